@@ -1,0 +1,66 @@
+/// Random numbers that are the same on every machine for the same seed.
+#pragma once
+
+#include "engine_api/math/quaternion.h"
+
+#include <cstdint>
+
+namespace sitework {
+
+/// A sequence of its own, for whatever must not disturb the game's: effects, bakers, worker threads.
+class RandomGenerator {
+public:
+    constexpr explicit RandomGenerator(std::uint64_t seed = 0) : state(seed) {}
+
+    std::uint64_t NextBits();
+    /// In 0..1, both included.
+    float Value();
+    /// `max` is included.
+    float Range(float min, float max) { return Mathf::LerpUnclamped(min, max, Value()); }
+    /// `max` is excluded, also when it is the lower one; equal ends give `min`.
+    int Range(int min, int max);
+    Vector2 InsideUnitCircle();
+    Vector3 InsideUnitSphere();
+    Vector3 OnUnitSphere();
+    Quaternion Rotation();
+
+private:
+    std::uint64_t state;
+};
+
+/// The game's shared sequence. It starts from seed 0 with each engine. Main thread only.
+namespace Random {
+
+RandomGenerator& Generator();
+
+inline void Seed(std::uint64_t seed) {
+    Generator() = RandomGenerator(seed);
+}
+inline std::uint64_t NextBits() {
+    return Generator().NextBits();
+}
+inline float Value() {
+    return Generator().Value();
+}
+inline float Range(float min, float max) {
+    return Generator().Range(min, max);
+}
+inline int Range(int min, int max) {
+    return Generator().Range(min, max);
+}
+inline Vector2 InsideUnitCircle() {
+    return Generator().InsideUnitCircle();
+}
+inline Vector3 InsideUnitSphere() {
+    return Generator().InsideUnitSphere();
+}
+inline Vector3 OnUnitSphere() {
+    return Generator().OnUnitSphere();
+}
+inline Quaternion Rotation() {
+    return Generator().Rotation();
+}
+
+} // namespace Random
+
+} // namespace sitework
