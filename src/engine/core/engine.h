@@ -1,0 +1,49 @@
+/// The running engine: it owns the systems and the scenes, and steps them a frame at a time.
+#pragma once
+
+#include "engine/core/engine_settings.h"
+#include "engine/core/engine_system.h"
+
+#include <memory>
+#include <vector>
+
+namespace sitework::engine {
+
+/// One at a time. Destroying it destroys every object and resets every static, so another can follow.
+class Engine {
+public:
+    /// The length of a frame in replays and tests.
+    static constexpr double kFixedFrameSeconds = 1.0 / 30.0;
+
+    explicit Engine(EngineSettings settings = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// Available from the moment that the first system is made.
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    const EngineSettings& Settings() const { return settings; }
+
+    void RunFrame(double elapsedSeconds = kFixedFrameSeconds);
+
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    /// Covers the name, activity and pose of every object, and what the systems add.
+    std::uint64_t StateHash() const;
+
+private:
+    template <class System>
+    void AddSystem();
+    void AddSystems();
+    void Stop();
+    void RunFixedSteps();
+    void ForEachSystem(void (EngineSystem::*phase)());
+
+    EngineSettings settings;
+    std::vector<std::unique_ptr<EngineSystem>> systems;
+};
+
+} // namespace sitework::engine
