@@ -19,6 +19,9 @@ public:
     /// Shows the window, at the screen's size, with its context current. Throws `WindowError`.
     static void Open();
 
+    /// Drops the window and the context, if there are any.
+    static void Close();
+
     /// Whether a player can see what is drawn.
     static bool IsOpen();
 
@@ -28,6 +31,9 @@ public:
 
     /// The window's size in pixels, which a picture of the screen's size is stretched to.
     static Resolution DrawableSize();
+
+    /// The window's size in the units that the mouse moves in, which on a dense display are not pixels.
+    static Resolution PointerAreaSize();
 
     /// Shows what was drawn to the default framebuffer. Does nothing without a window.
     static void Swap();

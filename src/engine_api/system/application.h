@@ -61,7 +61,7 @@ public:
     static void Quit();
     static bool IsQuitRequested();
 
-    /// Shows a web or mail address in the player's own program for it. Does nothing in a headless run or a replay.
+    /// Shows a web or mail address in the player's own program for it. Does nothing if headless or repeatable.
     static void OpenURL(std::string_view url);
 
     /// Frames a second that a window is limited to; 0 or less leaves the limit to the display.
