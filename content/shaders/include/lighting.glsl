@@ -1,0 +1,79 @@
+// Sun, sky light, shadows, fog and the tone curve, for shaders of things in the world.
+#pragma keyword SHADOWS
+#pragma keyword SOFT_SHADOWS
+
+vec3 AmbientLight(vec3 normal) { return mix(ambientGround.rgb, ambientSky.rgb, normal.y * 0.5 + 0.5); }
+
+// Rises faster than the cosine, so that faces at a slant to the sun still read as sunlit.
+float SunFacing(vec3 normal) {
+    float facing = max(dot(normal, sunDirection.xyz), 0.0);
+    return facing * (1.35 - 0.35 * facing);
+}
+
+float FogAmount(float metres) {
+    float depth = max(metres - fogShape.x, 0.0) * fogShape.y;
+    float haze = depth * (0.6 + 0.4 * depth);
+    return haze / (1.0 + haze);
+}
+
+// Leaves the palette as it is painted and rolls off only what is brighter than the knee.
+vec3 ToneCurve(vec3 light) {
+    const float knee = 0.7;
+    vec3 over = max(light - knee, 0.0);
+    return light - over + over * (1.0 - knee) / (over + 1.0 - knee);
+}
+
+// From the light that leaves a surface, `metres` away, to the colour on the screen.
+vec3 Finish(vec3 light, float metres) {
+    return mix(ToDisplay(ToneCurve(light)), ToDisplay(skyHorizon.rgb), FogAmount(metres));
+}
+
+// Where a point lies in the shadow map. Lifting it off the surface keeps the surface from shading itself.
+vec3 ShadowPoint(vec3 world, vec3 normal) {
+    vec3 point = (worldToShadow * vec4(world + normal * (1.4 * shadowShape.z), 1.0)).xyz;
+    return vec3(point.xy, point.z - shadowShape.w);
+}
+
+#ifdef FRAGMENT
+#ifdef SHADOWS
+uniform highp sampler2DShadow shadowMap;
+
+float SunVisibility(vec3 point) {
+#ifdef SOFT_SHADOWS
+    vec2 spread = vec2(0.5, -0.5) * shadowShape.y;
+    float lit = 0.25 * (texture(shadowMap, vec3(point.xy + spread.xx, point.z)) +
+                        texture(shadowMap, vec3(point.xy + spread.xy, point.z)) +
+                        texture(shadowMap, vec3(point.xy + spread.yx, point.z)) +
+                        texture(shadowMap, vec3(point.xy + spread.yy, point.z)));
+#else
+    float lit = texture(shadowMap, point);
+#endif
+    vec3 fromMiddle = abs(point * 2.0 - 1.0);
+    float edgeFade = clamp((1.0 - max(length(fromMiddle.xy), fromMiddle.z)) * 7.0, 0.0, 1.0);
+    return 1.0 - (1.0 - lit) * edgeFade * shadowShape.x;
+}
+#else
+float SunVisibility(vec3 point) { return 1.0; }
+#endif
+
+// The colour on the screen of a surface with a linear `albedo`. `surface` holds emission and gloss.
+vec3 Shade(vec3 albedo, vec2 surface, vec3 world, vec3 normal, vec3 shadowPoint) {
+    vec3 toCamera = cameraPosition.xyz - world;
+    float metres = length(toCamera);
+    toCamera /= metres;
+
+    vec3 sun = sunLight.rgb * (SunFacing(normal) * SunVisibility(shadowPoint));
+    vec3 light = albedo * (AmbientLight(normal) + sun);
+
+    float gloss = surface.y;
+    float aligned = max(dot(normal, normalize(toCamera + sunDirection.xyz)), 0.0);
+    float highlight = aligned / (aligned + (1.0 - aligned) * (12.0 + 90.0 * gloss));
+    float grazing = 1.0 - max(dot(normal, toCamera), 0.0);
+    float mirrorHeight = 2.0 * (1.0 - grazing) * normal.y - toCamera.y;
+    vec3 mirrored = mix(ambientGround.rgb, skyHorizon.rgb, clamp(mirrorHeight * 2.0 + 0.7, 0.0, 1.0));
+    light += gloss * (sun * (0.8 * highlight * highlight) +
+                      mirrored * (gloss * (0.08 + 0.5 * grazing * grazing * grazing)));
+
+    return Finish(mix(light, albedo * 1.6, surface.x), metres);
+}
+#endif

@@ -1,0 +1,50 @@
+// The body of the lit shaders: vertex colour x `color` x `mainTexture`, with emission and gloss from the second uv
+// stream and from the material, whichever is greater.
+#pragma instance_vector color
+#pragma default color 1 1 1 1
+#pragma default mainTextureTransform 1 1 0 0
+#pragma keyword TEXTURED mainTexture
+#include "include/common.glsl"
+#include "include/lighting.glsl"
+
+VARYING vec3 world;
+VARYING vec3 normal;
+VARYING vec4 paint;
+VARYING vec2 surface;
+VARYING vec3 shadowPoint;
+#ifdef TEXTURED
+VARYING vec2 uv;
+#endif
+
+#ifdef VERTEX
+uniform vec4 mainTextureTransform;
+uniform float emission;
+uniform float gloss;
+
+void main() {
+    world = ToWorld(inPosition);
+    normal = NormalToWorld(inNormal);
+    vec4 tinted = inColor * inInstance;
+    paint = vec4(ToLinear(tinted.rgb), tinted.a);
+    surface = max(inUv1, vec2(emission, gloss));
+    shadowPoint = ShadowPoint(world, normal);
+#ifdef TEXTURED
+    uv = inUv0 * mainTextureTransform.xy + mainTextureTransform.zw;
+#endif
+    gl_Position = ToClip(world);
+}
+#else
+uniform sampler2D mainTexture;
+
+void main() {
+    vec4 albedo = paint;
+#ifdef TEXTURED
+    vec4 texel = texture(mainTexture, uv);
+    albedo *= vec4(ToLinear(texel.rgb), texel.a);
+#endif
+#ifndef TRANSPARENT
+    albedo.a = 1.0;
+#endif
+    outColor = vec4(Shade(albedo.rgb, surface, world, normalize(normal), shadowPoint), albedo.a);
+}
+#endif

@@ -1,0 +1,27 @@
+/// What the application may ask of the renderer about the last frame.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace sitework {
+class Texture2D;
+}
+
+namespace sitework::engine {
+
+struct FrameStats {
+    int drawCalls = 0;    ///< Counted also when nothing is really drawn.
+    int triangles = 0;    ///< Likewise.
+    double glSeconds = 0; ///< Processor time that the main thread spent drawing, for a report to leave out.
+};
+
+FrameStats LastFrameStats();
+
+/// The picture of the last frame; a headless run draws it now. Throws `WindowError` when there is no OpenGL.
+std::shared_ptr<Texture2D> CaptureScreen();
+
+/// The same as a PNG file, with the folders that lead to it. Throws when it cannot be written.
+void SaveScreenshot(const std::filesystem::path& file);
+
+} // namespace sitework::engine

@@ -1,0 +1,79 @@
+/// Textures whose pixels live in main memory, with row 0 at the bottom.
+#pragma once
+
+#include "engine_api/math/color.h"
+#include "engine_api/rendering/texture.h"
+
+#include <span>
+#include <vector>
+
+namespace sitework {
+
+/// A run of rows, counted through all slices.
+struct RowRange {
+    int begin = 0;
+    int end = 0;
+
+    bool IsEmpty() const { return begin >= end; }
+    void Include(RowRange other);
+};
+
+/// Starts as transparent black, as far as the format allows.
+class PixelTexture : public Texture {
+public:
+    TextureFormat Format() const { return format; }
+
+    /// All pixels, slice after slice.
+    const std::vector<Color32>& GetPixels32() const { return pixels; }
+    std::span<const Color32> GetPixels32(int slice) const;
+    std::vector<Color> GetPixels() const;
+
+    /// The setters throw `std::invalid_argument` when the pixels do not fill their place, or it lies outside.
+    void SetPixels32(std::span<const Color32> values);
+    void SetPixels32(std::span<const Color32> values, int slice);
+    void SetPixels32(int x, int y, int blockWidth, int blockHeight, std::span<const Color32> values, int slice = 0);
+    void SetPixels(std::span<const Color> values);
+    void SetPixels(std::span<const Color> values, int slice);
+
+    /// Makes the changes so far show. Only the rows that changed travel to the device.
+    void Apply();
+
+    /// For the renderer: the rows applied since it last asked.
+    RowRange TakeAppliedRows() const;
+
+protected:
+    PixelTexture(TextureDimension dimension, int width, int height, int depth, TextureFormat format, bool mipmaps);
+
+    void Reallocate(int newWidth, int newHeight, TextureFormat newFormat);
+    void CheckBlock(int x, int y, int blockWidth, int blockHeight, int slice) const;
+
+private:
+    TextureFormat format;
+    std::vector<Color32> pixels;
+    RowRange changedRows;
+    mutable RowRange appliedRows;
+};
+
+class Texture2DArray : public PixelTexture {
+public:
+    Texture2DArray(int width, int height, int slices, TextureFormat format = TextureFormat::RGBA32,
+                   bool mipmaps = false)
+        : PixelTexture(TextureDimension::Array, width, height, slices, format, mipmaps) {}
+};
+
+class Texture3D : public PixelTexture {
+public:
+    Texture3D(int width, int height, int depth, TextureFormat format = TextureFormat::RGBA32, bool mipmaps = false)
+        : PixelTexture(TextureDimension::Volume, width, height, depth, format, mipmaps) {}
+};
+
+/// Its slices are the faces +x, -x, +y, -y, +z, -z.
+class Cubemap : public PixelTexture {
+public:
+    static constexpr int kFaces = 6;
+
+    explicit Cubemap(int size, TextureFormat format = TextureFormat::RGBA32, bool mipmaps = false)
+        : PixelTexture(TextureDimension::Cube, size, size, kFaces, format, mipmaps) {}
+};
+
+} // namespace sitework

@@ -1,0 +1,70 @@
+/// A component that shows a mesh at its transform while it is enabled.
+#pragma once
+
+#include "engine_api/math/bounds.h"
+#include "engine_api/objects/component.h"
+#include "engine_api/rendering/material_property_block.h"
+#include "engine_api/rendering/shadow_casting_mode.h"
+
+#include <memory>
+#include <vector>
+
+namespace sitework {
+
+class LODGroup;
+class Material;
+class Mesh;
+
+/// Material n draws sub-mesh n; further materials draw the last sub-mesh again.
+class Renderer : public Component {
+public:
+    using MaterialList = std::vector<std::shared_ptr<Material>>;
+
+    static void DescribeFields(FieldTable<Renderer>& fields);
+
+    /// The materials as they are: a change to one shows wherever it is used. With none, `Material::Default` draws.
+    std::shared_ptr<Material> SharedMaterial() const;
+    const MaterialList& SharedMaterials() const { return materials; }
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    void SetSharedMaterials(MaterialList list);
+
+    /// This renderer's own materials. The first call copies the shared ones, which keeps it out of batches.
+    const std::shared_ptr<Material>& GetMaterial() { return Materials().front(); }
+    const MaterialList& Materials();
+    /// Takes the first material as its own, so `GetMaterial` will not copy it.
+    void SetMaterial(std::shared_ptr<Material> material);
+
+    /// Values for this renderer alone. With nothing but the shader's instance vector in it, it is still batched.
+    const MaterialPropertyBlock& PropertyBlock() const { return properties; }
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { properties = block; }
+
+    ShadowCastingMode GetShadowCastingMode() const { return shadowCasting; }
+    void SetShadowCastingMode(ShadowCastingMode mode) { shadowCasting = mode; }
+    bool ReceivesShadows() const { return receiveShadows; }
+    void SetReceiveShadows(bool value) { receiveShadows = value; }
+
+    /// The box around the mesh, in world space.
+    Bounds GetBounds() const;
+
+    /// What there is to draw; may be null.
+    virtual const Mesh* DrawnMesh() const = 0;
+
+    /// The group that decides at which distances this renderer shows, if any.
+    const Ref<LODGroup>& Group() const { return group; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class LODGroup;
+
+    MaterialList materials;
+    std::vector<const Material*> ownMaterials;
+    MaterialPropertyBlock properties;
+    ShadowCastingMode shadowCasting = ShadowCastingMode::On;
+    bool receiveShadows = true;
+    Ref<LODGroup> group;
+};
+
+} // namespace sitework
