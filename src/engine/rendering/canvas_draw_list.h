@@ -7,6 +7,7 @@
 #include "engine_api/math/vector2.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,10 +42,11 @@ struct CanvasDrawList {
     std::vector<CanvasVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<CanvasBatch> batches;
+    std::function<void()> beforeDraw; ///< Called only when the list is really drawn, before its textures are read.
 };
 
 /// Draws the list over all cameras in this frame, lowest `order` first and otherwise in order of submission.
-/// `toPixels` leads to screen pixels, with the origin at the bottom left. Call in or before `EngineSystem::PreRender`.
+/// `toPixels` leads to screen pixels, with the origin at the bottom left. Call in or before `EngineSystem::AfterLateUpdate`.
 void SubmitOverlay(std::shared_ptr<const CanvasDrawList> list, int order = 0,
                    const Matrix4x4& toPixels = Matrix4x4::Identity());
 

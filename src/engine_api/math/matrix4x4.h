@@ -49,6 +49,10 @@ struct Matrix4x4 {
 
     constexpr Vector3 Position() const { return Column(3).XYZ(); }
     constexpr Matrix4x4 Transposed() const { return FromColumns(Row(0), Row(1), Row(2), Row(3)); }
+    /// Whether it turns shapes inside out, as an odd number of negative scales does.
+    constexpr bool IsMirroring() const {
+        return Vector3::Dot(Vector3::Cross(Column(0).XYZ(), Column(1).XYZ()), Column(2).XYZ()) < 0.0f;
+    }
     /// All zero if there is no inverse.
     Matrix4x4 Inverse() const;
 

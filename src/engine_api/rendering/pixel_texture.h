@@ -26,6 +26,7 @@ public:
     /// All pixels, slice after slice.
     const std::vector<Color32>& GetPixels32() const { return pixels; }
     std::span<const Color32> GetPixels32(int slice) const;
+    std::vector<Color32> GetPixels32(int x, int y, int blockWidth, int blockHeight, int slice = 0) const;
     std::vector<Color> GetPixels() const;
 
     /// The setters throw `std::invalid_argument` when the pixels do not fill their place, or it lies outside.
@@ -45,9 +46,11 @@ protected:
     PixelTexture(TextureDimension dimension, int width, int height, int depth, TextureFormat format, bool mipmaps);
 
     void Reallocate(int newWidth, int newHeight, TextureFormat newFormat);
-    void CheckBlock(int x, int y, int blockWidth, int blockHeight, int slice) const;
+    static std::vector<Color> ToColors(std::span<const Color32> bytes);
 
 private:
+    void CheckBlock(int x, int y, int blockWidth, int blockHeight, int slice) const;
+
     TextureFormat format;
     std::vector<Color32> pixels;
     RowRange changedRows;

@@ -22,6 +22,8 @@ struct TextureSampling {
 
 class Texture : public Asset {
 public:
+    static constexpr int kMaxSize = 8192;
+
     int Width() const { return width; }
     int Height() const { return height; }
     /// Slices of an array or a volume, 6 for a cube, otherwise 1.
