@@ -46,7 +46,8 @@ struct CanvasDrawList {
 };
 
 /// Draws the list over all cameras in this frame, lowest `order` first and otherwise in order of submission.
-/// `toPixels` leads to screen pixels, with the origin at the bottom left. Call in or before `EngineSystem::AfterLateUpdate`.
+/// `toPixels` leads to screen pixels, with the origin at the bottom left. Call in or before
+/// `EngineSystem::AfterLateUpdate`.
 void SubmitOverlay(std::shared_ptr<const CanvasDrawList> list, int order = 0,
                    const Matrix4x4& toPixels = Matrix4x4::Identity());
 
