@@ -1,0 +1,49 @@
+#include "foundation/io/whole_file.h"
+#include "foundation/io/file_stream.h"
+#include <fmt/format.h>
+#include <system_error>
+
+namespace sitework {
+
+namespace {
+
+/// Makes a rename outlast a power cut. The new file is in place already, and some file systems cannot do this.
+void TryFlushFolder(const std::filesystem::path& folder) {
+    try {
+        FileStream(folder).FlushToDisk();
+    } catch (const IoError&) {
+    }
+}
+
+} // namespace
+
+Bytes ReadFile(const std::filesystem::path& path) {
+    if (std::error_code reportedByOpen; std::filesystem::is_directory(path, reportedByOpen)) {
+        throw IoError(fmt::format("Cannot read {}: it is a folder", path.string()));
+    }
+    return FileStream(path).ReadToEnd();
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, ByteSpan bytes) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    // A fixed name, so that what a killed process leaves behind is reused by the next write.
+    const std::filesystem::path temporary = path.string() + ".new";
+
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    try {
+        FileStream file(temporary, FileMode::Truncate);
+        file.Write(bytes);
+        file.FlushToDisk();
+        std::filesystem::rename(temporary, path, error);
+        if (error) {
+            throw IoError(fmt::format("Cannot replace {}: {}", path.string(), error.message()));
+        }
+    } catch (const IoError&) {
+        std::filesystem::remove(temporary, error);
+        throw;
+    }
+    TryFlushFolder(folder);
+}
+
+} // namespace sitework
