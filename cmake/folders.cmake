@@ -23,6 +23,9 @@ function(sitework_layer)
         if(sources)
             add_library(sitework_${folder} OBJECT ${sources})
             sitework_configure(sitework_${folder})
+            if(TARGET sitework_texts)
+                target_link_libraries(sitework_${folder} PUBLIC sitework_texts)
+            endif()
             list(APPEND libraries sitework_${folder})
         endif()
     endforeach()
@@ -32,12 +35,15 @@ function(sitework_layer)
     endforeach()
 endfunction()
 
-# A program that holds the layer of `folder` and all the layers below it.
+# A program that holds the layer of `folder` and all the layers below it. One that can read baked files has them made.
 function(sitework_program name folder)
     get_property(libraries GLOBAL PROPERTY SITEWORK_LIBRARIES_${folder})
     add_executable(${name} ${ARGN})
     sitework_configure(${name})
     target_link_libraries(${name} PRIVATE ${libraries})
+    if(TARGET baked_content AND sitework_data IN_LIST libraries)
+        add_dependencies(${name} baked_content)
+    endif()
 endfunction()
 
 # Declares `<folder>_<suffix>` for each folder below the current one; the engine gets one for each of its areas.

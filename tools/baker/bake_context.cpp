@@ -1,6 +1,8 @@
 #include "baker/bake_context.h"
+
 #include "engine_api/system/log.h"
 #include "foundation/io/whole_file.h"
+
 #include <algorithm>
 
 namespace sitework::baker {

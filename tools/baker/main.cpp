@@ -4,6 +4,7 @@
 #include "engine_api/system/application.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
+
 #include <cstdlib>
 
 namespace sitework::baker {

@@ -1,6 +1,8 @@
 /// Writes the C++ side of the text table: text_generator OUTPUT_FOLDER TABLE_FILE...
 #include "texts/text_table_files.h"
+
 #include <fmt/format.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>

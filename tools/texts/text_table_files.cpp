@@ -1,6 +1,8 @@
 #include "texts/text_table_files.h"
+
 #include <fmt/format.h>
 #include <yaml-cpp/yaml.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>

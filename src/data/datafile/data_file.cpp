@@ -1,8 +1,10 @@
 #include "data/datafile/data_file.h"
+
 #include "data/datafile/data_file_layout.h"
 #include "engine_api/system/log.h"
 #include "foundation/io/file_stream.h"
 #include "foundation/io/whole_file.h"
+
 #include <fmt/format.h>
 
 namespace sitework {

@@ -3,6 +3,7 @@
 
 #include "data/datafile/data_file_section.h"
 #include "engine_api/system/date_time.h"
+
 #include <filesystem>
 #include <list>
 #include <string>

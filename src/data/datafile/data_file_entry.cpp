@@ -1,6 +1,8 @@
 #include "data/datafile/data_file_entry.h"
+
 #include "data/streams/sub_stream.h"
 #include "foundation/io/memory_stream.h"
+
 #include <fmt/format.h>
 
 namespace sitework {

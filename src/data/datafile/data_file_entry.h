@@ -4,6 +4,7 @@
 #include "data/datafile/stream_codecs.h"
 #include "data/serializer/binary_serializer.h"
 #include "data/streams/checksums.h"
+
 #include <memory>
 
 namespace sitework {
@@ -12,7 +13,9 @@ namespace sitework {
 template <class T>
 struct DataFileValueConverter {
     static Bytes ToBytes(const T& value) { return BinarySerializer::ToBytes(value); }
-    static T FromBytes(ByteSpan bytes, FormatVersion version) { return BinarySerializer::Deserialize<T>(bytes, version); }
+    static T FromBytes(ByteSpan bytes, FormatVersion version) {
+        return BinarySerializer::Deserialize<T>(bytes, version);
+    }
 };
 
 template <>

@@ -1,6 +1,9 @@
 #include "data/datafile/data_file_layout.h"
+
 #include "engine_api/system/log.h"
+
 #include <fmt/format.h>
+
 #include <algorithm>
 
 namespace sitework {
@@ -169,7 +172,8 @@ private:
         if (const auto* entry = std::get_if<DataFileEntry>(&child)) {
             WriteValue(*entry);
         } else {
-            WriteSection(DataFileEntryKind::FreeSection, 0, std::get<std::unique_ptr<DataFileSection>>(child)->Children());
+            WriteSection(DataFileEntryKind::FreeSection, 0,
+                         std::get<std::unique_ptr<DataFileSection>>(child)->Children());
         }
     }
 

@@ -1,4 +1,5 @@
 #include "data/datafile/data_file_section.h"
+
 #include <fmt/format.h>
 
 namespace sitework {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/datafile/data_file_entry.h"
+
 #include <memory>
 #include <optional>
 #include <variant>

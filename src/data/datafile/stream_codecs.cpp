@@ -1,4 +1,5 @@
 #include "data/datafile/stream_codecs.h"
+
 #include "data/streams/gzip.h"
 
 namespace sitework {

@@ -1,6 +1,8 @@
 #include "data/localization/culture.h"
+
 #include "engine_api/system/application.h"
 #include "foundation/text/ascii.h"
+
 #include <algorithm>
 #include <span>
 

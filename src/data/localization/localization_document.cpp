@@ -1,5 +1,7 @@
 #include "data/localization/localization_document.h"
+
 #include <fmt/format.h>
+
 #include <ctime>
 
 namespace sitework {

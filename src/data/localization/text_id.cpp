@@ -1,5 +1,7 @@
 #include "data/localization/text_id.h"
+
 #include "foundation/text/ascii.h"
+
 #include <algorithm>
 #include <unordered_map>
 

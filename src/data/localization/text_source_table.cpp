@@ -1,5 +1,7 @@
 #include "data/localization/text_source_table.h"
+
 #include "engine_api/system/log.h"
+
 #include <algorithm>
 
 namespace sitework {

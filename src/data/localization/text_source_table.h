@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/localization/culture.h"
+
 #include <string>
 #include <unordered_map>
 #include <vector>

@@ -1,4 +1,5 @@
 #include "data/serializer/binary_reader.h"
+
 #include "engine_api/math/bounds.h"
 #include "engine_api/math/color.h"
 #include "engine_api/math/matrix4x4.h"
@@ -9,6 +10,7 @@
 #include "engine_api/math/vector4.h"
 #include "engine_api/system/screen.h"
 #include "foundation/math/int_point3.h"
+
 #include <fmt/format.h>
 
 namespace sitework {

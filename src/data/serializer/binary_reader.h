@@ -3,6 +3,7 @@
 
 #include "data/serializer/binary_writer.h"
 #include "data/serializer/format_version.h"
+
 #include <string>
 #include <utility>
 

@@ -3,6 +3,7 @@
 
 #include "data/serializer/type_traits.h"
 #include "foundation/io/bytes.h"
+
 #include <bit>
 #include <cstring>
 #include <string_view>

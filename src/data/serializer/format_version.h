@@ -27,7 +27,9 @@ struct FormatVersion {
     }
 
     constexpr bool operator==(const FormatVersion& other) const { return Number() == other.Number(); }
-    constexpr std::partial_ordering operator<=>(const FormatVersion& other) const { return Number() <=> other.Number(); }
+    constexpr std::partial_ordering operator<=>(const FormatVersion& other) const {
+        return Number() <=> other.Number();
+    }
 };
 
 } // namespace sitework

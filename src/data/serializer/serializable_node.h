@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/serializer/binary_writer.h"
+
 #include <memory>
 #include <vector>
 

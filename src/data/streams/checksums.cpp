@@ -1,5 +1,7 @@
 #include "data/streams/checksums.h"
+
 #include <zlib.h>
+
 #include <climits>
 
 namespace sitework {

@@ -3,6 +3,7 @@
 #define ZLIB_CONST
 #include <fmt/format.h>
 #include <zlib.h>
+
 #include <array>
 #include <memory>
 #include <new>

@@ -1,4 +1,5 @@
 #include "data/streams/sub_stream.h"
+
 #include <algorithm>
 
 namespace sitework {

@@ -6,6 +6,8 @@ namespace sitework {
 struct Resolution {
     int width = 0;
     int height = 0;
+    /// In hertz; 0 when unknown.
+    int refreshRate = 0;
 
     bool operator==(const Resolution&) const = default;
 };

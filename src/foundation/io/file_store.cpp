@@ -1,9 +1,11 @@
 #include "foundation/io/file_store.h"
+
 #include "engine_api/system/application.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "foundation/io/file_stream.h"
 #include "foundation/io/whole_file.h"
+
 #include <string>
 #include <unordered_map>
 

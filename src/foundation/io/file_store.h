@@ -2,6 +2,7 @@
 #pragma once
 
 #include "foundation/io/stream.h"
+
 #include <filesystem>
 #include <memory>
 #include <string_view>

@@ -1,8 +1,10 @@
 #include "foundation/io/file_stream.h"
+
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
 #include <cerrno>
 #include <system_error>
 
@@ -64,7 +66,7 @@ void FileStream::Write(ByteSpan bytes) {
 }
 
 std::size_t FileStream::Length() const {
-    struct stat status {};
+    struct stat status{};
     if (fstat(descriptor, &status) != 0) {
         Fail("measure");
     }

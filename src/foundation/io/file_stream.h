@@ -2,6 +2,7 @@
 #pragma once
 
 #include "foundation/io/stream.h"
+
 #include <filesystem>
 
 namespace sitework {

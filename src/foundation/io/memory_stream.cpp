@@ -1,4 +1,5 @@
 #include "foundation/io/memory_stream.h"
+
 #include <algorithm>
 
 namespace sitework {

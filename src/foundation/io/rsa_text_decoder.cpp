@@ -1,5 +1,7 @@
 #include "foundation/io/rsa_text_decoder.h"
+
 #include <openssl/bn.h>
+
 #include <algorithm>
 #include <memory>
 

@@ -1,5 +1,7 @@
 #include "foundation/io/stream.h"
+
 #include <fmt/format.h>
+
 #include <algorithm>
 
 namespace sitework {

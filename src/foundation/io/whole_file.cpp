@@ -1,6 +1,9 @@
 #include "foundation/io/whole_file.h"
+
 #include "foundation/io/file_stream.h"
+
 #include <fmt/format.h>
+
 #include <system_error>
 
 namespace sitework {

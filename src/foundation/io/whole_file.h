@@ -2,6 +2,7 @@
 #pragma once
 
 #include "foundation/io/bytes.h"
+
 #include <filesystem>
 
 namespace sitework {

@@ -1,0 +1,58 @@
+#include "data/serializer/binary_serializer.h"
+#include "engine_api/math/bounds.h"
+#include "engine_api/math/color.h"
+#include "engine_api/math/matrix4x4.h"
+#include "foundation/math/int_point3.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace sitework {
+
+namespace {
+
+template <class T>
+void ExpectStoredAs(const T& value, const Bytes& bytes) {
+    EXPECT_EQ(BinarySerializer::ToBytes(value), bytes);
+    EXPECT_EQ(BinarySerializer::ToBytes(BinarySerializer::Deserialize<T>(bytes)), bytes);
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        EXPECT_THROW(BinarySerializer::Deserialize<T>(ByteSpan(bytes).first(length)), FormatError);
+    }
+}
+
+TEST(BinarySerializer, StoresExactBytesAndRefusesEveryCut) {
+    ExpectStoredAs(1, {1, 0, 0, 0});
+    ExpectStoredAs(true, {1});
+    ExpectStoredAs(u'\u20AC', {0xAC, 0x20});
+    ExpectStoredAs(-2.0, {0, 0, 0, 0, 0, 0, 0, 0xC0});
+    ExpectStoredAs(std::string(), {0, 0, 0, 0});
+    ExpectStoredAs(std::string("abc"), {3, 0, 0, 0, 'a', 'b', 'c'});
+    ExpectStoredAs(Color32(1, 2, 3, 4), {1, 2, 3, 4});
+    ExpectStoredAs(IntPoint3{1, -1, 256}, {1, 0, 0, 0, 255, 255, 255, 255, 0, 1, 0, 0});
+    ExpectStoredAs(Bounds({}, {2, 4, 6}),
+                   {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 64, 0, 0, 128, 64, 0, 0, 192, 64});
+    ExpectStoredAs(std::vector<std::int16_t>{1, 2}, {2, 0, 0, 0, 1, 0, 2, 0});
+    ExpectStoredAs(std::map<std::uint8_t, bool>{{5, true}, {6, false}}, {2, 0, 0, 0, 5, 1, 6, 0});
+}
+
+TEST(BinarySerializer, StoresMatricesRowByRow) {
+    Matrix4x4 matrix;
+    matrix(0, 1) = 2.0f;
+    const Bytes bytes = BinarySerializer::ToBytes(matrix);
+    EXPECT_EQ(bytes.at(7), 0x40);
+    EXPECT_EQ(BinarySerializer::Deserialize<Matrix4x4>(bytes)(0, 1), 2.0f);
+}
+
+TEST(BinarySerializer, RefusesHostileCountsAndRepeatedKeys) {
+    using Flags = std::map<std::uint8_t, bool>;
+    EXPECT_THROW(BinarySerializer::Deserialize<std::vector<int>>(Bytes{255, 255, 255, 255, 0}), FormatError);
+    EXPECT_THROW(BinarySerializer::Deserialize<Flags>(Bytes{2, 0, 0, 0, 5, 1, 5, 0}), FormatError);
+}
+
+static_assert(FormatVersion{1, 9} > FormatVersion{1, 8} && !(FormatVersion{1, 1} > FormatVersion{1, 1}));
+static_assert(FormatVersion{2, 10} == FormatVersion{2, 1} && FormatVersion{2, 3}.Number() == 2.3f);
+
+} // namespace
+
+} // namespace sitework
