@@ -70,7 +70,7 @@ protected:
 
     /// This object, or one above it, has another parent.
     virtual void OnParentChanged() {}
-    /// A direct child was added, removed or moved to another place among its siblings.
+    /// A direct child was added, removed, switched on or off, or moved to another place among its siblings.
     virtual void OnChildrenChanged() {}
     virtual void OnLayerChanged() {}
     /// The pose or scale of `source` was written; it is this object's transform or one above. Needs `WatchTransform`.

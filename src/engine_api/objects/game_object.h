@@ -18,6 +18,8 @@ struct Scene;
 
 class GameObject final : public Object {
 public:
+    static constexpr int kLayerCount = 32;
+
     /// Makes an active object at the origin of `parent`, or at the root of the active scene.
     template <std::derived_from<Transform> TransformType = Transform>
     static GameObject& Create(std::string name, Ref<Transform> parent = {}) {

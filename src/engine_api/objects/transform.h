@@ -21,7 +21,7 @@ public:
     Quaternion LocalRotation() const { return localRotation; }
     Vector3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
     Vector3 LocalScale() const { return localScale; }
-    void SetLocalPosition(const Vector3& value) { SetLocalPositionAndRotation(value, localRotation); }
+    void SetLocalPosition(const Vector3& value);
     void SetLocalRotation(const Quaternion& value);
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
     void SetLocalScale(const Vector3& value);
@@ -111,7 +111,8 @@ private:
     }
 
     void RefreshWorld() const;
-    void MarkChanged();
+    void MarkChanged() { MarkChanged(*this); }
+    void MarkChanged(const Transform& source);
 
     Vector3 localPosition;
     Quaternion localRotation;

@@ -8,7 +8,7 @@
 ///     SITEWORK_COMPONENT(Lamp);
 #pragma once
 
-#include "engine_api/objects/component.h"
+#include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_codec.h"
 
 #include <algorithm>
@@ -119,10 +119,17 @@ struct ContentType {
     }
 };
 
-struct ComponentType : ContentType<Component> {};
+struct ComponentType : ContentType<Component> {
+    bool isTransform;
+
+    template <class T>
+    static ComponentType Of(std::string_view name) {
+        return {ContentType::Of<T>(name), std::is_base_of_v<Transform, T>};
+    }
+};
 
 namespace detail {
-bool RegisterComponent(ContentType<Component> type);
+bool RegisterComponent(const ComponentType& type);
 bool RegisterVariant(ContentType<ContentVariant> type);
 void CheckRequired(const ContentNode& node, const std::string& unsetField);
 } // namespace detail
@@ -135,7 +142,7 @@ void CheckRequired(const ContentNode& node, const std::string& unsetField);
 /// Lets content name a component class and lets `Instantiate` copy it.
 #define SITEWORK_COMPONENT(Class)                                                                                      \
     SITEWORK_REGISTER(                                                                                                 \
-        ::sitework::detail::RegisterComponent(::sitework::ContentType<::sitework::Component>::Of<Class>(#Class)))
+        ::sitework::detail::RegisterComponent(::sitework::ComponentType::Of<Class>(#Class)))
 
 /// Lets content choose a `ContentVariant` by `type: Class`.
 #define SITEWORK_CONTENT_VARIANT(Class)                                                                                \

@@ -1,0 +1,129 @@
+#include "engine/core/engine.h"
+
+#include "engine/core/state_hasher.h"
+#include "engine/coroutines/delayed_calls.h"
+#include "engine/coroutines/scheduler.h"
+#include "engine/objects/life_cycle.h"
+#include "engine/resources/resource_store.h"
+#include "engine/time/frame_clock.h"
+#include "engine_api/math/random.h"
+#include "engine_api/system/engine_static.h"
+#include "engine_api/system/log.h"
+
+#include <random>
+
+namespace sitework::engine {
+namespace {
+Engine* current = nullptr;
+}
+
+template <class System>
+void Engine::AddSystem() {
+    systems.push_back(std::make_unique<System>());
+}
+
+/// Within each phase of a frame the systems run in this order.
+void Engine::AddSystems() {
+    AddSystem<FrameClock>();
+    AddSystem<LifeCycle>();
+    AddSystem<Scheduler>();
+    AddSystem<DelayedCalls>();
+    AddSystem<ResourceStore>();
+}
+
+Engine::Engine(EngineSettings engineSettings) : settings(std::move(engineSettings)) {
+    if (current) {
+        throw std::logic_error("an engine is running already");
+    }
+    ResetEngineStatics();
+    current = this;
+    try {
+        Random::Seed(settings.seed ? *settings.seed : std::random_device()());
+        AddSystems();
+    } catch (...) {
+        Stop();
+        throw;
+    }
+}
+
+Engine::~Engine() {
+    Stop();
+}
+
+void Engine::Stop() {
+    // Objects and statics go while the systems can still take back what they hold; the systems may use statics too.
+    if (LifeCycle* lifeCycle = LifeCycle::TryGet()) {
+        lifeCycle->DestroyEverything();
+    }
+    ResetEngineStatics();
+    while (!systems.empty()) {
+        systems.pop_back();
+    }
+    ResetEngineStatics();
+    current = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(current && "the engine is not running");
+    return *current;
+}
+
+Engine* Engine::TryCurrent() {
+    return current;
+}
+
+void Engine::RunFrame(double elapsedSeconds) {
+    LifeCycle& lifeCycle = LifeCycle::Get();
+    Scheduler& scheduler = Scheduler::Get();
+
+    FrameClock::Get().Advance(elapsedSeconds);
+    ForEachSystem(&EngineSystem::BeginFrame);
+    lifeCycle.RunStarts();
+    RunFixedSteps();
+
+    ForEachSystem(&EngineSystem::BeforeUpdate);
+    lifeCycle.RunTick(LifeCycle::Tick::Frame);
+    DelayedCalls::Get().RunDue();
+    scheduler.RunPhase(Scheduler::Phase::Update);
+    ForEachSystem(&EngineSystem::AfterUpdate);
+
+    lifeCycle.RunTick(LifeCycle::Tick::Late);
+    ForEachSystem(&EngineSystem::AfterLateUpdate);
+    ForEachSystem(&EngineSystem::Render);
+
+    scheduler.RunPhase(Scheduler::Phase::EndOfFrame);
+    lifeCycle.FinishFrame();
+    ForEachSystem(&EngineSystem::EndFrame);
+}
+
+void Engine::RunFixedSteps() {
+    while (FrameClock::Get().NextFixedStep()) {
+        LifeCycle::Get().RunTick(LifeCycle::Tick::Fixed);
+        ForEachSystem(&EngineSystem::FixedStep);
+        Scheduler::Get().RunPhase(Scheduler::Phase::Fixed);
+    }
+}
+
+void Engine::ForEachSystem(void (EngineSystem::*phase)()) {
+    for (const auto& system : systems) {
+        (*system.*phase)();
+    }
+}
+
+void Engine::SendApplicationPause(bool paused) {
+    LifeCycle::Get().SendApplicationPause(paused);
+}
+
+void Engine::SendApplicationQuit() {
+    LifeCycle::Get().SendApplicationQuit();
+}
+
+std::uint64_t Engine::StateHash() const {
+    StateHasher hasher;
+    for (const auto& system : systems) {
+        system->HashState(hasher);
+    }
+    return hasher.Value();
+}
+
+} // namespace sitework::engine

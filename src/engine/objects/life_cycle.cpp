@@ -1,0 +1,410 @@
+#include "engine/objects/life_cycle.h"
+
+#include "engine/core/state_hasher.h"
+#include "engine/time/frame_clock.h"
+#include "engine_api/system/log.h"
+
+#include <algorithm>
+
+namespace sitework::engine {
+namespace {
+
+template <class... Args>
+void Send(Component& component, void (Component::*message)(Args...), std::type_identity_t<Args>... args) {
+    RunGuarded([&] { (component.*message)(args...); }, &component);
+}
+
+/// By index, since a receiver may add components.
+template <class Visit>
+void ForEachComponent(const GameObject& object, Visit visit) {
+    for (std::size_t i = 0; i < object.Components().size(); ++i) {
+        visit(*object.Components()[i]);
+    }
+}
+
+template <class Visit>
+void ForEachBelow(Transform& transform, Visit visit) {
+    visit(transform);
+    for (int i = 0; i < transform.ChildCount(); ++i) {
+        ForEachBelow(transform.Child(i), visit);
+    }
+}
+
+/// From the back, where the object that is moved or destroyed usually is.
+template <class T>
+void EraseLast(std::vector<T*>& list, const T* item) {
+    list.erase(std::next(std::find(list.rbegin(), list.rend(), item)).base());
+}
+
+} // namespace
+
+Scene& LifeCycle::AddScene(std::string path) {
+    return scenes.emplace_back(Scene{std::move(path)});
+}
+
+void LifeCycle::RemoveScene(Scene& scene) {
+    RemoveSceneAtEndOfFrame(scene);
+    DestroyRoots(scene);
+}
+
+void LifeCycle::RemoveSceneAtEndOfFrame(Scene& scene) {
+    unloading.splice(unloading.end(), scenes,
+                     std::ranges::find_if(scenes, [&](const Scene& other) { return &other == &scene; }));
+}
+
+Scene& LifeCycle::SceneOf(const GameObject& object) {
+    Scene* scene = object.transform->Root().gameObject->scene;
+    return scene ? *scene : Get().dormant; // a destroyed object has none
+}
+
+std::vector<Ref<GameObject>> LifeCycle::RootObjects() const {
+    std::vector<Ref<GameObject>> roots(persistent.roots.begin(), persistent.roots.end());
+    for (const Scene& scene : scenes) {
+        roots.insert(roots.end(), scene.roots.begin(), scene.roots.end());
+    }
+    return roots;
+}
+
+GameObject& LifeCycle::CreateDormant(std::string name, std::unique_ptr<Transform> transform, Transform* parent) {
+    GameObject& object = *objects.emplace_back(new GameObject(std::move(name)));
+    object.storeIndex = objects.size() - 1;
+    object.transform = transform.get();
+    object.components.reserve(4);
+    Attach(object, std::move(transform));
+    Move(*object.transform, parent, dormant);
+    return object;
+}
+
+Component& LifeCycle::Attach(GameObject& object, std::unique_ptr<Component> component, const ComponentType* type) {
+    component->gameObject = &object;
+    component->type = type;
+    return *object.components.emplace_back(std::move(component));
+}
+
+void LifeCycle::FinishBuilding(Transform& root) {
+    ForEachBelow(root, [](Transform& transform) {
+        transform.worldIsStale = true;
+        transform.OnAttached(false);
+    });
+}
+
+void LifeCycle::Unlink(Transform& transform) {
+    GameObject& object = *transform.gameObject;
+    if (transform.parent) {
+        EraseLast(std::exchange(transform.parent, nullptr)->children, &transform);
+    } else if (object.scene) {
+        EraseLast(std::exchange(object.scene, nullptr)->roots, &object);
+    }
+}
+
+void LifeCycle::Move(Transform& transform, Transform* parent, Scene& scene) {
+    Unlink(transform);
+    if (parent) {
+        transform.parent = parent;
+        parent->children.push_back(&transform);
+    } else {
+        transform.gameObject->scene = &scene;
+        scene.roots.push_back(transform.gameObject);
+    }
+}
+
+void LifeCycle::SendMoved(Transform& transform, Transform* oldParent, bool keptWorldPose) {
+    transform.MarkChanged();
+    transform.OnAttached(keptWorldPose);
+    ForEachBelow(transform, [](Transform& moved) {
+        ForEachComponent(*moved.gameObject, [](Component& component) {
+            if (component.awake) {
+                Send(component, &Component::OnParentChanged);
+            }
+        });
+    });
+    SendChildrenChanged(oldParent);
+    SendChildrenChanged(transform.parent);
+    RefreshActivity(*transform.gameObject);
+}
+
+void LifeCycle::CollectActivityChanges(GameObject& object, bool parentIsActive, std::vector<Ref<Component>>& changed) {
+    const bool active = parentIsActive && object.activeSelf;
+    if (active == object.activeInHierarchy) {
+        return;
+    }
+    object.activeInHierarchy = active;
+    ForEachComponent(object, [&](Component& component) { changed.push_back(component); });
+    for (const Transform* child : object.transform->children) {
+        CollectActivityChanges(*child->gameObject, active, changed);
+    }
+}
+
+void LifeCycle::RefreshActivity(GameObject& object) {
+    RefreshActivity(std::array{&object});
+}
+
+void LifeCycle::RefreshActivity(std::span<GameObject* const> changedObjects) {
+    // All flags are settled before the first message, because a receiver may switch or destroy anything.
+    std::vector<Ref<Component>> changed;
+    for (GameObject* object : changedObjects) {
+        const Transform* parent = object->transform->parent;
+        CollectActivityChanges(*object, parent ? parent->gameObject->activeInHierarchy : !SceneOf(*object).isDormant,
+                               changed);
+    }
+    for (const Ref<Component>& reference : changed) {
+        if (Component* component = reference.Get()) {
+            Refresh(*component);
+            if (!component->gameObject->activeInHierarchy) {
+                component->StopHostedWork();
+            }
+        }
+    }
+}
+
+void LifeCycle::Refresh(Component& component) {
+    const auto isLive = [&] { return component.gameObject->activeInHierarchy && !component.dying; };
+    if (isLive() && !component.awake) {
+        component.awake = true;
+        Send(component, &Component::Awake);
+    }
+    const bool shouldRun = isLive() && component.enabled;
+    if (shouldRun == component.running) {
+        return;
+    }
+    component.running = shouldRun;
+    if (shouldRun) {
+        List(component);
+    }
+    Send(component, shouldRun ? &Component::OnEnable : &Component::OnDisable);
+}
+
+void LifeCycle::List(Component& component) {
+    if (&component == component.gameObject->transform) {
+        return;
+    }
+    if (!component.started) {
+        unstarted.push_back(component);
+        return;
+    }
+    for (std::size_t tick = 0; tick < ticking.size(); ++tick) {
+        if (!((component.ignoredTicks | component.listedTicks) & 1 << tick)) {
+            component.listedTicks |= 1 << tick;
+            ticking[tick].push_back(component);
+        }
+    }
+}
+
+void LifeCycle::SendChildrenChanged(Transform* parent) {
+    if (parent) {
+        ForEachComponent(*parent->gameObject, [](Component& component) {
+            if (component.awake && !component.dying) {
+                Send(component, &Component::OnChildrenChanged);
+            }
+        });
+    }
+}
+
+void LifeCycle::SendLayerChanged(GameObject& object) {
+    ForEachComponent(object, [](Component& component) {
+        if (component.awake) {
+            Send(component, &Component::OnLayerChanged);
+        }
+    });
+}
+
+void LifeCycle::SendTransformChanged(Transform& transform, const Transform& source) {
+    ForEachComponent(*transform.gameObject, [&](Component& component) {
+        if (component.watchesTransform) {
+            Send(component, &Component::OnTransformChanged, source);
+        }
+    });
+}
+
+void LifeCycle::WatchTransform(Component& component) {
+    component.watchesTransform = true;
+    component.gameObject->transform->isWatched = true;
+}
+
+void LifeCycle::RunStarts() {
+    for (std::size_t i = 0; i < unstarted.size(); ++i) {
+        Component* component = unstarted[i].Get();
+        if (component && component->running && !component->started) {
+            component->started = true;
+            List(*component);
+            Send(*component, &Component::Start);
+        }
+    }
+    unstarted.clear();
+}
+
+void LifeCycle::RunTick(Tick tick) {
+    static constexpr std::array kMessages{&Component::FixedUpdate, &Component::Update, &Component::LateUpdate};
+    const auto index = static_cast<std::size_t>(tick);
+    const int bit = 1 << index;
+    std::vector<Ref<Component>>& list = ticking[index];
+
+    RunStarts();
+    std::size_t kept = 0;
+    const std::size_t count = list.size(); // those that join meanwhile wait for the next tick
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = list[i].Get();
+        if (component && component->running && !(component->ignoredTicks & bit)) {
+            list[kept++] = list[i];
+            Send(*component, kMessages[index]);
+        } else if (component) {
+            component->listedTicks &= ~bit;
+        }
+    }
+    list.erase(list.begin() + kept, list.begin() + count);
+    RunStarts();
+}
+
+void LifeCycle::SendApplicationPause(bool paused) {
+    for (const Ref<Component>& component : FindObjectsOfType<Component>()) {
+        if (component) {
+            Send(*component, &Component::OnApplicationPause, paused);
+        }
+    }
+}
+
+void LifeCycle::SendApplicationQuit() {
+    for (const Ref<Component>& component : FindObjectsOfType<Component>()) {
+        if (component) {
+            Send(*component, &Component::OnApplicationQuit);
+        }
+    }
+}
+
+void LifeCycle::DestroyNow(Object& object) {
+    if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
+        DestroyObject(*gameObject);
+    } else {
+        DestroyComponent(static_cast<Component&>(object));
+    }
+}
+
+void LifeCycle::MarkDying(GameObject& object, std::vector<Ref<Component>>& dying) {
+    object.dying = true;
+    ForEachComponent(object, [&](Component& component) {
+        if (!std::exchange(component.dying, true)) {
+            dying.push_back(component);
+        }
+    });
+    for (const Transform* child : object.transform->children) {
+        MarkDying(*child->gameObject, dying);
+    }
+}
+
+void LifeCycle::SendEnd(Component& component) {
+    if (std::exchange(component.awake, false)) {
+        Send(component, &Component::OnDestroy);
+    }
+    component.watchesTransform = false;
+    component.StopHostedWork();
+}
+
+void LifeCycle::DestroyObject(GameObject& object) {
+    if (object.dying) {
+        return;
+    }
+    // Everything below is told before any of it goes, so a last message can still reach its neighbours. Such a
+    // message may also put something new below, hence the loop.
+    std::vector<Ref<Component>> dying;
+    while (MarkDying(object, dying), !dying.empty()) {
+        for (const auto step : {&LifeCycle::Refresh, &LifeCycle::SendEnd}) {
+            for (const Ref<Component>& component : dying) {
+                if (component) {
+                    (this->*step)(*component);
+                }
+            }
+        }
+        dying.clear();
+    }
+    if (!object.GetTrackingId().IsAlive()) {
+        return; // a last message destroyed an object above
+    }
+    Transform* parent = object.transform->parent;
+    Unlink(*object.transform);
+    Bury(object);
+    SendChildrenChanged(parent);
+}
+
+void LifeCycle::Bury(GameObject& object) {
+    for (const Transform* child : object.transform->children) {
+        Bury(*child->gameObject);
+    }
+    ForEachComponent(object, [](Component& component) { component.Expire(); });
+    object.Expire();
+    object.activeInHierarchy = false;
+
+    const std::size_t index = object.storeIndex;
+    objects.back()->storeIndex = index;
+    std::swap(objects[index], objects.back());
+    graveyard.push_back(std::move(objects.back()));
+    objects.pop_back();
+}
+
+void LifeCycle::DestroyComponent(Component& component) {
+    GameObject& object = *component.gameObject;
+    if (&component == object.transform) {
+        Log::Error(component, "a transform cannot be destroyed without its object");
+        return;
+    }
+    if (std::exchange(component.dying, true)) {
+        return;
+    }
+    Refresh(component);
+    SendEnd(component);
+    component.Expire();
+    const auto owner = std::ranges::find(object.components, &component, &std::unique_ptr<Component>::get);
+    graveyard.push_back(std::move(*owner));
+    object.components.erase(owner);
+}
+
+void LifeCycle::DestroyRoots(Scene& scene) {
+    while (!scene.roots.empty()) {
+        GameObject& root = *scene.roots.back();
+        if (root.dying) {
+            Move(*root.transform, nullptr, dormant); // its own last message is unloading the scene
+        } else {
+            DestroyObject(root);
+        }
+    }
+}
+
+void LifeCycle::FinishFrame() {
+    for (; !unloading.empty(); unloading.pop_front()) {
+        DestroyRoots(unloading.front());
+    }
+    const double now = FrameClock::Get().Now();
+    for (std::size_t i = 0; i < doomed.size(); ++i) {
+        if (const Doomed entry = doomed[i]; entry.object && entry.time <= now) {
+            DestroyNow(*entry.object);
+            doomed[i].object = {};
+        }
+    }
+    std::erase_if(doomed, [](const Doomed& entry) { return !entry.object; });
+    while (!graveyard.empty()) {
+        std::exchange(graveyard, {}).clear(); // a destructor may destroy more
+    }
+}
+
+void LifeCycle::DestroyEverything() {
+    while (!scenes.empty()) {
+        RemoveScene(scenes.back());
+    }
+    FinishFrame();
+    DestroyRoots(persistent);
+    DestroyRoots(dormant);
+    FinishFrame();
+}
+
+void LifeCycle::HashState(StateHasher& hasher) const {
+    for (const Ref<GameObject>& root : RootObjects()) {
+        ForEachBelow(*root->transform, [&](const Transform& transform) {
+            hasher.AddText(transform.Name());
+            hasher.Add(transform.gameObject->activeSelf);
+            hasher.Add(transform.localPosition);
+            hasher.Add(transform.localRotation);
+            hasher.Add(transform.localScale);
+        });
+    }
+}
+
+} // namespace sitework::engine

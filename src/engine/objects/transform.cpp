@@ -1,0 +1,201 @@
+#include "engine_api/objects/transform.h"
+
+#include "engine/objects/life_cycle.h"
+#include "engine_api/resources/field_table.h"
+
+namespace sitework {
+namespace {
+
+using engine::LifeCycle;
+
+/// An axis that is scaled to nothing maps everything to 0.
+Vector3 Unscale(const Vector3& vector, const Vector3& scale) {
+    const auto divide = [](float value, float by) { return by == 0 ? 0 : value / by; };
+    return {divide(vector.x, scale.x), divide(vector.y, scale.y), divide(vector.z, scale.z)};
+}
+
+} // namespace
+
+void Transform::DescribeFields(FieldTable<Transform>& fields) {
+    fields.Add("localPosition", &Transform::localPosition);
+    fields.Add("localRotation", &Transform::localRotation);
+    fields.Add("localScale", &Transform::localScale);
+}
+SITEWORK_COMPONENT(Transform);
+
+void Transform::SetLocalRotation(const Quaternion& value) {
+    localRotation = value.Normalized();
+    MarkChanged();
+}
+
+void Transform::SetLocalScale(const Vector3& value) {
+    localScale = value;
+    MarkChanged();
+}
+
+void Transform::SetLocalPosition(const Vector3& value) {
+    StoreLocalPosition(value);
+    OnLocalPositionWritten();
+}
+
+void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+    localRotation = rotation.Normalized();
+    SetLocalPosition(position);
+}
+
+void Transform::StoreLocalPosition(const Vector3& value) {
+    localPosition = value;
+    MarkChanged();
+}
+
+Vector3 Transform::LossyScale() const {
+    return {Vector3::Dot(TransformVector(Vector3::Right()), Right()), Vector3::Dot(TransformVector(Vector3::Up()), Up()),
+            Vector3::Dot(TransformVector(Vector3::Forward()), Forward())};
+}
+
+void Transform::SetPosition(const Vector3& value) {
+    SetLocalPosition(parent ? parent->InverseTransformPoint(value) : value);
+}
+
+void Transform::SetRotation(const Quaternion& value) {
+    SetLocalRotation(parent ? Quaternion::Inverse(parent->Rotation()) * value : value);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+    if (parent) {
+        SetLocalPositionAndRotation(parent->InverseTransformPoint(position),
+                                    Quaternion::Inverse(parent->Rotation()) * rotation);
+    } else {
+        SetLocalPositionAndRotation(position, rotation);
+    }
+}
+
+Vector3 Transform::InverseTransformVector(const Vector3& vector) const {
+    const Vector3 inParent = parent ? parent->InverseTransformVector(vector) : vector;
+    return Unscale(Quaternion::Inverse(localRotation) * inParent, localScale);
+}
+
+Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
+    return Quaternion::Inverse(Rotation()) * direction;
+}
+
+void Transform::Translate(const Vector3& offset, Space space) {
+    SetPosition(Position() + (space == Space::Self ? TransformDirection(offset) : offset));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, Space space) {
+    const Quaternion turn = Quaternion::Euler(eulerDegrees);
+    space == Space::Self ? SetLocalRotation(localRotation * turn) : SetRotation(turn * Rotation());
+}
+
+void Transform::Rotate(const Vector3& axis, float degrees, Space space) {
+    const Quaternion turn = Quaternion::AngleAxis(degrees, axis);
+    space == Space::Self ? SetLocalRotation(localRotation * turn) : SetRotation(turn * Rotation());
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+    const Quaternion turn = Quaternion::AngleAxis(degrees, axis);
+    SetPositionAndRotation(point + turn * (Position() - point), turn * Rotation());
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& up) {
+    if (target != Position()) {
+        SetRotation(Quaternion::LookRotation(target - Position(), up));
+    }
+}
+
+Transform& Transform::Root() {
+    return parent ? parent->Root() : *this;
+}
+
+void Transform::SetParent(Ref<Transform> newParent, bool keepWorldPose) {
+    Transform* const oldParent = parent;
+    if (newParent.Get() == oldParent) {
+        return;
+    }
+    if (newParent && newParent->IsChildOf(*this)) {
+        throw std::invalid_argument(Describe() + " cannot be put below itself");
+    }
+    if (keepWorldPose) {
+        const WorldState pose = World();
+        const Vector3 scale = LossyScale();
+        localPosition = newParent ? newParent->InverseTransformPoint(pose.position) : pose.position;
+        localRotation = newParent ? Quaternion::Inverse(newParent->Rotation()) * pose.rotation : pose.rotation;
+        localRotation = localRotation.Normalized();
+        const auto stretch = [&](Vector3 axis) {
+            return newParent ? Vector3::Dot(newParent->TransformVector(localRotation * axis), pose.rotation * axis) : 1;
+        };
+        const Vector3 kept =
+            Unscale(scale, {stretch(Vector3::Right()), stretch(Vector3::Up()), stretch(Vector3::Forward())});
+        if (kept != localScale) { // or rounding would wear the scale down with every change of parent
+            localScale = kept;
+        }
+    }
+    LifeCycle::Move(*this, newParent.Get(), LifeCycle::SceneOf(GetGameObject()));
+    LifeCycle::Get().SendMoved(*this, oldParent, keepWorldPose);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    return this == &ancestor || (parent && parent->IsChildOf(ancestor));
+}
+
+Ref<Transform> Transform::Find(std::string_view path) const {
+    const std::string_view first = path.substr(0, path.find('/'));
+    for (Transform* child : children) {
+        if (child->Name() == first) {
+            return first == path ? Ref<Transform>(child) : child->Find(path.substr(first.size() + 1));
+        }
+    }
+    return {};
+}
+
+int Transform::SiblingIndex() const {
+    const auto indexIn = [](const auto& list, const void* item) {
+        return static_cast<int>(std::ranges::find(list, item) - list.begin());
+    };
+    return parent ? indexIn(parent->children, this)
+                  : indexIn(LifeCycle::SceneOf(GetGameObject()).roots, &GetGameObject());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    const int from = SiblingIndex();
+    const auto moveIn = [&](auto& list) {
+        const auto item = list.at(from);
+        list.erase(list.begin() + from);
+        list.insert(list.begin() + std::clamp<std::ptrdiff_t>(index, 0, std::ssize(list)), item);
+    };
+    parent ? moveIn(parent->children) : moveIn(LifeCycle::SceneOf(GetGameObject()).roots);
+    if (SiblingIndex() != from) {
+        LifeCycle::SendChildrenChanged(parent);
+    }
+}
+
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(std::numeric_limits<int>::max());
+}
+
+void Transform::RefreshWorld() const {
+    world.matrix = Matrix4x4::TRS(localPosition, localRotation, localScale);
+    world.rotation = localRotation;
+    world.position = localPosition;
+    if (parent) {
+        const WorldState& above = parent->World();
+        world.matrix = above.matrix * world.matrix;
+        world.rotation = above.rotation * localRotation;
+        world.position = above.matrix.MultiplyPoint3x4(localPosition);
+    }
+    worldIsStale = false;
+}
+
+void Transform::MarkChanged(const Transform& source) {
+    worldIsStale = true;
+    ++revision;
+    for (Transform* child : children) {
+        child->MarkChanged(source);
+    }
+    if (isWatched) {
+        LifeCycle::SendTransformChanged(*this, source);
+    }
+}
+
+} // namespace sitework

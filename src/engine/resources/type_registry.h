@@ -1,0 +1,43 @@
+/// The classes that content can name. Filled as the program starts and constant from then on.
+#pragma once
+
+#include "engine_api/resources/field_table.h"
+
+#include <typeindex>
+#include <unordered_map>
+
+namespace sitework::engine {
+
+template <class Type>
+class TypeRegistry {
+public:
+    void Add(const Type& type) {
+        const auto [entry, isNew] = byName.emplace(type.name, type);
+        if (!isNew) {
+            throw std::logic_error("two classes are named " + std::string(type.name));
+        }
+        byType.emplace(type.type, &entry->second);
+    }
+
+    const Type* Find(std::string_view name) const {
+        const auto entry = byName.find(name);
+        return entry == byName.end() ? nullptr : &entry->second;
+    }
+
+    const Type* Find(const std::type_info& type) const {
+        const auto entry = byType.find(type);
+        return entry == byType.end() ? nullptr : entry->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, Type> byName;
+    std::unordered_map<std::type_index, const Type*> byType;
+};
+
+TypeRegistry<ComponentType>& ComponentTypes();
+TypeRegistry<ContentType<ContentVariant>>& VariantTypes();
+
+/// The name of a class without its namespaces, for messages.
+std::string ReadableName(const std::type_info& type);
+
+} // namespace sitework::engine
