@@ -3,6 +3,8 @@
 #include "engine/time/frame_clock.h"
 #include "engine_api/system/log.h"
 
+#include <utility>
+
 namespace sitework::engine {
 namespace {
 std::uint64_t lastSerial = 0; // never reset, so that a handle from an earlier run of the engine stays ended

@@ -4,6 +4,8 @@
 #include "engine/coroutines/scheduler.h"
 #include "engine_api/system/log.h"
 
+#include <utility>
+
 namespace sitework {
 
 using engine::DelayedCalls;

@@ -3,6 +3,8 @@
 #include "engine/objects/life_cycle.h"
 #include "engine_api/system/log.h"
 
+#include <utility>
+
 namespace sitework {
 
 using engine::LifeCycle;

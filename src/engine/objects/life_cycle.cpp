@@ -5,6 +5,7 @@
 #include "engine_api/system/log.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sitework::engine {
 namespace {

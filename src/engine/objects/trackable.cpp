@@ -32,7 +32,8 @@ void Trackable::Expire() {
 }
 
 void detail::ThrowDeadReference(bool wasSet) {
-    throw DeadReferenceError(wasSet ? "use of an object that has been destroyed" : "use of a reference that is not set");
+    throw DeadReferenceError(wasSet ? "use of an object that has been destroyed"
+                                    : "use of a reference that is not set");
 }
 
 } // namespace sitework

@@ -49,7 +49,8 @@ void Transform::StoreLocalPosition(const Vector3& value) {
 }
 
 Vector3 Transform::LossyScale() const {
-    return {Vector3::Dot(TransformVector(Vector3::Right()), Right()), Vector3::Dot(TransformVector(Vector3::Up()), Up()),
+    return {Vector3::Dot(TransformVector(Vector3::Right()), Right()),
+            Vector3::Dot(TransformVector(Vector3::Up()), Up()),
             Vector3::Dot(TransformVector(Vector3::Forward()), Forward())};
 }
 

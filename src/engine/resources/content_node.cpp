@@ -15,12 +15,9 @@ namespace sitework {
 /// Turns one YAML document into content nodes.
 class ContentParser {
 public:
-    explicit ContentParser(std::string fileName)
-        : file(std::make_shared<const std::string>(std::move(fileName))) {}
+    explicit ContentParser(std::string fileName) : file(std::make_shared<const std::string>(std::move(fileName))) {}
 
-    ContentNode Parse(const std::string& text) {
-        return Convert(Load(text), 1);
-    }
+    ContentNode Parse(const std::string& text) { return Convert(Load(text), 1); }
 
     static std::optional<std::string> ReadText(const std::filesystem::path& path) {
         std::ifstream stream(path, std::ios::binary);

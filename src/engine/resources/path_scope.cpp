@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 namespace sitework {
 namespace {
 
@@ -34,7 +36,8 @@ Transform* OnlyOneNamed(const ContentNode& node, const Transform& root, std::str
 
 Object& ReferenceScope::Resolve(const ContentNode& node, Filter accepts) const {
     const std::string_view path = node.Text();
-    const Ref<GameObject> prefab = path.starts_with('@') ? engine::ResourceStore::Get().Prefab(path.substr(1)) : nullptr;
+    const Ref<GameObject> prefab =
+        path.starts_with('@') ? engine::ResourceStore::Get().Prefab(path.substr(1)) : nullptr;
     if (!prefab) {
         node.Fail(fmt::format("there is no prefab '{}'", path));
     }

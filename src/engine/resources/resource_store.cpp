@@ -163,7 +163,8 @@ std::shared_ptr<const AsyncOperation::State> ResourceStore::Request(std::span<co
 void ResourceStore::BeginFrame() {
     const bool waitForWorkers = Engine::Current().Settings().deterministic;
     for (std::size_t count = requests.size(); count > 0; --count) {
-        if (!waitForWorkers && requests.front().parsed.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
+        if (!waitForWorkers &&
+            requests.front().parsed.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
             break;
         }
         PendingRequest request = std::move(requests.front());

@@ -20,15 +20,17 @@ std::shared_ptr<Asset> Resources::LoadAsset(std::string_view path, const std::ty
     return asset;
 }
 
-std::shared_ptr<const AsyncOperation::State> Resources::RequestAsset(std::string_view path, const std::type_info& type) {
+std::shared_ptr<const AsyncOperation::State> Resources::RequestAsset(std::string_view path,
+                                                                     const std::type_info& type) {
     std::vector<std::string> files;
     for (const AssetLoader& loader : engine::AssetLoaders()) {
         if (loader.readYaml && *loader.type == type) {
             files.push_back(fmt::format("{}{}", path, loader.suffix));
         }
     }
-    return ResourceStore::Get().Request(
-        files, [path = std::string(path), &type](AsyncOperation::State& state) { state.asset = LoadAsset(path, type); });
+    return ResourceStore::Get().Request(files, [path = std::string(path), &type](AsyncOperation::State& state) {
+        state.asset = LoadAsset(path, type);
+    });
 }
 
 Ref<GameObject> Resources::LoadPrefab(std::string_view path) {

@@ -43,9 +43,9 @@ void SceneManager::LoadScene(std::string_view path, LoadMode mode) {
 }
 
 AsyncOperation SceneManager::LoadSceneAsync(std::string_view path, LoadMode mode) {
-    return AsyncOperation(
-        ResourceStore::Get().Request(std::array{std::string(path) + engine::kSceneSuffix},
-                                     [path = std::string(path), mode](AsyncOperation::State&) { LoadScene(path, mode); }));
+    return AsyncOperation(ResourceStore::Get().Request(
+        std::array{std::string(path) + engine::kSceneSuffix},
+        [path = std::string(path), mode](AsyncOperation::State&) { LoadScene(path, mode); }));
 }
 
 bool SceneManager::UnloadScene(std::string_view path) {

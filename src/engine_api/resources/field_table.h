@@ -141,8 +141,7 @@ void CheckRequired(const ContentNode& node, const std::string& unsetField);
 
 /// Lets content name a component class and lets `Instantiate` copy it.
 #define SITEWORK_COMPONENT(Class)                                                                                      \
-    SITEWORK_REGISTER(                                                                                                 \
-        ::sitework::detail::RegisterComponent(::sitework::ComponentType::Of<Class>(#Class)))
+    SITEWORK_REGISTER(::sitework::detail::RegisterComponent(::sitework::ComponentType::Of<Class>(#Class)))
 
 /// Lets content choose a `ContentVariant` by `type: Class`.
 #define SITEWORK_CONTENT_VARIANT(Class)                                                                                \

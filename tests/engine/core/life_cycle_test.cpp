@@ -1,0 +1,205 @@
+#include "engine_api/objects/behaviour.h"
+#include "engine_api/objects/event.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/resources/scene_manager.h"
+#include "engine_api/system/engine_static.h"
+#include "engine_api/time/time.h"
+#include "support/engine_test.h"
+
+#include <gmock/gmock.h>
+
+namespace sitework {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+EngineStatic<std::vector<std::string>> journal;
+
+std::vector<std::string> TakeJournal() {
+    return std::exchange(*journal, {});
+}
+
+class Witness : public Behaviour {
+public:
+    Ref<Witness> partner;
+    Action onUpdate;
+    std::vector<float> fixedDeltas;
+
+    static void DescribeFields(FieldTable<Witness>& fields) { fields.Add("partner", &Witness::partner); }
+    void Note(const char* what) { journal->push_back(Name() + " " + what); }
+    void Ring() { Note("rings"); }
+
+private:
+    void Awake() override { Note("wakes"); }
+    void OnEnable() override { Note("on"); }
+    void Start() override { Note("starts"); }
+    void Update() override { onUpdate(); }
+    void FixedUpdate() override { fixedDeltas.push_back(Time::DeltaTime()); }
+    void OnDisable() override { Note("off"); }
+    void OnDestroy() override { Note("ends"); }
+};
+SITEWORK_COMPONENT(Witness);
+
+class LifeCycleTest : public test::EngineTest {
+protected:
+    static Witness& Make(std::string name, Ref<Transform> parent = {}) {
+        return GameObject::Create(std::move(name), parent).AddComponent<Witness>();
+    }
+};
+
+TEST_F(LifeCycleTest, AllOfASceneWakeBeforeAnyStarts) {
+    WriteContent("yard.scene.yaml", R"(objects:
+      - {name: A, Witness: , children: [{name: Hidden, active: false, Witness: }]}
+      - {name: B, Witness: {enabled: false}}
+      - {name: C, Witness: })");
+    SceneManager::LoadScene("yard");
+    RunFrames(2);
+    EXPECT_THAT(TakeJournal(), ElementsAre("A wakes", "A on", "B wakes", "C wakes", "C on", "A starts", "C starts"));
+
+    GameObject::Find("A")->GetTransform().Child(0).GetGameObject().SetActive(true);
+    RunFrames();
+    EXPECT_THAT(TakeJournal(), ElementsAre("Hidden wakes", "Hidden on", "Hidden starts"));
+}
+
+TEST_F(LifeCycleTest, DestroyWaitsForTheEndOfTheFrameAndTakesTheChildren) {
+    const Ref<Witness> parent = Make("Parent");
+    const Ref<Witness> child = Make("Child", parent->GetTransform());
+    bool aliveLaterInFrame = false;
+    parent->onUpdate = [&] { Destroy(parent->GetGameObject()); };
+    child->onUpdate = [&] { aliveLaterInFrame = parent && child; };
+    RunFrames();
+
+    EXPECT_TRUE(aliveLaterInFrame);
+    EXPECT_FALSE(parent || child);
+    EXPECT_THAT(std::vector(journal->end() - 4, journal->end()),
+                ElementsAre("Parent off", "Child off", "Parent ends", "Child ends"));
+    Make("Takes over the slots");
+    EXPECT_FALSE(parent || child);
+}
+
+TEST_F(LifeCycleTest, ADeadReferenceIsLoggedAndPlayGoesOn) {
+    Witness& careless = Make("Careless");
+    careless.partner = Make("Gone");
+    DestroyImmediate(careless.partner);
+    careless.onUpdate = [&] { careless.partner->Ring(); };
+    int updates = 0;
+    Make("Other").onUpdate = [&] { ++updates; };
+    RunFrames(2);
+
+    EXPECT_EQ(updates, 2);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("destroyed (in Careless:Witness)"), HasSubstr("destroyed")));
+}
+
+TEST_F(LifeCycleTest, AnObjectMayDestroyItselfAtOnceAndSwitchingTwiceUpdatesOnce) {
+    Witness& quitter = Make("Quitter");
+    quitter.onUpdate = [&] {
+        DestroyImmediate(quitter.GetGameObject());
+        quitter.Ring();
+    };
+    int updates = 0;
+    Witness& stayer = Make("Stayer");
+    stayer.onUpdate = [&] { ++updates; };
+    RunFrames();
+    stayer.SetEnabled(false);
+    stayer.SetEnabled(true);
+    RunFrames();
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(std::ranges::count(*journal, "Quitter rings"), 1);
+}
+
+TEST_F(LifeCycleTest, ACopyPointsAtItsOwnPartsAndHasWoken) {
+    Witness& outsider = Make("Outsider");
+    Witness& root = Make("Root");
+    Witness& part = Make("Part", root.GetTransform());
+    root.partner = part;
+    part.partner = outsider;
+    TakeJournal();
+
+    const Ref<Witness> copy = Instantiate(Ref<Witness>(root), {1, 2, 3}, Quaternion::Identity());
+    EXPECT_THAT(TakeJournal(), ElementsAre("Root wakes", "Root on", "Part wakes", "Part on"));
+    EXPECT_EQ(&copy->partner->GetTransform(), &copy->GetTransform().Child(0));
+    EXPECT_EQ(copy->partner->partner.Get(), &outsider);
+    EXPECT_TRUE(copy->partner->GetTransform().Position() == Vector3(1, 2, 3));
+}
+
+TEST_F(LifeCycleTest, PhysicsStepsKeepTheirOwnPaceAndStopAtTimeScaleZero) {
+    Witness& witness = Make("Witness");
+    RunSeconds(1);
+    EXPECT_EQ(witness.fixedDeltas, std::vector(50, 0.02f));
+    Time::SetTimeScale(0);
+    RunSeconds(1);
+    EXPECT_EQ(witness.fixedDeltas.size(), 50u);
+    EXPECT_FLOAT_EQ(Time::UnscaledTime(), 2);
+}
+
+TEST_F(LifeCycleTest, DelayedCallsComeOnTimeUntilCancelled) {
+    Witness& bell = Make("Bell");
+    bell.InvokeRepeating({&bell, &Witness::Ring}, 0.5f, 1);
+    RunSeconds(2.6);
+    EXPECT_EQ(std::ranges::count(TakeJournal(), "Bell rings"), 3);
+    bell.CancelInvoke({&bell, &Witness::Ring});
+    RunSeconds(2);
+    EXPECT_FALSE(bell.IsInvoking());
+    EXPECT_THAT(TakeJournal(), IsEmpty());
+}
+
+TEST_F(LifeCycleTest, ListenersMayLeaveJoinDieAndThrowDuringARaise) {
+    Witness &first = Make("First"), &removed = Make("Removed"), &dead = Make("Dead"), &late = Make("Late");
+    Event<> event;
+    Subscription meddler;
+    meddler = event.Subscribe([&] {
+        meddler.Cancel();
+        event.Remove({&removed, &Witness::Ring});
+        event.Add({&late, &Witness::Ring});
+        throw std::runtime_error("listener failed");
+    });
+    for (Witness* witness : {&removed, &dead, &first, &first}) {
+        event.Add({witness, &Witness::Ring});
+    }
+    DestroyImmediate(dead);
+    TakeJournal();
+
+    event.Raise();
+    event.Raise();
+    EXPECT_THAT(TakeJournal(), ElementsAre("First rings", "First rings", "Late rings"));
+    EXPECT_THAT(TakeErrors(), ElementsAre("listener failed"));
+}
+
+TEST_F(LifeCycleTest, ChangingParentKeepsTheWorldPoseAndFollowsActivity) {
+    Transform& deck = GameObject::Create("Deck").GetTransform();
+    deck.SetPositionAndRotation({10, 0, 0}, Quaternion::Euler(0, 90, 0));
+    deck.SetLocalScale({2, 2, 2});
+    Witness& load = Make("Load");
+    Transform& transform = load.GetTransform();
+    transform.SetPosition({14, 0, 0});
+
+    transform.SetParent(deck);
+    EXPECT_TRUE(transform.LocalPosition() == Vector3(0, 0, 2));
+    EXPECT_TRUE(transform.LossyScale() == Vector3::One());
+    EXPECT_THROW(deck.SetParent(transform), std::invalid_argument);
+
+    deck.GetGameObject().SetActive(false);
+    EXPECT_FALSE(load.IsActiveAndEnabled());
+    transform.SetParent({});
+    EXPECT_TRUE(load.IsActiveAndEnabled());
+    EXPECT_TRUE(transform.Position() == Vector3(14, 0, 0));
+}
+
+TEST_F(LifeCycleTest, ASecondEngineInheritsNothing) {
+    const Ref<Witness> old = Make("Old");
+    RunFrames(3);
+    const std::uint64_t hash = GetEngine().StateHash();
+    RestartEngine();
+    EXPECT_FALSE(old);
+    EXPECT_THAT(*journal, IsEmpty());
+
+    Make("Old");
+    RunFrames(3);
+    EXPECT_EQ(GetEngine().StateHash(), hash);
+}
+
+} // namespace
+} // namespace sitework
