@@ -1,5 +1,7 @@
 #include "engine/core/engine.h"
 
+#include "engine/audio/audio_system.h"
+#include "engine/particles/particle_world.h"
 #include "engine/core/state_hasher.h"
 #include "engine/coroutines/delayed_calls.h"
 #include "engine/coroutines/scheduler.h"
@@ -29,6 +31,8 @@ void Engine::AddSystems() {
     AddSystem<Scheduler>();
     AddSystem<DelayedCalls>();
     AddSystem<ResourceStore>();
+    AddSystem<ParticleWorld>();
+    AddSystem<AudioSystem>();
 }
 
 Engine::Engine(EngineSettings engineSettings) : settings(std::move(engineSettings)) {
