@@ -97,5 +97,15 @@ TEST_F(SampleRecipes, RepeatExactlyAndSurviveAWaveFile) {
     EXPECT_THAT([&] { ReadWaveFormat(file); }, ThrowsMessage<std::runtime_error>(HasSubstr("sound.wav is cut short")));
 }
 
+TEST_F(SampleRecipes, EverySoundOfTheGameIsAudible) {
+    const auto folder = Resources::FindFile("audio/game.mixer.yaml").value().parent_path();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path().string().ends_with(".sound.yaml")) {
+            const PcmData sound = Synthesize(ReadSoundRecipe(ContentNode::ParseFile(entry.path())));
+            EXPECT_GT(std::ranges::max(sound.samples), 2000) << entry.path();
+        }
+    }
+}
+
 } // namespace
 } // namespace sitework::engine
