@@ -1,0 +1,60 @@
+#include "audio/core/audio_source_pool.h"
+
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/system/log.h"
+
+namespace sitework {
+namespace {
+constexpr float kHighestPitch = 10;
+}
+
+Ref<AudioSource> AudioSourcePool::GetSource(Ref<Transform> parent, const Vector3& position) {
+    Ref<AudioSource> source;
+    if (!freeSources.empty()) {
+        source = freeSources.back();
+        freeSources.pop_back();
+    }
+    if (!source) {
+        source = CreateSource();
+    }
+    source->GetGameObject().SetActive(true);
+
+    Transform& transform = source->GetTransform();
+    transform.SetParent(parent ? parent : sourceParent, false);
+    if (position == Vector3::Zero()) {
+        transform.SetLocalPosition(Vector3::Zero());
+    } else {
+        transform.SetPosition(position);
+    }
+    return source;
+}
+
+Ref<AudioSource> AudioSourcePool::CreateSource() const {
+    const Ref<AudioSource> source = Instantiate(sourceTemplate);
+    source->settings.volume = 0;
+    return source;
+}
+
+void AudioSourcePool::ReleaseSource(Ref<AudioSource> source) {
+    if (!source) {
+        return;
+    }
+    source->Stop();
+    source->SetClip(nullptr);
+
+    Transform& transform = source->GetTransform();
+    transform.SetParent(sourceParent, false);
+    transform.SetLocalPosition(Vector3::Zero());
+    transform.SetLocalScale(Vector3::One());
+
+    if (sourceTemplate->settings.pitch > kHighestPitch) {
+        Log::Error(*sourceTemplate, "The template of the sound sources has a pitch above {}.", kHighestPitch);
+    }
+    source->settings = sourceTemplate->settings;
+    source->settings.outputGroup = releasedGroup;
+    source->settings.loop = false;
+    source->GetGameObject().SetActive(false);
+    freeSources.push_back(source);
+}
+
+} // namespace sitework
