@@ -5,9 +5,11 @@
 
 namespace sitework::baker {
 
+void BakeSounds(BakeContext& context);
 void BakeTexts(BakeContext& context);
 
 inline constexpr void (*kBakeSteps[])(BakeContext&) = {
+    BakeSounds,
     BakeTexts,
 };
 

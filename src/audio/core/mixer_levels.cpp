@@ -36,7 +36,8 @@ const AudioMixerSnapshot& RequireSnapshot(const AudioMixer& mixer, std::string_v
 } // namespace
 
 MixerLevels::MixerLevels(std::shared_ptr<AudioMixer> gameMixer)
-    : mixer(std::move(gameMixer)), snapshotA(RequireSnapshot(*mixer, "Normal")),
+    : mixer(std::move(gameMixer)),
+      snapshotA(RequireSnapshot(*mixer, "Normal")),
       snapshotB(RequireSnapshot(*mixer, "Highlight")) {
     for (std::size_t index = 0; index < kPauseFaded.size(); ++index) {
         normalLevels[index] = GetMixerValue(kPauseFaded[index]);

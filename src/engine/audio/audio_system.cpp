@@ -8,9 +8,9 @@
 #include "engine_api/time/time.h"
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 namespace sitework::engine {
 namespace {

@@ -1,11 +1,11 @@
 #include "engine/core/engine.h"
 
 #include "engine/audio/audio_system.h"
-#include "engine/particles/particle_world.h"
 #include "engine/core/state_hasher.h"
 #include "engine/coroutines/delayed_calls.h"
 #include "engine/coroutines/scheduler.h"
 #include "engine/objects/life_cycle.h"
+#include "engine/particles/particle_world.h"
 #include "engine/resources/resource_store.h"
 #include "engine/time/frame_clock.h"
 #include "engine_api/math/random.h"

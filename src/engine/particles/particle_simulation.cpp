@@ -174,7 +174,8 @@ void ParticleSimulation::Collide(Particle& particle, const Vector3& from, const 
     // The ray starts a little back, to catch a surface that has risen past the particle since the last step.
     const Vector3 direction = way / length;
     const float reachBack = collision.lifetimeLoss >= 1 && particle.age > kStep ? length : 0;
-    auto hit = obstacles->Cast(Ray(space.ToWorld(from) - direction * reachBack, direction), reachBack + length, collision.collidesWith);
+    auto hit = obstacles->Cast(Ray(space.ToWorld(from) - direction * reachBack, direction), reachBack + length,
+                               collision.collidesWith);
     if (!hit) {
         return;
     }

@@ -156,8 +156,11 @@ TEST_F(Mixing, PlacedSoundsRollOffAndPan) {
                                     "maxDistance: 42, customRolloff: [[0, 1], [0.5, 0.3], [1, 0]]");
     const double full = Listen().left;
     using enum AudioRolloffMode;
-    for (const auto& [mode, distance, share] : {std::tuple{Logarithmic, 8.0f, 0.25}, {Logarithmic, 99, 2 / 42.0},
-                                                {Linear, 50, 0}, {Linear, 12, 0.75}, {Custom, 21, 0.3}}) {
+    for (const auto& [mode, distance, share] : {std::tuple{Logarithmic, 8.0f, 0.25},
+                                                {Logarithmic, 99, 2 / 42.0},
+                                                {Linear, 50, 0},
+                                                {Linear, 12, 0.75},
+                                                {Custom, 21, 0.3}}) {
         source.settings.rolloffMode = mode;
         source.GetTransform().SetPosition({0, 0, distance});
         EXPECT_NEAR(Listen().left / full, share, 0.01) << EnumName(mode) << " at " << distance;

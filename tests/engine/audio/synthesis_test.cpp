@@ -60,9 +60,10 @@ TEST(Synthesis, BendFilterAndEchoShapeTheSound) {
 }
 
 TEST(Synthesis, LoopsHaveNoSeam) {
-    for (const char* body : {"layers: [{pitch: 100.3, vibrato: {rate: 2.7, depth: 0.5}, tremolo: {rate: 1.3, depth: 1}}]",
-                             "layers: [{wave: Brown, filters: [[Low, 200]]}]",
-                             "layers: [{pitch: 90.2, start: 0.8, hold: 0.5}], reverb: {mix: 1}, echo: {}"}) {
+    for (const char* body :
+         {"layers: [{pitch: 100.3, vibrato: {rate: 2.7, depth: 0.5}, tremolo: {rate: 1.3, depth: 1}}]",
+          "layers: [{wave: Brown, filters: [[Low, 200]]}]",
+          "layers: [{pitch: 90.2, start: 0.8, hold: 0.5}], reverb: {mix: 1}, echo: {}"}) {
         const auto samples = Make(fmt::format("{{length: 1, loop: true, {}}}", body)).samples;
         int largestStep = 0;
         for (std::size_t frame = 1; frame < samples.size(); ++frame) {

@@ -1,6 +1,6 @@
-#include "engine_api/particles/particle_system.h"
 #include "engine/particles/particle_obstacles.h"
 #include "engine/particles/particle_world.h"
+#include "engine_api/particles/particle_system.h"
 #include "support/allocation_counter.h"
 #include "support/engine_test.h"
 
@@ -40,7 +40,8 @@ class Floor : public Component, public engine::ParticleObstacles {
         if (start.y < 0 || end.y >= 0 || (layerMask & 1 << GetGameObject().Layer()) == 0) {
             return std::nullopt;
         }
-        return ParticleCollisionEvent{GetGameObject(), Vector3::Lerp(start, end, start.y / (start.y - end.y)), Vector3::Up()};
+        return ParticleCollisionEvent{GetGameObject(), Vector3::Lerp(start, end, start.y / (start.y - end.y)),
+                                      Vector3::Up()};
     }
 };
 
@@ -134,8 +135,9 @@ TEST_F(Particles, DistanceEmitsATrailButATeleportDoesNot) {
 }
 
 TEST_F(Particles, SimulateRunsAPausedSystemByHand) {
-    ParticleSystem& system = AddSystem("main: {startSpeed: 0, simulationSpace: Self}, forceOverLifetime: {value: [2, 0, 0]}, "
-                                       "emission: {rateOverTime: 0, bursts: [{count: 1}]}");
+    ParticleSystem& system =
+        AddSystem("main: {startSpeed: 0, simulationSpace: Self}, forceOverLifetime: {value: [2, 0, 0]}, "
+                  "emission: {rateOverTime: 0, bursts: [{count: 1}]}");
     system.GetTransform().SetEulerAngles({0, 90, 0});
     for (int call = 0; call < 103; ++call) {
         system.Simulate(0.01f);

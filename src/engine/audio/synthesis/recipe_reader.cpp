@@ -97,7 +97,8 @@ FilterSettings ReadFilter(const ContentNode& node) {
 }
 
 template <class Item>
-void ReadList(const ContentNode& map, std::string_view key, std::vector<Item>& items, Item (*read)(const ContentNode&)) {
+void ReadList(const ContentNode& map, std::string_view key, std::vector<Item>& items,
+              Item (*read)(const ContentNode&)) {
     if (const ContentNode* list = map.Find(key)) {
         items.clear();
         std::ranges::transform(list->Items(), std::back_inserter(items), read);
@@ -144,9 +145,9 @@ public:
     LayerReader(const SoundRecipe& recipe, float beat) : recipe(recipe), beat(beat) {}
 
     SoundLayer Read(const ContentNode& node) const {
-        node.ExpectKeys({"instrument", "wave",  "partials", "bend",      "modulation", "vibrato", "tremolo", "envelope",
-                         "drive",      "filters", "pitch",  "notes",     "step",       "times",   "start",   "hold",
-                         "transpose",  "jitter", "gain",    "pan",       "send"});
+        node.ExpectKeys({"instrument", "wave",  "partials",  "bend",   "modulation", "vibrato", "tremolo",
+                         "envelope",   "drive", "filters",   "pitch",  "notes",      "step",    "times",
+                         "start",      "hold",  "transpose", "jitter", "gain",       "pan",     "send"});
         SoundLayer layer;
         if (const ContentNode* shared = node.Find("instrument")) {
             shared->ExpectKeys(
@@ -161,8 +162,9 @@ public:
         layer.pan = Number(node, "pan", kSide, layer.pan);
         layer.send = Number(node, "send", kShare, layer.send);
         auto& [time, gain, pitch, pan] = layer.jitter;
-        ReadNumbers(node, "jitter",
-                    {{"time", time, kTime}, {"gain", gain, kShare}, {"pitch", pitch, kSemitones}, {"pan", pan, kShare}});
+        ReadNumbers(
+            node, "jitter",
+            {{"time", time, kTime}, {"gain", gain, kShare}, {"pitch", pitch, kSemitones}, {"pan", pan, kShare}});
         return layer;
     }
 
@@ -209,7 +211,8 @@ private:
 void ReadRoom(const ContentNode& document, SoundRecipe& recipe) {
     if (document.Find("echo")) {
         auto& [delay, feedback, mix] = recipe.echo.emplace();
-        ReadNumbers(document, "echo", {{"delay", delay, kDuration}, {"feedback", feedback, kFeedback}, {"mix", mix, kShare}});
+        ReadNumbers(document, "echo",
+                    {{"delay", delay, kDuration}, {"feedback", feedback, kFeedback}, {"mix", mix, kShare}});
     }
     if (document.Find("reverb")) {
         auto& [decay, damping, mix] = recipe.reverb.emplace();
@@ -221,7 +224,8 @@ void ReadRoom(const ContentNode& document, SoundRecipe& recipe) {
 } // namespace
 
 SoundRecipe ReadSoundRecipe(const ContentNode& document) {
-    document.ExpectKeys({"length", "tempo", "sampleRate", "stereo", "loop", "peak", "seed", "layers", "echo", "reverb"});
+    document.ExpectKeys(
+        {"length", "tempo", "sampleRate", "stereo", "loop", "peak", "seed", "layers", "echo", "reverb"});
     const float beat = kSecondsPerMinute / Number(document, "tempo", kPositive, kSecondsPerMinute);
 
     SoundRecipe recipe;

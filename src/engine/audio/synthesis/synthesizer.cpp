@@ -17,7 +17,8 @@ constexpr float kFadeOutShare = 0.1f;
 class Mixdown {
 public:
     explicit Mixdown(const SoundRecipe& recipe)
-        : recipe(recipe), frames(std::max(1, ToFrames(recipe.length))),
+        : recipe(recipe),
+          frames(std::max(1, ToFrames(recipe.length))),
           channels(recipe.stereo ? 2 : 1, Channel{Signal(frames), Signal(frames)}) {}
 
     void Record(const SoundLayer& layer, WhiteNoise noise) {
