@@ -1,0 +1,56 @@
+#include "engine_api/rendering/shader.h"
+
+#include "engine/rendering/shader_source.h"
+#include "engine_api/resources/asset_loader.h"
+#include "engine_api/resources/resources.h"
+#include "engine_api/system/engine_static.h"
+
+#include <algorithm>
+
+namespace sitework {
+
+namespace {
+
+EngineStatic<MaterialPropertyBlock> globals;
+EngineStatic<std::vector<PropertyId>> globalKeywords;
+
+std::shared_ptr<Asset> ReadShader(const std::filesystem::path& file) {
+    return std::make_shared<Shader>(file.string(), engine::ReadShaderFile(file));
+}
+
+} // namespace
+
+SITEWORK_REGISTER(AssetLoader::ForFile<Shader>(".shader", &ReadShader));
+SITEWORK_REGISTER(AssetLoader::ForOtherFile(".glsl"));
+
+Shader::Shader(std::string name, std::string_view text)
+    : source(std::make_unique<engine::ShaderSource>(engine::ShaderSource::Parse(std::move(name), text))) {}
+
+Shader::~Shader() = default;
+
+std::shared_ptr<Shader> Shader::Find(std::string_view name) {
+    return Resources::Load<Shader>("shaders/" + std::string(name));
+}
+
+MaterialPropertyBlock& Shader::Globals() {
+    return *globals;
+}
+
+void Shader::EnableKeyword(PropertyId keyword) {
+    DisableKeyword(keyword);
+    globalKeywords->push_back(keyword);
+}
+
+void Shader::DisableKeyword(PropertyId keyword) {
+    std::erase(*globalKeywords, keyword);
+}
+
+bool Shader::IsKeywordEnabled(PropertyId keyword) {
+    return std::find(globalKeywords->begin(), globalKeywords->end(), keyword) != globalKeywords->end();
+}
+
+int Shader::GetRenderQueue() const {
+    return source->queue;
+}
+
+} // namespace sitework
