@@ -1,0 +1,30 @@
+#include "engine_api/rendering/mesh_filter.h"
+
+#include "engine_api/rendering/mesh.h"
+#include "engine_api/resources/field_table.h"
+
+namespace sitework {
+
+void MeshFilter::DescribeFields(FieldTable<MeshFilter>& fields) {
+    fields.Add("mesh", &MeshFilter::mesh);
+}
+SITEWORK_COMPONENT(MeshFilter);
+
+void MeshFilter::SetSharedMesh(std::shared_ptr<Mesh> value) {
+    mesh = std::move(value);
+    ownsMesh = false;
+}
+
+const std::shared_ptr<Mesh>& MeshFilter::GetMesh() {
+    if (!ownsMesh) {
+        SetMesh(mesh ? std::make_shared<Mesh>(*mesh) : std::make_shared<Mesh>());
+    }
+    return mesh;
+}
+
+void MeshFilter::SetMesh(std::shared_ptr<Mesh> value) {
+    mesh = std::move(value);
+    ownsMesh = mesh != nullptr;
+}
+
+} // namespace sitework
