@@ -7,6 +7,7 @@
 #include "engine/objects/life_cycle.h"
 #include "engine/particles/particle_world.h"
 #include "engine/resources/resource_store.h"
+#include "engine/system/host.h"
 #include "engine/time/frame_clock.h"
 #include "engine_api/math/random.h"
 #include "engine_api/system/engine_static.h"
@@ -42,8 +43,15 @@ Engine::Engine(EngineSettings engineSettings) : settings(std::move(engineSetting
     ResetEngineStatics();
     current = this;
     try {
-        Random::Seed(settings.seed ? *settings.seed : std::random_device()());
+        const std::uint64_t seed = settings.seed ? *settings.seed : std::random_device()();
+        Host::Configure({.headless = settings.headless,
+                         .screenSize = {settings.width, settings.height},
+                         .dpi = settings.dpi,
+                         .dataDirectory = settings.dataDirectory,
+                         .seed = settings.deterministic ? std::optional(seed) : std::nullopt});
+        Random::Seed(seed);
         AddSystems();
+        ownStatics = EngineStaticCount();
     } catch (...) {
         Stop();
         throw;
@@ -55,11 +63,11 @@ Engine::~Engine() {
 }
 
 void Engine::Stop() {
-    // Objects and statics go while the systems can still take back what they hold; the systems may use statics too.
+    // Objects and statics go while the systems can still take back what they hold.
     if (LifeCycle* lifeCycle = LifeCycle::TryGet()) {
         lifeCycle->DestroyEverything();
     }
-    ResetEngineStatics();
+    ResetEngineStatics(ownStatics);
     while (!systems.empty()) {
         systems.pop_back();
     }
@@ -98,6 +106,7 @@ void Engine::RunFrame(double elapsedSeconds) {
     scheduler.RunPhase(Scheduler::Phase::EndOfFrame);
     lifeCycle.FinishFrame();
     ForEachSystem(&EngineSystem::EndFrame);
+    Host::EndFrame(elapsedSeconds);
 }
 
 void Engine::RunFixedSteps() {

@@ -44,6 +44,7 @@ private:
 
     EngineSettings settings;
     std::vector<std::unique_ptr<EngineSystem>> systems;
+    std::size_t ownStatics = 0; // those that the systems stand on, such as the window
 };
 
 } // namespace sitework::engine

@@ -18,9 +18,13 @@ void detail::ResetWithEngine(void (*reset)(void*), void* state) {
     entries.push_back({reset, state});
 }
 
-void ResetEngineStatics() {
+std::size_t EngineStaticCount() {
+    return entries.size();
+}
+
+void ResetEngineStatics(std::size_t keepOldest) {
     // A destructor may touch a static that is already gone, which then joins the list again.
-    while (!entries.empty()) {
+    while (entries.size() > keepOldest) {
         const Entry entry = entries.back();
         entries.pop_back();
         entry.reset(entry.state);

@@ -32,7 +32,8 @@ private:
     std::unique_ptr<T> value;
 };
 
-/// Drops every `EngineStatic`, the youngest first. The engine does so as it starts and stops.
-void ResetEngineStatics();
+/// Drops every `EngineStatic` but the `keepOldest`, the youngest first. The engine does so as it starts and stops.
+void ResetEngineStatics(std::size_t keepOldest = 0);
+std::size_t EngineStaticCount();
 
 } // namespace sitework
