@@ -1,0 +1,73 @@
+/// A wheel's suspension: a ray that carries the nearest body above it. Tyre forces are the game's.
+#pragma once
+
+#include "engine_api/math/vector3.h"
+#include "engine_api/objects/component.h"
+
+#include <optional>
+
+namespace sitework {
+
+class Collider;
+class Rigidbody;
+
+namespace engine {
+class Suspension;
+}
+
+struct JointSpring {
+    float spring = 70.0f;
+    float damper = 9.0f;
+    /// The share of the travel that the game expects to be used at rest. The force does not depend on it.
+    float targetPosition = 0.5f;
+
+    static void DescribeFields(FieldTable<JointSpring>& fields);
+};
+
+struct WheelHit {
+    Vector3 point;
+    Vector3 normal;
+    /// Along the ground, as steered.
+    Vector3 forwardDir;
+    Vector3 sidewaysDir;
+    float force = 0.0f;
+    Ref<Collider> collider;
+};
+
+/// The ray runs down from `center`, the top of the travel, for `suspensionDistance` + `radius`. It ignores triggers
+/// and its own vehicle. The ground pushes back along its normal with spring x compression + damping, never less than
+/// nothing, and with a stiff stop beyond the travel. It has no shape, so nothing hits it.
+class WheelCollider final : public Component {
+public:
+    Vector3 center;
+    float radius = 0.5f;
+    float suspensionDistance = 0.3f;
+    JointSpring suspensionSpring;
+    /// How far above the bottom of the wheel at rest the force acts.
+    float forceAppPointDistance = 0.0f;
+    /// Degrees.
+    float steerAngle = 0.0f;
+    /// Drives nothing, but any other value than 0 keeps the body awake.
+    float motorTorque = 0.0f;
+
+    Ref<Rigidbody> AttachedRigidbody() const;
+    /// The share of the body's mass that rests on this wheel, by where the centre of mass lies among the wheels.
+    float SprungMass() const;
+
+    /// As of the end of the last physics step.
+    std::optional<WheelHit> GetGroundHit() const { return IsGrounded() ? groundHit : std::nullopt; }
+    bool IsGrounded() const { return groundHit && groundHit->collider; }
+
+    static void DescribeFields(FieldTable<WheelCollider>& fields);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class engine::Suspension;
+
+    std::optional<WheelHit> groundHit;
+};
+
+} // namespace sitework
