@@ -47,6 +47,9 @@ bool AppConfig::IsPresent() {
 void AppConfig::Release() {
     state->values = {};
     state->present = false;
+    state->smallScreen = false;
+    state->wideScreen = false;
+    state->screenDiagonal = 0.0f;
 }
 
 bool AppConfig::IsDebugMenuEnabled() {

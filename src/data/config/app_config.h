@@ -35,7 +35,7 @@ public:
     static void Apply(const AppConfigValues& values);
     /// Whether the game controller has given its values.
     static bool IsPresent();
-    /// Back to the values of a player's build, as before the controller woke.
+    /// Back to the values of a player's build and no device facts, as before the controller woke.
     static void Release();
 
     static bool IsDebugMenuEnabled();
