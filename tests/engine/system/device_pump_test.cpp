@@ -1,5 +1,6 @@
 #include "engine/system/device_pump.h"
 #include "support/engine_test.h"
+#include "support/input_description.h"
 
 #include <SDL.h>
 #include <gmock/gmock.h>
@@ -10,29 +11,6 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-/// One line for each event, so that a whole sequence can be compared at once.
-struct Describe {
-    std::string operator()(const KeyEvent& event) const {
-        return fmt::format("key {} {}", static_cast<int>(event.key), event.down ? "down" : "up");
-    }
-    std::string operator()(const TextEvent& event) const { return "text " + event.text; }
-    std::string operator()(const MouseMoveEvent& event) const {
-        return fmt::format("mouse {} {}", event.position.x, event.position.y);
-    }
-    std::string operator()(const WheelEvent& event) const {
-        return fmt::format("wheel {} {}", event.notches.x, event.notches.y);
-    }
-    std::string operator()(const TouchEvent& event) const {
-        return fmt::format("finger {} phase {} at {} {}", event.fingerId, static_cast<int>(event.phase),
-                           event.position.x, event.position.y);
-    }
-    std::string operator()(const AccelerationEvent&) const { return "acceleration"; }
-    std::string operator()(const PadAxisEvent& event) const {
-        return fmt::format("axis {} {}", static_cast<int>(event.axis), event.value);
-    }
-    std::string operator()(const NamedAxisEvent& event) const { return "named " + event.name; }
-};
-
 class DevicePumpTest : public test::EngineTest {
 protected:
     std::vector<std::string> Pump(std::initializer_list<SDL_Event> events) {
@@ -40,7 +18,7 @@ protected:
             SDL_PushEvent(&event);
         }
         std::vector<std::string> seen;
-        open = pump.Poll([&seen](InputEvent event) { seen.push_back(std::visit(Describe{}, event)); });
+        open = pump.Poll([&seen](InputEvent event) { seen.push_back(test::Describe(event)); });
         return seen;
     }
 
