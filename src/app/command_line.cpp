@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include <charconv>
-#include <limits>
 
 namespace sitework::app {
 
@@ -15,6 +14,8 @@ namespace {
 constexpr int kExitBadOptions = 2;
 constexpr int kSmallestSide = 64;
 constexpr int kLargestSide = 16384;
+constexpr float kLeastDpi = 1;
+constexpr float kMostDpi = 2000;
 
 /// "1280x720" into its two numbers, or a message that says what is wrong.
 std::string ReadSize(const std::string& text, AppOptions& options) {
@@ -34,6 +35,22 @@ std::string ReadSize(const std::string& text, AppOptions& options) {
     options.width = width;
     options.height = height;
     return {};
+}
+
+std::string RequireDpi(const std::string& text) {
+    float dpi = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), dpi);
+    return error == std::errc() && end == text.data() + text.size() && dpi >= kLeastDpi && dpi <= kMostDpi
+               ? std::string()
+               : fmt::format("'{}' is not a number from {} to {}", text, kLeastDpi, kMostDpi);
+}
+
+std::string RequireFrameCount(const std::string& text) {
+    int frames = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), frames);
+    return error == std::errc() && end == text.data() + text.size() && frames >= 1
+               ? std::string()
+               : fmt::format("'{}' is not a whole number from 1", text);
 }
 
 std::string RequirePng(const std::string& text) {
@@ -61,7 +78,7 @@ std::variant<AppOptions, CommandLineExit> ParseCommandLine(int argc, const char*
             "The picture's size in pixels (default 1280x720; a window follows its own size)")
         ->type_name("WxH");
     line.add_option("--dpi", options.dpi, "Dots per inch of the screen (default: the display's own)")
-        ->check(CLI::Range(1.0f, 2000.0f))
+        ->check(CLI::Validator(RequireDpi, ""))
         ->type_name("N");
     line.add_option("--data-dir", options.dataDirectory,
                     "Where saves and preferences are kept (default: $XDG_DATA_HOME/sitework)")
@@ -79,13 +96,13 @@ std::variant<AppOptions, CommandLineExit> ParseCommandLine(int argc, const char*
             "Repeat a run exactly: seeds the random source, fixes the frames")
         ->type_name("N");
     line.add_option("--frames", options.frames, "Stop after N frames")
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+        ->check(CLI::Validator(RequireFrameCount, ""))
         ->type_name("N");
     line.add_option("--replay", options.replay, "Play what a text file says that a player does (docs/replays.md)")
-        ->check(CLI::ExistingFile)
+        ->check(CLI::ExistingFile.description(""))
         ->type_name("FILE");
     line.add_option("--screenshot", options.screenshot, "Save the last frame as a picture")
-        ->check(CLI::Validator(RequirePng, "FILE.png"))
+        ->check(CLI::Validator(RequirePng, ""))
         ->type_name("FILE.png");
     line.add_option("--report", options.report, "Write the run's frames, errors, times and state")
         ->type_name("FILE.json");
