@@ -6,6 +6,7 @@
 #include "engine/coroutines/scheduler.h"
 #include "engine/objects/life_cycle.h"
 #include "engine/particles/particle_world.h"
+#include "engine/physics/physics_system.h"
 #include "engine/resources/resource_store.h"
 #include "engine/system/host.h"
 #include "engine/time/frame_clock.h"
@@ -32,6 +33,7 @@ void Engine::AddSystems() {
     AddSystem<Scheduler>();
     AddSystem<DelayedCalls>();
     AddSystem<ResourceStore>();
+    AddSystem<PhysicsSystem>();
     AddSystem<ParticleWorld>();
     AddSystem<AudioSystem>();
 }
