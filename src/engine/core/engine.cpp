@@ -6,6 +6,7 @@
 #include "engine/coroutines/scheduler.h"
 #include "engine/objects/life_cycle.h"
 #include "engine/particles/particle_world.h"
+#include "engine/rendering/render_system.h"
 #include "engine/resources/resource_store.h"
 #include "engine/system/host.h"
 #include "engine/time/frame_clock.h"
@@ -34,6 +35,7 @@ void Engine::AddSystems() {
     AddSystem<ResourceStore>();
     AddSystem<ParticleWorld>();
     AddSystem<AudioSystem>();
+    AddSystem<RenderSystem>();
 }
 
 Engine::Engine(EngineSettings engineSettings) : settings(std::move(engineSettings)) {
