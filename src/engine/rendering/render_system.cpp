@@ -199,9 +199,13 @@ void RenderSystem::DrawFrame(bool onDevice) {
         }
     }
 
+    // By depth, and otherwise in order of enabling. An insertion sort, which needs no memory, suits a few cameras.
     cameraOrder = SceneRegistry::Get().cameras;
-    std::stable_sort(cameraOrder.begin(), cameraOrder.end(),
-                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    for (std::size_t i = 1; i < cameraOrder.size(); ++i) {
+        for (std::size_t j = i; j > 0 && cameraOrder[j]->Depth() < cameraOrder[j - 1]->Depth(); --j) {
+            std::swap(cameraOrder[j], cameraOrder[j - 1]);
+        }
+    }
     for (Camera* camera : cameraOrder) {
         DrawCamera(*camera, onDevice);
     }

@@ -60,7 +60,7 @@ std::shared_ptr<Asset> ReadImage(const std::filesystem::path& file) {
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), {}};
     auto texture = std::make_shared<Texture2D>(1, 1);
     if (const std::string problem = texture->Decode(bytes); !problem.empty()) {
-        throw std::runtime_error(fmt::format("{}: the image cannot be read: {}", file.string(), problem));
+        throw std::runtime_error(fmt::format("the image cannot be read: {}", problem));
     }
     return texture;
 }
