@@ -8,6 +8,7 @@
 #include "engine/objects/life_cycle.h"
 #include "engine/particles/particle_world.h"
 #include "engine/physics/physics_system.h"
+#include "engine/rendering/render_system.h"
 #include "engine/resources/resource_store.h"
 #include "engine/system/host.h"
 #include "engine/time/frame_clock.h"
@@ -38,6 +39,7 @@ void Engine::AddSystems() {
     AddSystem<PhysicsSystem>();
     AddSystem<ParticleWorld>();
     AddSystem<AudioSystem>();
+    AddSystem<RenderSystem>();
 }
 
 Engine::Engine(EngineSettings engineSettings) : settings(std::move(engineSettings)) {
