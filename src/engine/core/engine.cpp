@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include "engine/audio/audio_system.h"
+#include "engine/canvas/canvas_system.h"
 #include "engine/core/state_hasher.h"
 #include "engine/coroutines/delayed_calls.h"
 #include "engine/coroutines/scheduler.h"
@@ -39,6 +40,7 @@ void Engine::AddSystems() {
     AddSystem<PhysicsSystem>();
     AddSystem<ParticleWorld>();
     AddSystem<AudioSystem>();
+    AddSystem<CanvasSystem>();
     AddSystem<RenderSystem>();
 }
 
