@@ -7,8 +7,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
-#include <string_view>
 
 namespace sitework::engine {
 class WidgetLocator;
@@ -19,7 +17,6 @@ namespace sitework::app {
 struct AppServices {
     /// Where the devices and the replay send what the player does.
     std::function<void(engine::InputEvent)> queueInput;
-    std::function<std::optional<KeyCode>(std::string_view name)> findKey;
     /// What finds the interface on the screen; null while the interface shows nothing that can be found.
     std::function<const engine::WidgetLocator*()> widgetLocator;
     std::function<engine::FrameStats()> lastFrameStats;
