@@ -182,5 +182,17 @@ TEST_F(GameRunTest, AReplayReachesTheGameAsTheDevicesDo) {
     EXPECT_THAT(Listener::heard, ElementsAre("back in frame 4", "right in frame 6", "right in frame 7"));
 }
 
+/// ctest runs it again under xvfb-run, with a display of its own.
+TEST_F(GameRunTest, AWindowShowsTheGameUntilTheFramesAreDone) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "there is no display";
+    }
+    options.headless = false;
+    options.frames = 10;
+    WriteStartupScene("  - {name: Digger, Wanderer: {}}\n");
+    ASSERT_EQ(Run(), kExitSuccess);
+    EXPECT_EQ(Report("frames"), "10");
+}
+
 } // namespace
 } // namespace sitework::app
