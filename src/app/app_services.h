@@ -19,8 +19,13 @@ struct AppServices {
     std::function<void(engine::InputEvent)> queueInput;
     /// What finds the interface on the screen; null while the interface shows nothing that can be found.
     std::function<const engine::WidgetLocator*()> widgetLocator;
+    /// Either may be empty while nothing draws: a frame then makes no draw calls and no picture.
     std::function<engine::FrameStats()> lastFrameStats;
     std::function<void(const std::filesystem::path& file)> saveScreenshot;
+
+    engine::FrameStats LastFrameStats() const { return lastFrameStats ? lastFrameStats() : engine::FrameStats{}; }
+    /// Throws when the picture cannot be saved.
+    void SaveScreenshot(const std::filesystem::path& file) const;
 };
 
 } // namespace sitework::app

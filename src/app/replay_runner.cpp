@@ -121,7 +121,7 @@ ReplayRunner::Progress ReplayRunner::Run(const WaitFrames& wait) {
 
 ReplayRunner::Progress ReplayRunner::Run(const TakeScreenshot& screenshot) {
     try {
-        services.saveScreenshot(screenshot.file);
+        services.SaveScreenshot(screenshot.file);
     } catch (const std::exception& error) {
         Fail(fmt::format("cannot save the screenshot: {}", error.what()));
     }
