@@ -2,6 +2,7 @@
 /// round. It is not wrapped: it may pass 360 or go below 0 and settle on an angle equivalent to the target.
 #pragma once
 
+#include "engine_api/math/mathf.h"
 #include "engine_api/time/time.h"
 
 namespace sitework {
