@@ -1,4 +1,5 @@
 #include "foundation/math/int_point3.h"
+#include "foundation/math/int_point_text.h"
 #include "foundation/math/point_tolerance.h"
 #include "foundation/math/primes.h"
 
@@ -22,6 +23,11 @@ TEST(IntPoint3Test, ComparesAndHashesByItsNumbers) {
     EXPECT_EQ(point, (IntPoint3{0, 0, 0}));
     point.Set(-3, 12, 0);
     EXPECT_EQ(point.ToString(), "IntPoint3 -3, 12, 0");
+}
+
+TEST(IntPointTextTest, WritesBothNumbersInDecimal) {
+    EXPECT_EQ(ToText(IntPoint{0, 0}), "(0, 0)");
+    EXPECT_EQ(ToText(IntPoint{-3, 12}), "(-3, 12)");
 }
 
 TEST(PointToleranceTest, BoundsAreInclusive) {
