@@ -452,7 +452,11 @@ void GameStateData::Read(BinaryReader& reader) {
         }
     }
     statistics.Read(reader);
-    options.Read(reader);
+    try {
+        ReadBlock("options", [&] { options.Read(reader); });
+    } catch (const FormatError&) {
+        options = {};
+    }
     GameOptions::Apply(options);
     ProfileEvents::Get().levelBarChanged.Raise(GetLevelBar());
 }
