@@ -4,6 +4,7 @@
 #include "engine/core/state_hasher.h"
 #include "engine/coroutines/delayed_calls.h"
 #include "engine/coroutines/scheduler.h"
+#include "engine/input/input_system.h"
 #include "engine/objects/life_cycle.h"
 #include "engine/particles/particle_world.h"
 #include "engine/resources/resource_store.h"
@@ -32,6 +33,7 @@ void Engine::AddSystems() {
     AddSystem<Scheduler>();
     AddSystem<DelayedCalls>();
     AddSystem<ResourceStore>();
+    AddSystem<InputSystem>();
     AddSystem<ParticleWorld>();
     AddSystem<AudioSystem>();
 }
