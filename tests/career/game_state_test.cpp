@@ -1,6 +1,7 @@
 #include "career/profile/player_level_config.h"
 #include "career/sites/site_record.h"
 #include "career_fixture.h"
+#include "foundation/events/event_channel_registry.h"
 
 #include <limits>
 
@@ -15,11 +16,14 @@ struct ProfileTest : test::CareerTest {
     int offerRefreshes = 0;
     int bonusLevels = 0;
     std::vector<Subscription> subscriptions;
+    Delegate<void(const LevelChangedArgs&)> levelHandler{
+        [this](const LevelChangedArgs& args) { levelUps.push_back(args.level); }};
+
+    ~ProfileTest() override { EventChannelRegistry::LevelChanged -= levelHandler; }
 
     ProfileTest() {
         ProfileEvents& events = ProfileEvents::Get();
-        subscriptions.push_back(
-            events.levelUp.Subscribe([this](const GameStateData&, std::int32_t level) { levelUps.push_back(level); }));
+        EventChannelRegistry::LevelChanged += levelHandler;
         subscriptions.push_back(
             events.moneyChanged.Subscribe([this](std::int32_t change) { moneyChanges.push_back(change); }));
         subscriptions.push_back(events.levelsGained.Subscribe([this] { ++offerRefreshes; }));
@@ -27,8 +31,8 @@ struct ProfileTest : test::CareerTest {
     }
 
     void ReachMaxLevel() {
-        profile.GetData().level = PlayerLevelConfig::Get().GetMaxLevel();
-        profile.GetData().experience = PlayerLevelConfig::Get().GetMaxExperience();
+        profile.GetData().level = PlayerLevelConfig::Settings().GetMaxLevel();
+        profile.GetData().experience = PlayerLevelConfig::Settings().GetMaxExperience();
     }
 };
 
@@ -63,7 +67,7 @@ TEST_F(ProfileTest, BeyondTheLastLevelExperienceFeedsBonusLevels) {
     profile.AddExperience(1'050 + 1'102 + 1'157);
     EXPECT_EQ(bonusLevels, 4) << "1050, 1102 and 1157 in one gain";
     EXPECT_EQ(profile.GetData().bonusXp, 200u);
-    EXPECT_EQ(profile.GetExperience(), PlayerLevelConfig::Get().GetMaxExperience());
+    EXPECT_EQ(profile.GetExperience(), PlayerLevelConfig::Settings().GetMaxExperience());
 }
 
 TEST_F(ProfileTest, ExperienceNeverLagsBehindTheLevel) {
