@@ -44,6 +44,8 @@ struct SaveTest : test::CareerTest {
 };
 
 TEST_F(SaveTest, AFreshInstallHasThreeEmptySlots) {
+    std::filesystem::remove_all(SaveSlotPaths::SlotFolder(2));
+    SaveSlotManager::RefreshSlots();
     for (int slot = 1; slot <= 3; ++slot) {
         EXPECT_TRUE(std::filesystem::is_directory(SaveSlotPaths::BackupFolder(slot)));
     }
