@@ -171,7 +171,7 @@ inline Rigidbody& AddLoad(Transform& tipLink, const Vector3& tipOffset, float ma
 }
 
 /// A digger: a slewing house, then boom, stick and bucket of 5, 3 and 2 m.
-inline Machine MakeDigger(const Vector3& position, float chassisMass = 40) {
+inline Machine MakeDigger(const Vector3& position, float chassisMass = 9) {
     Physics::IgnoreLayerCollision(kMachineLayer, kMachineLayer);
     Machine machine;
     const float house = chassisMass / 3;
@@ -187,7 +187,7 @@ inline Machine MakeDigger(const Vector3& position, float chassisMass = 40) {
 }
 
 /// A crane: a slewing house, a boom raised by 30 degrees and two sections that slide out of it, 24 m in all.
-inline Machine MakeCrane(const Vector3& position, float chassisMass = 40) {
+inline Machine MakeCrane(const Vector3& position, float chassisMass = 9) {
     Physics::IgnoreLayerCollision(kMachineLayer, kMachineLayer);
     Machine machine;
     const float house = chassisMass / 3;
