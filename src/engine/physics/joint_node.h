@@ -43,6 +43,8 @@ private:
     void AimRope(const JointSettings& settings);
     /// Keeps an angle continuous from step to step.
     double Unwrapped(int axis, double raw);
+    /// The joint's coordinate along or about `axis` (0 to 5), in its own sense.
+    double Measure(int axis);
 
     Joint& owner;
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
@@ -52,6 +54,7 @@ private:
     /// The middle of the x limits, about which the solver measures, so that they may lie up to a turn apart.
     double xCenter = 0;
     std::array<double, 3> angles{};
+    std::array<double, 6> previous{};
     btVector3 ropeDirection{1, 0, 0};
     bool active = false;
     bool changed = true;
