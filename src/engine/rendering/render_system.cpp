@@ -145,9 +145,6 @@ bool RenderSystem::DrawsOnDevice() const {
 }
 
 void RenderSystem::BeginFrame() {
-    queuedDrawCount = 0;
-    overlays.clear();
-    worldCanvases.clear();
     const float now = Time::Now();
     std::erase_if(debugLines, [now](const DebugLine& line) { return line.shown && line.untilTime <= now; });
     frameDrawn = false;
@@ -159,7 +156,11 @@ void RenderSystem::Render() {
     for (CullingGroup* group : SceneRegistry::Get().cullingGroups) {
         group->Evaluate();
     }
+    if (queuesShown) {
+        ForgetShownQueues();
+    }
     DrawFrame(DrawsOnDevice());
+    queuesShown = true;
     stats.glSeconds = ThreadSeconds() - start;
     lastStats = stats;
 }
@@ -611,13 +612,21 @@ void RenderSystem::DrawOverlays() {
     }
 }
 
+void RenderSystem::ForgetShownQueues() {
+    queuedDrawCount = 0;
+    queuedMatrices.clear();
+    overlays.clear();
+    worldCanvases.clear();
+    queuesShown = false;
+}
+
 void RenderSystem::QueueDraw(std::shared_ptr<const Mesh> mesh, std::span<const Matrix4x4> matrices,
                              std::shared_ptr<const Material> material, const DrawOptions& options, bool instanced) {
     if (!mesh || !material || matrices.empty()) {
         return;
     }
-    if (queuedDrawCount == 0) {
-        queuedMatrices.clear();
+    if (queuesShown) {
+        ForgetShownQueues();
     }
     if (queuedDrawCount == queuedDraws.size()) {
         queuedDraws.emplace_back();
@@ -647,6 +656,9 @@ void RenderSystem::QueueDraw(std::shared_ptr<const Mesh> mesh, std::span<const M
 }
 
 void RenderSystem::QueueOverlay(std::shared_ptr<const CanvasDrawList> list, int order, const Matrix4x4& toPixels) {
+    if (queuesShown) {
+        ForgetShownQueues();
+    }
     if (list) {
         overlays.push_back({std::move(list), toPixels, order, 0, overlays.size()});
     }
@@ -654,6 +666,9 @@ void RenderSystem::QueueOverlay(std::shared_ptr<const CanvasDrawList> list, int 
 
 void RenderSystem::QueueWorldCanvas(std::shared_ptr<const CanvasDrawList> list, const Matrix4x4& toWorld, int layer,
                                     int order) {
+    if (queuesShown) {
+        ForgetShownQueues();
+    }
     if (list) {
         worldCanvases.push_back({std::move(list), toWorld, order, layer, worldCanvases.size()});
     }
