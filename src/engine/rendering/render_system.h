@@ -90,7 +90,7 @@ private:
     void ForgetShownQueues();
     void DrawFrame(bool onDevice);
     void DrawCamera(Camera& camera, bool onDevice, int cubeFace = -1);
-    void PrepareCamera(Camera& camera, CameraPass& pass);
+    void PrepareCamera(Camera& camera, CameraPass& pass, int cubeFace);
     void CollectRenderers(const Camera& camera, CameraPass& pass, DrawList& list, bool shadowCasters);
     void CollectQueued(const Camera& camera, DrawList& list, bool shadowCasters, const Frustum& frustum);
     void CollectParticles(const Camera& camera, CameraPass& pass);

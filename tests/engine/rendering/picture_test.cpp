@@ -2,7 +2,14 @@
 #include "engine/rendering/frame_capture.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/debug_draw.h"
+#include "engine_api/rendering/graphics.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/mesh_renderer.h"
+#include "engine_api/rendering/particle_renderer.h"
+#include "engine_api/rendering/primitives.h"
 #include "engine_api/rendering/render_texture.h"
+#include "engine_api/rendering/shader.h"
 #include "engine_api/rendering/texture2d.h"
 #include "support/engine_test.h"
 
@@ -96,6 +103,63 @@ TEST_F(PictureTest, ACameraDrawsIntoItsTargetAndReadingBackKeepsRowZeroAtTheBott
     RenderTexture::SetActive(nullptr);
     EXPECT_EQ(copy.GetPixel32(3, 0), Color32(255, 0, 0, 255)) << "the lower half is the camera's";
     EXPECT_EQ(copy.GetPixel32(3, 7), Color32(0, 0, 0, 0)) << "the upper half is as new";
+}
+
+TEST_F(PictureTest, ParticlesAndDebugLinesShowWhileTheirSwitchesAreOn) {
+    Spawn(R"(
+name: Dust
+position: [0, -0.5, 5]
+rotation: [-90, 0, 0]
+ParticleSystem:
+  main: {startLifetime: 3, startSpeed: 0.3, startSize: 1.5, startColor: "#FFFFFF"}
+  emission: {rateOverTime: 40}
+ParticleRenderer: {}
+)");
+    camera->SetBackgroundColor(Color::Black());
+    RunFrames(15);
+    const int withParticles = engine::LastFrameStats().drawCalls;
+    EXPECT_GT(engine::CaptureScreen()->GetPixel32(32, 32).r, 60) << "the dust shows";
+
+    GameObject::Find("Dust")->GetComponent<ParticleRenderer>()->SetEnabled(false);
+    Gizmos::SetVisible(true);
+    Debug::DrawLine({-5, 1, 5}, {5, 1, 5}, Color::Red(), 1);
+    RunFrames(1);
+    EXPECT_EQ(engine::LastFrameStats().drawCalls, withParticles) << "the line takes the place of the particles";
+    const Vector3 onLine = camera->WorldToScreenPoint({0, 1, 5});
+    const Color32 line = engine::CaptureScreen()->GetPixel32(static_cast<int>(onLine.x), static_cast<int>(onLine.y));
+    EXPECT_GT(line.r, 200);
+    EXPECT_LT(line.g, 60);
+    EXPECT_EQ(engine::CaptureScreen()->GetPixel32(32, 20).r, 0) << "and nothing else";
+}
+
+TEST_F(PictureTest, CubeFacesAreSeenTheWayACubeMapLooksThemUp) {
+    const auto paint = [](const Vector3& position, const Color& color) {
+        GameObject& block = CreatePrimitive(PrimitiveType::Cube);
+        block.GetTransform().SetPosition(position);
+        block.GetTransform().SetLocalScale(Vector3::One() * 0.6f);
+        auto material = std::make_shared<Material>(Shader::Find("unlit"));
+        material->SetColor(color);
+        block.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    };
+    paint({3, 1.5f, -1.5f}, Color::Red()); // on the +x face: up, and towards -z
+    paint({0, 0, -3}, Color::Blue());      // in the middle of the -z face
+    camera->SetBackgroundColor(Color::Black());
+    RenderTexture cube(kSize, kSize, TextureDimension::Cube);
+    camera->RenderToCubemap(cube);
+    Texture2D face(kSize, kSize);
+    EXPECT_THROW(Graphics::CopyTexture(cube, {0, 0, kSize + 1, kSize, 0}, face), std::invalid_argument);
+    Graphics::CopyTexture(cube, {0, 0, kSize, kSize, 0}, face);
+    EXPECT_EQ(face.GetPixel32(48, 16), Color32(0, 0, 0, 0)) << "skipped while there is no device";
+
+    camera->Render();
+    camera->RenderToCubemap(cube);
+
+    Graphics::CopyTexture(cube, {0, 0, kSize, kSize, 0}, face);
+    // A face's rows run downwards and, on +x, its columns towards -z.
+    EXPECT_GT(face.GetPixel32(48, 16).r, 200);
+    EXPECT_EQ(face.GetPixel32(16, 48).r, 0);
+    Graphics::CopyTexture(cube, {0, 0, kSize, kSize, 5}, face);
+    EXPECT_GT(face.GetPixel32(32, 32).b, 200);
 }
 
 } // namespace
