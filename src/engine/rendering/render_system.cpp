@@ -82,7 +82,7 @@ const MaterialPropertyBlock* SplitInstance(const Material& material, const Mater
 }
 
 constexpr int kCubeFaces = 6;
-constexpr float kDebugLineWidth = 0.0025f; ///< Of the distance to the camera: about two pixels at 60 degrees.
+constexpr float kDebugLinePixels = 2;
 
 } // namespace
 
@@ -94,6 +94,7 @@ struct RenderSystem::CameraPass {
     Vector3 forward;
     float viewHeightFactor = 1; ///< The height of the view one metre away, or the whole height if orthographic.
     bool orthographic = false;
+    bool mirrored = false; ///< For a face of a cube map.
     bool shadows = false;
     int shadowResolution = 0;
     Matrix4x4 shadowView;
@@ -145,9 +146,6 @@ bool RenderSystem::DrawsOnDevice() const {
 }
 
 void RenderSystem::BeginFrame() {
-    queuedDrawCount = 0;
-    overlays.clear();
-    worldCanvases.clear();
     const float now = Time::Now();
     std::erase_if(debugLines, [now](const DebugLine& line) { return line.shown && line.untilTime <= now; });
     frameDrawn = false;
@@ -159,7 +157,11 @@ void RenderSystem::Render() {
     for (CullingGroup* group : SceneRegistry::Get().cullingGroups) {
         group->Evaluate();
     }
+    if (queuesShown) {
+        ForgetShownQueues();
+    }
     DrawFrame(DrawsOnDevice());
+    queuesShown = true;
     stats.glSeconds = ThreadSeconds() - start;
     lastStats = stats;
 }
@@ -247,10 +249,6 @@ void RenderSystem::RenderToCubemap(Camera& camera, RenderTexture& cube, int face
         RenderNow(camera);
     }
     const auto target = camera.TargetTexture();
-    const float fieldOfView = camera.FieldOfView();
-    const std::optional<float> noAspect;
-    camera.SetFieldOfView(90);
-    camera.SetAspect(1.0f);
     // A shared_ptr that does not own the cube, for the time of the drawing.
     camera.SetTargetTexture(std::shared_ptr<RenderTexture>(std::shared_ptr<RenderTexture>(), &cube));
     for (int face = 0; face < kCubeFaces; ++face) {
@@ -259,26 +257,37 @@ void RenderSystem::RenderToCubemap(Camera& camera, RenderTexture& cube, int face
         }
     }
     camera.SetTargetTexture(target);
-    camera.SetFieldOfView(fieldOfView);
-    camera.SetAspect(noAspect);
 }
 
 void RenderSystem::DrawCamera(Camera& camera, bool onDevice, int cubeFace) {
     current = camera;
-    PrepareCamera(camera, *pass);
+    PrepareCamera(camera, *pass, cubeFace);
     if (onDevice) {
         SubmitCamera(camera, *pass, cubeFace);
     }
     current = nullptr;
 }
 
-void RenderSystem::PrepareCamera(Camera& camera, CameraPass& out) {
+void RenderSystem::PrepareCamera(Camera& camera, CameraPass& out, int cubeFace) {
     const Transform& transform = camera.GetTransform();
-    const Matrix4x4 view = camera.WorldToCameraMatrix();
-    const Matrix4x4 viewProjection = camera.ProjectionMatrix() * view;
-    out.frustum = Frustum::FromViewProjection(viewProjection);
+    Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
     out.position = transform.Position();
     out.forward = transform.Forward();
+    out.mirrored = cubeFace >= 0;
+    if (out.mirrored) {
+        // A cube map's face is looked up with its rows along `down` and its columns along `right`. A left-handed
+        // camera can give both only with its picture mirrored, which turns the faces' winding round.
+        static constexpr Vector3 kForward[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        static constexpr Vector3 kDown[] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
+        out.forward = kForward[cubeFace];
+        const Matrix4x4 view =
+            Matrix4x4::Scale({1, 1, -1}) *
+            Matrix4x4::TRS(out.position, Quaternion::LookRotation(out.forward, kDown[cubeFace]), Vector3::One())
+                .Inverse();
+        viewProjection = Matrix4x4::Scale({-1, 1, 1}) *
+                         Matrix4x4::Perspective(90, 1, camera.NearClipPlane(), camera.FarClipPlane()) * view;
+    }
+    out.frustum = Frustum::FromViewProjection(viewProjection);
     out.orthographic = camera.IsOrthographic();
     out.viewHeightFactor = camera.IsOrthographic() ? 2.0f * camera.OrthographicSize()
                                                    : 2.0f * std::tan(camera.FieldOfView() * 0.5f * Mathf::kDeg2Rad);
@@ -486,6 +495,9 @@ void RenderSystem::CollectDebugLines(const Camera& camera, DrawList& list) {
     debugColors.clear();
     debugIndices.clear();
     const Vector3 eye = camera.GetTransform().Position();
+    // Half a line's width, per metre of distance: it is about two pixels wide at any distance.
+    const float pixels = std::max(camera.PixelRect().height, 1.0f);
+    const float halfWidth = kDebugLinePixels * 0.5f * pass->viewHeightFactor / pixels;
     for (const DebugLine& line : debugLines) {
         // A ribbon across the line, turned to face the camera.
         const Vector3 along = line.to - line.from;
@@ -495,8 +507,8 @@ void RenderSystem::CollectDebugLines(const Camera& camera, DrawList& list) {
             across = Vector3::AnyPerpendicular(along).Normalized();
         }
         const auto first = static_cast<int>(debugVertices.size());
-        const float fromWidth = kDebugLineWidth * std::max(Vector3::Distance(line.from, eye), 1.0f);
-        const float toWidth = kDebugLineWidth * std::max(Vector3::Distance(line.to, eye), 1.0f);
+        const float fromWidth = halfWidth * (pass->orthographic ? 1.0f : Vector3::Distance(line.from, eye));
+        const float toWidth = halfWidth * (pass->orthographic ? 1.0f : Vector3::Distance(line.to, eye));
         for (const Vector3& point : {line.from - across * fromWidth, line.from + across * fromWidth,
                                      line.to - across * toWidth, line.to + across * toWidth}) {
             debugVertices.push_back(point);
@@ -546,6 +558,7 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
     const int width = static_cast<int>(std::lround(pixels.width));
     const int height = static_cast<int>(std::lround(pixels.height));
     glViewport(x, y, width, height);
+    glFrontFace(in.mirrored ? GL_CCW : GL_CW);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, width, height);
     glDepthMask(GL_TRUE);
@@ -577,6 +590,7 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
     gpu.SetReplacementShader(nullptr);
     DrawWorldCanvases(camera);
     glDisable(GL_SCISSOR_TEST);
+    glFrontFace(GL_CW);
 }
 
 void RenderSystem::DrawWorldCanvases(const Camera& camera) {
@@ -611,13 +625,21 @@ void RenderSystem::DrawOverlays() {
     }
 }
 
+void RenderSystem::ForgetShownQueues() {
+    queuedDrawCount = 0;
+    queuedMatrices.clear();
+    overlays.clear();
+    worldCanvases.clear();
+    queuesShown = false;
+}
+
 void RenderSystem::QueueDraw(std::shared_ptr<const Mesh> mesh, std::span<const Matrix4x4> matrices,
                              std::shared_ptr<const Material> material, const DrawOptions& options, bool instanced) {
     if (!mesh || !material || matrices.empty()) {
         return;
     }
-    if (queuedDrawCount == 0) {
-        queuedMatrices.clear();
+    if (queuesShown) {
+        ForgetShownQueues();
     }
     if (queuedDrawCount == queuedDraws.size()) {
         queuedDraws.emplace_back();
@@ -647,6 +669,9 @@ void RenderSystem::QueueDraw(std::shared_ptr<const Mesh> mesh, std::span<const M
 }
 
 void RenderSystem::QueueOverlay(std::shared_ptr<const CanvasDrawList> list, int order, const Matrix4x4& toPixels) {
+    if (queuesShown) {
+        ForgetShownQueues();
+    }
     if (list) {
         overlays.push_back({std::move(list), toPixels, order, 0, overlays.size()});
     }
@@ -654,6 +679,9 @@ void RenderSystem::QueueOverlay(std::shared_ptr<const CanvasDrawList> list, int 
 
 void RenderSystem::QueueWorldCanvas(std::shared_ptr<const CanvasDrawList> list, const Matrix4x4& toWorld, int layer,
                                     int order) {
+    if (queuesShown) {
+        ForgetShownQueues();
+    }
     if (list) {
         worldCanvases.push_back({std::move(list), toWorld, order, layer, worldCanvases.size()});
     }
