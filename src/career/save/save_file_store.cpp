@@ -103,12 +103,18 @@ GameState SaveFileStore::ReadSlotGameState(int slot, SlotRecovery* recovery) {
         return std::move(*profile);
     }
 
-    if (exists) {
-        Log::Error("The save of slot {} is damaged and no backup can be read; the slot starts a new company, and "
-                   "its files are kept in {}",
-                   slot, SaveSlotPaths::SlotFolder(slot).string());
-        Report(recovery, SlotRecovery::Lost);
+    if (!exists) {
+        try {
+            SaveSlotPaths::EnsureSlotFolder(slot);
+        } catch (const IoError& error) {
+            Log::Error("{}", error.what());
+        }
+        return GameState(true);
     }
+    Log::Error("The save of slot {} is damaged and no backup can be read; the slot starts a new company, and its "
+               "files are kept in {}",
+               slot, SaveSlotPaths::SlotFolder(slot).string());
+    Report(recovery, SlotRecovery::Lost);
     return GameState(true);
 }
 

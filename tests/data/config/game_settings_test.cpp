@@ -12,7 +12,10 @@ struct SettingsTest : test::EngineTest {
     std::vector<GraphicsSetting> heard;
     Subscription subscription = GameSettings::Subscribe([this](GraphicsSetting setting) { heard.push_back(setting); });
 
-    SettingsTest() { heard.clear(); }
+    SettingsTest() {
+        EXPECT_EQ(heard.size(), 13u) << "a part that comes late is handed every setting at once";
+        heard.clear();
+    }
 };
 
 TEST_F(SettingsTest, AStoredLowPresetIsAppliedAndWrittenBack) {
