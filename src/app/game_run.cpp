@@ -59,7 +59,10 @@ public:
         engine::Engine engine(EngineSettingsFor(options));
         std::optional<engine::DevicePump> devices;
         if (!options.headless) {
-            engine::Window::Open();
+            // The renderer opens the window as the engine starts, when there is one.
+            if (!engine::Window::IsOpen()) {
+                engine::Window::Open();
+            }
             devices.emplace();
         }
         LoadStartupScene();
