@@ -47,10 +47,17 @@ public:
     static std::span<const Touch> Touches();
     static int TouchCount() { return static_cast<int>(Touches().size()); }
 
+    /// What gestures read: the fingers, or while there are none the left mouse button held as finger 0.
+    static std::span<const Touch> Fingers();
+    /// How much two fingers moved apart in this frame, as a factor of their distance. Each notch of the mouse wheel
+    /// away from the player counts as a pinch outwards of `kWheelPinchStep`.
+    static float PinchScale();
+    static constexpr float kWheelPinchStep = 1.1f;
+
     /// The pull on the device in units of gravity; zero without a sensor.
     static Vector3 Acceleration();
 
-    /// Whether content/input/bindings.input names the axis. One that it does not name reads 0.
+    /// Whether content/input/bindings.input.yaml names the axis. One that it does not name reads 0.
     static bool IsAxisDefined(std::string_view name);
 
     /// From -1 to 1. Keys ease the axis in and out, except for the raw value.

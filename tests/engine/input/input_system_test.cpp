@@ -1,0 +1,187 @@
+#include "engine/input/input_event.h"
+#include "engine_api/input/input.h"
+#include "support/engine_test.h"
+
+namespace sitework {
+namespace {
+
+using engine::KeyEvent;
+using engine::QueueInput;
+
+class InputSystemTest : public test::EngineTest {
+protected:
+    void Press(KeyCode key) { QueueInput(KeyEvent{key, true}); }
+    void Release(KeyCode key) { QueueInput(KeyEvent{key, false}); }
+};
+
+TEST_F(InputSystemTest, PressAndReleaseInOneFrameAreSeenInTwo) {
+    Press(KeyCode::Return);
+    Release(KeyCode::Return);
+    RunFrames();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Return));
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::Return));
+    RunFrames();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Return));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Return));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Return));
+    RunFrames();
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::Return));
+}
+
+TEST_F(InputSystemTest, ASecondDownIsARepeat) {
+    Press(KeyCode::Backspace);
+    RunFrames();
+    EXPECT_TRUE(Input::GetKeyRepeat(KeyCode::Backspace));
+    RunFrames();
+    EXPECT_FALSE(Input::GetKeyRepeat(KeyCode::Backspace));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Backspace));
+    Press(KeyCode::Backspace);
+    RunFrames();
+    EXPECT_TRUE(Input::GetKeyRepeat(KeyCode::Backspace));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Backspace));
+}
+
+TEST_F(InputSystemTest, TypedTextLeavesOutControlCharacters) {
+    QueueInput(engine::TextEvent{"a\tb\x7F\xC3\xA9"});
+    RunFrames();
+    EXPECT_EQ(Input::TypedText(), "ab\xC3\xA9");
+    RunFrames();
+    EXPECT_EQ(Input::TypedText(), "");
+}
+
+TEST_F(InputSystemTest, KeysEaseANamedAxisAndTheRawValueJumps) {
+    Press(KeyCode::RightArrow);
+    RunFrames();
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 1);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 3.0 / 30, 1e-5); // three units a second
+    RunSeconds(1);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1);
+
+    // Turning the other way starts from rest.
+    Release(KeyCode::RightArrow);
+    Press(KeyCode::A);
+    RunFrames();
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), -1);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), -3.0 / 30, 1e-5);
+
+    Release(KeyCode::A);
+    RunSeconds(1);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0);
+}
+
+TEST_F(InputSystemTest, TheControllerAndOnScreenControlsFeedTheSameAxes) {
+    QueueInput(engine::PadAxisEvent{engine::PadAxis::LeftY, -0.1f});
+    RunFrames();
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0) << "within the dead zone";
+
+    QueueInput(engine::PadAxisEvent{engine::PadAxis::LeftY, -1});
+    RunFrames();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), -1);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), -1);
+
+    QueueInput(engine::PadAxisEvent{engine::PadAxis::LeftY, 0});
+    QueueInput(engine::NamedAxisEvent{"Vertical", 0.5f});
+    RunFrames();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.5f);
+
+    QueueInput(engine::NamedAxisEvent{"Vertical", 0});
+    RunFrames();
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), 0);
+}
+
+TEST_F(InputSystemTest, NamedButtonsAndTheBackKey) {
+    EXPECT_TRUE(Input::IsAxisDefined("Cancel"));
+    EXPECT_FALSE(Input::IsAxisDefined("Nothing"));
+    EXPECT_EQ(Input::GetAxis("Nothing"), 0);
+
+    Press(KeyCode::Escape);
+    RunFrames();
+    EXPECT_TRUE(Input::GetButtonDown("Cancel"));
+    EXPECT_TRUE(Input::GetButton("Cancel"));
+    RunFrames();
+    EXPECT_FALSE(Input::GetButtonDown("Cancel"));
+    Release(KeyCode::Escape);
+    RunFrames();
+    EXPECT_TRUE(Input::GetButtonUp("Cancel"));
+
+    Press(KeyCode::PadA);
+    RunFrames();
+    EXPECT_TRUE(Input::GetButtonDown("Submit"));
+}
+
+TEST_F(InputSystemTest, KeysMoveNoAxisWhileTextIsEntered) {
+    Input::SetTextEntryActive(true);
+    Press(KeyCode::D);
+    RunFrames();
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0);
+    EXPECT_TRUE(Input::GetKey(KeyCode::D));
+}
+
+TEST_F(InputSystemTest, TouchesGoThroughTheirPhases) {
+    QueueInput(engine::TouchEvent{3, TouchPhase::Began, {10, 10}});
+    QueueInput(engine::TouchEvent{3, TouchPhase::Ended, {10, 10}});
+    RunFrames();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::Touches()[0].phase, TouchPhase::Began);
+    RunFrames();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::Touches()[0].phase, TouchPhase::Ended);
+    RunFrames();
+    EXPECT_EQ(Input::TouchCount(), 0);
+
+    QueueInput(engine::TouchEvent{1, TouchPhase::Began, {0, 0}});
+    RunFrames();
+    QueueInput(engine::TouchEvent{1, TouchPhase::Moved, {4, 3}});
+    RunFrames();
+    EXPECT_EQ(Input::Touches()[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::Touches()[0].deltaPosition, Vector2(4, 3));
+    RunFrames();
+    EXPECT_EQ(Input::Touches()[0].phase, TouchPhase::Stationary);
+    EXPECT_EQ(Input::Touches()[0].deltaPosition, Vector2());
+}
+
+TEST_F(InputSystemTest, TheMouseActsAsAFingerAndItsWheelAsAPinch) {
+    QueueInput(engine::MouseMoveEvent{{50, 60}});
+    Press(KeyCode::Mouse0);
+    RunFrames();
+    EXPECT_TRUE(Input::Touches().empty());
+    ASSERT_EQ(Input::Fingers().size(), 1u);
+    EXPECT_EQ(Input::Fingers()[0].phase, TouchPhase::Began);
+
+    QueueInput(engine::MouseMoveEvent{{55, 60}});
+    RunFrames();
+    EXPECT_EQ(Input::Fingers()[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::Fingers()[0].deltaPosition, Vector2(5, 0));
+
+    Release(KeyCode::Mouse0);
+    RunFrames();
+    ASSERT_EQ(Input::Fingers().size(), 1u);
+    EXPECT_EQ(Input::Fingers()[0].phase, TouchPhase::Ended);
+    RunFrames();
+    EXPECT_TRUE(Input::Fingers().empty());
+
+    QueueInput(engine::WheelEvent{{0, 2}});
+    RunFrames();
+    EXPECT_FLOAT_EQ(Input::PinchScale(), Input::kWheelPinchStep * Input::kWheelPinchStep);
+    RunFrames();
+    EXPECT_FLOAT_EQ(Input::PinchScale(), 1);
+}
+
+TEST_F(InputSystemTest, TwoFingersPinch) {
+    QueueInput(engine::TouchEvent{0, TouchPhase::Began, {0, 0}});
+    QueueInput(engine::TouchEvent{1, TouchPhase::Began, {100, 0}});
+    RunFrames();
+    QueueInput(engine::TouchEvent{1, TouchPhase::Moved, {150, 0}});
+    RunFrames();
+    EXPECT_FLOAT_EQ(Input::PinchScale(), 1.5f);
+}
+
+TEST(KeyCodeNames, AreReadInAnyCase) {
+    EXPECT_EQ(KeyCodeFromName("keypadenter"), KeyCode::KeypadEnter);
+    EXPECT_EQ(KeyCodeFromName("Escape"), KeyCode::Escape);
+    EXPECT_EQ(KeyCodeFromName("Esc"), std::nullopt);
+}
+
+} // namespace
+} // namespace sitework
