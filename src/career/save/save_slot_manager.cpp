@@ -47,7 +47,7 @@ void SaveSlotManager::RefreshSlots() {
     std::string summary;
     for (const GameState& profile : state->profiles) {
         if (profile.slotAtSave != 0) {
-            summary += fmt::format(" [{}: slot {}, version {}.{}]", profile.note, profile.slotAtSave,
+            summary += fmt::format(" [{}: slot {}, version {}.{}]", profile.name, profile.slotAtSave,
                                    profile.GetSaveVersion().major, profile.GetSaveVersion().minor);
         }
     }
