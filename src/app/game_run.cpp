@@ -79,7 +79,7 @@ public:
 
             const double processorBefore = ThreadProcessorSeconds();
             engine.RunFrame(elapsed);
-            const engine::FrameStats stats = services.lastFrameStats();
+            const engine::FrameStats stats = services.LastFrameStats();
             report.AddFrame(ThreadProcessorSeconds() - processorBefore - stats.glSeconds, stats.drawCalls);
             if (Application::IsQuitRequested()) {
                 break;
@@ -87,7 +87,7 @@ public:
         }
 
         if (!options.screenshot.empty()) {
-            services.saveScreenshot(options.screenshot);
+            services.SaveScreenshot(options.screenshot);
         }
         report.SetStateHash(engine.StateHash());
         engine.SendApplicationQuit();
