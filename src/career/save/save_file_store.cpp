@@ -122,6 +122,18 @@ GameState SaveFileStore::ReadCurrentSlotGameState(SlotRecovery* recovery) {
     return ReadSlotGameState(SaveSlotManager::GetCurrentSlot(), recovery);
 }
 
+std::vector<GameState> SaveFileStore::ReadAllSlotGameStates(std::vector<SlotRecovery>* recoveries) {
+    std::vector<GameState> profiles;
+    for (int slot = 1; slot <= SaveSlotManager::kSlotCount; ++slot) {
+        SlotRecovery recovery = SlotRecovery::None;
+        profiles.push_back(ReadSlotGameState(slot, &recovery));
+        if (recoveries) {
+            recoveries->push_back(recovery);
+        }
+    }
+    return profiles;
+}
+
 bool SaveFileStore::OpenCurrent(SaveDocument& document) {
     const std::filesystem::path path = SaveSlotManager::GetCurrentSaveFilePath();
     return !path.empty() && std::filesystem::is_regular_file(path) && document.Open(path);
@@ -229,6 +241,10 @@ SaveResult SaveFileStore::TrySaveGame() {
 
 int SaveFileStore::GetBackupCounter() {
     return SaveBackups::GetCounter(SaveSlotManager::GetCurrentSlot());
+}
+
+std::string SaveFileStore::GetBackupCounterKey() {
+    return SaveBackups::CounterKey(SaveSlotManager::GetCurrentSlot());
 }
 
 void SaveFileStore::SetBackupCounter(int counter) {
