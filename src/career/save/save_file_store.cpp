@@ -34,7 +34,8 @@ std::optional<GameState> DecodeProfile(SaveDocument& document, const std::string
             Log::Warning("{} holds no profile", what);
         }
         return profile;
-    } catch (const FormatError& error) {
+    } catch (const std::exception& error) {
+        // Whatever stops the profile from being read makes the file unusable as a save.
         Log::Warning("{} is damaged: {}", what, error.what());
     }
     return std::nullopt;
@@ -44,7 +45,7 @@ std::optional<GameState> DecodeBytes(ByteSpan bytes, const std::string& what) {
     SaveDocument document;
     try {
         document.Load(std::make_shared<MemoryStream>(Bytes(bytes.begin(), bytes.end())));
-    } catch (const FormatError& error) {
+    } catch (const std::exception& error) {
         Log::Warning("{} is damaged: {}", what, error.what());
         return std::nullopt;
     }
