@@ -121,9 +121,6 @@ RenderSystem::RenderSystem() : pass(std::make_unique<CameraPass>()) {
     skyQuad->SetUvs(0, uvs);
     skyQuad->SetTriangles(std::vector{0, 2, 1, 1, 2, 3});
     debugMesh = std::make_unique<Mesh>();
-    skyMaterial = std::make_shared<Material>(Shader::Find("sky"));
-    debugMaterial = std::make_shared<Material>(Shader::Find("unlit_transparent"));
-    shadowCaster = std::make_shared<Material>(Shader::Find("shadow_caster"));
 }
 
 RenderSystem::~RenderSystem() {
@@ -139,6 +136,13 @@ RenderSystem::~RenderSystem() {
     (void)targets.release();
     (void)submitter.release();
     GpuDevice::Forget();
+}
+
+const std::shared_ptr<Material>& RenderSystem::OwnMaterial(std::shared_ptr<Material>& slot, std::string_view shader) {
+    if (!slot) {
+        slot = std::make_shared<Material>(Shader::Find(shader));
+    }
+    return slot;
 }
 
 bool RenderSystem::DrawsOnDevice() const {
@@ -329,7 +333,7 @@ void RenderSystem::PrepareCamera(Camera& camera, CameraPass& out, int cubeFace) 
     out.sky.Clear();
     out.scene.Clear();
     if (camera.ClearFlags() == CameraClearFlags::Sky) {
-        const auto& material = settings.sky ? settings.sky : skyMaterial;
+        const auto& material = settings.sky ? settings.sky : OwnMaterial(skyMaterial, "sky");
         out.sky.Add({.mesh = skyQuad.get(), .material = material.get(), .queue = RenderQueue::kBackground});
     }
     CollectRenderers(camera, out, out.scene, false);
@@ -521,7 +525,9 @@ void RenderSystem::CollectDebugLines(const Camera& camera, DrawList& list) {
     debugMesh->SetVertices(debugVertices);
     debugMesh->SetColors32(debugColors);
     debugMesh->SetTriangles(debugIndices);
-    list.Add({.mesh = debugMesh.get(), .material = debugMaterial.get(), .queue = RenderQueue::kOverlay});
+    list.Add({.mesh = debugMesh.get(),
+              .material = OwnMaterial(debugMaterial, "unlit_transparent").get(),
+              .queue = RenderQueue::kOverlay});
 }
 
 void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
@@ -537,7 +543,7 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         gpu.SetShadowMap(0, false);
-        gpu.Draw(in.shadowCasters, shadowCaster->GetShader().get());
+        gpu.Draw(in.shadowCasters, OwnMaterial(shadowCaster, "shadow_caster")->GetShader().get());
         glDisable(GL_POLYGON_OFFSET_FILL);
         gpu.Reset();
     }
@@ -699,18 +705,13 @@ void RenderSystem::DrawNow(const Mesh& mesh, const Matrix4x4& matrix, int subMes
     if (!current || !passMaterial || !submitter || mesh.VertexCount() == 0) {
         return;
     }
-    instances.clear();
-    DrawList& list = pass->events[0];
-    list.Clear();
-    list.Add({.mesh = &mesh,
-              .material = passMaterial,
-              .matrix = matrix,
-              .subMesh = std::clamp(subMesh, 0, mesh.SubMeshCount() - 1)});
-    list.Build(instances, true);
+    const DrawItem item{.mesh = &mesh,
+                        .material = passMaterial,
+                        .matrix = matrix,
+                        .subMesh = std::clamp(subMesh, 0, mesh.SubMeshCount() - 1)};
     stats.drawCalls += 1;
-    stats.triangles += list.Triangles();
-    submitter->UploadInstances(instances);
-    submitter->Draw(list);
+    stats.triangles += static_cast<int>(mesh.Triangles(item.subMesh).size() / 3);
+    submitter->DrawImmediately(item);
 }
 
 void RenderSystem::DrawViewportQuadNow(const Rect& area) {
