@@ -124,18 +124,22 @@ RenderSystem::RenderSystem() : pass(std::make_unique<CameraPass>()) {
 }
 
 RenderSystem::~RenderSystem() {
-    if (GpuDevice::Current() != 0) {
-        canvasDrawer.reset();
-        shadowMap.reset();
-        targets.reset();
-        submitter.reset();
-    }
-    // What is left on the device goes with the context.
-    (void)canvasDrawer.release();
-    (void)shadowMap.release();
-    (void)targets.release();
-    (void)submitter.release();
+    // The context outlives the systems, so these can still give back what they hold on it.
+    canvasDrawer.reset();
+    shadowMap.reset();
+    targets.reset();
+    submitter.reset();
     GpuDevice::Forget();
+}
+
+void RenderSystem::PrepareDevice() {
+    GpuDevice::Require();
+    if (!submitter) {
+        submitter = std::make_unique<DrawSubmitter>();
+        targets = std::make_unique<FrameTargets>();
+        shadowMap = std::make_unique<ShadowMap>();
+        canvasDrawer = std::make_unique<CanvasDrawer>();
+    }
 }
 
 const std::shared_ptr<Material>& RenderSystem::OwnMaterial(std::shared_ptr<Material>& slot, std::string_view shader) {
@@ -179,12 +183,7 @@ void RenderSystem::EndFrame() {
 
 void RenderSystem::DrawFrame(bool onDevice) {
     if (onDevice) {
-        if (!submitter) {
-            submitter = std::make_unique<DrawSubmitter>();
-            targets = std::make_unique<FrameTargets>();
-            shadowMap = std::make_unique<ShadowMap>();
-            canvasDrawer = std::make_unique<CanvasDrawer>();
-        }
+        PrepareDevice();
         const QualitySettings& quality = QualitySettings::Current();
         const Resolution screen = Screen::CurrentResolution();
         const float scale = std::clamp(quality.renderScale, 0.1f, 2.0f);
@@ -230,13 +229,7 @@ void RenderSystem::DrawFrame(bool onDevice) {
 }
 
 void RenderSystem::RenderNow(Camera& camera) {
-    GpuDevice::Require();
-    if (!submitter) {
-        submitter = std::make_unique<DrawSubmitter>();
-        targets = std::make_unique<FrameTargets>();
-        shadowMap = std::make_unique<ShadowMap>();
-        canvasDrawer = std::make_unique<CanvasDrawer>();
-    }
+    PrepareDevice();
     if (!camera.TargetTexture()) {
         // The screen's cameras draw together; one alone draws the whole frame again.
         DrawFrame(true);
@@ -249,9 +242,7 @@ void RenderSystem::RenderToCubemap(Camera& camera, RenderTexture& cube, int face
     if (GpuDevice::Current() == 0 || cube.Dimension() != TextureDimension::Cube) {
         return;
     }
-    if (!submitter) {
-        RenderNow(camera);
-    }
+    PrepareDevice();
     const auto target = camera.TargetTexture();
     // A shared_ptr that does not own the cube, for the time of the drawing.
     camera.SetTargetTexture(std::shared_ptr<RenderTexture>(std::shared_ptr<RenderTexture>(), &cube));
@@ -735,7 +726,6 @@ std::shared_ptr<Texture2D> RenderSystem::CaptureScreen() {
 
 void RenderSystem::BindScreenForReading() {
     if (!frameDrawn) {
-        GpuDevice::Require();
         DrawFrame(true);
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targets->ScreenFramebuffer());
