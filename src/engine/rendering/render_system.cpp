@@ -121,24 +121,32 @@ RenderSystem::RenderSystem() : pass(std::make_unique<CameraPass>()) {
     skyQuad->SetUvs(0, uvs);
     skyQuad->SetTriangles(std::vector{0, 2, 1, 1, 2, 3});
     debugMesh = std::make_unique<Mesh>();
-    skyMaterial = std::make_shared<Material>(Shader::Find("sky"));
-    debugMaterial = std::make_shared<Material>(Shader::Find("unlit_transparent"));
-    shadowCaster = std::make_shared<Material>(Shader::Find("shadow_caster"));
 }
 
 RenderSystem::~RenderSystem() {
-    if (GpuDevice::Current() != 0) {
-        canvasDrawer.reset();
-        shadowMap.reset();
-        targets.reset();
-        submitter.reset();
-    }
-    // What is left on the device goes with the context.
-    (void)canvasDrawer.release();
-    (void)shadowMap.release();
-    (void)targets.release();
-    (void)submitter.release();
+    // The context outlives the systems, so these can still give back what they hold on it.
+    canvasDrawer.reset();
+    shadowMap.reset();
+    targets.reset();
+    submitter.reset();
     GpuDevice::Forget();
+}
+
+void RenderSystem::PrepareDevice() {
+    GpuDevice::Require();
+    if (!submitter) {
+        submitter = std::make_unique<DrawSubmitter>();
+        targets = std::make_unique<FrameTargets>();
+        shadowMap = std::make_unique<ShadowMap>();
+        canvasDrawer = std::make_unique<CanvasDrawer>();
+    }
+}
+
+const std::shared_ptr<Material>& RenderSystem::OwnMaterial(std::shared_ptr<Material>& slot, std::string_view shader) {
+    if (!slot) {
+        slot = std::make_shared<Material>(Shader::Find(shader));
+    }
+    return slot;
 }
 
 bool RenderSystem::DrawsOnDevice() const {
@@ -175,12 +183,7 @@ void RenderSystem::EndFrame() {
 
 void RenderSystem::DrawFrame(bool onDevice) {
     if (onDevice) {
-        if (!submitter) {
-            submitter = std::make_unique<DrawSubmitter>();
-            targets = std::make_unique<FrameTargets>();
-            shadowMap = std::make_unique<ShadowMap>();
-            canvasDrawer = std::make_unique<CanvasDrawer>();
-        }
+        PrepareDevice();
         const QualitySettings& quality = QualitySettings::Current();
         const Resolution screen = Screen::CurrentResolution();
         const float scale = std::clamp(quality.renderScale, 0.1f, 2.0f);
@@ -226,13 +229,7 @@ void RenderSystem::DrawFrame(bool onDevice) {
 }
 
 void RenderSystem::RenderNow(Camera& camera) {
-    GpuDevice::Require();
-    if (!submitter) {
-        submitter = std::make_unique<DrawSubmitter>();
-        targets = std::make_unique<FrameTargets>();
-        shadowMap = std::make_unique<ShadowMap>();
-        canvasDrawer = std::make_unique<CanvasDrawer>();
-    }
+    PrepareDevice();
     if (!camera.TargetTexture()) {
         // The screen's cameras draw together; one alone draws the whole frame again.
         DrawFrame(true);
@@ -245,9 +242,7 @@ void RenderSystem::RenderToCubemap(Camera& camera, RenderTexture& cube, int face
     if (GpuDevice::Current() == 0 || cube.Dimension() != TextureDimension::Cube) {
         return;
     }
-    if (!submitter) {
-        RenderNow(camera);
-    }
+    PrepareDevice();
     const auto target = camera.TargetTexture();
     // A shared_ptr that does not own the cube, for the time of the drawing.
     camera.SetTargetTexture(std::shared_ptr<RenderTexture>(std::shared_ptr<RenderTexture>(), &cube));
@@ -329,7 +324,7 @@ void RenderSystem::PrepareCamera(Camera& camera, CameraPass& out, int cubeFace) 
     out.sky.Clear();
     out.scene.Clear();
     if (camera.ClearFlags() == CameraClearFlags::Sky) {
-        const auto& material = settings.sky ? settings.sky : skyMaterial;
+        const auto& material = settings.sky ? settings.sky : OwnMaterial(skyMaterial, "sky");
         out.sky.Add({.mesh = skyQuad.get(), .material = material.get(), .queue = RenderQueue::kBackground});
     }
     CollectRenderers(camera, out, out.scene, false);
@@ -521,7 +516,9 @@ void RenderSystem::CollectDebugLines(const Camera& camera, DrawList& list) {
     debugMesh->SetVertices(debugVertices);
     debugMesh->SetColors32(debugColors);
     debugMesh->SetTriangles(debugIndices);
-    list.Add({.mesh = debugMesh.get(), .material = debugMaterial.get(), .queue = RenderQueue::kOverlay});
+    list.Add({.mesh = debugMesh.get(),
+              .material = OwnMaterial(debugMaterial, "unlit_transparent").get(),
+              .queue = RenderQueue::kOverlay});
 }
 
 void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
@@ -537,7 +534,7 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         gpu.SetShadowMap(0, false);
-        gpu.Draw(in.shadowCasters, shadowCaster->GetShader().get());
+        gpu.Draw(in.shadowCasters, OwnMaterial(shadowCaster, "shadow_caster")->GetShader().get());
         glDisable(GL_POLYGON_OFFSET_FILL);
         gpu.Reset();
     }
@@ -699,18 +696,13 @@ void RenderSystem::DrawNow(const Mesh& mesh, const Matrix4x4& matrix, int subMes
     if (!current || !passMaterial || !submitter || mesh.VertexCount() == 0) {
         return;
     }
-    instances.clear();
-    DrawList& list = pass->events[0];
-    list.Clear();
-    list.Add({.mesh = &mesh,
-              .material = passMaterial,
-              .matrix = matrix,
-              .subMesh = std::clamp(subMesh, 0, mesh.SubMeshCount() - 1)});
-    list.Build(instances, true);
+    const DrawItem item{.mesh = &mesh,
+                        .material = passMaterial,
+                        .matrix = matrix,
+                        .subMesh = std::clamp(subMesh, 0, mesh.SubMeshCount() - 1)};
     stats.drawCalls += 1;
-    stats.triangles += list.Triangles();
-    submitter->UploadInstances(instances);
-    submitter->Draw(list);
+    stats.triangles += static_cast<int>(mesh.Triangles(item.subMesh).size() / 3);
+    submitter->DrawImmediately(item);
 }
 
 void RenderSystem::DrawViewportQuadNow(const Rect& area) {
@@ -734,7 +726,6 @@ std::shared_ptr<Texture2D> RenderSystem::CaptureScreen() {
 
 void RenderSystem::BindScreenForReading() {
     if (!frameDrawn) {
-        GpuDevice::Require();
         DrawFrame(true);
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targets->ScreenFramebuffer());

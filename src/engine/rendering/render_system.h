@@ -85,6 +85,10 @@ private:
     struct CameraPass;
 
     bool DrawsOnDevice() const;
+    /// Makes sure of the context and of what the renderer keeps on it. Throws `WindowError`.
+    void PrepareDevice();
+    /// One of the renderer's own materials, made at its first use.
+    static const std::shared_ptr<Material>& OwnMaterial(std::shared_ptr<Material>& slot, std::string_view shader);
     /// What was queued for a frame stays until something is queued for the next, so that a picture taken after the
     /// frame still shows it.
     void ForgetShownQueues();

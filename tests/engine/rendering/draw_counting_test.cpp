@@ -4,6 +4,7 @@
 #include "engine_api/rendering/command_buffer.h"
 #include "engine_api/rendering/culling_group.h"
 #include "engine_api/rendering/graphics.h"
+#include "engine_api/rendering/lod_group.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/mesh_filter.h"
@@ -97,6 +98,22 @@ TEST_F(DrawCountingTest, OneFrameDrawsLastOneFrameAndTheFrameAllocatesNothing) {
     const test::AllocationCounter allocations;
     RunFrames(3);
     EXPECT_EQ(allocations.Count(), 0u);
+}
+
+TEST_F(DrawCountingTest, ALevelOfDetailShowsWhileTheObjectFillsItsShareOfTheView) {
+    GameObject& detailed = CreatePrimitive(PrimitiveType::Sphere);
+    GameObject& plain = CreatePrimitive(PrimitiveType::Cube);
+    LODGroup& group = detailed.AddComponent<LODGroup>();
+    group.SetLevels({{0.3f, {detailed.GetComponent<Renderer>()}}, {0.05f, {plain.GetComponent<Renderer>()}}});
+    const int sphereTriangles = static_cast<int>(PrimitiveMesh(PrimitiveType::Sphere)->Triangles().size() / 3);
+
+    // A view 60 degrees high is 1.15 m high for each metre away; the object is 1 m.
+    const std::pair<float, int> distances[] = {{2, sphereTriangles}, {10, 12}, {30, 0}};
+    for (const auto& [distance, triangles] : distances) {
+        camera->GetTransform().SetPosition({0, 0, -distance});
+        RunFrames(1);
+        EXPECT_EQ(engine::LastFrameStats().triangles, triangles) << distance;
+    }
 }
 
 TEST_F(DrawCountingTest, CullingGroupsReportTheFirstStateThenOnlyChanges) {
