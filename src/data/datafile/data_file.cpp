@@ -42,7 +42,9 @@ void DataFile::Write() const {
 
 Bytes DataFile::ToBytes() const {
     // Values that were read keep their layout, so they keep their version as well.
-    return WriteDataFile(format.tag, {header.version, DateTime::Now()}, fields);
+    DataFileHeader stamped = header;
+    stamped.timestamp = DateTime::Now();
+    return WriteDataFile(format.tag, stamped, fields);
 }
 
 bool DataFile::Open(std::filesystem::path path) {

@@ -21,6 +21,9 @@ struct DataFileHeader {
     FormatVersion version;
     /// Local time of writing.
     DateTime timestamp;
+    /// Two bytes that the format keeps for later use. They are stored as they are and mean nothing yet.
+    std::uint8_t flagA = 0;
+    std::uint8_t flagB = 0;
 };
 
 /// A section that a document class declares, and the index by which it is found in the file.

@@ -54,7 +54,8 @@ private:
         BinaryReader reader(bytes);
         reader.ReadBytes(kMagic.size());
         contents.header.version = {reader.ReadInt32(), reader.ReadInt32()};
-        reader.ReadUInt16(); // unused flags
+        contents.header.flagA = reader.ReadByte();
+        contents.header.flagB = reader.ReadByte();
         const std::size_t headerLength = reader.ReadUInt32();
         reader.ReadUInt32(); // the header length again
         if (headerLength >= kHeaderLength) {
@@ -141,7 +142,8 @@ private:
         writer.WriteBytes(magic);
         writer.WriteInt32(header.version.major);
         writer.WriteInt32(header.version.minor);
-        writer.WriteUInt16(0); // unused flags
+        writer.WriteByte(header.flagA);
+        writer.WriteByte(header.flagB);
         writer.WriteLength(kHeaderLength);
         writer.WriteLength(kHeaderLength);
         writer.WriteInt64(header.timestamp.Ticks());

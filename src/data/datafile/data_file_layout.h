@@ -1,7 +1,7 @@
 /// The bytes of a data file. Numbers are little-endian; offsets count from the start of the file.
 ///
 ///     file     header, root section, 4 zero bytes
-///     header   magic 8, major 4, minor 4, unused 2, header length 4 (twice), timestamp 8, file length 4
+///     header   magic 8, major 4, minor 4, flags 1 (twice), header length 4 (twice), timestamp 8, file length 4
 ///     section  kind 1, zero 1, index 1, zero 1, name 4, count 4, zero 6, offsets 4 each, children, zero 4
 ///     value    kind 1, zero 7, payload offset 4, payload length 4, flags 1, zero 1, extension count 2, payload, CRC 4
 #pragma once

@@ -137,7 +137,11 @@ T BinaryReader::ReadObject() {
 template <class T>
 T BinaryReader::ReadList() {
     T list;
-    for (std::size_t left = ReadLength(); left > 0; --left) {
+    const std::size_t count = ReadLength();
+    if constexpr (requires { list.reserve(count); }) {
+        list.reserve(count); // bounded by the bytes that are left
+    }
+    for (std::size_t left = count; left > 0; --left) {
         list.push_back(ReadObject<typename T::value_type>());
     }
     return list;

@@ -8,6 +8,8 @@
 #include "engine/input/input_system.h"
 #include "engine/objects/life_cycle.h"
 #include "engine/particles/particle_world.h"
+#include "engine/physics/physics_system.h"
+#include "engine/rendering/render_system.h"
 #include "engine/resources/resource_store.h"
 #include "engine/system/host.h"
 #include "engine/time/frame_clock.h"
@@ -35,9 +37,11 @@ void Engine::AddSystems() {
     AddSystem<DelayedCalls>();
     AddSystem<ResourceStore>();
     AddSystem<InputSystem>();
+    AddSystem<PhysicsSystem>();
     AddSystem<ParticleWorld>();
     AddSystem<AudioSystem>();
     AddSystem<CanvasSystem>();
+    AddSystem<RenderSystem>();
 }
 
 Engine::Engine(EngineSettings engineSettings) : settings(std::move(engineSettings)) {

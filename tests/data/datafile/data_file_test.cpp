@@ -46,6 +46,61 @@ TEST(DataFile, WritesExactBytes) {
     EXPECT_EQ(Checksums::Crc16(kDigits), (Crc16Bytes{0x37, 0x4B}));
 }
 
+// The same document in the older layout, whose header has no timestamp.
+// clang-format off
+const Bytes kFileWithoutTimestamp = {
+    0x89, 'q', 'v', 'p', 13, 10, 26, 10,  2, 0, 0, 0,  3, 0, 0, 0,  0, 0,  30, 0, 0, 0,  30, 0, 0, 0,  119, 0, 0, 0,
+    0, 0, 0, 0, 's', 'e', 'c', 't',  1, 0, 0, 0,  0, 0, 0, 0, 0, 0,  52, 0, 0, 0,
+    0, 0, 5, 0, 's', 'e', 'c', 't',  1, 0, 0, 0,  0, 0, 0, 0, 0, 0,  74, 0, 0, 0,
+    1, 0, 0, 0, 0, 0, 0, 0,  94, 0, 0, 0,  9, 0, 0, 0,  0, 0, 0, 0,
+    '1', '2', '3', '4', '5', '6', '7', '8', '9',  0xCB, 0xF4, 0x39, 0x26,
+    0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0};
+// clang-format on
+
+struct ElevenSections : DataFile {
+    ElevenSections() : DataFile({"qvp", {2, 3}}) {
+        for (std::uint8_t index = 1; index <= 11; ++index) {
+            DeclareSection(index);
+        }
+    }
+};
+
+struct OtherSections : DataFile {
+    OtherSections() : DataFile({"qvp", {2, 3}}) {}
+    void LoadBytes(Bytes bytes) { Load(std::make_shared<MemoryStream>(std::move(bytes))); }
+    DataFileSection& absent = DeclareSection(6);
+    DataFileSection& present = DeclareSection(5);
+};
+
+TEST(DataFile, AnEmptyDocumentHoldsOnlyItsTables) {
+    const Bytes bytes = ElevenSections().ToBytes();
+    ASSERT_EQ(bytes.size(), 350u); // header, root table, eleven empty sections, root end, trailer
+    EXPECT_EQ(bytes[34], 350 % 256);
+    EXPECT_EQ(bytes[35], 350 / 256);
+    EXPECT_EQ(Bytes(bytes.begin() + 38, bytes.begin() + 46), (Bytes{0, 0, 0, 0, 's', 'e', 'c', 't'}));
+    for (std::size_t section = 0; section < 11; ++section) {
+        const std::size_t offset = 100 + 22 * section;
+        EXPECT_EQ(bytes[56 + 4 * section], offset % 256);
+        EXPECT_EQ(bytes[offset + 2], section + 1);
+        EXPECT_EQ(bytes[offset + 8], 0) << "no entries";
+    }
+}
+
+TEST(DataFile, ReadsOlderHeadersAndSkipsSectionsItDoesNotDeclare) {
+    Document older;
+    older.LoadBytes(kFileWithoutTimestamp);
+    EXPECT_EQ(older.GetTimestamp(), DateTime());
+    EXPECT_EQ(older.GetVersion(), (FormatVersion{2, 3}));
+    EXPECT_EQ(older.section.FirstValue<Bytes>(), kDigits);
+
+    OtherSections other;
+    other.LoadBytes(FileWith(16, 7));
+    EXPECT_EQ(other.absent.Count(), 0u);
+    EXPECT_EQ(other.present.FirstValue<Bytes>(), kDigits);
+    EXPECT_EQ(other.present.GetEntry(1), nullptr);
+    EXPECT_EQ(other.ToBytes()[16], 7) << "the header's flags are kept";
+}
+
 TEST(DataFile, DamagedTablesLeaveTheLoadedDocumentAlone) {
     Document document;
     document.LoadBytes(kFile);
@@ -66,6 +121,17 @@ TEST(DataFile, DamagedOrUnsupportedValuesFailWhenDecoded) {
         EXPECT_THROW(document.section.FirstValue<Bytes>(), FormatError);
     }
     EXPECT_THROW(Gzip::Decompress(Gzip::Compress(Bytes(100'000)), 50'000), FormatError);
+}
+
+TEST(DataFile, FlagsChooseMatchingCodecs) {
+    const Bytes value(3000, 'x');
+    for (const std::uint8_t flags : {0, 1, 4, 8, 0x20}) {
+        EXPECT_EQ(StreamCodecs::GetWriter(DataFileEntryFlags{flags})(value), value) << int{flags};
+    }
+    const auto both = DataFileEntryFlags{13}; // the first method wins
+    EXPECT_EQ(StreamCodecs::GetWriter(both), StreamCodecs::GetWriter(DataFileEntryFlags::Gzip));
+    EXPECT_EQ(StreamCodecs::GetReader(both)(StreamCodecs::GetWriter(both)(value)), value);
+    EXPECT_LT(StreamCodecs::GetWriter(both)(value).size(), value.size());
 }
 
 TEST(DataFile, AFailedWriteLeavesTheOldFileWhole) {

@@ -1,0 +1,31 @@
+/// What a run takes from the engine's input, interface and rendering systems. `main` gives it the engine's own;
+/// a test gives its own in their place, to see what a replay does without a screen.
+#pragma once
+
+#include "engine/input/input_event.h"
+#include "engine/rendering/frame_capture.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace sitework::engine {
+class WidgetLocator;
+}
+
+namespace sitework::app {
+
+struct AppServices {
+    /// Where the devices and the replay send what the player does.
+    std::function<void(engine::InputEvent)> queueInput;
+    /// What finds the interface on the screen; null while the interface shows nothing that can be found.
+    std::function<const engine::WidgetLocator*()> widgetLocator;
+    /// Either may be empty while nothing draws: a frame then makes no draw calls and no picture.
+    std::function<engine::FrameStats()> lastFrameStats;
+    std::function<void(const std::filesystem::path& file)> saveScreenshot;
+
+    engine::FrameStats LastFrameStats() const { return lastFrameStats ? lastFrameStats() : engine::FrameStats{}; }
+    /// Throws when the picture cannot be saved.
+    void SaveScreenshot(const std::filesystem::path& file) const;
+};
+
+} // namespace sitework::app

@@ -1,0 +1,132 @@
+#include "app/game_run.h"
+
+#include "app/replay_runner.h"
+#include "app/run_report.h"
+#include "engine/core/engine.h"
+#include "engine/resources/resource_store.h"
+#include "engine/system/device_pump.h"
+#include "engine/system/window.h"
+#include "engine_api/resources/scene_manager.h"
+#include "engine_api/system/application.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace sitework::app {
+
+namespace {
+
+double ThreadProcessorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+engine::EngineSettings EngineSettingsFor(const AppOptions& options) {
+    // A repeatable run without a seed of its own takes the engine's, so that two of them still match.
+    const engine::EngineSettings defaults;
+    return {.headless = options.headless,
+            .deterministic = options.IsRepeatable(),
+            .seed = options.seed             ? options.seed
+                    : options.IsRepeatable() ? defaults.seed
+                                             : std::nullopt,
+            .width = options.width,
+            .height = options.height,
+            .dpi = options.dpi,
+            .dataDirectory = options.dataDirectory,
+            .extraContentDirectories = options.extraContentDirectories};
+}
+
+void LoadStartupScene() {
+    const std::string file = std::string(kStartupScene) + engine::kSceneSuffix;
+    if (!engine::ResourceStore::Get().FindFile(file)) {
+        throw std::runtime_error(fmt::format("the game has no start-up scene yet: content/{} is missing", file));
+    }
+    SceneManager::LoadScene(kStartupScene);
+}
+
+/// One run from the start-up scene to the last frame.
+class GameRun {
+public:
+    GameRun(const AppOptions& options, const AppServices& services, RunReport& report)
+        : options(options), services(services), report(report) {}
+
+    void Play() {
+        std::optional<ReplayRunner> replay;
+        if (!options.replay.empty()) {
+            replay.emplace(ReplayScript::Load(options.replay), services);
+        }
+        engine::Engine engine(EngineSettingsFor(options));
+        std::optional<engine::DevicePump> devices;
+        if (!options.headless) {
+            // The renderer opens the window as the engine starts, when there is one.
+            if (!engine::Window::IsOpen()) {
+                engine::Window::Open();
+            }
+            devices.emplace();
+        }
+        LoadStartupScene();
+
+        auto lastFrame = std::chrono::steady_clock::now();
+        while (!options.frames || report.Frames() < *options.frames) {
+            if (devices && !devices->Poll(services.queueInput)) {
+                break;
+            }
+            if (replay && replay->BeforeFrame() == ReplayRunner::Status::Finished) {
+                break;
+            }
+            const auto now = std::chrono::steady_clock::now();
+            const double elapsed = options.IsRepeatable() ? engine::Engine::kFixedFrameSeconds
+                                                          : std::chrono::duration<double>(now - lastFrame).count();
+            lastFrame = now;
+
+            const double processorBefore = ThreadProcessorSeconds();
+            engine.RunFrame(elapsed);
+            const engine::FrameStats stats = services.LastFrameStats();
+            report.AddFrame(ThreadProcessorSeconds() - processorBefore - stats.glSeconds, stats.drawCalls);
+            if (Application::IsQuitRequested()) {
+                break;
+            }
+        }
+
+        if (!options.screenshot.empty()) {
+            services.SaveScreenshot(options.screenshot);
+        }
+        report.SetStateHash(engine.StateHash());
+        engine.SendApplicationQuit();
+    }
+
+private:
+    const AppOptions& options;
+    const AppServices& services;
+    RunReport& report;
+};
+
+} // namespace
+
+int RunGame(const AppOptions& options, const AppServices& services) {
+    RunReport report;
+    int exitCode = kExitSuccess;
+    try {
+        GameRun(options, services, report).Play();
+    } catch (const std::exception& error) {
+        Log::Error("{}", error.what());
+        exitCode = kExitFailure;
+    }
+    // Written before the summary below, which is no error of the game's.
+    if (!options.report.empty()) {
+        try {
+            report.Write(options.report);
+        } catch (const std::exception& error) {
+            Log::Error("{}", error.what());
+            exitCode = kExitFailure;
+        }
+    }
+    if (!options.replay.empty() && exitCode == kExitSuccess && report.Errors() > 0) {
+        Log::Error("the replay failed: the game logged {} errors", report.Errors());
+        exitCode = kExitFailure;
+    }
+    return exitCode;
+}
+
+} // namespace sitework::app

@@ -1,0 +1,23 @@
+/// Plays the game from its first scene until the player quits, the frames run out or the replay ends.
+#pragma once
+
+#include "app/app_options.h"
+#include "app/app_services.h"
+
+#include <string_view>
+
+namespace sitework::app {
+
+/// The scene that the game opens with.
+inline constexpr std::string_view kStartupScene = "scenes/startup";
+
+enum ExitCode : int {
+    kExitSuccess = 0,
+    /// The content, the replay or the machine failed the run, or a replay logged errors.
+    kExitFailure = 1,
+};
+
+/// Says what went wrong in the log, once, and never throws.
+int RunGame(const AppOptions& options, const AppServices& services);
+
+} // namespace sitework::app

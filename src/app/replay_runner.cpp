@@ -1,0 +1,143 @@
+#include "app/replay_runner.h"
+
+#include "engine/core/engine.h"
+#include "engine/input/widget_locator.h"
+
+#include <fmt/format.h>
+
+namespace sitework::app {
+
+namespace {
+
+int DefaultWaitFrames() {
+    return static_cast<int>(ReplayScript::kDefaultWaitSeconds / engine::Engine::kFixedFrameSeconds);
+}
+
+double Seconds(int frames) {
+    return frames * engine::Engine::kFixedFrameSeconds;
+}
+
+} // namespace
+
+ReplayRunner::ReplayRunner(ReplayScript replayScript, const AppServices& appServices)
+    : script(std::move(replayScript)), services(appServices) {}
+
+ReplayRunner::Status ReplayRunner::BeforeFrame() {
+    while (step < script.Steps().size()) {
+        const Progress progress =
+            std::visit([this](const auto& action) { return Run(action); }, script.Steps()[step].action);
+        if (progress == Progress::Finished) {
+            break;
+        }
+        if (progress == Progress::Busy) {
+            ++stepFrames;
+            return Status::Playing;
+        }
+        ++step;
+        stepFrames = 0;
+        pressedAt.reset();
+    }
+    step = script.Steps().size();
+    return Status::Finished;
+}
+
+ReplayRunner::Progress ReplayRunner::Run(const PressWidget& press) {
+    if (!pressedAt) {
+        const std::optional<engine::WidgetPlace> place = Locator().FindWidget(press.path);
+        if (!place || !place->reachable) {
+            if (stepFrames < DefaultWaitFrames()) {
+                return Progress::Busy;
+            }
+            Fail(place ? fmt::format("the widget '{}' cannot be pressed: something covers it, or it is switched off",
+                                     press.path)
+                       : fmt::format("waited {} s for the widget '{}' to press, and it did not come",
+                                     ReplayScript::kDefaultWaitSeconds, press.path));
+        }
+        pressedAt = place->center;
+        pressedFrame = stepFrames;
+        services.queueInput(engine::MouseMoveEvent{*pressedAt});
+        services.queueInput(engine::KeyEvent{KeyCode::Mouse0, true});
+        return Progress::Busy;
+    }
+    const int held = stepFrames - pressedFrame;
+    if (held > press.frames) {
+        return Progress::Done;
+    }
+    if (press.offset != Vector2()) {
+        const float share = static_cast<float>(held) / static_cast<float>(press.frames);
+        services.queueInput(engine::MouseMoveEvent{*pressedAt + press.offset * share});
+    }
+    if (held == press.frames) {
+        services.queueInput(engine::KeyEvent{KeyCode::Mouse0, false});
+    }
+    return Progress::Busy;
+}
+
+ReplayRunner::Progress ReplayRunner::Run(const HoldKey& hold) {
+    if (stepFrames > hold.frames) {
+        return Progress::Done;
+    }
+    if (stepFrames == 0 || stepFrames == hold.frames) {
+        services.queueInput(engine::KeyEvent{hold.key, stepFrames == 0});
+    }
+    return Progress::Busy;
+}
+
+ReplayRunner::Progress ReplayRunner::Run(const HoldAxis& hold) {
+    if (stepFrames > hold.frames) {
+        return Progress::Done;
+    }
+    if (stepFrames == 0 || stepFrames == hold.frames) {
+        services.queueInput(engine::NamedAxisEvent{hold.name, stepFrames == 0 ? hold.value : 0.0f});
+    }
+    return Progress::Busy;
+}
+
+ReplayRunner::Progress ReplayRunner::Run(const TypeText& type) {
+    if (stepFrames > 0) {
+        return Progress::Done;
+    }
+    services.queueInput(engine::TextEvent{type.text});
+    return Progress::Busy;
+}
+
+ReplayRunner::Progress ReplayRunner::Run(const WaitFor& wait) {
+    const engine::WidgetLocator& locator = Locator();
+    const bool found = wait.kind == WaitFor::Kind::Widget ? locator.FindWidget(wait.what).has_value()
+                                                          : locator.FindText(wait.what).has_value();
+    if (found) {
+        return Progress::Done;
+    }
+    if (stepFrames < wait.frames) {
+        return Progress::Busy;
+    }
+    Fail(fmt::format("waited {:g} s for {} '{}', and it did not come", Seconds(wait.frames),
+                     wait.kind == WaitFor::Kind::Widget ? "the widget" : "the text", wait.what));
+}
+
+ReplayRunner::Progress ReplayRunner::Run(const WaitFrames& wait) {
+    return stepFrames < wait.frames ? Progress::Busy : Progress::Done;
+}
+
+ReplayRunner::Progress ReplayRunner::Run(const TakeScreenshot& screenshot) {
+    try {
+        services.SaveScreenshot(screenshot.file);
+    } catch (const std::exception& error) {
+        Fail(fmt::format("cannot save the screenshot: {}", error.what()));
+    }
+    return Progress::Done;
+}
+
+const engine::WidgetLocator& ReplayRunner::Locator() const {
+    const engine::WidgetLocator* locator = services.widgetLocator ? services.widgetLocator() : nullptr;
+    if (!locator) {
+        Fail("nothing on the screen can be found by name yet");
+    }
+    return *locator;
+}
+
+void ReplayRunner::Fail(std::string_view problem) const {
+    throw ReplayError(script.FileName(), script.Steps()[step].line, problem);
+}
+
+} // namespace sitework::app

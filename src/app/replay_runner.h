@@ -1,0 +1,46 @@
+/// Plays a replay: before each frame it queues what the player does in it, as the devices would.
+#pragma once
+
+#include "app/app_services.h"
+#include "app/replay_script.h"
+
+#include <optional>
+
+namespace sitework::app {
+
+class ReplayRunner {
+public:
+    enum class Status { Playing, Finished };
+
+    ReplayRunner(ReplayScript script, const AppServices& services);
+
+    /// Queues the coming frame's input. Finished after `quit` or the last step; throws `ReplayError` when what a
+    /// step waits for does not come in time.
+    Status BeforeFrame();
+
+private:
+    enum class Progress { Done, Busy, Finished };
+
+    Progress Run(const PressWidget& press);
+    Progress Run(const HoldKey& hold);
+    Progress Run(const HoldAxis& hold);
+    Progress Run(const TypeText& type);
+    Progress Run(const WaitFor& wait);
+    Progress Run(const WaitFrames& wait);
+    Progress Run(const TakeScreenshot& screenshot);
+    Progress Run(const Quit&) { return Progress::Finished; }
+
+    const engine::WidgetLocator& Locator() const;
+    [[noreturn]] void Fail(std::string_view problem) const;
+
+    ReplayScript script;
+    const AppServices& services;
+    std::size_t step = 0;
+    /// Frames that the current step has taken so far.
+    int stepFrames = 0;
+    /// Where a press went down, and in which of the step's frames.
+    std::optional<Vector2> pressedAt;
+    int pressedFrame = 0;
+};
+
+} // namespace sitework::app

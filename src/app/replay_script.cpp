@@ -1,0 +1,201 @@
+#include "app/replay_script.h"
+
+#include "engine/core/engine.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace sitework::app {
+
+namespace {
+
+constexpr double kDefaultDragSeconds = 0.5;
+constexpr std::string_view kSteps = "press, hold, drag, key, axis, type, wait, screenshot, quit";
+
+/// The words of one line: quoted ones may hold spaces, with \" and \\ inside; # starts a comment.
+class LineReader {
+public:
+    LineReader(std::string_view text, const std::string& file, int line) : file(file), line(line) {
+        std::size_t at = 0;
+        while (true) {
+            while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) {
+                ++at;
+            }
+            if (at == text.size() || text[at] == '#') {
+                break;
+            }
+            std::string word;
+            if (text[at] == '"') {
+                for (++at; at < text.size() && text[at] != '"'; ++at) {
+                    if (text[at] == '\\' && at + 1 < text.size()) {
+                        ++at;
+                    }
+                    word += text[at];
+                }
+                if (at == text.size()) {
+                    Fail("a quote is not closed");
+                }
+                ++at;
+            } else {
+                while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at]))) {
+                    word += text[at++];
+                }
+            }
+            words.push_back(std::move(word));
+        }
+    }
+
+    bool IsEmpty() const { return words.empty(); }
+    const std::string& Command() const { return words.front(); }
+    bool HasMore() const { return next < words.size(); }
+
+    std::string Word(std::string_view what) {
+        if (!HasMore()) {
+            Fail(fmt::format("'{}' needs {}", words.front(), what));
+        }
+        return words[next++];
+    }
+
+    float Number(std::string_view what) {
+        const std::string word = Word(what);
+        float value = 0;
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) {
+            Fail(fmt::format("'{}' is not a number", word));
+        }
+        return value;
+    }
+
+    /// "2s" or "250ms", as whole frames of the replay, rounded up.
+    int Frames(std::string_view what) { return FramesOf(Word(what)); }
+
+    int FramesOf(const std::string& word) const {
+        const bool milliseconds = word.ends_with("ms");
+        const std::size_t digits = word.size() - (milliseconds ? 2 : word.ends_with('s') ? 1 : 0);
+        double seconds = 0;
+        const auto [end, error] = std::from_chars(word.data(), word.data() + digits, seconds);
+        if (digits == word.size() || error != std::errc() || end != word.data() + digits || !(seconds > 0) ||
+            seconds > 1e6) {
+            Fail(fmt::format("'{}' is not a time such as 2s or 250ms", word));
+        }
+        return SecondsToFrames(milliseconds ? seconds / 1000 : seconds);
+    }
+
+    int FramesOr(double seconds, std::string_view what) { return HasMore() ? Frames(what) : SecondsToFrames(seconds); }
+
+    void End() {
+        if (HasMore()) {
+            Fail(fmt::format("'{}' is more than '{}' takes", words[next], words.front()));
+        }
+    }
+
+    [[noreturn]] void Fail(std::string_view problem) const { throw ReplayError(file, line, problem); }
+
+    static int SecondsToFrames(double seconds) {
+        // A little off so that 0.1 s, which is no exact double, is still 3 frames.
+        return std::max(1, static_cast<int>(std::ceil(seconds / engine::Engine::kFixedFrameSeconds - 1e-6)));
+    }
+
+private:
+    const std::string& file;
+    int line;
+    std::vector<std::string> words;
+    std::size_t next = 1;
+};
+
+ReplayAction ReadAction(LineReader& reader, const std::string& command) {
+    constexpr std::string_view kTime = "a time such as 2s";
+    if (command == "press") {
+        return PressWidget{.path = reader.Word("the name of a widget")};
+    }
+    if (command == "hold") {
+        PressWidget press{.path = reader.Word("the name of a widget")};
+        press.frames = reader.Frames(kTime);
+        return press;
+    }
+    if (command == "drag") {
+        PressWidget drag{.path = reader.Word("the name of a widget")};
+        drag.offset.x = reader.Number("how far to the right, in pixels");
+        drag.offset.y = reader.Number("how far up, in pixels");
+        drag.frames = reader.FramesOr(kDefaultDragSeconds, kTime);
+        return drag;
+    }
+    if (command == "key") {
+        const std::string name = reader.Word("the name of a key");
+        const std::optional<KeyCode> code = KeyCodeFromName(name);
+        if (!code || *code == KeyCode::None) {
+            reader.Fail(fmt::format("there is no key '{}'", name));
+        }
+        HoldKey key{.key = *code};
+        key.frames = reader.FramesOr(0, kTime);
+        return key;
+    }
+    if (command == "axis") {
+        HoldAxis axis{.name = reader.Word("the name of an axis")};
+        axis.value = reader.Number("a value from -1 to 1");
+        if (axis.value < -1 || axis.value > 1) {
+            reader.Fail(fmt::format("{} is not from -1 to 1", axis.value));
+        }
+        axis.frames = reader.FramesOr(0, kTime);
+        return axis;
+    }
+    if (command == "type") {
+        return TypeText{reader.Word("the text to type")};
+    }
+    if (command == "wait") {
+        const std::string what = reader.Word("a time, or 'widget' or 'text' and what to wait for");
+        if (what != "widget" && what != "text") {
+            return WaitFrames{reader.FramesOf(what)};
+        }
+        WaitFor wait{.kind = what == "widget" ? WaitFor::Kind::Widget : WaitFor::Kind::Text,
+                     .what = reader.Word(what == "widget" ? "the name of a widget" : "the text to wait for")};
+        wait.frames = reader.FramesOr(ReplayScript::kDefaultWaitSeconds, kTime);
+        return wait;
+    }
+    if (command == "screenshot") {
+        return TakeScreenshot{reader.Word("the file to save the picture in")};
+    }
+    if (command == "quit") {
+        return Quit{};
+    }
+    reader.Fail(fmt::format("there is no step '{}'; the steps are {}", command, kSteps));
+}
+
+} // namespace
+
+ReplayError::ReplayError(std::string_view file, int line, std::string_view problem)
+    : std::runtime_error(fmt::format("{}:{}: {}", file, line, problem)) {}
+
+ReplayScript ReplayScript::Parse(std::string_view text, std::string fileName) {
+    ReplayScript script;
+    script.fileName = std::move(fileName);
+    int line = 0;
+    for (std::size_t start = 0; start <= text.size(); ++line) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        LineReader reader(text.substr(start, end - start), script.fileName, line + 1);
+        start = end + 1;
+        if (reader.IsEmpty()) {
+            continue;
+        }
+        ReplayAction action = ReadAction(reader, reader.Command());
+        reader.End();
+        script.steps.push_back({std::move(action), line + 1});
+    }
+    return script;
+}
+
+ReplayScript ReplayScript::Load(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream.is_open()) {
+        throw ReplayError(file.string(), 1, "cannot be read");
+    }
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return Parse(text.str(), file.string());
+}
+
+} // namespace sitework::app

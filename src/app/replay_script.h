@@ -1,0 +1,88 @@
+/// A replay: what a player does and waits to see, one step to a line. docs/replays.md describes the language.
+#pragma once
+
+#include "engine_api/input/key_code.h"
+#include "engine_api/math/vector2.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace sitework::app {
+
+/// Presses a widget at its centre with the left mouse button, holds it and lets go, moving by `offset` pixels
+/// (right and up) on the way. A tap holds for one frame and moves not at all.
+struct PressWidget {
+    std::string path;
+    int frames = 1;
+    Vector2 offset;
+};
+
+struct HoldKey {
+    KeyCode key = KeyCode::None;
+    int frames = 1;
+};
+
+/// Holds a named axis at a value, then lets it go back to 0.
+struct HoldAxis {
+    std::string name;
+    float value = 0;
+    int frames = 1;
+};
+
+struct TypeText {
+    std::string text;
+};
+
+/// Until the widget is there, or a label that contains the text, for at most `frames` frames.
+struct WaitFor {
+    enum class Kind { Widget, Text };
+    Kind kind = Kind::Widget;
+    std::string what;
+    int frames = 0;
+};
+
+struct WaitFrames {
+    int frames = 1;
+};
+
+struct TakeScreenshot {
+    std::filesystem::path file;
+};
+
+struct Quit {};
+
+using ReplayAction = std::variant<PressWidget, HoldKey, HoldAxis, TypeText, WaitFor, WaitFrames, TakeScreenshot, Quit>;
+
+struct ReplayStep {
+    ReplayAction action;
+    int line = 0;
+};
+
+/// What is wrong with a replay, and where: "menu.replay:4: ...".
+class ReplayError : public std::runtime_error {
+public:
+    ReplayError(std::string_view file, int line, std::string_view problem);
+};
+
+class ReplayScript {
+public:
+    /// How long a wait lasts when its line does not say.
+    static constexpr double kDefaultWaitSeconds = 10.0;
+
+    /// Throws `ReplayError` for the first line that cannot be read.
+    static ReplayScript Parse(std::string_view text, std::string fileName);
+    static ReplayScript Load(const std::filesystem::path& file);
+
+    const std::string& FileName() const { return fileName; }
+    const std::vector<ReplayStep>& Steps() const { return steps; }
+
+private:
+    std::string fileName;
+    std::vector<ReplayStep> steps;
+};
+
+} // namespace sitework::app

@@ -1,0 +1,73 @@
+#include "app/run_report.h"
+
+#include <fmt/format.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+namespace sitework::app {
+
+namespace {
+
+/// The most memory that the process has held at once.
+double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // Linux counts it in kilobytes
+}
+
+} // namespace
+
+RunReport::RunReport()
+    : sink([this](LogType type, std::string_view) {
+          if (type == LogType::Error || type == LogType::Assert || type == LogType::Exception) {
+              ++errors;
+          }
+      }) {}
+
+void RunReport::AddFrame(double processorSeconds, int drawCalls) {
+    frameMilliseconds.push_back(std::max(processorSeconds, 0.0) * 1000.0);
+    mostDrawCalls = std::max(mostDrawCalls, drawCalls);
+}
+
+/// The nearest rank: the smallest time that this share of the frames stays within.
+double RunReport::Percentile(double share) const {
+    if (frameMilliseconds.empty()) {
+        return 0;
+    }
+    std::vector<double> sorted = frameMilliseconds;
+    const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(sorted.size())));
+    const auto nth = sorted.begin() + static_cast<std::ptrdiff_t>(std::clamp<std::size_t>(rank, 1, sorted.size()) - 1);
+    std::nth_element(sorted.begin(), nth, sorted.end());
+    return *nth;
+}
+
+std::string RunReport::ToJson() const {
+    return fmt::format(R"({{
+  "frames": {},
+  "errors": {},
+  "frame_ms": {{"p50": {:.3f}, "p99": {:.3f}, "max": {:.3f}}},
+  "draw_calls": {},
+  "peak_rss_mb": {:.1f},
+  "state_hash": "{:016x}"
+}}
+)",
+                       Frames(), Errors(), Percentile(0.5), Percentile(0.99), Percentile(1.0), mostDrawCalls,
+                       PeakResidentMegabytes(), stateHash);
+}
+
+void RunReport::Write(const std::filesystem::path& file) const {
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path());
+    }
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    stream << ToJson();
+    stream.close();
+    if (!stream) {
+        throw std::runtime_error(fmt::format("cannot write the report {}", file.string()));
+    }
+}
+
+} // namespace sitework::app

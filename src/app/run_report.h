@@ -1,0 +1,40 @@
+/// What a run measured, written as JSON for a machine to compare: its frames, errors, times and final state.
+#pragma once
+
+#include "engine_api/system/log.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sitework::app {
+
+/// Counts the errors and caught exceptions of the log from the moment it is made.
+class RunReport {
+public:
+    RunReport();
+
+    /// `processorSeconds` is the main thread's, without the time that it spent drawing.
+    void AddFrame(double processorSeconds, int drawCalls);
+    void SetStateHash(std::uint64_t hash) { stateHash = hash; }
+
+    int Frames() const { return static_cast<int>(frameMilliseconds.size()); }
+    int Errors() const { return errors; }
+
+    std::string ToJson() const;
+    /// Throws when it cannot be written.
+    void Write(const std::filesystem::path& file) const;
+
+private:
+    double Percentile(double share) const;
+
+    std::vector<double> frameMilliseconds;
+    int mostDrawCalls = 0;
+    std::uint64_t stateHash = 0;
+    std::atomic<int> errors = 0;
+    LogSink sink;
+};
+
+} // namespace sitework::app

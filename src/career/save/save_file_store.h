@@ -1,0 +1,90 @@
+/// Reads and writes the save files of the slots: the profiles with recovery from backups, the sections that the
+/// managers restore, the raw files for the cloud copy, and the save of the running game.
+#pragma once
+
+#include "career/save/slot_recovery.h"
+#include "data/save/save_backups.h"
+#include "data/save/save_document.h"
+#include "engine_api/objects/event.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sitework {
+
+class GameState;
+class GameStateData;
+
+/// What a save did, for whoever asked for it.
+struct SaveResult {
+    bool saved = false;
+    /// Why not, for the player.
+    std::string message;
+};
+
+struct SaveFileStoreEvents {
+    /// Just before the profile is written: the environment copies its state into it.
+    Event<GameStateData&> copyEnvironment;
+    /// The document is on the disk: the changed ground tiles write theirs.
+    Event<> written;
+    /// A developer build read the save back; true when it held what was saved.
+    Event<bool> checked;
+};
+
+/// Main thread only.
+class SaveFileStore {
+public:
+    /// The slot's profile. A missing or damaged save falls back to the newest backup that reads, which replaces it;
+    /// without one the slot starts a new company. Nothing is deleted on the way.
+    static GameState ReadSlotGameState(int slot, SlotRecovery* recovery = nullptr);
+    static GameState ReadCurrentSlotGameState(SlotRecovery* recovery = nullptr);
+    /// Slots 1, 2 and 3, with what reading each had to do.
+    static std::vector<GameState> ReadAllSlotGameStates(std::vector<SlotRecovery>* recoveries = nullptr);
+
+    /// Every entry of a section of the current slot; none when the slot has no save.
+    template <class T>
+    static std::vector<T> ReadSectionValues(SaveSection section) {
+        SaveDocument document;
+        return OpenCurrent(document) ? document.Section(section).Values<T>() : std::vector<T>{};
+    }
+
+    /// The first entry of a section of the current slot; none when the save or the entry is missing.
+    template <class T>
+    static std::optional<T> ReadSectionValue(SaveSection section) {
+        SaveDocument document;
+        return OpenCurrent(document) ? document.Section(section).FirstValue<T>() : std::nullopt;
+    }
+
+    /// When the slot was last saved; the earliest date without a save.
+    static DateTime ReadSlotTimestamp(int slot);
+    /// When a save given as bytes was written; the earliest date for bytes that are not a save.
+    static DateTime ReadDocumentBytes(ByteSpan bytes);
+    /// Empty without a save.
+    static Bytes ReadSlotFileBytes(int slot);
+    /// Replaces the slot's save with the bytes, only once they have been read as a save with a profile.
+    static bool WriteSlotFileBytes(ByteSpan bytes, int slot);
+
+    /// Writes the current slot: the previous save becomes a backup, then every section is filled and the file is
+    /// replaced whole. Throws when the save cannot be written; the previous save then stays as it was.
+    static void SaveGame();
+    /// `SaveGame`, with the failure logged and given back instead of thrown.
+    static SaveResult TrySaveGame();
+
+    static int GetBackupCounter();
+    static void SetBackupCounter(int counter);
+    static void AdvanceBackupCounter();
+    static std::string GetBackupCounterKey();
+    /// Oldest first.
+    static std::vector<BackupEntry> ListBackups(int slot);
+    static bool CompareBackupsByTime(const BackupEntry& a, const BackupEntry& b) {
+        return BackupEntry::CompareByTime(a, b);
+    }
+
+    static SaveFileStoreEvents& Events();
+
+private:
+    static bool OpenCurrent(SaveDocument& document);
+};
+
+} // namespace sitework

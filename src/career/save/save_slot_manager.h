@@ -1,0 +1,64 @@
+/// The three save slots: which is selected, and the profile of each.
+#pragma once
+
+#include "career/save/slot_recovery.h"
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace sitework {
+
+class GameState;
+
+/// Main thread only. No slot is selected in the menus; the game works on the selected slot's profile.
+class SaveSlotManager {
+public:
+    static constexpr int kSlotCount = 3;
+
+    /// Makes the slot folders and reads every slot. Throws an `IoError` with a message for the player when the
+    /// player's folder cannot hold the saves.
+    static void Init();
+    /// Reads every slot again and selects none.
+    static void RefreshSlots();
+    static void LoadSlotStates();
+    /// 0 selects none and reads nothing; a slot is read afresh.
+    static void SelectSlot(int slot);
+    /// A new company: the slot's folder goes with its save and backups, and a new profile takes its place.
+    static void ResetSlot(int slot);
+
+    /// 0 when none is selected.
+    static int GetCurrentSlot();
+    /// Throws `std::out_of_range` when no slot is selected.
+    static GameState& GetCurrentGameState();
+    /// Slot 1 to 3.
+    static GameState& GetSlotGameState(int slot);
+    /// What reading the slot last had to do; the slot screen tells the player.
+    static SlotRecovery GetSlotRecovery(int slot);
+
+    static std::filesystem::path GetSaveRootPath();
+    static std::filesystem::path GetSlotFolderPath(int slot);
+    /// Empty when no slot is selected.
+    static std::filesystem::path GetCurrentSlotFolderPath();
+    static std::filesystem::path GetSlotSaveFilePath(int slot);
+    static std::filesystem::path GetCurrentSaveFilePath();
+    static std::filesystem::path GetSlotBackupFolderPath(int slot);
+    static std::filesystem::path GetCurrentSlotBackupFolderPath();
+    static std::string GetSlotDocumentName(int slot);
+    static std::string GetCurrentSlotDocumentName();
+    static void EnsureDirectory(const std::filesystem::path& path);
+    static void EnsureSlotFolder(int slot);
+
+    /// False or 0 when no slot is selected.
+    static bool IsWorkshopOwned(int number);
+    static bool IsGasStationOwned(int number);
+    static int GetWorkshopCount();
+    static int GetGasStationCount();
+
+    /// Whether no slot holds a career yet.
+    static bool AreAllSlotsNew();
+    static bool IsCloudCopyEnabledForAnySlot();
+};
+
+} // namespace sitework

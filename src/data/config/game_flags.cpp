@@ -1,0 +1,106 @@
+#include "data/config/game_flags.h"
+
+#include "engine_api/system/engine_static.h"
+#include "foundation/events/event_channel_registry.h"
+
+#include <array>
+#include <utility>
+
+namespace sitework {
+
+namespace {
+
+struct FlagState {
+    std::int32_t flags = 0;
+    GameFlagsEvents events;
+    Ref<Trackable> sender;
+};
+
+EngineStatic<FlagState> state;
+
+constexpr std::array<std::pair<GameFlag, const char*>, 10> kNames{{
+    {GameFlag::Busy, "Busy"},
+    {GameFlag::Paused, "Paused"},
+    {GameFlag::InGame, "InGame"},
+    {GameFlag::MapView, "MapView"},
+    {GameFlag::WindowSlotA, "WindowSlotA"},
+    {GameFlag::WindowSlotB, "WindowSlotB"},
+    {GameFlag::HudPanel, "HudPanel"},
+    {GameFlag::Showroom, "Showroom"},
+    {GameFlag::LeavingGame, "LeavingGame"},
+    {GameFlag::CameraFocus, "CameraFocus"},
+}};
+
+} // namespace
+
+std::int32_t GameFlags::Get() {
+    return state->flags;
+}
+
+void GameFlags::Set(std::int32_t flags) {
+    state->flags = flags;
+}
+
+void GameFlags::Store(GameFlag flag, bool on) {
+    const auto bit = static_cast<std::int32_t>(flag);
+    Set(on ? (Get() | bit) : (Get() & ~bit));
+}
+
+void GameFlags::SetBusy(bool on) {
+    Store(GameFlag::Busy, on);
+    EventChannelRegistry::BusyChanged.Raise(state->sender, BusyChangedArgs(on));
+    if (IsInGame() || IsHudPanelOpen()) {
+        Events().popupBlockChanged.Raise(GameFlag::Busy, on);
+    }
+}
+
+void GameFlags::SetInGame(bool on) {
+    Store(GameFlag::InGame, on);
+    EventChannelRegistry::InGameChanged.Raise(state->sender, InGameChangedArgs(on));
+}
+
+void GameFlags::SetWindowSlotAOpen(bool on) {
+    Store(GameFlag::WindowSlotA, on);
+    if (IsInGame()) {
+        Events().popupBlockChanged.Raise(GameFlag::WindowSlotA, on);
+        Events().releaseUnusedAssets.Raise();
+    }
+}
+
+void GameFlags::SetWindowSlotBOpen(bool on) {
+    Store(GameFlag::WindowSlotB, on);
+    if (IsInGame()) {
+        Events().popupBlockChanged.Raise(GameFlag::WindowSlotB, on);
+    }
+}
+
+void GameFlags::SetCameraFocusActive(bool on) {
+    Store(GameFlag::CameraFocus, on);
+    if (IsInGame() && !on) {
+        Events().cameraFocusReleased.Raise();
+    }
+}
+
+bool GameFlags::AllowsVehicleControls() {
+    return IsInGameOnly() || IsMapViewActive() || IsShowroomActive();
+}
+
+std::string GameFlags::Describe() {
+    std::string text;
+    for (const auto& [flag, name] : kNames) {
+        if (Has(flag)) {
+            text += text.empty() ? name : std::string("|") + name;
+        }
+    }
+    return text.empty() ? "None" : text;
+}
+
+GameFlagsEvents& GameFlags::Events() {
+    return state->events;
+}
+
+void GameFlags::SetEventSender(Ref<Trackable> sender) {
+    state->sender = sender;
+}
+
+} // namespace sitework

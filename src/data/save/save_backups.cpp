@@ -1,0 +1,73 @@
+#include "data/save/save_backups.h"
+
+#include "engine_api/system/log.h"
+#include "engine_api/system/preferences.h"
+#include "foundation/io/whole_file.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace sitework {
+
+std::filesystem::path SaveBackups::BackupPath(const std::filesystem::path& backupFolder,
+                                              const std::filesystem::path& saveFile, int number) {
+    return backupFolder / fmt::format("{}.backup{}", saveFile.filename().string(), number);
+}
+
+std::string SaveBackups::CounterKey(int slot) {
+    return fmt::format("save.slot{}.nextBackup", slot);
+}
+
+int SaveBackups::GetCounter(int slot) {
+    const std::string key = CounterKey(slot);
+    const int counter = Preferences::GetInt(key, -1);
+    if (counter < 0 || counter >= kCount) {
+        // Missing, or changed by hand: the rotation starts again at the first backup.
+        Preferences::SetInt(key, 0);
+        return 0;
+    }
+    return counter;
+}
+
+void SaveBackups::SetCounter(int slot, int counter) {
+    Preferences::SetInt(CounterKey(slot), counter);
+}
+
+void SaveBackups::AdvanceCounter(int slot) {
+    const int counter = GetCounter(slot);
+    SetCounter(slot, counter < kCount - 1 ? counter + 1 : 0);
+}
+
+void SaveBackups::WriteBackup(int slot, const std::filesystem::path& saveFile,
+                              const std::filesystem::path& backupFolder) {
+    if (std::error_code meansNo; !std::filesystem::is_regular_file(saveFile, meansNo)) {
+        return;
+    }
+    WriteFileAtomically(BackupPath(backupFolder, saveFile, GetCounter(slot)), ReadFile(saveFile));
+    AdvanceCounter(slot);
+}
+
+std::vector<BackupEntry> SaveBackups::List(const std::filesystem::path& backupFolder,
+                                           const std::filesystem::path& saveFile) {
+    std::vector<BackupEntry> entries;
+    try {
+        for (int number = 0; number < kCount; ++number) {
+            const std::filesystem::path path = BackupPath(backupFolder, saveFile, number);
+            if (!std::filesystem::is_regular_file(path)) {
+                continue;
+            }
+            if (std::filesystem::file_size(path) == 0) {
+                std::filesystem::remove(path);
+                continue;
+            }
+            entries.push_back({path, DateTime::FromFileTime(std::filesystem::last_write_time(path))});
+        }
+    } catch (const std::exception& error) {
+        Log::Error("The backups in {} could not all be listed: {}", backupFolder.string(), error.what());
+    }
+    std::stable_sort(entries.begin(), entries.end(), BackupEntry::CompareByTime);
+    return entries;
+}
+
+} // namespace sitework

@@ -1,0 +1,45 @@
+/// The rotating copies of a slot's save file, written before each save and used when the save cannot be read.
+#pragma once
+
+#include "engine_api/system/date_time.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace sitework {
+
+struct BackupEntry {
+    std::filesystem::path path;
+    /// Last written.
+    DateTime time;
+
+    /// The earlier first.
+    static bool CompareByTime(const BackupEntry& a, const BackupEntry& b) { return a.time < b.time; }
+};
+
+/// Backup n of a slot lies in its backup folder under the save file's name and n. The number of the next one is kept
+/// per slot in the preferences, so it outlasts a reset of the slot.
+class SaveBackups {
+public:
+    static constexpr int kCount = 21;
+
+    static std::filesystem::path BackupPath(const std::filesystem::path& backupFolder,
+                                            const std::filesystem::path& saveFile, int number);
+
+    static std::string CounterKey(int slot);
+    /// 0 to 20; 0 when none is stored.
+    static int GetCounter(int slot);
+    static void SetCounter(int slot, int counter);
+    /// The next number, back to 0 after 20.
+    static void AdvanceCounter(int slot);
+
+    /// Copies the save file over the backup of the slot's counter, then advances it. A missing save file writes
+    /// nothing; a failed copy throws an `IoError` and leaves the counter.
+    static void WriteBackup(int slot, const std::filesystem::path& saveFile, const std::filesystem::path& backupFolder);
+
+    /// The backups that hold anything, oldest first. Empty files are removed; an error is logged and ends the list.
+    static std::vector<BackupEntry> List(const std::filesystem::path& backupFolder,
+                                         const std::filesystem::path& saveFile);
+};
+
+} // namespace sitework

@@ -1,0 +1,18 @@
+/// Something that calls late per-frame callbacks for those that subscribe to it: a manager, as a rule.
+#pragma once
+
+#include "engine_api/objects/delegate.h"
+
+namespace sitework {
+
+/// A callback is held once: one built again from the same object and method is the same callback.
+class ILateUpdateChannel {
+public:
+    virtual void AddLateUpdate(Action callback) = 0;
+    virtual void RemoveLateUpdate(const Action& callback) = 0;
+
+protected:
+    ~ILateUpdateChannel() = default;
+};
+
+} // namespace sitework

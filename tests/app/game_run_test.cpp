@@ -1,0 +1,198 @@
+#include "app/game_run.h"
+#include "engine/input/input_event.h"
+#include "engine_api/input/input.h"
+#include "engine_api/math/random.h"
+#include "engine_api/objects/behaviour.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/application.h"
+#include "engine_api/system/log.h"
+#include "engine_api/time/time.h"
+#include "support/temporary_directory.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace sitework::app {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// Walks at random, so that where it ends up shows the seed; complains or quits in the frames that it is given.
+class Wanderer : public Behaviour {
+public:
+    int complainAt = 0;
+    int quitAt = 0;
+
+    static void DescribeFields(FieldTable<Wanderer>& fields) {
+        fields.Add("complainAt", &Wanderer::complainAt);
+        fields.Add("quitAt", &Wanderer::quitAt);
+    }
+
+private:
+    void Update() override {
+        GetTransform().Translate(Random::InsideUnitSphere());
+        if (Time::FrameCount() == complainAt) {
+            Log::Error("the ground gave way");
+        }
+        if (Time::FrameCount() == quitAt) {
+            Application::Quit();
+        }
+    }
+};
+SITEWORK_COMPONENT(Wanderer);
+
+/// Notes in which frames the player pressed the back key and held the stick to the right.
+class Listener : public Behaviour {
+public:
+    static inline std::vector<std::string> heard;
+
+private:
+    void Update() override {
+        if (Input::GetKeyDown(KeyCode::Escape)) {
+            heard.push_back(fmt::format("back in frame {}", Time::FrameCount()));
+        }
+        if (Input::GetAxisRaw("Horizontal") > 0) {
+            heard.push_back(fmt::format("right in frame {}", Time::FrameCount()));
+        }
+    }
+};
+SITEWORK_COMPONENT(Listener);
+
+class GameRunTest : public testing::Test {
+protected:
+    GameRunTest() {
+        options.headless = true;
+        options.dataDirectory = folder.Path() / "data";
+        options.extraContentDirectories = {folder.Path() / "content"};
+        options.report = folder.Path() / "out/report.json";
+        services.queueInput = [](engine::InputEvent) {};
+        services.lastFrameStats = [] { return engine::FrameStats{.drawCalls = 7, .glSeconds = 1.0}; };
+        services.saveScreenshot = [this](const std::filesystem::path& file) {
+            screenshots.push_back(fmt::format("{} after frame {}", file.string(), Time::FrameCount()));
+        };
+    }
+
+    void WriteStartupScene(std::string_view objects) {
+        folder.Write("content/scenes/startup.scene.yaml", fmt::format("objects:\n{}", objects));
+    }
+
+    void WriteReplay(std::string_view text) { options.replay = folder.Write("run.replay", text); }
+
+    int Run() {
+        errors.clear();
+        const LogSink sink([this](LogType type, std::string_view message) {
+            if (type != LogType::Info && type != LogType::Warning) {
+                errors.emplace_back(message);
+            }
+        });
+        return RunGame(options, services);
+    }
+
+    std::string Report(std::string_view field) const {
+        std::ifstream stream(options.report);
+        std::stringstream text;
+        text << stream.rdbuf();
+        std::smatch match;
+        const std::string json = text.str();
+        const std::regex pattern(fmt::format(R"re("{}": ("[^"]*"|[^,\n}}]*))re", field));
+        return std::regex_search(json, match, pattern) ? match[1].str() : "missing";
+    }
+
+    test::TemporaryDirectory folder;
+    AppOptions options;
+    AppServices services;
+    std::vector<std::string> errors;
+    std::vector<std::string> screenshots;
+};
+
+TEST_F(GameRunTest, AMissingOrBrokenStartupSceneGivesOneMessageAndFails) {
+    EXPECT_EQ(Run(), kExitFailure);
+    EXPECT_THAT(errors,
+                ElementsAre("the game has no start-up scene yet: content/scenes/startup.scene.yaml is missing"));
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"  - {name: Site}\n  - {name: Hut, Lantern: {}}\n", "scenes/startup.scene.yaml:3: unknown component"},
+        {"  - {name: Site, Wanderer: {quitAt: soon}}\n", "scenes/startup.scene.yaml:2: 'soon' is not a whole number"},
+        {"  - {prefab: loop}\n", "loop.prefab.yaml:1: the prefab 'loop' contains itself"},
+        {"  - [\n", "scenes/startup.scene.yaml:3:"},
+    };
+    folder.Write("content/loop.prefab.yaml", "children: [{prefab: loop}]");
+    for (const auto& [objects, complaint] : cases) {
+        WriteStartupScene(objects);
+        EXPECT_EQ(Run(), kExitFailure);
+        EXPECT_THAT(errors, ElementsAre(HasSubstr(complaint)));
+    }
+}
+
+TEST_F(GameRunTest, TheSameSeedGivesTheSameStateAndTheReportSaysHowTheRunWent) {
+    WriteStartupScene("  - {name: Digger, Wanderer: {}}\n");
+    options.frames = 20;
+    options.seed = 5;
+    options.screenshot = "last.png";
+    ASSERT_EQ(Run(), kExitSuccess);
+    EXPECT_EQ(Report("frames"), "20");
+    EXPECT_EQ(Report("errors"), "0");
+    EXPECT_EQ(Report("draw_calls"), "7");
+    EXPECT_THAT(Report("frame_ms"), HasSubstr("\"p50\": 0.000")) << "drawing is left out";
+    EXPECT_GT(std::stod(Report("peak_rss_mb")), 1.0);
+    EXPECT_THAT(screenshots, ElementsAre("last.png after frame 20"));
+    const std::string hash = Report("state_hash");
+    EXPECT_THAT(hash, testing::MatchesRegex("\"[0-9a-f]{16}\""));
+
+    ASSERT_EQ(Run(), kExitSuccess);
+    EXPECT_EQ(Report("state_hash"), hash);
+    options.seed = 6;
+    ASSERT_EQ(Run(), kExitSuccess);
+    EXPECT_NE(Report("state_hash"), hash);
+}
+
+TEST_F(GameRunTest, AReplayEndsTheRunAndFailsItWhenTheGameLogsAnError) {
+    WriteStartupScene("  - {name: Digger, Wanderer: {complainAt: 10}}\n");
+    WriteReplay("wait 100ms\n");
+    EXPECT_EQ(Run(), kExitSuccess) << "the error comes too late";
+    EXPECT_EQ(Report("frames"), "3");
+
+    WriteReplay("wait 1s\nquit\nwait 1s");
+    EXPECT_EQ(Run(), kExitFailure);
+    EXPECT_EQ(Report("frames"), "30");
+    EXPECT_EQ(Report("errors"), "1");
+    EXPECT_THAT(errors, ElementsAre("the ground gave way", "the replay failed: the game logged 1 errors"));
+
+    WriteReplay("wait widget Options 1s\n");
+    EXPECT_EQ(Run(), kExitFailure);
+    EXPECT_THAT(errors, ElementsAre(HasSubstr("run.replay:1: nothing on the screen can be found by name")));
+
+    options.replay.clear();
+    options.frames = 1000;
+    WriteStartupScene("  - {name: Digger, Wanderer: {quitAt: 4}}\n");
+    EXPECT_EQ(Run(), kExitSuccess);
+    EXPECT_EQ(Report("frames"), "4") << "the game may quit by itself";
+}
+
+TEST_F(GameRunTest, AReplayReachesTheGameAsTheDevicesDo) {
+    services.queueInput = engine::QueueInput;
+    WriteStartupScene("  - {name: Ear, Listener: {}}\n");
+    WriteReplay("wait 100ms\nkey Escape\naxis Horizontal 1 50ms\nwait 100ms");
+    ASSERT_EQ(Run(), kExitSuccess);
+    EXPECT_THAT(Listener::heard, ElementsAre("back in frame 4", "right in frame 6", "right in frame 7"));
+}
+
+/// ctest runs it again under xvfb-run, with a display of its own.
+TEST_F(GameRunTest, AWindowShowsTheGameUntilTheFramesAreDone) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "there is no display";
+    }
+    options.headless = false;
+    options.frames = 10;
+    WriteStartupScene("  - {name: Digger, Wanderer: {}}\n");
+    ASSERT_EQ(Run(), kExitSuccess);
+    EXPECT_EQ(Report("frames"), "10");
+}
+
+} // namespace
+} // namespace sitework::app

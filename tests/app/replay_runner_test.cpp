@@ -1,0 +1,120 @@
+#include "app/replay_runner.h"
+#include "engine/input/widget_locator.h"
+#include "support/input_description.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+
+namespace sitework::app {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+/// A screen whose widgets and labels the test puts there.
+class PretendScreen : public engine::WidgetLocator {
+public:
+    std::optional<engine::WidgetPlace> FindWidget(std::string_view path) const override {
+        const auto found = widgets.find(std::string(path));
+        return found == widgets.end() ? std::nullopt : std::optional(found->second);
+    }
+
+    std::optional<engine::WidgetPlace> FindText(std::string_view text) const override {
+        for (const std::string& label : labels) {
+            if (label.find(text) != std::string::npos) {
+                return engine::WidgetPlace{};
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::map<std::string, engine::WidgetPlace> widgets;
+    std::vector<std::string> labels;
+};
+
+class ReplayRunnerTest : public testing::Test {
+protected:
+    ReplayRunnerTest() {
+        services.queueInput = [this](engine::InputEvent event) { queued.push_back(test::Describe(event)); };
+        services.widgetLocator = [this] { return &screen; };
+        services.saveScreenshot = [this](const std::filesystem::path& file) { screenshots.push_back(file); };
+    }
+
+    void Start(std::string_view text) { runner.emplace(ReplayScript::Parse(text, "test.replay"), services); }
+
+    /// What each frame was given, until the replay ends.
+    std::vector<std::vector<std::string>> RunToEnd() {
+        std::vector<std::vector<std::string>> frames;
+        while (runner->BeforeFrame() == ReplayRunner::Status::Playing) {
+            frames.push_back(std::exchange(queued, {}));
+        }
+        return frames;
+    }
+
+    std::string FailureOf(std::string_view text) {
+        try {
+            Start(text);
+            RunToEnd();
+        } catch (const ReplayError& error) {
+            return error.what();
+        }
+        return "no failure";
+    }
+
+    PretendScreen screen;
+    AppServices services;
+    std::optional<ReplayRunner> runner;
+    std::vector<std::string> queued;
+    std::vector<std::filesystem::path> screenshots;
+};
+
+TEST_F(ReplayRunnerTest, APlayerPressesDragsHoldsAndTypesAFrameAtATime) {
+    screen.widgets["Play"] = {.center = {100, 50}, .reachable = true};
+
+    Start(
+        "press Play\ndrag Play 30 -60 100ms\nkey Escape\naxis Throttle 0.5 50ms\ntype hi\nwait 50ms\nquit\nkey Escape");
+    EXPECT_THAT(RunToEnd(),
+                ElementsAre(ElementsAre("mouse 100 50", "key 323 down"), ElementsAre("key 323 up"),
+                            ElementsAre("mouse 100 50", "key 323 down"), ElementsAre("mouse 110 30"),
+                            ElementsAre("mouse 120 10"), ElementsAre("mouse 130 -10", "key 323 up"),
+                            ElementsAre("key 27 down"), ElementsAre("key 27 up"), ElementsAre("named Throttle 0.5"),
+                            IsEmpty(), ElementsAre("named Throttle 0"), ElementsAre("text hi"), IsEmpty(), IsEmpty()));
+    EXPECT_EQ(runner->BeforeFrame(), ReplayRunner::Status::Finished);
+}
+
+TEST_F(ReplayRunnerTest, StepsWaitForWhatThePlayerWouldWaitFor) {
+    screen.widgets["Play"] = {.center = {5, 5}, .reachable = false};
+    Start("wait text Welcome\nscreenshot menu.png\npress Play\n");
+    EXPECT_EQ(runner->BeforeFrame(), ReplayRunner::Status::Playing);
+    screen.labels.push_back("Welcome back, Tom");
+    EXPECT_EQ(runner->BeforeFrame(), ReplayRunner::Status::Playing);
+    EXPECT_THAT(screenshots, ElementsAre("menu.png"));
+    EXPECT_THAT(queued, IsEmpty()) << "a covered widget is not pressed";
+
+    screen.widgets["Play"].reachable = true;
+    EXPECT_EQ(runner->BeforeFrame(), ReplayRunner::Status::Playing);
+    EXPECT_THAT(queued, ElementsAre("mouse 5 5", "key 323 down"));
+}
+
+TEST_F(ReplayRunnerTest, AWaitThatTimesOutFailsTheRunAtItsLine) {
+    screen.widgets["Covered"] = {.reachable = false};
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 1s\nwait widget Options 2s", "test.replay:2: waited 2 s for the widget 'Options', and it did not come"},
+        {"wait text \"Game over\"", "test.replay:1: waited 10 s for the text 'Game over'"},
+        {"\npress Missing", "test.replay:2: waited 10 s for the widget 'Missing' to press"},
+        {"press Covered", "test.replay:1: the widget 'Covered' cannot be pressed: something covers it"},
+    };
+    for (const auto& [text, complaint] : cases) {
+        EXPECT_THAT(FailureOf(text), HasSubstr(complaint));
+    }
+
+    services.saveScreenshot = [](const std::filesystem::path&) { throw std::runtime_error("the disk is full"); };
+    EXPECT_THAT(FailureOf("wait 1s\nscreenshot a.png"), HasSubstr("test.replay:2: cannot save the screenshot: the"));
+    services.widgetLocator = nullptr;
+    EXPECT_THAT(FailureOf("key Escape\nwait widget Play"), HasSubstr("test.replay:2: nothing on the screen can be"));
+}
+
+} // namespace
+} // namespace sitework::app

@@ -1,0 +1,83 @@
+#include "app/replay_script.h"
+
+#include <gmock/gmock.h>
+
+namespace sitework::app {
+namespace {
+
+using testing::HasSubstr;
+
+TEST(ReplayScriptTest, EachStepIsReadWithItsLineAndTimesBecomeWholeFrames) {
+    const ReplayScript script = ReplayScript::Parse(R"(# the menu, then a short drive
+press "Main Menu/Play"   # a tap
+hold Brake 2s
+drag Map 200 -50.5
+drag Map 0 10 100ms
+key Escape
+key W 0.1s
+
+axis Throttle -1 1s
+type "Tom's \"Digging\" Ltd"
+wait 250ms
+wait widget Options/Back
+wait text "Welcome back" 20s
+screenshot "shots/the menu.png"
+quit
+)",
+                                                    "drive.replay");
+    const auto& steps = script.Steps();
+    ASSERT_EQ(steps.size(), 13u);
+    EXPECT_EQ(steps[0].line, 2);
+    const auto& tap = std::get<PressWidget>(steps[0].action);
+    EXPECT_EQ(tap.path, "Main Menu/Play");
+    EXPECT_EQ(tap.frames, 1);
+    EXPECT_EQ(std::get<PressWidget>(steps[1].action).frames, 60);
+    const auto& drag = std::get<PressWidget>(steps[2].action);
+    EXPECT_EQ(drag.offset, Vector2(200, -50.5f));
+    EXPECT_EQ(drag.frames, 15);
+    EXPECT_EQ(std::get<PressWidget>(steps[3].action).frames, 3);
+    EXPECT_EQ(std::get<HoldKey>(steps[4].action).frames, 1);
+    EXPECT_EQ(std::get<HoldKey>(steps[5].action).key, KeyCode::W);
+    EXPECT_EQ(std::get<HoldKey>(steps[5].action).frames, 3);
+    EXPECT_EQ(steps[6].line, 9);
+    EXPECT_EQ(std::get<HoldAxis>(steps[6].action).value, -1.0f);
+    EXPECT_EQ(std::get<TypeText>(steps[7].action).text, "Tom's \"Digging\" Ltd");
+    EXPECT_EQ(std::get<WaitFrames>(steps[8].action).frames, 8);
+    EXPECT_EQ(std::get<WaitFor>(steps[9].action).frames, 300);
+    EXPECT_EQ(std::get<WaitFor>(steps[10].action).kind, WaitFor::Kind::Text);
+    EXPECT_EQ(std::get<WaitFor>(steps[10].action).frames, 600);
+    EXPECT_EQ(std::get<TakeScreenshot>(steps[11].action).file, "shots/the menu.png");
+    EXPECT_TRUE(std::holds_alternative<Quit>(steps[12].action));
+}
+
+TEST(ReplayScriptTest, ABadLineIsNamedWithWhatIsWrong) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"klick Play", "there is no step 'klick'; the steps are press"},
+        {"press", "'press' needs the name of a widget"},
+        {"press \"Play", "a quote is not closed"},
+        {"press Play twice", "'twice' is more than 'press' takes"},
+        {"hold Brake", "'hold' needs a time"},
+        {"hold Brake 2", "'2' is not a time such as 2s"},
+        {"hold Brake -1s", "is not a time"},
+        {"hold Brake 0s", "is not a time"},
+        {"drag Map 10", "how far up"},
+        {"drag Map ten 0", "'ten' is not a number"},
+        {"axis Throttle 2", "2 is not from -1 to 1"},
+        {"key Hyper", "there is no key 'Hyper'"},
+        {"wait", "'wait' needs a time"},
+        {"wait soon", "'soon' is not a time"},
+        {"wait widget", "the name of a widget"},
+        {"quit now", "'now' is more than 'quit' takes"},
+    };
+    for (const auto& [line, complaint] : cases) {
+        try {
+            ReplayScript::Parse(fmt::format("wait 1s\n\n{}\n", line), "bad.replay");
+            ADD_FAILURE() << line;
+        } catch (const ReplayError& error) {
+            EXPECT_THAT(error.what(), AllOf(testing::StartsWith("bad.replay:3: "), HasSubstr(complaint))) << line;
+        }
+    }
+}
+
+} // namespace
+} // namespace sitework::app

@@ -1,0 +1,72 @@
+#include "data/save/save_backups.h"
+#include "data/save/save_document.h"
+#include "foundation/io/whole_file.h"
+#include "support/engine_test.h"
+#include "support/temporary_directory.h"
+
+namespace sitework {
+
+namespace {
+
+TEST(SaveDocument, AnEmptySaveHasTheHeaderAndElevenSections) {
+    SaveDocument document;
+    const Bytes bytes = document.ToBytes();
+    ASSERT_EQ(bytes.size(), 350u) << "header, root table, eleven empty sections and the trailer";
+    EXPECT_EQ(AsText(ByteSpan(bytes).subspan(1, 3)), "qvp");
+    const auto number = [&](std::size_t at) {
+        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24;
+    };
+    EXPECT_EQ(number(8), 2) << "major";
+    EXPECT_EQ(number(12), 3) << "minor";
+    EXPECT_EQ(number(18), 38) << "header length";
+    EXPECT_EQ(number(34), 350) << "file length";
+    EXPECT_EQ(number(38 + 8), 11) << "root entries";
+    for (int section = 0; section < 11; ++section) {
+        const auto offset = static_cast<std::size_t>(number(38 + 18 + 4 * section));
+        EXPECT_EQ(bytes[offset + 2], section + 1) << "the marks run 1 to 11";
+    }
+}
+
+struct BackupTest : test::EngineTest {
+    test::TemporaryDirectory directory;
+    std::filesystem::path folder = directory.Path() / "slot1";
+    std::filesystem::path save = folder / "career1.sav";
+
+    BackupTest() { std::filesystem::create_directories(folder / "backups"); }
+};
+
+TEST_F(BackupTest, TheCounterRunsOnceRoundAndAMissingSaveWritesNothing) {
+    SaveBackups::WriteBackup(1, save, folder / "backups");
+    EXPECT_EQ(SaveBackups::GetCounter(1), 0);
+    EXPECT_TRUE(SaveBackups::List(folder / "backups", save).empty());
+    SaveBackups::SetCounter(1, 99);
+    EXPECT_EQ(SaveBackups::GetCounter(1), 0) << "a counter out of its range starts the rotation again";
+
+    WriteFileAtomically(save, AsBytes("first"));
+    SaveBackups::SetCounter(1, 20);
+    SaveBackups::WriteBackup(1, save, folder / "backups");
+    EXPECT_EQ(SaveBackups::GetCounter(1), 0);
+    EXPECT_EQ(ReadFile(SaveBackups::BackupPath(folder / "backups", save, 20)),
+              Bytes(AsBytes("first").begin(), AsBytes("first").end()));
+}
+
+TEST_F(BackupTest, ListingOrdersByTimeAndRemovesEmptyBackups) {
+    const std::filesystem::path backups = folder / "backups";
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (const auto& [number, age] : {std::pair{12, 3}, {7, 2}, {3, 1}}) {
+        const auto path = SaveBackups::BackupPath(backups, save, number);
+        WriteFileAtomically(path, AsBytes("save"));
+        std::filesystem::last_write_time(path, now - std::chrono::hours(age));
+    }
+    WriteFileAtomically(SaveBackups::BackupPath(backups, save, 5), {});
+
+    const std::vector<BackupEntry> entries = SaveBackups::List(backups, save);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].path, SaveBackups::BackupPath(backups, save, 12));
+    EXPECT_EQ(entries[2].path, SaveBackups::BackupPath(backups, save, 3)) << "the newest last";
+    EXPECT_FALSE(std::filesystem::exists(SaveBackups::BackupPath(backups, save, 5)));
+}
+
+} // namespace
+
+} // namespace sitework
