@@ -13,7 +13,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow
                         -Wno-stringop-overread)
 else()
-    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+    # clang reports the standard library of g++ 12 for calling its own deprecated buffer helper in stable_sort.
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp" -Wno-deprecated-declarations)
 endif()
 
 if(SITEWORK_SANITIZE)

@@ -7,8 +7,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
-#include <string_view>
 
 namespace sitework::engine {
 class WidgetLocator;
@@ -19,11 +17,15 @@ namespace sitework::app {
 struct AppServices {
     /// Where the devices and the replay send what the player does.
     std::function<void(engine::InputEvent)> queueInput;
-    std::function<std::optional<KeyCode>(std::string_view name)> findKey;
     /// What finds the interface on the screen; null while the interface shows nothing that can be found.
     std::function<const engine::WidgetLocator*()> widgetLocator;
+    /// Either may be empty while nothing draws: a frame then makes no draw calls and no picture.
     std::function<engine::FrameStats()> lastFrameStats;
     std::function<void(const std::filesystem::path& file)> saveScreenshot;
+
+    engine::FrameStats LastFrameStats() const { return lastFrameStats ? lastFrameStats() : engine::FrameStats{}; }
+    /// Throws when the picture cannot be saved.
+    void SaveScreenshot(const std::filesystem::path& file) const;
 };
 
 } // namespace sitework::app

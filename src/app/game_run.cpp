@@ -59,7 +59,10 @@ public:
         engine::Engine engine(EngineSettingsFor(options));
         std::optional<engine::DevicePump> devices;
         if (!options.headless) {
-            engine::Window::Open();
+            // The renderer opens the window as the engine starts, when there is one.
+            if (!engine::Window::IsOpen()) {
+                engine::Window::Open();
+            }
             devices.emplace();
         }
         LoadStartupScene();
@@ -79,7 +82,7 @@ public:
 
             const double processorBefore = ThreadProcessorSeconds();
             engine.RunFrame(elapsed);
-            const engine::FrameStats stats = services.lastFrameStats();
+            const engine::FrameStats stats = services.LastFrameStats();
             report.AddFrame(ThreadProcessorSeconds() - processorBefore - stats.glSeconds, stats.drawCalls);
             if (Application::IsQuitRequested()) {
                 break;
@@ -87,7 +90,7 @@ public:
         }
 
         if (!options.screenshot.empty()) {
-            services.saveScreenshot(options.screenshot);
+            services.SaveScreenshot(options.screenshot);
         }
         report.SetStateHash(engine.StateHash());
         engine.SendApplicationQuit();

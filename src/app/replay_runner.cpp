@@ -20,19 +20,7 @@ double Seconds(int frames) {
 } // namespace
 
 ReplayRunner::ReplayRunner(ReplayScript replayScript, const AppServices& appServices)
-    : script(std::move(replayScript)), services(appServices) {
-    for (const ReplayStep& replayStep : script.Steps()) {
-        if (const auto* hold = std::get_if<HoldKey>(&replayStep.action)) {
-            const std::optional<KeyCode> key = services.findKey(hold->key);
-            if (!key || *key == KeyCode::None) {
-                throw ReplayError(script.FileName(), replayStep.line, fmt::format("there is no key '{}'", hold->key));
-            }
-            keys.push_back(*key);
-        } else {
-            keys.push_back(KeyCode::None);
-        }
-    }
-}
+    : script(std::move(replayScript)), services(appServices) {}
 
 ReplayRunner::Status ReplayRunner::BeforeFrame() {
     while (step < script.Steps().size()) {
@@ -90,7 +78,7 @@ ReplayRunner::Progress ReplayRunner::Run(const HoldKey& hold) {
         return Progress::Done;
     }
     if (stepFrames == 0 || stepFrames == hold.frames) {
-        services.queueInput(engine::KeyEvent{keys[step], stepFrames == 0});
+        services.queueInput(engine::KeyEvent{hold.key, stepFrames == 0});
     }
     return Progress::Busy;
 }
@@ -133,7 +121,7 @@ ReplayRunner::Progress ReplayRunner::Run(const WaitFrames& wait) {
 
 ReplayRunner::Progress ReplayRunner::Run(const TakeScreenshot& screenshot) {
     try {
-        services.saveScreenshot(screenshot.file);
+        services.SaveScreenshot(screenshot.file);
     } catch (const std::exception& error) {
         Fail(fmt::format("cannot save the screenshot: {}", error.what()));
     }

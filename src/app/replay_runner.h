@@ -12,7 +12,6 @@ class ReplayRunner {
 public:
     enum class Status { Playing, Finished };
 
-    /// Throws `ReplayError` for a key that has no code.
     ReplayRunner(ReplayScript script, const AppServices& services);
 
     /// Queues the coming frame's input. Finished after `quit` or the last step; throws `ReplayError` when what a
@@ -36,7 +35,6 @@ private:
 
     ReplayScript script;
     const AppServices& services;
-    std::vector<KeyCode> keys; // of each step that holds a key
     std::size_t step = 0;
     /// Frames that the current step has taken so far.
     int stepFrames = 0;

@@ -125,7 +125,12 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
         return drag;
     }
     if (command == "key") {
-        HoldKey key{.key = reader.Word("the name of a key")};
+        const std::string name = reader.Word("the name of a key");
+        const std::optional<KeyCode> code = KeyCodeFromName(name);
+        if (!code || *code == KeyCode::None) {
+            reader.Fail(fmt::format("there is no key '{}'", name));
+        }
+        HoldKey key{.key = *code};
         key.frames = reader.FramesOr(0, kTime);
         return key;
     }

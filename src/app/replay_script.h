@@ -1,6 +1,7 @@
 /// A replay: what a player does and waits to see, one step to a line. docs/replays.md describes the language.
 #pragma once
 
+#include "engine_api/input/key_code.h"
 #include "engine_api/math/vector2.h"
 
 #include <filesystem>
@@ -20,9 +21,8 @@ struct PressWidget {
     Vector2 offset;
 };
 
-/// The key by the name of its code, such as "Escape" or "W", which the run looks up.
 struct HoldKey {
-    std::string key;
+    KeyCode key = KeyCode::None;
     int frames = 1;
 };
 

@@ -1,4 +1,6 @@
 #include "app/game_run.h"
+#include "engine/input/input_event.h"
+#include "engine_api/input/input.h"
 #include "engine_api/math/random.h"
 #include "engine_api/objects/behaviour.h"
 #include "engine_api/objects/transform.h"
@@ -44,6 +46,23 @@ private:
 };
 SITEWORK_COMPONENT(Wanderer);
 
+/// Notes in which frames the player pressed the back key and held the stick to the right.
+class Listener : public Behaviour {
+public:
+    static inline std::vector<std::string> heard;
+
+private:
+    void Update() override {
+        if (Input::GetKeyDown(KeyCode::Escape)) {
+            heard.push_back(fmt::format("back in frame {}", Time::FrameCount()));
+        }
+        if (Input::GetAxisRaw("Horizontal") > 0) {
+            heard.push_back(fmt::format("right in frame {}", Time::FrameCount()));
+        }
+    }
+};
+SITEWORK_COMPONENT(Listener);
+
 class GameRunTest : public testing::Test {
 protected:
     GameRunTest() {
@@ -52,7 +71,6 @@ protected:
         options.extraContentDirectories = {folder.Path() / "content"};
         options.report = folder.Path() / "out/report.json";
         services.queueInput = [](engine::InputEvent) {};
-        services.findKey = [](std::string_view) { return std::optional(KeyCode::Space); };
         services.lastFrameStats = [] { return engine::FrameStats{.drawCalls = 7, .glSeconds = 1.0}; };
         services.saveScreenshot = [this](const std::filesystem::path& file) {
             screenshots.push_back(fmt::format("{} after frame {}", file.string(), Time::FrameCount()));
@@ -154,6 +172,26 @@ TEST_F(GameRunTest, AReplayEndsTheRunAndFailsItWhenTheGameLogsAnError) {
     WriteStartupScene("  - {name: Digger, Wanderer: {quitAt: 4}}\n");
     EXPECT_EQ(Run(), kExitSuccess);
     EXPECT_EQ(Report("frames"), "4") << "the game may quit by itself";
+}
+
+TEST_F(GameRunTest, AReplayReachesTheGameAsTheDevicesDo) {
+    services.queueInput = engine::QueueInput;
+    WriteStartupScene("  - {name: Ear, Listener: {}}\n");
+    WriteReplay("wait 100ms\nkey Escape\naxis Horizontal 1 50ms\nwait 100ms");
+    ASSERT_EQ(Run(), kExitSuccess);
+    EXPECT_THAT(Listener::heard, ElementsAre("back in frame 4", "right in frame 6", "right in frame 7"));
+}
+
+/// ctest runs it again under xvfb-run, with a display of its own.
+TEST_F(GameRunTest, AWindowShowsTheGameUntilTheFramesAreDone) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "there is no display";
+    }
+    options.headless = false;
+    options.frames = 10;
+    WriteStartupScene("  - {name: Digger, Wanderer: {}}\n");
+    ASSERT_EQ(Run(), kExitSuccess);
+    EXPECT_EQ(Report("frames"), "10");
 }
 
 } // namespace

@@ -38,9 +38,6 @@ class ReplayRunnerTest : public testing::Test {
 protected:
     ReplayRunnerTest() {
         services.queueInput = [this](engine::InputEvent event) { queued.push_back(test::Describe(event)); };
-        services.findKey = [](std::string_view name) {
-            return name == "Escape" ? std::optional(KeyCode::Escape) : std::nullopt;
-        };
         services.widgetLocator = [this] { return &screen; };
         services.saveScreenshot = [this](const std::filesystem::path& file) { screenshots.push_back(file); };
     }
@@ -75,7 +72,6 @@ protected:
 
 TEST_F(ReplayRunnerTest, APlayerPressesDragsHoldsAndTypesAFrameAtATime) {
     screen.widgets["Play"] = {.center = {100, 50}, .reachable = true};
-    EXPECT_THROW(Start("key Space"), ReplayError);
 
     Start(
         "press Play\ndrag Play 30 -60 100ms\nkey Escape\naxis Throttle 0.5 50ms\ntype hi\nwait 50ms\nquit\nkey Escape");
@@ -109,7 +105,6 @@ TEST_F(ReplayRunnerTest, AWaitThatTimesOutFailsTheRunAtItsLine) {
         {"wait text \"Game over\"", "test.replay:1: waited 10 s for the text 'Game over'"},
         {"\npress Missing", "test.replay:2: waited 10 s for the widget 'Missing' to press"},
         {"press Covered", "test.replay:1: the widget 'Covered' cannot be pressed: something covers it"},
-        {"key Escape\nkey Home", "test.replay:2: there is no key 'Home'"},
     };
     for (const auto& [text, complaint] : cases) {
         EXPECT_THAT(FailureOf(text), HasSubstr(complaint));

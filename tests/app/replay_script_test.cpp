@@ -37,7 +37,7 @@ quit
     EXPECT_EQ(drag.frames, 15);
     EXPECT_EQ(std::get<PressWidget>(steps[3].action).frames, 3);
     EXPECT_EQ(std::get<HoldKey>(steps[4].action).frames, 1);
-    EXPECT_EQ(std::get<HoldKey>(steps[5].action).key, "W");
+    EXPECT_EQ(std::get<HoldKey>(steps[5].action).key, KeyCode::W);
     EXPECT_EQ(std::get<HoldKey>(steps[5].action).frames, 3);
     EXPECT_EQ(steps[6].line, 9);
     EXPECT_EQ(std::get<HoldAxis>(steps[6].action).value, -1.0f);
@@ -63,6 +63,7 @@ TEST(ReplayScriptTest, ABadLineIsNamedWithWhatIsWrong) {
         {"drag Map 10", "how far up"},
         {"drag Map ten 0", "'ten' is not a number"},
         {"axis Throttle 2", "2 is not from -1 to 1"},
+        {"key Hyper", "there is no key 'Hyper'"},
         {"wait", "'wait' needs a time"},
         {"wait soon", "'soon' is not a time"},
         {"wait widget", "the name of a widget"},

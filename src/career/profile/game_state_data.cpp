@@ -9,6 +9,7 @@
 #include "data/serializer/binary_reader.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/system/log.h"
+#include "foundation/events/event_channel_registry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +61,7 @@ GameStateData& GameStateData::operator=(GameStateData&&) noexcept = default;
 GameStateData::~GameStateData() = default;
 
 std::int32_t GameStateData::GetExperience() {
-    const auto& thresholds = PlayerLevelConfig::Get().GetExperienceThresholds();
+    const auto& thresholds = PlayerLevelConfig::Settings().GetExperienceThresholds();
     if (level >= 2 && static_cast<std::size_t>(level - 1) < thresholds.size()) {
         experience = std::max(experience, thresholds[static_cast<std::size_t>(level - 1)]);
     }
@@ -68,7 +69,7 @@ std::int32_t GameStateData::GetExperience() {
 }
 
 void GameStateData::SetExperience(std::int32_t total) {
-    const PlayerLevelConfig& config = PlayerLevelConfig::Get();
+    const PlayerLevelSettings& config = PlayerLevelConfig::Settings();
     const auto& thresholds = config.GetExperienceThresholds();
     if (thresholds.empty()) {
         // The start-up check reports the table; without one there are no levels to reach.
@@ -115,7 +116,7 @@ void GameStateData::SetExperience(std::int32_t total) {
 void GameStateData::LevelUp() {
     ++level;
     ++levelUps;
-    ProfileEvents::Get().levelUp.Raise(*this, level);
+    EventChannelRegistry::LevelChanged.Raise({}, LevelChangedArgs(level));
 }
 
 void GameStateData::BonusLevelUp() {
@@ -124,7 +125,7 @@ void GameStateData::BonusLevelUp() {
 }
 
 std::int32_t GameStateData::GetLevelStartXp() const {
-    const auto& thresholds = PlayerLevelConfig::Get().GetExperienceThresholds();
+    const auto& thresholds = PlayerLevelConfig::Settings().GetExperienceThresholds();
     if (level == 0 || static_cast<std::size_t>(level - 1) >= thresholds.size()) {
         return 0;
     }
@@ -132,7 +133,7 @@ std::int32_t GameStateData::GetLevelStartXp() const {
 }
 
 std::int32_t GameStateData::GetNextLevelXp() const {
-    const PlayerLevelConfig& config = PlayerLevelConfig::Get();
+    const PlayerLevelSettings& config = PlayerLevelConfig::Settings();
     if (level == config.GetMaxLevel() || static_cast<std::size_t>(level) >= config.GetExperienceThresholds().size()) {
         return experience;
     }
@@ -140,7 +141,7 @@ std::int32_t GameStateData::GetNextLevelXp() const {
 }
 
 float GameStateData::GetLevelProgress() const {
-    if (level == PlayerLevelConfig::Get().GetMaxLevel()) {
+    if (level == PlayerLevelConfig::Settings().GetMaxLevel()) {
         return 1.0f;
     }
     const std::int32_t start = GetLevelStartXp();
@@ -149,7 +150,8 @@ float GameStateData::GetLevelProgress() const {
 }
 
 LevelBar GameStateData::GetLevelBar() const {
-    const bool bonus = (level == PlayerLevelConfig::Get().GetMaxLevel() && bonusProgress > 0.0f) || bonusLevel >= 1;
+    const bool bonus =
+        (level == PlayerLevelConfig::Settings().GetMaxLevel() && bonusProgress > 0.0f) || bonusLevel >= 1;
     return {bonus, level, bonus ? bonusProgress : GetLevelProgress()};
 }
 
@@ -452,7 +454,11 @@ void GameStateData::Read(BinaryReader& reader) {
         }
     }
     statistics.Read(reader);
-    options.Read(reader);
+    try {
+        ReadBlock("options", [&] { options.Read(reader); });
+    } catch (const FormatError&) {
+        options = {};
+    }
     GameOptions::Apply(options);
     ProfileEvents::Get().levelBarChanged.Raise(GetLevelBar());
 }

@@ -1,43 +1,19 @@
-/// The tuning of the career: the level thresholds, the perk point limit, the unlock levels and the fines.
+/// The scene's manager of the career's tuning values, which every reader reaches through `Settings`.
 #pragma once
 
-#include <cstdint>
+#include "career/profile/player_level_settings.h"
+#include "foundation/core/manager.h"
+
 #include <utility>
-#include <vector>
 
 namespace sitework {
 
-class PlayerLevelConfig {
+class PlayerLevelConfig : public Manager<PlayerLevelConfig> {
 public:
-    std::int32_t maxLevel = 20;
-    /// Entry i is the experience at which level i + 1 begins; the last is the most experience there is.
-    std::vector<std::int32_t> experienceThresholds = DefaultThresholds();
-    std::int32_t perkPointLimit = 20;
-    std::int32_t unlockLevelA = 10;
-    std::int32_t unlockLevelB = 15;
-    std::int32_t unlockLevelC = 5;
-    std::int32_t unlockLevelD = 10;
-    std::int32_t unlockLevelE = 15;
-    std::int32_t roadFine = 800;
-    std::int32_t speedingFinePerKmh = 13;
-    std::int32_t trafficCollisionFine = 400;
+    PlayerLevelSettings settings;
 
-    /// The one in force: the scene's once it has given its values, else these defaults.
-    static PlayerLevelConfig& Get();
-
-    std::int32_t GetMaxLevel() const { return maxLevel; }
-    const std::vector<std::int32_t>& GetExperienceThresholds() const { return experienceThresholds; }
-    /// 0 for an empty table, which `Validate` reports.
-    std::int32_t GetMaxExperience() const;
-    std::int32_t GetPerkPointLimit() const { return perkPointLimit; }
-    std::int32_t GetUnlockLevelA() const { return unlockLevelA; }
-    std::int32_t GetUnlockLevelB() const { return unlockLevelB; }
-    std::int32_t GetUnlockLevelC() const { return unlockLevelC; }
-    std::int32_t GetUnlockLevelD() const { return unlockLevelD; }
-    std::int32_t GetUnlockLevelE() const { return unlockLevelE; }
-    std::int32_t GetRoadFine() const { return roadFine; }
-    std::int32_t GetSpeedingFinePerKmh() const { return speedingFinePerKmh; }
-    std::int32_t GetTrafficCollisionFine() const { return trafficCollisionFine; }
+    /// The scene's values; the defaults where no scene holds the manager, as in the menus and in tests.
+    static const PlayerLevelSettings& Settings();
 
     /// Only in game, from the unlock level on, for the current profile.
     static bool IsFeatureUnlockedA();
@@ -48,10 +24,13 @@ public:
     /// The machine value bonus of the owned gas stations, and the fixed second share.
     static std::pair<float, float> GetGasStationBonus();
 
-    /// Logs an error when the table does not have one entry for each level; the table is not changed.
-    bool Validate() const;
+    static void DescribeFields(FieldTable<PlayerLevelConfig>& fields);
 
-    static std::vector<std::int32_t> DefaultThresholds();
+    /// Checks the table against the levels, then yields once.
+    Routine ValidateRoutine();
+
+protected:
+    Routine OnInitialize() override;
 };
 
 } // namespace sitework

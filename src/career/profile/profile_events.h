@@ -1,6 +1,6 @@
 /// What the profile tells the rest of the game: money and level changes, sites, perks and play time. The HUD, audio,
-/// achievements, analytics, popups, the autosave and the offer generator listen here; the profile itself changes its
-/// values whether anyone listens or not.
+/// achievements, analytics, popups, the autosave and the offer generator listen here; each level gained is raised on
+/// the event channel `LevelChanged`. The profile changes its values whether anyone listens or not.
 #pragma once
 
 #include "engine_api/objects/event.h"
@@ -10,7 +10,6 @@
 
 namespace sitework {
 
-class GameStateData;
 class SiteRecord;
 enum class SiteKind;
 
@@ -27,8 +26,6 @@ struct ProfileEvents {
     Event<std::int32_t> moneyChanged;
     /// The cash reached a new highest value.
     Event<std::int32_t> highestMoneyReached;
-    /// One raise for each level gained, in order, with the new level.
-    Event<const GameStateData&, std::int32_t> levelUp;
     Event<std::int32_t> bonusLevelUp;
     /// Once after a gain of experience that raised one level or more.
     Event<> levelsGained;

@@ -103,17 +103,35 @@ GameState SaveFileStore::ReadSlotGameState(int slot, SlotRecovery* recovery) {
         return std::move(*profile);
     }
 
-    if (exists) {
-        Log::Error("The save of slot {} is damaged and no backup can be read; the slot starts a new company, and "
-                   "its files are kept in {}",
-                   slot, SaveSlotPaths::SlotFolder(slot).string());
-        Report(recovery, SlotRecovery::Lost);
+    if (!exists) {
+        try {
+            SaveSlotPaths::EnsureSlotFolder(slot);
+        } catch (const IoError& error) {
+            Log::Error("{}", error.what());
+        }
+        return GameState(true);
     }
+    Log::Error("The save of slot {} is damaged and no backup can be read; the slot starts a new company, and its "
+               "files are kept in {}",
+               slot, SaveSlotPaths::SlotFolder(slot).string());
+    Report(recovery, SlotRecovery::Lost);
     return GameState(true);
 }
 
 GameState SaveFileStore::ReadCurrentSlotGameState(SlotRecovery* recovery) {
     return ReadSlotGameState(SaveSlotManager::GetCurrentSlot(), recovery);
+}
+
+std::vector<GameState> SaveFileStore::ReadAllSlotGameStates(std::vector<SlotRecovery>* recoveries) {
+    std::vector<GameState> profiles;
+    for (int slot = 1; slot <= SaveSlotManager::kSlotCount; ++slot) {
+        SlotRecovery recovery = SlotRecovery::None;
+        profiles.push_back(ReadSlotGameState(slot, &recovery));
+        if (recoveries) {
+            recoveries->push_back(recovery);
+        }
+    }
+    return profiles;
 }
 
 bool SaveFileStore::OpenCurrent(SaveDocument& document) {
@@ -223,6 +241,10 @@ SaveResult SaveFileStore::TrySaveGame() {
 
 int SaveFileStore::GetBackupCounter() {
     return SaveBackups::GetCounter(SaveSlotManager::GetCurrentSlot());
+}
+
+std::string SaveFileStore::GetBackupCounterKey() {
+    return SaveBackups::CounterKey(SaveSlotManager::GetCurrentSlot());
 }
 
 void SaveFileStore::SetBackupCounter(int counter) {

@@ -1,6 +1,7 @@
 #include "data/config/game_flags.h"
 
 #include "engine_api/system/engine_static.h"
+#include "foundation/events/event_channel_registry.h"
 
 #include <array>
 #include <utility>
@@ -12,6 +13,7 @@ namespace {
 struct FlagState {
     std::int32_t flags = 0;
     GameFlagsEvents events;
+    Ref<Trackable> sender;
 };
 
 EngineStatic<FlagState> state;
@@ -46,7 +48,7 @@ void GameFlags::Store(GameFlag flag, bool on) {
 
 void GameFlags::SetBusy(bool on) {
     Store(GameFlag::Busy, on);
-    Events().busyChanged.Raise(on);
+    EventChannelRegistry::BusyChanged.Raise(state->sender, BusyChangedArgs(on));
     if (IsInGame() || IsHudPanelOpen()) {
         Events().popupBlockChanged.Raise(GameFlag::Busy, on);
     }
@@ -54,7 +56,7 @@ void GameFlags::SetBusy(bool on) {
 
 void GameFlags::SetInGame(bool on) {
     Store(GameFlag::InGame, on);
-    Events().inGameChanged.Raise(on);
+    EventChannelRegistry::InGameChanged.Raise(state->sender, InGameChangedArgs(on));
 }
 
 void GameFlags::SetWindowSlotAOpen(bool on) {
@@ -95,6 +97,10 @@ std::string GameFlags::Describe() {
 
 GameFlagsEvents& GameFlags::Events() {
     return state->events;
+}
+
+void GameFlags::SetEventSender(Ref<Trackable> sender) {
+    state->sender = sender;
 }
 
 } // namespace sitework

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine_api/objects/event.h"
+#include "engine_api/objects/ref.h"
 
 #include <cstdint>
 #include <string>
@@ -21,13 +22,9 @@ enum class GameFlag : std::int32_t {
     CameraFocus = 512,
 };
 
-/// Who hears of the three changes that others react to. The popups, the asset streamer and the game controller add
-/// themselves here.
+/// Who hears of the changes that the popups and the asset streamer react to. In-game and busy are raised on the
+/// event channels `InGameChanged` and `BusyChanged`.
 struct GameFlagsEvents {
-    /// The new state of the in-game bit; raised on every `SetInGame`.
-    Event<bool> inGameChanged;
-    /// The new state of the busy bit; raised on every `SetBusy`.
-    Event<bool> busyChanged;
     /// A bit that holds popups back changed while the game or the menu panel is up: busy, window slot A or B.
     Event<GameFlag, bool> popupBlockChanged;
     /// Window slot A changed in game: what nothing references any more may be released now.
@@ -77,6 +74,8 @@ public:
     static std::string Describe();
 
     static GameFlagsEvents& Events();
+    /// The game controller, named as the sender of the two channels.
+    static void SetEventSender(Ref<Trackable> sender);
 
 private:
     static void Store(GameFlag flag, bool on);

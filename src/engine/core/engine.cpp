@@ -1,12 +1,15 @@
 #include "engine/core/engine.h"
 
 #include "engine/audio/audio_system.h"
+#include "engine/canvas/canvas_system.h"
 #include "engine/core/state_hasher.h"
 #include "engine/coroutines/delayed_calls.h"
 #include "engine/coroutines/scheduler.h"
 #include "engine/input/input_system.h"
 #include "engine/objects/life_cycle.h"
 #include "engine/particles/particle_world.h"
+#include "engine/physics/physics_system.h"
+#include "engine/rendering/render_system.h"
 #include "engine/resources/resource_store.h"
 #include "engine/system/host.h"
 #include "engine/time/frame_clock.h"
@@ -34,8 +37,11 @@ void Engine::AddSystems() {
     AddSystem<DelayedCalls>();
     AddSystem<ResourceStore>();
     AddSystem<InputSystem>();
+    AddSystem<PhysicsSystem>();
     AddSystem<ParticleWorld>();
     AddSystem<AudioSystem>();
+    AddSystem<CanvasSystem>();
+    AddSystem<RenderSystem>();
 }
 
 Engine::Engine(EngineSettings engineSettings) : settings(std::move(engineSettings)) {

@@ -30,3 +30,10 @@ public:
 };
 
 } // namespace sitework::engine
+
+namespace sitework::engine {
+
+/// The locator over the live canvases of the running engine.
+const WidgetLocator& InterfaceWidgets();
+
+} // namespace sitework::engine

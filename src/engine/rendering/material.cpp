@@ -1,5 +1,6 @@
 #include "engine_api/rendering/material.h"
 
+#include "engine/rendering/render_system.h"
 #include "engine/rendering/shader_source.h"
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/asset_loader.h"
@@ -129,6 +130,10 @@ void Material::DisableKeyword(PropertyId keyword) {
 
 bool Material::IsKeywordEnabled(PropertyId keyword) const {
     return std::find(keywords.begin(), keywords.end(), keyword) != keywords.end();
+}
+
+void Material::SetPass() const {
+    engine::RenderSystem::Get().SetPass(*this);
 }
 
 } // namespace sitework

@@ -5,7 +5,9 @@
 
 namespace sitework {
 class Camera;
+class CullingGroup;
 class Light;
+class ParticleRenderer;
 class Renderer;
 } // namespace sitework
 
@@ -17,6 +19,9 @@ struct SceneRegistry {
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
     std::vector<Renderer*> renderers;
+    std::vector<ParticleRenderer*> particleRenderers;
+    /// All that exist: a group needs no object.
+    std::vector<CullingGroup*> cullingGroups;
 };
 
 } // namespace sitework::engine

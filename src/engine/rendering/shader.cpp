@@ -1,5 +1,7 @@
 #include "engine_api/rendering/shader.h"
 
+#include "engine/rendering/gpu/gpu_device.h"
+#include "engine/rendering/gpu/gpu_program.h"
 #include "engine/rendering/shader_source.h"
 #include "engine_api/resources/asset_loader.h"
 #include "engine_api/resources/resources.h"
@@ -47,6 +49,33 @@ void Shader::DisableKeyword(PropertyId keyword) {
 
 bool Shader::IsKeywordEnabled(PropertyId keyword) {
     return std::find(globalKeywords->begin(), globalKeywords->end(), keyword) != globalKeywords->end();
+}
+
+void Shader::WarmUp() const {
+    if (engine::GpuDevice::Current() == 0) {
+        return;
+    }
+    // The variants that every surface needs: with and without the sun's shadow, and plain.
+    std::uint32_t shadowBits = 0;
+    for (std::size_t i = 0; i < source->keywords.size() && i < 32; ++i) {
+        const std::string& name = source->keywords[i].name.Name();
+        if (name == "SHADOWS" || name == "SOFT_SHADOWS") {
+            shadowBits |= 1u << i;
+        }
+    }
+    engine::GpuShader::Program(*this, 0);
+    if (shadowBits != 0) {
+        engine::GpuShader::Program(*this, shadowBits);
+    }
+}
+
+void Shader::WarmupAllShaders() {
+    for (const std::string_view name : {"lit", "transparent", "unlit", "unlit_transparent", "particle",
+                                        "particle_additive", "sky", "canvas", "shadow_caster"}) {
+        if (const auto shader = Find(name)) {
+            shader->WarmUp();
+        }
+    }
 }
 
 int Shader::GetRenderQueue() const {

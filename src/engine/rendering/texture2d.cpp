@@ -1,13 +1,22 @@
 #include "engine_api/rendering/texture2d.h"
 
+#include "engine/rendering/gpu/gl.h"
+#include "engine/rendering/gpu/gpu_device.h"
+#include "engine/rendering/gpu/gpu_texture.h"
+#include "engine/rendering/render_system.h"
+#include "engine_api/rendering/render_texture.h"
+#include "engine_api/resources/asset_loader.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
+#include "engine_api/system/screen.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <climits>
+#include <fstream>
+#include <iterator>
 
 namespace sitework {
 
@@ -46,7 +55,20 @@ bool IsPngOrJpeg(std::span<const std::uint8_t> file) {
     return file.size() <= INT_MAX && (text.starts_with("\x89PNG") || text.starts_with("\xFF\xD8"));
 }
 
+std::shared_ptr<Asset> ReadImage(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), {}};
+    auto texture = std::make_shared<Texture2D>(1, 1);
+    if (const std::string problem = texture->Decode(bytes); !problem.empty()) {
+        throw std::runtime_error(fmt::format("the image cannot be read: {}", problem));
+    }
+    return texture;
+}
+
 } // namespace
+
+SITEWORK_REGISTER(AssetLoader::ForFile<Texture2D>(".png", &ReadImage));
+SITEWORK_REGISTER(AssetLoader::ForFile<Texture2D>(".jpg", &ReadImage));
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipmaps)
     : PixelTexture(TextureDimension::Flat, width, height, 1, format, mipmaps) {}
@@ -101,24 +123,28 @@ std::vector<std::uint8_t> Texture2D::EncodeToJPG(int quality) const {
 }
 
 bool Texture2D::LoadImage(std::span<const std::uint8_t> file) {
-    const auto refuse = [this](std::string_view reason) {
-        Log::Warning("The image '{}' cannot be read: {}", Name(), reason);
+    if (const std::string problem = Decode(file); !problem.empty()) {
+        Log::Warning("The image '{}' cannot be read: {}", Name(), problem);
         return false;
-    };
+    }
+    return true;
+}
+
+std::string Texture2D::Decode(std::span<const std::uint8_t> file) {
     if (!IsPngOrJpeg(file)) {
-        return refuse("it is neither PNG nor JPEG");
+        return "it is neither PNG nor JPEG";
     }
     const int size = static_cast<int>(file.size());
     int width = 0;
     int height = 0;
     int channels = 0;
     if (stbi_info_from_memory(file.data(), size, &width, &height, &channels) && std::max(width, height) > kMaxSize) {
-        return refuse("it is too large");
+        return "it is too large";
     }
     const std::unique_ptr<stbi_uc, void (*)(void*)> decoded(
         stbi_load_from_memory(file.data(), size, &width, &height, &channels, kRgba), stbi_image_free);
     if (!decoded) {
-        return refuse("it is damaged or cut short");
+        return "it is damaged or cut short";
     }
 
     Reallocate(width, height, channels == kRgb ? TextureFormat::RGB24 : TextureFormat::RGBA32);
@@ -127,7 +153,39 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> file) {
         SetPixels32(0, height - 1 - y, width, 1, rows.subspan(y * width));
     }
     Apply();
-    return true;
+    return {};
+}
+
+void Texture2D::ReadPixels(const Rect& source, int destinationX, int destinationY) {
+    const auto& active = RenderTexture::Active();
+    int x = static_cast<int>(source.x);
+    int y = static_cast<int>(source.y);
+    int width = static_cast<int>(source.width);
+    int height = static_cast<int>(source.height);
+    // What lies outside either side is left out.
+    const int sourceWidth = active ? active->Width() : Screen::Width();
+    const int sourceHeight = active ? active->Height() : Screen::Height();
+    const int left = std::max({0, -x, -destinationX});
+    const int bottom = std::max({0, -y, -destinationY});
+    x += left;
+    destinationX += left;
+    width = std::min({width - left, sourceWidth - x, Width() - destinationX});
+    y += bottom;
+    destinationY += bottom;
+    height = std::min({height - bottom, sourceHeight - y, Height() - destinationY});
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    engine::GpuDevice::Require();
+    if (active) {
+        engine::GpuRenderTarget::Of(*active).BindForDrawing();
+    } else {
+        engine::RenderSystem::Get().BindScreenForReading();
+    }
+    std::vector<Color32> block(static_cast<std::size_t>(width) * height);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SetPixels32(destinationX, destinationY, width, height, block);
 }
 
 } // namespace sitework

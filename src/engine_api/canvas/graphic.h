@@ -59,10 +59,14 @@ protected:
     void MarkContentDirty();
 
     virtual void BuildMesh(engine::GraphicMesh& mesh) const = 0;
+    /// Pixels to a unit, for what `BuildMesh` rasterises.
+    float Density() const;
 
 private:
     Routine FadeTint(Color target, float seconds);
     void ShowTint(Color value);
+    /// Adds the copies that shadows and outlines on the object ask for.
+    void ApplyEffects(engine::GraphicMesh& mesh) const;
 
     Color color = Color::White();
     bool raycastTarget;
@@ -72,6 +76,7 @@ private:
     Coroutine tintFade;
     std::unique_ptr<engine::GraphicMesh> cachedMesh;
     bool meshDirty = true;
+    float cachedDensity = 1;
 };
 
 } // namespace sitework

@@ -128,6 +128,8 @@ private:
     Ref<RectTransform> parentRect;
     CanvasParts parts;
     bool layoutQueued = false;
+    /// While content is read: whether it gave the anchors, so that a size alone centres the rectangle.
+    bool anchorGiven = false;
 };
 
 } // namespace sitework

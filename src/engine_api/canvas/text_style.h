@@ -5,6 +5,9 @@
 
 namespace sitework {
 
+template <class T>
+class FieldTable;
+
 /// What becomes of text that its rectangle cannot hold. `Shrink` goes down to the least size, and then cuts too.
 enum class TextOverflow { Visible, Ellipsis, Shrink };
 
@@ -20,6 +23,8 @@ struct TextStyle {
     float letterSpacing = 0;
 
     bool operator==(const TextStyle&) const = default;
+
+    static void DescribeFields(FieldTable<TextStyle>& fields);
 };
 
 } // namespace sitework

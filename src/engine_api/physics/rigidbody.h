@@ -3,10 +3,13 @@
 
 #include "engine_api/math/quaternion.h"
 #include "engine_api/objects/component.h"
+#include "engine_api/physics/raycast_hit.h"
 #include "engine_api/resources/enum_names.h"
 
+#include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace sitework {
 
@@ -71,6 +74,13 @@ public:
 
     bool IsSleeping() const;
     void WakeUp();
+
+    /// Sweeps the body's solid colliders from where it stands now. Each sees the layers that its own meets, and no
+    /// triggers. What they overlap at the start is left out of `SweepTest`, and lies at distance 0 in `SweepTestAll`.
+    std::optional<RaycastHit> SweepTest(const Vector3& direction,
+                                        float maxDistance = std::numeric_limits<float>::infinity()) const;
+    std::vector<RaycastHit> SweepTestAll(const Vector3& direction,
+                                         float maxDistance = std::numeric_limits<float>::infinity()) const;
 
     static void DescribeFields(FieldTable<Rigidbody>& fields);
 

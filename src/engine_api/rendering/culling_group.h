@@ -35,6 +35,7 @@ public:
     using Listener = std::function<void(const CullingGroupEvent&)>;
 
     CullingGroup();
+    ~CullingGroup();
     CullingGroup(const CullingGroup&) = delete;
     CullingGroup& operator=(const CullingGroup&) = delete;
 

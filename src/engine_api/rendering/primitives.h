@@ -12,7 +12,7 @@ class Mesh;
 /// is 10 across and faces up.
 enum class PrimitiveType { Cube, Sphere, Cylinder, Plane, Quad };
 
-/// Shared: copy it to change it. Content names these `primitives/cube` and so on.
+/// Shared: copy it to change it.
 const std::shared_ptr<Mesh>& PrimitiveMesh(PrimitiveType type);
 
 /// A new game object that shows the shape in the default material. It has no collider.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace sitework {
 
@@ -41,6 +42,8 @@ public:
 
     /// Takes the size and pixels of a PNG or JPEG file. A broken one changes nothing, and a warning says why.
     bool LoadImage(std::span<const std::uint8_t> file);
+    /// The same, but says what is wrong, or nothing when it worked.
+    std::string Decode(std::span<const std::uint8_t> file);
 };
 
 } // namespace sitework

@@ -1,4 +1,5 @@
 #include "data/config/game_flags.h"
+#include "foundation/events/event_channel_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,10 @@ TEST_F(FlagsTest, SettersNotifyOnEveryCallAndOnlyWhereTheStateAsks) {
     int releases = 0;
     int resumes = 0;
     GameFlagsEvents& events = GameFlags::Events();
-    Subscription a = events.busyChanged.Subscribe([&](bool) { ++busy; });
-    Subscription b = events.inGameChanged.Subscribe([&](bool) { ++inGame; });
+    const Delegate<void(const BusyChangedArgs&)> onBusy([&](const BusyChangedArgs&) { ++busy; });
+    const Delegate<void(const InGameChangedArgs&)> onInGame([&](const InGameChangedArgs&) { ++inGame; });
+    EventChannelRegistry::BusyChanged += onBusy;
+    EventChannelRegistry::InGameChanged += onInGame;
     Subscription c = events.popupBlockChanged.Subscribe([&](GameFlag flag, bool) { popupBlocks.push_back(flag); });
     Subscription d = events.releaseUnusedAssets.Subscribe([&] { ++releases; });
     Subscription e = events.cameraFocusReleased.Subscribe([&] { ++resumes; });
@@ -64,6 +67,10 @@ TEST_F(FlagsTest, SettersNotifyOnEveryCallAndOnlyWhereTheStateAsks) {
     EXPECT_EQ(releases, 1);
     EXPECT_EQ(resumes, 1);
     EXPECT_EQ(GameFlags::Describe(), "InGame|WindowSlotA");
+    GameFlags::SetInGame(false);
+    EXPECT_EQ(inGame, 1);
+    EventChannelRegistry::BusyChanged -= onBusy;
+    EventChannelRegistry::InGameChanged -= onInGame;
 }
 
 } // namespace

@@ -12,7 +12,10 @@ struct SettingsTest : test::EngineTest {
     std::vector<GraphicsSetting> heard;
     Subscription subscription = GameSettings::Subscribe([this](GraphicsSetting setting) { heard.push_back(setting); });
 
-    SettingsTest() { heard.clear(); }
+    SettingsTest() {
+        EXPECT_EQ(heard.size(), 13u) << "a part that comes late is handed every setting at once";
+        heard.clear();
+    }
 };
 
 TEST_F(SettingsTest, AStoredLowPresetIsAppliedAndWrittenBack) {
@@ -53,8 +56,12 @@ TEST_F(SettingsTest, ValuesAreClampedAndAppliedOnlyWhenTheyChange) {
     EXPECT_EQ(GameSettings::GetDetailDistanceFactor(), 1.0f);
 
     heard.clear();
+    std::vector<std::int32_t> presets;
+    Subscription presetSubscription =
+        GameSettings::QualityPresetChanged().Subscribe([&](std::int32_t preset) { presets.push_back(preset); });
     GameSettings::SetQualityPreset(7);
     EXPECT_EQ(GameSettings::GetQualityPreset(), 7);
+    EXPECT_EQ(presets, std::vector<std::int32_t>{7});
     EXPECT_EQ(heard, std::vector<GraphicsSetting>{GraphicsSetting::QualityPreset});
 }
 

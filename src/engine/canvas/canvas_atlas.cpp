@@ -1,0 +1,102 @@
+#include "engine/canvas/canvas_atlas.h"
+
+#include "engine/canvas/pictures/vector_picture.h"
+#include "engine_api/rendering/texture2d.h"
+
+namespace sitework::engine {
+namespace {
+
+constexpr int kWhiteBlock = 4;
+
+std::shared_ptr<Texture2D> MakePage(int width, int height) {
+    auto texture = std::make_shared<Texture2D>(width, height);
+    texture->SetWrapMode(TextureWrapMode::Clamp);
+    texture->SetName("canvas atlas");
+    return texture;
+}
+
+/// Copies a bitmap, whose top row comes first, to a texture, whose row 0 is at the bottom.
+void CopyFlipped(Texture2D& texture, const Bitmap& bitmap, int x, int yFromTop) {
+    std::vector<Color32> rows(bitmap.pixels.size());
+    for (int row = 0; row < bitmap.height; ++row) {
+        std::copy_n(&bitmap.At(0, bitmap.height - 1 - row), bitmap.width, rows.begin() + row * bitmap.width);
+    }
+    texture.SetPixels32(x, texture.Height() - yFromTop - bitmap.height, bitmap.width, bitmap.height, rows);
+}
+
+} // namespace
+
+CanvasAtlas::CanvasAtlas() {
+    Page& first = pages.emplace_back(Page{MakePage(kPageSize, kPageSize)});
+    int x = 0;
+    int y = 0;
+    Place(first, kWhiteBlock, kWhiteBlock, x, y);
+    CopyFlipped(*first.texture, Bitmap(kWhiteBlock, kWhiteBlock, Color32(255, 255, 255, 255)), x, y);
+    whiteUv = {(x + kWhiteBlock * 0.5f) / kPageSize, 1 - (y + kWhiteBlock * 0.5f) / kPageSize};
+    first.changed = true;
+}
+
+bool CanvasAtlas::Place(Page& page, int width, int height, int& x, int& y) {
+    const int paddedWidth = width + 2 * kGutter;
+    const int paddedHeight = height + 2 * kGutter;
+    if (page.cursor + paddedWidth > kPageSize) {
+        page.shelfTop += page.shelfHeight;
+        page.shelfHeight = 0;
+        page.cursor = 0;
+    }
+    if (page.shelfTop + paddedHeight > kPageSize || paddedWidth > kPageSize) {
+        return false;
+    }
+    x = page.cursor + kGutter;
+    y = page.shelfTop + kGutter;
+    page.cursor += paddedWidth;
+    page.shelfHeight = std::max(page.shelfHeight, paddedHeight);
+    return true;
+}
+
+AtlasEntry CanvasAtlas::Add(const Bitmap& bitmap) {
+    constexpr int kLargestPacked = 384;
+    if (bitmap.width <= 0 || bitmap.height <= 0) {
+        return {FirstPage(), {whiteUv.x, whiteUv.y, 0, 0}, 0, 0};
+    }
+    if (bitmap.width > kLargestPacked || bitmap.height > kLargestPacked) {
+        auto texture = MakePage(bitmap.width, bitmap.height);
+        CopyFlipped(*texture, bitmap, 0, 0);
+        texture->Apply();
+        return {texture, {0, 0, 1, 1}, bitmap.width, bitmap.height};
+    }
+    int x = 0;
+    int y = 0;
+    Page* page = &pages.back();
+    if (!Place(*page, bitmap.width, bitmap.height, x, y)) {
+        page = &pages.emplace_back(Page{MakePage(kPageSize, kPageSize)});
+        Place(*page, bitmap.width, bitmap.height, x, y);
+    }
+    CopyFlipped(*page->texture, bitmap, x, y);
+    page->changed = true;
+    const float size = kPageSize;
+    return {page->texture,
+            Rect::MinMaxRect(x / size, 1 - (y + bitmap.height) / size, (x + bitmap.width) / size, 1 - y / size),
+            bitmap.width, bitmap.height};
+}
+
+const AtlasEntry& CanvasAtlas::Picture(const std::shared_ptr<const VectorPicture>& picture, int width, int height,
+                                       int margin) {
+    const auto key = std::make_tuple(picture.get(), width, height);
+    if (const auto found = pictures.find(key); found != pictures.end()) {
+        return found->second.second;
+    }
+    const AtlasEntry entry = Add(picture->Rasterize(width, height, margin));
+    return pictures.emplace(key, std::make_pair(picture, entry)).first->second.second;
+}
+
+void CanvasAtlas::Upload() {
+    for (Page& page : pages) {
+        if (page.changed) {
+            page.texture->Apply();
+            page.changed = false;
+        }
+    }
+}
+
+} // namespace sitework::engine

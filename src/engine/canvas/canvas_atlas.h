@@ -1,0 +1,68 @@
+/// The textures that glyphs and small pictures are packed into, so that most of a page is one draw call.
+#pragma once
+
+#include "engine/canvas/pictures/bitmap.h"
+#include "engine_api/math/rect.h"
+#include "engine_api/rendering/texture2d.h"
+
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace sitework {
+class Texture2D;
+}
+
+namespace sitework::engine {
+
+struct VectorPicture;
+
+struct AtlasEntry {
+    std::shared_ptr<Texture2D> texture;
+    Rect uv; ///< v runs upwards.
+    int width = 0;
+    int height = 0;
+};
+
+class CanvasAtlas {
+public:
+    static constexpr int kPageSize = 2048;
+    /// Empty pixels kept around each entry, so that filtering never reaches a neighbour.
+    static constexpr int kGutter = 1;
+
+    CanvasAtlas();
+
+    /// Puts a picture in; top row first, straight alpha. Too large a one gets a texture of its own.
+    AtlasEntry Add(const Bitmap& bitmap);
+
+    /// A pixel that is white and opaque, on the first page.
+    Vector2 WhiteUv() const { return whiteUv; }
+    const std::shared_ptr<Texture2D>& FirstPage() const { return pages.front().texture; }
+
+    /// Makes what was added show; called before the lists are drawn.
+    void Upload();
+
+    /// A vector picture rasterised at a size in pixels, with `margin` pixels more on every side for its shadows.
+    /// Kept for as long as the atlas lives.
+    const AtlasEntry& Picture(const std::shared_ptr<const VectorPicture>& picture, int width, int height, int margin);
+
+private:
+    struct Page {
+        std::shared_ptr<Texture2D> texture;
+        int shelfTop = 0; ///< From the top.
+        int shelfHeight = 0;
+        int cursor = 0;
+        bool changed = false;
+    };
+
+    bool Place(Page& page, int width, int height, int& x, int& y);
+
+    std::vector<Page> pages;
+    Vector2 whiteUv;
+    /// The pictures are held, so that the address in the key is never reused.
+    std::map<std::tuple<const VectorPicture*, int, int>, std::pair<std::shared_ptr<const VectorPicture>, AtlasEntry>>
+        pictures;
+};
+
+} // namespace sitework::engine

@@ -1,0 +1,37 @@
+/// Turns the pointers and keys of each frame into interface events, in the order that controls rely on.
+#pragma once
+
+#include "engine_api/canvas/events/event_data.h"
+
+#include <map>
+#include <vector>
+
+namespace sitework::engine {
+
+/// For each pointer: enter and exit as it moves (also while pressed), then down; on release up, then the click
+/// if it ends on the object that took the press, then the end of a drag; a finger that lifts also exits.
+class CanvasEvents {
+public:
+    void Process();
+
+    Ref<GameObject> Selected() const { return selected; }
+    void SetSelected(Ref<GameObject> object);
+
+    const std::map<int, PointerEventData>& Pointers() const { return pointers; }
+
+    static constexpr float kDragThreshold = 10; ///< Pixels.
+
+private:
+    void ProcessPointer(PointerEventData& data, Vector2 position, bool pressed, bool released, bool isFinger,
+                        Vector2 scroll);
+    void EnterAndExit(PointerEventData& data, Ref<GameObject> target);
+    void ProcessKeys();
+
+    std::map<int, PointerEventData> pointers;
+    std::map<int, Ref<GameObject>> entered;
+    std::map<int, bool> held;
+    Ref<GameObject> selected;
+    bool selecting = false;
+};
+
+} // namespace sitework::engine

@@ -1,0 +1,13 @@
+#include "engine_api/canvas/layout_rebuilder.h"
+
+#include "engine/canvas/canvas_system.h"
+
+namespace sitework {
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
+    if (auto* system = engine::CanvasSystem::TryGet()) {
+        system->Layout().RunNow(rect);
+    }
+}
+
+} // namespace sitework

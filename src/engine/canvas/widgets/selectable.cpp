@@ -1,0 +1,198 @@
+#include "engine_api/canvas/widgets/selectable.h"
+
+#include "engine_api/canvas/canvas_group.h"
+#include "engine_api/canvas/events/event_system.h"
+#include "engine_api/canvas/graphic.h"
+#include "engine_api/resources/field_table.h"
+
+#include <cmath>
+
+namespace sitework {
+
+SITEWORK_ENUM_NAMES(SelectableTransition, None, ColorTint);
+SITEWORK_ENUM_NAMES(Navigation, None, Automatic);
+
+namespace {
+/// A faded control shows this much of itself.
+constexpr float kDisabledAlpha = 0.5f;
+} // namespace
+
+void ColorBlock::DescribeFields(FieldTable<ColorBlock>& fields) {
+    fields.Add("normal", &ColorBlock::normal);
+    fields.Add("highlighted", &ColorBlock::highlighted);
+    fields.Add("pressed", &ColorBlock::pressed);
+    fields.Add("disabled", &ColorBlock::disabled);
+    fields.Add("fadeDuration", &ColorBlock::fadeDuration);
+}
+
+void Selectable::DescribeFields(FieldTable<Selectable>& fields) {
+    fields.Add("interactable", &Selectable::interactable);
+    fields.Add("transition", &Selectable::transition);
+    fields.Add("navigation", &Selectable::navigation);
+    fields.Add("targetGraphic", &Selectable::targetGraphic);
+    fields.Add("colors", &Selectable::colors);
+    fields.Add("focusGraphic", &Selectable::focusGraphic);
+    fields.Add("fadeGroup", &Selectable::fadeGroup);
+}
+SITEWORK_COMPONENT(Selectable);
+
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::AllowsInteraction(RectTransform::Of(*this));
+}
+
+void Selectable::SetInteractable(bool value) {
+    if (interactable == value) {
+        return;
+    }
+    interactable = value;
+    if (!value && isSelected) {
+        EventSystem::SetSelected({});
+    }
+    ShowState(false);
+}
+
+void Selectable::SetTargetGraphic(Ref<Graphic> value) {
+    targetGraphic = value;
+    ShowState(true);
+}
+
+void Selectable::SetColors(const ColorBlock& value) {
+    colors = value;
+    ShowState(true);
+}
+
+void Selectable::SetTransition(SelectableTransition value) {
+    transition = value;
+    ShowState(true);
+}
+
+void Selectable::Select() {
+    if (AcceptsInput()) {
+        EventSystem::SetSelected(GetGameObject());
+    }
+}
+
+Color Selectable::Tint() const {
+    if (!IsInteractable()) {
+        return colors.disabled;
+    }
+    if (isPointerDown && isPointerInside) {
+        return colors.pressed;
+    }
+    if (isPointerInside) {
+        return colors.highlighted;
+    }
+    return colors.normal;
+}
+
+void Selectable::ShowState(bool instant) {
+    if (transition == SelectableTransition::ColorTint && targetGraphic) {
+        if (instant || !IsActiveAndEnabled()) {
+            targetGraphic->SetTint(Tint());
+        } else {
+            targetGraphic->CrossFadeTint(Tint(), colors.fadeDuration);
+        }
+    }
+    if (focusGraphic) {
+        focusGraphic->SetEnabled(isSelected && IsInteractable());
+    }
+    if (fadeGroup) {
+        fadeGroup->SetAlpha(IsInteractable() ? 1.0f : kDisabledAlpha);
+    }
+}
+
+Ref<Selectable> Selectable::FindSelectable(MoveDirection direction) const {
+    constexpr std::array<Vector2, 4> kDirections{{{-1, 0}, {0, 1}, {1, 0}, {0, -1}}};
+    const Vector2 toward = kDirections[static_cast<int>(direction)];
+    const auto centerOf = [](const Selectable& selectable) {
+        const auto corners = RectTransform::Of(selectable).WorldCorners();
+        return Vector2{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    };
+    const Vector2 from = centerOf(*this);
+    Ref<Selectable> best;
+    float bestScore = 0;
+    for (const Ref<Selectable>& other : FindObjectsOfType<Selectable>()) {
+        if (other.Get() == this || !other->AcceptsInput() || other->navigation == Navigation::None) {
+            continue;
+        }
+        const Vector2 offset = centerOf(*other) - from;
+        const float along = Vector2::Dot(offset, toward);
+        if (along <= 0) {
+            continue;
+        }
+        // Nearer and straighter ahead is better.
+        const float score = along / offset.SqrMagnitude();
+        if (score > bestScore) {
+            bestScore = score;
+            best = other;
+        }
+    }
+    return best;
+}
+
+void Selectable::OnPointerDown(PointerEventData& event) {
+    if (!Accepts(event)) {
+        return;
+    }
+    if (navigation != Navigation::None) {
+        Select();
+    }
+    isPointerDown = true;
+    ShowState(false);
+}
+
+void Selectable::OnPointerUp(PointerEventData& event) {
+    if (!event.IsPrimary()) {
+        return;
+    }
+    isPointerDown = false;
+    ShowState(false);
+}
+
+void Selectable::OnPointerEnter(PointerEventData&) {
+    isPointerInside = true;
+    ShowState(false);
+}
+
+void Selectable::OnPointerExit(PointerEventData&) {
+    isPointerInside = false;
+    ShowState(false);
+}
+
+void Selectable::OnSelect() {
+    isSelected = true;
+    ShowState(false);
+}
+
+void Selectable::OnDeselect() {
+    isSelected = false;
+    ShowState(false);
+}
+
+void Selectable::OnMove(MoveDirection direction) {
+    if (navigation == Navigation::None) {
+        return;
+    }
+    if (const Ref<Selectable> next = FindSelectable(direction)) {
+        next->Select();
+    }
+}
+
+void Selectable::OnEnable() {
+    if (!targetGraphic) {
+        targetGraphic = GetComponent<Graphic>();
+    }
+    ShowState(true);
+}
+
+void Selectable::OnDisable() {
+    isPointerDown = false;
+    isPointerInside = false;
+    if (isSelected && EventSystem::Selected() == Ref<GameObject>(GetGameObject())) {
+        EventSystem::SetSelected({});
+    }
+    isSelected = false;
+    ShowState(true);
+}
+
+} // namespace sitework

@@ -1,0 +1,403 @@
+#include "engine/physics/body_node.h"
+
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/collider_node.h"
+#include "engine/physics/joint_node.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/physics_world.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/physics/collider.h"
+#include "engine_api/physics/rigidbody.h"
+
+#include <algorithm>
+
+namespace sitework::engine {
+namespace {
+
+// Slower than this for two seconds, a body sleeps. The solver's own thresholds would put a slow crane to sleep.
+constexpr btScalar kSleepingSpeed = 0.02;
+constexpr btScalar kSleepingTurnRate = 0.02;
+/// A share of the mass that keeps a flat body's inertia from being zero.
+constexpr btScalar kLeastInertia = 1e-4;
+
+btVector3 BoxInertia(btScalar mass, const btVector3& size) {
+    const btScalar x = size.x() * size.x();
+    const btScalar y = size.y() * size.y();
+    const btScalar z = size.z() * size.z();
+    return btVector3(y + z, x + z, x + y) * (mass / 12);
+}
+
+btMatrix3x3 Diagonal(const btVector3& v) {
+    return {v.x(), 0, 0, 0, v.y(), 0, 0, 0, v.z()};
+}
+
+} // namespace
+
+BodyNode::BodyNode(Rigidbody& owner) : owner(owner), compound(std::make_unique<btCompoundShape>(false)) {
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, compound.get(), btVector3(1, 1, 1));
+    body = std::make_unique<btRigidBody>(info);
+    body->setUserIndex(static_cast<int>(WorldObjectKind::Body));
+    body->setUserPointer(this);
+    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    body->setSleepingThresholds(kSleepingSpeed, kSleepingTurnRate);
+    body->setDamping(0, 0);
+    PhysicsSystem::Get().Add(*this);
+}
+
+BodyNode& BodyNode::Of(const Rigidbody& body) {
+    return *body.node;
+}
+
+BodyNode::~BodyNode() {
+    Leave();
+    for (ColliderNode* collider : std::vector(colliders)) {
+        collider->Detach();
+    }
+    PhysicsSystem::Get().Remove(*this);
+}
+
+bool BodyNode::IsDynamic() const {
+    return inWorld && !owner.IsKinematic();
+}
+
+bool BodyNode::Interpolates() const {
+    return inWorld && owner.interpolation == RigidbodyInterpolation::Interpolate;
+}
+
+Transform& BodyNode::GetTransform() const {
+    return owner.GetTransform();
+}
+
+void BodyNode::AddCollider(ColliderNode& collider) {
+    if (std::ranges::find(colliders, &collider) == colliders.end()) {
+        colliders.push_back(&collider);
+        std::ranges::sort(colliders, {}, &ColliderNode::Slot);
+        MarkShapeChanged();
+    }
+}
+
+void BodyNode::RemoveCollider(ColliderNode& collider) {
+    if (std::erase(colliders, &collider) > 0) {
+        // The compound must not point at a shape that is about to go.
+        if (collider.Shape()) {
+            compound->removeChildShape(&collider.Shape()->Shape());
+        }
+        MarkShapeChanged();
+    }
+}
+
+ColliderNode* BodyNode::ChildCollider(int index) const {
+    if (index < 0 || index >= compound->getNumChildShapes()) {
+        return nullptr;
+    }
+    return static_cast<ColliderNode*>(compound->getChildShape(index)->getUserPointer());
+}
+
+void BodyNode::AddJoint(JointNode& joint) {
+    if (std::ranges::find(joints, &joint) == joints.end()) {
+        joints.push_back(&joint);
+    }
+}
+
+void BodyNode::RemoveJoint(JointNode& joint) {
+    std::erase(joints, &joint);
+}
+
+void BodyNode::SetActive(bool value) {
+    active = value;
+    PhysicsSystem::Get().Queue(*this);
+}
+
+void BodyNode::MarkShapeChanged() {
+    shapeChanged = true;
+    PhysicsSystem::Get().Queue(*this);
+}
+
+void BodyNode::MarkMassChanged() {
+    massChanged = true;
+    PhysicsSystem::Get().Queue(*this);
+}
+
+void BodyNode::MarkKinematicChanged() {
+    kindChanged = true;
+    PhysicsSystem::Get().Queue(*this);
+}
+
+void BodyNode::MarkParentChanged() {
+    parentChanged = true;
+    PhysicsSystem::Get().Queue(*this);
+}
+
+void BodyNode::Refresh() {
+    if (!active) {
+        Leave();
+        return;
+    }
+    if (parentChanged && inWorld) {
+        parentChanged = false;
+        const btVector3 velocity = body->getLinearVelocity();
+        const btVector3 turning = body->getAngularVelocity();
+        Leave();
+        Enter();
+        body->setLinearVelocity(velocity);
+        body->setAngularVelocity(turning);
+        return;
+    }
+    parentChanged = false;
+    if (!inWorld) {
+        Enter();
+        return;
+    }
+    if (!shapeChanged && !massChanged && !kindChanged) {
+        return;
+    }
+    // The solver keeps what it knows of a body's shape and kind in its broad phase, so the body goes out and in.
+    const btVector3 velocity = body->getLinearVelocity();
+    const btVector3 turning = body->getAngularVelocity();
+    const btTransform pose = ObjectPose();
+    btDynamicsWorld& world = PhysicsSystem::Get().World().World();
+    world.removeRigidBody(body.get());
+    RebuildShape();
+    ApplyKind();
+    SetWorldPose(pose, false);
+    world.addRigidBody(body.get(), -1, -1);
+    if (!owner.IsKinematic()) {
+        body->setLinearVelocity(velocity);
+        body->setAngularVelocity(turning);
+    }
+    body->activate(true);
+    for (JointNode* joint : joints) {
+        joint->MarkChanged();
+    }
+}
+
+void BodyNode::Enter() {
+    depth = 0;
+    for (Ref<Transform> above = GetTransform().Parent(); above; above = above->Parent()) {
+        depth += above->GetComponent<Rigidbody>() ? 1 : 0;
+    }
+    RebuildShape();
+    ApplyKind();
+    SetWorldPose(ToBullet(GetTransform().Position(), GetTransform().Rotation()), false);
+    previousPosition = GetTransform().Position();
+    previousRotation = GetTransform().Rotation();
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
+    PhysicsSystem::Get().World().World().addRigidBody(body.get(), -1, -1);
+    inWorld = true;
+    body->activate(true);
+    // The colliders below now belong to this body, unless a nearer one holds them.
+    for (const Ref<Collider>& collider : owner.GetComponentsInChildren<Collider>()) {
+        ColliderNode::Of(*collider).MarkPlaceChanged();
+    }
+    for (JointNode* joint : joints) {
+        joint->MarkChanged();
+    }
+}
+
+void BodyNode::Leave() {
+    if (!inWorld) {
+        return;
+    }
+    for (JointNode* joint : std::vector(joints)) {
+        joint->Release();
+    }
+    PhysicsSystem::Get().World().World().removeRigidBody(body.get());
+    inWorld = false;
+    for (ColliderNode* collider : std::vector(colliders)) {
+        collider->Detach();
+    }
+}
+
+void BodyNode::RebuildShape() {
+    shapeChanged = false;
+    massChanged = false;
+    struct Part {
+        const ColliderNode* collider;
+        btTransform pose; // in the object's frame
+        double mass;
+    };
+    std::vector<Part> parts;
+    double volume = 0;
+    for (const ColliderNode* collider : colliders) {
+        if (collider->Shape() && !collider->IsTrigger()) {
+            parts.push_back({collider, collider->FromBodyObject(), collider->Shape()->Volume()});
+            volume += collider->Shape()->Volume();
+        }
+    }
+    const double mass = owner.Mass();
+    for (Part& part : parts) {
+        part.mass = volume > 0 ? mass * part.mass / volume : mass / static_cast<double>(parts.size());
+    }
+
+    btVector3 center(0, 0, 0);
+    if (owner.centerOfMass) {
+        center = ToBullet(*owner.centerOfMass);
+    } else if (!parts.empty()) {
+        for (const Part& part : parts) {
+            btVector3 min;
+            btVector3 max;
+            part.collider->Shape()->Shape().getAabb(part.pose, min, max);
+            center += (min + max) / 2 * (part.mass / mass);
+        }
+    }
+
+    btVector3 principal(1, 1, 1);
+    btMatrix3x3 axes = btMatrix3x3::getIdentity();
+    if (owner.inertiaTensor) {
+        principal = ToBullet(*owner.inertiaTensor);
+        axes.setRotation(ToBullet(owner.inertiaTensorRotation));
+    } else if (!parts.empty()) {
+        btMatrix3x3 tensor(0, 0, 0, 0, 0, 0, 0, 0, 0);
+        for (const Part& part : parts) {
+            const btCollisionShape& shape = part.collider->Shape()->Shape();
+            btVector3 local;
+            if (shape.isConcave() || shape.getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
+                btVector3 min;
+                btVector3 max;
+                shape.getAabb(btTransform::getIdentity(), min, max);
+                local = BoxInertia(part.mass, max - min);
+            } else {
+                shape.calculateLocalInertia(part.mass, local);
+            }
+            const btMatrix3x3& turn = part.pose.getBasis();
+            const btVector3 d = part.pose.getOrigin() - center;
+            const btMatrix3x3 shift(d.dot(d) - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(), -d.y() * d.x(),
+                                    d.dot(d) - d.y() * d.y(), -d.y() * d.z(), -d.z() * d.x(), -d.z() * d.y(),
+                                    d.dot(d) - d.z() * d.z());
+            tensor = tensor + turn * Diagonal(local) * turn.transpose() + shift.scaled(btVector3(1, 1, 1) * part.mass);
+        }
+        tensor.diagonalize(axes, 1e-9, 32);
+        principal = btVector3(tensor[0][0], tensor[1][1], tensor[2][2]);
+    }
+    const btScalar least = kLeastInertia * std::max<btScalar>(mass, 1e-6);
+    principal.setMax(btVector3(least, least, least));
+    objectToBody = btTransform(axes, center);
+    centerOfMass = FromBullet(center);
+    inertiaTensor = FromBullet(principal);
+
+    compound = std::make_unique<btCompoundShape>(false, static_cast<int>(parts.size()));
+    const btTransform toBody = objectToBody.inverse();
+    for (const Part& part : parts) {
+        compound->addChildShape(toBody * part.pose, &part.collider->Shape()->Shape());
+    }
+    body->setCollisionShape(compound.get());
+    body->setMassProps(owner.IsKinematic() ? 0 : mass, owner.IsKinematic() ? btVector3(0, 0, 0) : principal);
+    body->updateInertiaTensor();
+}
+
+void BodyNode::ApplyKind() {
+    kindChanged = false;
+    int flags = body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (owner.IsKinematic()) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        body->setMassProps(0, btVector3(0, 0, 0));
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+        body->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body->setMassProps(owner.Mass(), ToBullet(inertiaTensor));
+        body->forceActivationState(ACTIVE_TAG);
+    }
+    body->setCollisionFlags(flags);
+    body->updateInertiaTensor();
+}
+
+void BodyNode::SetWorldPose(const btTransform& objectPose, bool keepMotion) {
+    const btTransform pose = objectPose * objectToBody;
+    body->setWorldTransform(pose);
+    if (!keepMotion) {
+        body->setInterpolationWorldTransform(pose);
+    }
+    if (body->getBroadphaseHandle()) {
+        PhysicsSystem::Get().World().World().updateSingleAabb(body.get());
+        body->activate(true);
+    }
+}
+
+void BodyNode::Teleport() {
+    if (!inWorld) {
+        return;
+    }
+    kinematicTarget.reset();
+    const btTransform pose = ToBullet(GetTransform().Position(), GetTransform().Rotation());
+    SetWorldPose(pose, false);
+    previousPosition = GetTransform().Position();
+    previousRotation = GetTransform().Rotation();
+    for (ColliderNode* collider : colliders) {
+        collider->FollowBody();
+    }
+}
+
+void BodyNode::MoveTo(const Vector3& position, const Quaternion& rotation) {
+    if (!inWorld) {
+        return;
+    }
+    if (!owner.IsKinematic()) {
+        GetTransform().SetPositionAndRotation(position, rotation);
+        return;
+    }
+    kinematicTarget = ToBullet(position, rotation.Normalized()) * objectToBody;
+    body->activate(true);
+}
+
+void BodyNode::FollowParent() {
+    if (inWorld && owner.IsKinematic()) {
+        kinematicTarget = ToBullet(GetTransform().Position(), GetTransform().Rotation()) * objectToBody;
+    }
+}
+
+Vector3 BodyNode::Position() const {
+    return inWorld ? FromBullet(ObjectPose().getOrigin()) : GetTransform().Position();
+}
+
+Quaternion BodyNode::Rotation() const {
+    return inWorld ? FromBullet(ObjectPose().getRotation()) : GetTransform().Rotation();
+}
+
+void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
+    previousPosition = Position();
+    previousRotation = Rotation();
+    velocityBeforeStep = FromBullet(body->getLinearVelocity());
+    if (owner.IsKinematic()) {
+        if (kinematicTarget) {
+            body->setWorldTransform(*kinematicTarget);
+            PhysicsSystem::Get().World().World().updateSingleAabb(body.get());
+            kinematicTarget.reset();
+        }
+        return;
+    }
+    if (!body->isActive()) {
+        return;
+    }
+    body->setGravity(owner.useGravity ? ToBullet(gravity) : btVector3(0, 0, 0));
+    // Drag as a share of the velocity per second, applied implicitly so that any value is stable.
+    if (owner.drag > 0) {
+        body->setLinearVelocity(body->getLinearVelocity() / (1 + owner.drag * seconds));
+    }
+    if (owner.angularDrag > 0) {
+        body->setAngularVelocity(body->getAngularVelocity() / (1 + owner.angularDrag * seconds));
+    }
+}
+
+void BodyNode::AfterStep() {
+    for (ColliderNode* collider : colliders) {
+        collider->FollowBody();
+    }
+}
+
+void BodyNode::WritePose(float blend) {
+    if (!inWorld) {
+        return;
+    }
+    Vector3 position = Position();
+    Quaternion rotation = Rotation();
+    if (blend < 1) {
+        position = Vector3::LerpUnclamped(previousPosition, position, blend);
+        rotation = Quaternion::Slerp(previousRotation, rotation, blend);
+    }
+    GetTransform().SetPositionAndRotation(position, rotation);
+}
+
+} // namespace sitework::engine

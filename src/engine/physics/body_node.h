@@ -1,0 +1,117 @@
+/// The solver's side of a `Rigidbody`: one rigid body whose compound shape holds the solid colliders at and below
+/// the object, down to the next body.
+#pragma once
+
+#include "engine_api/math/quaternion.h"
+#include "engine_api/math/vector3.h"
+#include "engine_api/objects/ref.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace sitework {
+class Rigidbody;
+class Transform;
+} // namespace sitework
+
+namespace sitework::engine {
+
+class ColliderNode;
+class JointNode;
+
+class BodyNode {
+public:
+    explicit BodyNode(Rigidbody& owner);
+    static BodyNode& Of(const Rigidbody& body);
+    ~BodyNode();
+    BodyNode(const BodyNode&) = delete;
+    BodyNode& operator=(const BodyNode&) = delete;
+
+    Rigidbody& Owner() const { return owner; }
+    btRigidBody& Body() { return *body; }
+    const btRigidBody& Body() const { return *body; }
+    bool InWorld() const { return inWorld; }
+    /// In the world and moved by the solver.
+    bool IsDynamic() const;
+    /// How many bodies lie above this one, for writing poses parents first.
+    int Depth() const { return depth; }
+
+    // Membership, kept in the order of joining so that the shape is the same in every run.
+    void AddCollider(ColliderNode& collider);
+    void RemoveCollider(ColliderNode& collider);
+    const std::vector<ColliderNode*>& Colliders() const { return colliders; }
+    ColliderNode* ChildCollider(int index) const;
+    void AddJoint(JointNode& joint);
+    void RemoveJoint(JointNode& joint);
+    const std::vector<JointNode*>& Joints() const { return joints; }
+
+    // Changes from the component, applied by `Refresh` before the next step or query.
+    void SetActive(bool active);
+    void MarkShapeChanged();
+    void MarkMassChanged();
+    void MarkKinematicChanged();
+    /// It has another parent: it counts the bodies above it again and its colliders look for their place.
+    void MarkParentChanged();
+    void Refresh();
+
+    /// The object's transform was written: the body goes there at once and keeps its velocity.
+    void Teleport();
+    /// A kinematic body travels there in the next step; a dynamic one is teleported.
+    void MoveTo(const Vector3& position, const Quaternion& rotation);
+    /// A body above this one was moved by the solver: a kinematic one follows in the next step.
+    void FollowParent();
+
+    /// The object's pose as the solver has it, never interpolated.
+    Vector3 Position() const;
+    Quaternion Rotation() const;
+    /// From the object's unscaled frame to the body's centre of mass and principal axes.
+    const btTransform& ObjectToBody() const { return objectToBody; }
+    btTransform ObjectPose() const { return body->getWorldTransform() * objectToBody.inverse(); }
+
+    Vector3 CenterOfMass() const { return centerOfMass; }
+    Vector3 InertiaTensor() const { return inertiaTensor; }
+
+    // The physics step.
+    void BeforeStep(float seconds, const Vector3& gravity);
+    void AfterStep();
+    /// Writes the solver's pose to the transform; with `blend` < 1 a mix of the last two steps.
+    void WritePose(float blend);
+    bool Interpolates() const;
+    Vector3 VelocityBeforeStep() const { return velocityBeforeStep; }
+
+private:
+    void Enter();
+    void Leave();
+    void RebuildShape();
+    void UpdateMass();
+    void ApplyKind();
+    void SetWorldPose(const btTransform& objectPose, bool keepMotion);
+    Transform& GetTransform() const;
+
+    Rigidbody& owner;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderNode*> colliders;
+    std::vector<JointNode*> joints;
+    btTransform objectToBody = btTransform::getIdentity();
+    Vector3 centerOfMass;
+    Vector3 inertiaTensor = Vector3::One();
+    Vector3 velocityBeforeStep;
+    // The object's pose after the last two steps, for interpolation.
+    Vector3 previousPosition;
+    Quaternion previousRotation;
+    std::optional<btTransform> kinematicTarget;
+    int depth = 0;
+    bool active = false;
+    bool inWorld = false;
+    bool shapeChanged = true;
+    bool massChanged = true;
+    bool kindChanged = true;
+    bool parentChanged = false;
+    bool queued = false;
+};
+
+} // namespace sitework::engine

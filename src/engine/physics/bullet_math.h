@@ -1,0 +1,40 @@
+/// Conversions between the engine's single-precision values and the solver's double-precision ones. Both use the same
+/// axes, so a value passes through unchanged.
+#pragma once
+
+#include "engine_api/math/quaternion.h"
+#include "engine_api/math/vector3.h"
+
+#include <LinearMath/btTransform.h>
+
+namespace sitework::engine {
+
+inline btVector3 ToBullet(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+
+inline btQuaternion ToBullet(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+
+inline btTransform ToBullet(const Vector3& position, const Quaternion& rotation) {
+    return btTransform(ToBullet(rotation), ToBullet(position));
+}
+
+inline Vector3 FromBullet(const btVector3& v) {
+    return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+}
+
+inline Quaternion FromBullet(const btQuaternion& q) {
+    return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()), static_cast<float>(q.w())};
+}
+
+inline bool IsFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+inline bool IsFinite(const Quaternion& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+} // namespace sitework::engine

@@ -1,0 +1,214 @@
+#include "engine/physics/collider_node.h"
+
+#include "engine/physics/body_node.h"
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/physics_world.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/physics/collider.h"
+#include "engine_api/physics/rigidbody.h"
+
+namespace sitework::engine {
+namespace {
+
+btTransform PoseOf(const Transform& transform) {
+    return ToBullet(transform.Position(), transform.Rotation());
+}
+
+btDynamicsWorld& SolverWorld() {
+    return PhysicsSystem::Get().World().World();
+}
+
+} // namespace
+
+ColliderNode& ColliderNode::Of(const Collider& collider) {
+    return *collider.node;
+}
+
+ColliderNode::ColliderNode(Collider& owner) : owner(owner) {
+    slot = PhysicsSystem::Get().AddCollider(*this);
+}
+
+ColliderNode::~ColliderNode() {
+    LeaveStandalone();
+    LeaveBody();
+    PhysicsSystem::Get().RemoveCollider(*this);
+}
+
+float ColliderNode::Friction() const {
+    return owner.SharedMaterial() ? owner.SharedMaterial()->friction : PhysicMaterial::kDefaultFriction;
+}
+
+float ColliderNode::Bounciness() const {
+    return owner.SharedMaterial() ? owner.SharedMaterial()->bounciness : 0.0f;
+}
+
+btTransform ColliderNode::WorldPose() const {
+    if (standalone) {
+        return standalone->getWorldTransform();
+    }
+    if (body && body->InWorld()) {
+        return body->ObjectPose() * fromBodyObject;
+    }
+    return PoseOf(owner.GetTransform()) * (shape ? shape->Offset() : btTransform::getIdentity());
+}
+
+void ColliderNode::Queue() {
+    PhysicsSystem::Get().Queue(*this);
+}
+
+void ColliderNode::SetActive(bool value) {
+    active = value;
+    placeChanged = true;
+    Queue();
+}
+
+void ColliderNode::MarkShapeChanged() {
+    shapeChanged = true;
+    Queue();
+}
+
+void ColliderNode::MarkPlaceChanged() {
+    placeChanged = true;
+    Queue();
+}
+
+void ColliderNode::MarkPoseChanged(const Transform& source) {
+    if (PhysicsSystem::Get().IsWritingPoses()) {
+        return; // the solver moved the body that holds it
+    }
+    if (owner.GetTransform().LossyScale() != builtScale) {
+        shapeChanged = true;
+    }
+    if (body && body->Owner().GetTransform().IsChildOf(source) && !shapeChanged) {
+        return; // the body goes with it
+    }
+    placeChanged = true;
+    Queue();
+}
+
+void ColliderNode::Detach() {
+    LeaveBody();
+    MarkPlaceChanged();
+}
+
+BodyNode* ColliderNode::FindBody() const {
+    for (Ref<Transform> at = owner.GetTransform(); at; at = at->Parent()) {
+        if (const Ref<Rigidbody> found = at->GetComponent<Rigidbody>(); found && found->IsActiveAndEnabled()) {
+            return &BodyNode::Of(*found);
+        }
+    }
+    return nullptr;
+}
+
+void ColliderNode::RebuildShapeIfStale() {
+    const Vector3 scale = owner.GetTransform().LossyScale();
+    if (!shapeChanged && scale == builtScale && shape) {
+        return;
+    }
+    shapeChanged = false;
+    builtScale = scale;
+    LeaveStandalone();
+    LeaveBody();
+    shape = owner.MakeShape(Vector3::Abs(scale));
+    if (shape) {
+        shape->Shape().setUserPointer(this);
+    }
+}
+
+void ColliderNode::Refresh() {
+    queued = false;
+    if (!active) {
+        LeaveStandalone();
+        LeaveBody();
+        return;
+    }
+    const bool wasTrigger = isTrigger;
+    isTrigger = owner.IsTrigger();
+    const int newLayer = owner.GetGameObject().Layer();
+    const bool filtersChanged = newLayer != layer || wasTrigger != isTrigger;
+    layer = newLayer;
+    RebuildShapeIfStale();
+    if (!shape) {
+        LeaveStandalone();
+        LeaveBody();
+        return;
+    }
+    BodyNode* const found = FindBody();
+    if (found != body) {
+        LeaveBody();
+        body = found;
+        if (body) {
+            body->AddCollider(*this);
+        }
+    }
+    if (body) {
+        const Transform& bodyTransform = body->Owner().GetTransform();
+        fromBodyObject = PoseOf(bodyTransform).inverse() * PoseOf(owner.GetTransform()) * shape->Offset();
+    }
+    if (isTrigger || !body) {
+        if (filtersChanged) {
+            LeaveStandalone();
+        }
+        EnterAsStandalone();
+    } else {
+        LeaveStandalone();
+        if (placeChanged || filtersChanged) {
+            body->MarkShapeChanged();
+        }
+    }
+    placeChanged = false;
+}
+
+void ColliderNode::EnterAsStandalone() {
+    if (!standalone) {
+        standalone = std::make_unique<btCollisionObject>();
+        standalone->setUserIndex(static_cast<int>(WorldObjectKind::Collider));
+        standalone->setUserPointer(this);
+        standalone->setCollisionShape(&shape->Shape());
+        int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK | btCollisionObject::CF_STATIC_OBJECT;
+        if (isTrigger) {
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        }
+        standalone->setCollisionFlags(flags);
+        standalone->setFriction(Friction());
+        standalone->setRestitution(Bounciness());
+        standalone->setWorldTransform(body && body->InWorld() ? body->ObjectPose() * fromBodyObject
+                                                              : PoseOf(owner.GetTransform()) * shape->Offset());
+        // A trigger must be tested while it stands still, and so must whatever it meets.
+        standalone->setActivationState(isTrigger ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        SolverWorld().addCollisionObject(standalone.get(), -1, -1);
+        inWorld = true;
+        return;
+    }
+    FollowBody();
+    if (!body) {
+        standalone->setWorldTransform(PoseOf(owner.GetTransform()) * shape->Offset());
+        SolverWorld().updateSingleAabb(standalone.get());
+    }
+}
+
+void ColliderNode::FollowBody() {
+    if (standalone && body && body->InWorld()) {
+        standalone->setWorldTransform(body->ObjectPose() * fromBodyObject);
+        SolverWorld().updateSingleAabb(standalone.get());
+    }
+}
+
+void ColliderNode::LeaveStandalone() {
+    if (standalone) {
+        SolverWorld().removeCollisionObject(standalone.get());
+        standalone.reset();
+    }
+    inWorld = body && !isTrigger && body->InWorld();
+}
+
+void ColliderNode::LeaveBody() {
+    if (body) {
+        body->RemoveCollider(*this);
+        body = nullptr;
+    }
+    inWorld = standalone != nullptr;
+}
+
+} // namespace sitework::engine

@@ -1,0 +1,87 @@
+/// The solver's side of a `Collider`: a child of its body's compound shape, or an object of its own when it is
+/// static or a trigger.
+#pragma once
+
+#include "engine/physics/collider_shape.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+
+namespace sitework {
+class Collider;
+class PhysicMaterial;
+class Transform;
+} // namespace sitework
+
+namespace sitework::engine {
+
+class BodyNode;
+
+class ColliderNode {
+public:
+    explicit ColliderNode(Collider& owner);
+    ~ColliderNode();
+    ColliderNode(const ColliderNode&) = delete;
+    ColliderNode& operator=(const ColliderNode&) = delete;
+
+    static ColliderNode& Of(const Collider& collider);
+
+    Collider& Owner() const { return owner; }
+    /// A small number, unique among the live colliders, that contacts carry.
+    int Slot() const { return slot; }
+    int Layer() const { return layer; }
+    bool IsTrigger() const { return isTrigger; }
+    float Friction() const;
+    float Bounciness() const;
+
+    /// Null for a static collider.
+    BodyNode* Body() const { return body; }
+    /// Null while the collider is off or has no geometry.
+    const ColliderShape* Shape() const { return shape.get(); }
+    /// Its own object in the world, for a static collider or a trigger.
+    btCollisionObject* Standalone() const { return standalone.get(); }
+    bool IsInWorld() const { return inWorld; }
+    /// From the body's object (unscaled) to the shape's frame; valid while it belongs to a body.
+    const btTransform& FromBodyObject() const { return fromBodyObject; }
+    /// The shape's frame in the world now.
+    btTransform WorldPose() const;
+
+    // Changes from the component, applied by `Refresh` before the next step or query.
+    void SetActive(bool value);
+    void MarkShapeChanged();
+    void MarkPlaceChanged();
+    /// `source`, its transform or one above, was written.
+    void MarkPoseChanged(const Transform& source);
+    void Refresh();
+    /// The body that it belongs to left the world or changed: it looks for its place again.
+    void Detach();
+
+    /// Moves a trigger that belongs to a body with the body.
+    void FollowBody();
+
+private:
+    BodyNode* FindBody() const;
+    void RebuildShapeIfStale();
+    void EnterAsStandalone();
+    void LeaveStandalone();
+    void LeaveBody();
+    void Queue();
+
+    Collider& owner;
+    std::unique_ptr<ColliderShape> shape;
+    std::unique_ptr<btCollisionObject> standalone;
+    BodyNode* body = nullptr;
+    btTransform fromBodyObject = btTransform::getIdentity();
+    Vector3 builtScale;
+    int slot = -1;
+    int layer = 0;
+    bool isTrigger = false;
+    bool active = false;
+    bool inWorld = false;
+    bool shapeChanged = true;
+    bool placeChanged = true;
+    bool queued = false;
+};
+
+} // namespace sitework::engine

@@ -1,0 +1,223 @@
+#include "engine/physics/contact_reporter.h"
+
+#include "engine/physics/body_node.h"
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/collider_node.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/physics_world.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/physics/collider.h"
+#include "engine_api/physics/rigidbody.h"
+#include "engine_api/system/log.h"
+
+#include <algorithm>
+
+namespace sitework::engine {
+namespace {
+
+enum Phase { kEnter, kStay, kExit };
+
+/// Points farther apart than this are near, not touching (metres).
+constexpr btScalar kTouching = 0.005;
+/// What the contact callback writes into a point's part number when it has named the colliders by slot.
+constexpr int kNamedBySlot = -77;
+
+ColliderNode* ColliderAt(const btCollisionObject& object, int part, int index) {
+    if (ColliderNode* standalone = StandaloneColliderOf(object)) {
+        return standalone;
+    }
+    if (part == kNamedBySlot) {
+        return PhysicsSystem::Get().ColliderInSlot(index);
+    }
+    const BodyNode* body = BodyOf(object);
+    return body ? body->ChildCollider(std::max(index, 0)) : nullptr;
+}
+
+bool IsResting(const btCollisionObject& object) {
+    return object.isStaticObject() || !object.isActive() || object.getActivationState() == ISLAND_SLEEPING;
+}
+
+/// The object that hears of a collider: its body's, or its own.
+GameObject& ReceiverOf(const Collider& collider) {
+    const Ref<Rigidbody> body = collider.AttachedRigidbody();
+    return body ? body->GetGameObject() : collider.GetGameObject();
+}
+
+Vector3 BodyVelocity(const Collider& collider) {
+    const Ref<Rigidbody> body = collider.AttachedRigidbody();
+    return body && body->IsActiveAndEnabled() ? BodyNode::Of(*body).VelocityBeforeStep() : Vector3();
+}
+
+template <class Listener, class Call>
+void Tell(GameObject& object, const Call& call) {
+    const Ref<GameObject> alive(object);
+    for (std::size_t index = 0; alive && index < object.Components().size(); ++index) {
+        Component* component = object.Components()[index].get();
+        if (auto* listener = dynamic_cast<Listener*>(component)) {
+            RunGuarded([&] { call(*listener); }, component);
+        }
+    }
+}
+
+} // namespace
+
+/// Names the collider on each side of a new contact point by its slot, and mixes the two surfaces.
+bool NameContact(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
+                 const btCollisionObjectWrapper* second, int, int) {
+    const auto find = [](const btCollisionObjectWrapper* wrapper) -> const ColliderNode* {
+        for (; wrapper; wrapper = wrapper->m_parent) {
+            if (const auto* node = static_cast<const ColliderNode*>(wrapper->getCollisionShape()->getUserPointer())) {
+                return node;
+            }
+        }
+        return nullptr;
+    };
+    const ColliderNode* a = find(first);
+    const ColliderNode* b = find(second);
+    if (a) {
+        point.m_partId0 = kNamedBySlot;
+        point.m_index0 = a->Slot();
+    }
+    if (b) {
+        point.m_partId1 = kNamedBySlot;
+        point.m_index1 = b->Slot();
+    }
+    if (a && b) {
+        point.m_combinedFriction = (a->Friction() + b->Friction()) / 2;
+        point.m_combinedRestitution = (a->Bounciness() + b->Bounciness()) / 2;
+    }
+    return true;
+}
+
+void ContactReporter::Forget(int slot) {
+    const auto touches = [slot](const Pair& pair) { return pair.first == slot || pair.second == slot; };
+    std::erase_if(previous, touches);
+    std::erase_if(current, touches);
+}
+
+void ContactReporter::Gather(btDispatcher& dispatcher) {
+    current.clear();
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+        const btCollisionObject& objectA = *manifold.getBody0();
+        const btCollisionObject& objectB = *manifold.getBody1();
+        const bool resting = IsResting(objectA) && IsResting(objectB);
+        for (int p = 0; p < manifold.getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold.getContactPoint(p);
+            if (point.getDistance() > kTouching) {
+                continue;
+            }
+            ColliderNode* a = ColliderAt(objectA, point.m_partId0, point.m_index0);
+            ColliderNode* b = ColliderAt(objectB, point.m_partId1, point.m_index1);
+            if (!a || !b || a == b) {
+                continue;
+            }
+            // Bullet's normal lies on B and points at A.
+            Vector3 normal = FromBullet(point.m_normalWorldOnB);
+            if (a->Slot() > b->Slot()) {
+                std::swap(a, b);
+                normal = -normal;
+            }
+            const std::uint64_t key =
+                static_cast<std::uint64_t>(a->Slot()) << 32 | static_cast<std::uint32_t>(b->Slot());
+            auto found = std::ranges::find(current, key, &Pair::key);
+            if (found == current.end()) {
+                current.push_back({key, a->Slot(), b->Slot(), a->IsTrigger() || b->IsTrigger(), resting, {}});
+                found = current.end() - 1;
+            }
+            found->resting = found->resting && resting;
+            if (!found->isTrigger) {
+                const btVector3 at = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) / 2;
+                found->points.push_back({FromBullet(at), normal, static_cast<float>(point.getDistance())});
+            }
+        }
+    }
+    std::ranges::sort(current, {}, &Pair::key);
+}
+
+void ContactReporter::Report(btDispatcher& dispatcher) {
+    Gather(dispatcher);
+    // Messages may switch colliders off or destroy them, which changes both lists: work from copies.
+    const std::vector<Pair> before = previous;
+    const std::vector<Pair> now = current;
+    previous = current;
+    auto old = before.begin();
+    for (const Pair& pair : now) {
+        while (old != before.end() && old->key < pair.key) {
+            Send(*old++, kExit);
+        }
+        const bool known = old != before.end() && old->key == pair.key;
+        if (!known) {
+            Send(pair, kEnter);
+        } else if (!pair.resting || pair.isTrigger) {
+            Send(pair, kStay);
+        }
+        old += known ? 1 : 0;
+    }
+    while (old != before.end()) {
+        Send(*old++, kExit);
+    }
+}
+
+void ContactReporter::Send(const Pair& pair, int phase) const {
+    PhysicsSystem& system = PhysicsSystem::Get();
+    ColliderNode* firstNode = system.ColliderInSlot(pair.first);
+    ColliderNode* secondNode = system.ColliderInSlot(pair.second);
+    if (!firstNode || !secondNode) {
+        return;
+    }
+    const Ref<Collider> first(firstNode->Owner());
+    const Ref<Collider> second(secondNode->Owner());
+    if (!first->IsActiveAndEnabled() || !second->IsActiveAndEnabled()) {
+        return; // switched off: no exit
+    }
+    if (pair.isTrigger) {
+        const auto tell = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
+            std::vector<Ref<GameObject>> receivers{self->GetGameObject()};
+            if (const Ref<Rigidbody> body = self->AttachedRigidbody();
+                body && &body->GetGameObject() != receivers[0].Get()) {
+                receivers.emplace_back(body->GetGameObject());
+            }
+            for (const Ref<GameObject>& receiver : receivers) {
+                if (receiver && other) {
+                    Tell<ITriggerListener>(*receiver, [&](ITriggerListener& listener) {
+                        if (!other) {
+                            return;
+                        }
+                        switch (phase) {
+                        case kEnter: listener.OnTriggerEnter(*other); break;
+                        case kStay: listener.OnTriggerStay(*other); break;
+                        default: listener.OnTriggerExit(*other); break;
+                        }
+                    });
+                }
+            }
+        };
+        tell(first, second);
+        tell(second, first);
+        return;
+    }
+    std::vector<ContactPoint> flipped = pair.points;
+    for (ContactPoint& point : flipped) {
+        point.normal = -point.normal;
+    }
+    const auto tell = [&](const Ref<Collider>& self, const Ref<Collider>& other,
+                          const std::vector<ContactPoint>& points) {
+        if (!self || !other) {
+            return;
+        }
+        Collision collision{self, other, BodyVelocity(*other) - BodyVelocity(*self),
+                            phase == kExit ? std::span<const ContactPoint>() : std::span(points)};
+        Tell<ICollisionListener>(ReceiverOf(*self), [&](ICollisionListener& listener) {
+            switch (phase) {
+            case kEnter: listener.OnCollisionEnter(collision); break;
+            case kStay: listener.OnCollisionStay(collision); break;
+            default: listener.OnCollisionExit(collision); break;
+            }
+        });
+    };
+    tell(first, second, pair.points);
+    tell(second, first, flipped);
+}
+
+} // namespace sitework::engine

@@ -1,0 +1,65 @@
+/// The solver's side of a `Joint`: a six-axis constraint whose drives are motors on the position error, and a
+/// second one for a distance limit over several axes.
+#pragma once
+
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+
+namespace sitework {
+class Joint;
+struct JointSettings;
+} // namespace sitework
+
+namespace sitework::engine {
+
+class BodyNode;
+
+class JointNode {
+public:
+    explicit JointNode(Joint& owner);
+    ~JointNode();
+    JointNode(const JointNode&) = delete;
+    JointNode& operator=(const JointNode&) = delete;
+
+    void SetActive(bool value);
+    /// The zero or a body changed: the constraint is made again before the next step.
+    void MarkChanged() { changed = true; }
+    /// Takes the constraint out of the world, as one of its bodies goes.
+    void Release();
+
+    /// Builds what is missing and turns the settings into limits and motor targets.
+    void BeforeStep(float seconds);
+
+    /// The connected end, for tests of the drive: angle (radians) or offset about or along `axis` (0 to 5).
+    double Coordinate(int axis) const;
+
+private:
+    bool Build();
+    void ApplyLimits(const JointSettings& settings);
+    void ApplyDrives(const JointSettings& settings, float seconds);
+    void AimRope(const JointSettings& settings);
+    /// Keeps an angle continuous from step to step.
+    double Unwrapped(int axis, double raw);
+    /// The joint's coordinate along or about `axis` (0 to 5), in its own sense.
+    double Measure(int axis);
+
+    Joint& owner;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> rope;
+    BodyNode* own = nullptr;
+    BodyNode* connected = nullptr;
+    /// The middle of the x limits, about which the solver measures, so that they may lie up to a turn apart.
+    double xCenter = 0;
+    std::array<double, 3> angles{};
+    std::array<double, 6> previous{};
+    btVector3 ropeDirection{1, 0, 0};
+    bool active = false;
+    bool changed = true;
+    bool hadConnectedBody = false;
+    bool letGo = false;
+};
+
+} // namespace sitework::engine

@@ -1,0 +1,467 @@
+#include "engine/physics/body_node.h"
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/collider_node.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/physics_world.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/physics/collider.h"
+#include "engine_api/physics/collision.h"
+#include "engine_api/physics/physics.h"
+#include "engine_api/physics/rigidbody.h"
+#include "engine_api/resources/content_node.h"
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <set>
+
+namespace sitework {
+namespace {
+
+using engine::BodyNode;
+using engine::ColliderNode;
+using engine::FromBullet;
+using engine::PhysicsSystem;
+using engine::ToBullet;
+
+/// Queries reach no further than this (metres), so that an unlimited one stays a number.
+constexpr float kFarthest = 100000;
+/// A ray that meets a shape this early started inside it.
+constexpr btScalar kStartedInside = 1e-7;
+/// Overlaps shallower than this (metres) are touches, which an overlap query leaves out.
+constexpr btScalar kTouch = 1e-4;
+
+btCollisionWorld& SolverWorld() {
+    PhysicsSystem& system = PhysicsSystem::Get();
+    system.Flush();
+    return system.World().World();
+}
+
+float Reach(float maxDistance) {
+    return std::isfinite(maxDistance) ? std::max(maxDistance, 0.0f) : kFarthest;
+}
+
+/// What a query may see.
+struct Sight {
+    QueryFilter filter;
+    const BodyNode* ignoredBody = nullptr;
+    std::set<const ColliderNode*> ignored;
+
+    bool Sees(const ColliderNode& collider) const {
+        return filter.layers.Contains(collider.Layer()) &&
+               !(collider.IsTrigger() && filter.triggers == QueryTriggerInteraction::Ignore) &&
+               (!ignoredBody || collider.Body() != ignoredBody) && !ignored.contains(&collider);
+    }
+
+    bool MaySee(const btCollisionObject& object) const {
+        if (const ColliderNode* collider = engine::StandaloneColliderOf(object)) {
+            return Sees(*collider);
+        }
+        const BodyNode* body = engine::BodyOf(object);
+        return body && body != ignoredBody;
+    }
+};
+
+/// The collider that a ray or sweep met: the object's own, or one of its body's.
+const ColliderNode* ColliderHit(const btCollisionObject& object, const btCollisionWorld::LocalShapeInfo* info) {
+    if (const ColliderNode* collider = engine::StandaloneColliderOf(object)) {
+        return collider;
+    }
+    const BodyNode* body = engine::BodyOf(object);
+    if (!body) {
+        return nullptr;
+    }
+    if (info && info->m_shapePart == -1) {
+        return body->ChildCollider(info->m_triangleIndex);
+    }
+    // A triangle of a mesh inside a compound does not say which child it came from.
+    for (const ColliderNode* collider : body->Colliders()) {
+        if (collider->Shape() && collider->Shape()->IsConcave() && !collider->IsTrigger()) {
+            return collider;
+        }
+    }
+    return nullptr;
+}
+
+struct Found {
+    const ColliderNode* collider = nullptr;
+    btScalar fraction = 1;
+    btVector3 point;
+    btVector3 normal;
+    int triangle = -1;
+};
+
+RaycastHit ToHit(const Found& found, float length) {
+    RaycastHit hit;
+    hit.point = FromBullet(found.point);
+    btVector3 normal = found.normal;
+    hit.normal = FromBullet(normal.safeNormalize());
+    hit.distance = static_cast<float>(found.fraction) * length;
+    hit.collider = found.collider->Owner();
+    if (found.triangle >= 0 && found.collider->Shape()) {
+        hit.triangleIndex = found.triangle;
+        const btVector3 local = found.collider->WorldPose().inverse() * found.point;
+        if (const auto described = found.collider->Shape()->DescribeTriangle(found.triangle, FromBullet(local))) {
+            hit.barycentricCoordinate = described->barycentric;
+            hit.textureCoord = described->uv;
+        }
+    }
+    return hit;
+}
+
+/// Keeps the nearest hit of each collider, or only the nearest of all.
+struct Nearest {
+    bool keepAll = false;
+    std::vector<Found> found;
+
+    /// The fraction beyond which nothing more is wanted.
+    btScalar Add(const Found& hit) {
+        auto same = std::ranges::find(found, hit.collider, &Found::collider);
+        if (!keepAll && !found.empty()) {
+            same = found.begin();
+        }
+        if (same == found.end()) {
+            found.push_back(hit);
+        } else if (hit.fraction < same->fraction) {
+            *same = hit;
+        }
+        return keepAll ? btScalar(1) : found.front().fraction;
+    }
+
+    std::vector<RaycastHit> Hits(float length) {
+        std::ranges::stable_sort(found, {}, &Found::fraction);
+        std::vector<RaycastHit> hits;
+        for (const Found& hit : found) {
+            hits.push_back(ToHit(hit, length));
+        }
+        return hits;
+    }
+};
+
+struct RayHits final : btCollisionWorld::RayResultCallback {
+    const Sight& sight;
+    Nearest nearest;
+    btVector3 from;
+    btVector3 to;
+
+    RayHits(const Sight& sight, bool keepAll, const btVector3& from, const btVector3& to)
+        : sight(sight), nearest{keepAll, {}}, from(from), to(to) {
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return sight.MaySee(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const ColliderNode* collider = ColliderHit(*result.m_collisionObject, result.m_localShapeInfo);
+        if (!collider || !sight.Sees(*collider) || result.m_hitFraction < kStartedInside) {
+            return m_closestHitFraction;
+        }
+        const btVector3 normal =
+            normalInWorldSpace ? result.m_hitNormalLocal
+                               : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        const bool onTriangle = result.m_localShapeInfo && result.m_localShapeInfo->m_shapePart >= 0 &&
+                                collider->Shape() && collider->Shape()->IsConcave();
+        m_collisionObject = result.m_collisionObject;
+        m_closestHitFraction = nearest.Add({collider, result.m_hitFraction, from.lerp(to, result.m_hitFraction), normal,
+                                            onTriangle ? result.m_localShapeInfo->m_triangleIndex : -1});
+        return m_closestHitFraction;
+    }
+};
+
+std::vector<RaycastHit> CastRay(const Ray& ray, float maxDistance, const Sight& sight, bool keepAll) {
+    const float length = Reach(maxDistance);
+    const btVector3 from = ToBullet(ray.origin);
+    const btVector3 to = ToBullet(ray.GetPoint(length));
+    RayHits hits(sight, keepAll, from, to);
+    if (length > 0) {
+        SolverWorld().rayTest(from, to, hits);
+    }
+    return hits.nearest.Hits(length);
+}
+
+/// The colliders that a shape overlaps where it stands.
+struct Overlaps final : btCollisionWorld::ContactResultCallback {
+    const Sight& sight;
+    const btCollisionObject& probe;
+    std::vector<const ColliderNode*> found;
+
+    Overlaps(const Sight& sight, const btCollisionObject& probe) : sight(sight), probe(probe) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object != &probe && sight.MaySee(*object);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
+                             const btCollisionObjectWrapper* second, int, int) override {
+        const btCollisionObjectWrapper* other = first->getCollisionObject() == &probe ? second : first;
+        if (point.getDistance() > -kTouch) {
+            return 0;
+        }
+        for (; other; other = other->m_parent) {
+            if (const auto* collider = static_cast<const ColliderNode*>(other->getCollisionShape()->getUserPointer())) {
+                if (sight.Sees(*collider) && std::ranges::find(found, collider) == found.end()) {
+                    found.push_back(collider);
+                }
+                break;
+            }
+        }
+        return 0;
+    }
+};
+
+std::vector<const ColliderNode*> Overlapping(btCollisionShape& shape, const btTransform& pose, const Sight& sight) {
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
+    Overlaps overlaps(sight, probe);
+    SolverWorld().contactTest(&probe, overlaps);
+    std::ranges::sort(overlaps.found, {}, &ColliderNode::Slot);
+    return overlaps.found;
+}
+
+struct SweepHits final : btCollisionWorld::ConvexResultCallback {
+    const Sight& sight;
+    Nearest nearest;
+
+    SweepHits(const Sight& sight, bool keepAll) : sight(sight), nearest{keepAll, {}} {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return sight.MaySee(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const ColliderNode* collider = ColliderHit(*result.m_hitCollisionObject, result.m_localShapeInfo);
+        if (!collider || !sight.Sees(*collider)) {
+            return m_closestHitFraction;
+        }
+        const btVector3 normal =
+            normalInWorldSpace ? result.m_hitNormalLocal
+                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        m_closestHitFraction = nearest.Add({collider, result.m_hitFraction, result.m_hitPointLocal, normal, -1});
+        return m_closestHitFraction;
+    }
+};
+
+/// Sweeps a convex shape; what it overlaps at the start is left out, or reported at distance 0 at `center`.
+std::vector<RaycastHit> Sweep(const btConvexShape& shape, const btTransform& start, const Vector3& direction,
+                              float maxDistance, Sight sight, bool keepAll, bool reportStart) {
+    const float length = Reach(maxDistance);
+    const Vector3 way = direction.Normalized();
+    std::vector<RaycastHit> atStart;
+    for (const ColliderNode* collider : Overlapping(const_cast<btConvexShape&>(shape), start, sight)) {
+        sight.ignored.insert(collider);
+        if (reportStart) {
+            RaycastHit hit;
+            hit.point = FromBullet(start.getOrigin());
+            hit.normal = -way;
+            hit.collider = collider->Owner();
+            atStart.push_back(hit);
+        }
+    }
+    SweepHits hits(sight, keepAll);
+    if (length > 0 && way != Vector3::Zero()) {
+        btTransform end = start;
+        end.setOrigin(start.getOrigin() + ToBullet(way * length));
+        SolverWorld().convexSweepTest(&shape, start, end, hits, 0);
+    }
+    std::vector<RaycastHit> moving = hits.nearest.Hits(length);
+    if (!keepAll) {
+        return atStart.empty() || !reportStart ? moving : std::vector{atStart.front()};
+    }
+    atStart.insert(atStart.end(), moving.begin(), moving.end());
+    return atStart;
+}
+
+std::optional<RaycastHit> First(std::vector<RaycastHit> hits) {
+    return hits.empty() ? std::nullopt : std::optional(hits.front());
+}
+
+std::span<RaycastHit> Fill(std::span<RaycastHit> buffer, const std::vector<RaycastHit>& hits) {
+    const std::size_t count = std::min(buffer.size(), hits.size());
+    std::copy_n(hits.begin(), count, buffer.begin());
+    return buffer.first(count);
+}
+
+btBoxShape BoxShape(const OrientedBox& box) {
+    return btBoxShape(ToBullet(Vector3::Max(Vector3::Abs(box.halfExtents), Vector3::One() * 1e-4f)));
+}
+
+std::vector<Ref<Collider>> Owners(const std::vector<const ColliderNode*>& colliders) {
+    std::vector<Ref<Collider>> owners;
+    for (const ColliderNode* collider : colliders) {
+        owners.emplace_back(collider->Owner());
+    }
+    return owners;
+}
+
+} // namespace
+
+// Physics
+
+Vector3 Physics::Gravity() {
+    return PhysicsSystem::Get().Gravity();
+}
+
+void Physics::SetGravity(const Vector3& value) {
+    PhysicsSystem::Get().SetGravity(value);
+}
+
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) {
+        throw std::out_of_range(fmt::format("there is no layer {} or {}", layerA, layerB));
+    }
+    PhysicsSystem::Get().SetLayersMeet(layerA, layerB, !ignore);
+}
+
+LayerMask Physics::LayersCollidingWith(int layer) {
+    return PhysicsSystem::Get().LayersMeeting(layer);
+}
+
+std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, QueryFilter filter) {
+    return First(CastRay(ray, maxDistance, {filter}, false));
+}
+
+std::optional<RaycastHit> Physics::Linecast(const Vector3& from, const Vector3& to, QueryFilter filter) {
+    return Raycast(Ray(from, to - from), Vector3::Distance(from, to), filter);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, QueryFilter filter) {
+    return CastRay(ray, maxDistance, {filter}, true);
+}
+
+std::span<RaycastHit> Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> buffer, float maxDistance,
+                                               QueryFilter filter) {
+    return Fill(buffer, RaycastAll(ray, maxDistance, filter));
+}
+
+std::optional<RaycastHit> Physics::SphereCast(const Ray& ray, float radius, float maxDistance, QueryFilter filter) {
+    const btSphereShape sphere(std::max(radius, 1e-4f));
+    return First(Sweep(sphere, ToBullet(ray.origin, Quaternion()), ray.direction, maxDistance, {filter}, false, false));
+}
+
+std::optional<RaycastHit> Physics::BoxCast(const OrientedBox& box, const Vector3& direction, float maxDistance,
+                                           QueryFilter filter) {
+    const btBoxShape shape = BoxShape(box);
+    return First(Sweep(shape, ToBullet(box.center, box.rotation), direction, maxDistance, {filter}, false, false));
+}
+
+std::vector<RaycastHit> Physics::BoxCastAll(const OrientedBox& box, const Vector3& direction, float maxDistance,
+                                            QueryFilter filter) {
+    const btBoxShape shape = BoxShape(box);
+    return Sweep(shape, ToBullet(box.center, box.rotation), direction, maxDistance, {filter}, true, true);
+}
+
+std::span<RaycastHit> Physics::BoxCastNonAlloc(const OrientedBox& box, const Vector3& direction,
+                                               std::span<RaycastHit> buffer, float maxDistance, QueryFilter filter) {
+    return Fill(buffer, BoxCastAll(box, direction, maxDistance, filter));
+}
+
+bool Physics::CheckSphere(const Vector3& center, float radius, QueryFilter filter) {
+    return !OverlapSphere(center, radius, filter).empty();
+}
+
+std::vector<Ref<Collider>> Physics::OverlapSphere(const Vector3& center, float radius, QueryFilter filter) {
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    return Owners(Overlapping(sphere, ToBullet(center, Quaternion()), {filter}));
+}
+
+std::vector<Ref<Collider>> Physics::OverlapBox(const OrientedBox& box, QueryFilter filter) {
+    btBoxShape shape = BoxShape(box);
+    return Owners(Overlapping(shape, ToBullet(box.center, box.rotation), {filter}));
+}
+
+// One collider
+
+std::optional<RaycastHit> Collider::Raycast(const Ray& ray, float maxDistance) const {
+    SolverWorld();
+    if (!IsActiveAndEnabled() || !node->Shape() || (!node->Standalone() && !node->Body())) {
+        return std::nullopt;
+    }
+    const float length = Reach(maxDistance);
+    const btVector3 from = ToBullet(ray.origin);
+    const btVector3 to = ToBullet(ray.GetPoint(length));
+    const Sight sight{QueryFilter(LayerMask::All())};
+    RayHits hits(sight, false, from, to);
+    // Tested as an object of its own, so that the hit names this collider even inside a compound.
+    btCollisionObject alone;
+    alone.setCollisionShape(&node->Shape()->Shape());
+    alone.setWorldTransform(node->WorldPose());
+    alone.setUserIndex(static_cast<int>(engine::WorldObjectKind::Collider));
+    alone.setUserPointer(node.get());
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to), &alone, &node->Shape()->Shape(),
+                                    alone.getWorldTransform(), hits);
+    return First(hits.nearest.Hits(length));
+}
+
+// Sweeps of a body
+
+namespace {
+
+std::vector<RaycastHit> SweepBody(const Rigidbody& body, const Vector3& direction, float maxDistance, bool keepAll) {
+    SolverWorld();
+    const BodyNode& node = BodyNode::Of(body);
+    std::vector<RaycastHit> all;
+    for (const ColliderNode* collider : node.Colliders()) {
+        if (collider->IsTrigger() || !collider->Shape() || !collider->Shape()->Shape().isConvex()) {
+            continue;
+        }
+        Sight sight{QueryFilter::Solid(PhysicsSystem::Get().LayersMeeting(collider->Layer())), &node, {}};
+        const auto& shape = static_cast<const btConvexShape&>(collider->Shape()->Shape());
+        for (const RaycastHit& hit :
+             Sweep(shape, collider->WorldPose(), direction, maxDistance, sight, keepAll, keepAll)) {
+            const auto same = std::ranges::find(all, hit.collider, &RaycastHit::collider);
+            if (same == all.end()) {
+                all.push_back(hit);
+            } else if (hit.distance < same->distance) {
+                *same = hit;
+            }
+        }
+    }
+    std::ranges::stable_sort(all, {}, &RaycastHit::distance);
+    if (!keepAll && all.size() > 1) {
+        all.resize(1);
+    }
+    return all;
+}
+
+} // namespace
+
+std::optional<RaycastHit> Rigidbody::SweepTest(const Vector3& direction, float maxDistance) const {
+    return First(SweepBody(*this, direction, maxDistance, false));
+}
+
+std::vector<RaycastHit> Rigidbody::SweepTestAll(const Vector3& direction, float maxDistance) const {
+    return SweepBody(*this, direction, maxDistance, true);
+}
+
+// Hits and collisions
+
+Ref<Rigidbody> RaycastHit::GetRigidbody() const {
+    return collider ? collider->AttachedRigidbody() : Ref<Rigidbody>();
+}
+
+Transform& RaycastHit::GetTransform() const {
+    const Ref<Rigidbody> body = GetRigidbody();
+    return body ? body->GetTransform() : collider->GetTransform();
+}
+
+Ref<Rigidbody> Collision::GetRigidbody() const {
+    return collider ? collider->AttachedRigidbody() : Ref<Rigidbody>();
+}
+
+GameObject& Collision::GetGameObject() const {
+    const Ref<Rigidbody> body = GetRigidbody();
+    return body ? body->GetGameObject() : collider->GetGameObject();
+}
+
+Transform& Collision::GetTransform() const {
+    return GetGameObject().GetTransform();
+}
+
+} // namespace sitework

@@ -1,0 +1,263 @@
+#include "engine/physics/physics_system.h"
+
+#include "engine/core/state_hasher.h"
+#include "engine/particles/particle_world.h"
+#include "engine/physics/body_node.h"
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/collider_node.h"
+#include "engine/physics/contact_reporter.h"
+#include "engine/physics/joint_node.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/suspension.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/physics/collider.h"
+#include "engine_api/physics/physics.h"
+#include "engine_api/physics/rigidbody.h"
+#include "engine_api/physics/wheel_collider.h"
+#include "engine_api/time/time.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace sitework::engine {
+
+bool NameContact(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
+                 const btCollisionObjectWrapper* second, int, int);
+
+namespace {
+
+/// Changes that cause others (a body that enters claims its colliders) settle within this many rounds.
+constexpr int kFlushRounds = 8;
+
+} // namespace
+
+PhysicsSystem::PhysicsSystem()
+    : world(std::make_unique<PhysicsWorld>()), contacts(std::make_unique<ContactReporter>()) {
+    meets.fill(~0u);
+    gContactAddedCallback = &NameContact;
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    if (ParticleWorld* particles = ParticleWorld::TryGet(); particles && particles->Obstacles() == this) {
+        particles->SetObstacles(nullptr);
+    }
+    gContactAddedCallback = nullptr;
+}
+
+void PhysicsSystem::SetGravity(const Vector3& value) {
+    gravity = value;
+    for (BodyNode* body : bodies) {
+        if (body->IsDynamic()) {
+            body->Body().activate(true);
+        }
+    }
+}
+
+void PhysicsSystem::SetLayersMeet(int a, int b, bool meet) {
+    const auto set = [meet](std::uint32_t& bits, int layer) {
+        bits = meet ? bits | 1u << layer : bits & ~(1u << layer);
+    };
+    set(meets[static_cast<std::size_t>(a)], b);
+    set(meets[static_cast<std::size_t>(b)], a);
+    pairsStale = true;
+}
+
+void PhysicsSystem::DropFilteredPairs() {
+    // Pairs that the broad phase holds already are tested again; new ones come as the objects move.
+    struct Dropper final : btOverlapCallback {
+        btOverlapFilterCallback* filter;
+        bool processOverlap(btBroadphasePair& pair) override {
+            return !filter->needBroadphaseCollision(pair.m_pProxy0, pair.m_pProxy1);
+        }
+    } dropper;
+    btOverlappingPairCache& pairs = *world->World().getPairCache();
+    dropper.filter = pairs.getOverlapFilterCallback();
+    pairs.processAllOverlappingPairs(&dropper, world->World().getDispatcher());
+    pairsStale = false;
+}
+
+void PhysicsSystem::Add(BodyNode& body) {
+    bodies.push_back(&body);
+}
+
+void PhysicsSystem::Remove(BodyNode& body) {
+    std::erase(bodies, &body);
+    std::erase(queuedBodies, &body);
+}
+
+int PhysicsSystem::AddCollider(ColliderNode& collider) {
+    if (freeSlots.empty()) {
+        slots.push_back(&collider);
+        return static_cast<int>(slots.size()) - 1;
+    }
+    // The lowest free slot, so that the numbering repeats from run to run.
+    const auto lowest = std::ranges::min_element(freeSlots);
+    const int slot = *lowest;
+    freeSlots.erase(lowest);
+    slots[static_cast<std::size_t>(slot)] = &collider;
+    return slot;
+}
+
+void PhysicsSystem::RemoveCollider(ColliderNode& collider) {
+    const int slot = collider.Slot();
+    slots[static_cast<std::size_t>(slot)] = nullptr;
+    freeSlots.push_back(slot);
+    std::erase(queuedColliders, &collider);
+    contacts->Forget(slot);
+}
+
+ColliderNode* PhysicsSystem::ColliderInSlot(int slot) const {
+    return slot >= 0 && static_cast<std::size_t>(slot) < slots.size() ? slots[static_cast<std::size_t>(slot)] : nullptr;
+}
+
+void PhysicsSystem::Add(JointNode& joint) {
+    joints.push_back(&joint);
+}
+
+void PhysicsSystem::Remove(JointNode& joint) {
+    std::erase(joints, &joint);
+}
+
+void PhysicsSystem::Add(WheelCollider& wheel) {
+    wheels.emplace_back(wheel);
+}
+
+void PhysicsSystem::Remove(WheelCollider& wheel) {
+    std::erase(wheels, Ref<WheelCollider>(wheel));
+}
+
+void PhysicsSystem::Queue(BodyNode& body) {
+    if (std::ranges::find(queuedBodies, &body) == queuedBodies.end()) {
+        queuedBodies.push_back(&body);
+    }
+}
+
+void PhysicsSystem::Queue(ColliderNode& collider) {
+    if (std::ranges::find(queuedColliders, &collider) == queuedColliders.end()) {
+        queuedColliders.push_back(&collider);
+    }
+}
+
+void PhysicsSystem::Flush() {
+    if (flushing) {
+        return;
+    }
+    flushing = true;
+    for (int round = 0; round < kFlushRounds && (!queuedBodies.empty() || !queuedColliders.empty()); ++round) {
+        // Bodies first, so that colliders find them in the world; then the bodies whose colliders changed.
+        for (const std::vector<BodyNode*> due = std::exchange(queuedBodies, {}); BodyNode * body : due) {
+            body->Refresh();
+        }
+        for (const std::vector<ColliderNode*> due = std::exchange(queuedColliders, {}); ColliderNode * collider : due) {
+            collider->Refresh();
+        }
+        for (const std::vector<BodyNode*> due = std::exchange(queuedBodies, {}); BodyNode * body : due) {
+            body->Refresh();
+        }
+    }
+    flushing = false;
+}
+
+void PhysicsSystem::BeginFrame() {
+    if (posesBlended) {
+        WritePoses(1); // the components' FixedUpdate sees the true poses
+        posesBlended = false;
+    }
+}
+
+void PhysicsSystem::FixedStep() {
+    // Particles collide with the physical world unless something else was put in its place.
+    if (ParticleWorld* particles = ParticleWorld::TryGet(); particles && !particles->Obstacles()) {
+        particles->SetObstacles(this);
+    }
+    const float seconds = Time::FixedDeltaTime();
+    PrepareStep(seconds);
+    world->Step(seconds);
+    FinishStep();
+}
+
+void PhysicsSystem::StepSolverOnly() {
+    world->Step(Time::FixedDeltaTime());
+}
+
+void PhysicsSystem::PrepareStep(float seconds) {
+    Flush();
+    if (pairsStale) {
+        DropFilteredPairs();
+    }
+    for (BodyNode* body : bodies) {
+        if (body->InWorld()) {
+            body->BeforeStep(seconds, gravity);
+        }
+    }
+    for (JointNode* joint : std::vector(joints)) {
+        joint->BeforeStep(seconds);
+    }
+    std::erase_if(wheels, [](const Ref<WheelCollider>& wheel) { return !wheel; });
+    for (const Ref<WheelCollider>& wheel : std::vector(wheels)) {
+        if (wheel) {
+            Suspension::Step(*wheel, seconds);
+        }
+    }
+}
+
+void PhysicsSystem::FinishStep() {
+    WritePoses(1);
+    for (BodyNode* body : bodies) {
+        body->AfterStep();
+    }
+    contacts->Report(*world->World().getDispatcher());
+}
+
+void PhysicsSystem::WritePoses(float blend) {
+    std::vector<BodyNode*> moving;
+    for (BodyNode* body : bodies) {
+        if (body->IsDynamic() && (body->Body().isActive() || blend < 1) && (blend == 1 || body->Interpolates())) {
+            moving.push_back(body);
+        }
+    }
+    // Parents before children, since a child's pose is stored relative to its parent's.
+    std::ranges::stable_sort(moving, {}, &BodyNode::Depth);
+    writingPoses = true;
+    for (BodyNode* body : moving) {
+        body->WritePose(blend);
+    }
+    writingPoses = false;
+    for (BodyNode* body : bodies) {
+        if (body->InWorld() && body->Depth() > 0 && body->Owner().IsKinematic()) {
+            body->FollowParent();
+        }
+    }
+}
+
+void PhysicsSystem::BeforeUpdate() {
+    const float sinceStep = Time::Now() - Time::FixedTime();
+    const float blend = std::clamp(sinceStep / Time::FixedDeltaTime(), 0.0f, 1.0f);
+    if (blend < 1 && std::ranges::any_of(bodies, &BodyNode::Interpolates)) {
+        WritePoses(blend);
+        posesBlended = true;
+    }
+}
+
+void PhysicsSystem::HashState(StateHasher& hasher) const {
+    for (const BodyNode* body : bodies) {
+        if (body->IsDynamic()) {
+            const btTransform& pose = body->Body().getWorldTransform();
+            hasher.Add(pose.getOrigin());
+            hasher.Add(pose.getRotation());
+            hasher.Add(body->Body().getLinearVelocity());
+            hasher.Add(body->Body().getAngularVelocity());
+        }
+    }
+}
+
+std::optional<ParticleCollisionEvent> PhysicsSystem::Cast(const Ray& ray, float length, int layerMask) const {
+    const std::optional<RaycastHit> hit =
+        Physics::Raycast(ray, length, QueryFilter::Solid({static_cast<std::uint32_t>(layerMask)}));
+    if (!hit) {
+        return std::nullopt;
+    }
+    return ParticleCollisionEvent{Ref<GameObject>(hit->collider->GetGameObject()), hit->point, hit->normal, {}};
+}
+
+} // namespace sitework::engine

@@ -1,0 +1,94 @@
+/// Steps the physical world after the components' `FixedUpdate`, keeps it in step with the scene and answers the
+/// queries. The only part of the engine that sees the solver's types is this folder.
+#pragma once
+
+#include "engine/core/engine_system.h"
+#include "engine/particles/particle_obstacles.h"
+#include "engine_api/math/vector3.h"
+#include "engine_api/objects/ref.h"
+#include "engine_api/physics/layer_mask.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace sitework {
+class WheelCollider;
+}
+
+namespace sitework::engine {
+
+class BodyNode;
+class ColliderNode;
+class ContactReporter;
+class JointNode;
+class PhysicsWorld;
+
+class PhysicsSystem final : public SingleSystem<PhysicsSystem>, public ParticleObstacles {
+public:
+    static constexpr Vector3 kDefaultGravity{0, -9.81f, 0};
+
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+
+    PhysicsWorld& World() { return *world; }
+
+    Vector3 Gravity() const { return gravity; }
+    void SetGravity(const Vector3& value);
+    bool LayersMeet(int a, int b) const { return (meets[static_cast<std::size_t>(a)] >> b & 1u) != 0; }
+    LayerMask LayersMeeting(int layer) const { return {meets[static_cast<std::size_t>(layer)]}; }
+    void SetLayersMeet(int a, int b, bool meet);
+
+    // Registration, by the nodes. The lists keep the order of joining, so that runs repeat.
+    void Add(BodyNode& body);
+    void Remove(BodyNode& body);
+    int AddCollider(ColliderNode& collider);
+    void RemoveCollider(ColliderNode& collider);
+    ColliderNode* ColliderInSlot(int slot) const;
+    void Add(JointNode& joint);
+    void Remove(JointNode& joint);
+    void Add(WheelCollider& wheel);
+    void Remove(WheelCollider& wheel);
+
+    void Queue(BodyNode& body);
+    void Queue(ColliderNode& collider);
+    /// Brings the solver up to date with every change of the scene. Queries call it first.
+    void Flush();
+
+    /// True while the system writes poses of its own, which are no teleports.
+    bool IsWritingPoses() const { return writingPoses; }
+
+    void BeginFrame() override;
+    void FixedStep() override;
+    void BeforeUpdate() override;
+    void HashState(StateHasher& hasher) const override;
+
+    /// The solver's step alone, without what the engine does around it; for measuring.
+    void StepSolverOnly();
+
+    std::optional<ParticleCollisionEvent> Cast(const Ray& ray, float length, int layerMask) const override;
+
+private:
+    void PrepareStep(float seconds);
+    void FinishStep();
+    void WritePoses(float blend);
+    void DropFilteredPairs();
+
+    std::unique_ptr<PhysicsWorld> world;
+    std::unique_ptr<ContactReporter> contacts;
+    Vector3 gravity = kDefaultGravity;
+    std::array<std::uint32_t, kLayerCount> meets;
+    std::vector<BodyNode*> bodies;
+    std::vector<ColliderNode*> slots;
+    std::vector<int> freeSlots;
+    std::vector<JointNode*> joints;
+    std::vector<Ref<WheelCollider>> wheels;
+    std::vector<BodyNode*> queuedBodies;
+    std::vector<ColliderNode*> queuedColliders;
+    bool writingPoses = false;
+    bool flushing = false;
+    bool posesBlended = false;
+    bool pairsStale = false;
+};
+
+} // namespace sitework::engine

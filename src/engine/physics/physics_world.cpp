@@ -1,0 +1,163 @@
+#include "engine/physics/physics_world.h"
+
+#include "engine/physics/body_node.h"
+#include "engine/physics/collider_node.h"
+#include "engine/physics/physics_system.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
+namespace sitework::engine {
+namespace {
+
+/// Tiny compliance that keeps the direct solver's matrix regular without softening the joints.
+constexpr btScalar kGlobalCfm = 1e-9;
+constexpr int kIterations = 30;
+
+struct Side {
+    BodyNode* body = nullptr;
+    ColliderNode* collider = nullptr; // only for an object of its own
+};
+
+Side SideOf(const btCollisionObject& object) {
+    return {BodyOf(object), StandaloneColliderOf(object)};
+}
+
+bool IsDynamicSide(const Side& side) {
+    return side.body && side.body->IsDynamic();
+}
+
+/// Decides which pairs of objects the narrow phase looks at; the layers of colliders inside a compound are
+/// checked by `ChildShapesMeet`.
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+        const Side first = SideOf(*a);
+        const Side second = SideOf(*b);
+        if (first.collider && second.collider) {
+            return CollidersMeet(*first.collider, *second.collider);
+        }
+        if (first.collider || second.collider) {
+            const ColliderNode& collider = first.collider ? *first.collider : *second.collider;
+            BodyNode* body = first.collider ? second.body : first.body;
+            if (!body || collider.Body() == body) {
+                return false;
+            }
+            return collider.IsTrigger() || body->IsDynamic();
+        }
+        if (!first.body || !second.body || first.body == second.body) {
+            return false;
+        }
+        return IsDynamicSide(first) || IsDynamicSide(second);
+    }
+
+private:
+    static bool CollidersMeet(const ColliderNode& a, const ColliderNode& b) {
+        if (!a.IsTrigger() && !b.IsTrigger()) {
+            return false; // two static ones
+        }
+        if ((!a.Body() && !b.Body()) || (a.Body() && a.Body() == b.Body())) {
+            return false;
+        }
+        return PhysicsSystem::Get().LayersMeet(a.Layer(), b.Layer());
+    }
+};
+
+bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b) {
+    const auto* first = static_cast<const ColliderNode*>(a->getUserPointer());
+    const auto* second = static_cast<const ColliderNode*>(b->getUserPointer());
+    return !first || !second || PhysicsSystem::Get().LayersMeet(first->Layer(), second->Layer());
+}
+
+int IslandOf(const btTypedConstraint& constraint) {
+    const int island = constraint.getRigidBodyA().getIslandTag();
+    return island >= 0 ? island : constraint.getRigidBodyB().getIslandTag();
+}
+
+class IslandSolver final : public btSimulationIslandManager::IslandCallback {
+public:
+    IslandSolver(btContactSolverInfo& info, btAlignedObjectArray<btTypedConstraint*>& constraints,
+                 btConstraintSolver& iterative, btConstraintSolver& direct, btDispatcher& dispatcher)
+        : info(info), constraints(constraints), iterative(iterative), direct(direct), dispatcher(dispatcher) {}
+
+    void processIsland(btCollisionObject** islandBodies, int bodyCount, btPersistentManifold** manifolds,
+                       int manifoldCount, int island) override {
+        btTypedConstraint** first = nullptr;
+        int count = 0;
+        if (island < 0) {
+            first = constraints.size() > 0 ? &constraints[0] : nullptr;
+            count = constraints.size();
+        } else {
+            for (int i = 0; i < constraints.size(); ++i) {
+                if (IslandOf(*constraints[i]) == island) {
+                    first = first ? first : &constraints[i];
+                    ++count;
+                }
+            }
+        }
+        btConstraintSolver& solver = count > 0 ? direct : iterative;
+        solver.solveGroup(islandBodies, bodyCount, manifolds, manifoldCount, first, count, info, nullptr, &dispatcher);
+    }
+
+private:
+    btContactSolverInfo& info;
+    btAlignedObjectArray<btTypedConstraint*>& constraints;
+    btConstraintSolver& iterative;
+    btConstraintSolver& direct;
+    btDispatcher& dispatcher;
+};
+
+} // namespace
+
+BodyNode* BodyOf(const btCollisionObject& object) {
+    return object.getUserIndex() == static_cast<int>(WorldObjectKind::Body)
+               ? static_cast<BodyNode*>(object.getUserPointer())
+               : nullptr;
+}
+
+ColliderNode* StandaloneColliderOf(const btCollisionObject& object) {
+    return object.getUserIndex() == static_cast<int>(WorldObjectKind::Collider)
+               ? static_cast<ColliderNode*>(object.getUserPointer())
+               : nullptr;
+}
+
+SplitSolverWorld::SplitSolverWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                                   btSequentialImpulseConstraintSolver* iterative, btConstraintSolver* direct,
+                                   btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, iterative, configuration), iterative(iterative), direct(direct) {}
+
+void SplitSolverWorld::solveConstraints(btContactSolverInfo& info) {
+    sorted.resize(m_constraints.size());
+    for (int i = 0; i < m_constraints.size(); ++i) {
+        sorted[i] = m_constraints[i];
+    }
+    // Stable, so that constraints of one island keep the order in which they were added.
+    std::stable_sort(
+        &sorted[0], &sorted[0] + sorted.size(),
+        [](const btTypedConstraint* a, const btTypedConstraint* b) { return IslandOf(*a) < IslandOf(*b); });
+    IslandSolver islands(info, sorted, *iterative, *direct, *getDispatcher());
+    m_islandManager->buildAndProcessIslands(getDispatcher(), getCollisionWorld(), &islands);
+}
+
+PhysicsWorld::PhysicsWorld() : filter(std::make_unique<PairFilter>()) {
+    world = std::make_unique<SplitSolverWorld>(&dispatcher, &broadphase, &iterative, &direct, &configuration);
+    world->getPairCache()->setOverlapFilterCallback(filter.get());
+    world->setGravity(btVector3(0, 0, 0)); // each body gets its own, or none
+    btContactSolverInfo& info = world->getSolverInfo();
+    info.m_numIterations = kIterations;
+    info.m_globalCfm = kGlobalCfm;
+    info.m_minimumSolverBatchSize = 1;
+    info.m_splitImpulse = true;
+    gCompoundChildShapePairCallback = &ChildShapesMeet;
+    gCompoundCompoundChildShapePairCallback = &ChildShapesMeet;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    gCompoundChildShapePairCallback = nullptr;
+    gCompoundCompoundChildShapePairCallback = nullptr;
+}
+
+} // namespace sitework::engine

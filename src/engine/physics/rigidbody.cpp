@@ -1,0 +1,239 @@
+#include "engine_api/physics/rigidbody.h"
+
+#include "engine/physics/body_node.h"
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/physics_system.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
+#include "engine_api/time/time.h"
+
+namespace sitework {
+namespace {
+
+using engine::BodyNode;
+using engine::FromBullet;
+using engine::IsFinite;
+using engine::PhysicsSystem;
+using engine::ToBullet;
+
+} // namespace
+
+Rigidbody::Rigidbody() : node(std::make_unique<BodyNode>(*this)) {}
+
+Rigidbody::~Rigidbody() = default;
+
+void Rigidbody::DescribeFields(FieldTable<Rigidbody>& fields) {
+    fields.Add("mass", &Rigidbody::mass);
+    fields.Add("drag", &Rigidbody::drag);
+    fields.Add("angularDrag", &Rigidbody::angularDrag);
+    fields.Add("useGravity", &Rigidbody::useGravity);
+    fields.Add("isKinematic", &Rigidbody::isKinematic);
+    fields.Add("interpolation", &Rigidbody::interpolation);
+    fields.Add("centerOfMass", &Rigidbody::centerOfMass);
+    fields.Add("inertiaTensor", &Rigidbody::inertiaTensor);
+}
+SITEWORK_COMPONENT(Rigidbody);
+
+bool Rigidbody::Accept(bool isValid, const char* what) const {
+    if (!isValid) {
+        Log::Error(*this, "{} refuses {}", Describe(), what);
+    }
+    return isValid;
+}
+
+bool Rigidbody::CanPush(const Vector3& amount, const char* what) const {
+    return Accept(IsFinite(amount), what) && node->IsDynamic();
+}
+
+void Rigidbody::MassChanged() {
+    node->MarkMassChanged();
+}
+
+void Rigidbody::SetMass(float value) {
+    if (Accept(std::isfinite(value) && value > 0, "a mass that is not positive")) {
+        mass = value;
+        MassChanged();
+    }
+}
+
+void Rigidbody::SetKinematic(bool value) {
+    if (value != isKinematic) {
+        isKinematic = value;
+        node->MarkKinematicChanged();
+    }
+}
+
+Vector3 Rigidbody::CenterOfMass() const {
+    PhysicsSystem::Get().Flush();
+    return centerOfMass.value_or(node->CenterOfMass());
+}
+
+void Rigidbody::SetCenterOfMass(const Vector3& value) {
+    if (Accept(IsFinite(value), "a centre of mass that is not finite")) {
+        centerOfMass = value;
+        MassChanged();
+    }
+}
+
+Vector3 Rigidbody::InertiaTensor() const {
+    PhysicsSystem::Get().Flush();
+    return inertiaTensor.value_or(node->InertiaTensor());
+}
+
+void Rigidbody::SetInertiaTensor(const Vector3& value) {
+    if (Accept(IsFinite(value) && value.x > 0 && value.y > 0 && value.z > 0, "an inertia that is not positive")) {
+        inertiaTensor = value;
+        MassChanged();
+    }
+}
+
+void Rigidbody::SetInertiaTensorRotation(const Quaternion& value) {
+    if (Accept(IsFinite(value), "an inertia rotation that is not finite")) {
+        inertiaTensorRotation = value.Normalized();
+        MassChanged();
+    }
+}
+
+Vector3 Rigidbody::WorldCenterOfMass() const {
+    return Position() + Rotation() * CenterOfMass();
+}
+
+Vector3 Rigidbody::Position() const {
+    PhysicsSystem::Get().Flush();
+    return node->Position();
+}
+
+Quaternion Rigidbody::Rotation() const {
+    PhysicsSystem::Get().Flush();
+    return node->Rotation();
+}
+
+void Rigidbody::MovePosition(const Vector3& position) {
+    if (Accept(IsFinite(position), "a position that is not finite")) {
+        PhysicsSystem::Get().Flush();
+        node->MoveTo(position, node->Rotation());
+    }
+}
+
+void Rigidbody::MoveRotation(const Quaternion& rotation) {
+    if (Accept(IsFinite(rotation), "a rotation that is not finite")) {
+        PhysicsSystem::Get().Flush();
+        node->MoveTo(node->Position(), rotation);
+    }
+}
+
+Vector3 Rigidbody::Velocity() const {
+    return node->InWorld() ? FromBullet(node->Body().getLinearVelocity()) : Vector3();
+}
+
+void Rigidbody::SetVelocity(const Vector3& value) {
+    if (Accept(IsFinite(value), "a velocity that is not finite") && node->IsDynamic()) {
+        node->Body().setLinearVelocity(ToBullet(value));
+        node->Body().activate(true);
+    }
+}
+
+Vector3 Rigidbody::AngularVelocity() const {
+    return node->InWorld() ? FromBullet(node->Body().getAngularVelocity()) : Vector3();
+}
+
+void Rigidbody::SetAngularVelocity(const Vector3& value) {
+    if (Accept(IsFinite(value), "an angular velocity that is not finite") && node->IsDynamic()) {
+        node->Body().setAngularVelocity(ToBullet(value));
+        node->Body().activate(true);
+    }
+}
+
+Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
+    if (!node->InWorld()) {
+        return {};
+    }
+    const btRigidBody& body = node->Body();
+    return FromBullet(body.getVelocityInLocalPoint(ToBullet(worldPoint) - body.getCenterOfMassPosition()));
+}
+
+void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    if (!CanPush(force, "a force that is not finite")) {
+        return;
+    }
+    btRigidBody& body = node->Body();
+    switch (mode) {
+    case ForceMode::Force: body.applyCentralForce(ToBullet(force)); break;
+    case ForceMode::Acceleration: body.applyCentralForce(ToBullet(force * mass)); break;
+    case ForceMode::Impulse: body.applyCentralImpulse(ToBullet(force)); break;
+    case ForceMode::VelocityChange: body.applyCentralImpulse(ToBullet(force * mass)); break;
+    }
+    body.activate(true);
+}
+
+void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
+    AddForce(Rotation() * force, mode);
+}
+
+void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
+    if (!CanPush(torque, "a torque that is not finite")) {
+        return;
+    }
+    btRigidBody& body = node->Body();
+    switch (mode) {
+    case ForceMode::Force: body.applyTorque(ToBullet(torque)); break;
+    case ForceMode::Impulse: body.applyTorqueImpulse(ToBullet(torque)); break;
+    // These two ignore the inertia: they turn every body alike.
+    case ForceMode::Acceleration:
+        body.setAngularVelocity(body.getAngularVelocity() + ToBullet(torque * Time::FixedDeltaTime()));
+        break;
+    case ForceMode::VelocityChange: body.setAngularVelocity(body.getAngularVelocity() + ToBullet(torque)); break;
+    }
+    body.activate(true);
+}
+
+void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
+    AddTorque(Rotation() * torque, mode);
+}
+
+void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode) {
+    if (!CanPush(force, "a force that is not finite") || !Accept(IsFinite(worldPoint), "a point that is not finite")) {
+        return;
+    }
+    btRigidBody& body = node->Body();
+    const btVector3 arm = ToBullet(worldPoint) - body.getCenterOfMassPosition();
+    switch (mode) {
+    case ForceMode::Force: body.applyForce(ToBullet(force), arm); break;
+    case ForceMode::Acceleration: body.applyForce(ToBullet(force * mass), arm); break;
+    case ForceMode::Impulse: body.applyImpulse(ToBullet(force), arm); break;
+    case ForceMode::VelocityChange: body.applyImpulse(ToBullet(force * mass), arm); break;
+    }
+    body.activate(true);
+}
+
+bool Rigidbody::IsSleeping() const {
+    return node->InWorld() && !node->Body().isActive();
+}
+
+void Rigidbody::WakeUp() {
+    if (node->InWorld()) {
+        node->Body().activate(true);
+    }
+}
+
+void Rigidbody::OnEnable() {
+    WatchTransform();
+    node->SetActive(true);
+}
+
+void Rigidbody::OnDisable() {
+    node->SetActive(false);
+}
+
+void Rigidbody::OnParentChanged() {
+    node->MarkParentChanged();
+}
+
+void Rigidbody::OnTransformChanged(const Transform&) {
+    if (!PhysicsSystem::Get().IsWritingPoses()) {
+        node->Teleport();
+    }
+}
+
+} // namespace sitework

@@ -1,0 +1,130 @@
+#include "engine/physics/suspension.h"
+
+#include "engine/physics/body_node.h"
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/physics_system.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/physics/collider.h"
+#include "engine_api/physics/physics.h"
+#include "engine_api/physics/rigidbody.h"
+#include "engine_api/physics/wheel_collider.h"
+
+namespace sitework::engine {
+namespace {
+
+/// How hard the stop at the end of the travel is: the share of the speed into it that it takes away in one step.
+constexpr float kStopStiffness = 1.0f;
+
+std::vector<Ref<WheelCollider>> WheelsOf(const Rigidbody& body) {
+    std::vector<Ref<WheelCollider>> wheels;
+    for (const Ref<WheelCollider>& wheel : body.GetComponentsInChildren<WheelCollider>()) {
+        if (wheel->IsActiveAndEnabled() && wheel->AttachedRigidbody().Get() == &body) {
+            wheels.push_back(wheel);
+        }
+    }
+    return wheels;
+}
+
+} // namespace
+
+void Suspension::Clear(WheelCollider& wheel) {
+    wheel.groundHit.reset();
+}
+
+float Suspension::SprungMass(const WheelCollider& wheel) {
+    const Ref<Rigidbody> body = wheel.AttachedRigidbody();
+    if (!body) {
+        return 0;
+    }
+    const std::vector<Ref<WheelCollider>> wheels = WheelsOf(*body);
+    const std::size_t count = wheels.size();
+    if (count <= 1) {
+        return body->Mass();
+    }
+    // The least-norm shares w with sum 1 whose weighted wheel positions (in the body's plane) meet the centre of
+    // mass: w = Aᵀ(AAᵀ)⁻¹b for the rows 1, x and z. Negative shares, beyond the wheels, are left out.
+    const Transform& frame = body->GetTransform();
+    const Vector3 center = body->CenterOfMass();
+    std::vector<Vector3> rows;
+    for (const Ref<WheelCollider>& other : wheels) {
+        const Vector3 at = frame.InverseTransformPoint(other->GetTransform().TransformPoint(other->center));
+        rows.push_back({1, at.x - center.x, at.z - center.z});
+    }
+    double m[3][3] = {};
+    for (const Vector3& row : rows) {
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                m[i][j] += static_cast<double>(row[i]) * row[j];
+            }
+        }
+    }
+    const btMatrix3x3 product(m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1], m[2][2]);
+    if (std::abs(product.determinant()) < 1e-9) {
+        return body->Mass() / static_cast<float>(count); // in a line: shared evenly
+    }
+    const btVector3 solved = product.inverse() * btVector3(1, 0, 0);
+    double total = 0;
+    double mine = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double share = std::max(0.0, solved.dot(btVector3(rows[i].x, rows[i].y, rows[i].z)));
+        total += share;
+        mine += wheels[i].Get() == &wheel ? share : 0;
+    }
+    return total > 0 ? static_cast<float>(body->Mass() * mine / total) : body->Mass() / static_cast<float>(count);
+}
+
+void Suspension::Step(WheelCollider& wheel, float seconds) {
+    const Ref<Rigidbody> body = wheel.AttachedRigidbody();
+    if (!body || !body->IsActiveAndEnabled()) {
+        wheel.groundHit.reset();
+        return;
+    }
+    if (wheel.motorTorque != 0) {
+        body->WakeUp();
+    }
+    const Transform& transform = wheel.GetTransform();
+    const Vector3 up = transform.Up();
+    const Vector3 top = transform.TransformPoint(wheel.center);
+    const float reach = wheel.suspensionDistance + wheel.radius;
+    const LayerMask layers = PhysicsSystem::Get().LayersMeeting(wheel.GetGameObject().Layer());
+    std::optional<RaycastHit> ground;
+    for (const RaycastHit& hit : Physics::RaycastAll(Ray(top, -up), reach, QueryFilter::Solid(layers))) {
+        if (hit.GetRigidbody().Get() != body.Get()) {
+            ground = hit;
+            break;
+        }
+    }
+    WheelHit& result = wheel.groundHit.emplace();
+    if (!ground) {
+        return; // in the air: no collider, no force
+    }
+    const float compression = reach - ground->distance;
+    const Vector3 forward = Quaternion::AngleAxis(wheel.steerAngle, up) * transform.Forward();
+    result.point = ground->point;
+    result.normal = ground->normal;
+    result.forwardDir = Vector3::ProjectOnPlane(forward, ground->normal).Normalized();
+    result.sidewaysDir = Vector3::Cross(ground->normal, result.forwardDir).Normalized();
+    result.collider = ground->collider;
+
+    const Ref<Rigidbody> other = ground->GetRigidbody();
+    const Vector3 groundVelocity = other ? other->GetPointVelocity(ground->point) : Vector3();
+    const float closing = Vector3::Dot(body->GetPointVelocity(ground->point) - groundVelocity, up);
+    const float travel = std::min(compression, wheel.suspensionDistance);
+    float force = wheel.suspensionSpring.spring * travel - wheel.suspensionSpring.damper * closing;
+    if (compression > wheel.suspensionDistance && closing < 0) {
+        // Beyond the travel the wheel stands on its stop, which takes the speed into it.
+        force += kStopStiffness * SprungMass(wheel) * -closing / seconds;
+    }
+    force = std::max(force, 0.0f);
+    result.force = force;
+    if (!body->IsKinematic()) {
+        const float restingTravel = wheel.suspensionDistance * (1 - wheel.suspensionSpring.targetPosition);
+        const Vector3 at = top - up * (restingTravel + wheel.radius - wheel.forceAppPointDistance);
+        body->AddForceAtPosition(ground->normal * force, at);
+    }
+    if (other && !other->IsKinematic()) {
+        other->AddForceAtPosition(ground->normal * -force, ground->point);
+    }
+}
+
+} // namespace sitework::engine

@@ -1,0 +1,18 @@
+/// The spring of a `WheelCollider`: a ray down from the top of its travel, and the force that the ground gives back.
+#pragma once
+
+namespace sitework {
+class WheelCollider;
+}
+
+namespace sitework::engine {
+
+class Suspension {
+public:
+    /// Casts the wheel's ray, pushes its body off the ground and keeps the hit for `GetGroundHit`.
+    static void Step(WheelCollider& wheel, float seconds);
+    static float SprungMass(const WheelCollider& wheel);
+    static void Clear(WheelCollider& wheel);
+};
+
+} // namespace sitework::engine

@@ -1,0 +1,50 @@
+#include "engine_api/physics/wheel_collider.h"
+
+#include "engine/physics/physics_system.h"
+#include "engine/physics/suspension.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/physics/rigidbody.h"
+#include "engine_api/resources/field_table.h"
+
+namespace sitework {
+
+void JointSpring::DescribeFields(FieldTable<JointSpring>& fields) {
+    fields.Add("spring", &JointSpring::spring);
+    fields.Add("damper", &JointSpring::damper);
+    fields.Add("targetPosition", &JointSpring::targetPosition);
+}
+
+void WheelCollider::DescribeFields(FieldTable<WheelCollider>& fields) {
+    fields.Add("center", &WheelCollider::center);
+    fields.Add("radius", &WheelCollider::radius);
+    fields.Add("suspensionDistance", &WheelCollider::suspensionDistance);
+    fields.Add("suspensionSpring", &WheelCollider::suspensionSpring);
+    fields.Add("forceAppPointDistance", &WheelCollider::forceAppPointDistance);
+    fields.Add("steerAngle", &WheelCollider::steerAngle);
+    fields.Add("motorTorque", &WheelCollider::motorTorque);
+}
+SITEWORK_COMPONENT(WheelCollider);
+
+Ref<Rigidbody> WheelCollider::AttachedRigidbody() const {
+    for (Ref<Transform> at = GetTransform(); at; at = at->Parent()) {
+        if (const Ref<Rigidbody> found = at->GetComponent<Rigidbody>(); found && found->IsActiveAndEnabled()) {
+            return found;
+        }
+    }
+    return {};
+}
+
+float WheelCollider::SprungMass() const {
+    return engine::Suspension::SprungMass(*this);
+}
+
+void WheelCollider::OnEnable() {
+    engine::PhysicsSystem::Get().Add(*this);
+}
+
+void WheelCollider::OnDisable() {
+    engine::PhysicsSystem::Get().Remove(*this);
+    engine::Suspension::Clear(*this);
+}
+
+} // namespace sitework

@@ -1,0 +1,72 @@
+#include "engine/rendering/draw_list.h"
+
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/mesh.h"
+#include "engine_api/rendering/shader.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace sitework::engine {
+
+InstanceData ToInstance(const Matrix4x4& matrix, const Vector4& instance) {
+    return {matrix.Row(0), matrix.Row(1), matrix.Row(2), instance};
+}
+
+void DrawList::Clear() {
+    items.clear();
+    keys.clear();
+    batches.clear();
+    triangles = 0;
+}
+
+bool DrawList::CanJoin(const DrawBatch& batch, const DrawItem& item) const {
+    const DrawItem& first = *batch.item;
+    return first.copies.empty() && item.copies.empty() && !first.properties && !item.properties &&
+           first.mesh == item.mesh && first.material == item.material && first.subMesh == item.subMesh &&
+           first.receiveShadows == item.receiveShadows && batch.instanceCount < kMaxInstances;
+}
+
+void DrawList::Build(std::vector<InstanceData>& instances, bool keepOrder) {
+    keys.clear();
+    batches.clear();
+    triangles = 0;
+    for (std::uint32_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        const bool seenThrough = item.queue > RenderQueue::kLastOpaque;
+        keys.push_back({item.queue, seenThrough ? -item.distance : 0.0f, item.material->GetShader().get(),
+                        item.material, item.mesh, item.subMesh, i});
+    }
+    if (!keepOrder) {
+        std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+            return std::tie(a.queue, a.order, a.shader, a.material, a.mesh, a.subMesh, a.index) <
+                   std::tie(b.queue, b.order, b.shader, b.material, b.mesh, b.subMesh, b.index);
+        });
+    }
+
+    for (const SortKey& key : keys) {
+        const DrawItem& item = items[key.index];
+        const int itemTriangles = static_cast<int>(item.mesh->Triangles(item.subMesh).size() / 3);
+        if (!batches.empty() && CanJoin(batches.back(), item)) {
+            ++batches.back().instanceCount;
+            instances.push_back(ToInstance(item.matrix, item.instance));
+            triangles += itemTriangles;
+            continue;
+        }
+        if (item.copies.empty()) {
+            batches.push_back({&item, static_cast<std::uint32_t>(instances.size()), 1});
+            instances.push_back(ToInstance(item.matrix, item.instance));
+            triangles += itemTriangles;
+            continue;
+        }
+        const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(item.copies.size(), kMaxInstances));
+        batches.push_back({&item, static_cast<std::uint32_t>(instances.size()), count});
+        for (std::uint32_t copy = 0; copy < count; ++copy) {
+            const bool own = copy < item.copyInstances.size();
+            instances.push_back(ToInstance(item.copies[copy], own ? item.copyInstances[copy] : item.instance));
+        }
+        triangles += itemTriangles * static_cast<int>(count);
+    }
+}
+
+} // namespace sitework::engine

@@ -1,0 +1,81 @@
+/// The draws of one pass of one camera: sorted, and merged into instanced batches where they share mesh and
+/// material. It only decides; `DrawSubmitter` talks to the device.
+#pragma once
+
+#include "engine/rendering/gpu/vertex_layout.h"
+#include "engine_api/math/matrix4x4.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace sitework {
+class Material;
+class MaterialPropertyBlock;
+class Mesh;
+} // namespace sitework
+
+namespace sitework::engine {
+
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    /// Values of this draw alone, beyond its instance vector. A draw that has some is never merged with another.
+    const MaterialPropertyBlock* properties = nullptr;
+    Matrix4x4 matrix;
+    Vector4 instance{1, 1, 1, 1};
+    /// For one draw of many copies: their matrices, and their instance vectors if each has its own.
+    std::span<const Matrix4x4> copies;
+    std::span<const Vector4> copyInstances;
+    int subMesh = 0;
+    int queue = 0;
+    /// From the camera, for ordering what is seen through.
+    float distance = 0;
+    bool receiveShadows = true;
+};
+
+struct DrawBatch {
+    const DrawItem* item = nullptr; ///< Gives mesh, material and values to all
+    std::uint32_t firstInstance = 0;
+    std::uint32_t instanceCount = 0;
+};
+
+class DrawList {
+public:
+    /// The most copies in one draw call, as many as a uniform array of 4 x 1023 vectors would hold on any device.
+    static constexpr std::uint32_t kMaxInstances = 1023;
+
+    void Clear();
+    void Add(const DrawItem& item) { items.push_back(item); }
+    bool IsEmpty() const { return items.empty(); }
+
+    /// Orders the draws, unless they must keep the order in which they came, and turns them into batches whose
+    /// copies are appended to `instances`. Queues up to `RenderQueue::kLastOpaque` go by state, later ones far to near.
+    void Build(std::vector<InstanceData>& instances, bool keepOrder = false);
+
+    std::span<const DrawBatch> Batches() const { return batches; }
+    int Triangles() const { return triangles; }
+
+private:
+    struct SortKey {
+        int queue;
+        float order; ///< Negative distance for what is seen through, else 0.
+        const void* shader;
+        const void* material;
+        const void* mesh;
+        int subMesh;
+        std::uint32_t index;
+    };
+
+    bool CanJoin(const DrawBatch& batch, const DrawItem& item) const;
+
+    std::vector<DrawItem> items;
+    std::vector<SortKey> keys;
+    std::vector<DrawBatch> batches;
+    int triangles = 0;
+};
+
+/// The copy of a draw as the instance stream holds it.
+InstanceData ToInstance(const Matrix4x4& matrix, const Vector4& instance);
+
+} // namespace sitework::engine

@@ -1,0 +1,258 @@
+#include "engine/rendering/draw_submitter.h"
+
+#include "engine/rendering/gpu/gl.h"
+#include "engine/rendering/gpu/gpu_mesh.h"
+#include "engine/rendering/gpu/gpu_program.h"
+#include "engine/rendering/gpu/gpu_texture.h"
+#include "engine/rendering/shader_source.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/mesh.h"
+#include "engine_api/rendering/texture2d.h"
+
+namespace sitework::engine {
+
+namespace {
+
+const PropertyId kShadowsKeyword("SHADOWS");
+const PropertyId kSoftShadowsKeyword("SOFT_SHADOWS");
+
+const PropertyValue* FindValue(PropertyId id, const MaterialPropertyBlock* properties, const Material& material) {
+    const PropertyValue* value = properties ? properties->Find(id) : nullptr;
+    if (!value) {
+        value = material.Find(id);
+    }
+    return value ? value : Shader::Globals().Find(id);
+}
+
+bool IsSet(const PropertyValue* value) {
+    if (!value) {
+        return false;
+    }
+    const auto* texture = std::get_if<std::shared_ptr<Texture>>(value);
+    return !texture || *texture;
+}
+
+int StateBits(const RenderState& state) {
+    return static_cast<int>(state.blend) | static_cast<int>(state.cull) << 2 | int{state.depthWrite} << 4 |
+           int{state.depthTest} << 5;
+}
+
+float AsFloat(const PropertyValue& value) {
+    if (const auto* number = std::get_if<float>(&value)) {
+        return *number;
+    }
+    if (const auto* integer = std::get_if<int>(&value)) {
+        return static_cast<float>(*integer);
+    }
+    if (const auto* vector = std::get_if<Vector4>(&value)) {
+        return vector->x;
+    }
+    return 0;
+}
+
+Vector4 AsVector(const PropertyValue& value) {
+    if (const auto* vector = std::get_if<Vector4>(&value)) {
+        return *vector;
+    }
+    if (const auto* list = std::get_if<std::vector<Vector4>>(&value)) {
+        return list->empty() ? Vector4::Zero() : list->front();
+    }
+    return {AsFloat(value), 0, 0, 0};
+}
+
+void SetUniform(const GpuProgram::Uniform& uniform, const PropertyValue* value) {
+    static const PropertyValue kNothing = 0.0f;
+    const PropertyValue& given = value ? *value : kNothing;
+    switch (uniform.type) {
+    case GL_FLOAT: glUniform1f(uniform.location, AsFloat(given)); break;
+    case GL_INT:
+    case GL_BOOL: {
+        const auto* integer = std::get_if<int>(&given);
+        glUniform1i(uniform.location, integer ? *integer : static_cast<int>(AsFloat(given)));
+        break;
+    }
+    case GL_FLOAT_VEC2: {
+        const Vector4 v = AsVector(given);
+        glUniform2f(uniform.location, v.x, v.y);
+        break;
+    }
+    case GL_FLOAT_VEC3: {
+        const Vector4 v = AsVector(given);
+        glUniform3f(uniform.location, v.x, v.y, v.z);
+        break;
+    }
+    case GL_FLOAT_VEC4:
+        if (const auto* list = std::get_if<std::vector<Vector4>>(&given); list && uniform.count > 1) {
+            const auto count = std::min<std::size_t>(list->size(), static_cast<std::size_t>(uniform.count));
+            glUniform4fv(uniform.location, static_cast<GLsizei>(count), &list->data()->x);
+        } else {
+            const Vector4 v = AsVector(given);
+            glUniform4f(uniform.location, v.x, v.y, v.z, v.w);
+        }
+        break;
+    case GL_FLOAT_MAT4: {
+        const auto* matrix = std::get_if<Matrix4x4>(&given);
+        const Matrix4x4 m = matrix ? *matrix : Matrix4x4::Zero();
+        glUniformMatrix4fv(uniform.location, 1, GL_FALSE, m.Data());
+        break;
+    }
+    default: break;
+    }
+}
+
+} // namespace
+
+DrawSubmitter::DrawSubmitter() {
+    glGenBuffers(1, &frameBuffer);
+    glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameUniforms), nullptr, GL_DYNAMIC_DRAW);
+    glGenBuffers(1, &instanceBuffer);
+}
+
+DrawSubmitter::~DrawSubmitter() {
+    glDeleteBuffers(1, &frameBuffer);
+    glDeleteBuffers(1, &instanceBuffer);
+}
+
+void DrawSubmitter::Reset() {
+    currentProgram = nullptr;
+    currentMaterial = nullptr;
+    currentProperties = nullptr;
+    stateBits = -1;
+    glUseProgram(0);
+}
+
+void DrawSubmitter::SetFrame(const FrameUniforms& frame) {
+    glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameUniforms), &frame);
+    glBindBufferBase(GL_UNIFORM_BUFFER, GpuShader::kFrameBlock, frameBuffer);
+}
+
+void DrawSubmitter::UploadInstances(std::span<const InstanceData> instances) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const std::size_t bytes = instances.size_bytes();
+    if (bytes > instanceCapacity) {
+        instanceCapacity = std::max(bytes, instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    }
+}
+
+void DrawSubmitter::SetShadowMap(unsigned texture, bool soft) {
+    shadowMap = texture;
+    softShadows = soft;
+}
+
+std::uint32_t DrawSubmitter::KeywordBits(const Shader& shader, const Material& material,
+                                         const MaterialPropertyBlock* properties, bool receiveShadows) const {
+    std::uint32_t bits = 0;
+    const auto& keywords = shader.Source().keywords;
+    for (std::size_t i = 0; i < keywords.size() && i < 32; ++i) {
+        const ShaderSource::Keyword& keyword = keywords[i];
+        bool on = false;
+        if (keyword.name == kShadowsKeyword) {
+            on = shadowMap != 0 && receiveShadows;
+        } else if (keyword.name == kSoftShadowsKeyword) {
+            on = shadowMap != 0 && softShadows;
+        } else {
+            on = material.IsKeywordEnabled(keyword.name) || Shader::IsKeywordEnabled(keyword.name) ||
+                 (keyword.property.Value() != 0 && IsSet(FindValue(keyword.property, properties, material)));
+        }
+        bits |= on ? 1u << i : 0u;
+    }
+    return bits;
+}
+
+bool DrawSubmitter::UseMaterial(const Material& material, const MaterialPropertyBlock* properties, bool receiveShadows,
+                                const Shader* shader) {
+    if (!shader) {
+        shader = replacement ? replacement : material.GetShader().get();
+    }
+    const GpuProgram* program = GpuShader::Program(*shader, KeywordBits(*shader, material, properties, receiveShadows));
+    if (!program) {
+        return false;
+    }
+    ApplyState(shader->Source().state);
+    if (program == currentProgram && &material == currentMaterial && properties == currentProperties) {
+        return true;
+    }
+    if (program != currentProgram) {
+        glUseProgram(program->name);
+        currentProgram = program;
+    }
+    currentMaterial = &material;
+    currentProperties = properties;
+    SetValues(*program, material, properties);
+    return true;
+}
+
+void DrawSubmitter::SetValues(const GpuProgram& program, const Material& material,
+                              const MaterialPropertyBlock* properties) {
+    for (const GpuProgram::Uniform& uniform : program.uniforms) {
+        const PropertyValue* value = FindValue(uniform.id, properties, material);
+        if (uniform.unit < 0) {
+            SetUniform(uniform, value);
+            continue;
+        }
+        const auto* texture = value ? std::get_if<std::shared_ptr<Texture>>(value) : nullptr;
+        GpuTexture::Bind(texture && *texture ? **texture : *Texture2D::White(), uniform.unit);
+    }
+    if (program.shadowUnit >= 0) {
+        glActiveTexture(GL_TEXTURE0 + program.shadowUnit);
+        glBindTexture(GL_TEXTURE_2D, shadowMap);
+    }
+}
+
+void DrawSubmitter::ApplyState(const RenderState& state) {
+    const int bits = StateBits(state);
+    if (bits == stateBits) {
+        return;
+    }
+    stateBits = bits;
+    switch (state.blend) {
+    case BlendMode::Off: glDisable(GL_BLEND); break;
+    case BlendMode::Alpha:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case BlendMode::Additive:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        break;
+    }
+    if (state.cull == CullMode::Off) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(state.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+    }
+    glDepthMask(state.depthWrite ? GL_TRUE : GL_FALSE);
+    if (state.depthTest) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
+    for (const DrawBatch& batch : list.Batches()) {
+        const DrawItem& item = *batch.item;
+        if (!UseMaterial(*item.material, item.properties, item.receiveShadows, onlyShader)) {
+            continue;
+        }
+        const std::span<const int> indices = item.mesh->Triangles(item.subMesh);
+        if (indices.empty()) {
+            continue;
+        }
+        GpuMesh::Of(*item.mesh).Bind(instanceBuffer, batch.firstInstance * sizeof(InstanceData));
+        const auto offset = static_cast<std::size_t>(indices.data() - item.mesh->Triangles().data()) * sizeof(int);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(offset), static_cast<GLsizei>(batch.instanceCount));
+    }
+    glBindVertexArray(0);
+}
+
+} // namespace sitework::engine

@@ -1,0 +1,67 @@
+/// Hands batches to the device: picks each program, sets its values and state, and draws the copies.
+#pragma once
+
+#include "engine/rendering/draw_list.h"
+#include "engine/rendering/frame_uniforms.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace sitework {
+class Material;
+class MaterialPropertyBlock;
+class Shader;
+} // namespace sitework
+
+namespace sitework::engine {
+
+struct GpuProgram;
+struct RenderState;
+
+class DrawSubmitter {
+public:
+    DrawSubmitter();
+    ~DrawSubmitter();
+    DrawSubmitter(const DrawSubmitter&) = delete;
+    DrawSubmitter& operator=(const DrawSubmitter&) = delete;
+
+    /// Forgets what it knows of the device's state, which others may have changed.
+    void Reset();
+    void SetFrame(const FrameUniforms& frame);
+    void UploadInstances(std::span<const InstanceData> instances);
+    /// 0 for none. Soft shadows take four samples.
+    void SetShadowMap(unsigned texture, bool soft);
+    /// Stands in for every material's shader while it is set.
+    void SetReplacementShader(const Shader* shader) { replacement = shader; }
+
+    /// Draws the list's batches with their own materials, or all with `onlyShader` (for the shadow map).
+    void Draw(const DrawList& list, const Shader* onlyShader = nullptr);
+
+    /// Makes the material's program current with its values, and its state. False when it cannot draw.
+    bool UseMaterial(const Material& material, const MaterialPropertyBlock* properties, bool receiveShadows,
+                     const Shader* shader = nullptr);
+    void ApplyState(const RenderState& state);
+
+    unsigned InstanceBuffer() const { return instanceBuffer; }
+
+private:
+    std::uint32_t KeywordBits(const Shader& shader, const Material& material, const MaterialPropertyBlock* properties,
+                              bool receiveShadows) const;
+    void SetValues(const GpuProgram& program, const Material& material, const MaterialPropertyBlock* properties);
+
+    unsigned frameBuffer = 0;
+    unsigned instanceBuffer = 0;
+    std::size_t instanceCapacity = 0;
+    unsigned shadowMap = 0;
+    bool softShadows = false;
+    const Shader* replacement = nullptr;
+
+    // What the device holds now, to skip what would change nothing.
+    const GpuProgram* currentProgram = nullptr;
+    const Material* currentMaterial = nullptr;
+    const MaterialPropertyBlock* currentProperties = nullptr;
+    int stateBits = -1;
+};
+
+} // namespace sitework::engine

@@ -1,0 +1,96 @@
+#include "engine/rendering/frame_targets.h"
+
+#include "engine/rendering/gpu/gl.h"
+
+namespace sitework::engine {
+
+namespace {
+
+void MakeColorTexture(unsigned& texture, unsigned& framebuffer, Resolution size) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.width, size.height);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+}
+
+void Blit(unsigned from, Resolution fromSize, unsigned to, Resolution toSize) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    const bool same = fromSize.width == toSize.width && fromSize.height == toSize.height;
+    glBlitFramebuffer(0, 0, fromSize.width, fromSize.height, 0, 0, toSize.width, toSize.height, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
+}
+
+} // namespace
+
+FrameTargets::~FrameTargets() {
+    Release();
+}
+
+void FrameTargets::Release() {
+    const unsigned framebuffers[] = {sceneFramebuffer, resolvedFramebuffer, screenFramebuffer};
+    glDeleteFramebuffers(3, framebuffers);
+    const unsigned renderbuffers[] = {sceneColor, sceneDepth};
+    glDeleteRenderbuffers(2, renderbuffers);
+    const unsigned textures[] = {resolvedColor, screenColor};
+    glDeleteTextures(2, textures);
+    sceneFramebuffer = sceneColor = sceneDepth = resolvedFramebuffer = resolvedColor = screenFramebuffer = screenColor =
+        0;
+}
+
+void FrameTargets::Prepare(Resolution screen, Resolution scene, int samples) {
+    if (screen.width == screenSize.width && screen.height == screenSize.height && scene.width == sceneSize.width &&
+        scene.height == sceneSize.height && samples == sampleCount) {
+        return;
+    }
+    Release();
+    screenSize = screen;
+    sceneSize = scene;
+    sampleCount = samples;
+
+    glGenRenderbuffers(1, &sceneColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, scene.width, scene.height);
+    glGenRenderbuffers(1, &sceneDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, scene.width, scene.height);
+    glGenFramebuffers(1, &sceneFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+
+    const bool scaled = scene.width != screen.width || scene.height != screen.height;
+    if (samples > 0 && scaled) {
+        MakeColorTexture(resolvedColor, resolvedFramebuffer, scene);
+    }
+    MakeColorTexture(screenColor, screenFramebuffer, screen);
+}
+
+void FrameTargets::BindScene() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+}
+
+void FrameTargets::ResolveScene() const {
+    if (resolvedFramebuffer != 0) {
+        Blit(sceneFramebuffer, sceneSize, resolvedFramebuffer, sceneSize);
+        Blit(resolvedFramebuffer, sceneSize, screenFramebuffer, screenSize);
+    } else {
+        Blit(sceneFramebuffer, sceneSize, screenFramebuffer, screenSize);
+    }
+    BindScreen();
+}
+
+void FrameTargets::BindScreen() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+}
+
+void FrameTargets::PresentTo(Resolution window) const {
+    Blit(screenFramebuffer, screenSize, 0, window);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+} // namespace sitework::engine

@@ -1,0 +1,62 @@
+#include "engine/rendering/gpu/gpu_device.h"
+
+#include "engine/rendering/gpu/gl.h"
+#include "engine/rendering/gpu/vertex_layout.h"
+#include "engine/system/window.h"
+
+#include <fmt/format.h>
+
+namespace sitework::engine {
+
+namespace {
+
+/// Lives as long as the program: numbers must never repeat, or a resource from a stopped engine would look valid.
+int lastNumber = 0;
+int currentNumber = 0;
+
+/// What a vertex has when its mesh lacks a stream.
+void SetMissingStreamValues() {
+    glVertexAttrib4f(VertexLayout::kNormal, 0, 1, 0, 0);
+    glVertexAttrib4f(VertexLayout::kTangent, 1, 0, 0, 1);
+    glVertexAttrib4f(VertexLayout::kColor, 1, 1, 1, 1);
+    for (int channel = 0; channel < VertexLayout::kUvChannels; ++channel) {
+        glVertexAttrib4f(VertexLayout::kUv0 + channel, 0, 0, 0, 1);
+    }
+}
+
+} // namespace
+
+int GpuDevice::Current() {
+    return Window::HasContext() ? currentNumber : 0;
+}
+
+void GpuDevice::Require() {
+    const bool hadContext = Window::HasContext();
+    Window::RequireContext();
+    if (hadContext && currentNumber != 0) {
+        return;
+    }
+    int major = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    if (major < 3) {
+        throw WindowError(fmt::format("the graphics driver offers OpenGL ES {}, and the game needs 3", major));
+    }
+    currentNumber = ++lastNumber;
+    SetMissingStreamValues();
+    // Front faces wind clockwise on the screen, as they do in the left-handed world.
+    glFrontFace(GL_CW);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+}
+
+void GpuDevice::Forget() {
+    currentNumber = 0;
+}
+
+int GpuDevice::MaxSamples() {
+    int samples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &samples);
+    return samples;
+}
+
+} // namespace sitework::engine

@@ -1,0 +1,21 @@
+/// The graphics device as the renderer sees it: whether there is one, and which one it is.
+#pragma once
+
+namespace sitework::engine {
+
+class GpuDevice {
+public:
+    /// 0 while there is no context. Each context that the renderer takes up gets a new number, so that what was
+    /// made on an earlier one is made again.
+    static int Current();
+    /// Makes sure that there is a context, off screen if no window is open, and sets the state that never changes.
+    /// Throws `WindowError`.
+    static void Require();
+    /// The renderer stops using the context; what is still held on it is left to the context's end.
+    static void Forget();
+
+    /// How many samples a multisampled target may have on this device.
+    static int MaxSamples();
+};
+
+} // namespace sitework::engine

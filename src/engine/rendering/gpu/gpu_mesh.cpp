@@ -1,0 +1,98 @@
+#include "engine/rendering/gpu/gpu_mesh.h"
+
+#include "engine/rendering/gpu/gl.h"
+#include "engine/rendering/gpu/gpu_device.h"
+#include "engine/rendering/gpu/vertex_layout.h"
+#include "engine_api/rendering/mesh.h"
+
+namespace sitework::engine {
+
+namespace {
+
+/// Gives the bytes of one stream their place in the buffer, if the mesh has it.
+template <class T>
+void PlaceStream(const std::vector<T>& stream, std::size_t vertexCount, int location, int components, GLenum type,
+                 bool normalized, std::size_t& offset) {
+    if (stream.size() != vertexCount || vertexCount == 0) {
+        glDisableVertexAttribArray(location);
+        return;
+    }
+    const std::size_t bytes = stream.size() * sizeof(T);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), stream.data());
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, components, type, normalized ? GL_TRUE : GL_FALSE, 0,
+                          reinterpret_cast<const void*>(offset));
+    offset += bytes;
+}
+
+} // namespace
+
+GpuMesh::GpuMesh() : device(GpuDevice::Current()) {
+    glGenVertexArrays(1, &vertexArray);
+    glGenBuffers(1, &vertexBuffer);
+    glGenBuffers(1, &indexBuffer);
+    glBindVertexArray(vertexArray);
+    for (int row = 0; row < 4; ++row) {
+        glEnableVertexAttribArray(VertexLayout::kModelRows + row);
+        glVertexAttribDivisor(VertexLayout::kModelRows + row, 1);
+    }
+    glBindVertexArray(0);
+}
+
+GpuMesh::~GpuMesh() {
+    if (device == GpuDevice::Current()) {
+        glDeleteVertexArrays(1, &vertexArray);
+        glDeleteBuffers(1, &vertexBuffer);
+        glDeleteBuffers(1, &indexBuffer);
+    }
+}
+
+GpuMesh& GpuMesh::Of(const Mesh& mesh) {
+    GpuMesh& copy = mesh.Gpu().On<GpuMesh>(GpuDevice::Current());
+    if (copy.revision != mesh.Revision()) {
+        copy.Upload(mesh);
+    }
+    return copy;
+}
+
+void GpuMesh::Upload(const Mesh& mesh) {
+    revision = mesh.Revision();
+    const std::size_t count = mesh.Vertices().size();
+    std::size_t bytes = count * sizeof(Vector3);
+    const auto has = [count](const auto& stream) { return stream.size() == count ? stream.size() : 0; };
+    bytes += has(mesh.Normals()) * sizeof(Vector3) + has(mesh.Tangents()) * sizeof(Vector4) +
+             has(mesh.Colors32()) * sizeof(Color32);
+    for (int channel = 0; channel < Mesh::kUvChannels; ++channel) {
+        bytes += has(mesh.Uvs(channel)) * sizeof(Vector2);
+    }
+
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STATIC_DRAW);
+    std::size_t offset = 0;
+    PlaceStream(mesh.Vertices(), count, VertexLayout::kPosition, 3, GL_FLOAT, false, offset);
+    PlaceStream(mesh.Normals(), count, VertexLayout::kNormal, 3, GL_FLOAT, false, offset);
+    PlaceStream(mesh.Tangents(), count, VertexLayout::kTangent, 4, GL_FLOAT, false, offset);
+    PlaceStream(mesh.Colors32(), count, VertexLayout::kColor, 4, GL_UNSIGNED_BYTE, true, offset);
+    for (int channel = 0; channel < Mesh::kUvChannels; ++channel) {
+        PlaceStream(mesh.Uvs(channel), count, VertexLayout::kUv0 + channel, 2, GL_FLOAT, false, offset);
+    }
+
+    // Mesh indices are never negative, so they pass as unsigned.
+    const std::vector<int>& indices = mesh.Triangles();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(int)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
+
+void GpuMesh::Bind(unsigned instanceBuffer, std::size_t instanceOffset) const {
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (int row = 0; row < 4; ++row) {
+        glVertexAttribPointer(VertexLayout::kModelRows + row, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<const void*>(instanceOffset + row * sizeof(Vector4)));
+    }
+}
+
+} // namespace sitework::engine

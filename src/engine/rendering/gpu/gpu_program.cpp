@@ -1,0 +1,163 @@
+#include "engine/rendering/gpu/gpu_program.h"
+
+#include "engine/rendering/gpu/gl.h"
+#include "engine/rendering/gpu/gpu_device.h"
+#include "engine/rendering/shader_source.h"
+#include "engine_api/system/log.h"
+
+#include <fmt/format.h>
+
+#include <regex>
+#include <sstream>
+
+namespace sitework::engine {
+
+namespace {
+
+const PropertyId kShadowMap("shadowMap");
+
+/// Lines of a compiler's log begin "0:12(5):" or "ERROR: 0:12:", where 0 is the number of a file of the shader.
+std::string NameFilesInLog(const ShaderSource& source, const std::string& log) {
+    static const std::regex place(R"((\d+):(\d+)(\(\d+\))?:)");
+    std::string named;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_search(line, match, place)) {
+            const auto file = static_cast<std::size_t>(std::stoi(match[1]));
+            if (file < source.files.size()) {
+                line = fmt::format("{}:{}:{}", source.files[file], match[2].str(), match.suffix().str());
+            }
+        }
+        named += "\n  " + line;
+    }
+    return named;
+}
+
+std::string Preamble(const ShaderSource& source, std::uint32_t keywordBits, bool vertex) {
+    std::string text = "#version 300 es\n";
+    text += vertex ? "#define VERTEX\n" : "#define FRAGMENT\n";
+    text += "precision highp float;\nprecision highp int;\nprecision mediump sampler3D;\n"
+            "precision mediump sampler2DArray;\nprecision highp sampler2DShadow;\n";
+    for (std::size_t i = 0; i < source.keywords.size(); ++i) {
+        if (keywordBits & (1u << i)) {
+            text += "#define " + source.keywords[i].name.Name() + "\n";
+        }
+    }
+    return text;
+}
+
+/// Returns 0 and fills `problem` when it does not compile.
+GLuint Compile(GLenum stage, const std::string& preamble, const ShaderSource& source, std::string& problem) {
+    const GLuint shader = glCreateShader(stage);
+    const char* parts[] = {preamble.c_str(), source.code.c_str()};
+    glShaderSource(shader, 2, parts, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled == GL_TRUE) {
+        return shader;
+    }
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    glDeleteShader(shader);
+    problem = fmt::format("its {} stage does not compile:{}", stage == GL_VERTEX_SHADER ? "vertex" : "fragment",
+                          NameFilesInLog(source, log.c_str()));
+    return 0;
+}
+
+void ReadUniforms(GpuProgram& program) {
+    GLint count = 0;
+    glGetProgramiv(program.name, GL_ACTIVE_UNIFORMS, &count);
+    glUseProgram(program.name);
+    int nextUnit = 0;
+    for (GLint i = 0; i < count; ++i) {
+        char buffer[256];
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program.name, static_cast<GLuint>(i), sizeof(buffer), &length, &size, &type, buffer);
+        const GLint location = glGetUniformLocation(program.name, buffer);
+        if (location < 0) {
+            continue; // in the frame's block
+        }
+        std::string_view name(buffer, static_cast<std::size_t>(length));
+        if (name.ends_with("[0]")) {
+            name.remove_suffix(3);
+        }
+        GpuProgram::Uniform uniform{PropertyId(name), location, type, size};
+        if (type == GL_SAMPLER_2D || type == GL_SAMPLER_3D || type == GL_SAMPLER_CUBE || type == GL_SAMPLER_2D_ARRAY ||
+            type == GL_SAMPLER_2D_SHADOW) {
+            uniform.unit = nextUnit++;
+            glUniform1i(location, uniform.unit);
+            if (uniform.id == kShadowMap) {
+                program.shadowUnit = uniform.unit;
+                continue;
+            }
+        }
+        program.uniforms.push_back(uniform);
+    }
+}
+
+std::unique_ptr<GpuProgram> Link(const ShaderSource& source, std::uint32_t keywordBits) {
+    std::string problem;
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, Preamble(source, keywordBits, true), source, problem);
+    const GLuint fragment =
+        vertex ? Compile(GL_FRAGMENT_SHADER, Preamble(source, keywordBits, false), source, problem) : 0;
+    auto program = std::make_unique<GpuProgram>();
+    program->device = GpuDevice::Current();
+    if (vertex && fragment) {
+        program->name = glCreateProgram();
+        glAttachShader(program->name, vertex);
+        glAttachShader(program->name, fragment);
+        glLinkProgram(program->name);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program->name, GL_LINK_STATUS, &linked);
+        if (linked != GL_TRUE) {
+            char log[1024] = {};
+            glGetProgramInfoLog(program->name, sizeof(log), nullptr, log);
+            problem = fmt::format("it does not link: {}", log);
+        }
+    }
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    if (!problem.empty()) {
+        std::string keywords;
+        for (std::size_t i = 0; i < source.keywords.size(); ++i) {
+            if (keywordBits & (1u << i)) {
+                keywords += " " + source.keywords[i].name.Name();
+            }
+        }
+        Log::Error("The shader {}{} cannot be used: {}", source.files.front(),
+                   keywords.empty() ? "" : " (with" + keywords + ")", problem);
+        return nullptr;
+    }
+    const GLuint block = glGetUniformBlockIndex(program->name, "Frame");
+    if (block != GL_INVALID_INDEX) {
+        glUniformBlockBinding(program->name, block, GpuShader::kFrameBlock);
+    }
+    ReadUniforms(*program);
+    return program;
+}
+
+} // namespace
+
+GpuProgram::~GpuProgram() {
+    if (name != 0 && device == GpuDevice::Current()) {
+        glDeleteProgram(name);
+    }
+}
+
+const GpuProgram* GpuShader::Program(const Shader& shader, std::uint32_t keywordBits) {
+    GpuShader& copy = shader.Gpu().On<GpuShader>(GpuDevice::Current());
+    for (const Variant& variant : copy.variants) {
+        if (variant.keywordBits == keywordBits) {
+            return variant.program.get();
+        }
+    }
+    return copy.variants.emplace_back(Variant{keywordBits, Link(shader.Source(), keywordBits)}).program.get();
+}
+
+} // namespace sitework::engine

@@ -1,0 +1,54 @@
+/// A shader compiled for the device, one program for each set of keywords that was asked for.
+#pragma once
+
+#include "engine_api/rendering/gpu_copy.h"
+#include "engine_api/rendering/property_id.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace sitework {
+class Shader;
+}
+
+namespace sitework::engine {
+
+/// One linked program and the uniforms that it reads.
+struct GpuProgram {
+    struct Uniform {
+        PropertyId id;
+        int location = -1;
+        unsigned type = 0;
+        int count = 1;
+        int unit = -1; ///< The texture unit of a sampler.
+    };
+
+    ~GpuProgram();
+
+    int device = 0;
+    unsigned name = 0;
+    std::vector<Uniform> uniforms;
+    /// The unit of the sun's shadow map, if the program samples it.
+    int shadowUnit = -1;
+};
+
+class GpuShader final : public GpuCopy::Resource {
+public:
+    /// The binding point of the block that include/frame.glsl declares.
+    static constexpr unsigned kFrameBlock = 0;
+
+    /// The program for the keywords whose bits are set, in the order of the shader's list; null if it does not
+    /// compile, which is logged once with the file and line.
+    static const GpuProgram* Program(const Shader& shader, std::uint32_t keywordBits);
+
+private:
+    struct Variant {
+        std::uint32_t keywordBits = 0;
+        std::unique_ptr<GpuProgram> program; ///< Null when it failed.
+    };
+
+    std::vector<Variant> variants;
+};
+
+} // namespace sitework::engine

@@ -1,0 +1,184 @@
+#include "engine/rendering/gpu/gpu_texture.h"
+
+#include "engine/rendering/gpu/gl.h"
+#include "engine/rendering/gpu/gpu_device.h"
+#include "engine_api/rendering/pixel_texture.h"
+#include "engine_api/rendering/render_texture.h"
+
+namespace sitework::engine {
+
+namespace {
+
+constexpr int kCubeFaces = 6;
+
+GLenum TargetOf(TextureDimension dimension) {
+    switch (dimension) {
+    case TextureDimension::Array: return GL_TEXTURE_2D_ARRAY;
+    case TextureDimension::Volume: return GL_TEXTURE_3D;
+    case TextureDimension::Cube: return GL_TEXTURE_CUBE_MAP;
+    case TextureDimension::Flat: break;
+    }
+    return GL_TEXTURE_2D;
+}
+
+GLint WrapOf(TextureWrapMode wrap) {
+    return wrap == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+}
+
+bool HasAnisotropy() {
+    static const bool available = [] {
+        const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        return extensions &&
+               std::string_view(extensions).find("GL_EXT_texture_filter_anisotropic") != std::string_view::npos;
+    }();
+    return available;
+}
+
+/// Sends rows `[first, end)` of all slices stacked, which is how a pixel texture counts them.
+void SendRows(const PixelTexture& texture, GLenum target, int first, int end) {
+    const int width = texture.Width();
+    const int height = texture.Height();
+    const Color32* pixels = texture.GetPixels32().data();
+    for (int slice = first / height; slice * height < end && slice < texture.Depth(); ++slice) {
+        const int from = std::max(first - slice * height, 0);
+        const int to = std::min(end - slice * height, height);
+        const Color32* rows = pixels + (static_cast<std::size_t>(slice) * height + from) * width;
+        switch (target) {
+        case GL_TEXTURE_2D:
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, width, to - from, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+            break;
+        case GL_TEXTURE_CUBE_MAP:
+            glTexSubImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + slice, 0, 0, from, width, to - from, GL_RGBA,
+                            GL_UNSIGNED_BYTE, rows);
+            break;
+        default:
+            glTexSubImage3D(target, 0, 0, from, slice, width, to - from, 1, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+            break;
+        }
+    }
+}
+
+void Allocate(const PixelTexture& texture, GLenum target) {
+    const int levels = texture.MipmapCount();
+    switch (target) {
+    case GL_TEXTURE_2D:
+    case GL_TEXTURE_CUBE_MAP: glTexStorage2D(target, levels, GL_RGBA8, texture.Width(), texture.Height()); break;
+    default: glTexStorage3D(target, levels, GL_RGBA8, texture.Width(), texture.Height(), texture.Depth()); break;
+    }
+}
+
+} // namespace
+
+GpuTexture::GpuTexture(unsigned target) : device(GpuDevice::Current()), target(target) {
+    glGenTextures(1, &name);
+}
+
+GpuTexture::~GpuTexture() {
+    if (device == GpuDevice::Current()) {
+        glDeleteTextures(1, &name);
+    }
+}
+
+void GpuTexture::Bind(const Texture& texture, int unit) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    if (const auto* target = dynamic_cast<const RenderTexture*>(&texture)) {
+        const GpuTexture& color = GpuRenderTarget::Of(*target).Color();
+        glBindTexture(color.target, color.name);
+        return;
+    }
+    const auto& pixels = static_cast<const PixelTexture&>(texture);
+    GpuTexture& copy = texture.Gpu().On<GpuTexture>(GpuDevice::Current(), TargetOf(texture.Dimension()));
+    glBindTexture(copy.target, copy.name);
+    copy.Refresh(pixels);
+}
+
+unsigned GpuTexture::NameOf(const Texture& texture) {
+    Bind(texture, 0);
+    if (const auto* target = dynamic_cast<const RenderTexture*>(&texture)) {
+        return GpuRenderTarget::Of(*target).Color().Name();
+    }
+    return texture.Gpu().On<GpuTexture>(GpuDevice::Current(), TargetOf(texture.Dimension())).name;
+}
+
+void GpuTexture::Refresh(const PixelTexture& texture) {
+    RowRange rows = texture.TakeAppliedRows();
+    if (!filled) {
+        Allocate(texture, target);
+        rows = {0, texture.Height() * texture.Depth()};
+        filled = true;
+    }
+    if (!rows.IsEmpty()) {
+        SendRows(texture, target, rows.begin, rows.end);
+        if (texture.MipmapCount() > 1) {
+            glGenerateMipmap(target);
+        }
+    }
+    if (!hasSampling || sampling != texture.Sampling()) {
+        ApplySampling(texture.Sampling(), texture.MipmapCount() > 1);
+    }
+}
+
+void GpuTexture::ApplySampling(const TextureSampling& value, bool mipmapped) {
+    sampling = value;
+    hasSampling = true;
+    GLint minFilter = GL_NEAREST;
+    GLint magFilter = GL_NEAREST;
+    if (value.filter != FilterMode::Point) {
+        magFilter = GL_LINEAR;
+        minFilter = !mipmapped
+                        ? GL_LINEAR
+                        : (value.filter == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+    } else if (mipmapped) {
+        minFilter = GL_NEAREST_MIPMAP_NEAREST;
+    }
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magFilter);
+    for (const GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R}) {
+        glTexParameteri(target, axis, WrapOf(value.wrap));
+    }
+    if (HasAnisotropy()) {
+        glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(std::max(value.anisoLevel, 1)));
+    }
+}
+
+GpuRenderTarget::GpuRenderTarget(const RenderTexture& texture)
+    : device(GpuDevice::Current()),
+      color(texture.Dimension() == TextureDimension::Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D),
+      cube(texture.Dimension() == TextureDimension::Cube) {
+    glBindTexture(color.target, color.name);
+    glTexStorage2D(color.target, 1, GL_RGBA8, texture.Width(), texture.Height());
+    color.ApplySampling(texture.Sampling(), false);
+    color.filled = true;
+
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, texture.Width(), texture.Height());
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    // A new target starts as transparent black.
+    for (int face = 0; face < (cube ? kCubeFaces : 1); ++face) {
+        BindForDrawing(face);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+}
+
+GpuRenderTarget::~GpuRenderTarget() {
+    if (device == GpuDevice::Current()) {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &depth);
+    }
+}
+
+GpuRenderTarget& GpuRenderTarget::Of(const RenderTexture& texture) {
+    return texture.Gpu().On<GpuRenderTarget>(GpuDevice::Current(), texture);
+}
+
+void GpuRenderTarget::BindForDrawing(int face) const {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    const GLenum attachment = cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, attachment, color.name, 0);
+}
+
+} // namespace sitework::engine

@@ -1,0 +1,103 @@
+#include "engine_api/rendering/particle_renderer.h"
+
+#include "engine/rendering/scene_registry.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/particles/particle_system.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/mesh.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/resources/resources.h"
+#include "engine_api/system/engine_static.h"
+
+#include <cmath>
+
+namespace sitework {
+
+namespace {
+
+/// The buffers of the quads, kept between frames so that refilling allocates nothing once they are large enough.
+struct QuadBuffers {
+    std::vector<Vector3> vertices;
+    std::vector<Color32> colors;
+    std::vector<Vector2> uvs;
+    std::vector<int> indices;
+};
+
+EngineStatic<QuadBuffers> buffers;
+EngineStatic<std::shared_ptr<Material>> standardMaterial;
+
+} // namespace
+
+void ParticleRenderer::DescribeFields(FieldTable<ParticleRenderer>& fields) {
+    fields.Add("material", &ParticleRenderer::material);
+}
+SITEWORK_COMPONENT(ParticleRenderer);
+
+ParticleRenderer::ParticleRenderer() : mesh(std::make_unique<Mesh>()) {}
+
+ParticleRenderer::~ParticleRenderer() = default;
+
+const std::shared_ptr<Material>& ParticleRenderer::GetMaterial() const {
+    if (material) {
+        return material;
+    }
+    if (!*standardMaterial) {
+        *standardMaterial = Resources::Load<Material>("materials/particle");
+    }
+    return *standardMaterial;
+}
+
+const Mesh& ParticleRenderer::Refresh(const Camera& camera) {
+    if (!system) {
+        system = GetComponent<ParticleSystem>();
+    }
+    QuadBuffers& quads = *buffers;
+    quads.vertices.clear();
+    quads.colors.clear();
+    quads.uvs.clear();
+    quads.indices.clear();
+    if (system) {
+        const Transform& view = camera.GetTransform();
+        const Vector3 right = view.Right();
+        const Vector3 up = view.Up();
+        const bool local = system->main.simulationSpace == Space::Self;
+        const Matrix4x4& toWorld = GetTransform().LocalToWorldMatrix();
+        const float lead = system->Lead();
+        for (const Particle& particle : system->Particles()) {
+            const float life = particle.lifetime > 0 ? std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f) : 0;
+            const AnimationCurve& sizeCurve = system->sizeOverLifetime;
+            const float size = particle.startSize * (sizeCurve.IsEmpty() ? 1.0f : sizeCurve.Evaluate(life));
+            const Color color = particle.startColor * system->colorOverLifetime.Evaluate(life);
+            Vector3 center = particle.position - particle.totalVelocity * lead;
+            if (local) {
+                center = toWorld.MultiplyPoint3x4(center);
+            }
+            const float turn = particle.startRotation * Mathf::kDeg2Rad;
+            const Vector3 across = (right * std::cos(turn) + up * std::sin(turn)) * (size * 0.5f);
+            const Vector3 along = (up * std::cos(turn) - right * std::sin(turn)) * (size * 0.5f);
+            const auto first = static_cast<int>(quads.vertices.size());
+            quads.vertices.insert(quads.vertices.end(), {center - across - along, center + across - along,
+                                                         center - across + along, center + across + along});
+            quads.colors.insert(quads.colors.end(), 4, Color32(color));
+            quads.uvs.insert(quads.uvs.end(), {{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+            quads.indices.insert(quads.indices.end(), {first, first + 2, first + 1, first + 1, first + 2, first + 3});
+        }
+    }
+    mesh->SetTriangles(std::span<const int>());
+    mesh->SetVertices(quads.vertices);
+    mesh->SetColors32(quads.colors);
+    mesh->SetUvs(0, quads.uvs);
+    mesh->SetTriangles(quads.indices);
+    return *mesh;
+}
+
+void ParticleRenderer::OnEnable() {
+    engine::SceneRegistry::Get().particleRenderers.push_back(this);
+}
+
+void ParticleRenderer::OnDisable() {
+    std::erase(engine::SceneRegistry::Get().particleRenderers, this);
+}
+
+} // namespace sitework

@@ -1,0 +1,775 @@
+#include "engine/rendering/render_system.h"
+
+#include "engine/rendering/canvas_drawer.h"
+#include "engine/rendering/draw_submitter.h"
+#include "engine/rendering/frame_targets.h"
+#include "engine/rendering/frustum.h"
+#include "engine/rendering/gpu/gl.h"
+#include "engine/rendering/gpu/gpu_device.h"
+#include "engine/rendering/gpu/gpu_mesh.h"
+#include "engine/rendering/gpu/gpu_texture.h"
+#include "engine/rendering/scene_registry.h"
+#include "engine/rendering/shader_source.h"
+#include "engine/rendering/shadow_map.h"
+#include "engine/system/host.h"
+#include "engine/system/window.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/command_buffer.h"
+#include "engine_api/rendering/culling_group.h"
+#include "engine_api/rendering/graphics.h"
+#include "engine_api/rendering/light.h"
+#include "engine_api/rendering/lod_group.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/mesh.h"
+#include "engine_api/rendering/particle_renderer.h"
+#include "engine_api/rendering/render_settings.h"
+#include "engine_api/rendering/render_texture.h"
+#include "engine_api/rendering/renderer.h"
+#include "engine_api/rendering/texture2d.h"
+#include "engine_api/time/time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+namespace sitework::engine {
+
+namespace {
+
+/// Processor time of this thread: what the report leaves out of a frame, and what the benchmark counts.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+Vector4 Linear(const Color& color, float scale = 1, float w = 1) {
+    return {color.r * color.r * scale, color.g * color.g * scale, color.b * color.b * scale, w};
+}
+
+const Light* Sun() {
+    const Light* brightest = nullptr;
+    float best = -1;
+    for (const Light* light : SceneRegistry::Get().lights) {
+        const Color& c = light->GetColor();
+        const float strength = light->Intensity() * std::max({c.r, c.g, c.b});
+        if (strength > best) {
+            best = strength;
+            brightest = light;
+        }
+    }
+    return brightest;
+}
+
+bool Sees(const Camera& camera, int layer) {
+    return (camera.CullingMask() & (1 << layer)) != 0;
+}
+
+/// The instance vector of a draw, and the values that are left once it is taken out.
+const MaterialPropertyBlock* SplitInstance(const Material& material, const MaterialPropertyBlock& block,
+                                           Vector4& instance) {
+    const PropertyId id = material.GetShader()->Source().instanceVector;
+    const PropertyValue* own = block.Find(id);
+    const PropertyValue* shared = own ? own : material.Find(id);
+    if (const auto* vector = shared ? std::get_if<Vector4>(shared) : nullptr) {
+        instance = *vector;
+    }
+    if (block.IsEmpty() || (own && block.Count() == 1)) {
+        return nullptr;
+    }
+    return &block;
+}
+
+constexpr int kCubeFaces = 6;
+constexpr float kDebugLinePixels = 2;
+
+} // namespace
+
+struct RenderSystem::CameraPass {
+    FrameUniforms frame;
+    Frustum frustum;
+    Frustum shadowFrustum;
+    Vector3 position;
+    Vector3 forward;
+    float viewHeightFactor = 1; ///< The height of the view one metre away, or the whole height if orthographic.
+    bool orthographic = false;
+    bool mirrored = false; ///< For a face of a cube map.
+    bool shadows = false;
+    int shadowResolution = 0;
+    Matrix4x4 shadowView;
+    DrawList sky;
+    DrawList scene;
+    DrawList shadowCasters;
+    DrawList events[3];
+};
+
+namespace {
+constexpr CameraEvent kEvents[] = {CameraEvent::BeforeForwardOpaque, CameraEvent::AfterForwardOpaque,
+                                   CameraEvent::BeforeForwardAlpha};
+}
+
+RenderSystem::RenderSystem() : pass(std::make_unique<CameraPass>()) {
+    if (!Host::Settings().headless) {
+        Window::Open();
+        GpuDevice::Require();
+    }
+    skyQuad = std::make_unique<Mesh>();
+    const Vector3 corners[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    const Vector2 uvs[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    skyQuad->SetVertices(corners);
+    skyQuad->SetUvs(0, uvs);
+    skyQuad->SetTriangles(std::vector{0, 2, 1, 1, 2, 3});
+    debugMesh = std::make_unique<Mesh>();
+    skyMaterial = std::make_shared<Material>(Shader::Find("sky"));
+    debugMaterial = std::make_shared<Material>(Shader::Find("unlit_transparent"));
+    shadowCaster = std::make_shared<Material>(Shader::Find("shadow_caster"));
+}
+
+RenderSystem::~RenderSystem() {
+    if (GpuDevice::Current() != 0) {
+        canvasDrawer.reset();
+        shadowMap.reset();
+        targets.reset();
+        submitter.reset();
+    }
+    // What is left on the device goes with the context.
+    (void)canvasDrawer.release();
+    (void)shadowMap.release();
+    (void)targets.release();
+    (void)submitter.release();
+    GpuDevice::Forget();
+}
+
+bool RenderSystem::DrawsOnDevice() const {
+    return Window::IsOpen();
+}
+
+void RenderSystem::BeginFrame() {
+    const float now = Time::Now();
+    std::erase_if(debugLines, [now](const DebugLine& line) { return line.shown && line.untilTime <= now; });
+    frameDrawn = false;
+}
+
+void RenderSystem::Render() {
+    const double start = ThreadSeconds();
+    stats = {};
+    for (CullingGroup* group : SceneRegistry::Get().cullingGroups) {
+        group->Evaluate();
+    }
+    if (queuesShown) {
+        ForgetShownQueues();
+    }
+    DrawFrame(DrawsOnDevice());
+    queuesShown = true;
+    stats.glSeconds = ThreadSeconds() - start;
+    lastStats = stats;
+}
+
+void RenderSystem::EndFrame() {
+    if (DrawsOnDevice() && targets) {
+        targets->PresentTo(Window::DrawableSize());
+        Window::Swap();
+    }
+}
+
+void RenderSystem::DrawFrame(bool onDevice) {
+    if (onDevice) {
+        if (!submitter) {
+            submitter = std::make_unique<DrawSubmitter>();
+            targets = std::make_unique<FrameTargets>();
+            shadowMap = std::make_unique<ShadowMap>();
+            canvasDrawer = std::make_unique<CanvasDrawer>();
+        }
+        const QualitySettings& quality = QualitySettings::Current();
+        const Resolution screen = Screen::CurrentResolution();
+        const float scale = std::clamp(quality.renderScale, 0.1f, 2.0f);
+        const Resolution scene{std::max(1, static_cast<int>(std::lround(screen.width * scale))),
+                               std::max(1, static_cast<int>(std::lround(screen.height * scale)))};
+        const int samples = quality.antiAliasing >= 2 ? std::min(quality.antiAliasing, GpuDevice::MaxSamples()) : 0;
+        targets->Prepare(screen, scene, samples);
+        targets->BindScene();
+        glViewport(0, 0, scene.width, scene.height);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    for (const auto& particles : SceneRegistry::Get().particleRenderers) {
+        if (const Ref<Camera> main = Camera::Main()) {
+            particles->Refresh(*main);
+        }
+    }
+
+    // By depth, and otherwise in order of enabling. An insertion sort, which needs no memory, suits a few cameras.
+    cameraOrder = SceneRegistry::Get().cameras;
+    for (std::size_t i = 1; i < cameraOrder.size(); ++i) {
+        for (std::size_t j = i; j > 0 && cameraOrder[j]->Depth() < cameraOrder[j - 1]->Depth(); --j) {
+            std::swap(cameraOrder[j], cameraOrder[j - 1]);
+        }
+    }
+    for (Camera* camera : cameraOrder) {
+        DrawCamera(*camera, onDevice);
+    }
+    for (DebugLine& line : debugLines) {
+        line.shown = true;
+    }
+
+    if (onDevice) {
+        targets->ResolveScene();
+        DrawOverlays();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        frameDrawn = true;
+    } else {
+        CountOverlays();
+    }
+}
+
+void RenderSystem::RenderNow(Camera& camera) {
+    GpuDevice::Require();
+    if (!submitter) {
+        submitter = std::make_unique<DrawSubmitter>();
+        targets = std::make_unique<FrameTargets>();
+        shadowMap = std::make_unique<ShadowMap>();
+        canvasDrawer = std::make_unique<CanvasDrawer>();
+    }
+    if (!camera.TargetTexture()) {
+        // The screen's cameras draw together; one alone draws the whole frame again.
+        DrawFrame(true);
+        return;
+    }
+    DrawCamera(camera, true);
+}
+
+void RenderSystem::RenderToCubemap(Camera& camera, RenderTexture& cube, int faceMask) {
+    if (GpuDevice::Current() == 0 || cube.Dimension() != TextureDimension::Cube) {
+        return;
+    }
+    if (!submitter) {
+        RenderNow(camera);
+    }
+    const auto target = camera.TargetTexture();
+    // A shared_ptr that does not own the cube, for the time of the drawing.
+    camera.SetTargetTexture(std::shared_ptr<RenderTexture>(std::shared_ptr<RenderTexture>(), &cube));
+    for (int face = 0; face < kCubeFaces; ++face) {
+        if (faceMask & (1 << face)) {
+            DrawCamera(camera, true, face);
+        }
+    }
+    camera.SetTargetTexture(target);
+}
+
+void RenderSystem::DrawCamera(Camera& camera, bool onDevice, int cubeFace) {
+    current = camera;
+    PrepareCamera(camera, *pass, cubeFace);
+    if (onDevice) {
+        SubmitCamera(camera, *pass, cubeFace);
+    }
+    current = nullptr;
+}
+
+void RenderSystem::PrepareCamera(Camera& camera, CameraPass& out, int cubeFace) {
+    const Transform& transform = camera.GetTransform();
+    Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+    out.position = transform.Position();
+    out.forward = transform.Forward();
+    out.mirrored = cubeFace >= 0;
+    if (out.mirrored) {
+        // A cube map's face is looked up with its rows along `down` and its columns along `right`. A left-handed
+        // camera can give both only with its picture mirrored, which turns the faces' winding round.
+        static constexpr Vector3 kForward[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        static constexpr Vector3 kDown[] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
+        out.forward = kForward[cubeFace];
+        const Matrix4x4 view =
+            Matrix4x4::Scale({1, 1, -1}) *
+            Matrix4x4::TRS(out.position, Quaternion::LookRotation(out.forward, kDown[cubeFace]), Vector3::One())
+                .Inverse();
+        viewProjection = Matrix4x4::Scale({-1, 1, 1}) *
+                         Matrix4x4::Perspective(90, 1, camera.NearClipPlane(), camera.FarClipPlane()) * view;
+    }
+    out.frustum = Frustum::FromViewProjection(viewProjection);
+    out.orthographic = camera.IsOrthographic();
+    out.viewHeightFactor = camera.IsOrthographic() ? 2.0f * camera.OrthographicSize()
+                                                   : 2.0f * std::tan(camera.FieldOfView() * 0.5f * Mathf::kDeg2Rad);
+
+    const RenderSettings& settings = RenderSettings::Current();
+    const QualitySettings& quality = QualitySettings::Current();
+    const Light* sun = Sun();
+    FrameUniforms& frame = out.frame;
+    frame.viewProjection = viewProjection;
+    frame.inverseViewProjection = viewProjection.Inverse();
+    frame.cameraPosition = Vector4::FromXYZ(out.position, Time::Now());
+    frame.sunDirection = sun ? Vector4::FromXYZ(-sun->GetTransform().Forward(), 0) : Vector4{0, 1, 0, 0};
+    frame.sunLight = sun ? Linear(sun->GetColor(), sun->Intensity(), 0) : Vector4::Zero();
+    frame.ambientSky = Linear(settings.ambientSky);
+    frame.ambientGround = Linear(settings.ambientGround);
+    frame.skyZenith = Linear(settings.skyZenith, 1, settings.cloudCover);
+    frame.skyHorizon = Linear(settings.fogColor);
+    frame.fogShape = {settings.fogStart, settings.fog ? settings.fogDensity : 0.0f, 0, 0};
+    frame.shadowShape = Vector4::Zero();
+
+    out.shadows = sun && sun->CastsShadows() && camera.RendersShadows() && quality.shadows != ShadowQuality::Off &&
+                  quality.shadowDistance > 0;
+    out.shadowCasters.Clear();
+    if (out.shadows) {
+        out.shadowResolution = std::clamp(quality.shadowResolution, 256, 4096);
+        const float distance = std::min(quality.shadowDistance, camera.FarClipPlane());
+        const ShadowView shadow =
+            ShadowView::Fit(out.position, out.forward, camera.IsOrthographic() ? 90.0f : camera.FieldOfView(),
+                            camera.Aspect(), distance, sun->GetTransform().Forward(), out.shadowResolution);
+        frame.worldToShadow = shadow.worldToShadow;
+        frame.shadowShape = {sun->ShadowStrength(), 1.0f / static_cast<float>(out.shadowResolution),
+                             2.0f * shadow.radius / static_cast<float>(out.shadowResolution),
+                             sun->ShadowBias() / shadow.depthRange};
+        out.shadowFrustum = Frustum::FromViewProjection(shadow.viewProjection);
+        out.shadowView = shadow.viewProjection;
+    }
+
+    instances.clear();
+    out.sky.Clear();
+    out.scene.Clear();
+    if (camera.ClearFlags() == CameraClearFlags::Sky) {
+        const auto& material = settings.sky ? settings.sky : skyMaterial;
+        out.sky.Add({.mesh = skyQuad.get(), .material = material.get(), .queue = RenderQueue::kBackground});
+    }
+    CollectRenderers(camera, out, out.scene, false);
+    CollectParticles(camera, out);
+    CollectQueued(camera, out.scene, false, out.frustum);
+    CollectDebugLines(camera, out.scene);
+    CollectBuffers(camera, out);
+    if (out.shadows) {
+        CollectRenderers(camera, out, out.shadowCasters, true);
+        CollectQueued(camera, out.shadowCasters, true, out.shadowFrustum);
+    }
+
+    out.sky.Build(instances, true);
+    out.scene.Build(instances);
+    out.shadowCasters.Build(instances);
+    for (DrawList& list : out.events) {
+        list.Build(instances, true);
+    }
+    for (const DrawList* list :
+         {&out.sky, &out.scene, &out.shadowCasters, &out.events[0], &out.events[1], &out.events[2]}) {
+        stats.drawCalls += static_cast<int>(list->Batches().size());
+        stats.triangles += list->Triangles();
+    }
+    for (const QueuedCanvas& canvas : worldCanvases) {
+        if (Sees(camera, canvas.layer)) {
+            stats.drawCalls += static_cast<int>(canvas.list->batches.size());
+            stats.triangles += static_cast<int>(canvas.list->indices.size() / 3);
+        }
+    }
+}
+
+void RenderSystem::CollectRenderers(const Camera& camera, CameraPass& out, DrawList& list, bool shadowCasters) {
+    const Frustum& frustum = shadowCasters ? out.shadowFrustum : out.frustum;
+    for (Renderer* renderer : SceneRegistry::Get().renderers) {
+        const Mesh* mesh = renderer->DrawnMesh();
+        const GameObject& object = renderer->GetGameObject();
+        if (!mesh || mesh->VertexCount() == 0 || !Sees(camera, object.Layer())) {
+            continue;
+        }
+        const ShadowCastingMode casting = renderer->GetShadowCastingMode();
+        if (shadowCasters ? casting == ShadowCastingMode::Off : casting == ShadowCastingMode::ShadowsOnly) {
+            continue;
+        }
+        const Matrix4x4& matrix = renderer->GetTransform().LocalToWorldMatrix();
+        const Bounds bounds = mesh->GetBounds().Transformed(matrix);
+        if (!frustum.Intersects(bounds)) {
+            continue;
+        }
+        const float distance = std::sqrt(bounds.SqrDistance(out.position));
+        if (const LODGroup* group = renderer->Group().Get()) {
+            const float along =
+                out.orthographic ? 1.0f : std::max(Vector3::Dot(bounds.center - out.position, out.forward), 0.001f);
+            if (!group->Shows(*renderer, out.viewHeightFactor * along)) {
+                continue;
+            }
+        }
+        const auto& materials = renderer->SharedMaterials();
+        const std::size_t materialCount = std::max<std::size_t>(materials.size(), 1);
+        for (std::size_t i = 0; i < materialCount; ++i) {
+            const Material* material =
+                i < materials.size() && materials[i] ? materials[i].get() : Material::Default().get();
+            const int queue = material->GetRenderQueue();
+            if (shadowCasters && queue > RenderQueue::kLastOpaque) {
+                continue;
+            }
+            DrawItem item{.mesh = mesh, .material = material, .matrix = matrix};
+            item.properties = SplitInstance(*material, renderer->PropertyBlock(), item.instance);
+            item.subMesh = std::min(static_cast<int>(i), mesh->SubMeshCount() - 1);
+            item.queue = queue;
+            item.distance = distance;
+            item.receiveShadows = renderer->ReceivesShadows();
+            list.Add(item);
+        }
+    }
+}
+
+void RenderSystem::CollectQueued(const Camera& camera, DrawList& list, bool shadowCasters, const Frustum& frustum) {
+    for (std::size_t i = 0; i < queuedDrawCount; ++i) {
+        const QueuedDraw& queued = queuedDraws[i];
+        const RecordedDraw& draw = queued.draw;
+        if ((queued.camera && queued.camera.Get() != &camera) || !Sees(camera, queued.layer)) {
+            continue;
+        }
+        if (shadowCasters ? queued.shadows == ShadowCastingMode::Off
+                          : queued.shadows == ShadowCastingMode::ShadowsOnly) {
+            continue;
+        }
+        const int queue = draw.material->GetRenderQueue();
+        if (shadowCasters && queue > RenderQueue::kLastOpaque) {
+            continue;
+        }
+        Bounds bounds = draw.mesh->GetBounds().Transformed(queuedMatrices[draw.firstMatrix]);
+        for (std::size_t m = 1; m < draw.matrixCount; ++m) {
+            bounds.Encapsulate(draw.mesh->GetBounds().Transformed(queuedMatrices[draw.firstMatrix + m]));
+        }
+        if (!frustum.Intersects(bounds) || draw.mesh->VertexCount() == 0) {
+            continue;
+        }
+        DrawItem item{
+            .mesh = draw.mesh.get(), .material = draw.material.get(), .matrix = queuedMatrices[draw.firstMatrix]};
+        item.properties = SplitInstance(*draw.material, draw.properties, item.instance);
+        if (draw.instanced) {
+            item.copies = std::span(queuedMatrices).subspan(draw.firstMatrix, draw.matrixCount);
+            item.copyInstances = draw.copyInstances;
+        }
+        item.subMesh = std::clamp(draw.subMesh, 0, draw.mesh->SubMeshCount() - 1);
+        item.queue = queue;
+        item.distance = std::sqrt(bounds.SqrDistance(pass->position));
+        item.receiveShadows = queued.receiveShadows;
+        list.Add(item);
+    }
+}
+
+void RenderSystem::CollectParticles(const Camera& camera, CameraPass& out) {
+    static const MaterialPropertyBlock kNoValues;
+    for (ParticleRenderer* particles : SceneRegistry::Get().particleRenderers) {
+        const Mesh& mesh = particles->GetMesh();
+        if (mesh.VertexCount() == 0 || !Sees(camera, particles->GetGameObject().Layer()) ||
+            !out.frustum.Intersects(mesh.GetBounds())) {
+            continue;
+        }
+        const Material& material = *particles->GetMaterial();
+        DrawItem item{.mesh = &mesh, .material = &material};
+        SplitInstance(material, kNoValues, item.instance);
+        item.queue = material.GetRenderQueue();
+        item.distance = std::sqrt(mesh.GetBounds().SqrDistance(out.position));
+        item.receiveShadows = false;
+        out.scene.Add(item);
+    }
+}
+
+void RenderSystem::CollectBuffers(const Camera& camera, CameraPass& out) {
+    for (DrawList& list : out.events) {
+        list.Clear();
+    }
+    for (const Camera::AttachedBuffer& attached : camera.CommandBuffers()) {
+        const auto slot = std::find(std::begin(kEvents), std::end(kEvents), attached.event) - std::begin(kEvents);
+        DrawList& list = out.events[std::min<std::ptrdiff_t>(slot, 2)];
+        const RecordedDraws& recorded = attached.buffer->Draws();
+        for (const RecordedDraw& draw : recorded.Draws()) {
+            const auto matrices = recorded.MatricesOf(draw);
+            DrawItem item{.mesh = draw.mesh.get(), .material = draw.material.get(), .matrix = matrices.front()};
+            item.properties = SplitInstance(*draw.material, draw.properties, item.instance);
+            if (draw.instanced) {
+                item.copies = matrices;
+                item.copyInstances = draw.copyInstances;
+            }
+            item.subMesh = std::clamp(draw.subMesh, 0, draw.mesh->SubMeshCount() - 1);
+            item.queue = draw.material->GetRenderQueue();
+            list.Add(item);
+            if (attached.buffer->CastsShadows() && out.shadows) {
+                out.shadowCasters.Add(item);
+            }
+        }
+    }
+}
+
+void RenderSystem::CollectDebugLines(const Camera& camera, DrawList& list) {
+    if (debugLines.empty()) {
+        return;
+    }
+    debugVertices.clear();
+    debugColors.clear();
+    debugIndices.clear();
+    const Vector3 eye = camera.GetTransform().Position();
+    // Half a line's width, per metre of distance: it is about two pixels wide at any distance.
+    const float pixels = std::max(camera.PixelRect().height, 1.0f);
+    const float halfWidth = kDebugLinePixels * 0.5f * pass->viewHeightFactor / pixels;
+    for (const DebugLine& line : debugLines) {
+        // A ribbon across the line, turned to face the camera.
+        const Vector3 along = line.to - line.from;
+        const Vector3 middle = line.from + along * 0.5f;
+        Vector3 across = Vector3::Cross(along, middle - eye).Normalized();
+        if (across == Vector3::Zero()) {
+            across = Vector3::AnyPerpendicular(along).Normalized();
+        }
+        const auto first = static_cast<int>(debugVertices.size());
+        const float fromWidth = halfWidth * (pass->orthographic ? 1.0f : Vector3::Distance(line.from, eye));
+        const float toWidth = halfWidth * (pass->orthographic ? 1.0f : Vector3::Distance(line.to, eye));
+        for (const Vector3& point : {line.from - across * fromWidth, line.from + across * fromWidth,
+                                     line.to - across * toWidth, line.to + across * toWidth}) {
+            debugVertices.push_back(point);
+            debugColors.push_back(line.color);
+        }
+        for (const int corner : {0, 1, 2, 2, 1, 3}) {
+            debugIndices.push_back(first + corner);
+        }
+    }
+    debugMesh->SetVertices(debugVertices);
+    debugMesh->SetColors32(debugColors);
+    debugMesh->SetTriangles(debugIndices);
+    list.Add({.mesh = debugMesh.get(), .material = debugMaterial.get(), .queue = RenderQueue::kOverlay});
+}
+
+void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
+    DrawSubmitter& gpu = *submitter;
+    gpu.Reset();
+    gpu.UploadInstances(instances);
+
+    if (in.shadows) {
+        FrameUniforms shadowFrame = in.frame;
+        shadowFrame.viewProjection = in.shadowView;
+        gpu.SetFrame(shadowFrame);
+        shadowMap->BeginDrawing(in.shadowResolution);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        gpu.SetShadowMap(0, false);
+        gpu.Draw(in.shadowCasters, shadowCaster->GetShader().get());
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        gpu.Reset();
+    }
+    gpu.SetShadowMap(in.shadows ? shadowMap->Texture() : 0, QualitySettings::Current().shadows == ShadowQuality::Soft);
+    gpu.SetReplacementShader(camera.ReplacementShader().get());
+    gpu.SetFrame(in.frame);
+
+    Rect pixels = camera.PixelRect();
+    if (const auto& target = camera.TargetTexture()) {
+        GpuRenderTarget::Of(*target).BindForDrawing(std::max(cubeFace, 0));
+    } else {
+        targets->BindScene();
+        const float scale = static_cast<float>(targets->Scene().width) / static_cast<float>(Screen::Width());
+        pixels = {pixels.x * scale, pixels.y * scale, pixels.width * scale, pixels.height * scale};
+    }
+    const int x = static_cast<int>(std::lround(pixels.x));
+    const int y = static_cast<int>(std::lround(pixels.y));
+    const int width = static_cast<int>(std::lround(pixels.width));
+    const int height = static_cast<int>(std::lround(pixels.height));
+    glViewport(x, y, width, height);
+    glFrontFace(in.mirrored ? GL_CCW : GL_CW);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+    glDepthMask(GL_TRUE);
+    switch (camera.ClearFlags()) {
+    case CameraClearFlags::Sky: {
+        const Color& fog = RenderSettings::Current().fogColor;
+        glClearColor(fog.r, fog.g, fog.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    }
+    case CameraClearFlags::SolidColor: {
+        const Color& background = camera.BackgroundColor();
+        glClearColor(background.r, background.g, background.b, background.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    }
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
+    }
+    gpu.Reset();
+
+    gpu.SetReplacementShader(nullptr);
+    gpu.Draw(in.sky);
+    gpu.SetReplacementShader(camera.ReplacementShader().get());
+    gpu.Draw(in.events[0]);
+    gpu.Draw(in.scene);
+    gpu.Draw(in.events[1]);
+    gpu.Draw(in.events[2]);
+    gpu.SetReplacementShader(nullptr);
+    DrawWorldCanvases(camera);
+    glDisable(GL_SCISSOR_TEST);
+    glFrontFace(GL_CW);
+}
+
+void RenderSystem::DrawWorldCanvases(const Camera& camera) {
+    std::stable_sort(worldCanvases.begin(), worldCanvases.end(),
+                     [](const QueuedCanvas& a, const QueuedCanvas& b) { return a.order < b.order; });
+    for (const QueuedCanvas& canvas : worldCanvases) {
+        if (Sees(camera, canvas.layer)) {
+            canvasDrawer->Draw(*canvas.list, canvas.matrix, pass->frame, *submitter);
+        }
+    }
+}
+
+void RenderSystem::CountOverlays() {
+    for (const QueuedCanvas& overlay : overlays) {
+        stats.drawCalls += static_cast<int>(overlay.list->batches.size());
+        stats.triangles += static_cast<int>(overlay.list->indices.size() / 3);
+    }
+}
+
+void RenderSystem::DrawOverlays() {
+    CountOverlays();
+    std::stable_sort(overlays.begin(), overlays.end(), [](const QueuedCanvas& a, const QueuedCanvas& b) {
+        return std::tie(a.order, a.sequence) < std::tie(b.order, b.sequence);
+    });
+    const Resolution screen = targets->Screen();
+    glViewport(0, 0, screen.width, screen.height);
+    FrameUniforms frame = pass->frame;
+    frame.viewProjection =
+        Matrix4x4::Ortho(0, static_cast<float>(screen.width), 0, static_cast<float>(screen.height), -1, 1);
+    for (const QueuedCanvas& overlay : overlays) {
+        canvasDrawer->Draw(*overlay.list, overlay.matrix, frame, *submitter);
+    }
+}
+
+void RenderSystem::ForgetShownQueues() {
+    queuedDrawCount = 0;
+    queuedMatrices.clear();
+    overlays.clear();
+    worldCanvases.clear();
+    queuesShown = false;
+}
+
+void RenderSystem::QueueDraw(std::shared_ptr<const Mesh> mesh, std::span<const Matrix4x4> matrices,
+                             std::shared_ptr<const Material> material, const DrawOptions& options, bool instanced) {
+    if (!mesh || !material || matrices.empty()) {
+        return;
+    }
+    if (queuesShown) {
+        ForgetShownQueues();
+    }
+    if (queuedDrawCount == queuedDraws.size()) {
+        queuedDraws.emplace_back();
+    }
+    QueuedDraw& queued = queuedDraws[queuedDrawCount++];
+    RecordedDraw& draw = queued.draw;
+    draw.firstMatrix = queuedMatrices.size();
+    draw.matrixCount = instanced ? std::min<std::size_t>(matrices.size(), DrawList::kMaxInstances) : 1;
+    queuedMatrices.insert(queuedMatrices.end(), matrices.begin(), matrices.begin() + draw.matrixCount);
+    draw.instanced = instanced;
+    draw.subMesh = options.subMesh;
+    draw.properties.Clear();
+    draw.copyInstances.clear();
+    if (options.properties) {
+        draw.properties = *options.properties;
+        const PropertyId instanceVector = material->GetShader()->Source().instanceVector;
+        if (const auto* array = std::get_if<std::vector<Vector4>>(draw.properties.Find(instanceVector))) {
+            draw.copyInstances = *array;
+        }
+    }
+    draw.mesh = std::move(mesh);
+    draw.material = std::move(material);
+    queued.layer = options.layer;
+    queued.camera = options.camera;
+    queued.shadows = options.shadows;
+    queued.receiveShadows = options.receiveShadows;
+}
+
+void RenderSystem::QueueOverlay(std::shared_ptr<const CanvasDrawList> list, int order, const Matrix4x4& toPixels) {
+    if (queuesShown) {
+        ForgetShownQueues();
+    }
+    if (list) {
+        overlays.push_back({std::move(list), toPixels, order, 0, overlays.size()});
+    }
+}
+
+void RenderSystem::QueueWorldCanvas(std::shared_ptr<const CanvasDrawList> list, const Matrix4x4& toWorld, int layer,
+                                    int order) {
+    if (queuesShown) {
+        ForgetShownQueues();
+    }
+    if (list) {
+        worldCanvases.push_back({std::move(list), toWorld, order, layer, worldCanvases.size()});
+    }
+}
+
+void RenderSystem::AddDebugLine(const Vector3& from, const Vector3& to, const Color& color, float untilTime) {
+    debugLines.push_back({from, to, color, untilTime});
+}
+
+void RenderSystem::SetPass(const Material& material) {
+    passMaterial = &material;
+}
+
+void RenderSystem::DrawNow(const Mesh& mesh, const Matrix4x4& matrix, int subMesh) {
+    if (!current || !passMaterial || !submitter || mesh.VertexCount() == 0) {
+        return;
+    }
+    instances.clear();
+    DrawList& list = pass->events[0];
+    list.Clear();
+    list.Add({.mesh = &mesh,
+              .material = passMaterial,
+              .matrix = matrix,
+              .subMesh = std::clamp(subMesh, 0, mesh.SubMeshCount() - 1)});
+    list.Build(instances, true);
+    stats.drawCalls += 1;
+    stats.triangles += list.Triangles();
+    submitter->UploadInstances(instances);
+    submitter->Draw(list);
+}
+
+void RenderSystem::DrawViewportQuadNow(const Rect& area) {
+    const Matrix4x4 placement =
+        Matrix4x4::TRS({area.x, area.y, 0}, Quaternion::Identity(), {area.width, area.height, 1});
+    // The quad's corners run over the viewport; a shader that wants them as clip space reads its uv.
+    DrawNow(*skyQuad, placement, 0);
+}
+
+std::shared_ptr<Texture2D> RenderSystem::CaptureScreen() {
+    BindScreenForReading();
+    const Resolution size = targets->Screen();
+    auto picture = std::make_shared<Texture2D>(size.width, size.height, TextureFormat::RGB24);
+    std::vector<Color32> pixels(static_cast<std::size_t>(size.width) * size.height);
+    glReadPixels(0, 0, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    picture->SetPixels32(pixels);
+    picture->Apply();
+    return picture;
+}
+
+void RenderSystem::BindScreenForReading() {
+    if (!frameDrawn) {
+        GpuDevice::Require();
+        DrawFrame(true);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets->ScreenFramebuffer());
+}
+
+FrameStats LastFrameStats() {
+    RenderSystem* system = RenderSystem::TryGet();
+    return system ? system->LastStats() : FrameStats{};
+}
+
+std::shared_ptr<Texture2D> CaptureScreen() {
+    return RenderSystem::Get().CaptureScreen();
+}
+
+void SaveScreenshot(const std::filesystem::path& file) {
+    const std::vector<std::uint8_t> png = CaptureScreen()->EncodeToPNG();
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path());
+    }
+    std::FILE* stream = std::fopen(file.c_str(), "wb");
+    const bool written = stream && std::fwrite(png.data(), 1, png.size(), stream) == png.size();
+    if (stream) {
+        std::fclose(stream);
+    }
+    if (!written) {
+        throw std::runtime_error(fmt::format("the screenshot cannot be written to {}", file.string()));
+    }
+}
+
+void SubmitOverlay(std::shared_ptr<const CanvasDrawList> list, int order, const Matrix4x4& toPixels) {
+    RenderSystem::Get().QueueOverlay(std::move(list), order, toPixels);
+}
+
+void SubmitWorldCanvas(std::shared_ptr<const CanvasDrawList> list, const Matrix4x4& toWorld, int layer, int order) {
+    RenderSystem::Get().QueueWorldCanvas(std::move(list), toWorld, layer, order);
+}
+
+} // namespace sitework::engine

@@ -1,0 +1,143 @@
+/// Draws the picture of each frame on OpenGL ES 3: the sun's shadow, the cameras in order of depth with sky, fog
+/// and multisampling, then the overlays. A headless run does all the choosing and counting, but touches the device
+/// only when a picture is asked for.
+#pragma once
+
+#include "engine/core/engine_system.h"
+#include "engine/rendering/canvas_draw_list.h"
+#include "engine/rendering/draw_list.h"
+#include "engine/rendering/frame_capture.h"
+#include "engine/rendering/frame_uniforms.h"
+#include "engine/rendering/recorded_draws.h"
+#include "engine_api/math/color.h"
+#include "engine_api/objects/ref.h"
+#include "engine_api/rendering/shadow_casting_mode.h"
+
+#include <memory>
+#include <vector>
+
+namespace sitework {
+class Camera;
+class Material;
+class Mesh;
+class RenderTexture;
+class Texture2D;
+struct DrawOptions;
+} // namespace sitework
+
+namespace sitework::engine {
+
+class CanvasDrawer;
+class DrawSubmitter;
+class FrameTargets;
+class ShadowMap;
+struct Frustum;
+
+class RenderSystem final : public SingleSystem<RenderSystem> {
+public:
+    /// Opens the window unless the run is headless. Throws `WindowError`.
+    RenderSystem();
+    ~RenderSystem() override;
+
+    void BeginFrame() override;
+    void Render() override;
+    void EndFrame() override;
+
+    /// The camera that is drawing now, if any.
+    Ref<Camera> CurrentCamera() const { return current; }
+    void RenderNow(Camera& camera);
+    void RenderToCubemap(Camera& camera, RenderTexture& cube, int faceMask);
+
+    /// For `Graphics`: draws of this frame only.
+    void QueueDraw(std::shared_ptr<const Mesh> mesh, std::span<const Matrix4x4> matrices,
+                   std::shared_ptr<const Material> material, const DrawOptions& options, bool instanced);
+    void QueueOverlay(std::shared_ptr<const CanvasDrawList> list, int order, const Matrix4x4& toPixels);
+    void QueueWorldCanvas(std::shared_ptr<const CanvasDrawList> list, const Matrix4x4& toWorld, int layer, int order);
+    /// A line in world space, drawn unlit until `untilTime` of scaled time, and for one frame at least.
+    void AddDebugLine(const Vector3& from, const Vector3& to, const Color& color, float untilTime);
+
+    /// For `Material::SetPass` and `Graphics::DrawMeshNow`.
+    void SetPass(const Material& material);
+    void DrawNow(const Mesh& mesh, const Matrix4x4& matrix, int subMesh);
+    void DrawViewportQuadNow(const Rect& area);
+
+    FrameStats LastStats() const { return lastStats; }
+    /// The screen's picture of the last frame, drawn now in a headless run. Throws `WindowError`.
+    std::shared_ptr<Texture2D> CaptureScreen();
+    /// Binds the framebuffer that holds the screen's picture for reading, drawing the frame first if need be.
+    void BindScreenForReading();
+
+private:
+    struct QueuedDraw {
+        RecordedDraw draw;
+        int layer = 0;
+        Ref<Camera> camera;
+        ShadowCastingMode shadows = ShadowCastingMode::On;
+        bool receiveShadows = true;
+    };
+    struct QueuedCanvas {
+        std::shared_ptr<const CanvasDrawList> list;
+        Matrix4x4 matrix;
+        int order = 0;
+        int layer = 0;
+        std::size_t sequence = 0;
+    };
+    struct CameraPass;
+
+    bool DrawsOnDevice() const;
+    /// What was queued for a frame stays until something is queued for the next, so that a picture taken after the
+    /// frame still shows it.
+    void ForgetShownQueues();
+    void DrawFrame(bool onDevice);
+    void DrawCamera(Camera& camera, bool onDevice, int cubeFace = -1);
+    void PrepareCamera(Camera& camera, CameraPass& pass, int cubeFace);
+    void CollectRenderers(const Camera& camera, CameraPass& pass, DrawList& list, bool shadowCasters);
+    void CollectQueued(const Camera& camera, DrawList& list, bool shadowCasters, const Frustum& frustum);
+    void CollectParticles(const Camera& camera, CameraPass& pass);
+    void CollectBuffers(const Camera& camera, CameraPass& pass);
+    void CollectDebugLines(const Camera& camera, DrawList& list);
+    void SubmitCamera(Camera& camera, CameraPass& pass, int cubeFace);
+    void DrawSky(const Camera& camera);
+    void DrawWorldCanvases(const Camera& camera);
+    void CountOverlays();
+    void DrawOverlays();
+
+    std::unique_ptr<DrawSubmitter> submitter;
+    std::unique_ptr<FrameTargets> targets;
+    std::unique_ptr<ShadowMap> shadowMap;
+    std::unique_ptr<CanvasDrawer> canvasDrawer;
+    std::unique_ptr<CameraPass> pass;
+    std::vector<InstanceData> instances;
+    std::vector<Camera*> cameraOrder;
+
+    std::vector<QueuedDraw> queuedDraws;
+    std::size_t queuedDrawCount = 0; ///< Those of this frame; the others keep their storage.
+    std::vector<Matrix4x4> queuedMatrices;
+    std::vector<QueuedCanvas> overlays;
+    std::vector<QueuedCanvas> worldCanvases;
+    struct DebugLine {
+        Vector3 from;
+        Vector3 to;
+        Color32 color;
+        float untilTime = 0;
+        bool shown = false;
+    };
+    std::vector<DebugLine> debugLines;
+    std::unique_ptr<Mesh> debugMesh;
+    std::vector<Vector3> debugVertices;
+    std::vector<Color32> debugColors;
+    std::vector<int> debugIndices;
+    std::unique_ptr<Mesh> skyQuad;
+    std::shared_ptr<Material> skyMaterial;
+    std::shared_ptr<Material> debugMaterial;
+    std::shared_ptr<Material> shadowCaster;
+    const Material* passMaterial = nullptr;
+
+    Ref<Camera> current;
+    FrameStats stats;
+    FrameStats lastStats;
+    bool frameDrawn = false;
+    bool queuesShown = false;
+};
+
+} // namespace sitework::engine

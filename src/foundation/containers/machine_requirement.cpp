@@ -1,0 +1,24 @@
+#include "foundation/containers/machine_requirement.h"
+
+#include <algorithm>
+
+namespace sitework {
+
+int MachineRequirementComparer::Compare(const MachineRequirement& x, const MachineRequirement& y) {
+    if (x.key != y.key) {
+        return x.key < y.key ? -1 : 1;
+    }
+    if (x.order != y.order) {
+        return x.order < y.order ? -1 : 1;
+    }
+    if (x.amount != y.amount) {
+        return x.amount < y.amount ? -1 : 1;
+    }
+    return 0;
+}
+
+void MachineRequirementComparer::Sort(std::span<MachineRequirement> requirements) {
+    std::stable_sort(requirements.begin(), requirements.end(), MachineRequirementComparer());
+}
+
+} // namespace sitework

@@ -1,0 +1,22 @@
+/// The kinds of pooled objects. A kind's number is the index of its prefab in its pool and of its queue there.
+#pragma once
+
+namespace sitework {
+
+/// Visual effects. The effects of each number are set in the scene; these are the ones the game names.
+enum class EffectKind : int {
+    Digging = 0,
+    ParticleArea = 13,
+    Count = 22,
+};
+
+/// Other frequently spawned objects. Lamp halos, light halos and flashes are filled in ahead at start-up.
+enum class PrefabKind : int {
+    LampHalo = 3,
+    LightHalo = 5,
+    Prefilled = 6,
+    Flash = 8,
+    Count = 9,
+};
+
+} // namespace sitework

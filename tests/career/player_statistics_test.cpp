@@ -1,0 +1,65 @@
+#include "career/profile/player_statistics.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework {
+
+namespace {
+
+TEST(PlayerStatistics, ResultsGiveTheExtremesAndTheMean) {
+    PlayerStatistics statistics;
+    for (float value : {30.0f, 10.0f, 20.0f}) {
+        statistics.RecordMissionResult("quarry", value);
+    }
+    const MissionStats& node = statistics.missions.at("quarry");
+    EXPECT_EQ(node.completions, 3u);
+    EXPECT_EQ(node.minValue, 10.0f);
+    EXPECT_EQ(node.maxValue, 30.0f);
+    EXPECT_EQ(node.meanValue, 20.0f);
+    EXPECT_EQ(statistics.missionsCompleted, 3u);
+    EXPECT_EQ(statistics.CountMissionCompletions(), 3);
+}
+
+TEST(PlayerStatistics, AFailureMakesANodeThatIsNotCompleted) {
+    PlayerStatistics statistics;
+    statistics.RecordMissionFailure("bridge");
+    EXPECT_EQ(statistics.missions.at("bridge").failures, 1u);
+    EXPECT_FALSE(statistics.HasCompletedMission("bridge"));
+    EXPECT_TRUE(statistics.GetCompletedMissions().empty());
+
+    statistics.RecordMissionResult("bridge", -5.0f);
+    const MissionStats& node = statistics.missions.at("bridge");
+    EXPECT_EQ(node.completions, 1u);
+    EXPECT_EQ(node.minValue, -5.0f);
+    EXPECT_EQ(node.maxValue, 0.0f) << "a new node's maximum is 0";
+    EXPECT_EQ(statistics.GetCompletedMissions(), std::vector<std::string>{"bridge"});
+}
+
+TEST(PlayerStatistics, ObjectiveKindsCountInTheirGroups) {
+    PlayerStatistics statistics;
+    for (std::int32_t kind : {2, 8, 16, 32, 1024, 64, 2048, 8192, 4096, 5}) {
+        statistics.RecordObjectiveResult("m", "s", "o", kind, 1.0f);
+    }
+    EXPECT_EQ(statistics.objectivesKindA, 4u);
+    EXPECT_EQ(statistics.objectivesKindB, 1u);
+    EXPECT_EQ(statistics.objectivesKindC, 1u);
+    EXPECT_EQ(statistics.objectivesKindD, 3u);
+    EXPECT_EQ(statistics.objectivesCompleted, 10u);
+    EXPECT_EQ(statistics.missions.at("m").stages.at("s").objectives.at("o").completions, 10u);
+    EXPECT_EQ(statistics.missions.at("m").completions, 0u) << "ensured, not completed";
+}
+
+TEST(PlayerStatistics, NameListsAddOnce) {
+    PlayerStatistics statistics;
+    EXPECT_TRUE(statistics.AddDeliveredMachineType(12));
+    EXPECT_FALSE(statistics.AddDeliveredMachineType(12));
+    statistics.AddFlagName("tutorial");
+    statistics.AddFlagName("tutorial");
+    EXPECT_EQ(statistics.flagNames.size(), 1u);
+    statistics.RemoveFlagName("tutorial");
+    EXPECT_FALSE(statistics.HasFlagName("tutorial"));
+}
+
+} // namespace
+
+} // namespace sitework

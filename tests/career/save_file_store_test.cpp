@@ -1,0 +1,196 @@
+#include "career/save/save_file_store.h"
+#include "career_fixture.h"
+#include "data/save/save_section_writers.h"
+#include "data/save/save_slot_paths.h"
+#include "foundation/io/whole_file.h"
+
+namespace sitework {
+
+namespace {
+
+struct SaveTest : test::CareerTest {
+    SaveTest() { SaveSlotManager::Init(); }
+
+    /// Saves slot 1 with a note that tells the saves apart.
+    void SaveAs(const std::string& note) {
+        GameState& profile = SelectNewSlot();
+        profile.note = note;
+        SaveFileStore::SaveGame();
+    }
+
+    static std::filesystem::path SaveFile() { return SaveSlotPaths::SaveFile(1); }
+    static std::filesystem::path Backup(int number) {
+        return SaveBackups::BackupPath(SaveSlotPaths::BackupFolder(1), SaveFile(), number);
+    }
+
+    /// The backups were written in this order, one hour apart.
+    static void AgeBackups(std::initializer_list<int> oldestFirst) {
+        auto time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(10);
+        for (int number : oldestFirst) {
+            std::filesystem::last_write_time(Backup(number), time += std::chrono::hours(1));
+        }
+    }
+
+    static void Damage(const std::filesystem::path& path) {
+        Bytes bytes = ReadFile(path);
+        bytes[bytes.size() / 2] ^= 0xFF;
+        WriteFileAtomically(path, bytes);
+    }
+
+    static std::string SlotNote() {
+        SaveSlotManager::RefreshSlots();
+        return SaveSlotManager::GetSlotGameState(1).note;
+    }
+};
+
+TEST_F(SaveTest, AFreshInstallHasThreeEmptySlots) {
+    std::filesystem::remove_all(SaveSlotPaths::SlotFolder(2));
+    SaveSlotManager::RefreshSlots();
+    for (int slot = 1; slot <= 3; ++slot) {
+        EXPECT_TRUE(std::filesystem::is_directory(SaveSlotPaths::BackupFolder(slot)));
+    }
+    EXPECT_TRUE(SaveSlotManager::AreAllSlotsNew());
+    EXPECT_EQ(SaveSlotManager::GetCurrentSlot(), 0);
+    EXPECT_THROW(SaveSlotManager::GetCurrentGameState(), std::out_of_range);
+}
+
+TEST_F(SaveTest, ASaveHoldsEverySectionAndReadsBack) {
+    Subscription machines = SaveSectionWriters::Register(SaveSection::Machines, [](DataFileSection& section) {
+        section.Add(std::int32_t{11});
+        section.Add(std::int32_t{12});
+    });
+    GameState& profile = SelectNewSlot();
+    profile.AddMoney(2'500);
+    SaveFileStore::SaveGame();
+
+    SaveDocument document;
+    ASSERT_TRUE(document.Open(SaveFile()));
+    EXPECT_EQ(document.GetVersion(), (FormatVersion{2, 3}));
+    EXPECT_EQ(document.Section(SaveSection::Profile).Count(), 1u);
+    EXPECT_EQ(document.Section(SaveSection::Ledgers).Count(), 1u);
+    EXPECT_EQ(document.Section(SaveSection::Reserved).Count(), 0u);
+    document.Close();
+    EXPECT_EQ(SaveFileStore::ReadSectionValues<std::int32_t>(SaveSection::Machines),
+              (std::vector<std::int32_t>{11, 12}));
+
+    SaveSlotManager::RefreshSlots();
+    EXPECT_FALSE(SaveSlotManager::AreAllSlotsNew());
+    EXPECT_EQ(SaveSlotManager::GetSlotGameState(1).slotAtSave, 1);
+    SaveSlotManager::SelectSlot(1);
+    EXPECT_EQ(SaveSlotManager::GetCurrentGameState().GetMoney(), 52'500);
+    EXPECT_EQ(SaveSlotManager::GetCurrentGameState().GetData().GetLedgerHistory().size(), 0u)
+        << "the ledgers come with the game scene";
+    EXPECT_EQ(SaveFileStore::ReadSectionValue<std::vector<FinanceLedger>>(SaveSection::Ledgers)->size(), 1u);
+}
+
+TEST_F(SaveTest, TheBackupsRunOnceRoundBeforeTheFirstIsWrittenAgain) {
+    SaveAs("first");
+    EXPECT_EQ(SaveFileStore::GetBackupCounter(), 0) << "the first save has nothing to back up";
+    for (int save = 0; save < 22; ++save) {
+        SaveAs("later");
+    }
+    EXPECT_EQ(SaveFileStore::GetBackupCounter(), 1);
+    EXPECT_EQ(SaveFileStore::ListBackups(1).size(), 21u);
+}
+
+TEST_F(SaveTest, ADamagedSaveFallsBackToTheNewestGoodBackupAndKeepsTheRest) {
+    SaveAs("A");
+    SaveAs("B");
+    SaveAs("C");
+    WriteFileAtomically(Backup(2), {});
+    AgeBackups({0, 1});
+    Damage(SaveFile());
+
+    EXPECT_EQ(SlotNote(), "B");
+    EXPECT_EQ(SaveSlotManager::GetSlotRecovery(1), SlotRecovery::RestoredFromBackup);
+    EXPECT_EQ(ReadFile(SaveFile()), ReadFile(Backup(1)));
+    EXPECT_TRUE(std::filesystem::exists(Backup(0)));
+    EXPECT_FALSE(std::filesystem::exists(Backup(2))) << "an empty backup holds nothing";
+    EXPECT_FALSE(TakeWarnings().empty()) << "the player is told";
+
+    EXPECT_EQ(SlotNote(), "B");
+    EXPECT_EQ(SaveSlotManager::GetSlotRecovery(1), SlotRecovery::None) << "the restored save reads as it is";
+}
+
+TEST_F(SaveTest, AMissingSaveIsRestoredFromItsBackups) {
+    SaveAs("A");
+    SaveAs("B");
+    std::filesystem::remove(SaveFile());
+    EXPECT_EQ(SlotNote(), "A");
+    EXPECT_EQ(SaveSlotManager::GetSlotRecovery(1), SlotRecovery::RestoredFromBackup);
+    EXPECT_TRUE(std::filesystem::exists(Backup(0)));
+    TakeWarnings();
+}
+
+TEST_F(SaveTest, AnEmptyOrUnreadableProfileIsDamageToo) {
+    for (const Bytes& payload : {Bytes{}, Bytes{1, 2, 3}}) {
+        SaveAs("good");
+        SaveAs("good");
+        SaveDocument broken;
+        broken.Create(SaveFile());
+        if (!payload.empty()) {
+            broken.Section(SaveSection::Profile).Add(payload);
+        }
+        broken.Write();
+        EXPECT_EQ(SlotNote(), "good") << payload.size();
+        EXPECT_EQ(SaveSlotManager::GetSlotRecovery(1), SlotRecovery::RestoredFromBackup);
+        TakeWarnings();
+    }
+}
+
+TEST_F(SaveTest, WithNoGoodBackupTheSlotStartsAfreshAndKeepsItsFiles) {
+    SaveAs("A");
+    SaveAs("B");
+    Damage(SaveFile());
+    Damage(Backup(0));
+    EXPECT_EQ(SlotNote(), "");
+    EXPECT_TRUE(SaveSlotManager::GetSlotGameState(1).isNewGame);
+    EXPECT_EQ(SaveSlotManager::GetSlotRecovery(1), SlotRecovery::Lost);
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(SaveFile()));
+    EXPECT_TRUE(std::filesystem::exists(Backup(0)));
+    TakeWarnings();
+}
+
+TEST_F(SaveTest, OfferedBytesReplaceASaveOnlyWhenTheyAreOne) {
+    SaveAs("kept");
+    const Bytes before = ReadFile(SaveFile());
+    EXPECT_FALSE(SaveFileStore::WriteSlotFileBytes(Bytes{}, 1));
+    EXPECT_FALSE(SaveFileStore::WriteSlotFileBytes(AsBytes("not a save at all, not at all"), 1));
+    EXPECT_EQ(ReadFile(SaveFile()), before);
+    TakeWarnings();
+
+    EXPECT_TRUE(SaveFileStore::WriteSlotFileBytes(before, 2));
+    EXPECT_EQ(SaveFileStore::ReadSlotFileBytes(2), before);
+    EXPECT_EQ(SaveFileStore::ReadDocumentBytes(before), SaveFileStore::ReadSlotTimestamp(2));
+    EXPECT_GT(SaveFileStore::ReadSlotTimestamp(2), DateTime());
+    EXPECT_EQ(SaveFileStore::ReadSlotTimestamp(3), DateTime());
+}
+
+TEST_F(SaveTest, AFailedSaveSaysWhyAndLeavesThePreviousSave) {
+    SaveAs("kept");
+    const Bytes before = ReadFile(SaveFile());
+    // Something in the way of the new file.
+    std::filesystem::create_directories(SaveFile().string() + ".new/blocked");
+    const SaveResult result = SaveFileStore::TrySaveGame();
+    EXPECT_FALSE(result.saved);
+    EXPECT_NE(result.message.find(SaveFile().string()), std::string::npos) << result.message;
+    EXPECT_EQ(ReadFile(SaveFile()), before);
+    EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+struct UnwritableFolderTest : test::CareerTest {};
+
+TEST_F(UnwritableFolderTest, SaysWhichFolderCannotHoldTheSaves) {
+    WriteFileAtomically(PlayerFolder(), AsBytes("a file where the folder should be"));
+    try {
+        SaveSlotManager::Init();
+        FAIL() << "the folder cannot be made";
+    } catch (const IoError& error) {
+        EXPECT_NE(std::string(error.what()).find("cannot be made"), std::string::npos) << error.what();
+    }
+}
+
+} // namespace
+
+} // namespace sitework
