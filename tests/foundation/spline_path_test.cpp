@@ -45,6 +45,7 @@ TEST_F(SplinePathTest, AStraightPathMeasuresAndFollowsByDistance) {
     EXPECT_NEAR(path.GetLength(), 20, 1e-4);
     EXPECT_EQ(path.GetParameterAtDistance(0), 0);
     EXPECT_EQ(path.GetParameterAtDistance(20), 1);
+    EXPECT_THROW(path.GetPointAtDistance(5), std::logic_error);
     EXPECT_NEAR(path.BuildDistanceTable(50), 20, 1e-4);
     ASSERT_TRUE(path.DistanceTable());
     EXPECT_EQ(path.DistanceTable()->distances.size(), 51u);
