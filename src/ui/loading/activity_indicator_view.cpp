@@ -9,7 +9,8 @@
 namespace sitework {
 
 Vector2 ActivityIndicatorView::SizeFor(Vector2 screen) {
-    const auto k = static_cast<float>(static_cast<double>(screen.x) / kReferenceWidth);
+    // The factor over points is the width in points over 1024, divided by the screen scale once more.
+    const auto k = static_cast<float>(static_cast<double>(screen.x) / (kReferenceWidth * kScreenScale));
     return {kSize.x * k, kSize.y * k};
 }
 

@@ -140,15 +140,18 @@ TEST_F(LoadingScreenTest, StreamingThatNeverSettlesTimesOutAndStillFinishes) {
 }
 
 TEST(ActivityIndicatorPlacement, ScalesWithTheWidthAndSitsNearTheLowerLeftCorner) {
-    const Vector2 tablet{1024, 768};
+    // A tablet of 1024 by 768 points at twice the density: 90 by 103 points, in pixels twice that.
+    const Vector2 tablet{2048, 1536};
     EXPECT_FLOAT_EQ(ActivityIndicatorView::SizeFor(tablet).x, 180);
-    EXPECT_FLOAT_EQ(ActivityIndicatorView::SizeFor({512, 384}).y, 103);
+    EXPECT_FLOAT_EQ(ActivityIndicatorView::SizeFor(tablet).y, 206);
     const Vector2 corner = ActivityIndicatorView::CornerFor(tablet, false);
-    EXPECT_NEAR(corner.x, 39.936f, 1e-3f);
-    EXPECT_NEAR(corner.y, 622.08f, 1e-3f);
-    const Vector2 phone = ActivityIndicatorView::CornerFor({667, 375}, true);
-    EXPECT_NEAR(phone.x, 19.81f, 1e-2f);
-    EXPECT_NEAR(phone.y, 295.875f, 1e-3f);
+    EXPECT_NEAR(corner.x, 2 * 39.936f, 1e-3f);
+    EXPECT_NEAR(corner.y, 2 * 622.08f, 1e-2f);
+    // A phone of 667 by 375 points.
+    const Vector2 phone = ActivityIndicatorView::CornerFor({1334, 750}, true);
+    EXPECT_NEAR(phone.x, 2 * 19.81f, 2e-2f);
+    EXPECT_NEAR(phone.y, 2 * 295.875f, 1e-2f);
+    EXPECT_NEAR(ActivityIndicatorView::SizeFor({1334, 750}).x, 2 * 58.62f, 1e-2f);
 }
 
 } // namespace

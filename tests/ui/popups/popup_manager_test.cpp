@@ -32,7 +32,7 @@ protected:
     }
 
     GameObject& Button(std::string_view name) {
-        return Find(*popups, fmt::format("Dialog View/Panel/Frame/Layout/Buttons/{}", name));
+        return Find(*popups, fmt::format("Dialog View/Panel/Frame/Buttons/{}", name));
     }
     std::string Body() { return dialog->bodyText->GetText(); }
     Action Note(std::string what) {
@@ -110,7 +110,7 @@ TEST_F(PopupManagerTest, BackKeyConfirmsAMessageButWaitsForTheAnswerOfAQuestion)
 TEST_F(PopupManagerTest, InformationClosesWhenTouchedAnywhere) {
     PopupManager::ShowInfo("Fuel is low");
     RunFrames();
-    EXPECT_FALSE(Find(*popups, "Dialog View/Panel/Frame/Layout/Buttons").IsActiveSelf());
+    EXPECT_FALSE(Find(*popups, "Dialog View/Panel/Frame/Buttons").IsActiveSelf());
     Tap(Find(*popups, "Dialog View/Panel/Frame/Dismiss"));
     RunSeconds(0.4);
     EXPECT_FALSE(dialog->IsOpen());
