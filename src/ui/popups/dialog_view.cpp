@@ -46,6 +46,9 @@ void DialogView::OnShow(const DialogData& record) {
     if (dismissButton) {
         dismissButton->SetEnabled(noButtons);
     }
+    if (dismissHint) {
+        dismissHint->SetActive(noButtons);
+    }
     if (!noButtons) {
         confirmButton->SetLabel(record.confirmText);
         const std::size_t space = record.title.find(' ');
@@ -120,6 +123,7 @@ void DialogView::DescribeFields(FieldTable<DialogView>& fields) {
     fields.Require("animator", &DialogView::animator);
     fields.Add("animationSeconds", &DialogView::animationSeconds);
     fields.Add("dismissButton", &DialogView::dismissButton);
+    fields.Add("dismissHint", &DialogView::dismissHint);
     fields.Add("titleArea", &DialogView::titleArea);
     fields.Add("buttonArea", &DialogView::buttonArea);
     fields.Add("contentRect", &DialogView::contentRect);

@@ -51,6 +51,8 @@ public:
     /// Seconds.
     float animationSeconds = 0.25f;
     Ref<AnimatedButton> dismissButton;
+    /// Tells the player how to close a dialog without buttons; shown only for one.
+    Ref<GameObject> dismissHint;
     Ref<GameObject> titleArea;
     Ref<GameObject> buttonArea;
     Ref<RectTransform> contentRect;
