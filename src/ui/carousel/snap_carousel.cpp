@@ -469,11 +469,10 @@ void SnapCarousel::PlaceCell(int cellIndex, bool atFront) {
         activeCells.push_back(cell);
         transform.SetSiblingIndex(container->ChildCount() - 2);
     }
-    cell->OnActiveChanged(true);
     onCellVisibilityChanged(*cell);
 }
 
-void SnapCarousel::Recycle(const Ref<CarouselCell>& cell) {
+void SnapCarousel::Recycle(Ref<CarouselCell> cell) { // by value: it may name an entry of the list it leaves
     onCellRecycling(*cell);
     activeCells.erase(std::remove(activeCells.begin(), activeCells.end(), cell), activeCells.end());
     recycledCells.push_back(cell);
@@ -481,7 +480,6 @@ void SnapCarousel::Recycle(const Ref<CarouselCell>& cell) {
     cell->dataIndex = 0;
     cell->cellIndex = 0;
     cell->active = false;
-    cell->OnActiveChanged(false);
     onCellVisibilityChanged(*cell);
 }
 

@@ -125,7 +125,7 @@ private:
     void UpdateActiveRange();
     void UpdateVisibleCells();
     void PlaceCell(int cellIndex, bool atFront);
-    void Recycle(const Ref<CarouselCell>& cell);
+    void Recycle(Ref<CarouselCell> cell);
     void RecycleAll();
     void UpdateSpacers();
     void ApplyScrollbarMode();
