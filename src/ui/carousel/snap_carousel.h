@@ -29,6 +29,7 @@ SITEWORK_ENUM_NAMES(CarouselDirection, Vertical, Horizontal);
 enum class ScrollbarMode : std::int32_t { WhenNeeded = 0, Always = 1, Never = 2 };
 SITEWORK_ENUM_NAMES(ScrollbarMode, WhenNeeded, Always, Never);
 enum class CellEdge : std::int32_t { Start = 0, End = 1 };
+SITEWORK_ENUM_NAMES(CellEdge, Start, End);
 
 class SnapCarousel : public ManagedBehaviour {
 public:

@@ -63,7 +63,7 @@ PopupManager* PopupManager::Get() {
 }
 
 void PopupManager::Awake() {
-    ManagedBehaviour::Awake();
+    ScaledCanvasBehaviour::Awake();
     *instance = this;
     if ((AppConfig::IsSmallScreen() || AppConfig::IsWideScreen()) && alternateChecklistView) {
         checklistView = alternateChecklistView;
@@ -450,7 +450,7 @@ void PopupManager::CloseAllViews() {
 }
 
 void PopupManager::DescribeFields(FieldTable<PopupManager>& fields) {
-    fields.Inherit<ManagedBehaviour>();
+    fields.Inherit<ScaledCanvasBehaviour>();
     fields.Add("rootRect", &PopupManager::rootRect);
     fields.Add("modalBackdrop", &PopupManager::modalBackdrop);
     fields.Require("toastView", &PopupManager::toastView);
