@@ -394,7 +394,8 @@ void PopupManager::SetModalBackdrop(bool shown) {
 }
 
 void PopupManager::AddPendingView(Ref<BasePopupView> view) {
-    PopupManager* manager = Get();
+    // A view on its own, without a manager, simply waits for its next request.
+    PopupManager* manager = instance->Get();
     if (manager &&
         std::find(manager->pendingViews.begin(), manager->pendingViews.end(), view) == manager->pendingViews.end()) {
         manager->pendingViews.push_back(view);
