@@ -357,6 +357,10 @@ Quaternion BodyNode::Rotation() const {
 }
 
 void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
+    if (!body->isActive() && !kinematicTarget) {
+        velocityBeforeStep = Vector3();
+        return;
+    }
     previousPosition = Position();
     previousRotation = Rotation();
     velocityBeforeStep = FromBullet(body->getLinearVelocity());
@@ -382,6 +386,9 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
 }
 
 void BodyNode::AfterStep() {
+    if (!body->isActive()) {
+        return;
+    }
     for (ColliderNode* collider : colliders) {
         collider->FollowBody();
     }
