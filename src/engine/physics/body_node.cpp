@@ -50,6 +50,9 @@ BodyNode& BodyNode::Of(const Rigidbody& body) {
 }
 
 BodyNode::~BodyNode() {
+    if (!PhysicsSystem::TryGet()) {
+        return; // the world is gone already, and there is nothing left to leave
+    }
     Leave();
     for (ColliderNode* collider : std::vector(colliders)) {
         collider->Detach();

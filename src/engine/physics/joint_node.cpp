@@ -77,6 +77,9 @@ JointNode::JointNode(Joint& owner) : owner(owner) {
 }
 
 JointNode::~JointNode() {
+    if (!PhysicsSystem::TryGet()) {
+        return;
+    }
     Release();
     PhysicsSystem::Get().Remove(*this);
 }
