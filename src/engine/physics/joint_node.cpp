@@ -77,6 +77,9 @@ JointNode::JointNode(Joint& owner) : owner(owner) {
 }
 
 JointNode::~JointNode() {
+    if (!PhysicsSystem::TryGet()) {
+        return;
+    }
     Release();
     PhysicsSystem::Get().Remove(*this);
 }
@@ -196,6 +199,18 @@ void JointNode::BeforeStep(float seconds) {
     if ((changed || !constraint) && !Build()) {
         return;
     }
+    // A joint between sleeping bodies keeps its motors as they are until its targets change.
+    const bool asleep = !own->Body().isActive() && (!connected || !connected->Body().isActive());
+    const bool sameTargets =
+        settings.targetPosition.Equals(appliedPosition) && settings.targetRotation.x == appliedRotation.x &&
+        settings.targetRotation.y == appliedRotation.y && settings.targetRotation.z == appliedRotation.z &&
+        settings.targetRotation.w == appliedRotation.w && settings.targetVelocity == Vector3() &&
+        settings.targetAngularVelocity == Vector3();
+    if (asleep && sameTargets) {
+        return;
+    }
+    appliedPosition = settings.targetPosition;
+    appliedRotation = settings.targetRotation;
     ApplyLimits(settings);
     if (rope) {
         AimRope(settings);

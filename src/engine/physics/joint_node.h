@@ -2,6 +2,9 @@
 /// second one for a distance limit over several axes.
 #pragma once
 
+#include "engine_api/math/quaternion.h"
+#include "engine_api/math/vector3.h"
+
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -56,6 +59,8 @@ private:
     std::array<double, 3> angles{};
     std::array<double, 6> previous{};
     btVector3 ropeDirection{1, 0, 0};
+    Vector3 appliedPosition;
+    Quaternion appliedRotation;
     bool active = false;
     bool changed = true;
     bool hadConnectedBody = false;
