@@ -71,8 +71,10 @@ const MaterialPropertyBlock* SplitInstance(const Material& material, const Mater
                                            Vector4& instance) {
     const PropertyId id = material.GetShader()->Source().instanceVector;
     const PropertyValue* own = block.Find(id);
-    const PropertyValue* shared = own ? own : material.Find(id);
-    if (const auto* vector = shared ? std::get_if<Vector4>(shared) : nullptr) {
+    // A vector array gives each copy its own; the material's value is for copies beyond its end.
+    const auto* ownVector = own ? std::get_if<Vector4>(own) : nullptr;
+    const PropertyValue* shared = material.Find(id);
+    if (const auto* vector = ownVector ? ownVector : (shared ? std::get_if<Vector4>(shared) : nullptr)) {
         instance = *vector;
     }
     if (block.IsEmpty() || (own && block.Count() == 1)) {

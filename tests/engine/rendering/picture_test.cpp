@@ -2,6 +2,7 @@
 #include "engine/rendering/frame_capture.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/command_buffer.h"
 #include "engine_api/rendering/debug_draw.h"
 #include "engine_api/rendering/graphics.h"
 #include "engine_api/rendering/material.h"
@@ -103,6 +104,33 @@ TEST_F(PictureTest, ACameraDrawsIntoItsTargetAndReadingBackKeepsRowZeroAtTheBott
     RenderTexture::SetActive(nullptr);
     EXPECT_EQ(copy.GetPixel32(3, 0), Color32(255, 0, 0, 255)) << "the lower half is the camera's";
     EXPECT_EQ(copy.GetPixel32(3, 7), Color32(0, 0, 0, 0)) << "the upper half is as new";
+}
+
+TEST_F(PictureTest, CopiesTakeTheirOwnInstanceVectorAndWorldCanvasesStandInTheScene) {
+    camera->SetBackgroundColor(Color::Black());
+    const auto unlit = std::make_shared<Material>(Shader::Find("unlit"));
+    const Matrix4x4 copies[] = {Matrix4x4::TRS({-1, -1, 5}, Quaternion::Identity(), Vector3::One()),
+                                Matrix4x4::TRS({1, -1, 5}, Quaternion::Identity(), Vector3::One())};
+    MaterialPropertyBlock colors;
+    const Vector4 perCopy[] = {{1, 0, 0, 1}, {0, 1, 0, 1}};
+    colors.SetVectorArray("color", perCopy);
+    const auto buffer = std::make_shared<CommandBuffer>();
+    buffer->DrawMeshInstanced(PrimitiveMesh(PrimitiveType::Quad), copies, unlit, 0, &colors);
+    camera->AddCommandBuffer(CameraEvent::AfterForwardOpaque, buffer);
+
+    auto sign = std::make_shared<engine::CanvasDrawList>();
+    AddQuad(*sign, {-1.5f, 0.5f, 3, 1}, {0, 0, 255, 255});
+    engine::SubmitWorldCanvas(sign, Matrix4x4::Translate({0, 0, 5}), 0);
+    RunFrames(1);
+
+    const auto picture = engine::CaptureScreen();
+    const auto at = [&](const Vector3& world) {
+        const Vector3 screen = camera->WorldToScreenPoint(world);
+        return picture->GetPixel32(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    };
+    EXPECT_EQ(at({-1, -1, 5}), Color32(255, 0, 0, 255));
+    EXPECT_EQ(at({1, -1, 5}), Color32(0, 255, 0, 255));
+    EXPECT_EQ(at({0, 1, 5}), Color32(0, 0, 255, 255));
 }
 
 TEST_F(PictureTest, ParticlesAndDebugLinesShowWhileTheirSwitchesAreOn) {
