@@ -7,10 +7,12 @@
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/gpu_mesh.h"
+#include "engine/rendering/gpu/gpu_render_target.h"
 #include "engine/rendering/gpu/gpu_texture.h"
 #include "engine/rendering/scene_registry.h"
 #include "engine/rendering/shader_source.h"
 #include "engine/rendering/shadow_map.h"
+#include "engine/rendering/shadow_view.h"
 #include "engine/system/host.h"
 #include "engine/system/window.h"
 #include "engine_api/objects/game_object.h"
@@ -71,8 +73,10 @@ const MaterialPropertyBlock* SplitInstance(const Material& material, const Mater
                                            Vector4& instance) {
     const PropertyId id = material.GetShader()->Source().instanceVector;
     const PropertyValue* own = block.Find(id);
-    const PropertyValue* shared = own ? own : material.Find(id);
-    if (const auto* vector = shared ? std::get_if<Vector4>(shared) : nullptr) {
+    // A vector array gives each copy its own; the material's value is for copies beyond its end.
+    const auto* ownVector = own ? std::get_if<Vector4>(own) : nullptr;
+    const PropertyValue* shared = material.Find(id);
+    if (const auto* vector = ownVector ? ownVector : (shared ? std::get_if<Vector4>(shared) : nullptr)) {
         instance = *vector;
     }
     if (block.IsEmpty() || (own && block.Count() == 1)) {
