@@ -67,6 +67,14 @@ TEST_F(GraphicsTest, ASlicedPictureKeepsItsBorders) {
     }
     EXPECT_THAT(xs, testing::Contains(8.0f));
     EXPECT_THAT(xs, testing::Contains(292.0f));
+
+    // Filled half way, it keeps its rounded end.
+    Image& image = *GameObject::Find("Canvas/Panel")->GetComponent<Image>();
+    image.SetFill(FillMethod::Horizontal, FillOrigin::Left);
+    image.SetFillAmount(0.5f);
+    RunFrames();
+    EXPECT_EQ(OnlyList().indices.size(), 9u * 6);
+    EXPECT_NEAR(CoveredArea(OnlyList()), 150 * 100, 0.5);
 }
 
 TEST_F(GraphicsTest, APageOfMixedGraphicsIsOneBatchAndOnlyChangesRebuildIt) {
