@@ -13,7 +13,9 @@ int main(int argc, char** argv) {
         std::fputc('\n', stream);
         return exit->exitCode;
     }
-    // Nothing on the screen can be found by name yet, and nothing is drawn, so those services are left empty.
-    const app::AppServices services{.queueInput = engine::QueueInput};
+    // Nothing on the screen can be found by name yet, so replays cannot look for widgets.
+    const app::AppServices services{.queueInput = engine::QueueInput,
+                                    .lastFrameStats = engine::LastFrameStats,
+                                    .saveScreenshot = engine::SaveScreenshot};
     return app::RunGame(std::get<app::AppOptions>(parsed), services);
 }
