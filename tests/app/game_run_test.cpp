@@ -1,7 +1,9 @@
 #include "app/game_run.h"
 #include "engine/input/input_event.h"
+#include "engine/input/widget_locator.h"
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
+#include "engine_api/canvas/events/event_handlers.h"
 #include "engine_api/input/input.h"
 #include "engine_api/math/random.h"
 #include "engine_api/objects/behaviour.h"
@@ -64,6 +66,14 @@ private:
     }
 };
 SITEWORK_COMPONENT(Listener);
+
+/// Notes the clicks on its widget.
+class ClickCounter : public Behaviour, public IPointerClickHandler {
+public:
+    static inline int clicks = 0;
+    void OnPointerClick(PointerEventData&) override { ++clicks; }
+};
+SITEWORK_COMPONENT(ClickCounter);
 
 class GameRunTest : public testing::Test {
 protected:
@@ -186,6 +196,18 @@ TEST_F(GameRunTest, AReplayReachesTheGameAsTheDevicesDo) {
     WriteReplay("wait 100ms\nkey Escape\naxis Horizontal 1 50ms\nwait 100ms");
     ASSERT_EQ(Run(), kExitSuccess);
     EXPECT_THAT(Listener::heard, ElementsAre("back in frame 4", "right in frame 6", "right in frame 7"));
+
+    services.widgetLocator = [] { return &engine::InterfaceWidgets(); };
+    WriteStartupScene(R"(  - name: Menu
+    RectTransform: {}
+    Canvas: {}
+    children: [{name: Play, RectTransform: {size: [200, 80]}, Image: {}, ClickCounter: {}}]
+)");
+    WriteReplay("wait widget Menu/Play\npress Play\nhold Play 1s\nwait text Nothing 1s");
+    EXPECT_EQ(Run(), kExitFailure);
+    EXPECT_EQ(ClickCounter::clicks, 2);
+    EXPECT_THAT(errors,
+                ElementsAre(testing::EndsWith("run.replay:4: waited 1 s for the text 'Nothing', and it did not come")));
 }
 
 /// The width and height that a PNG file's header gives.
