@@ -145,6 +145,19 @@ TEST_F(GameRunTest, AMissingOrBrokenStartupSceneGivesOneMessageAndFails) {
     }
 }
 
+TEST_F(GameRunTest, WithoutADisplayTheGameSaysHowToRunWithoutAWindow) {
+    WriteStartupScene("  - {name: Yard}\n");
+    options.headless = false;
+    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    unsetenv("DISPLAY");
+    setenv("WAYLAND_DISPLAY", "", 1);
+    EXPECT_EQ(Run(), kExitFailure);
+    EXPECT_THAT(errors, ElementsAre(AllOf(HasSubstr("there is no display"), testing::EndsWith("--headless"))));
+    if (!display.empty()) {
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+}
+
 TEST_F(GameRunTest, TheSameSeedGivesTheSameStateAndTheReportSaysHowTheRunWent) {
     WriteStartupScene("  - {name: Digger, Wanderer: {}}\n");
     options.frames = 20;
