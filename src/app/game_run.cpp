@@ -10,6 +10,7 @@
 #include "engine_api/system/application.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 
 namespace sitework::app {
@@ -37,6 +38,16 @@ engine::EngineSettings EngineSettingsFor(const AppOptions& options) {
             .extraContentDirectories = options.extraContentDirectories};
 }
 
+/// Before the sound device and the libraries of the desktop are woken, which have much to say without one.
+void RequireDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+        throw engine::WindowError("there is no display to open a window on. Start the game from a desktop, or run it "
+                                  "without a window: --headless");
+    }
+}
+
 void LoadStartupScene() {
     const std::string file = std::string(kStartupScene) + engine::kSceneSuffix;
     if (!engine::ResourceStore::Get().FindFile(file)) {
@@ -55,6 +66,9 @@ public:
         std::optional<ReplayRunner> replay;
         if (!options.replay.empty()) {
             replay.emplace(ReplayScript::Load(options.replay), services);
+        }
+        if (!options.headless) {
+            RequireDisplay();
         }
         engine::Engine engine(EngineSettingsFor(options));
         std::optional<engine::DevicePump> devices;
