@@ -73,6 +73,14 @@ TEST_F(LocalizationManagerTest, LooksUpTextsAndMarksWhatIsMissing) {
     EXPECT_EQ(Localization::GetText(text::kCancel), "[Cancel has no de text]");
     EXPECT_EQ(Preferences::GetString(LocalizationManager::kLanguagePreference), "de");
 
+    LocalizationManager::LoadTextsForLanguageName("en-US");
+    EXPECT_EQ(Localization::GetText(text::kOk), "Gut") << "the stored language holds";
+    Preferences::DeleteKey(LocalizationManager::kLanguagePreference);
+    LocalizationManager::LoadTextsForLanguageName("fr-FR");
+    EXPECT_EQ(Localization::GetText(text::kOk), "OK");
+    LocalizationManager::LoadTextsForLanguageName("de-AT");
+    EXPECT_EQ(Localization::GetText(text::kOk), "Gut");
+
     LocalizationManager::SetFallbackAllowed(true);
     EXPECT_EQ(Localization::GetText(text::kCancel), Localization::GetText(text::kTextUnavailable));
     EXPECT_EQ(Localization::GetText(text::kTextUnavailable), "[TextUnavailable has no de text]")
