@@ -2,6 +2,7 @@
 #pragma once
 
 namespace sitework {
+class Rigidbody;
 class WheelCollider;
 }
 
@@ -10,7 +11,8 @@ namespace sitework::engine {
 class Suspension {
 public:
     /// Casts the wheel's ray, pushes its body off the ground and keeps the hit for `GetGroundHit`.
-    static void Step(WheelCollider& wheel, float seconds);
+    /// `body` is the wheel's attached body, or null.
+    static void Step(WheelCollider& wheel, const Rigidbody* body, float seconds);
     static float SprungMass(const WheelCollider& wheel);
     static void Clear(WheelCollider& wheel);
 };

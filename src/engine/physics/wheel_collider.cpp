@@ -42,6 +42,11 @@ void WheelCollider::OnEnable() {
     engine::PhysicsSystem::Get().Add(*this);
 }
 
+void WheelCollider::OnParentChanged() {
+    engine::PhysicsSystem::Get().Remove(*this);
+    engine::PhysicsSystem::Get().Add(*this);
+}
+
 void WheelCollider::OnDisable() {
     engine::PhysicsSystem::Get().Remove(*this);
     engine::Suspension::Clear(*this);
