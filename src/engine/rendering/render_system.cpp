@@ -589,6 +589,10 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
     gpu.Draw(in.events[1]);
     gpu.Draw(in.events[2]);
     gpu.SetReplacementShader(nullptr);
+    if (renderObjectCallback) {
+        renderObjectCallback(camera);
+        gpu.Reset();
+    }
     DrawWorldCanvases(camera);
     glDisable(GL_SCISSOR_TEST);
     glFrontFace(GL_CW);
@@ -700,20 +704,27 @@ void RenderSystem::DrawNow(const Mesh& mesh, const Matrix4x4& matrix, int subMes
     if (!current || !passMaterial || !submitter || mesh.VertexCount() == 0) {
         return;
     }
-    const DrawItem item{.mesh = &mesh,
-                        .material = passMaterial,
-                        .matrix = matrix,
-                        .subMesh = std::clamp(subMesh, 0, mesh.SubMeshCount() - 1)};
+    static const MaterialPropertyBlock kNoValues;
+    DrawItem item{.mesh = &mesh,
+                  .material = passMaterial,
+                  .matrix = matrix,
+                  .subMesh = std::clamp(subMesh, 0, mesh.SubMeshCount() - 1)};
+    SplitInstance(*passMaterial, kNoValues, item.instance);
     stats.drawCalls += 1;
     stats.triangles += static_cast<int>(mesh.Triangles(item.subMesh).size() / 3);
     submitter->DrawImmediately(item);
 }
 
 void RenderSystem::DrawViewportQuadNow(const Rect& area) {
-    const Matrix4x4 placement =
-        Matrix4x4::TRS({area.x, area.y, 0}, Quaternion::Identity(), {area.width, area.height, 1});
-    // The quad's corners run over the viewport; a shader that wants them as clip space reads its uv.
-    DrawNow(*skyQuad, placement, 0);
+    if (!current || !submitter) {
+        return;
+    }
+    // For this one draw, the view is the viewport itself: (0, 0) at the bottom left, (1, 1) at the top right.
+    FrameUniforms viewport = pass->frame;
+    viewport.viewProjection = Matrix4x4::Ortho(0, 1, 0, 1, -1, 1);
+    submitter->SetFrame(viewport);
+    DrawNow(*skyQuad, Matrix4x4::TRS({area.x, area.y, 0}, Quaternion::Identity(), {area.width, area.height, 1}), 0);
+    submitter->SetFrame(pass->frame);
 }
 
 std::shared_ptr<Texture2D> RenderSystem::CaptureScreen() {
