@@ -46,6 +46,20 @@ double ThreadSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+/// Adds the processor time of its scope to `total`: the time that the main thread spends in the graphics driver,
+/// which on a software device is the device's own work.
+class DeviceTime {
+public:
+    explicit DeviceTime(double& total) : total(total), start(ThreadSeconds()) {}
+    ~DeviceTime() { total += ThreadSeconds() - start; }
+    DeviceTime(const DeviceTime&) = delete;
+    DeviceTime& operator=(const DeviceTime&) = delete;
+
+private:
+    double& total;
+    double start;
+};
+
 Vector4 Linear(const Color& color, float scale = 1, float w = 1) {
     return {color.r * color.r * scale, color.g * color.g * scale, color.b * color.b * scale, w};
 }
@@ -164,7 +178,6 @@ void RenderSystem::BeginFrame() {
 }
 
 void RenderSystem::Render() {
-    const double start = ThreadSeconds();
     stats = {};
     for (CullingGroup* group : SceneRegistry::Get().cullingGroups) {
         group->Evaluate();
@@ -174,12 +187,12 @@ void RenderSystem::Render() {
     }
     DrawFrame(DrawsOnDevice());
     queuesShown = true;
-    stats.glSeconds = ThreadSeconds() - start;
     lastStats = stats;
 }
 
 void RenderSystem::EndFrame() {
     if (DrawsOnDevice() && targets) {
+        const DeviceTime time(lastStats.glSeconds);
         targets->PresentTo(Window::DrawableSize());
         Window::Swap();
     }
@@ -187,6 +200,7 @@ void RenderSystem::EndFrame() {
 
 void RenderSystem::DrawFrame(bool onDevice) {
     if (onDevice) {
+        const DeviceTime time(stats.glSeconds);
         PrepareDevice();
         const QualitySettings& quality = QualitySettings::Current();
         const Resolution screen = Screen::CurrentResolution();
@@ -223,6 +237,7 @@ void RenderSystem::DrawFrame(bool onDevice) {
     }
 
     if (onDevice) {
+        const DeviceTime time(stats.glSeconds);
         targets->ResolveScene();
         DrawOverlays();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -262,6 +277,7 @@ void RenderSystem::DrawCamera(Camera& camera, bool onDevice, int cubeFace) {
     current = camera;
     PrepareCamera(camera, *pass, cubeFace);
     if (onDevice) {
+        const DeviceTime time(stats.glSeconds);
         SubmitCamera(camera, *pass, cubeFace);
     }
     current = nullptr;
