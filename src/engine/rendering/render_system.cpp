@@ -46,6 +46,20 @@ double ThreadSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+/// Adds the processor time of its scope to `total`: the time that the main thread spends in the graphics driver,
+/// which on a software device is the device's own work.
+class DeviceTime {
+public:
+    explicit DeviceTime(double& total) : total(total), start(ThreadSeconds()) {}
+    ~DeviceTime() { total += ThreadSeconds() - start; }
+    DeviceTime(const DeviceTime&) = delete;
+    DeviceTime& operator=(const DeviceTime&) = delete;
+
+private:
+    double& total;
+    double start;
+};
+
 Vector4 Linear(const Color& color, float scale = 1, float w = 1) {
     return {color.r * color.r * scale, color.g * color.g * scale, color.b * color.b * scale, w};
 }
@@ -164,7 +178,6 @@ void RenderSystem::BeginFrame() {
 }
 
 void RenderSystem::Render() {
-    const double start = ThreadSeconds();
     stats = {};
     for (CullingGroup* group : SceneRegistry::Get().cullingGroups) {
         group->Evaluate();
@@ -174,12 +187,12 @@ void RenderSystem::Render() {
     }
     DrawFrame(DrawsOnDevice());
     queuesShown = true;
-    stats.glSeconds = ThreadSeconds() - start;
     lastStats = stats;
 }
 
 void RenderSystem::EndFrame() {
     if (DrawsOnDevice() && targets) {
+        const DeviceTime time(lastStats.glSeconds);
         targets->PresentTo(Window::DrawableSize());
         Window::Swap();
     }
@@ -187,6 +200,7 @@ void RenderSystem::EndFrame() {
 
 void RenderSystem::DrawFrame(bool onDevice) {
     if (onDevice) {
+        const DeviceTime time(stats.glSeconds);
         PrepareDevice();
         const QualitySettings& quality = QualitySettings::Current();
         const Resolution screen = Screen::CurrentResolution();
@@ -223,6 +237,7 @@ void RenderSystem::DrawFrame(bool onDevice) {
     }
 
     if (onDevice) {
+        const DeviceTime time(stats.glSeconds);
         targets->ResolveScene();
         DrawOverlays();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -262,6 +277,7 @@ void RenderSystem::DrawCamera(Camera& camera, bool onDevice, int cubeFace) {
     current = camera;
     PrepareCamera(camera, *pass, cubeFace);
     if (onDevice) {
+        const DeviceTime time(stats.glSeconds);
         SubmitCamera(camera, *pass, cubeFace);
     }
     current = nullptr;
@@ -589,6 +605,10 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
     gpu.Draw(in.events[1]);
     gpu.Draw(in.events[2]);
     gpu.SetReplacementShader(nullptr);
+    if (renderObjectCallback) {
+        renderObjectCallback(camera);
+        gpu.Reset();
+    }
     DrawWorldCanvases(camera);
     glDisable(GL_SCISSOR_TEST);
     glFrontFace(GL_CW);
@@ -700,20 +720,27 @@ void RenderSystem::DrawNow(const Mesh& mesh, const Matrix4x4& matrix, int subMes
     if (!current || !passMaterial || !submitter || mesh.VertexCount() == 0) {
         return;
     }
-    const DrawItem item{.mesh = &mesh,
-                        .material = passMaterial,
-                        .matrix = matrix,
-                        .subMesh = std::clamp(subMesh, 0, mesh.SubMeshCount() - 1)};
+    static const MaterialPropertyBlock kNoValues;
+    DrawItem item{.mesh = &mesh,
+                  .material = passMaterial,
+                  .matrix = matrix,
+                  .subMesh = std::clamp(subMesh, 0, mesh.SubMeshCount() - 1)};
+    SplitInstance(*passMaterial, kNoValues, item.instance);
     stats.drawCalls += 1;
     stats.triangles += static_cast<int>(mesh.Triangles(item.subMesh).size() / 3);
     submitter->DrawImmediately(item);
 }
 
 void RenderSystem::DrawViewportQuadNow(const Rect& area) {
-    const Matrix4x4 placement =
-        Matrix4x4::TRS({area.x, area.y, 0}, Quaternion::Identity(), {area.width, area.height, 1});
-    // The quad's corners run over the viewport; a shader that wants them as clip space reads its uv.
-    DrawNow(*skyQuad, placement, 0);
+    if (!current || !submitter) {
+        return;
+    }
+    // For this one draw, the view is the viewport itself: (0, 0) at the bottom left, (1, 1) at the top right.
+    FrameUniforms viewport = pass->frame;
+    viewport.viewProjection = Matrix4x4::Ortho(0, 1, 0, 1, -1, 1);
+    submitter->SetFrame(viewport);
+    DrawNow(*skyQuad, Matrix4x4::TRS({area.x, area.y, 0}, Quaternion::Identity(), {area.width, area.height, 1}), 0);
+    submitter->SetFrame(pass->frame);
 }
 
 std::shared_ptr<Texture2D> RenderSystem::CaptureScreen() {

@@ -13,6 +13,7 @@
 #include "engine_api/objects/ref.h"
 #include "engine_api/rendering/shadow_casting_mode.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,10 @@ public:
     void QueueWorldCanvas(std::shared_ptr<const CanvasDrawList> list, const Matrix4x4& toWorld, int layer, int order);
     /// A line in world space, drawn unlit until `untilTime` of scaled time, and for one frame at least.
     void AddDebugLine(const Vector3& from, const Vector3& to, const Color& color, float untilTime);
+
+    /// Called while each camera draws, after its scene and before its overlays: the place where components that draw
+    /// by hand (`Material::SetPass`, then `Graphics::DrawMeshNow`) are sent their render message.
+    void SetRenderObjectCallback(std::function<void(Camera&)> callback) { renderObjectCallback = std::move(callback); }
 
     /// For `Material::SetPass` and `Graphics::DrawMeshNow`.
     void SetPass(const Material& material);
@@ -136,6 +141,7 @@ private:
     std::shared_ptr<Material> debugMaterial;
     std::shared_ptr<Material> shadowCaster;
     const Material* passMaterial = nullptr;
+    std::function<void(Camera&)> renderObjectCallback;
 
     Ref<Camera> current;
     FrameStats stats;
