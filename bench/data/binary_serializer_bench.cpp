@@ -1,4 +1,5 @@
 #include "data/serializer/binary_serializer.h"
+#include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
 
 #include <benchmark/benchmark.h>
@@ -67,6 +68,44 @@ void ReadRecords(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(ReadRecords);
+
+/// A record of plain values, as most saved parts are: nothing in it needs memory of its own.
+struct PoseRecord {
+    std::int32_t id = 0;
+    Vector3 position;
+    Quaternion rotation;
+    float condition = 0;
+    double money = 0;
+
+    void Write(BinaryWriter& writer) const {
+        writer.WriteInt32(id);
+        writer.WriteVector3(position);
+        writer.WriteQuaternion(rotation);
+        writer.WriteSingle(condition);
+        writer.WriteDouble(money);
+    }
+
+    void Read(BinaryReader& reader) {
+        id = reader.ReadInt32();
+        position = reader.ReadVector3();
+        rotation = reader.ReadQuaternion();
+        condition = reader.ReadSingle();
+        money = reader.ReadDouble();
+    }
+};
+
+void ReadPlainRecords(benchmark::State& state) {
+    std::vector<PoseRecord> records(20'000);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i] = {static_cast<std::int32_t>(i), {1, 2, 3}, {0, 0, 0, 1}, 0.5f, 1e6};
+    }
+    const Bytes bytes = BinarySerializer::ToBytes(records);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BinarySerializer::Deserialize<std::vector<PoseRecord>>(bytes));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(ReadPlainRecords);
 
 } // namespace
 } // namespace sitework

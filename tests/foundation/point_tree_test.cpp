@@ -191,6 +191,11 @@ TEST(PointTreeTest, AnEmptyTreeFindsNothing) {
     NearestPointSearch<int> search = tree.SearchNearest(Point{0, 0, 0}, 3, -1);
     EXPECT_FALSE(search.Advance());
     EXPECT_EQ(search.Current(), 0);
+
+    // A found value of 0 is told apart from none.
+    tree.Insert(Point{1, 1, 1}, 0);
+    EXPECT_EQ(tree.FindNearestValue(Point{0, 0, 0}, -1), 0);
+    EXPECT_EQ(tree.FindNearestValue(Point{0, 0, 0}, 1), std::nullopt);
 }
 
 TEST(PointTreeTest, RefusesPointsOfAnotherDimension) {

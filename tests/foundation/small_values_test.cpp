@@ -1,7 +1,9 @@
 #include "foundation/math/int_point3.h"
 #include "foundation/math/int_point_text.h"
+#include "foundation/math/int_value_pair.h"
 #include "foundation/math/point_tolerance.h"
 #include "foundation/math/primes.h"
+#include "foundation/math/vector_pair_record.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,13 @@ TEST(IntPoint3Test, ComparesAndHashesByItsNumbers) {
 TEST(IntPointTextTest, WritesBothNumbersInDecimal) {
     EXPECT_EQ(ToText(IntPoint{0, 0}), "(0, 0)");
     EXPECT_EQ(ToText(IntPoint{-3, 12}), "(-3, 12)");
+}
+
+TEST(PairRecordsTest, HoldWhatTheyAreGiven) {
+    constexpr IntValuePair pair{3, -4};
+    static_assert(pair.first == 3 && pair.second == -4);
+    constexpr VectorPairRecord record(2.5f);
+    static_assert(record.Value() == 2.5f && !record.flag);
 }
 
 TEST(PointToleranceTest, BoundsAreInclusive) {

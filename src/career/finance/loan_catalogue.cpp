@@ -1,6 +1,8 @@
 #include "career/finance/loan_catalogue.h"
 
 #include "career/finance/finance_clock.h"
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
 #include "engine_api/system/engine_static.h"
 
 #include <memory>
@@ -21,6 +23,10 @@ LoanCatalogue::LoanCatalogue()
 
 LoanCatalogue& LoanCatalogue::Get() {
     return holder->catalogue;
+}
+
+std::array<LoanOffer, 3>& LoanCatalogue::GetOffers() {
+    return GetOffers(SaveSlotManager::GetCurrentSlot() == 0 ? 0 : SaveSlotManager::GetCurrentGameState().GetLevel());
 }
 
 std::array<LoanOffer, 3>& LoanCatalogue::GetOffers(std::int32_t playerLevel) {

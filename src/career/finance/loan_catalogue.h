@@ -13,7 +13,9 @@ class LoanCatalogue {
 public:
     static LoanCatalogue& Get();
 
-    /// The offers in order, their states refreshed for `playerLevel`.
+    /// The offers in order, their states refreshed for the current profile's level.
+    std::array<LoanOffer, 3>& GetOffers();
+    /// The same for a given level.
     std::array<LoanOffer, 3>& GetOffers(std::int32_t playerLevel);
     /// Null for a key that no offer has.
     LoanOffer* FindOffer(std::string_view key);

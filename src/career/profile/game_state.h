@@ -71,6 +71,31 @@ public:
     void AddMachineCounterA(std::int32_t type, std::int32_t amount) { GetMachineTypeStats(type).counterA += amount; }
     void AddMachineCounterB(std::int32_t type, std::int32_t amount) { GetMachineTypeStats(type).counterB += amount; }
     void AddMachineCounterC(std::int32_t type, std::int32_t amount) { GetMachineTypeStats(type).counterC += amount; }
+    void RecordMissionResult(const std::string& mission, float value) {
+        data.statistics.RecordMissionResult(mission, value);
+    }
+    void RecordStageResult(const std::string& mission, const std::string& stage, float value) {
+        data.statistics.RecordStageResult(mission, stage, value);
+    }
+    void RecordObjectiveResult(const std::string& mission, const std::string& stage, const std::string& objective,
+                               std::int32_t kind, float value) {
+        data.statistics.RecordObjectiveResult(mission, stage, objective, kind, value);
+    }
+    void RecordMissionFailure(const std::string& mission) { data.statistics.RecordMissionFailure(mission); }
+    void RecordStageFailure(const std::string& mission, const std::string& stage) {
+        data.statistics.RecordStageFailure(mission, stage);
+    }
+    void RecordObjectiveFailure(const std::string& mission, const std::string& stage, const std::string& objective) {
+        data.statistics.RecordObjectiveFailure(mission, stage, objective);
+    }
+    MissionStats& EnsureMissionStats(const std::string& mission) { return data.statistics.EnsureMission(mission); }
+    StageStats& EnsureStageStats(const std::string& mission, const std::string& stage) {
+        return data.statistics.EnsureStage(mission, stage);
+    }
+    ObjectiveStats& EnsureObjectiveStats(const std::string& mission, const std::string& stage,
+                                         const std::string& objective) {
+        return data.statistics.EnsureObjective(mission, stage, objective);
+    }
     PlayerStatistics& GetStatistics() { return data.statistics; }
     const PlayerStatistics& GetStatistics() const { return data.statistics; }
     bool HasCompletedMission(const std::string& name) const { return data.statistics.HasCompletedMission(name); }

@@ -73,9 +73,13 @@ void PlayerLevelConfig::DescribeFields(FieldTable<PlayerLevelConfig>& fields) {
 }
 SITEWORK_COMPONENT(PlayerLevelConfig);
 
-Routine PlayerLevelConfig::OnInitialize() {
+Routine PlayerLevelConfig::ValidateRoutine() {
     settings.Validate();
     co_await NextFrame();
+}
+
+Routine PlayerLevelConfig::OnInitialize() {
+    co_await ValidateRoutine();
 }
 
 } // namespace sitework

@@ -26,8 +26,10 @@ public:
 
     static void DescribeFields(FieldTable<PlayerLevelConfig>& fields);
 
-protected:
     /// Checks the table against the levels, then yields once.
+    Routine ValidateRoutine();
+
+protected:
     Routine OnInitialize() override;
 };
 

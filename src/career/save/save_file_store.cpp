@@ -34,7 +34,8 @@ std::optional<GameState> DecodeProfile(SaveDocument& document, const std::string
             Log::Warning("{} holds no profile", what);
         }
         return profile;
-    } catch (const FormatError& error) {
+    } catch (const std::exception& error) {
+        // Whatever stops the profile from being read makes the file unusable as a save.
         Log::Warning("{} is damaged: {}", what, error.what());
     }
     return std::nullopt;
@@ -44,7 +45,7 @@ std::optional<GameState> DecodeBytes(ByteSpan bytes, const std::string& what) {
     SaveDocument document;
     try {
         document.Load(std::make_shared<MemoryStream>(Bytes(bytes.begin(), bytes.end())));
-    } catch (const FormatError& error) {
+    } catch (const std::exception& error) {
         Log::Warning("{} is damaged: {}", what, error.what());
         return std::nullopt;
     }
@@ -120,6 +121,18 @@ GameState SaveFileStore::ReadSlotGameState(int slot, SlotRecovery* recovery) {
 
 GameState SaveFileStore::ReadCurrentSlotGameState(SlotRecovery* recovery) {
     return ReadSlotGameState(SaveSlotManager::GetCurrentSlot(), recovery);
+}
+
+std::vector<GameState> SaveFileStore::ReadAllSlotGameStates(std::vector<SlotRecovery>* recoveries) {
+    std::vector<GameState> profiles;
+    for (int slot = 1; slot <= SaveSlotManager::kSlotCount; ++slot) {
+        SlotRecovery recovery = SlotRecovery::None;
+        profiles.push_back(ReadSlotGameState(slot, &recovery));
+        if (recoveries) {
+            recoveries->push_back(recovery);
+        }
+    }
+    return profiles;
 }
 
 bool SaveFileStore::OpenCurrent(SaveDocument& document) {
@@ -229,6 +242,10 @@ SaveResult SaveFileStore::TrySaveGame() {
 
 int SaveFileStore::GetBackupCounter() {
     return SaveBackups::GetCounter(SaveSlotManager::GetCurrentSlot());
+}
+
+std::string SaveFileStore::GetBackupCounterKey() {
+    return SaveBackups::CounterKey(SaveSlotManager::GetCurrentSlot());
 }
 
 void SaveFileStore::SetBackupCounter(int counter) {

@@ -39,6 +39,8 @@ public:
     /// without one the slot starts a new company. Nothing is deleted on the way.
     static GameState ReadSlotGameState(int slot, SlotRecovery* recovery = nullptr);
     static GameState ReadCurrentSlotGameState(SlotRecovery* recovery = nullptr);
+    /// Slots 1, 2 and 3, with what reading each had to do.
+    static std::vector<GameState> ReadAllSlotGameStates(std::vector<SlotRecovery>* recoveries = nullptr);
 
     /// Every entry of a section of the current slot; none when the slot has no save.
     template <class T>
@@ -72,7 +74,12 @@ public:
     static int GetBackupCounter();
     static void SetBackupCounter(int counter);
     static void AdvanceBackupCounter();
+    static std::string GetBackupCounterKey();
+    /// Oldest first.
     static std::vector<BackupEntry> ListBackups(int slot);
+    static bool CompareBackupsByTime(const BackupEntry& a, const BackupEntry& b) {
+        return BackupEntry::CompareByTime(a, b);
+    }
 
     static SaveFileStoreEvents& Events();
 

@@ -47,7 +47,7 @@ void SaveSlotManager::RefreshSlots() {
     std::string summary;
     for (const GameState& profile : state->profiles) {
         if (profile.slotAtSave != 0) {
-            summary += fmt::format(" [{}: slot {}, version {}.{}]", profile.note, profile.slotAtSave,
+            summary += fmt::format(" [{}: slot {}, version {}.{}]", profile.name, profile.slotAtSave,
                                    profile.GetSaveVersion().major, profile.GetSaveVersion().minor);
         }
     }
@@ -57,9 +57,11 @@ void SaveSlotManager::RefreshSlots() {
 }
 
 void SaveSlotManager::LoadSlotStates() {
-    for (int slot = 1; slot <= kSlotCount; ++slot) {
-        const std::size_t index = IndexOf(slot);
-        state->profiles[index] = SaveFileStore::ReadSlotGameState(slot, &state->recoveries[index]);
+    std::vector<SlotRecovery> recoveries;
+    std::vector<GameState> profiles = SaveFileStore::ReadAllSlotGameStates(&recoveries);
+    for (std::size_t index = 0; index < profiles.size(); ++index) {
+        state->profiles[index] = std::move(profiles[index]);
+        state->recoveries[index] = recoveries[index];
     }
 }
 

@@ -129,7 +129,9 @@ float AppConfig::GetScreenDiagonal() {
 void AppConfig::ApplyScreen(int widthPixels, int heightPixels, float dotsPerInch) {
     // A screen that reports no density has no size in inches; it keeps the large layout.
     if (dotsPerInch > 0.0f) {
-        const std::int32_t squares = widthPixels * widthPixels + heightPixels * heightPixels;
+        // Formed as 32 bits, as the layout has always been chosen; no real screen comes near the limit.
+        const auto squares = static_cast<std::int32_t>(static_cast<std::int64_t>(widthPixels) * widthPixels +
+                                                       static_cast<std::int64_t>(heightPixels) * heightPixels);
         state->screenDiagonal = std::sqrt(static_cast<float>(squares)) / dotsPerInch;
         if (state->screenDiagonal <= kSmallScreenInches) {
             state->smallScreen = true;

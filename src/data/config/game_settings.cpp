@@ -42,6 +42,7 @@ struct SettingsState {
     PresetValues values = kPresets[0];
     std::int32_t resolutionLevel = 0;
     Event<GraphicsSetting> changed;
+    Event<std::int32_t> presetChanged;
 };
 
 EngineStatic<SettingsState> state;
@@ -94,6 +95,7 @@ void GameSettings::SetQualityPreset(std::int32_t preset) {
         SetRealtimeReflections(values.realtimeReflections);
     }
     Notify(GraphicsSetting::QualityPreset);
+    state->presetChanged.Raise(preset);
 }
 
 void GameSettings::LoadFromPrefs() {
@@ -199,6 +201,10 @@ void GameSettings::SetResolutionLevel(std::int32_t level) {
     state->resolutionLevel = level;
     Notify(GraphicsSetting::ResolutionLevel);
     Preferences::SetInt(kResolutionKey, level);
+}
+
+Event<std::int32_t>& GameSettings::QualityPresetChanged() {
+    return state->presetChanged;
 }
 
 Subscription GameSettings::Subscribe(Event<GraphicsSetting>::Listener listener) {

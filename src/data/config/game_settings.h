@@ -68,6 +68,8 @@ public:
     static void SetResolutionLevel(std::int32_t level);
 
     static Subscription Subscribe(Event<GraphicsSetting>::Listener listener);
+    /// Raised with the preset number at the end of every applied preset.
+    static Event<std::int32_t>& QualityPresetChanged();
 };
 
 } // namespace sitework

@@ -34,6 +34,10 @@ public:
     static constexpr std::string_view kCountSuffix = ".Count";
     static constexpr char kElementSeparator = '.';
 
+    /// Text, whole numbers, numbers and flags; lists of them are stored element by element.
+    template <class T>
+    static constexpr bool IsSupportedType = IniScalar<T>;
+
     /// The shared file, opened in the data folder on first use.
     static IniFile& GetFile();
     /// Puts another file in its place, for tools and tests.

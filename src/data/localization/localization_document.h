@@ -18,6 +18,7 @@ public:
 
     /// None when it is missing or no date.
     std::optional<DateTime> CreationDate() const;
+    bool HasCreationDate() const { return dateSection.Count() > 0; }
 
     /// In the order of the columns.
     std::vector<std::string> CultureNames() const;

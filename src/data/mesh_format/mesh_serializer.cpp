@@ -236,7 +236,9 @@ std::shared_ptr<Mesh> MeshSerializer::CreateMesh(const MeshData& data) {
 std::vector<int> MeshSerializer::ReadRawInts(BinaryReader& reader, std::size_t count) {
     const ByteSpan bytes = reader.ReadBytes(count * sizeof(std::int32_t));
     std::vector<int> values(count);
-    std::memcpy(values.data(), bytes.data(), bytes.size());
+    if (count > 0) { // an empty block may have no address
+        std::memcpy(values.data(), bytes.data(), bytes.size());
+    }
     return values;
 }
 

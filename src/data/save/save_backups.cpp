@@ -21,10 +21,13 @@ std::string SaveBackups::CounterKey(int slot) {
 
 int SaveBackups::GetCounter(int slot) {
     const std::string key = CounterKey(slot);
-    if (!Preferences::HasKey(key)) {
+    const int counter = Preferences::GetInt(key, -1);
+    if (counter < 0 || counter >= kCount) {
+        // Missing, or changed by hand: the rotation starts again at the first backup.
         Preferences::SetInt(key, 0);
+        return 0;
     }
-    return Preferences::GetInt(key);
+    return counter;
 }
 
 void SaveBackups::SetCounter(int slot, int counter) {

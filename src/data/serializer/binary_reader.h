@@ -137,6 +137,17 @@ T BinaryReader::ReadObject() {
 template <class T>
 T BinaryReader::ReadList() {
     T list;
+    using Element = typename T::value_type;
+    if constexpr (std::is_same_v<T, std::vector<Element>> && std::is_arithmetic_v<Element> &&
+                  !std::is_same_v<Element, bool>) {
+        // Numbers lie in the data as they lie in memory, so a list of them is one copy.
+        const std::size_t count = ReadLength(sizeof(Element));
+        list.resize(count);
+        if (count > 0) {
+            std::memcpy(list.data(), ReadBytes(count * sizeof(Element)).data(), count * sizeof(Element));
+        }
+        return list;
+    }
     const std::size_t count = ReadLength();
     if constexpr (requires { list.reserve(count); }) {
         list.reserve(count); // bounded by the bytes that are left

@@ -161,8 +161,10 @@ void CanvasEvents::ProcessKeys() {
     if (!selected) {
         return;
     }
+    // Keys that a text field read in this frame are its own, also the Return that ends the edit.
+    const bool typing = Input::IsTextEntryActive();
     Execute(selected, &IUpdateSelectedHandler::OnUpdateSelected);
-    if (Input::IsTextEntryActive() || !selected) {
+    if (typing || Input::IsTextEntryActive() || !selected) {
         return;
     }
     if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)) {

@@ -9,6 +9,7 @@
 #include "engine_api/canvas/graphic.h"
 #include "engine_api/canvas/mask.h"
 #include "engine_api/canvas/sprite.h"
+#include "engine_api/canvas/text_mesh.h"
 #include "engine_api/rendering/texture2d.h"
 
 namespace sitework::engine {
@@ -153,6 +154,14 @@ void CanvasSystem::Unregister(Canvas& canvas) {
     std::erase(canvases, Ref<Canvas>(&canvas));
 }
 
+void CanvasSystem::Register(TextMesh& text) {
+    textMeshes.push_back(&text);
+}
+
+void CanvasSystem::Unregister(TextMesh& text) {
+    std::erase(textMeshes, Ref<TextMesh>(&text));
+}
+
 void CanvasSystem::BeforeUpdate() {
     UpdateLayout();
     events->Process();
@@ -183,6 +192,13 @@ void CanvasSystem::Prepare() {
 
 void CanvasSystem::AfterLateUpdate() {
     Prepare();
+    for (const Ref<TextMesh>& text : textMeshes) {
+        text->Prepare();
+    }
+    atlas.Upload();
+    for (const Ref<TextMesh>& text : textMeshes) {
+        text->Submit();
+    }
     submissions.clear();
     statistics.batches = 0;
     for (const Ref<Canvas>& canvas : canvases) {

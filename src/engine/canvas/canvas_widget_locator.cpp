@@ -144,7 +144,9 @@ WidgetPlace CanvasWidgetLocator::PlaceOf(const RectTransform& rect) {
         interactable = interactable && selectable->IsActiveAndEnabled() && selectable->IsInteractable();
     }
     const Ref<GameObject> hit = EventSystem::Raycast(place.center);
-    place.reachable = interactable && hit && hit->GetTransform().IsChildOf(rect);
+    // A press reaches it when what it lands on is the object, lies on it, or is the control that holds it.
+    place.reachable =
+        interactable && hit && (hit->GetTransform().IsChildOf(rect) || rect.IsChildOf(hit->GetTransform()));
     return place;
 }
 

@@ -151,7 +151,7 @@ void ReadShape(const ContentNode& node, const Affine2& outer, const Looks& inher
     }
     VectorShape shape;
     bool open = false;
-    const float rounding = node.Get("radius", 0.0f);
+    const auto rounding = [&] { return node.Get("radius", 0.0f); };
     if (const ContentNode* rect = node.Find("rect")) {
         const auto box = rect->As<Rect>();
         shape.path = Path::RoundedRectangle(box.Min(), box.Size(), ReadRadii(node.Find("radius")));
@@ -162,9 +162,9 @@ void ReadShape(const ContentNode& node, const Affine2& outer, const Looks& inher
         const auto values = ellipse->As<std::array<float, 4>>();
         shape.path = Path::Ellipse({values[0], values[1]}, {values[2], values[3]});
     } else if (const ContentNode* polygon = node.Find("polygon")) {
-        shape.path = Path::Through(ReadPoints(*polygon), true, rounding);
+        shape.path = Path::Through(ReadPoints(*polygon), true, rounding());
     } else if (const ContentNode* line = node.Find("line")) {
-        shape.path = Path::Through(ReadPoints(*line), false, rounding);
+        shape.path = Path::Through(ReadPoints(*line), false, rounding());
         open = true;
     } else if (const ContentNode* path = node.Find("path")) {
         try {

@@ -50,6 +50,9 @@ BodyNode& BodyNode::Of(const Rigidbody& body) {
 }
 
 BodyNode::~BodyNode() {
+    if (!PhysicsSystem::TryGet()) {
+        return; // the world is gone already, and there is nothing left to leave
+    }
     Leave();
     for (ColliderNode* collider : std::vector(colliders)) {
         collider->Detach();
@@ -357,6 +360,10 @@ Quaternion BodyNode::Rotation() const {
 }
 
 void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
+    if (!body->isActive() && !kinematicTarget) {
+        velocityBeforeStep = Vector3();
+        return;
+    }
     previousPosition = Position();
     previousRotation = Rotation();
     velocityBeforeStep = FromBullet(body->getLinearVelocity());
@@ -382,6 +389,9 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
 }
 
 void BodyNode::AfterStep() {
+    if (!body->isActive()) {
+        return;
+    }
     for (ColliderNode* collider : colliders) {
         collider->FollowBody();
     }

@@ -30,6 +30,9 @@ ColliderNode::ColliderNode(Collider& owner) : owner(owner) {
 }
 
 ColliderNode::~ColliderNode() {
+    if (!PhysicsSystem::TryGet()) {
+        return;
+    }
     LeaveStandalone();
     LeaveBody();
     PhysicsSystem::Get().RemoveCollider(*this);

@@ -112,8 +112,8 @@ std::unique_ptr<ColliderShape> ColliderShape::Heightfield(int columns, std::span
     const int rows = static_cast<int>(heights.size()) / columns;
     made->heights.assign(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(rows) * columns);
     const auto [low, high] = std::ranges::minmax(made->heights);
-    auto field = std::make_unique<btHeightfieldTerrainShape>(columns, rows, made->heights.data(), 1.0, low, high, 1,
-                                                             PHY_FLOAT, false);
+    const float* data = made->heights.data();
+    auto field = std::make_unique<btHeightfieldTerrainShape>(columns, rows, data, low, high, 1, false);
     field->setLocalScaling(btVector3(spacing * scale.x, scale.y, spacing * scale.z));
     // The solver centres the field on the middle of its heights.
     made->Finish(std::move(field), {0, (low + high) / 2 * scale.y, 0});

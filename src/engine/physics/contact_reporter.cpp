@@ -120,19 +120,35 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
             }
             const std::uint64_t key =
                 static_cast<std::uint64_t>(a->Slot()) << 32 | static_cast<std::uint32_t>(b->Slot());
-            auto found = std::ranges::find(current, key, &Pair::key);
-            if (found == current.end()) {
+            if (current.empty() || current.back().key != key) {
                 current.push_back({key, a->Slot(), b->Slot(), a->IsTrigger() || b->IsTrigger(), resting, {}});
-                found = current.end() - 1;
             }
-            found->resting = found->resting && resting;
-            if (!found->isTrigger) {
+            Pair& pair = current.back();
+            if (resting) {
+                break; // nobody hears of the points of a resting pair
+            }
+            if (!pair.isTrigger) {
                 const btVector3 at = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) / 2;
-                found->points.push_back({FromBullet(at), normal, static_cast<float>(point.getDistance())});
+                pair.points.push_back({FromBullet(at), normal, static_cast<float>(point.getDistance())});
             }
         }
     }
-    std::ranges::sort(current, {}, &Pair::key);
+    // One pair may come from several manifolds: merge them, in the order of their slots.
+    std::ranges::stable_sort(current, {}, &Pair::key);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        if (kept > 0 && current[kept - 1].key == current[i].key) {
+            Pair& into = current[kept - 1];
+            into.resting = into.resting && current[i].resting;
+            into.points.insert(into.points.end(), current[i].points.begin(), current[i].points.end());
+        } else {
+            if (kept != i) {
+                current[kept] = std::move(current[i]);
+            }
+            ++kept;
+        }
+    }
+    current.resize(kept);
 }
 
 void ContactReporter::Report(btDispatcher& dispatcher) {

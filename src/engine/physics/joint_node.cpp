@@ -25,6 +25,8 @@ constexpr double kRestingError = 1e-6;
 /// Bullet reads a limit whose low end lies above its high end as free.
 constexpr btScalar kFreeLow = 1;
 constexpr btScalar kFreeHigh = -1;
+/// An unlimited drive still needs a number that the solver can square.
+constexpr double kLargestForce = 1e15;
 
 double Wrap(double angle) {
     angle = std::fmod(angle + kPi, kTurn);
@@ -75,6 +77,9 @@ JointNode::JointNode(Joint& owner) : owner(owner) {
 }
 
 JointNode::~JointNode() {
+    if (!PhysicsSystem::TryGet()) {
+        return;
+    }
     Release();
     PhysicsSystem::Get().Remove(*this);
 }
@@ -154,7 +159,10 @@ bool JointNode::Build() {
     }
     constraint->calculateTransforms();
     for (int axis = 0; axis < 3; ++axis) {
-        angles[axis] = constraint->getAngle(axis) + (axis == 0 ? xCenter : 0);
+        angles[static_cast<std::size_t>(axis)] = -constraint->getAngle(axis) + (axis == 0 ? xCenter : 0);
+    }
+    for (int axis = 0; axis < 6; ++axis) {
+        previous[static_cast<std::size_t>(axis)] = Measure(axis);
     }
     own->Body().activate(true);
     return true;
@@ -169,7 +177,7 @@ double JointNode::Coordinate(int axis) const {
     if (!constraint) {
         return 0;
     }
-    return axis < 3 ? constraint->getRelativePivotPosition(axis) : angles[axis - 3];
+    return axis < 3 ? constraint->getRelativePivotPosition(axis) : angles[static_cast<std::size_t>(axis - 3)];
 }
 
 void JointNode::BeforeStep(float seconds) {
@@ -191,6 +199,18 @@ void JointNode::BeforeStep(float seconds) {
     if ((changed || !constraint) && !Build()) {
         return;
     }
+    // A joint between sleeping bodies keeps its motors as they are until its targets change.
+    const bool asleep = !own->Body().isActive() && (!connected || !connected->Body().isActive());
+    const bool sameTargets =
+        settings.targetPosition.Equals(appliedPosition) && settings.targetRotation.x == appliedRotation.x &&
+        settings.targetRotation.y == appliedRotation.y && settings.targetRotation.z == appliedRotation.z &&
+        settings.targetRotation.w == appliedRotation.w && settings.targetVelocity == Vector3() &&
+        settings.targetAngularVelocity == Vector3();
+    if (asleep && sameTargets) {
+        return;
+    }
+    appliedPosition = settings.targetPosition;
+    appliedRotation = settings.targetRotation;
     ApplyLimits(settings);
     if (rope) {
         AimRope(settings);
@@ -215,12 +235,12 @@ void JointNode::ApplyLimits(const JointSettings& settings) {
         }
     }
     switch (settings.angularXMotion) {
-    case Motion::Locked: constraint->setLimit(3, -xCenter, -xCenter); break;
+    case Motion::Locked: constraint->setLimit(3, xCenter, xCenter); break;
     case Motion::Free: constraint->setLimit(3, kFreeLow, kFreeHigh); break;
     case Motion::Limited: {
         const double low = std::min(settings.lowAngularXLimit.limit, settings.highAngularXLimit.limit) * kDegrees;
         const double high = std::max(settings.lowAngularXLimit.limit, settings.highAngularXLimit.limit) * kDegrees;
-        constraint->setLimit(3, low - xCenter, high - xCenter);
+        constraint->setLimit(3, xCenter - high, xCenter - low);
         SetSoftness(*constraint, 3, settings.lowAngularXLimit, settings.angularXLimitSpring, seconds);
         break;
     }
@@ -263,71 +283,65 @@ void JointNode::AimRope(const JointSettings& settings) {
     SetSoftness(*rope, 0, settings.linearLimit, settings.linearLimitSpring, Time::FixedDeltaTime());
 }
 
-void JointNode::ApplyDrives(const JointSettings& settings, float seconds) {
-    const btRigidBody& a = own->Body();
-    const btRigidBody& b = SolverBody(connected);
-    const btTransform& frameA = constraint->getCalculatedTransformA();
-    const btTransform& frameB = constraint->getCalculatedTransformB();
-    const btVector3 pointVelocityA = a.getVelocityInLocalPoint(frameA.getOrigin() - a.getCenterOfMassPosition());
-    const btVector3 pointVelocityB = b.getVelocityInLocalPoint(frameB.getOrigin() - b.getCenterOfMassPosition());
-    const btVector3 turning = b.getAngularVelocity() - a.getAngularVelocity();
-    bool wantsMotion = false;
+double JointNode::Measure(int axis) {
+    if (axis < 3) {
+        return constraint->getRelativePivotPosition(axis);
+    }
+    // The solver's angle runs with the own body and is measured from the middle of the x limits.
+    const int index = axis - 3;
+    return Unwrapped(index, -constraint->getAngle(index) + (index == 0 ? xCenter : 0));
+}
 
+void JointNode::ApplyDrives(const JointSettings& settings, float seconds) {
+    bool wantsMotion = false;
     // A drive pulls with spring x error + damper x speed error. As a motor it asks for the speed at which that pull
-    // would vanish after the step, with no more force than the pull itself and the drive's limit allow.
-    const auto drive = [&](int axis, const JointDrive& settingsOfDrive, double error, double targetSpeed,
-                           double speed) {
-        const double spring = settingsOfDrive.positionSpring;
-        const double damper = settingsOfDrive.positionDamper;
+    // would vanish after the step, with up to the drive's maximum force: the solver then holds a stiff drive as
+    // firmly as a joint, where an explicit spring of 1e9 would explode. The solver's motors run against the joint's
+    // coordinates.
+    const auto drive = [&](int axis, Motion motion, const JointDrive& chosen, double error, double targetSpeed) {
+        const double position = Measure(axis);
+        const double speed = (position - previous[static_cast<std::size_t>(axis)]) / seconds;
+        previous[static_cast<std::size_t>(axis)] = position;
+        const double spring = chosen.positionSpring;
+        const double damper = chosen.positionDamper;
         const double stiffness = spring * seconds + damper;
-        if (!(stiffness > 0) || !(settingsOfDrive.maximumForce > 0)) {
+        if (motion == Motion::Locked || !(stiffness > 0) || !(chosen.maximumForce > 0)) {
             constraint->enableMotor(axis, false);
             return;
         }
+        error = error - position;
         const double wanted = (spring * error + damper * targetSpeed) / stiffness;
-        const double force = std::min<double>(settingsOfDrive.maximumForce, stiffness * std::abs(wanted - speed));
         constraint->enableMotor(axis, true);
-        constraint->setTargetVelocity(axis, wanted);
-        constraint->setMaxMotorForce(axis, force);
+        constraint->setTargetVelocity(axis, -wanted);
+        constraint->setMaxMotorForce(axis, std::min<double>(chosen.maximumForce, kLargestForce));
         wantsMotion = wantsMotion || std::abs(wanted) > kRestingError || std::abs(wanted - speed) > kRestingError;
     };
 
     const std::array linear{settings.xMotion, settings.yMotion, settings.zMotion};
     const std::array linearDrives{&settings.xDrive, &settings.yDrive, &settings.zDrive};
     for (int axis = 0; axis < 3; ++axis) {
-        if (linear[static_cast<std::size_t>(axis)] == Motion::Locked) {
-            constraint->enableMotor(axis, false);
-            continue;
-        }
-        const btVector3 direction = frameA.getBasis().getColumn(axis);
-        const double position = constraint->getRelativePivotPosition(axis);
-        const double speed = (pointVelocityB - pointVelocityA).dot(direction);
-        drive(axis, *linearDrives[static_cast<std::size_t>(axis)], settings.targetPosition[axis] - position,
-              settings.targetVelocity[axis], speed);
+        drive(axis, linear[static_cast<std::size_t>(axis)], *linearDrives[static_cast<std::size_t>(axis)],
+              settings.targetPosition[axis], settings.targetVelocity[axis]);
     }
 
     const bool slerp = settings.rotationDriveMode == RotationDriveMode::Slerp;
     const std::array angular{settings.angularXMotion, settings.angularYMotion, settings.angularZMotion};
     for (int axis = 0; axis < 3; ++axis) {
-        const int row = axis + 3;
-        const double angle = Unwrapped(axis, constraint->getAngle(axis) + (axis == 0 ? xCenter : 0));
-        if (angular[static_cast<std::size_t>(axis)] == Motion::Locked) {
-            constraint->enableMotor(row, false);
-            continue;
-        }
-        double error = Wrap(TwistAbout(settings.targetRotation, axis) - angle);
+        const std::size_t index = static_cast<std::size_t>(axis);
+        // Expressed as the target plus the current angle, so that `drive` may take the current angle away again.
+        const double current = angles[index];
+        double target = current + Wrap(TwistAbout(settings.targetRotation, axis) - current);
         if (axis == 0 && settings.angularXMotion == Motion::Limited) {
             // Within limits that span more than half a turn the short way round may be the blocked one.
             const double low = std::min(settings.lowAngularXLimit.limit, settings.highAngularXLimit.limit) * kDegrees;
-            const double target =
+            const double inRange =
                 low + std::fmod(std::fmod(TwistAbout(settings.targetRotation, 0) - low, kTurn) + kTurn, kTurn);
-            error = target - (xCenter + Wrap(angle - xCenter));
+            target = current + inRange - (xCenter + Wrap(current - xCenter));
         }
-        const double speed = turning.dot(constraint->getAxis(axis));
         const JointDrive& chosen =
             slerp ? settings.slerpDrive : (axis == 0 ? settings.angularXDrive : settings.angularYZDrive);
-        // The target turn rate is the own body's, against the connected one: the opposite of the joint's angle.
-        drive(row, chosen, error, -settings.targetAngularVelocity[axis], speed);
+        // The target turn rate is the own body's against the connected one: the opposite of the joint's angle.
+        drive(axis + 3, angular[index], chosen, target, -settings.targetAngularVelocity[axis]);
     }
     if (wantsMotion) {
         own->Body().activate(true);

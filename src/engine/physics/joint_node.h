@@ -2,6 +2,9 @@
 /// second one for a distance limit over several axes.
 #pragma once
 
+#include "engine_api/math/quaternion.h"
+#include "engine_api/math/vector3.h"
+
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -43,6 +46,8 @@ private:
     void AimRope(const JointSettings& settings);
     /// Keeps an angle continuous from step to step.
     double Unwrapped(int axis, double raw);
+    /// The joint's coordinate along or about `axis` (0 to 5), in its own sense.
+    double Measure(int axis);
 
     Joint& owner;
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
@@ -52,7 +57,10 @@ private:
     /// The middle of the x limits, about which the solver measures, so that they may lie up to a turn apart.
     double xCenter = 0;
     std::array<double, 3> angles{};
+    std::array<double, 6> previous{};
     btVector3 ropeDirection{1, 0, 0};
+    Vector3 appliedPosition;
+    Quaternion appliedRotation;
     bool active = false;
     bool changed = true;
     bool hadConnectedBody = false;

@@ -17,6 +17,7 @@
 #include "engine_api/time/time.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace sitework::engine {
@@ -172,12 +173,10 @@ void PhysicsSystem::FixedStep() {
     }
     const float seconds = Time::FixedDeltaTime();
     PrepareStep(seconds);
+    const auto started = std::chrono::steady_clock::now();
     world->Step(seconds);
+    solverSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     FinishStep();
-}
-
-void PhysicsSystem::StepSolverOnly() {
-    world->Step(Time::FixedDeltaTime());
 }
 
 void PhysicsSystem::PrepareStep(float seconds) {

@@ -63,8 +63,9 @@ public:
     void BeforeUpdate() override;
     void HashState(StateHasher& hasher) const override;
 
-    /// The solver's step alone, without what the engine does around it; for measuring.
-    void StepSolverOnly();
+    /// Processor seconds spent inside the solver's own step since the system began, to measure what the engine
+    /// adds around it. Nothing in the game reads it.
+    double SolverSeconds() const { return solverSeconds; }
 
     std::optional<ParticleCollisionEvent> Cast(const Ray& ray, float length, int layerMask) const override;
 
@@ -85,6 +86,7 @@ private:
     std::vector<Ref<WheelCollider>> wheels;
     std::vector<BodyNode*> queuedBodies;
     std::vector<ColliderNode*> queuedColliders;
+    double solverSeconds = 0;
     bool writingPoses = false;
     bool flushing = false;
     bool posesBlended = false;

@@ -107,11 +107,15 @@ DrawSubmitter::DrawSubmitter() {
     glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer);
     glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameUniforms), nullptr, GL_DYNAMIC_DRAW);
     glGenBuffers(1, &instanceBuffer);
+    glGenBuffers(1, &immediateBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, immediateBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(InstanceData), nullptr, GL_STREAM_DRAW);
 }
 
 DrawSubmitter::~DrawSubmitter() {
     glDeleteBuffers(1, &frameBuffer);
     glDeleteBuffers(1, &instanceBuffer);
+    glDeleteBuffers(1, &immediateBuffer);
 }
 
 void DrawSubmitter::Reset() {
@@ -235,6 +239,23 @@ void DrawSubmitter::ApplyState(const RenderState& state) {
     } else {
         glDisable(GL_DEPTH_TEST);
     }
+}
+
+void DrawSubmitter::DrawImmediately(const DrawItem& item) {
+    // Its values may have changed since the material was last used, so they are set again.
+    currentMaterial = nullptr;
+    if (!UseMaterial(*item.material, item.properties, item.receiveShadows)) {
+        return;
+    }
+    const InstanceData instance = ToInstance(item.matrix, item.instance);
+    glBindBuffer(GL_ARRAY_BUFFER, immediateBuffer);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(instance), &instance);
+    const std::span<const int> indices = item.mesh->Triangles(item.subMesh);
+    GpuMesh::Of(*item.mesh).Bind(immediateBuffer, 0);
+    const auto offset = static_cast<std::size_t>(indices.data() - item.mesh->Triangles().data()) * sizeof(int);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(offset), 1);
+    glBindVertexArray(0);
 }
 
 void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {

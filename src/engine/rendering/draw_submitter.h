@@ -43,6 +43,9 @@ public:
                      const Shader* shader = nullptr);
     void ApplyState(const RenderState& state);
 
+    /// Draws one copy at once, in the middle of a camera's drawing, without disturbing the instances of its batches.
+    void DrawImmediately(const DrawItem& item);
+
     unsigned InstanceBuffer() const { return instanceBuffer; }
 
 private:
@@ -53,6 +56,7 @@ private:
     unsigned frameBuffer = 0;
     unsigned instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
+    unsigned immediateBuffer = 0;
     unsigned shadowMap = 0;
     bool softShadows = false;
     const Shader* replacement = nullptr;

@@ -7,10 +7,12 @@
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/gpu_mesh.h"
+#include "engine/rendering/gpu/gpu_render_target.h"
 #include "engine/rendering/gpu/gpu_texture.h"
 #include "engine/rendering/scene_registry.h"
 #include "engine/rendering/shader_source.h"
 #include "engine/rendering/shadow_map.h"
+#include "engine/rendering/shadow_view.h"
 #include "engine/system/host.h"
 #include "engine/system/window.h"
 #include "engine_api/objects/game_object.h"
@@ -71,8 +73,10 @@ const MaterialPropertyBlock* SplitInstance(const Material& material, const Mater
                                            Vector4& instance) {
     const PropertyId id = material.GetShader()->Source().instanceVector;
     const PropertyValue* own = block.Find(id);
-    const PropertyValue* shared = own ? own : material.Find(id);
-    if (const auto* vector = shared ? std::get_if<Vector4>(shared) : nullptr) {
+    // A vector array gives each copy its own; the material's value is for copies beyond its end.
+    const auto* ownVector = own ? std::get_if<Vector4>(own) : nullptr;
+    const PropertyValue* shared = material.Find(id);
+    if (const auto* vector = ownVector ? ownVector : (shared ? std::get_if<Vector4>(shared) : nullptr)) {
         instance = *vector;
     }
     if (block.IsEmpty() || (own && block.Count() == 1)) {
@@ -82,7 +86,7 @@ const MaterialPropertyBlock* SplitInstance(const Material& material, const Mater
 }
 
 constexpr int kCubeFaces = 6;
-constexpr float kDebugLineWidth = 0.0025f; ///< Of the distance to the camera: about two pixels at 60 degrees.
+constexpr float kDebugLinePixels = 2;
 
 } // namespace
 
@@ -94,6 +98,7 @@ struct RenderSystem::CameraPass {
     Vector3 forward;
     float viewHeightFactor = 1; ///< The height of the view one metre away, or the whole height if orthographic.
     bool orthographic = false;
+    bool mirrored = false; ///< For a face of a cube map.
     bool shadows = false;
     int shadowResolution = 0;
     Matrix4x4 shadowView;
@@ -120,24 +125,32 @@ RenderSystem::RenderSystem() : pass(std::make_unique<CameraPass>()) {
     skyQuad->SetUvs(0, uvs);
     skyQuad->SetTriangles(std::vector{0, 2, 1, 1, 2, 3});
     debugMesh = std::make_unique<Mesh>();
-    skyMaterial = std::make_shared<Material>(Shader::Find("sky"));
-    debugMaterial = std::make_shared<Material>(Shader::Find("unlit_transparent"));
-    shadowCaster = std::make_shared<Material>(Shader::Find("shadow_caster"));
 }
 
 RenderSystem::~RenderSystem() {
-    if (GpuDevice::Current() != 0) {
-        canvasDrawer.reset();
-        shadowMap.reset();
-        targets.reset();
-        submitter.reset();
-    }
-    // What is left on the device goes with the context.
-    (void)canvasDrawer.release();
-    (void)shadowMap.release();
-    (void)targets.release();
-    (void)submitter.release();
+    // The context outlives the systems, so these can still give back what they hold on it.
+    canvasDrawer.reset();
+    shadowMap.reset();
+    targets.reset();
+    submitter.reset();
     GpuDevice::Forget();
+}
+
+void RenderSystem::PrepareDevice() {
+    GpuDevice::Require();
+    if (!submitter) {
+        submitter = std::make_unique<DrawSubmitter>();
+        targets = std::make_unique<FrameTargets>();
+        shadowMap = std::make_unique<ShadowMap>();
+        canvasDrawer = std::make_unique<CanvasDrawer>();
+    }
+}
+
+const std::shared_ptr<Material>& RenderSystem::OwnMaterial(std::shared_ptr<Material>& slot, std::string_view shader) {
+    if (!slot) {
+        slot = std::make_shared<Material>(Shader::Find(shader));
+    }
+    return slot;
 }
 
 bool RenderSystem::DrawsOnDevice() const {
@@ -145,9 +158,6 @@ bool RenderSystem::DrawsOnDevice() const {
 }
 
 void RenderSystem::BeginFrame() {
-    queuedDrawCount = 0;
-    overlays.clear();
-    worldCanvases.clear();
     const float now = Time::Now();
     std::erase_if(debugLines, [now](const DebugLine& line) { return line.shown && line.untilTime <= now; });
     frameDrawn = false;
@@ -159,7 +169,11 @@ void RenderSystem::Render() {
     for (CullingGroup* group : SceneRegistry::Get().cullingGroups) {
         group->Evaluate();
     }
+    if (queuesShown) {
+        ForgetShownQueues();
+    }
     DrawFrame(DrawsOnDevice());
+    queuesShown = true;
     stats.glSeconds = ThreadSeconds() - start;
     lastStats = stats;
 }
@@ -173,12 +187,7 @@ void RenderSystem::EndFrame() {
 
 void RenderSystem::DrawFrame(bool onDevice) {
     if (onDevice) {
-        if (!submitter) {
-            submitter = std::make_unique<DrawSubmitter>();
-            targets = std::make_unique<FrameTargets>();
-            shadowMap = std::make_unique<ShadowMap>();
-            canvasDrawer = std::make_unique<CanvasDrawer>();
-        }
+        PrepareDevice();
         const QualitySettings& quality = QualitySettings::Current();
         const Resolution screen = Screen::CurrentResolution();
         const float scale = std::clamp(quality.renderScale, 0.1f, 2.0f);
@@ -224,13 +233,7 @@ void RenderSystem::DrawFrame(bool onDevice) {
 }
 
 void RenderSystem::RenderNow(Camera& camera) {
-    GpuDevice::Require();
-    if (!submitter) {
-        submitter = std::make_unique<DrawSubmitter>();
-        targets = std::make_unique<FrameTargets>();
-        shadowMap = std::make_unique<ShadowMap>();
-        canvasDrawer = std::make_unique<CanvasDrawer>();
-    }
+    PrepareDevice();
     if (!camera.TargetTexture()) {
         // The screen's cameras draw together; one alone draws the whole frame again.
         DrawFrame(true);
@@ -243,14 +246,8 @@ void RenderSystem::RenderToCubemap(Camera& camera, RenderTexture& cube, int face
     if (GpuDevice::Current() == 0 || cube.Dimension() != TextureDimension::Cube) {
         return;
     }
-    if (!submitter) {
-        RenderNow(camera);
-    }
+    PrepareDevice();
     const auto target = camera.TargetTexture();
-    const float fieldOfView = camera.FieldOfView();
-    const std::optional<float> noAspect;
-    camera.SetFieldOfView(90);
-    camera.SetAspect(1.0f);
     // A shared_ptr that does not own the cube, for the time of the drawing.
     camera.SetTargetTexture(std::shared_ptr<RenderTexture>(std::shared_ptr<RenderTexture>(), &cube));
     for (int face = 0; face < kCubeFaces; ++face) {
@@ -259,26 +256,37 @@ void RenderSystem::RenderToCubemap(Camera& camera, RenderTexture& cube, int face
         }
     }
     camera.SetTargetTexture(target);
-    camera.SetFieldOfView(fieldOfView);
-    camera.SetAspect(noAspect);
 }
 
 void RenderSystem::DrawCamera(Camera& camera, bool onDevice, int cubeFace) {
     current = camera;
-    PrepareCamera(camera, *pass);
+    PrepareCamera(camera, *pass, cubeFace);
     if (onDevice) {
         SubmitCamera(camera, *pass, cubeFace);
     }
     current = nullptr;
 }
 
-void RenderSystem::PrepareCamera(Camera& camera, CameraPass& out) {
+void RenderSystem::PrepareCamera(Camera& camera, CameraPass& out, int cubeFace) {
     const Transform& transform = camera.GetTransform();
-    const Matrix4x4 view = camera.WorldToCameraMatrix();
-    const Matrix4x4 viewProjection = camera.ProjectionMatrix() * view;
-    out.frustum = Frustum::FromViewProjection(viewProjection);
+    Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
     out.position = transform.Position();
     out.forward = transform.Forward();
+    out.mirrored = cubeFace >= 0;
+    if (out.mirrored) {
+        // A cube map's face is looked up with its rows along `down` and its columns along `right`. A left-handed
+        // camera can give both only with its picture mirrored, which turns the faces' winding round.
+        static constexpr Vector3 kForward[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        static constexpr Vector3 kDown[] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
+        out.forward = kForward[cubeFace];
+        const Matrix4x4 view =
+            Matrix4x4::Scale({1, 1, -1}) *
+            Matrix4x4::TRS(out.position, Quaternion::LookRotation(out.forward, kDown[cubeFace]), Vector3::One())
+                .Inverse();
+        viewProjection = Matrix4x4::Scale({-1, 1, 1}) *
+                         Matrix4x4::Perspective(90, 1, camera.NearClipPlane(), camera.FarClipPlane()) * view;
+    }
+    out.frustum = Frustum::FromViewProjection(viewProjection);
     out.orthographic = camera.IsOrthographic();
     out.viewHeightFactor = camera.IsOrthographic() ? 2.0f * camera.OrthographicSize()
                                                    : 2.0f * std::tan(camera.FieldOfView() * 0.5f * Mathf::kDeg2Rad);
@@ -320,7 +328,7 @@ void RenderSystem::PrepareCamera(Camera& camera, CameraPass& out) {
     out.sky.Clear();
     out.scene.Clear();
     if (camera.ClearFlags() == CameraClearFlags::Sky) {
-        const auto& material = settings.sky ? settings.sky : skyMaterial;
+        const auto& material = settings.sky ? settings.sky : OwnMaterial(skyMaterial, "sky");
         out.sky.Add({.mesh = skyQuad.get(), .material = material.get(), .queue = RenderQueue::kBackground});
     }
     CollectRenderers(camera, out, out.scene, false);
@@ -486,6 +494,9 @@ void RenderSystem::CollectDebugLines(const Camera& camera, DrawList& list) {
     debugColors.clear();
     debugIndices.clear();
     const Vector3 eye = camera.GetTransform().Position();
+    // Half a line's width, per metre of distance: it is about two pixels wide at any distance.
+    const float pixels = std::max(camera.PixelRect().height, 1.0f);
+    const float halfWidth = kDebugLinePixels * 0.5f * pass->viewHeightFactor / pixels;
     for (const DebugLine& line : debugLines) {
         // A ribbon across the line, turned to face the camera.
         const Vector3 along = line.to - line.from;
@@ -495,8 +506,8 @@ void RenderSystem::CollectDebugLines(const Camera& camera, DrawList& list) {
             across = Vector3::AnyPerpendicular(along).Normalized();
         }
         const auto first = static_cast<int>(debugVertices.size());
-        const float fromWidth = kDebugLineWidth * std::max(Vector3::Distance(line.from, eye), 1.0f);
-        const float toWidth = kDebugLineWidth * std::max(Vector3::Distance(line.to, eye), 1.0f);
+        const float fromWidth = halfWidth * (pass->orthographic ? 1.0f : Vector3::Distance(line.from, eye));
+        const float toWidth = halfWidth * (pass->orthographic ? 1.0f : Vector3::Distance(line.to, eye));
         for (const Vector3& point : {line.from - across * fromWidth, line.from + across * fromWidth,
                                      line.to - across * toWidth, line.to + across * toWidth}) {
             debugVertices.push_back(point);
@@ -509,7 +520,9 @@ void RenderSystem::CollectDebugLines(const Camera& camera, DrawList& list) {
     debugMesh->SetVertices(debugVertices);
     debugMesh->SetColors32(debugColors);
     debugMesh->SetTriangles(debugIndices);
-    list.Add({.mesh = debugMesh.get(), .material = debugMaterial.get(), .queue = RenderQueue::kOverlay});
+    list.Add({.mesh = debugMesh.get(),
+              .material = OwnMaterial(debugMaterial, "unlit_transparent").get(),
+              .queue = RenderQueue::kOverlay});
 }
 
 void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
@@ -525,7 +538,7 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         gpu.SetShadowMap(0, false);
-        gpu.Draw(in.shadowCasters, shadowCaster->GetShader().get());
+        gpu.Draw(in.shadowCasters, OwnMaterial(shadowCaster, "shadow_caster")->GetShader().get());
         glDisable(GL_POLYGON_OFFSET_FILL);
         gpu.Reset();
     }
@@ -546,6 +559,7 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
     const int width = static_cast<int>(std::lround(pixels.width));
     const int height = static_cast<int>(std::lround(pixels.height));
     glViewport(x, y, width, height);
+    glFrontFace(in.mirrored ? GL_CCW : GL_CW);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, width, height);
     glDepthMask(GL_TRUE);
@@ -577,6 +591,7 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
     gpu.SetReplacementShader(nullptr);
     DrawWorldCanvases(camera);
     glDisable(GL_SCISSOR_TEST);
+    glFrontFace(GL_CW);
 }
 
 void RenderSystem::DrawWorldCanvases(const Camera& camera) {
@@ -611,13 +626,21 @@ void RenderSystem::DrawOverlays() {
     }
 }
 
+void RenderSystem::ForgetShownQueues() {
+    queuedDrawCount = 0;
+    queuedMatrices.clear();
+    overlays.clear();
+    worldCanvases.clear();
+    queuesShown = false;
+}
+
 void RenderSystem::QueueDraw(std::shared_ptr<const Mesh> mesh, std::span<const Matrix4x4> matrices,
                              std::shared_ptr<const Material> material, const DrawOptions& options, bool instanced) {
     if (!mesh || !material || matrices.empty()) {
         return;
     }
-    if (queuedDrawCount == 0) {
-        queuedMatrices.clear();
+    if (queuesShown) {
+        ForgetShownQueues();
     }
     if (queuedDrawCount == queuedDraws.size()) {
         queuedDraws.emplace_back();
@@ -647,6 +670,9 @@ void RenderSystem::QueueDraw(std::shared_ptr<const Mesh> mesh, std::span<const M
 }
 
 void RenderSystem::QueueOverlay(std::shared_ptr<const CanvasDrawList> list, int order, const Matrix4x4& toPixels) {
+    if (queuesShown) {
+        ForgetShownQueues();
+    }
     if (list) {
         overlays.push_back({std::move(list), toPixels, order, 0, overlays.size()});
     }
@@ -654,6 +680,9 @@ void RenderSystem::QueueOverlay(std::shared_ptr<const CanvasDrawList> list, int 
 
 void RenderSystem::QueueWorldCanvas(std::shared_ptr<const CanvasDrawList> list, const Matrix4x4& toWorld, int layer,
                                     int order) {
+    if (queuesShown) {
+        ForgetShownQueues();
+    }
     if (list) {
         worldCanvases.push_back({std::move(list), toWorld, order, layer, worldCanvases.size()});
     }
@@ -671,18 +700,13 @@ void RenderSystem::DrawNow(const Mesh& mesh, const Matrix4x4& matrix, int subMes
     if (!current || !passMaterial || !submitter || mesh.VertexCount() == 0) {
         return;
     }
-    instances.clear();
-    DrawList& list = pass->events[0];
-    list.Clear();
-    list.Add({.mesh = &mesh,
-              .material = passMaterial,
-              .matrix = matrix,
-              .subMesh = std::clamp(subMesh, 0, mesh.SubMeshCount() - 1)});
-    list.Build(instances, true);
+    const DrawItem item{.mesh = &mesh,
+                        .material = passMaterial,
+                        .matrix = matrix,
+                        .subMesh = std::clamp(subMesh, 0, mesh.SubMeshCount() - 1)};
     stats.drawCalls += 1;
-    stats.triangles += list.Triangles();
-    submitter->UploadInstances(instances);
-    submitter->Draw(list);
+    stats.triangles += static_cast<int>(mesh.Triangles(item.subMesh).size() / 3);
+    submitter->DrawImmediately(item);
 }
 
 void RenderSystem::DrawViewportQuadNow(const Rect& area) {
@@ -706,7 +730,6 @@ std::shared_ptr<Texture2D> RenderSystem::CaptureScreen() {
 
 void RenderSystem::BindScreenForReading() {
     if (!frameDrawn) {
-        GpuDevice::Require();
         DrawFrame(true);
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targets->ScreenFramebuffer());

@@ -85,9 +85,16 @@ private:
     struct CameraPass;
 
     bool DrawsOnDevice() const;
+    /// Makes sure of the context and of what the renderer keeps on it. Throws `WindowError`.
+    void PrepareDevice();
+    /// One of the renderer's own materials, made at its first use.
+    static const std::shared_ptr<Material>& OwnMaterial(std::shared_ptr<Material>& slot, std::string_view shader);
+    /// What was queued for a frame stays until something is queued for the next, so that a picture taken after the
+    /// frame still shows it.
+    void ForgetShownQueues();
     void DrawFrame(bool onDevice);
     void DrawCamera(Camera& camera, bool onDevice, int cubeFace = -1);
-    void PrepareCamera(Camera& camera, CameraPass& pass);
+    void PrepareCamera(Camera& camera, CameraPass& pass, int cubeFace);
     void CollectRenderers(const Camera& camera, CameraPass& pass, DrawList& list, bool shadowCasters);
     void CollectQueued(const Camera& camera, DrawList& list, bool shadowCasters, const Frustum& frustum);
     void CollectParticles(const Camera& camera, CameraPass& pass);
@@ -134,6 +141,7 @@ private:
     FrameStats stats;
     FrameStats lastStats;
     bool frameDrawn = false;
+    bool queuesShown = false;
 };
 
 } // namespace sitework::engine

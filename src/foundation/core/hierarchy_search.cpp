@@ -2,20 +2,23 @@
 
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/renderer.h"
-#include "engine_api/system/engine_static.h"
 
 #include <array>
 
 namespace sitework {
 namespace {
 
-struct KindTests {
-    std::array<HierarchySearch::KindTest, HierarchySearch::kUpwardKinds> tests{
-        [](const Component& component) { return dynamic_cast<const Transform*>(&component) != nullptr; },
-        [](const Component& component) { return dynamic_cast<const Renderer*>(&component) != nullptr; },
-    };
-};
-EngineStatic<KindTests> kinds;
+bool IsTransform(const Component& component) {
+    return dynamic_cast<const Transform*>(&component) != nullptr;
+}
+
+bool IsRenderer(const Component& component) {
+    return dynamic_cast<const Renderer*>(&component) != nullptr;
+}
+
+// Which type each kind is, not state of a game: it outlives the engine, so kinds may be registered as the program
+// starts.
+constinit std::array<HierarchySearch::KindTest, HierarchySearch::kUpwardKinds> kinds{&IsTransform, &IsRenderer};
 
 Ref<GameObject> SearchDown(const GameObject& object, int kind) {
     if (HierarchySearch::HasKind(object, kind)) {
@@ -33,14 +36,14 @@ Ref<GameObject> SearchDown(const GameObject& object, int kind) {
 } // namespace
 
 void HierarchySearch::RegisterKind(SearchKind kind, KindTest test) {
-    kinds->tests[static_cast<std::size_t>(kind)] = test;
+    kinds[static_cast<std::size_t>(kind)] = test;
 }
 
 bool HierarchySearch::HasKind(const GameObject& object, int kind) {
     if (kind < 0 || kind >= kUpwardKinds) {
         return false;
     }
-    const KindTest test = kinds->tests[static_cast<std::size_t>(kind)];
+    const KindTest test = kinds[static_cast<std::size_t>(kind)];
     if (!test) {
         return false;
     }

@@ -127,8 +127,9 @@ void WorkerThreadPool::RunWorker(WorkerSlot& slot) {
 std::int32_t WorkerThreadPool::QueueJob(std::shared_ptr<WorkerJob> job) {
     const std::int32_t id = nextJobId++;
     job->id = id;
+    // A job queued again before it ran keeps its one place, under its new id.
     std::deque<std::shared_ptr<WorkerJob>>& queue = job->IsExclusive() ? exclusiveQueue : ordinaryQueue;
-    if (job->IsExclusive() || std::find(queue.begin(), queue.end(), job) == queue.end()) {
+    if (std::find(queue.begin(), queue.end(), job) == queue.end()) {
         queue.push_back(std::move(job));
     }
     return id;

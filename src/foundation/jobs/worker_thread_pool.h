@@ -27,7 +27,7 @@ public:
 
     static void DescribeFields(FieldTable<WorkerThreadPool>& fields);
 
-    /// Gives the job its id, which is never given again in the run, and queues it.
+    /// Gives the job its id, which is never given again in the run, and queues it unless it waits in its queue.
     std::int32_t QueueJob(std::shared_ptr<WorkerJob> job);
     /// Takes a queued job out, or marks a running one so that its callback is not called. Unknown ids are ignored.
     void CancelJob(std::int32_t id);

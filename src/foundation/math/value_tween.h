@@ -11,12 +11,14 @@ namespace sitework {
 
 enum class TweenState : std::int32_t { Running = 0, Stopped = 2 };
 
+/// The blend of a tween's value type: from `from` at t = 0 to `to` at t = 1.
+template <class T>
+using TweenInterpolator = T (*)(const T& from, const T& to, float t);
+
 template <class T>
 class ValueTween {
 public:
-    using Interpolator = T (*)(const T& from, const T& to, float t);
-
-    explicit ValueTween(Interpolator interpolator) : interpolator(interpolator) {}
+    explicit ValueTween(TweenInterpolator<T> interpolator) : interpolator(interpolator) {}
 
     /// Refuses a duration that is not positive and a missing curve, changing nothing; the value is then the
     /// eased start at once.
@@ -58,14 +60,15 @@ public:
         }
     }
 
-    void Evaluate() { value = interpolator(from, to, easing(elapsed / duration)); }
+    /// A tween that never started has no duration and stands at its end.
+    void Evaluate() { value = interpolator(from, to, easing(duration > 0.0f ? elapsed / duration : 1.0f)); }
 
     TweenState State() const { return state; }
     const T& To() const { return to; }
     const T& Value() const { return value; }
 
 private:
-    Interpolator interpolator;
+    TweenInterpolator<T> interpolator;
     float elapsed = 0.0f;
     float duration = 0.0f;
     EasingFunction easing = &EasingCurves::Linear;

@@ -5,40 +5,27 @@
 /// the children of node n are nodes 2n + 1 and 2n + 2, and every key lies within the interval of each ancestor.
 #pragma once
 
-#include <stdexcept>
-#include <utility>
-#include <vector>
+#include "foundation/spatial/keyed_heap_storage.h"
 
 namespace sitework {
 
 template <class V>
-class KeyedIntervalHeap {
+class KeyedIntervalHeap : public KeyedHeapStorage<V> {
+    using Base = KeyedHeapStorage<V>;
+    using Base::entries;
+    using Base::Key;
+    using Base::keys;
+    using Base::NonEmpty;
+    using Base::size;
+    using Base::Slot;
+    using Base::Swap;
+
 public:
-    static constexpr int kDefaultCapacity = 64;
-
-    KeyedIntervalHeap() : KeyedIntervalHeap(kDefaultCapacity) {}
-    /// At least 1, since the storage grows by doubling.
-    explicit KeyedIntervalHeap(int capacity)
-        : entries(Checked(capacity)), keys(Checked(capacity)), capacity(capacity) {}
-
-    int Size() const { return size; }
-    int Capacity() const { return capacity; }
-    bool IsEmpty() const { return size == 0; }
-    /// Empties the heap and keeps its storage.
-    void Clear() {
-        std::fill(entries.begin(), entries.begin() + size, V{});
-        size = 0;
-    }
+    KeyedIntervalHeap() : KeyedIntervalHeap(Base::kDefaultCapacity) {}
+    explicit KeyedIntervalHeap(int capacity) : Base(capacity) {}
 
     void Insert(V value, double key) {
-        if (size >= capacity) {
-            capacity *= 2;
-            entries.resize(Slot(capacity));
-            keys.resize(Slot(capacity));
-        }
-        ++size;
-        entries[Slot(size - 1)] = std::move(value);
-        keys[Slot(size - 1)] = key;
+        Base::Append(std::move(value), key);
         SiftInsertedUp();
     }
 
@@ -49,12 +36,7 @@ public:
 
     void RemoveMin() {
         NonEmpty();
-        --size;
-        if (size > 0) {
-            entries[0] = std::move(entries[Slot(size)]);
-            keys[0] = keys[Slot(size)];
-        }
-        entries[Slot(size)] = V{};
+        Base::MoveLastTo(0);
         SiftDownMin(0);
     }
 
@@ -63,12 +45,7 @@ public:
             RemoveMin();
             return;
         }
-        --size;
-        if (size > 1) {
-            entries[1] = std::move(entries[Slot(size)]);
-            keys[1] = keys[Slot(size)];
-        }
-        entries[Slot(size)] = V{};
+        Base::MoveLastTo(1);
         SiftDownMax(1);
     }
 
@@ -99,29 +76,7 @@ public:
     }
 
 private:
-    static std::size_t Checked(int capacity) {
-        if (capacity < 1) {
-            throw std::invalid_argument("a heap needs room for one entry at least");
-        }
-        return static_cast<std::size_t>(capacity);
-    }
-    static std::size_t Slot(int index) { return static_cast<std::size_t>(index); }
-
-    int NonEmpty() const {
-        if (size == 0) {
-            throw std::logic_error("the heap is empty");
-        }
-        return 0;
-    }
     int MaxIndex() const { return NonEmpty() == 0 && size == 1 ? 0 : 1; }
-
-    double Key(int index) const { return keys[Slot(index)]; }
-
-    int Swap(int i, int j) {
-        std::swap(entries[Slot(i)], entries[Slot(j)]);
-        std::swap(keys[Slot(i)], keys[Slot(j)]);
-        return j;
-    }
 
     // The even and odd index of the parent node of the node that holds `index`.
     static int ParentMin(int index) { return ((index / 2) - 1) & ~1; }
@@ -231,11 +186,6 @@ private:
             a = c;
         }
     }
-
-    std::vector<V> entries;
-    std::vector<double> keys;
-    int size = 0;
-    int capacity = 0;
 };
 
 } // namespace sitework

@@ -2,28 +2,26 @@
 #pragma once
 
 #include "engine_api/math/vector2.h"
-#include "foundation/time/game_timer.h"
+#include "foundation/math/transition.h"
 
 namespace sitework {
 
-class TimedVector2 {
-public:
-    void Start(bool realTime, Vector2 start, Vector2 target, float duration);
-    /// Goes on from where the value is now, so that a new target in mid-flight makes no jump.
-    void StartFromCurrent(bool realTime, Vector2 target, float duration);
+namespace blend {
 
-    /// The target once the timer is stopped.
-    Vector2 Value() const;
-
-    bool IsRunning() const { return timer.IsRunning(); }
-    bool IsDone() const { return timer.IsDone(); }
-    void Stop() { timer.Stop(); }
-
-    GameTimer timer;
-    /// Eases in and out, each component on its own; else linear.
-    bool smooth = false;
-    Vector2 from;
-    Vector2 to;
+/// Straight, or eased in and out per component by 3p^2 - 2p^3.
+struct TimedVector2Blend {
+    static Vector2 Apply(const Vector2& from, const Vector2& to, float p, bool smooth) {
+        if (!smooth) {
+            return {from.x + (to.x - from.x) * p, from.y + (to.y - from.y) * p};
+        }
+        const float s = 3 * p * p - 2 * p * p * p;
+        return {from.x * (1 - s) + to.x * s, from.y * (1 - s) + to.y * s};
+    }
 };
+
+} // namespace blend
+
+/// `Retarget` goes on from where the value is, so a new target in mid-flight makes no jump.
+using TimedVector2 = Transition<Vector2, blend::TimedVector2Blend>;
 
 } // namespace sitework

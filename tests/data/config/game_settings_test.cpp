@@ -56,8 +56,12 @@ TEST_F(SettingsTest, ValuesAreClampedAndAppliedOnlyWhenTheyChange) {
     EXPECT_EQ(GameSettings::GetDetailDistanceFactor(), 1.0f);
 
     heard.clear();
+    std::vector<std::int32_t> presets;
+    Subscription presetSubscription =
+        GameSettings::QualityPresetChanged().Subscribe([&](std::int32_t preset) { presets.push_back(preset); });
     GameSettings::SetQualityPreset(7);
     EXPECT_EQ(GameSettings::GetQualityPreset(), 7);
+    EXPECT_EQ(presets, std::vector<std::int32_t>{7});
     EXPECT_EQ(heard, std::vector<GraphicsSetting>{GraphicsSetting::QualityPreset});
 }
 

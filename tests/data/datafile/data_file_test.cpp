@@ -123,6 +123,17 @@ TEST(DataFile, DamagedOrUnsupportedValuesFailWhenDecoded) {
     EXPECT_THROW(Gzip::Decompress(Gzip::Compress(Bytes(100'000)), 50'000), FormatError);
 }
 
+TEST(DataFile, FlagsChooseMatchingCodecs) {
+    const Bytes value(3000, 'x');
+    for (const std::uint8_t flags : {0, 1, 4, 8, 0x20}) {
+        EXPECT_EQ(StreamCodecs::GetWriter(DataFileEntryFlags{flags})(value), value) << int{flags};
+    }
+    const auto both = DataFileEntryFlags{13}; // the first method wins
+    EXPECT_EQ(StreamCodecs::GetWriter(both), StreamCodecs::GetWriter(DataFileEntryFlags::Gzip));
+    EXPECT_EQ(StreamCodecs::GetReader(both)(StreamCodecs::GetWriter(both)(value)), value);
+    EXPECT_LT(StreamCodecs::GetWriter(both)(value).size(), value.size());
+}
+
 TEST(DataFile, AFailedWriteLeavesTheOldFileWhole) {
     const test::TemporaryDirectory folder;
     const auto path = folder.Path() / "slot" / "save";

@@ -2,6 +2,7 @@
 #include "data/save/save_document.h"
 #include "foundation/io/whole_file.h"
 #include "support/engine_test.h"
+#include "support/temporary_directory.h"
 
 namespace sitework {
 
@@ -27,20 +28,19 @@ TEST(SaveDocument, AnEmptySaveHasTheHeaderAndElevenSections) {
 }
 
 struct BackupTest : test::EngineTest {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "sitework_backup_test";
+    test::TemporaryDirectory directory;
+    std::filesystem::path folder = directory.Path() / "slot1";
     std::filesystem::path save = folder / "career1.sav";
 
-    BackupTest() {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder / "backups");
-    }
-    ~BackupTest() override { std::filesystem::remove_all(folder); }
+    BackupTest() { std::filesystem::create_directories(folder / "backups"); }
 };
 
 TEST_F(BackupTest, TheCounterRunsOnceRoundAndAMissingSaveWritesNothing) {
     SaveBackups::WriteBackup(1, save, folder / "backups");
     EXPECT_EQ(SaveBackups::GetCounter(1), 0);
     EXPECT_TRUE(SaveBackups::List(folder / "backups", save).empty());
+    SaveBackups::SetCounter(1, 99);
+    EXPECT_EQ(SaveBackups::GetCounter(1), 0) << "a counter out of its range starts the rotation again";
 
     WriteFileAtomically(save, AsBytes("first"));
     SaveBackups::SetCounter(1, 20);

@@ -49,6 +49,7 @@ protected:
         settings.width = kScreenWidth;
         settings.height = kScreenHeight;
         RestartEngine();
+        MoveTo({-100, -100}); // off the screen until a test moves it
     }
     ~CanvasTest() override { EventRecorder::log = nullptr; }
 

@@ -3,6 +3,7 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/texture2d.h"
+#include "support/allocation_counter.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ children:
     rotation: [42, -38, 0]
     Light: {color: "#FFE9C7", intensity: 1.05, shadowStrength: 0.85}
   - name: Ground
-    scale: [40, 1, 40]
+    scale: [100, 1, 100]
     MeshFilter: {mesh: models/props/ground_tile}
     MeshRenderer: {material: materials/lit}
   - name: Truck
@@ -37,11 +38,56 @@ children:
     position: [4.5, 0, 0.1]
     MeshFilter: {mesh: models/props/traffic_cone}
     MeshRenderer: {material: materials/lit}
+  - name: Gravel
+    position: [-5, 0, -13]
+    MeshFilter: {mesh: models/props/gravel_pile}
+    MeshRenderer: {material: materials/lit}
+  - name: Barrier
+    position: [6.5, 0, -4]
+    rotation: [0, 75, 0]
+    MeshFilter: {mesh: models/props/concrete_barrier}
+    MeshRenderer: {material: materials/lit}
+  - name: Barrier 2
+    position: [7.2, 0, -6.1]
+    rotation: [0, 65, 0]
+    MeshFilter: {mesh: models/props/concrete_barrier}
+    MeshRenderer: {material: materials/lit}
+  - name: Bricks
+    position: [-3.6, 0, 5.2]
+    rotation: [0, 12, 0]
+    MeshFilter: {mesh: models/props/brick_pallet}
+    MeshRenderer: {material: materials/lit}
+  - name: Bricks 2
+    position: [-4.9, 0, 5.0]
+    rotation: [0, -8, 0]
+    MeshFilter: {mesh: models/props/brick_pallet}
+    MeshRenderer: {material: materials/lit}
+  - name: Patch
+    position: [1, 0, 1]
+    rotation: [0, 30, 0]
+    MeshFilter: {mesh: models/props/dirt_patch}
+    MeshRenderer: {material: materials/lit, shadowCasting: Off}
+  - name: Patch 2
+    position: [-8, 0, -3]
+    rotation: [0, -50, 0]
+    scale: [1.5, 1, 1.5]
+    MeshFilter: {mesh: models/props/dirt_patch}
+    MeshRenderer: {material: materials/lit, shadowCasting: Off}
+  - name: Mound
+    position: [-120, 0, -160]
+    MeshFilter: {mesh: models/props/earth_mound}
+    MeshRenderer: {material: materials/lit}
+  - name: Mound 2
+    position: [-200, 0, -40]
+    rotation: [0, 70, 0]
+    scale: [1.4, 1, 1.4]
+    MeshFilter: {mesh: models/props/earth_mound}
+    MeshRenderer: {material: materials/lit}
   - name: Camera
     tag: MainCamera
-    position: [8.6, 3.4, 8.2]
-    rotation: [9.5, -135, 0]
-    Camera: {fieldOfView: 45, farClipPlane: 600}
+    position: [11, 4.6, 10.2]
+    rotation: [12, -134, 0]
+    Camera: {fieldOfView: 40, farClipPlane: 600}
 )";
 
 class TruckSceneTest : public test::EngineTest {
@@ -72,15 +118,15 @@ TEST_F(TruckSceneTest, ShowsALitShadowedTruckUnderASky) {
     const Color sky = picture->GetPixel(640, 700);
     EXPECT_GT(sky.b, sky.r) << "the sky is blue overhead";
 
-    const Color sunlitGround = PixelAt(*picture, {-4, 0, 6});
+    const Color sunlitGround = PixelAt(*picture, {5.5f, 0, 3.5f});
     // Where the sun, shining past the middle of the bed, meets the ground.
     const Vector3 bed = GameObject::Find("Truck Scene/Truck")->GetTransform().TransformPoint({0, 1.28f, -1.47f});
     const Vector3 light = GameObject::Find("Truck Scene/Sun")->GetTransform().Forward();
     const Color shadowedGround = PixelAt(*picture, bed + light * (bed.y / -light.y));
     EXPECT_LT(Brightness(shadowedGround), Brightness(sunlitGround) * 0.75f) << "the truck throws a shadow";
 
-    const Color far = PixelAt(*picture, {-150, 0, -250});
-    EXPECT_GT(far.b, sunlitGround.b) << "fog turns the distance towards the sky's colour";
+    const Color far = PixelAt(*picture, {-120, 6, -160});
+    EXPECT_GT(far.b, sunlitGround.b) << "fog turns the far hill towards the sky's colour";
 
     const Color cab =
         PixelAt(*picture, GameObject::Find("Truck Scene/Truck")->GetTransform().TransformPoint({1.22f, 1.6f, 3.0f}));
@@ -89,6 +135,16 @@ TEST_F(TruckSceneTest, ShowsALitShadowedTruckUnderASky) {
     const engine::FrameStats stats = engine::LastFrameStats();
     EXPECT_GT(stats.drawCalls, 0);
     EXPECT_GT(stats.triangles, 1000);
+}
+
+TEST_F(TruckSceneTest, DrawingAFrameOnTheDeviceAllocatesNothing) {
+    // A software device compiles its own pipelines in its first frames, with memory of its own.
+    for (int frame = 0; frame < 6; ++frame) {
+        camera->Render();
+    }
+    const test::AllocationCounter allocations;
+    camera->Render();
+    EXPECT_EQ(allocations.Count(), 0u);
 }
 
 } // namespace

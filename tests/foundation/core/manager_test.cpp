@@ -195,8 +195,8 @@ TEST_F(ManagerTest, ManagersSetUpOneAfterAnotherByPriorityBeforeAnythingIsDispat
                             Ref<ManagerBase>(&late)));
     EXPECT_TRUE(Site<1>::IsTypeInitialized() && late.IsInitialized());
     // The callback subscribed during the set-up runs from the first frame after it.
+    ASSERT_GT(notes.size(), 6u);
     EXPECT_THAT(std::vector(notes.begin() + 6, notes.end()), testing::Each(testing::StrEq("Early")));
-    EXPECT_FALSE(notes.size() == 6);
 }
 
 TEST_F(ManagerTest, WithNoManagerStartingNothingIsDispatched) {

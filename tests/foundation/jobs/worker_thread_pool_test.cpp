@@ -74,6 +74,8 @@ TEST_F(WorkerThreadPoolTest, ExclusiveJobsRunOneAtATimeInTheirOrder) {
     first->release = false;
     EXPECT_EQ(pool.QueueJob(first), 0);
     EXPECT_EQ(pool.QueueJob(second), 1);
+    EXPECT_EQ(pool.QueueJob(second), 2); // a new id, but one place in the queue
+    EXPECT_EQ(pool.QueuedCount(), 2u);
     for (int frame = 0; frame < 10'000 && !first->started; ++frame) {
         RunFrames();
     }

@@ -20,7 +20,7 @@ TEST_F(GameTimerTest, AStoppedTimerIsDoneButHasNotElapsed) {
     EXPECT_EQ(timer.Remaining(), 0);
 
     TimedVector2 value;
-    value.to = {3, 4};
+    value.SetTo({3, 4});
     EXPECT_EQ(value.Value(), Vector2(3, 4));
 }
 
@@ -74,15 +74,15 @@ TEST_F(GameTimerTest, ATimedValueEasesAndTakesANewTargetWithoutAJump) {
     TimedVector2 value;
     value.Start(false, {0, 0}, {10, 20}, 1);
     RunSeconds(0.25);
-    const float p = value.timer.Progress();
+    const float p = value.Timer().Progress();
     EXPECT_NEAR(value.Value().x, 10 * p, 1e-4f);
 
-    value.smooth = true;
+    value.SetSmooth(true);
     const float s = 3 * p * p - 2 * p * p * p;
     const Vector2 here = value.Value();
     EXPECT_NEAR(here.y, 20 * s, 1e-4f);
 
-    value.StartFromCurrent(false, {0, 0}, 1);
+    value.Retarget(false, {0, 0}, 1);
     EXPECT_EQ(value.Value(), here);
     RunSeconds(2);
     EXPECT_EQ(value.Value(), Vector2(0, 0));

@@ -44,8 +44,10 @@ std::u32string DecodeUtf8(std::string_view text, std::vector<std::uint32_t>* sta
         if (lead >= 0xF0 && lead < 0xF8) {
             length = 4;
             code = lead & 0x07;
+        } else if (lead >= 0xF8) {
+            length = 0;
         } else if (lead >= 0xE0) {
-            length = lead < 0xF0 ? 3 : 1;
+            length = 3;
             code = lead & 0x0F;
         } else if (lead >= 0xC2) {
             length = 2;

@@ -44,6 +44,7 @@ private:
     void ShowCaption();
     RectTransform& FillList(RectTransform& list);
     void Choose(int index);
+    void MakeBlocker(RectTransform& canvasRect, int sortingOrder);
 
     Ref<Text> captionText;
     /// An inactive scroll view below the control, copied for each opening. Its content holds one toggle with a text,
@@ -53,6 +54,8 @@ private:
     int value = 0;
 
     Ref<GameObject> popup;
+    /// Covers the screen below the open list, and closes it when pressed.
+    Ref<GameObject> blocker;
 };
 
 } // namespace sitework

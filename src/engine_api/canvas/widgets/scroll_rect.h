@@ -117,6 +117,8 @@ private:
     /// How far the pointer has moved the content in this frame.
     Vector2 dragStep;
     std::optional<Reported> reported;
+    Subscription horizontalBarLink;
+    Subscription verticalBarLink;
 };
 
 } // namespace sitework

@@ -1,0 +1,26 @@
+#include "foundation/physics/physics_layer_config.h"
+
+#include "engine_api/resources/field_table.h"
+
+namespace sitework {
+
+void PhysicsLayerConfig::DescribeFields(FieldTable<PhysicsLayerConfig>& fields) {
+    fields.Inherit<ManagerBase>();
+    fields.Add("baseMask", &PhysicsLayerConfig::baseMask);
+    fields.Add("machineColliderMask", &PhysicsLayerConfig::machineColliderMask);
+    fields.Add("wheelMask", &PhysicsLayerConfig::wheelMask);
+    fields.Add("pickingMask", &PhysicsLayerConfig::pickingMask);
+    fields.Add("worldMask", &PhysicsLayerConfig::worldMask);
+    fields.Add("cameraLineMask", &PhysicsLayerConfig::cameraLineMask);
+    fields.Add("cameraSphereMask", &PhysicsLayerConfig::cameraSphereMask);
+    fields.Add("placementMask", &PhysicsLayerConfig::placementMask);
+}
+
+Routine PhysicsLayerConfig::OnInitialize() {
+    particleMask = baseMask.Without(kUnprobedLayer, kHookMarkerLayer);
+    co_await NextFrame();
+}
+
+SITEWORK_COMPONENT(PhysicsLayerConfig);
+
+} // namespace sitework

@@ -1,0 +1,175 @@
+#include "canvas_test_support.h"
+#include "engine_api/canvas/canvas_group.h"
+#include "engine_api/canvas/events/event_system.h"
+#include "engine_api/canvas/events/execute_events.h"
+#include "engine_api/canvas/image.h"
+#include "engine_api/canvas/widgets/button.h"
+
+#include <gmock/gmock.h>
+
+namespace sitework {
+namespace {
+
+using test::CanvasTest;
+using test::EventRecorder;
+using testing::ElementsAre;
+
+SITEWORK_COMPONENT(EventRecorder);
+
+constexpr std::string_view kTwoButtons = R"([
+  {name: Panel, RectTransform: {anchor: BottomLeft, size: [400, 200]}, Image: {}, EventRecorder: {},
+   children: [
+     {name: Ok, RectTransform: {anchor: BottomLeft, position: [10, 10], size: [100, 50]}, Image: {},
+      Button: {}, EventRecorder: {}},
+     {name: Cancel, RectTransform: {anchor: BottomLeft, position: [200, 10], size: [100, 50]}, Image: {},
+      Button: {navigation: Automatic}, EventRecorder: {}}]}])";
+
+TEST_F(CanvasTest, AClickComesAfterThePointerUp) {
+    GameObject& canvas = SpawnCanvas(kTwoButtons);
+    int clicks = 0;
+    Find(canvas, "Panel/Ok").GetComponent<Button>()->onClick.Add([&] { ++clicks; });
+
+    Click(CenterOf(Find(canvas, "Panel/Ok")));
+    EXPECT_THAT(TakeEvents(), ElementsAre("Ok enter", "Panel enter", "Ok down", "Ok up", "Ok click"));
+    EXPECT_EQ(clicks, 1);
+
+    // Leaving the button goes out of it, but not out of the panel below both.
+    MoveTo(CenterOf(Find(canvas, "Panel/Cancel")));
+    RunFrames();
+    EXPECT_THAT(TakeEvents(), ElementsAre("Ok exit", "Cancel enter"));
+}
+
+TEST_F(CanvasTest, AReleaseElsewhereClicksNothingAndEnterAndExitComeDuringThePress) {
+    GameObject& canvas = SpawnCanvas(kTwoButtons);
+    MoveTo(CenterOf(Find(canvas, "Panel/Ok")));
+    RunFrames();
+    Press();
+    RunFrames();
+    TakeEvents();
+    MoveTo(CenterOf(Find(canvas, "Panel/Cancel")));
+    RunFrames();
+    Release();
+    RunFrames();
+    EXPECT_THAT(TakeEvents(), ElementsAre("Ok exit", "Cancel enter", "Ok up"));
+}
+
+TEST_F(CanvasTest, ThePressedObjectCanBeHandedOver) {
+    GameObject& canvas = SpawnCanvas(kTwoButtons);
+    const Ref<GameObject> cancel = Find(canvas, "Panel/Cancel").GetGameObject();
+    int cancelClicks = 0;
+    cancel->GetComponent<Button>()->onClick.Add([&] { ++cancelClicks; });
+
+    // As a button that takes over a sliding finger does: it sends itself select and down and takes the press.
+    struct TakeOver : Behaviour, IPointerEnterHandler {
+        void OnPointerEnter(PointerEventData& event) override {
+            ExecuteEvents::Execute(GetGameObject(), &ISelectHandler::OnSelect);
+            ExecuteEvents::Execute(GetGameObject(), &IPointerDownHandler::OnPointerDown, event);
+            event.pointerPress = GetGameObject();
+        }
+    };
+    cancel->AddComponent<TakeOver>();
+
+    MoveTo(CenterOf(Find(canvas, "Panel/Ok")));
+    RunFrames();
+    Press();
+    RunFrames();
+    MoveTo(CenterOf(*cancel->GetComponent<RectTransform>()));
+    RunFrames();
+    TakeEvents();
+    Release();
+    RunFrames();
+    EXPECT_THAT(TakeEvents(), ElementsAre("Cancel up", "Cancel click"));
+    EXPECT_EQ(cancelClicks, 1);
+}
+
+TEST_F(CanvasTest, SelectionMovesWithPressesOnNavigableControls) {
+    GameObject& canvas = SpawnCanvas(kTwoButtons);
+    Click(CenterOf(Find(canvas, "Panel/Cancel")));
+    EXPECT_EQ(EventSystem::Selected(), Ref<GameObject>(Find(canvas, "Panel/Cancel").GetGameObject()));
+    TakeEvents();
+
+    EventSystem::SetSelected(Find(canvas, "Panel/Ok").GetGameObject());
+    EXPECT_THAT(TakeEvents(), ElementsAre("Cancel deselect", "Ok select"));
+
+    // A press on what cannot be selected takes the selection away.
+    Click({390, 190});
+    EXPECT_EQ(EventSystem::Selected(), Ref<GameObject>());
+    EXPECT_THAT(TakeEvents(), testing::Contains("Ok deselect"));
+}
+
+TEST_F(CanvasTest, DisabledControlsGetNothingAndCodeReachesEveryHandler) {
+    GameObject& canvas = SpawnCanvas(kTwoButtons);
+    GameObject& ok = Find(canvas, "Panel/Ok").GetGameObject();
+    int clicks = 0;
+    ok.GetComponent<Button>()->onClick.Add([&] { ++clicks; });
+    ok.GetComponent<Button>()->SetInteractable(false);
+    Click(CenterOf(Find(canvas, "Panel/Ok")));
+    EXPECT_EQ(clicks, 0);
+
+    ok.GetComponent<Button>()->SetInteractable(true);
+    ok.GetComponent<EventRecorder>()->SetEnabled(false);
+    TakeEvents();
+    PointerEventData event;
+    ExecuteEvents::Execute(ok, &IPointerClickHandler::OnPointerClick, event);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(TakeEvents().empty()) << "a disabled component gets nothing";
+}
+
+TEST_F(CanvasTest, OnlyThePrimaryButtonClicks) {
+    GameObject& canvas = SpawnCanvas(kTwoButtons);
+    int clicks = 0;
+    Find(canvas, "Panel/Ok").GetComponent<Button>()->onClick.Add([&] { ++clicks; });
+    PointerEventData right;
+    right.button = MouseButton::Right;
+    ExecuteEvents::Execute(Find(canvas, "Panel/Ok").GetGameObject(), &IPointerClickHandler::OnPointerClick, right);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(CanvasTest, AListenerThatRemovesItselfWhileRaisedRunsOnce) {
+    GameObject& canvas = SpawnCanvas(kTwoButtons);
+    Button& ok = *Find(canvas, "Panel/Ok").GetComponent<Button>();
+    int first = 0;
+    int second = 0;
+    Action self;
+    self = Action(&ok, [&] {
+        ++first;
+        ok.onClick.Remove(self);
+    });
+    ok.onClick.Add(self);
+    ok.onClick.Add([&] {
+        ++second;
+        // The event may even be swapped out while it is raised.
+        Event<> replaced = std::move(ok.onClick);
+        ok.onClick = Event<>();
+    });
+    Click(CenterOf(Find(canvas, "Panel/Ok")));
+    Click(CenterOf(Find(canvas, "Panel/Ok")));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(CanvasTest, FingersEnterWhenTheyComeDownAndLeaveWhenLifted) {
+    GameObject& canvas = SpawnCanvas(kTwoButtons);
+    const Vector2 point = CenterOf(Find(canvas, "Panel/Ok"));
+    engine::QueueInput(engine::TouchEvent{0, TouchPhase::Began, point});
+    RunFrames();
+    engine::QueueInput(engine::TouchEvent{0, TouchPhase::Ended, point});
+    RunFrames();
+    EXPECT_THAT(TakeEvents(),
+                ElementsAre("Ok enter", "Panel enter", "Ok down", "Ok up", "Ok click", "Ok exit", "Panel exit"));
+}
+
+TEST_F(CanvasTest, RaycastsFindTheTopmostFirstAndGroupsLetThePointerThrough) {
+    GameObject& canvas = SpawnCanvas(kTwoButtons);
+    std::vector<RaycastResult> results;
+    EventSystem::RaycastAll(CenterOf(Find(canvas, "Panel/Ok")), results);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].gameObject->Name(), "Ok");
+    EXPECT_EQ(results[1].gameObject->Name(), "Panel");
+
+    Find(canvas, "Panel").GetGameObject().AddComponent<CanvasGroup>().SetBlocksRaycasts(false);
+    EXPECT_FALSE(EventSystem::IsOverInterface(CenterOf(Find(canvas, "Panel/Ok"))));
+}
+
+} // namespace
+} // namespace sitework

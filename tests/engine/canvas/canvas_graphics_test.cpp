@@ -1,0 +1,156 @@
+#include "canvas_test_support.h"
+#include "engine/canvas/text/font_library.h"
+#include "engine/canvas/text/text_layout.h"
+#include "engine_api/canvas/image.h"
+#include "engine_api/canvas/text.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+namespace sitework {
+namespace {
+
+using test::CanvasTest;
+using testing::HasSubstr;
+
+/// The area that a draw list covers, summed over its triangles.
+float CoveredArea(const engine::CanvasDrawList& list) {
+    float area = 0;
+    for (std::size_t i = 0; i + 2 < list.indices.size(); i += 3) {
+        const Vector2 a = list.vertices[list.indices[i]].position;
+        const Vector2 b = list.vertices[list.indices[i + 1]].position;
+        const Vector2 c = list.vertices[list.indices[i + 2]].position;
+        area += std::abs(Vector2::Cross(b - a, c - a)) / 2;
+    }
+    return area;
+}
+
+class GraphicsTest : public CanvasTest {
+protected:
+    const engine::CanvasDrawList& OnlyList() {
+        const auto& submitted = System().Submissions();
+        if (submitted.size() != 1) {
+            throw std::runtime_error(fmt::format("{} lists were submitted", submitted.size()));
+        }
+        return *submitted.front().list;
+    }
+};
+
+TEST_F(GraphicsTest, FilledImagesCoverTheirShare) {
+    struct Case {
+        std::string_view fill;
+        float amount;
+    };
+    // On a square, each eighth of a turn from the middle of an edge covers an eighth of it.
+    for (const Case& example : {Case{"Horizontal", 0.25f}, Case{"Vertical", 0.5f}, Case{"Radial360", 0.375f},
+                                Case{"Radial360", 0.875f}, Case{"Radial360", 1.0f}}) {
+        SCOPED_TRACE(fmt::format("{} {}", example.fill, example.amount));
+        GameObject& canvas =
+            SpawnCanvas(fmt::format("[{{name: Gauge, RectTransform: {{anchor: BottomLeft, size: [100, 100]}}, "
+                                    "Image: {{fill: {}, fillAmount: {}, fillOrigin: Top}}}}]",
+                                    example.fill, example.amount));
+        EXPECT_NEAR(CoveredArea(OnlyList()), 10000 * example.amount, 1);
+        DestroyImmediate(canvas);
+    }
+}
+
+TEST_F(GraphicsTest, ASlicedPictureKeepsItsBorders) {
+    WriteContent("panel.icon.yaml", "size: [32, 32]\nborder: 8\nshapes: [{rect: [0, 0, 32, 32], radius: 8}]\n");
+    SpawnCanvas("[{name: Panel, RectTransform: {anchor: BottomLeft, size: [300, 100]}, Image: {sprite: panel}}]");
+    const engine::CanvasDrawList& list = OnlyList();
+    EXPECT_EQ(list.indices.size(), 9u * 6) << "nine pieces";
+    EXPECT_NEAR(CoveredArea(list), 300 * 100, 0.5);
+    std::vector<float> xs;
+    for (const engine::CanvasVertex& vertex : list.vertices) {
+        xs.push_back(vertex.position.x);
+    }
+    EXPECT_THAT(xs, testing::Contains(8.0f));
+    EXPECT_THAT(xs, testing::Contains(292.0f));
+
+    // Filled half way, it keeps its rounded end.
+    Image& image = *GameObject::Find("Canvas/Panel")->GetComponent<Image>();
+    image.SetFill(FillMethod::Horizontal, FillOrigin::Left);
+    image.SetFillAmount(0.5f);
+    RunFrames();
+    EXPECT_EQ(OnlyList().indices.size(), 9u * 6);
+    EXPECT_NEAR(CoveredArea(OnlyList()), 150 * 100, 0.5);
+}
+
+TEST_F(GraphicsTest, APageOfMixedGraphicsIsOneBatchAndOnlyChangesRebuildIt) {
+    GameObject& canvas = SpawnCanvas(R"([
+  {name: Back, RectTransform: {}, Image: {color: '#20262E'}},
+  {name: Icon, RectTransform: {anchor: TopLeft, size: 32}, Image: {sprite: ui/icons/gear}},
+  {name: Label, RectTransform: {anchor: Top, size: [300, 40]}, Text: {text: "Hello <color=#FF0000FF>red</color>"}}])");
+    EXPECT_EQ(OnlyList().batches.size(), 1u);
+    const int rebuilt = System().Statistics().rebuiltCanvases;
+    RunFrames(3);
+    EXPECT_EQ(System().Statistics().rebuiltCanvases, rebuilt);
+    Find(canvas, "Back").GetComponent<Image>()->SetColor(Color::Red());
+    RunFrames();
+    EXPECT_EQ(System().Statistics().rebuiltCanvases, rebuilt + 1);
+
+    // The colour tag tints its word.
+    bool red = false;
+    for (const engine::CanvasVertex& vertex : OnlyList().vertices) {
+        red = red || (vertex.color == Color32(255, 0, 0, 255));
+    }
+    EXPECT_TRUE(red);
+}
+
+TEST_F(GraphicsTest, RoundMasksClipOnTheDeviceAndPlainOnesHere) {
+    SpawnCanvas(R"([
+  {name: Square, RectTransform: {anchor: BottomLeft, size: 100}, Mask: {},
+   children: [{name: Big, RectTransform: {size: 300}, Image: {}}]},
+  {name: Round, RectTransform: {anchor: TopRight, size: 100}, Mask: {cornerRadius: 50},
+   children: [{name: Map, RectTransform: {size: 300}, Image: {}}]}])");
+    const engine::CanvasDrawList& list = OnlyList();
+    ASSERT_EQ(list.batches.size(), 2u);
+    EXPECT_FALSE(list.batches[0].clip);
+    EXPECT_TRUE(list.batches[1].clip);
+    EXPECT_EQ(list.batches[1].clipRadius, 50);
+    engine::CanvasDrawList square = list;
+    square.indices.resize(list.batches[0].indexCount);
+    EXPECT_NEAR(CoveredArea(square), 100 * 100, 0.5) << "cut to the mask";
+}
+
+TEST_F(GraphicsTest, TextWrapsShrinksAndStaysSharpWhenScaled) {
+    GameObject& canvas = SpawnCanvas(R"([
+  {name: Label, RectTransform: {anchor: BottomLeft, size: [120, 200]}, Text: {text: "one two three four five", size: 20}},
+  {name: Tight, RectTransform: {anchor: BottomLeft, size: [60, 24]}, Text: {text: "Overflowing", size: 20, wrap: false}}])");
+    const Text& label = *Find(canvas, "Label").GetComponent<Text>();
+    EXPECT_GT(label.PreferredHeight(), 2 * 24 - 0.1f);
+    EXPECT_LT(label.CaretPosition(8).y, label.CaretPosition(0).y) << "'three' is on a later line";
+
+    Text& tight = *Find(canvas, "Tight").GetComponent<Text>();
+    EXPECT_GT(tight.PreferredWidth(), 60);
+    // Drawn bigger, the glyphs are rasterised bigger rather than stretched.
+    RectTransform::Of(canvas).GetComponent<Canvas>()->SetScaleFactor(2);
+    RunFrames();
+    float widest = 0;
+    for (const engine::CanvasBatch& batch : OnlyList().batches) {
+        widest = std::max(widest, static_cast<float>(batch.texture->Width()));
+    }
+    EXPECT_EQ(widest, engine::CanvasAtlas::kPageSize);
+}
+
+TEST(TextLayout, ReadsMarkupAndBrokenText) {
+    EXPECT_EQ(engine::ParseHexColor("#FF000080")->a, 128 / 255.0f);
+    EXPECT_FALSE(engine::ParseHexColor("#GG0000"));
+    EXPECT_EQ(engine::DecodeUtf8("a\xFF"
+                                 "b"),
+              U"a\uFFFDb");
+    EXPECT_EQ(engine::EncodeUtf8(U"Grüße €"), "Grüße €");
+}
+
+TEST_F(CanvasTest, AMissingFontSaysWhatToInstall) {
+    engine::FontLibrary::OverrideFolders({"/nonexistent/fonts"}); // lasts until the engine stops
+    SpawnCanvas("[{name: Label, RectTransform: {}, Text: {text: Hello}}]");
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("fonts-noto-core"));
+    EXPECT_THAT(errors[0], HasSubstr("/nonexistent/fonts"));
+}
+
+} // namespace
+} // namespace sitework

@@ -1,0 +1,63 @@
+#include "engine_api/physics/box_collider.h"
+#include "engine_api/physics/configurable_joint.h"
+#include "engine_api/physics/physics.h"
+#include "engine_api/physics/rigidbody.h"
+#include "support/engine_test.h"
+
+namespace sitework {
+namespace {
+
+constexpr JointDrive kHold{1e9f, 1, 9999999};
+constexpr JointDrive kMove{0, 9999, 99};
+
+class Joints : public test::EngineTest {
+protected:
+    /// A free body hanging on a joint to the world, without gravity.
+    ConfigurableJoint& Slider() {
+        Physics::SetGravity({});
+        GameObject& part = GameObject::Create("Part");
+        part.GetTransform().SetPosition({0, 2, 0});
+        part.AddComponent<BoxCollider>();
+        part.AddComponent<Rigidbody>().SetInertiaTensor(Vector3::One());
+        auto& joint = part.AddComponent<ConfigurableJoint>();
+        joint.xMotion = joint.yMotion = joint.zMotion = ConfigurableJointMotion::Locked;
+        joint.angularXMotion = joint.angularYMotion = joint.angularZMotion = ConfigurableJointMotion::Locked;
+        return joint;
+    }
+
+    static float TurnAboutX(const Transform& transform) {
+        const Quaternion q = transform.Rotation();
+        return 2 * std::atan2(q.x, q.w) * Mathf::kRad2Deg;
+    }
+};
+
+TEST_F(Joints, DrivesRunAgainstTheOwnBody) {
+    ConfigurableJoint& joint = Slider();
+    Transform& part = joint.GetTransform();
+    joint.angularXMotion = ConfigurableJointMotion::Free;
+    joint.angularXDrive = kMove;
+    joint.targetAngularVelocity = {1, 0, 0};
+    RunFixedSteps(25);
+    EXPECT_NEAR(TurnAboutX(part), 0.5f * Mathf::kRad2Deg, 1.0f) << "a positive turn rate turns the own body on";
+
+    joint.angularXDrive = kHold;
+    joint.targetAngularVelocity = {};
+    joint.targetRotation = Quaternion::Euler(-30, 0, 0);
+    RunFixedSteps(5);
+    EXPECT_NEAR(TurnAboutX(part), 30, 0.01f) << "the target rotation is the inverse of the body's";
+
+    joint.angularXMotion = ConfigurableJointMotion::Locked;
+    joint.xMotion = ConfigurableJointMotion::Free;
+    joint.xDrive = kHold;
+    joint.targetPosition = {-0.5f, 0, 0};
+    RunFixedSteps(5);
+    EXPECT_NEAR(part.Position().x, 0.5f, 1e-3f) << "the body moves by minus the target";
+
+    joint.xDrive = kMove;
+    joint.targetVelocity = {-1, 0, 0};
+    RunFixedSteps(25);
+    EXPECT_NEAR(part.Position().x, 1.0f, 0.02f) << "a negative target velocity moves the body along the axis";
+}
+
+} // namespace
+} // namespace sitework

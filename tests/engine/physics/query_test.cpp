@@ -1,0 +1,186 @@
+#include "engine_api/physics/capsule_collider.h"
+#include "engine_api/physics/heightfield_collider.h"
+#include "engine_api/physics/mesh_collider.h"
+#include "engine_api/physics/sphere_collider.h"
+#include "engine_api/rendering/mesh.h"
+#include "machine_rig.h"
+#include "support/engine_test.h"
+
+#include <gmock/gmock.h>
+
+namespace sitework {
+namespace {
+
+using testing::ElementsAre;
+
+class Queries : public test::EngineTest {
+protected:
+    static GameObject& Box(std::string name, const Vector3& at, int layer = 0, bool trigger = false) {
+        GameObject& object = GameObject::Create(std::move(name));
+        object.SetLayer(layer);
+        object.GetTransform().SetPosition(at);
+        object.AddComponent<BoxCollider>().SetTrigger(trigger);
+        return object;
+    }
+
+    static std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
+        std::vector<std::string> names;
+        for (const RaycastHit& hit : hits) {
+            names.push_back(hit.collider->GetGameObject().Name());
+        }
+        return names;
+    }
+
+    static std::vector<std::string> Names(const std::vector<Ref<Collider>>& colliders) {
+        std::vector<std::string> names;
+        for (const Ref<Collider>& collider : colliders) {
+            names.push_back(collider->GetGameObject().Name());
+        }
+        return names;
+    }
+};
+
+TEST_F(Queries, RaysSeeTheLayersAndTriggersThatTheyAreTold) {
+    Box("Near", {0, 0, 2}, 0);
+    Box("Hidden", {0, 0, 4}, kIgnoreRaycastLayer);
+    Box("Sensor", {0, 0, 6}, 3, true);
+    Box("Far", {0, 0, 8}, 5);
+    const Ray ray({0, 0, -5}, Vector3::Forward());
+    struct Case {
+        QueryFilter filter;
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {{}, {"Near", "Sensor", "Far"}},
+        {QueryFilter(LayerMask::All()), {"Near", "Hidden", "Sensor", "Far"}},
+        {QueryFilter::Solid(LayerMask::All()), {"Near", "Hidden", "Far"}},
+        {QueryFilter(LayerMask::Of(3, 5)), {"Sensor", "Far"}},
+    };
+    for (const Case& query : cases) {
+        EXPECT_EQ(Names(Physics::RaycastAll(ray, Physics::kUnlimited, query.filter)), query.seen);
+        const auto first = Physics::Raycast(ray, Physics::kUnlimited, query.filter);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->collider->GetGameObject().Name(), query.seen.front());
+    }
+    const auto hit = Physics::Raycast(ray);
+    EXPECT_NEAR(hit->distance, 6.5f, 1e-4f);
+    EXPECT_EQ(hit->normal, Vector3::Back());
+    EXPECT_FALSE(Physics::Raycast(ray, 6)) << "the ray is too short";
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 2}, Vector3::Forward()), 1)) << "it starts inside";
+    EXPECT_TRUE(Physics::Linecast({0, 0, -5}, {0, 0, 1.6f}));
+}
+
+TEST_F(Queries, CollidersInABodyAnswerAsThemselves) {
+    GameObject& truck = Box("Truck", {0, 0, 0});
+    truck.AddComponent<Rigidbody>().useGravity = false;
+    GameObject& bed = GameObject::Create("Bed", truck.GetTransform());
+    bed.GetTransform().SetLocalPosition({0, 0, 3});
+    bed.AddComponent<SphereCollider>();
+    GameObject& cab = GameObject::Create("Cab", truck.GetTransform());
+    cab.GetTransform().SetLocalPosition({0, 0, -3});
+    CapsuleCollider& capsule = cab.AddComponent<CapsuleCollider>();
+    capsule.SetDirection(CapsuleDirection::X);
+
+    const auto hit = Physics::Raycast(Ray({0, 5, 3}, Vector3::Down()));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->GetGameObject().Name(), "Bed");
+    EXPECT_EQ(&hit->GetTransform(), &truck.GetTransform()) << "a hit's transform is its body's";
+    EXPECT_NEAR(hit->point.y, 0.5f, 1e-3f);
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, -3}, 0.2f)), std::vector<std::string>{"Cab"});
+    EXPECT_TRUE(capsule.Raycast(Ray({1.5f, 0, -3}, Vector3::Left()), 10));
+    EXPECT_FALSE(capsule.Raycast(Ray({0, 5, 3}, Vector3::Down()), 10)) << "one collider sees only itself";
+
+    bed.SetLayer(kIgnoreRaycastLayer); // takes effect for the very next query
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 5, 3}, Vector3::Down())));
+    Destroy(cab);
+    RunFrames();
+    EXPECT_FALSE(Physics::CheckSphere({0, 0, -3}, 0.2f));
+    EXPECT_EQ(truck.GetComponent<Collider>()->AttachedRigidbody().Get(), truck.GetComponent<Rigidbody>().Get());
+}
+
+TEST_F(Queries, MeshesAndHeightfieldsAreHitOnTheirFrontFaces) {
+    auto mesh = std::make_shared<Mesh>();
+    const Vector3 corners[] = {{0, 0, 0}, {0, 0, 2}, {2, 0, 0}, {2, 0, 2}};
+    mesh->SetVertices(corners);
+    const Vector2 uvs[] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+    mesh->SetUvs(0, uvs);
+    const int triangles[] = {0, 1, 2, 2, 1, 3}; // clockwise seen from above
+    mesh->SetTriangles(triangles);
+    GameObject& floor = GameObject::Create("Floor");
+    floor.GetTransform().SetLocalScale({2, 1, 2});
+    floor.AddComponent<MeshCollider>().SetSharedMesh(mesh);
+
+    const auto hit = Physics::Raycast(Ray({1, 3, 3}, Vector3::Down()));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 3, 1e-4f);
+    EXPECT_EQ(hit->triangleIndex, 0);
+    EXPECT_NEAR(hit->textureCoord.x, 0.25f, 1e-4f);
+    EXPECT_NEAR(hit->textureCoord.y, 0.75f, 1e-4f);
+    EXPECT_NEAR(hit->barycentricCoordinate.x + hit->barycentricCoordinate.y + hit->barycentricCoordinate.z, 1, 1e-5f);
+    EXPECT_FALSE(Physics::Raycast(Ray({1, -3, 3}, Vector3::Up()))) << "the back of a triangle lets rays through";
+
+    GameObject& ground = GameObject::Create("Ground");
+    ground.GetTransform().SetPosition({20, 0, 0});
+    HeightfieldCollider& field = ground.AddComponent<HeightfieldCollider>();
+    const float heights[] = {0, 0, 0, 0, 2, 0, 0, 0, 0};
+    field.SetHeights(3, heights);
+    field.SetSpacing(2);
+    const auto top = Physics::Raycast(Ray({20, 10, 0}, Vector3::Down()));
+    ASSERT_TRUE(top);
+    EXPECT_NEAR(top->point.y, 2, 1e-3f);
+    EXPECT_NEAR(Physics::Raycast(Ray({21, 10, 0}, Vector3::Down()))->point.y, 1, 1e-3f);
+    EXPECT_THROW(field.SetHeights(3, std::span(heights, 4)), std::invalid_argument);
+}
+
+TEST_F(Queries, CastsAndOverlapsOfBoxes) {
+    Box("Start", {0, 0, 0});
+    Box("Middle", {0, 0, 5});
+    Box("End", {0, 0, 10}, 0, true);
+    const OrientedBox probe{{0, 0, 0}, {0.2f, 0.2f, 0.2f}, Quaternion()};
+    EXPECT_THAT(Names(Physics::BoxCastAll(probe, Vector3::Forward(), 20)), ElementsAre("Start", "Middle", "End"));
+    const auto all = Physics::BoxCastAll(probe, Vector3::Forward(), 20, QueryFilter::Solid(LayerMask::All()));
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].distance, 0) << "what it starts in lies at distance 0";
+    EXPECT_NEAR(all[1].distance, 4.3f, 0.01f);
+    const auto first = Physics::BoxCast(probe, Vector3::Forward(), 20);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->collider->Name(), "Middle") << "a single cast passes over what it starts in";
+    RaycastHit buffer[1];
+    EXPECT_EQ(Physics::BoxCastNonAlloc(probe, Vector3::Forward(), buffer, 20).size(), 1u);
+    EXPECT_THAT(Names(Physics::OverlapBox({{0, 0, 7.5f}, {0.5f, 0.5f, 3}, Quaternion()})),
+                ElementsAre("Middle", "End"));
+    EXPECT_FALSE(Physics::CheckSphere({0, 3, 0}, 1));
+}
+
+TEST_F(Queries, BodySweepsObeyTheLayerMatrixAndSeeNewColliders) {
+    constexpr int kProbeLayer = 10;
+    GameObject& probe = GameObject::Create("Probe");
+    probe.SetLayer(kProbeLayer);
+    probe.GetTransform().SetPosition({0, 5, 0});
+    BoxCollider& shape = probe.AddComponent<BoxCollider>();
+    Rigidbody& body = probe.AddComponent<Rigidbody>();
+    body.SetKinematic(true);
+    body.useGravity = false;
+    Box("Floor", {0, 0, 0}, 0);
+    Box("Sensor", {0, 2, 0}, 0, true);
+
+    shape.SetSize({2, 0.2f, 2}); // posed and shaped in the same call as the sweep
+    auto hit = body.SweepTest(Vector3::Down(), 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->Name(), "Floor") << "sweeps pass through triggers";
+    EXPECT_NEAR(hit->distance, 5 - 0.1f - 0.5f, 0.01f);
+
+    Physics::IgnoreLayerCollision(kProbeLayer, 0);
+    EXPECT_FALSE(body.SweepTest(Vector3::Down(), 10));
+    Physics::IgnoreLayerCollision(kProbeLayer, 0, false);
+
+    // A footprint made and destroyed at once blocks the queries of its frame.
+    GameObject& footprint = Box("Footprint", {0, 3, 0}, 4);
+    Destroy(footprint);
+    EXPECT_THAT(Names(body.SweepTestAll(Vector3::Down(), 10)), ElementsAre("Footprint", "Floor"));
+    RunFrames();
+    EXPECT_THAT(Names(body.SweepTestAll(Vector3::Down(), 10)), ElementsAre("Floor"));
+}
+
+} // namespace
+} // namespace sitework

@@ -1,0 +1,212 @@
+#include "engine_api/physics/collision.h"
+#include "engine_api/physics/sphere_collider.h"
+#include "engine_api/physics/wheel_collider.h"
+#include "machine_rig.h"
+#include "support/engine_test.h"
+
+#include <gmock/gmock.h>
+
+namespace sitework {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class World : public test::EngineTest {};
+
+/// Writes down the messages that reach its object.
+class Recorder : public Component, public ICollisionListener, public ITriggerListener {
+public:
+    std::vector<std::string> heard;
+    Vector3 lastNormal;
+    Vector3 lastRelativeVelocity;
+    int stays = 0;
+
+    void OnCollisionEnter(const Collision& collision) override {
+        Note("enter", collision);
+        lastRelativeVelocity = collision.relativeVelocity;
+    }
+    void OnCollisionStay(const Collision& collision) override {
+        ++stays;
+        if (!collision.contacts.empty()) {
+            lastNormal = collision.contacts[0].normal;
+        }
+    }
+    void OnCollisionExit(const Collision& collision) override { Note("exit", collision); }
+    void OnTriggerEnter(Collider& other) override { heard.push_back("trigger enter " + other.Name()); }
+    void OnTriggerStay(Collider&) override { ++stays; }
+    void OnTriggerExit(Collider& other) override { heard.push_back("trigger exit " + other.Name()); }
+
+private:
+    void Note(const char* what, const Collision& collision) {
+        heard.push_back(fmt::format("{} {}", what, collision.GetGameObject().Name()));
+    }
+};
+
+TEST_F(World, WheeledBodySettlesAtTheHeightOfItsSprings) {
+    test::MakeGround();
+    Rigidbody& body = test::MakeWheeledBody({0, 1.3f, 0}, 10);
+    // At rest each spring carries a quarter of the weight, which compresses it by half its 0.3 m travel: the wheel
+    // tops stand 0.65 m above the ground, half a metre below the body's centre.
+    constexpr float kExpected = 0.5f + 0.5f + 0.3f - 0.15f;
+    RunSeconds(3);
+    EXPECT_NEAR(body.Position().y, kExpected, 0.003f);
+    float lowest = body.Position().y;
+    float highest = lowest;
+    test::FixedTicker& watcher = GameObject::Create("Watcher").AddComponent<test::FixedTicker>();
+    watcher.tick = [&] {
+        lowest = std::min(lowest, body.Position().y);
+        highest = std::max(highest, body.Position().y);
+    };
+    RunSeconds(5);
+    EXPECT_LT(highest - lowest, 0.001f);
+    for (const Ref<WheelCollider>& wheel : body.GetComponentsInChildren<WheelCollider>()) {
+        EXPECT_NEAR(wheel->SprungMass(), 2.5f, 1e-3f);
+        const auto hit = wheel->GetGroundHit();
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(&hit->collider->GetGameObject(), &*GameObject::Find("Ground"));
+        EXPECT_NEAR(hit->force, 2.5f * 9.81f, 0.05f);
+        EXPECT_NEAR(Vector3::Dot(hit->forwardDir, Vector3::Forward()), 1, 1e-4f);
+    }
+}
+
+TEST_F(World, SlackRopeDragsALightLoadAfterItsHook) {
+    test::MakeGround();
+    GameObject& hook = GameObject::Create("Hook");
+    hook.GetTransform().SetPosition({0, 6, 0});
+    hook.AddComponent<SphereCollider>().SetTrigger(true);
+    hook.AddComponent<Rigidbody>().SetKinematic(true);
+    GameObject& load = GameObject::Create("Load");
+    load.GetTransform().SetPosition({0, 3.5f, 0});
+    load.AddComponent<BoxCollider>();
+    Rigidbody& body = load.AddComponent<Rigidbody>();
+    body.SetMass(0.08f);
+    body.drag = 1;
+    body.angularDrag = 10;
+    ConfigurableJoint& rope = hook.AddComponent<ConfigurableJoint>();
+    rope.SetAutoConfigureConnectedAnchor(false);
+    rope.SetConnectedAnchor({0, 0.5f, 0});
+    rope.xMotion = rope.yMotion = rope.zMotion = ConfigurableJointMotion::Limited;
+    rope.linearLimit.limit = 2.5f;
+    rope.rotationDriveMode = RotationDriveMode::Slerp;
+    rope.SetConnectedBody(body);
+
+    float farthest = 0;
+    hook.AddComponent<test::FixedTicker>().tick = [&] {
+        hook.GetTransform().Translate({0.02f, 0, 0}, Space::World); // 1 m/s
+        farthest = std::max(farthest,
+                            Vector3::Distance(hook.GetTransform().Position(), body.Position() + Vector3::Up() * 0.5f));
+    };
+    RunSeconds(10);
+    EXPECT_NEAR(hook.GetTransform().Position().x, 10, 0.05f);
+    EXPECT_GT(body.Position().x, 8) << "the load stays behind";
+    EXPECT_LT(farthest, 2.5f + 0.05f) << "the rope stretches";
+    EXPECT_GT(body.Position().y, 3) << "the load drops off";
+}
+
+TEST_F(World, TriggersMeetTriggersAndReportToTheirBody) {
+    Physics::SetGravity({});
+    GameObject& hook = GameObject::Create("Hook");
+    hook.GetTransform().SetPosition({-3, 0, 0});
+    hook.AddComponent<Rigidbody>().SetKinematic(true);
+    Recorder& hookEars = hook.AddComponent<Recorder>();
+    GameObject& hookTrigger = GameObject::Create("HookTrigger", hook.GetTransform());
+    hookTrigger.SetLayer(14);
+    hookTrigger.AddComponent<SphereCollider>().SetTrigger(true);
+
+    GameObject& marker = GameObject::Create("Marker"); // a piece without a body
+    marker.SetLayer(14);
+    marker.AddComponent<BoxCollider>().SetTrigger(true);
+    Recorder& markerEars = marker.AddComponent<Recorder>();
+
+    RunFixedSteps(2);
+    EXPECT_THAT(hookEars.heard, testing::IsEmpty());
+    hook.GetTransform().SetPosition({0, 0, 0});
+    RunFixedSteps(3);
+    EXPECT_THAT(hookEars.heard, ElementsAre("trigger enter Marker"));
+    EXPECT_THAT(markerEars.heard, ElementsAre("trigger enter HookTrigger"));
+    EXPECT_GE(markerEars.stays, 2);
+    hook.GetTransform().SetPosition({3, 0, 0});
+    RunFixedSteps(2);
+    EXPECT_THAT(hookEars.heard, ElementsAre("trigger enter Marker", "trigger exit Marker"));
+
+    // Switched off inside, it leaves without a word.
+    hook.GetTransform().SetPosition({0, 0, 0});
+    RunFixedSteps(2);
+    marker.SetActive(false);
+    RunFixedSteps(2);
+    EXPECT_EQ(hookEars.heard.back(), "trigger enter Marker");
+}
+
+TEST_F(World, CollisionsTellBothSidesWithNormalsTowardsEach) {
+    GameObject& ground = GameObject::Create("Ground");
+    ground.AddComponent<BoxCollider>().SetSize({10, 1, 10});
+    Recorder& groundEars = ground.AddComponent<Recorder>();
+    GameObject& box = GameObject::Create("Box");
+    box.GetTransform().SetPosition({0, 2, 0});
+    GameObject& shell = GameObject::Create("Shell", box.GetTransform()); // a child collider speaks for its body
+    shell.AddComponent<BoxCollider>();
+    Rigidbody& body = box.AddComponent<Rigidbody>();
+    Recorder& boxEars = box.AddComponent<Recorder>();
+    RunSeconds(1);
+    EXPECT_THAT(boxEars.heard, ElementsAre("enter Ground"));
+    EXPECT_THAT(groundEars.heard, ElementsAre("enter Box"));
+    EXPECT_NEAR(boxEars.lastNormal.y, 1, 1e-3f);
+    EXPECT_NEAR(groundEars.lastNormal.y, -1, 1e-3f);
+    EXPECT_GT(boxEars.lastRelativeVelocity.y, 3) << "the ground comes up at the falling box";
+    EXPECT_GT(boxEars.stays, 5);
+    body.SetKinematic(true);
+    box.GetTransform().SetPosition({0, 5, 0});
+    body.SetKinematic(false);
+    RunFixedSteps(2);
+    EXPECT_THAT(boxEars.heard, ElementsAre("enter Ground", "exit Ground"));
+}
+
+TEST_F(World, SphereCastIgnoresWhatItStartsInside) {
+    GameObject& car = GameObject::Create("Car");
+    car.AddComponent<BoxCollider>().SetSize({2, 1.5f, 4});
+    car.AddComponent<Rigidbody>().useGravity = false;
+    GameObject& ahead = GameObject::Create("Ahead");
+    ahead.GetTransform().SetPosition({0, 0, 10});
+    ahead.AddComponent<BoxCollider>().SetSize({2, 1.5f, 4});
+    const auto hit = Physics::SphereCast(Ray({0, 0, 1}, Vector3::Forward()), 0.5f, 20);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->Name(), "Ahead");
+    EXPECT_NEAR(hit->distance, 10 - 2 - 1 - 0.5f, 0.01f);
+    EXPECT_EQ(&hit->GetTransform(), &ahead.GetTransform());
+    EXPECT_FALSE(Physics::SphereCast(Ray({0, 0, 1}, Vector3::Back()), 0.5f, 20));
+}
+
+TEST_F(World, RefusesWhatWouldBreakTheWorld) {
+    test::MakeGround();
+    GameObject& box = GameObject::Create("Box");
+    box.GetTransform().SetPosition({0, 1, 0});
+    box.AddComponent<BoxCollider>();
+    Rigidbody& body = box.AddComponent<Rigidbody>();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    body.AddForce({nan, 0, 0});
+    body.SetVelocity({0, nan, 0});
+    body.SetMass(0);
+    body.AddTorque({0, 0, std::numeric_limits<float>::infinity()});
+    EXPECT_THAT(TakeErrors(),
+                ElementsAre(HasSubstr("force"), HasSubstr("velocity"), HasSubstr("mass"), HasSubstr("torque")));
+    EXPECT_EQ(body.Mass(), 1);
+
+    GameObject& arm = GameObject::Create("Arm");
+    arm.GetTransform().SetPosition({0, 3, 0});
+    arm.AddComponent<BoxCollider>();
+    arm.AddComponent<Rigidbody>();
+    ConfigurableJoint& joint = arm.AddComponent<ConfigurableJoint>();
+    joint.xMotion = joint.yMotion = joint.zMotion = ConfigurableJointMotion::Locked;
+    joint.SetConnectedBody(body);
+    RunFixedSteps(3);
+    Destroy(box);
+    RunSeconds(1);
+    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("lets go")));
+    const Vector3 at = arm.GetTransform().Position();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+    EXPECT_NEAR(at.y, 0.5f, 0.02f) << "the arm falls when its joint lets go";
+}
+
+} // namespace
+} // namespace sitework

@@ -1,0 +1,150 @@
+#include "engine/rendering/frame_capture.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/command_buffer.h"
+#include "engine_api/rendering/culling_group.h"
+#include "engine_api/rendering/graphics.h"
+#include "engine_api/rendering/lod_group.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/mesh.h"
+#include "engine_api/rendering/mesh_filter.h"
+#include "engine_api/rendering/mesh_renderer.h"
+#include "engine_api/rendering/primitives.h"
+#include "support/allocation_counter.h"
+#include "support/engine_test.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework {
+namespace {
+
+/// A camera that clears to a colour, with no sun: every draw call that it makes is one that the test asked for.
+class DrawCountingTest : public test::EngineTest {
+protected:
+    DrawCountingTest() {
+        GameObject& object = GameObject::Create("Camera");
+        object.GetTransform().SetPosition({0, 0, -20});
+        camera = &object.AddComponent<Camera>();
+        camera->SetClearFlags(CameraClearFlags::SolidColor);
+    }
+
+    static int DrawCalls() { return engine::LastFrameStats().drawCalls; }
+
+    void AddCube(const Vector3& position, const Color* ownValue = nullptr) {
+        GameObject& cube = CreatePrimitive(PrimitiveType::Cube);
+        cube.GetTransform().SetPosition(position);
+        if (ownValue) {
+            MaterialPropertyBlock block;
+            block.SetColor("color", *ownValue);
+            cube.GetComponent<MeshRenderer>()->SetPropertyBlock(block);
+        }
+    }
+
+    Camera* camera = nullptr;
+};
+
+TEST_F(DrawCountingTest, RenderersThatShareMeshAndMaterialGoInOneCallAndUnseenOnesInNone) {
+    for (int i = 0; i < 100; ++i) {
+        const Color tint(static_cast<float>(i) / 100, 0.5f, 0.5f);
+        AddCube({static_cast<float>(i % 10), static_cast<float>(i / 10), 0}, &tint);
+    }
+    AddCube({0, 0, -40}); // behind the camera
+    RunFrames(1);
+    EXPECT_EQ(DrawCalls(), 1) << "a tint is the shader's instance vector, which keeps them in one batch";
+    EXPECT_EQ(engine::LastFrameStats().triangles, 100 * 12);
+
+    MaterialPropertyBlock other;
+    other.SetFloat("gloss", 1);
+    GameObject::Find("Cube")->GetComponent<MeshRenderer>()->SetPropertyBlock(other);
+    RunFrames(1);
+    EXPECT_EQ(DrawCalls(), 2) << "other values of its own take a renderer out of the batch";
+
+    camera->SetCullingMask(~1);
+    RunFrames(1);
+    EXPECT_EQ(DrawCalls(), 0) << "the camera no longer sees layer 0";
+}
+
+TEST_F(DrawCountingTest, CommandBuffersAreRetainedAttachedOnceAndInstanceUpTo1023) {
+    const auto buffer = std::make_shared<CommandBuffer>();
+    const std::vector<Matrix4x4> matrices(1500, Matrix4x4::Identity());
+    buffer->DrawMeshInstanced(PrimitiveMesh(PrimitiveType::Cube), matrices, Material::Default());
+    buffer->DrawMesh(PrimitiveMesh(PrimitiveType::Sphere), Matrix4x4::Identity(), Material::Default());
+    camera->AddCommandBuffer(CameraEvent::BeforeForwardOpaque, buffer);
+    camera->AddCommandBuffer(CameraEvent::BeforeForwardOpaque, buffer);
+    camera->RemoveCommandBuffer(CameraEvent::AfterForwardOpaque, buffer);
+
+    RunFrames(2);
+    EXPECT_EQ(DrawCalls(), 2) << "drawn in every frame, once, unculled";
+    const auto sphereTriangles = static_cast<int>(PrimitiveMesh(PrimitiveType::Sphere)->Triangles().size() / 3);
+    EXPECT_EQ(engine::LastFrameStats().triangles, 1023 * 12 + sphereTriangles);
+
+    buffer->Clear();
+    RunFrames(1);
+    EXPECT_EQ(DrawCalls(), 0);
+}
+
+TEST_F(DrawCountingTest, OneFrameDrawsLastOneFrameAndTheFrameAllocatesNothing) {
+    for (int i = 0; i < 50; ++i) {
+        AddCube({static_cast<float>(i % 10), static_cast<float>(i / 10), 0});
+    }
+    RunFrames(1);
+    const auto mesh = PrimitiveMesh(PrimitiveType::Sphere);
+    Graphics::DrawMesh(mesh, Matrix4x4::Identity(), Material::Default());
+    RunFrames(1);
+    EXPECT_EQ(DrawCalls(), 2);
+    RunFrames(1);
+    EXPECT_EQ(DrawCalls(), 1);
+
+    const test::AllocationCounter allocations;
+    RunFrames(3);
+    EXPECT_EQ(allocations.Count(), 0u);
+}
+
+TEST_F(DrawCountingTest, ALevelOfDetailShowsWhileTheObjectFillsItsShareOfTheView) {
+    GameObject& detailed = CreatePrimitive(PrimitiveType::Sphere);
+    GameObject& plain = CreatePrimitive(PrimitiveType::Cube);
+    LODGroup& group = detailed.AddComponent<LODGroup>();
+    group.SetLevels({{0.3f, {detailed.GetComponent<Renderer>()}}, {0.05f, {plain.GetComponent<Renderer>()}}});
+    const int sphereTriangles = static_cast<int>(PrimitiveMesh(PrimitiveType::Sphere)->Triangles().size() / 3);
+
+    // A view 60 degrees high is 1.15 m high for each metre away; the object is 1 m.
+    const std::pair<float, int> distances[] = {{2, sphereTriangles}, {10, 12}, {30, 0}};
+    for (const auto& [distance, triangles] : distances) {
+        camera->GetTransform().SetPosition({0, 0, -distance});
+        RunFrames(1);
+        EXPECT_EQ(engine::LastFrameStats().triangles, triangles) << distance;
+    }
+}
+
+TEST_F(DrawCountingTest, CullingGroupsReportTheFirstStateThenOnlyChanges) {
+    CullingGroup group;
+    std::vector<CullingGroupEvent> events;
+    group.SetListener([&](const CullingGroupEvent& event) { events.push_back(event); });
+    group.SetTargetCamera(camera);
+    const BoundingSphere spheres[] = {{{0, 0, 0}, 1}, {{0, 0, -60}, 1}, {{0, 0, 300}, 1}};
+    group.SetBoundingSpheres(spheres);
+    const float bands[] = {50, 100};
+    group.SetBoundingDistances(bands);
+
+    RunFrames(1);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_TRUE(events[0].HasBecomeVisible());
+    EXPECT_EQ(events[0].currentDistance, 0);
+    EXPECT_FALSE(events[1].isVisible) << "behind the camera";
+    EXPECT_FALSE(events[1].HasBecomeInvisible());
+    EXPECT_EQ(events[2].currentDistance, 2) << "beyond the last band, and still seen";
+    EXPECT_TRUE(events[2].isVisible);
+
+    events.clear();
+    RunFrames(1);
+    EXPECT_TRUE(events.empty());
+    group.SetBoundingSphere(0, {{0, 0, 60}, 1});
+    RunFrames(1);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].previousDistance, 0);
+    EXPECT_EQ(events[0].currentDistance, 1);
+    EXPECT_TRUE(events[0].isVisible && events[0].wasVisible);
+}
+
+} // namespace
+} // namespace sitework

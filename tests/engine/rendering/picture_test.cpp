@@ -1,0 +1,272 @@
+#include "engine/rendering/canvas_draw_list.h"
+#include "engine/rendering/frame_capture.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/command_buffer.h"
+#include "engine_api/rendering/debug_draw.h"
+#include "engine_api/rendering/graphics.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/mesh_renderer.h"
+#include "engine_api/rendering/particle_renderer.h"
+#include "engine_api/rendering/pixel_texture.h"
+#include "engine_api/rendering/primitives.h"
+#include "engine_api/rendering/render_texture.h"
+#include "engine_api/rendering/shader.h"
+#include "engine_api/rendering/texture2d.h"
+#include "support/engine_test.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework {
+namespace {
+
+constexpr int kSize = 64;
+
+engine::EngineSettings SmallScreen() {
+    engine::EngineSettings settings;
+    settings.width = kSize;
+    settings.height = kSize;
+    return settings;
+}
+
+/// A black screen of 64 x 64 pixels, to draw on and read back.
+class PictureTest : public test::EngineTest {
+protected:
+    PictureTest() : EngineTest(SmallScreen()) {
+        camera = &GameObject::Create("Camera").AddComponent<Camera>();
+        camera->SetClearFlags(CameraClearFlags::SolidColor);
+    }
+
+    static void AddQuad(engine::CanvasDrawList& list, const Rect& area, Color32 color) {
+        const auto first = static_cast<std::uint32_t>(list.vertices.size());
+        list.vertices.push_back({area.Min(), {0, 0}, color});
+        list.vertices.push_back({{area.XMax(), area.y}, {1, 0}, color});
+        list.vertices.push_back({{area.x, area.YMax()}, {0, 1}, color});
+        list.vertices.push_back({area.Max(), {1, 1}, color});
+        const auto firstIndex = static_cast<std::uint32_t>(list.indices.size());
+        list.indices.insert(list.indices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
+        list.batches.push_back({firstIndex, 6});
+    }
+
+    static Color32 At(const Texture2D& picture, int x, int y) { return picture.GetPixel32(x, y); }
+
+    Camera* camera = nullptr;
+};
+
+TEST_F(PictureTest, OverlaysClipToRoundedCornersTakeMasksAndAlphaTexturesWithRowZeroAtTheBottom) {
+    auto list = std::make_shared<engine::CanvasDrawList>();
+    AddQuad(*list, {0, 0, 32, 32}, {255, 255, 255, 255});
+    list->batches.back().clip = Rect{0, 0, 32, 32};
+    list->batches.back().clipRadius = 12;
+
+    AddQuad(*list, {32, 0, 32, 32}, {255, 0, 0, 255});
+    auto glyphs = std::make_shared<Texture2D>(1, 1, TextureFormat::Alpha8);
+    glyphs->SetPixel32(0, 0, {0, 0, 0, 128});
+    glyphs->Apply();
+    list->batches.back().texture = glyphs;
+
+    AddQuad(*list, {0, 32, 64, 32}, {0, 255, 0, 255});
+    auto mask = std::make_shared<Texture2D>(2, 1);
+    mask->SetFilterMode(FilterMode::Point);
+    mask->SetPixel32(0, 0, {0, 0, 0, 255});
+    mask->Apply();
+    list->batches.back().mask = mask;
+    list->batches.back().maskRect = {0, 32, 64, 32};
+
+    bool drawn = false;
+    list->beforeDraw = [&drawn] { drawn = true; };
+    engine::SubmitOverlay(list);
+    RunFrames(1);
+    EXPECT_FALSE(drawn) << "a headless frame draws nothing nobody asked to see";
+    EXPECT_EQ(engine::LastFrameStats().drawCalls, 3);
+
+    const auto picture = engine::CaptureScreen();
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(At(*picture, 16, 16), Color32(255, 255, 255, 255)) << "the white square is at the bottom left";
+    EXPECT_EQ(At(*picture, 31, 16), Color32(255, 255, 255, 255)) << "its edge is not rounded";
+    EXPECT_EQ(At(*picture, 0, 0).r, 0) << "its corner is";
+    const Color32 halfRed = At(*picture, 48, 16);
+    EXPECT_NEAR(halfRed.r, 128, 3) << "an Alpha8 texture is white with that alpha";
+    EXPECT_EQ(halfRed.g, 0);
+    EXPECT_EQ(At(*picture, 8, 48).g, 255) << "the mask lets the left half through";
+    EXPECT_EQ(At(*picture, 56, 48).g, 0) << "and not the right";
+}
+
+TEST_F(PictureTest, ACameraDrawsIntoItsTargetAndReadingBackKeepsRowZeroAtTheBottom) {
+    const auto target = std::make_shared<RenderTexture>(8, 8);
+    camera->SetTargetTexture(target);
+    camera->SetBackgroundColor(Color::Red());
+    camera->SetViewportRect({0, 0, 1, 0.5f});
+    camera->Render();
+
+    RenderTexture::SetActive(target);
+    Texture2D copy(8, 8);
+    copy.ReadPixels({-2, 0, 12, 8});
+    RenderTexture::SetActive(nullptr);
+    EXPECT_EQ(copy.GetPixel32(3, 0), Color32(255, 0, 0, 255)) << "the lower half is the camera's";
+    EXPECT_EQ(copy.GetPixel32(3, 7), Color32(0, 0, 0, 0)) << "the upper half is as new";
+}
+
+TEST_F(PictureTest, CopiesTakeTheirOwnInstanceVectorAndWorldCanvasesStandInTheScene) {
+    camera->SetBackgroundColor(Color::Black());
+    const auto unlit = std::make_shared<Material>(Shader::Find("unlit"));
+    const Matrix4x4 copies[] = {Matrix4x4::TRS({-1, -1, 5}, Quaternion::Identity(), Vector3::One()),
+                                Matrix4x4::TRS({1, -1, 5}, Quaternion::Identity(), Vector3::One())};
+    MaterialPropertyBlock colors;
+    const Vector4 perCopy[] = {{1, 0, 0, 1}, {0, 1, 0, 1}};
+    colors.SetVectorArray("color", perCopy);
+    const auto buffer = std::make_shared<CommandBuffer>();
+    buffer->DrawMeshInstanced(PrimitiveMesh(PrimitiveType::Quad), copies, unlit, 0, &colors);
+    camera->AddCommandBuffer(CameraEvent::AfterForwardOpaque, buffer);
+
+    auto sign = std::make_shared<engine::CanvasDrawList>();
+    AddQuad(*sign, {-1.5f, 0.5f, 3, 1}, {0, 0, 255, 255});
+    engine::SubmitWorldCanvas(sign, Matrix4x4::Translate({0, 0, 5}), 0);
+    RunFrames(1);
+
+    const auto picture = engine::CaptureScreen();
+    const auto at = [&](const Vector3& world) {
+        const Vector3 screen = camera->WorldToScreenPoint(world);
+        return picture->GetPixel32(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    };
+    EXPECT_EQ(at({-1, -1, 5}), Color32(255, 0, 0, 255));
+    EXPECT_EQ(at({1, -1, 5}), Color32(0, 255, 0, 255));
+    EXPECT_EQ(at({0, 1, 5}), Color32(0, 0, 255, 255));
+}
+
+TEST_F(PictureTest, GlobalValuesAndKeywordsReachTheShader) {
+    WriteContent("shaders/signal.shader",
+                 R"(// Shows the global colour while SIGNAL is on, the material's own while HALF is on too.
+#pragma keyword SIGNAL
+#pragma keyword HALF
+#include "include/common.glsl"
+#ifdef VERTEX
+void main() { gl_Position = ToClip(ToWorld(inPosition)); }
+#else
+uniform vec4 signalColor;
+void main() {
+    outColor = vec4(1.0);
+#ifdef SIGNAL
+    outColor = signalColor;
+#endif
+#ifdef HALF
+    outColor.rgb *= 0.5;
+#endif
+}
+#endif
+)");
+    auto material = std::make_shared<Material>(Shader::Find("signal"));
+    GameObject& board = CreatePrimitive(PrimitiveType::Quad);
+    board.GetTransform().SetPosition({0, 0, 2});
+    board.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    const auto middle = [] { return engine::CaptureScreen()->GetPixel32(32, 32); };
+
+    RunFrames(1);
+    EXPECT_EQ(middle(), Color32(255, 255, 255, 255));
+    Shader::Globals().SetColor("signalColor", Color::Green());
+    Shader::EnableKeyword("SIGNAL");
+    RunFrames(1);
+    EXPECT_EQ(middle(), Color32(0, 255, 0, 255));
+    material->EnableKeyword("HALF");
+    material->SetColor("signalColor", Color::Red());
+    RunFrames(1);
+    EXPECT_NEAR(middle().r, 128, 1) << "the material's value goes before the global one";
+    Shader::DisableKeyword("SIGNAL");
+    RunFrames(1);
+    EXPECT_NEAR(middle().g, 128, 1);
+}
+
+TEST_F(PictureTest, ATextureArrayShowsTheSliceAskedForAndWhatWasAppliedSince) {
+    WriteContent("shaders/slices.shader", R"(// One slice of a texture array, all over.
+#include "include/common.glsl"
+#ifdef VERTEX
+void main() { gl_Position = ToClip(ToWorld(inPosition)); }
+#else
+uniform mediump sampler2DArray layers;
+uniform float slice;
+void main() { outColor = texture(layers, vec3(0.5, 0.5, slice)); }
+#endif
+)");
+    auto layers = std::make_shared<Texture2DArray>(1, 1, 2);
+    const Color32 red[] = {{255, 0, 0, 255}};
+    const Color32 blue[] = {{0, 0, 255, 255}};
+    layers->SetPixels32(red, 0);
+    layers->SetPixels32(blue, 1);
+    layers->Apply();
+    auto material = std::make_shared<Material>(Shader::Find("slices"));
+    material->SetTexture("layers", layers);
+    material->SetFloat("slice", 1);
+    GameObject& board = CreatePrimitive(PrimitiveType::Quad);
+    board.GetTransform().SetPosition({0, 0, 2});
+    board.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+
+    RunFrames(1);
+    EXPECT_EQ(engine::CaptureScreen()->GetPixel32(32, 32), Color32(0, 0, 255, 255));
+    const Color32 green[] = {{0, 255, 0, 255}};
+    layers->SetPixels32(green, 1);
+    RunFrames(1);
+    EXPECT_EQ(engine::CaptureScreen()->GetPixel32(32, 32), Color32(0, 0, 255, 255)) << "not yet applied";
+    layers->Apply();
+    RunFrames(1);
+    EXPECT_EQ(engine::CaptureScreen()->GetPixel32(32, 32), Color32(0, 255, 0, 255));
+}
+
+TEST_F(PictureTest, ParticlesAndDebugLinesShowWhileTheirSwitchesAreOn) {
+    Spawn(R"(
+name: Dust
+position: [0, -0.5, 5]
+rotation: [-90, 0, 0]
+ParticleSystem:
+  main: {startLifetime: 3, startSpeed: 0.3, startSize: 1.5, startColor: "#FFFFFF"}
+  emission: {rateOverTime: 40}
+ParticleRenderer: {}
+)");
+    camera->SetBackgroundColor(Color::Black());
+    RunFrames(15);
+    const int withParticles = engine::LastFrameStats().drawCalls;
+    EXPECT_GT(engine::CaptureScreen()->GetPixel32(32, 32).r, 60) << "the dust shows";
+
+    GameObject::Find("Dust")->GetComponent<ParticleRenderer>()->SetEnabled(false);
+    Gizmos::SetVisible(true);
+    Debug::DrawLine({-5, 1, 5}, {5, 1, 5}, Color::Red(), 1);
+    RunFrames(1);
+    EXPECT_EQ(engine::LastFrameStats().drawCalls, withParticles) << "the line takes the place of the particles";
+    const Vector3 onLine = camera->WorldToScreenPoint({0, 1, 5});
+    const Color32 line = engine::CaptureScreen()->GetPixel32(static_cast<int>(onLine.x), static_cast<int>(onLine.y));
+    EXPECT_GT(line.r, 200);
+    EXPECT_LT(line.g, 60);
+    EXPECT_EQ(engine::CaptureScreen()->GetPixel32(32, 20).r, 0) << "and nothing else";
+}
+
+TEST_F(PictureTest, CubeFacesAreSeenTheWayACubeMapLooksThemUp) {
+    const auto paint = [](const Vector3& position, const Color& color) {
+        GameObject& block = CreatePrimitive(PrimitiveType::Cube);
+        block.GetTransform().SetPosition(position);
+        block.GetTransform().SetLocalScale(Vector3::One() * 0.6f);
+        auto material = std::make_shared<Material>(Shader::Find("unlit"));
+        material->SetColor(color);
+        block.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    };
+    paint({3, 1.5f, -1.5f}, Color::Red()); // on the +x face: up, and towards -z
+    paint({0, 0, -3}, Color::Blue());      // in the middle of the -z face
+    camera->SetBackgroundColor(Color::Black());
+    RenderTexture cube(kSize, kSize, TextureDimension::Cube);
+    camera->RenderToCubemap(cube);
+    Texture2D face(kSize, kSize);
+    EXPECT_THROW(Graphics::CopyTexture(cube, {0, 0, kSize + 1, kSize, 0}, face), std::invalid_argument);
+    Graphics::CopyTexture(cube, {0, 0, kSize, kSize, 0}, face);
+    EXPECT_EQ(face.GetPixel32(48, 16), Color32(0, 0, 0, 0)) << "skipped while there is no device";
+
+    camera->Render();
+    camera->RenderToCubemap(cube);
+
+    Graphics::CopyTexture(cube, {0, 0, kSize, kSize, 0}, face);
+    // A face's rows run downwards and, on +x, its columns towards -z.
+    EXPECT_GT(face.GetPixel32(48, 16).r, 200);
+    EXPECT_EQ(face.GetPixel32(16, 48).r, 0);
+    Graphics::CopyTexture(cube, {0, 0, kSize, kSize, 5}, face);
+    EXPECT_GT(face.GetPixel32(32, 32).b, 200);
+}
+
+} // namespace
+} // namespace sitework
