@@ -202,7 +202,8 @@ void ColliderNode::EnterAsStandalone() {
         standalone->setActivationState(isTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         SolverWorld().addCollisionObject(standalone.get(), -1, -1);
         inWorld = true;
-        WakeAround(*standalone, standalone->getBroadphaseHandle()->m_aabbMin, standalone->getBroadphaseHandle()->m_aabbMax);
+        WakeAround(*standalone, standalone->getBroadphaseHandle()->m_aabbMin,
+                   standalone->getBroadphaseHandle()->m_aabbMax);
         return;
     }
     FollowBody();

@@ -194,12 +194,11 @@ void JointNode::BeforeStep(float seconds) {
     }
     const JointSettings& settings = owner.Settings();
     // A joint between sleeping bodies keeps its motors as they are until its targets change.
-    const bool sameTargets = settings.targetPosition.Equals(appliedPosition) &&
-                             settings.targetRotation.x == appliedRotation.x &&
-                             settings.targetRotation.y == appliedRotation.y &&
-                             settings.targetRotation.z == appliedRotation.z &&
-                             settings.targetRotation.w == appliedRotation.w &&
-                             settings.targetVelocity == Vector3() && settings.targetAngularVelocity == Vector3();
+    const bool sameTargets =
+        settings.targetPosition.Equals(appliedPosition) && settings.targetRotation.x == appliedRotation.x &&
+        settings.targetRotation.y == appliedRotation.y && settings.targetRotation.z == appliedRotation.z &&
+        settings.targetRotation.w == appliedRotation.w && settings.targetVelocity == Vector3() &&
+        settings.targetAngularVelocity == Vector3();
     if (!changed && constraint && sameTargets && !own->Body().isActive() &&
         (!connected || !connected->Body().isActive())) {
         return;

@@ -15,7 +15,7 @@
 namespace sitework {
 class Rigidbody;
 class WheelCollider;
-}
+} // namespace sitework
 
 namespace sitework::engine {
 

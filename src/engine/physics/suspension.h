@@ -4,7 +4,7 @@
 namespace sitework {
 class Rigidbody;
 class WheelCollider;
-}
+} // namespace sitework
 
 namespace sitework::engine {
 
