@@ -139,7 +139,9 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
         }
     }
     // One pair may come from several manifolds: merge them, in the order of their slots.
-    std::ranges::stable_sort(current, {}, &Pair::key);
+    if (!std::ranges::is_sorted(current, {}, &Pair::key)) { // the manifolds mostly keep their order
+        std::ranges::stable_sort(current, {}, &Pair::key);
+    }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < current.size(); ++i) {
         if (kept > 0 && current[kept - 1].key == current[i].key) {

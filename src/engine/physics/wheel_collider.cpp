@@ -43,8 +43,10 @@ void WheelCollider::OnEnable() {
 }
 
 void WheelCollider::OnParentChanged() {
-    engine::PhysicsSystem::Get().Remove(*this);
-    engine::PhysicsSystem::Get().Add(*this);
+    if (IsActiveAndEnabled()) { // its body is found again
+        engine::PhysicsSystem::Get().Remove(*this);
+        engine::PhysicsSystem::Get().Add(*this);
+    }
 }
 
 void WheelCollider::OnDisable() {
