@@ -615,8 +615,10 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
 }
 
 void RenderSystem::DrawWorldCanvases(const Camera& camera) {
-    std::stable_sort(worldCanvases.begin(), worldCanvases.end(),
-                     [](const QueuedCanvas& a, const QueuedCanvas& b) { return a.order < b.order; });
+    // The sequence makes the order total, so a plain sort, which needs no memory, keeps submissions in order.
+    std::sort(worldCanvases.begin(), worldCanvases.end(), [](const QueuedCanvas& a, const QueuedCanvas& b) {
+        return std::tie(a.order, a.sequence) < std::tie(b.order, b.sequence);
+    });
     for (const QueuedCanvas& canvas : worldCanvases) {
         if (Sees(camera, canvas.layer)) {
             canvasDrawer->Draw(*canvas.list, canvas.matrix, pass->frame, *submitter);
@@ -633,7 +635,7 @@ void RenderSystem::CountOverlays() {
 
 void RenderSystem::DrawOverlays() {
     CountOverlays();
-    std::stable_sort(overlays.begin(), overlays.end(), [](const QueuedCanvas& a, const QueuedCanvas& b) {
+    std::sort(overlays.begin(), overlays.end(), [](const QueuedCanvas& a, const QueuedCanvas& b) {
         return std::tie(a.order, a.sequence) < std::tie(b.order, b.sequence);
     });
     const Resolution screen = targets->Screen();
