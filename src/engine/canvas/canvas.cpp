@@ -11,6 +11,7 @@ SITEWORK_ENUM_NAMES(RenderMode, Overlay, Camera, World);
 
 void Canvas::DescribeFields(FieldTable<Canvas>& fields) {
     fields.Add("renderMode", &Canvas::renderMode);
+    fields.Add("worldCamera", &Canvas::worldCamera);
     fields.Add("planeDistance", &Canvas::planeDistance);
     fields.Add("sortingOrder", &Canvas::sortingOrder);
     fields.Add("overrideSorting", &Canvas::overrideSorting);

@@ -295,8 +295,4 @@ void CanvasSystem::Rebuild(Canvas& root) {
     }
 }
 
-// Until a renderer is linked in, as in tests of the canvas alone, what is submitted is only counted.
-[[gnu::weak]] void SubmitOverlay(std::shared_ptr<const CanvasDrawList>, int, const Matrix4x4&) {}
-[[gnu::weak]] void SubmitWorldCanvas(std::shared_ptr<const CanvasDrawList>, const Matrix4x4&, int, int) {}
-
 } // namespace sitework::engine
