@@ -3,6 +3,8 @@
 #pragma once
 
 #include "data/config/game_flags.h"
+#include "data/localization/localization_manager.h"
+#include "engine/input/input_event.h"
 #include "engine_api/canvas/canvas.h"
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/resources/field_table.h"
@@ -41,6 +43,7 @@ protected:
         settings.height = 640;
         RestartEngine();
         GameFlags::Set(0);
+        LocalizationManager::LoadTexts(true);
         host = &GameObject::Create("Interface").AddComponent<TestInterfaceHost>();
         InterfaceRoot::SetHost(Ref<IInterfaceHost>(host));
         SetUISoundPlayer(Ref<IUISoundPlayer>(host));
@@ -61,6 +64,26 @@ protected:
             throw std::runtime_error(fmt::format("nothing at {}", path));
         }
         return found->GetGameObject();
+    }
+
+    static Vector2 CenterOf(const RectTransform& rect) {
+        const auto corners = rect.WorldCorners();
+        return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    }
+    void MoveTo(Vector2 point) { engine::QueueInput(engine::MouseMoveEvent{point}); }
+    void Press() { engine::QueueInput(engine::KeyEvent{KeyCode::Mouse0, true}); }
+    void Release() { engine::QueueInput(engine::KeyEvent{KeyCode::Mouse0, false}); }
+    /// Moves onto the object, presses, holds for `seconds` and lets go.
+    void Tap(GameObject& object, double seconds = 0) {
+        MoveTo(CenterOf(RectTransform::Of(object)));
+        RunFrames();
+        Press();
+        RunFrames();
+        if (seconds > 0) {
+            RunSeconds(seconds);
+        }
+        Release();
+        RunFrames();
     }
 
     TestInterfaceHost* host = nullptr;
