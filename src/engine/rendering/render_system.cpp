@@ -29,6 +29,7 @@
 #include "engine_api/rendering/render_texture.h"
 #include "engine_api/rendering/renderer.h"
 #include "engine_api/rendering/texture2d.h"
+#include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
 
 #include <algorithm>
@@ -242,6 +243,13 @@ void RenderSystem::DrawFrame(bool onDevice) {
         DrawOverlays();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         frameDrawn = true;
+#ifndef NDEBUG
+        // A wrong call draws nothing and says nothing; in a developer's build the frame says so, once.
+        if (const GLenum error = glGetError(); error != GL_NO_ERROR && !deviceErrorReported) {
+            deviceErrorReported = true;
+            Log::Error("The graphics driver refused a call in this frame (error 0x{:X})", error);
+        }
+#endif
     } else {
         CountOverlays();
     }

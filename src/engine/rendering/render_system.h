@@ -148,6 +148,7 @@ private:
     FrameStats lastStats;
     bool frameDrawn = false;
     bool queuesShown = false;
+    bool deviceErrorReported = false;
 };
 
 } // namespace sitework::engine
