@@ -199,7 +199,7 @@ void RenderSystem::EndFrame() {
     }
 }
 
-void RenderSystem::DrawFrame(bool onDevice) {
+void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
     if (onDevice) {
         const DeviceTime time(stats.glSeconds);
         PrepareDevice();
@@ -225,6 +225,9 @@ void RenderSystem::DrawFrame(bool onDevice) {
 
     // By depth, and otherwise in order of enabling. An insertion sort, which needs no memory, suits a few cameras.
     cameraOrder = SceneRegistry::Get().cameras;
+    if (alsoDisabled && std::find(cameraOrder.begin(), cameraOrder.end(), alsoDisabled) == cameraOrder.end()) {
+        cameraOrder.push_back(alsoDisabled);
+    }
     for (std::size_t i = 1; i < cameraOrder.size(); ++i) {
         for (std::size_t j = i; j > 0 && cameraOrder[j]->Depth() < cameraOrder[j - 1]->Depth(); --j) {
             std::swap(cameraOrder[j], cameraOrder[j - 1]);
@@ -258,8 +261,8 @@ void RenderSystem::DrawFrame(bool onDevice) {
 void RenderSystem::RenderNow(Camera& camera) {
     PrepareDevice();
     if (!camera.TargetTexture()) {
-        // The screen's cameras draw together; one alone draws the whole frame again.
-        DrawFrame(true);
+        // The screen's cameras draw together, so one alone draws the whole frame again, itself included.
+        DrawFrame(true, &camera);
         return;
     }
     DrawCamera(camera, true);
