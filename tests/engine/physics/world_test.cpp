@@ -162,6 +162,32 @@ TEST_F(World, CollisionsTellBothSidesWithNormalsTowardsEach) {
     EXPECT_THAT(boxEars.heard, ElementsAre("enter Ground", "exit Ground"));
 }
 
+TEST_F(World, LayersThatIgnoreEachOtherPassThrough) {
+    constexpr int kGhostLayer = 12;
+    Physics::IgnoreLayerCollision(kGhostLayer, 0);
+    test::MakeGround();
+    GameObject& ghost = GameObject::Create("Ghost");
+    ghost.SetLayer(kGhostLayer);
+    ghost.GetTransform().SetPosition({0, 1, 0});
+    ghost.AddComponent<BoxCollider>();
+    ghost.AddComponent<Rigidbody>();
+    // One body, two layers: the child on the ghost layer passes, its sibling on the ground's layer holds the body up.
+    GameObject& cart = GameObject::Create("Cart");
+    cart.GetTransform().SetPosition({5, 1, 0});
+    cart.AddComponent<Rigidbody>();
+    GameObject& wheel = GameObject::Create("Wheel", cart.GetTransform());
+    wheel.GetTransform().SetLocalPosition({0, -0.25f, 0});
+    wheel.AddComponent<SphereCollider>().SetRadius(0.25f);
+    GameObject& body = GameObject::Create("Body", cart.GetTransform());
+    body.SetLayer(kGhostLayer);
+    body.GetTransform().SetLocalPosition({0, -0.5f, 0});
+    body.AddComponent<BoxCollider>().SetSize({2, 0.5f, 2});
+    RunSeconds(1);
+    EXPECT_LT(ghost.GetTransform().Position().y, -2) << "the ghost falls through the ground";
+    EXPECT_NEAR(cart.GetTransform().Position().y, 0.5f, 0.02f) << "the cart stands on its one solid child";
+    EXPECT_EQ(Physics::LayersCollidingWith(kGhostLayer), LayerMask::All().Without(0));
+}
+
 TEST_F(World, SphereCastIgnoresWhatItStartsInside) {
     GameObject& car = GameObject::Create("Car");
     car.AddComponent<BoxCollider>().SetSize({2, 1.5f, 4});
