@@ -139,7 +139,6 @@ void ColliderNode::RebuildShapeIfStale() {
 }
 
 void ColliderNode::Refresh() {
-    queued = false;
     if (!active) {
         LeaveStandalone();
         LeaveBody();
@@ -201,7 +200,6 @@ void ColliderNode::EnterAsStandalone() {
         // skips it with the bodies that sleep on it, and its bounds are only worked out when it moves.
         standalone->setActivationState(isTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         SolverWorld().addCollisionObject(standalone.get(), -1, -1);
-        inWorld = true;
         WakeAround(*standalone, standalone->getBroadphaseHandle()->m_aabbMin,
                    standalone->getBroadphaseHandle()->m_aabbMax);
         return;
@@ -230,7 +228,6 @@ void ColliderNode::LeaveStandalone() {
         SolverWorld().removeCollisionObject(standalone.get());
         standalone.reset();
     }
-    inWorld = body && !isTrigger && body->InWorld();
 }
 
 void ColliderNode::LeaveBody() {
@@ -238,7 +235,6 @@ void ColliderNode::LeaveBody() {
         body->RemoveCollider(*this);
         body = nullptr;
     }
-    inWorld = standalone != nullptr;
 }
 
 } // namespace sitework::engine
