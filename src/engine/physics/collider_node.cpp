@@ -170,6 +170,9 @@ void ColliderNode::Refresh() {
     if (isTrigger || !body) {
         if (filtersChanged) {
             LeaveStandalone();
+            if (body) {
+                body->MarkShapeChanged(); // a solid part of it became a trigger
+            }
         }
         EnterAsStandalone();
     } else {

@@ -130,6 +130,23 @@ TEST_F(World, TriggersMeetTriggersAndReportToTheirBody) {
     RunFixedSteps(2);
     EXPECT_THAT(hookEars.heard, ElementsAre("trigger enter Marker", "trigger exit Marker"));
 
+    // A solid part of a body that becomes a trigger stops holding anything up.
+    GameObject& crate = GameObject::Create("Crate");
+    crate.GetTransform().SetPosition({0, -10, 0});
+    crate.AddComponent<Rigidbody>();
+    GameObject& shell = GameObject::Create("Shell", crate.GetTransform());
+    shell.AddComponent<BoxCollider>();
+    GameObject& floor = GameObject::Create("Floor");
+    floor.GetTransform().SetPosition({0, -11, 0});
+    floor.AddComponent<BoxCollider>();
+    Physics::SetGravity({0, -9.81f, 0});
+    RunSeconds(0.5);
+    EXPECT_NEAR(crate.GetTransform().Position().y, -10, 0.01f);
+    shell.GetComponent<Collider>()->SetTrigger(true);
+    RunSeconds(0.5);
+    EXPECT_LT(crate.GetTransform().Position().y, -10.5f);
+    Physics::SetGravity({});
+
     // Switched off inside, it leaves without a word.
     hook.GetTransform().SetPosition({0, 0, 0});
     RunFixedSteps(2);
