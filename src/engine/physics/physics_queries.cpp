@@ -248,12 +248,12 @@ struct SweepHits final : btCollisionWorld::ConvexResultCallback {
 };
 
 /// Sweeps a convex shape; what it overlaps at the start is left out, or reported at distance 0 at `center`.
-std::vector<RaycastHit> Sweep(const btConvexShape& shape, const btTransform& start, const Vector3& direction,
+std::vector<RaycastHit> Sweep(btConvexShape& shape, const btTransform& start, const Vector3& direction,
                               float maxDistance, Sight sight, bool keepAll, bool reportStart) {
     const float length = Reach(maxDistance);
     const Vector3 way = direction.Normalized();
     std::vector<RaycastHit> atStart;
-    for (const ColliderNode* collider : Overlapping(const_cast<btConvexShape&>(shape), start, sight)) {
+    for (const ColliderNode* collider : Overlapping(shape, start, sight)) {
         sight.ignored.insert(collider);
         if (reportStart) {
             RaycastHit hit;
@@ -340,19 +340,19 @@ std::span<RaycastHit> Physics::RaycastNonAlloc(const Ray& ray, std::span<Raycast
 }
 
 std::optional<RaycastHit> Physics::SphereCast(const Ray& ray, float radius, float maxDistance, QueryFilter filter) {
-    const btSphereShape sphere(std::max(radius, 1e-4f));
+    btSphereShape sphere(std::max(radius, 1e-4f));
     return First(Sweep(sphere, ToBullet(ray.origin, Quaternion()), ray.direction, maxDistance, {filter}, false, false));
 }
 
 std::optional<RaycastHit> Physics::BoxCast(const OrientedBox& box, const Vector3& direction, float maxDistance,
                                            QueryFilter filter) {
-    const btBoxShape shape = BoxShape(box);
+    btBoxShape shape = BoxShape(box);
     return First(Sweep(shape, ToBullet(box.center, box.rotation), direction, maxDistance, {filter}, false, false));
 }
 
 std::vector<RaycastHit> Physics::BoxCastAll(const OrientedBox& box, const Vector3& direction, float maxDistance,
                                             QueryFilter filter) {
-    const btBoxShape shape = BoxShape(box);
+    btBoxShape shape = BoxShape(box);
     return Sweep(shape, ToBullet(box.center, box.rotation), direction, maxDistance, {filter}, true, true);
 }
 
@@ -412,7 +412,7 @@ std::vector<RaycastHit> SweepBody(const Rigidbody& body, const Vector3& directio
             continue;
         }
         Sight sight{QueryFilter::Solid(PhysicsSystem::Get().LayersMeeting(collider->Layer())), &node, {}};
-        const auto& shape = static_cast<const btConvexShape&>(collider->Shape()->Shape());
+        auto& shape = static_cast<btConvexShape&>(collider->Shape()->Shape());
         for (const RaycastHit& hit :
              Sweep(shape, collider->WorldPose(), direction, maxDistance, sight, keepAll, keepAll)) {
             const auto same = std::ranges::find(all, hit.collider, &RaycastHit::collider);

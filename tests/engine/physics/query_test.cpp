@@ -119,6 +119,12 @@ TEST_F(Queries, MeshesAndHeightfieldsAreHitOnTheirFrontFaces) {
     EXPECT_NEAR(hit->barycentricCoordinate.x + hit->barycentricCoordinate.y + hit->barycentricCoordinate.z, 1, 1e-5f);
     EXPECT_FALSE(Physics::Raycast(Ray({1, -3, 3}, Vector3::Up()))) << "the back of a triangle lets rays through";
 
+    // Ground that changed is rebuilt when its mesh is set again.
+    const Vector3 raised[] = {{0, 1, 0}, {0, 1, 2}, {2, 1, 0}, {2, 1, 2}};
+    mesh->SetVertices(raised);
+    floor.GetComponent<MeshCollider>()->SetSharedMesh(mesh);
+    EXPECT_NEAR(Physics::Raycast(Ray({1, 3, 3}, Vector3::Down()))->distance, 2, 1e-4f);
+
     GameObject& ground = GameObject::Create("Ground");
     ground.GetTransform().SetPosition({20, 0, 0});
     HeightfieldCollider& field = ground.AddComponent<HeightfieldCollider>();
