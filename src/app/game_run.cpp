@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 
 namespace sitework::app {
 
@@ -88,6 +89,12 @@ public:
             }
             if (replay && replay->BeforeFrame() == ReplayRunner::Status::Finished) {
                 break;
+            }
+            if (!options.IsRepeatable() && Application::TargetFrameRate() > 0) {
+                // The game may ask for fewer frames than the display shows, to spare the machine.
+                const std::chrono::duration<double> period(1.0 / Application::TargetFrameRate());
+                std::this_thread::sleep_until(lastFrame +
+                                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(period));
             }
             const auto now = std::chrono::steady_clock::now();
             const double elapsed = options.IsRepeatable() ? engine::Engine::kFixedFrameSeconds

@@ -16,6 +16,7 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -156,6 +157,25 @@ TEST_F(GameRunTest, WithoutADisplayTheGameSaysHowToRunWithoutAWindow) {
     if (!display.empty()) {
         setenv("DISPLAY", display.c_str(), 1);
     }
+}
+
+/// A component that asks for a frame rate, as the menu does.
+class FrameRateSetter : public Behaviour {
+    void Awake() override { Application::SetTargetFrameRate(20); }
+};
+SITEWORK_COMPONENT(FrameRateSetter);
+
+/// ctest runs it under xvfb-run.
+TEST_F(GameRunTest, AWindowKeepsToTheFrameRateThatTheGameAsksFor) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "there is no display";
+    }
+    WriteStartupScene("  - {name: Menu, FrameRateSetter: {}}\n");
+    options.headless = false;
+    options.frames = 5;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(Run(), kExitSuccess);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4 * 50));
 }
 
 TEST_F(GameRunTest, TheSameSeedGivesTheSameStateAndTheReportSaysHowTheRunWent) {

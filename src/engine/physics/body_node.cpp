@@ -10,6 +10,7 @@
 #include "engine_api/physics/rigidbody.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sitework::engine {
 namespace {
@@ -342,11 +343,12 @@ void BodyNode::MoveTo(const Vector3& position, const Quaternion& rotation) {
         return;
     }
     kinematicTarget = ToBullet(position, rotation.Normalized()) * objectToBody;
+    travelling = true;
     body->activate(true);
 }
 
 void BodyNode::FollowParent() {
-    if (inWorld && owner.IsKinematic()) {
+    if (inWorld && owner.IsKinematic() && !travelling) {
         kinematicTarget = ToBullet(GetTransform().Position(), GetTransform().Rotation()) * objectToBody;
     }
 }
@@ -368,6 +370,7 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
     previousRotation = Rotation();
     velocityBeforeStep = FromBullet(body->getLinearVelocity());
     if (owner.IsKinematic()) {
+        travelled = std::exchange(travelling, false);
         if (kinematicTarget) {
             body->setWorldTransform(*kinematicTarget);
             PhysicsSystem::Get().World().World().updateSingleAabb(body.get());

@@ -80,6 +80,8 @@ public:
     /// Writes the solver's pose to the transform; with `blend` < 1 a mix of the last two steps.
     void WritePose(float blend);
     bool Interpolates() const;
+    /// A kinematic body that `MoveTo` sent on, whose transform must follow after the step.
+    bool Travelled() const { return travelled; }
     Vector3 VelocityBeforeStep() const { return velocityBeforeStep; }
 
 private:
@@ -104,6 +106,9 @@ private:
     Vector3 previousPosition;
     Quaternion previousRotation;
     std::optional<btTransform> kinematicTarget;
+    /// Moved by `MoveTo` in this step: its transform follows afterwards.
+    bool travelled = false;
+    bool travelling = false;
     int depth = 0;
     bool active = false;
     bool inWorld = false;

@@ -11,6 +11,7 @@
 #include "engine_api/system/log.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sitework::engine {
 namespace {
@@ -90,6 +91,10 @@ bool NameContact(btManifoldPoint& point, const btCollisionObjectWrapper* first, 
 }
 
 void ContactReporter::Forget(int slot) {
+    if (reporting) {
+        forgotten.push_back(slot);
+        return;
+    }
     const auto touches = [slot](const Pair& pair) { return pair.first == slot || pair.second == slot; };
     std::erase_if(previous, touches);
     std::erase_if(current, touches);
@@ -121,7 +126,7 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
             const std::uint64_t key =
                 static_cast<std::uint64_t>(a->Slot()) << 32 | static_cast<std::uint32_t>(b->Slot());
             if (current.empty() || current.back().key != key) {
-                current.push_back({key, a->Slot(), b->Slot(), a->IsTrigger() || b->IsTrigger(), resting, {}});
+                current.push_back({key, a->Slot(), b->Slot(), a, b, a->IsTrigger() || b->IsTrigger(), resting, {}});
             }
             Pair& pair = current.back();
             if (resting) {
@@ -134,7 +139,9 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
         }
     }
     // One pair may come from several manifolds: merge them, in the order of their slots.
-    std::ranges::stable_sort(current, {}, &Pair::key);
+    if (!std::ranges::is_sorted(current, {}, &Pair::key)) { // the manifolds mostly keep their order
+        std::ranges::stable_sort(current, {}, &Pair::key);
+    }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < current.size(); ++i) {
         if (kept > 0 && current[kept - 1].key == current[i].key) {
@@ -153,10 +160,9 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
 
 void ContactReporter::Report(btDispatcher& dispatcher) {
     Gather(dispatcher);
-    // Messages may switch colliders off or destroy them, which changes both lists: work from copies.
-    const std::vector<Pair> before = previous;
-    const std::vector<Pair> now = current;
-    previous = current;
+    reporting = true;
+    const std::vector<Pair>& before = previous;
+    const std::vector<Pair>& now = current;
     auto old = before.begin();
     for (const Pair& pair : now) {
         while (old != before.end() && old->key < pair.key) {
@@ -173,13 +179,18 @@ void ContactReporter::Report(btDispatcher& dispatcher) {
     while (old != before.end()) {
         Send(*old++, kExit);
     }
+    reporting = false;
+    previous.swap(current);
+    for (const int slot : std::exchange(forgotten, {})) {
+        Forget(slot);
+    }
 }
 
 void ContactReporter::Send(const Pair& pair, int phase) const {
     PhysicsSystem& system = PhysicsSystem::Get();
     ColliderNode* firstNode = system.ColliderInSlot(pair.first);
     ColliderNode* secondNode = system.ColliderInSlot(pair.second);
-    if (!firstNode || !secondNode) {
+    if (!firstNode || !secondNode || firstNode != pair.firstNode || secondNode != pair.secondNode) {
         return;
     }
     const Ref<Collider> first(firstNode->Owner());

@@ -193,20 +193,20 @@ void JointNode::BeforeStep(float seconds) {
         return;
     }
     const JointSettings& settings = owner.Settings();
-    if (constraint && (std::abs(XCenterOf(settings) - xCenter) > 1e-9 || (LimitedLinearAxes(settings) > 1) != !!rope)) {
-        changed = true;
-    }
-    if ((changed || !constraint) && !Build()) {
-        return;
-    }
     // A joint between sleeping bodies keeps its motors as they are until its targets change.
-    const bool asleep = !own->Body().isActive() && (!connected || !connected->Body().isActive());
     const bool sameTargets =
         settings.targetPosition.Equals(appliedPosition) && settings.targetRotation.x == appliedRotation.x &&
         settings.targetRotation.y == appliedRotation.y && settings.targetRotation.z == appliedRotation.z &&
         settings.targetRotation.w == appliedRotation.w && settings.targetVelocity == Vector3() &&
         settings.targetAngularVelocity == Vector3();
-    if (asleep && sameTargets) {
+    if (!changed && constraint && sameTargets && !own->Body().isActive() &&
+        (!connected || !connected->Body().isActive())) {
+        return;
+    }
+    if (constraint && (std::abs(XCenterOf(settings) - xCenter) > 1e-9 || (LimitedLinearAxes(settings) > 1) != !!rope)) {
+        changed = true;
+    }
+    if ((changed || !constraint) && !Build()) {
         return;
     }
     appliedPosition = settings.targetPosition;

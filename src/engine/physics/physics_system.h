@@ -13,8 +13,9 @@
 #include <vector>
 
 namespace sitework {
+class Rigidbody;
 class WheelCollider;
-}
+} // namespace sitework
 
 namespace sitework::engine {
 
@@ -83,7 +84,11 @@ private:
     std::vector<ColliderNode*> slots;
     std::vector<int> freeSlots;
     std::vector<JointNode*> joints;
-    std::vector<Ref<WheelCollider>> wheels;
+    struct Wheel {
+        Ref<WheelCollider> wheel;
+        Ref<Rigidbody> body; // found again when it goes, or when the wheel has another parent
+    };
+    std::vector<Wheel> wheels;
     std::vector<BodyNode*> queuedBodies;
     std::vector<ColliderNode*> queuedColliders;
     double solverSeconds = 0;

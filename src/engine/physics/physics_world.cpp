@@ -146,6 +146,7 @@ PhysicsWorld::PhysicsWorld() : filter(std::make_unique<PairFilter>()) {
     world = std::make_unique<SplitSolverWorld>(&dispatcher, &broadphase, &iterative, &direct, &configuration);
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     world->setGravity(btVector3(0, 0, 0)); // each body gets its own, or none
+    world->setForceUpdateAllAabbs(false);  // static colliders update their bounds when they move
     btContactSolverInfo& info = world->getSolverInfo();
     info.m_numIterations = kIterations;
     info.m_globalCfm = kGlobalCfm;

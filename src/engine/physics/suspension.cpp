@@ -73,14 +73,13 @@ float Suspension::SprungMass(const WheelCollider& wheel) {
     return total > 0 ? static_cast<float>(body->Mass() * mine / total) : body->Mass() / static_cast<float>(count);
 }
 
-void Suspension::Step(WheelCollider& wheel, float seconds) {
-    const Ref<Rigidbody> body = wheel.AttachedRigidbody();
+void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds) {
     if (!body || !body->IsActiveAndEnabled()) {
         wheel.groundHit.reset();
         return;
     }
     if (wheel.motorTorque != 0) {
-        body->WakeUp();
+        BodyNode::Of(*body).Body().activate(true);
     } else if (body->IsSleeping() && wheel.groundHit) {
         return; // at rest nothing changes under it
     }
@@ -91,7 +90,7 @@ void Suspension::Step(WheelCollider& wheel, float seconds) {
     const LayerMask layers = PhysicsSystem::Get().LayersMeeting(wheel.GetGameObject().Layer());
     std::optional<RaycastHit> ground;
     for (const RaycastHit& hit : Physics::RaycastAll(Ray(top, -up), reach, QueryFilter::Solid(layers))) {
-        if (hit.GetRigidbody().Get() != body.Get()) {
+        if (hit.GetRigidbody().Get() != body) {
             ground = hit;
             break;
         }

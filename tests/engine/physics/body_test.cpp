@@ -81,6 +81,23 @@ TEST_F(Bodies, NestInTheHierarchy) {
     EXPECT_NEAR(Quaternion::Angle(carBody.Rotation(), Quaternion::Euler(0, 90, 0)), 0, 0.01f);
 }
 
+TEST_F(Bodies, KinematicBodiesTravelAndCarryWhatLiesOnThem) {
+    GameObject& platform = GameObject::Create("Platform");
+    platform.AddComponent<BoxCollider>().SetSize({6, 0.5f, 6});
+    Rigidbody& body = platform.AddComponent<Rigidbody>();
+    body.SetKinematic(true);
+    GameObject& crate = Crate("Crate", {0, 0.75f, 0});
+    crate.AddComponent<Rigidbody>();
+    RunSeconds(0.5);
+    platform.AddComponent<test::FixedTicker>().tick = [&] {
+        body.MovePosition(body.Position() + Vector3{0.02f, 0, 0});
+    };
+    RunSeconds(2);
+    EXPECT_NEAR(platform.GetTransform().Position().x, 2, 0.05f) << "the transform follows the body";
+    EXPECT_GT(crate.GetTransform().Position().x, 1.5f) << "the crate is carried along";
+    EXPECT_NEAR(crate.GetTransform().Position().y, 0.75f, 0.02f);
+}
+
 TEST_F(Bodies, InterpolateBetweenStepsButNotInFixedUpdate) {
     Physics::SetGravity({});
     GameObject& crate = Crate("Crate", {0, 0, 0});

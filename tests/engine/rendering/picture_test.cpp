@@ -1,5 +1,6 @@
 #include "engine/rendering/canvas_draw_list.h"
 #include "engine/rendering/frame_capture.h"
+#include "engine/rendering/render_system.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/command_buffer.h"
@@ -97,6 +98,7 @@ TEST_F(PictureTest, ACameraDrawsIntoItsTargetAndReadingBackKeepsRowZeroAtTheBott
     camera->SetTargetTexture(target);
     camera->SetBackgroundColor(Color::Red());
     camera->SetViewportRect({0, 0, 1, 0.5f});
+    camera->SetEnabled(false); // draws when asked, enabled or not
     camera->Render();
 
     RenderTexture::SetActive(target);
@@ -209,6 +211,21 @@ void main() { outColor = texture(layers, vec3(0.5, 0.5, slice)); }
     layers->Apply();
     RunFrames(1);
     EXPECT_EQ(engine::CaptureScreen()->GetPixel32(32, 32), Color32(0, 255, 0, 255));
+}
+
+TEST_F(PictureTest, ComponentsDrawByHandWhileACameraDraws) {
+    const auto unlit = std::make_shared<Material>(Shader::Find("unlit"));
+    unlit->SetColor(Color::Blue());
+    camera->SetBackgroundColor(Color::Black());
+    engine::RenderSystem::Get().SetRenderObjectCallback([&](Camera&) {
+        unlit->SetPass();
+        Graphics::DrawViewportQuadNow({0.5f, 0, 0.5f, 1});
+    });
+    Graphics::DrawViewportQuadNow();
+    RunFrames(1);
+    const auto picture = engine::CaptureScreen();
+    EXPECT_EQ(picture->GetPixel32(48, 32), Color32(0, 0, 255, 255)) << "the right half";
+    EXPECT_EQ(picture->GetPixel32(16, 32), Color32(0, 0, 0, 255)) << "and only inside a camera's drawing";
 }
 
 TEST_F(PictureTest, ParticlesAndDebugLinesShowWhileTheirSwitchesAreOn) {

@@ -1,0 +1,28 @@
+/// What the interface toolkit asks of the interface manager that sits above it: the per-frame channel on which
+/// animating widgets step, the sprite table, the game's pause switch, and hiding what a modal popup covers.
+#pragma once
+
+#include "foundation/core/update_channel.h"
+
+#include <memory>
+
+namespace sitework {
+
+class Sprite;
+
+class IInterfaceHost {
+public:
+    /// The channel that steps the interface; it keeps running while the game is paused.
+    virtual Ref<IUpdateChannel> GetUpdateChannel() = 0;
+    /// An icon of the interface's sprite table by number; none for an unknown number.
+    virtual std::shared_ptr<Sprite> GetSprite(int id) = 0;
+    /// Pauses or resumes the game; true only when this call changed the pause.
+    virtual bool SetGamePaused(bool paused) = 0;
+    /// A modal popup opened (true) or closed (false): hide the HUD or the open menu panel, then show it again.
+    virtual void CoverForModal(bool covered) = 0;
+
+protected:
+    ~IInterfaceHost() = default;
+};
+
+} // namespace sitework

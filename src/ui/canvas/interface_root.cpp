@@ -1,0 +1,59 @@
+#include "ui/canvas/interface_root.h"
+
+#include "data/config/game_flags.h"
+#include "engine_api/system/engine_static.h"
+
+namespace sitework {
+namespace {
+struct RootState {
+    Ref<IInterfaceHost> host;
+    Ref<BasePopupView> activeModal;
+    Ref<MenuPanel> activeMenuPanel;
+};
+EngineStatic<RootState> state;
+} // namespace
+
+void InterfaceRoot::SetHost(Ref<IInterfaceHost> host) {
+    state->host = host;
+}
+
+Ref<IInterfaceHost> InterfaceRoot::Host() {
+    return state->host;
+}
+
+Ref<IUpdateChannel> InterfaceRoot::UpdateChannel() {
+    return state->host ? state->host->GetUpdateChannel() : Ref<IUpdateChannel>();
+}
+
+std::shared_ptr<Sprite> InterfaceRoot::GetSprite(int id) {
+    return state->host ? state->host->GetSprite(id) : nullptr;
+}
+
+bool InterfaceRoot::SetGamePaused(bool paused) {
+    return state->host && state->host->SetGamePaused(paused);
+}
+
+void InterfaceRoot::CoverForModal(bool covered) {
+    if (state->host) {
+        state->host->CoverForModal(covered);
+    }
+}
+
+void InterfaceRoot::SetActiveModal(Ref<BasePopupView> view) {
+    state->activeModal = view;
+    GameFlags::SetWindowSlotBOpen(static_cast<bool>(view));
+}
+
+Ref<BasePopupView> InterfaceRoot::ActiveModal() {
+    return state->activeModal;
+}
+
+void InterfaceRoot::SetActiveMenuPanel(Ref<MenuPanel> panel) {
+    state->activeMenuPanel = panel;
+}
+
+Ref<MenuPanel> InterfaceRoot::ActiveMenuPanel() {
+    return state->activeMenuPanel;
+}
+
+} // namespace sitework

@@ -1,0 +1,57 @@
+#include "ui/controls/ui_text.h"
+
+#include "data/localization/localization.h"
+#include "engine_api/resources/field_table.h"
+
+#include <string>
+
+namespace sitework {
+
+namespace {
+/// Characters, not bytes: a cut never splits one.
+std::string_view FirstCharacters(std::string_view text, std::size_t count) {
+    std::size_t bytes = 0;
+    for (std::size_t characters = 0; bytes < text.size() && characters < count; ++characters) {
+        ++bytes;
+        while (bytes < text.size() && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) {
+            ++bytes;
+        }
+    }
+    return text.substr(0, bytes);
+}
+} // namespace
+
+void UIText::SetText(std::string_view value) {
+    std::string shown(maxLength > 0 ? FirstCharacters(value, static_cast<std::size_t>(maxLength)) : value);
+    if (upperCase) {
+        for (char& c : shown) {
+            if (c >= 'a' && c <= 'z') {
+                c = static_cast<char>(c - 'a' + 'A');
+            }
+        }
+    }
+    Text::SetText(shown);
+}
+
+void UIText::Localize() {
+    if (localizeMode == TextLocalizeMode::FromTextId && textId != TextId::None) {
+        SetText(Localization::GetText(textId));
+    }
+}
+
+void UIText::Awake() {
+    Text::Awake();
+    Localize();
+}
+
+void UIText::DescribeFields(FieldTable<UIText>& fields) {
+    fields.Inherit<Text>();
+    fields.Add("upperCase", &UIText::upperCase);
+    fields.Add("maxLength", &UIText::maxLength);
+    fields.Add("localizeMode", &UIText::localizeMode);
+    fields.Add("textId", &UIText::textId);
+}
+
+SITEWORK_COMPONENT(UIText);
+
+} // namespace sitework

@@ -1,0 +1,83 @@
+#include "engine_api/time/time.h"
+#include "ui/controls/animated_button.h"
+#include "ui/ui_test_support.h"
+
+#include <gmock/gmock.h>
+
+namespace sitework {
+namespace {
+
+using testing::ElementsAre;
+
+class AnimatedButtonTest : public test::UITest {
+protected:
+    AnimatedButtonTest() {
+        GameObject& canvas = SpawnCanvas(R"(
+  - name: Button
+    RectTransform: {size: [200, 80]}
+    Image: {}
+    AnimatedButton: {longPressTime: 1.0}
+)");
+        object = &Find(canvas, "Button");
+        button = object->GetComponent<AnimatedButton>().Get();
+        button->GetClickEvent().Add({[this] { notes.push_back("click"); }});
+    }
+
+    GameObject* object = nullptr;
+    AnimatedButton* button = nullptr;
+    std::vector<std::string> notes;
+};
+
+TEST_F(AnimatedButtonTest, LongPressFiresOnceAndSwallowsItsClickEvenWhilePaused) {
+    button->GetLongPressEvent().Add({[this] { notes.push_back("long"); }});
+    Time::SetTimeScale(0);
+    Tap(*object, 1.2);
+    Time::SetTimeScale(1);
+    EXPECT_THAT(notes, ElementsAre("long"));
+    Tap(*object); // the next short press clicks again
+    EXPECT_THAT(notes, ElementsAre("long", "click"));
+    // The click sound plays on every click notification, the swallowed one too.
+    EXPECT_THAT(host->sounds, ElementsAre(UISoundId::Click, UISoundId::Click));
+}
+
+TEST_F(AnimatedButtonTest, ShortPressStopsTheHoldAndClicks) {
+    button->GetLongPressEvent().Add({[this] { notes.push_back("long"); }});
+    Tap(*object, 0.3);
+    RunSeconds(1.5);
+    EXPECT_THAT(notes, ElementsAre("click"));
+    EXPECT_FALSE(button->IsLongPressRunning());
+}
+
+TEST_F(AnimatedButtonTest, ExclusiveListenerRunsFirstThenTheUsualOnesOnce) {
+    button->SetExclusiveListener(kButtonClick, {[this] { notes.push_back("exclusive"); }});
+    Tap(*object);
+    Tap(*object);
+    EXPECT_THAT(notes, ElementsAre("exclusive", "click", "click"));
+}
+
+TEST_F(AnimatedButtonTest, RestoringWithNoEventCancelsTheExclusiveListener) {
+    button->SetExclusiveListener(kButtonClick, {[this] { notes.push_back("exclusive"); }});
+    button->RestoreListeners(0);
+    EXPECT_TRUE(notes.empty());
+    Tap(*object);
+    EXPECT_THAT(notes, ElementsAre("click"));
+}
+
+TEST_F(AnimatedButtonTest, PointerEventsAreRaisedOnlyOnceSwitchedOn) {
+    int downs = 0;
+    button->GetPointerDownEvent().Add({[&downs](PointerEventData&) { ++downs; }});
+    Tap(*object);
+    EXPECT_EQ(downs, 1);
+}
+
+TEST_F(AnimatedButtonTest, DisabledButtonTakesNoPointer) {
+    button->SetEnabled(false);
+    Tap(*object);
+    EXPECT_TRUE(notes.empty());
+    button->SetEnabled(true);
+    Tap(*object);
+    EXPECT_THAT(notes, ElementsAre("click"));
+}
+
+} // namespace
+} // namespace sitework

@@ -1,0 +1,92 @@
+/// What the interface tests share: an interface host that steps the widgets on a manager of its own, counts pauses
+/// and covers, and a canvas on a screen of known size.
+#pragma once
+
+#include "data/config/game_flags.h"
+#include "data/localization/localization_manager.h"
+#include "engine/input/input_event.h"
+#include "engine_api/canvas/canvas.h"
+#include "engine_api/canvas/rect_transform.h"
+#include "engine_api/resources/field_table.h"
+#include "foundation/core/manager.h"
+#include "support/engine_test.h"
+#include "ui/canvas/interface_root.h"
+#include "ui/sound/ui_sound_player.h"
+
+#include <fmt/format.h>
+
+#include <vector>
+
+namespace sitework::test {
+
+class TestInterfaceHost : public Manager<TestInterfaceHost>, public IInterfaceHost, public IUISoundPlayer {
+public:
+    Ref<IUpdateChannel> GetUpdateChannel() override { return Ref<IUpdateChannel>(this); }
+    std::shared_ptr<Sprite> GetSprite(int) override { return nullptr; }
+    bool SetGamePaused(bool value) override {
+        const bool changed = paused != value;
+        paused = value;
+        return changed;
+    }
+    void CoverForModal(bool value) override { covers.push_back(value); }
+    void PlayUISound(UISoundId id) override { sounds.push_back(id); }
+
+    bool paused = false;
+    std::vector<bool> covers;
+    std::vector<UISoundId> sounds;
+};
+
+class UITest : public EngineTest {
+protected:
+    UITest() {
+        settings.width = 1136;
+        settings.height = 640;
+        RestartEngine();
+        GameFlags::Set(0);
+        LocalizationManager::LoadTexts(true);
+        host = &GameObject::Create("Interface").AddComponent<TestInterfaceHost>();
+        InterfaceRoot::SetHost(Ref<IInterfaceHost>(host));
+        SetUISoundPlayer(Ref<IUISoundPlayer>(host));
+        RunFrames(2);
+    }
+
+    /// A canvas over the screen with the objects of `childrenYaml` (a YAML list) on it.
+    GameObject& SpawnCanvas(std::string_view childrenYaml) {
+        GameObject& root =
+            Spawn(fmt::format("name: Canvas\nRectTransform: {{}}\nCanvas: {{}}\nchildren: {}", childrenYaml));
+        RunFrames();
+        return root;
+    }
+
+    GameObject& Find(GameObject& root, std::string_view path) {
+        const Ref<Transform> found = root.GetTransform().Find(path);
+        if (!found) {
+            throw std::runtime_error(fmt::format("nothing at {}", path));
+        }
+        return found->GetGameObject();
+    }
+
+    static Vector2 CenterOf(const RectTransform& rect) {
+        const auto corners = rect.WorldCorners();
+        return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    }
+    void MoveTo(Vector2 point) { engine::QueueInput(engine::MouseMoveEvent{point}); }
+    void Press() { engine::QueueInput(engine::KeyEvent{KeyCode::Mouse0, true}); }
+    void Release() { engine::QueueInput(engine::KeyEvent{KeyCode::Mouse0, false}); }
+    /// Moves onto the object, presses, holds for `seconds` and lets go.
+    void Tap(GameObject& object, double seconds = 0) {
+        MoveTo(CenterOf(RectTransform::Of(object)));
+        RunFrames();
+        Press();
+        RunFrames();
+        if (seconds > 0) {
+            RunSeconds(seconds);
+        }
+        Release();
+        RunFrames();
+    }
+
+    TestInterfaceHost* host = nullptr;
+};
+
+} // namespace sitework::test
