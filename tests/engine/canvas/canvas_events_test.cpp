@@ -108,6 +108,13 @@ TEST_F(CanvasTest, DisabledControlsGetNothingAndCodeReachesEveryHandler) {
     EXPECT_EQ(clicks, 0);
 
     ok.GetComponent<Button>()->SetInteractable(true);
+    CanvasGroup& group = Find(canvas, "Panel").GetGameObject().AddComponent<CanvasGroup>();
+    group.SetInteractable(false);
+    EXPECT_FALSE(ok.GetComponent<Button>()->IsInteractable()) << "a group above forbids it";
+    Click(CenterOf(Find(canvas, "Panel/Ok")));
+    EXPECT_EQ(clicks, 0);
+    group.SetInteractable(true);
+
     ok.GetComponent<EventRecorder>()->SetEnabled(false);
     TakeEvents();
     PointerEventData event;
