@@ -115,22 +115,33 @@ RaycastHit ToHit(const Found& found, float length) {
 struct Nearest {
     bool keepAll = false;
     std::vector<Found> found;
+    std::optional<Found> best; // without `keepAll`, which asks for no memory: particles cast many rays
 
     /// The fraction beyond which nothing more is wanted.
     btScalar Add(const Found& hit) {
-        auto same = std::ranges::find(found, hit.collider, &Found::collider);
-        if (!keepAll && !found.empty()) {
-            same = found.begin();
+        if (!keepAll) {
+            if (!best || hit.fraction < best->fraction) {
+                best = hit;
+            }
+            return best->fraction;
         }
+        const auto same = std::ranges::find(found, hit.collider, &Found::collider);
         if (same == found.end()) {
             found.push_back(hit);
         } else if (hit.fraction < same->fraction) {
             *same = hit;
         }
-        return keepAll ? btScalar(1) : found.front().fraction;
+        return 1;
+    }
+
+    std::optional<RaycastHit> Best(float length) const {
+        return best ? std::optional(ToHit(*best, length)) : std::nullopt;
     }
 
     std::vector<RaycastHit> Hits(float length) {
+        if (best) {
+            found.push_back(*best);
+        }
         std::ranges::stable_sort(found, {}, &Found::fraction);
         std::vector<RaycastHit> hits;
         for (const Found& hit : found) {
@@ -181,6 +192,17 @@ std::vector<RaycastHit> CastRay(const Ray& ray, float maxDistance, const Sight& 
         SolverWorld().rayTest(from, to, hits);
     }
     return hits.nearest.Hits(length);
+}
+
+std::optional<RaycastHit> CastClosestRay(const Ray& ray, float maxDistance, const Sight& sight) {
+    const float length = Reach(maxDistance);
+    const btVector3 from = ToBullet(ray.origin);
+    const btVector3 to = ToBullet(ray.GetPoint(length));
+    RayHits hits(sight, false, from, to);
+    if (length > 0) {
+        SolverWorld().rayTest(from, to, hits);
+    }
+    return hits.nearest.Best(length);
 }
 
 /// The colliders that a shape overlaps where it stands.
@@ -323,7 +345,7 @@ LayerMask Physics::LayersCollidingWith(int layer) {
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, QueryFilter filter) {
-    return First(CastRay(ray, maxDistance, {filter}, false));
+    return CastClosestRay(ray, maxDistance, {filter});
 }
 
 std::optional<RaycastHit> Physics::Linecast(const Vector3& from, const Vector3& to, QueryFilter filter) {
@@ -396,7 +418,7 @@ std::optional<RaycastHit> Collider::Raycast(const Ray& ray, float maxDistance) c
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                     btTransform(btQuaternion::getIdentity(), to), &alone, &node->Shape()->Shape(),
                                     alone.getWorldTransform(), hits);
-    return First(hits.nearest.Hits(length));
+    return hits.nearest.Best(length);
 }
 
 // Sweeps of a body

@@ -4,6 +4,7 @@
 #include "engine_api/physics/sphere_collider.h"
 #include "engine_api/rendering/mesh.h"
 #include "machine_rig.h"
+#include "support/allocation_counter.h"
 #include "support/engine_test.h"
 
 #include <gmock/gmock.h>
@@ -68,6 +69,13 @@ TEST_F(Queries, RaysSeeTheLayersAndTriggersThatTheyAreTold) {
     EXPECT_FALSE(Physics::Raycast(ray, 6)) << "the ray is too short";
     EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 2}, Vector3::Forward()), 1)) << "it starts inside";
     EXPECT_TRUE(Physics::Linecast({0, 0, -5}, {0, 0, 1.6f}));
+
+    // Particles cast a ray for each of them in each step.
+    const test::AllocationCounter allocations;
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_TRUE(Physics::Raycast(ray));
+    }
+    EXPECT_EQ(allocations.Count(), 0u);
 }
 
 TEST_F(Queries, CollidersInABodyAnswerAsThemselves) {
