@@ -10,7 +10,9 @@
 #include "engine_api/system/application.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <thread>
 
 namespace sitework::app {
 
@@ -37,6 +39,16 @@ engine::EngineSettings EngineSettingsFor(const AppOptions& options) {
             .extraContentDirectories = options.extraContentDirectories};
 }
 
+/// Before the sound device and the libraries of the desktop are woken, which have much to say without one.
+void RequireDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+        throw engine::WindowError("there is no display to open a window on. Start the game from a desktop, or run it "
+                                  "without a window: --headless");
+    }
+}
+
 void LoadStartupScene() {
     const std::string file = std::string(kStartupScene) + engine::kSceneSuffix;
     if (!engine::ResourceStore::Get().FindFile(file)) {
@@ -56,6 +68,9 @@ public:
         if (!options.replay.empty()) {
             replay.emplace(ReplayScript::Load(options.replay), services);
         }
+        if (!options.headless) {
+            RequireDisplay();
+        }
         engine::Engine engine(EngineSettingsFor(options));
         std::optional<engine::DevicePump> devices;
         if (!options.headless) {
@@ -74,6 +89,12 @@ public:
             }
             if (replay && replay->BeforeFrame() == ReplayRunner::Status::Finished) {
                 break;
+            }
+            if (!options.IsRepeatable() && Application::TargetFrameRate() > 0) {
+                // The game may ask for fewer frames than the display shows, to spare the machine.
+                const std::chrono::duration<double> period(1.0 / Application::TargetFrameRate());
+                std::this_thread::sleep_until(lastFrame +
+                                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(period));
             }
             const auto now = std::chrono::steady_clock::now();
             const double elapsed = options.IsRepeatable() ? engine::Engine::kFixedFrameSeconds

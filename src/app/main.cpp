@@ -1,6 +1,7 @@
 /// The game's program: reads the command line and plays.
 #include "app/command_line.h"
 #include "app/game_run.h"
+#include "engine/input/widget_locator.h"
 
 #include <cstdio>
 
@@ -13,7 +14,9 @@ int main(int argc, char** argv) {
         std::fputc('\n', stream);
         return exit->exitCode;
     }
-    // Nothing on the screen can be found by name yet, and nothing is drawn, so those services are left empty.
-    const app::AppServices services{.queueInput = engine::QueueInput};
+    const app::AppServices services{.queueInput = engine::QueueInput,
+                                    .widgetLocator = [] { return &engine::InterfaceWidgets(); },
+                                    .lastFrameStats = engine::LastFrameStats,
+                                    .saveScreenshot = engine::SaveScreenshot};
     return app::RunGame(std::get<app::AppOptions>(parsed), services);
 }

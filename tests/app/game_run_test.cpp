@@ -1,5 +1,9 @@
 #include "app/game_run.h"
 #include "engine/input/input_event.h"
+#include "engine/input/widget_locator.h"
+#include "engine/rendering/frame_capture.h"
+#include "engine/system/build_info.h"
+#include "engine_api/canvas/events/event_handlers.h"
 #include "engine_api/input/input.h"
 #include "engine_api/math/random.h"
 #include "engine_api/objects/behaviour.h"
@@ -12,6 +16,7 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -63,6 +68,14 @@ private:
 };
 SITEWORK_COMPONENT(Listener);
 
+/// Notes the clicks on its widget.
+class ClickCounter : public Behaviour, public IPointerClickHandler {
+public:
+    static inline int clicks = 0;
+    void OnPointerClick(PointerEventData&) override { ++clicks; }
+};
+SITEWORK_COMPONENT(ClickCounter);
+
 class GameRunTest : public testing::Test {
 protected:
     GameRunTest() {
@@ -70,6 +83,7 @@ protected:
         options.dataDirectory = folder.Path() / "data";
         options.extraContentDirectories = {folder.Path() / "content"};
         options.report = folder.Path() / "out/report.json";
+        options.frames = 100; // a run that nothing else ends
         services.queueInput = [](engine::InputEvent) {};
         services.lastFrameStats = [] { return engine::FrameStats{.drawCalls = 7, .glSeconds = 1.0}; };
         services.saveScreenshot = [this](const std::filesystem::path& file) {
@@ -111,9 +125,12 @@ protected:
 };
 
 TEST_F(GameRunTest, AMissingOrBrokenStartupSceneGivesOneMessageAndFails) {
-    EXPECT_EQ(Run(), kExitFailure);
-    EXPECT_THAT(errors,
-                ElementsAre("the game has no start-up scene yet: content/scenes/startup.scene.yaml is missing"));
+    // The game's own scene is found where a test gives none.
+    if (!std::filesystem::exists(engine::build_info::ContentDirectory() / "scenes/startup.scene.yaml")) {
+        EXPECT_EQ(Run(), kExitFailure);
+        EXPECT_THAT(errors,
+                    ElementsAre("the game has no start-up scene yet: content/scenes/startup.scene.yaml is missing"));
+    }
 
     const std::pair<const char*, const char*> cases[] = {
         {"  - {name: Site}\n  - {name: Hut, Lantern: {}}\n", "scenes/startup.scene.yaml:3: unknown component"},
@@ -127,6 +144,38 @@ TEST_F(GameRunTest, AMissingOrBrokenStartupSceneGivesOneMessageAndFails) {
         EXPECT_EQ(Run(), kExitFailure);
         EXPECT_THAT(errors, ElementsAre(HasSubstr(complaint)));
     }
+}
+
+TEST_F(GameRunTest, WithoutADisplayTheGameSaysHowToRunWithoutAWindow) {
+    WriteStartupScene("  - {name: Yard}\n");
+    options.headless = false;
+    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    unsetenv("DISPLAY");
+    setenv("WAYLAND_DISPLAY", "", 1);
+    EXPECT_EQ(Run(), kExitFailure);
+    EXPECT_THAT(errors, ElementsAre(AllOf(HasSubstr("there is no display"), testing::EndsWith("--headless"))));
+    if (!display.empty()) {
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+}
+
+/// A component that asks for a frame rate, as the menu does.
+class FrameRateSetter : public Behaviour {
+    void Awake() override { Application::SetTargetFrameRate(20); }
+};
+SITEWORK_COMPONENT(FrameRateSetter);
+
+/// ctest runs it under xvfb-run.
+TEST_F(GameRunTest, AWindowKeepsToTheFrameRateThatTheGameAsksFor) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "there is no display";
+    }
+    WriteStartupScene("  - {name: Menu, FrameRateSetter: {}}\n");
+    options.headless = false;
+    options.frames = 5;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(Run(), kExitSuccess);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4 * 50));
 }
 
 TEST_F(GameRunTest, TheSameSeedGivesTheSameStateAndTheReportSaysHowTheRunWent) {
@@ -163,6 +212,12 @@ TEST_F(GameRunTest, AReplayEndsTheRunAndFailsItWhenTheGameLogsAnError) {
     EXPECT_EQ(Report("errors"), "1");
     EXPECT_THAT(errors, ElementsAre("the ground gave way", "the replay failed: the game logged 1 errors"));
 
+    WriteReplay("wait 1s\nklick Play\n");
+    EXPECT_EQ(Run(), kExitFailure);
+    EXPECT_THAT(errors, ElementsAre(testing::EndsWith("run.replay:2: there is no step 'klick'; the steps are press, "
+                                                      "hold, drag, key, axis, type, wait, screenshot, quit")));
+    EXPECT_EQ(Report("frames"), "0");
+
     WriteReplay("wait widget Options 1s\n");
     EXPECT_EQ(Run(), kExitFailure);
     EXPECT_THAT(errors, ElementsAre(HasSubstr("run.replay:1: nothing on the screen can be found by name")));
@@ -180,18 +235,45 @@ TEST_F(GameRunTest, AReplayReachesTheGameAsTheDevicesDo) {
     WriteReplay("wait 100ms\nkey Escape\naxis Horizontal 1 50ms\nwait 100ms");
     ASSERT_EQ(Run(), kExitSuccess);
     EXPECT_THAT(Listener::heard, ElementsAre("back in frame 4", "right in frame 6", "right in frame 7"));
+
+    services.widgetLocator = [] { return &engine::InterfaceWidgets(); };
+    WriteStartupScene(R"(  - name: Menu
+    RectTransform: {}
+    Canvas: {}
+    children: [{name: Play, RectTransform: {size: [200, 80]}, Image: {}, ClickCounter: {}}]
+)");
+    WriteReplay("wait widget Menu/Play\npress Play\nhold Play 1s\nwait text Nothing 1s");
+    EXPECT_EQ(Run(), kExitFailure);
+    EXPECT_EQ(ClickCounter::clicks, 2);
+    EXPECT_THAT(errors,
+                ElementsAre(testing::EndsWith("run.replay:4: waited 1 s for the text 'Nothing', and it did not come")));
 }
 
-/// ctest runs it again under xvfb-run, with a display of its own.
-TEST_F(GameRunTest, AWindowShowsTheGameUntilTheFramesAreDone) {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "there is no display";
-    }
-    options.headless = false;
+/// The width and height that a PNG file's header gives.
+std::pair<int, int> PngSize(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    unsigned char header[24] = {};
+    stream.read(reinterpret_cast<char*>(header), sizeof header);
+    const auto number = [&header](int at) {
+        return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+    };
+    return {number(16), number(20)};
+}
+
+/// Headless, and again under xvfb-run in a window of its own: ctest runs both.
+TEST_F(GameRunTest, TheLastFrameIsDrawnForTheScreenshotWithOrWithoutAWindow) {
+    services.lastFrameStats = engine::LastFrameStats;
+    services.saveScreenshot = engine::SaveScreenshot;
+    WriteStartupScene("  - {name: Camera, Camera: {}}\n");
     options.frames = 10;
-    WriteStartupScene("  - {name: Digger, Wanderer: {}}\n");
+    options.width = 640;
+    options.height = 360;
+    options.screenshot = folder.Path() / "shots/last.png";
+    options.headless = !std::getenv("DISPLAY");
     ASSERT_EQ(Run(), kExitSuccess);
     EXPECT_EQ(Report("frames"), "10");
+    EXPECT_EQ(Report("draw_calls"), "1") << "the sky";
+    EXPECT_EQ(PngSize(options.screenshot), std::pair(640, 360));
 }
 
 } // namespace

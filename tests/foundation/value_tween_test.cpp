@@ -65,6 +65,10 @@ TEST(ValueTweenTest, StopsWhereItIsOrAtItsEnd) {
     tween.Start(&EasingCurves::Linear, {0, 0, 0}, {4, 0, 0}, 2);
     tween.Stop(true);
     EXPECT_EQ(tween.Value(), tween.To());
+
+    FloatTween unstarted;
+    unstarted.Stop(true);
+    EXPECT_EQ(unstarted.Value(), 0);
 }
 
 TEST(ValueTweenTest, RefusesABadStartWithoutChangingAnything) {

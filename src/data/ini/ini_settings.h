@@ -1,4 +1,4 @@
-/// The settings file in the game's data folder: typed values with defaults, and whole objects whose marked fields are
+/// The settings file in the player's folder: typed values with defaults, and whole objects whose marked fields are
 /// kept in it only while they differ from their defaults.
 ///
 ///     struct CameraSettings {
@@ -34,7 +34,11 @@ public:
     static constexpr std::string_view kCountSuffix = ".Count";
     static constexpr char kElementSeparator = '.';
 
-    /// The shared file, opened in the data folder on first use.
+    /// Text, whole numbers, numbers and flags; lists of them are stored element by element.
+    template <class T>
+    static constexpr bool IsSupportedType = IniScalar<T>;
+
+    /// The shared file, opened in the player's folder on first use.
     static IniFile& GetFile();
     /// Puts another file in its place, for tools and tests.
     static void UseFile(std::filesystem::path path);

@@ -6,6 +6,7 @@
 #include "data/json/json_value.h"
 #include "data/json/json_value_builder.h"
 #include "data/serializer/binary_reader.h"
+#include "foundation/io/stream.h"
 #include "foundation/io/whole_file.h"
 
 #include <fmt/format.h>
@@ -152,6 +153,15 @@ Bytes JsonNode::SaveToBytes() const {
     BinaryWriter writer;
     Serialize(writer);
     return writer.TakeBytes();
+}
+
+void JsonNode::SaveToStream(Stream& stream) const {
+    stream.Write(SaveToBytes());
+}
+
+JsonNodePtr JsonNode::LoadFromStream(Stream& stream) {
+    const Bytes bytes = stream.ReadToEnd();
+    return LoadFromBytes(bytes);
 }
 
 void JsonNode::SaveToFile(const std::filesystem::path& path) const {

@@ -23,6 +23,7 @@ class BinaryWriter;
 class JsonArray;
 class JsonObject;
 class JsonNode;
+class Stream;
 
 using JsonNodePtr = std::shared_ptr<JsonNode>;
 
@@ -99,10 +100,13 @@ public:
     static JsonNodePtr Deserialize(BinaryReader& reader);
 
     Bytes SaveToBytes() const;
+    void SaveToStream(Stream& stream) const;
     /// Replaces the file as a whole; makes its folder when it is missing.
     void SaveToFile(const std::filesystem::path& path) const;
     std::string SaveToBase64() const;
     static JsonNodePtr LoadFromBytes(ByteSpan bytes);
+    /// From where the stream stands to its end.
+    static JsonNodePtr LoadFromStream(Stream& stream);
     static JsonNodePtr LoadFromFile(const std::filesystem::path& path);
     static JsonNodePtr LoadFromBase64(std::string_view text);
 

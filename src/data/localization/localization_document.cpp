@@ -1,5 +1,7 @@
 #include "data/localization/localization_document.h"
 
+#include "engine_api/resources/asset_loader.h"
+
 #include <fmt/format.h>
 
 #include <ctime>
@@ -14,6 +16,9 @@ constexpr const char* kDatePattern = "%Y-%m-%d %H:%M:%S";
 constexpr int kFirstYearOfTm = 1900;
 
 } // namespace
+
+// The text table in content/ is the baker's input; the game reads the document that was baked from it.
+SITEWORK_REGISTER(AssetLoader::ForOtherFile(".texts.yaml"));
 
 void LocalizationDocument::Fill(const TextSourceTable& table, DateTime date) {
     Strings names;

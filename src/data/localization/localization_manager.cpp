@@ -305,6 +305,19 @@ void LocalizationManager::LoadCultureTexts(const Culture& culture, bool logError
     }
 }
 
+void LocalizationManager::LoadTextsForLanguageName(std::string_view name) {
+    if (Preferences::HasKey(kLanguagePreference)) {
+        LoadCulture();
+    } else {
+        state->current = name.starts_with(Culture::German().Name()) ? Culture::German() : Culture::English();
+    }
+    if (FileStore::FileExists(PlayerCopyPath())) {
+        LoadCultureTexts(*state->current, true);
+    } else {
+        Log::Error("There is no text document at {}", PlayerCopyPath().string());
+    }
+}
+
 void LocalizationManager::SetLanguage(const Culture& culture) {
     if (state->cultures.empty()) {
         Log::Error("No language is known yet");

@@ -9,6 +9,7 @@
 #include "data/localization/text_source_table.h"
 #include "engine_api/coroutines/routine.h"
 #include "engine_api/objects/event.h"
+#include "engine_api/resources/enum_names.h"
 
 #include <filesystem>
 #include <functional>
@@ -41,6 +42,11 @@ public:
     static const std::string& GetText(TextId id);
     /// By the name of a text id, without regard to case; a marker when there is no such name.
     static std::string GetTextByName(std::string_view name);
+    /// The text whose name is the value's name, such as that of a machine type.
+    template <NamedEnum Enum>
+    static std::string GetTextForEnum(Enum value) {
+        return GetTextByName(EnumName(value));
+    }
     /// Whether the name, in any case, is that of a text id other than 0.
     static bool IsTextName(std::string_view name);
     /// The text with every match of the pattern replaced.
@@ -62,6 +68,9 @@ public:
     /// Loads one culture's texts from the player's copy, or English when the document lacks it. A load that fails
     /// keeps the texts that were loaded before, ids and texts together.
     static void LoadCultureTexts(const Culture& culture, bool logErrors);
+    /// For a caller that knows the language only by a culture name: the stored language where there is one, else
+    /// German for a German name and English for any other.
+    static void LoadTextsForLanguageName(std::string_view name);
     /// Stores the choice, loads its texts and announces the change.
     static void SetLanguage(const Culture& culture);
     static Event<const LanguageChange&>& LanguageChanged();

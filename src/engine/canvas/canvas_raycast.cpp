@@ -232,17 +232,4 @@ bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rec
     return local.x >= area.XMin() && local.x <= area.XMax() && local.y >= area.YMin() && local.y <= area.YMax();
 }
 
-// Where no renderer is linked in, as in tests of the canvas alone, there is no camera: world canvases are not hit.
-[[gnu::weak]] Ref<Camera> Camera::Main() {
-    return {};
-}
-
-[[gnu::weak]] Ray Camera::ScreenPointToRay(Vector2) const {
-    return {};
-}
-
-[[gnu::weak]] Vector3 Camera::WorldToScreenPoint(const Vector3& point) const {
-    return point;
-}
-
 } // namespace sitework

@@ -9,6 +9,7 @@
 #include "engine_api/canvas/graphic.h"
 #include "engine_api/canvas/mask.h"
 #include "engine_api/canvas/sprite.h"
+#include "engine_api/canvas/text_mesh.h"
 #include "engine_api/rendering/texture2d.h"
 
 namespace sitework::engine {
@@ -153,6 +154,14 @@ void CanvasSystem::Unregister(Canvas& canvas) {
     std::erase(canvases, Ref<Canvas>(&canvas));
 }
 
+void CanvasSystem::Register(TextMesh& text) {
+    textMeshes.push_back(&text);
+}
+
+void CanvasSystem::Unregister(TextMesh& text) {
+    std::erase(textMeshes, Ref<TextMesh>(&text));
+}
+
 void CanvasSystem::BeforeUpdate() {
     UpdateLayout();
     events->Process();
@@ -183,6 +192,13 @@ void CanvasSystem::Prepare() {
 
 void CanvasSystem::AfterLateUpdate() {
     Prepare();
+    for (const Ref<TextMesh>& text : textMeshes) {
+        text->Prepare();
+    }
+    atlas.Upload();
+    for (const Ref<TextMesh>& text : textMeshes) {
+        text->Submit();
+    }
     submissions.clear();
     statistics.batches = 0;
     for (const Ref<Canvas>& canvas : canvases) {
@@ -278,9 +294,5 @@ void CanvasSystem::Rebuild(Canvas& root) {
         cache->lists.push_back({lists[i], orders[i]});
     }
 }
-
-// Until a renderer is linked in, as in tests of the canvas alone, what is submitted is only counted.
-[[gnu::weak]] void SubmitOverlay(std::shared_ptr<const CanvasDrawList>, int, const Matrix4x4&) {}
-[[gnu::weak]] void SubmitWorldCanvas(std::shared_ptr<const CanvasDrawList>, const Matrix4x4&, int, int) {}
 
 } // namespace sitework::engine

@@ -14,7 +14,8 @@
 
 namespace sitework {
 class Canvas;
-}
+class TextMesh;
+} // namespace sitework
 
 namespace sitework::engine {
 
@@ -38,6 +39,8 @@ public:
 
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
+    void Register(TextMesh& text);
+    void Unregister(TextMesh& text);
     /// The enabled canvases, in the order they were enabled.
     const std::vector<Ref<Canvas>>& Canvases() const { return canvases; }
 
@@ -69,6 +72,7 @@ private:
     void Rebuild(Canvas& root);
 
     std::vector<Ref<Canvas>> canvases;
+    std::vector<Ref<TextMesh>> textMeshes;
     LayoutPass layout;
     CanvasAtlas atlas;
     std::unique_ptr<FontLibrary> fonts;

@@ -221,7 +221,10 @@ void Image::BuildMesh(engine::GraphicMesh& mesh) const {
 
     SpriteUv uv;
     Nine nine{rect, {}};
-    const bool sliced = IsSliced();
+    // A straight fill of a sprite with a border keeps the border at the end that moves, as a bar's round end does.
+    const bool slicedFill =
+        type == ImageType::Filled && fillMethod != FillMethod::Radial360 && sprite && sprite->HasBorder();
+    const bool sliced = IsSliced() || slicedFill;
     if (!sprite) {
         uv.texture = atlas.FirstPage();
         const Vector2 white = atlas.WhiteUv();
@@ -297,6 +300,10 @@ void Image::BuildMesh(engine::GraphicMesh& mesh) const {
             part.y = whole.YMax() - part.height;
             partUv.y = uv.outer.YMax() - partUv.height;
         }
+    }
+    if (slicedFill) {
+        AddSliced(mesh, Nine{part, nine.border}, uv, color);
+        return;
     }
     mesh.AddQuad(part.Min(), part.Max(), partUv.Min(), partUv.Max(), color);
 }

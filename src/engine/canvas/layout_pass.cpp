@@ -18,7 +18,12 @@ bool IsLaidOut(const RectTransform& rect) {
 LayoutSizes ContentSizes(const RectTransform& rect, RectAxis axis) {
     const CanvasParts& parts = rect.Parts();
     if (parts.layoutGroup) {
-        return parts.layoutGroup->Sizes(axis);
+        // A group whose children cannot grow has no flexibility of its own, so that its parent may expand it.
+        LayoutSizes sizes = parts.layoutGroup->Sizes(axis);
+        if (sizes.flexible <= 0) {
+            sizes.flexible = LayoutSizes::kUnset;
+        }
+        return sizes;
     }
     if (parts.graphic) {
         const float preferred = parts.graphic->PreferredSize(axis);
@@ -57,6 +62,7 @@ LayoutSizes LayoutPass::SizesOf(const RectTransform& rect, RectAxis axis) {
     const float requested = Along(rect.RequestedSize(), axis);
     if (requested > 0) {
         sizes.min = sizes.preferred = requested;
+        sizes.flexible = 0;
     }
     if (rect.Parts().layoutElement) {
         sizes = rect.Parts().layoutElement->Override(sizes, axis);

@@ -64,8 +64,12 @@ struct RectContent {
         rect.anchorMax = anchors.max;
         rect.pivot = anchors.pivot;
         rect.anchorGiven = true;
+        // Along a stretched axis the rectangle is as long as its parent until a margin or a length says otherwise.
         for (int axis = 0; axis < 2; ++axis) {
-            if (!Stretches(rect, axis)) {
+            if (Stretches(rect, axis)) {
+                rect.sizeDelta[axis] = 0;
+                rect.requestedSize[axis] = 0;
+            } else {
                 rect.sizeDelta[axis] = rect.requestedSize[axis];
             }
         }

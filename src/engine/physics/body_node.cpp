@@ -10,6 +10,7 @@
 #include "engine_api/physics/rigidbody.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sitework::engine {
 namespace {
@@ -50,6 +51,9 @@ BodyNode& BodyNode::Of(const Rigidbody& body) {
 }
 
 BodyNode::~BodyNode() {
+    if (!PhysicsSystem::TryGet()) {
+        return; // the world is gone already, and there is nothing left to leave
+    }
     Leave();
     for (ColliderNode* collider : std::vector(colliders)) {
         collider->Detach();
@@ -339,11 +343,12 @@ void BodyNode::MoveTo(const Vector3& position, const Quaternion& rotation) {
         return;
     }
     kinematicTarget = ToBullet(position, rotation.Normalized()) * objectToBody;
+    travelling = true;
     body->activate(true);
 }
 
 void BodyNode::FollowParent() {
-    if (inWorld && owner.IsKinematic()) {
+    if (inWorld && owner.IsKinematic() && !travelling) {
         kinematicTarget = ToBullet(GetTransform().Position(), GetTransform().Rotation()) * objectToBody;
     }
 }
@@ -357,10 +362,15 @@ Quaternion BodyNode::Rotation() const {
 }
 
 void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
+    if (!body->isActive() && !kinematicTarget) {
+        velocityBeforeStep = Vector3();
+        return;
+    }
     previousPosition = Position();
     previousRotation = Rotation();
     velocityBeforeStep = FromBullet(body->getLinearVelocity());
     if (owner.IsKinematic()) {
+        travelled = std::exchange(travelling, false);
         if (kinematicTarget) {
             body->setWorldTransform(*kinematicTarget);
             PhysicsSystem::Get().World().World().updateSingleAabb(body.get());
@@ -382,6 +392,9 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
 }
 
 void BodyNode::AfterStep() {
+    if (!body->isActive()) {
+        return;
+    }
     for (ColliderNode* collider : colliders) {
         collider->FollowBody();
     }

@@ -46,7 +46,6 @@ public:
     ColliderNode* ChildCollider(int index) const;
     void AddJoint(JointNode& joint);
     void RemoveJoint(JointNode& joint);
-    const std::vector<JointNode*>& Joints() const { return joints; }
 
     // Changes from the component, applied by `Refresh` before the next step or query.
     void SetActive(bool active);
@@ -80,6 +79,8 @@ public:
     /// Writes the solver's pose to the transform; with `blend` < 1 a mix of the last two steps.
     void WritePose(float blend);
     bool Interpolates() const;
+    /// A kinematic body that `MoveTo` sent on, whose transform must follow after the step.
+    bool Travelled() const { return travelled; }
     Vector3 VelocityBeforeStep() const { return velocityBeforeStep; }
 
 private:
@@ -104,6 +105,9 @@ private:
     Vector3 previousPosition;
     Quaternion previousRotation;
     std::optional<btTransform> kinematicTarget;
+    /// Moved by `MoveTo` in this step: its transform follows afterwards.
+    bool travelled = false;
+    bool travelling = false;
     int depth = 0;
     bool active = false;
     bool inWorld = false;
@@ -111,7 +115,6 @@ private:
     bool massChanged = true;
     bool kindChanged = true;
     bool parentChanged = false;
-    bool queued = false;
 };
 
 } // namespace sitework::engine

@@ -19,6 +19,25 @@ btDynamicsWorld& SolverWorld() {
     return PhysicsSystem::Get().World().World();
 }
 
+/// Wakes the bodies whose bounds meet `object`'s, before and after it moved, so that nothing sleeps in the air.
+void WakeAround(const btCollisionObject& object, const btVector3& oldMin, const btVector3& oldMax) {
+    struct Waker final : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (BodyOf(*other)) {
+                other->activate(true);
+            }
+            return true;
+        }
+    } waker;
+    btVector3 min;
+    btVector3 max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    min.setMin(oldMin);
+    max.setMax(oldMax);
+    SolverWorld().getBroadphase()->aabbTest(min, max, waker);
+}
+
 } // namespace
 
 ColliderNode& ColliderNode::Of(const Collider& collider) {
@@ -30,6 +49,9 @@ ColliderNode::ColliderNode(Collider& owner) : owner(owner) {
 }
 
 ColliderNode::~ColliderNode() {
+    if (!PhysicsSystem::TryGet()) {
+        return;
+    }
     LeaveStandalone();
     LeaveBody();
     PhysicsSystem::Get().RemoveCollider(*this);
@@ -117,7 +139,6 @@ void ColliderNode::RebuildShapeIfStale() {
 }
 
 void ColliderNode::Refresh() {
-    queued = false;
     if (!active) {
         LeaveStandalone();
         LeaveBody();
@@ -149,6 +170,9 @@ void ColliderNode::Refresh() {
     if (isTrigger || !body) {
         if (filtersChanged) {
             LeaveStandalone();
+            if (body) {
+                body->MarkShapeChanged(); // a solid part of it became a trigger
+            }
         }
         EnterAsStandalone();
     } else {
@@ -175,16 +199,21 @@ void ColliderNode::EnterAsStandalone() {
         standalone->setRestitution(Bounciness());
         standalone->setWorldTransform(body && body->InWorld() ? body->ObjectPose() * fromBodyObject
                                                               : PoseOf(owner.GetTransform()) * shape->Offset());
-        // A trigger must be tested while it stands still, and so must whatever it meets.
-        standalone->setActivationState(isTrigger ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        // A trigger must be tested while it stands still. A static collider counts as asleep: the solver then
+        // skips it with the bodies that sleep on it, and its bounds are only worked out when it moves.
+        standalone->setActivationState(isTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         SolverWorld().addCollisionObject(standalone.get(), -1, -1);
-        inWorld = true;
+        WakeAround(*standalone, standalone->getBroadphaseHandle()->m_aabbMin,
+                   standalone->getBroadphaseHandle()->m_aabbMax);
         return;
     }
     FollowBody();
     if (!body) {
+        const btVector3 oldMin = standalone->getBroadphaseHandle()->m_aabbMin;
+        const btVector3 oldMax = standalone->getBroadphaseHandle()->m_aabbMax;
         standalone->setWorldTransform(PoseOf(owner.GetTransform()) * shape->Offset());
         SolverWorld().updateSingleAabb(standalone.get());
+        WakeAround(*standalone, oldMin, oldMax);
     }
 }
 
@@ -197,10 +226,11 @@ void ColliderNode::FollowBody() {
 
 void ColliderNode::LeaveStandalone() {
     if (standalone) {
+        WakeAround(*standalone, standalone->getBroadphaseHandle()->m_aabbMin,
+                   standalone->getBroadphaseHandle()->m_aabbMax);
         SolverWorld().removeCollisionObject(standalone.get());
         standalone.reset();
     }
-    inWorld = body && !isTrigger && body->InWorld();
 }
 
 void ColliderNode::LeaveBody() {
@@ -208,7 +238,6 @@ void ColliderNode::LeaveBody() {
         body->RemoveCollider(*this);
         body = nullptr;
     }
-    inWorld = standalone != nullptr;
 }
 
 } // namespace sitework::engine

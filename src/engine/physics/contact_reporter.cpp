@@ -11,6 +11,7 @@
 #include "engine_api/system/log.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sitework::engine {
 namespace {
@@ -90,6 +91,10 @@ bool NameContact(btManifoldPoint& point, const btCollisionObjectWrapper* first, 
 }
 
 void ContactReporter::Forget(int slot) {
+    if (reporting) {
+        forgotten.push_back(slot);
+        return;
+    }
     const auto touches = [slot](const Pair& pair) { return pair.first == slot || pair.second == slot; };
     std::erase_if(previous, touches);
     std::erase_if(current, touches);
@@ -120,27 +125,44 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
             }
             const std::uint64_t key =
                 static_cast<std::uint64_t>(a->Slot()) << 32 | static_cast<std::uint32_t>(b->Slot());
-            auto found = std::ranges::find(current, key, &Pair::key);
-            if (found == current.end()) {
-                current.push_back({key, a->Slot(), b->Slot(), a->IsTrigger() || b->IsTrigger(), resting, {}});
-                found = current.end() - 1;
+            if (current.empty() || current.back().key != key) {
+                current.push_back({key, a->Slot(), b->Slot(), a, b, a->IsTrigger() || b->IsTrigger(), resting, {}});
             }
-            found->resting = found->resting && resting;
-            if (!found->isTrigger) {
+            Pair& pair = current.back();
+            if (resting) {
+                break; // nobody hears of the points of a resting pair
+            }
+            if (!pair.isTrigger) {
                 const btVector3 at = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) / 2;
-                found->points.push_back({FromBullet(at), normal, static_cast<float>(point.getDistance())});
+                pair.points.push_back({FromBullet(at), normal, static_cast<float>(point.getDistance())});
             }
         }
     }
-    std::ranges::sort(current, {}, &Pair::key);
+    // One pair may come from several manifolds: merge them, in the order of their slots.
+    if (!std::ranges::is_sorted(current, {}, &Pair::key)) { // the manifolds mostly keep their order
+        std::ranges::stable_sort(current, {}, &Pair::key);
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        if (kept > 0 && current[kept - 1].key == current[i].key) {
+            Pair& into = current[kept - 1];
+            into.resting = into.resting && current[i].resting;
+            into.points.insert(into.points.end(), current[i].points.begin(), current[i].points.end());
+        } else {
+            if (kept != i) {
+                current[kept] = std::move(current[i]);
+            }
+            ++kept;
+        }
+    }
+    current.resize(kept);
 }
 
 void ContactReporter::Report(btDispatcher& dispatcher) {
     Gather(dispatcher);
-    // Messages may switch colliders off or destroy them, which changes both lists: work from copies.
-    const std::vector<Pair> before = previous;
-    const std::vector<Pair> now = current;
-    previous = current;
+    reporting = true;
+    const std::vector<Pair>& before = previous;
+    const std::vector<Pair>& now = current;
     auto old = before.begin();
     for (const Pair& pair : now) {
         while (old != before.end() && old->key < pair.key) {
@@ -157,13 +179,18 @@ void ContactReporter::Report(btDispatcher& dispatcher) {
     while (old != before.end()) {
         Send(*old++, kExit);
     }
+    reporting = false;
+    previous.swap(current);
+    for (const int slot : std::exchange(forgotten, {})) {
+        Forget(slot);
+    }
 }
 
 void ContactReporter::Send(const Pair& pair, int phase) const {
     PhysicsSystem& system = PhysicsSystem::Get();
     ColliderNode* firstNode = system.ColliderInSlot(pair.first);
     ColliderNode* secondNode = system.ColliderInSlot(pair.second);
-    if (!firstNode || !secondNode) {
+    if (!firstNode || !secondNode || firstNode != pair.firstNode || secondNode != pair.secondNode) {
         return;
     }
     const Ref<Collider> first(firstNode->Owner());

@@ -24,6 +24,9 @@ private:
         std::uint64_t key = 0;
         int first = -1; // the lower slot
         int second = -1;
+        // Which colliders held the slots, in case a slot is taken again while messages are out.
+        const ColliderNode* firstNode = nullptr;
+        const ColliderNode* secondNode = nullptr;
         bool isTrigger = false;
         bool resting = false;             // both sides sleep or never move
         std::vector<ContactPoint> points; // normals point at `first`
@@ -34,6 +37,9 @@ private:
 
     std::vector<Pair> previous;
     std::vector<Pair> current;
+    /// Colliders that went while messages were out; their pairs are dropped when the messages are done.
+    std::vector<int> forgotten;
+    bool reporting = false;
 };
 
 } // namespace sitework::engine

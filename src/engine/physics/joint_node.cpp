@@ -77,6 +77,9 @@ JointNode::JointNode(Joint& owner) : owner(owner) {
 }
 
 JointNode::~JointNode() {
+    if (!PhysicsSystem::TryGet()) {
+        return;
+    }
     Release();
     PhysicsSystem::Get().Remove(*this);
 }
@@ -170,13 +173,6 @@ double JointNode::Unwrapped(int axis, double raw) {
     return angles[axis];
 }
 
-double JointNode::Coordinate(int axis) const {
-    if (!constraint) {
-        return 0;
-    }
-    return axis < 3 ? constraint->getRelativePivotPosition(axis) : angles[static_cast<std::size_t>(axis - 3)];
-}
-
 void JointNode::BeforeStep(float seconds) {
     if (!active || letGo) {
         return;
@@ -190,12 +186,24 @@ void JointNode::BeforeStep(float seconds) {
         return;
     }
     const JointSettings& settings = owner.Settings();
+    // A joint between sleeping bodies keeps its motors as they are until its targets change.
+    const bool sameTargets =
+        settings.targetPosition.Equals(appliedPosition) && settings.targetRotation.x == appliedRotation.x &&
+        settings.targetRotation.y == appliedRotation.y && settings.targetRotation.z == appliedRotation.z &&
+        settings.targetRotation.w == appliedRotation.w && settings.targetVelocity == Vector3() &&
+        settings.targetAngularVelocity == Vector3();
+    if (!changed && constraint && sameTargets && !own->Body().isActive() &&
+        (!connected || !connected->Body().isActive())) {
+        return;
+    }
     if (constraint && (std::abs(XCenterOf(settings) - xCenter) > 1e-9 || (LimitedLinearAxes(settings) > 1) != !!rope)) {
         changed = true;
     }
     if ((changed || !constraint) && !Build()) {
         return;
     }
+    appliedPosition = settings.targetPosition;
+    appliedRotation = settings.targetRotation;
     ApplyLimits(settings);
     if (rope) {
         AimRope(settings);

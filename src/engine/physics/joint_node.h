@@ -2,6 +2,9 @@
 /// second one for a distance limit over several axes.
 #pragma once
 
+#include "engine_api/math/quaternion.h"
+#include "engine_api/math/vector3.h"
+
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -33,9 +36,6 @@ public:
     /// Builds what is missing and turns the settings into limits and motor targets.
     void BeforeStep(float seconds);
 
-    /// The connected end, for tests of the drive: angle (radians) or offset about or along `axis` (0 to 5).
-    double Coordinate(int axis) const;
-
 private:
     bool Build();
     void ApplyLimits(const JointSettings& settings);
@@ -56,6 +56,8 @@ private:
     std::array<double, 3> angles{};
     std::array<double, 6> previous{};
     btVector3 ropeDirection{1, 0, 0};
+    Vector3 appliedPosition;
+    Quaternion appliedRotation;
     bool active = false;
     bool changed = true;
     bool hadConnectedBody = false;

@@ -51,7 +51,9 @@ void ReadContent(LayerMask& mask, const ContentNode& node) {
     } else if (node.Text() == "All") {
         mask = LayerMask::All();
     } else {
-        mask.bits = static_cast<std::uint32_t>(detail::ReadInteger(node, 0, 0xFFFFFFFF));
+        // Also the signed form of a mask, such as -5 for all but layer 2.
+        mask.bits =
+            static_cast<std::uint32_t>(detail::ReadInteger(node, std::numeric_limits<std::int32_t>::min(), 0xFFFFFFFF));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "engine_api/time/time.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace sitework::engine {
@@ -119,11 +120,11 @@ void PhysicsSystem::Remove(JointNode& joint) {
 }
 
 void PhysicsSystem::Add(WheelCollider& wheel) {
-    wheels.emplace_back(wheel);
+    wheels.push_back({wheel, {}});
 }
 
 void PhysicsSystem::Remove(WheelCollider& wheel) {
-    std::erase(wheels, Ref<WheelCollider>(wheel));
+    std::erase_if(wheels, [&](const Wheel& entry) { return entry.wheel.Get() == &wheel; });
 }
 
 void PhysicsSystem::Queue(BodyNode& body) {
@@ -172,12 +173,10 @@ void PhysicsSystem::FixedStep() {
     }
     const float seconds = Time::FixedDeltaTime();
     PrepareStep(seconds);
+    const auto started = std::chrono::steady_clock::now();
     world->Step(seconds);
+    solverSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     FinishStep();
-}
-
-void PhysicsSystem::StepSolverOnly() {
-    world->Step(Time::FixedDeltaTime());
 }
 
 void PhysicsSystem::PrepareStep(float seconds) {
@@ -193,11 +192,13 @@ void PhysicsSystem::PrepareStep(float seconds) {
     for (JointNode* joint : std::vector(joints)) {
         joint->BeforeStep(seconds);
     }
-    std::erase_if(wheels, [](const Ref<WheelCollider>& wheel) { return !wheel; });
-    for (const Ref<WheelCollider>& wheel : std::vector(wheels)) {
-        if (wheel) {
-            Suspension::Step(*wheel, seconds);
+    std::erase_if(wheels, [](const Wheel& entry) { return !entry.wheel; });
+    for (std::size_t index = 0; index < wheels.size(); ++index) {
+        Wheel& entry = wheels[index];
+        if (!entry.body || !entry.body->IsActiveAndEnabled()) {
+            entry.body = entry.wheel->AttachedRigidbody();
         }
+        Suspension::Step(*entry.wheel, entry.body.Get(), seconds);
     }
 }
 
@@ -212,7 +213,8 @@ void PhysicsSystem::FinishStep() {
 void PhysicsSystem::WritePoses(float blend) {
     std::vector<BodyNode*> moving;
     for (BodyNode* body : bodies) {
-        if (body->IsDynamic() && (body->Body().isActive() || blend < 1) && (blend == 1 || body->Interpolates())) {
+        const bool moved = body->IsDynamic() ? body->Body().isActive() || blend < 1 : blend == 1 && body->Travelled();
+        if (body->InWorld() && moved && (blend == 1 || body->Interpolates())) {
             moving.push_back(body);
         }
     }

@@ -13,8 +13,9 @@
 #include <vector>
 
 namespace sitework {
+class Rigidbody;
 class WheelCollider;
-}
+} // namespace sitework
 
 namespace sitework::engine {
 
@@ -63,8 +64,9 @@ public:
     void BeforeUpdate() override;
     void HashState(StateHasher& hasher) const override;
 
-    /// The solver's step alone, without what the engine does around it; for measuring.
-    void StepSolverOnly();
+    /// Processor seconds spent inside the solver's own step since the system began, to measure what the engine
+    /// adds around it. Nothing in the game reads it.
+    double SolverSeconds() const { return solverSeconds; }
 
     std::optional<ParticleCollisionEvent> Cast(const Ray& ray, float length, int layerMask) const override;
 
@@ -82,9 +84,14 @@ private:
     std::vector<ColliderNode*> slots;
     std::vector<int> freeSlots;
     std::vector<JointNode*> joints;
-    std::vector<Ref<WheelCollider>> wheels;
+    struct Wheel {
+        Ref<WheelCollider> wheel;
+        Ref<Rigidbody> body; // found again when it goes, or when the wheel has another parent
+    };
+    std::vector<Wheel> wheels;
     std::vector<BodyNode*> queuedBodies;
     std::vector<ColliderNode*> queuedColliders;
+    double solverSeconds = 0;
     bool writingPoses = false;
     bool flushing = false;
     bool posesBlended = false;

@@ -135,9 +135,11 @@ void SplitSolverWorld::solveConstraints(btContactSolverInfo& info) {
         sorted[i] = m_constraints[i];
     }
     // Stable, so that constraints of one island keep the order in which they were added.
-    std::stable_sort(
-        &sorted[0], &sorted[0] + sorted.size(),
-        [](const btTypedConstraint* a, const btTypedConstraint* b) { return IslandOf(*a) < IslandOf(*b); });
+    if (sorted.size() > 1) {
+        std::stable_sort(
+            &sorted[0], &sorted[0] + sorted.size(),
+            [](const btTypedConstraint* a, const btTypedConstraint* b) { return IslandOf(*a) < IslandOf(*b); });
+    }
     IslandSolver islands(info, sorted, *iterative, *direct, *getDispatcher());
     m_islandManager->buildAndProcessIslands(getDispatcher(), getCollisionWorld(), &islands);
 }
@@ -146,6 +148,7 @@ PhysicsWorld::PhysicsWorld() : filter(std::make_unique<PairFilter>()) {
     world = std::make_unique<SplitSolverWorld>(&dispatcher, &broadphase, &iterative, &direct, &configuration);
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     world->setGravity(btVector3(0, 0, 0)); // each body gets its own, or none
+    world->setForceUpdateAllAabbs(false);  // static colliders update their bounds when they move
     btContactSolverInfo& info = world->getSolverInfo();
     info.m_numIterations = kIterations;
     info.m_globalCfm = kGlobalCfm;

@@ -43,6 +43,7 @@ bool Rigidbody::Accept(bool isValid, const char* what) const {
 }
 
 bool Rigidbody::CanPush(const Vector3& amount, const char* what) const {
+    PhysicsSystem::Get().Flush(); // a body added in this frame is pushed too
     return Accept(IsFinite(amount), what) && node->IsDynamic();
 }
 
@@ -124,28 +125,32 @@ void Rigidbody::MoveRotation(const Quaternion& rotation) {
 }
 
 Vector3 Rigidbody::Velocity() const {
+    PhysicsSystem::Get().Flush();
     return node->InWorld() ? FromBullet(node->Body().getLinearVelocity()) : Vector3();
 }
 
 void Rigidbody::SetVelocity(const Vector3& value) {
-    if (Accept(IsFinite(value), "a velocity that is not finite") && node->IsDynamic()) {
+    if (Accept(IsFinite(value), "a velocity that is not finite") && (PhysicsSystem::Get().Flush(), node->IsDynamic())) {
         node->Body().setLinearVelocity(ToBullet(value));
         node->Body().activate(true);
     }
 }
 
 Vector3 Rigidbody::AngularVelocity() const {
+    PhysicsSystem::Get().Flush();
     return node->InWorld() ? FromBullet(node->Body().getAngularVelocity()) : Vector3();
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& value) {
-    if (Accept(IsFinite(value), "an angular velocity that is not finite") && node->IsDynamic()) {
+    if (Accept(IsFinite(value), "an angular velocity that is not finite") &&
+        (PhysicsSystem::Get().Flush(), node->IsDynamic())) {
         node->Body().setAngularVelocity(ToBullet(value));
         node->Body().activate(true);
     }
 }
 
 Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
+    PhysicsSystem::Get().Flush();
     if (!node->InWorld()) {
         return {};
     }
@@ -208,10 +213,12 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
 }
 
 bool Rigidbody::IsSleeping() const {
+    PhysicsSystem::Get().Flush();
     return node->InWorld() && !node->Body().isActive();
 }
 
 void Rigidbody::WakeUp() {
+    PhysicsSystem::Get().Flush();
     if (node->InWorld()) {
         node->Body().activate(true);
     }

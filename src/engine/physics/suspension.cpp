@@ -73,14 +73,15 @@ float Suspension::SprungMass(const WheelCollider& wheel) {
     return total > 0 ? static_cast<float>(body->Mass() * mine / total) : body->Mass() / static_cast<float>(count);
 }
 
-void Suspension::Step(WheelCollider& wheel, float seconds) {
-    const Ref<Rigidbody> body = wheel.AttachedRigidbody();
+void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds) {
     if (!body || !body->IsActiveAndEnabled()) {
         wheel.groundHit.reset();
         return;
     }
     if (wheel.motorTorque != 0) {
-        body->WakeUp();
+        BodyNode::Of(*body).Body().activate(true);
+    } else if (body->IsSleeping() && wheel.groundHit) {
+        return; // at rest nothing changes under it
     }
     const Transform& transform = wheel.GetTransform();
     const Vector3 up = transform.Up();
@@ -89,7 +90,7 @@ void Suspension::Step(WheelCollider& wheel, float seconds) {
     const LayerMask layers = PhysicsSystem::Get().LayersMeeting(wheel.GetGameObject().Layer());
     std::optional<RaycastHit> ground;
     for (const RaycastHit& hit : Physics::RaycastAll(Ray(top, -up), reach, QueryFilter::Solid(layers))) {
-        if (hit.GetRigidbody().Get() != body.Get()) {
+        if (hit.GetRigidbody().Get() != body) {
             ground = hit;
             break;
         }
@@ -117,13 +118,17 @@ void Suspension::Step(WheelCollider& wheel, float seconds) {
     }
     force = std::max(force, 0.0f);
     result.force = force;
-    if (!body->IsKinematic()) {
-        const float restingTravel = wheel.suspensionDistance * (1 - wheel.suspensionSpring.targetPosition);
-        const Vector3 at = top - up * (restingTravel + wheel.radius - wheel.forceAppPointDistance);
-        body->AddForceAtPosition(ground->normal * force, at);
-    }
-    if (other && !other->IsKinematic()) {
-        other->AddForceAtPosition(ground->normal * -force, ground->point);
+    // Pushed directly, so that a vehicle at rest on its springs may fall asleep.
+    const auto push = [](const Rigidbody& pushed, const Vector3& amount, const Vector3& at) {
+        BodyNode& node = BodyNode::Of(pushed);
+        if (node.IsDynamic()) {
+            node.Body().applyForce(ToBullet(amount), ToBullet(at) - node.Body().getCenterOfMassPosition());
+        }
+    };
+    const float restingTravel = wheel.suspensionDistance * (1 - wheel.suspensionSpring.targetPosition);
+    push(*body, ground->normal * force, top - up * (restingTravel + wheel.radius - wheel.forceAppPointDistance));
+    if (other) {
+        push(*other, ground->normal * -force, ground->point);
     }
 }
 

@@ -2,15 +2,17 @@
 #pragma once
 
 namespace sitework {
+class Rigidbody;
 class WheelCollider;
-}
+} // namespace sitework
 
 namespace sitework::engine {
 
 class Suspension {
 public:
     /// Casts the wheel's ray, pushes its body off the ground and keeps the hit for `GetGroundHit`.
-    static void Step(WheelCollider& wheel, float seconds);
+    /// `body` is the wheel's attached body, or null.
+    static void Step(WheelCollider& wheel, const Rigidbody* body, float seconds);
     static float SprungMass(const WheelCollider& wheel);
     static void Clear(WheelCollider& wheel);
 };

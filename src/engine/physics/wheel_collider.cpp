@@ -42,6 +42,13 @@ void WheelCollider::OnEnable() {
     engine::PhysicsSystem::Get().Add(*this);
 }
 
+void WheelCollider::OnParentChanged() {
+    if (IsActiveAndEnabled()) { // its body is found again
+        engine::PhysicsSystem::Get().Remove(*this);
+        engine::PhysicsSystem::Get().Add(*this);
+    }
+}
+
 void WheelCollider::OnDisable() {
     engine::PhysicsSystem::Get().Remove(*this);
     engine::Suspension::Clear(*this);

@@ -11,9 +11,11 @@ class Texture2D;
 namespace sitework::engine {
 
 struct FrameStats {
-    int drawCalls = 0;    ///< Counted also when nothing is really drawn.
-    int triangles = 0;    ///< Likewise.
-    double glSeconds = 0; ///< Processor time that the main thread spent drawing, for a report to leave out.
+    int drawCalls = 0; ///< Counted also when nothing is really drawn.
+    int triangles = 0; ///< Likewise.
+    /// Processor time that the main thread spent in the graphics driver, presenting included, for a report to leave
+    /// out: on a software device that is the device's own work. Culling and sorting are not in it.
+    double glSeconds = 0;
 };
 
 FrameStats LastFrameStats();

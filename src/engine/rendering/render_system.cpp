@@ -7,10 +7,12 @@
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/gpu_mesh.h"
+#include "engine/rendering/gpu/gpu_render_target.h"
 #include "engine/rendering/gpu/gpu_texture.h"
 #include "engine/rendering/scene_registry.h"
 #include "engine/rendering/shader_source.h"
 #include "engine/rendering/shadow_map.h"
+#include "engine/rendering/shadow_view.h"
 #include "engine/system/host.h"
 #include "engine/system/window.h"
 #include "engine_api/objects/game_object.h"
@@ -27,6 +29,7 @@
 #include "engine_api/rendering/render_texture.h"
 #include "engine_api/rendering/renderer.h"
 #include "engine_api/rendering/texture2d.h"
+#include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
 
 #include <algorithm>
@@ -43,6 +46,20 @@ double ThreadSeconds() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
+
+/// Adds the processor time of its scope to `total`: the time that the main thread spends in the graphics driver,
+/// which on a software device is the device's own work.
+class DeviceTime {
+public:
+    explicit DeviceTime(double& total) : total(total), start(ThreadSeconds()) {}
+    ~DeviceTime() { total += ThreadSeconds() - start; }
+    DeviceTime(const DeviceTime&) = delete;
+    DeviceTime& operator=(const DeviceTime&) = delete;
+
+private:
+    double& total;
+    double start;
+};
 
 Vector4 Linear(const Color& color, float scale = 1, float w = 1) {
     return {color.r * color.r * scale, color.g * color.g * scale, color.b * color.b * scale, w};
@@ -71,8 +88,10 @@ const MaterialPropertyBlock* SplitInstance(const Material& material, const Mater
                                            Vector4& instance) {
     const PropertyId id = material.GetShader()->Source().instanceVector;
     const PropertyValue* own = block.Find(id);
-    const PropertyValue* shared = own ? own : material.Find(id);
-    if (const auto* vector = shared ? std::get_if<Vector4>(shared) : nullptr) {
+    // A vector array gives each copy its own; the material's value is for copies beyond its end.
+    const auto* ownVector = own ? std::get_if<Vector4>(own) : nullptr;
+    const PropertyValue* shared = material.Find(id);
+    if (const auto* vector = ownVector ? ownVector : (shared ? std::get_if<Vector4>(shared) : nullptr)) {
         instance = *vector;
     }
     if (block.IsEmpty() || (own && block.Count() == 1)) {
@@ -160,7 +179,6 @@ void RenderSystem::BeginFrame() {
 }
 
 void RenderSystem::Render() {
-    const double start = ThreadSeconds();
     stats = {};
     for (CullingGroup* group : SceneRegistry::Get().cullingGroups) {
         group->Evaluate();
@@ -170,19 +188,20 @@ void RenderSystem::Render() {
     }
     DrawFrame(DrawsOnDevice());
     queuesShown = true;
-    stats.glSeconds = ThreadSeconds() - start;
     lastStats = stats;
 }
 
 void RenderSystem::EndFrame() {
     if (DrawsOnDevice() && targets) {
+        const DeviceTime time(lastStats.glSeconds);
         targets->PresentTo(Window::DrawableSize());
         Window::Swap();
     }
 }
 
-void RenderSystem::DrawFrame(bool onDevice) {
+void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
     if (onDevice) {
+        const DeviceTime time(stats.glSeconds);
         PrepareDevice();
         const QualitySettings& quality = QualitySettings::Current();
         const Resolution screen = Screen::CurrentResolution();
@@ -206,6 +225,9 @@ void RenderSystem::DrawFrame(bool onDevice) {
 
     // By depth, and otherwise in order of enabling. An insertion sort, which needs no memory, suits a few cameras.
     cameraOrder = SceneRegistry::Get().cameras;
+    if (alsoDisabled && std::find(cameraOrder.begin(), cameraOrder.end(), alsoDisabled) == cameraOrder.end()) {
+        cameraOrder.push_back(alsoDisabled);
+    }
     for (std::size_t i = 1; i < cameraOrder.size(); ++i) {
         for (std::size_t j = i; j > 0 && cameraOrder[j]->Depth() < cameraOrder[j - 1]->Depth(); --j) {
             std::swap(cameraOrder[j], cameraOrder[j - 1]);
@@ -219,10 +241,18 @@ void RenderSystem::DrawFrame(bool onDevice) {
     }
 
     if (onDevice) {
+        const DeviceTime time(stats.glSeconds);
         targets->ResolveScene();
         DrawOverlays();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         frameDrawn = true;
+#ifndef NDEBUG
+        // A wrong call draws nothing and says nothing; in a developer's build the frame says so, once.
+        if (const GLenum error = glGetError(); error != GL_NO_ERROR && !deviceErrorReported) {
+            deviceErrorReported = true;
+            Log::Error("The graphics driver refused a call in this frame (error 0x{:X})", error);
+        }
+#endif
     } else {
         CountOverlays();
     }
@@ -231,8 +261,8 @@ void RenderSystem::DrawFrame(bool onDevice) {
 void RenderSystem::RenderNow(Camera& camera) {
     PrepareDevice();
     if (!camera.TargetTexture()) {
-        // The screen's cameras draw together; one alone draws the whole frame again.
-        DrawFrame(true);
+        // The screen's cameras draw together, so one alone draws the whole frame again, itself included.
+        DrawFrame(true, &camera);
         return;
     }
     DrawCamera(camera, true);
@@ -258,6 +288,7 @@ void RenderSystem::DrawCamera(Camera& camera, bool onDevice, int cubeFace) {
     current = camera;
     PrepareCamera(camera, *pass, cubeFace);
     if (onDevice) {
+        const DeviceTime time(stats.glSeconds);
         SubmitCamera(camera, *pass, cubeFace);
     }
     current = nullptr;
@@ -585,14 +616,20 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
     gpu.Draw(in.events[1]);
     gpu.Draw(in.events[2]);
     gpu.SetReplacementShader(nullptr);
+    if (renderObjectCallback) {
+        renderObjectCallback(camera);
+        gpu.Reset();
+    }
     DrawWorldCanvases(camera);
     glDisable(GL_SCISSOR_TEST);
     glFrontFace(GL_CW);
 }
 
 void RenderSystem::DrawWorldCanvases(const Camera& camera) {
-    std::stable_sort(worldCanvases.begin(), worldCanvases.end(),
-                     [](const QueuedCanvas& a, const QueuedCanvas& b) { return a.order < b.order; });
+    // The sequence makes the order total, so a plain sort, which needs no memory, keeps submissions in order.
+    std::sort(worldCanvases.begin(), worldCanvases.end(), [](const QueuedCanvas& a, const QueuedCanvas& b) {
+        return std::tie(a.order, a.sequence) < std::tie(b.order, b.sequence);
+    });
     for (const QueuedCanvas& canvas : worldCanvases) {
         if (Sees(camera, canvas.layer)) {
             canvasDrawer->Draw(*canvas.list, canvas.matrix, pass->frame, *submitter);
@@ -609,7 +646,7 @@ void RenderSystem::CountOverlays() {
 
 void RenderSystem::DrawOverlays() {
     CountOverlays();
-    std::stable_sort(overlays.begin(), overlays.end(), [](const QueuedCanvas& a, const QueuedCanvas& b) {
+    std::sort(overlays.begin(), overlays.end(), [](const QueuedCanvas& a, const QueuedCanvas& b) {
         return std::tie(a.order, a.sequence) < std::tie(b.order, b.sequence);
     });
     const Resolution screen = targets->Screen();
@@ -696,20 +733,27 @@ void RenderSystem::DrawNow(const Mesh& mesh, const Matrix4x4& matrix, int subMes
     if (!current || !passMaterial || !submitter || mesh.VertexCount() == 0) {
         return;
     }
-    const DrawItem item{.mesh = &mesh,
-                        .material = passMaterial,
-                        .matrix = matrix,
-                        .subMesh = std::clamp(subMesh, 0, mesh.SubMeshCount() - 1)};
+    static const MaterialPropertyBlock kNoValues;
+    DrawItem item{.mesh = &mesh,
+                  .material = passMaterial,
+                  .matrix = matrix,
+                  .subMesh = std::clamp(subMesh, 0, mesh.SubMeshCount() - 1)};
+    SplitInstance(*passMaterial, kNoValues, item.instance);
     stats.drawCalls += 1;
     stats.triangles += static_cast<int>(mesh.Triangles(item.subMesh).size() / 3);
     submitter->DrawImmediately(item);
 }
 
 void RenderSystem::DrawViewportQuadNow(const Rect& area) {
-    const Matrix4x4 placement =
-        Matrix4x4::TRS({area.x, area.y, 0}, Quaternion::Identity(), {area.width, area.height, 1});
-    // The quad's corners run over the viewport; a shader that wants them as clip space reads its uv.
-    DrawNow(*skyQuad, placement, 0);
+    if (!current || !submitter) {
+        return;
+    }
+    // For this one draw, the view is the viewport itself: (0, 0) at the bottom left, (1, 1) at the top right.
+    FrameUniforms viewport = pass->frame;
+    viewport.viewProjection = Matrix4x4::Ortho(0, 1, 0, 1, -1, 1);
+    submitter->SetFrame(viewport);
+    DrawNow(*skyQuad, Matrix4x4::TRS({area.x, area.y, 0}, Quaternion::Identity(), {area.width, area.height, 1}), 0);
+    submitter->SetFrame(pass->frame);
 }
 
 std::shared_ptr<Texture2D> RenderSystem::CaptureScreen() {

@@ -13,6 +13,7 @@
 #include "engine_api/objects/ref.h"
 #include "engine_api/rendering/shadow_casting_mode.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,10 @@ public:
     /// A line in world space, drawn unlit until `untilTime` of scaled time, and for one frame at least.
     void AddDebugLine(const Vector3& from, const Vector3& to, const Color& color, float untilTime);
 
+    /// Called while each camera draws, after its scene and before its overlays: the place where components that draw
+    /// by hand (`Material::SetPass`, then `Graphics::DrawMeshNow`) are sent their render message.
+    void SetRenderObjectCallback(std::function<void(Camera&)> callback) { renderObjectCallback = std::move(callback); }
+
     /// For `Material::SetPass` and `Graphics::DrawMeshNow`.
     void SetPass(const Material& material);
     void DrawNow(const Mesh& mesh, const Matrix4x4& matrix, int subMesh);
@@ -92,7 +97,7 @@ private:
     /// What was queued for a frame stays until something is queued for the next, so that a picture taken after the
     /// frame still shows it.
     void ForgetShownQueues();
-    void DrawFrame(bool onDevice);
+    void DrawFrame(bool onDevice, Camera* alsoDisabled = nullptr);
     void DrawCamera(Camera& camera, bool onDevice, int cubeFace = -1);
     void PrepareCamera(Camera& camera, CameraPass& pass, int cubeFace);
     void CollectRenderers(const Camera& camera, CameraPass& pass, DrawList& list, bool shadowCasters);
@@ -136,12 +141,14 @@ private:
     std::shared_ptr<Material> debugMaterial;
     std::shared_ptr<Material> shadowCaster;
     const Material* passMaterial = nullptr;
+    std::function<void(Camera&)> renderObjectCallback;
 
     Ref<Camera> current;
     FrameStats stats;
     FrameStats lastStats;
     bool frameDrawn = false;
     bool queuesShown = false;
+    bool deviceErrorReported = false;
 };
 
 } // namespace sitework::engine

@@ -2,6 +2,7 @@
 
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
+#include "engine/rendering/gpu/gpu_render_target.h"
 #include "engine/rendering/gpu/gpu_texture.h"
 #include "engine/rendering/render_system.h"
 #include "engine_api/rendering/render_texture.h"

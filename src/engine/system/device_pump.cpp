@@ -1,5 +1,6 @@
 #include "engine/system/device_pump.h"
 
+#include "engine/core/engine.h"
 #include "engine/system/host.h"
 #include "engine/system/window.h"
 #include "engine_api/system/log.h"
@@ -146,6 +147,8 @@ void DevicePump::Handle(const SDL_Event& event, const InputSink& sink) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             quit = true;
+        } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_RESTORED) {
+            SetPaused(event.window.event == SDL_WINDOWEVENT_MINIMIZED);
         } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !Host::IsRepeatable()) {
             // A repeatable run keeps its size, and its picture is stretched to the window.
             Host::SetScreenSize(Window::DrawableSize());
@@ -208,6 +211,16 @@ void DevicePump::OpenController(int deviceIndex) {
     }
     const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
     controllers[id].reset(controller);
+}
+
+void DevicePump::SetPaused(bool pause) {
+    // A maximised window is also restored, without having been paused.
+    if (pause != paused) {
+        paused = pause;
+        if (Engine* engine = Engine::TryCurrent()) {
+            engine->SendApplicationPause(pause);
+        }
+    }
 }
 
 int DevicePump::FingerNumber(std::int64_t touchId, std::int64_t fingerId, bool lifted) {

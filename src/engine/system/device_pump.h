@@ -24,12 +24,14 @@ public:
     DevicePump(const DevicePump&) = delete;
     DevicePump& operator=(const DevicePump&) = delete;
 
-    /// Hands on every event that is waiting. False once the player has closed the window.
+    /// Hands on every event that is waiting. False once the player has closed the window. Minimising the window
+    /// pauses the application, as sending a phone's game to the background does, and restoring it resumes it.
     bool Poll(const InputSink& sink);
 
 private:
     void Handle(const SDL_Event& event, const InputSink& sink);
     void OpenController(int deviceIndex);
+    void SetPaused(bool paused);
     /// A small number for each finger while it is down: SDL's are large and differ by device.
     int FingerNumber(std::int64_t touchId, std::int64_t fingerId, bool lifted);
 
@@ -39,6 +41,7 @@ private:
     std::map<std::int32_t, std::unique_ptr<_SDL_GameController, ControllerCloser>> controllers;
     std::map<std::pair<std::int64_t, std::int64_t>, int> fingers;
     bool quit = false;
+    bool paused = false;
 };
 
 } // namespace sitework::engine

@@ -47,7 +47,6 @@ private:
     float characterSize = 0.1f;
 
     std::shared_ptr<engine::CanvasDrawList> drawList; ///< None while out of date.
-    unsigned atlasGeneration = 0;
 };
 
 } // namespace sitework

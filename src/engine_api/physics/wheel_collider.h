@@ -63,6 +63,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnParentChanged() override;
 
 private:
     friend class engine::Suspension;

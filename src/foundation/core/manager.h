@@ -1,7 +1,12 @@
 /// The singleton manager of type `T`: the base of the game's managers, one of each in a scene, each reached through
 /// `T::Instance()`.
 ///
-///     class FleetManager : public Manager<FleetManager> { ... };
+///     class FleetManager final : public Manager<FleetManager> { ... };
+///
+///     void FleetManager::DescribeFields(FieldTable<FleetManager>& fields) {
+///         fields.Inherit<ManagerBase>(); // priority, persistent
+///     }
+///     SITEWORK_COMPONENT(FleetManager);
 #pragma once
 
 #include "engine_api/objects/ref.h"

@@ -60,7 +60,8 @@ public:
         }
     }
 
-    void Evaluate() { value = interpolator(from, to, easing(elapsed / duration)); }
+    /// A tween that never started has no duration and stands at its end.
+    void Evaluate() { value = interpolator(from, to, easing(duration > 0.0f ? elapsed / duration : 1.0f)); }
 
     TweenState State() const { return state; }
     const T& To() const { return to; }

@@ -77,6 +77,8 @@ TEST_F(IniSettingsTest, ObjectsKeepOnlyWhatDiffersFromTheirDefaults) {
     EXPECT_THROW(IniSettings::LoadObject(loaded), FormatError) << "an element is missing";
 }
 
+static_assert(IniSettings::IsSupportedType<float> && !IniSettings::IsSupportedType<double>);
+
 } // namespace
 
 } // namespace sitework

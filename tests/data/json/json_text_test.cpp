@@ -3,6 +3,7 @@
 #include "data/json/json_text.h"
 #include "data/json/json_value.h"
 #include "data/serializer/binary_reader.h"
+#include "foundation/io/memory_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,11 @@ TEST(JsonText, BinaryFormKeepsStructureAndPicksTheNarrowestKind) {
     root->SetAt("flag", std::make_shared<JsonValue>(true));
     const Bytes bytes = root->SaveToBytes();
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 15), (Bytes{2, 4, 0, 0, 0, 3, 'i', 'n', 't', 4, 12, 0, 0, 0, 5}));
+
+    MemoryStream stream;
+    root->SaveToStream(stream);
+    stream.SetPosition(0);
+    EXPECT_EQ(JsonNode::LoadFromStream(stream)->ToString(), root->ToString());
 
     const JsonNodePtr read = JsonNode::LoadFromBase64(root->SaveToBase64());
     EXPECT_EQ(read->ToString(), root->ToString());

@@ -2,6 +2,7 @@
 #include "data/localization/localization.h"
 #include "data/localization/localization_document.h"
 #include "data/localization/text_table_import.h"
+#include "data/localization/text_tag_expander.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/objects/behaviour.h"
 #include "engine_api/resources/field_table.h"
@@ -72,6 +73,14 @@ TEST_F(LocalizationManagerTest, LooksUpTextsAndMarksWhatIsMissing) {
     EXPECT_EQ(Localization::GetText(text::kOk), "Gut");
     EXPECT_EQ(Localization::GetText(text::kCancel), "[Cancel has no de text]");
     EXPECT_EQ(Preferences::GetString(LocalizationManager::kLanguagePreference), "de");
+
+    LocalizationManager::LoadTextsForLanguageName("en-US");
+    EXPECT_EQ(Localization::GetText(text::kOk), "Gut") << "the stored language holds";
+    Preferences::DeleteKey(LocalizationManager::kLanguagePreference);
+    LocalizationManager::LoadTextsForLanguageName("fr-FR");
+    EXPECT_EQ(Localization::GetText(text::kOk), "OK");
+    LocalizationManager::LoadTextsForLanguageName("de-AT");
+    EXPECT_EQ(Localization::GetText(text::kOk), "Gut");
 
     LocalizationManager::SetFallbackAllowed(true);
     EXPECT_EQ(Localization::GetText(text::kCancel), Localization::GetText(text::kTextUnavailable));
@@ -179,6 +188,34 @@ TEST_F(LocalizationManagerTest, TheLanguageChangeRoutinesWaitAndCallBack) {
     EXPECT_TRUE(frame.IsRunning());
     RunFrames(1);
     EXPECT_FALSE(frame.IsRunning());
+}
+
+TEST_F(LocalizationManagerTest, InlineTagsBecomeLabels) {
+    TextSourceTable table = Table();
+    table.AddKey("AnyMachine");
+    table.SetText("AnyMachine", Culture::English(), "Excavator");
+    Ship(table, day);
+    LocalizationManager::LoadTexts(true);
+    const TextTagExpander expander("en");
+    EXPECT_EQ(expander.Evaluate({"{x}", {"{x}", "x"}}), "{x}") << "not a tag of two parts";
+    EXPECT_EQ(expander.ExpandAll("{0} {other:Ok} {text:} {text:Ok"), "{0} {other:Ok} {text:} {text:Ok");
+    EXPECT_EQ(expander.ExpandAll("{machine:AnyMachine}"), "AnyMachine");
+    EXPECT_EQ(TakeErrors().size(), 1u) << "not a machine type";
+    LocalizationManager::SetMachineTypeNames({"AnyMachine"});
+    EXPECT_EQ(expander.ExpandAll("a {machine:AnyMachine}."), "a <color=#FFCC00FF>Excavator</color>.");
+    EXPECT_EQ(expander.ExpandAll("{place:OwnSite}"), "<color=#00B9EEFF>this site</color>");
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+using BakedTextsTest = test::EngineTest;
+
+TEST_F(BakedTextsTest, TheGameLoadsTheBakedTexts) {
+    FileStore::Init();
+    LocalizationManager::LoadCulture();
+    LocalizationManager::LoadTexts(false);
+    EXPECT_EQ(Localization::GetText(text::kOk), "OK");
+    EXPECT_EQ(ValueTextFormatter::GetLocationName(2, 1), "Upper gravel pit");
+    EXPECT_TRUE(std::filesystem::exists(LocalizationManager::PlayerCopyPath()));
 }
 
 TEST(ValueTextFormatter, FormatsMoneyAndColours) {

@@ -2,6 +2,7 @@
 #include "engine_api/math/bounds.h"
 #include "engine_api/math/color.h"
 #include "engine_api/math/matrix4x4.h"
+#include "engine_api/math/plane.h"
 #include "foundation/math/int_point3.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,17 @@ TEST(BinarySerializer, StoresExactBytesAndRefusesEveryCut) {
                    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 64, 0, 0, 128, 64, 0, 0, 192, 64});
     ExpectStoredAs(std::vector<std::int16_t>{1, 2}, {2, 0, 0, 0, 1, 0, 2, 0});
     ExpectStoredAs(std::map<std::uint8_t, bool>{{5, true}, {6, false}}, {2, 0, 0, 0, 5, 1, 6, 0});
+}
+
+TEST(BinarySerializer, ReadsBoundsFromTheirSizeAndNormalisesPlanes) {
+    const Bounds bounds = BinarySerializer::Deserialize<Bounds>(BinarySerializer::ToBytes(Bounds({}, {2, 4, 6})));
+    EXPECT_EQ(bounds.extents, (Vector3{1, 2, 3}));
+    BinaryWriter writer;
+    writer.WriteVector3({0, 3, 0});
+    writer.WriteSingle(5);
+    const Plane plane = BinarySerializer::Deserialize<Plane>(writer.TakeBytes());
+    EXPECT_EQ(plane.normal, (Vector3{0, 1, 0}));
+    EXPECT_EQ(plane.distance, 5);
 }
 
 TEST(BinarySerializer, StoresMatricesRowByRow) {

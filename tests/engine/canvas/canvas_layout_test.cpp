@@ -11,7 +11,8 @@ TEST_F(CanvasTest, AnchorsPlaceRectanglesInTheirParents) {
     GameObject& canvas = SpawnCanvas(R"([
   {name: Corner, RectTransform: {anchor: TopLeft, position: [24, -24], size: [300, 64]}},
   {name: Bar, RectTransform: {anchor: StretchBottom, height: 40, margin: [10, 0]}},
-  {name: Inset, RectTransform: {margin: 20}, children: [{name: Middle, RectTransform: {size: 50}}]}])");
+  {name: Inset, RectTransform: {margin: 20}, children: [{name: Middle, RectTransform: {size: 50}}]},
+  {name: Restretched, RectTransform: {size: [320, 44], anchor: Stretch, margin: [100, 0, 0, 0]}}])");
 
     const auto corners = Find(canvas, "Corner").WorldCorners();
     EXPECT_EQ(Vector2(corners[0].x, corners[0].y), Vector2(24, kScreenHeight - 24 - 64));
@@ -23,6 +24,9 @@ TEST_F(CanvasTest, AnchorsPlaceRectanglesInTheirParents) {
 
     EXPECT_EQ(Find(canvas, "Inset").Size(), Vector2(kScreenWidth - 40, kScreenHeight - 40));
     EXPECT_EQ(CenterOf(Find(canvas, "Inset/Middle")), Vector2(kScreenWidth / 2.0f, kScreenHeight / 2.0f));
+    // Stretching drops a length given before, as an instance does that stretches a prefab of fixed size.
+    EXPECT_EQ(Find(canvas, "Restretched").Size(), Vector2(kScreenWidth - 100, kScreenHeight));
+    EXPECT_EQ(Find(canvas, "Restretched").RequestedSize(), Vector2());
 }
 
 TEST_F(CanvasTest, OffsetSettersKeepTheOtherCorner) {
@@ -48,14 +52,15 @@ TEST_F(CanvasTest, ColumnsShareTheirRoomAndSkipInactiveChildren) {
   {name: Column, RectTransform: {anchor: TopLeft, size: [200, 300]},
    VerticalLayoutGroup: {spacing: 10, padding: [5, 5, 20, 0]},
    children: [
-     {name: Fixed, RectTransform: {height: 40}},
+     {name: Fixed, RectTransform: {height: 40}, HorizontalLayoutGroup: {expandHeight: true},
+      children: [{name: Cell, RectTransform: {}}]},
      {name: Hidden, active: false, RectTransform: {height: 500}},
      {name: Grows, RectTransform: {}, LayoutElement: {flexibleHeight: 1}},
      {name: Ignored, RectTransform: {anchor: BottomRight, size: 10}, LayoutElement: {ignoreLayout: true}}]}])");
 
     const RectTransform& fixed = Find(canvas, "Column/Fixed");
     const RectTransform& grows = Find(canvas, "Column/Grows");
-    EXPECT_EQ(fixed.Size(), Vector2(190, 40)) << "stretched across, its own height along";
+    EXPECT_EQ(fixed.Size(), Vector2(190, 40)) << "stretched across, its own height along, though its cell could grow";
     EXPECT_EQ(grows.Size(), Vector2(190, 300 - 20 - 40 - 10));
     EXPECT_EQ(fixed.WorldCorners()[1].y, kScreenHeight - 20.0f);
     EXPECT_EQ(grows.WorldCorners()[1].y, fixed.WorldCorners()[0].y - 10);

@@ -75,27 +75,27 @@ TEST_P(WidgetGalleryTest, EveryWidgetIsOnTheScreenAndReachable) {
 
 TEST_P(WidgetGalleryTest, ThePageWorksByPointer) {
     int starts = 0;
-    Widget<Button>("Controls/Content/Buttons/Start").onClick.Add([&] { ++starts; });
+    Widget<Button>("Body/Controls/Content/Buttons/Start").onClick.Add([&] { ++starts; });
     Press("Controls/Start");
     EXPECT_EQ(starts, 1);
 
     Press("Controls/Music");
-    EXPECT_TRUE(Widget<Toggle>("Controls/Content/Checks/Music").IsOn());
+    EXPECT_TRUE(Widget<Toggle>("Body/Controls/Content/Checks/Music").IsOn());
     Press("Controls/Night");
-    EXPECT_TRUE(Widget<Toggle>("Controls/Content/Time Of Day/Night").IsOn());
-    EXPECT_FALSE(Widget<Toggle>("Controls/Content/Time Of Day/Day").IsOn());
+    EXPECT_TRUE(Widget<Toggle>("Body/Controls/Content/Time Of Day/Night").IsOn());
+    EXPECT_FALSE(Widget<Toggle>("Body/Controls/Content/Time Of Day/Day").IsOn());
 
     Press("Choices/Machine");
-    ASSERT_TRUE(Widget<Dropdown>("Choices/Content/Machine").IsOpen());
+    ASSERT_TRUE(Widget<Dropdown>("Body/Choices/Content/Machine").IsOpen());
     const auto crane = Widgets().FindText("Mobile crane");
     ASSERT_TRUE(crane && crane->reachable);
     Press("Choices/Machine/Option 2");
-    EXPECT_EQ(Widget<Dropdown>("Choices/Content/Machine").Value(), 2);
+    EXPECT_EQ(Widget<Dropdown>("Body/Choices/Content/Machine").Value(), 2);
 
     Press("Choices/Company");
     engine::QueueInput(engine::TextEvent{"Kiesel & Söhne"});
     RunFrames();
-    EXPECT_EQ(Widget<InputField>("Choices/Content/Company").GetText(), "Kiesel & Söhne");
+    EXPECT_EQ(Widget<InputField>("Body/Choices/Content/Company").GetText(), "Kiesel & Söhne");
     EXPECT_TRUE(TakeErrors().empty());
 }
 

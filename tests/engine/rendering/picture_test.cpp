@@ -1,12 +1,15 @@
 #include "engine/rendering/canvas_draw_list.h"
 #include "engine/rendering/frame_capture.h"
+#include "engine/rendering/render_system.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/command_buffer.h"
 #include "engine_api/rendering/debug_draw.h"
 #include "engine_api/rendering/graphics.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh_renderer.h"
 #include "engine_api/rendering/particle_renderer.h"
+#include "engine_api/rendering/pixel_texture.h"
 #include "engine_api/rendering/primitives.h"
 #include "engine_api/rendering/render_texture.h"
 #include "engine_api/rendering/shader.h"
@@ -95,6 +98,7 @@ TEST_F(PictureTest, ACameraDrawsIntoItsTargetAndReadingBackKeepsRowZeroAtTheBott
     camera->SetTargetTexture(target);
     camera->SetBackgroundColor(Color::Red());
     camera->SetViewportRect({0, 0, 1, 0.5f});
+    camera->SetEnabled(false); // draws when asked, enabled or not
     camera->Render();
 
     RenderTexture::SetActive(target);
@@ -103,6 +107,125 @@ TEST_F(PictureTest, ACameraDrawsIntoItsTargetAndReadingBackKeepsRowZeroAtTheBott
     RenderTexture::SetActive(nullptr);
     EXPECT_EQ(copy.GetPixel32(3, 0), Color32(255, 0, 0, 255)) << "the lower half is the camera's";
     EXPECT_EQ(copy.GetPixel32(3, 7), Color32(0, 0, 0, 0)) << "the upper half is as new";
+}
+
+TEST_F(PictureTest, CopiesTakeTheirOwnInstanceVectorAndWorldCanvasesStandInTheScene) {
+    camera->SetBackgroundColor(Color::Black());
+    const auto unlit = std::make_shared<Material>(Shader::Find("unlit"));
+    const Matrix4x4 copies[] = {Matrix4x4::TRS({-1, -1, 5}, Quaternion::Identity(), Vector3::One()),
+                                Matrix4x4::TRS({1, -1, 5}, Quaternion::Identity(), Vector3::One())};
+    MaterialPropertyBlock colors;
+    const Vector4 perCopy[] = {{1, 0, 0, 1}, {0, 1, 0, 1}};
+    colors.SetVectorArray("color", perCopy);
+    const auto buffer = std::make_shared<CommandBuffer>();
+    buffer->DrawMeshInstanced(PrimitiveMesh(PrimitiveType::Quad), copies, unlit, 0, &colors);
+    camera->AddCommandBuffer(CameraEvent::AfterForwardOpaque, buffer);
+
+    auto sign = std::make_shared<engine::CanvasDrawList>();
+    AddQuad(*sign, {-1.5f, 0.5f, 3, 1}, {0, 0, 255, 255});
+    engine::SubmitWorldCanvas(sign, Matrix4x4::Translate({0, 0, 5}), 0);
+    RunFrames(1);
+
+    const auto picture = engine::CaptureScreen();
+    const auto at = [&](const Vector3& world) {
+        const Vector3 screen = camera->WorldToScreenPoint(world);
+        return picture->GetPixel32(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    };
+    EXPECT_EQ(at({-1, -1, 5}), Color32(255, 0, 0, 255));
+    EXPECT_EQ(at({1, -1, 5}), Color32(0, 255, 0, 255));
+    EXPECT_EQ(at({0, 1, 5}), Color32(0, 0, 255, 255));
+}
+
+TEST_F(PictureTest, GlobalValuesAndKeywordsReachTheShader) {
+    WriteContent("shaders/signal.shader",
+                 R"(// Shows the global colour while SIGNAL is on, the material's own while HALF is on too.
+#pragma keyword SIGNAL
+#pragma keyword HALF
+#include "include/common.glsl"
+#ifdef VERTEX
+void main() { gl_Position = ToClip(ToWorld(inPosition)); }
+#else
+uniform vec4 signalColor;
+void main() {
+    outColor = vec4(1.0);
+#ifdef SIGNAL
+    outColor = signalColor;
+#endif
+#ifdef HALF
+    outColor.rgb *= 0.5;
+#endif
+}
+#endif
+)");
+    auto material = std::make_shared<Material>(Shader::Find("signal"));
+    GameObject& board = CreatePrimitive(PrimitiveType::Quad);
+    board.GetTransform().SetPosition({0, 0, 2});
+    board.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    const auto middle = [] { return engine::CaptureScreen()->GetPixel32(32, 32); };
+
+    RunFrames(1);
+    EXPECT_EQ(middle(), Color32(255, 255, 255, 255));
+    Shader::Globals().SetColor("signalColor", Color::Green());
+    Shader::EnableKeyword("SIGNAL");
+    RunFrames(1);
+    EXPECT_EQ(middle(), Color32(0, 255, 0, 255));
+    material->EnableKeyword("HALF");
+    material->SetColor("signalColor", Color::Red());
+    RunFrames(1);
+    EXPECT_NEAR(middle().r, 128, 1) << "the material's value goes before the global one";
+    Shader::DisableKeyword("SIGNAL");
+    RunFrames(1);
+    EXPECT_NEAR(middle().g, 128, 1);
+}
+
+TEST_F(PictureTest, ATextureArrayShowsTheSliceAskedForAndWhatWasAppliedSince) {
+    WriteContent("shaders/slices.shader", R"(// One slice of a texture array, all over.
+#include "include/common.glsl"
+#ifdef VERTEX
+void main() { gl_Position = ToClip(ToWorld(inPosition)); }
+#else
+uniform mediump sampler2DArray layers;
+uniform float slice;
+void main() { outColor = texture(layers, vec3(0.5, 0.5, slice)); }
+#endif
+)");
+    auto layers = std::make_shared<Texture2DArray>(1, 1, 2);
+    const Color32 red[] = {{255, 0, 0, 255}};
+    const Color32 blue[] = {{0, 0, 255, 255}};
+    layers->SetPixels32(red, 0);
+    layers->SetPixels32(blue, 1);
+    layers->Apply();
+    auto material = std::make_shared<Material>(Shader::Find("slices"));
+    material->SetTexture("layers", layers);
+    material->SetFloat("slice", 1);
+    GameObject& board = CreatePrimitive(PrimitiveType::Quad);
+    board.GetTransform().SetPosition({0, 0, 2});
+    board.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+
+    RunFrames(1);
+    EXPECT_EQ(engine::CaptureScreen()->GetPixel32(32, 32), Color32(0, 0, 255, 255));
+    const Color32 green[] = {{0, 255, 0, 255}};
+    layers->SetPixels32(green, 1);
+    RunFrames(1);
+    EXPECT_EQ(engine::CaptureScreen()->GetPixel32(32, 32), Color32(0, 0, 255, 255)) << "not yet applied";
+    layers->Apply();
+    RunFrames(1);
+    EXPECT_EQ(engine::CaptureScreen()->GetPixel32(32, 32), Color32(0, 255, 0, 255));
+}
+
+TEST_F(PictureTest, ComponentsDrawByHandWhileACameraDraws) {
+    const auto unlit = std::make_shared<Material>(Shader::Find("unlit"));
+    unlit->SetColor(Color::Blue());
+    camera->SetBackgroundColor(Color::Black());
+    engine::RenderSystem::Get().SetRenderObjectCallback([&](Camera&) {
+        unlit->SetPass();
+        Graphics::DrawViewportQuadNow({0.5f, 0, 0.5f, 1});
+    });
+    Graphics::DrawViewportQuadNow();
+    RunFrames(1);
+    const auto picture = engine::CaptureScreen();
+    EXPECT_EQ(picture->GetPixel32(48, 32), Color32(0, 0, 255, 255)) << "the right half";
+    EXPECT_EQ(picture->GetPixel32(16, 32), Color32(0, 0, 0, 255)) << "and only inside a camera's drawing";
 }
 
 TEST_F(PictureTest, ParticlesAndDebugLinesShowWhileTheirSwitchesAreOn) {

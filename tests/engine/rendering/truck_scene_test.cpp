@@ -3,6 +3,7 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/texture2d.h"
+#include "support/allocation_counter.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,16 @@ TEST_F(TruckSceneTest, ShowsALitShadowedTruckUnderASky) {
     const engine::FrameStats stats = engine::LastFrameStats();
     EXPECT_GT(stats.drawCalls, 0);
     EXPECT_GT(stats.triangles, 1000);
+}
+
+TEST_F(TruckSceneTest, DrawingAFrameOnTheDeviceAllocatesNothing) {
+    // A software device compiles its own pipelines in its first frames, with memory of its own.
+    for (int frame = 0; frame < 6; ++frame) {
+        camera->Render();
+    }
+    const test::AllocationCounter allocations;
+    camera->Render();
+    EXPECT_EQ(allocations.Count(), 0u);
 }
 
 } // namespace

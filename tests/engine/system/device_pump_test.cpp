@@ -1,4 +1,6 @@
 #include "engine/system/device_pump.h"
+#include "engine_api/objects/behaviour.h"
+#include "engine_api/resources/field_table.h"
 #include "support/engine_test.h"
 #include "support/input_description.h"
 
@@ -79,10 +81,28 @@ TEST_F(DevicePumpTest, SticksPointUpAndTriggersStartAtRest) {
                 ElementsAre("axis 0 -1", "axis 1 -1", "axis 5 0"));
 }
 
-TEST_F(DevicePumpTest, ClosingTheWindowEndsTheGame) {
-    EXPECT_THAT(Pump({}), IsEmpty());
+/// Writes down the pauses that the application is told of.
+class PauseWatcher : public Behaviour {
+public:
+    std::vector<bool> pauses;
+
+private:
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+};
+SITEWORK_COMPONENT(PauseWatcher);
+
+TEST_F(DevicePumpTest, MinimisingPausesClosingEndsTheGame) {
+    const auto window = [](SDL_WindowEventID event) {
+        return SDL_Event{.window = {.type = SDL_WINDOWEVENT, .event = static_cast<Uint8>(event)}};
+    };
+    const PauseWatcher& watcher = GameObject::Create("Watcher").AddComponent<PauseWatcher>();
+    EXPECT_THAT(
+        Pump({window(SDL_WINDOWEVENT_MAXIMIZED), window(SDL_WINDOWEVENT_RESTORED), window(SDL_WINDOWEVENT_MINIMIZED),
+              window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_RESTORED)}),
+        IsEmpty());
+    EXPECT_THAT(watcher.pauses, ElementsAre(true, false));
     EXPECT_TRUE(open);
-    Pump({{.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_CLOSE}}});
+    Pump({window(SDL_WINDOWEVENT_CLOSE)});
     EXPECT_FALSE(open);
 }
 

@@ -90,12 +90,9 @@ TEST_F(BoxProbeQueriesTest, PointsOnAFaceAreOutside) {
 }
 
 TEST_F(BoxProbeQueriesTest, TheParticleMaskIsTheBaseWithoutTwoLayers) {
-    GameObject& object = GameObject::Create("Layers");
-    object.SetActive(false);
-    PhysicsLayerConfig& config = object.AddComponent<PhysicsLayerConfig>();
-    config.baseMask = LayerMask::Of(0, 16, 20, 23);
-    object.SetActive(true);
+    Spawn("PhysicsLayerConfig: {baseMask: [0, 16, 20, 23], placementMask: [4]}");
     RunFrames(3);
+    EXPECT_EQ(PhysicsLayerConfig::GetPlacementMask(), LayerMask::Of(4));
     EXPECT_EQ(PhysicsLayerConfig::GetParticleCollisionMask(), LayerMask::Of(0, 20));
     EXPECT_TRUE(PhysicsLayerConfig::GetBaseMask().Without(PhysicsLayerConfig::kHookMarkerLayer).Contains(23));
 }

@@ -2,14 +2,13 @@
 
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
+#include "engine/rendering/gpu/gpu_render_target.h"
 #include "engine_api/rendering/pixel_texture.h"
 #include "engine_api/rendering/render_texture.h"
 
 namespace sitework::engine {
 
 namespace {
-
-constexpr int kCubeFaces = 6;
 
 GLenum TargetOf(TextureDimension dimension) {
     switch (dimension) {
@@ -139,46 +138,6 @@ void GpuTexture::ApplySampling(const TextureSampling& value, bool mipmapped) {
     if (HasAnisotropy()) {
         glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(std::max(value.anisoLevel, 1)));
     }
-}
-
-GpuRenderTarget::GpuRenderTarget(const RenderTexture& texture)
-    : device(GpuDevice::Current()),
-      color(texture.Dimension() == TextureDimension::Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D),
-      cube(texture.Dimension() == TextureDimension::Cube) {
-    glBindTexture(color.target, color.name);
-    glTexStorage2D(color.target, 1, GL_RGBA8, texture.Width(), texture.Height());
-    color.ApplySampling(texture.Sampling(), false);
-    color.filled = true;
-
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, texture.Width(), texture.Height());
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    // A new target starts as transparent black.
-    for (int face = 0; face < (cube ? kCubeFaces : 1); ++face) {
-        BindForDrawing(face);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-}
-
-GpuRenderTarget::~GpuRenderTarget() {
-    if (device == GpuDevice::Current()) {
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteRenderbuffers(1, &depth);
-    }
-}
-
-GpuRenderTarget& GpuRenderTarget::Of(const RenderTexture& texture) {
-    return texture.Gpu().On<GpuRenderTarget>(GpuDevice::Current(), texture);
-}
-
-void GpuRenderTarget::BindForDrawing(int face) const {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    const GLenum attachment = cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, attachment, color.name, 0);
 }
 
 } // namespace sitework::engine

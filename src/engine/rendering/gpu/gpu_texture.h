@@ -1,5 +1,4 @@
-/// A texture's pixels on the graphics device. Pixel textures send the rows that were applied since the last use;
-/// render textures hold a framebuffer with a depth buffer beside their colour.
+/// A texture's pixels on the graphics device. Pixel textures send the rows that were applied since the last use.
 #pragma once
 
 #include "engine_api/rendering/gpu_copy.h"
@@ -40,28 +39,6 @@ private:
     bool filled = false;
     bool hasSampling = false;
     TextureSampling sampling;
-};
-
-/// Colour and depth that a camera draws into.
-class GpuRenderTarget final : public GpuCopy::Resource {
-public:
-    explicit GpuRenderTarget(const RenderTexture& texture);
-    ~GpuRenderTarget() override;
-    GpuRenderTarget(const GpuRenderTarget&) = delete;
-    GpuRenderTarget& operator=(const GpuRenderTarget&) = delete;
-
-    static GpuRenderTarget& Of(const RenderTexture& texture);
-
-    /// Binds the framebuffer for drawing into `face` of a cube, or the only face.
-    void BindForDrawing(int face = 0) const;
-    const GpuTexture& Color() const { return color; }
-
-private:
-    int device = 0;
-    GpuTexture color;
-    unsigned depth = 0;
-    unsigned framebuffer = 0;
-    bool cube = false;
 };
 
 } // namespace sitework::engine

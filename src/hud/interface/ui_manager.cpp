@@ -1,0 +1,112 @@
+#include "hud/interface/ui_manager.h"
+
+#include "data/config/app_config.h"
+#include "data/config/game_flags.h"
+#include "engine_api/canvas/sprite.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/input/input.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/engine_static.h"
+#include "engine_api/time/time.h"
+#include "ui/canvas/interface_root.h"
+
+namespace sitework {
+
+namespace {
+
+struct MenuBackState {
+    Event<> back;
+};
+
+EngineStatic<MenuBackState> menuBack;
+
+} // namespace
+
+Event<>& UIManager::MenuBack() {
+    return menuBack->back;
+}
+
+void UIManager::Awake() {
+    Manager<UIManager>::Awake();
+    deviceReport = std::make_unique<DeviceInfoReport>();
+    InterfaceRoot::SetHost(Ref<IInterfaceHost>(this));
+}
+
+void UIManager::OnDestroy() {
+    if (InterfaceRoot::Host().Get() == this) {
+        InterfaceRoot::SetHost({});
+    }
+}
+
+Routine UIManager::OnInitialize() {
+    AddUpdate({this, &UIManager::Tick});
+    const bool overlay = AppConfig::IsDebugMenuEnabled();
+    if (debugLabel) {
+        debugLabel->GetGameObject().SetActive(overlay);
+    }
+    if (overlay) {
+        StartCoroutine(deviceReport->SampleFrameRate());
+        StartCoroutine(deviceReport->SampleMemory());
+    }
+    co_return;
+}
+
+void UIManager::Tick() {
+    if (Input::GetKeyUp(KeyCode::Escape)) {
+        HandleBackKey();
+    }
+    if (debugLabel && debugLabel->GetGameObject().IsActiveSelf()) {
+        const std::string& text = deviceReport->BuildText();
+        if (text != debugLabel->GetText()) {
+            debugLabel->SetText(text);
+        }
+    }
+}
+
+void UIManager::HandleBackKey() {
+    if (GameFlags::IsBusy() || GameFlags::IsLeavingGame() || GameFlags::IsCameraFocusActive()) {
+        return;
+    }
+    if (GameFlags::IsWindowSlotAOpen()) {
+        MenuBack().Raise();
+    }
+}
+
+std::shared_ptr<Sprite> UIManager::GetSprite(int id) {
+    if (id < 0 || static_cast<std::size_t>(id) >= iconSprites.size()) {
+        return nullptr;
+    }
+    return iconSprites[static_cast<std::size_t>(id)];
+}
+
+bool UIManager::SetGamePaused(bool paused) {
+    // Only a running game pauses; the menu has no clock to stop.
+    if (!GameFlags::IsInGame() || GameFlags::IsPaused() == paused) {
+        return false;
+    }
+    GameFlags::SetPaused(paused);
+    Time::SetTimeScale(paused ? 0.0f : 1.0f);
+    return true;
+}
+
+void UIManager::CoverForModal(bool covered) {
+    if (coveredRoot) {
+        coveredRoot->SetActive(!covered);
+    }
+}
+
+void UIManager::SetDebugPanelVisible(bool visible) {
+    DeviceInfoReport::OverlayVisible() = visible;
+}
+
+void UIManager::DescribeFields(FieldTable<UIManager>& fields) {
+    fields.Inherit<ManagerBase>();
+    fields.Add("iconSprites", &UIManager::iconSprites);
+    fields.Add("debugLabel", &UIManager::debugLabel);
+    fields.Add("startCover", &UIManager::startCover);
+    fields.Add("coveredRoot", &UIManager::coveredRoot);
+}
+
+SITEWORK_COMPONENT(UIManager);
+
+} // namespace sitework

@@ -1,0 +1,66 @@
+/// The one manager of the interface, in the menu and in the game: it hosts the toolkit (its per-frame channel, the
+/// icon table, the pause and the cover of a modal popup), answers the back key and keeps the developer overlay.
+#pragma once
+
+#include "devtools/diagnostics/device_info_report.h"
+#include "foundation/core/manager.h"
+#include "ui/canvas/interface_host.h"
+
+#include <memory>
+#include <vector>
+
+namespace sitework {
+
+class GameObject;
+class Sprite;
+class Text;
+
+class UIManager : public Manager<UIManager>, public IInterfaceHost {
+public:
+    /// Icons by id; an id with no picture gives none.
+    std::vector<std::shared_ptr<Sprite>> iconSprites;
+    /// The developer overlay's label; shown only in builds with the debug menu.
+    Ref<Text> debugLabel;
+    /// Shown until the main menu is up.
+    Ref<GameObject> startCover;
+    /// Hidden while a modal popup covers the menu.
+    Ref<GameObject> coveredRoot;
+
+    // What the toolkit asks of its host.
+    Ref<IUpdateChannel> GetUpdateChannel() override { return this; }
+    std::shared_ptr<Sprite> GetSprite(int id) override;
+    bool SetGamePaused(bool paused) override;
+    void CoverForModal(bool covered) override;
+    /// The menu has no HUD or game camera of its own: the flags wait for the game scene to read them.
+    void SetHudVisible(bool visible) override { hudVisible = visible; }
+    bool SetCameraControlEnabled(bool enabled) override {
+        const bool changed = cameraControlEnabled != enabled;
+        cameraControlEnabled = enabled;
+        return changed;
+    }
+
+    /// Raised when the back key is let go while a menu panel is open and nothing holds the interface.
+    static Event<>& MenuBack();
+    /// Acts on the back key once, as in a frame in which it was let go.
+    void HandleBackKey();
+
+    const Ref<GameObject>& GetStartCover() const { return startCover; }
+    DeviceInfoReport& GetDeviceReport() { return *deviceReport; }
+    static void SetDebugPanelVisible(bool visible);
+
+    static void DescribeFields(FieldTable<UIManager>& fields);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    Routine OnInitialize() override;
+
+private:
+    void Tick();
+
+    std::unique_ptr<DeviceInfoReport> deviceReport;
+    bool hudVisible = true;
+    bool cameraControlEnabled = true;
+};
+
+} // namespace sitework

@@ -1,0 +1,246 @@
+#include "screens/save_slot_screen.h"
+
+#include "career/profile/game_state.h"
+#include "career/save/save_file_store.h"
+#include "career/save/save_slot_manager.h"
+#include "data/config/app_config.h"
+#include "data/localization/value_text_formatter.h"
+#include "engine_api/canvas/canvas_group.h"
+#include "engine_api/canvas/graphic.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/application.h"
+#include "engine_api/system/log.h"
+#include "engine_api/system/preferences.h"
+#include "foundation/io/whole_file.h"
+#include "screens/main_menu_panel.h"
+#include "screens/slot_info_panel.h"
+#include "screens/transfer_code.h"
+#include "ui/controls/animated_button.h"
+
+#include <system_error>
+
+namespace sitework {
+
+namespace {
+
+bool IsNewSlot(int slot) {
+    return SaveSlotManager::GetSlotGameState(slot).isNewGame;
+}
+
+/// Replaces the slot by a prepared save, only once the file reads as a save: a broken file leaves the slot alone.
+bool ImportFile(int slot, const std::filesystem::path& source) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(source, error)) {
+        return false;
+    }
+    const Bytes bytes = ReadFile(source);
+    if (SaveFileStore::ReadDocumentBytes(bytes) == DateTime()) {
+        Log::Warning("the prepared save {} is no save; slot {} stays as it was", source.string(), slot);
+        return false;
+    }
+    SaveSlotManager::ResetSlot(slot);
+    SaveSlotManager::EnsureSlotFolder(slot);
+    std::filesystem::copy_file(source, SaveSlotManager::GetSlotSaveFilePath(slot));
+    return true;
+}
+
+} // namespace
+
+std::string SaveSlotScreen::SlotName(int slot) {
+    return "Slot" + std::to_string(slot);
+}
+
+std::filesystem::path SaveSlotScreen::PreparedSavePath(std::string_view folderName) {
+    return Application::StreamingAssetsPath() / kPreparedFolder / folderName / kSaveFileName;
+}
+
+std::filesystem::path SaveSlotScreen::PreparedSlotSavePath(int slot) {
+    return Application::StreamingAssetsPath() / kPreparedSlotFolder / SlotName(slot) / kSaveFileName;
+}
+
+std::filesystem::path SaveSlotScreen::PreparedSlotFolderPath(int slot) {
+    return Application::StreamingAssetsPath() / kPreparedSlotFolder / SlotName(slot);
+}
+
+void SaveSlotScreen::Initialize() {
+    for (int i = 0; i < SaveSlotManager::kSlotCount; ++i) {
+        const Ref<AnimatedButton>& button = slotButtons[static_cast<std::size_t>(i)];
+        const int slot = i + 1;
+        button->GetClickEvent().Add({this, [this, slot] { OnSlotClicked(slot); }});
+        button->GetLongPressEvent().Add({this, [this, i] { OnSlotLongPressed(i); }});
+    }
+
+    if (AppConfig::IsTestBuild()) {
+        for (int slot = 1; slot <= SaveSlotManager::kSlotCount; ++slot) {
+            if (IsNewSlot(slot)) {
+                ImportStarterSave(slot);
+            }
+        }
+    } else if (AppConfig::IsKioskMode()) {
+        for (int slot = 1; slot <= SaveSlotManager::kSlotCount; ++slot) {
+            ImportSlotFolder(slot);
+        }
+    } else if (AppConfig::PrefillFirstSlot()) {
+        if (IsNewSlot(1)) {
+            ImportSaveFile(1, kFirstSlotFolder);
+        }
+    } else if (AppConfig::IsDebugMenuEnabled()) {
+        for (int slot = 1; slot <= SaveSlotManager::kSlotCount; ++slot) {
+            if (IsNewSlot(slot)) {
+                ImportSlotSaveFile(slot);
+            }
+        }
+    }
+
+    for (const Ref<SlotInfoPanel>& panel : slotPanels) {
+        panel->Init();
+    }
+    if (cloudButton) {
+        cloudButton->GetClickEvent().Add({this, [this] {
+                                              if (AppConfig::IsKioskMode()) {
+                                                  ImportAllSlotFolders();
+                                              }
+                                          }});
+    }
+    signedIn = Preferences::GetInt(kSignedInKey, 0) == 1;
+}
+
+void SaveSlotScreen::Populate() {
+    for (int slot = 1; slot <= SaveSlotManager::kSlotCount; ++slot) {
+        SlotInfoPanel& panel = *slotPanels[static_cast<std::size_t>(slot - 1)];
+        if (IsNewSlot(slot)) {
+            panel.SetNewMarker(true);
+        } else {
+            panel.ShowSlot(slot, true, true);
+        }
+    }
+    OnContentShown();
+    // No slot has a cloud copy while no cloud store is set up, and the prepared saves are only for a kiosk build.
+    if (cloudButton) {
+        cloudButton->SetVisible(AppConfig::IsKioskMode() || SaveSlotManager::IsCloudCopyEnabledForAnySlot());
+        cloudButton->SetEnabled(AppConfig::IsKioskMode() || SaveSlotManager::IsCloudCopyEnabledForAnySlot());
+    }
+    if (signInIcon) {
+        signInIcon->SetColor(ValueTextFormatter::PaletteColor(signedIn ? kSignedInColour : kSignedOutColour).ToColor());
+    }
+}
+
+void SaveSlotScreen::ClearContent() {
+    for (const Ref<SlotInfoPanel>& panel : slotPanels) {
+        panel->Clear();
+        panel->SetNewMarker(false);
+    }
+    SaveSlotManager::SelectSlot(0);
+}
+
+void SaveSlotScreen::OnContentShown() {
+    if (slotAreaGroup) {
+        slotAreaGroup->SetInteractable(true);
+    }
+}
+
+void SaveSlotScreen::OnSlotClicked(int slot) {
+    if (slot == 0) {
+        return;
+    }
+    SaveSlotManager::SelectSlot(slot);
+    if (SaveSlotManager::GetCurrentSlot() > 0 && Owner()) {
+        Owner()->ShowPage(SaveSlotManager::GetCurrentGameState().isNewGame ? MenuWindowId::Setup
+                                                                           : MenuWindowId::Summary);
+    }
+}
+
+void SaveSlotScreen::OnSlotLongPressed(int index) {
+    const int slot = index + 1;
+    if (IsNewSlot(slot)) {
+        // Fetching a company by its code needs the transfer service, which this build does not have.
+        return;
+    }
+    // The management of a used slot comes with its own window; until the panel has one, the press opens nothing.
+    if (Owner() && Owner()->FindWindow(MenuWindowId::Manage)) {
+        SaveSlotManager::SelectSlot(slot);
+        Owner()->ShowPage(MenuWindowId::Manage);
+    }
+}
+
+bool SaveSlotScreen::DownloadSlot(SaveSlotScreen& screen, int slot, std::string_view code) {
+    if (!TransferCode::IsValid(code)) {
+        Log::Warning("a transfer code of other than six letters and digits was refused");
+        return false;
+    }
+    Log::Info("slot {}: no transfer service is set up to fetch code {}", slot, code);
+    SaveSlotManager::LoadSlotStates();
+    screen.Reload(false);
+    return false;
+}
+
+void SaveSlotScreen::ResetSlotAndReload(int slot) {
+    SaveSlotManager::ResetSlot(slot);
+    Reload(true);
+}
+
+void SaveSlotScreen::ImportStarterSave(int slot) {
+    ImportSaveFile(slot, kStarterFolder);
+}
+
+void SaveSlotScreen::ImportSaveFile(int slot, std::string_view folderName) {
+    const std::filesystem::path source = PreparedSavePath(folderName);
+    Log::Info("slot {}: importing the prepared save {}", slot, source.string());
+    if (ImportFile(slot, source)) {
+        Log::Info("slot {}: prepared save imported", slot);
+        SaveSlotManager::LoadSlotStates();
+    }
+}
+
+void SaveSlotScreen::ImportSlotSaveFile(int slot) {
+    const std::filesystem::path source = PreparedSlotSavePath(slot);
+    if (ImportFile(slot, source)) {
+        Log::Info("slot {}: its prepared save imported", slot);
+        SaveSlotManager::LoadSlotStates();
+    }
+}
+
+void SaveSlotScreen::ImportSlotFolder(int slot) {
+    const std::filesystem::path folder = PreparedSlotFolderPath(slot);
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        return;
+    }
+    SaveSlotManager::ResetSlot(slot);
+    SaveSlotManager::EnsureSlotFolder(slot);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name == kIgnoredFile) {
+            continue;
+        }
+        if (name == kSaveFileName) {
+            Log::Info("slot {}: copying its prepared save", slot);
+            std::filesystem::copy_file(entry.path(), SaveSlotManager::GetSlotSaveFilePath(slot));
+            Log::Info("slot {}: prepared save copied", slot);
+            SaveSlotManager::LoadSlotStates();
+        } else {
+            std::filesystem::copy(entry.path(), SaveSlotManager::GetSlotFolderPath(slot) / name);
+        }
+    }
+}
+
+void SaveSlotScreen::ImportAllSlotFolders() {
+    for (int slot = 1; slot <= SaveSlotManager::kSlotCount; ++slot) {
+        ImportSlotFolder(slot);
+    }
+    Reload(true);
+}
+
+void SaveSlotScreen::DescribeFields(FieldTable<SaveSlotScreen>& fields) {
+    fields.Inherit<MenuWindow>();
+    fields.Require("slotButtons", &SaveSlotScreen::slotButtons);
+    fields.Require("slotPanels", &SaveSlotScreen::slotPanels);
+    fields.Add("slotAreaGroup", &SaveSlotScreen::slotAreaGroup);
+    fields.Add("signInIcon", &SaveSlotScreen::signInIcon);
+    fields.Add("cloudButton", &SaveSlotScreen::cloudButton);
+    fields.Add("busySpinner", &SaveSlotScreen::busySpinner);
+}
+
+SITEWORK_COMPONENT(SaveSlotScreen);
+
+} // namespace sitework

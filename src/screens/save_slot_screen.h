@@ -1,0 +1,75 @@
+/// The window of the main menu in which the player picks one of the three save slots: a used slot leads to its
+/// summary, an empty one to the set-up of a new company, and a long press on a used one to its management. It also
+/// fills empty slots from prepared saves when the build asks for it.
+#pragma once
+
+#include "screens/menu_window.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace sitework {
+
+class AnimatedButton;
+class CanvasGroup;
+class GameObject;
+class Graphic;
+class SlotInfoPanel;
+
+class SaveSlotScreen : public MenuWindow {
+public:
+    /// Prepared saves, below the streaming-assets folder.
+    static constexpr std::string_view kPreparedFolder = "saves";
+    static constexpr std::string_view kPreparedSlotFolder = "saves/slots";
+    static constexpr std::string_view kSaveFileName = "career.sav";
+    /// A file of a prepared folder that is never copied into a slot.
+    static constexpr std::string_view kIgnoredFile = "README";
+    static constexpr std::string_view kStarterFolder = "starter";
+    static constexpr std::string_view kFirstSlotFolder = "first";
+    static constexpr std::string_view kSignedInKey = "services.signedIn";
+    /// Palette colours of the sign-in icon.
+    static constexpr int kSignedInColour = 14;
+    static constexpr int kSignedOutColour = 1;
+
+    std::array<Ref<AnimatedButton>, 3> slotButtons;
+    std::array<Ref<SlotInfoPanel>, 3> slotPanels;
+    Ref<CanvasGroup> slotAreaGroup;
+    Ref<Graphic> signInIcon;
+    Ref<AnimatedButton> cloudButton;
+    Ref<GameObject> busySpinner;
+    bool signedIn = false;
+
+    void OnSlotClicked(int slot);
+    void OnSlotLongPressed(int index);
+    /// Wired in the scene: a new company in the slot, then the screen again.
+    void ResetSlotAndReload(int slot);
+    /// Fetches a company by its transfer code; a code that is not six letters and digits fetches nothing.
+    /// False when the code was refused or nothing can fetch it here.
+    static bool DownloadSlot(SaveSlotScreen& screen, int slot, std::string_view code);
+
+    void ImportStarterSave(int slot);
+    static void ImportSaveFile(int slot, std::string_view folderName);
+    static void ImportSlotSaveFile(int slot);
+    static void ImportSlotFolder(int slot);
+    void ImportAllSlotFolders();
+
+    static std::filesystem::path PreparedSavePath(std::string_view folderName);
+    static std::filesystem::path PreparedSlotSavePath(int slot);
+    static std::filesystem::path PreparedSlotFolderPath(int slot);
+
+    static void DescribeFields(FieldTable<SaveSlotScreen>& fields);
+
+protected:
+    void Initialize() override;
+    void Populate() override;
+    void ClearContent() override;
+
+private:
+    void OnContentShown();
+    /// Slot 1 to 3 as a prepared folder names it.
+    static std::string SlotName(int slot);
+};
+
+} // namespace sitework

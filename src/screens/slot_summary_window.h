@@ -1,0 +1,46 @@
+/// The window of a save slot that holds a game: its company, cash, level, play time and cloud state, with a button
+/// that plays it.
+#pragma once
+
+#include "screens/menu_window.h"
+
+#include <array>
+#include <string>
+
+namespace sitework {
+
+class AnimatedButton;
+class Text;
+
+class SlotSummaryWindow : public MenuWindow {
+public:
+    /// Between the figures and the units of the play time.
+    static constexpr std::string_view kPlayTimeSeparator = " ";
+
+    Ref<AnimatedButton> playButton;
+    Ref<AnimatedButton> backButton;
+    /// Six pairs of caption texts.
+    std::array<Ref<Text>, 12> labels;
+    Ref<Text> nameLine1Text;
+    Ref<Text> nameLine2Text;
+    Ref<Text> moneyText;
+    Ref<Text> playTimeText;
+    Ref<Text> levelText;
+    Ref<Text> cloudText;
+    /// Said in place of the play button while the construction site cannot be entered yet.
+    Ref<Text> noticeText;
+
+    /// Whole hours and minutes, such as "2 h 1 min".
+    static std::string FormatPlayTime(float seconds);
+
+    void OnPlay();
+
+    static void DescribeFields(FieldTable<SlotSummaryWindow>& fields);
+
+protected:
+    void Initialize() override;
+    void Populate() override;
+    void ClearContent() override;
+};
+
+} // namespace sitework

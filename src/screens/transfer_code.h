@@ -1,0 +1,18 @@
+/// The six-character code by which a company is fetched from another device into a slot. It names a file and goes
+/// into a request, so only letters and digits are accepted, on the way in and on the way out.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace sitework {
+
+class TransferCode {
+public:
+    static constexpr std::size_t kLength = 6;
+
+    /// Exactly six ASCII letters or digits.
+    static bool IsValid(std::string_view code);
+};
+
+} // namespace sitework

@@ -1,0 +1,79 @@
+/// The game's central manager in the main scene: it holds the build switches and device facts that `AppConfig`
+/// reads, and runs the menu start, which readies the texts, the device facts and the save slots.
+#pragma once
+
+#include "devtools/diagnostics/device_info.h"
+#include "foundation/core/manager.h"
+
+#include <string>
+
+namespace sitework {
+
+class GameController : public Manager<GameController> {
+public:
+    /// The menu runs at this rate; the game asks for its own.
+    static constexpr int kMenuFrameRate = 30;
+    /// The culture that a build with a fixed language shows.
+    static constexpr std::string_view kFixedCulture = "en";
+
+    std::string versionMajor = "1";
+    std::string versionMinor = "0";
+    bool debugMenuEnabled = false;
+    bool fixedLanguage = false;
+    bool remoteLogEnabled = false;
+    bool savingDisabled = false;
+    /// Turns off the online services and backups; false in every build that players get.
+    bool releaseBuild = false;
+    bool prefillFirstSlot = false;
+    bool bugReportEnabled = false;
+    bool developerBonus = false;
+    bool sharingEnabled = false;
+    bool activatesSocialSdk = true;
+    bool saveBlocked = false;
+    bool benchmarkRunning = false;
+    bool unrestrictedMachines = false;
+    bool useAlternativeScene = false;
+    bool alternativeSceneUsesSave = false;
+    bool isPhone = false;
+    bool isWideScreen = false;
+    DeviceInfo deviceInfo;
+    float fpsSum = 0.0f;
+    int fpsFrames = 0;
+    /// Seconds.
+    float fpsCountdown = 0.25f;
+    float fpsInterval = 0.25f;
+    float averageFps = 0.0f;
+    std::string gameSceneName = "scenes/game";
+    std::string alternativeSceneName = "scenes/alternative";
+    bool gameSceneLoaded = false;
+    bool cloudRestorePending = false;
+    bool saveInProgress = false;
+    bool cloudUploadPending = false;
+    /// Inches.
+    float screenDiagonal = 0.0f;
+    std::string pendingMessages;
+    float lastSaveTime = 0.0f;
+    float timeSinceSave = 0.0f;
+
+    /// The slots' refresh, run by the manager framework's start of the scene.
+    Routine RefreshRoutine();
+
+    /// Whether the last menu start ran the remote log check.
+    bool RemoteLogCheckRan() const { return remoteLogCheckRan; }
+
+    static void DescribeFields(FieldTable<GameController>& fields);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    Routine MenuStartRoutine();
+    Routine SlotRefreshRoutine();
+    void OnManagersReady();
+
+    bool remoteLogCheckRan = false;
+};
+
+} // namespace sitework

@@ -1,0 +1,133 @@
+#include "engine_api/physics/sphere_collider.h"
+#include "engine_api/time/time.h"
+#include "machine_rig.h"
+#include "support/engine_test.h"
+
+namespace sitework {
+namespace {
+
+class Bodies : public test::EngineTest {
+protected:
+    static GameObject& Crate(std::string name, const Vector3& at, Ref<Transform> parent = {}) {
+        GameObject& crate = GameObject::Create(std::move(name), parent);
+        crate.GetTransform().SetPosition(at);
+        crate.AddComponent<BoxCollider>();
+        return crate;
+    }
+};
+
+TEST_F(Bodies, ComeAndGoAtRunTime) {
+    test::MakeGround();
+    GameObject& crate = Crate("Crate", {0, 3, 0});
+    EXPECT_FALSE(crate.GetComponent<Collider>()->AttachedRigidbody());
+    RunSeconds(0.5);
+    EXPECT_EQ(crate.GetTransform().Position().y, 3) << "a collider without a body stays";
+
+    Rigidbody& body = crate.AddComponent<Rigidbody>();
+    RunSeconds(2);
+    EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.01f);
+
+    // Fifteen spheres join the live body; the centre of mass moves towards them.
+    for (int i = 0; i < 15; ++i) {
+        GameObject& ball = GameObject::Create("Ball", crate.GetTransform());
+        ball.GetTransform().SetLocalPosition({1.5f, 0.5f + 0.1f * static_cast<float>(i), 0});
+        ball.AddComponent<SphereCollider>().SetRadius(0.2f);
+    }
+    EXPECT_GT(body.CenterOfMass().x, 0.3f);
+    RunSeconds(2);
+    EXPECT_LT(crate.GetTransform().Rotation().EulerAngles().z, 359) << "the weight of the spheres tips the crate";
+
+    Destroy(body);
+    RunFrames();
+    const Vector3 resting = crate.GetTransform().Position();
+    RunSeconds(1);
+    EXPECT_EQ(crate.GetTransform().Position(), resting) << "without its body the crate is static again";
+    EXPECT_TRUE(Physics::Raycast(Ray({1.5f, 10, 0}, Vector3::Down())));
+}
+
+TEST_F(Bodies, NestInTheHierarchy) {
+    Physics::SetGravity({});
+    GameObject& deck = Crate("Deck", {0, 0, 0});
+    Rigidbody& deckBody = deck.AddComponent<Rigidbody>();
+    GameObject& machine = Crate("Machine", {0, 2, 0}, deck.GetTransform());
+    Rigidbody& machineBody = machine.AddComponent<Rigidbody>();
+    machineBody.SetKinematic(true);
+    GameObject& loose = Crate("Loose", {0, -2, 0}, deck.GetTransform());
+    Rigidbody& looseBody = loose.AddComponent<Rigidbody>();
+
+    deckBody.SetVelocity({2, 0, 0});
+    RunSeconds(1);
+    EXPECT_NEAR(deck.GetTransform().Position().x, 2, 1e-3f);
+    EXPECT_NEAR(machine.GetTransform().Position().x, 2, 1e-3f) << "a kinematic body rides on its parent";
+    EXPECT_NEAR(machineBody.Position().x, 2, 0.05f);
+    EXPECT_NEAR(loose.GetTransform().Position().x, 0, 1e-3f) << "a dynamic body moves by itself";
+
+    // Writing a transform teleports the body and the bodies below it, and keeps their velocities.
+    deck.GetTransform().SetPosition({10, 0, 0});
+    EXPECT_NEAR(deckBody.Position().x, 10, 1e-4f);
+    EXPECT_NEAR(machineBody.Position().x, 10, 1e-4f);
+    EXPECT_NEAR(looseBody.Position().x, 8, 1e-4f);
+    EXPECT_NEAR(deckBody.Velocity().x, 2, 1e-4f);
+
+    // A car whose rotation is written each step keeps the velocity that is written with it.
+    GameObject& car = Crate("Car", {0, 0, 20});
+    Rigidbody& carBody = car.AddComponent<Rigidbody>();
+    car.AddComponent<test::FixedTicker>().tick = [&] {
+        car.GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));
+        carBody.SetVelocity(car.GetTransform().Forward() * 5);
+    };
+    RunSeconds(1);
+    EXPECT_NEAR(carBody.Position().x, 5, 0.15f);
+    EXPECT_NEAR(Quaternion::Angle(carBody.Rotation(), Quaternion::Euler(0, 90, 0)), 0, 0.01f);
+}
+
+TEST_F(Bodies, KinematicBodiesTravelAndCarryWhatLiesOnThem) {
+    GameObject& platform = GameObject::Create("Platform");
+    platform.AddComponent<BoxCollider>().SetSize({6, 0.5f, 6});
+    Rigidbody& body = platform.AddComponent<Rigidbody>();
+    body.SetKinematic(true);
+    GameObject& crate = Crate("Crate", {0, 0.75f, 0});
+    crate.AddComponent<Rigidbody>();
+    RunSeconds(0.5);
+    platform.AddComponent<test::FixedTicker>().tick = [&] {
+        body.MovePosition(body.Position() + Vector3{0.02f, 0, 0});
+    };
+    RunSeconds(2);
+    EXPECT_NEAR(platform.GetTransform().Position().x, 2, 0.05f) << "the transform follows the body";
+    EXPECT_GT(crate.GetTransform().Position().x, 1.5f) << "the crate is carried along";
+    EXPECT_NEAR(crate.GetTransform().Position().y, 0.75f, 0.02f);
+}
+
+TEST_F(Bodies, InterpolateBetweenStepsButNotInFixedUpdate) {
+    Physics::SetGravity({});
+    GameObject& crate = Crate("Crate", {0, 0, 0});
+    Rigidbody& body = crate.AddComponent<Rigidbody>();
+    body.interpolation = RigidbodyInterpolation::Interpolate;
+    body.SetVelocity({1, 0, 0});
+    float worst = 0;
+    crate.AddComponent<test::FixedTicker>().tick = [&] {
+        worst = std::max(worst, Vector3::Distance(crate.GetTransform().Position(), body.Position()));
+    };
+    GetEngine().RunFrame(0.05); // two steps and a half
+    EXPECT_NEAR(body.Position().x, 0.04f, 1e-5f);
+    EXPECT_NEAR(crate.GetTransform().Position().x, 0.03f, 1e-3f) << "shown half a step back";
+    GetEngine().RunFrame(0.05);
+    EXPECT_EQ(worst, 0) << "FixedUpdate saw an interpolated pose";
+}
+
+TEST_F(Bodies, JointedBodiesTurnKinematicAndBack) {
+    test::MakeGround();
+    test::Machine digger = test::MakeDigger({0, 1.2f, 0});
+    RunSeconds(1);
+    Rigidbody& stick = *digger.links[2].body;
+    const Vector3 held = digger.TipInChassis();
+    stick.SetKinematic(true);
+    RunSeconds(1);
+    EXPECT_TRUE(stick.IsKinematic());
+    stick.SetKinematic(false);
+    RunSeconds(1);
+    EXPECT_LT(Vector3::Distance(digger.TipInChassis(), held), 0.01f) << "the joints hold again";
+}
+
+} // namespace
+} // namespace sitework
