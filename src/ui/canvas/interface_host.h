@@ -16,7 +16,8 @@ class IInterfaceHost {
 public:
     /// The channel that steps the interface; it keeps running while the game is paused.
     virtual Ref<IUpdateChannel> GetUpdateChannel() = 0;
-    virtual Ref<ILateUpdateChannel> GetLateUpdateChannel() = 0;
+    /// The late channel, after every update; without one, widgets that need it do that work in their update.
+    virtual Ref<ILateUpdateChannel> GetLateUpdateChannel() { return {}; }
     /// An icon of the interface's sprite table by number; none for an unknown number.
     virtual std::shared_ptr<Sprite> GetSprite(int id) = 0;
     /// Pauses or resumes the game; true only when this call changed the pause.

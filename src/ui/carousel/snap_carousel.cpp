@@ -364,6 +364,9 @@ void SnapCarousel::OnManagedUpdate() {
         isScrolling = false;
         onScrollingChanged(*this, false);
     }
+    if (!IsSubscribed(kLateUpdateSubscribed)) {
+        OnManagedLateUpdate(); // a host without a late channel
+    }
 }
 
 void SnapCarousel::OnManagedLateUpdate() {

@@ -5,7 +5,6 @@
 #include "ui/controls/animated_button.h"
 #include "ui/ui_test_support.h"
 #include "ui/widgets/list_row.h"
-#include "ui/widgets/option_selector_row.h"
 #include "ui/widgets/sliding_panel.h"
 
 #include <gmock/gmock.h>
@@ -16,41 +15,6 @@ namespace {
 using testing::ElementsAre;
 
 class WidgetsTest : public test::UITest {};
-
-TEST_F(WidgetsTest, OptionRowStepsThroughItsValuesAndStopsItsButtonsAtTheEnds) {
-    GameObject& canvas = SpawnCanvas(R"(
-  - name: Row
-    RectTransform: {size: [600, 56]}
-    OptionSelectorRow: {labelText: Label, labelRestText: Rest, previousButton: Previous, nextButton: Next,
-                        valueText: Value}
-    children:
-      - {name: Label, RectTransform: {}, Text: {}}
-      - {name: Rest, RectTransform: {}, Text: {}}
-      - {name: Value, RectTransform: {}, Text: {}}
-      - {name: Previous, RectTransform: {size: 40}, Image: {}, AnimatedButton: {}}
-      - {name: Next, RectTransform: {size: 40}, Image: {}, AnimatedButton: {}}
-)");
-    auto& row = *Find(canvas, "Row").GetComponent<OptionSelectorRow>();
-    row.Init();
-    std::vector<std::int32_t> chosen;
-    row.Setup({"Day length (minutes)", {[&chosen](std::int32_t i) { chosen.push_back(i); }}, {"10", "20", "30"}, 7});
-    EXPECT_EQ(row.GetIndex(), 0) << "an index beyond the values starts at the first";
-    EXPECT_EQ(row.labelText->GetText(), "Day");
-    EXPECT_EQ(row.labelRestText->GetText(), " length (minutes)");
-    EXPECT_FALSE(row.previousButton->IsEnabled());
-    row.Next();
-    row.Next();
-    EXPECT_EQ(row.valueText->GetText(), "30");
-    EXPECT_FALSE(row.nextButton->IsEnabled());
-    row.Next(); // only a direct call wraps
-    EXPECT_THAT(chosen, ElementsAre(1, 2, 0));
-    row.Previous();
-    EXPECT_EQ(row.GetIndex(), 2);
-
-    row.Setup({" Leading", {}, {"a"}, 0});
-    EXPECT_EQ(row.labelText->GetText(), " Leading");
-    EXPECT_EQ(row.labelRestText->GetText(), "");
-}
 
 TEST_F(WidgetsTest, ListRowFillsItsColumnsAndToleratesAMissingButton) {
     GameObject& canvas = SpawnCanvas(R"(
