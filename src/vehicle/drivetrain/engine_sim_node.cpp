@@ -23,6 +23,8 @@ constexpr float kStarterNoiseRate = 4.0f;
 constexpr float kCurveSampleRpm = 5.0f;
 constexpr float kCurveEndSearchRpm = 25000.0f;
 constexpr float kCurveEndTorque = 0.001f;
+/// A rise of the sampled torque smaller than this (N m) is rounding, not a rising curve.
+constexpr float kCurveRiseTolerance = 0.001f;
 constexpr float kSecondsPerMinute = 60.0f;
 constexpr float kWattsToKw = 0.001f;
 constexpr float kSecondsPerHour = 3600.0f;
@@ -103,7 +105,7 @@ void EngineSimNode::AnalyseCurve(EngineCurveInfo& info) const {
             info.negativeAboveIdle = true;
             break;
         }
-        if (rpm > s.peakTorqueRpm && GetFullTorque(next) > GetFullTorque(rpm)) {
+        if (rpm > s.peakTorqueRpm && GetFullTorque(next) > GetFullTorque(rpm) + kCurveRiseTolerance) {
             info.risesAbovePeak = true;
             break;
         }
