@@ -12,13 +12,6 @@ struct SimState {
     Vector2 forceImpulse;
     /// The node's load or resistance torque integrated over the step.
     float loadImpulse = 0.0f;
-
-    friend SimState operator+(const SimState& a, const SimState& b) {
-        return {a.momentum + b.momentum, a.forceImpulse + b.forceImpulse, a.loadImpulse + b.loadImpulse};
-    }
-    friend SimState operator*(const SimState& a, float s) {
-        return {a.momentum * s, a.forceImpulse * s, a.loadImpulse * s};
-    }
 };
 
 } // namespace sitework
