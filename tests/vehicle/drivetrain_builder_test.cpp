@@ -3,6 +3,8 @@
 #include "vehicle/drivetrain/coupling_settings.h"
 #include "vehicle/drivetrain/diff_settings.h"
 #include "vehicle/drivetrain/drivetrain_builder.h"
+#include "vehicle/drivetrain/engine_settings.h"
+#include "vehicle/drivetrain/engine_sim_node.h"
 #include "vehicle/drivetrain/sim_solver.h"
 #include "vehicle/drivetrain/speed_drive_node.h"
 #include "vehicle/drivetrain/wheel_sim_node.h"
@@ -45,9 +47,11 @@ struct Axles {
         return result;
     }
 
-    bool Build() {
+    bool Build() { return Build(drive); }
+
+    bool Build(SimNode& upstream) {
         const std::vector<WheelSimNode*> wheelNodes = WheelPointers();
-        builder.Build(wheelNodes, drive);
+        builder.Build(wheelNodes, upstream);
         const std::vector<SimNode*> ends(wheelNodes.begin(), wheelNodes.end());
         return solver.BuildElements(ends, true);
     }
@@ -77,9 +81,15 @@ TEST(DrivetrainBuilderTest, ThreeAxleTreeIsOrderedWheelsFirstAndFeedsNoNaN) {
     truck.builder.layout->firstAxle = 0;
     truck.builder.layout->secondAxle = 1;
     truck.builder.layout->thirdAxle = 2;
-    ASSERT_TRUE(truck.Build());
+    truck.builder.layout->threeAxleMode = ThreeAxleMode::CenterDiff;
+    // An engine's clutch reads the loads of the whole tree: one read before they are written makes it NaN for good.
+    EngineSimNode engine;
+    engine.settings->smoothMomentum = false;
+    engine.governorBlend = 0.0f;
+    engine.throttle = 1.0f;
+    ASSERT_TRUE(truck.Build(engine));
     const auto elements = truck.solver.GetElements();
-    ASSERT_EQ(elements.size(), 6u + 6u); // wheels, two side pairs, tandem, single axle, coupling, drive
+    ASSERT_EQ(elements.size(), 6u + 6u); // wheels, two side pairs, tandem, single axle, centre, engine
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(elements[i], &truck.wheels[i]);
     }
@@ -91,6 +101,7 @@ TEST(DrivetrainBuilderTest, ThreeAxleTreeIsOrderedWheelsFirstAndFeedsNoNaN) {
     }
 
     truck.Step(50);
+    EXPECT_TRUE(std::isfinite(engine.GetRpm()));
     for (const WheelSimNode& wheel : truck.wheels) {
         EXPECT_TRUE(std::isfinite(wheel.GetAngularVelocity()));
         EXPECT_TRUE(std::isfinite(wheel.tireForce.y));
