@@ -28,7 +28,8 @@ public:
     virtual std::optional<PoseValue> FindFreePoseInLocation(Machine& machine, const std::string& name, int a,
                                                             int b) = 0;
     virtual bool IsPoseFree(Machine& machine, const PoseValue& pose, bool withCoupling) = 0;
-    virtual Ref<Location> FindLocation(const std::string& name) = 0;
+    /// The name of a location; empty for one that does not exist.
+    virtual std::string LocationName(const Ref<Location>& location) = 0;
     virtual bool ContainsPoint(const Ref<Location>& location, const Vector3& point) = 0;
     /// A transport into the location is paid.
     virtual bool RequiresPayment(const Ref<Location>& location) = 0;

@@ -1345,7 +1345,7 @@ void Machine::OnMachineOrder(const MachineLocationChangedArgs& order) {
         record->state == MachineRecord::kAtSite && !tagRoutine.IsRunning()) {
         tagRoutine = StartCoroutine(LocationCountdown(order.location));
     }
-    if (order.entered || !locations || !order.location) {
+    if (order.entered || !locations) {
         return;
     }
     const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
@@ -1359,7 +1359,8 @@ void Machine::OnMachineOrder(const MachineLocationChangedArgs& order) {
 
 Routine Machine::LocationCountdown(Ref<Location> location) {
     const Ref<IMachineLocations> locations = MachineServices::Get().locations;
-    if (!location || !locations) {
+    const std::string name = locations ? locations->LocationName(location) : std::string();
+    if (name.empty()) {
         tagRoutine = {};
         co_return;
     }
@@ -1375,17 +1376,8 @@ Routine Machine::LocationCountdown(Ref<Location> location) {
         ShowToast(Localization::Format(text::kLocationCountdown, secondsLeft), 47, kSoundStyle, 1.0f);
         co_await Seconds(kCountdownStep);
     }
-    if (!arrived && location) {
-        // The countdown ran out: the machine is brought to the location.
-        std::string name;
-        for (const std::string& tag : record->tags) {
-            if (locations->FindLocation(tag) == location) {
-                name = tag;
-            }
-        }
-        if (!name.empty()) {
-            RecoverAtLocation(name);
-        }
+    if (!arrived) {
+        RecoverAtLocation(name);
     }
     tagDeadline = 0.0f;
     tagRoutine = {};
