@@ -572,12 +572,21 @@ void AssetStreamer::StartStreaming() {
         effectSet->SetCameraTransform(&camera->GetTransform());
     }
     AddUpdate({this, &AssetStreamer::UpdateStreaming});
+    AddUpdate({this, &AssetStreamer::UpdateEffects});
+}
+
+void AssetStreamer::UpdateEffects() {
+    effectSet->Update();
+    if (!detailPaused) {
+        effectSet->DrawMeshes();
+    }
 }
 
 Routine AssetStreamer::Deactivate() {
     cullingGroup.reset();
     if (streaming) {
         RemoveUpdate({this, &AssetStreamer::UpdateStreaming});
+        RemoveUpdate({this, &AssetStreamer::UpdateEffects});
         streaming = false;
     }
     loadRequests.clear();

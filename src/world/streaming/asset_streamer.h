@@ -81,6 +81,8 @@ public:
     static void UnloadUnused(bool throttled);
     /// The per-frame scheduler.
     void UpdateStreaming();
+    /// The world detail's frame: every effect decides on its buffer, then the far meshes are drawn.
+    void UpdateEffects();
 
     // What the world detail does with a cell that leaves: its effects and colliders go.
     void ReleaseCellContent(IntPoint cell);
