@@ -32,6 +32,7 @@ constexpr int kGroundKind = 1;
 /// What lies on the ground floats this far above it, so that it never flickers.
 constexpr float kRoadLift = 0.12f;
 constexpr float kPadLift = 0.06f;
+constexpr Color32 kFarWall{226, 216, 196, 255};
 
 struct Road {
     Vector2 from;
@@ -225,10 +226,15 @@ private:
             build.colliders.emplace_back(Vector3(x, y, z), turn, bounds.center * scale, bounds.Size() * scale);
         }
         if (farColor.a > 0) {
+            // Far away a building is its walls under a band of its roof colour.
+            const Vector3 size = bounds.Size() * scale;
+            const Vector3 base = Vector3(x, y, z) + turn * (bounds.center * scale) - Vector3(0, size.y / 2, 0);
+            build.far.SetPlacement(Matrix4x4::TRS(base + Vector3(0, size.y * 0.35f, 0), turn, Vector3(1, 1, 1)));
+            build.far.SetColor(kFarWall);
+            build.far.Box({size.x * 0.94f, size.y * 0.7f, size.z * 0.94f});
+            build.far.SetPlacement(Matrix4x4::TRS(base + Vector3(0, size.y * 0.82f, 0), turn, Vector3(1, 1, 1)));
             build.far.SetColor(farColor);
-            build.far.SetPlacement(
-                Matrix4x4::TRS(Vector3(x, y, z) + turn * (bounds.center * scale), turn, Vector3(1, 1, 1)));
-            build.far.Box(bounds.Size() * scale);
+            build.far.Box({size.x, size.y * 0.3f, size.z});
         }
     }
 
@@ -471,6 +477,60 @@ private:
     std::vector<Vector2> houses;
 };
 
+/// A small white picture: the texture of the ground's render kind, whose colours are in its vertices.
+Bytes PlainPicture() {
+    constexpr std::uint32_t kSide = 4;
+    auto crc = [](ByteSpan bytes) {
+        std::uint32_t value = 0xFFFFFFFFu;
+        for (const std::uint8_t byte : bytes) {
+            value ^= byte;
+            for (int bit = 0; bit < 8; ++bit) {
+                value = (value >> 1) ^ (0xEDB88320u & (0u - (value & 1u)));
+            }
+        }
+        return ~value;
+    };
+    auto putBig = [](Bytes& out, std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            out.push_back(static_cast<std::uint8_t>(value >> shift));
+        }
+    };
+    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&](std::string_view type, const Bytes& data) {
+        putBig(png, static_cast<std::uint32_t>(data.size()));
+        Bytes typed(type.begin(), type.end());
+        typed.insert(typed.end(), data.begin(), data.end());
+        png.insert(png.end(), typed.begin(), typed.end());
+        putBig(png, crc(typed));
+    };
+    Bytes header;
+    putBig(header, kSide);
+    putBig(header, kSide);
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA
+    chunk("IHDR", header);
+    Bytes rows;
+    for (std::uint32_t y = 0; y < kSide; ++y) {
+        rows.push_back(0); // no filter
+        rows.insert(rows.end(), kSide * 4, 255);
+    }
+    // A zlib stream of one stored block.
+    Bytes packed{0x78, 0x01, 0x01};
+    const auto length = static_cast<std::uint16_t>(rows.size());
+    packed.insert(packed.end(), {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
+                                 static_cast<std::uint8_t>(~length), static_cast<std::uint8_t>(~length >> 8)});
+    packed.insert(packed.end(), rows.begin(), rows.end());
+    std::uint32_t a = 1;
+    std::uint32_t b = 0;
+    for (const std::uint8_t byte : rows) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    putBig(packed, (b << 16) | a);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return png;
+}
+
 Bytes MeshDocument(const engine::MeshBuilder& builder) {
     Mesh mesh;
     builder.WriteTo(mesh);
@@ -537,6 +597,7 @@ void BakeWorld(BakeContext& context) {
             list.cells.Add(cell.x);
             list.cells.Add(cell.y);
         }
+        context.Bake("world/textures/plain.png", sources, &PlainPicture);
         const Bytes listBytes = list.ToBytes();
         context.Bake(AssetStreamer::kAssetListFile, sources, [&listBytes] { return listBytes; });
     }
