@@ -118,5 +118,7 @@ WorldTileAsset WorldTileAsset::FromBytes(ByteSpan bytes) {
 }
 
 SITEWORK_REGISTER(AssetLoader::ForFile<WorldTileAsset>(".cell", &ReadTileFile));
+// The description of the town is read by the baker, which writes the cells.
+SITEWORK_REGISTER(AssetLoader::ForOtherFile(".world.yaml"));
 
 } // namespace sitework
