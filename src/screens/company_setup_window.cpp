@@ -32,8 +32,8 @@ namespace sitework {
 
 namespace {
 
-constexpr std::array kLabelTexts = {text::kCompanyLogoCaption, text::kCompanyNamesCaption,  text::kCompanyNameCaption,
-                                    text::kCompanyNoteCaption, text::kCompanyColourCaption, text::kCloudCopyCaption,
+constexpr std::array kLabelTexts = {text::kCompanyLogoCaption, text::kCompanyNamesCaption, text::kCompanyNameCaption,
+                                    text::kCompanyNoteCaption, text::kCloudCopyCaption,    text::kCompanyColourCaption,
                                     text::kGameRulesCaption};
 /// The child of a logo or colour toggle that shows the picture or the colour.
 constexpr std::string_view kSwatchChild = "Swatch";
@@ -192,6 +192,11 @@ void CompanySetupWindow::OnOpened() {
                              {textOf(text::kOperatingModeSimple), textOf(text::kOperatingModeRealistic),
                               textOf(text::kOperatingModeExpert)},
                              operatingModeChoice});
+    // The toggles switched on while the window opened show so at once, where a fade would start from nothing.
+    for (const Ref<GameObject>& parent : {logoParent, colourParent}) {
+        parent->SetActive(false);
+        parent->SetActive(true);
+    }
     if (SlotInfoPanel* preview = Preview()) {
         preview->SetHighlighted(true);
         if (profile.isNewGame) {

@@ -53,7 +53,9 @@ protected:
     virtual void ClearContent() {}
     /// Runs after the window became visible; the base fills it.
     virtual void OnOpened() { ReloadNow(); }
-    virtual void OnClosed() { ClearContent(); }
+    /// Runs before the window is switched off. The content stays until the next reload, so that what the window
+    /// chose, such as the selected slot, reaches the window that opens next.
+    virtual void OnClosed() {}
 
 private:
     Routine ReloadNextFrame();

@@ -20,7 +20,7 @@ namespace sitework {
 namespace {
 
 constexpr std::array kLabelTexts = {text::kCompanyNameCaption, text::kCompanyNoteCaption, text::kMoneyCaption,
-                                    text::kPlayTimeCaption,    text::kLevelCaption,       text::kCompanyColourCaption};
+                                    text::kPlayTimeCaption,    text::kLevelCaption,       text::kCloudCopyCaption};
 constexpr int kSecondsPerHour = 3600;
 constexpr int kSecondsPerMinute = 60;
 

@@ -41,6 +41,7 @@ protected:
     void Initialize() override;
     void Populate() override;
     void ClearContent() override;
+    void OnClosed() override { ClearContent(); }
 };
 
 } // namespace sitework
