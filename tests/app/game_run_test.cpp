@@ -212,6 +212,12 @@ TEST_F(GameRunTest, AReplayEndsTheRunAndFailsItWhenTheGameLogsAnError) {
     EXPECT_EQ(Report("errors"), "1");
     EXPECT_THAT(errors, ElementsAre("the ground gave way", "the replay failed: the game logged 1 errors"));
 
+    WriteReplay("wait 1s\nklick Play\n");
+    EXPECT_EQ(Run(), kExitFailure);
+    EXPECT_THAT(errors, ElementsAre(testing::EndsWith("run.replay:2: there is no step 'klick'; the steps are press, "
+                                                      "hold, drag, key, axis, type, wait, screenshot, quit")));
+    EXPECT_EQ(Report("frames"), "0");
+
     WriteReplay("wait widget Options 1s\n");
     EXPECT_EQ(Run(), kExitFailure);
     EXPECT_THAT(errors, ElementsAre(HasSubstr("run.replay:1: nothing on the screen can be found by name")));

@@ -30,8 +30,16 @@ public:
     }
     void CoverForModal(bool value) override { covers.push_back(value); }
     void PlayUISound(UISoundId id) override { sounds.push_back(id); }
+    void SetHudVisible(bool visible) override { hudVisible = visible; }
+    bool SetCameraControlEnabled(bool enabled) override {
+        const bool changed = cameraControl != enabled;
+        cameraControl = enabled;
+        return changed;
+    }
 
     bool paused = false;
+    bool hudVisible = true;
+    bool cameraControl = true;
     std::vector<bool> covers;
     std::vector<UISoundId> sounds;
 };

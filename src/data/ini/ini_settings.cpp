@@ -33,7 +33,8 @@ std::optional<std::string> StoredText(std::string_view section, std::string_view
 
 IniFile& IniSettings::GetFile() {
     if (!shared->file) {
-        shared->file.emplace(Application::DataPath() / kFileName, true);
+        // The data folder here is the content that comes with the game, which is not written to.
+        shared->file.emplace(Application::PersistentDataPath() / kFileName, true);
     }
     return *shared->file;
 }

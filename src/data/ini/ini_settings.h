@@ -1,4 +1,4 @@
-/// The settings file in the game's data folder: typed values with defaults, and whole objects whose marked fields are
+/// The settings file in the player's folder: typed values with defaults, and whole objects whose marked fields are
 /// kept in it only while they differ from their defaults.
 ///
 ///     struct CameraSettings {
@@ -38,7 +38,7 @@ public:
     template <class T>
     static constexpr bool IsSupportedType = IniScalar<T>;
 
-    /// The shared file, opened in the data folder on first use.
+    /// The shared file, opened in the player's folder on first use.
     static IniFile& GetFile();
     /// Puts another file in its place, for tools and tests.
     static void UseFile(std::filesystem::path path);

@@ -153,7 +153,11 @@ T BinaryReader::ReadList() {
         list.reserve(count); // bounded by the bytes that are left
     }
     for (std::size_t left = count; left > 0; --left) {
-        list.push_back(ReadObject<typename T::value_type>());
+        if constexpr (ReadableRecord<Element> && requires { list.emplace_back().Read(*this); }) {
+            list.emplace_back().Read(*this); // in its place, with no move
+        } else {
+            list.push_back(ReadObject<Element>());
+        }
     }
     return list;
 }

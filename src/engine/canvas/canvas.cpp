@@ -84,8 +84,9 @@ void Canvas::FitToScreen() {
         rect.SetSizeDelta(size);
         rect.SetAnchoredPosition({});
     }
-    if (renderMode == RenderMode::Overlay || !worldCamera) {
-        // One unit of the canvas's own space is a pixel of the screen, so that world corners are pixels.
+    {
+        // One unit of the canvas's own space is a pixel of the screen, so that world corners are pixels. A canvas
+        // of the camera's is placed the same way: it is drawn over the scene just as an overlay is.
         const Vector3 wanted{scale, scale, 1};
         if (rect.LocalScale() != wanted) {
             rect.SetLocalScale(wanted);

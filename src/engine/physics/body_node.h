@@ -46,7 +46,6 @@ public:
     ColliderNode* ChildCollider(int index) const;
     void AddJoint(JointNode& joint);
     void RemoveJoint(JointNode& joint);
-    const std::vector<JointNode*>& Joints() const { return joints; }
 
     // Changes from the component, applied by `Refresh` before the next step or query.
     void SetActive(bool active);
@@ -116,7 +115,6 @@ private:
     bool massChanged = true;
     bool kindChanged = true;
     bool parentChanged = false;
-    bool queued = false;
 };
 
 } // namespace sitework::engine

@@ -139,7 +139,6 @@ void ColliderNode::RebuildShapeIfStale() {
 }
 
 void ColliderNode::Refresh() {
-    queued = false;
     if (!active) {
         LeaveStandalone();
         LeaveBody();
@@ -171,6 +170,9 @@ void ColliderNode::Refresh() {
     if (isTrigger || !body) {
         if (filtersChanged) {
             LeaveStandalone();
+            if (body) {
+                body->MarkShapeChanged(); // a solid part of it became a trigger
+            }
         }
         EnterAsStandalone();
     } else {
@@ -201,7 +203,6 @@ void ColliderNode::EnterAsStandalone() {
         // skips it with the bodies that sleep on it, and its bounds are only worked out when it moves.
         standalone->setActivationState(isTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         SolverWorld().addCollisionObject(standalone.get(), -1, -1);
-        inWorld = true;
         WakeAround(*standalone, standalone->getBroadphaseHandle()->m_aabbMin,
                    standalone->getBroadphaseHandle()->m_aabbMax);
         return;
@@ -230,7 +231,6 @@ void ColliderNode::LeaveStandalone() {
         SolverWorld().removeCollisionObject(standalone.get());
         standalone.reset();
     }
-    inWorld = body && !isTrigger && body->InWorld();
 }
 
 void ColliderNode::LeaveBody() {
@@ -238,7 +238,6 @@ void ColliderNode::LeaveBody() {
         body->RemoveCollider(*this);
         body = nullptr;
     }
-    inWorld = standalone != nullptr;
 }
 
 } // namespace sitework::engine

@@ -41,7 +41,6 @@ public:
     const ColliderShape* Shape() const { return shape.get(); }
     /// Its own object in the world, for a static collider or a trigger.
     btCollisionObject* Standalone() const { return standalone.get(); }
-    bool IsInWorld() const { return inWorld; }
     /// From the body's object (unscaled) to the shape's frame; valid while it belongs to a body.
     const btTransform& FromBodyObject() const { return fromBodyObject; }
     /// The shape's frame in the world now.
@@ -78,10 +77,8 @@ private:
     int layer = 0;
     bool isTrigger = false;
     bool active = false;
-    bool inWorld = false;
     bool shapeChanged = true;
     bool placeChanged = true;
-    bool queued = false;
 };
 
 } // namespace sitework::engine

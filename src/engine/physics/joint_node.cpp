@@ -173,13 +173,6 @@ double JointNode::Unwrapped(int axis, double raw) {
     return angles[axis];
 }
 
-double JointNode::Coordinate(int axis) const {
-    if (!constraint) {
-        return 0;
-    }
-    return axis < 3 ? constraint->getRelativePivotPosition(axis) : angles[static_cast<std::size_t>(axis - 3)];
-}
-
 void JointNode::BeforeStep(float seconds) {
     if (!active || letGo) {
         return;

@@ -36,9 +36,6 @@ public:
     /// Builds what is missing and turns the settings into limits and motor targets.
     void BeforeStep(float seconds);
 
-    /// The connected end, for tests of the drive: angle (radians) or offset about or along `axis` (0 to 5).
-    double Coordinate(int axis) const;
-
 private:
     bool Build();
     void ApplyLimits(const JointSettings& settings);

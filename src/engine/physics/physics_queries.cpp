@@ -115,22 +115,33 @@ RaycastHit ToHit(const Found& found, float length) {
 struct Nearest {
     bool keepAll = false;
     std::vector<Found> found;
+    std::optional<Found> best; // without `keepAll`, which asks for no memory: particles cast many rays
 
     /// The fraction beyond which nothing more is wanted.
     btScalar Add(const Found& hit) {
-        auto same = std::ranges::find(found, hit.collider, &Found::collider);
-        if (!keepAll && !found.empty()) {
-            same = found.begin();
+        if (!keepAll) {
+            if (!best || hit.fraction < best->fraction) {
+                best = hit;
+            }
+            return best->fraction;
         }
+        const auto same = std::ranges::find(found, hit.collider, &Found::collider);
         if (same == found.end()) {
             found.push_back(hit);
         } else if (hit.fraction < same->fraction) {
             *same = hit;
         }
-        return keepAll ? btScalar(1) : found.front().fraction;
+        return 1;
+    }
+
+    std::optional<RaycastHit> Best(float length) const {
+        return best ? std::optional(ToHit(*best, length)) : std::nullopt;
     }
 
     std::vector<RaycastHit> Hits(float length) {
+        if (best) {
+            found.push_back(*best);
+        }
         std::ranges::stable_sort(found, {}, &Found::fraction);
         std::vector<RaycastHit> hits;
         for (const Found& hit : found) {
@@ -181,6 +192,17 @@ std::vector<RaycastHit> CastRay(const Ray& ray, float maxDistance, const Sight& 
         SolverWorld().rayTest(from, to, hits);
     }
     return hits.nearest.Hits(length);
+}
+
+std::optional<RaycastHit> CastClosestRay(const Ray& ray, float maxDistance, const Sight& sight) {
+    const float length = Reach(maxDistance);
+    const btVector3 from = ToBullet(ray.origin);
+    const btVector3 to = ToBullet(ray.GetPoint(length));
+    RayHits hits(sight, false, from, to);
+    if (length > 0) {
+        SolverWorld().rayTest(from, to, hits);
+    }
+    return hits.nearest.Best(length);
 }
 
 /// The colliders that a shape overlaps where it stands.
@@ -248,12 +270,12 @@ struct SweepHits final : btCollisionWorld::ConvexResultCallback {
 };
 
 /// Sweeps a convex shape; what it overlaps at the start is left out, or reported at distance 0 at `center`.
-std::vector<RaycastHit> Sweep(const btConvexShape& shape, const btTransform& start, const Vector3& direction,
+std::vector<RaycastHit> Sweep(btConvexShape& shape, const btTransform& start, const Vector3& direction,
                               float maxDistance, Sight sight, bool keepAll, bool reportStart) {
     const float length = Reach(maxDistance);
     const Vector3 way = direction.Normalized();
     std::vector<RaycastHit> atStart;
-    for (const ColliderNode* collider : Overlapping(const_cast<btConvexShape&>(shape), start, sight)) {
+    for (const ColliderNode* collider : Overlapping(shape, start, sight)) {
         sight.ignored.insert(collider);
         if (reportStart) {
             RaycastHit hit;
@@ -323,7 +345,7 @@ LayerMask Physics::LayersCollidingWith(int layer) {
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, QueryFilter filter) {
-    return First(CastRay(ray, maxDistance, {filter}, false));
+    return CastClosestRay(ray, maxDistance, {filter});
 }
 
 std::optional<RaycastHit> Physics::Linecast(const Vector3& from, const Vector3& to, QueryFilter filter) {
@@ -340,19 +362,19 @@ std::span<RaycastHit> Physics::RaycastNonAlloc(const Ray& ray, std::span<Raycast
 }
 
 std::optional<RaycastHit> Physics::SphereCast(const Ray& ray, float radius, float maxDistance, QueryFilter filter) {
-    const btSphereShape sphere(std::max(radius, 1e-4f));
+    btSphereShape sphere(std::max(radius, 1e-4f));
     return First(Sweep(sphere, ToBullet(ray.origin, Quaternion()), ray.direction, maxDistance, {filter}, false, false));
 }
 
 std::optional<RaycastHit> Physics::BoxCast(const OrientedBox& box, const Vector3& direction, float maxDistance,
                                            QueryFilter filter) {
-    const btBoxShape shape = BoxShape(box);
+    btBoxShape shape = BoxShape(box);
     return First(Sweep(shape, ToBullet(box.center, box.rotation), direction, maxDistance, {filter}, false, false));
 }
 
 std::vector<RaycastHit> Physics::BoxCastAll(const OrientedBox& box, const Vector3& direction, float maxDistance,
                                             QueryFilter filter) {
-    const btBoxShape shape = BoxShape(box);
+    btBoxShape shape = BoxShape(box);
     return Sweep(shape, ToBullet(box.center, box.rotation), direction, maxDistance, {filter}, true, true);
 }
 
@@ -396,7 +418,7 @@ std::optional<RaycastHit> Collider::Raycast(const Ray& ray, float maxDistance) c
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                     btTransform(btQuaternion::getIdentity(), to), &alone, &node->Shape()->Shape(),
                                     alone.getWorldTransform(), hits);
-    return First(hits.nearest.Hits(length));
+    return hits.nearest.Best(length);
 }
 
 // Sweeps of a body
@@ -412,7 +434,7 @@ std::vector<RaycastHit> SweepBody(const Rigidbody& body, const Vector3& directio
             continue;
         }
         Sight sight{QueryFilter::Solid(PhysicsSystem::Get().LayersMeeting(collider->Layer())), &node, {}};
-        const auto& shape = static_cast<const btConvexShape&>(collider->Shape()->Shape());
+        auto& shape = static_cast<btConvexShape&>(collider->Shape()->Shape());
         for (const RaycastHit& hit :
              Sweep(shape, collider->WorldPose(), direction, maxDistance, sight, keepAll, keepAll)) {
             const auto same = std::ranges::find(all, hit.collider, &RaycastHit::collider);

@@ -135,9 +135,11 @@ void SplitSolverWorld::solveConstraints(btContactSolverInfo& info) {
         sorted[i] = m_constraints[i];
     }
     // Stable, so that constraints of one island keep the order in which they were added.
-    std::stable_sort(
-        &sorted[0], &sorted[0] + sorted.size(),
-        [](const btTypedConstraint* a, const btTypedConstraint* b) { return IslandOf(*a) < IslandOf(*b); });
+    if (sorted.size() > 1) {
+        std::stable_sort(
+            &sorted[0], &sorted[0] + sorted.size(),
+            [](const btTypedConstraint* a, const btTypedConstraint* b) { return IslandOf(*a) < IslandOf(*b); });
+    }
     IslandSolver islands(info, sorted, *iterative, *direct, *getDispatcher());
     m_islandManager->buildAndProcessIslands(getDispatcher(), getCollisionWorld(), &islands);
 }

@@ -29,6 +29,7 @@
 #include "engine_api/rendering/render_texture.h"
 #include "engine_api/rendering/renderer.h"
 #include "engine_api/rendering/texture2d.h"
+#include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
 
 #include <algorithm>
@@ -198,7 +199,7 @@ void RenderSystem::EndFrame() {
     }
 }
 
-void RenderSystem::DrawFrame(bool onDevice) {
+void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
     if (onDevice) {
         const DeviceTime time(stats.glSeconds);
         PrepareDevice();
@@ -224,6 +225,9 @@ void RenderSystem::DrawFrame(bool onDevice) {
 
     // By depth, and otherwise in order of enabling. An insertion sort, which needs no memory, suits a few cameras.
     cameraOrder = SceneRegistry::Get().cameras;
+    if (alsoDisabled && std::find(cameraOrder.begin(), cameraOrder.end(), alsoDisabled) == cameraOrder.end()) {
+        cameraOrder.push_back(alsoDisabled);
+    }
     for (std::size_t i = 1; i < cameraOrder.size(); ++i) {
         for (std::size_t j = i; j > 0 && cameraOrder[j]->Depth() < cameraOrder[j - 1]->Depth(); --j) {
             std::swap(cameraOrder[j], cameraOrder[j - 1]);
@@ -242,6 +246,13 @@ void RenderSystem::DrawFrame(bool onDevice) {
         DrawOverlays();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         frameDrawn = true;
+#ifndef NDEBUG
+        // A wrong call draws nothing and says nothing; in a developer's build the frame says so, once.
+        if (const GLenum error = glGetError(); error != GL_NO_ERROR && !deviceErrorReported) {
+            deviceErrorReported = true;
+            Log::Error("The graphics driver refused a call in this frame (error 0x{:X})", error);
+        }
+#endif
     } else {
         CountOverlays();
     }
@@ -250,8 +261,8 @@ void RenderSystem::DrawFrame(bool onDevice) {
 void RenderSystem::RenderNow(Camera& camera) {
     PrepareDevice();
     if (!camera.TargetTexture()) {
-        // The screen's cameras draw together; one alone draws the whole frame again.
-        DrawFrame(true);
+        // The screen's cameras draw together, so one alone draws the whole frame again, itself included.
+        DrawFrame(true, &camera);
         return;
     }
     DrawCamera(camera, true);

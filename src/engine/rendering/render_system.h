@@ -97,7 +97,7 @@ private:
     /// What was queued for a frame stays until something is queued for the next, so that a picture taken after the
     /// frame still shows it.
     void ForgetShownQueues();
-    void DrawFrame(bool onDevice);
+    void DrawFrame(bool onDevice, Camera* alsoDisabled = nullptr);
     void DrawCamera(Camera& camera, bool onDevice, int cubeFace = -1);
     void PrepareCamera(Camera& camera, CameraPass& pass, int cubeFace);
     void CollectRenderers(const Camera& camera, CameraPass& pass, DrawList& list, bool shadowCasters);
@@ -148,6 +148,7 @@ private:
     FrameStats lastStats;
     bool frameDrawn = false;
     bool queuesShown = false;
+    bool deviceErrorReported = false;
 };
 
 } // namespace sitework::engine

@@ -31,6 +31,13 @@ public:
     std::shared_ptr<Sprite> GetSprite(int id) override;
     bool SetGamePaused(bool paused) override;
     void CoverForModal(bool covered) override;
+    /// The menu has no HUD or game camera of its own: the flags wait for the game scene to read them.
+    void SetHudVisible(bool visible) override { hudVisible = visible; }
+    bool SetCameraControlEnabled(bool enabled) override {
+        const bool changed = cameraControlEnabled != enabled;
+        cameraControlEnabled = enabled;
+        return changed;
+    }
 
     /// Raised when the back key is let go while a menu panel is open and nothing holds the interface.
     static Event<>& MenuBack();
@@ -52,6 +59,8 @@ private:
     void Tick();
 
     std::unique_ptr<DeviceInfoReport> deviceReport;
+    bool hudVisible = true;
+    bool cameraControlEnabled = true;
 };
 
 } // namespace sitework

@@ -1,5 +1,6 @@
 /// What the interface toolkit asks of the interface manager that sits above it: the per-frame channel on which
-/// animating widgets step, the sprite table, the game's pause switch, and hiding what a modal popup covers.
+/// animating widgets step, the sprite table, the game's pause switch, the HUD and the camera control, and hiding
+/// what a modal popup covers.
 #pragma once
 
 #include "foundation/core/update_channel.h"
@@ -20,6 +21,9 @@ public:
     virtual bool SetGamePaused(bool paused) = 0;
     /// A modal popup opened (true) or closed (false): hide the HUD or the open menu panel, then show it again.
     virtual void CoverForModal(bool covered) = 0;
+    virtual void SetHudVisible(bool visible) = 0;
+    /// Switches the player's control of the game camera; true only when this call changed it.
+    virtual bool SetCameraControlEnabled(bool enabled) = 0;
 
 protected:
     ~IInterfaceHost() = default;

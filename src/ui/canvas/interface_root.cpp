@@ -39,6 +39,16 @@ void InterfaceRoot::CoverForModal(bool covered) {
     }
 }
 
+void InterfaceRoot::SetHudVisible(bool visible) {
+    if (state->host) {
+        state->host->SetHudVisible(visible);
+    }
+}
+
+bool InterfaceRoot::SetCameraControlEnabled(bool enabled) {
+    return state->host && state->host->SetCameraControlEnabled(enabled);
+}
+
 void InterfaceRoot::SetActiveModal(Ref<BasePopupView> view) {
     state->activeModal = view;
     GameFlags::SetWindowSlotBOpen(static_cast<bool>(view));

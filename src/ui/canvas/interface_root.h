@@ -23,6 +23,9 @@ public:
     /// True only when this call paused the game.
     static bool SetGamePaused(bool paused);
     static void CoverForModal(bool covered);
+    static void SetHudVisible(bool visible);
+    /// True only when this call changed the control.
+    static bool SetCameraControlEnabled(bool enabled);
 
     /// The open modal popup; setting one takes window slot B of the game flags, clearing it frees the slot.
     static void SetActiveModal(Ref<BasePopupView> view);

@@ -207,6 +207,17 @@ TEST_F(LocalizationManagerTest, InlineTagsBecomeLabels) {
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+using BakedTextsTest = test::EngineTest;
+
+TEST_F(BakedTextsTest, TheGameLoadsTheBakedTexts) {
+    FileStore::Init();
+    LocalizationManager::LoadCulture();
+    LocalizationManager::LoadTexts(false);
+    EXPECT_EQ(Localization::GetText(text::kOk), "OK");
+    EXPECT_EQ(ValueTextFormatter::GetLocationName(2, 1), "Upper gravel pit");
+    EXPECT_TRUE(std::filesystem::exists(LocalizationManager::PlayerCopyPath()));
+}
+
 TEST(ValueTextFormatter, FormatsMoneyAndColours) {
     EXPECT_EQ(ValueTextFormatter::FormatNumber(-1500, MoneyColor::BySign, true, true),
               "<color=#D7001BFF>$1,500</color>");

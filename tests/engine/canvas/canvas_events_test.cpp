@@ -4,6 +4,7 @@
 #include "engine_api/canvas/events/execute_events.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/widgets/button.h"
+#include "engine_api/rendering/camera.h"
 
 #include <gmock/gmock.h>
 
@@ -107,6 +108,13 @@ TEST_F(CanvasTest, DisabledControlsGetNothingAndCodeReachesEveryHandler) {
     EXPECT_EQ(clicks, 0);
 
     ok.GetComponent<Button>()->SetInteractable(true);
+    CanvasGroup& group = Find(canvas, "Panel").GetGameObject().AddComponent<CanvasGroup>();
+    group.SetInteractable(false);
+    EXPECT_FALSE(ok.GetComponent<Button>()->IsInteractable()) << "a group above forbids it";
+    Click(CenterOf(Find(canvas, "Panel/Ok")));
+    EXPECT_EQ(clicks, 0);
+    group.SetInteractable(true);
+
     ok.GetComponent<EventRecorder>()->SetEnabled(false);
     TakeEvents();
     PointerEventData event;
@@ -169,6 +177,22 @@ TEST_F(CanvasTest, RaycastsFindTheTopmostFirstAndGroupsLetThePointerThrough) {
 
     Find(canvas, "Panel").GetGameObject().AddComponent<CanvasGroup>().SetBlocksRaycasts(false);
     EXPECT_FALSE(EventSystem::IsOverInterface(CenterOf(Find(canvas, "Panel/Ok"))));
+}
+
+TEST_F(CanvasTest, ACanvasInTheWorldIsHitThroughTheCamera) {
+    GameObject::Create("Camera").AddComponent<Camera>();
+    // A sign of 4 x 2 m, 10 m ahead of the camera, with a button on its left half.
+    GameObject& sign = Spawn(R"(
+name: Sign
+position: [0, 0, 10]
+RectTransform: {size: [400, 200], scale: 0.01}
+Canvas: {renderMode: World}
+children:
+  - {name: Left, RectTransform: {anchor: StretchLeft, width: 200}, Image: {}, Button: {}})");
+    RunFrames();
+    const Vector2 middle{kScreenWidth / 2.0f, kScreenHeight / 2.0f};
+    EXPECT_EQ(EventSystem::Raycast(middle - Vector2{10, 0}), Ref<GameObject>(Find(sign, "Left").GetGameObject()));
+    EXPECT_FALSE(EventSystem::Raycast(middle + Vector2{10, 0}));
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "canvas_test_support.h"
 #include "engine/canvas/text/font_library.h"
 #include "engine/canvas/text/text_layout.h"
+#include "engine/rendering/frame_capture.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/text.h"
+#include "engine_api/canvas/text_mesh.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/texture2d.h"
 
 #include <gmock/gmock.h>
 
@@ -132,6 +136,27 @@ TEST_F(GraphicsTest, TextWrapsShrinksAndStaysSharpWhenScaled) {
         widest = std::max(widest, static_cast<float>(batch.texture->Width()));
     }
     EXPECT_EQ(widest, engine::CanvasAtlas::kPageSize);
+}
+
+TEST_F(GraphicsTest, TextStandsInTheWorld) {
+    Camera& camera = GameObject::Create("Camera").AddComponent<Camera>();
+    camera.SetClearFlags(CameraClearFlags::SolidColor);
+    GameObject& label = GameObject::Create("Label");
+    label.GetTransform().SetPosition({0, 0, 10});
+    TextMesh& text = label.AddComponent<TextMesh>();
+    text.SetText("SITE");
+    text.SetAnchor(TextAnchor::Center);
+    text.SetFontSize(96); // ten of its pixels are 0.1 m: about a metre tall
+    RunFrames();
+    const std::shared_ptr<Texture2D> picture = engine::CaptureScreen();
+    int lit = 0;
+    for (int y = kScreenHeight / 2 - 40; y < kScreenHeight / 2 + 40; ++y) {
+        for (int x = kScreenWidth / 2 - 80; x < kScreenWidth / 2 + 80; ++x) {
+            lit += picture->GetPixel32(x, y).r > 128 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 200) << "the letters show in the middle of the screen";
+    EXPECT_LT(picture->GetPixel32(10, 10).r, 20);
 }
 
 TEST(TextLayout, ReadsMarkupAndBrokenText) {

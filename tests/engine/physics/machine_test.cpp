@@ -72,7 +72,6 @@ TEST_F(Machines, ArmAndBoomHoldTheirLoadsStill) {
     EXPECT_LT(seen.jitter, 0.001f);
     RecordProperty("sag_mm", std::to_string(seen.sag * 1000));
     RecordProperty("jitter_mm", std::to_string(seen.jitter * 1000));
-    std::printf("sag %.4f mm, jitter %.4f mm\n", seen.sag * 1000, seen.jitter * 1000);
 }
 
 TEST_F(Machines, SwitchingBetweenHoldAndMoveDoesNotKick) {

@@ -4,6 +4,7 @@
 #include "engine_api/physics/sphere_collider.h"
 #include "engine_api/rendering/mesh.h"
 #include "machine_rig.h"
+#include "support/allocation_counter.h"
 #include "support/engine_test.h"
 
 #include <gmock/gmock.h>
@@ -68,6 +69,13 @@ TEST_F(Queries, RaysSeeTheLayersAndTriggersThatTheyAreTold) {
     EXPECT_FALSE(Physics::Raycast(ray, 6)) << "the ray is too short";
     EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 2}, Vector3::Forward()), 1)) << "it starts inside";
     EXPECT_TRUE(Physics::Linecast({0, 0, -5}, {0, 0, 1.6f}));
+
+    // Particles cast a ray for each of them in each step.
+    const test::AllocationCounter allocations;
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_TRUE(Physics::Raycast(ray));
+    }
+    EXPECT_EQ(allocations.Count(), 0u);
 }
 
 TEST_F(Queries, CollidersInABodyAnswerAsThemselves) {
@@ -118,6 +126,12 @@ TEST_F(Queries, MeshesAndHeightfieldsAreHitOnTheirFrontFaces) {
     EXPECT_NEAR(hit->textureCoord.y, 0.75f, 1e-4f);
     EXPECT_NEAR(hit->barycentricCoordinate.x + hit->barycentricCoordinate.y + hit->barycentricCoordinate.z, 1, 1e-5f);
     EXPECT_FALSE(Physics::Raycast(Ray({1, -3, 3}, Vector3::Up()))) << "the back of a triangle lets rays through";
+
+    // Ground that changed is rebuilt when its mesh is set again.
+    const Vector3 raised[] = {{0, 1, 0}, {0, 1, 2}, {2, 1, 0}, {2, 1, 2}};
+    mesh->SetVertices(raised);
+    floor.GetComponent<MeshCollider>()->SetSharedMesh(mesh);
+    EXPECT_NEAR(Physics::Raycast(Ray({1, 3, 3}, Vector3::Down()))->distance, 2, 1e-4f);
 
     GameObject& ground = GameObject::Create("Ground");
     ground.GetTransform().SetPosition({20, 0, 0});

@@ -1,6 +1,7 @@
 #include "engine_api/particles/particle_system.h"
 #include "engine_api/physics/capsule_collider.h"
 #include "engine_api/physics/sphere_collider.h"
+#include "engine_api/resources/field_table.h"
 #include "machine_rig.h"
 #include "support/engine_test.h"
 
@@ -87,6 +88,32 @@ children:
     EXPECT_FLOAT_EQ(machine.GetComponent<Rigidbody>()->Mass(), 4);
     EXPECT_FLOAT_EQ(machine.GetComponent<Collider>()->SharedMaterial()->friction, 0.9f);
     EXPECT_EQ(arm->GetComponent<CapsuleCollider>()->Direction(), CapsuleDirection::Z);
+}
+
+struct Sensor : Component {
+    LayerMask sees;
+    LayerMask misses;
+    LayerMask all;
+    LayerMask signedForm;
+
+    static void DescribeFields(FieldTable<Sensor>& fields) {
+        fields.Add("sees", &Sensor::sees);
+        fields.Add("misses", &Sensor::misses);
+        fields.Add("all", &Sensor::all);
+        fields.Add("signedForm", &Sensor::signedForm);
+    }
+};
+SITEWORK_COMPONENT(Sensor);
+
+TEST_F(Runs, LayerMasksComeFromContent) {
+    const Sensor& sensor = *Spawn("{name: S, Sensor: {sees: [0, 4, 21], misses: {except: [2]}, all: All, "
+                                  "signedForm: -5}}")
+                                .GetComponent<Sensor>();
+    EXPECT_EQ(sensor.sees, LayerMask::Of(0, 4, 21));
+    EXPECT_EQ(sensor.misses, LayerMask::DefaultRaycast());
+    EXPECT_EQ(sensor.all, LayerMask::All());
+    EXPECT_EQ(sensor.signedForm, LayerMask::DefaultRaycast());
+    EXPECT_THROW(Spawn("{name: T, Sensor: {sees: [32]}}"), std::exception);
 }
 
 /// Counts the hits of its particle system.

@@ -130,6 +130,23 @@ TEST_F(World, TriggersMeetTriggersAndReportToTheirBody) {
     RunFixedSteps(2);
     EXPECT_THAT(hookEars.heard, ElementsAre("trigger enter Marker", "trigger exit Marker"));
 
+    // A solid part of a body that becomes a trigger stops holding anything up.
+    GameObject& crate = GameObject::Create("Crate");
+    crate.GetTransform().SetPosition({0, -10, 0});
+    crate.AddComponent<Rigidbody>();
+    GameObject& shell = GameObject::Create("Shell", crate.GetTransform());
+    shell.AddComponent<BoxCollider>();
+    GameObject& floor = GameObject::Create("Floor");
+    floor.GetTransform().SetPosition({0, -11, 0});
+    floor.AddComponent<BoxCollider>();
+    Physics::SetGravity({0, -9.81f, 0});
+    RunSeconds(0.5);
+    EXPECT_NEAR(crate.GetTransform().Position().y, -10, 0.01f);
+    shell.GetComponent<Collider>()->SetTrigger(true);
+    RunSeconds(0.5);
+    EXPECT_LT(crate.GetTransform().Position().y, -10.5f);
+    Physics::SetGravity({});
+
     // Switched off inside, it leaves without a word.
     hook.GetTransform().SetPosition({0, 0, 0});
     RunFixedSteps(2);
@@ -160,6 +177,32 @@ TEST_F(World, CollisionsTellBothSidesWithNormalsTowardsEach) {
     body.SetKinematic(false);
     RunFixedSteps(2);
     EXPECT_THAT(boxEars.heard, ElementsAre("enter Ground", "exit Ground"));
+}
+
+TEST_F(World, LayersThatIgnoreEachOtherPassThrough) {
+    constexpr int kGhostLayer = 12;
+    Physics::IgnoreLayerCollision(kGhostLayer, 0);
+    test::MakeGround();
+    GameObject& ghost = GameObject::Create("Ghost");
+    ghost.SetLayer(kGhostLayer);
+    ghost.GetTransform().SetPosition({0, 1, 0});
+    ghost.AddComponent<BoxCollider>();
+    ghost.AddComponent<Rigidbody>();
+    // One body, two layers: the child on the ghost layer passes, its sibling on the ground's layer holds the body up.
+    GameObject& cart = GameObject::Create("Cart");
+    cart.GetTransform().SetPosition({5, 1, 0});
+    cart.AddComponent<Rigidbody>();
+    GameObject& wheel = GameObject::Create("Wheel", cart.GetTransform());
+    wheel.GetTransform().SetLocalPosition({0, -0.25f, 0});
+    wheel.AddComponent<SphereCollider>().SetRadius(0.25f);
+    GameObject& body = GameObject::Create("Body", cart.GetTransform());
+    body.SetLayer(kGhostLayer);
+    body.GetTransform().SetLocalPosition({0, -0.5f, 0});
+    body.AddComponent<BoxCollider>().SetSize({2, 0.5f, 2});
+    RunSeconds(1);
+    EXPECT_LT(ghost.GetTransform().Position().y, -2) << "the ghost falls through the ground";
+    EXPECT_NEAR(cart.GetTransform().Position().y, 0.5f, 0.02f) << "the cart stands on its one solid child";
+    EXPECT_EQ(Physics::LayersCollidingWith(kGhostLayer), LayerMask::All().Without(0));
 }
 
 TEST_F(World, SphereCastIgnoresWhatItStartsInside) {

@@ -98,6 +98,7 @@ TEST_F(PictureTest, ACameraDrawsIntoItsTargetAndReadingBackKeepsRowZeroAtTheBott
     camera->SetTargetTexture(target);
     camera->SetBackgroundColor(Color::Red());
     camera->SetViewportRect({0, 0, 1, 0.5f});
+    camera->SetEnabled(false); // draws when asked, enabled or not
     camera->Render();
 
     RenderTexture::SetActive(target);

@@ -2,6 +2,7 @@
 
 #include "engine_api/canvas/canvas.h"
 #include "engine_api/canvas/image.h"
+#include "engine_api/canvas/layout_rebuilder.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/canvas/widgets/button.h"
 #include "engine_api/canvas/widgets/scroll_rect.h"
@@ -73,8 +74,8 @@ void Dropdown::Show() {
     Canvas& canvas = popup->AddComponent<Canvas>();
     canvas.SetOverrideSorting(true);
     canvas.SetSortingOrder(kListSortingOrder);
-    FillList(*list);
     popup->SetActive(true);
+    FillList(*list);
 }
 
 RectTransform& Dropdown::FillList(RectTransform& list) {
@@ -85,8 +86,6 @@ RectTransform& Dropdown::FillList(RectTransform& list) {
         Log::Error(*this, "The list of a drop-down needs a scroll view whose content holds a toggle");
         return list;
     }
-    RectTransform& row = RectTransform::Of(*pattern);
-    float rowsHeight = 0;
     for (int i = 0; i < static_cast<int>(options.size()); ++i) {
         const Ref<Toggle> toggle = Instantiate(pattern, content);
         toggle->GetGameObject().SetName(fmt::format("Option {}", i));
@@ -97,10 +96,11 @@ RectTransform& Dropdown::FillList(RectTransform& list) {
         toggle->SetIsOnWithoutNotify(i == value);
         // Any press of a row chooses it, the one that is chosen already too, and closes the list.
         toggle->onValueChanged.Add({this, [this, i](bool) { Choose(i); }});
-        rowsHeight += row.Size().y;
     }
     pattern->GetGameObject().SetActive(false);
     // The list is as tall as its rows, up to the height of the pattern.
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
+    const float rowsHeight = content->Size().y;
     const float chrome = list.Size().y - scroll->Viewport().Size().y;
     if (rowsHeight + chrome < list.Size().y) {
         list.SetSizeWithCurrentAnchors(RectAxis::Vertical, rowsHeight + chrome);

@@ -1,0 +1,114 @@
+/// The one place through which the game reaches the mixer: pooled sources, mixer groups by id, interface sounds by
+/// id, the shared roll-off curve, the player's volumes, the fade while paused and the highlight snapshot.
+#pragma once
+
+#include "audio/core/audio_mixer_group_id.h"
+#include "audio/core/audio_source_pool.h"
+#include "audio/core/mixer_levels.h"
+#include "audio/core/ui_sound.h"
+#include "engine_api/math/animation_curve.h"
+#include "engine_api/objects/delegate.h"
+#include "engine_api/objects/subscription.h"
+#include "foundation/core/manager.h"
+#include "ui/sound/ui_sound_player.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace sitework {
+
+class AudioSourceHandle;
+class IAmbientSoundZone;
+class IMusicPlayer;
+enum class GameOption;
+
+class AudioManager final : public Manager<AudioManager>, public IUISoundPlayer {
+public:
+    /// Where the player's machine is, or nothing while there is none. The machines set it; until then the zones
+    /// that follow the machine stay quiet.
+    using MachinePositionSource = std::function<std::optional<Vector3>()>;
+
+    AudioManager();
+    ~AudioManager() override;
+
+    /// For an id without a group, a warning and the group of `Default`.
+    static AudioMixerGroup GetMixerGroup(AudioMixerGroupId id);
+    /// Over distance divided by the source's maximum; sources that use it set their roll-off to `Custom`.
+    static const AnimationCurve& GetRolloffCurve();
+
+    /// The first entry of `uiSounds` with that id, flat, through the interface group; an id without a clip is
+    /// silent. Some ids duck the music for the length of their clip.
+    void PlayUISound(std::int32_t id);
+    void PlayUISound(UISoundId id) override { PlayUISound(static_cast<std::int32_t>(id)); }
+
+    /// Under `parent`, or the pool's own; at `position` in the world, or on the parent when that is zero.
+    Ref<AudioSource> GetPooledSource(Ref<Transform> parent, const Vector3& position);
+    void ReleasePooledSource(Ref<AudioSource> source);
+    /// Stops the loop, waits until the source falls silent, releases it and then calls `onDone`.
+    void ReleaseWhenDone(Ref<AudioSource> source, Action onDone = {});
+
+    void RegisterZone(Ref<IAmbientSoundZone> zone);
+    void UnregisterZone(const Ref<IAmbientSoundZone>& zone);
+    static void SetMachinePositionSource(MachinePositionSource source);
+
+    /// The player's levels, 0 to 10.
+    void SetMusicVolume(float level);
+    void SetEffectsVolume(float level);
+    void SetMainVolume(int level);
+    /// 0 is the normal mix, 1 that of the highlight view.
+    void SetSnapshotBlend(float highlight);
+    /// Decibels.
+    float GetMixerValue(MixerParameter parameter) const;
+    void SetMixerValue(MixerParameter parameter, float decibels);
+
+    void SetMusicPlayer(std::unique_ptr<IMusicPlayer> player);
+    void PlayJingle(std::shared_ptr<AudioClip> clip);
+    void MarkActivity();
+
+    /// Whether the set-up found everything it needs.
+    bool IsReady() const { return sourcePool.has_value(); }
+
+    std::shared_ptr<AudioMixer> mixer;
+    /// Parent of the free pooled sources.
+    Ref<Transform> sourceParent;
+    /// What every pooled source is made from and goes back to.
+    Ref<AudioSource> sourceTemplate;
+    Ref<AudioSourceHandle> ambienceSourceA;
+    Ref<AudioSourceHandle> ambienceSourceB;
+    std::vector<UISound> uiSounds;
+
+    // Levels that the sounds of the world read, 0 to 1.
+    float ambienceVolume = 1;
+    float emitterVolume = 1;
+    float trafficVolume = 1;
+    /// Metres within which traffic is heard; its square is refreshed every frame.
+    float trafficDistance = 100;
+    float TrafficDistanceSquared() const { return trafficDistanceSquared; }
+
+    static void DescribeFields(FieldTable<AudioManager>& fields);
+
+protected:
+    Routine OnInitialize() override;
+    /// The game starts: the frame's work begins.
+    Routine OnPrepare() override;
+    /// The game is left.
+    Routine Deactivate() override;
+
+private:
+    void OnFrame();
+    void TickZones();
+    void ApplyOption(GameOption option);
+    void FillMixerGroups();
+    static Routine WaitUntilSilent(Ref<AudioSource> source, Action onDone);
+
+    std::optional<AudioSourcePool> sourcePool;
+    std::optional<MixerLevels> levels;
+    std::vector<Ref<IAmbientSoundZone>> zones;
+    std::unique_ptr<IMusicPlayer> musicPlayer;
+    Subscription optionsSubscription;
+    float trafficDistanceSquared = 100;
+};
+
+} // namespace sitework

@@ -1,0 +1,51 @@
+#include "ui/loading/activity_indicator_view.h"
+
+#include "data/config/app_config.h"
+#include "engine_api/canvas/rect_transform.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/screen.h"
+#include "ui/controls/spinner.h"
+
+namespace sitework {
+
+Vector2 ActivityIndicatorView::SizeFor(Vector2 screen) {
+    // The factor over points is the width in points over 1024, divided by the screen scale once more.
+    const auto k = static_cast<float>(static_cast<double>(screen.x) / (kReferenceWidth * kScreenScale));
+    return {kSize.x * k, kSize.y * k};
+}
+
+Vector2 ActivityIndicatorView::CornerFor(Vector2 screen, bool phone) {
+    const Vector2 share = phone ? kPhoneCorner : kTabletCorner;
+    return {share.x * screen.x, share.y * screen.y};
+}
+
+void ActivityIndicatorView::Place() {
+    const Vector2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    const Vector2 size = SizeFor(screen);
+    const Vector2 corner = CornerFor(screen, AppConfig::IsSmallScreen());
+    frame->SetAnchorMin({0.0f, 1.0f});
+    frame->SetAnchorMax({0.0f, 1.0f});
+    frame->SetPivot({0.0f, 1.0f});
+    frame->SetSizeDelta(size);
+    // The canvas runs y upwards; the corner is measured down from the top.
+    frame->SetAnchoredPosition({corner.x, -corner.y});
+}
+
+void ActivityIndicatorView::Begin() {
+    Place();
+    spinner->Begin();
+}
+
+void ActivityIndicatorView::End() {
+    spinner->End();
+}
+
+void ActivityIndicatorView::DescribeFields(FieldTable<ActivityIndicatorView>& fields) {
+    fields.Inherit<ManagedBehaviour>();
+    fields.Require("frame", &ActivityIndicatorView::frame);
+    fields.Require("spinner", &ActivityIndicatorView::spinner);
+}
+
+SITEWORK_COMPONENT(ActivityIndicatorView);
+
+} // namespace sitework

@@ -1,0 +1,106 @@
+/// The full-screen overlay that hides work of several frames: switching machines, starting or leaving a mission,
+/// leaving the game. A caller hands it a routine; the overlay fades in, runs every queued routine one after another
+/// behind it, waits for the world to finish streaming, calls its callers back and fades out. The game is busy all
+/// the while. One overlay sits in the scene; callers use the static operations.
+#pragma once
+
+#include "engine_api/coroutines/routine.h"
+#include "engine_api/objects/delegate.h"
+#include "foundation/core/managed_behaviour.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sitework {
+
+class CanvasGroup;
+class ILoadingWorld;
+class LoadingHintList;
+class RawImage;
+class Slider;
+class Text;
+
+/// Parts of the overlay; the flags of all requests of one showing are joined.
+enum LoadingElements : std::int32_t {
+    kLoadingMessage = 1,
+    kLoadingHint = 2,
+    kLoadingProgressBar = 4,
+    /// No background picture: a plain dark background.
+    kLoadingPlainBackground = 8,
+};
+
+enum class LoadingState : std::int32_t { Idle = 0, FadingIn = 1, RunningRoutines = 2, Finishing = 3 };
+
+class LoadingScreen : public ManagedBehaviour {
+public:
+    /// Seconds of unscaled time that the streaming wait may take after the latest request.
+    static constexpr float kStreamingDeadline = 30.0f;
+    static constexpr float kFinishPause = 1.0f;
+    static constexpr float kProgressStep = 0.02f;
+    static constexpr int kSettleFrames = 30;
+    static constexpr int kPictureColor = 1;
+    static constexpr int kPlainColor = 5;
+    static constexpr const char* kHintListPrefab = "ui/loading/hints";
+
+    /// Queues `routine` behind the overlay. A request during the finish of a showing starts a new one at full
+    /// alpha at once; the done callbacks of the earlier one run first.
+    static void Show(Routine routine, Action onDone = {}, Action onTimeout = {}, bool waitForStreaming = false,
+                     std::int32_t elementFlags = 0, bool showInstantly = false);
+    static void SetMessage(std::string_view text);
+    /// 0 to 1.
+    static void SetProgress(float value);
+    static LoadingState State();
+    static Ref<LoadingScreen> Instance();
+    static void SetWorld(Ref<ILoadingWorld> world);
+
+    bool IsShown() const { return isShown; }
+
+    Ref<CanvasGroup> canvasGroup;
+    Ref<RawImage> background;
+    Ref<Text> messageText;
+    Ref<Text> hintText;
+    Ref<Slider> progressBar;
+    /// Seconds.
+    float fadeDuration = 0.75f;
+    /// The picture behind the overlay; none leaves the background a plain tint.
+    std::string backgroundPath;
+
+    static void DescribeFields(FieldTable<LoadingScreen>& fields);
+
+protected:
+    void Awake() override;
+    void OnManagedUpdate() override;
+    void OnDestroy() override;
+
+private:
+    static void Request(Routine routine, Action onDone, Action onTimeout, bool waitForStreaming,
+                        std::int32_t elementFlags, bool showInstantly);
+    Routine ShowRoutine(bool showInstantly);
+    Routine FadeIn();
+    Routine FadeOut();
+    void ShowImmediate();
+    void HideImmediate();
+    void ShowElements(bool show);
+    void Tint(int paletteColor);
+    void LoadBackground();
+    void UnloadBackground();
+    void ClearRequests();
+    void RunDoneCallbacks();
+    std::string GetHintText() const;
+
+    Ref<LoadingHintList> hintList;
+    float targetProgress = 0.0f;
+    bool waitForStreaming = false;
+    bool isShown = false;
+    std::deque<Routine> routines;
+    std::vector<Action> onDoneCallbacks;
+    std::vector<Action> onTimeoutCallbacks;
+    Coroutine showRoutine;
+    /// Counts the showings, so that a showing that was replaced while it called back stops there.
+    std::uint32_t showing = 0;
+};
+
+} // namespace sitework

@@ -1,0 +1,82 @@
+#include "ui/popups/base_popup_view.h"
+
+#include "data/config/game_flags.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/resources/field_table.h"
+#include "ui/canvas/interface_root.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/sound/ui_sound_player.h"
+
+#include <utility>
+
+namespace sitework {
+
+Routine BasePopupView::WaitThenShow(std::int32_t frames) {
+    for (std::int32_t i = 0; i < frames; ++i) {
+        co_await NextFrame();
+    }
+    if (!HasRecords()) {
+        co_return;
+    }
+    if (isOpen || (GameFlags::Get() & blockingFlags) != 0) {
+        PopupManager::AddPendingView(this);
+        co_return;
+    }
+    ShowHead();
+}
+
+void BasePopupView::BeginShow(bool playSound, UISoundId sound) {
+    if (IsModal()) {
+        InterfaceRoot::SetActiveModal(this);
+        PopupManager::SetModalBackdrop(true);
+        pausedGame = InterfaceRoot::SetGamePaused(true);
+        InterfaceRoot::CoverForModal(true);
+    }
+    if (playSound) {
+        PlayUISound(sound);
+    }
+    isOpen = true;
+    root->SetActive(true);
+    onClosed = {};
+}
+
+void BasePopupView::DoClose(bool keep) {
+    if (IsModal()) {
+        PopupManager::SetModalBackdrop(false);
+        if (pausedGame) {
+            InterfaceRoot::SetGamePaused(false);
+            pausedGame = false;
+        }
+        InterfaceRoot::CoverForModal(false);
+        // Only this view's own modal state is undone; another modal keeps its slot.
+        if (InterfaceRoot::ActiveModal().Get() == this) {
+            InterfaceRoot::SetActiveModal({});
+            // The flag tells the manager only in game; in the menu the views held back are resumed here.
+            if (const Ref<PopupManager> manager = PopupManager::Instance()) {
+                manager->ResumePendingViews();
+            }
+        }
+    }
+    isOpen = false;
+    root->SetActive(false);
+    if (!keep) {
+        if (HasRecords()) {
+            DropHead();
+        }
+        // Taken out before it runs, so that a record it queues and shows keeps its own callback.
+        const Action callback = std::exchange(onClosed, {});
+        callback();
+    }
+    StartCoroutine(WaitThenShow(closeDelayFrames));
+}
+
+void BasePopupView::DescribeFields(FieldTable<BasePopupView>& fields) {
+    fields.Inherit<ManagedBehaviour>();
+    fields.Add("mode", &BasePopupView::mode);
+    fields.Require("root", &BasePopupView::root);
+    fields.Add("blockingFlags", &BasePopupView::blockingFlags);
+    fields.Add("showDelayFrames", &BasePopupView::showDelayFrames);
+    fields.Add("closeDelayFrames", &BasePopupView::closeDelayFrames);
+}
+
+} // namespace sitework

@@ -1,0 +1,34 @@
+/// A message, a confirmation or an information text, with the callbacks of its answers. Callbacks run after the
+/// dialog has left the screen.
+#pragma once
+
+#include "engine_api/objects/delegate.h"
+#include "ui/popups/dialog_kind.h"
+#include "ui/popups/popup_data.h"
+
+#include <string>
+
+namespace sitework {
+
+struct DialogData : PopupData {
+    UISoundId SoundId() const override { return UISoundId::Dialog; }
+
+    static DialogData CreateMessage(std::string title, std::string text, Action onConfirm, std::string confirmText);
+    static DialogData CreateConfirm(std::string title, std::string text, Action onConfirm, Action onCancel,
+                                    std::string confirmText, std::string cancelText);
+    /// A confirmation whose id merges repeated requests.
+    static DialogData CreateChoice(std::string title, std::string text, Action onConfirm, Action onCancel,
+                                   std::string confirmText, std::string cancelText, std::int32_t id);
+    static DialogData CreateInfo(std::string text);
+    static DialogData CreateInfoWithAction(std::string text, Action onConfirm);
+
+    std::string title;
+    std::string text;
+    Action onConfirm;
+    Action onCancel;
+    std::string confirmText;
+    std::string cancelText;
+    DialogKind kind = DialogKind::OneButton;
+};
+
+} // namespace sitework

@@ -1,0 +1,37 @@
+/// Shows the level the player has reached, or a bonus level, until the player presses OK.
+#pragma once
+
+#include "data/localization/text_id.h"
+#include "ui/popups/level_up_data.h"
+#include "ui/popups/popup_view.h"
+
+namespace sitework {
+
+class AnimatedButton;
+class Text;
+class UIStateAnimator;
+
+class LevelUpView : public PopupView<LevelUpData> {
+public:
+    static constexpr TextId kLevelReachedText{3899};
+
+    void Initialize() override;
+    void DoClose(bool keep) override;
+    /// The OK button: fades out, then closes.
+    void Hide() override;
+
+    Ref<Text> titleText;
+    Ref<Text> levelText;
+    Ref<AnimatedButton> okButton;
+    Ref<UIStateAnimator> levelAnimator;
+    /// Seconds.
+    float fadeDuration = 0.25f;
+    TextId titleId = kLevelReachedText;
+
+    static void DescribeFields(FieldTable<LevelUpView>& fields);
+
+protected:
+    void OnShow(const LevelUpData& record) override;
+};
+
+} // namespace sitework

@@ -1,0 +1,472 @@
+#include "ui/popups/popup_manager.h"
+
+#include "data/config/app_config.h"
+#include "data/config/game_flags.h"
+#include "data/localization/localization.h"
+#include "engine_api/canvas/sprite.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/math/random.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/rendering/texture2d.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/engine_static.h"
+#include "engine_api/system/log.h"
+#include "engine_api/system/preferences.h"
+#include "texts/common.h"
+#include "ui/popups/checklist_data.h"
+#include "ui/popups/dialog_view.h"
+#include "ui/popups/image_data.h"
+#include "ui/popups/instruction_data.h"
+#include "ui/popups/level_up_view.h"
+#include "ui/popups/notice_view.h"
+#include "ui/popups/selection_window.h"
+#include "ui/popups/text_input_data.h"
+#include "ui/popups/text_input_view.h"
+#include "ui/popups/toast_view.h"
+
+#include <algorithm>
+
+namespace sitework {
+
+namespace {
+EngineStatic<Ref<PopupManager>> instance;
+
+constexpr int kDeviceNumberLimit = 1999;
+constexpr std::int32_t kSecondSelectionMode = 2;
+
+/// Queues on a view known only by its base, when it shows records of that type.
+template <class Record>
+void EnqueueOn(const Ref<BasePopupView>& view, Record record, std::string_view kind) {
+    const Ref<PopupView<Record>> typed = view.As<PopupView<Record>>();
+    if (!typed) {
+        Log::Error("there is no {} view to show a popup on", kind);
+        return;
+    }
+    typed->Enqueue(std::move(record));
+}
+
+const std::string& Wording(TextId id) {
+    return Localization::GetText(id);
+}
+} // namespace
+
+Ref<PopupManager> PopupManager::Instance() {
+    return *instance;
+}
+
+PopupManager* PopupManager::Get() {
+    PopupManager* manager = instance->Get();
+    if (!manager) {
+        Log::Error("a popup was asked for while there is no popup manager");
+    }
+    return manager;
+}
+
+void PopupManager::Awake() {
+    ManagedBehaviour::Awake();
+    *instance = this;
+    if ((AppConfig::IsSmallScreen() || AppConfig::IsWideScreen()) && alternateChecklistView) {
+        checklistView = alternateChecklistView;
+        checklistView->GetGameObject().SetActive(true);
+    }
+    views.clear();
+    for (const Ref<BasePopupView>& view :
+         {Ref<BasePopupView>(toastView), Ref<BasePopupView>(dialogView), textInputView, doubleTextInputView,
+          checklistView, Ref<BasePopupView>(noticeView), instructionView, Ref<BasePopupView>(levelUpView), imageView,
+          Ref<BasePopupView>(bonusLevelView)}) {
+        if (view) {
+            views.push_back(view);
+            view->Initialize();
+        }
+    }
+    pendingViews.clear();
+    resumeBuffer.clear();
+    if (modalBackdrop) {
+        modalBackdrop->SetActive(false);
+    }
+    ShowVersion();
+    flagSubscription = GameFlags::Events().popupBlockChanged.Subscribe(
+        {this, [this](GameFlag flag, bool set) { OnFlagChanged(flag, set); }});
+    focusSubscription = GameFlags::Events().cameraFocusReleased.Subscribe({this, [this] { ResumePendingViews(); }});
+}
+
+void PopupManager::OnDestroy() {
+    if (instance->Get() == this) {
+        *instance = nullptr;
+    }
+}
+
+void PopupManager::ShowVersion() {
+    if (!versionLabel) {
+        return;
+    }
+    versionLabel->GetGameObject().SetActive(true);
+    std::string version = AppConfig::GetVersionText();
+    if (AppConfig::IsTestBuild()) {
+        // A test device keeps one number across runs, so that its reports can be told apart.
+        if (!Preferences::HasKey(kDevicePreference)) {
+            Preferences::SetInt(kDevicePreference, Random::Range(0, kDeviceNumberLimit + 1));
+        }
+        version += fmt::format(" #{}", Preferences::GetInt(kDevicePreference));
+    }
+    versionLabel->SetText(version);
+}
+
+// Toasts.
+
+void PopupManager::ShowToast(std::string text, std::int32_t id, bool playSound, float seconds) {
+    if (PopupManager* manager = Get()) {
+        ToastData toast;
+        toast.text = std::move(text);
+        toast.id = id;
+        toast.playSound = playSound;
+        toast.seconds = seconds;
+        manager->toastView->Enqueue(std::move(toast));
+    }
+}
+
+void PopupManager::ShowToastById(TextId textId, std::int32_t id, bool playSound, float seconds, float delay) {
+    PopupManager* manager = Get();
+    if (!manager) {
+        return;
+    }
+    std::string text = Wording(textId);
+    if (delay > 0.0f) {
+        manager->StartCoroutine(manager->DelayedToast(std::move(text), id, playSound, seconds, delay));
+    } else {
+        ShowToast(std::move(text), id, playSound, seconds);
+    }
+}
+
+Routine PopupManager::DelayedToast(std::string text, std::int32_t id, bool playSound, float seconds, float delay) {
+    co_await Seconds(delay);
+    ShowToast(std::move(text), id, playSound, seconds);
+}
+
+void PopupManager::ShowToastByIdDefault(TextId textId, std::int32_t id, float seconds) {
+    ShowToastById(textId, id, true, seconds, 0.0f);
+}
+
+void PopupManager::ShowToastWithAction(std::string text, Action onClosed, std::int32_t id, float seconds) {
+    if (PopupManager* manager = Get()) {
+        ToastData toast;
+        toast.text = std::move(text);
+        toast.id = id;
+        toast.seconds = seconds;
+        toast.onClosed = std::move(onClosed);
+        manager->toastView->Enqueue(std::move(toast));
+    }
+}
+
+// Dialogs.
+
+namespace {
+void EnqueueDialog(DialogData data) {
+    const Ref<PopupManager> manager = PopupManager::Instance();
+    if (!manager) {
+        Log::Error("a dialog was asked for while there is no popup manager: {}", data.text);
+        return;
+    }
+    manager->dialogView->Enqueue(std::move(data));
+}
+} // namespace
+
+void PopupManager::ShowMessage(std::string title, std::string text, Action onOk) {
+    EnqueueDialog(DialogData::CreateMessage(std::move(title), std::move(text), std::move(onOk), Wording(text::kOk)));
+}
+
+void PopupManager::ShowMessageById(TextId titleId, TextId textId, Action onOk) {
+    ShowMessage(Wording(titleId), Wording(textId), std::move(onOk));
+}
+
+void PopupManager::ShowMessageWithButton(std::string title, std::string text, Action onOk, std::string buttonText) {
+    EnqueueDialog(DialogData::CreateMessage(std::move(title), std::move(text), std::move(onOk), std::move(buttonText)));
+}
+
+void PopupManager::ShowInfo(std::string text) {
+    EnqueueDialog(DialogData::CreateInfo(std::move(text)));
+}
+
+void PopupManager::ShowInfoById(TextId textId) {
+    ShowInfo(Wording(textId));
+}
+
+void PopupManager::ShowConfirm(std::string title, std::string text, Action onYes, Action onNo, std::string yesText,
+                               std::string noText) {
+    EnqueueDialog(DialogData::CreateConfirm(std::move(title), std::move(text), std::move(onYes), std::move(onNo),
+                                            std::move(yesText), std::move(noText)));
+}
+
+void PopupManager::ShowConfirmDefault(std::string title, std::string text, Action onYes, Action onNo) {
+    ShowConfirm(std::move(title), std::move(text), std::move(onYes), std::move(onNo), Wording(text::kConfirm),
+                Wording(text::kCancel));
+}
+
+void PopupManager::ShowConfirmById(TextId titleId, TextId textId, Action onYes, Action onNo) {
+    ShowConfirmDefault(Wording(titleId), Wording(textId), std::move(onYes), std::move(onNo));
+}
+
+void PopupManager::ShowConfirmByIdWithTexts(TextId titleId, TextId textId, Action onYes, Action onNo,
+                                            std::string yesText, std::string noText) {
+    ShowConfirm(Wording(titleId), Wording(textId), std::move(onYes), std::move(onNo), std::move(yesText),
+                std::move(noText));
+}
+
+void PopupManager::ShowConfirmWithId(std::string title, std::string text, Action onYes, Action onNo,
+                                     std::string yesText, std::string noText, std::int32_t id) {
+    EnqueueDialog(DialogData::CreateChoice(std::move(title), std::move(text), std::move(onYes), std::move(onNo),
+                                           std::move(yesText), std::move(noText), id));
+}
+
+void PopupManager::CloseDialog() {
+    if (PopupManager* manager = Get()) {
+        manager->dialogView->Close(false);
+    }
+}
+
+// Text input.
+
+namespace {
+TextInputData MakeTextInput(std::string title, std::string text, Action onOk, Action onCancel) {
+    TextInputData data;
+    data.title = std::move(title);
+    data.text = std::move(text);
+    data.onConfirm = std::move(onOk);
+    data.onCancel = std::move(onCancel);
+    data.confirmText = Localization::GetText(text::kConfirm);
+    data.cancelText = Localization::GetText(text::kCancel);
+    return data;
+}
+
+std::string InputOf(const Ref<BasePopupView>& view) {
+    const Ref<ITextInputView> input = view.As<ITextInputView>();
+    return input ? input->InputText() : std::string();
+}
+} // namespace
+
+void PopupManager::ShowTextInput(std::string title, std::string text, Action onOk, Action onCancel) {
+    if (PopupManager* manager = Get()) {
+        EnqueueOn(manager->textInputView,
+                  MakeTextInput(std::move(title), std::move(text), std::move(onOk), std::move(onCancel)), "text input");
+    }
+}
+
+std::string PopupManager::GetInputText() {
+    PopupManager* manager = Get();
+    return manager ? InputOf(manager->textInputView) : std::string();
+}
+
+void PopupManager::ShowDoubleTextInput(std::string title, std::string text, Action onOk, Action onCancel) {
+    if (PopupManager* manager = Get()) {
+        EnqueueOn(manager->doubleTextInputView,
+                  MakeTextInput(std::move(title), std::move(text), std::move(onOk), std::move(onCancel)),
+                  "double text input");
+    }
+}
+
+std::string PopupManager::GetDoubleInputText() {
+    PopupManager* manager = Get();
+    return manager ? InputOf(manager->doubleTextInputView) : std::string();
+}
+
+void PopupManager::CloseDoubleTextInput() {
+    if (PopupManager* manager = Get(); manager && manager->doubleTextInputView) {
+        manager->doubleTextInputView->Close(false);
+    }
+}
+
+void PopupManager::ShowChecklist(std::string title, std::vector<ChecklistRow> rows, Action onClosed) {
+    if (PopupManager* manager = Get()) {
+        ChecklistData data;
+        data.title = std::move(title);
+        data.rows = std::move(rows);
+        data.onClosed = std::move(onClosed);
+        EnqueueOn(manager->checklistView, std::move(data), "checklist");
+    }
+}
+
+// Notices.
+
+void PopupManager::ShowNotice(std::string text) {
+    ShowNoticeWithValue(std::move(text), 0);
+}
+
+void PopupManager::ShowNoticeById(TextId textId) {
+    ShowNotice(Wording(textId));
+}
+
+void PopupManager::ShowNoticeWithValue(std::string text, std::int32_t value) {
+    if (PopupManager* manager = Get()) {
+        NoticeData notice;
+        notice.text = std::move(text);
+        notice.value = value;
+        manager->noticeView->Enqueue(std::move(notice));
+    }
+}
+
+void PopupManager::CloseNotice() {
+    if (PopupManager* manager = Get()) {
+        manager->noticeView->Close(false);
+    }
+}
+
+// Instructions.
+
+void PopupManager::ShowInstruction(std::string text, Action onButton, Action onClosed) {
+    if (PopupManager* manager = Get()) {
+        InstructionData data;
+        data.text = std::move(text);
+        data.onButton = std::move(onButton);
+        data.onClosed = std::move(onClosed);
+        EnqueueOn(manager->instructionView, std::move(data), "instruction");
+    }
+}
+
+void PopupManager::ShowInstructionById(TextId textId, Action onButton, Action onClosed) {
+    ShowInstruction(Wording(textId), std::move(onButton), std::move(onClosed));
+}
+
+void PopupManager::CloseInstruction() {
+    if (PopupManager* manager = Get(); manager && manager->instructionView) {
+        manager->instructionView->Close(false);
+    }
+}
+
+void PopupManager::ShowLevelUp(std::int32_t level, bool bonus) {
+    if (PopupManager* manager = Get()) {
+        LevelUpData data;
+        data.level = level;
+        (bonus ? manager->bonusLevelView : manager->levelUpView)->Enqueue(data);
+    }
+}
+
+void PopupManager::ShowImage(std::shared_ptr<Texture2D> texture) {
+    if (PopupManager* manager = Get()) {
+        ImageData data;
+        data.sprite = Sprite::Create(texture);
+        data.texture = std::move(texture);
+        EnqueueOn(manager->imageView, std::move(data), "image");
+    }
+}
+
+// Selection windows.
+
+bool PopupManager::IsDialogOpen() {
+    PopupManager* manager = instance->Get();
+    return manager && ((manager->selectionWindow && manager->selectionWindow->IsOpen()) ||
+                       (manager->secondSelectionWindow && manager->secondSelectionWindow->IsOpen()));
+}
+
+std::int32_t PopupManager::GetOpenSelectionMode() {
+    PopupManager* manager = instance->Get();
+    if (!manager) {
+        return 0;
+    }
+    if (manager->selectionWindow && manager->selectionWindow->IsOpen()) {
+        return manager->selectionWindow->Mode();
+    }
+    if (manager->secondSelectionWindow && manager->secondSelectionWindow->IsOpen()) {
+        return manager->secondSelectionWindow->Mode();
+    }
+    return 0;
+}
+
+bool PopupManager::CloseOpenDialog() {
+    PopupManager* manager = instance->Get();
+    if (!manager) {
+        return false;
+    }
+    if (manager->selectionWindow && manager->selectionWindow->IsOpen()) {
+        return manager->selectionWindow->Close();
+    }
+    if (manager->secondSelectionWindow && manager->secondSelectionWindow->IsOpen()) {
+        return manager->secondSelectionWindow->Close();
+    }
+    return false;
+}
+
+// The queue of views held back.
+
+void PopupManager::SetModalBackdrop(bool shown) {
+    if (PopupManager* manager = instance->Get(); manager && manager->modalBackdrop) {
+        manager->modalBackdrop->SetActive(shown);
+    }
+}
+
+void PopupManager::AddPendingView(Ref<BasePopupView> view) {
+    PopupManager* manager = Get();
+    if (manager &&
+        std::find(manager->pendingViews.begin(), manager->pendingViews.end(), view) == manager->pendingViews.end()) {
+        manager->pendingViews.push_back(view);
+    }
+}
+
+void PopupManager::OnFlagChanged(GameFlag flag, bool set) {
+    if (!set) {
+        ResumePendingViews();
+        return;
+    }
+    switch (flag) {
+    case GameFlag::Busy:
+        if (toastView) {
+            toastView->Close(false);
+        }
+        break;
+    case GameFlag::WindowSlotB:
+        if (toastView) {
+            toastView->Close(false);
+        }
+        if (noticeView) {
+            noticeView->Close(true);
+        }
+        break;
+    default: break;
+    }
+}
+
+void PopupManager::ResumePendingViews() {
+    if (pendingViews.empty()) {
+        return;
+    }
+    resumeBuffer = pendingViews;
+    pendingViews.clear();
+    for (const Ref<BasePopupView>& view : resumeBuffer) {
+        if (view) {
+            view->TryShowNext();
+        }
+    }
+    resumeBuffer.clear();
+}
+
+void PopupManager::CloseAllViews() {
+    for (const Ref<BasePopupView>& view : views) {
+        if (view) {
+            view->Close(false);
+            view->ClearQueue();
+        }
+    }
+    pendingViews.clear();
+    resumeBuffer.clear();
+}
+
+void PopupManager::DescribeFields(FieldTable<PopupManager>& fields) {
+    fields.Inherit<ManagedBehaviour>();
+    fields.Add("rootRect", &PopupManager::rootRect);
+    fields.Add("modalBackdrop", &PopupManager::modalBackdrop);
+    fields.Require("toastView", &PopupManager::toastView);
+    fields.Require("dialogView", &PopupManager::dialogView);
+    fields.Add("textInputView", &PopupManager::textInputView);
+    fields.Add("doubleTextInputView", &PopupManager::doubleTextInputView);
+    fields.Add("checklistView", &PopupManager::checklistView);
+    fields.Add("alternateChecklistView", &PopupManager::alternateChecklistView);
+    fields.Require("noticeView", &PopupManager::noticeView);
+    fields.Add("instructionView", &PopupManager::instructionView);
+    fields.Add("levelUpView", &PopupManager::levelUpView);
+    fields.Add("bonusLevelView", &PopupManager::bonusLevelView);
+    fields.Add("imageView", &PopupManager::imageView);
+    fields.Add("versionLabel", &PopupManager::versionLabel);
+}
+
+SITEWORK_COMPONENT(PopupManager);
+
+} // namespace sitework

@@ -1,0 +1,147 @@
+/// The one place through which every part of the game shows toasts, messages, confirmations, text input, notices,
+/// checklists, instructions, level-ups and pictures. Every call makes a fresh record, hands it to the view of its
+/// kind and returns at once; the view shows its records one after another. While the game is busy or a window slot
+/// is taken, toasts and the notice are taken down and views that want to show wait until the flags clear.
+///
+/// One manager sits on the interface root. Calls made while there is none are logged as errors and dropped.
+#pragma once
+
+#include "data/localization/text_id.h"
+#include "engine_api/coroutines/routine.h"
+#include "engine_api/objects/delegate.h"
+#include "engine_api/objects/subscription.h"
+#include "foundation/core/managed_behaviour.h"
+#include "ui/popups/checklist_data.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sitework {
+
+class BasePopupView;
+class DialogView;
+class GameObject;
+class ISelectionWindow;
+class ITextInputView;
+class LevelUpView;
+class NoticeView;
+class RectTransform;
+class Text;
+class Texture2D;
+class ToastView;
+enum class GameFlag : std::int32_t;
+
+class PopupManager : public ManagedBehaviour {
+public:
+    static constexpr float kToastSeconds = 3.0f;
+    /// Between the two lines of a double text input.
+    static constexpr std::string_view kDoubleInputSeparator = "\n";
+    static constexpr std::string_view kDevicePreference = "DeviceNumber";
+
+    static Ref<PopupManager> Instance();
+
+    // Toasts.
+    static void ShowToast(std::string text, std::int32_t id = 0, bool playSound = true, float seconds = kToastSeconds);
+    /// With a delay above 0 the toast is queued after that many seconds of game time.
+    static void ShowToastById(TextId textId, std::int32_t id, bool playSound, float seconds, float delay);
+    static void ShowToastByIdDefault(TextId textId, std::int32_t id = 0, float seconds = kToastSeconds);
+    static void ShowToastWithAction(std::string text, Action onClosed, std::int32_t id = 0,
+                                    float seconds = kToastSeconds);
+
+    // Dialogs.
+    static void ShowMessage(std::string title, std::string text, Action onOk = {});
+    static void ShowMessageById(TextId titleId, TextId textId, Action onOk = {});
+    static void ShowMessageWithButton(std::string title, std::string text, Action onOk, std::string buttonText);
+    static void ShowInfo(std::string text);
+    static void ShowInfoById(TextId textId);
+    static void ShowConfirm(std::string title, std::string text, Action onYes, Action onNo, std::string yesText,
+                            std::string noText);
+    static void ShowConfirmDefault(std::string title, std::string text, Action onYes, Action onNo = {});
+    static void ShowConfirmById(TextId titleId, TextId textId, Action onYes, Action onNo = {});
+    static void ShowConfirmByIdWithTexts(TextId titleId, TextId textId, Action onYes, Action onNo, std::string yesText,
+                                         std::string noText);
+    /// A confirmation whose id merges repeated requests.
+    static void ShowConfirmWithId(std::string title, std::string text, Action onYes, Action onNo, std::string yesText,
+                                  std::string noText, std::int32_t id);
+    /// Closes the dialog without an answer: neither callback runs.
+    static void CloseDialog();
+
+    // Text input.
+    static void ShowTextInput(std::string title, std::string text, Action onOk, Action onCancel = {});
+    static std::string GetInputText();
+    static void ShowDoubleTextInput(std::string title, std::string text, Action onOk, Action onCancel = {});
+    static std::string GetDoubleInputText();
+    static void CloseDoubleTextInput();
+
+    static void ShowChecklist(std::string title, std::vector<ChecklistRow> rows, Action onClosed = {});
+
+    // Notices: each replaces the one shown.
+    static void ShowNotice(std::string text);
+    static void ShowNoticeById(TextId textId);
+    static void ShowNoticeWithValue(std::string text, std::int32_t value);
+    static void CloseNotice();
+
+    // Instructions.
+    static void ShowInstruction(std::string text = {}, Action onButton = {}, Action onClosed = {});
+    static void ShowInstructionById(TextId textId, Action onButton = {}, Action onClosed = {});
+    static void CloseInstruction();
+
+    static void ShowLevelUp(std::int32_t level, bool bonus);
+    static void ShowImage(std::shared_ptr<Texture2D> texture);
+
+    // The HUD's selection windows.
+    /// Either selection window is open.
+    static bool IsDialogOpen();
+    static std::int32_t GetOpenSelectionMode();
+    /// Closes the open selection window; false when none is open.
+    static bool CloseOpenDialog();
+
+    /// Shows or hides the backdrop behind modal popups.
+    static void SetModalBackdrop(bool shown);
+    /// Listed once, however often it asks.
+    static void AddPendingView(Ref<BasePopupView> view);
+
+    void OnFlagChanged(GameFlag flag, bool set);
+    void ResumePendingViews();
+    /// Every view closes without keeping its record and empties its queue.
+    void CloseAllViews();
+
+    Ref<RectTransform> rootRect;
+    Ref<GameObject> modalBackdrop;
+    Ref<ToastView> toastView;
+    Ref<DialogView> dialogView;
+    Ref<BasePopupView> textInputView;
+    Ref<BasePopupView> doubleTextInputView;
+    Ref<BasePopupView> checklistView;
+    /// Takes the place of the checklist view on small and wide screens.
+    Ref<BasePopupView> alternateChecklistView;
+    Ref<NoticeView> noticeView;
+    Ref<BasePopupView> instructionView;
+    Ref<LevelUpView> levelUpView;
+    Ref<LevelUpView> bonusLevelView;
+    Ref<BasePopupView> imageView;
+    Ref<ISelectionWindow> selectionWindow;
+    Ref<ISelectionWindow> secondSelectionWindow;
+    Ref<Text> versionLabel;
+
+    static void DescribeFields(FieldTable<PopupManager>& fields);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static PopupManager* Get();
+    Routine DelayedToast(std::string text, std::int32_t id, bool playSound, float seconds, float delay);
+    void ShowVersion();
+
+    std::vector<Ref<BasePopupView>> views;
+    std::vector<Ref<BasePopupView>> pendingViews;
+    std::vector<Ref<BasePopupView>> resumeBuffer;
+    Subscription flagSubscription;
+    Subscription focusSubscription;
+};
+
+} // namespace sitework

@@ -1,0 +1,22 @@
+/// A dialog that asks for one or two lines of text, with the callbacks of its answers.
+#pragma once
+
+#include "engine_api/objects/delegate.h"
+#include "ui/popups/popup_data.h"
+
+#include <string>
+
+namespace sitework {
+
+struct TextInputData : PopupData {
+    UISoundId SoundId() const override { return UISoundId::Dialog; }
+
+    std::string title;
+    std::string text;
+    Action onConfirm;
+    Action onCancel;
+    std::string confirmText;
+    std::string cancelText;
+};
+
+} // namespace sitework

@@ -1,0 +1,53 @@
+#include "ui/popups/toast_view.h"
+
+#include "engine_api/canvas/text.h"
+#include "engine_api/resources/field_table.h"
+#include "ui/animation/ui_state_animator.h"
+#include "ui/controls/animated_button.h"
+
+namespace sitework {
+
+void ToastView::Initialize() {
+    if (!label && tapArea) {
+        label = tapArea->label;
+    }
+    if (tapArea) {
+        tapArea->GetClickEvent().Add({this, [this] { Close(false); }});
+    }
+    toastAnimator->Initialize();
+    toastAnimator->SetState(UIState::Hidden, true);
+    root->SetActive(false);
+}
+
+void ToastView::OnShow(const ToastData& record) {
+    label->SetText(record.text);
+    displaySeconds = record.seconds;
+    onClosed = record.onClosed;
+    toastAnimator->SetStateThen(UIState::Normal, {this, &ToastView::OnShown});
+}
+
+void ToastView::OnShown() {
+    StartCoroutine(DisplayTimer());
+}
+
+Routine ToastView::DisplayTimer() {
+    co_await Seconds(displaySeconds);
+    toastAnimator->SetStateThen(UIState::Hidden, {this, &ToastView::OnFadedOut});
+}
+
+void ToastView::DoClose(bool keep) {
+    StopAllCoroutines();
+    toastAnimator->SetState(UIState::Hidden, true);
+    PopupView::DoClose(keep);
+}
+
+void ToastView::DescribeFields(FieldTable<ToastView>& fields) {
+    fields.Inherit<BasePopupView>();
+    fields.Add("tapArea", &ToastView::tapArea);
+    fields.Add("label", &ToastView::label);
+    fields.Require("toastAnimator", &ToastView::toastAnimator);
+}
+
+SITEWORK_COMPONENT(ToastView);
+
+} // namespace sitework

@@ -1,0 +1,80 @@
+#include "ui/windows/ui_window.h"
+
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
+#include "ui/windows/menu_panel.h"
+
+namespace sitework {
+
+bool UIWindow::IsOpen() const {
+    return isOpen && owner && owner->IsOpen();
+}
+
+void UIWindow::SetBackWindow(Ref<UIWindow> window) {
+    backWindow = window;
+    hasBackWindow = static_cast<bool>(window);
+}
+
+void UIWindow::Register(Ref<MenuPanel> panel) {
+    if (windowId == 0) {
+        Log::Warning(*this, "the window {} has no id", Describe());
+    }
+    owner = panel;
+    hasBackWindow = static_cast<bool>(backWindow);
+    if (GetGameObject().IsActiveSelf()) {
+        GetGameObject().SetActive(false);
+    }
+    Initialize();
+}
+
+void UIWindow::SetOpen(bool open) {
+    if (isOpen == open) {
+        return;
+    }
+    isOpen = open;
+    if (open) {
+        GetGameObject().SetActive(true);
+        OnOpened();
+    } else {
+        OnClosed();
+        GetGameObject().SetActive(false);
+    }
+}
+
+void UIWindow::SendToOwner(std::int32_t command) {
+    owner->OnWindowCommand(command);
+}
+
+void UIWindow::Reload(bool instant) {
+    if (instant) {
+        ReloadNow();
+    } else {
+        StartCoroutine(ReloadRoutine());
+    }
+}
+
+void UIWindow::ReloadNow() {
+    ClearContent();
+    Populate();
+}
+
+Routine UIWindow::ReloadRoutine() {
+    ClearContent();
+    co_await NextFrame();
+    Populate();
+}
+
+bool UIWindow::OpenBackWindow() {
+    if (!hasBackWindow || !backWindow) {
+        return false;
+    }
+    return owner->ShowPage(backWindow->windowId);
+}
+
+void UIWindow::DescribeFields(FieldTable<UIWindow>& fields) {
+    fields.Inherit<ManagedBehaviour>();
+    fields.Add("windowId", &UIWindow::windowId);
+    fields.Add("backWindow", &UIWindow::backWindow);
+}
+
+} // namespace sitework

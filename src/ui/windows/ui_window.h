@@ -1,0 +1,57 @@
+/// The base of every window of a menu panel: its id within the panel, the window that back leads to, its open flag
+/// and the hooks that every window fills: set-up once, fill, clear, open, close and reload.
+#pragma once
+
+#include "engine_api/coroutines/routine.h"
+#include "foundation/core/managed_behaviour.h"
+
+#include <cstdint>
+
+namespace sitework {
+
+class MenuPanel;
+
+class UIWindow : public ManagedBehaviour {
+public:
+    /// Open, and its panel is shown: a window of a hidden panel is never open.
+    bool IsOpen() const;
+    bool GetOpenFlag() const { return isOpen; }
+    Ref<UIWindow> GetBackWindow() const { return backWindow; }
+    void SetBackWindow(Ref<UIWindow> window);
+    bool HasBackWindow() const { return hasBackWindow; }
+    Ref<MenuPanel> Owner() const { return owner; }
+
+    /// Once, by the panel that collects it: the window starts closed and inactive, then sets itself up.
+    void Register(Ref<MenuPanel> panel);
+    /// Opening an open window or closing a closed one calls no hook.
+    void SetOpen(bool open);
+    /// Hands a command to the panel, as a window's buttons that act on the panel do.
+    void SendToOwner(std::int32_t command);
+
+    /// Instantly clears and fills; otherwise clears now and fills a frame later.
+    virtual void Reload(bool instant);
+    /// Shows the back window in the panel; false when there is none. A window may ask first.
+    virtual bool OpenBackWindow();
+
+    /// Never 0 for a real window.
+    std::int32_t windowId = 0;
+
+    static void DescribeFields(FieldTable<UIWindow>& fields);
+
+protected:
+    virtual void Initialize() = 0;
+    virtual void Populate() = 0;
+    virtual void OnOpened() { ReloadNow(); }
+    virtual void OnClosed() { ClearContent(); }
+    virtual void ReloadNow();
+    virtual Routine ReloadRoutine();
+    virtual void ClearContent() {}
+
+private:
+    Ref<MenuPanel> owner;
+    Ref<UIWindow> backWindow;
+    bool hasBackWindow = false;
+    bool isOpen = false;
+};
+
+} // namespace sitework

@@ -1,0 +1,71 @@
+/// The shader values of the world's presentation, each named once and used by id from then on: textures, the
+/// environment's fog, sky, wind and colour lookup, the highlight view, the projector, and the two global keywords.
+/// The environment makes the one table when it first sets up; every other reader uses the ids as they stand.
+#pragma once
+
+#include "engine_api/math/vector4.h"
+#include "engine_api/rendering/property_id.h"
+
+namespace sitework {
+
+class ShaderKeyword;
+
+class ShaderIds {
+public:
+    /// Names every id, in the order below, and does nothing else.
+    ShaderIds();
+
+    /// The two global keywords, from their names; until then they are absent.
+    static void CreateKeywords();
+    static ShaderKeyword* HighlightKeyword();
+    static ShaderKeyword* ReflectionKeyword();
+
+    /// The wind settings' four values and the two floats beside them.
+    static void SetGlobalWind(const Vector4& windParams, float a, float b);
+
+    /// What maps world positions onto the baked area texture of a world tile of 150 m, or onto the overview of the
+    /// whole map, which ignores the tile. Set together with `areaTextureId`.
+    static Vector4 TileTransform(bool overview, int tileX, int tileZ);
+
+    /// Metres of one world tile.
+    static constexpr float kTileSize = 150;
+    /// The overview holds 32 tiles across.
+    static constexpr float kOverviewScale = 1.0f / 32.0f;
+    static constexpr float kOverviewOffset = 0.5f;
+
+    // Values on one material or property block.
+    inline static PropertyId mainTextureId;
+    inline static PropertyId areaTextureId;
+    // Global, and also on the materials of machines and attachments.
+    inline static PropertyId reflectionCubeId;
+    // Global values.
+    inline static PropertyId globalScaleId;
+    inline static PropertyId colorLookup2DId;
+    inline static PropertyId colorLookup3DId;
+    inline static PropertyId ambientColorId;
+    inline static PropertyId windParamsId;
+    inline static PropertyId windParamAId;
+    inline static PropertyId windParamBId;
+    inline static PropertyId windStateId;
+    inline static PropertyId fogColorId;
+    inline static PropertyId fogDensityId;
+    inline static PropertyId fogDensityFarId;
+    inline static PropertyId fogInverseDistanceId;
+    inline static PropertyId skyParamsId;
+    inline static PropertyId textureArrayMatrixId;
+    inline static PropertyId highlightBlendId;
+    /// On a material, beside `areaTextureId`.
+    inline static PropertyId tileTransformId;
+    inline static PropertyId highlightRingId;
+    inline static PropertyId machinePointId;
+    inline static PropertyId viewParamsId;
+    inline static PropertyId projectorTextureId;
+    inline static PropertyId projectorMatrixAId;
+    inline static PropertyId projectorMatrixBId;
+    /// On particle materials.
+    inline static PropertyId particleParamId;
+    inline static PropertyId nightId;
+    inline static PropertyId unscaledTimeId;
+};
+
+} // namespace sitework

@@ -1,0 +1,158 @@
+#include "engine_api/canvas/canvas_group.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/canvas/widgets/slider.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
+#include "engine_api/time/time.h"
+#include "ui/loading/activity_indicator.h"
+#include "ui/loading/activity_indicator_view.h"
+#include "ui/loading/loading_screen.h"
+#include "ui/loading/loading_world.h"
+#include "ui/ui_test_support.h"
+
+#include <gmock/gmock.h>
+
+namespace sitework {
+namespace {
+
+using testing::ElementsAre;
+
+/// A world that streams for as many frames as it is told, and counts what the overlay asks of it.
+class TestWorld : public Behaviour, public ILoadingWorld {
+public:
+    bool FreezePlayerMachine() override {
+        frozen = true;
+        return true;
+    }
+    void ReleasePlayerMachine() override { frozen = false; }
+    void ForceStreamingRefresh() override {}
+    bool IsStreamingIdle() const override { return streamingFrames <= 0; }
+    bool HasPendingStreamingRequests() const override { return pending; }
+    void RefreshEnvironment() override { ++refreshes; }
+    bool SkipsStreamingWait() const override { return false; }
+
+    void Update() override { --streamingFrames; }
+
+    int streamingFrames = 0;
+    bool pending = true;
+    bool frozen = false;
+    int refreshes = 0;
+};
+
+class LoadingScreenTest : public test::UITest {
+protected:
+    LoadingScreenTest() {
+        Instantiate(Resources::LoadPrefab("ui/loading/loading_screen"));
+        RunFrames();
+        screen = LoadingScreen::Instance().Get();
+        world = &GameObject::Create("World").AddComponent<TestWorld>();
+        LoadingScreen::SetWorld(Ref<ILoadingWorld>(world));
+    }
+
+    static Routine Work(std::vector<std::string>* notes, std::string name, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            co_await NextFrame();
+        }
+        notes->push_back(name);
+    }
+
+    Action Note(std::string what) {
+        return {[this, what] { notes.push_back(what); }};
+    }
+
+    LoadingScreen* screen = nullptr;
+    TestWorld* world = nullptr;
+    std::vector<std::string> notes;
+};
+
+TEST_F(LoadingScreenTest, FadesInOnUnscaledTimeRunsTheWorkAndCallsBackBeforeFadingOut) {
+    Time::SetTimeScale(0);
+    LoadingScreen::Show(Work(&notes, "work", 3), Note("done"));
+    EXPECT_TRUE(GameFlags::IsBusy());
+    RunSeconds(0.4);
+    EXPECT_EQ(LoadingScreen::State(), LoadingState::FadingIn);
+    EXPECT_GT(screen->canvasGroup->Alpha(), 0.2f);
+    RunSeconds(0.5);
+    EXPECT_TRUE(screen->IsShown());
+    EXPECT_TRUE(ActivityIndicator::IsShown());
+    RunSeconds(3);
+    Time::SetTimeScale(1);
+    EXPECT_THAT(notes, ElementsAre("work", "done"));
+    EXPECT_EQ(LoadingScreen::State(), LoadingState::Idle);
+    EXPECT_FALSE(GameFlags::IsBusy());
+    EXPECT_FALSE(ActivityIndicator::IsShown());
+    EXPECT_FALSE(screen->canvasGroup->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(world->refreshes, 1);
+}
+
+TEST_F(LoadingScreenTest, RequestsOfOneFrameRunInOrderBeforeOneFadeOut) {
+    LoadingScreen::Show(Work(&notes, "first", 5), Note("first done"));
+    LoadingScreen::Show(Work(&notes, "second", 1), Note("second done"));
+    RunSeconds(4);
+    EXPECT_THAT(notes, ElementsAre("first", "second", "first done", "second done"));
+    EXPECT_EQ(world->refreshes, 1);
+}
+
+TEST_F(LoadingScreenTest, RequestWhileFinishingRunsTheEarlierDoneCallbacksAndShowsAtOnce) {
+    LoadingScreen::Show(Work(&notes, "first", 1), Note("first done"), {}, false, 0, true);
+    RunSeconds(0.3);
+    ASSERT_EQ(LoadingScreen::State(), LoadingState::Finishing);
+    LoadingScreen::Show(Work(&notes, "second", 1), Note("second done"));
+    EXPECT_THAT(notes, ElementsAre("first", "first done"));
+    EXPECT_EQ(screen->canvasGroup->Alpha(), 1.0f);
+    RunSeconds(4);
+    EXPECT_THAT(notes, ElementsAre("first", "first done", "second", "second done"));
+    EXPECT_FALSE(GameFlags::IsBusy());
+}
+
+TEST_F(LoadingScreenTest, DoneCallbackThatAsksForAnotherShowingRunsEveryCallbackOnce) {
+    LoadingScreen::Show(Work(&notes, "first", 1), {[this] {
+                            notes.push_back("first done");
+                            LoadingScreen::Show(Work(&notes, "again", 1), Note("again done"));
+                        }},
+                        {}, false, 0, true);
+    LoadingScreen::Show(Work(&notes, "second", 1), Note("second done"));
+    RunSeconds(6);
+    EXPECT_THAT(notes, ElementsAre("first", "second", "first done", "second done", "again", "again done"));
+    EXPECT_EQ(LoadingScreen::State(), LoadingState::Idle);
+    EXPECT_FALSE(GameFlags::IsBusy());
+}
+
+TEST_F(LoadingScreenTest, StreamingWaitShowsTheBarHoldsTheMachineAndEndsWhenTheWorldSettles) {
+    world->streamingFrames = 90; // a second longer than the pause before the wait
+    LoadingScreen::Show(Work(&notes, "work", 1), Note("done"), Note("timeout"), true, kLoadingHint, true);
+    RunSeconds(1.5);
+    EXPECT_TRUE(world->frozen);
+    EXPECT_TRUE(screen->progressBar->GetGameObject().IsActiveSelf()) << "added for the streaming wait";
+    EXPECT_TRUE(screen->hintText->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(screen->hintText->GetText().empty());
+    RunSeconds(3);
+    EXPECT_FALSE(world->frozen);
+    EXPECT_THAT(notes, ElementsAre("work", "done"));
+}
+
+TEST_F(LoadingScreenTest, StreamingThatNeverSettlesTimesOutAndStillFinishes) {
+    world->streamingFrames = 1 << 30;
+    LoadingScreen::Show(Work(&notes, "work", 1), Note("done"), Note("timeout"), true, 0, true);
+    RunSeconds(LoadingScreen::kStreamingDeadline + 3);
+    EXPECT_THAT(notes, ElementsAre("work", "timeout", "done"));
+    EXPECT_EQ(TakeWarnings().size(), 1u);
+}
+
+TEST(ActivityIndicatorPlacement, ScalesWithTheWidthAndSitsNearTheLowerLeftCorner) {
+    // A tablet of 1024 by 768 points at twice the density: 90 by 103 points, in pixels twice that.
+    const Vector2 tablet{2048, 1536};
+    EXPECT_FLOAT_EQ(ActivityIndicatorView::SizeFor(tablet).x, 180);
+    EXPECT_FLOAT_EQ(ActivityIndicatorView::SizeFor(tablet).y, 206);
+    const Vector2 corner = ActivityIndicatorView::CornerFor(tablet, false);
+    EXPECT_NEAR(corner.x, 2 * 39.936f, 1e-3f);
+    EXPECT_NEAR(corner.y, 2 * 622.08f, 1e-2f);
+    // A phone of 667 by 375 points.
+    const Vector2 phone = ActivityIndicatorView::CornerFor({1334, 750}, true);
+    EXPECT_NEAR(phone.x, 2 * 19.81f, 2e-2f);
+    EXPECT_NEAR(phone.y, 2 * 295.875f, 1e-2f);
+    EXPECT_NEAR(ActivityIndicatorView::SizeFor({1334, 750}).x, 2 * 58.62f, 1e-2f);
+}
+
+} // namespace
+} // namespace sitework

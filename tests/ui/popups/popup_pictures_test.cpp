@@ -1,0 +1,88 @@
+#include "engine/rendering/frame_capture.h"
+#include "engine/system/build_info.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
+#include "ui/loading/loading_screen.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/ui_test_support.h"
+
+namespace sitework {
+namespace {
+
+/// Draws the popups and the loading overlay at the phone and the tablet size, over a busy page, for a person to
+/// look at; each must draw without an error.
+class PopupPicturesTest : public test::UITest, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    PopupPicturesTest() {
+        settings.width = GetParam().first;
+        settings.height = GetParam().second;
+        RestartEngine();
+        LocalizationManager::LoadTexts(true);
+        host = &GameObject::Create("Interface").AddComponent<test::TestInterfaceHost>();
+        InterfaceRoot::SetHost(Ref<IInterfaceHost>(host));
+        Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+        // Something behind the popups, so that the backdrop shows.
+        Spawn(R"(
+name: Page
+RectTransform: {}
+Canvas: {referenceSize: $theme.referenceSize}
+Image: {color: $theme.color.backdrop}
+children:
+  - name: Window
+    prefab: ui/window
+    RectTransform: {anchor: Center, size: [900, 520]}
+)");
+        RunFrames(2);
+    }
+
+    void Save(std::string_view name) {
+        RunSeconds(0.6);
+        engine::SaveScreenshot(engine::build_info::BakedContentDirectory().parent_path() /
+                               fmt::format("pictures/ui/{}_{}x{}.png", name, GetParam().first, GetParam().second));
+    }
+};
+
+TEST_P(PopupPicturesTest, Confirmation) {
+    PopupManager::ShowConfirm("Sell machine",
+                              "The tipper truck goes back to the dealer for $ 18,400. Its cargo stays on the site.", {},
+                              {}, "Sell", "Keep");
+    Save("confirm");
+}
+
+TEST_P(PopupPicturesTest, Information) {
+    PopupManager::ShowInfo("The machine needs fuel before it can start the job. Drive it to the gas station.");
+    Save("info");
+}
+
+TEST_P(PopupPicturesTest, ToastAndNotice) {
+    PopupManager::ShowNotice("Deliver 3 loads of gravel to the north site");
+    PopupManager::ShowToast("Game saved");
+    Save("toast");
+}
+
+TEST_P(PopupPicturesTest, LevelUp) {
+    PopupManager::ShowLevelUp(7, false);
+    Save("level_up");
+}
+
+TEST_P(PopupPicturesTest, LoadingOverlay) {
+    Instantiate(Resources::LoadPrefab("ui/loading/loading_screen"));
+    RunFrames();
+    LoadingScreen::Show(
+        [](int frames) -> Routine {
+            for (int i = 0; i < frames; ++i) {
+                co_await NextFrame();
+            }
+        }(300),
+        {}, {}, false, kLoadingMessage | kLoadingHint | kLoadingProgressBar | kLoadingPlainBackground, true);
+    LoadingScreen::SetMessage("Loading the north site");
+    LoadingScreen::SetProgress(0.6f);
+    RunSeconds(2);
+    Save("loading");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PopupPicturesTest, testing::Values(std::pair{1136, 640}, std::pair{2048, 1536}),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
+
+} // namespace
+} // namespace sitework
