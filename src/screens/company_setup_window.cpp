@@ -76,10 +76,13 @@ char32_t CompanySetupWindow::FilterNameChar(char32_t character) {
 }
 
 SlotInfoPanel* CompanySetupWindow::Preview() const {
-    return Owner() ? Owner()->GetSlotPreview().Get() : nullptr;
+    return menuPanel ? menuPanel->GetSlotPreview().Get() : nullptr;
 }
 
 void CompanySetupWindow::Initialize() {
+    if (!menuPanel) {
+        menuPanel = GetComponentInParent<MainMenuPanel>(true);
+    }
     startButton->GetClickEvent().Add({this, &CompanySetupWindow::OnStart});
     cloudToggle->onValueChanged.Add({this, &CompanySetupWindow::SetCloudChoice});
     for (std::size_t i = 0; i < kLabelTexts.size(); ++i) {
@@ -409,13 +412,14 @@ void CompanySetupWindow::ApplyAndStart() {
         return;
     }
     SaveSlotManager::SelectSlot(slot);
-    if (Owner()) {
-        Owner()->ShowPage(MenuWindowId::Summary);
+    if (menuPanel) {
+        menuPanel->ShowPage(MenuWindowId::Summary);
     }
 }
 
 void CompanySetupWindow::DescribeFields(FieldTable<CompanySetupWindow>& fields) {
-    fields.Inherit<MenuWindow>();
+    fields.Inherit<UIWindow>();
+    fields.Add("menuPanel", &CompanySetupWindow::menuPanel);
     fields.Require("stepPanels", &CompanySetupWindow::stepPanels);
     fields.Add("stepGroups", &CompanySetupWindow::stepGroups);
     fields.Require("backButton", &CompanySetupWindow::backButton);

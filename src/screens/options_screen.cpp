@@ -14,6 +14,7 @@
 #include "engine_api/system/preferences.h"
 #include "screens/button_state.h"
 #include "screens/company_setup_window.h"
+#include "screens/main_menu_panel.h"
 #include "startup/startup_controller.h"
 #include "texts/menus.h"
 #include "ui/controls/animated_button.h"
@@ -208,6 +209,9 @@ std::span<const OptionRowSpec> OptionsScreen::Rows() {
 }
 
 void OptionsScreen::Initialize() {
+    if (!menuPanel) {
+        menuPanel = GetComponentInParent<MainMenuPanel>(true);
+    }
     backButton->GetClickEvent().Add({this, [this] { OpenBackWindow(); }});
     const Ref<Transform> parent(&rowParent->GetTransform());
     for (const OptionRowSpec& spec : Rows()) {
@@ -405,7 +409,8 @@ void OptionsScreen::ShowHelp(const OptionRowSpec& spec) {
 }
 
 void OptionsScreen::DescribeFields(FieldTable<OptionsScreen>& fields) {
-    fields.Inherit<MenuWindow>();
+    fields.Inherit<UIWindow>();
+    fields.Add("menuPanel", &OptionsScreen::menuPanel);
     fields.Require("rowParent", &OptionsScreen::rowParent);
     fields.Require("rowPrefab", &OptionsScreen::rowPrefab);
     fields.Require("backButton", &OptionsScreen::backButton);

@@ -2,7 +2,8 @@
 /// statistics, one row each. The rows are made from one table; each reads its option afresh whenever it is shown.
 #pragma once
 
-#include "screens/menu_window.h"
+#include "screens/menu_window_id.h"
+#include "ui/windows/ui_window.h"
 
 #include <cstdint>
 #include <span>
@@ -12,6 +13,7 @@
 namespace sitework {
 
 class AnimatedButton;
+class MainMenuPanel;
 class Dropdown;
 class GameObject;
 class Slider;
@@ -48,8 +50,10 @@ struct OptionRowSpec {
 /// The buttons' target for a stepped row of `count` values: one step, held at the ends.
 std::int32_t StepOption(std::int32_t value, std::int32_t count, bool up);
 
-class OptionsScreen : public MenuWindow {
+class OptionsScreen : public UIWindow {
 public:
+    /// The panel whose windows this one leads to; found above it when not set.
+    Ref<MainMenuPanel> menuPanel;
     static constexpr std::int32_t kMaxLevel = 10;
 
     /// Filled with one row per entry of the table.

@@ -6,25 +6,12 @@
 #include "engine_api/canvas/text.h"
 #include "engine_api/input/input.h"
 #include "engine_api/resources/field_table.h"
-#include "engine_api/system/engine_static.h"
 #include "engine_api/time/time.h"
 #include "ui/canvas/interface_root.h"
+#include "ui/popups/base_popup_view.h"
+#include "ui/windows/menu_panel.h"
 
 namespace sitework {
-
-namespace {
-
-struct MenuBackState {
-    Event<> back;
-};
-
-EngineStatic<MenuBackState> menuBack;
-
-} // namespace
-
-Event<>& UIManager::MenuBack() {
-    return menuBack->back;
-}
 
 void UIManager::Awake() {
     Manager<UIManager>::Awake();
@@ -67,8 +54,12 @@ void UIManager::HandleBackKey() {
     if (GameFlags::IsBusy() || GameFlags::IsLeavingGame() || GameFlags::IsCameraFocusActive()) {
         return;
     }
-    if (GameFlags::IsWindowSlotAOpen()) {
-        MenuBack().Raise();
+    if (const Ref<BasePopupView> modal = InterfaceRoot::ActiveModal()) {
+        modal->Hide();
+        return;
+    }
+    if (const Ref<MenuPanel> panel = InterfaceRoot::ActiveMenuPanel()) {
+        panel->Back();
     }
 }
 

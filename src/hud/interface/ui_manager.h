@@ -39,8 +39,6 @@ public:
         return changed;
     }
 
-    /// Raised when the back key is let go while a menu panel is open and nothing holds the interface.
-    static Event<>& MenuBack();
     /// Acts on the back key once, as in a frame in which it was let go.
     void HandleBackKey();
 
