@@ -10,6 +10,7 @@
 #include "hud/interface/ui_manager.h"
 #include "screens/slot_info_panel.h"
 #include "ui/controls/animated_button.h"
+#include "ui/loading/activity_indicator.h"
 #include "ui/windows/ui_window.h"
 
 namespace sitework {
@@ -86,6 +87,7 @@ Routine MainMenuPanel::BackdropRoutine() {
     if (startCover) {
         startCover->SetActive(false);
     }
+    ActivityIndicator::Hide();
 }
 
 void MainMenuPanel::Close(bool showHud) {
