@@ -25,6 +25,7 @@
 #include "texts/common.h"
 #include "texts/menus.h"
 #include "ui/controls/animated_button.h"
+#include "ui/popups/popup_manager.h"
 
 #include <fmt/format.h>
 
@@ -381,8 +382,15 @@ void CompanySetupWindow::OnBack() {
 }
 
 void CompanySetupWindow::OnStart() {
-    // Switching the cloud copy off for a used slot asks first once the popups can; until then it goes ahead.
-    ApplyAndStart();
+    const GameState& profile = SaveSlotManager::GetCurrentGameState();
+    if (profile.isNewGame || !profile.cloudSync || cloudChoice) {
+        ApplyAndStart();
+        return;
+    }
+    // Switching the cloud copy off for a company that has one asks first.
+    PopupManager::ShowConfirm(Localization::GetText(text::kCloudOffTitle), Localization::GetText(text::kCloudOffText),
+                              {this, &CompanySetupWindow::ApplyAndStart}, {},
+                              Localization::GetText(text::kSwitchOffCloud), Localization::GetText(text::kCancel));
 }
 
 void CompanySetupWindow::ApplyAndStart() {

@@ -16,8 +16,10 @@
 #include "screens/company_setup_window.h"
 #include "screens/main_menu_panel.h"
 #include "startup/startup_controller.h"
+#include "texts/common.h"
 #include "texts/menus.h"
 #include "ui/controls/animated_button.h"
+#include "ui/popups/popup_manager.h"
 
 #include <fmt/format.h>
 
@@ -259,12 +261,6 @@ void OptionsScreen::Populate() {
     RefreshAllRows();
     periodAtOpen = GameOptions::GetDayLength();
     periodNow = periodAtOpen;
-    if (helpTitle) {
-        helpTitle->SetText({});
-    }
-    if (helpText) {
-        helpText->SetText({});
-    }
 }
 
 void OptionsScreen::RefreshAllRows() {
@@ -390,21 +386,20 @@ void OptionsScreen::SelectLanguage(int index) {
             .GetComponent<Text>()
             ->SetText(TextOf(row.spec->titleText));
     }
-    Reload(true);
-    if (helpTitle) {
-        helpTitle->SetText(TextOf(3085));
-    }
-    if (helpText) {
-        helpText->SetText(Localization::GetText(text::kLanguageChanged));
-    }
+    PopupManager::ShowMessageById(text::kLanguageTitle, text::kLanguageChanged, {this, [this] { Reload(true); }});
 }
 
 void OptionsScreen::ShowHelp(const OptionRowSpec& spec) {
-    if (helpTitle) {
-        helpTitle->SetText(TextOf(spec.titleText));
-    }
-    if (helpText) {
-        helpText->SetText(TextOf(spec.helpText));
+    PopupManager::ShowMessageById(static_cast<TextId>(spec.titleText), static_cast<TextId>(spec.helpText));
+}
+
+void OptionsScreen::OnClosed() {
+    UIWindow::OnClosed();
+    // A new period length counts from the next period, which the player should know.
+    if (periodAtOpen != periodNow) {
+        PopupManager::ShowMessageWithButton(Localization::GetText(text::kPeriodChangedTitle),
+                                            Localization::GetText(text::kPeriodChangedText), {},
+                                            Localization::GetText(text::kOk));
     }
 }
 
@@ -414,8 +409,6 @@ void OptionsScreen::DescribeFields(FieldTable<OptionsScreen>& fields) {
     fields.Require("rowParent", &OptionsScreen::rowParent);
     fields.Require("rowPrefab", &OptionsScreen::rowPrefab);
     fields.Require("backButton", &OptionsScreen::backButton);
-    fields.Add("helpText", &OptionsScreen::helpText);
-    fields.Add("helpTitle", &OptionsScreen::helpTitle);
 }
 
 SITEWORK_COMPONENT(OptionsScreen);

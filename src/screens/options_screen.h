@@ -60,9 +60,6 @@ public:
     Ref<GameObject> rowParent;
     Ref<GameObject> rowPrefab;
     Ref<AnimatedButton> backButton;
-    /// Shows the help of the row whose help button was pressed.
-    Ref<Text> helpText;
-    Ref<Text> helpTitle;
 
     /// The rows, in the order shown.
     static std::span<const OptionRowSpec> Rows();
@@ -75,6 +72,7 @@ public:
 protected:
     void Initialize() override;
     void Populate() override;
+    void OnClosed() override;
 
 private:
     struct RowView {
