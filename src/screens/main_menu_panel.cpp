@@ -84,6 +84,9 @@ Routine MainMenuPanel::BackdropRoutine() {
     }
     Open(0);
     ShowPage(firstWindow);
+    if (!startCover && UIManager::Instance()) {
+        startCover = UIManager::Instance()->GetStartCover();
+    }
     if (startCover) {
         startCover->SetActive(false);
     }
