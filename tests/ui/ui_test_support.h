@@ -22,6 +22,7 @@ namespace sitework::test {
 class TestInterfaceHost : public Manager<TestInterfaceHost>, public IInterfaceHost, public IUISoundPlayer {
 public:
     Ref<IUpdateChannel> GetUpdateChannel() override { return Ref<IUpdateChannel>(this); }
+    Ref<ILateUpdateChannel> GetLateUpdateChannel() override { return Ref<ILateUpdateChannel>(this); }
     std::shared_ptr<Sprite> GetSprite(int) override { return nullptr; }
     bool SetGamePaused(bool value) override {
         const bool changed = paused != value;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <stdexcept>
 
 namespace sitework {
 namespace {
@@ -167,7 +168,10 @@ void AudioManager::PlayUISound(std::int32_t id) {
 }
 
 Ref<AudioSource> AudioManager::GetPooledSource(Ref<Transform> parent, const Vector3& position) {
-    return sourcePool.value().GetSource(parent, position);
+    if (!sourcePool) {
+        throw std::logic_error("a pooled sound source is asked for before the audio manager is set up");
+    }
+    return sourcePool->GetSource(parent, position);
 }
 
 void AudioManager::ReleasePooledSource(Ref<AudioSource> source) {

@@ -45,6 +45,11 @@ protected:
     void SetState(GestureState next);
     bool IsActive() const { return state == GestureState::Began || state == GestureState::Changed; }
     bool IsOver() const;
+    /// For input that comes without touches, such as the mouse wheel.
+    void PlaceAt(Vector2 position) {
+        previousScreenPosition = position;
+        screenPosition = position;
+    }
 
 private:
     Vector2 Centre() const;

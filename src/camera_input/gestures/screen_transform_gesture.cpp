@@ -1,10 +1,28 @@
 #include "camera_input/gestures/screen_transform_gesture.h"
 
+#include "camera_input/gestures/standard_input_source.h"
+#include "engine_api/input/input.h"
 #include "engine_api/resources/field_table.h"
 
 #include <cmath>
 
 namespace sitework {
+
+void ScreenTransformGesture::Update() {
+    if (NumTouches() > 0 || Input::MouseScrollDelta().y == 0 ||
+        !StandardInputSource::IsPointerFreeOfUi(Input::MousePosition())) {
+        return;
+    }
+    // The wheel over the interface scrolls the interface; over the world it zooms.
+    wheelPinch = true;
+    PlaceAt(Input::MousePosition());
+    deltaScale = Input::PinchScale();
+    transformStarted.Raise();
+    transformed.Raise();
+    transformCompleted.Raise();
+    wheelPinch = false;
+    deltaScale = 1;
+}
 
 void ScreenTransformGesture::TouchMoved(const GestureTouch& touch) {
     deltaScale = 1;

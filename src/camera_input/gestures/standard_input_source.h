@@ -19,6 +19,7 @@ public:
     using PointerTest = std::function<bool(Vector2 position)>;
     /// The player input answers; until it is there, a press or a finger is an error.
     static void SetPointerTest(PointerTest test);
+    static bool IsPointerFreeOfUi(Vector2 position);
 
     /// Live touches made by the fingers.
     int TouchCount() const { return touchCount; }
@@ -39,7 +40,6 @@ private:
     void UpdateFingers();
     void UpdateFinger(const Touch& finger);
 
-    static bool IsPointerFreeOfUi(Vector2 position);
     int Begin(Vector2 position);
     void End(int touchId);
     void Cancel(int touchId);

@@ -118,7 +118,7 @@ void StagePair(std::string_view mission, std::string_view number, std::string_vi
 
 } // namespace
 
-bool AnalyticsEvents::IsEnabled() {
+bool AnalyticsEvents::Enabled() {
     return state->enabled;
 }
 
@@ -139,34 +139,34 @@ IAnalyticsSink& AnalyticsEvents::Sink() {
 }
 
 void AnalyticsEvents::MissionEventPair(std::string_view missionName) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         MissionPair(missionName, kStartWord, 0);
     }
 }
 
 void AnalyticsEvents::MissionEventPairValue(std::string_view missionName, int outcome, float value) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         MissionPair(missionName, MissionOutcome(outcome), value);
     }
 }
 
 void AnalyticsEvents::MissionPathEvent(std::string_view missionName, std::string_view stageNumber,
                                        std::string_view stageName) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         StagePair(missionName, stageNumber, stageName, kStartWord, 0);
     }
 }
 
 void AnalyticsEvents::MissionPathEventValue(std::string_view missionName, std::string_view stageNumber,
                                             std::string_view stageName, float value) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         StagePair(missionName, stageNumber, stageName, kStageEndWord, value);
     }
 }
 
 void AnalyticsEvents::MissionStageEnded(std::string_view missionName, std::string_view stageNumber,
                                         std::string_view stageName, int outcome, float money, float value) {
-    if (!IsEnabled()) {
+    if (!Enabled()) {
         return;
     }
     StagePair(missionName, stageNumber, stageName, StageOutcome(outcome), value);
@@ -177,20 +177,20 @@ void AnalyticsEvents::MissionStageEnded(std::string_view missionName, std::strin
 }
 
 void AnalyticsEvents::MissionMoneyReward(std::string_view missionName, float money) {
-    if (IsEnabled() && money > 0) {
+    if (Enabled() && money > 0) {
         Resource(AnalyticsFlow::Source, kMoney, kRewardItem, missionName, money);
         Design(Join(kMoneyRewardPrefix, missionName), money);
     }
 }
 
 void AnalyticsEvents::MissionExperienceReward(std::string_view missionName, float experience) {
-    if (IsEnabled() && experience > 0) {
+    if (Enabled() && experience > 0) {
         Design(Join(kExperienceRewardPrefix, missionName), experience);
     }
 }
 
 void AnalyticsEvents::RunningCostStatement(std::string_view expansionStage, float costs, float money) {
-    if (!IsEnabled()) {
+    if (!Enabled()) {
         return;
     }
     Design(kStatementPrefixA, costs);
@@ -200,19 +200,19 @@ void AnalyticsEvents::RunningCostStatement(std::string_view expansionStage, floa
 }
 
 void AnalyticsEvents::RunningCostShortfall(float value) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         Design(kShortfallId, value);
     }
 }
 
 void AnalyticsEvents::MoneySpent(float amount) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         Design(kMoneySpentId, amount);
     }
 }
 
 void AnalyticsEvents::MachineBought(std::string_view machineType, float price, float playTime, float fleetCount) {
-    if (!IsEnabled()) {
+    if (!Enabled()) {
         return;
     }
     Design(Join(kMachineBoughtPrefix, machineType), playTime);
@@ -223,7 +223,7 @@ void AnalyticsEvents::MachineBought(std::string_view machineType, float price, f
 }
 
 void AnalyticsEvents::MachineSold(std::string_view machineType, float amount, float usage) {
-    if (!IsEnabled()) {
+    if (!Enabled()) {
         return;
     }
     Design(Join(kMachineSoldPrefix, machineType), usage);
@@ -233,14 +233,14 @@ void AnalyticsEvents::MachineSold(std::string_view machineType, float amount, fl
 }
 
 void AnalyticsEvents::MachineAcquired(std::string_view machineType, float playTime, float count) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         Design(Join(kMachineAcquiredPrefix, machineType), playTime);
         Design(kAcquiredCountId, count);
     }
 }
 
 void AnalyticsEvents::MachineRemoved(std::string_view machineType, float amount, float usage) {
-    if (!IsEnabled()) {
+    if (!Enabled()) {
         return;
     }
     Design(Join(kMachineRemovedPrefix, machineType), usage);
@@ -250,55 +250,55 @@ void AnalyticsEvents::MachineRemoved(std::string_view machineType, float amount,
 }
 
 void AnalyticsEvents::FleetEvent(std::string_view machineType) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         Design(Join(kFleetEventPrefix, machineType));
     }
 }
 
 void AnalyticsEvents::MachineRequested(std::string_view machineType) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         Design(Join(kMachineRequestedPrefix, machineType));
     }
 }
 
 void AnalyticsEvents::MachineEvent(std::string_view machineType) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         Design(Join(kMachineEventPrefix, machineType));
     }
 }
 
 void AnalyticsEvents::DialogEvent(std::string_view machineType) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         Design(Join(kDialogEventPrefix, machineType));
     }
 }
 
 void AnalyticsEvents::ShowroomPurchase(std::string_view machineType, float value) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         Design(Join(kShowroomPrefix, machineType), value);
     }
 }
 
 void AnalyticsEvents::MachineUsage1(std::string_view machineType, float value) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         Design(Join(kUsage1Prefix, machineType), value);
     }
 }
 
 void AnalyticsEvents::MachineUsage2(std::string_view machineType, float value) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         Design(Join(kUsage2Prefix, machineType), value);
     }
 }
 
 void AnalyticsEvents::MachineUsage3(std::string_view machineType, float value) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         Design(Join(kUsage3Prefix, machineType), value);
     }
 }
 
 void AnalyticsEvents::LevelUp(std::int32_t level, std::int32_t perkPoints, float playTime) {
-    if (!IsEnabled()) {
+    if (!Enabled()) {
         return;
     }
     Design(Join(kLevelUpPrefix, fmt::format("{}", level)), playTime);
@@ -308,13 +308,13 @@ void AnalyticsEvents::LevelUp(std::int32_t level, std::int32_t perkPoints, float
 }
 
 void AnalyticsEvents::BonusLevelUp(std::int32_t bonusLevel, float playTime) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         Design(Join(kBonusLevelPrefix, fmt::format("{}", bonusLevel)), playTime);
     }
 }
 
 void AnalyticsEvents::PerkPointSpent(std::string_view key, std::int32_t value, std::int32_t perkPoints) {
-    if (!IsEnabled()) {
+    if (!Enabled()) {
         return;
     }
     Design(Join(kPerkPrefix, key), static_cast<float>(value));
@@ -324,61 +324,61 @@ void AnalyticsEvents::PerkPointSpent(std::string_view key, std::int32_t value, s
 }
 
 void AnalyticsEvents::AchievementProgress(std::string_view key, float value) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         Design(Join(kAchievementPrefix, key), value);
     }
 }
 
 void AnalyticsEvents::SitePurchased(std::string_view key, float value) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         Design(Join(kSitePurchasedPrefix, key), value);
     }
 }
 
 void AnalyticsEvents::SiteSold(std::string_view key, float value) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         Design(Join(kSiteSoldPrefix, key), value);
     }
 }
 
 void AnalyticsEvents::ProfileSetupChoice(std::string_view key) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         Design(Join(kSetupPrefix, key));
     }
 }
 
 void AnalyticsEvents::CollectibleFound(std::string_view key, float value) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         Design(Join(kCollectiblePrefix, kCollectibleWord, kSeparatorOne, key), value);
     }
 }
 
 void AnalyticsEvents::CargoOrdered(std::string_view key, float value) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         Design(Join(kCargoOrderedPrefix, key), value);
     }
 }
 
 void AnalyticsEvents::CompanyValueItem(std::string_view recordName) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         Design(Join(kCompanyValuePrefix, recordName), 1);
     }
 }
 
 void AnalyticsEvents::TrafficEvent() {
-    if (IsEnabled()) {
+    if (Enabled()) {
         Design(kTrafficFineId, 1);
     }
 }
 
 void AnalyticsEvents::CargoFine(float value) {
-    if (IsEnabled()) {
+    if (Enabled()) {
         Design(kCargoFineId, value);
     }
 }
 
 void AnalyticsEvents::FineIssued() {
-    if (IsEnabled()) {
+    if (Enabled()) {
         Design(kFineId, 1);
     }
 }

@@ -15,7 +15,7 @@ namespace sitework {
 class AnalyticsEvents {
 public:
     /// True from the start; the start-up sets it from the stored consent.
-    static bool IsEnabled();
+    static bool Enabled();
     static void SetEnabled(bool enabled);
 
     /// Until one is set, events go to the local file of the data folder.

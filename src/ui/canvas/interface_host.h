@@ -3,6 +3,7 @@
 /// what a modal popup covers.
 #pragma once
 
+#include "foundation/core/late_update_channel.h"
 #include "foundation/core/update_channel.h"
 
 #include <memory>
@@ -15,6 +16,8 @@ class IInterfaceHost {
 public:
     /// The channel that steps the interface; it keeps running while the game is paused.
     virtual Ref<IUpdateChannel> GetUpdateChannel() = 0;
+    /// The late channel, after every update; without one, widgets that need it do that work in their update.
+    virtual Ref<ILateUpdateChannel> GetLateUpdateChannel() { return {}; }
     /// An icon of the interface's sprite table by number; none for an unknown number.
     virtual std::shared_ptr<Sprite> GetSprite(int id) = 0;
     /// Pauses or resumes the game; true only when this call changed the pause.

@@ -25,6 +25,10 @@ Ref<IUpdateChannel> InterfaceRoot::UpdateChannel() {
     return state->host ? state->host->GetUpdateChannel() : Ref<IUpdateChannel>();
 }
 
+Ref<ILateUpdateChannel> InterfaceRoot::LateUpdateChannel() {
+    return state->host ? state->host->GetLateUpdateChannel() : Ref<ILateUpdateChannel>();
+}
+
 std::shared_ptr<Sprite> InterfaceRoot::GetSprite(int id) {
     return state->host ? state->host->GetSprite(id) : nullptr;
 }

@@ -19,6 +19,7 @@ public:
 
     /// The host's per-frame channel; none without a host.
     static Ref<IUpdateChannel> UpdateChannel();
+    static Ref<ILateUpdateChannel> LateUpdateChannel();
     static std::shared_ptr<Sprite> GetSprite(int id);
     /// True only when this call paused the game.
     static bool SetGamePaused(bool paused);

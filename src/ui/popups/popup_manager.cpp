@@ -63,7 +63,7 @@ PopupManager* PopupManager::Get() {
 }
 
 void PopupManager::Awake() {
-    ManagedBehaviour::Awake();
+    ScaledCanvasBehaviour::Awake();
     *instance = this;
     if ((AppConfig::IsSmallScreen() || AppConfig::IsWideScreen()) && alternateChecklistView) {
         checklistView = alternateChecklistView;
@@ -394,7 +394,8 @@ void PopupManager::SetModalBackdrop(bool shown) {
 }
 
 void PopupManager::AddPendingView(Ref<BasePopupView> view) {
-    PopupManager* manager = Get();
+    // A view on its own, without a manager, simply waits for its next request.
+    PopupManager* manager = instance->Get();
     if (manager &&
         std::find(manager->pendingViews.begin(), manager->pendingViews.end(), view) == manager->pendingViews.end()) {
         manager->pendingViews.push_back(view);
@@ -450,7 +451,7 @@ void PopupManager::CloseAllViews() {
 }
 
 void PopupManager::DescribeFields(FieldTable<PopupManager>& fields) {
-    fields.Inherit<ManagedBehaviour>();
+    fields.Inherit<ScaledCanvasBehaviour>();
     fields.Add("rootRect", &PopupManager::rootRect);
     fields.Add("modalBackdrop", &PopupManager::modalBackdrop);
     fields.Require("toastView", &PopupManager::toastView);

@@ -10,7 +10,7 @@
 #include "engine_api/coroutines/routine.h"
 #include "engine_api/objects/delegate.h"
 #include "engine_api/objects/subscription.h"
-#include "foundation/core/managed_behaviour.h"
+#include "ui/canvas/scaled_canvas_behaviour.h"
 #include "ui/popups/checklist_data.h"
 
 #include <memory>
@@ -33,7 +33,7 @@ class Texture2D;
 class ToastView;
 enum class GameFlag : std::int32_t;
 
-class PopupManager : public ManagedBehaviour {
+class PopupManager : public ScaledCanvasBehaviour {
 public:
     static constexpr float kToastSeconds = 3.0f;
     /// Between the two lines of a double text input.

@@ -27,6 +27,16 @@ public:
     }
 
     void ClearQueue() override { queue.clear(); }
+    /// The close of the shown record, when there is one.
+    void CloseIfOpen(bool keep) { Close(keep); }
+    void StartShowRoutine() { TryShowNext(); }
+    /// Drops the shown record, running its callback.
+    void Dismiss() { DoClose(false); }
+    /// As `Dismiss`, then whether a record is on screen again.
+    bool DismissAndQuery() {
+        DoClose(false);
+        return IsOpen();
+    }
     const std::vector<Record>& Queue() const { return queue; }
 
 protected:

@@ -168,5 +168,41 @@ TEST_F(AudioManagerTest, AHandleHoldsASourceOnlyWhileKeptAudible) {
     EXPECT_FALSE(source->GetGameObject().IsActiveSelf());
 }
 
+TEST_F(AudioManagerTest, AHandleKeepsItsPlaceForTheSameClipAndJumpsForAnother) {
+    GameObject& loader = GameObject::Create("Loader");
+    const Ref<AudioSourceHandle> handle = &loader.AddComponent<AudioSourceHandle>();
+    handle->Init();
+    handle->SetClip(Resources::Load<AudioClip>("audio/music/title"));
+    handle->Refresh();
+    RunFrames(5);
+    handle->Refresh();
+    const int playedTo = handle->Source()->TimeSamples();
+    handle->SetClip(handle->GetClip());
+    EXPECT_EQ(handle->Source()->TimeSamples(), playedTo);
+    EXPECT_TRUE(handle->Source()->IsPlaying());
+
+    handle->SetClip(Resources::Load<AudioClip>("audio/music/menu"));
+    handle->Refresh();
+    EXPECT_TRUE(handle->Source()->IsPlaying());
+    EXPECT_EQ(handle->Source()->Clip(), handle->GetClip());
+
+    // Out of range is told, and used all the same.
+    handle->SetPitch(12);
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_EQ(handle->Source()->settings.pitch, 12);
+}
+
+class BareAudioManagerTest : public test::EngineTest {};
+
+TEST_F(BareAudioManagerTest, WithoutItsPartsItSaysSoOnceAndStaysSilent) {
+    const Ref<AudioManager> manager = &GameObject::Create("Audio").AddComponent<AudioManager>();
+    RunFrames(3);
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_FALSE(manager->IsReady());
+    PlayUISound(UISoundId::Click);
+    manager->SetEffectsVolume(3);
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
 } // namespace
 } // namespace sitework

@@ -147,6 +147,18 @@ TEST_F(GesturesTest, DragsAndPinchesReportTheirDeltas) {
     EXPECT_EQ(Take(), (Heard{"moved 5 0 x1.10"}));
 }
 
+TEST_F(GesturesTest, TheWheelPinchesOverTheWorldOnly) {
+    transform->transformed.Add([this] { heard.push_back(fmt::format("fingers {}", transform->FingerCount())); });
+    Mouse({400, 300});
+    engine::QueueInput(engine::WheelEvent{{0, 1}});
+    RunFrames();
+    EXPECT_EQ(Take(), (Heard{"started", "moved 0 0 x1.10", "fingers 2", "completed"}));
+    Mouse({50, 300});
+    engine::QueueInput(engine::WheelEvent{{0, -1}});
+    RunFrames();
+    EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(GesturesTest, ALongPressToldAsItIsHeld) {
     struct Case {
         double liftAfter;

@@ -1,0 +1,65 @@
+#include "ui/controls/animated_toggle.h"
+
+#include "engine_api/canvas/rect_transform.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/resources/field_table.h"
+#include "ui/animation/ui_state_animator.h"
+#include "ui/sound/ui_sound_player.h"
+
+namespace sitework {
+
+Event<bool>& AnimatedToggle::GetValueChangedEvent() {
+    EnableEvents(1);
+    return onValueChanged;
+}
+
+bool AnimatedToggle::EnableEvents(std::int32_t mask) {
+    eventFlags |= mask;
+    if (eventsInitialized) {
+        return false;
+    }
+    if (!rectTransform) {
+        rectTransform = GetComponent<RectTransform>();
+    }
+    if (animator) {
+        animator->Initialize();
+        onValueChanged.Add({this, &AnimatedToggle::UpdateState});
+    }
+    eventsInitialized = true;
+    return true;
+}
+
+void AnimatedToggle::SetVisible(bool visible) {
+    GetGameObject().SetActive(visible);
+}
+
+void AnimatedToggle::UpdateState(bool on) {
+    animator->SetState(on ? UIState::Active : UIState::Normal, !GetGameObject().IsActiveInHierarchy());
+}
+
+void AnimatedToggle::SetEnabled(bool enabled, bool keepComponentEnabled) {
+    if (!eventsInitialized) {
+        EnableEvents(0);
+    }
+    Component::SetEnabled(enabled || keepComponentEnabled);
+    if (animator) {
+        animator->SetInteractable(enabled);
+    }
+}
+
+void AnimatedToggle::OnPointerClick(PointerEventData& event) {
+    Toggle::OnPointerClick(event);
+    PlayUISound(clickSoundId);
+}
+
+void AnimatedToggle::DescribeFields(FieldTable<AnimatedToggle>& fields) {
+    fields.Inherit<Toggle>();
+    fields.Add("rectTransform", &AnimatedToggle::rectTransform);
+    fields.Add("animator", &AnimatedToggle::animator);
+    fields.Add("clickSoundId", &AnimatedToggle::clickSoundId);
+    fields.Add("eventFlags", &AnimatedToggle::eventFlags);
+}
+
+SITEWORK_COMPONENT(AnimatedToggle);
+
+} // namespace sitework

@@ -1,0 +1,70 @@
+#include "engine_api/canvas/canvas_group.h"
+#include "engine_api/canvas/rect_transform.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/time/time.h"
+#include "ui/controls/animated_button.h"
+#include "ui/ui_test_support.h"
+#include "ui/widgets/list_row.h"
+#include "ui/widgets/sliding_panel.h"
+
+#include <gmock/gmock.h>
+
+namespace sitework {
+namespace {
+
+using testing::ElementsAre;
+
+class WidgetsTest : public test::UITest {};
+
+TEST_F(WidgetsTest, ListRowFillsItsColumnsAndToleratesAMissingButton) {
+    GameObject& canvas = SpawnCanvas(R"(
+  - name: Row
+    RectTransform: {size: [600, 56]}
+    Image: {}
+    ListRow: {label: Name, columnLabels: [A, B], background: .}
+    children:
+      - {name: Name, RectTransform: {}, Text: {}}
+      - {name: A, RectTransform: {}, Text: {text: keep}}
+      - {name: B, RectTransform: {}, Text: {text: keep}}
+)");
+    auto& row = *Find(canvas, "Row").GetComponent<ListRow>();
+    const std::vector<std::string> columns{"12 t"};
+    row.SetTexts("Tipper", columns);
+    EXPECT_EQ(row.label->GetText(), "Tipper");
+    EXPECT_EQ(row.columnLabels[0]->GetText(), "12 t");
+    EXPECT_EQ(row.columnLabels[1]->GetText(), "keep");
+    row.AddClickListener({[] {}});
+    row.RemoveAllClickListeners();
+}
+
+TEST_F(WidgetsTest, SlidingPanelSlidesWhilePausedAndReversesWithoutAJump) {
+    GameObject& canvas = SpawnCanvas(R"(
+  - name: Drawer
+    RectTransform: {anchor: Center, size: [200, 100]}
+    SlidingPanel: {openOffsetX: -1, content: Content, slideDuration: 0.5, openRotation: [0, 0, 180],
+                   indicator: Arrow}
+    children:
+      - {name: Content, RectTransform: {}, CanvasGroup: {alpha: 0}, Image: {}, AnimatedButton: {}}
+      - {name: Arrow, RectTransform: {size: 20}}
+)");
+    auto& drawer = *Find(canvas, "Drawer").GetComponent<SlidingPanel>();
+    auto& rect = RectTransform::Of(Find(canvas, "Drawer"));
+    drawer.Init();
+    Time::SetTimeScale(0);
+    drawer.Open();
+    RunSeconds(0.7);
+    Time::SetTimeScale(1);
+    EXPECT_EQ(drawer.State(), SlideState::Open);
+    EXPECT_FLOAT_EQ(rect.AnchoredPosition().x, -200);
+    drawer.Close();
+    RunSeconds(0.25);
+    const float midway = rect.AnchoredPosition().x;
+    drawer.Open();
+    RunFrames();
+    EXPECT_NEAR(rect.AnchoredPosition().x, midway, 20.0f);
+    RunSeconds(0.7);
+    EXPECT_FLOAT_EQ(rect.AnchoredPosition().x, -200);
+}
+
+} // namespace
+} // namespace sitework
