@@ -36,6 +36,8 @@ public:
     static constexpr float kPhoneDiagonalInches = 6.0f;
     /// Shaders given a material between two frames; each batch ends with one warm-up of all.
     static constexpr std::size_t kWarmupBatch = 5;
+    /// The image of a progress bar that fills with the load.
+    static constexpr std::string_view kProgressFill = "Fill";
 
     Ref<GameObject> tabletLayout;
     Ref<GameObject> phoneLayout;
@@ -88,6 +90,8 @@ private:
     Routine StartupLoadRoutine();
     /// Consent from the preference store; no stored value means consent.
     static void ApplyAnalyticsConsent();
+    /// The start screen's bar follows the main scene's load.
+    void ShowProgress(float share);
 
     int warmedShaders = 0;
 };
