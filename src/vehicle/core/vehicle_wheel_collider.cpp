@@ -37,6 +37,11 @@ QueryFilter WheelRayFilter() {
 /// The nearest solid hit along the ray that is not the wheel's own vehicle.
 std::optional<RaycastHit> CastWheelRay(const Vector3& origin, const Vector3& direction, float length,
                                        const Rigidbody* own) {
+    // The nearest hit is nearly always the ground; only when it is the vehicle itself are all hits searched.
+    std::optional<RaycastHit> first = Physics::Raycast({origin, direction}, length, WheelRayFilter());
+    if (!first || !own || !first->collider || first->collider->AttachedRigidbody().Get() != own) {
+        return first;
+    }
     std::array<RaycastHit, 8> buffer;
     std::optional<RaycastHit> nearest;
     for (const RaycastHit& hit : Physics::RaycastNonAlloc({origin, direction}, buffer, length, WheelRayFilter())) {
