@@ -4,7 +4,6 @@
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
 #include "engine_api/canvas/rect_transform.h"
-#include "engine_api/canvas/rect_transform_utility.h"
 #include "engine_api/canvas/sprite.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/math/random.h"
@@ -365,11 +364,16 @@ void PopupManager::OpenContextMenuAt(Vector2 screenPoint) {
     if (!manager || !manager->contextMenu || !manager->rootRect) {
         return;
     }
-    // The popups draw over the screen with no camera of their own.
-    Vector2 local;
-    if (RectTransformUtility::ScreenPointToLocalPointInRectangle(*manager->rootRect, screenPoint, {}, local)) {
-        manager->contextMenu->OpenAtScreenPosition(local);
+    // The popups draw over the screen with no camera of their own: a screen point is a share of the root's
+    // rectangle, measured in canvas units from its lower left corner, where the menu is anchored.
+    const auto corners = manager->rootRect->WorldCorners();
+    const Vector2 span{corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+    if (span.x <= 0.0f || span.y <= 0.0f) {
+        return;
     }
+    const Vector2 size = manager->rootRect->Size();
+    manager->contextMenu->OpenAtScreenPosition(
+        {(screenPoint.x - corners[0].x) / span.x * size.x, (screenPoint.y - corners[0].y) / span.y * size.y});
 }
 
 void PopupManager::CloseContextMenu() {
