@@ -3,6 +3,7 @@
 #include "data/config/app_config.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
+#include "engine_api/canvas/image.h"
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/sprite.h"
 #include "engine_api/canvas/text.h"
@@ -10,6 +11,7 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/resources/resources.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "engine_api/system/preferences.h"
@@ -382,6 +384,24 @@ void PopupManager::CloseContextMenu() {
     }
 }
 
+void PopupManager::ShowScreenshotOverlay(bool show) {
+    PopupManager* manager = Get();
+    if (!manager || !manager->screenshotOverlay) {
+        return;
+    }
+    Image& overlay = *manager->screenshotOverlay;
+    if (show) {
+        overlay.GetGameObject().SetActive(true);
+        overlay.SetSprite(Resources::Load<Sprite>(kScreenshotOverlaySprite));
+    } else {
+        if (const std::shared_ptr<Sprite> sprite = overlay.GetSprite()) {
+            Resources::UnloadAsset(sprite);
+        }
+        overlay.SetSprite(nullptr);
+        overlay.GetGameObject().SetActive(false);
+    }
+}
+
 // Selection windows.
 
 bool PopupManager::IsDialogOpen() {
@@ -500,6 +520,7 @@ void PopupManager::DescribeFields(FieldTable<PopupManager>& fields) {
     fields.Add("imageView", &PopupManager::imageView);
     fields.Add("versionLabel", &PopupManager::versionLabel);
     fields.Add("contextMenu", &PopupManager::contextMenu);
+    fields.Add("screenshotOverlay", &PopupManager::screenshotOverlay);
 }
 
 SITEWORK_COMPONENT(PopupManager);
