@@ -11,6 +11,8 @@
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/layer_mask.h"
 #include "engine_api/physics/rigidbody.h"
+#include "engine_api/rendering/material_property_block.h"
+#include "engine_api/rendering/shader.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
@@ -100,6 +102,9 @@ constexpr float kCountdownStep = 1.0f;
 
 // Notices: kind, style and seconds.
 constexpr int kSoundStyle = 1;
+
+// The controlled machine's body height, for the shaders that fade what lies above it.
+const PropertyId kMachineHeightProperty("machineHeight");
 
 // Ground levelling under a machine that comes into play: metres below the machine's origin.
 constexpr float kFlattenDepth = -0.02f;
@@ -360,6 +365,7 @@ void Machine::Tick() {
     TickParts(updateParts, &MachineComponent::OnMachineUpdate);
     UpdateOdometer();
     position = GetPosition();
+    Shader::Globals().SetFloat(kMachineHeightProperty, position.y);
 }
 
 void Machine::LateTick() {
