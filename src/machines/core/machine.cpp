@@ -11,7 +11,9 @@
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/layer_mask.h"
 #include "engine_api/physics/rigidbody.h"
+#include "engine_api/rendering/material.h"
 #include "engine_api/rendering/material_property_block.h"
+#include "engine_api/rendering/renderer.h"
 #include "engine_api/rendering/shader.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
@@ -105,6 +107,10 @@ constexpr int kSoundStyle = 1;
 
 // The controlled machine's body height, for the shaders that fade what lies above it.
 const PropertyId kMachineHeightProperty("machineHeight");
+// What the machines' paint reflects, and the world's area textures with the transform of their first cell.
+const PropertyId kEnvironmentTextureProperty("environmentTexture");
+const PropertyId kWorldTextureProperty("worldAreaTexture");
+const PropertyId kTileTransformProperty("worldTileTransform");
 
 // Ground levelling under a machine that comes into play: metres below the machine's origin.
 constexpr float kFlattenDepth = -0.02f;
@@ -166,6 +172,13 @@ void Machine::Setup(MachineSaveRecord* saveRecord) {
         Log::Error(GetGameObject(), "The machine has no machine kind");
     }
     Initialize();
+    for (const Ref<Renderer>& renderer : GetComponentsInChildren<Renderer>()) {
+        for (const std::shared_ptr<Material>& material : renderer->SharedMaterials()) {
+            if (material && std::find(materialSet.begin(), materialSet.end(), material) == materialSet.end()) {
+                materialSet.push_back(material);
+            }
+        }
+    }
     if (saveRecord) {
         LoadFromRecord(saveRecord);
     } else {
@@ -177,6 +190,29 @@ void Machine::Setup(MachineSaveRecord* saveRecord) {
         stats.used = (fleet && fleet->IsPresetMachine(record->id)) || record->state == MachineRecord::kInUse;
     }
     Deactivate();
+    StartEnvironmentTexture();
+}
+
+void Machine::StartEnvironmentTexture() {
+    if (const Ref<IMachineWorld> world = MachineServices::Get().world) {
+        StartCoroutine(ApplyEnvironmentTexture(world->GetEnvironmentTexture()));
+    }
+}
+
+Routine Machine::ApplyEnvironmentTexture(std::shared_ptr<Texture> texture) {
+    // Two frames on, when the machine's renderers have settled.
+    co_await EndOfFrame();
+    co_await EndOfFrame();
+    for (const std::shared_ptr<Material>& material : materialSet) {
+        material->SetTexture(kEnvironmentTextureProperty, texture);
+    }
+}
+
+void Machine::ApplyEnvironmentLook(const std::shared_ptr<Texture>& worldTexture, const Vector4& tileTransform) {
+    for (const std::shared_ptr<Material>& material : materialSet) {
+        material->SetTexture(kWorldTextureProperty, worldTexture);
+        material->SetVector(kTileTransformProperty, tileTransform);
+    }
 }
 
 void Machine::Initialize() {
@@ -1222,6 +1258,7 @@ void Machine::Activate() {
         orderHandlerAdded = true;
     }
     NotifyPerksChanged();
+    StartEnvironmentTexture();
     record->SetTimeSinceControlled(0.0f);
 }
 
