@@ -1,7 +1,11 @@
+#include "data/localization/localization.h"
 #include "engine_api/physics/rigidbody.h"
+#include "machines/core/carrier_handle.h"
 #include "machines/core/coupling_machine.h"
+#include "machines/core/i_carrier_attachment.h"
 #include "machines/core/i_coupling_point.h"
 #include "machines/machine_fixture.h"
+#include "texts/machines.h"
 
 namespace sitework::test {
 namespace {
@@ -20,6 +24,19 @@ public:
     static void DescribeFields(FieldTable<TestHitch>&) {}
 };
 SITEWORK_COMPONENT(TestHitch);
+
+/// Follows whatever carrier it is linked to.
+class TestCarrierLink final : public MachineComponent, public ICarrierAttachment {
+public:
+    Ref<CarrierHandle> handle;
+
+    void LinkTo(Ref<CarrierHandle> carrier) override { handle = carrier; }
+    void Unlink() override { handle = nullptr; }
+    Ref<CarrierHandle> LinkedHandle() const override { return handle; }
+
+    static void DescribeFields(FieldTable<TestCarrierLink>& fields) { fields.Inherit<MachineComponent>(); }
+};
+SITEWORK_MACHINE_PART(TestCarrierLink);
 
 constexpr std::string_view kNestedBodies = R"(name: Crane
 InertiaTunedMachine: {machineKind: 1, mainPart: Base, record: {id: 3}}
@@ -128,6 +145,47 @@ children:
     truck.SetCarried(true);
     truck.SetCarried(false);
     EXPECT_EQ(truck.GetCouplingFlags(), Machine::kFree); // exactly 1, whatever was set before
+}
+
+TEST_F(MachineTest, AParkedMachineStaysIdleAndCannotBeMovedUntilItLeavesItsBay) {
+    Machine& truck = SpawnMachine(kTestTruck);
+    GameObject& bay = GameObject::Create("Bay");
+    truck.Activate();
+    truck.GetBody()->SetKinematic(true);
+    truck.SetState(Machine::kWorking);
+    truck.Park(bay.GetTransform());
+    EXPECT_TRUE(truck.IsParked());
+    EXPECT_EQ(truck.GetState(), Machine::kIdle);
+    EXPECT_TRUE(truck.GetRecord()->IsCarried());
+    EXPECT_FALSE(truck.CanMove());
+    EXPECT_EQ(hud->toasts.back(), Localization::GetText(text::kMachineParked));
+
+    truck.Unpark(); // back to the working state it was in
+    EXPECT_FALSE(truck.IsParked());
+    EXPECT_EQ(truck.GetState(), Machine::kWorking);
+    EXPECT_FALSE(truck.GetRecord()->IsCarried());
+}
+
+TEST_F(MachineTest, LeavingACarrierSetsDownTheMachineItCarries) {
+    Machine& carrier = SpawnMachine(kTestTruck);
+    Machine& loader = SpawnMachine(R"(name: Loader
+prefab: machines/flatbed_truck
+InertiaTunedMachine: {record: {id: 2}}
+overrides:
+  Body: {children: [{name: Link, TestCarrierLink: {stateMask: 2}}]}
+)");
+    carrier.Activate();
+    loader.LoadOnto(*carrier.GetCarrierHandle());
+    EXPECT_EQ(loader.GetCouplingFlags(), Machine::kCarried);
+    EXPECT_TRUE(loader.IsActive());
+    EXPECT_TRUE(carrier.CarriesMachine());
+
+    carrier.Deactivate();
+    EXPECT_FALSE(loader.IsActive());
+    EXPECT_EQ(loader.GetCouplingFlags(), Machine::kFree);
+    EXPECT_EQ(loader.GetState(), Machine::kIdle);
+    EXPECT_FALSE(carrier.CarriesMachine());
+    EXPECT_FALSE(PartOf<TestCarrierLink>(loader, "Body/Link").handle);
 }
 
 } // namespace

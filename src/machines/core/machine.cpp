@@ -777,7 +777,7 @@ bool Machine::RecoverOnCarrier() {
         return false;
     }
     const Ref<IMachineLocations> locations = MachineServices::Get().locations;
-    const Ref<CarrierHandle> handle = carriedAttachment ? Ref<CarrierHandle>() : carrierHandle;
+    const Ref<CarrierHandle> handle = carrierAttachment->LinkedHandle();
     if (!locations || !handle) {
         return false;
     }
@@ -1554,12 +1554,10 @@ void Machine::ReleaseFromCarrier() {
     }
     isActive = false;
     if (carrierAttachment) {
-        carrierAttachment->Unlink();
-    }
-    for (const Ref<Machine>& carrier : FindObjectsOfType<Machine>()) {
-        if (carrier->carriedAttachment == carrierAttachment && carrier.Get() != this) {
-            carrier->SetCarriedAttachment(nullptr);
+        if (const Ref<CarrierHandle> handle = carrierAttachment->LinkedHandle(); handle && handle->carrier) {
+            handle->carrier->SetCarriedAttachment(nullptr);
         }
+        carrierAttachment->Unlink();
     }
     SetCarried(false);
     ShowToast(Localization::GetText(text::kMachineUnloaded), 21, kSoundStyle, 2.0f);
