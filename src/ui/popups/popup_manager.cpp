@@ -3,6 +3,8 @@
 #include "data/config/app_config.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
+#include "engine_api/canvas/rect_transform.h"
+#include "engine_api/canvas/rect_transform_utility.h"
 #include "engine_api/canvas/sprite.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/math/random.h"
@@ -13,6 +15,7 @@
 #include "engine_api/system/log.h"
 #include "engine_api/system/preferences.h"
 #include "texts/common.h"
+#include "ui/context_menu/context_menu.h"
 #include "ui/popups/checklist_data.h"
 #include "ui/popups/dialog_view.h"
 #include "ui/popups/image_data.h"
@@ -349,6 +352,32 @@ void PopupManager::ShowImage(std::shared_ptr<Texture2D> texture) {
     }
 }
 
+// The context menu.
+
+void PopupManager::OpenContextMenu(Ref<IContextMenuProvider> provider) {
+    if (PopupManager* manager = Get(); manager && manager->contextMenu) {
+        manager->contextMenu->Open(provider);
+    }
+}
+
+void PopupManager::OpenContextMenuAt(Vector2 screenPoint) {
+    PopupManager* manager = Get();
+    if (!manager || !manager->contextMenu || !manager->rootRect) {
+        return;
+    }
+    // The popups draw over the screen with no camera of their own.
+    Vector2 local;
+    if (RectTransformUtility::ScreenPointToLocalPointInRectangle(*manager->rootRect, screenPoint, {}, local)) {
+        manager->contextMenu->OpenAtScreenPosition(local);
+    }
+}
+
+void PopupManager::CloseContextMenu() {
+    if (PopupManager* manager = Get(); manager && manager->contextMenu) {
+        manager->contextMenu->Close();
+    }
+}
+
 // Selection windows.
 
 bool PopupManager::IsDialogOpen() {
@@ -466,6 +495,7 @@ void PopupManager::DescribeFields(FieldTable<PopupManager>& fields) {
     fields.Add("bonusLevelView", &PopupManager::bonusLevelView);
     fields.Add("imageView", &PopupManager::imageView);
     fields.Add("versionLabel", &PopupManager::versionLabel);
+    fields.Add("contextMenu", &PopupManager::contextMenu);
 }
 
 SITEWORK_COMPONENT(PopupManager);

@@ -8,6 +8,7 @@
 
 #include "data/localization/text_id.h"
 #include "engine_api/coroutines/routine.h"
+#include "engine_api/math/vector2.h"
 #include "engine_api/objects/delegate.h"
 #include "engine_api/objects/subscription.h"
 #include "ui/canvas/scaled_canvas_behaviour.h"
@@ -21,6 +22,8 @@
 namespace sitework {
 
 class BasePopupView;
+class ContextMenu;
+class IContextMenuProvider;
 class DialogView;
 class GameObject;
 class ISelectionWindow;
@@ -91,6 +94,13 @@ public:
     static void ShowLevelUp(std::int32_t level, bool bonus);
     static void ShowImage(std::shared_ptr<Texture2D> texture);
 
+    // The context menu of the things in the world.
+    static void OpenContextMenu(Ref<IContextMenuProvider> provider);
+    /// A point of the screen, in pixels, where a press on an object began.
+    static void OpenContextMenuAt(Vector2 screenPoint);
+    static void CloseContextMenu();
+    static void DismissContextMenu() { CloseContextMenu(); }
+
     // The HUD's selection windows.
     /// Either selection window is open.
     static bool IsDialogOpen();
@@ -122,6 +132,7 @@ public:
     Ref<LevelUpView> levelUpView;
     Ref<LevelUpView> bonusLevelView;
     Ref<BasePopupView> imageView;
+    Ref<ContextMenu> contextMenu;
     Ref<ISelectionWindow> selectionWindow;
     Ref<ISelectionWindow> secondSelectionWindow;
     Ref<Text> versionLabel;

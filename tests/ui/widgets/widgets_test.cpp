@@ -3,6 +3,7 @@
 #include "engine_api/canvas/text.h"
 #include "engine_api/time/time.h"
 #include "ui/controls/animated_button.h"
+#include "ui/controls/marquee_scroller.h"
 #include "ui/ui_test_support.h"
 #include "ui/widgets/list_row.h"
 #include "ui/widgets/sliding_panel.h"
@@ -64,6 +65,35 @@ TEST_F(WidgetsTest, SlidingPanelSlidesWhilePausedAndReversesWithoutAJump) {
     EXPECT_NEAR(rect.AnchoredPosition().x, midway, 20.0f);
     RunSeconds(0.7);
     EXPECT_FLOAT_EQ(rect.AnchoredPosition().x, -200);
+}
+
+TEST_F(WidgetsTest, MarqueeSlidesALongLabelAfterAPauseAndLeavesAShortOneAlone) {
+    GameObject& canvas = SpawnCanvas(R"(
+  - name: View
+    RectTransform: {anchor: Center, size: [120, 30]}
+    MarqueeScroller: {view: ., content: Label, label: Label, pauseTime: 0.5}
+    children:
+      - name: Label
+        RectTransform: {anchor: Left, size: [600, 30]}
+        Text: {text: "Articulated dump truck with a long name", wrap: false, overflow: Visible}
+)");
+    auto& marquee = *Find(canvas, "View").GetComponent<MarqueeScroller>();
+    auto& label = RectTransform::Of(Find(canvas, "View/Label"));
+    const float start = label.AnchoredPosition().x;
+    marquee.Refresh(true);
+    EXPECT_EQ(marquee.Direction(), MarqueeDirection::Left);
+    RunSeconds(0.4);
+    EXPECT_EQ(label.AnchoredPosition().x, start) << "it waits at the start";
+    RunSeconds(1);
+    EXPECT_LT(label.AnchoredPosition().x, start);
+    marquee.Stop();
+    EXPECT_EQ(label.AnchoredPosition().x, 0);
+    EXPECT_EQ(marquee.Direction(), MarqueeDirection::Stopped);
+
+    Find(canvas, "View/Label").GetComponent<Text>()->SetText("Tipper");
+    RunFrames();
+    marquee.Refresh(true);
+    EXPECT_EQ(marquee.Direction(), MarqueeDirection::Stopped);
 }
 
 } // namespace
