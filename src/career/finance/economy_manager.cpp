@@ -311,6 +311,13 @@ PricePair EconomyManager::GetMaterialSalePrice(std::int32_t materialType, float 
     return {basis * PerkModifiers::Get().GetMaterialSaleModifier(), basis};
 }
 
+std::int32_t EconomyManager::PickBalanceText(std::int32_t balance) {
+    if (balance < 0) {
+        return static_cast<std::int32_t>(kBalanceNegative);
+    }
+    return static_cast<std::int32_t>(balance > kHighBalance ? kBalanceHigh : kBalanceModest);
+}
+
 std::int32_t EconomyManager::PickStatementComment() const {
     for (const EconomyMachineRecord& record : Fleet().GetMachineRecords()) {
         const bool working = record.state == MachineOwnership::InUse || record.state == MachineOwnership::AtDepot;
