@@ -1,4 +1,5 @@
 #include "data/config/game_flags.h"
+#include "data/config/game_settings.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
@@ -7,6 +8,8 @@
 #include "engine_api/rendering/render_settings.h"
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/resources.h"
+#include "foundation/pools/effect_pool.h"
+#include "foundation/pools/prefab_pool.h"
 #include "support/engine_test.h"
 #include "world/environment/environment_controller.h"
 
@@ -253,6 +256,81 @@ TEST(ColorLookupTest, TheStripsSlicesBecomeTheBlueAxisOfTheVolume) {
     EXPECT_EQ(volume->GetPixels32()[1 + 32 * 2 + 1024 * 1], (Color32{10, 20, 30, 255}));
 
     EXPECT_FALSE(EnvironmentController::CreateColorLookupTexture(nullptr));
+}
+
+} // namespace
+} // namespace sitework
+
+namespace sitework {
+namespace {
+
+/// A site cell with a lamp, a sign that stays lit and a smoke stack, and a camera looking north from the origin.
+class EnvironmentPropsTest : public EnvironmentControllerTest {
+protected:
+    void SetUp() override {
+        WriteContent("lamp.prefab.yaml", "name: Lamp");
+        WriteContent("smoke.prefab.yaml", "name: Smoke\nParticleSystem: {main: {loop: true}}");
+        WriteContent("world/cells/props_1_2.cellprops.yaml", R"(
+prefabProps:
+  - {kind: 7, position: [10, 0, 5]}
+  - {kind: 7, position: [12, 0, 5], alwaysOn: true}
+effectProps:
+  - {kind: 13, position: [0, 0, 100]}
+  - {kind: 13, position: [0, 0, -50]}
+)");
+        prefabs = Spawn(R"(PrefabPool: {prefabs: [null, null, null, null, null, null, null, "@lamp"]})")
+                      .GetComponent<PrefabPool>();
+        effects = Spawn(R"(EffectPool: {prefabs: [null, null, null, null, null, null, null, null, null, null, null,
+                                                  null, null, "@smoke"]})")
+                      .GetComponent<EffectPool>();
+        Spawn("name: Eye\ntag: MainCamera\nCamera: {}");
+        GameSettings::SetDetailProps(true);
+        GameSettings::SetAmbientProps(true);
+        Start();
+    }
+
+    Ref<PrefabPool> prefabs;
+    Ref<EffectPool> effects;
+};
+
+TEST_F(EnvironmentPropsTest, LampsOfACellLightAtNightOnceAndGoBackToTheirPools) {
+    controller->SetTimeOfDay(0.5f);
+    RunFrames(1);
+    controller->SpawnCellProps({1, 2});
+    controller->SpawnCellProps({1, 2});
+    // Shown and all copies of a prefab, in the pools or out.
+    const auto named = [](std::string_view name) {
+        int shown = 0;
+        int all = 0;
+        for (const Ref<GameObject>& root : RootObjects()) {
+            for (const Ref<Transform>& transform : root->GetComponentsInChildren<Transform>(true)) {
+                const GameObject& object = transform->GetGameObject();
+                if (object.Name().starts_with(name)) {
+                    ++all;
+                    shown += object.IsActiveInHierarchy() ? 1 : 0;
+                }
+            }
+        }
+        return std::pair{shown, all};
+    };
+    EXPECT_EQ(named("Lamp"), (std::pair{1, 2})) << "placed once; by day only the sign shows";
+    EXPECT_EQ(prefabs->IdleCount(7), 0u);
+
+    controller->SetTimeOfDay(0.95f);
+    RunFrames(1);
+    EXPECT_EQ(named("Lamp").first, 2) << "night lights the lamp";
+
+    RunFrames(4);
+    EXPECT_EQ(named("Smoke").first, 1) << "only the smoke ahead of the camera and near it shows";
+
+    controller->DespawnCellProps({1, 2});
+    EXPECT_EQ(named("Lamp").first, 0);
+    EXPECT_EQ(named("Smoke").first, 0);
+    EXPECT_EQ(prefabs->IdleCount(7), 2u);
+    controller->DespawnCellProps({1, 2});
+
+    controller->SpawnCellProps({5, 5});
+    EXPECT_TRUE(TakeErrors().empty()) << "a cell without props has none";
 }
 
 } // namespace
