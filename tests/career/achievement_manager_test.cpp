@@ -1,4 +1,6 @@
+#include "career/achievements/achievement_catalogue.h"
 #include "career/achievements/achievement_manager.h"
+#include "career/save/save_file_store.h"
 #include "data/datafile/data_file_section.h"
 #include "data/save/save_section_writers.h"
 #include "data/serializer/binary_serializer.h"
@@ -156,6 +158,18 @@ TEST_F(AchievementManagerTest, TheSectionHoldsIdTierAndProgressOfEach) {
     manager().Load(BinarySerializer::Deserialize<std::vector<AchievementRecord>>(bytes));
     EXPECT_EQ(manager().Find(kTiered)->GetTier(), 2);
     EXPECT_FLOAT_EQ(manager().GetProgress(kTiered), 12.5f);
+}
+
+TEST_F(AchievementManagerTest, ASavedGameRestoresTheAchievements) {
+    manager().Initialise(AchievementCatalogue::Defaults());
+    manager().AddProgress(2, 6.0f);
+    SaveFileStore::SaveGame();
+    manager().ResetAll();
+    manager().LoadFromSave();
+    EXPECT_EQ(manager().Find(2)->GetTier(), 3);
+    EXPECT_FLOAT_EQ(manager().GetProgress(2), 6.0f);
+    EXPECT_TRUE(manager().Find(2)->IsTierDone(2));
+    EXPECT_EQ(manager().CountTiers(), 48);
 }
 
 TEST_F(AchievementManagerTest, MedalsByTier) {
