@@ -101,6 +101,8 @@ TEST_F(EconomyManagerTest, PerksLowerThePricesAfterPerksButNotBefore) {
 }
 
 TEST_F(EconomyManagerTest, ANewGameStartsPeriodOneAndALoadedOneContinues) {
+    EXPECT_FALSE(economy().IsStarted());
+    EXPECT_FALSE(FinanceClock::IsRunning()) << "until it starts, the profile keeps its stored clock";
     economy().SetPeriodLengthOption(1);
     economy().Restart();
     EXPECT_EQ(economy().GetPeriodCounter(), 1u);
