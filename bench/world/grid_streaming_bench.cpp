@@ -79,6 +79,7 @@ void CrossingCells(benchmark::State& state) {
         }
     }
     std::sort(frames.begin(), frames.end());
+    state.SetLabel("target: crossing_max_ms under 2");
     state.counters["crossings"] = crossings;
     state.counters["max_ms"] = slowest;
     state.counters["crossing_max_ms"] = slowestCrossing;
