@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace sitework {
@@ -56,13 +57,17 @@ protected:
 
     /// Every content cell of the loaded diamond around the focus is loaded, with its effects once each, and no
     /// cell or effect is there twice.
-    void ExpectLoadedAround(IntPoint focus) {
+    /// With `exact` unset, cells beyond the diamond may be loaded too: the grid asks ahead for the cell two beyond
+    /// an edge that the focus nears, before it knows which way the focus goes.
+    void ExpectLoadedAround(IntPoint focus, bool exact = true) {
         const std::vector<IntPoint>& loaded = streamer->GetLoadedContentCells();
         const CellSet unique(loaded.begin(), loaded.end());
         ASSERT_EQ(unique.size(), loaded.size()) << "a cell is loaded twice";
         for (const IntPoint cell : streamer->GetContentCells()) {
             const int ring = std::abs(cell.x - focus.x) + std::abs(cell.y - focus.y);
-            EXPECT_EQ(unique.contains(cell), ring <= 2) << cell.x << ", " << cell.y;
+            if (ring <= 2 || exact) {
+                EXPECT_EQ(unique.contains(cell), ring <= 2) << cell.x << ", " << cell.y;
+            }
         }
         std::set<const CommandBufferEffect*> effects;
         for (const auto& effect : streamer->Effects().GetEffects()) {
@@ -116,6 +121,24 @@ TEST_F(TownStreamingTest, NearEffectsDrawAndFarCellsShowTheirLowDetailMesh) {
     }
     EXPECT_GT(attached, 4);
     EXPECT_GT(streamer->Effects().DrawnCellMeshes(), 0);
+    // A drawn detailed ground takes the place of its cell's far mesh.
+    const std::vector<IntPoint>& farCells = AssetStreamer::CellMeshCells();
+    for (const auto& effect : streamer->Effects().GetEffects()) {
+        if (effect->IsCellMeshKind() && effect->attached && !effect->hidden) {
+            EXPECT_EQ(std::count(farCells.begin(), farCells.end(), effect->GetCell()), 0);
+        }
+    }
+}
+
+TEST_F(TownStreamingTest, TheWindowStandsStillWhileTheDetailIsPaused) {
+    Settle();
+    streamer->SetDetailPaused(true);
+    camera->GetTransform().SetLocalPosition({280, 80, 280});
+    Settle();
+    EXPECT_EQ(grid->GetGridStreamer()->GetFocusCell(), IntPoint(0, -2));
+    streamer->SetDetailPaused(false);
+    Settle();
+    ExpectLoadedAround({1, 1}, false);
 }
 
 TEST_F(TownStreamingTest, StoppingReleasesEverythingAndAFreshStartLoadsAgain) {
