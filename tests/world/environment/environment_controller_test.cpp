@@ -359,5 +359,16 @@ TEST_F(EnvironmentPropsTest, LampsOfACellLightAtNightOnceAndGoBackToTheirPools) 
     EXPECT_TRUE(TakeErrors().empty()) << "a cell without props has none";
 }
 
+TEST_F(EnvironmentPropsTest, SwitchingTheControllerOffGivesEveryPropBackAndStopsItsFrames) {
+    controller->SetReady(true);
+    controller->SpawnCellProps({1, 2});
+    controller->SetEnabled(false);
+    EXPECT_EQ(prefabs->IdleCount(7), 2u);
+    EXPECT_EQ(effects->IdleCount(13), 2u);
+    const float time = controller->GetTimeOfDay();
+    RunFrames(5);
+    EXPECT_EQ(controller->GetTimeOfDay(), time);
+}
+
 } // namespace
 } // namespace sitework
