@@ -136,6 +136,19 @@ TEST_F(AchievementManagerTest, RecordsRestoreTheirTiersAndBoundThemToTheAchievem
     EXPECT_EQ(TakeWarnings().size(), 1u);
 }
 
+TEST_F(AchievementManagerTest, AStageCanMarkTiersReachedDirectly) {
+    Achievement& tiered = *manager().Find(kTiered);
+    tiered.SetTierReached(2, true);
+    EXPECT_TRUE(tiered.IsTierDone(2));
+    EXPECT_EQ(tiered.GetTier(), 3);
+    EXPECT_FLOAT_EQ(tiered.GetProgress(), 0.0f);
+    tiered.SetTierReached(1, false);
+    EXPECT_EQ(tiered.GetTier(), 3) << "an earlier tier changes no tier";
+    tiered.SetTierReached(5, false);
+    EXPECT_TRUE(tiered.IsCompleted());
+    EXPECT_FLOAT_EQ(tiered.GetProgress(), 50.0f);
+}
+
 TEST_F(AchievementManagerTest, TheSectionHoldsIdTierAndProgressOfEach) {
     manager().AddProgress(kTiered, 12.5f);
     DataFileSection section;
