@@ -80,6 +80,17 @@ TEST_F(AchievementManagerTest, OneReportCanCompleteSeveralTiersEachPayingOnce) {
     EXPECT_FLOAT_EQ(achievement.GetProgress(), 25.0f) << "nothing for no progress or an unknown id";
 }
 
+TEST_F(AchievementManagerTest, TheServiceHearsOfReachedTiersAndProgressUnderWay) {
+    manager().AddProgress(kTiered, 15.0f);
+    EXPECT_EQ(manager().GetUnlockedServiceNames(), (std::vector<std::string>{"tier1"}));
+    const std::map<std::string, float> report = manager().GetProgressReport();
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_FLOAT_EQ(report.at("sitework.tier2"), 75.0f);
+
+    manager().FlushServiceReports();
+    EXPECT_EQ(manager().GetPendingUnlocks().size(), 1u) << "kept while the player is not signed in";
+}
+
 TEST_F(AchievementManagerTest, OneStepTiersTakeOneEventEach) {
     for (int call = 1; call <= 3; ++call) {
         manager().AddProgress(kSteps, 1.0f);
