@@ -25,6 +25,7 @@
 #include "texts/common.h"
 #include "texts/menus.h"
 #include "ui/controls/animated_button.h"
+#include "ui/popups/popup_manager.h"
 
 #include <fmt/format.h>
 
@@ -32,8 +33,8 @@ namespace sitework {
 
 namespace {
 
-constexpr std::array kLabelTexts = {text::kCompanyLogoCaption, text::kCompanyNamesCaption,  text::kCompanyNameCaption,
-                                    text::kCompanyNoteCaption, text::kCompanyColourCaption, text::kCloudCopyCaption,
+constexpr std::array kLabelTexts = {text::kCompanyLogoCaption, text::kCompanyNamesCaption, text::kCompanyNameCaption,
+                                    text::kCompanyNoteCaption, text::kCloudCopyCaption,    text::kCompanyColourCaption,
                                     text::kGameRulesCaption};
 /// The child of a logo or colour toggle that shows the picture or the colour.
 constexpr std::string_view kSwatchChild = "Swatch";
@@ -76,10 +77,13 @@ char32_t CompanySetupWindow::FilterNameChar(char32_t character) {
 }
 
 SlotInfoPanel* CompanySetupWindow::Preview() const {
-    return Owner() ? Owner()->GetSlotPreview().Get() : nullptr;
+    return menuPanel ? menuPanel->GetSlotPreview().Get() : nullptr;
 }
 
 void CompanySetupWindow::Initialize() {
+    if (!menuPanel) {
+        menuPanel = GetComponentInParent<MainMenuPanel>(true);
+    }
     startButton->GetClickEvent().Add({this, &CompanySetupWindow::OnStart});
     cloudToggle->onValueChanged.Add({this, &CompanySetupWindow::SetCloudChoice});
     for (std::size_t i = 0; i < kLabelTexts.size(); ++i) {
@@ -192,6 +196,11 @@ void CompanySetupWindow::OnOpened() {
                              {textOf(text::kOperatingModeSimple), textOf(text::kOperatingModeRealistic),
                               textOf(text::kOperatingModeExpert)},
                              operatingModeChoice});
+    // The toggles switched on while the window opened show so at once, where a fade would start from nothing.
+    for (const Ref<GameObject>& parent : {logoParent, colourParent}) {
+        parent->SetActive(false);
+        parent->SetActive(true);
+    }
     if (SlotInfoPanel* preview = Preview()) {
         preview->SetHighlighted(true);
         if (profile.isNewGame) {
@@ -373,8 +382,15 @@ void CompanySetupWindow::OnBack() {
 }
 
 void CompanySetupWindow::OnStart() {
-    // Switching the cloud copy off for a used slot asks first once the popups can; until then it goes ahead.
-    ApplyAndStart();
+    const GameState& profile = SaveSlotManager::GetCurrentGameState();
+    if (profile.isNewGame || !profile.cloudSync || cloudChoice) {
+        ApplyAndStart();
+        return;
+    }
+    // Switching the cloud copy off for a company that has one asks first.
+    PopupManager::ShowConfirm(Localization::GetText(text::kCloudOffTitle), Localization::GetText(text::kCloudOffText),
+                              {this, &CompanySetupWindow::ApplyAndStart}, {},
+                              Localization::GetText(text::kSwitchOffCloud), Localization::GetText(text::kCancel));
 }
 
 void CompanySetupWindow::ApplyAndStart() {
@@ -404,13 +420,14 @@ void CompanySetupWindow::ApplyAndStart() {
         return;
     }
     SaveSlotManager::SelectSlot(slot);
-    if (Owner()) {
-        Owner()->ShowPage(MenuWindowId::Summary);
+    if (menuPanel) {
+        menuPanel->ShowPage(MenuWindowId::Summary);
     }
 }
 
 void CompanySetupWindow::DescribeFields(FieldTable<CompanySetupWindow>& fields) {
-    fields.Inherit<MenuWindow>();
+    fields.Inherit<UIWindow>();
+    fields.Add("menuPanel", &CompanySetupWindow::menuPanel);
     fields.Require("stepPanels", &CompanySetupWindow::stepPanels);
     fields.Add("stepGroups", &CompanySetupWindow::stepGroups);
     fields.Require("backButton", &CompanySetupWindow::backButton);

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "engine_api/math/color.h"
-#include "screens/menu_window.h"
+#include "screens/menu_window_id.h"
+#include "ui/windows/ui_window.h"
 
 #include <array>
 #include <string>
@@ -12,6 +13,7 @@
 namespace sitework {
 
 class AnimatedButton;
+class MainMenuPanel;
 class CanvasGroup;
 class GameObject;
 class InputField;
@@ -19,8 +21,10 @@ class OptionSelectorRow;
 class Text;
 class Toggle;
 
-class CompanySetupWindow : public MenuWindow {
+class CompanySetupWindow : public UIWindow {
 public:
+    /// The panel whose windows this one leads to; found above it when not set.
+    Ref<MainMenuPanel> menuPanel;
     static constexpr int kStepCount = 5;
     static constexpr int kLogoCount = 6;
     /// Palette colours that a company may take, in the order shown.

@@ -1,6 +1,5 @@
 #include "screens/main_menu_panel.h"
 
-#include "data/config/game_flags.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/sprite.h"
@@ -11,6 +10,8 @@
 #include "hud/interface/ui_manager.h"
 #include "screens/slot_info_panel.h"
 #include "ui/controls/animated_button.h"
+#include "ui/loading/activity_indicator.h"
+#include "ui/windows/ui_window.h"
 
 namespace sitework {
 
@@ -33,12 +34,9 @@ void MainMenuPanel::SetSplitLabel(std::string_view text, Text* first, Text* seco
 }
 
 void MainMenuPanel::Start() {
+    ManagedBehaviour::Start();
     Init();
-    Open();
-}
-
-void MainMenuPanel::OnDestroy() {
-    UIManager::MenuBack().Remove({this, &MainMenuPanel::OnBackKey});
+    OpenWithBackdrops();
 }
 
 void MainMenuPanel::Init() {
@@ -46,6 +44,7 @@ void MainMenuPanel::Init() {
         return;
     }
     initialized = true;
+    MenuPanel::Init();
     if (slotPreview) {
         slotPreview->Init();
         slotPreview->SetHighlighted(false);
@@ -56,22 +55,9 @@ void MainMenuPanel::Init() {
     if (quitButton) {
         quitButton->GetClickEvent().Add({this, [] { Application::Quit(); }});
     }
-    for (const Ref<MenuWindow>& window : windows) {
-        window->GetGameObject().SetActive(false);
-        window->Register(this);
-    }
 }
 
-Ref<MenuWindow> MainMenuPanel::FindWindow(MenuWindowId id) const {
-    for (const Ref<MenuWindow>& window : windows) {
-        if (window && window->windowId == id) {
-            return window;
-        }
-    }
-    return {};
-}
-
-void MainMenuPanel::Open() {
+void MainMenuPanel::OpenWithBackdrops() {
     // Runs on the interface manager, which stays active while this panel's object is switched off.
     const Ref<UIManager> host = UIManager::Instance();
     if (host) {
@@ -96,23 +82,19 @@ Routine MainMenuPanel::BackdropRoutine() {
             image->SetColor(ValueTextFormatter::PaletteColor(kShownColour).ToColor());
         }
     }
-    open = true;
-    GameFlags::SetWindowSlotAOpen(true);
-    UIManager::MenuBack().Add({this, &MainMenuPanel::OnBackKey});
+    Open(0);
     ShowPage(firstWindow);
+    if (!startCover && UIManager::Instance()) {
+        startCover = UIManager::Instance()->GetStartCover();
+    }
     if (startCover) {
         startCover->SetActive(false);
     }
+    ActivityIndicator::Hide();
 }
 
-void MainMenuPanel::Close() {
-    if (openWindow) {
-        openWindow->Close();
-        openWindow = {};
-    }
-    open = false;
-    GameFlags::SetWindowSlotAOpen(false);
-    UIManager::MenuBack().Remove({this, &MainMenuPanel::OnBackKey});
+void MainMenuPanel::Close(bool showHud) {
+    MenuPanel::Close(showHud);
     for (const Ref<Image>& image : backdropImages) {
         if (!image) {
             continue;
@@ -128,35 +110,20 @@ void MainMenuPanel::Close() {
     }
 }
 
-void MainMenuPanel::ShowPage(MenuWindowId id) {
-    const Ref<MenuWindow> next = FindWindow(id);
-    if (!next) {
+void MainMenuPanel::Back() {
+    if (!HasCurrentPage()) {
         return;
     }
-    if (openWindow && openWindow != next) {
-        openWindow->Close();
-    }
-    openWindow = next;
-    next->Open();
-}
-
-void MainMenuPanel::OnBack() {
-    if (openWindow && openWindow->windowId != MenuWindowId::Root && openWindow->windowId != MenuWindowId::Slots) {
+    const std::int32_t id = GetCurrentPage()->windowId;
+    if (id != ToPageId(MenuWindowId::Root) && id != ToPageId(MenuWindowId::Slots)) {
         ShowPage(MenuWindowId::Slots);
     }
 }
 
-void MainMenuPanel::OnBackKey() {
-    if (open) {
-        OnBack();
-    }
-}
-
 void MainMenuPanel::DescribeFields(FieldTable<MainMenuPanel>& fields) {
-    fields.Inherit<Behaviour>();
+    fields.Inherit<MenuPanel>();
     fields.Add("backdropImages", &MainMenuPanel::backdropImages);
     fields.Add("slotPreview", &MainMenuPanel::slotPreview);
-    fields.Require("windows", &MainMenuPanel::windows);
     fields.Add("firstWindow", &MainMenuPanel::firstWindow);
     fields.Add("startCover", &MainMenuPanel::startCover);
     fields.Add("optionsButton", &MainMenuPanel::optionsButton);

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "engine_api/objects/ref.h"
-#include "screens/menu_window.h"
+#include "screens/menu_window_id.h"
+#include "ui/windows/menu_panel.h"
 
 #include <array>
 #include <string>
@@ -18,7 +19,7 @@ class Image;
 class SlotInfoPanel;
 class Text;
 
-class MainMenuPanel : public Behaviour {
+class MainMenuPanel : public MenuPanel {
 public:
     static constexpr std::array<std::string_view, 3> kBackdropPaths = {
         "ui/screens/backdrops/sky", "ui/screens/backdrops/hills", "ui/screens/backdrops/site"};
@@ -28,8 +29,6 @@ public:
 
     std::array<Ref<Image>, 3> backdropImages;
     Ref<SlotInfoPanel> slotPreview;
-    /// Every window of the panel; each is found by its id.
-    std::vector<Ref<MenuWindow>> windows;
     MenuWindowId firstWindow = MenuWindowId::Slots;
     /// Hidden once the panel is up: what the player sees until then.
     Ref<GameObject> startCover;
@@ -38,17 +37,15 @@ public:
 
     const Ref<SlotInfoPanel>& GetSlotPreview() const { return slotPreview; }
 
-    void Init();
-    /// Loads the backdrops one after another, then shows the first window.
-    void Open();
-    void Close();
-    bool IsOpen() const { return open; }
-    void ShowPage(MenuWindowId id);
-    /// Back from any window but the roots shows the slots.
-    void OnBack();
-
-    Ref<MenuWindow> OpenWindow() const { return openWindow; }
-    Ref<MenuWindow> FindWindow(MenuWindowId id) const;
+    void Init() override;
+    /// Loads the backdrops one after another, then opens the panel on its first window.
+    void OpenWithBackdrops();
+    /// Also gives the backdrops' memory back.
+    void Close(bool showHud) override;
+    /// Back from any window but the roots shows the slots; the roots stay.
+    void Back() override;
+    bool ShowPage(MenuWindowId id) { return MenuPanel::ShowPage(ToPageId(id)); }
+    using MenuPanel::ShowPage;
 
     /// The text before the first space goes to the first label, the rest with its space to the second; a text with
     /// no space, or one that starts with it, goes whole to the first.
@@ -59,14 +56,10 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     Routine BackdropRoutine();
-    void OnBackKey();
 
-    Ref<MenuWindow> openWindow;
-    bool open = false;
     bool initialized = false;
 };
 

@@ -63,6 +63,9 @@ std::filesystem::path SaveSlotScreen::PreparedSlotFolderPath(int slot) {
 }
 
 void SaveSlotScreen::Initialize() {
+    if (!menuPanel) {
+        menuPanel = GetComponentInParent<MainMenuPanel>(true);
+    }
     for (int i = 0; i < SaveSlotManager::kSlotCount; ++i) {
         const Ref<AnimatedButton>& button = slotButtons[static_cast<std::size_t>(i)];
         const int slot = i + 1;
@@ -133,6 +136,14 @@ void SaveSlotScreen::ClearContent() {
     SaveSlotManager::SelectSlot(0);
 }
 
+void SaveSlotScreen::OnClosed() {
+    // The slot chosen here stays selected for the window that opens next; only a reload deselects it.
+    for (const Ref<SlotInfoPanel>& panel : slotPanels) {
+        panel->Clear();
+        panel->SetNewMarker(false);
+    }
+}
+
 void SaveSlotScreen::OnContentShown() {
     if (slotAreaGroup) {
         slotAreaGroup->SetInteractable(true);
@@ -144,9 +155,9 @@ void SaveSlotScreen::OnSlotClicked(int slot) {
         return;
     }
     SaveSlotManager::SelectSlot(slot);
-    if (SaveSlotManager::GetCurrentSlot() > 0 && Owner()) {
-        Owner()->ShowPage(SaveSlotManager::GetCurrentGameState().isNewGame ? MenuWindowId::Setup
-                                                                           : MenuWindowId::Summary);
+    if (SaveSlotManager::GetCurrentSlot() > 0 && menuPanel) {
+        menuPanel->ShowPage(SaveSlotManager::GetCurrentGameState().isNewGame ? MenuWindowId::Setup
+                                                                             : MenuWindowId::Summary);
     }
 }
 
@@ -157,9 +168,9 @@ void SaveSlotScreen::OnSlotLongPressed(int index) {
         return;
     }
     // The management of a used slot comes with its own window; until the panel has one, the press opens nothing.
-    if (Owner() && Owner()->FindWindow(MenuWindowId::Manage)) {
+    if (menuPanel && menuPanel->GetPage(ToPageId(MenuWindowId::Manage))) {
         SaveSlotManager::SelectSlot(slot);
-        Owner()->ShowPage(MenuWindowId::Manage);
+        menuPanel->ShowPage(MenuWindowId::Manage);
     }
 }
 
@@ -232,7 +243,8 @@ void SaveSlotScreen::ImportAllSlotFolders() {
 }
 
 void SaveSlotScreen::DescribeFields(FieldTable<SaveSlotScreen>& fields) {
-    fields.Inherit<MenuWindow>();
+    fields.Inherit<UIWindow>();
+    fields.Add("menuPanel", &SaveSlotScreen::menuPanel);
     fields.Require("slotButtons", &SaveSlotScreen::slotButtons);
     fields.Require("slotPanels", &SaveSlotScreen::slotPanels);
     fields.Add("slotAreaGroup", &SaveSlotScreen::slotAreaGroup);

@@ -3,7 +3,8 @@
 /// fills empty slots from prepared saves when the build asks for it.
 #pragma once
 
-#include "screens/menu_window.h"
+#include "screens/menu_window_id.h"
+#include "ui/windows/ui_window.h"
 
 #include <array>
 #include <filesystem>
@@ -13,13 +14,16 @@
 namespace sitework {
 
 class AnimatedButton;
+class MainMenuPanel;
 class CanvasGroup;
 class GameObject;
 class Graphic;
 class SlotInfoPanel;
 
-class SaveSlotScreen : public MenuWindow {
+class SaveSlotScreen : public UIWindow {
 public:
+    /// The panel whose windows this one leads to; found above it when not set.
+    Ref<MainMenuPanel> menuPanel;
     /// Prepared saves, below the streaming-assets folder.
     static constexpr std::string_view kPreparedFolder = "saves";
     static constexpr std::string_view kPreparedSlotFolder = "saves/slots";
@@ -65,6 +69,7 @@ protected:
     void Initialize() override;
     void Populate() override;
     void ClearContent() override;
+    void OnClosed() override;
 
 private:
     void OnContentShown();

@@ -20,7 +20,7 @@ namespace sitework {
 namespace {
 
 constexpr std::array kLabelTexts = {text::kCompanyNameCaption, text::kCompanyNoteCaption, text::kMoneyCaption,
-                                    text::kPlayTimeCaption,    text::kLevelCaption,       text::kCompanyColourCaption};
+                                    text::kPlayTimeCaption,    text::kLevelCaption,       text::kCloudCopyCaption};
 constexpr int kSecondsPerHour = 3600;
 constexpr int kSecondsPerMinute = 60;
 
@@ -52,6 +52,9 @@ std::string SlotSummaryWindow::FormatPlayTime(float seconds) {
 }
 
 void SlotSummaryWindow::Initialize() {
+    if (!menuPanel) {
+        menuPanel = GetComponentInParent<MainMenuPanel>(true);
+    }
     playButton->GetClickEvent().Add({this, &SlotSummaryWindow::OnPlay});
     backButton->GetClickEvent().Add({this, [this] { OpenBackWindow(); }});
 }
@@ -72,8 +75,8 @@ void SlotSummaryWindow::Populate() {
     Show(moneyText, ValueTextFormatter::FormatNumber(profile.GetMoney(), MoneyColor::None, true, true));
     Show(playTimeText, FormatPlayTime(profile.GetTotalPlayTime()));
     Show(levelText, std::to_string(profile.GetLevel()));
-    if (Owner() && Owner()->GetSlotPreview()) {
-        SlotInfoPanel& preview = *Owner()->GetSlotPreview();
+    if (menuPanel && menuPanel->GetSlotPreview()) {
+        SlotInfoPanel& preview = *menuPanel->GetSlotPreview();
         preview.ShowSlot(slot, true, true);
         preview.SetHighlighted(true);
     }
@@ -87,9 +90,9 @@ void SlotSummaryWindow::Populate() {
 }
 
 void SlotSummaryWindow::ClearContent() {
-    if (Owner() && Owner()->GetSlotPreview()) {
-        Owner()->GetSlotPreview()->Clear();
-        Owner()->GetSlotPreview()->SetHighlighted(false);
+    if (menuPanel && menuPanel->GetSlotPreview()) {
+        menuPanel->GetSlotPreview()->Clear();
+        menuPanel->GetSlotPreview()->SetHighlighted(false);
     }
     playButton->SetVisible(false);
 }
@@ -104,7 +107,8 @@ void SlotSummaryWindow::OnPlay() {
 }
 
 void SlotSummaryWindow::DescribeFields(FieldTable<SlotSummaryWindow>& fields) {
-    fields.Inherit<MenuWindow>();
+    fields.Inherit<UIWindow>();
+    fields.Add("menuPanel", &SlotSummaryWindow::menuPanel);
     fields.Require("playButton", &SlotSummaryWindow::playButton);
     fields.Require("backButton", &SlotSummaryWindow::backButton);
     fields.Add("labels", &SlotSummaryWindow::labels);

@@ -2,7 +2,8 @@
 /// that plays it.
 #pragma once
 
-#include "screens/menu_window.h"
+#include "screens/menu_window_id.h"
+#include "ui/windows/ui_window.h"
 
 #include <array>
 #include <string>
@@ -10,10 +11,13 @@
 namespace sitework {
 
 class AnimatedButton;
+class MainMenuPanel;
 class Text;
 
-class SlotSummaryWindow : public MenuWindow {
+class SlotSummaryWindow : public UIWindow {
 public:
+    /// The panel whose windows this one leads to; found above it when not set.
+    Ref<MainMenuPanel> menuPanel;
     /// Between the figures and the units of the play time.
     static constexpr std::string_view kPlayTimeSeparator = " ";
 

@@ -2,6 +2,7 @@
 
 #include "data/config/app_config.h"
 #include "data/localization/localization_manager.h"
+#include "engine_api/canvas/image.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/shader.h"
@@ -13,6 +14,7 @@
 #include "engine_api/system/preferences.h"
 #include "engine_api/system/screen.h"
 #include "engine_api/time/time.h"
+#include "ui/loading/activity_indicator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,9 +62,12 @@ void StartupController::OnDestroy() {
     StopAllCoroutines();
 }
 
+bool StartupController::HasAnalyticsConsent() {
+    return Preferences::GetInt(kConsentKey, 1) != 0;
+}
+
 void StartupController::ApplyAnalyticsConsent() {
-    const bool consent = Preferences::GetInt(kConsentKey, 1) != 0;
-    AppConfig::SetAnalyticsConsent(consent);
+    AppConfig::SetAnalyticsConsent(HasAnalyticsConsent());
 }
 
 void StartupController::InitLanguage() {
@@ -118,6 +123,17 @@ void StartupController::BeginLoading() {
     StartCoroutine(StartupLoadRoutine());
 }
 
+void StartupController::ShowProgress(float share) {
+    if (!activeProgressBar) {
+        return;
+    }
+    if (const Ref<Transform> fill = activeProgressBar->GetTransform().Find(kProgressFill)) {
+        if (const Ref<Image> image = fill->GetGameObject().GetComponent<Image>()) {
+            image->SetFillAmount(share);
+        }
+    }
+}
+
 void StartupController::SetStatusText(std::string text) {
     statusText = std::move(text);
     if (activeStatusLabel) {
@@ -128,7 +144,8 @@ void StartupController::SetStatusText(std::string text) {
 Routine StartupController::StartupLoadRoutine() {
     const float startTime = Time::RealtimeSinceStartup();
     co_await NextFrame();
-    // The start screen's own spinner stands for the device's activity indicator; the menu hides the screen.
+    // Left on: the main menu hides it once it is up.
+    ActivityIndicator::Show();
     co_await NextFrame();
 
     std::vector<std::shared_ptr<Shader>> seen;
@@ -155,8 +172,10 @@ Routine StartupController::StartupLoadRoutine() {
     const AsyncOperation load = SceneManager::LoadSceneAsync(kMainScene, LoadMode::Additive);
     while (!load.IsDone()) {
         loadProgress = load.Progress();
+        ShowProgress(loadProgress);
         co_await NextFrame();
     }
+    ShowProgress(1.0f);
     Log::Info("main scene loaded");
     SceneManager::UnloadScene(kStartupScene);
 }

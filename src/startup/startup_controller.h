@@ -36,6 +36,8 @@ public:
     static constexpr float kPhoneDiagonalInches = 6.0f;
     /// Shaders given a material between two frames; each batch ends with one warm-up of all.
     static constexpr std::size_t kWarmupBatch = 5;
+    /// The image of a progress bar that fills with the load.
+    static constexpr std::string_view kProgressFill = "Fill";
 
     Ref<GameObject> tabletLayout;
     Ref<GameObject> phoneLayout;
@@ -74,6 +76,8 @@ public:
     /// Screen diagonal in inches; infinite when the screen gives no density.
     static float ScreenDiagonal(int widthPixels, int heightPixels, float dotsPerInch);
     static bool IsPhoneScreen(int widthPixels, int heightPixels, float dotsPerInch);
+    /// The player's analytics consent from the preference store; no stored value means consent.
+    static bool HasAnalyticsConsent();
 
     /// Distinct shaders warmed by the last start.
     int WarmedShaderCount() const { return warmedShaders; }
@@ -86,8 +90,9 @@ protected:
 
 private:
     Routine StartupLoadRoutine();
-    /// Consent from the preference store; no stored value means consent.
     static void ApplyAnalyticsConsent();
+    /// The start screen's bar follows the main scene's load.
+    void ShowProgress(float share);
 
     int warmedShaders = 0;
 };

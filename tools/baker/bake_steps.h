@@ -7,10 +7,12 @@ namespace sitework::baker {
 
 void BakeSounds(BakeContext& context);
 void BakeTexts(BakeContext& context);
+void BakeWorld(BakeContext& context);
 
 inline constexpr void (*kBakeSteps[])(BakeContext&) = {
     BakeSounds,
     BakeTexts,
+    BakeWorld,
 };
 
 } // namespace sitework::baker

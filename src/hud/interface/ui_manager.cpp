@@ -5,26 +5,15 @@
 #include "engine_api/canvas/sprite.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/input/input.h"
+#include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/field_table.h"
-#include "engine_api/system/engine_static.h"
+#include "engine_api/system/screen.h"
 #include "engine_api/time/time.h"
 #include "ui/canvas/interface_root.h"
+#include "ui/popups/base_popup_view.h"
+#include "ui/windows/menu_panel.h"
 
 namespace sitework {
-
-namespace {
-
-struct MenuBackState {
-    Event<> back;
-};
-
-EngineStatic<MenuBackState> menuBack;
-
-} // namespace
-
-Event<>& UIManager::MenuBack() {
-    return menuBack->back;
-}
 
 void UIManager::Awake() {
     Manager<UIManager>::Awake();
@@ -40,6 +29,19 @@ void UIManager::OnDestroy() {
 
 Routine UIManager::OnInitialize() {
     AddUpdate({this, &UIManager::Tick});
+    // The screen's facts decide the layout; the menu start takes the same ones.
+    AppConfig::ApplyScreen(Screen::Width(), Screen::Height(), Screen::Dpi());
+    const Ref<GameObject> prefab =
+        AppConfig::IsSmallScreen() && menuPanelPrefabPhone ? menuPanelPrefabPhone : menuPanelPrefab;
+    if (prefab && menuParent) {
+        menuPanel = Instantiate(prefab, Ref<Transform>(&menuParent->GetTransform()));
+        menuPanel->SetName(prefab->Name());
+        // Drawn under the start cover and the popups, which come later among the children.
+        menuPanel->GetTransform().SetSiblingIndex(0);
+        if (!coveredRoot) {
+            coveredRoot = menuPanel;
+        }
+    }
     const bool overlay = AppConfig::IsDebugMenuEnabled();
     if (debugLabel) {
         debugLabel->GetGameObject().SetActive(overlay);
@@ -67,8 +69,12 @@ void UIManager::HandleBackKey() {
     if (GameFlags::IsBusy() || GameFlags::IsLeavingGame() || GameFlags::IsCameraFocusActive()) {
         return;
     }
-    if (GameFlags::IsWindowSlotAOpen()) {
-        MenuBack().Raise();
+    if (const Ref<BasePopupView> modal = InterfaceRoot::ActiveModal()) {
+        modal->Hide();
+        return;
+    }
+    if (const Ref<MenuPanel> panel = InterfaceRoot::ActiveMenuPanel()) {
+        panel->Back();
     }
 }
 
@@ -105,6 +111,9 @@ void UIManager::DescribeFields(FieldTable<UIManager>& fields) {
     fields.Add("debugLabel", &UIManager::debugLabel);
     fields.Add("startCover", &UIManager::startCover);
     fields.Add("coveredRoot", &UIManager::coveredRoot);
+    fields.Add("menuPanelPrefab", &UIManager::menuPanelPrefab);
+    fields.Add("menuPanelPrefabPhone", &UIManager::menuPanelPrefabPhone);
+    fields.Add("menuParent", &UIManager::menuParent);
 }
 
 SITEWORK_COMPONENT(UIManager);

@@ -23,8 +23,15 @@ public:
     Ref<Text> debugLabel;
     /// Shown until the main menu is up.
     Ref<GameObject> startCover;
-    /// Hidden while a modal popup covers the menu.
+    /// Hidden while a modal popup covers the menu; the menu panel made at set-up when unset.
     Ref<GameObject> coveredRoot;
+    /// The main menu, laid out for tablets and desktops, and for phones, where it is drawn 1.2 times larger.
+    Ref<GameObject> menuPanelPrefab;
+    Ref<GameObject> menuPanelPrefabPhone;
+    /// Where the menu panel goes.
+    Ref<GameObject> menuParent;
+    /// The menu panel made at set-up.
+    Ref<GameObject> menuPanel;
 
     // What the toolkit asks of its host.
     Ref<IUpdateChannel> GetUpdateChannel() override { return this; }
@@ -39,8 +46,6 @@ public:
         return changed;
     }
 
-    /// Raised when the back key is let go while a menu panel is open and nothing holds the interface.
-    static Event<>& MenuBack();
     /// Acts on the back key once, as in a frame in which it was let go.
     void HandleBackKey();
 

@@ -1,0 +1,98 @@
+/// The career's achievements by id: the progress reports of every system, the game-service reports still to send,
+/// and the achievements' part of the save.
+#pragma once
+
+#include "career/achievements/achievement.h"
+#include "career/achievements/achievement_record.h"
+#include "engine_api/objects/event.h"
+#include "engine_api/objects/subscription.h"
+#include "engine_api/objects/trackable.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace sitework {
+
+struct LevelChangedArgs;
+class IAchievementProgressSource;
+
+struct AchievementEvents {
+    /// A tier was completed while playing: the achievement and the tier for the pop-up queue.
+    Event<std::int32_t, std::int32_t> popupRequested;
+};
+
+/// Main thread only.
+class AchievementManager : public Trackable {
+public:
+    /// Progresses when every other achievement is completed.
+    static constexpr std::int32_t kAllCompleted = 1;
+    /// Seconds played.
+    static constexpr std::int32_t kPlayTime = 5;
+    static constexpr std::int32_t kHighestMoney = 7;
+    static constexpr std::int32_t kLevelsGained = 27;
+    static constexpr std::int32_t kTopSpeed = 38;
+    // Interface sprites of the medals.
+    static constexpr std::int32_t kMedalFirst = 248;
+    static constexpr std::int32_t kMedalOnly = 251;
+
+    AchievementManager() = default;
+    ~AchievementManager() override;
+    AchievementManager(const AchievementManager&) = delete;
+    AchievementManager& operator=(const AchievementManager&) = delete;
+
+    static AchievementManager& Get();
+    static AchievementEvents& Events();
+
+    /// The achievements, in order; a later one with the same id takes the place of the earlier. Listens to the
+    /// profile for the play-time, money and level achievements and writes its save section from here on.
+    void Initialise(std::vector<Achievement> definitions);
+
+    void AddProgress(std::int32_t id, float amount);
+    /// For high-water marks: progress rises to the value, never falls.
+    void SetProgressAtLeast(std::int32_t id, float value);
+    float GetProgress(std::int32_t id) const;
+    bool IsCompleted(std::int32_t id) const;
+    /// Null for an unknown id.
+    Achievement* Find(std::int32_t id);
+    const std::vector<Achievement>& GetAchievements() const { return achievements; }
+    float GetSpeedTarget() const { return speedTarget; }
+    std::int32_t Count() const { return static_cast<std::int32_t>(achievements.size()); }
+    std::int32_t CountCompleted() const;
+    std::int32_t CountCompletedTiers() const;
+    std::int32_t CountTiers() const;
+    void ResetAll();
+
+    std::vector<AchievementRecord> Save() const;
+    /// Records of ids that no longer exist are skipped.
+    void Load(const std::vector<AchievementRecord>& records);
+    /// The game-load step: the records of the current slot's save.
+    void LoadFromSave();
+
+    void QueueProgressReport(std::int32_t id);
+    void KeepFailedUnlock(const std::string& serviceName);
+    /// Sends what waits once the player is signed in.
+    void FlushServiceReports();
+    std::vector<std::string> GetUnlockedServiceNames() const;
+    std::map<std::string, float> GetProgressReport() const;
+    const std::map<std::int32_t, std::int32_t>& GetPendingProgress() const { return pendingProgress; }
+    const std::vector<std::string>& GetPendingUnlocks() const { return pendingUnlocks; }
+
+    static std::int32_t GetMedalIcon(std::int32_t id, std::int32_t tierShown);
+
+private:
+    void OnLevelChanged(const LevelChangedArgs& args);
+
+    std::vector<Achievement> achievements;
+    std::unordered_map<std::int32_t, std::size_t> byId;
+    std::map<std::int32_t, std::int32_t> pendingProgress;
+    std::vector<std::string> pendingUnlocks;
+    float speedTarget = -1.0f;
+    std::vector<Subscription> subscriptions;
+    std::shared_ptr<const IAchievementProgressSource> serviceSource;
+};
+
+} // namespace sitework

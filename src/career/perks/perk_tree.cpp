@@ -1,0 +1,171 @@
+#include "career/perks/perk_tree.h"
+
+#include "career/perks/perk_modifiers.h"
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
+#include "data/localization/localization.h"
+#include "engine_api/system/engine_static.h"
+#include "engine_api/system/log.h"
+#include "ui/popups/popup_manager.h"
+
+#include <array>
+#include <optional>
+
+namespace sitework {
+
+namespace {
+
+struct TreeState {
+    std::optional<std::vector<PerkNode>> nodes;
+    bool reminderScheduled = false;
+    PerkReminderEvents reminder;
+};
+
+EngineStatic<TreeState> state;
+
+constexpr float kReminderSeconds = 3.0f;
+
+/// Captions of the perks on the perk screen, by perk.
+constexpr std::array<std::int32_t, PerkTree::kPerkCount> kPerkTitleTexts{225, 223, 224, 226, 222};
+
+PerkModifiers& Modifiers() {
+    return PerkModifiers::Get();
+}
+
+PerkNode MakeNode(std::int32_t index, std::int32_t title, std::int32_t description) {
+    return PerkNode(index, PerkTree::kStepsPerNode, title, description);
+}
+
+std::vector<PerkNode> Build() {
+    Log::Info("Building the perk tree");
+    std::vector<PerkNode> nodes;
+    nodes.reserve(PerkTree::kPerkCount);
+
+    // Rewards: each level replaces the bonus of the one before.
+    PerkNode rewards = MakeNode(0, 618, 619);
+    for (const float bonus : {0.05f, 0.10f, 0.15f, 0.20f}) {
+        rewards.AddStep(PerkStep::Float(620, 621, bonus, [](float x) { Modifiers().SetRewardBonus(x); }));
+    }
+    nodes.push_back(std::move(rewards));
+
+    PerkNode trade = MakeNode(1, 625, 626);
+    trade.AddStep(PerkStep::Float(633, 634, -0.20f, [](float x) { Modifiers().AddCargoPriceModifier(x); }));
+    trade.AddStep(PerkStep::Float(635, 636, 0.25f, [](float x) { Modifiers().AddMaterialSaleModifier(x); }));
+    trade.AddStep(PerkStep::Float(637, 638, -0.10f, [](float x) { Modifiers().AddLeasingModifier(x); }));
+    trade.AddStep(PerkStep::Float(639, 640, -0.10f, [](float x) { Modifiers().AddMachinePriceModifier(x); }));
+    nodes.push_back(std::move(trade));
+
+    // Capacity: each level replaces the bonus of the one before.
+    PerkNode capacity = MakeNode(2, 627, 628);
+    for (const float bonus : {0.05f, 0.10f, 0.15f, 0.20f}) {
+        capacity.AddStep(PerkStep::Float(643, 644, bonus, [](float x) { Modifiers().SetCapacityBonus(x); }));
+    }
+    nodes.push_back(std::move(capacity));
+
+    PerkNode features = MakeNode(3, 629, 630);
+    features.AddStep(PerkStep::Flag(645, 646, [](bool on) { Modifiers().SetActionMenuFlag(on); }));
+    features.AddStep(PerkStep::Flag(647, 648, [](bool on) { Modifiers().SetCareerButtonFlagA(on); }));
+    features.AddStep(PerkStep::Flag(649, 650, [](bool on) { Modifiers().SetCareerButtonFlagB(on); }));
+    features.AddStep(PerkStep::Float(651, 652, -0.50f, [](float x) { Modifiers().AddTransportModifier(x); }));
+    nodes.push_back(std::move(features));
+
+    PerkNode upkeep = MakeNode(4, 631, 632);
+    upkeep.AddStep(PerkStep::Float(655, 656, -0.25f, [](float x) { Modifiers().AddRepairCostModifier(x); }));
+    upkeep.AddStep(PerkStep::Float(657, 658, -0.25f, [](float x) { Modifiers().AddSiteModifier(x); }));
+    upkeep.AddStep(PerkStep::Float(659, 660, 0.30f, [](float x) { Modifiers().AddRepairRateModifier(x); }));
+    upkeep.AddStep(PerkStep::Float(661, 662, -0.25f, [](float x) { Modifiers().AddUpkeepModifier(x); }));
+    nodes.push_back(std::move(upkeep));
+    return nodes;
+}
+
+} // namespace
+
+std::vector<PerkNode>& PerkTree::GetNodes() {
+    if (!state->nodes) {
+        state->nodes = Build();
+    }
+    return *state->nodes;
+}
+
+PerkNode* PerkTree::FindNode(std::int32_t index) {
+    std::vector<PerkNode>& nodes = GetNodes();
+    if (index < 0 || index >= static_cast<std::int32_t>(nodes.size())) {
+        return nullptr;
+    }
+    return &nodes[static_cast<std::size_t>(index)];
+}
+
+PerkNode* PerkTree::ApplySavedLevel(std::int32_t index, std::int32_t count) {
+    PerkNode* node = FindNode(index);
+    if (!node) {
+        Log::Warning("The save holds a level for perk {}, which does not exist", index);
+        return nullptr;
+    }
+    if (count > node->GetStepCount()) {
+        Log::Warning("The save holds level {} for perk {}, which has {}", count, index, node->GetStepCount());
+    }
+    while (node->GetLevel() < count && !node->IsMaxed()) {
+        node->LevelUp(true);
+    }
+    return node;
+}
+
+const PerkStep& PerkTree::GetStep(std::int32_t index, std::int32_t level) {
+    PerkNode* node = FindNode(index);
+    if (!node) {
+        throw std::out_of_range("no such perk");
+    }
+    return node->GetStep(level);
+}
+
+void PerkTree::Reset() {
+    PerkModifiers::Reset();
+    state->nodes.reset();
+}
+
+void PerkTree::RestoreFrom(const GameState& profile) {
+    Reset();
+    for (const auto& [perk, level] : profile.GetData().GetPerkLevels()) {
+        if (level > 0) {
+            ApplySavedLevel(perk, level);
+        }
+    }
+    ScheduleReminder();
+}
+
+std::int32_t PerkTree::GetPerkTitleText(std::int32_t index) {
+    return index >= 0 && index < kPerkCount ? kPerkTitleTexts[static_cast<std::size_t>(index)] : 0;
+}
+
+void PerkTree::ScheduleReminder() {
+    if (state->reminderScheduled) {
+        return;
+    }
+    state->reminderScheduled = true;
+    state->reminder.scheduled.Raise();
+}
+
+void PerkTree::RemoveReminder() {
+    state->reminderScheduled = false;
+    state->reminder.removed.Raise();
+}
+
+bool PerkTree::IsReminderScheduled() {
+    return state->reminderScheduled;
+}
+
+bool PerkTree::ReminderDue() {
+    return SaveSlotManager::GetCurrentGameState().GetData().GetFreePerkPoints() > 0;
+}
+
+void PerkTree::ShowReminder() {
+    const std::int32_t points = SaveSlotManager::GetCurrentGameState().GetData().GetFreePerkPoints();
+    PopupManager::ShowToast(Localization::Format(static_cast<TextId>(kReminderText), points), 0, true,
+                            kReminderSeconds);
+}
+
+PerkReminderEvents& PerkTree::Reminder() {
+    return state->reminder;
+}
+
+} // namespace sitework

@@ -1,0 +1,54 @@
+/// The five perks that the player buys with the points of the levels, each with four levels, and the reminder of
+/// unspent points.
+#pragma once
+
+#include "career/perks/perk_node.h"
+#include "engine_api/objects/event.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace sitework {
+
+class GameState;
+
+/// The tick scheduler runs the reminder: it checks `ReminderDue` every `kReminderInterval` ticks and then calls
+/// `ShowReminder`.
+struct PerkReminderEvents {
+    Event<> scheduled;
+    Event<> removed;
+};
+
+/// Built on first use; main thread only.
+class PerkTree {
+public:
+    static constexpr std::int32_t kPerkCount = 5;
+    static constexpr std::int32_t kStepsPerNode = 4;
+    static constexpr std::int32_t kReminderInterval = 420;
+    static constexpr std::int32_t kReminderText = 3587;
+    static constexpr std::int32_t kPerkMaxedAchievement = 22;
+    static constexpr std::int32_t kAllPerksMaxedAchievement = 23;
+
+    static std::vector<PerkNode>& GetNodes();
+    /// Null for an index outside the tree.
+    static PerkNode* FindNode(std::int32_t index);
+    /// Replays a stored level silently; a level beyond the perk's levels is cut to them, an unknown perk ignored.
+    static PerkNode* ApplySavedLevel(std::int32_t index, std::int32_t count);
+    static const PerkStep& GetStep(std::int32_t index, std::int32_t level);
+    /// Forgets the modifiers and the levels.
+    static void Reset();
+    /// The game-load step: the tree again from the profile's stored levels, then the reminder.
+    static void RestoreFrom(const GameState& profile);
+    /// Text id of a perk's caption on the perk screen.
+    static std::int32_t GetPerkTitleText(std::int32_t index);
+
+    static void ScheduleReminder();
+    static void RemoveReminder();
+    static bool IsReminderScheduled();
+    /// True while the current profile has points to spend.
+    static bool ReminderDue();
+    static void ShowReminder();
+    static PerkReminderEvents& Reminder();
+};
+
+} // namespace sitework

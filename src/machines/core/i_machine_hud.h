@@ -1,0 +1,29 @@
+/// What a machine asks of the interface that the player sees: notices, messages, world indicators and the loading
+/// screen. The HUD implements it.
+#pragma once
+
+#include "engine_api/coroutines/routine.h"
+#include "engine_api/objects/ref.h"
+
+#include <string>
+
+namespace sitework {
+
+class Machine;
+class Transform;
+
+class IMachineHud {
+public:
+    virtual ~IMachineHud() = default;
+
+    /// A short notice; `kind` merges notices of one kind, `style` 1 plays its sound.
+    virtual void ShowToast(const std::string& text, int kind, int style, float seconds) = 0;
+    virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
+    virtual void ShowMachineIndicator(Machine& machine, Transform& at) = 0;
+    virtual void ShowWorldIndicator(Transform& at) = 0;
+    virtual void RemoveIndicators(Machine& machine) = 0;
+    /// Runs the job behind the loading screen, shown in `style` with element `flags`.
+    virtual void RunBehindLoadingScreen(Routine job, int style, int flags) = 0;
+};
+
+} // namespace sitework

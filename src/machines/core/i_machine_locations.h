@@ -1,0 +1,41 @@
+/// What a machine asks of the locations: free spots to stand on, which machines a location holds, and the site
+/// stages that change a machine's record.
+#pragma once
+
+#include "engine_api/objects/ref.h"
+#include "foundation/math/pose_value.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sitework {
+
+class Location;
+class Machine;
+class MachineRecord;
+
+class IMachineLocations {
+public:
+    virtual ~IMachineLocations() = default;
+
+    /// A free pose for the machine near a point; `mode` 1 keeps its implement with it.
+    virtual std::optional<PoseValue> FindMachineSpawnPose(Machine& machine, int mode, const Vector3& near) = 0;
+    virtual std::optional<PoseValue> FindFreeMachinePose(const Ref<Location>& location, Machine& machine, int mode,
+                                                         bool withCoupling) = 0;
+    /// In the standard location of the current location kind.
+    virtual std::optional<PoseValue> FindFreePoseAtDefault(Machine& machine) = 0;
+    virtual std::optional<PoseValue> FindFreePoseInLocation(Machine& machine, const std::string& name, int a,
+                                                            int b) = 0;
+    virtual bool IsPoseFree(Machine& machine, const PoseValue& pose, bool withCoupling) = 0;
+    /// The name of a location; empty for one that does not exist.
+    virtual std::string LocationName(const Ref<Location>& location) = 0;
+    virtual bool ContainsPoint(const Ref<Location>& location, const Vector3& point) = 0;
+    /// A transport into the location is paid.
+    virtual bool RequiresPayment(const Ref<Location>& location) = 0;
+    /// The machine ids registered at a location; empty for none.
+    virtual std::vector<int> MachineIdsAt(const Ref<Location>& location) = 0;
+    virtual void ApplyStagesToMachine(MachineRecord& record) = 0;
+};
+
+} // namespace sitework

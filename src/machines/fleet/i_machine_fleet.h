@@ -1,0 +1,33 @@
+/// What a machine and its record ask of the fleet that holds them. The fleet manager implements it and puts itself
+/// into `MachineServices` while it lives.
+#pragma once
+
+#include "engine_api/objects/ref.h"
+
+namespace sitework {
+
+class Machine;
+class MachineRecord;
+class ManagerBase;
+class Transform;
+
+class IMachineFleet {
+public:
+    virtual ~IMachineFleet() = default;
+
+    /// The fleet's record of a machine id; unset for an id it does not hold.
+    virtual Ref<MachineRecord> GetMachineRecord(int machineId) = 0;
+    /// The machine the player controls.
+    virtual Ref<Machine> GetCurrentMachine() = 0;
+    virtual int GetCurrentMachineTypeId() = 0;
+    /// The parent of every machine that stands free in the world.
+    virtual Ref<Transform> GetMachineRoot() = 0;
+    /// The manager whose update channels tick the active machines.
+    virtual Ref<ManagerBase> GetUpdateHost() = 0;
+    /// Whether the starting fleet holds this machine id.
+    virtual bool IsPresetMachine(int machineId) = 0;
+    /// Brings a machine into play for the player (a site machine called to its site).
+    virtual void UseMachine(int machineId) = 0;
+};
+
+} // namespace sitework

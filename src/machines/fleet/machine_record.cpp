@@ -1,0 +1,257 @@
+#include "machines/fleet/machine_record.h"
+
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
+#include "data/localization/localization.h"
+#include "engine_api/math/mathf.h"
+#include "engine_api/resources/field_table.h"
+#include "machines/core/i_machine_economy.h"
+#include "machines/core/i_machine_hud.h"
+#include "machines/core/machine.h"
+#include "machines/core/machine_services.h"
+#include "machines/fleet/i_machine_fleet.h"
+#include "texts/machines.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sitework {
+
+namespace {
+// Condition marks at which the player is shown the machine's condition.
+constexpr float kFirstConditionMark = 0.75f;
+constexpr float kSecondConditionMark = 0.5f;
+constexpr float kThirdConditionMark = 0.25f;
+// A smaller change between the marks shows nothing.
+constexpr float kNoticeableChange = 0.02f;
+// Each gas station the player owns lowers wear by this share.
+constexpr float kWearCutPerGasStation = 0.05f;
+constexpr float kSecondsPerMinute = 60.0f;
+} // namespace
+
+void MachineRecord::DescribeFields(FieldTable<MachineRecord>& fields) {
+    fields.Add("hidden", &MachineRecord::hidden);
+    fields.Add("machineType", &MachineRecord::machineType);
+    fields.Add("id", &MachineRecord::id);
+    fields.Add("brand", &MachineRecord::brand);
+    fields.Add("modelName", &MachineRecord::modelName);
+    fields.Add("catalogValueA", &MachineRecord::catalogValueA);
+    fields.Add("extraText", &MachineRecord::extraText);
+    fields.Add("price", &MachineRecord::price);
+    fields.Add("saleValueBase", &MachineRecord::saleValueBase);
+    fields.Add("transportFactor", &MachineRecord::transportFactor);
+    fields.Add("builtInFeature", &MachineRecord::builtInFeature);
+    fields.Add("features", &MachineRecord::features);
+    fields.Add("catalogValueB", &MachineRecord::catalogValueB);
+    fields.Add("footprintSize", &MachineRecord::footprintSize);
+    fields.Add("footprintCenter", &MachineRecord::footprintCenter);
+    fields.Add("kindFlags", &MachineRecord::kindFlags);
+    fields.Add("requiredStage", &MachineRecord::requiredStage);
+    fields.Add("requiredLevel", &MachineRecord::requiredLevel);
+    fields.Add("reservedFlag", &MachineRecord::reservedFlag);
+    fields.Add("isSiteMachine", &MachineRecord::isSiteMachine);
+}
+
+std::string MachineRecord::GetDebugName() const {
+    return fmt::format("Machine {} {}", brand, modelName);
+}
+
+MachineRecord MachineRecord::Clone() const {
+    MachineRecord copy;
+    copy.hidden = hidden;
+    copy.machineType = machineType;
+    copy.id = id;
+    copy.brand = brand;
+    copy.modelName = modelName;
+    copy.catalogValueA = catalogValueA;
+    copy.extraText = extraText;
+    copy.price = price;
+    copy.saleValueBase = saleValueBase;
+    copy.transportFactor = transportFactor;
+    copy.builtInFeature = builtInFeature;
+    copy.features = features;
+    copy.catalogValueB = catalogValueB;
+    copy.footprintSize = footprintSize;
+    copy.footprintCenter = footprintCenter;
+    copy.kindFlags = kindFlags;
+    copy.requiredStage = requiredStage;
+    copy.requiredLevel = requiredLevel;
+    copy.reservedFlag = reservedFlag;
+    copy.isSiteMachine = isSiteMachine;
+    return copy;
+}
+
+bool MachineRecord::IsUnlocked() const {
+    const GameState& profile = SaveSlotManager::GetCurrentGameState();
+    return profile.GetEvoStage() >= requiredStage && profile.GetLevel() >= requiredLevel;
+}
+
+std::string MachineRecord::GetRequirementText() const {
+    const GameState& profile = SaveSlotManager::GetCurrentGameState();
+    const std::string level =
+        profile.GetLevel() < requiredLevel ? Localization::Format(text::kRequiredLevel, requiredLevel) : std::string();
+    const std::string stage = profile.GetEvoStage() < requiredStage
+                                  ? Localization::Format(text::kRequiredStage, requiredStage)
+                                  : std::string();
+    return Localization::Format(text::kRequirements, level, stage);
+}
+
+bool MachineRecord::HasFeature(std::int32_t featureId) const {
+    return featureId == builtInFeature || HasFeatureLevel(featureId, 1);
+}
+
+bool MachineRecord::HasFeatureLevel(std::int32_t featureId, std::int32_t level) const {
+    return std::any_of(features.begin(), features.end(), [&](const MachineFeature& feature) {
+        return feature.id == featureId && feature.level >= level;
+    });
+}
+
+bool MachineRecord::HasFeatureValue(std::int32_t featureId, std::int32_t level, float value) const {
+    return std::any_of(features.begin(), features.end(), [&](const MachineFeature& feature) {
+        return feature.id == featureId && feature.level >= level && feature.value >= value;
+    });
+}
+
+bool MachineRecord::HasFeatureWith(const MachineFeature& requirement) const {
+    return std::any_of(features.begin(), features.end(), [&](const MachineFeature& feature) {
+        return requirement.Matches(feature.id, feature.level, feature.value);
+    });
+}
+
+std::int32_t MachineRecord::GetFeatureLevel(std::int32_t featureId) const {
+    const auto found = std::find_if(features.begin(), features.end(),
+                                    [&](const MachineFeature& feature) { return feature.id == featureId; });
+    return found == features.end() ? 1 : found->level;
+}
+
+void MachineRecord::SetFeatureLevel(std::int32_t featureId, std::int32_t level) {
+    const auto found = std::find_if(features.begin(), features.end(),
+                                    [&](const MachineFeature& feature) { return feature.id == featureId; });
+    if (found == features.end()) {
+        features.push_back({featureId, level, 0.0f});
+    } else if (found->level < level) {
+        *found = {featureId, level, 0.0f};
+    }
+}
+
+bool MachineRecord::HasTag(const std::string& text) const {
+    return std::find(tags.begin(), tags.end(), text) != tags.end();
+}
+
+bool MachineRecord::AddTag(const std::string& text) {
+    if (HasTag(text)) {
+        return false;
+    }
+    tags.push_back(text);
+    return true;
+}
+
+bool MachineRecord::RemoveTag(const std::string& text) {
+    const auto found = std::find(tags.begin(), tags.end(), text);
+    if (found == tags.end()) {
+        return false;
+    }
+    tags.erase(found);
+    return true;
+}
+
+void MachineRecord::SetCondition(float value) {
+    condition = Mathf::Clamp01(value);
+}
+
+void MachineRecord::ChangeCondition(float delta) {
+    const float old = condition;
+    const float changed = old + delta;
+    if (IsInWorld() && machine) {
+        const bool passedMark = (old > kFirstConditionMark && changed <= kFirstConditionMark) ||
+                                (old > kSecondConditionMark && changed <= kSecondConditionMark) ||
+                                (old > kThirdConditionMark && changed <= kThirdConditionMark);
+        if (passedMark || std::fabs(delta) >= kNoticeableChange) {
+            if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
+                hud->ShowMachineIndicator(*machine, machine->GetTransform());
+            }
+        }
+    }
+    condition = Mathf::Clamp01(changed);
+}
+
+void MachineRecord::ResetUsage() {
+    condition = 1.0f;
+    timers = {};
+}
+
+void MachineRecord::AccumulateTime(float seconds) {
+    GameState& profile = SaveSlotManager::GetCurrentGameState();
+    const Ref<IMachineEconomy> economy = MachineServices::Get().economy;
+    const float wearCut = 1.0f - kWearCutPerGasStation * static_cast<float>(profile.GetData().GetGasStationCount());
+    if (state == kAtDepot) {
+        timers[MachineSaveRecord::kDepotTime] += seconds;
+        if (profile.GetData().GetWorkshopCount() >= 1 && economy) {
+            timers[MachineSaveRecord::kRepairTime] += seconds;
+            condition += economy->GetRepairRatePerMinute() * seconds / kSecondsPerMinute;
+        }
+    }
+    if (state == kInUse) {
+        const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
+        if (fleet && fleet->GetCurrentMachineTypeId() == id) {
+            profile.GetMachineTypeStats(id).operatingTime += seconds;
+            timers[MachineSaveRecord::kDrivenTime] += seconds;
+            if (requiredLevel >= 1 && economy) {
+                ChangeCondition(-(economy->GetDrivingWearPerMinute() * seconds / kSecondsPerMinute) * wearCut);
+            }
+        }
+        timers[MachineSaveRecord::kInUseTime] += seconds;
+        timers[MachineSaveRecord::kTimeSinceControlled] += seconds;
+        if (requiredLevel >= 1 && economy) {
+            condition += -(economy->GetInUseWearPerMinute() * seconds / kSecondsPerMinute) * wearCut;
+        }
+    }
+    if (state != kNotOwned) {
+        condition = Mathf::Clamp01(condition);
+        profile.GetMachineTypeStats(id).timeOwned += seconds;
+    }
+}
+
+void MachineRecord::ReportUsage() {
+    if (state == kNotOwned || state == kRented || state == kOnMission) {
+        return;
+    }
+    timers[MachineSaveRecord::kDrivenTime] = 0.0f;
+    timers[MachineSaveRecord::kInUseTime] = 0.0f;
+    timers[MachineSaveRecord::kRepairTime] = 0.0f;
+    timers[MachineSaveRecord::kDepotTime] = 0.0f;
+}
+
+std::optional<std::array<Vector3, 4>> MachineRecord::CornersAbout(float centreX, float centreZ) const {
+    if (!IsInWorld() || !machine) {
+        return std::nullopt;
+    }
+    const float halfX = footprintSize.x / 2 + kFootprintMargin;
+    const float halfZ = footprintSize.z / 2 + kFootprintMargin;
+    const Transform& transform = machine->GetBodyTransform();
+    return std::array{transform.TransformPoint({centreX - halfX, 0, centreZ - halfZ}),
+                      transform.TransformPoint({centreX - halfX, 0, centreZ + halfZ}),
+                      transform.TransformPoint({centreX + halfX, 0, centreZ + halfZ}),
+                      transform.TransformPoint({centreX + halfX, 0, centreZ - halfZ})};
+}
+
+std::optional<std::array<Vector3, 4>> MachineRecord::GetFootprintCorners() const {
+    return CornersAbout(footprintCenter.x, footprintCenter.z);
+}
+
+std::optional<std::array<Vector3, 4>> MachineRecord::GetLocalFootprintCorners() const {
+    return CornersAbout(0.0f, 0.0f);
+}
+
+void MachineRecord::CreateSaveRecord() {
+    saveRecord = MachineSaveRecord::Create();
+    saveRecord.id = id;
+    saveRecord.state = state;
+    saveRecord.condition = condition;
+    saveRecord.timers = timers;
+    if (IsInWorld() && machine) {
+        machine->SaveToRecord();
+    }
+}
+
+} // namespace sitework

@@ -1,0 +1,34 @@
+#include "vehicle/drivetrain/brake_node.h"
+
+#include "engine_api/math/mathf.h"
+#include "vehicle/drivetrain/ratio_conversion.h"
+#include "vehicle/drivetrain/wheel_sim_node.h"
+
+namespace sitework {
+
+BrakeNode::BrakeNode() {
+    SetInputCount(1);
+    SetOutputCount(1);
+}
+
+bool BrakeNode::Bind() {
+    input = Input(0);
+    output = Output(0);
+    wheel = output != nullptr ? output->inputNode->AsWheel() : nullptr;
+    return wheel != nullptr;
+}
+
+void BrakeNode::PropagateLoad() {
+    if (input != nullptr) {
+        RatioConversion::PassLoad(*output, *input);
+    }
+}
+
+void BrakeNode::PropagateTorque() {
+    if (input != nullptr) {
+        output->driveTorque = input->driveTorque;
+    }
+    wheel->brakeTorque = Mathf::Clamp01(brakeInput) * maxBrakeTorque;
+}
+
+} // namespace sitework

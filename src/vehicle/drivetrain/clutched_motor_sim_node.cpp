@@ -1,0 +1,66 @@
+#include "vehicle/drivetrain/clutched_motor_sim_node.h"
+
+#include "engine_api/math/mathf.h"
+#include "vehicle/drivetrain/sim_solver.h"
+#include "vehicle/drivetrain/sim_state.h"
+
+#include <cmath>
+
+namespace sitework {
+namespace {
+
+constexpr float kMinInertia = 0.01f;
+
+} // namespace
+
+ClutchedMotorSimNode::ClutchedMotorSimNode() {
+    SetOutputCount(1);
+}
+
+void ClutchedMotorSimNode::Validate() {
+    engagement = Mathf::Clamp01(engagement);
+    inertia = std::fmax(inertia, kMinInertia);
+    slowCouplingTime = 1.0f / responseRate;
+}
+
+bool ClutchedMotorSimNode::Bind() {
+    output = Output(0);
+    return output != nullptr;
+}
+
+void ClutchedMotorSimNode::GetState(SimState& state) {
+    state.momentum = angularMomentum;
+}
+
+void ClutchedMotorSimNode::SetState(const SimState& state) {
+    angularMomentum = state.momentum;
+}
+
+void ClutchedMotorSimNode::ApplyState(const SimState& state) {
+    angularMomentum = state.momentum;
+}
+
+void ClutchedMotorSimNode::PropagateTorque() {
+    const float h = SimSolver::GetDeltaTime();
+    const float momentum = angularMomentum;
+    const float downMomentum = output->loadMomentum;
+    const float downInertia = output->loadInertia;
+    // The downstream side reports its load torque in the third value.
+    const float downTorque = output->loadTorque * damping;
+    const float reach = inertia * Mathf::Abs(maxRpm) * RpmToRadPerSec;
+    const float motor =
+        Mathf::Clamp(driveTorque, (-reach - momentum) / h - downTorque, (reach - momentum) / h - downTorque);
+    const float v =
+        Mathf::Lerp(std::fmax(h, slowCouplingTime), h, Mathf::InverseLerp(fullEngagementThreshold, 1.0f, engagement));
+    couplingTorque = (downInertia * (motor * v + momentum) - inertia * (downMomentum + v * downTorque)) /
+                     (v * (inertia + downInertia));
+    const float transmitted = engagement * couplingTorque;
+    output->driveTorque = transmitted;
+    derivative = motor - transmitted;
+}
+
+void ClutchedMotorSimNode::GetDerivative(SimState& state) {
+    state.momentum = derivative;
+}
+
+} // namespace sitework

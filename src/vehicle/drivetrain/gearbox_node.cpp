@@ -1,0 +1,39 @@
+#include "vehicle/drivetrain/gearbox_node.h"
+
+#include "engine_api/math/mathf.h"
+#include "vehicle/drivetrain/ratio_conversion.h"
+
+namespace sitework {
+
+GearboxNode::GearboxNode() {
+    SetInputCount(1);
+    SetOutputCount(1);
+}
+
+bool GearboxNode::Bind() {
+    input = Input(0);
+    output = Output(0);
+    return input != nullptr && output != nullptr;
+}
+
+void GearboxNode::BeginStep() {
+    const int count = static_cast<int>(ratioTable->ratios.size());
+    if (count == 0) {
+        gear = 0;
+        ratio = 1.0f;
+    } else {
+        gear = Mathf::Clamp(gear, 0, count - 1);
+        ratio = ratioTable->ratios[static_cast<std::size_t>(gear)];
+    }
+    inverseRatio = 1.0f / ratio;
+}
+
+void GearboxNode::PropagateLoad() {
+    RatioConversion::Load(*output, *input, ratio);
+}
+
+void GearboxNode::PropagateTorque() {
+    RatioConversion::Torque(*input, *output, ratio);
+}
+
+} // namespace sitework

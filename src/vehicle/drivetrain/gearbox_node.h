@@ -1,0 +1,33 @@
+/// A simple gearbox in the driveline: the ratio of the selected entry of its table, no shifting logic.
+#pragma once
+
+#include "vehicle/drivetrain/gear_ratio_table.h"
+#include "vehicle/drivetrain/sim_node.h"
+
+#include <memory>
+
+namespace sitework {
+
+class GearboxNode : public SimNode {
+public:
+    /// Index into the table; clamped into it at each step.
+    int gear = 0;
+    std::shared_ptr<GearRatioTable> ratioTable = std::make_shared<GearRatioTable>();
+    /// The ratio in use this step.
+    float ratio = 1.0f;
+    float inverseRatio = 1.0f;
+
+    GearboxNode();
+
+    std::string_view Name() const override { return "gearbox"; }
+    bool Bind() override;
+    void BeginStep() override;
+    void PropagateLoad() override;
+    void PropagateTorque() override;
+
+private:
+    SimConnection* input = nullptr;
+    SimConnection* output = nullptr;
+};
+
+} // namespace sitework

@@ -1,0 +1,41 @@
+#include "vehicle/drivetrain/shaft_node.h"
+
+#include "engine_api/math/mathf.h"
+#include "vehicle/drivetrain/ratio_conversion.h"
+#include "vehicle/drivetrain/sim_solver.h"
+#include "vehicle/drivetrain/sim_state.h"
+
+namespace sitework {
+
+ShaftNode::ShaftNode() {
+    SetInputCount(1);
+    SetOutputCount(1);
+}
+
+bool ShaftNode::Bind() {
+    input = Input(0);
+    output = Output(0);
+    return input != nullptr && output != nullptr;
+}
+
+void ShaftNode::GetState(SimState& state) {
+    state.momentum = angularMomentum;
+}
+
+void ShaftNode::SetState(const SimState& state) {
+    angularMomentum = state.momentum;
+}
+
+void ShaftNode::PropagateLoad() {
+    RatioConversion::PassLoad(*output, *input);
+}
+
+void ShaftNode::PropagateTorque() {
+    output->driveTorque = torqueFactor * input->driveTorque;
+    trackingTorque = Mathf::Lerp(input->driveTorque,
+                                 (trackingGain * input->loadMomentum / input->loadInertia - angularMomentum) /
+                                     SimSolver::GetDeltaTime(),
+                                 torqueFactor);
+}
+
+} // namespace sitework

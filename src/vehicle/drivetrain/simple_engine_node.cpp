@@ -1,0 +1,65 @@
+#include "vehicle/drivetrain/simple_engine_node.h"
+
+#include "engine_api/math/mathf.h"
+#include "vehicle/drivetrain/sim_solver.h"
+#include "vehicle/drivetrain/sim_state.h"
+
+#include <cmath>
+
+namespace sitework {
+namespace {
+
+constexpr float kMinInertia = 0.01f;
+
+} // namespace
+
+SimpleEngineNode::SimpleEngineNode() {
+    SetOutputCount(1);
+}
+
+float SimpleEngineNode::GetInertia() const {
+    return std::fmax(inertiaSetting, kMinInertia);
+}
+
+bool SimpleEngineNode::Bind() {
+    output = Output(0);
+    return output != nullptr;
+}
+
+void SimpleEngineNode::GetState(SimState& state) {
+    inertia = GetInertia();
+    state.momentum = angularMomentum;
+}
+
+void SimpleEngineNode::SetState(const SimState& state) {
+    angularMomentum = state.momentum;
+}
+
+void SimpleEngineNode::ApplyState(const SimState& state) {
+    angularMomentum = state.momentum;
+}
+
+void SimpleEngineNode::PropagateTorque() {
+    const float dt = SimSolver::GetDeltaTime();
+    const float w = Mathf::Abs(angularMomentum) / inertia;
+    const bool overSpeed = Mathf::Abs(angularMomentum) > inertia * Mathf::Abs(maxRpm) * RpmToRadPerSec;
+    const float drive = overSpeed ? 0.0f : throttle * maxTorque;
+    const float friction =
+        (inertia * frictionAccel + w * (frictionLinear + w * (frictionQuadratic * frictionQuadratic))) *
+        Mathf::Sign(-angularMomentum);
+    const float engineTorque = drive + friction;
+    // The shared speed after one step if engine and load were locked together.
+    const float common =
+        ((angularMomentum + output->loadMomentum) + (engineTorque + output->loadTorque * loadTorqueFactor) * dt) /
+        (output->loadInertia + inertia);
+    const float required = inertia * (common - angularMomentum / inertia) / dt - engineTorque;
+    const float engagement = Mathf::Clamp01(1.0f - clutchPedal);
+    output->driveTorque = -engagement * required;
+    netTorque = engineTorque + engagement * required;
+}
+
+void SimpleEngineNode::GetDerivative(SimState& derivative) {
+    derivative.momentum = netTorque;
+}
+
+} // namespace sitework

@@ -1,0 +1,61 @@
+#include "vehicle/tires/tire_friction.h"
+
+#include "vehicle/tires/tire_contact.h"
+
+#include <cmath>
+
+namespace sitework {
+
+TireFriction::TireFriction() {
+    CreateModel();
+}
+
+void TireFriction::CreateModel() {
+    const int type = static_cast<int>(modelType);
+    if (type >= static_cast<int>(FrictionModelType::Constant) && type <= static_cast<int>(FrictionModelType::Pacejka)) {
+        model = FrictionModel(modelType, settings);
+    }
+}
+
+Vector2 TireFriction::ComputeForce(const TireContact& contact) const {
+    return contact.slip.Normalized() * -Evaluate(contact, contact.slip.Magnitude());
+}
+
+Vector2 TireFriction::ComputeForceForSlip(const TireContact& contact) const {
+    const float a = AdhesionSlip();
+    return contact.slip * -(Evaluate(contact, a) / a);
+}
+
+bool TireFriction::IsGripping(const TireContact& contact) const {
+    return contact.slip.Magnitude() < AdhesionSlip();
+}
+
+float TireFriction::RemainingInCircle(float across) const {
+    const float a = AdhesionSlip();
+    return a > std::fabs(across) ? std::sqrt(a * a - across * across) : 0.0f;
+}
+
+float TireFriction::GetRemainingLateral(const TireContact& contact) const {
+    return RemainingInCircle(contact.slip.x);
+}
+
+float TireFriction::GetRemainingLongitudinal(const TireContact& contact) const {
+    return RemainingInCircle(contact.slip.y);
+}
+
+Vector2 TireFriction::GetAdhesionSlip(const TireContact&) const {
+    const float s = AdhesionSlip();
+    return {s, s};
+}
+
+Vector2 TireFriction::GetPeakSlip(const TireContact&) const {
+    const float s = model.PeakSlip(settings);
+    return {s, s};
+}
+
+Vector2 TireFriction::GetLimitSlip(const TireContact&) const {
+    const float s = model.LimitSlip(settings);
+    return {s, s};
+}
+
+} // namespace sitework

@@ -1,0 +1,623 @@
+#include "world/streaming/asset_streamer.h"
+
+#include "engine_api/objects/transform.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/culling_group.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/mesh.h"
+#include "engine_api/rendering/shader.h"
+#include "engine_api/rendering/texture2d.h"
+#include "engine_api/resources/resources.h"
+#include "engine_api/time/time.h"
+#include "foundation/core/memory_util.h"
+#include "foundation/io/file_store.h"
+#include "world/streaming/asset_list_document.h"
+#include "world/streaming/collider_proxy_record.h"
+#include "world/streaming/command_buffer_effect.h"
+#include "world/streaming/command_buffer_effect_set.h"
+#include "world/streaming/streamed_asset.h"
+#include "world/streaming/world_tile_asset.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace sitework {
+namespace {
+
+constexpr std::string_view kMainTexture = "mainTexture";
+/// Distance bands of the culling group until the prop renderer applies the quality level, in metres.
+constexpr float kInitialBands[] = {150, 300, 450, 600, 900};
+
+template <class T>
+bool ListContains(const std::vector<T>& list, const T& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+} // namespace
+
+AssetStreamer::AssetStreamer() = default;
+
+AssetStreamer::~AssetStreamer() = default;
+
+void AssetStreamer::DescribeFields(FieldTable<AssetStreamer>& fields) {
+    fields.Inherit<ManagerBase>();
+    fields.Add("kinds", &AssetStreamer::kinds);
+    fields.Add("cellMeshMaterial", &AssetStreamer::cellMeshMaterial);
+}
+
+void RenderKind::DescribeFields(FieldTable<RenderKind>& fields) {
+    fields.Add("kind", &RenderKind::kind);
+    fields.Add("texturePath", &RenderKind::texturePath);
+    fields.Add("textureProperty", &RenderKind::textureProperty);
+    fields.Add("material", &RenderKind::material);
+    fields.Add("levelLimit", &RenderKind::levelLimit);
+    fields.Add("usesAreaTexture", &RenderKind::usesAreaTexture);
+    fields.Add("streamedTexture", &RenderKind::streamedTexture);
+    fields.Add("fixedTextureVariant", &RenderKind::fixedTextureVariant);
+    fields.Add("qualityTexture", &RenderKind::qualityTexture);
+    fields.Add("cameraEvent", &RenderKind::cameraEvent);
+    fields.Add("priority", &RenderKind::priority);
+}
+
+LoadRequest::LoadRequest(std::int32_t assetId, IntPoint cell, std::int32_t kind)
+    : assetId(assetId), cell(cell), kind(kind) {
+    const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
+    priority = streamer ? streamer->GetKindPriority(kind) : AssetStreamer::kMissingKindPriority;
+}
+
+std::string AssetStreamer::ContentPath(IntPoint cell) {
+    return fmt::format("world/cells/content_{}_{}", cell.x, cell.y);
+}
+
+std::string AssetStreamer::CellMeshPath(IntPoint cell) {
+    return fmt::format("world/cells/far_{}_{}", cell.x, cell.y);
+}
+
+std::int32_t AssetStreamer::NameHash(std::string_view name) {
+    std::uint32_t hash = 0;
+    // The names are ASCII, so each byte is one UTF-16 code unit.
+    for (const char c : name) {
+        hash = hash * 31u + static_cast<std::uint8_t>(c);
+    }
+    return static_cast<std::int32_t>(hash);
+}
+
+// Cells.
+
+void AssetStreamer::RequestCellContent(IntPoint cell) {
+    if (const Ref<AssetStreamer> streamer = Instance()) {
+        streamer->contentRequests.Enqueue(cell);
+    }
+}
+
+void AssetStreamer::RequestCellColliders(IntPoint cell) {
+    if (const Ref<AssetStreamer> streamer = Instance()) {
+        streamer->colliderRequests.Enqueue(cell);
+    }
+}
+
+void AssetStreamer::RequestCellMesh(IntPoint cell) {
+    if (!IsContentCell(cell)) {
+        return;
+    }
+    if (!ListContains(cellMeshCells, cell)) {
+        cellMeshCells.push_back(cell);
+    }
+    // A release in the same frame would unload the mesh that is wanted again.
+    std::erase(cellMeshReleases, cell);
+    cellMeshRequests.Enqueue(cell);
+}
+
+void AssetStreamer::ReleaseCellMesh(IntPoint cell) {
+    if (ListContains(std::vector<IntPoint>(cellMeshReleases.begin(), cellMeshReleases.end()), cell)) {
+        return;
+    }
+    std::erase(cellMeshCells, cell);
+    cellMeshRequests.Remove(cell);
+    cellMeshReleases.push_back(cell);
+}
+
+bool AssetStreamer::ForgetCell(IntPoint cell, bool forget) {
+    const bool loaded = ListContains(loadedContentCells, cell);
+    if (loaded && forget) {
+        std::erase(loadedContentCells, cell);
+        std::erase(loadedColliderCells, cell);
+    }
+    return loaded;
+}
+
+bool AssetStreamer::IsContentCell(IntPoint cell) const {
+    return ListContains(contentCells, cell);
+}
+
+int AssetStreamer::GetCellIndex(IntPoint cell) const {
+    const auto found = std::find(contentCells.begin(), contentCells.end(), cell);
+    return found == contentCells.end() ? -1 : static_cast<int>(found - contentCells.begin());
+}
+
+bool AssetStreamer::IsCellVisible(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < cellVisible.size() && cellVisible[index];
+}
+
+std::vector<IntPoint>& AssetStreamer::CellMeshCells() {
+    return Instance()->cellMeshCells;
+}
+
+void AssetStreamer::SetBandDistances(float nearDistance, float farDistance) {
+    if (cullingGroup) {
+        const float bands[] = {nearDistance, farDistance, std::numeric_limits<float>::infinity()};
+        cullingGroup->SetBoundingDistances(bands);
+    }
+}
+
+bool AssetStreamer::IsIdle() const {
+    return !loadedContentCells.empty() && loadRequests.empty() && !assetLoading;
+}
+
+void AssetStreamer::UnloadUnused(bool throttled) {
+    const Ref<AssetStreamer> streamer = Instance();
+    const float now = Time::UnscaledTime();
+    if (throttled && streamer && now < streamer->nextUnloadTime) {
+        return;
+    }
+    if (streamer) {
+        streamer->nextUnloadTime = now + kUnloadInterval;
+    }
+    Resources::UnloadUnusedAssets();
+    MemoryUtil::CollectIfGrown();
+}
+
+void AssetStreamer::UpdateStreaming() {
+    if (!assetUnloads.empty()) {
+        const float start = Time::RealtimeSinceStartup();
+        while (!assetUnloads.empty()) {
+            if (Time::RealtimeSinceStartup() - start >= kUnloadBudget) {
+                return;
+            }
+            const std::int32_t id = assetUnloads.front();
+            assetUnloads.pop_front();
+            UnloadAssetEntry(id);
+            if (StreamedAsset* entry = FindAsset(id)) {
+                entry->unloadQueued = false;
+            }
+        }
+        return;
+    }
+    if (!loadRequests.empty() && !assetLoading) {
+        std::stable_sort(loadRequests.begin(), loadRequests.end(), [](const LoadRequest& a, const LoadRequest& b) {
+            return LoadRequest::CompareAscending(a, b) < 0;
+        });
+        while (!loadRequests.empty()) {
+            const LoadRequest request = loadRequests.back();
+            loadRequests.pop_back();
+            StreamedAsset* entry = FindAsset(request.assetId);
+            if (entry && !entry->unloadQueued && !entry->loaded) {
+                StartCoroutine(LoadAssetRoutine(request.assetId));
+                break;
+            }
+        }
+    }
+    if (!contentRequests.IsEmpty()) {
+        LoadCellContent(contentRequests.Dequeue());
+    }
+    if (!colliderRequests.IsEmpty()) {
+        LoadCellColliders(colliderRequests.Dequeue());
+    }
+    if (!cellMeshRequests.IsEmpty() && loadRequests.empty() && !cellMeshLoading) {
+        const IntPoint cell = cellMeshRequests.Dequeue();
+        const bool known = std::any_of(cellMeshes.begin(), cellMeshes.end(),
+                                       [cell](const auto& entry) { return entry.first == cell; });
+        if (!known) {
+            StartCoroutine(LoadCellMeshRoutine(cell));
+        }
+    }
+    while (!cellMeshReleases.empty()) {
+        const IntPoint cell = cellMeshReleases.front();
+        cellMeshReleases.pop_front();
+        UnloadCellMesh(cell);
+    }
+}
+
+void AssetStreamer::LoadCellContent(IntPoint cell) {
+    if (!IsContentCell(cell) || ListContains(loadedContentCells, cell)) {
+        return;
+    }
+    loadedContentCells.push_back(cell);
+    if (const auto cached = contentByCell.find(cell); cached != contentByCell.end()) {
+        AddRenderables(cached->second);
+        return;
+    }
+    std::shared_ptr<WorldTileAsset> asset = Resources::Load<WorldTileAsset>(ContentPath(cell));
+    if (!asset) {
+        return;
+    }
+    if (asset->HasEffects()) {
+        EffectList& list = contentByCell[cell];
+        for (const EffectPlacement& placement : *asset->effects) {
+            list.push_back(placement.ToEffect());
+        }
+        AddRenderables(list);
+    }
+    Resources::UnloadAsset(std::move(asset));
+}
+
+void AssetStreamer::LoadCellColliders(IntPoint cell) {
+    if (!IsContentCell(cell) || ListContains(loadedColliderCells, cell)) {
+        return;
+    }
+    loadedColliderCells.push_back(cell);
+    if (const auto cached = collidersByCell.find(cell); cached != collidersByCell.end()) {
+        for (const std::shared_ptr<ColliderProxyRecord>& record : cached->second) {
+            record->tileX = cell.x;
+            record->tileZ = cell.y;
+            AddColliderRecord(record);
+        }
+        return;
+    }
+    std::shared_ptr<WorldTileAsset> asset = Resources::Load<WorldTileAsset>(ContentPath(cell));
+    if (!asset) {
+        return;
+    }
+    if (asset->HasColliderRecords()) {
+        ColliderList& list = collidersByCell[cell];
+        for (const ColliderProxyRecord& stored : *asset->colliderRecords) {
+            auto record = std::make_shared<ColliderProxyRecord>(stored);
+            record->tileX = cell.x;
+            record->tileZ = cell.y;
+            list.push_back(record);
+            AddColliderRecord(record);
+        }
+    }
+    Resources::UnloadAsset(std::move(asset));
+}
+
+Routine AssetStreamer::LoadCellMeshRoutine(IntPoint cell) {
+    cellMeshLoading = true;
+    const AssetRequest<Mesh> request = Resources::LoadAsync<Mesh>(CellMeshPath(cell));
+    co_await request;
+    cellMeshes.emplace_back(cell, request.Result());
+    cellMeshLoading = false;
+}
+
+void AssetStreamer::UnloadCellMesh(IntPoint cell) {
+    const auto found =
+        std::find_if(cellMeshes.begin(), cellMeshes.end(), [cell](const auto& entry) { return entry.first == cell; });
+    if (found != cellMeshes.end()) {
+        std::shared_ptr<Mesh> mesh = std::move(found->second);
+        cellMeshes.erase(found);
+        Resources::UnloadAsset(std::move(mesh));
+    }
+}
+
+void AssetStreamer::BuildCullingGroup() {
+    cullingGroup = std::make_unique<CullingGroup>();
+    const Ref<Camera> camera = Camera::Main();
+    cullingGroup->SetTargetCamera(camera);
+    std::vector<BoundingSphere> spheres;
+    spheres.reserve(contentCells.size());
+    for (const IntPoint cell : contentCells) {
+        spheres.push_back({Vector3(150.0f * static_cast<float>(cell.x) + 75, kCullingHeight,
+                                   150.0f * static_cast<float>(cell.y) + 75),
+                           kCullingRadius});
+    }
+    cellVisible.assign(contentCells.size(), false);
+    cullingGroup->SetBoundingSpheres(spheres);
+    cullingGroup->SetBoundingDistances(kInitialBands);
+    if (camera) {
+        cullingGroup->SetDistanceReferencePoint(&camera->GetTransform());
+    }
+    cullingGroup->SetListener([this](const CullingGroupEvent& event) { OnCullingStateChanged(event); });
+}
+
+void AssetStreamer::OnCullingStateChanged(const CullingGroupEvent& event) {
+    if (event.index >= 0 && static_cast<std::size_t>(event.index) < cellVisible.size()) {
+        cellVisible[event.index] = event.isVisible;
+    }
+}
+
+void AssetStreamer::AddRenderables(const EffectList& effects) {
+    for (const std::shared_ptr<CommandBufferEffect>& effect : effects) {
+        effectSet->Add(effect);
+    }
+}
+
+void AssetStreamer::AddColliderRecord(const std::shared_ptr<ColliderProxyRecord>& record) {
+    if (!ListContains(activeColliders, record)) {
+        activeColliders.push_back(record);
+    }
+}
+
+void AssetStreamer::ReleaseCellContent(IntPoint cell) {
+    effectSet->RemoveCell(cell.x, cell.y);
+    ReleaseCellColliders(cell);
+    ForgetCell(cell, true);
+}
+
+void AssetStreamer::ReleaseCellColliders(IntPoint cell) {
+    std::erase_if(activeColliders, [cell](const std::shared_ptr<ColliderProxyRecord>& record) {
+        return record->owner.empty() && record->tileX == cell.x && record->tileZ == cell.y;
+    });
+    std::erase(loadedColliderCells, cell);
+}
+
+// The asset table.
+
+std::unordered_map<std::int32_t, std::shared_ptr<StreamedAsset>>& AssetStreamer::Assets() {
+    return Instance()->assets;
+}
+
+bool AssetStreamer::HasAsset(std::int32_t id) const {
+    return assets.contains(id);
+}
+
+StreamedAsset* AssetStreamer::FindAsset(std::int32_t id) const {
+    const auto found = assets.find(id);
+    return found == assets.end() ? nullptr : found->second.get();
+}
+
+void AssetStreamer::RequestAsset(std::int32_t id, IntPoint cell, std::int32_t kind) {
+    StreamedAsset* entry = FindAsset(id);
+    if (!entry || entry->loading || entry->mesh || entry->requested) {
+        return;
+    }
+    entry->requested = true;
+    loadRequests.emplace_back(id, cell, kind, GetKindPriority(kind));
+}
+
+bool AssetStreamer::ReleaseAsset(std::int32_t id) {
+    StreamedAsset* entry = FindAsset(id);
+    if (!entry) {
+        return false;
+    }
+    entry->unloadQueued = true;
+    assetUnloads.push_back(id);
+    return true;
+}
+
+void AssetStreamer::LoadAssetNow(std::int32_t id) {
+    StreamedAsset* entry = FindAsset(id);
+    if (!entry || entry->loaded) {
+        return;
+    }
+    entry->mesh = Resources::Load<Mesh>(std::string(kMeshFolder) + entry->name);
+    entry->loading = false;
+    entry->requested = false;
+    entry->loaded = true;
+}
+
+Routine AssetStreamer::LoadAssetRoutine(std::int32_t id) {
+    const std::shared_ptr<StreamedAsset> entry = assets.at(id);
+    assetLoading = true;
+    entry->loading = true;
+    const AssetRequest<Mesh> request = Resources::LoadAsync<Mesh>(std::string(kMeshFolder) + entry->name);
+    co_await request;
+    entry->mesh = request.Result();
+    entry->loading = false;
+    entry->loaded = true;
+    entry->requested = false;
+    assetLoading = false;
+}
+
+void AssetStreamer::UnloadAssetEntry(std::int32_t id) {
+    StreamedAsset* entry = FindAsset(id);
+    if (!entry) {
+        return;
+    }
+    if (entry->loading) {
+        entry->CancelLoad();
+    }
+    Resources::UnloadAsset(std::move(entry->mesh));
+    entry->mesh.reset();
+    entry->loaded = false;
+}
+
+void AssetStreamer::LoadAssetTable() {
+    assets.clear();
+    AssetListDocument document;
+    const std::shared_ptr<Stream> stream = FileStore::OpenRead(kAssetListFile);
+    if (!stream) {
+        Log::Error(*this, "{}: the list of world assets is missing", kAssetListFile);
+        return;
+    }
+    document.Load(stream);
+    for (const std::string& name : document.meshes.Values<std::string>()) {
+        AddAsset(name);
+    }
+    if (contentCells.empty()) {
+        const std::vector<std::int32_t> numbers = document.cells.Values<std::int32_t>();
+        for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
+            contentCells.emplace_back(numbers[i], numbers[i + 1]);
+        }
+    }
+    FileStore::Close(kAssetListFile);
+}
+
+void AssetStreamer::AddAsset(std::string_view fileName) {
+    const std::int32_t id = NameHash(fileName);
+    if (assets.contains(id)) {
+        return;
+    }
+    auto entry = std::make_shared<StreamedAsset>();
+    entry->name = std::string(fileName);
+    if (entry->name.ends_with(kMeshExtension)) {
+        entry->name.resize(entry->name.size() - kMeshExtension.size());
+    }
+    assets.emplace(id, std::move(entry));
+}
+
+// Render kinds.
+
+int AssetStreamer::IndexOfKind(std::int32_t kind) const {
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (kinds[i].kind == kind) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::shared_ptr<Material> AssetStreamer::GetMaterial(std::int32_t kind) {
+    const int index = IndexOfKind(kind);
+    if (index < 0) {
+        Log::Warning(*this, "The render kind {} is not listed; it draws with a plain material", kind);
+        return std::make_shared<Material>(Material::Default()->GetShader());
+    }
+    RenderKind& entry = kinds[index];
+    if (entry.textureProperty.empty()) {
+        entry.textureProperty = kMainTexture;
+    }
+    if (entry.material && !entry.texturePath.empty() && !entry.material->GetTexture(entry.textureProperty) &&
+        !entry.textureLoading) {
+        StartCoroutine(LoadKindTextureRoutine(index));
+    }
+    return entry.material;
+}
+
+Routine AssetStreamer::LoadKindTextureRoutine(int index) {
+    kinds[index].textureLoading = true;
+    const AssetRequest<Texture2D> request = Resources::LoadAsync<Texture2D>(kinds[index].texturePath);
+    co_await request;
+    RenderKind& entry = kinds[index];
+    if (entry.material) {
+        entry.material->SetTexture(entry.textureProperty, request.Result());
+    }
+    entry.textureLoading = false;
+}
+
+std::int32_t AssetStreamer::GetCameraEvent(std::int32_t kind) const {
+    const int index = IndexOfKind(kind);
+    return index < 0 ? static_cast<std::int32_t>(CameraEvent::BeforeForwardOpaque) : kinds[index].cameraEvent;
+}
+
+std::string AssetStreamer::GetTextureProperty(std::int32_t kind) const {
+    const int index = IndexOfKind(kind);
+    return index < 0 || kinds[index].textureProperty.empty() ? std::string(kMainTexture) : kinds[index].textureProperty;
+}
+
+std::uint8_t AssetStreamer::GetKindLevel(std::int32_t kind) const {
+    const int index = IndexOfKind(kind);
+    return index < 0 ? 0 : kinds[index].levelLimit;
+}
+
+bool AssetStreamer::UsesAreaTexture(std::int32_t kind) const {
+    const int index = IndexOfKind(kind);
+    return index >= 0 && kinds[index].usesAreaTexture;
+}
+
+std::int32_t AssetStreamer::GetKindPriority(std::int32_t kind) const {
+    const int index = IndexOfKind(kind);
+    return index < 0 ? kMissingKindPriority : kinds[index].priority;
+}
+
+std::int32_t AssetStreamer::GetKindByMaterialName(std::string_view name) const {
+    for (const RenderKind& entry : kinds) {
+        if (entry.material && entry.material->Name() == name) {
+            return entry.kind;
+        }
+    }
+    Log::Info("No render kind draws with the material {}", name);
+    return 0;
+}
+
+void AssetStreamer::ReleaseKindTexture(std::int32_t kind) {
+    const int index = IndexOfKind(kind);
+    if (index < 0) {
+        return;
+    }
+    RenderKind& entry = kinds[index];
+    if (!entry.material || !entry.streamedTexture || entry.fixedTextureVariant || entry.texturePath.empty()) {
+        return;
+    }
+    const PropertyId property(entry.textureProperty.empty() ? std::string(kMainTexture) : entry.textureProperty);
+    Resources::UnloadAsset(entry.material->GetTexture(property));
+    entry.material->SetMainTexture(nullptr);
+    entry.material->SetTexture(property, nullptr);
+}
+
+// Life.
+
+void AssetStreamer::Start() {
+    Manager<AssetStreamer>::Start();
+    for (const RenderKind& entry : kinds) {
+        ReleaseKindTexture(entry.kind);
+    }
+}
+
+void AssetStreamer::OnDisable() {
+    cullingGroup.reset();
+}
+
+Routine AssetStreamer::OnInitialize() {
+    cullingGroup.reset();
+    LoadAssetTable();
+    const Ref<Camera> camera = Camera::Main();
+    effectSet =
+        std::make_unique<CommandBufferEffectSet>(camera ? Ref<Transform>(&camera->GetTransform()) : Ref<Transform>(),
+                                                 cellMeshMaterial ? cellMeshMaterial : Material::Default());
+    co_await WaitOneFrame();
+}
+
+Routine AssetStreamer::OnPrepare() {
+    StartStreaming();
+    co_await WaitOneFrame();
+}
+
+void AssetStreamer::StartStreaming() {
+    if (streaming) {
+        return;
+    }
+    streaming = true;
+    BuildCullingGroup();
+    if (const Ref<Camera> camera = Camera::Main()) {
+        effectSet->SetCameraTransform(&camera->GetTransform());
+    }
+    AddUpdate({this, &AssetStreamer::UpdateStreaming});
+    AddUpdate({this, &AssetStreamer::UpdateEffects});
+}
+
+void AssetStreamer::UpdateEffects() {
+    effectSet->Update();
+    if (!detailPaused) {
+        effectSet->DrawMeshes();
+    }
+}
+
+Routine AssetStreamer::Deactivate() {
+    cullingGroup.reset();
+    if (streaming) {
+        RemoveUpdate({this, &AssetStreamer::UpdateStreaming});
+        RemoveUpdate({this, &AssetStreamer::UpdateEffects});
+        streaming = false;
+    }
+    loadRequests.clear();
+    for (const RenderKind& entry : kinds) {
+        ReleaseKindTexture(entry.kind);
+    }
+    for (const IntPoint cell : std::vector<IntPoint>(loadedContentCells)) {
+        ReleaseCellContent(cell);
+    }
+    loadedContentCells.clear();
+    // Every entry, not only the loaded ones: a pending one would otherwise stay requested and never load again.
+    for (auto& [id, entry] : assets) {
+        if (entry->loading) {
+            entry->CancelLoad();
+        }
+        if (entry->mesh) {
+            Resources::UnloadAsset(std::move(entry->mesh));
+        }
+        entry->mesh.reset();
+        entry->loading = false;
+        entry->requested = false;
+        entry->loaded = false;
+        entry->unloadQueued = false;
+    }
+    assetUnloads.clear();
+    contentByCell.clear();
+    collidersByCell.clear();
+    loadedColliderCells.clear();
+    co_await WaitOneFrame();
+}
+
+SITEWORK_COMPONENT(AssetStreamer);
+
+} // namespace sitework

@@ -1,0 +1,169 @@
+/// Brings the content of the world's 150-unit cells in and out as the grid streamer asks: per cell its scenery
+/// effects and collider boxes, its low-detail far mesh, and the scenery meshes that the effects draw, loaded one at a
+/// time by priority and unloaded under a time budget in each frame.
+#pragma once
+
+#include "foundation/containers/int_point.h"
+#include "foundation/core/manager.h"
+#include "world/streaming/load_request.h"
+#include "world/streaming/render_kind.h"
+#include "world/streaming/unique_queue.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace sitework {
+
+class CommandBufferEffect;
+class CommandBufferEffectSet;
+class CullingGroup;
+class Material;
+class Mesh;
+struct ColliderProxyRecord;
+struct CullingGroupEvent;
+struct StreamedAsset;
+
+class AssetStreamer final : public Manager<AssetStreamer> {
+public:
+    using EffectList = std::vector<std::shared_ptr<CommandBufferEffect>>;
+    using ColliderList = std::vector<std::shared_ptr<ColliderProxyRecord>>;
+
+    /// The asset table's document among the streaming assets: section 1 names the meshes, section 2 the content
+    /// cells as pairs of numbers.
+    static constexpr std::string_view kAssetListFile = "world/assets.list";
+    static constexpr std::string_view kMeshFolder = "world/meshes/";
+    static constexpr std::string_view kMeshExtension = ".mesh";
+    /// Unloading stops for the frame after this much real time, in seconds.
+    static constexpr double kUnloadBudget = 0.006;
+    static constexpr float kUnloadInterval = 30;
+    /// Culling spheres stand at the height of the ground and reach over a whole cell.
+    static constexpr float kCullingHeight = 45;
+    static constexpr float kCullingRadius = 140;
+    static constexpr int kMissingKindPriority = 100;
+
+    // Scene data.
+    std::vector<RenderKind> kinds;
+    /// The material that far cell meshes are drawn with; the lit one when unset.
+    std::shared_ptr<Material> cellMeshMaterial;
+
+    AssetStreamer();
+    ~AssetStreamer() override;
+    static void DescribeFields(FieldTable<AssetStreamer>& fields);
+
+    static std::string ContentPath(IntPoint cell);
+    static std::string CellMeshPath(IntPoint cell);
+    /// The 32-bit name hash by which effects find their meshes: h = h * 31 + c over UTF-16 code units.
+    static std::int32_t NameHash(std::string_view name);
+
+    // Cells.
+    static void RequestCellContent(IntPoint cell);
+    static void RequestCellColliders(IntPoint cell);
+    void RequestCellMesh(IntPoint cell);
+    void ReleaseCellMesh(IntPoint cell);
+    /// Whether the cell's content is loaded; with `forget` it counts as not loaded from now on (the caches stay).
+    bool ForgetCell(IntPoint cell, bool forget);
+    bool IsContentCell(IntPoint cell) const;
+    int GetCellIndex(IntPoint cell) const;
+    bool IsCellVisible(int index) const;
+    const std::vector<IntPoint>& GetLoadedContentCells() const { return loadedContentCells; }
+    std::vector<IntPoint>& GetLoadedColliderCells() { return loadedColliderCells; }
+    const std::vector<IntPoint>& GetContentCells() const { return contentCells; }
+    void SetContentCells(std::vector<IntPoint> cells) { contentCells = std::move(cells); }
+    static std::vector<IntPoint>& CellMeshCells();
+    const std::vector<std::pair<IntPoint, std::shared_ptr<Mesh>>>& CellMeshes() const { return cellMeshes; }
+    CullingGroup* GetCullingGroup() const { return cullingGroup.get(); }
+    void SetBandDistances(float nearDistance, float farDistance);
+    /// True once some cell's content has loaded while no mesh load is pending or running.
+    bool IsIdle() const;
+    static void UnloadUnused(bool throttled);
+    /// The per-frame scheduler.
+    void UpdateStreaming();
+    /// The world detail's frame: every effect decides on its buffer, then the far meshes are drawn.
+    void UpdateEffects();
+
+    // What the world detail does with a cell that leaves: its effects and colliders go.
+    void ReleaseCellContent(IntPoint cell);
+    void ReleaseCellColliders(IntPoint cell);
+    CommandBufferEffectSet& Effects() { return *effectSet; }
+    const ColliderList& ActiveColliders() const { return activeColliders; }
+    /// The world detail's pause, as in the map view: nothing streams and no effect draws.
+    bool IsDetailPaused() const { return detailPaused; }
+    void SetDetailPaused(bool value) { detailPaused = value; }
+
+    // The asset table.
+    static std::unordered_map<std::int32_t, std::shared_ptr<StreamedAsset>>& Assets();
+    bool HasAsset(std::int32_t id) const;
+    StreamedAsset* FindAsset(std::int32_t id) const;
+    void RequestAsset(std::int32_t id, IntPoint cell, std::int32_t kind);
+    bool ReleaseAsset(std::int32_t id);
+    void LoadAssetNow(std::int32_t id);
+    void UnloadAssetEntry(std::int32_t id);
+    void LoadAssetTable();
+    void AddAsset(std::string_view fileName);
+    const std::vector<LoadRequest>& LoadRequests() const { return loadRequests; }
+
+    // Render kinds.
+    bool HasKind(std::int32_t kind) const { return IndexOfKind(kind) >= 0; }
+    int IndexOfKind(std::int32_t kind) const;
+    std::shared_ptr<Material> GetMaterial(std::int32_t kind);
+    std::int32_t GetCameraEvent(std::int32_t kind) const;
+    std::string GetTextureProperty(std::int32_t kind) const;
+    std::uint8_t GetKindLevel(std::int32_t kind) const;
+    bool UsesAreaTexture(std::int32_t kind) const;
+    std::int32_t GetKindPriority(std::int32_t kind) const;
+    std::int32_t GetKindByMaterialName(std::string_view name) const;
+    void ReleaseKindTexture(std::int32_t kind);
+
+    Routine OnInitialize() override;
+    Routine OnPrepare() override;
+    /// Stops streaming: every cell is released, every cache and queue emptied.
+    Routine Deactivate() override;
+
+protected:
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    void LoadCellContent(IntPoint cell);
+    void LoadCellColliders(IntPoint cell);
+    Routine LoadCellMeshRoutine(IntPoint cell);
+    void UnloadCellMesh(IntPoint cell);
+    Routine LoadAssetRoutine(std::int32_t id);
+    Routine LoadKindTextureRoutine(int index);
+    void BuildCullingGroup();
+    void OnCullingStateChanged(const CullingGroupEvent& event);
+    void AddRenderables(const EffectList& effects);
+    void AddColliderRecord(const std::shared_ptr<ColliderProxyRecord>& record);
+    void StartStreaming();
+
+    std::unordered_map<std::int32_t, std::shared_ptr<StreamedAsset>> assets;
+    std::vector<std::pair<IntPoint, std::shared_ptr<Mesh>>> cellMeshes;
+    std::vector<IntPoint> cellMeshCells;
+    std::vector<IntPoint> loadedContentCells;
+    std::vector<IntPoint> loadedColliderCells;
+    std::vector<IntPoint> contentCells;
+    std::vector<LoadRequest> loadRequests;
+    bool assetLoading = false;
+    bool cellMeshLoading = false;
+    std::unordered_map<IntPoint, EffectList> contentByCell;
+    std::unordered_map<IntPoint, ColliderList> collidersByCell;
+    std::unique_ptr<CullingGroup> cullingGroup;
+    std::vector<bool> cellVisible;
+
+    UniqueQueue<IntPoint> cellMeshRequests;
+    UniqueQueue<IntPoint> contentRequests;
+    UniqueQueue<IntPoint> colliderRequests;
+    std::deque<std::int32_t> assetUnloads;
+    std::deque<IntPoint> cellMeshReleases;
+    float nextUnloadTime = 0;
+
+    std::unique_ptr<CommandBufferEffectSet> effectSet;
+    ColliderList activeColliders;
+    bool detailPaused = false;
+    bool streaming = false;
+};
+
+} // namespace sitework

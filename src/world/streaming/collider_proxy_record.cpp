@@ -1,0 +1,47 @@
+#include "world/streaming/collider_proxy_record.h"
+
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
+
+#include <cmath>
+
+namespace sitework {
+
+ColliderProxyRecord::ColliderProxyRecord(const Vector3& position, const Quaternion& rotation, const Vector3& center,
+                                         const Vector3& size)
+    : position(position),
+      rotation(rotation),
+      scale(1, 1, 1),
+      center(center),
+      size(size),
+      tileX(static_cast<std::int32_t>(std::floor(position.x / kCellSize))),
+      tileZ(static_cast<std::int32_t>(std::floor(position.z / kCellSize))) {}
+
+void ColliderProxyRecord::Write(BinaryWriter& writer) const {
+    writer.WriteString(owner);
+    writer.WriteVector3(position);
+    writer.WriteQuaternion(rotation);
+    writer.WriteVector3(scale);
+    writer.WriteInt32(layer);
+    writer.WriteVector3(center);
+    writer.WriteVector3(size);
+}
+
+ColliderProxyRecord ColliderProxyRecord::Read(BinaryReader& reader) {
+    ColliderProxyRecord record;
+    record.owner = reader.ReadString();
+    record.position = reader.ReadVector3();
+    record.rotation = reader.ReadQuaternion();
+    record.scale = reader.ReadVector3();
+    record.layer = reader.ReadInt32();
+    record.center = reader.ReadVector3();
+    record.size = reader.ReadVector3();
+    return record;
+}
+
+bool ColliderProxyRecord::Equals(const ColliderProxyRecord* other) const {
+    return other && position == other->position && rotation == other->rotation && scale == other->scale &&
+           center == other->center && size == other->size && layer == other->layer && owner == other->owner;
+}
+
+} // namespace sitework

@@ -1,0 +1,156 @@
+#include "world/streaming/command_buffer_effect_set.h"
+
+#include "engine_api/coroutines/routine.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/rendering/graphics.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/mesh.h"
+#include "world/streaming/asset_streamer.h"
+#include "world/streaming/command_buffer_effect.h"
+#include "world/streaming/streamed_asset.h"
+
+#include <algorithm>
+
+namespace sitework {
+namespace {
+
+const PropertyId kTileTransform("areaTileTransform");
+/// The whole world's overview picture: no offset, a 32nd of the world per unit of texture, centred.
+constexpr Vector4 kOverviewTileTransform{0, 0, 1.0f / 32, 0.5f};
+
+} // namespace
+
+CommandBufferEffectSet::CommandBufferEffectSet(Ref<Transform> cameraTransform, std::shared_ptr<Material> material)
+    : cameraTransform(cameraTransform),
+      effectMaterial(std::move(material)),
+      propertyBlock(std::make_unique<MaterialPropertyBlock>()) {
+    propertyBlock->SetVector(kTileTransform, kOverviewTileTransform);
+}
+
+CommandBufferEffectSet::~CommandBufferEffectSet() = default;
+
+void CommandBufferEffectSet::Add(const std::shared_ptr<CommandBufferEffect>& effect) {
+    if (std::find(effects.begin(), effects.end(), effect) == effects.end()) {
+        effects.push_back(effect);
+    }
+}
+
+void CommandBufferEffectSet::Update() {
+    const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
+    if (streamer && streamer->IsDetailPaused()) {
+        return;
+    }
+    SnapshotCamera();
+    for (const std::shared_ptr<CommandBufferEffect>& effect : effects) {
+        effect->UpdateView(cameraPosition, cameraForward);
+    }
+}
+
+void CommandBufferEffectSet::SnapshotCamera() {
+    if (cameraTransform) {
+        cameraPosition = cameraTransform->Position();
+        cameraForward = cameraTransform->Forward();
+    }
+}
+
+bool CommandBufferEffectSet::IsInFront(const Vector3& point, const Vector3& cameraPosition,
+                                       const Vector3& cameraForward) {
+    const Vector3 d = point - cameraPosition;
+    const float length = d.Magnitude();
+    return length > 1e-5f && Vector3::Dot(cameraForward, d / length) > 0;
+}
+
+void CommandBufferEffectSet::DrawMeshes() {
+    drawnCellMeshes = 0;
+    const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
+    if (!streamer || !effectMaterial) {
+        return;
+    }
+    const std::vector<IntPoint>& wanted = AssetStreamer::CellMeshCells();
+    DrawOptions options;
+    options.properties = propertyBlock.get();
+    for (const auto& [cell, mesh] : streamer->CellMeshes()) {
+        if (!mesh || !IsInFront(mesh->GetBounds().center, cameraPosition, cameraForward) ||
+            std::find(wanted.begin(), wanted.end(), cell) == wanted.end()) {
+            continue;
+        }
+        Graphics::DrawMesh(mesh, Matrix4x4::Identity(), effectMaterial, options);
+        ++drawnCellMeshes;
+    }
+}
+
+void CommandBufferEffectSet::RemoveCell(int x, int z) {
+    for (std::size_t i = effects.size(); i-- > 0;) {
+        if (effects[i]->cellX == x && effects[i]->cellY == z) {
+            const std::shared_ptr<CommandBufferEffect> effect = effects[i];
+            effects.erase(effects.begin() + static_cast<std::ptrdiff_t>(i));
+            effect->Release(true);
+        }
+    }
+}
+
+void CommandBufferEffectSet::RemoveOwner(std::string_view key) {
+    for (std::size_t i = effects.size(); i-- > 0;) {
+        if (!effects[i]->owner.empty() && effects[i]->owner == key) {
+            const std::shared_ptr<CommandBufferEffect> effect = effects[i];
+            effects.erase(effects.begin() + static_cast<std::ptrdiff_t>(i));
+            effect->Release(true);
+        }
+    }
+}
+
+CommandBufferEffectSet::EffectList CommandBufferEffectSet::FindByCell(int x, int z) {
+    EffectList found;
+    const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
+    for (const std::shared_ptr<CommandBufferEffect>& effect : effects) {
+        if (effect->cellX == x && effect->cellY == z && streamer && streamer->HasAsset(effect->assetId)) {
+            streamer->LoadAssetNow(effect->assetId);
+            found.push_back(effect);
+        }
+    }
+    return found;
+}
+
+void CommandBufferEffectSet::ReleaseAll(bool releaseAssets) {
+    for (std::size_t i = effects.size(); i-- > 0;) {
+        effects[i]->Release(releaseAssets);
+    }
+}
+
+void CommandBufferEffectSet::RefreshAll() {
+    for (std::size_t i = effects.size(); i-- > 0;) {
+        effects[i]->Refresh();
+    }
+}
+
+namespace {
+
+Routine RefreshAfterFrame(CommandBufferEffectSet* set) {
+    co_await NextFrame();
+    set->RefreshAll();
+}
+
+} // namespace
+
+void CommandBufferEffectSet::StartRefresh() {
+    // The streamer owns this set, so the routine ends with both.
+    if (const Ref<AssetStreamer> streamer = AssetStreamer::Instance()) {
+        streamer->StartCoroutine(RefreshAfterFrame(this));
+    }
+}
+
+void CommandBufferEffectSet::SetPaused(bool run, bool releaseAssets) {
+    const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
+    if (run) {
+        if (streamer) {
+            streamer->SetDetailPaused(false);
+        }
+        return;
+    }
+    if (streamer) {
+        streamer->SetDetailPaused(true);
+    }
+    ReleaseAll(releaseAssets);
+}
+
+} // namespace sitework

@@ -1,0 +1,96 @@
+#include "world/streaming/grid_streaming_manager.h"
+
+#include "engine_api/objects/transform.h"
+#include "world/streaming/asset_streamer.h"
+#include "world/streaming/grid_cell_services.h"
+
+namespace sitework {
+
+/// Hands the grid's cell calls to the asset streamer; the other receivers join as their systems land.
+class GridStreamingManager::CellRouter final : public GridCellServices {
+public:
+    void EnterCell(IntPoint cell) override {
+        if (const Ref<AssetStreamer> streamer = AssetStreamer::Instance()) {
+            streamer->RequestCellMesh(cell);
+        }
+    }
+    void LeaveCell(IntPoint cell) override {
+        if (const Ref<AssetStreamer> streamer = AssetStreamer::Instance()) {
+            streamer->ReleaseCellMesh(cell);
+        }
+    }
+    void RequestCell(IntPoint cell) override { AssetStreamer::RequestCellContent(cell); }
+    void FocusCell(IntPoint cell) override { AssetStreamer::RequestCellColliders(cell); }
+    void DeactivateTile(IntPoint cell) override {
+        if (const Ref<AssetStreamer> streamer = AssetStreamer::Instance()) {
+            streamer->ReleaseCellContent(cell);
+        }
+    }
+    void LeaveTileNear(IntPoint cell) override {
+        if (const Ref<AssetStreamer> streamer = AssetStreamer::Instance()) {
+            streamer->ReleaseCellColliders(cell);
+        }
+    }
+};
+
+GridStreamingManager::GridStreamingManager() : router(std::make_unique<CellRouter>()) {}
+
+GridStreamingManager::~GridStreamingManager() = default;
+
+void GridStreamingManager::DescribeFields(FieldTable<GridStreamingManager>& fields) {
+    fields.Inherit<ManagerBase>();
+    fields.Add("gridFocus", &GridStreamingManager::gridFocus);
+}
+
+void GridStreamingManager::StartStreaming() {
+    if (gridStreamer) {
+        return;
+    }
+    gridStreamer = std::make_unique<GridStreamer>(kLoadSize, kMargin, kCellSize, router.get());
+    AddUpdate({this, &GridStreamingManager::UpdateFocus});
+}
+
+void GridStreamingManager::UpdateFocus() {
+    if (!gridStreamer || !gridFocus) {
+        return;
+    }
+    if (const Ref<AssetStreamer> streamer = AssetStreamer::Instance(); streamer && streamer->IsDetailPaused()) {
+        return;
+    }
+    const Vector3 position = gridFocus->Position();
+    gridStreamer->SetForward(gridFocus->Forward());
+    gridStreamer->Update(Vector3(position.x, 0, position.z));
+}
+
+std::uint8_t GridStreamingManager::CellDistance(IntPoint cell) const {
+    return gridStreamer ? gridStreamer->CellDistance(cell) : kFarRing;
+}
+
+void GridStreamingManager::AddWindowListener(const GridStreamer::Listener& action) {
+    if (gridStreamer) {
+        gridStreamer->AddListener(action);
+    }
+}
+
+void GridStreamingManager::RemoveWindowListener(const GridStreamer::Listener& action) {
+    if (gridStreamer) {
+        gridStreamer->RemoveListener(action);
+    }
+}
+
+Routine GridStreamingManager::StopRoutine() {
+    if (gridStreamer) {
+        RemoveUpdate({this, &GridStreamingManager::UpdateFocus});
+        gridStreamer->ClearListeners();
+        gridStreamer.reset();
+    }
+    co_await WaitOneFrame();
+}
+
+Routine GridStreamingManager::IdleRoutine() {
+    co_await WaitOneFrame();
+}
+
+SITEWORK_COMPONENT(GridStreamingManager);
+
+} // namespace sitework

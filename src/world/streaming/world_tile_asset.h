@@ -1,0 +1,49 @@
+/// What one cell of the world holds besides its ground: scenery effects, collider boxes, pooled props such as lamps
+/// and its ambience. The baker writes one per cell and kind; the streamers load it, take their lists and let it go.
+///
+///     file: "SWTL", version 1, label, kind, then each list as a count and its records (see docs/world.md)
+#pragma once
+
+#include "engine_api/resources/asset.h"
+#include "foundation/io/bytes.h"
+#include "world/streaming/ambience_names.h"
+#include "world/streaming/collider_proxy_record.h"
+#include "world/streaming/effect_placement.h"
+#include "world/streaming/kind_marker_record.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sitework {
+
+class WorldTileAsset : public Asset {
+public:
+    /// The content kinds that a cell may have an asset of; the streamers read `Content`.
+    enum Kind : std::int32_t { kSite = 2, kContent = 3 };
+    static constexpr std::uint32_t kFormatVersion = 1;
+
+    std::string label;
+    std::int32_t kind = kContent;
+    std::optional<std::vector<EffectPlacement>> effects;
+    std::optional<std::vector<ColliderProxyRecord>> colliderRecords;
+    std::optional<AmbienceNames> ambience;
+    std::optional<std::vector<KindMarkerRecord>> pooledProps;
+
+    bool HasEffects() const { return effects && !effects->empty(); }
+    bool HasColliderRecords() const { return colliderRecords && !colliderRecords->empty(); }
+    bool HasPooledProps() const { return pooledProps && !pooledProps->empty(); }
+    const std::optional<std::vector<EffectPlacement>>& GetEffects() const { return effects; }
+    const std::optional<std::vector<ColliderProxyRecord>>& GetColliderRecords() const { return colliderRecords; }
+    const std::optional<AmbienceNames>& GetAmbience() const { return ambience; }
+    const std::optional<std::vector<KindMarkerRecord>>& GetPooledProps() const { return pooledProps; }
+
+    /// Compares what both sides have; a list that only one side has is no difference. The label takes no part.
+    bool ContentEquals(const WorldTileAsset* other) const;
+
+    Bytes ToBytes() const;
+    /// Throws a `FormatError` for a damaged or foreign file.
+    static WorldTileAsset FromBytes(ByteSpan bytes);
+};
+
+} // namespace sitework

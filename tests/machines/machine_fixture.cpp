@@ -1,0 +1,45 @@
+#include "machines/machine_fixture.h"
+
+#include "career/save/save_slot_manager.h"
+#include "data/config/game_flags.h"
+#include "data/localization/localization_manager.h"
+#include "foundation/io/file_store.h"
+
+namespace sitework::test {
+
+SITEWORK_COMPONENT(TestFleet);
+SITEWORK_COMPONENT(TestHud);
+SITEWORK_COMPONENT(TestLocations);
+SITEWORK_MACHINE_PART(TestVehicle);
+SITEWORK_MACHINE_PART(CountingPart);
+SITEWORK_MACHINE_PART(FixedOnlyPart);
+SITEWORK_MACHINE_PART(CounterPart);
+SITEWORK_MACHINE_PART(FailingPart);
+SITEWORK_MACHINE_PART(GatePart);
+SITEWORK_GAME_STATE_RECORD(CounterState);
+
+MachineTest::MachineTest() {
+    LocalizationManager::LoadTexts(true);
+    // Machines play on the selected slot's profile.
+    FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
+    GameFlags::Set(0);
+    SaveSlotManager::SelectSlot(1);
+    GameObject& services = Spawn("name: Services\nTestFleet: {}\nTestHud: {}\nTestLocations: {}");
+    fleet = services.GetComponent<TestFleet>();
+    hud = services.GetComponent<TestHud>();
+    locations = services.GetComponent<TestLocations>();
+    MachineServices::Get().fleet = fleet;
+    MachineServices::Get().hud = hud;
+    MachineServices::Get().locations = locations;
+    RunFrames(2); // the fleet's set-up, after which it ticks
+}
+
+MachineTest::~MachineTest() = default;
+
+Machine& MachineTest::SpawnMachine(std::string_view prefabYaml, MachineSaveRecord* saveRecord) {
+    Machine& machine = *Spawn(prefabYaml).GetComponent<Machine>();
+    machine.Setup(saveRecord);
+    return machine;
+}
+
+} // namespace sitework::test

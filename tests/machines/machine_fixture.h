@@ -1,0 +1,216 @@
+/// Stand-ins for the systems that a machine calls, and small parts that show what the machine does with its parts.
+#pragma once
+
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/physics/rigidbody.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/resources/resources.h"
+#include "foundation/core/manager.h"
+#include "machines/core/i_leave_check_part.h"
+#include "machines/core/i_machine_hud.h"
+#include "machines/core/i_machine_locations.h"
+#include "machines/core/i_machine_vehicle.h"
+#include "machines/core/i_state_check_part.h"
+#include "machines/core/inertia_tuned_machine.h"
+#include "machines/core/machine_component.h"
+#include "machines/core/machine_services.h"
+#include "machines/fleet/i_machine_fleet.h"
+#include "machines/save/game_state_record_registry.h"
+#include "support/engine_test.h"
+#include "support/temporary_directory.h"
+
+#include <stdexcept>
+
+namespace sitework::test {
+
+/// A fleet of none: it ticks the active machines and names the controlled one.
+class TestFleet final : public Manager<TestFleet>, public IMachineFleet {
+public:
+    Ref<Machine> current;
+
+    Ref<MachineRecord> GetMachineRecord(int) override { return {}; }
+    Ref<Machine> GetCurrentMachine() override { return current; }
+    int GetCurrentMachineTypeId() override { return current ? current->GetRecord()->id : 0; }
+    Ref<Transform> GetMachineRoot() override { return {}; }
+    Ref<ManagerBase> GetUpdateHost() override { return this; }
+    bool IsPresetMachine(int) override { return false; }
+    void UseMachine(int) override {}
+
+    static void DescribeFields(FieldTable<TestFleet>& fields) { fields.Inherit<ManagerBase>(); }
+};
+
+/// Keeps the notices that the player would see.
+class TestHud final : public Behaviour, public IMachineHud {
+public:
+    std::vector<std::string> toasts;
+
+    void ShowToast(const std::string& text, int, int, float) override { toasts.push_back(text); }
+    void ShowMessage(const std::string&, const std::string& text) override { toasts.push_back(text); }
+    void ShowMachineIndicator(Machine&, Transform&) override {}
+    void ShowWorldIndicator(Transform&) override {}
+    void RemoveIndicators(Machine&) override {}
+    void RunBehindLoadingScreen(Routine job, int, int) override { StartCoroutine(std::move(job)); }
+};
+
+/// One location, "Quarry", that holds no machine.
+class TestLocations final : public Behaviour, public IMachineLocations {
+public:
+    std::optional<PoseValue> FindMachineSpawnPose(Machine&, int, const Vector3&) override { return std::nullopt; }
+    std::optional<PoseValue> FindFreeMachinePose(const Ref<Location>&, Machine&, int, bool) override {
+        return std::nullopt;
+    }
+    std::optional<PoseValue> FindFreePoseAtDefault(Machine&) override { return std::nullopt; }
+    std::optional<PoseValue> FindFreePoseInLocation(Machine&, const std::string&, int, int) override {
+        return std::nullopt;
+    }
+    bool IsPoseFree(Machine&, const PoseValue&, bool) override { return true; }
+    std::string LocationName(const Ref<Location>&) override { return "Quarry"; }
+    bool ContainsPoint(const Ref<Location>&, const Vector3&) override { return false; }
+    bool RequiresPayment(const Ref<Location>&) override { return false; }
+    std::vector<int> MachineIdsAt(const Ref<Location>&) override { return {}; }
+    void ApplyStagesToMachine(MachineRecord&) override {}
+};
+
+/// Drives nothing, but is the body that the speed is measured on.
+class TestVehicle final : public MachineComponent, public IMachineVehicle {
+public:
+    bool stopRequest = false;
+    bool speedLimitRequest = false;
+
+    void OnInitialize() override { ClaimPose(); }
+    MachineComponent& VehiclePart() override { return *this; }
+    Rigidbody* VehicleBody() override { return GetPartBody().Get(); }
+    bool GetStopRequest() const override { return stopRequest; }
+    void SetStopRequest(bool on) override { stopRequest = on; }
+    void SetSpeedLimitRequest(bool on) override { speedLimitRequest = on; }
+    bool IsReversing() const override { return false; }
+    bool IsBraking() const override { return false; }
+    void ParkDataBus() override {}
+    float MaxSpeed() const override { return 90; }
+
+    static void DescribeFields(FieldTable<TestVehicle>& fields) { fields.Inherit<MachineComponent>(); }
+};
+
+/// Counts its ticks and the state changes it is told of.
+class CountingPart : public MachineComponent {
+public:
+    int updates = 0;
+    int lateUpdates = 0;
+    int fixedUpdates = 0;
+    std::vector<std::pair<int, int>> stateChanges;
+
+    void OnMachineUpdate() override { ++updates; }
+    void OnMachineLateUpdate() override { ++lateUpdates; }
+    void OnMachineFixedUpdate() override { ++fixedUpdates; }
+    void OnMachineStateChanged(int oldState, int newState) override { stateChanges.emplace_back(oldState, newState); }
+
+    static void DescribeFields(FieldTable<CountingPart>& fields) { fields.Inherit<MachineComponent>(); }
+};
+
+/// Replaces the fixed tick alone.
+class FixedOnlyPart final : public MachineComponent {
+public:
+    int fixedUpdates = 0;
+
+    void OnMachineFixedUpdate() override { ++fixedUpdates; }
+
+    static void DescribeFields(FieldTable<FixedOnlyPart>& fields) { fields.Inherit<MachineComponent>(); }
+};
+
+struct CounterState final : GameStateRecord {
+    static constexpr std::string_view kClassName = "CounterState";
+    std::int32_t count = 0;
+
+    std::string_view ClassName() const override { return kClassName; }
+    void Read(BinaryReader& reader) override {
+        ReadBase(reader);
+        count = reader.ReadInt32();
+    }
+    void Write(BinaryWriter& writer) const override {
+        WriteBase(writer);
+        writer.WriteInt32(count);
+    }
+};
+
+/// Saves one number in a record of its own class.
+class CounterPart final : public MachineComponent {
+public:
+    int count = 0;
+
+    void WriteSaveState() override {
+        auto state = std::make_shared<CounterState>();
+        saveState = state;
+        MachineComponent::WriteSaveState();
+        state->count = count;
+    }
+    void ReadSaveState() override {
+        MachineComponent::ReadSaveState();
+        if (const auto* state = dynamic_cast<const CounterState*>(saveState.get())) {
+            count = state->count;
+        }
+    }
+
+    static void DescribeFields(FieldTable<CounterPart>& fields) { fields.Inherit<MachineComponent>(); }
+};
+
+/// Cannot be saved.
+class FailingPart final : public MachineComponent {
+public:
+    void WriteSaveState() override { throw std::runtime_error("the part broke"); }
+
+    static void DescribeFields(FieldTable<FailingPart>& fields) { fields.Inherit<MachineComponent>(); }
+};
+
+/// Refuses the working state while `refusing`, and lets the player leave only while `leavable`.
+class GatePart final : public MachineComponent, public IStateCheckPart, public ILeaveCheckPart {
+public:
+    bool refusing = false;
+    bool leavable = true;
+
+    bool AllowsState(int state) override { return !(refusing && state == Machine::kWorking); }
+    std::string GetRefusalText() override { return "The bed is up"; }
+    bool IsBlockedByShape() override { return false; }
+    Ref<GameObject> GetPreviewObject() override { return {}; }
+    bool AllowsLeave() override { return leavable; }
+    bool AllowsEnter() override { return true; }
+    std::string GetBlockText() override { return "The door is open"; }
+
+    static void DescribeFields(FieldTable<GatePart>& fields) { fields.Inherit<MachineComponent>(); }
+};
+
+/// A headless engine with the machine's services standing in.
+class MachineTest : public EngineTest {
+protected:
+    /// The truck of the game's content, with the test's parts on its body.
+    static constexpr std::string_view kTestTruck = R"(name: Test Truck
+prefab: machines/flatbed_truck
+overrides:
+  Body:
+    TestVehicle: {stateMask: 2, order: 0}
+    children:
+      - {name: Counter, CountingPart: {stateMask: 6, id: 5, order: 30}}
+      - {name: Fixed Only, FixedOnlyPart: {stateMask: 4, order: 31}}
+      - {name: Hitched, CountingPart: {stateMask: 6, couplingMask: 2, order: 32}}
+      - {name: Saver, CounterPart: {stateMask: 6, id: 7}}
+      - {name: Gate, GatePart: {stateMask: 7, order: 40}}
+)";
+
+    MachineTest();
+    ~MachineTest() override;
+
+    /// Spawned and set up, idle, with the given save record or none.
+    Machine& SpawnMachine(std::string_view prefabYaml, MachineSaveRecord* saveRecord = nullptr);
+    template <class T>
+    T& PartOf(Machine& machine, std::string_view path) {
+        return *machine.GetTransform().Find(path)->GetGameObject().GetComponent<T>();
+    }
+
+    TemporaryDirectory folder;
+    Ref<TestFleet> fleet;
+    Ref<TestHud> hud;
+    Ref<TestLocations> locations;
+};
+
+} // namespace sitework::test

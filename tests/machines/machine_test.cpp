@@ -1,0 +1,295 @@
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
+#include "data/config/game_flags.h"
+#include "data/localization/localization.h"
+#include "engine_api/physics/collider.h"
+#include "foundation/events/event_channel_registry.h"
+#include "machines/core/linked_body_machine.h"
+#include "machines/core/linked_body_part.h"
+#include "machines/machine_fixture.h"
+#include "texts/machines.h"
+
+#include <gmock/gmock.h>
+
+namespace sitework::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::Pair;
+
+Bytes FromHex(std::string hex) {
+    std::erase(hex, ' ');
+    Bytes bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
+TEST_F(MachineTest, TheTruckOfTheContentSetsUpIdleAndDrivesWhenActivated) {
+    Machine& truck = *Instantiate(Resources::LoadPrefab("machines/flatbed_truck"))->GetComponent<Machine>();
+    truck.Setup(nullptr);
+    EXPECT_EQ(truck.GetControlKind(), Machine::kDrivenVehicle);
+    EXPECT_EQ(truck.GetState(), Machine::kIdle);
+    EXPECT_EQ(truck.GetPreviousState(), Machine::kDriving);
+    EXPECT_EQ(truck.GetAllowedStates(), Machine::kDriving);
+    EXPECT_EQ(&truck.GetBodyTransform(), truck.GetTransform().Find("Body").Get());
+    EXPECT_EQ(truck.GetLocalPoints().size(), 4u);
+    EXPECT_EQ(truck.GetRecord()->id, 1);
+    EXPECT_TRUE(truck.GetBody()->IsKinematic()); // parts stay frozen while the machine is out of play
+
+    truck.Activate();
+    EXPECT_TRUE(truck.IsActive());
+    EXPECT_EQ(truck.GetState(), Machine::kDriving);
+    EXPECT_FALSE(truck.GetBody()->IsKinematic());
+    EXPECT_EQ(truck.GetBodyTransform().GetGameObject().Layer(), 29);
+}
+
+TEST_F(MachineTest, EachPhaseTicksOnlyThePartsThatReplaceItAndMatchTheMachine) {
+    Machine& truck = SpawnMachine(kTestTruck);
+    auto& counter = PartOf<CountingPart>(truck, "Body/Counter");
+    auto& fixedOnly = PartOf<FixedOnlyPart>(truck, "Body/Fixed Only");
+    auto& hitched = PartOf<CountingPart>(truck, "Body/Hitched");
+    EXPECT_EQ(truck.GetAllowedStates(), Machine::kDriving | Machine::kWorking); // the fixed-only part adds 4
+    EXPECT_EQ(
+        std::count(truck.GetUpdateParts().begin(), truck.GetUpdateParts().end(), Ref<MachineComponent>(fixedOnly)), 0);
+    EXPECT_EQ(std::count(truck.GetFixedParts().begin(), truck.GetFixedParts().end(), Ref<MachineComponent>(fixedOnly)),
+              1);
+
+    RunFrames(3);
+    EXPECT_EQ(counter.updates, 0); // idle: nothing is ticked
+
+    truck.Activate(); // driving, free
+    RunFrames(3);
+    EXPECT_GT(counter.updates, 0);
+    EXPECT_GT(counter.lateUpdates, 0);
+    EXPECT_GT(counter.fixedUpdates, 0);
+    EXPECT_EQ(fixedOnly.fixedUpdates, 0); // works only in state 4
+    EXPECT_EQ(hitched.updates, 0);        // works only with an implement
+    EXPECT_EQ(hitched.fixedUpdates, 0);
+
+    truck.GetBody()->SetKinematic(true); // stands still, so that it may change what it does
+    ASSERT_TRUE(truck.SetState(Machine::kWorking));
+    RunFixedSteps(2);
+    EXPECT_EQ(fixedOnly.fixedUpdates, 2);
+
+    GameFlags::SetPaused(true);
+    const int updates = counter.updates;
+    const int fixedUpdates = fixedOnly.fixedUpdates;
+    RunFrames(3);
+    GameFlags::SetPaused(false);
+    EXPECT_EQ(counter.updates, updates);
+    EXPECT_EQ(fixedOnly.fixedUpdates, fixedUpdates);
+}
+
+TEST_F(MachineTest, StatesChangeThroughTheChecksAndEveryPartIsTold) {
+    Machine& truck = SpawnMachine(kTestTruck);
+    auto& counter = PartOf<CountingPart>(truck, "Body/Counter");
+    auto& gate = PartOf<GatePart>(truck, "Body/Gate");
+    truck.Activate();
+    truck.GetBody()->SetKinematic(true);
+    counter.stateChanges.clear();
+
+    EXPECT_FALSE(truck.SetState(Machine::kDriving)); // already so
+    EXPECT_TRUE(truck.CycleState());
+    EXPECT_EQ(truck.GetState(), Machine::kWorking);
+    EXPECT_TRUE(truck.CycleState()); // wraps to driving, never to idle
+    EXPECT_EQ(truck.GetState(), Machine::kDriving);
+    EXPECT_THAT(counter.stateChanges, ElementsAre(Pair(2, 4), Pair(4, 2)));
+
+    gate.refusing = true;
+    EXPECT_FALSE(truck.CanEnterState(Machine::kWorking));
+    EXPECT_EQ(truck.GetState(), Machine::kDriving);
+    EXPECT_EQ(truck.GetStateRefusalReason(), Localization::GetText(text::kStateChangeBlocked) + "\nThe bed is up");
+    EXPECT_THAT(hud->toasts, testing::Contains(truck.GetStateRefusalReason()));
+
+    EXPECT_TRUE(truck.CanBeLeft());
+    gate.leavable = false;
+    EXPECT_FALSE(truck.CanBeLeft());
+    EXPECT_EQ(truck.GetBlockReason(), "The door is open");
+    gate.leavable = true;
+
+    truck.GetBody()->SetKinematic(false);
+    truck.GetBody()->useGravity = false;
+    truck.GetBody()->SetVelocity({0, 0, 2.5f}); // 9 km/h: moving
+    RunFrames(1);
+    EXPECT_FALSE(truck.CanBeLeft());
+    EXPECT_EQ(truck.GetBlockReason(), Localization::GetText(text::kMachineStillMoving));
+    EXPECT_FALSE(truck.CheckStateChange(Machine::kWorking));
+}
+
+TEST_F(MachineTest, CyclingWithNoWorkingStateAllowedAnswersFalse) {
+    Machine& truck = SpawnMachine(kTestTruck);
+    truck.Activate();
+    truck.allowedStates = Machine::kIdle; // nothing from 2 up: the search for the next state would never end
+    EXPECT_FALSE(truck.CycleState());
+    EXPECT_EQ(truck.GetState(), Machine::kDriving);
+}
+
+TEST_F(MachineTest, DeactivatingFreezesTheMachineAndPutsItsCollidersOutOfPlay) {
+    Machine& truck = SpawnMachine(kTestTruck);
+    truck.Activate();
+    RunFrames(1); // the fleet takes the machine's callbacks at its next dispatch
+    EXPECT_EQ(fleet->UpdateCount(), 1u);
+
+    truck.Deactivate();
+    RunFrames(1);
+    EXPECT_FALSE(truck.IsActive());
+    EXPECT_EQ(truck.GetState(), Machine::kIdle);
+    EXPECT_EQ(truck.GetPreviousState(), Machine::kDriving);
+    EXPECT_TRUE(truck.GetBody()->IsKinematic());
+    EXPECT_EQ(truck.GetBodyTransform().GetGameObject().Layer(), 11);
+    EXPECT_EQ(fleet->UpdateCount(), 0u);
+
+    truck.Activate(); // back in the state it was left in
+    EXPECT_EQ(truck.GetState(), Machine::kDriving);
+}
+
+TEST_F(MachineTest, TeleportPlacesTheBodyByTheFootprintOrTheRear) {
+    Machine& truck = SpawnMachine(kTestTruck);
+    const Quaternion facingEast = Quaternion::Euler(0, 90, 0);
+
+    truck.Teleport(Machine::kExactPosition, Machine::kMove, {10, 0, 5}, facingEast);
+    EXPECT_TRUE(Vector3::Distance(truck.GetPosition(), {10, 0, 5}) < 1e-4f);
+    EXPECT_TRUE(Quaternion::Angle(truck.GetRotation(), facingEast) < 0.01f);
+    // The parts come along: the counter still stands where it stood on the body.
+    EXPECT_TRUE(Vector3::Distance(PartOf<CountingPart>(truck, "Body/Counter").GetTransform().Position(),
+                                  truck.GetPosition()) < 1e-4f);
+
+    // From the rear: the pivot stands half the bounds' length (8.3 m) ahead of the given point.
+    truck.Teleport(Machine::kFromRear, Machine::kMove, {0, 0, 0}, facingEast);
+    EXPECT_TRUE(Vector3::Distance(truck.GetPosition(), {4.15f, 0, 0}) < 1e-3f) << truck.GetPosition().x;
+
+    // By default the footprint's centre, straight under the pivot here, lands on the point.
+    truck.Teleport(Machine::kReset, Machine::kMove, {-3, 0, 2}, Quaternion::Identity());
+    EXPECT_TRUE(Vector3::Distance(truck.GetPosition(), {-3, 0, 2}) < 1e-4f);
+    EXPECT_EQ(truck.GetPreviousState(), truck.GetDefaultState());
+}
+
+TEST_F(MachineTest, SpeedIsMeasuredWhileDrivingAndTheOdometerCountsTheDistance) {
+    Machine& truck = SpawnMachine(kTestTruck);
+    auto& vehicle = PartOf<TestVehicle>(truck, "Body");
+    truck.Activate();
+    Rigidbody& body = *truck.GetBody();
+    body.useGravity = false;
+    body.SetVelocity({0, 0, 10});
+    RunFrames(1);
+    EXPECT_NEAR(truck.GetSpeedKmh(), 36.0f, 0.1f);
+    EXPECT_NEAR(truck.GetDisplaySpeed().second, 36.0f * 0.621371f, 0.1f);
+    EXPECT_TRUE(truck.IsMoving());
+
+    truck.SetSpeedLimit(20);
+    EXPECT_TRUE(vehicle.speedLimitRequest);
+    EXPECT_TRUE(truck.IsOverSpeedLimit());
+    truck.SetSpeedLimit(0);
+    EXPECT_FALSE(vehicle.speedLimitRequest);
+    EXPECT_FALSE(truck.IsOverSpeedLimit());
+
+    MachineTypeStats& stats = SaveSlotManager::GetCurrentGameState().GetMachineTypeStats(truck.GetRecord()->id);
+    const float before = stats.distance;
+    RunSeconds(1);
+    EXPECT_NEAR(stats.distance - before, 10.0f, 1.0f);
+
+    // A jump of a metre or more between two ticks is not driven distance.
+    const float afterDriving = stats.distance;
+    truck.GetBodyTransform().SetPosition(truck.GetPosition() + Vector3{0, 0, 50});
+    RunFrames(1);
+    EXPECT_LT(stats.distance - afterDriving, 1.0f);
+
+    body.SetKinematic(true);
+    truck.SetState(Machine::kWorking); // at work the speed reads 0, even while it rolls
+    body.SetKinematic(false);
+    body.SetVelocity({0, 0, 10});
+    RunFrames(1);
+    EXPECT_EQ(truck.GetSpeedKmh(), 0.0f);
+}
+
+// The layout: id, fleet state, five timers; active, position, rotation, machine state, condition; then the part
+// states in part order, each its class name, its part's id and its own data.
+TEST_F(MachineTest, SavesItsPoseAndPartStatesAndComesBackFromThem) {
+    Machine& truck = SpawnMachine(kTestTruck);
+    truck.GetRecord()->state = MachineRecord::kInUse;
+    PartOf<CounterPart>(truck, "Body/Saver").count = 42;
+    truck.GetRecord()->CreateSaveRecord();
+    BinaryWriter writer;
+    truck.GetRecord()->saveRecord.Write(writer);
+    EXPECT_EQ(writer.TakeBytes(),
+              FromHex("01000000 02000000 00000000 00000000 00000000 00000000 00000000"
+                      " 00"                                  // not active
+                      " 00000000 00000000 00000000"          // at the origin
+                      " 00000000 00000000 00000000 0000803F" // unturned
+                      " 02000000 0000803F"                   // back to driving; new
+                      " 03000000"
+                      " 0F000000 47616D655374617465526563 6F7264 01000000 01000000"   // the body's plain part
+                      " 0C000000 436F756E7465725374617465 07000000 07000000 2A000000" // the saver, 42
+                      " 0F000000 47616D655374617465526563 6F7264 05000000 05000000"));
+
+    MachineSaveRecord saved = truck.GetRecord()->saveRecord;
+    saved.machineState = Machine::kWorking;
+    saved.condition = 0.25f;
+    Machine& copy = SpawnMachine(kTestTruck, &saved);
+    EXPECT_EQ(PartOf<CounterPart>(copy, "Body/Saver").count, 42);
+    EXPECT_EQ(copy.GetPreviousState(), Machine::kWorking);
+    EXPECT_EQ(copy.GetRecord()->GetCondition(), 0.25f);
+    copy.Activate();
+    EXPECT_EQ(copy.GetState(), Machine::kWorking);
+}
+
+TEST_F(MachineTest, APartThatFailsToSaveLosesOnlyItsOwnState) {
+    Machine& truck = SpawnMachine(R"(name: Broken Truck
+prefab: machines/flatbed_truck
+overrides:
+  Body:
+    children:
+      - {name: Broken, FailingPart: {stateMask: 2, id: 3, order: 10}}
+      - {name: Saver, CounterPart: {stateMask: 2, id: 7, order: 20}}
+)");
+    truck.GetRecord()->state = MachineRecord::kInUse;
+    truck.GetRecord()->CreateSaveRecord();
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    const PartStateTable& states = truck.GetRecord()->saveRecord.partStates;
+    EXPECT_FALSE(states.Contains(3));
+    EXPECT_TRUE(states.Contains(1));
+    EXPECT_TRUE(states.Contains(7)); // after the broken one, still saved
+}
+
+TEST_F(MachineTest, ADespawnedMachineRunsNoCountdownAndHearsNoMoreOrders) {
+    Machine& truck = SpawnMachine(kTestTruck);
+    const Ref<MachineRecord> record = truck.GetRecord();
+    record->state = MachineRecord::kAtSite;
+    truck.Activate();
+    EventChannelRegistry::MachineLocationChanged.Raise(nullptr, MachineLocationChangedArgs(record, nullptr, false));
+    EXPECT_TRUE(truck.IsLocationCountdownRunning());
+    EXPECT_FALSE(hud->toasts.empty());
+
+    const Ref<Machine> handle = truck;
+    truck.Despawn();
+    EXPECT_FALSE(truck.IsLocationCountdownRunning());
+    EventChannelRegistry::MachineLocationChanged.Raise(nullptr, MachineLocationChangedArgs(record, nullptr, false));
+    EXPECT_FALSE(truck.IsLocationCountdownRunning());
+    RunFrames(1);
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(MachineTest, ALinkedBodyMachineStandsWhereItsBodyIs) {
+    Machine& plant = SpawnMachine(R"(name: Mixing Plant
+LinkedBodyMachine: {machineKind: 8, linkedBody: Drum, allowedStates: 4, record: {id: 40}}
+children:
+  - name: Drum
+    position: [0, 2, 3]
+    Rigidbody: {mass: 4}
+    BoxCollider: {size: 2}
+    LinkedBodyPart: {stateMask: 4, linkedObject: .}
+)");
+    TakeWarnings(); // it has no bounds collider
+    EXPECT_EQ(plant.GetControlKind(), Machine::kStationaryMachine);
+    EXPECT_EQ(&plant.GetBodyTransform(), plant.GetTransform().Find("Drum").Get());
+    EXPECT_EQ(plant.GetPosition(), Vector3(0, 2, 3));
+    plant.Activate();
+    EXPECT_EQ(plant.GetState(), Machine::kWorking);
+    // The part keeps its body to itself: the machine does not release it.
+    EXPECT_TRUE(PartOf<LinkedBodyPart>(plant, "Drum").ManagesOwnPhysics());
+}
+
+} // namespace
+} // namespace sitework::test

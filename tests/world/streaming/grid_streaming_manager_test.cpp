@@ -1,0 +1,164 @@
+#include "engine/rendering/frame_capture.h"
+#include "engine/system/build_info.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/rendering/camera.h"
+#include "support/engine_test.h"
+#include "world/streaming/asset_streamer.h"
+#include "world/streaming/command_buffer_effect.h"
+#include "world/streaming/command_buffer_effect_set.h"
+#include "world/streaming/grid_streaming_manager.h"
+#include "world/streaming/streamed_asset.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace sitework {
+namespace {
+
+constexpr std::string_view kTownScene = R"(
+name: Town View
+children:
+  - name: Sun
+    rotation: [40, -30, 0]
+    Light: {color: "#FFE9C7", intensity: 1.05, shadowStrength: 0.85}
+  - name: Camera
+    tag: MainCamera
+    position: [0, 80, -200]
+    rotation: [25, 0, 0]
+    Camera: {fieldOfView: 50, farClipPlane: 900}
+  - name: Town
+    prefab: world/town
+)";
+
+struct CellOrder {
+    bool operator()(IntPoint a, IntPoint b) const { return a.x != b.x ? a.x < b.x : a.y < b.y; }
+};
+using CellSet = std::set<IntPoint, CellOrder>;
+
+class TownStreamingTest : public test::EngineTest {
+protected:
+    TownStreamingTest() {
+        Spawn(kTownScene);
+        RunFrames(3);
+        camera = GameObject::Find("Town View/Camera");
+        streamer = AssetStreamer::Instance();
+        grid = GridStreamingManager::Instance();
+        // What the game's start does once the scene has loaded: activate the managers, then stream.
+        streamer->StartCoroutine(streamer->PrepareAll());
+        RunFrames(3);
+        grid->gridFocus = &camera->GetTransform();
+        grid->StartStreaming();
+    }
+
+    void Settle(int frames = 40) { RunFrames(frames); }
+
+    /// Every content cell of the loaded diamond around the focus is loaded, with its effects once each, and no
+    /// cell or effect is there twice.
+    /// With `exact` unset, cells beyond the diamond may be loaded too: the grid asks ahead for the cell two beyond
+    /// an edge that the focus nears, before it knows which way the focus goes.
+    void ExpectLoadedAround(IntPoint focus, bool exact = true) {
+        const std::vector<IntPoint>& loaded = streamer->GetLoadedContentCells();
+        const CellSet unique(loaded.begin(), loaded.end());
+        ASSERT_EQ(unique.size(), loaded.size()) << "a cell is loaded twice";
+        for (const IntPoint cell : streamer->GetContentCells()) {
+            const int ring = std::abs(cell.x - focus.x) + std::abs(cell.y - focus.y);
+            if (ring <= 2 || exact) {
+                EXPECT_EQ(unique.contains(cell), ring <= 2) << cell.x << ", " << cell.y;
+            }
+        }
+        std::set<const CommandBufferEffect*> effects;
+        for (const auto& effect : streamer->Effects().GetEffects()) {
+            EXPECT_TRUE(effects.insert(effect.get()).second) << "an effect is listed twice";
+            EXPECT_TRUE(unique.contains(effect->GetCell())) << "an effect of a released cell stays";
+        }
+    }
+
+    Ref<GameObject> camera;
+    Ref<AssetStreamer> streamer;
+    Ref<GridStreamingManager> grid;
+};
+
+TEST_F(TownStreamingTest, TheBakedTownIsListedWithItsMeshes) {
+    EXPECT_GE(streamer->GetContentCells().size(), 16u);
+    EXPECT_GE(AssetStreamer::Assets().size(), streamer->GetContentCells().size() * 2);
+}
+
+TEST_F(TownStreamingTest, StreamsTheCellsAroundAMovingPoint) {
+    // The game's load waits like this behind its progress bar.
+    for (int frame = 0; frame < 600 && !streamer->IsIdle(); ++frame) {
+        RunFrames();
+    }
+    EXPECT_TRUE(streamer->IsIdle());
+    Settle();
+    ExpectLoadedAround({0, -2});
+
+    // Across the town diagonally and back along the main street, at 72 km/h.
+    const Vector3 path[] = {{-280, 80, -280}, {280, 80, 280}, {280, 80, 30}, {-280, 80, 30}};
+    for (std::size_t leg = 0; leg + 1 < std::size(path); ++leg) {
+        const float length = (path[leg + 1] - path[leg]).Magnitude();
+        for (float travelled = 0; travelled < length; travelled += 20.0f / 30) {
+            camera->GetTransform().SetLocalPosition(Vector3::Lerp(path[leg], path[leg + 1], travelled / length));
+            RunFrames();
+            const std::vector<IntPoint>& loaded = streamer->GetLoadedContentCells();
+            ASSERT_EQ(CellSet(loaded.begin(), loaded.end()).size(), loaded.size());
+        }
+        Settle();
+        const Vector3 end = path[leg + 1];
+        ExpectLoadedAround({static_cast<int>(std::floor(end.x / 150)), static_cast<int>(std::floor(end.z / 150))});
+    }
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(TownStreamingTest, NearEffectsDrawAndFarCellsShowTheirLowDetailMesh) {
+    camera->GetTransform().SetLocalPosition({30, 60, -120});
+    Settle(90);
+    int attached = 0;
+    for (const auto& effect : streamer->Effects().GetEffects()) {
+        attached += effect->attached ? 1 : 0;
+    }
+    EXPECT_GT(attached, 4);
+    EXPECT_GT(streamer->Effects().DrawnCellMeshes(), 0);
+    // A drawn detailed ground takes the place of its cell's far mesh.
+    const std::vector<IntPoint>& farCells = AssetStreamer::CellMeshCells();
+    for (const auto& effect : streamer->Effects().GetEffects()) {
+        if (effect->IsCellMeshKind() && effect->attached && !effect->hidden) {
+            EXPECT_EQ(std::count(farCells.begin(), farCells.end(), effect->GetCell()), 0);
+        }
+    }
+}
+
+TEST_F(TownStreamingTest, TheWindowStandsStillWhileTheDetailIsPaused) {
+    Settle();
+    streamer->SetDetailPaused(true);
+    camera->GetTransform().SetLocalPosition({280, 80, 280});
+    Settle();
+    EXPECT_EQ(grid->GetGridStreamer()->GetFocusCell(), IntPoint(0, -2));
+    streamer->SetDetailPaused(false);
+    Settle();
+    ExpectLoadedAround({1, 1}, false);
+}
+
+TEST_F(TownStreamingTest, StoppingReleasesEverythingAndAFreshStartLoadsAgain) {
+    Settle();
+    streamer->StartCoroutine(grid->StopRoutine());
+    streamer->StartCoroutine(streamer->Deactivate());
+    RunFrames(3);
+    EXPECT_TRUE(streamer->GetLoadedContentCells().empty());
+    EXPECT_TRUE(streamer->Effects().GetEffects().empty());
+    for (const auto& [id, entry] : AssetStreamer::Assets()) {
+        EXPECT_FALSE(entry->requested || entry->loaded || entry->loading || entry->unloadQueued) << entry->name;
+    }
+    EXPECT_EQ(grid->CellDistance({0, 0}), GridStreamingManager::kFarRing);
+
+    streamer->StartCoroutine(streamer->PrepareAll());
+    RunFrames(3);
+    grid->StartStreaming();
+    Settle();
+    ExpectLoadedAround({0, -2});
+}
+
+} // namespace
+} // namespace sitework

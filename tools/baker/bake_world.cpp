@@ -1,0 +1,653 @@
+// The world step: turns the short description of a town in content/world/ into each cell's content asset, its
+// scenery meshes, its far mesh and the asset table, composed from the world models.
+#include "baker/bake_steps.h"
+#include "data/datafile/section_data_file.h"
+#include "data/mesh_format/mesh_value_converter.h"
+#include "engine/core/engine.h"
+#include "engine/rendering/models/mesh_builder.h"
+#include "engine_api/rendering/mesh.h"
+#include "engine_api/resources/content_node.h"
+#include "engine_api/resources/resources.h"
+#include "world/streaming/asset_list_document.h"
+#include "world/streaming/asset_streamer.h"
+#include "world/streaming/world_tile_asset.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <map>
+
+namespace sitework::baker {
+namespace {
+
+constexpr float kCellSize = 150;
+/// The ground is drawn in squares of this size near the player, and of a cell's fifth far away.
+constexpr int kGroundQuads = 10;
+constexpr int kFarGroundQuads = 5;
+/// Pooled props of this kind are the lamps that the environment lights at night.
+constexpr int kLampPropKind = 9;
+/// Render kinds of the town: detailed ground stands in for the far mesh, everything else is plain scenery.
+constexpr int kSceneryKind = 0;
+constexpr int kGroundKind = 1;
+/// What lies on the ground floats this far above it, so that it never flickers.
+constexpr float kRoadLift = 0.12f;
+constexpr float kPadLift = 0.06f;
+constexpr Color32 kFarWall{226, 216, 196, 255};
+
+struct Road {
+    Vector2 from;
+    Vector2 to;
+    float width = 8;
+};
+
+struct Site {
+    std::string kind;
+    Vector2 at;
+    Vector2 size;
+    int stage = 1;
+    bool Contains(Vector2 p, float margin) const {
+        return std::abs(p.x - at.x) < size.x / 2 + margin && std::abs(p.y - at.y) < size.y / 2 + margin;
+    }
+};
+
+struct Town {
+    IntPoint first;
+    IntPoint last;
+    float height = 32;
+    float rise = 0;
+    float flat = 0;
+    float edge = 1;
+    std::vector<Road> roads;
+    std::vector<Site> sites;
+    float houseSpacing = 22;
+    float houseSetback = 15;
+    std::uint32_t houseSeed = 1;
+    int treeCount = 0;
+    std::uint32_t treeSeed = 1;
+    float lampSpacing = 40;
+
+    float MinX() const { return static_cast<float>(first.x) * kCellSize; }
+    float MaxX() const { return static_cast<float>(last.x + 1) * kCellSize; }
+    float MinZ() const { return static_cast<float>(first.y) * kCellSize; }
+    float MaxZ() const { return static_cast<float>(last.y + 1) * kCellSize; }
+};
+
+/// A small generator of our own, so that the town comes out the same with every standard library.
+class Dice {
+public:
+    explicit Dice(std::uint32_t seed) : state(seed * 2654435761u + 1) {}
+    float Next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state % 100000u) / 100000.0f;
+    }
+    float Range(float low, float high) { return low + (high - low) * Next(); }
+
+private:
+    std::uint32_t state;
+};
+
+Vector2 ReadPair(const ContentNode& node) {
+    const auto items = node.Items();
+    if (items.size() != 2) {
+        node.Fail("is a pair of numbers");
+    }
+    return {items[0].As<float>(), items[1].As<float>()};
+}
+
+Town ReadTown(const ContentNode& document) {
+    document.ExpectKeys({"cells", "ground", "roads", "sites", "houses", "trees", "lamps"});
+    Town town;
+    const Vector2 first = ReadPair(document["cells"]["first"]);
+    const Vector2 last = ReadPair(document["cells"]["last"]);
+    town.first = {static_cast<int>(first.x), static_cast<int>(first.y)};
+    town.last = {static_cast<int>(last.x), static_cast<int>(last.y)};
+    const ContentNode& ground = document["ground"];
+    town.height = ground["height"].As<float>();
+    town.rise = ground["rise"].As<float>();
+    town.flat = ground["flat"].As<float>();
+    town.edge = ground["edge"].As<float>();
+    for (const ContentNode& road : document["roads"].Items()) {
+        town.roads.push_back({ReadPair(road["from"]), ReadPair(road["to"]), road["width"].As<float>()});
+    }
+    for (const ContentNode& site : document["sites"].Items()) {
+        town.sites.push_back(
+            {site["kind"].As<std::string>(), ReadPair(site["at"]), ReadPair(site["size"]), site["stage"].As<int>()});
+    }
+    town.houseSpacing = document["houses"]["spacing"].As<float>();
+    town.houseSetback = document["houses"]["setback"].As<float>();
+    town.houseSeed = static_cast<std::uint32_t>(document["houses"]["seed"].As<int>());
+    town.treeCount = document["trees"]["count"].As<int>();
+    town.treeSeed = static_cast<std::uint32_t>(document["trees"]["seed"].As<int>());
+    town.lampSpacing = document["lamps"]["spacing"].As<float>();
+    return town;
+}
+
+float Smooth(float edge0, float edge1, float x) {
+    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+float GroundHeight(const Town& town, float x, float z) {
+    const float reach = std::max(std::abs(x), std::abs(z));
+    const float swell = 0.75f + 0.25f * std::sin(x * 0.013f) * std::cos(z * 0.011f);
+    return town.height + town.rise * Smooth(town.flat, town.edge, reach) * swell;
+}
+
+float DistanceToRoad(const Road& road, Vector2 p) {
+    const Vector2 d = road.to - road.from;
+    const float t = std::clamp(Vector2::Dot(p - road.from, d) / Vector2::Dot(d, d), 0.0f, 1.0f);
+    return (p - (road.from + d * t)).Magnitude();
+}
+
+Color32 Shade(Color32 color, float amount) {
+    auto channel = [amount](std::uint8_t value) {
+        return static_cast<std::uint8_t>(std::clamp(static_cast<float>(value) * amount, 0.0f, 255.0f));
+    };
+    return {channel(color.r), channel(color.g), channel(color.b), color.a};
+}
+
+/// What the baker collects for one cell.
+struct CellBuild {
+    engine::MeshBuilder ground;
+    engine::MeshBuilder buildings;
+    engine::MeshBuilder trees;
+    engine::MeshBuilder far;
+    std::vector<ColliderProxyRecord> colliders;
+    std::vector<KindMarkerRecord> props;
+};
+
+class TownBuilder {
+public:
+    explicit TownBuilder(Town town) : town(std::move(town)) {
+        for (int x = this->town.first.x; x <= this->town.last.x; ++x) {
+            for (int z = this->town.first.y; z <= this->town.last.y; ++z) {
+                cells[{x, z}];
+            }
+        }
+    }
+
+    void Build() {
+        for (auto& [cell, build] : cells) {
+            BuildGround(cell, build);
+        }
+        for (const Road& road : town.roads) {
+            BuildRoad(road);
+        }
+        for (const Site& site : town.sites) {
+            BuildSite(site);
+        }
+        BuildHouses();
+        BuildLamps();
+        BuildTrees();
+    }
+
+    std::map<IntPoint, CellBuild, bool (*)(const IntPoint&, const IntPoint&)> cells{
+        [](const IntPoint& a, const IntPoint& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; }};
+
+private:
+    CellBuild& CellAt(float x, float z) {
+        const IntPoint cell{static_cast<int>(std::floor(x / kCellSize)), static_cast<int>(std::floor(z / kCellSize))};
+        const auto found = cells.find(cell);
+        if (found == cells.end()) {
+            throw std::runtime_error(fmt::format("({}, {}) lies outside the town", x, z));
+        }
+        return found->second;
+    }
+
+    const Mesh& Model(const std::string& name) {
+        auto& mesh = models[name];
+        if (!mesh) {
+            mesh = Resources::Load<Mesh>("world/models/" + name);
+            if (!mesh) {
+                mesh = Resources::Load<Mesh>("models/props/" + name);
+            }
+            if (!mesh) {
+                throw std::runtime_error("The model " + name + " is missing");
+            }
+        }
+        return *mesh;
+    }
+
+    /// Places a model on the ground, turned by `yaw` degrees, with a collider box when it is solid, and a box of its
+    /// bounds on the far mesh when it is large enough to see from afar.
+    void Place(const std::string& name, float x, float z, float yaw, bool solid, Color32 farColor, float scale = 1,
+               bool onTrees = false) {
+        const Mesh& mesh = Model(name);
+        const float y = GroundHeight(town, x, z);
+        const Quaternion turn = Quaternion::Euler(0, yaw, 0);
+        CellBuild& build = CellAt(x, z);
+        engine::MeshBuilder& target = onTrees ? build.trees : build.buildings;
+        target.SetPlacement(Matrix4x4::TRS({x, y, z}, turn, Vector3(scale, scale, scale)));
+        target.Append(mesh);
+        const Bounds bounds = mesh.GetBounds();
+        if (solid) {
+            build.colliders.emplace_back(Vector3(x, y, z), turn, bounds.center * scale, bounds.Size() * scale);
+        }
+        if (farColor.a > 0) {
+            // Far away a building is its walls under a band of its roof colour.
+            const Vector3 size = bounds.Size() * scale;
+            const Vector3 base = Vector3(x, y, z) + turn * (bounds.center * scale) - Vector3(0, size.y / 2, 0);
+            build.far.SetPlacement(Matrix4x4::TRS(base + Vector3(0, size.y * 0.35f, 0), turn, Vector3(1, 1, 1)));
+            build.far.SetColor(kFarWall);
+            build.far.Box({size.x * 0.94f, size.y * 0.7f, size.z * 0.94f});
+            build.far.SetPlacement(Matrix4x4::TRS(base + Vector3(0, size.y * 0.82f, 0), turn, Vector3(1, 1, 1)));
+            build.far.SetColor(farColor);
+            build.far.Box({size.x, size.y * 0.3f, size.z});
+        }
+    }
+
+    void BuildGround(IntPoint cell, CellBuild& build) {
+        const Color32 grass{112, 148, 74, 255};
+        auto quads = [&](engine::MeshBuilder& builder, int count, bool vary) {
+            const float step = kCellSize / static_cast<float>(count);
+            const float x0 = static_cast<float>(cell.x) * kCellSize;
+            const float z0 = static_cast<float>(cell.y) * kCellSize;
+            builder.SetPlacement(Matrix4x4::Identity());
+            for (int i = 0; i < count; ++i) {
+                for (int j = 0; j < count; ++j) {
+                    const float ax = x0 + static_cast<float>(i) * step;
+                    const float az = z0 + static_cast<float>(j) * step;
+                    const float bx = ax + step;
+                    const float bz = az + step;
+                    const std::uint32_t hash = static_cast<std::uint32_t>((cell.x * 73 + i) * 19349663) ^
+                                               static_cast<std::uint32_t>((cell.y * 71 + j) * 83492791);
+                    builder.SetColor(vary ? Shade(grass, 0.93f + 0.14f * static_cast<float>(hash % 97) / 97.0f)
+                                          : grass);
+                    const Vector3 corners[] = {{ax, GroundHeight(town, ax, az), az},
+                                               {ax, GroundHeight(town, ax, bz), bz},
+                                               {bx, GroundHeight(town, bx, bz), bz},
+                                               {bx, GroundHeight(town, bx, az), az}};
+                    const Vector3 upper[] = {corners[0], corners[1], corners[2]};
+                    const Vector3 lower[] = {corners[0], corners[2], corners[3]};
+                    builder.Polygon(upper, Vector3(0, 1, 0));
+                    builder.Polygon(lower, Vector3(0, 1, 0));
+                }
+            }
+        };
+        quads(build.ground, kGroundQuads, true);
+        quads(build.far, kFarGroundQuads, false);
+    }
+
+    /// A flat strip from a to b at the height of the ground under it, lifted a little.
+    void Strip(engine::MeshBuilder& builder, Vector2 a, Vector2 b, float width, float lift) {
+        const Vector2 along = (b - a).Normalized();
+        const Vector2 side = Vector2(along.y, -along.x) * (width / 2);
+        auto at = [&](Vector2 p) { return Vector3(p.x, GroundHeight(town, p.x, p.y) + lift, p.y); };
+        const Vector3 corners[] = {at(a - side), at(a + side), at(b + side), at(b - side)};
+        builder.SetPlacement(Matrix4x4::Identity());
+        builder.Polygon(corners, Vector3(0, 1, 0));
+    }
+
+    void BuildRoad(const Road& road) {
+        const Color32 asphalt{74, 76, 80, 255};
+        const Color32 paint{232, 228, 214, 255};
+        const float length = (road.to - road.from).Magnitude();
+        const int pieces = std::max(1, static_cast<int>(std::ceil(length / 15)));
+        for (int i = 0; i < pieces; ++i) {
+            const Vector2 a = Vector2::Lerp(road.from, road.to, static_cast<float>(i) / static_cast<float>(pieces));
+            const Vector2 b = Vector2::Lerp(road.from, road.to, static_cast<float>(i + 1) / static_cast<float>(pieces));
+            const Vector2 middle = (a + b) * 0.5f;
+            CellBuild& build = CellAt(middle.x, middle.y);
+            build.ground.SetColor(asphalt);
+            Strip(build.ground, a, b, road.width, kRoadLift);
+            build.far.SetColor(asphalt);
+            Strip(build.far, a, b, road.width, kRoadLift);
+            // A dash of the centre line on the wider roads, unless a crossing is there.
+            if (road.width >= 10 && !NearOtherRoad(road, middle, road.width)) {
+                const Vector2 dir = (b - a).Normalized();
+                build.ground.SetColor(paint);
+                Strip(build.ground, middle - dir * 2.5f, middle + dir * 2.5f, 0.25f, kRoadLift + 0.02f);
+            }
+        }
+    }
+
+    bool NearOtherRoad(const Road& self, Vector2 p, float reach) const {
+        for (const Road& road : town.roads) {
+            if (&road != &self && DistanceToRoad(road, p) < road.width / 2 + reach) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool OnAnyRoad(Vector2 p, float margin) const {
+        return std::any_of(town.roads.begin(), town.roads.end(),
+                           [&](const Road& road) { return DistanceToRoad(road, p) < road.width / 2 + margin; });
+    }
+
+    bool InAnySite(Vector2 p, float margin) const {
+        return std::any_of(town.sites.begin(), town.sites.end(),
+                           [&](const Site& site) { return site.Contains(p, margin); });
+    }
+
+    bool Inside(Vector2 p, float margin) const {
+        return p.x > town.MinX() + margin && p.x < town.MaxX() - margin && p.y > town.MinZ() + margin &&
+               p.y < town.MaxZ() - margin;
+    }
+
+    void Fence(const Site& site, int gapSide) {
+        // Sides: 0 south, 1 east, 2 north, 3 west; the gate gap is in the middle of `gapSide`.
+        const Vector2 half = site.size * 0.5f;
+        const Vector2 corners[] = {site.at + Vector2(-half.x, -half.y), site.at + Vector2(half.x, -half.y),
+                                   site.at + Vector2(half.x, half.y), site.at + Vector2(-half.x, half.y)};
+        constexpr float kPanel = 3.5f;
+        for (int side = 0; side < 4; ++side) {
+            const Vector2 a = corners[side];
+            const Vector2 b = corners[(side + 1) % 4];
+            const float length = (b - a).Magnitude();
+            const int count = static_cast<int>(length / kPanel);
+            const Vector2 dir = (b - a) / length;
+            const float yaw = std::atan2(-dir.y, dir.x) * 180.0f / 3.1415927f;
+            for (int i = 0; i < count; ++i) {
+                const float t = (static_cast<float>(i) + 0.5f) * kPanel;
+                if (side == gapSide && std::abs(t - length / 2) < 6) {
+                    continue;
+                }
+                const Vector2 p = a + dir * t;
+                Place("fence_panel", p.x, p.y, yaw, true, {0, 0, 0, 0});
+            }
+        }
+    }
+
+    /// A gravel drive from the middle of the site's side `gateSide` (as in `Fence`) to the nearest road.
+    void Driveway(const Site& site, int gateSide) {
+        const Vector2 half = site.size * 0.5f;
+        const Vector2 gates[] = {{site.at.x, site.at.y - half.y},
+                                 {site.at.x + half.x, site.at.y},
+                                 {site.at.x, site.at.y + half.y},
+                                 {site.at.x - half.x, site.at.y}};
+        const Vector2 gate = gates[gateSide];
+        Vector2 nearest = gate;
+        float best = 1e9f;
+        for (const Road& road : town.roads) {
+            const Vector2 d = road.to - road.from;
+            const float t = std::clamp(Vector2::Dot(gate - road.from, d) / Vector2::Dot(d, d), 0.0f, 1.0f);
+            const Vector2 point = road.from + d * t;
+            if ((point - gate).Magnitude() < best) {
+                best = (point - gate).Magnitude();
+                nearest = point;
+            }
+        }
+        if (best < 1 || best > 60) {
+            return;
+        }
+        CellBuild& build = CellAt(gate.x, gate.y);
+        for (engine::MeshBuilder* builder : {&build.ground, &build.far}) {
+            builder->SetColor({150, 142, 128, 255});
+            Strip(*builder, nearest, gate, 8, kPadLift);
+        }
+    }
+
+    void Pad(const Site& site, Color32 color) {
+        const Vector2 half = site.size * 0.5f;
+        for (engine::MeshBuilder* builder : {&CellAt(site.at.x, site.at.y).ground, &CellAt(site.at.x, site.at.y).far}) {
+            builder->SetColor(color);
+            Strip(*builder, site.at - Vector2(half.x, 0), site.at + Vector2(half.x, 0), site.size.y, kPadLift);
+        }
+    }
+
+    void BuildSite(const Site& site) {
+        const Vector2 back = site.at + Vector2(0, site.size.y * 0.5f - 8);
+        if (site.kind == "yard") {
+            Pad(site, {150, 142, 128, 255});
+            Fence(site, 0);
+            Driveway(site, 0);
+            Place("office", back.x - 14, back.y, 0, true, {242, 178, 51, 255});
+            Place("office", back.x + 2, back.y - 1, 0, true, {242, 178, 51, 255});
+            Place("gravel_pile", site.at.x + 20, site.at.y + 8, 20, false, {160, 150, 130, 255}, 2.2f);
+            Place("gravel_pile", site.at.x + 24, site.at.y - 6, 75, false, {160, 150, 130, 255}, 1.6f);
+            Place("earth_mound", site.at.x - 22, site.at.y + 18, 0, false, {0, 0, 0, 0}, 0.12f);
+            for (int i = 0; i < 3; ++i) {
+                Place("brick_pallet", site.at.x - 24 + static_cast<float>(i) * 1.6f, site.at.y - 10, 0, true,
+                      {0, 0, 0, 0});
+                Place("brick_pallet", site.at.x - 24 + static_cast<float>(i) * 1.6f, site.at.y - 12.5f, 0, true,
+                      {0, 0, 0, 0});
+            }
+            for (int i = 0; i < 5; ++i) {
+                Place("concrete_barrier", site.at.x + 6 + static_cast<float>(i) * 2.2f, site.at.y - 14, 0, true,
+                      {0, 0, 0, 0});
+            }
+            for (int i = 0; i < 4; ++i) {
+                Place("traffic_cone", site.at.x - 6 + static_cast<float>(i) * 4, site.at.y - site.size.y * 0.5f + 3, 0,
+                      false, {0, 0, 0, 0});
+            }
+            Place("dirt_patch", site.at.x - 2, site.at.y + 2, 30, false, {0, 0, 0, 0}, 2);
+        } else if (site.kind == "depot") {
+            Pad(site, {128, 128, 124, 255});
+            Fence(site, 2);
+            Driveway(site, 2);
+            Place("hall", site.at.x, site.at.y - 6, 0, true, {183, 188, 194, 255});
+        } else if (site.kind == "supplier") {
+            Pad(site, {156, 146, 126, 255});
+            Fence(site, 0);
+            Driveway(site, 0);
+            for (int i = 0; i < 3; ++i) {
+                Place("silo", site.at.x - 25 + static_cast<float>(i) * 7, site.at.y + 12, 0, true,
+                      {201, 205, 209, 255});
+            }
+            Place("gravel_pile", site.at.x + 12, site.at.y + 6, 0, false, {160, 150, 130, 255}, 2);
+            Place("gravel_pile", site.at.x + 28, site.at.y + 4, 70, false, {160, 150, 130, 255}, 1.7f);
+            for (int i = 0; i < 4; ++i) {
+                Place("brick_pallet", site.at.x - 8 + static_cast<float>(i) * 1.6f, site.at.y - 6, 0, true,
+                      {0, 0, 0, 0});
+            }
+        } else if (site.kind == "plot") {
+            Pad(site, {136, 110, 78, 255});
+            const Vector2 corner = site.at + site.size * 0.5f;
+            Place("plot_sign", corner.x - 4, corner.y - 2, 0, true, {0, 0, 0, 0});
+            Place("traffic_cone", site.at.x - site.size.x * 0.5f + 2, site.at.y - site.size.y * 0.5f + 2, 0, false,
+                  {0, 0, 0, 0});
+            Place("traffic_cone", site.at.x + site.size.x * 0.5f - 2, site.at.y - site.size.y * 0.5f + 2, 0, false,
+                  {0, 0, 0, 0});
+        } else {
+            throw std::runtime_error("A site of the unknown kind " + site.kind);
+        }
+    }
+
+    void BuildHouses() {
+        Dice dice(town.houseSeed);
+        for (const Road& road : town.roads) {
+            const Vector2 dir = (road.to - road.from).Normalized();
+            const Vector2 normal(dir.y, -dir.x);
+            const float length = (road.to - road.from).Magnitude();
+            for (float t = town.houseSpacing / 2; t < length; t += town.houseSpacing) {
+                for (const float sideSign : {1.0f, -1.0f}) {
+                    const Vector2 p = road.from + dir * t + normal * (town.houseSetback * sideSign);
+                    if (!Inside(p, 12) || InAnySite(p, 10) || NearOtherRoad(road, p, 9) || dice.Next() < 0.18f) {
+                        continue;
+                    }
+                    if (std::any_of(houses.begin(), houses.end(),
+                                    [&](Vector2 other) { return (other - p).Magnitude() < 15; })) {
+                        continue;
+                    }
+                    houses.push_back(p);
+                    // The front faces the road.
+                    const Vector2 face = normal * -sideSign;
+                    const float yaw = std::atan2(face.x, face.y) * 180.0f / 3.1415927f;
+                    const bool gable = dice.Next() < 0.6f;
+                    Place(gable ? "house_gable" : "house_flat", p.x, p.y, yaw, true,
+                          gable ? Color32{200, 120, 90, 255} : Color32{205, 212, 216, 255});
+                }
+            }
+        }
+    }
+
+    void BuildLamps() {
+        for (std::size_t r = 0; r < std::min<std::size_t>(2, town.roads.size()); ++r) {
+            const Road& road = town.roads[r];
+            const Vector2 dir = (road.to - road.from).Normalized();
+            const Vector2 normal(dir.y, -dir.x);
+            const float length = (road.to - road.from).Magnitude();
+            for (float t = town.lampSpacing / 2; t < length; t += town.lampSpacing) {
+                const Vector2 p = road.from + dir * t + normal * (road.width / 2 + 1.2f);
+                if (!Inside(p, 5) || InAnySite(p, 2) || NearOtherRoad(road, p, 6)) {
+                    continue;
+                }
+                const float yaw = std::atan2(-normal.x, -normal.y) * 180.0f / 3.1415927f;
+                Place("street_lamp", p.x, p.y, yaw, true, {0, 0, 0, 0});
+                KindMarkerRecord lamp;
+                lamp.kind = kLampPropKind;
+                lamp.position = {p.x, GroundHeight(town, p.x, p.y), p.y};
+                lamp.rotation = Quaternion::Euler(0, yaw, 0);
+                lamp.color = Color(1.0f, 0.9f, 0.7f, 1.0f);
+                CellAt(p.x, p.y).props.push_back(lamp);
+            }
+        }
+    }
+
+    void BuildTrees() {
+        Dice dice(town.treeSeed);
+        int placed = 0;
+        for (int attempt = 0; attempt < town.treeCount * 8 && placed < town.treeCount; ++attempt) {
+            const Vector2 p(dice.Range(town.MinX(), town.MaxX()), dice.Range(town.MinZ(), town.MaxZ()));
+            if (!Inside(p, 3) || OnAnyRoad(p, 4) || InAnySite(p, 5) ||
+                std::any_of(houses.begin(), houses.end(), [&](Vector2 h) { return (h - p).Magnitude() < 11; })) {
+                continue;
+            }
+            const bool pine = dice.Next() < 0.4f;
+            Place(pine ? "tree_pine" : "tree_round", p.x, p.y, dice.Range(0, 360), false, {0, 0, 0, 0},
+                  dice.Range(0.8f, 1.25f), true);
+            // Far away a tree is a dark cone.
+            CellBuild& build = CellAt(p.x, p.y);
+            build.far.SetColor(pine ? Color32{63, 107, 58, 255} : Color32{94, 138, 58, 255});
+            build.far.SetPlacement(Matrix4x4::Translate({p.x, GroundHeight(town, p.x, p.y), p.y}));
+            const Vector2 cone[] = {{3, 1.5f}, {0, 9}};
+            build.far.Lathe(cone, 3);
+            ++placed;
+        }
+    }
+
+    Town town;
+    std::map<std::string, std::shared_ptr<Mesh>> models;
+    std::vector<Vector2> houses;
+};
+
+/// A small white picture: the texture of the ground's render kind, whose colours are in its vertices.
+Bytes PlainPicture() {
+    constexpr std::uint32_t kSide = 4;
+    auto crc = [](ByteSpan bytes) {
+        std::uint32_t value = 0xFFFFFFFFu;
+        for (const std::uint8_t byte : bytes) {
+            value ^= byte;
+            for (int bit = 0; bit < 8; ++bit) {
+                value = (value >> 1) ^ (0xEDB88320u & (0u - (value & 1u)));
+            }
+        }
+        return ~value;
+    };
+    auto putBig = [](Bytes& out, std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            out.push_back(static_cast<std::uint8_t>(value >> shift));
+        }
+    };
+    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&](std::string_view type, const Bytes& data) {
+        putBig(png, static_cast<std::uint32_t>(data.size()));
+        Bytes typed(type.begin(), type.end());
+        typed.insert(typed.end(), data.begin(), data.end());
+        png.insert(png.end(), typed.begin(), typed.end());
+        putBig(png, crc(typed));
+    };
+    Bytes header;
+    putBig(header, kSide);
+    putBig(header, kSide);
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA
+    chunk("IHDR", header);
+    Bytes rows;
+    for (std::uint32_t y = 0; y < kSide; ++y) {
+        rows.push_back(0); // no filter
+        rows.insert(rows.end(), kSide * 4, 255);
+    }
+    // A zlib stream of one stored block.
+    Bytes packed{0x78, 0x01, 0x01};
+    const auto length = static_cast<std::uint16_t>(rows.size());
+    packed.insert(packed.end(), {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
+                                 static_cast<std::uint8_t>(~length), static_cast<std::uint8_t>(~length >> 8)});
+    packed.insert(packed.end(), rows.begin(), rows.end());
+    std::uint32_t a = 1;
+    std::uint32_t b = 0;
+    for (const std::uint8_t byte : rows) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    putBig(packed, (b << 16) | a);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return png;
+}
+
+Bytes MeshDocument(const engine::MeshBuilder& builder) {
+    Mesh mesh;
+    builder.WriteTo(mesh);
+    SectionDataFile document;
+    document.Section().Add(mesh);
+    return document.ToBytes();
+}
+
+} // namespace
+
+void BakeWorld(BakeContext& context) {
+    const Paths descriptions = context.FindSources(".world.yaml");
+    if (descriptions.empty()) {
+        return;
+    }
+    // The models are read through the resources, which need an engine; a headless one opens no window.
+    engine::EngineSettings settings;
+    settings.dataDirectory = std::filesystem::temp_directory_path() / "sitework-baker";
+    engine::Engine engine(settings);
+    for (const auto& source : descriptions) {
+        Paths sources{source};
+        for (const auto& model : context.FindSources(".model.yaml")) {
+            sources.push_back(model);
+        }
+        TownBuilder builder(ReadTown(ContentNode::ParseFile(source)));
+        builder.Build();
+
+        const std::string town = source.filename().string().substr(0, source.filename().string().find('.'));
+        AssetListDocument list;
+        for (auto& [cell, build] : builder.cells) {
+            WorldTileAsset asset;
+            asset.label = fmt::format("{} {} {}", town, cell.x, cell.y);
+            asset.effects.emplace();
+            auto addEffect = [&](const engine::MeshBuilder& part, std::string_view name, int kind) {
+                if (part.IsEmpty()) {
+                    return;
+                }
+                const std::string file =
+                    fmt::format("{}_{}_{}_{}{}", town, cell.x, cell.y, name, AssetStreamer::kMeshExtension);
+                const Bytes bytes = MeshDocument(part);
+                Mesh mesh;
+                part.WriteTo(mesh);
+                EffectPlacement placement;
+                placement.tileX = cell.x;
+                placement.tileZ = cell.y;
+                placement.position = mesh.GetBounds().center;
+                placement.resourceId = AssetStreamer::NameHash(file);
+                placement.assetId = kind;
+                asset.effects->push_back(placement);
+                list.meshes.Add(file);
+                context.Bake(std::filesystem::path(AssetStreamer::kMeshFolder) / file, sources,
+                             [&bytes] { return bytes; });
+            };
+            addEffect(build.ground, "ground", kGroundKind);
+            addEffect(build.buildings, "buildings", kSceneryKind);
+            addEffect(build.trees, "trees", kSceneryKind);
+            asset.colliderRecords = build.colliders;
+            asset.pooledProps = build.props;
+            asset.ambience = AmbienceNames{"town_day", "town_night"};
+            const Bytes assetBytes = asset.ToBytes();
+            context.Bake(AssetStreamer::ContentPath(cell) + ".cell", sources, [&assetBytes] { return assetBytes; });
+            const Bytes farBytes = MeshDocument(build.far);
+            context.Bake(AssetStreamer::CellMeshPath(cell) + ".mesh", sources, [&farBytes] { return farBytes; });
+            list.cells.Add(cell.x);
+            list.cells.Add(cell.y);
+        }
+        context.Bake("world/textures/plain.png", sources, &PlainPicture);
+        const Bytes listBytes = list.ToBytes();
+        context.Bake(AssetStreamer::kAssetListFile, sources, [&listBytes] { return listBytes; });
+    }
+}
+
+} // namespace sitework::baker
