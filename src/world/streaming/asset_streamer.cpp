@@ -184,8 +184,10 @@ void AssetStreamer::UpdateStreaming() {
         return;
     }
     if (!loadRequests.empty() && !assetLoading) {
+        // Falling priority numbers, so that the request served from the end is the one with the lowest: the
+        // kinds that are asked for early (ground, roads) come before the scenery, and unlisted kinds (100) last.
         std::stable_sort(loadRequests.begin(), loadRequests.end(), [](const LoadRequest& a, const LoadRequest& b) {
-            return LoadRequest::CompareAscending(a, b) < 0;
+            return LoadRequest::CompareDescending(a, b) < 0;
         });
         while (!loadRequests.empty()) {
             const LoadRequest request = loadRequests.back();
