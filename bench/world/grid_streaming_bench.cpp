@@ -4,13 +4,16 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/resources/resources.h"
+#include "foundation/jobs/worker_thread_pool.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/grid_streaming_manager.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 namespace sitework {
@@ -23,14 +26,17 @@ double ThreadMilliseconds() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
-/// A camera driving along the main street of the baked town at 72 km/h while the grid streams the cells around it;
-/// each iteration is one frame. The counters give the slowest frame of the run and of the frames in which the focus
-/// entered another cell or its new cells were still loading (the next 60 frames).
+/// A camera driving along the main street of the baked town while the grid streams the cells around it; each
+/// iteration is one frame. It moves 2 m a frame and pauses 8 ms between frames, so that it crosses cells ten times as
+/// often as a truck at 72 km/h while the workers still keep pace. The counters give the slowest frame of the run and
+/// of the frames in which the focus entered another cell or its new cells were loading (the next 60 frames), in
+/// processor time of the main thread.
 void CrossingCells(benchmark::State& state) {
     engine::Engine engine;
     GameObject& camera = GameObject::Create("Camera");
     camera.SetTag("MainCamera");
     camera.AddComponent<Camera>();
+    GameObject::Create("Jobs").AddComponent<WorkerThreadPool>();
     Instantiate(Resources::LoadPrefab("world/town"));
     for (int i = 0; i < 3; ++i) {
         engine.RunFrame();
@@ -49,7 +55,7 @@ void CrossingCells(benchmark::State& state) {
         engine.RunFrame();
     }
 
-    constexpr float kStep = 20.0f / 30; // metres in a frame
+    constexpr float kStep = 2; // metres in a frame
     float x = -400;
     IntPoint cell = grid->GetGridStreamer()->GetFocusCell();
     int sinceCrossing = 1000;
@@ -67,6 +73,7 @@ void CrossingCells(benchmark::State& state) {
         const double start = ThreadMilliseconds();
         engine.RunFrame();
         const double spent = ThreadMilliseconds() - start;
+        std::this_thread::sleep_for(std::chrono::milliseconds(8));
         frames.push_back(spent);
         slowest = std::max(slowest, spent);
         if (grid->GetGridStreamer()->GetFocusCell() != cell) {
@@ -86,7 +93,7 @@ void CrossingCells(benchmark::State& state) {
     state.counters["p50_ms"] = frames.empty() ? 0 : frames[frames.size() / 2];
     state.counters["p99_ms"] = frames.empty() ? 0 : frames[frames.size() * 99 / 100];
 }
-BENCHMARK(CrossingCells)->Iterations(2400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CrossingCells)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace sitework

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <set>
+#include <thread>
 
 namespace sitework {
 namespace {
@@ -29,6 +30,8 @@ children:
     position: [0, 80, -200]
     rotation: [25, 0, 0]
     Camera: {fieldOfView: 50, farClipPlane: 900}
+  - name: Jobs
+    WorkerThreadPool: {}
   - name: Town
     prefab: world/town
 )";
@@ -53,7 +56,13 @@ protected:
         grid->StartStreaming();
     }
 
-    void Settle(int frames = 40) { RunFrames(frames); }
+    /// Frames of a game that runs at 30 frames a second, so that the workers keep pace as they would in play.
+    void Settle(int frames = 40) {
+        for (int frame = 0; frame < frames; ++frame) {
+            RunFrames();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
 
     /// Every content cell of the loaded diamond around the focus is loaded, with its effects once each, and no
     /// cell or effect is there twice.
@@ -89,7 +98,7 @@ TEST_F(TownStreamingTest, TheBakedTownIsListedWithItsMeshes) {
 TEST_F(TownStreamingTest, StreamsTheCellsAroundAMovingPoint) {
     // The game's load waits like this behind its progress bar.
     for (int frame = 0; frame < 600 && !streamer->IsIdle(); ++frame) {
-        RunFrames();
+        Settle(1);
     }
     EXPECT_TRUE(streamer->IsIdle());
     Settle();
@@ -114,13 +123,15 @@ TEST_F(TownStreamingTest, StreamsTheCellsAroundAMovingPoint) {
 
 TEST_F(TownStreamingTest, NearEffectsDrawAndFarCellsShowTheirLowDetailMesh) {
     camera->GetTransform().SetLocalPosition({30, 60, -120});
-    Settle(90);
+    Settle(300);
     int attached = 0;
     for (const auto& effect : streamer->Effects().GetEffects()) {
         attached += effect->attached ? 1 : 0;
     }
     EXPECT_GT(attached, 4);
-    EXPECT_GT(streamer->Effects().DrawnCellMeshes(), 0);
+    EXPECT_GT(streamer->Effects().DrawnCellMeshes(), 0)
+        << streamer->CellMeshes().size() << " far meshes, " << streamer->LoadRequests().size() << " requests, "
+        << AssetStreamer::CellMeshCells().size() << " far cells wanted";
     // A drawn detailed ground takes the place of its cell's far mesh.
     const std::vector<IntPoint>& farCells = AssetStreamer::CellMeshCells();
     for (const auto& effect : streamer->Effects().GetEffects()) {
