@@ -124,11 +124,11 @@ TEST_F(VirtualJoystickTest, DeactivatingResetsTheStickAndTakesItsAxesAway) {
 }
 
 TEST_F(VirtualJoystickTest, AStickWithoutAKnobRemovesItself) {
-    GameObject& object = SpawnControl("ui/hud/joystick", "VirtualJoystick: {knob: null}");
-    object.GetComponent<VirtualJoystick>()->SetVisible(true, true);
+    const Ref<GameObject> object = &SpawnControl("ui/hud/joystick", "VirtualJoystick: {knob: null}");
+    object->GetComponent<VirtualJoystick>()->SetVisible(true, true);
     EXPECT_EQ(TakeErrors().size(), 1u);
     RunFrames();
-    EXPECT_FALSE(Ref<GameObject>(object));
+    EXPECT_FALSE(object);
 }
 
 } // namespace
