@@ -141,6 +141,20 @@ TEST_F(TownStreamingTest, NearEffectsDrawAndFarCellsShowTheirLowDetailMesh) {
     }
 }
 
+TEST_F(TownStreamingTest, ACellThatFallsBehindKeepsItsFarMesh) {
+    camera->GetTransform().SetLocalPosition({75, 80, -75}); // cell (0, -1)
+    Settle(300);
+    auto hasFarMesh = [this](IntPoint cell) {
+        return std::any_of(streamer->CellMeshes().begin(), streamer->CellMeshes().end(),
+                           [cell](const auto& entry) { return entry.first == cell; });
+    };
+    ASSERT_TRUE(hasFarMesh({-2, -1}));
+    camera->GetTransform().SetLocalPosition({225, 80, -75}); // one cell east: (-2, -1) is now 3 away
+    Settle(60);
+    EXPECT_FALSE(streamer->ForgetCell({-2, -1}, false)) << "its detail went";
+    EXPECT_TRUE(hasFarMesh({-2, -1})) << "it is still in the window";
+}
+
 TEST_F(TownStreamingTest, TheWindowStandsStillWhileTheDetailIsPaused) {
     Settle();
     streamer->SetDetailPaused(true);
