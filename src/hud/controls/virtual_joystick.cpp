@@ -5,6 +5,7 @@
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/rect_transform_utility.h"
+#include "engine_api/math/rect.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/object.h"
 #include "engine_api/resources/field_table.h"
@@ -175,7 +176,10 @@ void VirtualJoystick::OnPointerUp(PointerEventData& /*event*/) {
 
 void VirtualJoystick::DragTo(Vector2 screenPoint) {
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, screenPoint, {}, local)) {
+    if (RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, screenPoint, {}, local)) {
+        // From the middle of the pad, where the knob rests, whatever corner the pad is pinned by.
+        local = local - area->GetRect().Center();
+    } else {
         local = {0, 0};
     }
     const auto travel = static_cast<float>(radius);
