@@ -1,7 +1,9 @@
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/image.h"
+#include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/object.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/resources/resources.h"
 #include "hud/widgets/pointer_hint.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/ui_test_support.h"
@@ -12,17 +14,9 @@ namespace {
 class PointerHintTest : public test::UITest {
 protected:
     PointerHintTest() {
-        GameObject& object = Spawn(R"(
-name: Hint
-Canvas: {renderMode: World}
-RectTransform: {size: [1, 1]}
-CanvasGroup: {alpha: 0}
-UIStateAnimator: {alphaTweens: [{target: ., active: 1}]}
-PointerHint: {hintTransform: ., animator: ., iconImage: Icon, initMode: OnAwake}
-children:
-  - {name: Icon, RectTransform: {}, Image: {color: '#FFFFFF'}}
-)");
-        hint = object.GetComponent<PointerHint>().Get();
+        const Ref<GameObject> object = Instantiate(Resources::LoadPrefab("ui/hud/pointer_hint"));
+        RunFrames();
+        hint = object->GetComponent<PointerHint>().Get();
     }
 
     Vector3 Where() const { return hint->hintTransform->Position(); }
@@ -69,8 +63,8 @@ TEST_F(PointerHintTest, FollowsItsTargetAndStaysPutWhenTheTargetIsDestroyed) {
 
 TEST_F(PointerHintTest, HidesItselfThreeSecondsAfterShowing) {
     hint->ShowAtPosition(true, 0, 0, 0, 0);
-    RunSeconds(2.5);
-    EXPECT_TRUE(hint->GetGameObject().IsActiveInHierarchy());
+    RunSeconds(3);
+    EXPECT_TRUE(hint->GetGameObject().IsActiveInHierarchy()) << "three seconds from the end of its fade in";
     RunSeconds(1);
     EXPECT_FALSE(hint->GetGameObject().IsActiveInHierarchy());
     EXPECT_FALSE(hint->IsSpinning());
