@@ -44,7 +44,7 @@ std::int32_t AsInt(bool value) {
 }
 
 std::int32_t AnalyticsConsent() {
-    return AsInt(Preferences::GetInt(StartupController::kConsentKey, 1) != 0);
+    return AsInt(StartupController::HasAnalyticsConsent());
 }
 
 void SetAnalyticsConsent(std::int32_t on) {

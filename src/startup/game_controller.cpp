@@ -10,6 +10,7 @@
 #include "engine_api/system/log.h"
 #include "engine_api/system/screen.h"
 #include "foundation/io/file_store.h"
+#include "startup/startup_controller.h"
 
 #include <cstdio>
 
@@ -33,7 +34,7 @@ void GameController::Awake() {
                       .testBuild = releaseBuild,
                       .sharing = sharingEnabled,
                       .activatesSocialSdk = activatesSocialSdk,
-                      .analyticsConsent = AppConfig::IsSharingAllowed(),
+                      .analyticsConsent = StartupController::HasAnalyticsConsent(),
                       .versionName = "Sitework",
                       .versionBuild = versionMajor + "." + versionMinor});
     GameFlags::SetEventSender(this);
@@ -57,7 +58,7 @@ Routine GameController::MenuStartRoutine() {
             LocalizationManager::LoadCultureTexts(*culture, true);
         }
     }
-    Log::Info("analytics consent: {}", AppConfig::IsSharingAllowed());
+    Log::Info("analytics consent: {}", StartupController::HasAnalyticsConsent());
     remoteLogCheckRan = releaseBuild || debugMenuEnabled || remoteLogEnabled;
     if (remoteLogCheckRan) {
         // The remote log capture has no address in a player's build: there is nothing to enable.

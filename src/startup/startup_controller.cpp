@@ -62,9 +62,12 @@ void StartupController::OnDestroy() {
     StopAllCoroutines();
 }
 
+bool StartupController::HasAnalyticsConsent() {
+    return Preferences::GetInt(kConsentKey, 1) != 0;
+}
+
 void StartupController::ApplyAnalyticsConsent() {
-    const bool consent = Preferences::GetInt(kConsentKey, 1) != 0;
-    AppConfig::SetAnalyticsConsent(consent);
+    AppConfig::SetAnalyticsConsent(HasAnalyticsConsent());
 }
 
 void StartupController::InitLanguage() {

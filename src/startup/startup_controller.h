@@ -76,6 +76,8 @@ public:
     /// Screen diagonal in inches; infinite when the screen gives no density.
     static float ScreenDiagonal(int widthPixels, int heightPixels, float dotsPerInch);
     static bool IsPhoneScreen(int widthPixels, int heightPixels, float dotsPerInch);
+    /// The player's analytics consent from the preference store; no stored value means consent.
+    static bool HasAnalyticsConsent();
 
     /// Distinct shaders warmed by the last start.
     int WarmedShaderCount() const { return warmedShaders; }
@@ -88,7 +90,6 @@ protected:
 
 private:
     Routine StartupLoadRoutine();
-    /// Consent from the preference store; no stored value means consent.
     static void ApplyAnalyticsConsent();
     /// The start screen's bar follows the main scene's load.
     void ShowProgress(float share);

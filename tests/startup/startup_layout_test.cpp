@@ -1,4 +1,6 @@
+#include "data/config/app_config.h"
 #include "data/config/game_flags.h"
+#include "engine_api/system/preferences.h"
 #include "startup/game_controller.h"
 #include "startup/startup_controller.h"
 #include "support/engine_test.h"
@@ -65,6 +67,20 @@ TEST_F(MenuStartTest, SetsTheScreenFactsAndClearsABusyBitQuietly) {
     EXPECT_NEAR(controller.screenDiagonal, 4.0f, 0.01f);
     EXPECT_FALSE(GameFlags::IsBusy());
     EXPECT_FALSE(controller.RemoteLogCheckRan()) << "no developer switch is on in a player's build";
+}
+
+using AnalyticsConsentTest = test::EngineTest;
+
+TEST_F(AnalyticsConsentTest, TheControllerKeepsThePlayersAnswer) {
+    EXPECT_TRUE(StartupController::HasAnalyticsConsent()) << "no answer yet means consent";
+    Spawn("GameController: {sharingEnabled: true}");
+    EXPECT_TRUE(AppConfig::IsSharingAllowed());
+
+    Preferences::SetInt(StartupController::kConsentKey, 0);
+    RestartEngine();
+    EXPECT_FALSE(StartupController::HasAnalyticsConsent());
+    Spawn("GameController: {sharingEnabled: true}");
+    EXPECT_FALSE(AppConfig::IsSharingAllowed());
 }
 
 } // namespace

@@ -84,14 +84,15 @@ float GasStationShare(const GameState& profile) {
 } // namespace
 
 EconomyManager::EconomyManager() {
-    FinanceClock::SetSource(
-        [this] { return FinancePeriodReading{elapsed, periodCounter, periodLength, pendingLength}; });
     SitePrices::SetSource(
         [this](SiteKind kind) { return kind == SiteKind::Workshop ? GetWorkshopPrice() : GetGasStationPrice(); });
 }
 
 EconomyManager::~EconomyManager() {
-    Stop();
+    // The clock and price seams end with the engine, as this does; only the channel outlives it.
+    if (started) {
+        EventChannelRegistry::PausedChanged.Remove({this, &EconomyManager::OnPauseChanged});
+    }
 }
 
 EconomyManager& EconomyManager::Get() {
@@ -311,6 +312,13 @@ PricePair EconomyManager::GetMaterialSalePrice(std::int32_t materialType, float 
     return {basis * PerkModifiers::Get().GetMaterialSaleModifier(), basis};
 }
 
+std::int32_t EconomyManager::PickBalanceText(std::int32_t balance) {
+    if (balance < 0) {
+        return static_cast<std::int32_t>(kBalanceNegative);
+    }
+    return static_cast<std::int32_t>(balance > kHighBalance ? kBalanceHigh : kBalanceModest);
+}
+
 std::int32_t EconomyManager::PickStatementComment() const {
     for (const EconomyMachineRecord& record : Fleet().GetMachineRecords()) {
         const bool working = record.state == MachineOwnership::InUse || record.state == MachineOwnership::AtDepot;
@@ -361,6 +369,9 @@ void EconomyManager::Start(std::uint32_t counter, float length, float pending, f
     running = true;
     if (!started) {
         EventChannelRegistry::PausedChanged.Add({this, &EconomyManager::OnPauseChanged});
+        // From now on the profile saves the live clock rather than its stored copy.
+        FinanceClock::SetSource(
+            [this] { return FinancePeriodReading{elapsed, periodCounter, periodLength, pendingLength}; });
     }
     started = true;
     ChangeMarketPrices(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -381,6 +392,7 @@ void EconomyManager::Restart() {
 void EconomyManager::Stop() {
     if (started) {
         EventChannelRegistry::PausedChanged.Remove({this, &EconomyManager::OnPauseChanged});
+        FinanceClock::SetSource({});
     }
     started = false;
     running = false;

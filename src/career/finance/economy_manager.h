@@ -165,6 +165,8 @@ public:
 
     /// Opens the statement of the closing ledger with the running costs just charged.
     void ShowPeriodStatement(std::int32_t chargedSum);
+    /// The text id of the statement's sentence on the balance.
+    static std::int32_t PickBalanceText(std::int32_t balance);
     /// The text id of the statement's comment; 0 for none.
     std::int32_t PickStatementComment() const;
 

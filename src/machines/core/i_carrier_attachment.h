@@ -13,6 +13,8 @@ public:
 
     virtual void LinkTo(Ref<CarrierHandle> handle) = 0;
     virtual void Unlink() = 0;
+    /// The handle of the carrier it is linked to; unset while it is not.
+    virtual Ref<CarrierHandle> LinkedHandle() const = 0;
 };
 
 } // namespace sitework

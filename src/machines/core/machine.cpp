@@ -11,6 +11,10 @@
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/layer_mask.h"
 #include "engine_api/physics/rigidbody.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/material_property_block.h"
+#include "engine_api/rendering/renderer.h"
+#include "engine_api/rendering/shader.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
@@ -101,6 +105,13 @@ constexpr float kCountdownStep = 1.0f;
 // Notices: kind, style and seconds.
 constexpr int kSoundStyle = 1;
 
+// The controlled machine's body height, for the shaders that fade what lies above it.
+const PropertyId kMachineHeightProperty("machineHeight");
+// What the machines' paint reflects, and the world's area textures with the transform of their first cell.
+const PropertyId kEnvironmentTextureProperty("environmentTexture");
+const PropertyId kWorldTextureProperty("worldAreaTexture");
+const PropertyId kTileTransformProperty("worldTileTransform");
+
 // Ground levelling under a machine that comes into play: metres below the machine's origin.
 constexpr float kFlattenDepth = -0.02f;
 constexpr float kFlattenMargin = 0.01f;
@@ -161,6 +172,13 @@ void Machine::Setup(MachineSaveRecord* saveRecord) {
         Log::Error(GetGameObject(), "The machine has no machine kind");
     }
     Initialize();
+    for (const Ref<Renderer>& renderer : GetComponentsInChildren<Renderer>()) {
+        for (const std::shared_ptr<Material>& material : renderer->SharedMaterials()) {
+            if (material && std::find(materialSet.begin(), materialSet.end(), material) == materialSet.end()) {
+                materialSet.push_back(material);
+            }
+        }
+    }
     if (saveRecord) {
         LoadFromRecord(saveRecord);
     } else {
@@ -172,6 +190,29 @@ void Machine::Setup(MachineSaveRecord* saveRecord) {
         stats.used = (fleet && fleet->IsPresetMachine(record->id)) || record->state == MachineRecord::kInUse;
     }
     Deactivate();
+    StartEnvironmentTexture();
+}
+
+void Machine::StartEnvironmentTexture() {
+    if (const Ref<IMachineWorld> world = MachineServices::Get().world) {
+        StartCoroutine(ApplyEnvironmentTexture(world->GetEnvironmentTexture()));
+    }
+}
+
+Routine Machine::ApplyEnvironmentTexture(std::shared_ptr<Texture> texture) {
+    // Two frames on, when the machine's renderers have settled.
+    co_await EndOfFrame();
+    co_await EndOfFrame();
+    for (const std::shared_ptr<Material>& material : materialSet) {
+        material->SetTexture(kEnvironmentTextureProperty, texture);
+    }
+}
+
+void Machine::ApplyEnvironmentLook(const std::shared_ptr<Texture>& worldTexture, const Vector4& tileTransform) {
+    for (const std::shared_ptr<Material>& material : materialSet) {
+        material->SetTexture(kWorldTextureProperty, worldTexture);
+        material->SetVector(kTileTransformProperty, tileTransform);
+    }
 }
 
 void Machine::Initialize() {
@@ -360,6 +401,7 @@ void Machine::Tick() {
     TickParts(updateParts, &MachineComponent::OnMachineUpdate);
     UpdateOdometer();
     position = GetPosition();
+    Shader::Globals().SetFloat(kMachineHeightProperty, position.y);
 }
 
 void Machine::LateTick() {
@@ -735,7 +777,7 @@ bool Machine::RecoverOnCarrier() {
         return false;
     }
     const Ref<IMachineLocations> locations = MachineServices::Get().locations;
-    const Ref<CarrierHandle> handle = carriedAttachment ? Ref<CarrierHandle>() : carrierHandle;
+    const Ref<CarrierHandle> handle = carrierAttachment->LinkedHandle();
     if (!locations || !handle) {
         return false;
     }
@@ -1216,6 +1258,7 @@ void Machine::Activate() {
         orderHandlerAdded = true;
     }
     NotifyPerksChanged();
+    StartEnvironmentTexture();
     record->SetTimeSinceControlled(0.0f);
 }
 
@@ -1511,12 +1554,10 @@ void Machine::ReleaseFromCarrier() {
     }
     isActive = false;
     if (carrierAttachment) {
-        carrierAttachment->Unlink();
-    }
-    for (const Ref<Machine>& carrier : FindObjectsOfType<Machine>()) {
-        if (carrier->carriedAttachment == carrierAttachment && carrier.Get() != this) {
-            carrier->SetCarriedAttachment(nullptr);
+        if (const Ref<CarrierHandle> handle = carrierAttachment->LinkedHandle(); handle && handle->carrier) {
+            handle->carrier->SetCarriedAttachment(nullptr);
         }
+        carrierAttachment->Unlink();
     }
     SetCarried(false);
     ShowToast(Localization::GetText(text::kMachineUnloaded), 21, kSoundStyle, 2.0f);

@@ -14,6 +14,7 @@
 #include "machines/fleet/machine_record.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,11 @@ class IStartSequencer;
 class IStateCheckPart;
 class IStateObjectGroup;
 class Location;
+class Material;
 class MachineComponent;
 class Rigidbody;
+class Texture;
+struct Vector4;
 struct MachineLocationChangedArgs;
 struct MachineTypeStats;
 
@@ -147,6 +151,8 @@ public:
     void AttachParts(std::vector<Ref<MachineComponent>> added, int value, Vector3 position, Quaternion rotation);
     void DetachParts(std::vector<Ref<MachineComponent>> removedParts);
     void ShowIndicators();
+    /// The world's texture array is up: every material of the machine takes it and the transform of cell (0, 0).
+    void ApplyEnvironmentLook(const std::shared_ptr<Texture>& worldTexture, const Vector4& tileTransform);
 
     // Placement.
 
@@ -319,6 +325,8 @@ private:
                                Quaternion rotation);
     Routine DetachAtEndOfFrame(std::vector<Ref<MachineComponent>> removedParts);
     Routine TeleportBehindLoadingScreen(int flags, PoseValue spot);
+    void StartEnvironmentTexture();
+    Routine ApplyEnvironmentTexture(std::shared_ptr<Texture> texture);
 
     bool partSpeedFlag = false;
     bool tagSpeedFlag = false;
@@ -361,6 +369,8 @@ private:
     int cachedSpeedFrame = -1;
     IMachineCamera::CameraPoints cameraPoints;
     Ref<MachineRecord> record;
+    /// The shared materials of the machine's renderers, each once.
+    std::vector<std::shared_ptr<Material>> materialSet;
     Ref<IMeshCombiner> meshCombiner;
     bool hasMeshCombiner = false;
     float auxValue = 0.0f;

@@ -6,6 +6,8 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "ui/animation/ui_state_animator.h"
+#include "ui/carousel/snap_carousel.h"
+#include "ui/controls/marquee_scroller.h"
 
 namespace sitework {
 
@@ -19,6 +21,7 @@ bool IconCellBase::Init(Ref<Trackable> newOwner) {
         animator->SetState(UIState::Hidden, true);
         hasAnimator = true;
     }
+    hasMarquee = static_cast<bool>(marquee);
     initialized = true;
     return false;
 }
@@ -80,6 +83,10 @@ void IconCellBase::OnActiveChanged(bool active) {
         if (hasAnimator) {
             animator->SetState(UIState::Normal);
         }
+        // A fast scroll starts no marquees.
+        if (hasMarquee && !(carousel && carousel->IsScrolling())) {
+            marquee->Refresh(false);
+        }
         return;
     }
     // A load still under way belongs to the item that left; it must not land on the item the cell shows next.
@@ -90,15 +97,28 @@ void IconCellBase::OnActiveChanged(bool active) {
     if (hasAnimator) {
         animator->SetState(UIState::Hidden, true);
     }
+    if (hasMarquee) {
+        marquee->Stop();
+    }
 }
 
-void IconCellBase::OnScrollingChanged(bool) {}
+void IconCellBase::OnScrollingChanged(bool scrolling) {
+    if (!hasMarquee) {
+        return;
+    }
+    if (scrolling) {
+        marquee->Stop();
+    } else {
+        marquee->Refresh(true);
+    }
+}
 
 void IconCellBase::DescribeFields(FieldTable<IconCellBase>& fields) {
     fields.Inherit<CarouselCell>();
     fields.Add("iconImage", &IconCellBase::iconImage);
     fields.Add("placeholder", &IconCellBase::placeholder);
     fields.Add("animator", &IconCellBase::animator);
+    fields.Add("marquee", &IconCellBase::marquee);
 }
 
 } // namespace sitework

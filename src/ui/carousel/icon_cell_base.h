@@ -13,6 +13,7 @@ namespace sitework {
 
 class Graphic;
 class Image;
+class MarqueeScroller;
 class Sprite;
 class Trackable;
 class UIStateAnimator;
@@ -38,6 +39,7 @@ public:
     Ref<Image> iconImage;
     Ref<Graphic> placeholder;
     Ref<UIStateAnimator> animator;
+    Ref<MarqueeScroller> marquee;
 
     static void DescribeFields(FieldTable<IconCellBase>& fields);
 
@@ -53,6 +55,7 @@ private:
     bool initialized = false;
     Ref<Trackable> owner;
     bool hasAnimator = false;
+    bool hasMarquee = false;
     Coroutine loadRoutine;
 };
 

@@ -2,6 +2,7 @@
 
 #include "data/localization/localization.h"
 #include "engine_api/resources/field_table.h"
+#include "ui/controls/marquee_scroller.h"
 
 #include <string>
 
@@ -31,6 +32,9 @@ void UIText::SetText(std::string_view value) {
         }
     }
     Text::SetText(shown);
+    if (hasMarquee && marquee) {
+        marquee->Refresh(false);
+    }
 }
 
 void UIText::Localize() {
@@ -41,6 +45,7 @@ void UIText::Localize() {
 
 void UIText::Awake() {
     Text::Awake();
+    CacheMarquee();
     Localize();
 }
 
@@ -50,6 +55,7 @@ void UIText::DescribeFields(FieldTable<UIText>& fields) {
     fields.Add("maxLength", &UIText::maxLength);
     fields.Add("localizeMode", &UIText::localizeMode);
     fields.Add("textId", &UIText::textId);
+    fields.Add("marquee", &UIText::marquee);
 }
 
 SITEWORK_COMPONENT(UIText);

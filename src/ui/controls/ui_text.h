@@ -8,6 +8,8 @@
 
 namespace sitework {
 
+class MarqueeScroller;
+
 enum class TextLocalizeMode : std::int32_t { None = 0, FromTextId = 1 };
 SITEWORK_ENUM_NAMES(TextLocalizeMode, None, FromTextId);
 
@@ -17,17 +19,23 @@ public:
     void SetText(std::string_view value) override;
     /// Takes the wording of `textId`, when the text is set to localize.
     void Localize();
+    void CacheMarquee() { hasMarquee = static_cast<bool>(marquee); }
 
     bool upperCase = false;
     /// Characters; 0 for no limit.
     std::int32_t maxLength = 0;
     TextLocalizeMode localizeMode = TextLocalizeMode::None;
     TextId textId = TextId::None;
+    /// Slides the text when it is too long for its view.
+    Ref<MarqueeScroller> marquee;
 
     static void DescribeFields(FieldTable<UIText>& fields);
 
 protected:
     void Awake() override;
+
+private:
+    bool hasMarquee = false;
 };
 
 } // namespace sitework

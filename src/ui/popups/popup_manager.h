@@ -8,6 +8,7 @@
 
 #include "data/localization/text_id.h"
 #include "engine_api/coroutines/routine.h"
+#include "engine_api/math/vector2.h"
 #include "engine_api/objects/delegate.h"
 #include "engine_api/objects/subscription.h"
 #include "ui/canvas/scaled_canvas_behaviour.h"
@@ -21,8 +22,11 @@
 namespace sitework {
 
 class BasePopupView;
+class ContextMenu;
+class IContextMenuProvider;
 class DialogView;
 class GameObject;
+class Image;
 class ISelectionWindow;
 class ITextInputView;
 class LevelUpView;
@@ -90,6 +94,16 @@ public:
 
     static void ShowLevelUp(std::int32_t level, bool bonus);
     static void ShowImage(std::shared_ptr<Texture2D> texture);
+    /// Shown only while a screenshot is taken; its picture is loaded for that time alone.
+    static void ShowScreenshotOverlay(bool show);
+    static constexpr const char* kScreenshotOverlaySprite = "ui/popups/screenshot_overlay";
+
+    // The context menu of the things in the world.
+    static void OpenContextMenu(Ref<IContextMenuProvider> provider);
+    /// A point of the screen, in pixels, where a press on an object began.
+    static void OpenContextMenuAt(Vector2 screenPoint);
+    static void CloseContextMenu();
+    static void DismissContextMenu() { CloseContextMenu(); }
 
     // The HUD's selection windows.
     /// Either selection window is open.
@@ -122,9 +136,11 @@ public:
     Ref<LevelUpView> levelUpView;
     Ref<LevelUpView> bonusLevelView;
     Ref<BasePopupView> imageView;
+    Ref<ContextMenu> contextMenu;
     Ref<ISelectionWindow> selectionWindow;
     Ref<ISelectionWindow> secondSelectionWindow;
     Ref<Text> versionLabel;
+    Ref<Image> screenshotOverlay;
 
     static void DescribeFields(FieldTable<PopupManager>& fields);
 

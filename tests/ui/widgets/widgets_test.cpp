@@ -1,10 +1,14 @@
 #include "engine_api/canvas/canvas_group.h"
+#include "engine_api/canvas/events/event_data.h"
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
+#include "engine_api/objects/instantiate.h"
 #include "engine_api/time/time.h"
 #include "ui/controls/animated_button.h"
+#include "ui/controls/marquee_scroller.h"
 #include "ui/ui_test_support.h"
 #include "ui/widgets/list_row.h"
+#include "ui/widgets/scroll_list_view.h"
 #include "ui/widgets/sliding_panel.h"
 
 #include <gmock/gmock.h>
@@ -64,6 +68,80 @@ TEST_F(WidgetsTest, SlidingPanelSlidesWhilePausedAndReversesWithoutAJump) {
     EXPECT_NEAR(rect.AnchoredPosition().x, midway, 20.0f);
     RunSeconds(0.7);
     EXPECT_FLOAT_EQ(rect.AnchoredPosition().x, -200);
+}
+
+TEST_F(WidgetsTest, MarqueeSlidesALongLabelAfterAPauseAndLeavesAShortOneAlone) {
+    GameObject& canvas = SpawnCanvas(R"(
+  - name: View
+    RectTransform: {anchor: Center, size: [120, 30]}
+    MarqueeScroller: {view: ., content: Label, label: Label, pauseTime: 0.5}
+    children:
+      - name: Label
+        RectTransform: {anchor: Left, size: [600, 30]}
+        Text: {text: "Articulated dump truck with a long name", wrap: false, overflow: Visible}
+)");
+    auto& marquee = *Find(canvas, "View").GetComponent<MarqueeScroller>();
+    auto& label = RectTransform::Of(Find(canvas, "View/Label"));
+    const float start = label.AnchoredPosition().x;
+    marquee.Refresh(true);
+    EXPECT_EQ(marquee.Direction(), MarqueeDirection::Left);
+    RunSeconds(0.4);
+    EXPECT_EQ(label.AnchoredPosition().x, start) << "it waits at the start";
+    RunSeconds(1);
+    EXPECT_LT(label.AnchoredPosition().x, start);
+    marquee.Stop();
+    EXPECT_EQ(label.AnchoredPosition().x, 0);
+    EXPECT_EQ(marquee.Direction(), MarqueeDirection::Stopped);
+
+    Find(canvas, "View/Label").GetComponent<Text>()->SetText("Tipper");
+    RunFrames();
+    marquee.Refresh(true);
+    EXPECT_EQ(marquee.Direction(), MarqueeDirection::Stopped);
+}
+
+TEST_F(WidgetsTest, ScrollListFitsItsRowsUpToItsLimitAndHandsCrossDragsToItsParent) {
+    GameObject& canvas = SpawnCanvas(R"(
+  - name: Outer
+    RectTransform: {anchor: Center, size: [800, 400]}
+    ScrollRect: {content: Strip, horizontal: true, vertical: false}
+    children:
+      - name: Strip
+        RectTransform: {anchor: TopLeft, size: [1600, 400]}
+        children:
+          - name: List
+            RectTransform: {anchor: TopLeft, size: [300, 100]}
+            ScrollListView: {content: Rows, horizontal: false, vertical: true, maxHeight: 250, parentScroll: ../..}
+            children:
+              - name: Rows
+                RectTransform: {anchor: StretchTop, height: 0}
+                VerticalLayoutGroup: {spacing: 10}
+  - name: Row
+    RectTransform: {size: [300, 60]}
+)");
+    auto& list = *Find(canvas, "Outer/Strip/List").GetComponent<ScrollListView>();
+    list.Initialize();
+    list.FitVertical();
+    EXPECT_EQ(list.FittedSize().y, 0);
+    for (int i = 0; i < 3; ++i) {
+        list.AddItem(&RectTransform::Of(*Instantiate(Ref<GameObject>(&Find(canvas, "Row")))), true);
+    }
+    list.FitVertical();
+    EXPECT_EQ(list.FittedSize().y, 3 * 60 + 2 * 10 > 250 ? 250 : 200);
+    list.Clear(false);
+    EXPECT_TRUE(list.Items().empty());
+    EXPECT_EQ(RectTransform::Of(Find(canvas, "Outer/Strip/List/Rows")).GetTransform().ChildCount(), 3);
+
+    PointerEventData sideways;
+    sideways.delta = {8, 2};
+    list.OnBeginDrag(sideways);
+    EXPECT_TRUE(list.IsRoutingToParent());
+    list.OnEndDrag(sideways);
+    EXPECT_FALSE(list.IsRoutingToParent());
+    PointerEventData diagonal;
+    diagonal.delta = {5, 5};
+    list.OnBeginDrag(diagonal);
+    EXPECT_FALSE(list.IsRoutingToParent()) << "equal movement is the list's own";
+    list.OnEndDrag(diagonal);
 }
 
 } // namespace

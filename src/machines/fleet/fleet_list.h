@@ -1,0 +1,62 @@
+/// The player's fleet as lists: the records whose machine stands in the world, in spawn order, those at the depot,
+/// and the machine the player controls. The records themselves belong to the fleet manager's catalogue.
+#pragma once
+
+#include "engine_api/math/quaternion.h"
+#include "engine_api/math/vector3.h"
+#include "engine_api/objects/ref.h"
+#include "machines/fleet/machine_record.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace sitework {
+
+class GameObject;
+class Machine;
+class Transform;
+
+class FleetList {
+public:
+    /// Most machines that stand in the world at once.
+    static constexpr int kMaxInWorld = 10;
+    /// How a record leaves the world; any other value dismisses it.
+    enum RemoveKind : std::int32_t { kDismiss = 1, kSell = 2, kToDepot = 3, kReturnRented = 4 };
+
+    /// Gives the prefab of a machine id; unset when there is none.
+    using PrefabSource = std::function<Ref<GameObject>(std::int32_t id)>;
+
+    FleetList() = default;
+    FleetList(std::vector<MachineRecord>* records, PrefabSource prefabs, std::function<Ref<Transform>()> container);
+
+    std::vector<Ref<MachineRecord>> inWorld;
+    std::vector<Ref<MachineRecord>> atDepot;
+    Ref<Machine> current;
+
+    /// The catalogue's record of the id; unset for an id that no record has, with an error for id 0.
+    Ref<MachineRecord> FindRecord(std::int32_t id) const;
+    bool IsOwned(std::int32_t id) const;
+    Ref<Machine> GetMachineInWorld(std::int32_t id) const;
+    int CountInWorld() const;
+    bool CanAddMachine() const { return CountInWorld() < kMaxInWorld; }
+
+    /// Spawns the machine of the id in the given state; unset when the id or its prefab is unknown.
+    Ref<MachineRecord> Spawn(std::int32_t id, std::int32_t state, MachineSaveRecord* saveRecord, bool exactPose,
+                             const Vector3& position, const Quaternion& rotation);
+    Ref<MachineRecord> SpawnFromRecord(MachineSaveRecord& saveRecord, bool exactPose);
+    /// Puts a record at the depot without spawning it.
+    void AddToDepot(MachineRecord& record);
+
+    /// Takes the record's machine out of the world: to the depot, sold, returned or dismissed.
+    void Remove(std::int32_t id, std::int32_t kind);
+    /// Every record back to not owned, its machine despawned; both lists emptied.
+    void ResetAll();
+
+private:
+    std::vector<MachineRecord>* records = nullptr;
+    PrefabSource prefabs;
+    std::function<Ref<Transform>()> container;
+};
+
+} // namespace sitework

@@ -1,0 +1,424 @@
+#include "machines/fleet/fleet_manager.h"
+
+#include "career/save/save_file_store.h"
+#include "data/datafile/data_file_section.h"
+#include "data/localization/localization_manager.h"
+#include "data/save/save_section_writers.h"
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/resources/resources.h"
+#include "engine_api/system/log.h"
+#include "foundation/events/event_channel_registry.h"
+#include "foundation/events/machine_events.h"
+#include "machines/core/i_machine_hud.h"
+#include "machines/core/machine.h"
+#include "machines/core/machine_services.h"
+
+#include <cmath>
+#include <limits>
+
+namespace sitework {
+
+namespace {
+
+bool IsFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool IsSwitchTarget(const MachineRecord& record) {
+    return (record.kindFlags & (MachineRecord::kDrivableA | MachineRecord::kDrivableB)) != 0;
+}
+
+/// A machine in use that the player could take over: not an implement.
+bool IsOtherUsable(const MachineRecord& record) {
+    return record.state == MachineRecord::kInUse && (record.kindFlags & MachineRecord::kNotDriven) == 0;
+}
+
+} // namespace
+
+void FleetManager::Awake() {
+    Manager<FleetManager>::Awake();
+    MachineServices::Get().fleet = this;
+}
+
+void FleetManager::OnDestroy() {
+    if (MachineServices::Get().fleet.Get() == static_cast<IMachineFleet*>(this)) {
+        MachineServices::Get().fleet = {};
+    }
+}
+
+Routine FleetManager::OnInitialize() {
+    fleetList = FleetList(
+        &records, [this](std::int32_t id) { return LoadPrefab(id); }, [this] { return GetMachineContainer(); });
+    saveWriter = SaveSectionWriters::Register(SaveSection::Machines,
+                                              [this](DataFileSection& section) { WriteFleetSection(section); });
+    co_return;
+}
+
+Routine FleetManager::Deactivate() {
+    // Leaving the game: control ends, the machines go and their container with them, one step a frame.
+    if (fleetList.current) {
+        fleetList.current->Deactivate();
+    }
+    fleetList.current = {};
+    co_await NextFrame();
+    fleetList.ResetAll();
+    co_await NextFrame();
+    if (container) {
+        Destroy(&container->GetGameObject());
+    }
+    container = {};
+}
+
+Ref<GameObject> FleetManager::LoadPrefab(std::int32_t id) {
+    for (const MachineIdName& entry : machineIdNames) {
+        if (entry.id == id) {
+            return Resources::LoadPrefab(prefabFolder + entry.name);
+        }
+    }
+    return {};
+}
+
+Ref<Transform> FleetManager::GetMachineContainer() {
+    if (!container) {
+        container = &GameObject::Create(std::string(kContainerName)).GetTransform();
+    }
+    return container;
+}
+
+Ref<MachineRecord> FleetManager::GetCurrentMachineRecord() {
+    return fleetList.current ? fleetList.current->GetRecord() : Ref<MachineRecord>{};
+}
+
+int FleetManager::GetCurrentMachineTypeId() {
+    const Ref<MachineRecord> record = GetCurrentMachineRecord();
+    return record ? record->id : 0;
+}
+
+int FleetManager::GetCurrentMachineState() {
+    return fleetList.current ? fleetList.current->GetState() : 0;
+}
+
+Ref<Machine> FleetManager::GetMachineInstance(std::int32_t id) {
+    const Ref<MachineRecord> record = fleetList.FindRecord(id);
+    return record ? record->machine : Ref<Machine>{};
+}
+
+bool FleetManager::IsPresetMachine(int machineId) {
+    return std::any_of(startFleet.begin(), startFleet.end(),
+                       [machineId](const FleetStartEntry& entry) { return entry.id == machineId; });
+}
+
+Ref<MachineRecord> FleetManager::SpawnMachine(std::int32_t id, std::int32_t state, MachineSaveRecord* saveRecord,
+                                              bool exactPose, const Vector3& position, const Quaternion& rotation) {
+    return fleetList.Spawn(id, state, saveRecord, exactPose, position, rotation);
+}
+
+Routine FleetManager::CreateSpawnRoutine(bool alternative) {
+    if (alternative || !RestoreSavedFleet()) {
+        SpawnStartFleet(alternative ? alternativeFleet : startFleet);
+    }
+    co_await NextFrame();
+    // Control goes to the machine that had it when the game was saved, else to the first that can be driven.
+    Ref<Machine> chosen;
+    for (const Ref<MachineRecord>& record : fleetList.inWorld) {
+        if (record && record->machine && IsSwitchTarget(*record) && !chosen) {
+            chosen = record->machine;
+        }
+        if (record && record->machine && record->saveRecord.wasActive) {
+            chosen = record->machine;
+            break;
+        }
+    }
+    fleetList.current = chosen;
+    if (!chosen) {
+        Log::Warning("the fleet has no machine that the player can drive");
+    }
+}
+
+bool FleetManager::RestoreSavedFleet() {
+    const std::vector<Bytes> entries = SaveFileStore::ReadSectionValues<Bytes>(SaveSection::Machines);
+    bool anyInWorld = false;
+    for (const Bytes& bytes : entries) {
+        MachineSaveRecord saved;
+        try {
+            BinaryReader reader(bytes);
+            saved.Read(reader);
+        } catch (const std::exception& error) {
+            Log::Warning("a saved machine could not be read and is left out: {}", error.what());
+            continue;
+        }
+        const Ref<MachineRecord> record = fleetList.FindRecord(saved.id);
+        if (!record) {
+            Log::Warning("the save holds machine {}, which the catalogue does not have: it is left out", saved.id);
+            continue;
+        }
+        if (record->IsOwned()) {
+            Log::Warning("the save holds machine {} twice: the second is left out", saved.id);
+            continue;
+        }
+        record->SetCondition(saved.condition);
+        record->SetDrivenTime(saved.timers[MachineSaveRecord::kDrivenTime]);
+        record->SetInUseTime(saved.timers[MachineSaveRecord::kInUseTime]);
+        record->SetRepairTime(saved.timers[MachineSaveRecord::kRepairTime]);
+        record->SetDepotTime(saved.timers[MachineSaveRecord::kDepotTime]);
+        record->SetTimeSinceControlled(saved.timers[MachineSaveRecord::kTimeSinceControlled]);
+        if (saved.state == MachineRecord::kAtDepot) {
+            fleetList.AddToDepot(*record);
+            continue;
+        }
+        if (saved.state == MachineRecord::kNotOwned || saved.state > MachineRecord::kAtSite) {
+            continue;
+        }
+        record->saveRecord = saved;
+        const bool poseKnown = IsFinite(saved.position) && !(saved.position == Vector3{});
+        if (!poseKnown) {
+            record->saveRecord.position = {};
+            record->saveRecord.rotation = Quaternion::Identity();
+        }
+        const Ref<MachineRecord> spawned = fleetList.SpawnFromRecord(record->saveRecord, true);
+        if (!spawned) {
+            continue;
+        }
+        if (!poseKnown && spawned->machine) {
+            spawned->machine->PlaceAtFreeSpot();
+        }
+        anyInWorld = true;
+    }
+    return anyInWorld;
+}
+
+void FleetManager::SpawnStartFleet(const std::vector<FleetStartEntry>& entries) {
+    for (const FleetStartEntry& entry : entries) {
+        const Ref<MachineRecord> record = fleetList.FindRecord(entry.id);
+        if (!record || record->IsOwned()) {
+            Log::Warning("the start fleet names machine {}, which is unknown or there already", entry.id);
+            continue;
+        }
+        if (entry.placement == FleetStartEntry::kToDepot) {
+            fleetList.AddToDepot(*record);
+            continue;
+        }
+        const bool exact = entry.placement == FleetStartEntry::kExactPose;
+        const Ref<MachineRecord> spawned = fleetList.Spawn(entry.id, MachineRecord::kInUse, nullptr, exact,
+                                                           entry.position, Quaternion::Euler(entry.euler));
+        if (spawned && !exact && spawned->machine) {
+            spawned->machine->PlaceAtFreeSpot();
+        }
+    }
+}
+
+void FleetManager::WriteFleetSection(DataFileSection& section) {
+    for (MachineRecord& record : records) {
+        if (record.state == MachineRecord::kNotOwned) {
+            continue;
+        }
+        record.CreateSaveRecord();
+        BinaryWriter writer;
+        record.saveRecord.Write(writer);
+        section.Add(writer.TakeBytes());
+    }
+}
+
+bool FleetManager::SwitchToMachine(Ref<Machine> target, bool force, bool skipDistanceCheck,
+                                   std::function<void()> onDone) {
+    const Ref<Machine> current = fleetList.current;
+    if (!target || target == current) {
+        return false;
+    }
+    if (!force) {
+        Ref<Machine> blocker;
+        if (current && !current->CanBeLeft()) {
+            blocker = current;
+        } else if (!target->CanBeEntered()) {
+            blocker = target;
+        }
+        if (blocker) {
+            if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
+                hud->ShowToast(blocker->GetBlockReason(), -2, 1, 2.0f);
+            }
+            return false;
+        }
+    }
+    if (!skipDistanceCheck && current) {
+        const Vector3 offset = current->GetTransform().Position() - target->GetTransform().Position();
+        const float squared = offset.x * offset.x + offset.y * offset.y + offset.z * offset.z;
+        // Also NaN goes the long way.
+        if (!(squared < kSwitchDistance * kSwitchDistance)) {
+            if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
+                hud->RunBehindLoadingScreen(SwitchRoutine(target, std::move(onDone)), 10, 0);
+                return true;
+            }
+        }
+    }
+    SetCurrentMachine(target);
+    if (onDone) {
+        onDone();
+    }
+    return true;
+}
+
+Routine FleetManager::SwitchRoutine(Ref<Machine> target, std::function<void()> onDone) {
+    SetCurrentMachine(target);
+    if (onDone) {
+        onDone();
+    }
+    co_await NextFrame();
+}
+
+void FleetManager::SetCurrentMachine(Ref<Machine> target) {
+    if (target && target->IsCarried()) {
+        target->ReleaseFromCarrier();
+    }
+    const Ref<Machine> previous = fleetList.current;
+    if (previous) {
+        previous->Deactivate();
+    }
+    fleetList.current = target;
+    if (target) {
+        target->Activate();
+    }
+    EventChannelRegistry::CurrentMachineChanged.Raise(this, {previous, target});
+}
+
+bool FleetManager::UseMachineOfRecord(bool force, bool skipDistanceCheck) {
+    const int currentId = GetCurrentMachineTypeId();
+    int found = -1;
+    for (int i = 0; i < static_cast<int>(fleetList.inWorld.size()); ++i) {
+        const MachineRecord& record = *fleetList.inWorld[i];
+        if (!IsSwitchTarget(record) || record.state == MachineRecord::kOnMission) {
+            continue;
+        }
+        if (record.id == currentId) {
+            found = i;
+            break;
+        }
+    }
+    const int next = found >= 0 ? FindNextSwitchable(found) : FindNextSwitchable(-1);
+    if (next < 0 || next >= static_cast<int>(fleetList.inWorld.size())) {
+        return false;
+    }
+    return SwitchToMachine(fleetList.inWorld[next]->machine, force, skipDistanceCheck);
+}
+
+int FleetManager::FindNextSwitchable(int index) const {
+    // One pass over the list after the index, wrapping round, with the same test for every record.
+    const int count = static_cast<int>(fleetList.inWorld.size());
+    if (count == 0) {
+        return index;
+    }
+    for (int step = 1; step <= count; ++step) {
+        const int i = ((index + step) % count + count) % count;
+        const Ref<MachineRecord>& record = fleetList.inWorld[i];
+        if (!record || !record->machine || record->machine->hideInFleetList) {
+            continue;
+        }
+        if (IsSwitchTarget(*record)) {
+            return i;
+        }
+    }
+    return index;
+}
+
+void FleetManager::UseMachine(int machineId) {
+    bool farSwitch = false;
+    SendAway(machineId, FleetList::kDismiss, farSwitch);
+}
+
+bool FleetManager::SendAway(std::int32_t id, std::int32_t mode, bool& farSwitch, std::int32_t delay) {
+    farSwitch = false;
+    const Ref<MachineRecord> record = fleetList.FindRecord(id);
+    const Ref<IMachineHud> hud = MachineServices::Get().hud;
+    auto toast = [&hud](std::string_view text, float seconds) {
+        if (hud) {
+            hud->ShowToast(std::string(text), 0, 1, seconds);
+        }
+    };
+    if (!record || record->state < MachineRecord::kRented || record->state > MachineRecord::kAtSite) {
+        Log::Warning("machine {} is not the player's: it cannot be sent away", id);
+        return false;
+    }
+    if (record->IsInWorld()) {
+        const bool otherInUse =
+            std::any_of(fleetList.inWorld.begin(), fleetList.inWorld.end(), [&record](const Ref<MachineRecord>& other) {
+                return other && other != record && IsOtherUsable(*other);
+            });
+        if (!otherInUse) {
+            toast(LocalizationManager::GetText(TextId{200}), 2.0f);
+            return false;
+        }
+        if (mode == FleetList::kToDepot && record->state == MachineRecord::kOnMission) {
+            toast(LocalizationManager::GetText(TextId{1518}), 3.0f);
+            Log::Info("machine {} is on a mission and stays", id);
+            return false;
+        }
+        if (mode == FleetList::kToDepot && record->state == MachineRecord::kRented) {
+            toast(LocalizationManager::GetText(TextId{204}), 3.0f);
+            return false;
+        }
+        if (mode == FleetList::kReturnRented && record->state != MachineRecord::kRented) {
+            Log::Error("machine {} is not rented and cannot be returned", id);
+            return false;
+        }
+        if (mode != FleetList::kDismiss && mode != FleetList::kReturnRented &&
+            record->state == MachineRecord::kRented) {
+            toast(LocalizationManager::GetText(TextId{203}), 3.0f);
+            return false;
+        }
+    }
+    auto removal = [this, id, mode, delay] {
+        if (delay == kRemoveNow) {
+            fleetList.Remove(id, mode);
+        } else {
+            StartCoroutine(RemoveLater(id, mode, delay == kRemoveAtEndOfFrame));
+        }
+    };
+    // Control leaves only the machine that the player drives; a dismissed implement or follower simply goes.
+    const Ref<Machine> machine = record->machine;
+    if (record->IsInWorld() && machine && machine == fleetList.current) {
+        Ref<Machine> nearest;
+        float nearestDistance = std::numeric_limits<float>::infinity();
+        const Vector3 from = machine->GetTransform().Position();
+        for (const Ref<MachineRecord>& other : fleetList.inWorld) {
+            if (!other || other == record || !other->machine || !IsOtherUsable(*other)) {
+                continue;
+            }
+            const Vector3 offset = other->machine->GetTransform().Position() - from;
+            const float distance = std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
+            if (!nearest || distance < nearestDistance) {
+                nearest = other->machine;
+                nearestDistance = distance;
+            }
+        }
+        farSwitch = nearestDistance > kSwitchDistance;
+        return SwitchToMachine(nearest, true, nearestDistance < kSwitchDistance, removal);
+    }
+    removal();
+    return true;
+}
+
+Routine FleetManager::RemoveLater(std::int32_t id, std::int32_t mode, bool atEndOfFrame) {
+    if (atEndOfFrame) {
+        co_await EndOfFrame();
+    } else {
+        co_await NextFrame();
+    }
+    fleetList.Remove(id, mode);
+}
+
+void FleetManager::DescribeFields(FieldTable<FleetManager>& fields) {
+    fields.Inherit<ManagerBase>();
+    fields.Add("startFleet", &FleetManager::startFleet);
+    fields.Add("alternativeFleet", &FleetManager::alternativeFleet);
+    fields.Add("records", &FleetManager::records);
+    fields.Add("machineIdNames", &FleetManager::machineIdNames);
+    fields.Add("prefabFolder", &FleetManager::prefabFolder);
+    fields.Add("accountingInterval", &FleetManager::accountingInterval);
+}
+
+SITEWORK_COMPONENT(FleetManager);
+
+} // namespace sitework

@@ -1,0 +1,105 @@
+/// The manager of the machine catalogue and of the player's fleet: it spawns the owned machines when a game loads,
+/// writes them into the save, hands control from one machine to another, sends machines away and clears the fleet
+/// when the game is left. Machines reach it through `MachineServices` as their fleet.
+#pragma once
+
+#include "engine_api/coroutines/routine.h"
+#include "engine_api/objects/ref.h"
+#include "engine_api/objects/subscription.h"
+#include "foundation/core/manager.h"
+#include "machines/fleet/fleet_list.h"
+#include "machines/fleet/fleet_start_entry.h"
+#include "machines/fleet/i_machine_fleet.h"
+#include "machines/fleet/machine_record.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sitework {
+
+class GameObject;
+class Machine;
+class Transform;
+
+class FleetManager final : public Manager<FleetManager>, public IMachineFleet {
+public:
+    /// When the removal of a machine that is sent away runs.
+    enum RemoveDelay : std::int32_t { kRemoveNow = 0, kRemoveAtEndOfFrame = 1, kRemoveNextFrame = 2 };
+    /// Metres: a switch to a machine this far or farther goes behind the loading screen.
+    static constexpr float kSwitchDistance = 150.0f;
+    static constexpr std::string_view kContainerName = "Machines";
+
+    std::vector<FleetStartEntry> startFleet;
+    std::vector<FleetStartEntry> alternativeFleet;
+    /// The catalogue: one record a machine id. Set in content, never resized while the game runs.
+    std::vector<MachineRecord> records;
+    /// The resource names of the machine ids' prefabs, found under `prefabFolder`.
+    std::vector<MachineIdName> machineIdNames;
+    std::string prefabFolder = "machines/";
+    /// Seconds between the usage accountings, also their time step.
+    float accountingInterval = 10.0f;
+
+    static void DescribeFields(FieldTable<FleetManager>& fields);
+
+    // The fleet.
+
+    FleetList& GetFleetList() { return fleetList; }
+    Ref<MachineRecord> GetCurrentMachineRecord();
+    int GetCurrentMachineState();
+    Ref<Transform> GetMachineContainer();
+    Ref<Machine> GetMachineInstance(std::int32_t id);
+    bool IsOwned(std::int32_t id) { return fleetList.IsOwned(id); }
+
+    /// Spawns the saved fleet, or the start fleet when the save holds no machine in the world; picks the
+    /// controlled machine. The game's load starts it and waits for it.
+    Routine CreateSpawnRoutine(bool alternative = false);
+    Ref<MachineRecord> SpawnMachine(std::int32_t id, std::int32_t state, MachineSaveRecord* saveRecord, bool exactPose,
+                                    const Vector3& position, const Quaternion& rotation);
+
+    // Control.
+
+    /// True when the switch was made or started behind the loading screen.
+    bool SwitchToMachine(Ref<Machine> target, bool force, bool skipDistanceCheck, std::function<void()> onDone = {});
+    /// Hands control over at once, with no checks.
+    void SetCurrentMachine(Ref<Machine> target);
+    /// Switches to the next switchable machine after the controlled one.
+    bool UseMachineOfRecord(bool force, bool skipDistanceCheck);
+    /// The index in the world list of the next switchable machine after `index`; `index` itself when none is.
+    int FindNextSwitchable(int index) const;
+    /// Sends a machine away (dismissed, sold, to the depot, a rented one returned). `farSwitch` tells whether
+    /// control had to go to a machine 150 m or more away.
+    bool SendAway(std::int32_t id, std::int32_t mode, bool& farSwitch, std::int32_t delay = kRemoveNow);
+
+    // IMachineFleet.
+
+    Ref<MachineRecord> GetMachineRecord(int machineId) override { return fleetList.FindRecord(machineId); }
+    Ref<Machine> GetCurrentMachine() override { return fleetList.current; }
+    int GetCurrentMachineTypeId() override;
+    Ref<Transform> GetMachineRoot() override { return GetMachineContainer(); }
+    Ref<ManagerBase> GetUpdateHost() override { return this; }
+    bool IsPresetMachine(int machineId) override;
+    void UseMachine(int machineId) override;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    Routine OnInitialize() override;
+    Routine Deactivate() override;
+
+private:
+    Ref<GameObject> LoadPrefab(std::int32_t id);
+    void SpawnStartFleet(const std::vector<FleetStartEntry>& entries);
+    /// Restores the saved records; false when none of them stands in the world.
+    bool RestoreSavedFleet();
+    void WriteFleetSection(class DataFileSection& section);
+    Routine SwitchRoutine(Ref<Machine> target, std::function<void()> onDone);
+    Routine RemoveLater(std::int32_t id, std::int32_t mode, bool atEndOfFrame);
+
+    FleetList fleetList;
+    Ref<Transform> container;
+    Subscription saveWriter;
+};
+
+} // namespace sitework

@@ -1,0 +1,208 @@
+#include "ui/context_menu/context_menu.h"
+
+#include "data/localization/value_text_formatter.h"
+#include "engine_api/canvas/canvas_group.h"
+#include "engine_api/canvas/events/event_handlers.h"
+#include "engine_api/canvas/events/execute_events.h"
+#include "engine_api/canvas/rect_transform.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/physics/collider.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/engine_static.h"
+#include "ui/animation/ui_state_animator.h"
+#include "ui/canvas/interface_root.h"
+#include "ui/context_menu/context_menu_button.h"
+#include "ui/context_menu/context_menu_provider.h"
+#include "ui/controls/animated_button.h"
+#include "ui/sound/ui_sound_player.h"
+
+#include <unordered_map>
+
+namespace sitework {
+
+namespace {
+/// Collider to provider, for the whole game.
+EngineStatic<std::unordered_map<const Collider*, Ref<IContextMenuProvider>>> providers;
+
+Color Palette(int number) {
+    return ValueTextFormatter::PaletteColor(number).ToColor();
+}
+} // namespace
+
+void ContextMenu::RegisterProvider(Ref<IContextMenuProvider> provider) {
+    for (const Ref<Collider>& collider : provider->GetContextColliders()) {
+        if (const Collider* key = collider.Get()) {
+            providers->try_emplace(key, provider);
+        }
+    }
+}
+
+void ContextMenu::UnregisterProvider(const IContextMenuProvider& provider) {
+    for (const Ref<Collider>& collider : provider.GetContextColliders()) {
+        providers->erase(collider.Get());
+    }
+}
+
+Ref<IContextMenuProvider> ContextMenu::FindProvider(const Collider& collider) {
+    const auto found = providers->find(&collider);
+    return found != providers->end() ? found->second : Ref<IContextMenuProvider>();
+}
+
+Ref<IContextMenuProvider> ContextMenu::PickProvider(std::span<const Ref<Collider>> hits) {
+    Ref<IContextMenuProvider> best;
+    for (const Ref<Collider>& hit : hits) {
+        if (!hit) {
+            continue;
+        }
+        const Ref<IContextMenuProvider> provider = FindProvider(*hit);
+        if (!provider || !provider->IsContextMenuAvailable()) {
+            continue;
+        }
+        if (!best || provider->GetPickPriority() > best->GetPickPriority()) {
+            best = provider;
+        }
+    }
+    return best;
+}
+
+void ContextMenu::Start() {
+    ManagedBehaviour::Start();
+    rectTransform = GetComponent<RectTransform>();
+    animator->Initialize();
+    animator->SetState(UIState::Hidden, true);
+    GetGameObject().SetActive(true);
+    buttonGroup->GetGameObject().SetActive(false);
+    buttonGroup->SetInteractable(false);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i]->Initialize(static_cast<std::int32_t>(i));
+    }
+    backdrop->SetVisible(false);
+    backdrop->GetPointerEnterEvent().Add({this, &ContextMenu::TakeOverPress});
+    backdrop->GetPointerEnterEvent().Add({this, [this](PointerEventData&) { ShowCaption(); }});
+    backdrop->GetPointerUpEvent().Add({this, [this](PointerEventData&) { Close(); }});
+}
+
+void ContextMenu::TakeOverPress(PointerEventData& event) {
+    const Ref<GameObject> object = &backdrop->GetGameObject();
+    ExecuteEvents::Execute(object, &ISelectHandler::OnSelect);
+    ExecuteEvents::Execute(object, &IPointerDownHandler::OnPointerDown, event);
+    event.pointerPress = object;
+}
+
+void ContextMenu::OpenAtScreenPosition(Vector2 point) {
+    rectTransform->SetAnchoredPosition(point);
+    SetState(ContextMenuState::AtPoint);
+    InterfaceRoot::SetHudVisible(false);
+}
+
+void ContextMenu::Open(Ref<IContextMenuProvider> provider) {
+    pausedByMenu = InterfaceRoot::SetGamePaused(true);
+    target = provider;
+    BuildButtons(target->GetContextEntries());
+    SetState(ContextMenuState::Open);
+    PlayUISound(UISoundId::ContextMenu);
+}
+
+void ContextMenu::Close() {
+    if (pausedByMenu) {
+        InterfaceRoot::SetGamePaused(false);
+        pausedByMenu = false;
+    }
+    SetCaptionVisible(false);
+    SetState(ContextMenuState::Closed);
+    InterfaceRoot::SetHudVisible(true);
+}
+
+void ContextMenu::ClearHighlightMask(std::int32_t mask) {
+    if (mask == 0 || (mask & highlightMask) != 0) {
+        highlightMask = 0;
+    }
+}
+
+void ContextMenu::NotifyHighlightUsed() {
+    if (target) {
+        target->OnContextActionUsed(highlightMask);
+    }
+}
+
+void ContextMenu::ShowCaption() {
+    if (!target) {
+        return;
+    }
+    caption->SetText(target->GetContextCaption());
+    caption->SetColor(Palette(kCaptionColor));
+}
+
+void ContextMenu::ShowEntryLabel(std::string_view label) {
+    caption->SetText(label);
+    caption->SetColor(Palette(kLabelColor));
+}
+
+void ContextMenu::SetCaptionVisible(bool visible) {
+    if (visible) {
+        ShowCaption();
+    }
+    captionGroup->SetAlpha(visible ? 1.0f : 0.0f);
+}
+
+void ContextMenu::SetState(ContextMenuState value) {
+    state = ContextMenuState::Changing;
+    targetState = value;
+    UIState look = UIState::Normal;
+    switch (value) {
+    case ContextMenuState::Closed: look = UIState::Hidden; break;
+    case ContextMenuState::AtPoint: look = UIState::Normal; break;
+    case ContextMenuState::Open:
+        buttonGroup->GetGameObject().SetActive(true);
+        buttonGroup->SetInteractable(true);
+        backdrop->SetVisible(true);
+        look = UIState::Active;
+        break;
+    default: return;
+    }
+    animator->SetStateThen(look, {this, &ContextMenu::OnStateReached});
+    if (animator->TargetState() == look && animator->CurrentState() == look && state == ContextMenuState::Changing) {
+        // Already in that look: the animator calls nothing back.
+        OnStateReached();
+    }
+}
+
+void ContextMenu::OnStateReached() {
+    state = targetState;
+    buttonGroup->SetInteractable(state == ContextMenuState::Open);
+    if (state == ContextMenuState::Open) {
+        SetCaptionVisible(true);
+    } else if (state == ContextMenuState::Closed) {
+        buttonGroup->GetGameObject().SetActive(false);
+        ResetButtons();
+        backdrop->SetVisible(false);
+    }
+}
+
+void ContextMenu::ResetButtons() {
+    for (const Ref<ContextMenuButton>& button : buttons) {
+        button->SetShown(false, false);
+    }
+}
+
+void ContextMenu::BuildButtons(const std::vector<ContextMenuEntry>& entries) {
+    ResetButtons();
+    for (const ContextMenuEntry& entry : entries) {
+        buttons.at(static_cast<std::size_t>(entry.slot))->Setup(entry);
+    }
+}
+
+void ContextMenu::DescribeFields(FieldTable<ContextMenu>& fields) {
+    fields.Inherit<ManagedBehaviour>();
+    fields.Require("backdrop", &ContextMenu::backdrop);
+    fields.Require("buttons", &ContextMenu::buttons);
+    fields.Require("buttonGroup", &ContextMenu::buttonGroup);
+    fields.Require("animator", &ContextMenu::animator);
+    fields.Require("captionGroup", &ContextMenu::captionGroup);
+    fields.Require("caption", &ContextMenu::caption);
+}
+
+SITEWORK_COMPONENT(ContextMenu);
+
+} // namespace sitework

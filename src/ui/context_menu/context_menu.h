@@ -1,0 +1,88 @@
+/// The action menu of the things in the world. A press and hold on an object shows it at the finger; lifting the
+/// finger over the same object opens it with one button per action, pausing the game and hiding the HUD. It knows no
+/// machine or cargo: providers register their colliders with its registry and give it their entries.
+#pragma once
+
+#include "engine_api/math/vector2.h"
+#include "engine_api/resources/enum_names.h"
+#include "foundation/core/managed_behaviour.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace sitework {
+
+class AnimatedButton;
+class CanvasGroup;
+class Collider;
+class ContextMenuButton;
+struct PointerEventData;
+class IContextMenuProvider;
+class RectTransform;
+class Text;
+class UIStateAnimator;
+struct ContextMenuEntry;
+
+enum class ContextMenuState : std::int32_t { Closed = 0, Open = 1, Changing = 2, AtPoint = 3 };
+SITEWORK_ENUM_NAMES(ContextMenuState, Closed, Open, Changing, AtPoint);
+
+class ContextMenu : public ManagedBehaviour {
+public:
+    /// In a guided mask: every button but the guided ones is disabled.
+    static constexpr std::int32_t kGuideDisablesOthers = 4096;
+    static constexpr int kCaptionColor = 1;
+    static constexpr int kLabelColor = 12;
+
+    /// The first provider to register a collider keeps it.
+    static void RegisterProvider(Ref<IContextMenuProvider> provider);
+    /// Removes the provider's colliders, whoever holds them.
+    static void UnregisterProvider(const IContextMenuProvider& provider);
+    /// The provider of a collider; none when it has none.
+    static Ref<IContextMenuProvider> FindProvider(const Collider& collider);
+    /// Of the colliders under a finger, in the order of the ray: the first available provider, replaced only by a
+    /// strictly higher priority.
+    static Ref<IContextMenuProvider> PickProvider(std::span<const Ref<Collider>> hits);
+
+    void OpenAtScreenPosition(Vector2 point);
+    void Open(Ref<IContextMenuProvider> provider);
+    void Close();
+    void SetHighlightMask(std::int32_t mask) { highlightMask = mask; }
+    void ClearHighlightMask(std::int32_t mask);
+    std::int32_t HighlightMask() const { return highlightMask; }
+    void NotifyHighlightUsed();
+    void ShowCaption();
+    void ShowEntryLabel(std::string_view label);
+    void SetCaptionVisible(bool visible);
+    ContextMenuState State() const { return state; }
+    Ref<IContextMenuProvider> Target() const { return target; }
+
+    Ref<AnimatedButton> backdrop;
+    std::vector<Ref<ContextMenuButton>> buttons;
+    Ref<CanvasGroup> buttonGroup;
+    Ref<UIStateAnimator> animator;
+    Ref<CanvasGroup> captionGroup;
+    Ref<Text> caption;
+
+    static void DescribeFields(FieldTable<ContextMenu>& fields);
+
+protected:
+    void Start() override;
+
+private:
+    void SetState(ContextMenuState value);
+    void OnStateReached();
+    void ResetButtons();
+    void BuildButtons(const std::vector<ContextMenuEntry>& entries);
+    void TakeOverPress(PointerEventData& event);
+
+    ContextMenuState state = ContextMenuState::Closed;
+    ContextMenuState targetState = ContextMenuState::Closed;
+    Ref<RectTransform> rectTransform;
+    std::int32_t highlightMask = 0;
+    Ref<IContextMenuProvider> target;
+    bool pausedByMenu = false;
+};
+
+} // namespace sitework

@@ -1,0 +1,26 @@
+/// One action of a context menu: what it does, its label and icon, the button slot that shows it and whether it can
+/// be used now. Providers build their entries once and reuse them on every opening.
+#pragma once
+
+#include "engine_api/objects/delegate.h"
+
+#include <cstdint>
+#include <string>
+
+namespace sitework {
+
+struct ContextMenuEntry {
+    static constexpr std::int32_t kDefaultIcon = 190;
+
+    explicit ContextMenuEntry(Action action) : action(std::move(action)) {}
+
+    Action action;
+    /// Every provider sets it from a text id.
+    std::string label;
+    std::int32_t iconId = kDefaultIcon;
+    /// 0 to 7.
+    std::int32_t slot = 0;
+    bool enabled = true;
+};
+
+} // namespace sitework

@@ -1,0 +1,188 @@
+// The controller's fields and its per-frame order. The weather, the time-of-day look, the props and the start-up
+// each have a source file of their own.
+#include "world/environment/environment_controller.h"
+
+#include "data/config/game_flags.h"
+#include "engine_api/math/matrix4x4.h"
+#include "engine_api/math/quaternion.h"
+#include "engine_api/rendering/light.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/pixel_texture.h"
+#include "engine_api/rendering/shader.h"
+#include "engine_api/rendering/texture2d.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/time/time.h"
+#include "world/shading/shader_ids.h"
+#include "world/shading/shader_keyword.h"
+
+namespace sitework {
+
+bool EnvironmentController::nightWithoutLights = false;
+bool EnvironmentController::skipNextNightCheck = false;
+
+void EnvironmentController::DescribeFields(FieldTable<EnvironmentController>& fields) {
+    fields.Inherit<ManagerBase>();
+    fields.Add("lightStrengthScale", &EnvironmentController::lightStrengthScale);
+    fields.Add("reflectionsEnabled", &EnvironmentController::reflectionsEnabled);
+    fields.Add("fogEnabled", &EnvironmentController::fogEnabled);
+    fields.Add("globalScaleEnabled", &EnvironmentController::globalScaleEnabled);
+    fields.Add("globalScale", &EnvironmentController::globalScale);
+    fields.Add("colorLookupStrip", &EnvironmentController::colorLookupStrip);
+    fields.Add("viewParamsX", &EnvironmentController::viewParamsX);
+    fields.Add("viewParamsYBase", &EnvironmentController::viewParamsYBase);
+    fields.Add("viewParams", &EnvironmentController::viewParams);
+    fields.Require("sunLight", &EnvironmentController::sunLight);
+    fields.Add("propParent", &EnvironmentController::propParent);
+    fields.Add("windState", &EnvironmentController::windState);
+    fields.Add("weatherPresets", &EnvironmentController::weatherPresets);
+    fields.Add("minWeatherPause", &EnvironmentController::minWeatherPause);
+    fields.Add("maxWeatherPause", &EnvironmentController::maxWeatherPause);
+    fields.Require("skyMaterial", &EnvironmentController::skyMaterial);
+    fields.Require("timeOfDayKeyframes", &EnvironmentController::timeOfDayKeyframes);
+    fields.Add("overcastFogTint", &EnvironmentController::overcastFogTint);
+    fields.Add("overcastDayColor", &EnvironmentController::overcastDayColor);
+    fields.Add("overcastNightColor", &EnvironmentController::overcastNightColor);
+    fields.Add("overcastHorizonTint", &EnvironmentController::overcastHorizonTint);
+    fields.Add("showroomAmbientColor", &EnvironmentController::showroomAmbientColor);
+    fields.Require("daylightCurve", &EnvironmentController::daylightCurve);
+    fields.Add("clearFogDensity", &EnvironmentController::clearFogDensity);
+    fields.Add("fullFogDensity", &EnvironmentController::fullFogDensity);
+    fields.Add("timeOfDay", &EnvironmentController::timeOfDay);
+    fields.Add("daySpeed", &EnvironmentController::daySpeed);
+    fields.Add("elapsedDays", &EnvironmentController::elapsedDays);
+    fields.Add("fastDaySpeed", &EnvironmentController::fastDaySpeed);
+    fields.Add("sunDisc", &EnvironmentController::sunDisc);
+    fields.Add("sunDiscDistance", &EnvironmentController::sunDiscDistance);
+    fields.Add("cloudLayerAngles", &EnvironmentController::cloudLayerAngles);
+    fields.Add("windowLightCountCurve", &EnvironmentController::windowLightCountCurve);
+    fields.Add("windowLightsEnabled", &EnvironmentController::windowLightsEnabled);
+}
+
+SITEWORK_COMPONENT(EnvironmentController);
+
+void EnvironmentController::SetTimeOfDay(float time) {
+    timeOfDay = time;
+    nightWithoutLights = false;
+    skipNextNightCheck = true;
+}
+
+void EnvironmentController::UpdateFrame() {
+    const float dt = Time::DeltaTime();
+    elapsedDays += dt * daySpeed;
+
+    if (!GameFlags::IsPaused() && ready) {
+        timeOfDay += dt * daySpeed;
+        if (timeOfDay >= 1 && !holdTimeOfDayWrap) {
+            timeOfDay = 0;
+        }
+        if (currentWeatherPreset) {
+            currentWeatherPreset->Advance(dt * daySpeed / normalDaySpeed);
+            if (currentWeatherPreset->GetProgress() >= 1) {
+                EndWeatherPreset();
+            }
+        } else {
+            timeToNextWeather -= dt * daySpeed;
+            if (timeToNextWeather < 0) {
+                StartRandomWeather();
+            }
+        }
+        wind.Evaluate(dt, elapsedDays);
+        rain.Evaluate(dt, elapsedDays);
+        fog.Evaluate(dt, elapsedDays);
+        clouds.Evaluate(dt, elapsedDays);
+    }
+
+    UpdateWindState(dt);
+
+    daylight = daylightCurve.Evaluate(timeOfDay);
+    const auto phase = static_cast<std::int32_t>(GetDayPhase());
+    if (phase != dayPhase) {
+        ApplyDayPhase();
+        dayPhase = phase;
+    }
+
+    UpdateSkyLayers(dt);
+    if (!GameFlags::IsMapViewActive() && !GameFlags::IsShowroomActive()) {
+        ApplyTimeOfDay(daylight);
+    }
+    if (GameFlags::IsShowroomActive()) {
+        ambientColor = Color32(showroomAmbientColor);
+    }
+    SetGlobals(dt);
+    CullNextProp();
+}
+
+void EnvironmentController::UpdateWindState(float dt) {
+    const Vector3& vector = wind.GetWindVector();
+    windState.x += dt * wind.value * 3;
+    float angle = Vector3::Angle(vector, Vector3::Forward()) * Mathf::kDeg2Rad;
+    if (Vector3::Cross(vector, Vector3::Forward()).y > 0) {
+        angle = -angle;
+    }
+    windState.y = angle;
+    windState.z += dt * 0.05f * wind.windParams.w;
+    Shader::Globals().SetVector(ShaderIds::windStateId, windState);
+}
+
+void EnvironmentController::UpdateSkyLayers(float dt) {
+    const float s = wind.value;
+    const float step = dt * daySpeed;
+    auto& [a, b, c, d] = cloudLayerAngles;
+    b.y += step * Mathf::Lerp(90, 300, s);
+    a.y += step * Mathf::Lerp(170, 900, s);
+    c.y += step * Mathf::Lerp(400, 2100, s);
+    d.y += step * 170;
+    d.z += step * 100;
+    skyMaterial->SetFloat(cloudAmountId, clouds.value);
+    const auto layer = [](const Vector3& angles) {
+        return Matrix4x4::TRS(Vector3::Zero(), Quaternion::Euler(angles), Vector3::One());
+    };
+    skyMaterial->SetMatrix(cloudLayerMatrixIds[2], layer(b));
+    skyMaterial->SetMatrix(cloudLayerMatrixIds[0], layer(a));
+    skyMaterial->SetMatrix(cloudLayerMatrixIds[1], layer(c));
+    skyMaterial->SetMatrix(cloudLayerMatrixDId, layer(d));
+}
+
+void EnvironmentController::SetGlobals(float dt) {
+    MaterialPropertyBlock& globals = Shader::Globals();
+    skyParams = {sunHeight, lightStrengthScale * lightStrength, IsDaylight(daylight) ? 0.0f : 1.0f,
+                 Mathf::Clamp01(rain.level)};
+    globals.SetVector(ShaderIds::skyParamsId, skyParams);
+    globals.SetFloat(ShaderIds::unscaledTimeId, Time::UnscaledTime());
+
+    viewParams.x = viewParamsX;
+    viewParams.y = GameFlags::IsMapViewActive() ? 1 : 1 - viewParamsYBase;
+    globals.SetVector(ShaderIds::viewParamsId, viewParams);
+
+    if (ShaderKeyword* highlight = ShaderIds::HighlightKeyword()) {
+        highlight->Set(highlightActive);
+    }
+    if (highlightActive) {
+        globals.SetFloat(ShaderIds::highlightBlendId, highlightFade);
+        globals.SetFloat(ShaderIds::highlightRingId, std::pow(highlightRing, highlightRingExponent));
+    }
+    if (ShaderKeyword* reflection = ShaderIds::ReflectionKeyword()) {
+        reflection->Set(reflectionsEnabled);
+    }
+
+    globals.SetColor(ShaderIds::ambientColorId, ambientColor.ToColor());
+    globals.SetColor(ShaderIds::fogColorId, fogColor.ToColor());
+    // The graphics settings have no fog quality of their own yet: every preset draws the full fog.
+    constexpr float fogFactor = 1;
+    globals.SetFloat(ShaderIds::fogDensityId, fogEnabled ? fogDensity * fogFactor : 0);
+    globals.SetFloat(ShaderIds::fogDensityFarId, fogEnabled ? fogDensityFar * fogFactor : 0);
+    globals.SetFloat(ShaderIds::fogInverseDistanceId, fogEnabled ? 1 / fogDistance : 0);
+
+    if (windowLightsEnabled) {
+        windowLightTimer -= dt * daySpeed;
+        if (windowLightTimer < 0) {
+            RollWindowLights();
+            // Twenty seconds of play at normal speed.
+            windowLightTimer = normalDaySpeed * 20;
+        }
+        globals.SetFloat(windowLightCodeId, static_cast<float>(windowLightCode));
+    }
+    globals.SetFloat(ShaderIds::globalScaleId, globalScaleEnabled ? globalScale : 0);
+}
+
+} // namespace sitework

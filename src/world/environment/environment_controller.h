@@ -1,0 +1,235 @@
+/// The one owner of how the site looks over time: the clock and its day phase, the weather presets and their four
+/// channels, the time-of-day keyframes that colour the sun, the sky and the fog, the lamps and pooled props of the
+/// world cells, and the window-light code of the buildings. Its per-frame work runs on its own update channel once
+/// every manager is set up; the clock and the weather stand still until the game's load makes it ready.
+#pragma once
+
+#include "engine_api/math/animation_curve.h"
+#include "engine_api/math/color.h"
+#include "engine_api/math/vector3.h"
+#include "engine_api/math/vector4.h"
+#include "engine_api/objects/delegate.h"
+#include "engine_api/rendering/property_id.h"
+#include "foundation/containers/int_point.h"
+#include "foundation/core/manager.h"
+#include "world/environment/time_of_day_keyframe.h"
+#include "world/weather/accumulating_weather_channel.h"
+#include "world/weather/blend_weather_channel.h"
+#include "world/weather/noise_weather_channel.h"
+#include "world/weather/weather_preset.h"
+#include "world/weather/wind_system.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace sitework {
+
+class GameObject;
+class Light;
+class Material;
+class Texture;
+class Texture2D;
+class Texture3D;
+class Transform;
+struct EffectPropRecord;
+struct InGameChangedArgs;
+struct PrefabPropRecord;
+
+/// 1 by day, 2 by night. Day is a daylight value strictly between 0.1 and 0.9.
+enum class DayPhase : std::int32_t { Day = 1, Night = 2 };
+
+class EnvironmentController final : public Manager<EnvironmentController> {
+public:
+    using DayPhaseListener = Delegate<void(int)>;
+
+    static void DescribeFields(FieldTable<EnvironmentController>& fields);
+
+    static constexpr float kDayStart = 0.1f; ///< Daylight values at and below this are night,
+    static constexpr float kDayEnd = 0.9f;   ///< and at and above this too.
+    static bool IsDaylight(float daylight) { return daylight > kDayStart && daylight < kDayEnd; }
+
+    // The clock.
+    float GetTimeOfDay() const { return timeOfDay; }
+    /// For the load: no clamping, and the night that it may enter does not count for the night drive.
+    void SetTimeOfDay(float time);
+    bool IsReady() const { return ready; }
+    void SetReady(bool value) { ready = value; }
+    DayPhase GetDayPhase() const { return IsDaylight(daylight) ? DayPhase::Day : DayPhase::Night; }
+    float GetDaylight() const { return daylight; }
+    float GetSunHeight() const { return sunHeight; }
+    float GetDaySpeed() const { return daySpeed; }
+    /// Morning 0, noon 1, evening 3, midnight 4; any other value moves nothing.
+    void SetTimeOfDayPreset(int preset, bool instant);
+    /// Jumps, or runs the clock fast (through midnight if need be) until it reaches the target.
+    void MoveTimeOfDay(bool instant, float target);
+
+    /// The frame's work, in its fixed order.
+    void UpdateFrame();
+    /// Blends the keyframes around `daylight` onto the sun, the sky, the fog and the ambient light.
+    void ApplyTimeOfDay(float daylight);
+    static void Desaturate(Color& color, float amount);
+
+    // The weather. The save keeps the index, the blend and the countdown beside the time of day.
+    std::int32_t GetWeatherIndex() const { return currentWeatherIndex; }
+    float GetWeatherBlend() const;
+    float GetTimeToNextWeather() const { return timeToNextWeather; }
+    void SetWeather(std::int32_t index, float blend, float timeToNext);
+    void StartWeatherPreset(std::int32_t index, float blend);
+    void EndWeatherPreset();
+    void StartRandomWeather();
+    void ClearWeatherPreset();
+    const WindSystem& GetWind() const { return wind; }
+    float GetFog() const { return fog.value; }
+    float GetClouds() const { return clouds.value; }
+    float GetWetness() const { return rain.level; }
+
+    // Day and night, props and window lights.
+    void ApplyDayPhase();
+    /// A listener is called with the new phase (1 day, 2 night) at every change. Adding one twice keeps one.
+    void AddDayPhaseListener(DayPhaseListener listener);
+    void RemoveDayPhaseListener(const DayPhaseListener& listener);
+    void SpawnCellProps(IntPoint cell);
+    void DespawnCellProps(IntPoint cell);
+    void SpawnPooledProps(const Object& owner, const std::vector<PrefabPropRecord>* prefabRecords,
+                          const std::vector<EffectPropRecord>* effectRecords);
+    void DespawnPooledProps(const Object& owner);
+    void RollWindowLights();
+    std::int32_t GetWindowLightCode() const { return windowLightCode; }
+
+    /// The 32 x 32 x 32 colour lookup from a strip of 32 slices side by side; none, with a warning, when it fails.
+    static std::shared_ptr<Texture3D> CreateColorLookupTexture(const Texture2D* strip);
+
+    /// Asked at nightfall whether the controlled machine drives with its main lights off; unset, none is.
+    Delegate<bool()> machineLightsOffCheck;
+    /// Told at daybreak when a whole night was driven so.
+    Action nightDrivenWithoutLights;
+
+    /// Whether the last night was driven with the machine's lights off. Cleared by every time move.
+    static bool nightWithoutLights;
+    static bool skipNextNightCheck;
+
+protected:
+    Routine OnInitialize() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct PooledProp {
+        Ref<GameObject> object;
+        std::int32_t kind = 0;
+    };
+    struct PropEntry {
+        std::int32_t kind = 0;
+        Ref<GameObject> instance;
+    };
+    struct PropSet {
+        std::vector<PooledProp> switchedProps; ///< Shown only at night: lamps.
+        std::vector<PooledProp> steadyProps;
+        std::vector<PropEntry> effectProps;
+    };
+
+    Routine Enable();
+    Routine Shutdown();
+    Routine MoveTimeRoutine(float target);
+    void OnInGameChanged(const InGameChangedArgs& args);
+    void UpdateWindState(float dt);
+    void UpdateSkyLayers(float dt);
+    void SetGlobals(float dt);
+    void SpawnPrefabProps(PropSet& set, const std::vector<PrefabPropRecord>& records, bool keepHaloIntensity);
+    void SpawnEffectProps(PropSet& set, const std::vector<EffectPropRecord>& records);
+    void DespawnProps(PropSet& set);
+    void CullNextProp();
+    void ApplyToRenderer(const TimeOfDayKeyframe& look, const Color& light, const Color& horizon);
+
+    // The look.
+    float lightStrengthScale = 1.0f;
+    Color32 ambientColor{127, 127, 127, 255};
+    bool reflectionsEnabled = true;
+    bool fogEnabled = false;
+    Color32 fogColor{127, 127, 127, 255};
+    float fogDensity = 0.001f;
+    float fogDensityFar = 0.001f;
+    float fogDensityOffset = 0.002f;
+    float fogDistance = 300;
+    bool globalScaleEnabled = true;
+    float globalScale = 1.0f;
+    std::shared_ptr<Texture2D> colorLookupStrip;
+    std::shared_ptr<Texture> colorLookupTexture;
+    float viewParamsX = 350;
+    float viewParamsYBase = 0.5f;
+    Vector4 viewParams;
+    Ref<Light> sunLight;
+    bool highlightActive = false;
+    float highlightFade = 0;
+    float highlightRing = 1.5f;
+    float highlightRingExponent = 2.0f;
+    Ref<Transform> propParent;
+
+    // The weather.
+    WindSystem wind;
+    BlendWeatherChannel fog;
+    AccumulatingWeatherChannel rain;
+    NoiseWeatherChannel clouds;
+    Vector4 windState{1, 0, 0, 0};
+    std::vector<WeatherPreset> weatherPresets;
+    WeatherPreset* currentWeatherPreset = nullptr;
+    std::int32_t currentWeatherIndex = -1;
+    float timeToNextWeather = 0; ///< Days of environment time.
+    float minWeatherPause = 600; ///< Seconds at normal day speed.
+    float maxWeatherPause = 1800;
+
+    Vector4 skyParams{1, 1, 1, 1};
+    std::shared_ptr<Texture2D> whiteTexture;
+    std::shared_ptr<Material> skyMaterial;
+    std::vector<TimeOfDayKeyframe> timeOfDayKeyframes;
+    Color overcastFogTint{0.55f, 0.58f, 0.62f, 1};
+    Color overcastDayColor{0.58f, 0.6f, 0.63f, 1};
+    Color overcastNightColor{0.08f, 0.09f, 0.11f, 1};
+    Color overcastHorizonTint{0.6f, 0.62f, 0.66f, 1};
+    Color showroomAmbientColor{0.5f, 0.5f, 0.5f, 1};
+
+    // The clock.
+    bool ready = false;
+    AnimationCurve daylightCurve;
+    float daylight = 0.5f;
+    float clearFogDensity = 0.001f;
+    float fullFogDensity = 0.025f;
+    float timeOfDay = 0.35f;   ///< 0 midnight, 0.5 noon, up to 1.
+    float daySpeed = 0.05f;    ///< Days of environment time per second.
+    float elapsedDays = 6.37f; ///< Environment time; never wraps.
+    float normalDaySpeed = 0.0006f;
+    float fastDaySpeed = 0.2f;
+    float lightStrength = 1.0f;
+    float sunHeight = 1.0f;
+    std::int32_t dayPhase = static_cast<std::int32_t>(DayPhase::Day);
+    Ref<Transform> sunDisc;
+    float sunDiscDistance = 1000;
+    /// The four sky layers' rotations in degrees; only some angles turn, the rest keep their content values.
+    std::array<Vector3, 4> cloudLayerAngles{};
+    std::array<PropertyId, 3> cloudLayerMatrixIds;
+    PropertyId cloudAmountId;
+    PropertyId cloudLayerMatrixDId;
+    PropertyId windowLightCodeId;
+    std::int32_t windowLightCode = 1;
+    bool holdTimeOfDayWrap = false;
+
+    // Day and night.
+    std::vector<DayPhaseListener> lightSources;
+    std::unordered_map<IntPoint, PropSet> cellProps;
+    std::vector<PropEntry> culledProps;
+    std::int32_t culledPropCursor = 0;
+    std::unordered_map<const Object*, PropSet> ownerProps;
+    /// The prime factors of the lit-window code; only the first five are rolled.
+    std::array<std::int32_t, 9> windowLightFactors{2, 3, 5, 7, 11, 13, 17, 19, 23};
+    AnimationCurve windowLightCountCurve;
+    float windowLightTimer = 0;
+    bool windowLightsEnabled = true;
+    bool sunLightOverride = false;
+
+    std::vector<PropertyId> skyPropertyIds;
+};
+
+} // namespace sitework

@@ -1,0 +1,243 @@
+// Day and night: lamps and traffic lights at every change of phase, the pooled props of the world cells and of
+// owners, their distance culling, the window-light code of the buildings, and the shutdown.
+#include "data/config/game_settings.h"
+#include "engine_api/math/random.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/particles/particle_system.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/renderer.h"
+#include "engine_api/rendering/shader.h"
+#include "engine_api/resources/resources.h"
+#include "foundation/pools/effect_pool.h"
+#include "foundation/pools/prefab_pool.h"
+#include "world/environment/cell_prop_asset.h"
+#include "world/environment/environment_controller.h"
+#include "world/shading/shader_ids.h"
+
+#include <fmt/format.h>
+
+namespace sitework {
+
+namespace {
+/// Effect props of this kind are seen from further: 300 m, against 110 m for the rest.
+constexpr std::int32_t kFarEffectKind = 22;
+constexpr float kFarCullSqrDistance = 300.0f * 300.0f;
+constexpr float kNearCullSqrDistance = 110.0f * 110.0f;
+/// The window-light code's factor at night.
+constexpr std::int32_t kNightFactor = 29;
+/// The window-light code holds at most this many factors beside the night's.
+constexpr int kMaxWindowFactors = 5;
+/// Before this time of day and after the evening one, windows light up.
+constexpr float kWindowsOffAfter = 0.19f;
+constexpr float kWindowsOnAfter = 0.77f;
+
+std::string CellPropPath(IntPoint cell) {
+    return fmt::format("world/cells/props_{}_{}", cell.x, cell.y);
+}
+} // namespace
+
+void EnvironmentController::ApplyDayPhase() {
+    const bool night = !IsDaylight(daylight);
+    const auto switchLamps = [night](PropSet& set) {
+        for (PooledProp& prop : set.switchedProps) {
+            if (prop.object) {
+                prop.object->SetActive(night);
+            }
+        }
+    };
+    for (auto& [cell, set] : cellProps) {
+        switchLamps(set);
+    }
+    for (auto& [owner, set] : ownerProps) {
+        switchLamps(set);
+    }
+    const int phase = static_cast<int>(night ? DayPhase::Night : DayPhase::Day);
+    // A copy: a listener may take itself off.
+    const std::vector<DayPhaseListener> listeners = lightSources;
+    for (const DayPhaseListener& listener : listeners) {
+        if (listener) {
+            listener(phase);
+        }
+    }
+    if (!skipNextNightCheck && night) {
+        nightWithoutLights = machineLightsOffCheck && machineLightsOffCheck();
+    }
+    if (!night) {
+        if (nightWithoutLights && nightDrivenWithoutLights) {
+            nightDrivenWithoutLights();
+        }
+        nightWithoutLights = false;
+    }
+    Shader::Globals().SetFloat(ShaderIds::nightId, night ? 1.0f : 0.0f);
+    skipNextNightCheck = false;
+}
+
+void EnvironmentController::AddDayPhaseListener(DayPhaseListener listener) {
+    if (std::find(lightSources.begin(), lightSources.end(), listener) == lightSources.end()) {
+        lightSources.push_back(std::move(listener));
+    }
+}
+
+void EnvironmentController::RemoveDayPhaseListener(const DayPhaseListener& listener) {
+    std::erase(lightSources, listener);
+}
+
+void EnvironmentController::SpawnCellProps(IntPoint cell) {
+    const bool prefabProps = GameSettings::GetDetailProps();
+    const bool effectProps = GameSettings::GetAmbientProps();
+    if ((!prefabProps && !effectProps) || cellProps.contains(cell)) {
+        return;
+    }
+    PropSet& set = cellProps[cell];
+    const std::string path = CellPropPath(cell);
+    if (!Resources::FindFile(path + ".cellprops.yaml")) {
+        return;
+    }
+    std::shared_ptr<CellPropAsset> asset = Resources::Load<CellPropAsset>(path);
+    if (!asset) {
+        return;
+    }
+    if (prefabProps) {
+        SpawnPrefabProps(set, asset->prefabProps, true);
+    }
+    if (effectProps) {
+        SpawnEffectProps(set, asset->effectProps);
+    }
+    Resources::UnloadAsset(std::move(asset));
+}
+
+void EnvironmentController::SpawnPooledProps(const Object& owner, const std::vector<PrefabPropRecord>* prefabRecords,
+                                             const std::vector<EffectPropRecord>* effectRecords) {
+    if (ownerProps.contains(&owner)) {
+        return;
+    }
+    PropSet& set = ownerProps[&owner];
+    if (prefabRecords && !prefabRecords->empty()) {
+        SpawnPrefabProps(set, *prefabRecords, false);
+    }
+    if (effectRecords && !effectRecords->empty() && GameSettings::GetAmbientProps()) {
+        SpawnEffectProps(set, *effectRecords);
+    }
+}
+
+void EnvironmentController::SpawnPrefabProps(PropSet& set, const std::vector<PrefabPropRecord>& records,
+                                             bool /*keepHaloIntensity*/) {
+    const Ref<PrefabPool> pool = PrefabPool::GetInstance();
+    if (!pool) {
+        return;
+    }
+    const bool night = !IsDaylight(daylight);
+    for (const PrefabPropRecord& record : records) {
+        const Ref<GameObject> object = pool->Spawn(record.kind);
+        if (!object) {
+            continue;
+        }
+        object->GetTransform().SetPositionAndRotation(record.position, record.rotation);
+        if (!record.alwaysOn) {
+            object->SetActive(night);
+        }
+        (record.alwaysOn ? set.steadyProps : set.switchedProps).push_back({object, record.kind});
+    }
+}
+
+void EnvironmentController::SpawnEffectProps(PropSet& set, const std::vector<EffectPropRecord>& records) {
+    const Ref<EffectPool> pool = EffectPool::GetInstance();
+    if (!pool) {
+        return;
+    }
+    for (const EffectPropRecord& record : records) {
+        const Ref<GameObject> object = pool->Spawn(record.kind);
+        if (!object) {
+            continue;
+        }
+        if (propParent) {
+            object->GetTransform().SetParent(propParent);
+        }
+        object->GetTransform().SetPositionAndRotation(record.position, record.rotation);
+        if (const Ref<Renderer> renderer = object->GetComponent<Renderer>(); renderer && renderer->GetMaterial()) {
+            renderer->GetMaterial()->SetFloat(ShaderIds::particleParamId, 0);
+        }
+        if (const Ref<ParticleSystem> particles = object->GetComponent<ParticleSystem>()) {
+            particles->Play();
+        }
+        set.effectProps.push_back({record.kind, object});
+        culledProps.push_back({record.kind, object});
+    }
+}
+
+void EnvironmentController::DespawnProps(PropSet& set) {
+    const Ref<PrefabPool> prefabs = PrefabPool::GetInstance();
+    const Ref<EffectPool> effects = EffectPool::GetInstance();
+    for (auto* props : {&set.steadyProps, &set.switchedProps}) {
+        for (PooledProp& prop : *props) {
+            if (prefabs && prop.object) {
+                prefabs->Release(prop.kind, *prop.object);
+            }
+        }
+    }
+    for (PropEntry& entry : set.effectProps) {
+        std::erase_if(culledProps, [&](const PropEntry& culled) { return culled.instance == entry.instance; });
+        if (effects && entry.instance) {
+            effects->Release(entry.kind, *entry.instance);
+        }
+    }
+    if (culledPropCursor >= static_cast<std::int32_t>(culledProps.size())) {
+        culledPropCursor = 0;
+    }
+}
+
+void EnvironmentController::DespawnCellProps(IntPoint cell) {
+    const auto found = cellProps.find(cell);
+    if (found == cellProps.end()) {
+        return;
+    }
+    DespawnProps(found->second);
+    cellProps.erase(found);
+}
+
+void EnvironmentController::DespawnPooledProps(const Object& owner) {
+    const auto found = ownerProps.find(&owner);
+    if (found == ownerProps.end()) {
+        return;
+    }
+    DespawnProps(found->second);
+    ownerProps.erase(found);
+}
+
+void EnvironmentController::CullNextProp() {
+    if (culledProps.empty()) {
+        return;
+    }
+    culledPropCursor = (culledPropCursor + 1) % static_cast<std::int32_t>(culledProps.size());
+    const PropEntry& entry = culledProps[static_cast<std::size_t>(culledPropCursor)];
+    const Ref<Camera> camera = Camera::Main();
+    if (!entry.instance || !camera) {
+        return;
+    }
+    const Vector3 eye = camera->GetTransform().Position();
+    const Vector3 offset = entry.instance->GetTransform().Position() - eye;
+    const float limit = entry.kind == kFarEffectKind ? kFarCullSqrDistance : kNearCullSqrDistance;
+    entry.instance->SetActive(offset.SqrMagnitude() < limit &&
+                              Vector3::Dot(offset, camera->GetTransform().Forward()) > 0);
+}
+
+void EnvironmentController::RollWindowLights() {
+    windowLightCode = 1;
+    if (timeOfDay < kWindowsOffAfter || timeOfDay > kWindowsOnAfter) {
+        const int n = Mathf::TruncateToInt(windowLightCountCurve.Evaluate(daylight));
+        const int count = std::max(1, std::min(n, kMaxWindowFactors));
+        // From four factors on, the last two are one shared draw: 3 a little more often than 2.
+        const std::int32_t shared = n >= 4 ? (Random::Range(0, 20) <= 10 ? 3 : 2) : 0;
+        for (int i = 0; i < count; ++i) {
+            const int index = 4 - i;
+            windowLightCode *= n >= 4 && index <= 1 ? shared : windowLightFactors[static_cast<std::size_t>(index)];
+        }
+    }
+    if (!IsDaylight(daylight)) {
+        windowLightCode *= kNightFactor;
+    }
+}
+
+} // namespace sitework

@@ -1,0 +1,149 @@
+// The controller's set-up, its reset on every enable, its shutdown, and the colour lookup made from a strip.
+#include "data/config/game_flags.h"
+#include "engine_api/math/matrix4x4.h"
+#include "engine_api/math/random.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/rendering/light.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/pixel_texture.h"
+#include "engine_api/rendering/render_settings.h"
+#include "engine_api/rendering/shader.h"
+#include "engine_api/rendering/texture2d.h"
+#include "engine_api/resources/resources.h"
+#include "engine_api/system/log.h"
+#include "foundation/events/event_channel_registry.h"
+#include "foundation/events/game_state_events.h"
+#include "world/environment/environment_controller.h"
+#include "world/shading/shader_ids.h"
+
+#include <functional>
+
+namespace sitework {
+
+namespace {
+constexpr int kLookupSide = 32;
+constexpr float kSunShadowBias = 0.1f;
+
+/// The shader ids are named once for the whole game.
+void EnsureShaderIds() {
+    static bool named = false;
+    if (!named) {
+        named = true;
+        [[maybe_unused]] const ShaderIds ids;
+        ShaderIds::CreateKeywords();
+    }
+}
+} // namespace
+
+Routine EnvironmentController::OnInitialize() {
+    Shader::WarmupAllShaders();
+    EnsureShaderIds();
+    cloudLayerMatrixIds = {Shader::PropertyToID("_CloudLayerA"), Shader::PropertyToID("_CloudLayerB"),
+                           Shader::PropertyToID("_CloudLayerC")};
+    cloudAmountId = Shader::PropertyToID("_CloudAmount");
+    cloudLayerMatrixDId = Shader::PropertyToID("_CloudLayerD");
+    windowLightCodeId = Shader::PropertyToID("_WindowLightCode");
+    skyPropertyIds = {Shader::PropertyToID("_SkyZenith"),    Shader::PropertyToID("_SkyBounce"),
+                      Shader::PropertyToID("_SkySunGlow"),   Shader::PropertyToID("_SunDirection"),
+                      Shader::PropertyToID("_SkyFalloff"),   Shader::PropertyToID("_SkyBrightness"),
+                      Shader::PropertyToID("_HorizonColor"), Shader::PropertyToID("_HorizonGlow")};
+
+    // The engine keeps no volume textures among its files: the lookup is always made from the strip.
+    std::shared_ptr<Texture3D> volume = CreateColorLookupTexture(colorLookupStrip.get());
+    colorLookupTexture = volume;
+    Shader::Globals().SetTexture(ShaderIds::colorLookup3DId, colorLookupTexture);
+
+    whiteTexture = std::make_shared<Texture2D>(1, 1);
+    whiteTexture->SetWrapMode(TextureWrapMode::Clamp);
+    const Color32 white{255, 255, 255, 255};
+    whiteTexture->SetPixels32(std::span(&white, 1));
+    whiteTexture->Apply();
+    Shader::Globals().SetTexture(ShaderIds::projectorTextureId, whiteTexture);
+    Shader::Globals().SetMatrix(ShaderIds::projectorMatrixAId, Matrix4x4::Identity());
+    Shader::Globals().SetMatrix(ShaderIds::projectorMatrixBId, Matrix4x4::Identity());
+
+    sunLight->SetShadowBias(kSunShadowBias);
+    RenderSettings::Current().sky = skyMaterial;
+
+    // The scene's day speed is the normal one; the weather's pauses count in it.
+    normalDaySpeed = daySpeed;
+    lightSources.clear();
+    ClearWeatherPreset();
+    wind.SetPreset(nullptr);
+    fog.SetPreset(nullptr);
+    rain.SetPreset(nullptr);
+    clouds.SetPreset(nullptr);
+    timeToNextWeather = Random::Range(minWeatherPause * normalDaySpeed, maxWeatherPause * normalDaySpeed);
+    co_await NextFrame();
+}
+
+void EnvironmentController::OnEnable() {
+    EnsureShaderIds();
+    highlightActive = false;
+    highlightFade = 0;
+    Shader::Globals().SetFloat(ShaderIds::highlightBlendId, 0);
+    Shader::Globals().SetFloat(ShaderIds::nightId, IsDaylight(daylight) ? 0.0f : 1.0f);
+    ready = false;
+    AddUpdate({this, &EnvironmentController::UpdateFrame});
+    EventChannelRegistry::InGameChanged += {this, &EnvironmentController::OnInGameChanged};
+    nightWithoutLights = false;
+    skipNextNightCheck = false;
+    sunLightOverride = false;
+}
+
+void EnvironmentController::OnDisable() {
+    std::vector<IntPoint> cells;
+    for (const auto& [cell, set] : cellProps) {
+        cells.push_back(cell);
+    }
+    for (const IntPoint cell : cells) {
+        DespawnCellProps(cell);
+    }
+    std::vector<const Object*> owners;
+    for (const auto& [owner, set] : ownerProps) {
+        owners.push_back(owner);
+    }
+    for (const Object* owner : owners) {
+        DespawnPooledProps(*owner);
+    }
+    cellProps.clear();
+    ownerProps.clear();
+    culledProps.clear();
+    culledPropCursor = 0;
+    RemoveUpdate({this, &EnvironmentController::UpdateFrame});
+    EventChannelRegistry::InGameChanged -= {this, &EnvironmentController::OnInGameChanged};
+    lightSources.clear();
+}
+
+void EnvironmentController::OnInGameChanged(const InGameChangedArgs& args) {
+    if (args.inGame && windowLightsEnabled) {
+        RollWindowLights();
+    }
+}
+
+std::shared_ptr<Texture3D> EnvironmentController::CreateColorLookupTexture(const Texture2D* strip) {
+    constexpr int side = kLookupSide;
+    if (!strip || strip->Width() != side * side || strip->Height() != side) {
+        Log::Warning("the colour lookup strip is missing or not {} x {}; the picture stays ungraded", side * side,
+                     side);
+        return nullptr;
+    }
+    const std::vector<Color32>& source = strip->GetPixels32();
+    std::vector<Color32> volume(source.size());
+    for (int b = 0; b < side; ++b) {
+        for (int g = 0; g < side; ++g) {
+            for (int r = 0; r < side; ++r) {
+                volume[static_cast<std::size_t>(r + side * g + side * side * b)] =
+                    source[static_cast<std::size_t>(r + side * b + side * side * g)];
+            }
+        }
+    }
+    auto texture = std::make_shared<Texture3D>(side, side, side, TextureFormat::RGB24, false);
+    texture->SetWrapMode(TextureWrapMode::Clamp);
+    texture->SetPixels32(volume);
+    texture->Apply();
+    texture->SetName(std::to_string(std::hash<const Texture2D*>{}(strip)));
+    return texture;
+}
+
+} // namespace sitework

@@ -1,0 +1,208 @@
+#include "career/achievements/achievement_catalogue.h"
+#include "career/achievements/achievement_manager.h"
+#include "career/save/save_file_store.h"
+#include "data/datafile/data_file_section.h"
+#include "data/save/save_section_writers.h"
+#include "data/serializer/binary_serializer.h"
+#include "economy_fixture.h"
+#include "foundation/events/event_channel_registry.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework::test {
+
+namespace {
+
+constexpr std::int32_t kTiered = 14;
+constexpr std::int32_t kSteps = 13;
+constexpr std::int32_t kRepeatable = 35;
+constexpr std::int32_t kPays = static_cast<std::int32_t>(AchievementReward::Money);
+
+std::vector<AchievementTier> Tiers(std::initializer_list<float> targets, std::int32_t money = 0) {
+    std::vector<AchievementTier> tiers;
+    int n = 0;
+    for (const float target : targets) {
+        tiers.push_back({target, money, 0, "tier" + std::to_string(++n)});
+    }
+    return tiers;
+}
+
+struct TierListener : Trackable {
+    std::vector<std::int32_t> ids;
+    void Hear(const AchievementTierReachedArgs& args) { ids.push_back(args.achievementId); }
+};
+
+class AchievementManagerTest : public EconomyTest {
+protected:
+    AchievementManagerTest() {
+        std::vector<Achievement> definitions;
+        definitions.emplace_back(AchievementManager::kAllCompleted, 0, Tiers({1}));
+        definitions.emplace_back(kTiered, kPays, Tiers({10, 20, 50}, 1'000), true);
+        definitions.emplace_back(kSteps, 0, Tiers({1, 1, 1}));
+        definitions.emplace_back(kRepeatable, kPays, Tiers({2}, 500), false, true);
+        definitions.emplace_back(AchievementManager::kHighestMoney, kPays, Tiers({60'000, 200'000}, 10'000));
+        manager().Initialise(std::move(definitions));
+        EventChannelRegistry::AchievementTierReached.Add({&listener, &TierListener::Hear});
+    }
+    ~AchievementManagerTest() override {
+        EventChannelRegistry::AchievementTierReached.Remove({&listener, &TierListener::Hear});
+    }
+
+    static AchievementManager& manager() { return AchievementManager::Get(); }
+    std::int32_t Bonus() {
+        for (const LedgerEntry& entry : profile.GetData().GetLedger().GetEntries()) {
+            if (entry.GetCategory() == LedgerCategory::Bonus) {
+                return entry.GetAmount();
+            }
+        }
+        return 0;
+    }
+
+    TierListener listener;
+};
+
+TEST_F(AchievementManagerTest, OneReportCanCompleteSeveralTiersEachPayingOnce) {
+    const std::int32_t before = profile.GetMoney();
+    manager().AddProgress(kTiered, 25.0f);
+    const Achievement& achievement = *manager().Find(kTiered);
+    EXPECT_EQ(achievement.GetTier(), 3);
+    EXPECT_FLOAT_EQ(achievement.GetProgress(), 25.0f);
+    EXPECT_EQ(profile.GetMoney(), before + 2'000);
+    EXPECT_EQ(Bonus(), 2'000);
+    EXPECT_EQ(listener.ids, (std::vector<std::int32_t>{kTiered, kTiered}));
+    EXPECT_EQ(manager().GetPendingUnlocks().size(), 2u) << "the offline service refused both; they wait";
+    EXPECT_EQ(manager().GetPendingProgress().at(kTiered), 50);
+    EXPECT_EQ(manager().CountCompletedTiers(), 2);
+
+    manager().AddProgress(kTiered, 0.0f);
+    manager().AddProgress(kTiered, -5.0f);
+    manager().AddProgress(99, 5.0f);
+    EXPECT_FLOAT_EQ(achievement.GetProgress(), 25.0f) << "nothing for no progress or an unknown id";
+}
+
+TEST_F(AchievementManagerTest, TheServiceHearsOfReachedTiersAndProgressUnderWay) {
+    manager().AddProgress(kTiered, 15.0f);
+    EXPECT_EQ(manager().GetUnlockedServiceNames(), (std::vector<std::string>{"tier1"}));
+    const std::map<std::string, float> report = manager().GetProgressReport();
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_FLOAT_EQ(report.at("sitework.tier2"), 75.0f);
+
+    manager().FlushServiceReports();
+    EXPECT_EQ(manager().GetPendingUnlocks().size(), 1u) << "kept while the player is not signed in";
+}
+
+TEST_F(AchievementManagerTest, OneStepTiersTakeOneEventEach) {
+    for (int call = 1; call <= 3; ++call) {
+        manager().AddProgress(kSteps, 1.0f);
+        EXPECT_EQ(manager().Find(kSteps)->IsTierDone(call), true) << call;
+        EXPECT_EQ(manager().Find(kSteps)->IsTierDone(call + 1), false) << call;
+    }
+    EXPECT_TRUE(manager().IsCompleted(kSteps));
+    EXPECT_FLOAT_EQ(manager().GetProgress(kSteps), 1.0f);
+}
+
+TEST_F(AchievementManagerTest, ACompletedAchievementPaysNoMore) {
+    manager().AddProgress(kSteps, 1.0f);
+    manager().AddProgress(kSteps, 1.0f);
+    manager().AddProgress(kSteps, 1.0f);
+    manager().AddProgress(kSteps, 1.0f);
+    EXPECT_FLOAT_EQ(manager().GetProgress(kSteps), 1.0f) << "ignored once completed";
+
+    const std::int32_t before = profile.GetMoney();
+    manager().AddProgress(kRepeatable, 2.0f);
+    manager().AddProgress(kRepeatable, 3.0f);
+    EXPECT_FLOAT_EQ(manager().GetProgress(kRepeatable), 5.0f) << "a repeatable one keeps counting";
+    EXPECT_EQ(profile.GetMoney(), before + 500) << "but pays once";
+}
+
+TEST_F(AchievementManagerTest, AMoneyTierThatRaisesTheMoneyMarkPaysOnce) {
+    // The tier's payment raises the highest money, which feeds the same achievement again from inside the tier.
+    profile.AddMoney(15'000);
+    EXPECT_EQ(profile.GetMoney(), 75'000);
+    EXPECT_EQ(Bonus(), 10'000);
+    EXPECT_EQ(manager().Find(AchievementManager::kHighestMoney)->GetTier(), 2);
+    EXPECT_FLOAT_EQ(manager().GetProgress(AchievementManager::kHighestMoney), 75'000.0f);
+}
+
+TEST_F(AchievementManagerTest, CompletingEveryOtherAchievementCompletesTheFirst) {
+    manager().AddProgress(kTiered, 50.0f);
+    manager().AddProgress(kSteps, 1.0f);
+    manager().AddProgress(kSteps, 1.0f);
+    manager().AddProgress(kSteps, 1.0f);
+    manager().AddProgress(kRepeatable, 2.0f);
+    EXPECT_FALSE(manager().IsCompleted(AchievementManager::kAllCompleted));
+    manager().SetProgressAtLeast(AchievementManager::kHighestMoney, 250'000.0f);
+    EXPECT_TRUE(manager().IsCompleted(AchievementManager::kAllCompleted));
+    EXPECT_EQ(manager().CountCompleted(), manager().Count());
+}
+
+TEST_F(AchievementManagerTest, RecordsRestoreTheirTiersAndBoundThemToTheAchievement) {
+    manager().Load({{kTiered, 2, 30.0f}, {kSteps, 9, 0.0f}, {77, 1, 1.0f}});
+    const Achievement& tiered = *manager().Find(kTiered);
+    EXPECT_TRUE(tiered.IsTierDone(1));
+    EXPECT_TRUE(tiered.IsTierDone(2)) << "30 reaches the second target";
+    EXPECT_FALSE(tiered.IsTierDone(3));
+    EXPECT_EQ(tiered.GetTier(), 2);
+    EXPECT_EQ(manager().Find(kSteps)->GetTier(), 3) << "a tier beyond the last is cut to it";
+    EXPECT_EQ(TakeWarnings().size(), 1u);
+}
+
+TEST_F(AchievementManagerTest, AStageCanMarkTiersReachedDirectly) {
+    Achievement& tiered = *manager().Find(kTiered);
+    tiered.SetTierReached(2, true);
+    EXPECT_TRUE(tiered.IsTierDone(2));
+    EXPECT_EQ(tiered.GetTier(), 3);
+    EXPECT_FLOAT_EQ(tiered.GetProgress(), 0.0f);
+    tiered.SetTierReached(1, false);
+    EXPECT_EQ(tiered.GetTier(), 3) << "an earlier tier changes no tier";
+    tiered.SetTierReached(5, false);
+    EXPECT_TRUE(tiered.IsCompleted());
+    EXPECT_FLOAT_EQ(tiered.GetProgress(), 50.0f);
+}
+
+TEST_F(AchievementManagerTest, TheSectionHoldsIdTierAndProgressOfEach) {
+    manager().AddProgress(kTiered, 12.5f);
+    DataFileSection section;
+    SaveSectionWriters::Write(SaveSection::Achievements, section);
+    ASSERT_EQ(section.Count(), 1u);
+    const std::vector<AchievementRecord> records = section.Values<std::vector<AchievementRecord>>().front();
+    const Bytes bytes = BinarySerializer::ToBytes(records);
+    // The first tier's 1,000 raised the money mark to 51,000, the progress of the money achievement.
+    // clang-format off
+    const Bytes expected = {5, 0, 0, 0,
+                            1, 0, 0, 0,  1, 0, 0, 0,  0, 0, 0, 0,
+                            14, 0, 0, 0,  2, 0, 0, 0,  0, 0, 0x48, 0x41,
+                            13, 0, 0, 0,  1, 0, 0, 0,  0, 0, 0, 0,
+                            35, 0, 0, 0,  1, 0, 0, 0,  0, 0, 0, 0,
+                            7, 0, 0, 0,  1, 0, 0, 0,  0, 0x38, 0x47, 0x47};
+    // clang-format on
+    EXPECT_EQ(bytes, expected);
+
+    manager().ResetAll();
+    manager().Load(BinarySerializer::Deserialize<std::vector<AchievementRecord>>(bytes));
+    EXPECT_EQ(manager().Find(kTiered)->GetTier(), 2);
+    EXPECT_FLOAT_EQ(manager().GetProgress(kTiered), 12.5f);
+}
+
+TEST_F(AchievementManagerTest, ASavedGameRestoresTheAchievements) {
+    manager().Initialise(AchievementCatalogue::Defaults());
+    manager().AddProgress(2, 6.0f);
+    SaveFileStore::SaveGame();
+    manager().ResetAll();
+    manager().LoadFromSave();
+    EXPECT_EQ(manager().Find(2)->GetTier(), 3);
+    EXPECT_FLOAT_EQ(manager().GetProgress(2), 6.0f);
+    EXPECT_TRUE(manager().Find(2)->IsTierDone(2));
+    EXPECT_EQ(manager().CountTiers(), 48);
+}
+
+TEST_F(AchievementManagerTest, MedalsByTier) {
+    EXPECT_EQ(AchievementManager::GetMedalIcon(kTiered, 1), 248);
+    EXPECT_EQ(AchievementManager::GetMedalIcon(kTiered, 3), 250);
+    EXPECT_EQ(AchievementManager::GetMedalIcon(kTiered, 4), 251);
+    EXPECT_EQ(AchievementManager::GetMedalIcon(kRepeatable, 1), 251) << "a one-tier achievement";
+}
+
+} // namespace
+
+} // namespace sitework::test

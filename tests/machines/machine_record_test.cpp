@@ -1,0 +1,97 @@
+#include "machines/fleet/machine_record.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework {
+namespace {
+
+TEST(MachineRecordTest, FeaturesAnswerByIdLevelAndValue) {
+    MachineRecord record;
+    record.builtInFeature = 2;
+    EXPECT_TRUE(record.HasFeature(2)); // built in, with an empty list
+    EXPECT_EQ(record.GetFeatureLevel(8), 1);
+
+    record.features = {{8, 2, 1.5f}};
+    EXPECT_TRUE(record.HasFeatureLevel(8, 2));
+    EXPECT_FALSE(record.HasFeatureLevel(8, 3));
+    EXPECT_TRUE(record.HasFeatureValue(8, 1, 1.5f));
+    EXPECT_FALSE(record.HasFeatureWith({8, 1, 2.0f}));
+
+    record.SetFeatureLevel(8, 1); // lower: nothing changes
+    EXPECT_EQ(record.features[0].value, 1.5f);
+    record.SetFeatureLevel(8, 3); // higher: the value starts again at 0
+    EXPECT_EQ(record.features[0].level, 3);
+    EXPECT_EQ(record.features[0].value, 0.0f);
+    record.SetFeatureLevel(16, 1);
+    EXPECT_EQ(record.features.size(), 2u);
+    EXPECT_EQ(MachineFeature::GetTextId(131072), 3424);
+    EXPECT_EQ(MachineFeature::GetTextId(3), 0);
+}
+
+TEST(MachineRecordTest, StatesTellWhereTheMachineIs) {
+    struct Case {
+        std::int32_t state;
+        bool inWorld, bought, owned, switchable;
+    };
+    const Case cases[] = {
+        {MachineRecord::kNotOwned, false, false, false, false}, {MachineRecord::kRented, true, false, true, true},
+        {MachineRecord::kInUse, true, true, true, true},        {MachineRecord::kAtDepot, false, true, true, true},
+        {MachineRecord::kOnMission, true, false, true, true},   {MachineRecord::kAtSite, true, false, true, false},
+    };
+    MachineRecord record;
+    record.kindFlags = MachineRecord::kDrivableB;
+    for (const Case& test : cases) {
+        record.state = test.state;
+        EXPECT_EQ(record.IsInWorld(), test.inWorld) << test.state;
+        EXPECT_EQ(record.IsBought(), test.bought) << test.state;
+        EXPECT_EQ(record.IsOwned(), test.owned) << test.state;
+        EXPECT_EQ(record.IsSwitchable(), test.switchable) << test.state;
+    }
+}
+
+TEST(MachineRecordTest, TagsAreKeptOnceAndConditionStaysWithinZeroAndOne) {
+    MachineRecord record;
+    EXPECT_TRUE(record.AddTag("Quarry"));
+    EXPECT_FALSE(record.AddTag("Quarry"));
+    EXPECT_EQ(record.tags.size(), 1u);
+    EXPECT_TRUE(record.RemoveTag("Quarry"));
+    EXPECT_FALSE(record.HasAnyTag());
+
+    record.state = MachineRecord::kAtDepot;
+    record.ChangeCondition(0.5f);
+    EXPECT_EQ(record.GetCondition(), 1.0f);
+    record.ChangeCondition(-1.5f);
+    EXPECT_EQ(record.GetCondition(), 0.0f);
+}
+
+TEST(MachineRecordTest, ACloneCarriesTheCatalogueAndStartsNew) {
+    MachineRecord record;
+    record.id = 12;
+    record.price = 250000;
+    record.state = MachineRecord::kInUse;
+    record.SetCondition(0.3f);
+    record.AddTag("Harbour");
+    const MachineRecord clone = record.Clone();
+    EXPECT_EQ(clone.id, 12);
+    EXPECT_EQ(clone.price, 250000);
+    EXPECT_EQ(clone.state, MachineRecord::kNotOwned);
+    EXPECT_EQ(clone.GetCondition(), 1.0f);
+    EXPECT_FALSE(clone.HasAnyTag());
+}
+
+TEST(MachineRecordTest, ASaveRecordOfAMachineNotInTheWorldHoldsTheRecordAlone) {
+    MachineRecord record;
+    record.id = 5;
+    record.state = MachineRecord::kAtDepot;
+    record.SetCondition(0.75f);
+    record.SetDepotTime(30);
+    record.CreateSaveRecord();
+    EXPECT_EQ(record.saveRecord.id, 5);
+    EXPECT_EQ(record.saveRecord.state, MachineRecord::kAtDepot);
+    EXPECT_EQ(record.saveRecord.condition, 0.75f);
+    EXPECT_EQ(record.saveRecord.timers[MachineSaveRecord::kDepotTime], 30.0f);
+    EXPECT_FALSE(record.GetFootprintCorners());
+}
+
+} // namespace
+} // namespace sitework

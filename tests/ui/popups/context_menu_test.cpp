@@ -1,0 +1,119 @@
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/physics/box_collider.h"
+#include "engine_api/resources/resources.h"
+#include "ui/animation/ui_state_animator.h"
+#include "ui/context_menu/context_menu.h"
+#include "ui/context_menu/context_menu_button.h"
+#include "ui/context_menu/context_menu_provider.h"
+#include "ui/controls/animated_button.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/ui_test_support.h"
+
+#include <gmock/gmock.h>
+
+namespace sitework {
+namespace {
+
+using testing::ElementsAre;
+
+/// A provider with three actions in slots 0, 2 and 5, the last one disabled.
+class Crate : public Behaviour, public IContextMenuProvider {
+public:
+    std::int32_t GetPickPriority() const override { return priority; }
+    bool IsContextMenuAvailable() const override { return true; }
+    std::span<const Ref<Collider>> GetContextColliders() const override { return colliders; }
+    std::int32_t GetContextKind() const override { return kind; }
+    std::string GetContextCaption() const override { return "Gravel crate"; }
+    const std::vector<ContextMenuEntry>& GetContextEntries() override { return entries; }
+    void OnContextActionUsed(std::int32_t mask) override { used.push_back(mask); }
+
+    void Build(std::vector<std::string>* notes) {
+        for (int slot : {0, 2, 5}) {
+            ContextMenuEntry entry({this, [notes, slot] { notes->push_back(fmt::format("slot {}", slot)); }});
+            entry.slot = slot;
+            entry.label = fmt::format("Action {}", slot);
+            entry.enabled = slot != 5;
+            entries.push_back(entry);
+        }
+    }
+
+    std::vector<Ref<Collider>> colliders;
+    std::vector<ContextMenuEntry> entries;
+    std::vector<std::int32_t> used;
+    std::int32_t priority = 1;
+    std::int32_t kind = kContextMachine;
+};
+
+class ContextMenuTest : public test::UITest {
+protected:
+    ContextMenuTest() {
+        popups = Instantiate(Resources::LoadPrefab("ui/popups/popups")).Get();
+        RunFrames();
+        menu = PopupManager::Instance()->contextMenu.Get();
+        GameObject& object = GameObject::Create("Crate");
+        crate = &object.AddComponent<Crate>();
+        crate->colliders.push_back(&object.AddComponent<BoxCollider>());
+        crate->Build(&notes);
+    }
+
+    GameObject& Slot(int i) { return Find(*popups, fmt::format("Context Menu/Buttons/Slot {}/Button", i)); }
+
+    GameObject* popups = nullptr;
+    ContextMenu* menu = nullptr;
+    Crate* crate = nullptr;
+    std::vector<std::string> notes;
+};
+
+TEST_F(ContextMenuTest, RegistryKeepsTheFirstProviderAndPicksByPriority) {
+    ContextMenu::RegisterProvider(crate);
+    auto& other = crate->GetGameObject().AddComponent<Crate>();
+    other.colliders = crate->colliders;
+    other.priority = 5;
+    ContextMenu::RegisterProvider(&other);
+    EXPECT_EQ(ContextMenu::FindProvider(*crate->colliders[0]).Get(), crate);
+    ContextMenu::UnregisterProvider(other);
+    EXPECT_FALSE(ContextMenu::FindProvider(*crate->colliders[0])) << "shared keys go with either";
+}
+
+TEST_F(ContextMenuTest, OpensPausedRunsTheTappedActionAfterClosingAndGivesThePauseBack) {
+    PopupManager::OpenContextMenuAt({500, 300});
+    EXPECT_FALSE(host->hudVisible);
+    RunSeconds(0.3);
+    EXPECT_EQ(menu->State(), ContextMenuState::AtPoint);
+    PopupManager::OpenContextMenu(crate);
+    EXPECT_TRUE(host->paused);
+    RunSeconds(0.3);
+    EXPECT_EQ(menu->State(), ContextMenuState::Open);
+    EXPECT_EQ(menu->caption->GetText(), "Gravel crate");
+    EXPECT_FALSE(Slot(5).GetComponent<AnimatedButton>()->IsEnabled()) << "a disabled entry";
+    Tap(Slot(2));
+    EXPECT_THAT(notes, ElementsAre("slot 2"));
+    EXPECT_FALSE(host->paused);
+    EXPECT_TRUE(host->hudVisible);
+    RunSeconds(0.3);
+    EXPECT_EQ(menu->State(), ContextMenuState::Closed);
+}
+
+TEST_F(ContextMenuTest, GuidedMenuPulsesItsEntryAndReportsTheMaskOfItsKindOnly) {
+    const std::int32_t mask = kContextMachine + 4 + ContextMenu::kGuideDisablesOthers;
+    menu->SetHighlightMask(mask);
+    PopupManager::OpenContextMenu(crate);
+    RunSeconds(0.3);
+    EXPECT_FALSE(Slot(0).GetComponent<AnimatedButton>()->IsEnabled());
+    EXPECT_TRUE(Slot(2).GetComponent<UIStateAnimator>()->IsPulsing());
+    Tap(Slot(2));
+    EXPECT_THAT(crate->used, ElementsAre(mask));
+    RunSeconds(0.3);
+
+    crate->kind = kContextCargo;
+    PopupManager::OpenContextMenu(crate);
+    RunSeconds(0.3);
+    EXPECT_TRUE(Slot(0).GetComponent<AnimatedButton>()->IsEnabled()) << "the mask is not for cargo";
+    PopupManager::OpenContextMenu(crate);
+    Tap(Slot(0));
+    EXPECT_THAT(notes, ElementsAre("slot 2", "slot 0")) << "reopening does not double the listeners";
+}
+
+} // namespace
+} // namespace sitework

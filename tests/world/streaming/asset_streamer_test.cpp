@@ -1,0 +1,165 @@
+#include "engine_api/objects/game_object.h"
+#include "support/engine_test.h"
+#include "world/streaming/asset_streamer.h"
+#include "world/streaming/command_buffer_effect_set.h"
+#include "world/streaming/grid_streaming_manager.h"
+#include "world/streaming/streamed_asset.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace sitework {
+namespace {
+
+constexpr std::string_view kScene = R"(
+name: Streaming Only
+children:
+  - name: Camera
+    tag: MainCamera
+    position: [75, 60, 75]
+    rotation: [90, 0, 0]
+    Camera: {}
+  - name: Town
+    prefab: world/town
+)";
+
+/// The asset streamer over the baked town, driven cell by cell without the grid.
+class AssetStreamerTest : public test::EngineTest {
+protected:
+    AssetStreamerTest() {
+        Spawn(kScene);
+        RunFrames(3);
+        streamer = AssetStreamer::Instance();
+        streamer->StartCoroutine(streamer->PrepareAll());
+        RunFrames(3);
+    }
+
+    int Count(const std::vector<IntPoint>& cells, IntPoint cell) const {
+        return static_cast<int>(std::count(cells.begin(), cells.end(), cell));
+    }
+    bool HasCellMesh(IntPoint cell) const {
+        return std::any_of(streamer->CellMeshes().begin(), streamer->CellMeshes().end(),
+                           [cell](const auto& entry) { return entry.first == cell && entry.second; });
+    }
+    std::int32_t SomeAssetOf(IntPoint cell) const {
+        return AssetStreamer::NameHash(fmt::format("town_{}_{}_ground.mesh", cell.x, cell.y));
+    }
+
+    Ref<AssetStreamer> streamer;
+};
+
+TEST_F(AssetStreamerTest, ARepeatedRequestLoadsACellOnce) {
+    EXPECT_FALSE(streamer->IsIdle()) << "nothing has loaded yet";
+    for (int i = 0; i < 3; ++i) {
+        AssetStreamer::RequestCellContent({0, 0});
+    }
+    RunFrames(5);
+    EXPECT_EQ(Count(streamer->GetLoadedContentCells(), {0, 0}), 1);
+    EXPECT_EQ(streamer->Effects().GetEffects().size(), 3u) << "ground, buildings and trees";
+    // Not a content cell: ignored.
+    AssetStreamer::RequestCellContent({40, 40});
+    RunFrames(2);
+    EXPECT_EQ(streamer->GetLoadedContentCells().size(), 1u);
+    EXPECT_EQ(streamer->GetCellIndex({40, 40}), -1);
+    EXPECT_FALSE(streamer->IsCellVisible(-1));
+}
+
+TEST_F(AssetStreamerTest, ARequestInTheFrameOfARelease) {
+    streamer->RequestCellMesh({1, 1});
+    RunFrames(5);
+    ASSERT_TRUE(HasCellMesh({1, 1}));
+    // Leaving and coming back within one frame, as a focus on a cell border can.
+    streamer->ReleaseCellMesh({1, 1});
+    streamer->RequestCellMesh({1, 1});
+    RunFrames(5);
+    EXPECT_TRUE(HasCellMesh({1, 1})) << "the request cancels the release";
+    EXPECT_EQ(Count(AssetStreamer::CellMeshCells(), {1, 1}), 1);
+
+    streamer->ReleaseCellMesh({1, 1});
+    RunFrames(2);
+    EXPECT_FALSE(HasCellMesh({1, 1}));
+    EXPECT_EQ(Count(AssetStreamer::CellMeshCells(), {1, 1}), 0);
+}
+
+TEST_F(AssetStreamerTest, MeshesLoadOneAtATimeAndUnloadsComeFirst) {
+    const std::int32_t first = SomeAssetOf({0, 0});
+    const std::int32_t second = SomeAssetOf({1, 0});
+    ASSERT_TRUE(streamer->HasAsset(first) && streamer->HasAsset(second));
+    streamer->RequestAsset(first, {0, 0}, 1);
+    streamer->RequestAsset(first, {0, 0}, 1);
+    EXPECT_EQ(streamer->LoadRequests().size(), 1u);
+    for (int frame = 0; frame < 30 && !streamer->FindAsset(first)->loaded; ++frame) {
+        RunFrames();
+    }
+    ASSERT_TRUE(streamer->FindAsset(first)->loaded);
+
+    // An unload waits, so the frame starts no load.
+    streamer->ReleaseAsset(first);
+    streamer->RequestAsset(second, {1, 0}, 1);
+    RunFrames();
+    EXPECT_FALSE(streamer->FindAsset(first)->loaded);
+    EXPECT_FALSE(streamer->FindAsset(second)->loading || streamer->FindAsset(second)->loaded);
+    for (int frame = 0; frame < 30 && !streamer->FindAsset(second)->loaded; ++frame) {
+        RunFrames();
+    }
+    EXPECT_TRUE(streamer->FindAsset(second)->loaded);
+}
+
+TEST_F(AssetStreamerTest, TheLowestPriorityNumberLoadsFirst) {
+    const std::int32_t scenery = AssetStreamer::NameHash("town_0_0_buildings.mesh");
+    const std::int32_t ground = SomeAssetOf({0, 0});
+    streamer->RequestAsset(scenery, {0, 0}, 0); // priority 20
+    streamer->RequestAsset(ground, {0, 0}, 1);  // priority 5
+    RunFrames();
+    EXPECT_TRUE(streamer->FindAsset(ground)->loading || streamer->FindAsset(ground)->loaded);
+    EXPECT_FALSE(streamer->FindAsset(scenery)->loading || streamer->FindAsset(scenery)->loaded);
+}
+
+TEST_F(AssetStreamerTest, StoppingClearsEveryPendingRequest) {
+    AssetStreamer::RequestCellContent({0, 0});
+    RunFrames(2);
+    const std::int32_t pending = SomeAssetOf({2, 2});
+    streamer->RequestAsset(pending, {2, 2}, 1);
+    ASSERT_TRUE(streamer->FindAsset(pending)->requested);
+    streamer->StartCoroutine(streamer->Deactivate());
+    RunFrames(2);
+    EXPECT_FALSE(streamer->FindAsset(pending)->requested) << "else it could never be asked for again";
+    EXPECT_TRUE(streamer->LoadRequests().empty());
+    EXPECT_TRUE(streamer->GetLoadedContentCells().empty());
+
+    // A new start loads the cell again from its asset.
+    streamer->StartCoroutine(streamer->PrepareAll());
+    RunFrames(2);
+    AssetStreamer::RequestCellContent({0, 0});
+    RunFrames(3);
+    EXPECT_EQ(Count(streamer->GetLoadedContentCells(), {0, 0}), 1);
+    streamer->RequestAsset(pending, {2, 2}, 1);
+    EXPECT_EQ(streamer->LoadRequests().size(), 1u);
+}
+
+TEST_F(AssetStreamerTest, TheGridAnswersFarUntilItStreams) {
+    const Ref<GridStreamingManager> grid = GridStreamingManager::Instance();
+    EXPECT_EQ(grid->CellDistance({0, 0}), GridStreamingManager::kFarRing);
+    grid->StartCoroutine(grid->StopRoutine()); // nothing to stop
+    RunFrames(2);
+    EXPECT_FALSE(grid->IsStreaming());
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(AssetStreamerTest, UnlistedKindsHaveTheirDefaults) {
+    EXPECT_EQ(streamer->GetCameraEvent(77), 10);
+    EXPECT_EQ(streamer->GetKindPriority(77), AssetStreamer::kMissingKindPriority);
+    EXPECT_EQ(streamer->GetKindLevel(77), 0);
+    EXPECT_EQ(streamer->GetTextureProperty(77), "mainTexture");
+    EXPECT_FALSE(streamer->ReleaseAsset(12345));
+}
+
+TEST(AssetStreamerNames, HashLikeTheStoredIds) {
+    // "Aa" and "BB" share the hash 2112.
+    EXPECT_EQ(AssetStreamer::NameHash("Aa"), AssetStreamer::NameHash("BB"));
+    EXPECT_EQ(AssetStreamer::NameHash("Aa"), 2112);
+}
+
+} // namespace
+} // namespace sitework

@@ -1,0 +1,115 @@
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
+#include "world/streaming/command_buffer_effect.h"
+#include "world/streaming/world_tile_asset.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework {
+namespace {
+
+EffectPlacement Placement(float x) {
+    EffectPlacement placement;
+    placement.tileX = 1;
+    placement.tileZ = -2;
+    placement.position = {x, 33, -250};
+    placement.resourceId = 991;
+    placement.assetId = 1;
+    return placement;
+}
+
+WorldTileAsset Sample() {
+    WorldTileAsset asset;
+    asset.label = "town 1 -2";
+    asset.effects = std::vector{Placement(180)};
+    asset.colliderRecords =
+        std::vector{ColliderProxyRecord({160, 32, -240}, Quaternion::Euler(0, 90, 0), {0, 2.8f, 0}, {8, 5.6f, 10})};
+    KindMarkerRecord lamp;
+    lamp.kind = 9;
+    lamp.position = {170, 32, -229};
+    asset.pooledProps = std::vector{lamp};
+    asset.ambience = AmbienceNames{"town_day", "town_night"};
+    return asset;
+}
+
+TEST(WorldTileAssetTest, ANewAssetHoldsNothing) {
+    WorldTileAsset asset;
+    EXPECT_EQ(asset.kind, WorldTileAsset::kContent);
+    EXPECT_TRUE(asset.label.empty());
+    EXPECT_FALSE(asset.HasEffects() || asset.HasColliderRecords() || asset.HasPooledProps());
+    asset.effects.emplace();
+    EXPECT_FALSE(asset.HasEffects()) << "an empty list is no content";
+    EXPECT_TRUE(asset.GetEffects().has_value());
+}
+
+TEST(WorldTileAssetTest, SurvivesItsFileAndRejectsDamage) {
+    const WorldTileAsset original = Sample();
+    const Bytes bytes = original.ToBytes();
+    const WorldTileAsset read = WorldTileAsset::FromBytes(bytes);
+    EXPECT_EQ(read.label, original.label);
+    EXPECT_TRUE(read.ContentEquals(&original));
+    EXPECT_EQ(read.colliderRecords->front().tileX, 0) << "the cell of a stored record is set by its loader";
+
+    Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() - 3));
+    EXPECT_THROW(WorldTileAsset::FromBytes(cut), FormatError);
+    Bytes foreign = bytes;
+    foreign[0] = 'X';
+    EXPECT_THROW(WorldTileAsset::FromBytes(foreign), FormatError);
+}
+
+TEST(WorldTileAssetTest, ComparesWhatBothSidesHave) {
+    const WorldTileAsset a = Sample();
+    WorldTileAsset b = Sample();
+    b.label = "another name";
+    EXPECT_TRUE(a.ContentEquals(&b));
+    b.effects.reset();
+    EXPECT_TRUE(a.ContentEquals(&b)) << "a list on one side only is no difference";
+    b.effects = std::vector{Placement(180), Placement(190)};
+    EXPECT_FALSE(a.ContentEquals(&b));
+    b = Sample();
+    b.kind = WorldTileAsset::kSite;
+    EXPECT_FALSE(a.ContentEquals(&b));
+    EXPECT_FALSE(a.ContentEquals(nullptr));
+}
+
+TEST(EffectPlacementTest, PositionsMatchWithinTheEngineTolerance) {
+    const EffectPlacement placement = Placement(0.5f);
+    const EffectPlacement nearly = Placement(0.5f + 1e-6f);
+    const EffectPlacement apart = Placement(0.5f + 1e-4f);
+    EXPECT_TRUE(placement.Equals(&nearly));
+    EXPECT_FALSE(placement.Equals(&apart));
+    EXPECT_FALSE(placement.Equals(nullptr));
+}
+
+TEST(EffectPlacementTest, BecomesAnEffectThatKnowsNothingWithoutAStreamer) {
+    const std::shared_ptr<CommandBufferEffect> effect = Placement(180).ToEffect();
+    EXPECT_EQ(effect->GetCell(), IntPoint(1, -2));
+    EXPECT_EQ(effect->cellKey, IntPoint(1, -2));
+    EXPECT_EQ(effect->assetId, 991) << "the placement's resource is the effect's mesh";
+    EXPECT_EQ(effect->kind, 1) << "the placement's asset is the effect's kind";
+    EXPECT_FALSE(effect->assetKnown);
+    EXPECT_EQ(effect->cameraEvent, 10);
+    EXPECT_EQ(EffectPlacement(*effect).position, Placement(180).position);
+}
+
+TEST(CommandBufferEffectTest, ItsBinaryFormKeepsCellOwnerMeshAndKind) {
+    CommandBufferEffect effect;
+    effect.cellX = 3;
+    effect.cellY = 4;
+    effect.owner = "site";
+    effect.centre = {1, 2, 3};
+    effect.assetId = 77;
+    effect.kind = 5;
+    BinaryWriter writer;
+    effect.Write(writer);
+    BinaryReader reader(writer.Written());
+    const std::shared_ptr<CommandBufferEffect> read = CommandBufferEffect::Read(reader);
+    EXPECT_EQ(read->cellKey, IntPoint(3, 4));
+    EXPECT_EQ(read->owner, "site");
+    EXPECT_EQ(read->assetId, 77);
+    EXPECT_EQ(read->kind, 5);
+    EXPECT_FALSE(read->IsCellMeshKind());
+}
+
+} // namespace
+} // namespace sitework
