@@ -65,5 +65,18 @@ TEST_F(VehicleWheelColliderTest, VisualHangsFullyOutInTheAirAndNeverAboveTheCont
     }
 }
 
+TEST_F(VehicleWheelColliderTest, AVehicleWhoseWheelsLackTyresRefusesToRun) {
+    // The bare controller makes four wheel nodes without colliders or tyres: a set-up fault, not a silent vehicle.
+    GameObject& chassis = GameObject::Create("Chassis");
+    chassis.AddComponent<Rigidbody>().SetMass(18.0f);
+    VehicleController& vehicle = chassis.AddComponent<VehicleController>();
+    RunFrames(2);
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("wheel 0"), std::string::npos) << errors[0];
+    EXPECT_FALSE(vehicle.IsEnabled());
+    EXPECT_FALSE(vehicle.IsInitialised());
+}
+
 } // namespace
 } // namespace sitework
