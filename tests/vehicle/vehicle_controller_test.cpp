@@ -131,5 +131,30 @@ TEST_F(VehicleControllerTest, HandbrakeHoldsTheTruckOnATenPercentSlopeWithoutCre
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+TEST_F(VehicleControllerTest, ABlowToTheBodyIsReportedOnceWithTheVehicleNamed) {
+    test::MakeFlatGround();
+    rig.emplace(Vector3{0.0f, 0.1f, 0.0f});
+    Drive(0.0f, 1.0f);
+    RunSeconds(2.0);
+    int reports = 0;
+    bool named = false;
+    rig->truck->ImpactReported.Add([&] {
+        ++reports;
+        named = VehicleController::ReportingVehicle == rig->truck;
+    });
+    // A crate dropped onto the flatbed from 3 m.
+    GameObject& crate = GameObject::Create("Crate");
+    crate.GetTransform().SetPosition({0.0f, 5.0f, -2.0f});
+    crate.AddComponent<BoxCollider>();
+    crate.AddComponent<Rigidbody>().SetMass(2.0f);
+    RunSeconds(1.5);
+    EXPECT_GE(reports, 1);
+    EXPECT_LE(reports, 3) << "a single blow reported again and again";
+    EXPECT_TRUE(named);
+    EXPECT_EQ(VehicleController::ReportingVehicle, nullptr);
+    EXPECT_LT(rig->truck->GetImpactPosition().y, 2.0f);
+    EXPECT_LT(rig->truck->GetImpactVelocity().y, 0.0f) << "the crate came down";
+}
+
 } // namespace
 } // namespace sitework
