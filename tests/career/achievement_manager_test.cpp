@@ -80,6 +80,17 @@ TEST_F(AchievementManagerTest, OneReportCanCompleteSeveralTiersEachPayingOnce) {
     EXPECT_FLOAT_EQ(achievement.GetProgress(), 25.0f) << "nothing for no progress or an unknown id";
 }
 
+TEST_F(AchievementManagerTest, TheServiceHearsOfReachedTiersAndProgressUnderWay) {
+    manager().AddProgress(kTiered, 15.0f);
+    EXPECT_EQ(manager().GetUnlockedServiceNames(), (std::vector<std::string>{"tier1"}));
+    const std::map<std::string, float> report = manager().GetProgressReport();
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_FLOAT_EQ(report.at("sitework.tier2"), 75.0f);
+
+    manager().FlushServiceReports();
+    EXPECT_EQ(manager().GetPendingUnlocks().size(), 1u) << "kept while the player is not signed in";
+}
+
 TEST_F(AchievementManagerTest, OneStepTiersTakeOneEventEach) {
     for (int call = 1; call <= 3; ++call) {
         manager().AddProgress(kSteps, 1.0f);
@@ -134,6 +145,19 @@ TEST_F(AchievementManagerTest, RecordsRestoreTheirTiersAndBoundThemToTheAchievem
     EXPECT_EQ(tiered.GetTier(), 2);
     EXPECT_EQ(manager().Find(kSteps)->GetTier(), 3) << "a tier beyond the last is cut to it";
     EXPECT_EQ(TakeWarnings().size(), 1u);
+}
+
+TEST_F(AchievementManagerTest, AStageCanMarkTiersReachedDirectly) {
+    Achievement& tiered = *manager().Find(kTiered);
+    tiered.SetTierReached(2, true);
+    EXPECT_TRUE(tiered.IsTierDone(2));
+    EXPECT_EQ(tiered.GetTier(), 3);
+    EXPECT_FLOAT_EQ(tiered.GetProgress(), 0.0f);
+    tiered.SetTierReached(1, false);
+    EXPECT_EQ(tiered.GetTier(), 3) << "an earlier tier changes no tier";
+    tiered.SetTierReached(5, false);
+    EXPECT_TRUE(tiered.IsCompleted());
+    EXPECT_FLOAT_EQ(tiered.GetProgress(), 50.0f);
 }
 
 TEST_F(AchievementManagerTest, TheSectionHoldsIdTierAndProgressOfEach) {

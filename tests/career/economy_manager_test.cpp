@@ -1,5 +1,6 @@
 #include "career/finance/finance_clock.h"
 #include "career/sites/site_prices.h"
+#include "data/serializer/binary_serializer.h"
 #include "economy_fixture.h"
 #include "foundation/events/event_channel_registry.h"
 
@@ -114,6 +115,16 @@ TEST_F(EconomyManagerTest, ANewGameStartsPeriodOneAndALoadedOneContinues) {
     EXPECT_EQ(economy().GetPeriodCounter(), 4u);
     economy().Tick(10.0f);
     EXPECT_FLOAT_EQ(economy().GetElapsed(), 1210.0f);
+}
+
+TEST_F(EconomyManagerTest, TheProfileStoresTheRunningClock) {
+    economy().Start(4, 3600.0f, 5400.0f, 1200.0f);
+    economy().Tick(10.0f);
+    const GameStateData stored =
+        BinarySerializer::Deserialize<GameStateData>(BinarySerializer::ToBytes(profile.GetData()));
+    EXPECT_FLOAT_EQ(stored.savedPeriodElapsed, 1210.0f);
+    EXPECT_EQ(stored.savedPeriodCounter, 4u);
+    EXPECT_FLOAT_EQ(stored.savedPendingLength, 5400.0f);
 }
 
 TEST_F(EconomyManagerTest, RestartWithoutAChosenLengthKeepsTheDefaultPeriod) {

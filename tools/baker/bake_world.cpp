@@ -351,6 +351,35 @@ private:
         }
     }
 
+    /// A gravel drive from the middle of the site's side `gateSide` (as in `Fence`) to the nearest road.
+    void Driveway(const Site& site, int gateSide) {
+        const Vector2 half = site.size * 0.5f;
+        const Vector2 gates[] = {{site.at.x, site.at.y - half.y},
+                                 {site.at.x + half.x, site.at.y},
+                                 {site.at.x, site.at.y + half.y},
+                                 {site.at.x - half.x, site.at.y}};
+        const Vector2 gate = gates[gateSide];
+        Vector2 nearest = gate;
+        float best = 1e9f;
+        for (const Road& road : town.roads) {
+            const Vector2 d = road.to - road.from;
+            const float t = std::clamp(Vector2::Dot(gate - road.from, d) / Vector2::Dot(d, d), 0.0f, 1.0f);
+            const Vector2 point = road.from + d * t;
+            if ((point - gate).Magnitude() < best) {
+                best = (point - gate).Magnitude();
+                nearest = point;
+            }
+        }
+        if (best < 1 || best > 60) {
+            return;
+        }
+        CellBuild& build = CellAt(gate.x, gate.y);
+        for (engine::MeshBuilder* builder : {&build.ground, &build.far}) {
+            builder->SetColor({150, 142, 128, 255});
+            Strip(*builder, nearest, gate, 8, kPadLift);
+        }
+    }
+
     void Pad(const Site& site, Color32 color) {
         const Vector2 half = site.size * 0.5f;
         for (engine::MeshBuilder* builder : {&CellAt(site.at.x, site.at.y).ground, &CellAt(site.at.x, site.at.y).far}) {
@@ -364,28 +393,46 @@ private:
         if (site.kind == "yard") {
             Pad(site, {150, 142, 128, 255});
             Fence(site, 0);
+            Driveway(site, 0);
             Place("office", back.x - 14, back.y, 0, true, {242, 178, 51, 255});
-            Place("gravel_pile", site.at.x + 20, site.at.y + 5, 20, false, {160, 150, 130, 255});
-            Place("brick_pallet", site.at.x - 22, site.at.y - 8, 0, true, {0, 0, 0, 0});
-            Place("brick_pallet", site.at.x - 19, site.at.y - 8, 8, true, {0, 0, 0, 0});
+            Place("office", back.x + 2, back.y - 1, 0, true, {242, 178, 51, 255});
+            Place("gravel_pile", site.at.x + 20, site.at.y + 8, 20, false, {160, 150, 130, 255}, 2.2f);
+            Place("gravel_pile", site.at.x + 24, site.at.y - 6, 75, false, {160, 150, 130, 255}, 1.6f);
+            Place("earth_mound", site.at.x - 22, site.at.y + 18, 0, false, {0, 0, 0, 0}, 0.12f);
+            for (int i = 0; i < 3; ++i) {
+                Place("brick_pallet", site.at.x - 24 + static_cast<float>(i) * 1.6f, site.at.y - 10, 0, true,
+                      {0, 0, 0, 0});
+                Place("brick_pallet", site.at.x - 24 + static_cast<float>(i) * 1.6f, site.at.y - 12.5f, 0, true,
+                      {0, 0, 0, 0});
+            }
+            for (int i = 0; i < 5; ++i) {
+                Place("concrete_barrier", site.at.x + 6 + static_cast<float>(i) * 2.2f, site.at.y - 14, 0, true,
+                      {0, 0, 0, 0});
+            }
             for (int i = 0; i < 4; ++i) {
                 Place("traffic_cone", site.at.x - 6 + static_cast<float>(i) * 4, site.at.y - site.size.y * 0.5f + 3, 0,
                       false, {0, 0, 0, 0});
             }
+            Place("dirt_patch", site.at.x - 2, site.at.y + 2, 30, false, {0, 0, 0, 0}, 2);
         } else if (site.kind == "depot") {
             Pad(site, {128, 128, 124, 255});
             Fence(site, 2);
-            Place("hall", site.at.x, site.at.y - 6, 180, true, {183, 188, 194, 255});
+            Driveway(site, 2);
+            Place("hall", site.at.x, site.at.y - 6, 0, true, {183, 188, 194, 255});
         } else if (site.kind == "supplier") {
             Pad(site, {156, 146, 126, 255});
-            Fence(site, 2);
+            Fence(site, 0);
+            Driveway(site, 0);
             for (int i = 0; i < 3; ++i) {
-                Place("silo", site.at.x - 25 + static_cast<float>(i) * 7, site.at.y - 18, 0, true,
+                Place("silo", site.at.x - 25 + static_cast<float>(i) * 7, site.at.y + 12, 0, true,
                       {201, 205, 209, 255});
             }
-            Place("gravel_pile", site.at.x + 10, site.at.y + 5, 0, false, {160, 150, 130, 255});
-            Place("gravel_pile", site.at.x + 24, site.at.y - 10, 70, false, {160, 150, 130, 255});
-            Place("brick_pallet", site.at.x + 5, site.at.y - 22, 0, true, {0, 0, 0, 0});
+            Place("gravel_pile", site.at.x + 12, site.at.y + 6, 0, false, {160, 150, 130, 255}, 2);
+            Place("gravel_pile", site.at.x + 28, site.at.y + 4, 70, false, {160, 150, 130, 255}, 1.7f);
+            for (int i = 0; i < 4; ++i) {
+                Place("brick_pallet", site.at.x - 8 + static_cast<float>(i) * 1.6f, site.at.y - 6, 0, true,
+                      {0, 0, 0, 0});
+            }
         } else if (site.kind == "plot") {
             Pad(site, {136, 110, 78, 255});
             const Vector2 corner = site.at + site.size * 0.5f;

@@ -80,6 +80,11 @@ void AchievementManager::Initialise(std::vector<Achievement> definitions) {
     EventChannelRegistry::LevelChanged.Add({this, &AchievementManager::OnLevelChanged});
     subscriptions.push_back(ProfileEvents::Get().highestMoneyReached.Subscribe(
         [this](std::int32_t money) { SetProgressAtLeast(kHighestMoney, static_cast<float>(money)); }));
+    subscriptions.push_back(ProfileEvents::Get().playTimeAdvanced.Subscribe([this](float seconds) {
+        if (!IsCompleted(kPlayTime)) {
+            AddProgress(kPlayTime, seconds);
+        }
+    }));
     subscriptions.push_back(SaveSectionWriters::Register(SaveSection::Achievements,
                                                          [this](DataFileSection& section) { section.Add(Save()); }));
     serviceSource = std::make_shared<ServiceSource>(*this);

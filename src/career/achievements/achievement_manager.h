@@ -30,6 +30,8 @@ class AchievementManager : public Trackable {
 public:
     /// Progresses when every other achievement is completed.
     static constexpr std::int32_t kAllCompleted = 1;
+    /// Seconds played.
+    static constexpr std::int32_t kPlayTime = 5;
     static constexpr std::int32_t kHighestMoney = 7;
     static constexpr std::int32_t kLevelsGained = 27;
     static constexpr std::int32_t kTopSpeed = 38;
@@ -46,7 +48,7 @@ public:
     static AchievementEvents& Events();
 
     /// The achievements, in order; a later one with the same id takes the place of the earlier. Listens to the
-    /// profile for the money and level achievements and writes its save section from here on.
+    /// profile for the play-time, money and level achievements and writes its save section from here on.
     void Initialise(std::vector<Achievement> definitions);
 
     void AddProgress(std::int32_t id, float amount);

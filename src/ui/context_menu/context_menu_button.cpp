@@ -1,7 +1,9 @@
 #include "ui/context_menu/context_menu_button.h"
 
 #include "engine_api/canvas/image.h"
+#include "engine_api/canvas/sprite.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/resources/resources.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/context_menu/context_menu.h"
 #include "ui/context_menu/context_menu_entry.h"
@@ -12,7 +14,8 @@ namespace sitework {
 
 namespace {
 constexpr std::int32_t kSlotCount = 8;
-}
+constexpr const char* kFallbackIcon = "ui/icons/play";
+} // namespace
 
 void ContextMenuButton::Initialize(std::int32_t slotIndex) {
     slotBit = slotIndex < kSlotCount ? 1 << slotIndex : 0;
@@ -30,6 +33,8 @@ void ContextMenuButton::OnHover(bool entered) {
 }
 
 void ContextMenuButton::SetShown(bool interactable, bool iconVisible) {
+    // A slot without an entry shows nothing at all; a disabled entry still shows its icon, greyed.
+    button->SetVisible(interactable || iconVisible);
     if (button->iconImage) {
         button->iconImage->SetEnabled(iconVisible);
     }
@@ -66,9 +71,9 @@ void ContextMenuButton::Setup(const ContextMenuEntry& entry) {
     }
     label = entry.label;
     button->SetIconById(entry.iconId);
-    // An icon that the table lacks would draw as a bare square: the button then shows none.
+    // An icon that the table lacks would draw as a bare square: the button shows the general action icon.
     if (button->iconImage && !button->iconImage->GetSprite()) {
-        button->iconImage->SetEnabled(false);
+        button->iconImage->SetSprite(Resources::Load<Sprite>(kFallbackIcon));
     }
 }
 

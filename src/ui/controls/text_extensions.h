@@ -4,6 +4,7 @@
 
 #include "data/localization/localization.h"
 #include "engine_api/canvas/text.h"
+#include "engine_api/resources/enum_names.h"
 
 #include <fmt/format.h>
 
@@ -24,6 +25,11 @@ void SetText(Text& text, std::string_view value);
 void SetTextById(Text& text, TextId id);
 /// The wording of the value's enumerator name, or the name itself where the table has none.
 void SetTextForEnumName(Text& text, std::string_view enumeratorName);
+/// The wording whose text name is the value's enumerator name.
+template <NamedEnum E>
+void SetTextForEnum(Text& text, E value) {
+    SetTextForEnumName(text, EnumName(value));
+}
 /// The format text with `{0}` filled in; a format that does not fit is shown as it is.
 void SetTextFormat(Text& text, std::string_view argument, TextId formatId);
 void SetTextFromList(Text& text, std::span<const std::string> parts);

@@ -3,14 +3,15 @@
 #include "data/config/app_config.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
+#include "engine_api/canvas/image.h"
 #include "engine_api/canvas/rect_transform.h"
-#include "engine_api/canvas/rect_transform_utility.h"
 #include "engine_api/canvas/sprite.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/math/random.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/resources/resources.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "engine_api/system/preferences.h"
@@ -365,16 +366,39 @@ void PopupManager::OpenContextMenuAt(Vector2 screenPoint) {
     if (!manager || !manager->contextMenu || !manager->rootRect) {
         return;
     }
-    // The popups draw over the screen with no camera of their own.
-    Vector2 local;
-    if (RectTransformUtility::ScreenPointToLocalPointInRectangle(*manager->rootRect, screenPoint, {}, local)) {
-        manager->contextMenu->OpenAtScreenPosition(local);
+    // The popups draw over the screen with no camera of their own: a screen point is a share of the root's
+    // rectangle, measured in canvas units from its lower left corner, where the menu is anchored.
+    const auto corners = manager->rootRect->WorldCorners();
+    const Vector2 span{corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+    if (span.x <= 0.0f || span.y <= 0.0f) {
+        return;
     }
+    const Vector2 size = manager->rootRect->Size();
+    manager->contextMenu->OpenAtScreenPosition(
+        {(screenPoint.x - corners[0].x) / span.x * size.x, (screenPoint.y - corners[0].y) / span.y * size.y});
 }
 
 void PopupManager::CloseContextMenu() {
     if (PopupManager* manager = Get(); manager && manager->contextMenu) {
         manager->contextMenu->Close();
+    }
+}
+
+void PopupManager::ShowScreenshotOverlay(bool show) {
+    PopupManager* manager = Get();
+    if (!manager || !manager->screenshotOverlay) {
+        return;
+    }
+    Image& overlay = *manager->screenshotOverlay;
+    if (show) {
+        overlay.GetGameObject().SetActive(true);
+        overlay.SetSprite(Resources::Load<Sprite>(kScreenshotOverlaySprite));
+    } else {
+        if (const std::shared_ptr<Sprite> sprite = overlay.GetSprite()) {
+            Resources::UnloadAsset(sprite);
+        }
+        overlay.SetSprite(nullptr);
+        overlay.GetGameObject().SetActive(false);
     }
 }
 
@@ -496,6 +520,7 @@ void PopupManager::DescribeFields(FieldTable<PopupManager>& fields) {
     fields.Add("imageView", &PopupManager::imageView);
     fields.Add("versionLabel", &PopupManager::versionLabel);
     fields.Add("contextMenu", &PopupManager::contextMenu);
+    fields.Add("screenshotOverlay", &PopupManager::screenshotOverlay);
 }
 
 SITEWORK_COMPONENT(PopupManager);

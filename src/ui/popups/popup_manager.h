@@ -26,6 +26,7 @@ class ContextMenu;
 class IContextMenuProvider;
 class DialogView;
 class GameObject;
+class Image;
 class ISelectionWindow;
 class ITextInputView;
 class LevelUpView;
@@ -93,6 +94,9 @@ public:
 
     static void ShowLevelUp(std::int32_t level, bool bonus);
     static void ShowImage(std::shared_ptr<Texture2D> texture);
+    /// Shown only while a screenshot is taken; its picture is loaded for that time alone.
+    static void ShowScreenshotOverlay(bool show);
+    static constexpr const char* kScreenshotOverlaySprite = "ui/popups/screenshot_overlay";
 
     // The context menu of the things in the world.
     static void OpenContextMenu(Ref<IContextMenuProvider> provider);
@@ -136,6 +140,7 @@ public:
     Ref<ISelectionWindow> selectionWindow;
     Ref<ISelectionWindow> secondSelectionWindow;
     Ref<Text> versionLabel;
+    Ref<Image> screenshotOverlay;
 
     static void DescribeFields(FieldTable<PopupManager>& fields);
 

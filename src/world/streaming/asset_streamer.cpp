@@ -1,5 +1,6 @@
 #include "world/streaming/asset_streamer.h"
 
+#include "data/mesh_format/mesh_serializer.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/culling_group.h"
@@ -11,10 +12,12 @@
 #include "engine_api/time/time.h"
 #include "foundation/core/memory_util.h"
 #include "foundation/io/file_store.h"
+#include "foundation/jobs/worker_thread_pool.h"
 #include "world/streaming/asset_list_document.h"
 #include "world/streaming/collider_proxy_record.h"
 #include "world/streaming/command_buffer_effect.h"
 #include "world/streaming/command_buffer_effect_set.h"
+#include "world/streaming/mesh_file_load_job.h"
 #include "world/streaming/streamed_asset.h"
 #include "world/streaming/world_tile_asset.h"
 
@@ -184,8 +187,10 @@ void AssetStreamer::UpdateStreaming() {
         return;
     }
     if (!loadRequests.empty() && !assetLoading) {
+        // Falling priority numbers, so that the request served from the end is the one with the lowest: the
+        // kinds that are asked for early (ground, roads) come before the scenery, and unlisted kinds (100) last.
         std::stable_sort(loadRequests.begin(), loadRequests.end(), [](const LoadRequest& a, const LoadRequest& b) {
-            return LoadRequest::CompareAscending(a, b) < 0;
+            return LoadRequest::CompareDescending(a, b) < 0;
         });
         while (!loadRequests.empty()) {
             const LoadRequest request = loadRequests.back();
@@ -271,11 +276,41 @@ void AssetStreamer::LoadCellColliders(IntPoint cell) {
     Resources::UnloadAsset(std::move(asset));
 }
 
+Routine AssetStreamer::LoadMeshFile(std::string path, std::shared_ptr<std::shared_ptr<Mesh>> result,
+                                    std::shared_ptr<StreamedAsset> entry) {
+    const Ref<WorkerThreadPool> pool = WorkerThreadPool::Instance();
+    if (!pool) {
+        // Without workers the resources read the file when it is due.
+        const AssetRequest<Mesh> request = Resources::LoadAsync<Mesh>(path);
+        co_await request;
+        *result = request.Result();
+        co_return;
+    }
+    // A worker reads and decodes the file; here only the engine mesh is made.
+    auto job = std::make_shared<MeshFileLoadJob>(
+        path + std::string(kMeshExtension),
+        WorkerJob::Callback(this, [](WorkerJob& done) { static_cast<MeshFileLoadJob&>(done).delivered = true; }));
+    const std::int32_t id = pool->QueueJob(job);
+    if (entry) {
+        entry->jobId = id;
+    }
+    while (!job->delivered) {
+        if (entry && !entry->loading) {
+            pool->CancelJob(id); // the entry was unloaded meanwhile
+            co_return;
+        }
+        co_await NextFrame();
+    }
+    if (job->data) {
+        *result = MeshSerializer::CreateMesh(*job->data);
+    }
+}
+
 Routine AssetStreamer::LoadCellMeshRoutine(IntPoint cell) {
     cellMeshLoading = true;
-    const AssetRequest<Mesh> request = Resources::LoadAsync<Mesh>(CellMeshPath(cell));
-    co_await request;
-    cellMeshes.emplace_back(cell, request.Result());
+    const auto mesh = std::make_shared<std::shared_ptr<Mesh>>();
+    co_await LoadMeshFile(CellMeshPath(cell), mesh, nullptr);
+    cellMeshes.emplace_back(cell, *mesh);
     cellMeshLoading = false;
 }
 
@@ -389,9 +424,16 @@ Routine AssetStreamer::LoadAssetRoutine(std::int32_t id) {
     const std::shared_ptr<StreamedAsset> entry = assets.at(id);
     assetLoading = true;
     entry->loading = true;
-    const AssetRequest<Mesh> request = Resources::LoadAsync<Mesh>(std::string(kMeshFolder) + entry->name);
-    co_await request;
-    entry->mesh = request.Result();
+    const auto mesh = std::make_shared<std::shared_ptr<Mesh>>();
+    co_await LoadMeshFile(std::string(kMeshFolder) + entry->name, mesh, entry);
+    if (!entry->loading) {
+        // Called off by an unload or a stop: the entry may be asked for again.
+        entry->requested = false;
+        assetLoading = false;
+        co_return;
+    }
+    entry->mesh = *mesh;
+    entry->jobId = StreamedAsset::kNoJob;
     entry->loading = false;
     entry->loaded = true;
     entry->requested = false;

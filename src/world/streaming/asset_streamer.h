@@ -130,6 +130,10 @@ private:
     void LoadCellContent(IntPoint cell);
     void LoadCellColliders(IntPoint cell);
     Routine LoadCellMeshRoutine(IntPoint cell);
+    /// Reads a mesh of the baked folder (path without its extension) into `result`; an entry whose load is called
+    /// off meanwhile ends it early.
+    Routine LoadMeshFile(std::string path, std::shared_ptr<std::shared_ptr<Mesh>> result,
+                         std::shared_ptr<StreamedAsset> entry);
     void UnloadCellMesh(IntPoint cell);
     Routine LoadAssetRoutine(std::int32_t id);
     Routine LoadKindTextureRoutine(int index);

@@ -1,5 +1,6 @@
 #include "world/streaming/command_buffer_effect_set.h"
 
+#include "engine_api/coroutines/routine.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/graphics.h"
 #include "engine_api/rendering/material.h"
@@ -119,6 +120,22 @@ void CommandBufferEffectSet::ReleaseAll(bool releaseAssets) {
 void CommandBufferEffectSet::RefreshAll() {
     for (std::size_t i = effects.size(); i-- > 0;) {
         effects[i]->Refresh();
+    }
+}
+
+namespace {
+
+Routine RefreshAfterFrame(CommandBufferEffectSet* set) {
+    co_await NextFrame();
+    set->RefreshAll();
+}
+
+} // namespace
+
+void CommandBufferEffectSet::StartRefresh() {
+    // The streamer owns this set, so the routine ends with both.
+    if (const Ref<AssetStreamer> streamer = AssetStreamer::Instance()) {
+        streamer->StartCoroutine(RefreshAfterFrame(this));
     }
 }
 

@@ -35,6 +35,8 @@ public:
     void ReleaseAll(bool releaseAssets);
     void ClearList() { effects = {}; }
     void RefreshAll();
+    /// Refreshes every effect one frame from now, as after a change of the graphics settings.
+    void StartRefresh();
     void SetPaused(bool run, bool releaseAssets);
     void SetCameraTransform(Ref<Transform> value) { cameraTransform = value; }
     void SnapshotCamera();

@@ -38,6 +38,10 @@ IntPoint GridStreamer::CellOf(const Vector3& position) const {
             static_cast<std::int32_t>(std::floor(position.z / cellSize))};
 }
 
+bool GridStreamer::IsInWindow(IntPoint cell) const {
+    return std::abs(focusCell.x - cell.x) + std::abs(focusCell.y - cell.y) <= halfWindow;
+}
+
 void GridStreamer::Update(const Vector3& position) {
     UpdateQuadrant(position);
     UpdateApproach(position);

@@ -74,6 +74,8 @@ public:
     GridRect GetApproachRect() const { return approachRect; }
     IntPoint GetFocusCell() const { return focusCell; }
     IntPoint CellOf(const Vector3& position) const;
+    /// Whether the cell lies in the window around the present focus cell.
+    bool IsInWindow(IntPoint cell) const;
 
     const std::unordered_map<IntPoint, std::int32_t>& LoadedCells() const { return loadedCells; }
     const std::unordered_set<IntPoint>& WindowCells() const { return windowCells; }

@@ -9,12 +9,18 @@ namespace sitework {
 /// Hands the grid's cell calls to the asset streamer; the other receivers join as their systems land.
 class GridStreamingManager::CellRouter final : public GridCellServices {
 public:
+    explicit CellRouter(const GridStreamingManager& owner) : owner(owner) {}
+
     void EnterCell(IntPoint cell) override {
         if (const Ref<AssetStreamer> streamer = AssetStreamer::Instance()) {
             streamer->RequestCellMesh(cell);
         }
     }
     void LeaveCell(IntPoint cell) override {
+        // A cell that leaves the loaded area but stays in the window keeps its far mesh: only its detail goes.
+        if (const GridStreamer* grid = owner.GetGridStreamer(); grid && grid->IsInWindow(cell)) {
+            return;
+        }
         if (const Ref<AssetStreamer> streamer = AssetStreamer::Instance()) {
             streamer->ReleaseCellMesh(cell);
         }
@@ -31,9 +37,12 @@ public:
             streamer->ReleaseCellColliders(cell);
         }
     }
+
+private:
+    const GridStreamingManager& owner;
 };
 
-GridStreamingManager::GridStreamingManager() : router(std::make_unique<CellRouter>()) {}
+GridStreamingManager::GridStreamingManager() : router(std::make_unique<CellRouter>(*this)) {}
 
 GridStreamingManager::~GridStreamingManager() = default;
 

@@ -118,7 +118,7 @@ WorldTileAsset WorldTileAsset::FromBytes(ByteSpan bytes) {
 }
 
 SITEWORK_REGISTER(AssetLoader::ForFile<WorldTileAsset>(".cell", &ReadTileFile));
-// The description of the town is read by the baker, which writes the cells.
+// The descriptions of towns that the baker turns into cell assets.
 SITEWORK_REGISTER(AssetLoader::ForOtherFile(".world.yaml"));
 
 } // namespace sitework

@@ -3,6 +3,7 @@
 #include "engine_api/canvas/widgets/scroll_rect.h"
 #include "ui/carousel/carousel_window.h"
 #include "ui/carousel/icon_cell.h"
+#include "ui/carousel/toggle_cell.h"
 #include "ui/ui_test_support.h"
 #include "ui/windows/menu_panel.h"
 
@@ -52,6 +53,22 @@ protected:
     }
 };
 SITEWORK_COMPONENT(TruckWindow);
+
+/// A tab of a page: its toggle reports to the cell.
+class TabCell : public ToggleCell<int> {
+public:
+    std::vector<bool> toggled;
+
+    static void DescribeFields(FieldTable<TabCell>& fields) {
+        fields.Inherit<IconCellBase>();
+        fields.Add("tabToggle", &TabCell::tabToggle);
+        fields.Add("canvasGroup", &TabCell::canvasGroup);
+    }
+
+protected:
+    void OnToggled(bool value) override { toggled.push_back(value); }
+};
+SITEWORK_COMPONENT(TabCell);
 
 class CarouselWindowTest : public test::UITest {
 protected:
@@ -117,6 +134,25 @@ TEST_F(CarouselWindowTest, LateIconLoadOfARecycledCellIsCancelled) {
     RunFrames(3);
     EXPECT_FALSE(cell->IsIconLoaded());
     EXPECT_FALSE(cell->iconImage->GetSprite());
+}
+
+TEST_F(CarouselWindowTest, ToggleCellHearsItsToggleOnceHoweverOftenItIsFilled) {
+    GameObject& canvas = SpawnCanvas(R"(
+  - name: Tab
+    RectTransform: {size: [200, 60]}
+    CanvasGroup: {}
+    TabCell: {tabToggle: Toggle, canvasGroup: .}
+    children:
+      - {name: Toggle, RectTransform: {size: [60, 60]}, Image: {}, AnimatedToggle: {isOn: false}}
+)");
+    auto& tab = *Find(canvas, "Tab").GetComponent<TabCell>();
+    tab.SetData(1, window);
+    tab.SetData(2, window);
+    EXPECT_EQ(tab.GetItem(), 2);
+    tab.tabToggle->SetIsOn(true);
+    EXPECT_EQ(tab.toggled, std::vector<bool>{true});
+    tab.SetInteractable(false);
+    EXPECT_FALSE(tab.canvasGroup->IsInteractable());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine_api/time/time.h"
 #include "ui/controls/animated_button.h"
+#include "ui/controls/animated_slide_button.h"
 #include "ui/ui_test_support.h"
 
 #include <gmock/gmock.h>
@@ -77,6 +78,32 @@ TEST_F(AnimatedButtonTest, DisabledButtonTakesNoPointer) {
     button->SetEnabled(true);
     Tap(*object);
     EXPECT_THAT(notes, ElementsAre("click"));
+}
+
+TEST_F(AnimatedButtonTest, SlideButtonIsPressedByAFingerSlidingOntoItAndClickedWhenLiftedThere) {
+    GameObject& canvas = SpawnCanvas(R"(
+  - name: Start
+    RectTransform: {anchor: Center, size: [100, 80], position: [-300, 0]}
+    Image: {}
+  - name: Gas
+    RectTransform: {anchor: Center, size: [100, 80]}
+    Image: {}
+    AnimatedSlideButton: {selectEvents: 12, additionalSoundId: Highlight, clickSoundId: None}
+)");
+    GameObject& gas = Find(canvas, "Gas");
+    auto& slide = *gas.GetComponent<AnimatedSlideButton>();
+    int clicks = 0;
+    slide.GetClickEvent().Add({[&clicks] { ++clicks; }});
+    MoveTo(CenterOf(RectTransform::Of(Find(canvas, "Start"))));
+    RunFrames();
+    Press();
+    RunFrames();
+    MoveTo(CenterOf(RectTransform::Of(gas)));
+    RunFrames(2);
+    EXPECT_THAT(host->sounds, ElementsAre(UISoundId::Highlight));
+    Release();
+    RunFrames();
+    EXPECT_EQ(clicks, 1);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "data/localization/localization.h"
+#include "engine_api/canvas/image.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
@@ -220,6 +221,16 @@ TEST_F(PopupManagerTest, NoticePlacesItselfAndShowsItsValue) {
     RunFrames();
     EXPECT_EQ(notice->noticeText->GetText(), "Loads left  3");
     EXPECT_EQ(notice->noticeRect->AnchoredPosition(), Vector2(0, -NoticeView::kTopOffset));
+}
+
+TEST_F(PopupManagerTest, ScreenshotOverlayHoldsItsPictureOnlyWhileShown) {
+    GameObject& overlay = Find(*popups, "Screenshot Overlay");
+    PopupManager::ShowScreenshotOverlay(true);
+    EXPECT_TRUE(overlay.IsActiveSelf());
+    EXPECT_TRUE(manager->screenshotOverlay->GetSprite());
+    PopupManager::ShowScreenshotOverlay(false);
+    EXPECT_FALSE(overlay.IsActiveSelf());
+    EXPECT_FALSE(manager->screenshotOverlay->GetSprite());
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
 #include "engine_api/objects/instantiate.h"
+#include "engine_api/physics/collider.h"
 #include "engine_api/resources/resources.h"
+#include "ui/context_menu/context_menu.h"
+#include "ui/context_menu/context_menu_provider.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
@@ -79,6 +82,39 @@ TEST_P(PopupPicturesTest, LoadingOverlay) {
     LoadingScreen::SetProgress(0.6f);
     RunSeconds(2);
     Save("loading");
+}
+
+/// A machine's menu of three actions, one of them disabled.
+class PictureProvider : public Behaviour, public IContextMenuProvider {
+public:
+    std::int32_t GetPickPriority() const override { return 1; }
+    bool IsContextMenuAvailable() const override { return true; }
+    std::span<const Ref<Collider>> GetContextColliders() const override { return {}; }
+    std::int32_t GetContextKind() const override { return kContextMachine; }
+    std::string GetContextCaption() const override { return "Tipper truck T-12"; }
+    const std::vector<ContextMenuEntry>& GetContextEntries() override {
+        if (entries.empty()) {
+            for (int slot : {0, 1, 2, 6}) {
+                ContextMenuEntry entry({});
+                entry.slot = slot;
+                entry.label = "Drive";
+                entry.enabled = slot != 6;
+                entries.push_back(entry);
+            }
+        }
+        return entries;
+    }
+    void OnContextActionUsed(std::int32_t) override {}
+
+    std::vector<ContextMenuEntry> entries;
+};
+
+TEST_P(PopupPicturesTest, ContextMenu) {
+    auto& provider = GameObject::Create("Truck").AddComponent<PictureProvider>();
+    PopupManager::OpenContextMenuAt({GetParam().first * 0.5f, GetParam().second * 0.45f});
+    RunSeconds(0.3);
+    PopupManager::OpenContextMenu(&provider);
+    Save("context_menu");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PopupPicturesTest, testing::Values(std::pair{1136, 640}, std::pair{2048, 1536}),

@@ -112,6 +112,32 @@ TEST_F(EnvironmentControllerTest, TheDayPhaseSwitchesLampsListenersAndTheNightVa
     EXPECT_EQ(phases.size(), 5u);
 }
 
+TEST_F(EnvironmentControllerTest, OnlyANaturalNightfallArmsTheNightDriveCheck) {
+    Start(0.05f);
+    struct Driver : Trackable {
+        int asked = 0;
+        int nights = 0;
+        bool LightsOff() { return ++asked > 0; }
+        void NightDone() { ++nights; }
+    } driver;
+    controller->machineLightsOffCheck = {&driver, &Driver::LightsOff};
+    controller->nightDrivenWithoutLights = {&driver, &Driver::NightDone};
+
+    controller->SetTimeOfDay(0.95f);
+    RunFrames(1);
+    EXPECT_EQ(driver.asked, 0) << "a night entered by a jump does not count";
+
+    controller->SetReady(true);
+    controller->MoveTimeOfDay(true, 0.89f);
+    RunSeconds(0.5);
+    EXPECT_EQ(driver.asked, 1) << "nightfall asks";
+    EXPECT_TRUE(EnvironmentController::nightWithoutLights);
+    RunSeconds(4.5);
+    EXPECT_EQ(controller->GetDayPhase(), DayPhase::Day);
+    EXPECT_EQ(driver.nights, 1) << "daybreak after a night without lights";
+    EXPECT_FALSE(EnvironmentController::nightWithoutLights);
+}
+
 TEST_F(EnvironmentControllerTest, TheKeyframesAroundTheDaylightColourTheSunSkyAndFog) {
     Start();
     const Ref<Light> sun = GameObject::Find("Environment/Sun")->GetComponent<Light>();
@@ -331,6 +357,17 @@ TEST_F(EnvironmentPropsTest, LampsOfACellLightAtNightOnceAndGoBackToTheirPools) 
 
     controller->SpawnCellProps({5, 5});
     EXPECT_TRUE(TakeErrors().empty()) << "a cell without props has none";
+}
+
+TEST_F(EnvironmentPropsTest, SwitchingTheControllerOffGivesEveryPropBackAndStopsItsFrames) {
+    controller->SetReady(true);
+    controller->SpawnCellProps({1, 2});
+    controller->SetEnabled(false);
+    EXPECT_EQ(prefabs->IdleCount(7), 2u);
+    EXPECT_EQ(effects->IdleCount(13), 2u);
+    const float time = controller->GetTimeOfDay();
+    RunFrames(5);
+    EXPECT_EQ(controller->GetTimeOfDay(), time);
 }
 
 } // namespace

@@ -106,6 +106,16 @@ TEST_F(AssetStreamerTest, MeshesLoadOneAtATimeAndUnloadsComeFirst) {
     EXPECT_TRUE(streamer->FindAsset(second)->loaded);
 }
 
+TEST_F(AssetStreamerTest, TheLowestPriorityNumberLoadsFirst) {
+    const std::int32_t scenery = AssetStreamer::NameHash("town_0_0_buildings.mesh");
+    const std::int32_t ground = SomeAssetOf({0, 0});
+    streamer->RequestAsset(scenery, {0, 0}, 0); // priority 20
+    streamer->RequestAsset(ground, {0, 0}, 1);  // priority 5
+    RunFrames();
+    EXPECT_TRUE(streamer->FindAsset(ground)->loading || streamer->FindAsset(ground)->loaded);
+    EXPECT_FALSE(streamer->FindAsset(scenery)->loading || streamer->FindAsset(scenery)->loaded);
+}
+
 TEST_F(AssetStreamerTest, StoppingClearsEveryPendingRequest) {
     AssetStreamer::RequestCellContent({0, 0});
     RunFrames(2);

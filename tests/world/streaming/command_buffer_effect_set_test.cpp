@@ -93,6 +93,24 @@ TEST_F(CommandBufferEffectSetTest, PausedEffectsLetGoOfTheirBuffersAndComeBack) 
     EXPECT_GT(attachedCount(), 0);
 }
 
+TEST_F(CommandBufferEffectSetTest, EffectsOutOfViewAreHiddenAndComeBack) {
+    LookFrom({20, 40, -60}, {40, 32, 60});
+    auto shown = [this] {
+        int count = 0;
+        for (const auto& effect : streamer->Effects().GetEffects()) {
+            count += effect->attached && !effect->hidden ? 1 : 0;
+        }
+        return count;
+    };
+    const int ahead = shown();
+    ASSERT_GT(ahead, 0);
+    // Straight up: every cell and mesh leaves the view, and nothing is recorded again on the way back.
+    LookFrom({20, 40, -60}, {20, 400, -59});
+    EXPECT_LT(shown(), ahead);
+    LookFrom({20, 40, -60}, {40, 32, 60});
+    EXPECT_EQ(shown(), ahead);
+}
+
 TEST_F(CommandBufferEffectSetTest, PicturesOfTheTown) {
     const struct {
         const char* name;

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <thread>
 
 namespace sitework {
 namespace {
@@ -28,6 +30,8 @@ children:
     position: [0, 80, -200]
     rotation: [25, 0, 0]
     Camera: {fieldOfView: 50, farClipPlane: 900}
+  - name: Jobs
+    WorkerThreadPool: {}
   - name: Town
     prefab: world/town
 )";
@@ -52,17 +56,27 @@ protected:
         grid->StartStreaming();
     }
 
-    void Settle(int frames = 40) { RunFrames(frames); }
+    /// Frames of a game that runs at 30 frames a second, so that the workers keep pace as they would in play.
+    void Settle(int frames = 40) {
+        for (int frame = 0; frame < frames; ++frame) {
+            RunFrames();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
 
     /// Every content cell of the loaded diamond around the focus is loaded, with its effects once each, and no
     /// cell or effect is there twice.
-    void ExpectLoadedAround(IntPoint focus) {
+    /// With `exact` unset, cells beyond the diamond may be loaded too: the grid asks ahead for the cell two beyond
+    /// an edge that the focus nears, before it knows which way the focus goes.
+    void ExpectLoadedAround(IntPoint focus, bool exact = true) {
         const std::vector<IntPoint>& loaded = streamer->GetLoadedContentCells();
         const CellSet unique(loaded.begin(), loaded.end());
         ASSERT_EQ(unique.size(), loaded.size()) << "a cell is loaded twice";
         for (const IntPoint cell : streamer->GetContentCells()) {
             const int ring = std::abs(cell.x - focus.x) + std::abs(cell.y - focus.y);
-            EXPECT_EQ(unique.contains(cell), ring <= 2) << cell.x << ", " << cell.y;
+            if (ring <= 2 || exact) {
+                EXPECT_EQ(unique.contains(cell), ring <= 2) << cell.x << ", " << cell.y;
+            }
         }
         std::set<const CommandBufferEffect*> effects;
         for (const auto& effect : streamer->Effects().GetEffects()) {
@@ -84,7 +98,7 @@ TEST_F(TownStreamingTest, TheBakedTownIsListedWithItsMeshes) {
 TEST_F(TownStreamingTest, StreamsTheCellsAroundAMovingPoint) {
     // The game's load waits like this behind its progress bar.
     for (int frame = 0; frame < 600 && !streamer->IsIdle(); ++frame) {
-        RunFrames();
+        Settle(1);
     }
     EXPECT_TRUE(streamer->IsIdle());
     Settle();
@@ -109,13 +123,47 @@ TEST_F(TownStreamingTest, StreamsTheCellsAroundAMovingPoint) {
 
 TEST_F(TownStreamingTest, NearEffectsDrawAndFarCellsShowTheirLowDetailMesh) {
     camera->GetTransform().SetLocalPosition({30, 60, -120});
-    Settle(90);
+    Settle(300);
     int attached = 0;
     for (const auto& effect : streamer->Effects().GetEffects()) {
         attached += effect->attached ? 1 : 0;
     }
     EXPECT_GT(attached, 4);
-    EXPECT_GT(streamer->Effects().DrawnCellMeshes(), 0);
+    EXPECT_GT(streamer->Effects().DrawnCellMeshes(), 0)
+        << streamer->CellMeshes().size() << " far meshes, " << streamer->LoadRequests().size() << " requests, "
+        << AssetStreamer::CellMeshCells().size() << " far cells wanted";
+    // A drawn detailed ground takes the place of its cell's far mesh.
+    const std::vector<IntPoint>& farCells = AssetStreamer::CellMeshCells();
+    for (const auto& effect : streamer->Effects().GetEffects()) {
+        if (effect->IsCellMeshKind() && effect->attached && !effect->hidden) {
+            EXPECT_EQ(std::count(farCells.begin(), farCells.end(), effect->GetCell()), 0);
+        }
+    }
+}
+
+TEST_F(TownStreamingTest, ACellThatFallsBehindKeepsItsFarMesh) {
+    camera->GetTransform().SetLocalPosition({75, 80, -75}); // cell (0, -1)
+    Settle(300);
+    auto hasFarMesh = [this](IntPoint cell) {
+        return std::any_of(streamer->CellMeshes().begin(), streamer->CellMeshes().end(),
+                           [cell](const auto& entry) { return entry.first == cell; });
+    };
+    ASSERT_TRUE(hasFarMesh({-2, -1}));
+    camera->GetTransform().SetLocalPosition({225, 80, -75}); // one cell east: (-2, -1) is now 3 away
+    Settle(60);
+    EXPECT_FALSE(streamer->ForgetCell({-2, -1}, false)) << "its detail went";
+    EXPECT_TRUE(hasFarMesh({-2, -1})) << "it is still in the window";
+}
+
+TEST_F(TownStreamingTest, TheWindowStandsStillWhileTheDetailIsPaused) {
+    Settle();
+    streamer->SetDetailPaused(true);
+    camera->GetTransform().SetLocalPosition({280, 80, 280});
+    Settle();
+    EXPECT_EQ(grid->GetGridStreamer()->GetFocusCell(), IntPoint(0, -2));
+    streamer->SetDetailPaused(false);
+    Settle();
+    ExpectLoadedAround({1, 1}, false);
 }
 
 TEST_F(TownStreamingTest, StoppingReleasesEverythingAndAFreshStartLoadsAgain) {

@@ -1,0 +1,86 @@
+/// The six planes of the main camera's view volume, refreshed once a frame, and the visibility questions that
+/// streaming, instanced drawing, traffic and cargo ask of it. Every test is a handful of dot products with an early
+/// exit on the first plane that separates, and nothing allocates.
+#pragma once
+
+#include "engine_api/math/bounds.h"
+#include "engine_api/math/quaternion.h"
+#include "engine_api/math/vector3.h"
+
+#include <array>
+
+namespace sitework {
+
+class Camera;
+class Collider;
+class Mesh;
+class Renderer;
+
+/// What a sphere or a box is to the view volume.
+enum class FrustumClass { Outside = 0, Inside = 1, Crossing = 2 };
+
+class CameraFrustum {
+public:
+    /// Plane rows.
+    enum Plane { kLeft = 0, kRight, kBottom, kTop, kNear, kFar, kPlaneCount };
+
+    /// One plane: a point p is on the inner side when a·p.x + b·p.y + c·p.z + d >= 0; (a, b, c) is of unit length.
+    struct PlaneRow {
+        float a = 0, b = 0, c = 0, d = 0;
+    };
+
+    /// Recomputes the planes from the camera's projection and view; `HasChanged` then says whether it moved.
+    void Update(const Camera& camera);
+    /// Builds the planes from a projection times world-to-camera matrix (OpenGL clip space).
+    void SetFromMatrix(const Matrix4x4& viewProjection);
+
+    /// The camera's position, rotation or far clip changed at the last update.
+    bool HasChanged() const { return changed; }
+    float LastFarClip() const { return lastFarClip; }
+    const std::array<PlaneRow, kPlaneCount>& Planes() const { return planes; }
+
+    /// A drawn-instance record that holds a `position`.
+    template <class Item>
+    bool IsSphereVisible(const Item& item, float radius) const {
+        return IsSphereVisibleVec(item.position, radius);
+    }
+    bool IsSphereVisibleVec(const Vector3& centre, float radius) const {
+        return IsSphereVisibleXyz(centre.x, centre.y, centre.z, radius);
+    }
+    /// A sphere touching a plane from outside still counts.
+    bool IsSphereVisibleXyz(float x, float y, float z, float radius) const;
+    FrustumClass ClassifySphere(const Vector3& centre, float radius) const;
+    /// Inside every plane by more than the radius.
+    bool IsSphereInside(const Vector3& centre, float radius) const;
+    /// As the sphere test with the far plane moved to `viewDistance`.
+    bool IsSphereWithinDistance(const Vector3& centre, float viewDistance, float radius) const;
+    float PlaneDistance(int row, float x, float y, float z) const;
+
+    /// False when all eight corners lie outside one plane.
+    bool AreBoundsVisibleByCorners(const Bounds& bounds) const;
+    bool IsColliderVisible(const Collider& collider) const;
+    /// The sphere about the centre with the largest extent as its radius.
+    bool AreBoundsVisibleAsSphere(const Bounds& bounds) const {
+        return IsBoxVisibleAsSphere(bounds.center, bounds.extents);
+    }
+    bool IsBoxVisibleAsSphere(const Vector3& centre, const Vector3& extents) const;
+    FrustumClass ClassifyBounds(const Bounds& bounds) const;
+    bool AreBoundsInside(const Bounds& bounds) const;
+    /// False only when the box is wholly outside a plane.
+    bool AreBoundsVisible(const Bounds& bounds) const;
+    /// The mesh's own local bounds, untransformed.
+    bool IsMeshVisible(const Mesh& mesh) const;
+    bool IsRendererVisible(const Renderer& renderer) const;
+
+private:
+    /// Squared movement below which the camera stands still.
+    static constexpr float kStillSqrDistance = 1e-10f;
+
+    std::array<PlaneRow, kPlaneCount> planes{};
+    float lastFarClip = 0;
+    bool changed = false;
+    Vector3 lastPosition;
+    Quaternion lastRotation = Quaternion::Identity();
+};
+
+} // namespace sitework

@@ -1,0 +1,44 @@
+/// A slider whose value is an axis value: the axis follows the slider on every change and drops back to 0 when the
+/// finger lets go, as the slider springs back to its middle.
+#pragma once
+
+#include "engine_api/canvas/events/event_handlers.h"
+#include "hud/controls/on_screen_control.h"
+
+#include <string>
+
+namespace sitework {
+
+class Slider;
+class UIStateAnimator;
+
+class VirtualAxisSlider : public OnScreenControl, public IPointerUpHandler {
+public:
+    void Init() override;
+    void Reset(bool clearInput) override;
+    void SetVisible(bool visible, bool alsoActivate) override;
+    void SetActive(bool active) override;
+    void SetHighlighted(bool on) override;
+    /// The HUD hands a pair of icons to sliders of some kinds; this slider draws its own.
+    void SetIcons(int /*iconPair*/) {}
+
+    void OnPointerUp(PointerEventData& event) override;
+
+    bool IsInitialized() const { return initialized; }
+
+    Ref<UIStateAnimator> pulseAnimator;
+    std::string axisName{kStandardAxisX};
+    /// False for a slider whose negative travel is half as long as its positive one: negative values count double.
+    bool symmetric = true;
+    Ref<Slider> slider;
+    Ref<UIStateAnimator> sliderAnimator;
+
+    static void DescribeFields(FieldTable<VirtualAxisSlider>& fields);
+
+private:
+    void OnValueChanged(float value);
+
+    bool initialized = false;
+};
+
+} // namespace sitework

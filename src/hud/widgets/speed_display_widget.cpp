@@ -1,0 +1,80 @@
+#include "hud/widgets/speed_display_widget.h"
+
+#include "data/config/game_options.h"
+#include "engine_api/canvas/rect_transform.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/resources/field_table.h"
+#include "ui/controls/animated_button.h"
+
+#include <fmt/format.h>
+
+namespace sitework {
+
+void SpeedDisplayWidget::SetMachine(Delegate<float()> speed, Delegate<void(bool)> toggleCruise) {
+    displaySpeed = std::move(speed);
+    toggleCruiseControl = std::move(toggleCruise);
+}
+
+void SpeedDisplayWidget::SetShown(bool shown) {
+    GetGameObject().SetActive(shown);
+    if (shown) {
+        RefreshUnitLabel();
+    } else {
+        CancelInvoke({this, &SpeedDisplayWidget::HideMessage});
+        HideMessage();
+    }
+    // Once for the widget's life, so that one press toggles once however often it is shown.
+    if (cruiseButton && !cruiseListenerAdded) {
+        cruiseButton->GetClickEvent().Add({this, &SpeedDisplayWidget::ToggleCruise});
+        cruiseListenerAdded = true;
+    }
+}
+
+void SpeedDisplayWidget::RefreshUnitLabel() {
+    unitText->SetText(GameOptions::GetUnitSystem() == kMetricUnits ? kMetricUnit : kImperialUnit);
+}
+
+void SpeedDisplayWidget::UpdateSpeed() {
+    if (displaySpeed) {
+        speedText->SetText(fmt::format("{:.0f}", displaySpeed()));
+    }
+}
+
+void SpeedDisplayWidget::SetVerticalOffset(float y) {
+    frame->SetAnchoredPosition({0, y});
+}
+
+void SpeedDisplayWidget::ShowMessage(std::string_view text) {
+    if (!messageText->IsEnabled()) {
+        messageText->SetEnabled(true);
+    }
+    messageText->SetText(text);
+    CancelInvoke({this, &SpeedDisplayWidget::HideMessage});
+    Invoke({this, &SpeedDisplayWidget::HideMessage}, kMessageSeconds);
+}
+
+void SpeedDisplayWidget::HideMessage() {
+    if (messageText->IsEnabled()) {
+        messageText->SetEnabled(false);
+    }
+}
+
+void SpeedDisplayWidget::ToggleCruise() {
+    if (toggleCruiseControl) {
+        toggleCruiseControl(false);
+    }
+}
+
+void SpeedDisplayWidget::DescribeFields(FieldTable<SpeedDisplayWidget>& fields) {
+    fields.Inherit<ManagedBehaviour>();
+    fields.Require("frame", &SpeedDisplayWidget::frame);
+    fields.Require("speedText", &SpeedDisplayWidget::speedText);
+    fields.Require("unitText", &SpeedDisplayWidget::unitText);
+    fields.Require("messageText", &SpeedDisplayWidget::messageText);
+    fields.Add("cruiseButton", &SpeedDisplayWidget::cruiseButton);
+}
+
+SITEWORK_COMPONENT(SpeedDisplayWidget);
+
+} // namespace sitework

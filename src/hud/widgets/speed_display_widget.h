@@ -1,0 +1,53 @@
+/// The HUD's speed panel while driving: the speed of the controlled machine with its unit, a cruise-control button
+/// and a short message line that clears itself after a second. The HUD tells it which machine it reads.
+#pragma once
+
+#include "engine_api/math/vector2.h"
+#include "engine_api/objects/delegate.h"
+#include "foundation/core/managed_behaviour.h"
+
+#include <string_view>
+
+namespace sitework {
+
+class AnimatedButton;
+class RectTransform;
+class Text;
+
+class SpeedDisplayWidget : public ManagedBehaviour {
+public:
+    /// The unit system of the options that shows kilometres an hour; the other shows miles.
+    static constexpr std::int32_t kMetricUnits = 1;
+    static constexpr std::string_view kMetricUnit = "km/h";
+    static constexpr std::string_view kImperialUnit = "mph";
+    /// Seconds that a message stays.
+    static constexpr float kMessageSeconds = 1.0f;
+
+    /// The machine that the player drives: its speed in the unit of the options, and its cruise-control switch
+    /// (the argument forces it off). Without a machine the speed stays as it was.
+    void SetMachine(Delegate<float()> displaySpeed, Delegate<void(bool)> toggleCruiseControl);
+
+    void SetShown(bool shown);
+    void UpdateSpeed();
+    void SetVerticalOffset(float y);
+    void ShowMessage(std::string_view text);
+    void HideMessage();
+    void RefreshUnitLabel();
+    void ToggleCruise();
+
+    Ref<RectTransform> frame;
+    Ref<Text> speedText;
+    Ref<Text> unitText;
+    /// Enabled only while a message shows.
+    Ref<Text> messageText;
+    Ref<AnimatedButton> cruiseButton;
+
+    static void DescribeFields(FieldTable<SpeedDisplayWidget>& fields);
+
+private:
+    Delegate<float()> displaySpeed;
+    Delegate<void(bool)> toggleCruiseControl;
+    bool cruiseListenerAdded = false;
+};
+
+} // namespace sitework

@@ -1,0 +1,44 @@
+#include "vehicle/core/ground_material_manager.h"
+
+#include "engine_api/physics/physic_material.h"
+#include "engine_api/resources/field_table.h"
+
+namespace sitework {
+
+void GroundMaterial::DescribeFields(FieldTable<GroundMaterial>& fields) {
+    fields.Add("physicMaterial", &GroundMaterial::physicMaterial);
+    fields.Add("grip", &GroundMaterial::grip);
+    fields.Add("drag", &GroundMaterial::drag);
+    fields.Add("surfaceKind", &GroundMaterial::surfaceKind);
+}
+
+void GroundMaterialManagerBase::GetCachedGroundMaterial(GroundMaterialManagerBase& manager,
+                                                        const PhysicMaterial* material,
+                                                        const VehicleController* vehicle,
+                                                        const PhysicMaterial*& cachedMaterial,
+                                                        const GroundMaterial*& cachedResult) {
+    if (material == cachedMaterial) {
+        return;
+    }
+    cachedMaterial = material;
+    cachedResult = manager.GetGroundMaterial(material, vehicle);
+}
+
+const GroundMaterial* GroundMaterialManager::GetGroundMaterial(const PhysicMaterial* material,
+                                                               const VehicleController* /*vehicle*/) {
+    for (const GroundMaterial& record : groundMaterials) {
+        if (record.physicMaterial.get() == material) {
+            return &record;
+        }
+    }
+    return &fallback;
+}
+
+void GroundMaterialManager::DescribeFields(FieldTable<GroundMaterialManager>& fields) {
+    fields.Add("groundMaterials", &GroundMaterialManager::groundMaterials);
+    fields.Add("fallback", &GroundMaterialManager::fallback);
+}
+
+SITEWORK_COMPONENT(GroundMaterialManager);
+
+} // namespace sitework

@@ -1,0 +1,39 @@
+#include "vehicle/core/vehicle_data_bus.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace sitework {
+
+std::span<std::int32_t> VehicleDataBus::GetChannel(int index) {
+    switch (index) {
+    case 0: return input;
+    case 1: return state;
+    case 2: return aux;
+    default: throw std::out_of_range("vehicle data bus has no channel " + std::to_string(index));
+    }
+}
+
+std::span<const std::int32_t> VehicleDataBus::GetChannel(int index) const {
+    return const_cast<VehicleDataBus*>(this)->GetChannel(index);
+}
+
+std::int32_t VehicleDataBus::Get(int channel, int slot) const {
+    const auto values = GetChannel(channel);
+    if (slot < 0 || static_cast<std::size_t>(slot) >= values.size()) {
+        throw std::out_of_range("vehicle data bus channel " + std::to_string(channel) + " has no slot " +
+                                std::to_string(slot));
+    }
+    return values[static_cast<std::size_t>(slot)];
+}
+
+void VehicleDataBus::Set(int channel, int slot, std::int32_t value) {
+    const auto values = GetChannel(channel);
+    if (slot < 0 || static_cast<std::size_t>(slot) >= values.size()) {
+        throw std::out_of_range("vehicle data bus channel " + std::to_string(channel) + " has no slot " +
+                                std::to_string(slot));
+    }
+    values[static_cast<std::size_t>(slot)] = value;
+}
+
+} // namespace sitework

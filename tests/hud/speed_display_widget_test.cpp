@@ -1,0 +1,73 @@
+#include "data/config/game_options.h"
+#include "engine_api/canvas/text.h"
+#include "hud/widgets/speed_display_widget.h"
+#include "ui/controls/animated_button.h"
+#include "ui/ui_test_support.h"
+
+namespace sitework {
+namespace {
+
+/// Stands in for the machine that the player drives.
+struct DrivenMachine : Trackable {
+    float GetDisplaySpeed() { return speed; }
+    void ToggleCruiseControl(bool /*forceOff*/) { ++toggles; }
+    float speed = 0;
+    int toggles = 0;
+};
+
+class SpeedDisplayWidgetTest : public test::UITest {
+protected:
+    SpeedDisplayWidgetTest() {
+        GameObject& root = SpawnCanvas("[{name: Speed, prefab: ui/hud/speed_display}]");
+        widget = Find(root, "Speed").GetComponent<SpeedDisplayWidget>().Get();
+        widget->SetMachine({&machine, &DrivenMachine::GetDisplaySpeed},
+                           {&machine, &DrivenMachine::ToggleCruiseControl});
+    }
+
+    DrivenMachine machine;
+    SpeedDisplayWidget* widget = nullptr;
+};
+
+TEST_F(SpeedDisplayWidgetTest, ShowsTheSpeedInTheUnitOfTheOptions) {
+    GameOptions::SetUnitSystem(0);
+    widget->SetShown(true);
+    EXPECT_EQ(widget->unitText->GetText(), "mph");
+    GameOptions::SetUnitSystem(1);
+    widget->RefreshUnitLabel();
+    EXPECT_EQ(widget->unitText->GetText(), "km/h");
+    machine.speed = 47.6f;
+    widget->UpdateSpeed();
+    EXPECT_EQ(widget->speedText->GetText(), "48");
+    widget->SetVerticalOffset(240);
+    EXPECT_EQ(widget->frame->AnchoredPosition(), Vector2(0, 240));
+}
+
+TEST_F(SpeedDisplayWidgetTest, ASecondMessageRestartsTheSecondItStays) {
+    widget->SetShown(true);
+    widget->ShowMessage("Forward");
+    EXPECT_TRUE(widget->messageText->IsEnabled());
+    RunSeconds(0.7);
+    widget->ShowMessage("Reverse");
+    RunSeconds(0.7);
+    EXPECT_TRUE(widget->messageText->IsEnabled());
+    EXPECT_EQ(widget->messageText->GetText(), "Reverse");
+    RunSeconds(0.4);
+    EXPECT_FALSE(widget->messageText->IsEnabled());
+
+    widget->ShowMessage("Neutral");
+    widget->SetShown(false);
+    EXPECT_FALSE(widget->messageText->IsEnabled()) << "hiding takes the message with it";
+}
+
+TEST_F(SpeedDisplayWidgetTest, ShownOftenItStillTogglesCruiseOncePerPress) {
+    for (int i = 0; i < 3; ++i) {
+        widget->SetShown(false);
+        widget->SetShown(true);
+    }
+    RunFrames();
+    Tap(widget->cruiseButton->GetGameObject());
+    EXPECT_EQ(machine.toggles, 1);
+}
+
+} // namespace
+} // namespace sitework

@@ -1,0 +1,44 @@
+#include "vehicle/core/vehicle_data_bus.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace sitework {
+namespace {
+
+TEST(VehicleDataBusTest, StartsAtZeroAndTruncatesTowardZero) {
+    VehicleDataBus bus;
+    for (int channel = 0; channel < 3; ++channel) {
+        for (std::int32_t value : bus.GetChannel(channel)) {
+            EXPECT_EQ(value, 0);
+        }
+    }
+    EXPECT_EQ(bus.GetChannel(0).size(), 10u);
+    EXPECT_EQ(bus.GetChannel(1).size(), 20u);
+    EXPECT_EQ(bus.GetChannel(2).size(), 10u);
+    EXPECT_EQ(bus.version, 5);
+
+    EXPECT_EQ(VehicleDataBus::FromAnalogue(0.99995f), 9999);
+    EXPECT_EQ(VehicleDataBus::FromAnalogue(-0.5f), -5000);
+    EXPECT_EQ(VehicleDataBus::FromPhysical(-13.8889f), -13888);
+
+    bus.Set(InputSlot::Throttle, 7500);
+    EXPECT_EQ(bus.Get(0, 1), 7500);
+    bus.Set(1, 11, -1);
+    EXPECT_EQ(bus.Get(StateSlot::Gear), -1);
+    bus.GetChannels()[2][1] = 2;
+    EXPECT_EQ(bus.Get(AuxSlot::CentreLock), 2);
+}
+
+TEST(VehicleDataBusTest, OutOfRangeIndicesThrowRatherThanClamp) {
+    VehicleDataBus bus;
+    EXPECT_THROW(bus.Get(0, 10), std::out_of_range);
+    EXPECT_THROW(bus.Get(1, 20), std::out_of_range);
+    EXPECT_THROW(bus.Set(2, -1, 1), std::out_of_range);
+    EXPECT_THROW(bus.GetChannel(3), std::out_of_range);
+    EXPECT_EQ(bus.Get(1, 19), 0);
+}
+
+} // namespace
+} // namespace sitework
