@@ -22,6 +22,7 @@
 #include "screens/main_menu_panel.h"
 #include "screens/option_selector_row.h"
 #include "screens/slot_info_panel.h"
+#include "screens/slot_summary_window.h"
 #include "texts/common.h"
 #include "texts/menus.h"
 #include "ui/controls/animated_button.h"
@@ -422,6 +423,10 @@ void CompanySetupWindow::ApplyAndStart() {
     SaveSlotManager::SelectSlot(slot);
     if (menuPanel) {
         menuPanel->ShowPage(MenuWindowId::Summary);
+    }
+    // The company is made: its game starts.
+    if (SlotSummaryWindow::PlayRequested().HasListeners()) {
+        SlotSummaryWindow::PlayRequested().Raise();
     }
 }
 

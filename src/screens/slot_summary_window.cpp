@@ -7,6 +7,7 @@
 #include "engine_api/canvas/text.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
+#include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "screens/main_menu_panel.h"
 #include "screens/slot_info_panel.h"
@@ -102,8 +103,16 @@ void SlotSummaryWindow::OnPlay() {
         Log::Info("Play was pressed with no slot selected");
         return;
     }
-    // The game-scene load takes over here once the construction site is part of the build.
-    Log::Info("slot {}: the game scene is not part of this build", SaveSlotManager::GetCurrentSlot());
+    if (!PlayRequested().HasListeners()) {
+        Log::Info("slot {}: the game scene is not part of this build", SaveSlotManager::GetCurrentSlot());
+        return;
+    }
+    PlayRequested().Raise();
+}
+
+Event<>& SlotSummaryWindow::PlayRequested() {
+    static EngineStatic<Event<>> requested;
+    return *requested;
 }
 
 void SlotSummaryWindow::DescribeFields(FieldTable<SlotSummaryWindow>& fields) {

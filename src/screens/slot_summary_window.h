@@ -2,6 +2,7 @@
 /// that plays it.
 #pragma once
 
+#include "engine_api/objects/event.h"
 #include "screens/menu_window_id.h"
 #include "ui/windows/ui_window.h"
 
@@ -36,6 +37,8 @@ public:
 
     /// Whole hours and minutes, such as "2 h 1 min".
     static std::string FormatPlayTime(float seconds);
+    /// Raised when the player starts the selected slot's game; the game's load listens.
+    static Event<>& PlayRequested();
 
     void OnPlay();
 

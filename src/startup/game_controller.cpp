@@ -1,5 +1,7 @@
 #include "startup/game_controller.h"
 
+#include "career/profile/game_state.h"
+#include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/app_config.h"
 #include "data/config/game_flags.h"
@@ -9,9 +11,16 @@
 #include "engine_api/system/application.h"
 #include "engine_api/system/log.h"
 #include "engine_api/system/screen.h"
+#include "engine_api/time/time.h"
+#include "foundation/events/event_channel_registry.h"
 #include "foundation/io/file_store.h"
+#include "machines/fleet/fleet_manager.h"
+#include "screens/slot_summary_window.h"
+#include "startup/game_load_routine.h"
 #include "startup/startup_controller.h"
+#include "ui/loading/loading_screen.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace sitework {
@@ -42,6 +51,9 @@ void GameController::Awake() {
 
 void GameController::Start() {
     Manager<GameController>::Start();
+    // The per-frame work runs from the first frame on; leaving a game adds it again.
+    AddUpdate({this, &GameController::OnFrame});
+    SlotSummaryWindow::PlayRequested().Add({this, &GameController::OnPlayRequested});
     StartCoroutine(MenuStartRoutine());
 }
 
@@ -101,6 +113,177 @@ Routine GameController::SlotRefreshRoutine() {
     co_await InitializeAll();
     SaveSlotManager::RefreshSlots();
     co_await PrepareAll();
+}
+
+void GameController::RequestSave(bool uploadToCloud, bool immediate) {
+    if (AppConfig::IsKioskMode()) {
+        return;
+    }
+    if (uploadToCloud && GameFlags::IsInGame()) {
+        MarkCloudUpload();
+    }
+    ResetSaveTimer();
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    if (cloudRestorePending) {
+        Log::Warning("no save: a cloud copy of the slot waits for the player's answer");
+        return;
+    }
+    if (saveInProgress && !immediate) {
+        Log::Warning("no save: one is already on its way");
+        return;
+    }
+    if (GameFlags::IsShowroomActive() || !fleet || !fleet->GetCurrentMachine()) {
+        Log::Warning("no save: the showroom is open or no machine is controlled");
+        return;
+    }
+    if (saveBlocked) {
+        Log::Warning("no save: saving is blocked");
+        return;
+    }
+    saveInProgress = true;
+    // A save on quitting or on suspension cannot wait for a frame's end that may never come: it is written now,
+    // also when a deferred one is pending, which then finds nothing left to do.
+    if (immediate) {
+        AutoSave();
+    } else {
+        StartCoroutine(SaveAtEndOfFrame());
+    }
+}
+
+Routine GameController::SaveAtEndOfFrame() {
+    co_await EndOfFrame();
+    if (saveInProgress) {
+        AutoSave();
+    }
+}
+
+void GameController::AutoSave() {
+    saveInProgress = false;
+    const SaveResult result = SaveFileStore::TrySaveGame();
+    if (!result.saved) {
+        Log::Warning("the game could not be saved: {}", result.message);
+        return;
+    }
+    if (cloudUploadPending && SaveSlotManager::GetCurrentGameState().cloudSync) {
+        // The cloud store takes the slot once the online services are in the build.
+        cloudUploadPending = false;
+        Log::Info("slot {} is marked for its cloud copy", SaveSlotManager::GetCurrentSlot());
+    }
+}
+
+void GameController::MarkCloudUpload() {
+    if (SaveSlotManager::GetCurrentSlot() != 0 && SaveSlotManager::GetCurrentGameState().cloudSync) {
+        cloudUploadPending = true;
+    }
+}
+
+void GameController::CheckSaveTimer() {
+    timeSinceSave = Time::UnscaledTime() - lastSaveTime;
+    if (timeSinceSave >= kSaveInterval) {
+        RequestSave(true, false);
+    }
+}
+
+void GameController::ResetSaveTimer() {
+    lastSaveTime = Time::UnscaledTime();
+    timeSinceSave = 0.0f;
+}
+
+bool GameController::SetPaused(Ref<Trackable> sender, bool paused) {
+    if (paused == GameFlags::IsPaused()) {
+        return false;
+    }
+    GameFlags::SetPaused(paused);
+    Time::SetTimeScale(paused ? 0.0f : 1.0f);
+    EventChannelRegistry::PausedChanged.Raise(sender, PausedChangedArgs(GameFlags::IsPaused()));
+    return true;
+}
+
+void GameController::LeaveGame(GameController& controller) {
+    controller.RequestSave(true, false);
+    GameFlags::SetInGame(false);
+    GameFlags::SetLeavingGame(true);
+    LoadingScreen::Show(controller.LeaveGameJob(), {&controller, &GameController::OnMenuShown}, {}, false, 2, false);
+}
+
+Routine GameController::LeaveGameJob() {
+    GameFlags::SetLeavingGame(false);
+    // The save is written before the managers let go of what it holds.
+    while (saveInProgress) {
+        co_await NextFrame();
+    }
+    co_await DeactivateAll();
+    AddUpdate({this, &GameController::OnFrame});
+    pendingMessages.clear();
+    co_await NextFrame();
+}
+
+void GameController::OnPlayRequested() {
+    LoadGame(*this);
+}
+
+void GameController::OnMenuShown() {
+    GameLoadRoutine::ShowMenu(true);
+}
+
+void GameController::OnApplicationQuit() {
+    if (GameFlags::IsInGame()) {
+        RequestSave(true, true);
+    }
+}
+
+void GameController::OnApplicationPause(bool paused) {
+    if (paused && GameFlags::IsInGame()) {
+        RequestSave(true, true);
+    }
+}
+
+void GameController::LoadGame(GameController& controller) {
+    if (SaveSlotManager::GetCurrentSlot() == 0) {
+        Log::Info("no slot is selected: the game is not loaded");
+        return;
+    }
+    LoadingScreen::Show(GameLoadRoutine::Run(controller), {}, {}, false, 7, false);
+}
+
+void GameController::OnFrame() {
+    const float frameTime = Time::UnscaledDeltaTime();
+    fpsCountdown -= frameTime;
+    // A frame of no time says nothing of the rate; its sample would make the average infinite.
+    if (frameTime > 0.0f) {
+        fpsSum += Time::TimeScale() / frameTime;
+        ++fpsFrames;
+    }
+    if (fpsCountdown <= 0.0f) {
+        if (fpsFrames > 0) {
+            averageFps = fpsSum / static_cast<float>(fpsFrames);
+        }
+        fpsCountdown = fpsInterval;
+        fpsSum = 0.0f;
+        fpsFrames = 0;
+    }
+    if (GameFlags::IsInGame()) {
+        if (SaveSlotManager::GetCurrentSlot() != 0) {
+            SaveSlotManager::GetCurrentGameState().UpdatePlayTime();
+        }
+        if (!saveBlocked && !AppConfig::IsKioskMode()) {
+            CheckSaveTimer();
+        }
+    }
+}
+
+void GameController::AddMessage(std::string_view line) {
+    if (!pendingMessages.empty()) {
+        pendingMessages += "\n";
+    }
+    pendingMessages += line;
+}
+
+Routine GameController::WaitUnscaled(float seconds) {
+    const float endTime = Time::UnscaledTime() + seconds;
+    while (Time::UnscaledTime() < endTime) {
+        co_await NextFrame();
+    }
 }
 
 void GameController::DescribeFields(FieldTable<GameController>& fields) {

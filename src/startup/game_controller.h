@@ -55,8 +55,43 @@ public:
     float lastSaveTime = 0.0f;
     float timeSinceSave = 0.0f;
 
+    /// Seconds of real time between two automatic saves.
+    static constexpr float kSaveInterval = 600.0f;
+
     /// The slots' refresh, run by the manager framework's start of the scene.
     Routine RefreshRoutine();
+
+    // Saving, pausing and leaving the game.
+
+    /// Asks for a save of the current slot: at once when `immediate`, else at the end of the frame.
+    void RequestSave(bool uploadToCloud, bool immediate);
+    /// Writes the save now.
+    void AutoSave();
+    void MarkCloudUpload();
+    /// The automatic save's timer, run each frame while in game.
+    void CheckSaveTimer();
+    void ResetSaveTimer();
+    float GetTimeSinceSave() const { return timeSinceSave; }
+    /// Pauses or resumes the game; false when it already was in that state.
+    static bool SetPaused(Ref<Trackable> sender, bool paused);
+    /// Saves, then returns from the game to the menu behind the loading screen.
+    static void LeaveGame(GameController& controller);
+    /// Whether a save was asked for and has yet to be written.
+    bool IsSaveInProgress() const { return saveInProgress; }
+
+    // Loading.
+
+    /// Loads the game of the selected slot behind the loading screen.
+    static void LoadGame(GameController& controller);
+
+    // Housekeeping.
+
+    /// The per-frame work: frame rate, play time and the save timer.
+    void OnFrame();
+    /// A line for the message that the next load shows.
+    void AddMessage(std::string_view line);
+    /// Waits on real time, also while the game is paused.
+    static Routine WaitUnscaled(float seconds);
 
     /// Whether the last menu start ran the remote log check.
     bool RemoteLogCheckRan() const { return remoteLogCheckRan; }
@@ -67,11 +102,17 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void OnApplicationQuit() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
     Routine MenuStartRoutine();
     Routine SlotRefreshRoutine();
     void OnManagersReady();
+    Routine SaveAtEndOfFrame();
+    Routine LeaveGameJob();
+    void OnMenuShown();
+    void OnPlayRequested();
 
     bool remoteLogCheckRan = false;
 };

@@ -1,0 +1,132 @@
+#include "startup/game_load_routine.h"
+
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
+#include "data/config/game_flags.h"
+#include "data/localization/localization.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/resources/scene_manager.h"
+#include "engine_api/system/log.h"
+#include "hud/interface/ui_manager.h"
+#include "machines/core/machine.h"
+#include "machines/fleet/fleet_manager.h"
+#include "startup/game_controller.h"
+#include "ui/loading/loading_screen.h"
+#include "world/streaming/asset_streamer.h"
+#include "world/streaming/grid_streaming_manager.h"
+
+#include <fmt/format.h>
+
+namespace sitework {
+
+namespace {
+
+constexpr TextId kSceneText{3668};
+constexpr TextId kSceneProgressText{3669};
+constexpr TextId kWorldText{3671};
+constexpr TextId kFleetText{3672};
+constexpr TextId kCargoText{3673};
+constexpr TextId kEconomyText{3674};
+constexpr TextId kDoneText{3675};
+/// Frames that the new scene gets to settle before the managers are set up.
+constexpr int kSettleFrames = 4;
+
+void Step(TextId text, float progress) {
+    LoadingScreen::SetMessage(Localization::GetText(text));
+    LoadingScreen::SetProgress(progress);
+}
+
+} // namespace
+
+void GameLoadRoutine::ShowMenu(bool shown) {
+    if (const Ref<UIManager> ui = UIManager::Instance()) {
+        if (ui->menuPanel) {
+            ui->menuPanel->SetActive(shown);
+        }
+    }
+}
+
+Routine GameLoadRoutine::RestoreCargoStage() {
+    co_return;
+}
+
+Routine GameLoadRoutine::RestoreMissionStage() {
+    co_return;
+}
+
+Routine GameLoadRoutine::Run(GameController& controller) {
+    const Ref<GameController> owner = &controller;
+    GameState& profile = SaveSlotManager::GetCurrentGameState();
+    const bool firstStart = profile.isNewGame && profile.name.empty();
+    ShowMenu(false);
+    if (!owner->gameSceneLoaded) {
+        Step(kSceneText, kSceneProgress);
+        // The menu scene stays beside the game: the controller, the interface and the loading screen live there.
+        const std::string scene = owner->useAlternativeScene ? owner->alternativeSceneName : owner->gameSceneName;
+        const AsyncOperation load = SceneManager::LoadSceneAsync(scene, LoadMode::Additive);
+        while (!load.IsDone()) {
+            const std::string message =
+                fmt::format("{} {}", Localization::GetText(kSceneProgressText), load.Progress() * 100.0f);
+            LoadingScreen::SetMessage(message);
+            co_await NextFrame();
+        }
+        for (int frame = 0; frame < kSettleFrames; ++frame) {
+            co_await NextFrame();
+        }
+    }
+    owner->gameSceneLoaded = true;
+    // The game scene's managers set up once; those of the menu have been and pass.
+    co_await owner->InitializeAll();
+
+    Step(kWorldText, kWorldProgress);
+    if (const Ref<GridStreamingManager> streaming = GridStreamingManager::Instance()) {
+        streaming->StartStreaming();
+    }
+    co_await NextFrame();
+
+    Step(kFleetText, kFleetProgress);
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    if (!fleet) {
+        Log::Error("the game scene has no fleet manager");
+        co_return;
+    }
+    co_await owner->StartCoroutine(fleet->CreateSpawnRoutine(owner->useAlternativeScene));
+    co_await NextFrame();
+
+    Step(kCargoText, kCargoProgress);
+    co_await RestoreCargoStage();
+    co_await NextFrame();
+
+    LoadingScreen::SetProgress(kMissionProgress);
+    co_await RestoreMissionStage();
+    co_await NextFrame();
+
+    if (!owner->useAlternativeScene) {
+        Step(kEconomyText, kEconomyProgress);
+        co_await NextFrame();
+        Step(kDoneText, kDoneProgress);
+        // The streamer may never report idle; after a while it is enough that nothing is pending.
+        const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
+        for (int frame = 0; streamer && !streamer->IsIdle() && frame <= kStreamWaitFrames; ++frame) {
+            co_await NextFrame();
+        }
+    }
+
+    // Activation of every manager, then control goes to the player.
+    co_await owner->PrepareAll();
+    if (const Ref<Machine> current = fleet->GetCurrentMachine()) {
+        current->Activate();
+    } else {
+        Log::Warning("the game starts with no machine under control");
+    }
+    GameFlags::SetInGame(true);
+    profile.CommitPlayTime(false);
+    owner->ResetSaveTimer();
+    if (firstStart || profile.isNewGame) {
+        Log::Info("a new game: it is saved at once");
+        owner->RequestSave(false, false);
+    }
+    co_await NextFrame();
+}
+
+} // namespace sitework

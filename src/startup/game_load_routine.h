@@ -1,0 +1,36 @@
+/// The way from the menu into a game: behind the loading screen it loads the game scene once, sets up its managers,
+/// spawns the fleet, restores what the save holds and hands control of the machine to the player.
+#pragma once
+
+#include "engine_api/coroutines/routine.h"
+
+namespace sitework {
+
+class GameController;
+
+class GameLoadRoutine {
+public:
+    /// The bar's values as the load goes on; it steps back once the scene is in and the world starts.
+    static constexpr float kSceneProgress = 0.16f;
+    static constexpr float kWorldProgress = 0.12f;
+    static constexpr float kFleetProgress = 0.44f;
+    static constexpr float kCargoProgress = 0.55f;
+    static constexpr float kMissionProgress = 0.7f;
+    static constexpr float kEconomyProgress = 0.85f;
+    static constexpr float kDoneProgress = 1.0f;
+    /// Frames of the streaming wait after which it ends as soon as nothing is pending.
+    static constexpr int kStreamWaitFrames = 31;
+
+    /// One load; the loading screen runs it.
+    static Routine Run(GameController& controller);
+    /// Shows the main menu (when leaving a game) or hides it (when entering one).
+    static void ShowMenu(bool shown);
+
+private:
+    /// Cargo restored from the save; the cargo manager fills this in.
+    static Routine RestoreCargoStage();
+    /// Missions restored from the save; the mission manager fills this in.
+    static Routine RestoreMissionStage();
+};
+
+} // namespace sitework

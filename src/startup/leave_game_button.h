@@ -1,0 +1,31 @@
+/// The game's Leave button: it saves the game and returns to the menu. The game's interface, which holds it, shows
+/// only while the player is in the game.
+#pragma once
+
+#include "engine_api/objects/behaviour.h"
+#include "engine_api/objects/ref.h"
+
+namespace sitework {
+
+class AnimatedButton;
+class GameObject;
+struct InGameChangedArgs;
+
+class LeaveGameButton final : public Behaviour {
+public:
+    Ref<AnimatedButton> button;
+    /// The game's interface: hidden in the menu and while the game loads.
+    Ref<GameObject> panel;
+
+    static void DescribeFields(FieldTable<LeaveGameButton>& fields);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnClicked();
+    void OnInGameChanged(const InGameChangedArgs& args);
+};
+
+} // namespace sitework
