@@ -8,9 +8,11 @@
 #include "engine_api/physics/physic_material.h"
 #include "engine_api/physics/physics.h"
 #include "engine_api/physics/rigidbody.h"
+#include "engine_api/rendering/debug_draw.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
+#include "foundation/math/math_ex.h"
 #include "foundation/physics/gravity_util.h"
 #include "foundation/physics/physics_layer_config.h"
 #include "machines/core/machine.h"
@@ -68,6 +70,7 @@ void VehicleController::DescribeFields(FieldTable<VehicleController>& fields) {
     fields.Add("forceClampMax", &VehicleController::forceClampMax);
     fields.Add("counterForceMinSpeed", &VehicleController::counterForceMinSpeed);
     fields.Add("counterForceFactor", &VehicleController::counterForceFactor);
+    fields.Add("drawDebugLines", &VehicleController::drawDebugLines);
     fields.Add("disableContactReports", &VehicleController::disableContactReports);
     fields.Add("impactNormalSpeed", &VehicleController::impactNormalSpeed);
     fields.Add("reportInterval", &VehicleController::reportInterval);
@@ -509,15 +512,25 @@ void VehicleController::ProcessContacts(const Collision& collision, bool isNew) 
             v -= other->GetPointVelocity(contact.point);
         }
         const float vn = Vector3::Dot(v, contact.normal);
+        const bool debug = drawDebugLines && Gizmos::AreVisible();
         if (vn < -impactNormalSpeed || allImpacts) {
             impactPositions += contact.point;
             ++impacts;
             impactSigns += sign;
+            if (debug) {
+                Debug::DrawLine(contact.point, contact.point + MathEx::SoftClampMagnitude(v), Color::Red());
+            }
         } else if (vn < impactNormalSpeed) {
             scrapePositions += contact.point;
             scrapeVelocities += v;
             ++scrapes;
             scrapeSigns += sign;
+            if (debug) {
+                Debug::DrawLine(contact.point, contact.point + MathEx::SoftClampMagnitude(v), Color::Cyan());
+            }
+        }
+        if (debug) {
+            Debug::DrawLine(contact.point, contact.point + contact.normal * 0.25f, Color::Yellow());
         }
     }
     if (impacts >= 1) {
@@ -545,6 +558,12 @@ void VehicleController::UpdateScrape(const Vector3& position, const Vector3& scr
         scrapeVelocity = {};
         scrapeSurface = 0;
     }
+    if (drawDebugLines && Gizmos::AreVisible() && scrapeVelocity.SqrMagnitude() > 0.001f) {
+        const Transform& own = GetBodyTransform();
+        const Vector3 at = own.TransformPoint(scrapePosition);
+        Debug::DrawLine(at, at + MathEx::SoftClampMagnitude(own.TransformDirection(scrapeVelocity)), Color::Cyan(),
+                        0.05f);
+    }
 }
 
 void VehicleController::ReportImpacts() {
@@ -556,6 +575,12 @@ void VehicleController::ReportImpacts() {
     impactPosition = impactPositionSum / n;
     impactVelocity = impactVelocitySum / n;
     impactSurface = impactSurfaceSum;
+    if (drawDebugLines && Gizmos::AreVisible() && impactVelocity.SqrMagnitude() > 0.001f) {
+        const Transform& own = GetBodyTransform();
+        const Vector3 at = own.TransformPoint(impactPosition);
+        Debug::DrawLine(at, at + MathEx::SoftClampMagnitude(own.TransformDirection(impactVelocity)), Color::Red(),
+                        0.2f);
+    }
     ReportingVehicle = this;
     ImpactReported.Raise();
     ReportingVehicle = nullptr;

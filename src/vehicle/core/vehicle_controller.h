@@ -55,6 +55,8 @@ public:
     float forceClampMax = 300.0f;
     float counterForceMinSpeed = 0.5f;
     float counterForceFactor = 5.0f;
+    /// Impact (red), scrape (cyan) and contact-normal (yellow) lines while gizmos are shown.
+    bool drawDebugLines = true;
     bool disableContactReports = false;
     float impactNormalSpeed = 0.6f;
     float reportInterval = 0.2f;
