@@ -1,0 +1,661 @@
+#include "machines/joints/jointed_machine_part.h"
+
+#include "camera_input/input/input_axis_mapper.h"
+#include "engine_api/math/mathf.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/object.h"
+#include "engine_api/physics/configurable_joint.h"
+#include "engine_api/physics/rigidbody.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
+#include "engine_api/time/time.h"
+#include "machines/core/machine.h"
+#include "machines/joints/joint_input_source.h"
+#include "machines/joints/jointed_part_save_state.h"
+
+#include <cmath>
+
+namespace sitework {
+
+namespace {
+
+/// Input below this is noise: a rotary part reads a finer stick than a linear one.
+constexpr float kRotaryInputThreshold = 0.02f;
+constexpr float kLinearInputThreshold = 0.2f;
+/// A target counts as reached within this share of the travel.
+constexpr float kArrivalTolerance = 0.01f;
+constexpr float kFullTurn = 360;
+
+/// The signed turn of q about the x axis, in degrees, within -180..180, with `Quaternion::Euler`'s sense.
+float TurnAboutX(const Quaternion& q) {
+    static const float sense = Quaternion::Euler(90, 0, 0).x > 0 ? 1.0f : -1.0f;
+    return JointedMachinePart::WrapAngle(2 * std::atan2(sense * q.x, q.w) * Mathf::kRad2Deg);
+}
+
+Vector3 Direction(const Transform& transform, const Vector3& local) {
+    return transform.TransformDirection(local).Normalized();
+}
+
+} // namespace
+
+float JointedMachinePart::WrapAngle(float degrees) {
+    while (degrees > 180) {
+        degrees -= kFullTurn;
+    }
+    while (degrees < -180) {
+        degrees += kFullTurn;
+    }
+    return degrees;
+}
+
+void JointedMachinePart::Setup() {
+    if (setUpBodyInertia && HasPartBody()) {
+        GetPartBody()->SetInertiaTensor({1, 1, 1});
+        GetPartBody()->SetInertiaTensorRotation(Quaternion::Identity());
+    }
+    const std::vector<std::string> problems = Validate();
+    if (!setupValid) {
+        // Without a joint or a body nothing below could run; the part stays inert until set up again.
+        std::string text;
+        for (const std::string& problem : problems) {
+            text += "\n  " + problem;
+        }
+        Log::Warning(GetGameObject(), "Jointed part '{}' (id {}) is not set up and will not move:{}", Name(), id, text);
+        return;
+    }
+    ComputeJointFrames();
+    ApplyMotionLocks();
+    ApplyLimits();
+    SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
+    activeAxisName.clear();
+    RegisterInputAxis();
+    if (!childPart) {
+        StorePoseInMachine(*this);
+    }
+    bool known = false;
+    const float rest = NamedPosition(restPositionMode, storedPosition, known);
+    if (known) {
+        restPosition = rest;
+    }
+}
+
+std::vector<std::string> JointedMachinePart::Validate() {
+    std::vector<std::string> problems;
+    setupValid = true;
+    auto problem = [&](std::string text) {
+        problems.push_back(std::move(text));
+        setupValid = false;
+    };
+    hasLimits = minLimit != 0 || maxLimit != 0;
+    if (axisName.empty() || alternateAxisName.empty()) {
+        problem("it names no input axis for one of the control layouts");
+    }
+    if (!joint) {
+        joint = GetGameObject().GetComponent<ConfigurableJoint>();
+    }
+    connectedTransform = {};
+    if (!joint) {
+        problem("it has no configurable joint");
+    } else if (!joint->ConnectedBody()) {
+        problem("its joint hangs on no body");
+    } else {
+        connectedTransform = &joint->ConnectedBody()->GetTransform();
+        if (joint->Anchor().SqrMagnitude() >= 1e-10f) {
+            problem("its joint's anchor is not at the part's origin");
+        }
+    }
+    if (!body) {
+        body = GetGameObject().GetComponent<Rigidbody>();
+    }
+    if (!body) {
+        problem("it has no body");
+    } else {
+        initialMass = body->Mass();
+        if (setUpBodyInertia) {
+            body->SetCenterOfMass(centerOfMass);
+        }
+    }
+    if (stateMask == 0) {
+        problem("it works in no machine state");
+    }
+    if (IsLinear() && !hasLimits) {
+        problem("a linear part needs limits");
+    }
+    parentPart = {};
+    if (connectedTransform) {
+        parentPart = connectedTransform->GetGameObject().GetComponent<JointedMachinePart>();
+    } else {
+        problem("it has nothing to hang on");
+    }
+    if (parentPart) {
+        parentPart->childPart = this;
+        if (!parentPart->keepChildRetractLimit) {
+            parentPart->childMaxToRetract = 1 - parentMinToExtend;
+        }
+        parentMaxToRetract = 1 - parentPart->childMinToExtend;
+        if (parentPart->order >= order) {
+            problem("it hangs on a part that is ticked after it");
+        }
+    }
+    return problems;
+}
+
+void JointedMachinePart::ComputeJointFrames() {
+    const Transform& own = GetTransform();
+    const Vector3 axis = Direction(own, joint->Axis());
+    const Vector3 secondary = Direction(own, joint->SecondaryAxis());
+    const Vector3 normal = Vector3::Cross(axis, secondary).Normalized();
+    const Quaternion jointFrameWorld = Quaternion::LookRotation(normal, secondary);
+    bodyInJointFrame = Quaternion::Inverse(jointFrameWorld) * own.Rotation();
+    jointFrameInConnected = Quaternion::Inverse(connectedTransform->Rotation()) * jointFrameWorld;
+    jointFrameNow = jointFrameInConnected;
+    anchorInConnected = connectedTransform->InverseTransformPoint(own.TransformPoint(joint->Anchor()));
+    anchorInConnectedNow = anchorInConnected;
+    if (!IsLinear()) {
+        range = hasLimits ? maxLimit - minLimit : kFullTurn;
+    }
+    MeasurePosition();
+}
+
+void JointedMachinePart::RefreshFrames() {
+    const Transform& own = GetTransform();
+    jointFrameNow =
+        Quaternion::Inverse(connectedTransform->Rotation()) * own.Rotation() * Quaternion::Inverse(bodyInJointFrame);
+    anchorInConnectedNow = connectedTransform->InverseTransformPoint(own.TransformPoint(joint->Anchor()));
+}
+
+void JointedMachinePart::ApplyMotionLocks() {
+    using enum ConfigurableJointMotion;
+    joint->xMotion = IsLinear() ? Free : Locked;
+    joint->angularXMotion = IsLinear() ? Locked : Free;
+    joint->yMotion = Locked;
+    joint->zMotion = Locked;
+    joint->angularYMotion = Locked;
+    joint->angularZMotion = Locked;
+    (IsLinear() ? joint->xDrive : joint->angularXDrive).positionSpring = positionSpring;
+}
+
+void JointedMachinePart::ApplyLimits() {
+    const ConfigurableJointMotion driven = hasLimits ? ConfigurableJointMotion::Limited : ConfigurableJointMotion::Free;
+    if (IsLinear()) {
+        joint->xMotion = driven;
+        if (hasLimits) {
+            joint->linearLimit.limit = std::max(maxLimit, -minLimit);
+        }
+    } else {
+        joint->angularXMotion = driven;
+        if (hasLimits) {
+            // The joint's angle runs against the part's.
+            joint->lowAngularXLimit.limit = -maxLimit;
+            joint->highAngularXLimit.limit = -minLimit;
+        }
+    }
+}
+
+void JointedMachinePart::SetDriveMode(DriveMode mode, float damper, float maxForce) {
+    if (mode == driveMode) {
+        return;
+    }
+    JointDrive& drive = IsLinear() ? joint->xDrive : joint->angularXDrive;
+    switch (mode) {
+    case DriveMode::Velocity:
+        drive = {0, damper, maxForce};
+        if (driveMode == DriveMode::Position && body) {
+            if (IsLinear()) {
+                body->AddRelativeForce(joint->targetVelocity);
+            } else {
+                body->AddRelativeTorque(joint->targetAngularVelocity);
+            }
+        }
+        break;
+    case DriveMode::Position: drive = {positionSpring, damper, maxForce}; break;
+    case DriveMode::Unapplied: drive.positionSpring = 0; break;
+    }
+    driveMode = mode;
+}
+
+void JointedMachinePart::RegisterInputAxis() {
+    InputAxisMapper* mapper = JointInputSource::Get().mapper;
+    if (mapper && !activeAxisName.empty()) {
+        mapper->RemoveAxis(VirtualAxis(activeAxisName));
+    }
+    activeAxisName = JointInputSource::Get().controlLayout == 1 ? alternateAxisName : axisName;
+    if (mapper) {
+        mapper->AddAxis(VirtualAxis(activeAxisName));
+    }
+}
+
+float JointedMachinePart::AngleFromTarget() const {
+    // The joint's target is the connected body's turn against the part, so the part's angle from the joint's zero is
+    // its negative. Measured signed, an angle is never mistaken for its mirror beyond a half turn.
+    const float fromLower = -TurnAboutX(joint->targetRotation) - minLimit;
+    if (!hasLimits) {
+        return Mathf::Repeat(fromLower, kFullTurn);
+    }
+    // Centred on the middle of the range, whatever the range, so that the travel maps one to one.
+    const float half = range * 0.5f;
+    return WrapAngle(fromLower - half) + half;
+}
+
+Vector3 JointedMachinePart::LinearOffset() const {
+    return Quaternion::Inverse(jointFrameNow) * (anchorInConnected - anchorInConnectedNow);
+}
+
+float JointedMachinePart::MeasurePosition() {
+    if (IsLinear()) {
+        position = Mathf::InverseLerp(-minLimit, -maxLimit, LinearOffset().x);
+    } else {
+        currentAngle = AngleFromTarget();
+        position = Mathf::InverseLerp(0, range, currentAngle);
+    }
+    return position;
+}
+
+void JointedMachinePart::ScaleTargetVelocity(float factor) {
+    if (IsLinear()) {
+        joint->targetVelocity = joint->targetVelocity * factor;
+    } else {
+        joint->targetAngularVelocity = joint->targetAngularVelocity * factor;
+    }
+}
+
+float JointedMachinePart::ReadInput() const {
+    const JointInputSource& source = JointInputSource::Get();
+    if (!source.mapper || activeAxisName.empty()) {
+        return 0;
+    }
+    const bool inverted = source.controlLayout == 1 ? invertInLayout1 : source.controlLayout == 2 && invertInLayout2;
+    const float value = source.mapper->GetAxis(activeAxisName, inverted);
+    return invertAxis ? -value : value;
+}
+
+void JointedMachinePart::Step() {
+    if (!setupValid || !joint || !connectedTransform) {
+        return;
+    }
+    RefreshFrames();
+    if (!canMove) {
+        blockedForward = true;
+        blockedBackward = true;
+    }
+    if (IsLinear()) {
+        DriveLinear();
+    } else {
+        DriveRotary();
+    }
+}
+
+void JointedMachinePart::CheckArrival() {
+    if (targetPosition == kNoTarget || position <= targetPosition - kArrivalTolerance ||
+        position >= targetPosition + kArrivalTolerance) {
+        return;
+    }
+    movingForward = false;
+    movingBackward = false;
+    targetPosition = kNoTarget;
+    if (ArrivalCallback callback = std::move(onTargetReached)) {
+        onTargetReached = nullptr;
+        callback();
+    }
+}
+
+float JointedMachinePart::SlowZoneFactor(bool forward) const {
+    if (!hasLimits) {
+        return 1;
+    }
+    const float share =
+        forward ? Mathf::InverseLerp(1 - slowZone, 1, position) : Mathf::InverseLerp(slowZone, 0, position);
+    return Mathf::Lerp(1, 1 - slowZoneReduction, share);
+}
+
+bool JointedMachinePart::MayExtend() const {
+    return !(parentPart && parentPart->position < parentMinToExtend) &&
+           !(childPart && childPart->position < childMinToExtend);
+}
+
+bool JointedMachinePart::MayRetract() const {
+    return !(childPart && childPart->position > childMaxToRetract) &&
+           !(parentPart && parentPart->position > parentMaxToRetract);
+}
+
+void JointedMachinePart::DriveRotary() {
+    if (driveMode == DriveMode::Velocity) {
+        // While it moves the held pose follows the body, so that holding afterwards keeps what was reached.
+        joint->targetRotation = Quaternion::Inverse(jointFrameNow) * jointFrameInConnected;
+    }
+    MeasurePosition();
+    const float g = joint->targetAngularVelocity.x;
+    const float input = ReadInput();
+    CheckArrival();
+    const float e = movingForward ? 1.0f : movingBackward ? -1.0f : input;
+    isDriving = false;
+    float f = 1;
+    float c = 0;
+    if (e > kRotaryInputThreshold && !blockedForward) {
+        if (MayExtend()) {
+            isDriving = true;
+            f = SlowZoneFactor(true);
+            c = acceleration + (g < 0 ? counterAcceleration : 0);
+        }
+    } else if (e < -kRotaryInputThreshold && !blockedBackward) {
+        if (MayRetract()) {
+            isDriving = true;
+            f = SlowZoneFactor(false);
+            c = -acceleration - (g > 0 ? counterAcceleration : 0);
+        }
+    }
+    const float limit = f * maxSpeed * std::abs(e);
+    const float dt = Time::FixedDeltaTime();
+    if (isDriving) {
+        const float v = Mathf::Clamp(g + std::abs(e) * c * dt, -limit, limit);
+        joint->targetAngularVelocity = {v, 0, 0};
+        SetDriveMode(DriveMode::Velocity, velocityDamper, velocityMaxForce);
+    } else {
+        float braked = g;
+        if (g < 0) {
+            braked = Mathf::Clamp(g + dt * counterAcceleration, -limit, 0.0f);
+        } else if (g > 0) {
+            braked = Mathf::Clamp(g - dt * counterAcceleration, 0.0f, limit);
+        }
+        joint->targetAngularVelocity = {braked, 0, 0};
+        if (Mathf::Approximately(braked, 0)) {
+            SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
+        }
+    }
+    blockedForward = false;
+    blockedBackward = false;
+}
+
+void JointedMachinePart::DriveLinear() {
+    const Vector3 offset = LinearOffset();
+    const float x = offset.x;
+    position = Mathf::InverseLerp(-minLimit, -maxLimit, x);
+    if (driveMode == DriveMode::Velocity) {
+        joint->targetPosition = offset;
+    }
+    const float g = joint->targetVelocity.x;
+    const float input = ReadInput();
+    CheckArrival();
+    const float e = movingForward ? 1.0f : movingBackward ? -1.0f : input;
+    isDriving = false;
+    float f = 1;
+    float c = 0;
+    // The joint's x runs against the travel: forward is a negative target velocity.
+    if (e > kLinearInputThreshold && !blockedForward && x >= -maxLimit) {
+        if (MayExtend()) {
+            isDriving = true;
+            f = SlowZoneFactor(true);
+            c = -acceleration - (g > 0 ? counterAcceleration : 0);
+        }
+    } else if (e < -kLinearInputThreshold && !blockedBackward && x <= -minLimit) {
+        if (MayRetract()) {
+            isDriving = true;
+            f = SlowZoneFactor(false);
+            c = acceleration + (g < 0 ? counterAcceleration : 0);
+        }
+    }
+    const float limit = f * maxSpeed * std::abs(e);
+    const float dt = Time::FixedDeltaTime();
+    if (isDriving) {
+        joint->targetVelocity = {Mathf::Clamp(g + c * dt, -limit, limit), 0, 0};
+        SetDriveMode(DriveMode::Velocity, velocityDamper, velocityMaxForce);
+    } else {
+        float braked = g;
+        if (g < 0) {
+            braked = Mathf::Clamp(g + dt * counterAcceleration, -limit, 0.0f);
+        } else if (g > 0) {
+            braked = Mathf::Clamp(g - dt * counterAcceleration, 0.0f, limit);
+        }
+        joint->targetVelocity = {braked, 0, 0};
+        if (Mathf::Approximately(braked, 0)) {
+            SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
+        }
+    }
+    blockedForward = false;
+    blockedBackward = false;
+}
+
+void JointedMachinePart::SetNormalizedTarget(ArrivalCallback onArrived, float x) {
+    if (x < 0 || x > 1) {
+        Log::Info("Jointed part '{}' ignores the target {}, outside its travel", Name(), x);
+        return;
+    }
+    if (x == position) {
+        movingForward = false;
+        movingBackward = false;
+        return;
+    }
+    onTargetReached = std::move(onArrived);
+    targetPosition = x;
+    if (position > x + kArrivalTolerance) {
+        movingBackward = true;
+        movingForward = false;
+    } else if (position < x - kArrivalTolerance) {
+        movingForward = true;
+        movingBackward = false;
+    }
+}
+
+float JointedMachinePart::NamedPosition(PositionMode mode, float custom, bool& known) const {
+    known = true;
+    switch (mode) {
+    case PositionMode::Upper: return 1;
+    case PositionMode::Lower: return 0;
+    case PositionMode::Custom: return custom;
+    }
+    known = false;
+    return 0;
+}
+
+void JointedMachinePart::ToggleBetweenPositions(ArrivalCallback onArrived, bool onlyThis) {
+    bool known = false;
+    const bool toRest = toggleState == kAtWork;
+    const float target = toRest ? NamedPosition(restPositionMode, storedPosition, known)
+                                : NamedPosition(workPositionMode, workPosition, known);
+    if (known) {
+        SetNormalizedTarget(std::move(onArrived), target);
+        toggleState = toRest ? kAtRest : kAtWork;
+    }
+    if (!onlyThis && parentPart) {
+        parentPart->ToggleBetweenPositions(nullptr, false);
+    }
+}
+
+void JointedMachinePart::SetToggleState(int state, ArrivalCallback onArrived, bool onlyThis) {
+    if (toggleState != state) {
+        ToggleBetweenPositions(std::move(onArrived), onlyThis);
+    } else if (onArrived) {
+        onArrived();
+    }
+}
+
+bool JointedMachinePart::IsStowed() const {
+    if (skipStateCheck || std::abs(position - storedPosition) <= positionTolerance) {
+        return true;
+    }
+    // An endless part wraps round: 0.97 stands next to 0.
+    const float wrapped = position + storedPosition;
+    return !hasLimits && wrapped > 1 - positionTolerance && wrapped < 1 + positionTolerance;
+}
+
+void JointedMachinePart::CollectBlockingJoints(std::vector<Ref<IJointedPart>>& joints) {
+    if (parentPart) {
+        parentPart->CollectBlockingJoints(joints);
+    }
+    if (!IsStowed()) {
+        joints.push_back(Ref<IJointedPart>(this));
+    }
+}
+
+void JointedMachinePart::GetPoseAtPosition(float x, Vector3& worldPosition, Quaternion& rotation) const {
+    const Quaternion connected = connectedTransform->Rotation();
+    if (IsLinear()) {
+        rotation = connected * jointFrameInConnected * bodyInJointFrame;
+        worldPosition = connectedTransform->TransformPoint(
+            anchorInConnected - jointFrameInConnected * Vector3{Mathf::Lerp(-minLimit, -maxLimit, x), 0, 0});
+        return;
+    }
+    const Quaternion target = Quaternion::Euler(-(minLimit + Mathf::Lerp(0, range, x)), 0, 0);
+    rotation = connected * (jointFrameInConnected * Quaternion::Inverse(target)) * bodyInJointFrame;
+    worldPosition = connectedTransform->TransformPoint(anchorInConnected) - rotation * joint->Anchor();
+}
+
+void JointedMachinePart::SnapToPosition(bool propagate, float x) {
+    if (!setupValid || !joint || !connectedTransform) {
+        return;
+    }
+    Transform& own = GetTransform();
+    const Quaternion connected = connectedTransform->Rotation();
+    if (IsLinear()) {
+        jointFrameNow = jointFrameInConnected;
+        joint->targetPosition = {Mathf::Lerp(-minLimit, -maxLimit, x), 0, 0};
+        own.SetRotation(connected * jointFrameNow * bodyInJointFrame);
+        anchorInConnectedNow = anchorInConnected - jointFrameNow * joint->targetPosition;
+        own.SetPosition(connectedTransform->TransformPoint(anchorInConnectedNow));
+    } else {
+        currentAngle = Mathf::Lerp(0, range, x);
+        const Quaternion target = Quaternion::Euler(-(minLimit + currentAngle), 0, 0);
+        joint->targetRotation = target;
+        jointFrameNow = jointFrameInConnected * Quaternion::Inverse(target);
+        own.SetRotation(connected * jointFrameNow * bodyInJointFrame);
+        own.SetPosition(connectedTransform->TransformPoint(anchorInConnected) - own.Rotation() * joint->Anchor());
+    }
+    if (body) {
+        body->SetVelocity({});
+        body->SetAngularVelocity({});
+    }
+    position = x;
+    if (propagate && childPart) {
+        childPart->SnapToPosition(true, childPart->position);
+    }
+}
+
+void JointedMachinePart::StorePoseInMachine(JointedMachinePart& tip) {
+    if (snapToStoredPosition) {
+        SnapToPosition(true, storedPosition);
+    }
+    const Transform& machineTransform = GetMachine().GetBodyTransform();
+    startLocalPosition = machineTransform.InverseTransformPoint(GetTransform().Position());
+    startLocalRotation = Quaternion::Inverse(machineTransform.Rotation()) * GetTransform().Rotation();
+    if (&tip != this) {
+        tipPart = &tip;
+    }
+    if (parentPart) {
+        parentPart->StorePoseInMachine(tip);
+    }
+}
+
+void JointedMachinePart::ResetPart() {
+    if (!setupValid) {
+        return;
+    }
+    toggleState = kNeverToggled;
+    movingForward = false;
+    movingBackward = false;
+    targetPosition = kNoTarget;
+    onTargetReached = nullptr;
+    if (IsLinear()) {
+        jointFrameNow = jointFrameInConnected;
+        anchorInConnectedNow = anchorInConnected;
+        joint->targetPosition = {};
+    } else {
+        joint->targetRotation = Quaternion::Identity();
+    }
+    joint->targetVelocity = {};
+    joint->targetAngularVelocity = {};
+    SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
+    if (snapToStoredPosition) {
+        SnapToPosition(false, storedPosition);
+    }
+    MeasurePosition();
+}
+
+void JointedMachinePart::DetachFromBody() {
+    if (body) {
+        body->SetVelocity({});
+        body->SetAngularVelocity({});
+    }
+    if (childPart) {
+        childPart->parentPart = {};
+    }
+    childPart = {};
+    if (joint) {
+        Destroy(joint);
+    }
+    joint = {};
+    setupValid = false;
+}
+
+void JointedMachinePart::OnPoseRestored(int /*mode*/) {
+    if (!setupValid) {
+        return;
+    }
+    joint->targetVelocity = {};
+    joint->targetAngularVelocity = {};
+    SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
+}
+
+void JointedMachinePart::WriteSaveState() {
+    auto state = std::make_shared<JointedPartSaveState>();
+    saveState = state;
+    MachineComponent::WriteSaveState();
+    state->position = position;
+    state->locked = false; // a part that is no support leg never locks
+    state->toggleState = toggleState;
+}
+
+void JointedMachinePart::ReadSaveState() {
+    MachineComponent::ReadSaveState();
+    const auto* state = dynamic_cast<const JointedPartSaveState*>(saveState.get());
+    if (!state) {
+        return;
+    }
+    position = state->position;
+    SnapToPosition(false, position);
+    toggleState = state->toggleState;
+    if (setupValid) {
+        MeasurePosition();
+    }
+}
+
+void JointedMachinePart::DescribeFields(FieldTable<JointedMachinePart>& fields) {
+    fields.Inherit<MachineComponent>();
+    fields.Add("joint", &JointedMachinePart::joint);
+    fields.Add("body", &JointedMachinePart::body);
+    fields.Add("canMove", &JointedMachinePart::canMove);
+    fields.Add("axisName", &JointedMachinePart::axisName);
+    fields.Add("alternateAxisName", &JointedMachinePart::alternateAxisName);
+    fields.Add("invertInLayout1", &JointedMachinePart::invertInLayout1);
+    fields.Add("invertInLayout2", &JointedMachinePart::invertInLayout2);
+    fields.Add("invertAxis", &JointedMachinePart::invertAxis);
+    fields.Add("controlIcons", &JointedMachinePart::controlIcons);
+    fields.Add("setUpBodyInertia", &JointedMachinePart::setUpBodyInertia);
+    fields.Add("centerOfMass", &JointedMachinePart::centerOfMass);
+    fields.Add("motionKind", &JointedMachinePart::motionKind);
+    fields.Add("minLimit", &JointedMachinePart::minLimit);
+    fields.Add("maxLimit", &JointedMachinePart::maxLimit);
+    fields.Add("positionSpring", &JointedMachinePart::positionSpring);
+    fields.Add("velocityDamper", &JointedMachinePart::velocityDamper);
+    fields.Add("velocityMaxForce", &JointedMachinePart::velocityMaxForce);
+    fields.Add("acceleration", &JointedMachinePart::acceleration);
+    fields.Add("counterAcceleration", &JointedMachinePart::counterAcceleration);
+    fields.Add("maxSpeed", &JointedMachinePart::maxSpeed);
+    fields.Add("slowZone", &JointedMachinePart::slowZone);
+    fields.Add("slowZoneReduction", &JointedMachinePart::slowZoneReduction);
+    fields.Add("parentMinToExtend", &JointedMachinePart::parentMinToExtend);
+    fields.Add("childMinToExtend", &JointedMachinePart::childMinToExtend);
+    fields.Add("childMaxToRetract", &JointedMachinePart::childMaxToRetract);
+    fields.Add("parentMaxToRetract", &JointedMachinePart::parentMaxToRetract);
+    fields.Add("keepChildRetractLimit", &JointedMachinePart::keepChildRetractLimit);
+    fields.Add("restPositionMode", &JointedMachinePart::restPositionMode);
+    fields.Add("workPositionMode", &JointedMachinePart::workPositionMode);
+    fields.Add("workPosition", &JointedMachinePart::workPosition);
+    fields.Add("snapToStoredPosition", &JointedMachinePart::snapToStoredPosition);
+    fields.Add("storedPosition", &JointedMachinePart::storedPosition);
+    fields.Add("positionTolerance", &JointedMachinePart::positionTolerance);
+    fields.Add("skipStateCheck", &JointedMachinePart::skipStateCheck);
+}
+
+SITEWORK_MACHINE_PART(JointedMachinePart);
+
+} // namespace sitework
