@@ -228,6 +228,18 @@ TEST_F(SingleJointTest, AnEndlessPartReadsAWholeTurn) {
     EXPECT_TRUE(part.IsStowed()); // 0.97 wraps round to 0
 }
 
+TEST_F(SingleJointTest, APartOutOfItsTransportPositionKeepsTheMachineFromDriving) {
+    Machine& arm = SpawnArm("ConfigurableJoint: {connectedBody: ..}\n        JointedMachinePart: {stateMask: 4, "
+                            "axisName: Arm, alternateAxisName: Arm, minLimit: 0, maxLimit: 90}");
+    JointedMachinePart& part = PartOf<JointedMachinePart>(arm, "Body/Arm");
+    part.SnapToPosition(false, 0.5f);
+    EXPECT_FALSE(part.AllowsState(Machine::kDriving));
+    EXPECT_TRUE(part.AllowsState(Machine::kWorking));
+    EXPECT_EQ(part.GetRefusalText(), "Put the arm in its transport position first.");
+    part.SnapToPosition(false, 0.04f); // within the tolerance
+    EXPECT_TRUE(part.AllowsState(Machine::kDriving));
+}
+
 TEST_F(SingleJointTest, APartWithoutJointStaysInertWithOneWarning) {
     Machine& arm = SpawnArm("JointedMachinePart: {stateMask: 4, axisName: Arm, alternateAxisName: Arm}");
     JointedMachinePart& part = PartOf<JointedMachinePart>(arm, "Body/Arm");

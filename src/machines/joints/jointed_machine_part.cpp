@@ -1,6 +1,7 @@
 #include "machines/joints/jointed_machine_part.h"
 
 #include "camera_input/input/input_axis_mapper.h"
+#include "data/localization/localization.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/object.h"
@@ -12,6 +13,7 @@
 #include "machines/core/machine.h"
 #include "machines/joints/joint_input_source.h"
 #include "machines/joints/jointed_part_save_state.h"
+#include "texts/joints.h"
 
 #include <cmath>
 
@@ -476,6 +478,14 @@ bool JointedMachinePart::IsStowed() const {
     // An endless part wraps round: 0.97 stands next to 0.
     const float wrapped = position + storedPosition;
     return !hasLimits && wrapped > 1 - positionTolerance && wrapped < 1 + positionTolerance;
+}
+
+bool JointedMachinePart::AllowsState(int state) {
+    return state != Machine::kDriving || IsStowed();
+}
+
+std::string JointedMachinePart::GetRefusalText() {
+    return Localization::GetText(text::kArmNotStowed);
 }
 
 void JointedMachinePart::CollectBlockingJoints(std::vector<Ref<IJointedPart>>& joints) {

@@ -11,6 +11,7 @@
 #include "engine_api/math/vector3.h"
 #include "engine_api/resources/enum_names.h"
 #include "machines/core/i_jointed_part.h"
+#include "machines/core/i_state_check_part.h"
 #include "machines/core/machine_component.h"
 
 #include <functional>
@@ -22,7 +23,7 @@ namespace sitework {
 class ConfigurableJoint;
 class Transform;
 
-class JointedMachinePart final : public MachineComponent, public IJointedPart {
+class JointedMachinePart final : public MachineComponent, public IJointedPart, public IStateCheckPart {
 public:
     enum class MotionKind { Rotary = 0, Linear = 1 };
     enum class DriveMode { Position = 0, Velocity = 1, Unapplied = 2 };
@@ -143,6 +144,12 @@ public:
     bool IsSkippedForDriveBlock() const override { return skipStateCheck; }
     void CollectBlockingJoints(std::vector<Ref<IJointedPart>>& joints) override;
     void ShowBlockedPreview() override {}
+
+    /// The machine drives only while the part is stowed.
+    bool AllowsState(int state) override;
+    std::string GetRefusalText() override;
+    bool IsBlockedByShape() override { return false; }
+    Ref<GameObject> GetPreviewObject() override { return {}; }
 
     static void DescribeFields(FieldTable<JointedMachinePart>& fields);
 
