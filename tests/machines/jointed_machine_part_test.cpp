@@ -3,6 +3,7 @@
 #include "engine/input/input_event.h"
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
+#include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/configurable_joint.h"
 #include "engine_api/time/time.h"
 #include "machines/joints/joint_input_source.h"
@@ -250,6 +251,43 @@ TEST_F(SingleJointTest, APartWithoutJointStaysInertWithOneWarning) {
     part.SnapToPosition(true, 0.5f);
     EXPECT_EQ(part.GetPosition(), 0.0f);
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+TEST_F(SingleJointTest, AContactAgainstItsMotionStopsThePartWhileItMayStillBackAway) {
+    InputAxisMapper mapper([] { return false; });
+    JointInputSource::Get().mapper = &mapper;
+    Machine& arm = SpawnArm("ConfigurableJoint: {connectedBody: ..}\n        JointedMachinePart: {stateMask: 4, "
+                            "axisName: Arm, alternateAxisName: Arm, minLimit: 0, maxLimit: 80, maxSpeed: 0.5}");
+    JointedMachinePart& part = PartOf<JointedMachinePart>(arm, "Body/Arm");
+    arm.Activate();
+    ASSERT_TRUE(arm.SetState(Machine::kWorking));
+    EXPECT_TRUE(part.GetKindHandler()); // it hears its contacts while it works
+    mapper.SetVirtualAxis("Arm", 1);
+    RunSeconds(1);
+    // Something below the arm, which swings down as it extends: pushed up, pushing down.
+    const Vector3 up = part.GetTransform().Up();
+    auto touch = [&] { part.HandleContact(false, part.GetTransform().Position(), up, -up, 0.3f); };
+    const float touched = part.GetPosition();
+    for (int step = 0; step < 25; ++step) { // a held input that is blocked brakes
+        touch();
+        RunFixedSteps(1);
+    }
+    const float stopped = part.GetPosition();
+    EXPECT_LT(stopped - touched, 0.05f);
+    for (int step = 0; step < 50; ++step) {
+        touch();
+        RunFixedSteps(1);
+    }
+    EXPECT_NEAR(part.GetPosition(), stopped, 0.002f);
+    EXPECT_FALSE(part.IsDriving());
+
+    mapper.SetVirtualAxis("Arm", -1);
+    for (int step = 0; step < 50; ++step) {
+        touch();
+        RunFixedSteps(1);
+    }
+    EXPECT_LT(part.GetPosition(), stopped - 0.05f);
+    JointInputSource::Get().mapper = nullptr;
 }
 
 TEST_F(SingleJointTest, TogglingGoesToWorkThenRestAndArrivesOnce) {

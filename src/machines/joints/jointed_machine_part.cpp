@@ -5,12 +5,16 @@
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/object.h"
+#include "engine_api/physics/collision.h"
 #include "engine_api/physics/configurable_joint.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
+#include "machines/core/i_machine_hud.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_services.h"
+#include "machines/joints/i_part_condition.h"
 #include "machines/joints/joint_input_source.h"
 #include "machines/joints/jointed_part_save_state.h"
 #include "texts/joints.h"
@@ -27,6 +31,21 @@ constexpr float kLinearInputThreshold = 0.2f;
 /// A target counts as reached within this share of the travel.
 constexpr float kArrivalTolerance = 0.01f;
 constexpr float kFullTurn = 360;
+/// Contacts of the part's own body block it when they push this hard across its motion.
+constexpr float kContactThreshold = 0.3f;
+/// A contact whose push runs along the normal by more than this counts at the front.
+constexpr float kFrontContact = -0.7f;
+constexpr float kTipInputThreshold = 0.2f;
+/// The slow zone while boosting backwards, as a share of the plain one.
+constexpr float kBackwardBoostSlowZone = 0.2f;
+constexpr int kTipLimitExtending = 2;
+constexpr int kTipLimitRetracting = 4;
+constexpr float kConditionNoticeSeconds = 3.0f;
+// The notices, as the HUD's toasts take them.
+constexpr int kConditionToastKind = -78;
+constexpr int kRestToastKind = -20;
+constexpr int kToastStyle = 1;
+constexpr float kRestToastSeconds = 2.0f;
 
 /// The signed turn of q about the x axis, in degrees, within -180..180, with `Quaternion::Euler`'s sense.
 float TurnAboutX(const Quaternion& q) {
@@ -51,6 +70,13 @@ float JointedMachinePart::WrapAngle(float degrees) {
 }
 
 void JointedMachinePart::Setup() {
+    condition = {};
+    if (conditionSource) {
+        condition = Ref<IPartCondition>(dynamic_cast<IPartCondition*>(conditionSource.Get()));
+        if (!condition) {
+            Log::Error(GetGameObject(), "The condition of jointed part '{}' is no part condition", Name());
+        }
+    }
     if (setUpBodyInertia && HasPartBody()) {
         GetPartBody()->SetInertiaTensor({1, 1, 1});
         GetPartBody()->SetInertiaTensorRotation(Quaternion::Identity());
@@ -275,16 +301,108 @@ void JointedMachinePart::Step() {
     if (!setupValid || !joint || !connectedTransform) {
         return;
     }
+    ApplyChainMass();
+    if (useCondition && condition) {
+        conditionMet = condition->IsMet();
+        if (!conditionMet) {
+            ReturnToRest();
+        }
+    }
     RefreshFrames();
     if (!canMove) {
         blockedForward = true;
         blockedBackward = true;
+    }
+    if (limitWorldAngle && !IsLinear()) {
+        ApplyWorldAngleLimit();
     }
     if (IsLinear()) {
         DriveLinear();
     } else {
         DriveRotary();
     }
+    contactThisStep = false;
+}
+
+void JointedMachinePart::ApplyChainMass() {
+    if (!scaleChainMass || parentPart || chainMassApplied || chainMassDivisor == 0) {
+        return;
+    }
+    // Each part is lighter than the one it hangs on by the divisor; the children's own masses are not used.
+    float mass = body->Mass() / chainMassDivisor;
+    for (JointedMachinePart* part = this; part; part = part->childPart.Get()) {
+        if (part->body) {
+            part->body->SetMass(mass);
+        }
+        part->chainMassApplied = true;
+        mass /= chainMassDivisor;
+    }
+}
+
+void JointedMachinePart::ApplyWorldAngleLimit() {
+    const Vector3 euler = GetTransform().Rotation().EulerAngles();
+    const Vector3 axis = joint->Axis();
+    float angle = 0;
+    if (axis == Vector3::Right() || axis == -Vector3::Right()) {
+        angle = euler.x;
+    } else if (axis == Vector3::Up() || axis == -Vector3::Up()) {
+        angle = euler.y;
+    } else if (axis == Vector3::Forward() || axis == -Vector3::Forward()) {
+        angle = euler.z;
+    }
+    angle = WrapAngle(angle);
+    const bool above = angle > maxWorldAngle;
+    if (!above && angle >= minWorldAngle) {
+        return;
+    }
+    const float overshoot = above ? angle - maxWorldAngle : angle - minWorldAngle;
+    SnapToPosition(false, Mathf::InverseLerp(0, range, currentAngle - overshoot));
+    if (blockAtWorldLimit) {
+        (above == worldLimitSense ? blockedBackward : blockedForward) = true;
+    }
+}
+
+void JointedMachinePart::UpdateBoost(float& speedLimit, float& accelerationRate) {
+    if (!holdBoost) {
+        return;
+    }
+    const auto sharesBoost = [this](const Ref<JointedMachinePart>& other) {
+        return other && other->boosting && other->activeAxisName == activeAxisName;
+    };
+    if (sharesBoost(parentPart) || sharesBoost(childPart)) {
+        boosting = true;
+    } else {
+        boostTimer += Time::DeltaTime();
+        boosting = boostTimer >= boostHoldTime;
+    }
+    if (boosting && applyBoost) {
+        speedLimit *= boostSpeedFactor;
+        accelerationRate *= boostAccelerationFactor;
+    }
+}
+
+void JointedMachinePart::LimitTipSpeed(float input) {
+    const bool limited = (input > kTipInputThreshold && (tipLimitMask & kTipLimitExtending) != 0) ||
+                         (input < -kTipInputThreshold && (tipLimitMask & kTipLimitRetracting) != 0);
+    const Transform* tip = useTipTransform && tipTransform ? tipTransform.Get()
+                           : tipPart                       ? &tipPart->GetTransform()
+                                                           : nullptr;
+    if (!limited || boosting || !tip) {
+        return;
+    }
+    const Vector3 reach = tip->Position() - GetTransform().Position();
+    const float length = reach.Magnitude();
+    if (length > tipMinDistance && Time::DeltaTime() > 0) {
+        const float turnRate = Vector3::Angle(lastTipVector, reach) * (1 / Mathf::kRad2Deg) / Time::DeltaTime();
+        const float tipSpeed = turnRate * length;
+        if (tipSpeed > maxSpeed) {
+            const float most = maxSpeed * maxSpeed / tipSpeed;
+            Vector3& velocity = joint->targetAngularVelocity;
+            velocity = {Mathf::Clamp(velocity.x, -most, most), Mathf::Clamp(velocity.y, -most, most),
+                        Mathf::Clamp(velocity.z, -most, most)};
+        }
+    }
+    lastTipVector = reach;
 }
 
 void JointedMachinePart::CheckArrival() {
@@ -311,11 +429,21 @@ float JointedMachinePart::SlowZoneFactor(bool forward) const {
 }
 
 bool JointedMachinePart::MayExtend() const {
+    for (const Ref<JointedMachinePart>& part : orderedParts) {
+        if (part && part->position < position - kArrivalTolerance) {
+            return false; // it leads this one out
+        }
+    }
     return !(parentPart && parentPart->position < parentMinToExtend) &&
            !(childPart && childPart->position < childMinToExtend);
 }
 
 bool JointedMachinePart::MayRetract() const {
+    for (const Ref<JointedMachinePart>& part : orderedParts) {
+        if (part && part->position > position + kArrivalTolerance) {
+            return false; // it trails this one in
+        }
+    }
     return !(childPart && childPart->position > childMaxToRetract) &&
            !(parentPart && parentPart->position > parentMaxToRetract);
 }
@@ -327,7 +455,19 @@ void JointedMachinePart::DriveRotary() {
     }
     MeasurePosition();
     const float g = joint->targetAngularVelocity.x;
-    const float input = ReadInput();
+    float input = 0;
+    if (!useCondition || conditionMet) {
+        input = ReadInput();
+    } else if (ReadInput() != 0 && Time::Now() > nextConditionNoticeTime) {
+        nextConditionNoticeTime = Time::Now() + kConditionNoticeSeconds;
+        if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
+            hud->ShowToast(Localization::GetText(text::kPartConditionUnmet), kConditionToastKind, kToastStyle,
+                           kConditionNoticeSeconds);
+        }
+    }
+    if (input == 0) {
+        boostTimer = 0;
+    }
     CheckArrival();
     const float e = movingForward ? 1.0f : movingBackward ? -1.0f : input;
     isDriving = false;
@@ -337,18 +477,19 @@ void JointedMachinePart::DriveRotary() {
         if (MayExtend()) {
             isDriving = true;
             f = SlowZoneFactor(true);
-            c = acceleration + (g < 0 ? counterAcceleration : 0);
+            c = acceleration + (g < 0 && !(boosting && applyBoost) ? counterAcceleration : 0);
         }
     } else if (e < -kRotaryInputThreshold && !blockedBackward) {
         if (MayRetract()) {
             isDriving = true;
             f = SlowZoneFactor(false);
-            c = -acceleration - (g > 0 ? counterAcceleration : 0);
+            c = -acceleration - (g > 0 && !(boosting && applyBoost) ? counterAcceleration : 0);
         }
     }
-    const float limit = f * maxSpeed * std::abs(e);
+    float limit = f * maxSpeed * std::abs(e);
     const float dt = Time::FixedDeltaTime();
     if (isDriving) {
+        UpdateBoost(limit, c);
         const float v = Mathf::Clamp(g + std::abs(e) * c * dt, -limit, limit);
         joint->targetAngularVelocity = {v, 0, 0};
         SetDriveMode(DriveMode::Velocity, velocityDamper, velocityMaxForce);
@@ -359,6 +500,7 @@ void JointedMachinePart::DriveRotary() {
         } else if (g > 0) {
             braked = Mathf::Clamp(g - dt * counterAcceleration, 0.0f, limit);
         }
+        boosting = false;
         joint->targetAngularVelocity = {braked, 0, 0};
         if (Mathf::Approximately(braked, 0)) {
             SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
@@ -366,6 +508,11 @@ void JointedMachinePart::DriveRotary() {
     }
     blockedForward = false;
     blockedBackward = false;
+    if (keepAnchorAttached) {
+        Transform& own = GetTransform();
+        own.SetPosition(connectedTransform->TransformPoint(anchorInConnected) - own.Rotation() * joint->Anchor());
+    }
+    LimitTipSpeed(e);
 }
 
 void JointedMachinePart::DriveLinear() {
@@ -376,7 +523,10 @@ void JointedMachinePart::DriveLinear() {
         joint->targetPosition = offset;
     }
     const float g = joint->targetVelocity.x;
-    const float input = ReadInput();
+    const float input = !useCondition || conditionMet ? ReadInput() : 0.0f;
+    if (input == 0) {
+        boostTimer = 0;
+    }
     CheckArrival();
     const float e = movingForward ? 1.0f : movingBackward ? -1.0f : input;
     isDriving = false;
@@ -396,9 +546,10 @@ void JointedMachinePart::DriveLinear() {
             c = acceleration + (g < 0 ? counterAcceleration : 0);
         }
     }
-    const float limit = f * maxSpeed * std::abs(e);
+    float limit = f * maxSpeed * std::abs(e);
     const float dt = Time::FixedDeltaTime();
     if (isDriving) {
+        UpdateBoost(limit, c);
         joint->targetVelocity = {Mathf::Clamp(g + c * dt, -limit, limit), 0, 0};
         SetDriveMode(DriveMode::Velocity, velocityDamper, velocityMaxForce);
     } else {
@@ -408,6 +559,7 @@ void JointedMachinePart::DriveLinear() {
         } else if (g > 0) {
             braked = Mathf::Clamp(g - dt * counterAcceleration, 0.0f, limit);
         }
+        boosting = false;
         joint->targetVelocity = {braked, 0, 0};
         if (Mathf::Approximately(braked, 0)) {
             SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
@@ -600,9 +752,87 @@ void JointedMachinePart::OnPoseRestored(int /*mode*/) {
     if (!setupValid) {
         return;
     }
+    const bool working = IsEnabledInMachineState();
+    if (working) {
+        SetKindHandlerActive(true);
+    }
     joint->targetVelocity = {};
     joint->targetAngularVelocity = {};
     SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
+    if (!working) {
+        SetKindHandlerActive(false);
+    }
+}
+
+void JointedMachinePart::OnMachineStateChanged(int /*oldState*/, int /*newState*/) {
+    // Contacts are heard only while the part works, so an idle machine costs nothing per step.
+    if (setupValid) {
+        SetKindHandlerActive(IsEnabledInMachineState());
+    }
+}
+
+void JointedMachinePart::ReturnToRest() {
+    if (std::abs(position - restPosition) <= positionTolerance) {
+        return;
+    }
+    const float wrapped = position + storedPosition;
+    if (!hasLimits && wrapped > 1 - positionTolerance && wrapped < 1 + positionTolerance) {
+        return;
+    }
+    if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
+        hud->ShowToast(Localization::GetText(text::kPartReturnsToRest), kRestToastKind, kToastStyle, kRestToastSeconds);
+    }
+    SetNormalizedTarget(nullptr, restPosition);
+    toggleState = kAtRest;
+}
+
+void JointedMachinePart::HandleStay(const Collision& collision) {
+    if (collision.contacts.empty()) {
+        return;
+    }
+    // The engine's normal points at this body; the blocking test takes it pointing at what the part pushes into.
+    const ContactPoint& contact = collision.contacts.front();
+    HandleContact(false, contact.point, -contact.normal, -contact.normal, kContactThreshold);
+}
+
+// The relay of this part's kind sends stay messages alone.
+void JointedMachinePart::HandleEnter(const Collision& /*collision*/) {}
+void JointedMachinePart::HandleExit(const Collision& /*collision*/) {}
+
+void JointedMachinePart::HandleContact(bool fromTool, const Vector3& point, const Vector3& normal,
+                                       const Vector3& direction, float threshold) {
+    contactThisStep = true;
+    if (ignoreContacts || !setupValid || !joint) {
+        return;
+    }
+    const Transform& own = GetTransform();
+    const Vector3 motion = Direction(own, IsLinear() ? joint->Axis() : joint->SecondaryAxis());
+    const float across = Vector3::Dot(normal, motion);
+    const float along = Vector3::Dot(direction, normal);
+    bool front = false;
+    bool back = false;
+    if (across > threshold) {
+        front = along <= kFrontContact;
+        back = !front;
+    } else if (across < -threshold) {
+        front = along > kFrontContact;
+        back = !front;
+    }
+    blockedForward = blockedForward || front;
+    blockedBackward = blockedBackward || back;
+    if (fromTool && (blockedForward || blockedBackward)) {
+        joint->targetVelocity = {};
+        joint->targetAngularVelocity = {};
+        SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
+    }
+    if (!parentPart) {
+        return;
+    }
+    Vector3 passed = normal.Normalized();
+    if (std::abs(across) > threshold && !IsLinear() && !rawNormalToParent) {
+        passed = (connectedTransform->Rotation() * Quaternion::Inverse(own.Rotation())) * normal;
+    }
+    parentPart->HandleContact(false, point, passed, direction, kContactThreshold);
 }
 
 void JointedMachinePart::WriteSaveState() {
@@ -657,6 +887,29 @@ void JointedMachinePart::DescribeFields(FieldTable<JointedMachinePart>& fields) 
     fields.Add("childMaxToRetract", &JointedMachinePart::childMaxToRetract);
     fields.Add("parentMaxToRetract", &JointedMachinePart::parentMaxToRetract);
     fields.Add("keepChildRetractLimit", &JointedMachinePart::keepChildRetractLimit);
+    fields.Add("orderedParts", &JointedMachinePart::orderedParts);
+    fields.Add("scaleChainMass", &JointedMachinePart::scaleChainMass);
+    fields.Add("chainMassDivisor", &JointedMachinePart::chainMassDivisor);
+    fields.Add("keepAnchorAttached", &JointedMachinePart::keepAnchorAttached);
+    fields.Add("holdBoost", &JointedMachinePart::holdBoost);
+    fields.Add("applyBoost", &JointedMachinePart::applyBoost);
+    fields.Add("boostHoldTime", &JointedMachinePart::boostHoldTime);
+    fields.Add("boostSlowZoneFactor", &JointedMachinePart::boostSlowZoneFactor);
+    fields.Add("boostSpeedFactor", &JointedMachinePart::boostSpeedFactor);
+    fields.Add("boostAccelerationFactor", &JointedMachinePart::boostAccelerationFactor);
+    fields.Add("tipLimitMask", &JointedMachinePart::tipLimitMask);
+    fields.Add("tipMinDistance", &JointedMachinePart::tipMinDistance);
+    fields.Add("useTipTransform", &JointedMachinePart::useTipTransform);
+    fields.Add("tipTransform", &JointedMachinePart::tipTransform);
+    fields.Add("limitWorldAngle", &JointedMachinePart::limitWorldAngle);
+    fields.Add("maxWorldAngle", &JointedMachinePart::maxWorldAngle);
+    fields.Add("minWorldAngle", &JointedMachinePart::minWorldAngle);
+    fields.Add("blockAtWorldLimit", &JointedMachinePart::blockAtWorldLimit);
+    fields.Add("worldLimitSense", &JointedMachinePart::worldLimitSense);
+    fields.Add("ignoreContacts", &JointedMachinePart::ignoreContacts);
+    fields.Add("rawNormalToParent", &JointedMachinePart::rawNormalToParent);
+    fields.Add("useCondition", &JointedMachinePart::useCondition);
+    fields.Add("conditionSource", &JointedMachinePart::conditionSource);
     fields.Add("restPositionMode", &JointedMachinePart::restPositionMode);
     fields.Add("workPositionMode", &JointedMachinePart::workPositionMode);
     fields.Add("workPosition", &JointedMachinePart::workPosition);

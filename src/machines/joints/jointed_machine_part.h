@@ -10,6 +10,7 @@
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/resources/enum_names.h"
+#include "foundation/physics/kind_handler.h"
 #include "machines/core/i_jointed_part.h"
 #include "machines/core/i_state_check_part.h"
 #include "machines/core/machine_component.h"
@@ -20,10 +21,15 @@
 
 namespace sitework {
 
+class AnimationCurve;
 class ConfigurableJoint;
+class IPartCondition;
 class Transform;
 
-class JointedMachinePart final : public MachineComponent, public IJointedPart, public IStateCheckPart {
+class JointedMachinePart final : public MachineComponent,
+                                 public IJointedPart,
+                                 public IStateCheckPart,
+                                 public ICollisionKindOwner {
 public:
     enum class MotionKind { Rotary = 0, Linear = 1 };
     enum class DriveMode { Position = 0, Velocity = 1, Unapplied = 2 };
@@ -73,6 +79,42 @@ public:
     float childMaxToRetract = 1.0f;
     float parentMaxToRetract = 1.0f;
     bool keepChildRetractLimit = false;
+    /// Parts that lead this one when it extends and trail it when it retracts.
+    std::vector<Ref<JointedMachinePart>> orderedParts;
+    /// Divides the masses down the chain once, each part this many times lighter than the one it hangs on.
+    bool scaleChainMass = false;
+    float chainMassDivisor = 3.0f;
+    /// Rotary: after each step the body is put back so that the anchor stays on its pin.
+    bool keepAnchorAttached = false;
+
+    // Boost: held long enough, the input moves the part faster, to the very end.
+    bool holdBoost = false;
+    bool applyBoost = true;
+    float boostHoldTime = 4.0f;
+    float boostSlowZoneFactor = 0.2f;
+    float boostSpeedFactor = 2.0f;
+    float boostAccelerationFactor = 4.0f;
+
+    // The tip of the chain may go no faster than `maxSpeed`: bit 2 while extending, bit 4 while retracting.
+    int tipLimitMask = 1;
+    float tipMinDistance = 1.0f;
+    bool useTipTransform = false;
+    Ref<Transform> tipTransform;
+
+    // A limit on the part's angle in the world, degrees about its joint axis.
+    bool limitWorldAngle = false;
+    float maxWorldAngle = 0;
+    float minWorldAngle = 0;
+    bool blockAtWorldLimit = false;
+    bool worldLimitSense = true;
+
+    // Contacts block the direction they push against.
+    bool ignoreContacts = false;
+    bool rawNormalToParent = false;
+
+    /// The part moves only while its condition holds; without, it returns to rest.
+    bool useCondition = false;
+    Ref<Component> conditionSource;
 
     // Named positions.
     PositionMode restPositionMode = PositionMode::Lower;
@@ -88,6 +130,7 @@ public:
     void OnInitialize() override { Setup(); }
     void OnMachineFixedUpdate() override { Step(); }
     void OnPoseRestored(int mode) override;
+    void OnMachineStateChanged(int oldState, int newState) override;
     void OnRemovedFromMachine() override { DetachFromBody(); }
     void OnResetPlacement() override { ResetPart(); }
     void WriteSaveState() override;
@@ -117,6 +160,11 @@ public:
     float MeasurePosition();
     void SetDriveMode(DriveMode mode, float damper, float maxForce);
     void RegisterInputAxis();
+    /// Sets the blocking flags from one contact, and passes it up the chain.
+    void HandleContact(bool fromTool, const Vector3& point, const Vector3& normal, const Vector3& direction,
+                       float threshold);
+    /// Heads back to the rest position, with a notice, unless it is there.
+    void ReturnToRest();
     /// Scales the drive's target velocity: a tool that digs in slows its arm.
     void ScaleTargetVelocity(float factor);
     /// Within -180..180.
@@ -131,6 +179,8 @@ public:
     DriveMode GetDriveMode() const { return driveMode; }
     int GetToggleState() const { return toggleState; }
     bool IsDriving() const { return isDriving; }
+    bool IsBoosting() const { return boosting; }
+    bool IsTouching() const { return contactThisStep; }
     const std::string& GetActiveAxisName() const { return activeAxisName; }
     Ref<JointedMachinePart> GetParentPart() const { return parentPart; }
     Ref<JointedMachinePart> GetChildPart() const { return childPart; }
@@ -151,6 +201,15 @@ public:
     bool IsBlockedByShape() override { return false; }
     Ref<GameObject> GetPreviewObject() override { return {}; }
 
+    // Contacts of its body, while the part works.
+    int GetKind() const override { return kPhysicsStay; }
+    Ref<CollisionKindHandler> GetKindHandler() const override { return kindHandler; }
+    void SetKindHandler(Ref<CollisionKindHandler> handler) override { kindHandler = handler; }
+    GameObject& GetEventSource() override { return GetGameObject(); }
+    void HandleStay(const Collision& collision) override;
+    void HandleEnter(const Collision& collision) override;
+    void HandleExit(const Collision& collision) override;
+
     static void DescribeFields(FieldTable<JointedMachinePart>& fields);
 
 private:
@@ -167,6 +226,10 @@ private:
     float SlowZoneFactor(bool forward) const;
     bool MayExtend() const;
     bool MayRetract() const;
+    void ApplyChainMass();
+    void ApplyWorldAngleLimit();
+    void UpdateBoost(float& speedLimit, float& accelerationRate);
+    void LimitTipSpeed(float input);
     void DriveRotary();
     void DriveLinear();
     float AngleFromTarget() const;
@@ -195,6 +258,15 @@ private:
     bool isDriving = false;
     bool blockedForward = false;
     bool blockedBackward = false;
+    bool contactThisStep = false;
+    bool chainMassApplied = false;
+    bool boosting = false;
+    float boostTimer = 0;
+    bool conditionMet = false;
+    float nextConditionNoticeTime = 0;
+    Ref<IPartCondition> condition;
+    Vector3 lastTipVector{0, 0, 1};
+    Ref<CollisionKindHandler> kindHandler;
 
     // The joint's frame: its x is the joint axis, its y the secondary axis.
     Quaternion jointFrameInConnected; // at the joint's zero, in the connected body's space
