@@ -136,6 +136,29 @@ TEST_F(ExcavatorTest, SavingAndRestoringKeepsEveryJointPosition) {
     }
 }
 
+TEST_F(ExcavatorTest, PlacingTheBoomCarriesTheStickAndBucketAtTheirOwnPositions) {
+    JointedMachinePart& boom = Part(kBoom);
+    JointedMachinePart& stick = Part(kStick);
+    JointedMachinePart& bucket = Part(kBucket);
+    stick.SnapToPosition(false, 0.8f);
+    bucket.SnapToPosition(false, 0.2f);
+    Vector3 position;
+    Quaternion rotation;
+    boom.GetPoseAtPosition(0.9f, position, rotation);
+    const Vector3 stickBefore = stick.GetTransform().Position();
+
+    boom.SnapToPosition(true, 0.9f);
+    EXPECT_LT((boom.GetTransform().Position() - position).Magnitude(), 1e-4f);
+    EXPECT_LT(Quaternion::Angle(boom.GetTransform().Rotation(), rotation), 0.01f);
+    EXPECT_NEAR(boom.PositionFromRotation(nullptr, rotation), 0.9f, 1e-4f);
+    EXPECT_GT((stick.GetTransform().Position() - stickBefore).Magnitude(), 0.5f); // carried up with the boom
+    EXPECT_NEAR(stick.MeasurePosition(), 0.8f, 1e-4f);
+    EXPECT_NEAR(bucket.MeasurePosition(), 0.2f, 1e-4f);
+
+    boom.SnapToPosition(false, 0.1f); // alone: the stick stays where it stood
+    EXPECT_GT((stick.GetTransform().Position() - stickBefore).Magnitude(), 0.5f);
+}
+
 TEST_F(ExcavatorTest, ShowsTheDiggerWithItsArmRaised) {
     Spawn(R"(name: Site
 children:

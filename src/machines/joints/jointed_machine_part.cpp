@@ -97,7 +97,10 @@ void JointedMachinePart::Setup() {
     SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
     activeAxisName.clear();
     RegisterInputAxis();
-    if (!childPart) {
+    if (hasPendingAttachRotation) {
+        SnapToPosition(true, PositionFromRotation(nullptr, pendingAttachRotation));
+        hasPendingAttachRotation = false;
+    } else if (!childPart) {
         StorePoseInMachine(*this);
     }
     bool known = false;
@@ -454,6 +457,11 @@ void JointedMachinePart::DriveRotary() {
         joint->targetRotation = Quaternion::Inverse(jointFrameNow) * jointFrameInConnected;
     }
     MeasurePosition();
+    if (parentPart && followCurve.Length() > 0) {
+        if (const float least = followCurve.Evaluate(parentPart->position); least > position) {
+            SetNormalizedTarget(nullptr, least);
+        }
+    }
     const float g = joint->targetAngularVelocity.x;
     float input = 0;
     if (!useCondition || conditionMet) {
@@ -692,6 +700,45 @@ void JointedMachinePart::SnapToPosition(bool propagate, float x) {
     }
 }
 
+void JointedMachinePart::SnapToRequestPosition() {
+    if (snapOnRequest) {
+        SnapToPosition(true, requestPosition);
+    }
+}
+
+float JointedMachinePart::PositionFromRotation(const Transform* reference, const Quaternion& rotation) const {
+    if (!reference) {
+        reference = connectedTransform.Get();
+    }
+    if (!reference || IsLinear() || range == 0) {
+        return position;
+    }
+    // The joint frame's turn against the connected body, as the joint's target would hold it, measured signed.
+    const Quaternion turned =
+        Quaternion::Inverse(reference->Rotation()) * rotation * Quaternion::Inverse(bodyInJointFrame);
+    const Quaternion target = Quaternion::Inverse(turned) * jointFrameInConnected;
+    const float fromLower = -TurnAboutX(target) - minLimit;
+    const float angle =
+        hasLimits ? WrapAngle(fromLower - range * 0.5f) + range * 0.5f : Mathf::Repeat(fromLower, kFullTurn);
+    return Mathf::InverseLerp(0, range, angle);
+}
+
+void JointedMachinePart::AttachToBody(GameObject& target, const Quaternion& rotation) {
+    const Ref<Rigidbody> targetBody = target.GetComponent<Rigidbody>();
+    if (!targetBody) {
+        return;
+    }
+    if (!joint) {
+        joint = GetGameObject().AddComponent<ConfigurableJoint>();
+        joint->SetAxis(jointAxis);
+        joint->SetSecondaryAxis(jointSecondaryAxis);
+        joint->SetAnchor({});
+    }
+    joint->SetConnectedBody(targetBody);
+    hasPendingAttachRotation = true;
+    pendingAttachRotation = rotation;
+}
+
 void JointedMachinePart::StorePoseInMachine(JointedMachinePart& tip) {
     if (snapToStoredPosition) {
         SnapToPosition(true, storedPosition);
@@ -887,6 +934,11 @@ void JointedMachinePart::DescribeFields(FieldTable<JointedMachinePart>& fields) 
     fields.Add("childMaxToRetract", &JointedMachinePart::childMaxToRetract);
     fields.Add("parentMaxToRetract", &JointedMachinePart::parentMaxToRetract);
     fields.Add("keepChildRetractLimit", &JointedMachinePart::keepChildRetractLimit);
+    fields.Add("followCurve", &JointedMachinePart::followCurve);
+    fields.Add("snapOnRequest", &JointedMachinePart::snapOnRequest);
+    fields.Add("requestPosition", &JointedMachinePart::requestPosition);
+    fields.Add("jointAxis", &JointedMachinePart::jointAxis);
+    fields.Add("jointSecondaryAxis", &JointedMachinePart::jointSecondaryAxis);
     fields.Add("orderedParts", &JointedMachinePart::orderedParts);
     fields.Add("scaleChainMass", &JointedMachinePart::scaleChainMass);
     fields.Add("chainMassDivisor", &JointedMachinePart::chainMassDivisor);

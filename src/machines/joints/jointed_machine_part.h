@@ -7,6 +7,7 @@
 /// kicks. A rotary part measures its angle signed about the joint axis, so a range beyond a half turn reads right.
 #pragma once
 
+#include "engine_api/math/animation_curve.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/resources/enum_names.h"
@@ -21,7 +22,6 @@
 
 namespace sitework {
 
-class AnimationCurve;
 class ConfigurableJoint;
 class IPartCondition;
 class Transform;
@@ -58,6 +58,9 @@ public:
     int controlIcons = 0;
     bool setUpBodyInertia = true;
     Vector3 centerOfMass;
+    /// The axes of a joint that the part makes for itself when it is attached to a body.
+    Vector3 jointAxis{1, 0, 0};
+    Vector3 jointSecondaryAxis{0, 1, 0};
     MotionKind motionKind = MotionKind::Rotary;
     /// Degrees for a rotary part, metres for a linear one; both 0: an endless rotary part.
     float minLimit = 0;
@@ -84,6 +87,10 @@ public:
     /// Divides the masses down the chain once, each part this many times lighter than the one it hangs on.
     bool scaleChainMass = false;
     float chainMassDivisor = 3.0f;
+    /// Rotary: the least position of the part for each position of its parent; no keys, no curve.
+    AnimationCurve followCurve;
+    bool snapOnRequest = false;
+    float requestPosition = 0;
     /// Rotary: after each step the body is put back so that the anchor stays on its pin.
     bool keepAnchorAttached = false;
 
@@ -153,6 +160,11 @@ public:
     void SnapToPosition(bool propagate, float x);
     /// The world pose that the body would have at x.
     void GetPoseAtPosition(float x, Vector3& position, Quaternion& rotation) const;
+    void SnapToRequestPosition();
+    /// The position that a body rotation stands for; against the connected body when no reference is given.
+    float PositionFromRotation(const Transform* reference, const Quaternion& rotation) const;
+    /// Hangs the part on the target's body; the next set-up takes the rotation as its position.
+    void AttachToBody(GameObject& target, const Quaternion& rotation);
     /// Back to where set-up left it: no target, no toggle, the stored position when it snaps to it.
     void ResetPart();
     void DetachFromBody();
@@ -274,6 +286,8 @@ private:
     Quaternion bodyInJointFrame;      // the body's rotation in the joint's frame, fixed
     Vector3 anchorInConnected;        // the anchor at the joint's zero, in the connected body's space
     Vector3 anchorInConnectedNow;
+    bool hasPendingAttachRotation = false;
+    Quaternion pendingAttachRotation;
     Vector3 startLocalPosition;
     Quaternion startLocalRotation;
 };
