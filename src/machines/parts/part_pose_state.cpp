@@ -1,0 +1,25 @@
+#include "machines/parts/part_pose_state.h"
+
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
+#include "machines/save/game_state_record_registry.h"
+
+namespace sitework {
+
+void PartPoseState::Read(BinaryReader& reader) {
+    ReadBase(reader);
+    flag = reader.ReadBoolean();
+    localRotation = reader.ReadQuaternion();
+    localPosition = reader.ReadVector3();
+}
+
+void PartPoseState::Write(BinaryWriter& writer) const {
+    WriteBase(writer);
+    writer.WriteBoolean(flag);
+    writer.WriteQuaternion(localRotation);
+    writer.WriteVector3(localPosition);
+}
+
+SITEWORK_GAME_STATE_RECORD(PartPoseState);
+
+} // namespace sitework
