@@ -14,6 +14,7 @@
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
 #include "foundation/core/xor_shift_random.h"
+#include "machines/core/i_machine_vehicle.h"
 #include "machines/core/machine.h"
 
 #include <algorithm>
@@ -137,9 +138,12 @@ std::int32_t VehicleAudio::State(int slot) const {
 }
 
 void VehicleAudio::OnInitialize() {
-    vehicle = GetComponent<IVehicleSoundSource>();
+    // The machine's vehicle controller, else one on this part's own object.
+    if (const Ref<IMachineVehicle> driver = GetMachine().GetVehicle()) {
+        vehicle = driver->VehiclePart().GetComponent<IVehicleSoundSource>();
+    }
     if (!vehicle) {
-        vehicle = GetMachine().GetComponent<IVehicleSoundSource>();
+        vehicle = GetComponent<IVehicleSoundSource>();
     }
     if (vehicle) {
         vehicle->SetImpactListener([this] { OnImpact(); });
