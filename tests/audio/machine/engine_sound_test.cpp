@@ -114,5 +114,20 @@ TEST_F(EngineSoundTest, WithoutATableNothingSounds) {
     EXPECT_FALSE(engine->upperLowLoad->IsHeld());
 }
 
+TEST_F(EngineSoundTest, TheDieselOfTheContentIdlesOnItsIdleClipAndPullsOnTheUpperRow) {
+    const Ref<EngineSound> diesel =
+        Instantiate(Resources::LoadPrefab("audio/machines/diesel_engine"))->GetComponent<EngineSound>();
+    RunFrames(2);
+    diesel->ResetRpm();
+    diesel->UpdateSound(600, 0, 0);
+    ASSERT_TRUE(diesel->idle->IsHeld());
+    EXPECT_EQ(diesel->idle->Source()->Clip(), Clip("engine_idle"));
+    EXPECT_EQ(diesel->idle->Source()->settings.outputGroup, AudioManager::GetMixerGroup(AudioMixerGroupId::Machines));
+    diesel->UpdateSound(2100, 0, 1700);
+    EXPECT_EQ(diesel->upperHighLoad->Source()->Clip(), Clip("engine_1500_high"));
+    EXPECT_NEAR(diesel->upperHighLoad->GetVolume(), 1, 1e-6);
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
 } // namespace
 } // namespace sitework
