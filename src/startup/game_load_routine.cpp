@@ -1,6 +1,7 @@
 #include "startup/game_load_routine.h"
 
 #include "career/profile/game_state.h"
+#include "career/profile/game_state_data.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
@@ -12,6 +13,7 @@
 #include "machines/fleet/fleet_manager.h"
 #include "startup/game_controller.h"
 #include "ui/loading/loading_screen.h"
+#include "world/environment/environment_controller.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/grid_streaming_manager.h"
 
@@ -118,6 +120,12 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         current->Activate();
     } else {
         Log::Warning("the game starts with no machine under control");
+    }
+    if (const Ref<EnvironmentController> environment = EnvironmentController::Instance()) {
+        const GameStateData& stored = profile.GetData();
+        environment->SetTimeOfDay(stored.timeOfDay);
+        environment->SetWeather(stored.weatherIndex, stored.weatherBlend, stored.timeToNextWeather);
+        environment->SetReady(!owner->useAlternativeScene);
     }
     GameFlags::SetInGame(true);
     profile.CommitPlayTime(false);
