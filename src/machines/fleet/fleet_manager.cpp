@@ -12,6 +12,7 @@
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
+#include "foundation/events/game_state_events.h"
 #include "foundation/events/machine_events.h"
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/machine.h"
@@ -44,7 +45,53 @@ void FleetManager::Awake() {
     MachineServices::Get().fleet = this;
 }
 
+void FleetManager::OnInGameChanged(const InGameChangedArgs& args) {
+    accounting.Stop();
+    if (args.inGame) {
+        accounting = StartCoroutine(AccountingRoutine());
+    }
+}
+
+Routine FleetManager::AccountingRoutine() {
+    while (true) {
+        co_await Seconds(accountingInterval);
+        UpdateAllRecords();
+    }
+}
+
+void FleetManager::UpdateAllRecords() {
+    for (MachineRecord& record : records) {
+        if (record.state != MachineRecord::kNotOwned) {
+            record.AccumulateTime(accountingInterval);
+        }
+    }
+}
+
+void FleetManager::ReportAllUsage() {
+    for (MachineRecord& record : records) {
+        record.ReportUsage();
+    }
+}
+
+void FleetManager::ReleaseMachine(std::int32_t stage) {
+    for (MachineRecord& record : records) {
+        if (record.IsOwned() || record.hidden || record.isSiteMachine) {
+            continue;
+        }
+        if (stage == 0 || record.requiredStage == stage) {
+            fleetList.AddToDepot(record);
+        }
+    }
+}
+
+void FleetManager::RepairMachine(std::int32_t id, float amount) {
+    if (const Ref<MachineRecord> record = fleetList.FindRecord(id)) {
+        record->ChangeCondition(amount);
+    }
+}
+
 void FleetManager::OnDestroy() {
+    EventChannelRegistry::InGameChanged.Remove({this, &FleetManager::OnInGameChanged});
     if (MachineServices::Get().fleet.Get() == static_cast<IMachineFleet*>(this)) {
         MachineServices::Get().fleet = {};
     }
@@ -53,6 +100,8 @@ void FleetManager::OnDestroy() {
 Routine FleetManager::OnInitialize() {
     fleetList = FleetList(
         &records, [this](std::int32_t id) { return LoadPrefab(id); }, [this] { return GetMachineContainer(); });
+    EventChannelRegistry::InGameChanged.Remove({this, &FleetManager::OnInGameChanged});
+    EventChannelRegistry::InGameChanged.Add({this, &FleetManager::OnInGameChanged});
     saveWriter = SaveSectionWriters::Register(SaveSection::Machines,
                                               [this](DataFileSection& section) { WriteFleetSection(section); });
     co_return;
