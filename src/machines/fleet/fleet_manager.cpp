@@ -14,6 +14,7 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/game_state_events.h"
 #include "foundation/events/machine_events.h"
+#include "machines/core/i_coupling_point.h"
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
@@ -416,6 +417,23 @@ bool FleetManager::SendAway(std::int32_t id, std::int32_t mode, bool& farSwitch,
             record->state == MachineRecord::kRented) {
             toast(LocalizationManager::GetText(TextId{203}), 3.0f);
             return false;
+        }
+    }
+    // A machine that goes leaves no coupling behind: its host lets it go, and its implement stays where it stands.
+    if (const Ref<Machine> leaving = record->machine; leaving && record->IsInWorld()) {
+        if (leaving->IsAttachedToHost()) {
+            if (const Ref<ICouplingPoint> host = leaving->GetHostCoupling()) {
+                host->Decouple(true);
+            }
+        }
+        if (leaving->HasImplement()) {
+            const Ref<Machine> implement = leaving->GetImplement();
+            if (const Ref<ICouplingPoint> point = leaving->GetImplementCoupling()) {
+                point->Decouple(true);
+            }
+            if (implement && mode != FleetList::kDismiss) {
+                implement->PlaceAtFreeSpot();
+            }
         }
     }
     auto removal = [this, id, mode, delay] {
