@@ -1,0 +1,601 @@
+#include "vehicle/core/vehicle_controller.h"
+
+#include "data/config/game_flags.h"
+#include "engine_api/math/mathf.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/physics/collider.h"
+#include "engine_api/physics/physic_material.h"
+#include "engine_api/physics/physics.h"
+#include "engine_api/physics/rigidbody.h"
+#include "engine_api/rendering/debug_draw.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
+#include "engine_api/time/time.h"
+#include "foundation/math/math_ex.h"
+#include "foundation/physics/gravity_util.h"
+#include "foundation/physics/physics_layer_config.h"
+#include "machines/core/machine.h"
+#include "vehicle/core/ground_material.h"
+#include "vehicle/core/ground_material_manager_base.h"
+#include "vehicle/core/vehicle_wheel_collider.h"
+#include "vehicle/drivetrain/wheel_sim_node.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sitework {
+
+namespace {
+/// Standard gravity, by which a spring force becomes the mass it carries.
+constexpr float kStandardGravity = 9.807f;
+constexpr float kInverseStandardGravity = 0.10196798f;
+/// Without a usable ground normal the slope force is this large, so that anything reading it sees the fault.
+constexpr float kUnusableSlopeForce = 100000.0f;
+constexpr float kMinimumLoad = 10.0f;
+constexpr int kUnprobedBodyLayer = 11;
+constexpr int kDrivingState = 2;
+
+/// The contact is slow enough for the slope to be held: 1 up to 0.5 m/s, fading out by 1 m/s.
+float LowSpeedWeight(float squaredSpeed) {
+    return Mathf::InverseLerp(1.0f, 0.25f, squaredSpeed);
+}
+
+float CombinedSlip(float a, float b, float p, float q) {
+    const float ab = std::sqrt(a * a + b * b);
+    if (ab <= 0.01f) {
+        return std::sqrt(p * p + q * q);
+    }
+    const float lateral = p * a / ab;
+    return std::sqrt(q * q + lateral * lateral);
+}
+} // namespace
+
+VehicleController::VehicleController() = default;
+VehicleController::~VehicleController() = default;
+
+void VehicleController::DescribeFields(FieldTable<VehicleController>& fields) {
+    fields.Add("smoothLateralForce", &VehicleController::smoothLateralForce);
+    fields.Add("lateralForceSmoothingRate", &VehicleController::lateralForceSmoothingRate);
+    fields.Add("holdFactor", &VehicleController::holdFactor);
+    fields.Add("holdSpeed", &VehicleController::holdSpeed);
+    fields.Add("solverSubsteps", &VehicleController::solverSubsteps);
+    fields.Add("useRungeKutta", &VehicleController::useRungeKutta);
+    fields.Add("centerOfMassMarker", &VehicleController::centerOfMassMarker);
+    fields.Add("refineContactPoint", &VehicleController::refineContactPoint);
+    fields.Add("moveForcePointToContact", &VehicleController::moveForcePointToContact);
+    fields.Add("strictHoldMajority", &VehicleController::strictHoldMajority);
+    fields.Add("clampForces", &VehicleController::clampForces);
+    fields.Add("forceClampMin", &VehicleController::forceClampMin);
+    fields.Add("forceClampMax", &VehicleController::forceClampMax);
+    fields.Add("counterForceMinSpeed", &VehicleController::counterForceMinSpeed);
+    fields.Add("counterForceFactor", &VehicleController::counterForceFactor);
+    fields.Add("drawDebugLines", &VehicleController::drawDebugLines);
+    fields.Add("disableContactReports", &VehicleController::disableContactReports);
+    fields.Add("impactNormalSpeed", &VehicleController::impactNormalSpeed);
+    fields.Add("reportInterval", &VehicleController::reportInterval);
+    fields.Add("reportJitter", &VehicleController::reportJitter);
+    fields.Add("impactRelativeSpeed", &VehicleController::impactRelativeSpeed);
+    fields.Add("groundMaterialManager", &VehicleController::groundMaterialManager);
+}
+
+void VehicleController::SetWheelCount(int count) {
+    wheelNodes.clear();
+    wheelStates.assign(static_cast<std::size_t>(std::max(count, 0)), WheelState{});
+    for (int i = 0; i < count; ++i) {
+        wheelNodes.push_back(std::make_unique<WheelSimNode>());
+    }
+}
+
+Transform& VehicleController::GetBodyTransform() const {
+    return bodyTransform ? *bodyTransform : GetTransform();
+}
+
+Vector3 VehicleController::GetWheelLocalPosition(const WheelState& wheel) const {
+    const VehicleWheelCollider& collider = *wheel.wheelCollider;
+    return GetBodyTransform().InverseTransformPoint(collider.GetWheelTransform().TransformPoint(collider.center));
+}
+
+void VehicleController::InitialiseVehicle() {
+    if (initialised) {
+        return;
+    }
+    forceScale = kForceScale;
+    machine = GetComponentInParent<Machine>(true);
+    bodyTransform = GetTransform();
+    body = GetComponent<Rigidbody>();
+    if (!body) {
+        Log::Error(*this, "{} has no rigid body to drive", GetGameObject().Name());
+        SetEnabled(false);
+        return;
+    }
+    originalCenterOfMass = body->CenterOfMass();
+    VehicleWheelCollider::SpringScale = forceScale;
+
+    ConfigureVehicle();
+
+    if (!groundMaterialManager) {
+        groundMaterialManager = FindObjectOfType<GroundMaterialManagerBase>();
+    }
+
+    for (std::size_t i = 0; i < wheelStates.size(); ++i) {
+        WheelSimNode& node = *wheelNodes[i];
+        const char* fault = nullptr;
+        if (!wheelStates[i].wheelCollider) {
+            fault = "has no wheel collider";
+        } else if (!node.friction) {
+            fault = "has no tyre friction";
+        } else if (node.radius < 0.01f || node.mass < 0.01f) {
+            fault = "has a radius or mass below 0.01";
+        }
+        if (fault) {
+            Log::Error(*this, "{}: wheel {} {}", GetGameObject().Name(), i, fault);
+            SetEnabled(false);
+            return;
+        }
+        node.ComputeInertia();
+        node.UpdateAngularVelocity();
+        wheelStates[i].wheelCollider->Reinitialise();
+    }
+
+    body->SetCenterOfMass(centerOfMassMarker ? GetTransform().InverseTransformPoint(centerOfMassMarker->Position())
+                                             : originalCenterOfMass);
+    CollectColliders();
+
+    std::vector<SimNode*> ends;
+    ends.reserve(wheelNodes.size());
+    for (const auto& node : wheelNodes) {
+        ends.push_back(node.get());
+    }
+    if (!solver.BuildElements(ends, true)) {
+        Log::Warning(*this, "{}: the drivetrain did not build whole: {}", GetGameObject().Name(), solver.GetMessage());
+    }
+    initialised = true;
+}
+
+void VehicleController::FixedStep() {
+    if (!initialised || !IsEnabled()) {
+        return;
+    }
+    if (paused) {
+        if (!stepRequested) {
+            return;
+        }
+        stepRequested = false;
+    }
+    if (!body) {
+        Log::Error(*this, "{} lost its rigid body", GetGameObject().Name());
+        return;
+    }
+    const float step = Time::FixedDeltaTime();
+    VehicleWheelCollider::SpringScale = forceScale;
+
+    const Transform& own = GetBodyTransform();
+    velocity = body->Velocity();
+    localVelocity = own.InverseTransformDirection(velocity);
+    const Vector3 forward = own.Forward();
+    forwardSpeed = Vector3::Dot(velocity, forward);
+    driftAngle = Vector3::Angle(velocity, forward) * (Vector3::Dot(velocity, own.Right()) < 0.0f ? -1.0f : 1.0f);
+    acceleration = (velocity - previousVelocity) / step;
+    localAcceleration = own.InverseTransformDirection(acceleration);
+    previousVelocity = velocity;
+
+    for (WheelState& wheel : wheelStates) {
+        UpdateSuspension(wheel);
+    }
+    OnSuspensionUpdated();
+
+    const float weightShare =
+        body->Mass() * kStandardGravity / static_cast<float>(std::max<std::size_t>(wheelStates.size(), 1));
+    for (WheelState& wheel : wheelStates) {
+        UpdateLoadAndContact(wheel, weightShare, step);
+    }
+
+    const float inverseScale = 1.0f / forceScale;
+    for (std::size_t i = 0; i < wheelStates.size(); ++i) {
+        WheelState& wheel = wheelStates[i];
+        WheelSimNode& node = *wheelNodes[i];
+        node.normalLoad = wheel.load * inverseScale;
+        node.grip = wheel.groundMaterial ? wheel.groundMaterial->grip : 1.0f;
+        node.contactVelocity = wheel.localVelocity;
+        node.holdForce = wheel.holdForce * inverseScale;
+        const float limit = std::max(wheel.brakeTorque, wheel.load * inverseScale * node.radius);
+        node.loadTorqueEstimate = std::clamp(wheel.reactionTorque, -limit, limit);
+    }
+
+    OnBeforeDrivetrain();
+    solver.Solve(solverSubsteps, useRungeKutta, Time::Now(), step);
+
+    int heldCount = 0;
+    for (const auto& node : wheelNodes) {
+        heldCount += node->held ? 1 : 0;
+    }
+    const int count = GetWheelCount();
+    const bool vehicleBlocked = strictHoldMajority != 0 ? heldCount > count / 2 : heldCount >= count / 2;
+
+    for (std::size_t i = 0; i < wheelStates.size(); ++i) {
+        WheelState& wheel = wheelStates[i];
+        const WheelSimNode& node = *wheelNodes[i];
+        wheel.angularVelocity = node.GetAngularVelocity();
+        wheel.tireForce = node.tireForce * forceScale;
+        wheel.reactionTorque = node.reactionTorque;
+        wheel.lateralSlipVelocity = wheel.localVelocity.x;
+        wheel.longitudinalSlipVelocity = wheel.localVelocity.y - wheel.angularVelocity * node.radius;
+        wheel.combinedSlip = CombinedSlip(wheel.localVelocity.x, wheel.localVelocity.y, wheel.localVelocity.x,
+                                          wheel.longitudinalSlipVelocity);
+        wheel.driveTorque = node.GetDriveTorque();
+        wheel.brakeTorque = node.GetBrakeTorque();
+
+        ApplyWheelForces(wheel, step);
+
+        const float speed = wheel.localVelocity.Magnitude();
+        const bool hold = vehicleBlocked ? speed <= holdSpeed : (speed <= holdSpeed && node.held);
+        wheel.wheelCollider->SetHold(hold);
+    }
+
+    OnAfterForces();
+    if (!disableContactReports) {
+        ReportImpacts();
+    }
+}
+
+void VehicleController::UpdateSuspension(WheelState& wheel) {
+    VehicleWheelCollider& collider = *wheel.wheelCollider;
+    wheel.grounded = collider.GetGroundHit(wheel.groundHit);
+    if (refineContactPoint && wheel.grounded && wheel.contactVelocity.SqrMagnitude() > 0.01f) {
+        collider.RefineContact(wheel.groundHit);
+    }
+    const float travel = collider.suspensionDistance;
+    if (wheel.grounded) {
+        // Measured from full extension, which lies the wheel's rest share of the travel below its pivot (the
+        // spring's own target position is the static sag, not where the travel starts).
+        const float c = collider.GetCompression(wheel.groundHit.point);
+        if (c <= 0.0f) {
+            wheel.compression = 0.0f;
+            wheel.compressionRatio = 0.0f;
+        } else if (c >= travel) {
+            // Beyond the stop: keep the last compression that the travel could show.
+            wheel.compressionRatio = 1.0f;
+        } else {
+            wheel.compression = c;
+            wheel.compressionRatio = c / travel;
+        }
+    } else {
+        wheel.compression = 0.0f;
+        wheel.compressionRatio = 0.0f;
+    }
+    if (moveForcePointToContact) {
+        collider.SetForcePoint(wheel.compression);
+    }
+}
+
+void VehicleController::UpdateLoadAndContact(WheelState& wheel, float weightShare, float step) {
+    if (!wheel.grounded) {
+        wheel.load = 0.0f;
+        wheel.normalizedLoad = 0.0f;
+        wheel.contactVelocity = {};
+        wheel.localVelocity = {};
+        wheel.slopeForce = {};
+        wheel.slopeHold = {};
+        wheel.holdForce = {};
+        return;
+    }
+    const WheelHit& hit = wheel.groundHit;
+    wheel.extraLoadApplied = std::clamp(wheel.extraLoad, 0.0f, hit.force * wheel.extraLoadMaxFraction);
+    wheel.load = std::max(hit.force + wheel.extraLoadApplied, kMinimumLoad);
+    wheel.normalizedLoad = weightShare > 0.0f ? wheel.load / weightShare : 0.0f;
+
+    Vector3 pointVelocity = body->GetPointVelocity(hit.point);
+    lastPointVelocity = pointVelocity;
+    if (hit.collider) {
+        if (const Ref<Rigidbody> other = hit.collider->AttachedRigidbody()) {
+            pointVelocity -= other->GetPointVelocity(hit.point);
+        }
+    }
+    wheel.contactVelocity = Vector3::ProjectOnPlane(pointVelocity, hit.normal);
+    wheel.localVelocity = {Vector3::Dot(hit.sidewaysDir, wheel.contactVelocity),
+                           Vector3::Dot(hit.forwardDir, wheel.contactVelocity)};
+
+    const float w = LowSpeedWeight(wheel.contactVelocity.SqrMagnitude());
+    if (w > 0.0f) {
+        // Up, against gravity: the ground holds the wheel with its normal force, whose share along the slope points
+        // uphill and is what the hold must supply once the tyre stops.
+        const Vector3 up = GravityUtil::GetDirection();
+        const float e = Vector3::Dot(up, hit.normal);
+        Vector2 external;
+        if (e > 1e-6f) {
+            const Vector3 f = up * ((Vector3::Dot(wheel.externalForce, hit.normal) + hit.force) / e);
+            wheel.slopeForce = Vector3::ProjectOnPlane(f, hit.normal);
+            external = {Vector3::Dot(hit.sidewaysDir, wheel.externalForce),
+                        Vector3::Dot(hit.forwardDir, wheel.externalForce)};
+        } else {
+            wheel.slopeForce = up * kUnusableSlopeForce;
+        }
+        wheel.slopeHold =
+            (Vector2{Vector3::Dot(hit.sidewaysDir, wheel.slopeForce), Vector3::Dot(hit.forwardDir, wheel.slopeForce)} -
+             external) *
+            w;
+    } else {
+        wheel.slopeForce = {};
+        wheel.slopeHold = {};
+    }
+
+    const float supportedMass =
+        std::max(0.0f, wheel.compression * wheel.wheelCollider->GetSpring().spring * kInverseStandardGravity);
+    wheel.holdForce = wheel.localVelocity * (-(holdFactor * supportedMass) / step) + wheel.slopeHold;
+
+    if (groundMaterialManager) {
+        const PhysicMaterial* material = hit.collider ? hit.collider->SharedMaterial().get() : nullptr;
+        GroundMaterialManagerBase::GetCachedGroundMaterial(*groundMaterialManager, material, this,
+                                                           wheel.lastPhysicMaterial, wheel.groundMaterial);
+    }
+}
+
+void VehicleController::ApplyWheelForces(WheelState& wheel, float step) {
+    if (!wheel.grounded) {
+        wheel.appliedForce = {};
+        return;
+    }
+    const WheelHit& hit = wheel.groundHit;
+    const float k = wheel.groundMaterial ? wheel.groundMaterial->drag : 0.0f;
+    const Vector2 drag = wheel.localVelocity * (-0.001f * k * wheel.load * wheel.localVelocity.Magnitude());
+
+    float lateral = wheel.tireForce.x;
+    if (smoothLateralForce) {
+        lateral = Mathf::Lerp(wheel.appliedForce.x, wheel.tireForce.x, lateralForceSmoothingRate * step);
+        wheel.tireForce.x = lateral;
+    }
+    wheel.appliedForce = {lateral, wheel.tireForce.y};
+
+    float longitudinal = wheel.tireForce.y + drag.y;
+    if (counterForceActive && longitudinal > 0.0f && localVelocity.z > counterForceMinSpeed) {
+        longitudinal = -longitudinal * GetCounterForceFactor();
+    }
+    Vector3 force = hit.forwardDir * longitudinal + hit.sidewaysDir * (lateral + drag.x);
+    if (clampForces) {
+        force.x = std::clamp(force.x, forceClampMin, forceClampMax);
+        force.z = std::clamp(force.z, forceClampMin, forceClampMax);
+    }
+    const Vector3 wheelPosition = wheel.wheelCollider->GetWheelTransform().Position();
+    body->AddForceAtPosition(force, hit.point);
+    body->AddForceAtPosition(wheel.externalForce, wheelPosition);
+
+    if (hit.collider) {
+        const Ref<Rigidbody> other = hit.collider->AttachedRigidbody();
+        if (other && !other->IsKinematic() && other.Get() != body.Get()) {
+            const float r = Mathf::Clamp01(other->Mass() / body->Mass());
+            other->AddForceAtPosition(-force * r, hit.point);
+            other->AddForceAtPosition(-wheel.externalForce * r, wheelPosition);
+        }
+    }
+}
+
+void VehicleController::FrameUpdate() {
+    if (!initialised || !IsEnabled()) {
+        return;
+    }
+    if (paused) {
+        if (stepRequested || !frameRequested) {
+            return;
+        }
+        frameRequested = false;
+    }
+    // The visual rays must not find the vehicle's own body where the rendered pose lags the physics one.
+    const bool moveLayers = body && body->interpolation != RigidbodyInterpolation::None;
+    if (moveLayers) {
+        SetCollidersIgnored(true);
+    }
+    for (WheelState& wheel : wheelStates) {
+        VehicleWheelCollider& collider = *wheel.wheelCollider;
+        collider.SetSteering(wheel.steerAngle);
+        collider.SetAngularVelocity(wheel.angularVelocity);
+        collider.UpdateVisual();
+    }
+    if (moveLayers) {
+        SetCollidersIgnored(false);
+    }
+    if (!disableContactReports) {
+        UpdateScrape({}, {}, 0, Time::DeltaTime());
+    }
+}
+
+void VehicleController::CollectColliders() {
+    colliders.clear();
+    colliderLayers.clear();
+    for (const Ref<Collider>& collider : GetGameObject().GetComponentsInChildren<Collider>(true)) {
+        const int layer = collider->GetGameObject().Layer();
+        if (collider->IsTrigger() || layer == kUnprobedBodyLayer) {
+            continue;
+        }
+        colliders.push_back(collider);
+        colliderLayers.push_back(layer);
+    }
+}
+
+void VehicleController::SetCollidersIgnored(bool ignored) {
+    if (ignored == collidersMoved) {
+        return;
+    }
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        if (colliders[i]) {
+            colliders[i]->GetGameObject().SetLayer(ignored ? kIgnoreRaycastLayer : colliderLayers[i]);
+        }
+    }
+    collidersMoved = ignored;
+}
+
+void VehicleController::SetPaused(bool value) {
+    if (value == paused) {
+        return;
+    }
+    stepRequested = false;
+    frameRequested = false;
+    paused = value;
+}
+
+void VehicleController::RequestSingleStep() {
+    if (paused && !stepRequested && !frameRequested) {
+        stepRequested = true;
+        frameRequested = true;
+    }
+}
+
+void VehicleController::ClearImpacts() {
+    impactCount = 0;
+    impactPositionSum = {};
+    impactVelocitySum = {};
+    impactSurfaceSum = 0;
+    reportReferenceTime = 0.0f;
+    impactPosition = {};
+    impactVelocity = {};
+    impactSurface = 0;
+    scrapePosition = {};
+    scrapeVelocity = {};
+    scrapeSurface = 0;
+}
+
+void VehicleController::ResetVehicle() {
+    ClearImpacts();
+    counterForceActive = false;
+    if (GameFlags::IsInGame()) {
+        solver.Reset();
+    }
+    for (WheelState& wheel : wheelStates) {
+        wheel.steerAngle = 0.0f;
+        if (wheel.wheelCollider) {
+            wheel.wheelCollider->SetSteering(0.0f);
+        }
+        wheel.angularVelocity = 0.0f;
+        wheel.tireForce = {};
+        wheel.reactionTorque = 0.0f;
+        wheel.lateralSlipVelocity = 0.0f;
+        wheel.longitudinalSlipVelocity = 0.0f;
+        wheel.driveTorque = 0.0f;
+        wheel.brakeTorque = 0.0f;
+        wheel.externalForce = {};
+        wheel.appliedForce = {};
+    }
+}
+
+int VehicleController::SurfaceSign(const Collider& other) {
+    if (!groundMaterialManager) {
+        return 0;
+    }
+    GroundMaterialManagerBase::GetCachedGroundMaterial(*groundMaterialManager, other.SharedMaterial().get(), this,
+                                                       collisionMaterial, collisionGround);
+    if (!collisionGround) {
+        return 0;
+    }
+    return collisionGround->surfaceKind == 0 ? 1 : -1;
+}
+
+void VehicleController::ProcessContacts(const Collision& collision, bool isNew) {
+    if (!initialised || disableContactReports || !body) {
+        return;
+    }
+    const Transform& own = GetBodyTransform();
+    const Ref<Rigidbody> other = collision.GetRigidbody();
+    const bool allImpacts =
+        isNew && collision.relativeVelocity.SqrMagnitude() > impactRelativeSpeed * impactRelativeSpeed;
+    Vector3 impactPositions;
+    int impacts = 0;
+    int impactSigns = 0;
+    Vector3 scrapePositions;
+    Vector3 scrapeVelocities;
+    int scrapes = 0;
+    int scrapeSigns = 0;
+    for (const ContactPoint& contact : collision.contacts) {
+        currentOtherCollider = collision.collider;
+        const int sign = collision.collider ? SurfaceSign(*collision.collider) : 0;
+        Vector3 v = body->GetPointVelocity(contact.point);
+        if (other) {
+            v -= other->GetPointVelocity(contact.point);
+        }
+        const float vn = Vector3::Dot(v, contact.normal);
+        const bool debug = drawDebugLines && Gizmos::AreVisible();
+        if (vn < -impactNormalSpeed || allImpacts) {
+            impactPositions += contact.point;
+            ++impacts;
+            impactSigns += sign;
+            if (debug) {
+                Debug::DrawLine(contact.point, contact.point + MathEx::SoftClampMagnitude(v), Color::Red());
+            }
+        } else if (vn < impactNormalSpeed) {
+            scrapePositions += contact.point;
+            scrapeVelocities += v;
+            ++scrapes;
+            scrapeSigns += sign;
+            if (debug) {
+                Debug::DrawLine(contact.point, contact.point + MathEx::SoftClampMagnitude(v), Color::Cyan());
+            }
+        }
+        if (debug) {
+            Debug::DrawLine(contact.point, contact.point + contact.normal * 0.25f, Color::Yellow());
+        }
+    }
+    if (impacts >= 1) {
+        impactPositionSum += own.InverseTransformPoint(impactPositions / static_cast<float>(impacts));
+        impactVelocitySum += own.InverseTransformDirection(collision.relativeVelocity);
+        ++impactCount;
+        impactSurfaceSum += impactSigns;
+    }
+    if (scrapes >= 1) {
+        const float n = static_cast<float>(scrapes);
+        UpdateScrape(own.InverseTransformPoint(scrapePositions / n),
+                     own.InverseTransformDirection(scrapeVelocities / n), scrapeSigns, Time::DeltaTime());
+    }
+}
+
+void VehicleController::UpdateScrape(const Vector3& position, const Vector3& scrape, int sign, float step) {
+    if (scrape.SqrMagnitude() > 0.001f) {
+        scrapePosition = Vector3::Lerp(scrapePosition, position, step * 10.0f);
+        scrapeVelocity = Vector3::Lerp(scrapeVelocity, scrape, step * 20.0f);
+        scrapeSurface = sign;
+    } else {
+        scrapeVelocity = Vector3::Lerp(scrapeVelocity, {}, step * 10.0f);
+    }
+    if (machine && machine->GetState() != kDrivingState) {
+        scrapeVelocity = {};
+        scrapeSurface = 0;
+    }
+    if (drawDebugLines && Gizmos::AreVisible() && scrapeVelocity.SqrMagnitude() > 0.001f) {
+        const Transform& own = GetBodyTransform();
+        const Vector3 at = own.TransformPoint(scrapePosition);
+        Debug::DrawLine(at, at + MathEx::SoftClampMagnitude(own.TransformDirection(scrapeVelocity)), Color::Cyan(),
+                        0.05f);
+    }
+}
+
+void VehicleController::ReportImpacts() {
+    const float now = Time::Now();
+    if (now - reportReferenceTime < reportInterval || impactCount < 1) {
+        return;
+    }
+    const float n = static_cast<float>(impactCount);
+    impactPosition = impactPositionSum / n;
+    impactVelocity = impactVelocitySum / n;
+    impactSurface = impactSurfaceSum;
+    if (drawDebugLines && Gizmos::AreVisible() && impactVelocity.SqrMagnitude() > 0.001f) {
+        const Transform& own = GetBodyTransform();
+        const Vector3 at = own.TransformPoint(impactPosition);
+        Debug::DrawLine(at, at + MathEx::SoftClampMagnitude(own.TransformDirection(impactVelocity)), Color::Red(),
+                        0.2f);
+    }
+    ReportingVehicle = this;
+    ImpactReported.Raise();
+    ReportingVehicle = nullptr;
+    impactCount = 0;
+    impactPositionSum = {};
+    impactVelocitySum = {};
+    impactSurfaceSum = 0;
+    // A small xorshift keeps the schedule's spread without a shared generator.
+    randomState ^= randomState << 13;
+    randomState ^= randomState >> 17;
+    randomState ^= randomState << 5;
+    const float unit = static_cast<float>(randomState & 0xFFFFFFu) / static_cast<float>(0xFFFFFFu);
+    reportReferenceTime = now + reportInterval * Mathf::Lerp(-reportJitter, reportJitter, unit);
+}
+
+SITEWORK_COMPONENT(VehicleController);
+
+} // namespace sitework

@@ -1,0 +1,206 @@
+/// The physics core of every wheeled machine. Each physics step it reads every wheel's suspension contact, works
+/// out the wheel's load and the velocity of its contact patch, hands both to the wheel's drivetrain node, lets the
+/// solver advance the drivetrain, and applies the wheels' tyre forces to the body (and, in proportion, to whatever
+/// body a wheel stands on). Each frame it steers and places the wheel visuals, and it reports averaged impacts and
+/// scraping contacts of the body to its listeners.
+///
+/// Physics bodies carry real masses x 0.002 (`forceScale`), so wheel-state forces are real newtons x 0.002 and the
+/// drivetrain's nodes work in real newtons. Subclasses set the wheels up and feed steering, drive and brakes through
+/// the overridable steps.
+#pragma once
+
+#include "engine_api/math/vector3.h"
+#include "engine_api/objects/behaviour.h"
+#include "engine_api/objects/event.h"
+#include "engine_api/objects/ref.h"
+#include "engine_api/physics/collision.h"
+#include "vehicle/core/vehicle_data_bus.h"
+#include "vehicle/core/wheel_state.h"
+#include "vehicle/drivetrain/sim_solver.h"
+
+#include <memory>
+#include <vector>
+
+namespace sitework {
+
+class Collider;
+class GroundMaterialManagerBase;
+class Machine;
+class PhysicMaterial;
+class Rigidbody;
+class Transform;
+class WheelSimNode;
+
+class VehicleController : public Behaviour, public ICollisionListener {
+public:
+    static constexpr float kForceScale = 0.002f;
+
+    bool smoothLateralForce = false;
+    /// Per second.
+    float lateralForceSmoothingRate = 10.0f;
+    /// Share of a wheel's supported mass that the low-speed hold force uses.
+    float holdFactor = 0.5f;
+    /// m/s of contact speed at or below which a wheel may be put to rest.
+    float holdSpeed = 0.2f;
+    int solverSubsteps = 2;
+    bool useRungeKutta = false;
+    Ref<Transform> centerOfMassMarker;
+    bool refineContactPoint = true;
+    bool moveForcePointToContact = true;
+    /// 0: the vehicle is held when at least half of its wheels are; otherwise more than half.
+    int strictHoldMajority = 0;
+    bool clampForces = true;
+    /// Body-scale newtons for the world x and z of each tyre force.
+    float forceClampMin = -300.0f;
+    float forceClampMax = 300.0f;
+    float counterForceMinSpeed = 0.5f;
+    float counterForceFactor = 5.0f;
+    /// Impact (red), scrape (cyan) and contact-normal (yellow) lines while gizmos are shown.
+    bool drawDebugLines = true;
+    bool disableContactReports = false;
+    float impactNormalSpeed = 0.6f;
+    float reportInterval = 0.2f;
+    float reportJitter = 0.4f;
+    float impactRelativeSpeed = 2.0f;
+    Ref<GroundMaterialManagerBase> groundMaterialManager;
+
+    /// Read and written by the vehicle's other parts.
+    VehicleDataBus dataBus;
+
+    /// Switched on by digging tools: forward drive turns into braking.
+    bool counterForceActive = false;
+    bool useCustomCounterForceFactor = false;
+    float customCounterForceFactor = 5.0f;
+    /// The drive-blocked and over-limit requests of the machine; only the drivetrain vehicle reads and clears them.
+    bool stopRequest = false;
+    bool speedLimitRequest = false;
+
+    /// Raised from the physics step with `ReportingVehicle` set to the vehicle.
+    Event<> ImpactReported;
+    static inline VehicleController* ReportingVehicle = nullptr;
+
+    VehicleController();
+    ~VehicleController() override;
+
+    std::span<WheelState> GetWheelStates() { return wheelStates; }
+    std::span<const std::unique_ptr<WheelSimNode>> GetWheelNodes() const { return wheelNodes; }
+    int GetWheelCount() const { return static_cast<int>(wheelNodes.size()); }
+    /// Replaces both arrays with `count` new nodes and states.
+    void SetWheelCount(int count);
+    SimSolver& GetSolver() { return solver; }
+
+    float GetForwardSpeed() const { return forwardSpeed; }
+    float GetDriftAngle() const { return driftAngle; }
+    Vector3 GetAcceleration() const { return localAcceleration; }
+    Vector3 GetLocalVelocity() const { return localVelocity; }
+    float GetCounterForceFactor() const {
+        return useCustomCounterForceFactor ? customCounterForceFactor : counterForceFactor;
+    }
+    float GetForceScale() const { return forceScale; }
+    bool IsInitialised() const { return initialised; }
+    void SetInitialised(bool value) { initialised = value; }
+    Transform& GetBodyTransform() const;
+    Rigidbody* GetBody() const { return body.Get(); }
+    /// The wheel's collider centre in the vehicle's frame.
+    Vector3 GetWheelLocalPosition(const WheelState& wheel) const;
+
+    Vector3 GetImpactPosition() const { return impactPosition; }
+    Vector3 GetImpactVelocity() const { return impactVelocity; }
+    bool IsImpactOnHardSurface() const { return impactSurface >= 0; }
+    Vector3 GetScrapePosition() const { return scrapePosition; }
+    Vector3 GetScrapeVelocity() const { return scrapeVelocity; }
+    bool IsScrapeOnHardSurface() const { return scrapeSurface >= 0; }
+    Collider* GetCurrentOtherCollider() const { return currentOtherCollider.Get(); }
+
+    bool IsPaused() const { return paused; }
+    void SetPaused(bool value);
+    void RequestSingleStep();
+
+    /// Clears impacts, counter force, the drivetrain's state and every wheel's motion.
+    void ResetVehicle();
+
+    /// Set-up (at start, once), the physics step and the frame work.
+    void InitialiseVehicle();
+    void FixedStep();
+    void FrameUpdate();
+
+    void OnCollisionEnter(const Collision& collision) override { ProcessContacts(collision, true); }
+    void OnCollisionStay(const Collision& collision) override { ProcessContacts(collision, false); }
+
+    static void DescribeFields(FieldTable<VehicleController>& fields);
+
+protected:
+    /// Once at set-up: size the wheels, fill each state's collider, give each node its tyre, radius and mass, and
+    /// connect the nodes into the drivetrain graph. The base makes four bare wheels.
+    virtual void ConfigureVehicle() { SetWheelCount(4); }
+    virtual void UpdateSteering(float /*input*/) {}
+    /// After every suspension was read.
+    virtual void OnSuspensionUpdated() {}
+    /// After the wheel nodes' inputs were written, before the solver.
+    virtual void OnBeforeDrivetrain() {}
+    /// After the forces were applied.
+    virtual void OnAfterForces() {}
+
+    void Start() override { InitialiseVehicle(); }
+    void FixedUpdate() override { FixedStep(); }
+    void Update() override { FrameUpdate(); }
+
+    std::vector<std::unique_ptr<WheelSimNode>> wheelNodes;
+    std::vector<WheelState> wheelStates;
+    SimSolver solver;
+    float forceScale = 1.0f;
+
+private:
+    void UpdateSuspension(WheelState& wheel);
+    void UpdateLoadAndContact(WheelState& wheel, float weightShare, float step);
+    void ApplyWheelForces(WheelState& wheel, float step);
+    void CollectColliders();
+    void SetCollidersIgnored(bool ignored);
+    void ProcessContacts(const Collision& collision, bool isNew);
+    void UpdateScrape(const Vector3& position, const Vector3& velocity, int sign, float step);
+    void ReportImpacts();
+    void ClearImpacts();
+    int SurfaceSign(const Collider& other);
+
+    Ref<Rigidbody> body;
+    /// The machine that owns the vehicle, when there is one: its state gates the scrape reports.
+    Ref<Machine> machine;
+    Ref<Transform> bodyTransform;
+    Vector3 originalCenterOfMass;
+    bool initialised = false;
+    bool paused = false;
+    bool stepRequested = false;
+    bool frameRequested = false;
+
+    Vector3 velocity;
+    Vector3 localVelocity;
+    float forwardSpeed = 0.0f;
+    float driftAngle = 0.0f;
+    Vector3 acceleration;
+    Vector3 localAcceleration;
+    Vector3 previousVelocity;
+    Vector3 lastPointVelocity;
+
+    std::vector<Ref<Collider>> colliders;
+    std::vector<int> colliderLayers;
+    bool collidersMoved = false;
+
+    // Impacts summed between reports, in the vehicle's frame.
+    int impactCount = 0;
+    Vector3 impactPositionSum;
+    Vector3 impactVelocitySum;
+    int impactSurfaceSum = 0;
+    float reportReferenceTime = 0.0f;
+    Vector3 impactPosition;
+    Vector3 impactVelocity;
+    int impactSurface = 0;
+    Vector3 scrapePosition;
+    Vector3 scrapeVelocity;
+    int scrapeSurface = 0;
+    Ref<Collider> currentOtherCollider;
+    const PhysicMaterial* collisionMaterial = nullptr;
+    const GroundMaterial* collisionGround = nullptr;
+    std::uint32_t randomState = 0x2545F491u;
+};
+
+} // namespace sitework

@@ -1,0 +1,271 @@
+#include "vehicle/core/vehicle_wheel_collider.h"
+
+#include "engine_api/math/mathf.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/physics/collider.h"
+#include "engine_api/physics/physics.h"
+#include "engine_api/physics/raycast_hit.h"
+#include "engine_api/physics/rigidbody.h"
+#include "engine_api/physics/wheel_collider.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
+#include "engine_api/time/time.h"
+#include "foundation/physics/gravity_util.h"
+#include "foundation/physics/physics_layer_config.h"
+#include "machines/core/machine.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace sitework {
+
+namespace {
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+/// Any torque but 0 keeps the engine's body awake.
+constexpr float kWakeTorque = 0.00001f;
+constexpr int kParkedActivation = 1;
+
+QueryFilter WheelRayFilter() {
+    const LayerMask mask =
+        PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetWheelRaycastMask() : LayerMask::DefaultRaycast();
+    return QueryFilter::Solid(mask);
+}
+
+/// The nearest solid hit along the ray that is not the wheel's own vehicle.
+std::optional<RaycastHit> CastWheelRay(const Vector3& origin, const Vector3& direction, float length,
+                                       const Rigidbody* own) {
+    // The nearest hit is nearly always the ground; only when it is the vehicle itself are all hits searched.
+    std::optional<RaycastHit> first = Physics::Raycast({origin, direction}, length, WheelRayFilter());
+    if (!first || !own || !first->collider || first->collider->AttachedRigidbody().Get() != own) {
+        return first;
+    }
+    std::array<RaycastHit, 8> buffer;
+    std::optional<RaycastHit> nearest;
+    for (const RaycastHit& hit : Physics::RaycastNonAlloc({origin, direction}, buffer, length, WheelRayFilter())) {
+        if (own && hit.collider && hit.collider->AttachedRigidbody().Get() == own) {
+            continue;
+        }
+        if (!nearest || hit.distance < nearest->distance) {
+            nearest = hit;
+        }
+    }
+    return nearest;
+}
+
+/// The rotation about x of a local rotation, in radians within 0..2 pi.
+float SpinOf(const Transform& mesh) {
+    return Mathf::Repeat(mesh.LocalEulerAngles().x * kDegToRad, kTwoPi);
+}
+} // namespace
+
+void VehicleWheelCollider::DescribeFields(FieldTable<VehicleWheelCollider>& fields) {
+    fields.Add("mass", &VehicleWheelCollider::mass);
+    fields.Add("radius", &VehicleWheelCollider::radius);
+    fields.Add("center", &VehicleWheelCollider::center);
+    fields.Add("suspensionDistance", &VehicleWheelCollider::suspensionDistance);
+    fields.Add("suspensionTarget", &VehicleWheelCollider::suspensionTarget);
+    fields.Add("springRate", &VehicleWheelCollider::springRate);
+    fields.Add("damperRate", &VehicleWheelCollider::damperRate);
+    fields.Add("wheelTransform", &VehicleWheelCollider::wheelTransform);
+    fields.Add("caliperTransform", &VehicleWheelCollider::caliperTransform);
+    fields.Add("meshTransform", &VehicleWheelCollider::meshTransform);
+    fields.Add("steeringTransform", &VehicleWheelCollider::steeringTransform);
+    fields.Add("moveMesh", &VehicleWheelCollider::moveMesh);
+    fields.Add("rotateMesh", &VehicleWheelCollider::rotateMesh);
+    fields.Add("visualOffset", &VehicleWheelCollider::visualOffset);
+}
+
+WheelCollider& VehicleWheelCollider::EnsureEngineCollider() {
+    if (!engineCollider) {
+        engineCollider = GetComponent<WheelCollider>();
+    }
+    if (!engineCollider) {
+        engineCollider = &GetGameObject().AddComponent<WheelCollider>();
+    }
+    return *engineCollider;
+}
+
+Transform& VehicleWheelCollider::GetWheelTransform() const {
+    return GetTransform();
+}
+
+void VehicleWheelCollider::Initialise() {
+    if (initialised) {
+        return;
+    }
+    // The settings as edited: travel, radius and mass never reach zero.
+    mass = std::max(mass, 0.1f);
+    radius = std::max(radius, 0.01f);
+    suspensionDistance = std::max(suspensionDistance, 0.01f);
+    suspensionTarget = Mathf::Clamp01(suspensionTarget);
+    springRate = std::max(springRate, 1.0f);
+    damperRate = std::max(damperRate, 0.0f);
+
+    EnsureEngineCollider();
+    Configure(true);
+    const Ref<Rigidbody> body = GetComponentInParent<Rigidbody>();
+    ownBody = body;
+    bodyTransform = body ? Ref<Transform>(body->GetTransform()) : Ref<Transform>(GetTransform());
+    caliperUnderWheel = wheelTransform && caliperTransform && caliperTransform->IsChildOf(*wheelTransform);
+    meshUnderWheel = wheelTransform && meshTransform && meshTransform->IsChildOf(*wheelTransform);
+    meshUnderCaliper = caliperTransform && meshTransform && meshTransform->IsChildOf(*caliperTransform);
+    visualPosition = GetTransform().Position();
+    if (meshTransform) {
+        spinAngle = SpinOf(*meshTransform);
+    }
+    initialised = true;
+}
+
+void VehicleWheelCollider::Reinitialise() {
+    Initialise();
+    EnsureEngineCollider();
+    Configure(true);
+    if (meshTransform) {
+        spinAngle = SpinOf(*meshTransform);
+    }
+}
+
+void VehicleWheelCollider::Configure(bool full) {
+    WheelCollider& engine = *engineCollider;
+    engine.motorTorque = hold ? 0.0f : kWakeTorque;
+    if (!full) {
+        return;
+    }
+    engine.center = center + Vector3::Up() * (suspensionDistance * (1.0f - suspensionTarget));
+    engine.suspensionDistance = suspensionDistance;
+    engine.radius = radius;
+    // The spring must at least carry its share of the body within the travel.
+    const float weight = engine.SprungMass() * GravityUtil::GetMagnitude();
+    JointSpring& spring = engine.suspensionSpring;
+    spring.spring = std::max(springRate * SpringScale, weight / suspensionDistance);
+    spring.damper = damperRate * SpringScale;
+    spring.targetPosition = Mathf::Clamp01(weight / spring.spring / suspensionDistance);
+}
+
+void VehicleWheelCollider::PhysicsStep() {
+    if (!engineCollider) {
+        Log::Error(*this, "{} has no engine wheel collider", GetGameObject().Name());
+        return;
+    }
+    Configure(false);
+    previousSteering = steering;
+    steering = steerAngle;
+}
+
+bool VehicleWheelCollider::GetGroundHit(WheelHit& hit) const {
+    if (!engineCollider) {
+        Log::Error(*this, "{} has no engine wheel collider", GetGameObject().Name());
+        return false;
+    }
+    const std::optional<WheelHit> found = engineCollider->GetGroundHit();
+    if (!found) {
+        return false;
+    }
+    hit = *found;
+    return true;
+}
+
+bool VehicleWheelCollider::RefineContact(WheelHit& hit) const {
+    const std::optional<RaycastHit> ray =
+        CastWheelRay(GetWorldCenter(), GetDownDirection(), suspensionDistance + radius, ownBody.Get());
+    if (!ray) {
+        return false;
+    }
+    hit.point = ray->point;
+    hit.normal = ray->normal;
+    return true;
+}
+
+float VehicleWheelCollider::GetCompression(const Vector3& contactPoint) const {
+    const float depth = -GetTransform().InverseTransformPoint(contactPoint).y;
+    return suspensionDistance - (depth - radius) - suspensionDistance * (1.0f - suspensionTarget);
+}
+
+void VehicleWheelCollider::SetForcePoint(float compression) {
+    WheelCollider& engine = EnsureEngineCollider();
+    engine.forceAppPointDistance = compression - suspensionDistance * engine.suspensionSpring.targetPosition;
+}
+
+const JointSpring& VehicleWheelCollider::GetSpring() const {
+    return engineCollider->suspensionSpring;
+}
+
+void VehicleWheelCollider::SetSteering(float angle) {
+    if (engineCollider) {
+        engineCollider->steerAngle = UseRawSteerAngle ? angle : CorrectedSteerAngle(angle);
+    }
+    steerAngle = angle;
+}
+
+float VehicleWheelCollider::CorrectedSteerAngle(float angle) const {
+    const Transform& own = GetTransform();
+    const Transform& body = bodyTransform ? *bodyTransform : own;
+    const Vector3 turned = Quaternion::AngleAxis(angle, own.Up()) * own.Forward();
+    const Vector3 flat = Vector3::ProjectOnPlane(turned, body.Up());
+    const float unsigned_ = Vector3::Angle(body.Forward(), flat);
+    return Vector3::Dot(flat, body.Right()) < 0.0f ? -unsigned_ : unsigned_;
+}
+
+Vector3 VehicleWheelCollider::GetWorldCenter() const {
+    const Vector3 local = engineCollider ? engineCollider->center : center;
+    return GetTransform().TransformPoint(local);
+}
+
+Vector3 VehicleWheelCollider::GetDownDirection() const {
+    return -GetTransform().Up();
+}
+
+void VehicleWheelCollider::UpdateVisual() {
+    const float fixedTime = Time::FixedTime();
+    const float t = Mathf::InverseLerp(fixedTime, fixedTime + Time::FixedDeltaTime(), Time::Now());
+    const float steer = Mathf::Lerp(previousSteering, steering, t);
+
+    const std::optional<RaycastHit> ray =
+        CastWheelRay(GetWorldCenter(), GetDownDirection(), suspensionDistance + radius, ownBody.Get());
+    visualExtension = std::max(ray ? ray->distance - radius : suspensionDistance, 0.0f);
+    visualGrounded = ray.has_value();
+
+    spinAngle = std::fmod(spinAngle + angularVelocity * Time::DeltaTime(), kTwoPi);
+
+    const Transform& own = GetTransform();
+    visualPosition = own.Position() + GetDownDirection() * (visualExtension + visualOffset -
+                                                            suspensionDistance * (1.0f - suspensionTarget));
+    if (wheelTransform) {
+        wheelTransform->SetPosition(visualPosition);
+    }
+    if (caliperTransform) {
+        caliperTransform->SetPosition(visualPosition);
+        caliperTransform->SetLocalEulerAngles({0.0f, steer, 0.0f});
+    }
+    if (meshTransform) {
+        if (moveMesh && ((wheelTransform && caliperTransform) || (!meshUnderWheel && !meshUnderCaliper))) {
+            meshTransform->SetPosition(visualPosition);
+        }
+        if (rotateMesh) {
+            const float meshSteer = caliperTransform && meshUnderCaliper ? 0.0f : steer;
+            meshTransform->SetLocalEulerAngles({spinAngle * kRadToDeg, meshSteer, 0.0f});
+        }
+    }
+    if (steeringTransform) {
+        steeringTransform->SetLocalEulerAngles({0.0f, steer, 0.0f});
+    }
+}
+
+void VehicleWheelCollider::UpdateColliderActivation(int mode) {
+    WheelCollider& engine = EnsureEngineCollider();
+    if (mode == kParkedActivation) {
+        const Ref<Machine> machine = GetComponentInParent<Machine>(true);
+        if (machine && machine->IsParked() && engine.IsEnabled()) {
+            engine.SetEnabled(false);
+        }
+    } else if (!engine.IsEnabled()) {
+        engine.SetEnabled(true);
+    }
+}
+
+SITEWORK_COMPONENT(VehicleWheelCollider);
+
+} // namespace sitework

@@ -1,0 +1,82 @@
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/physics/box_collider.h"
+#include "engine_api/physics/rigidbody.h"
+#include "engine_api/physics/wheel_collider.h"
+#include "support/engine_test.h"
+#include "vehicle/core/vehicle_controller.h"
+#include "vehicle/core/vehicle_wheel_collider.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework {
+namespace {
+
+class VehicleWheelColliderTest : public test::EngineTest {
+protected:
+    /// A 0.3 m wheel with 0.25 m of travel under a body of `mass` (a lone wheel carries all of it), its pivot
+    /// `height` m above a ground box.
+    VehicleWheelCollider& MakeWheel(float mass, float height) {
+        GameObject& ground = GameObject::Create("Ground");
+        ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+        ground.AddComponent<BoxCollider>().SetSize({20.0f, 1.0f, 20.0f});
+        GameObject& chassis = GameObject::Create("Chassis");
+        chassis.GetTransform().SetPosition({0.0f, height, 0.0f});
+        chassis.AddComponent<Rigidbody>().SetMass(mass);
+        GameObject& pivot = GameObject::Create("Wheel", chassis.GetTransform());
+        VehicleWheelCollider& wheel = pivot.AddComponent<VehicleWheelCollider>();
+        wheel.Reinitialise();
+        return wheel;
+    }
+};
+
+TEST_F(VehicleWheelColliderTest, SpringCarriesItsShareWithinTheTravel) {
+    VehicleWheelCollider::SpringScale = VehicleController::kForceScale;
+    VehicleWheelCollider& wheel = MakeWheel(400.0f, 5.0f);
+    const WheelCollider& engine = *wheel.GetEngineCollider();
+    // max(30000 x 0.002, 400 x 9.81 / 0.25), and so all the travel at rest.
+    EXPECT_NEAR(engine.suspensionSpring.spring, 15696.0f, 1.0f);
+    EXPECT_NEAR(engine.suspensionSpring.damper, 3.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(engine.suspensionSpring.targetPosition, 1.0f);
+    // The ray starts the rest share of the travel above the pivot.
+    EXPECT_NEAR(engine.center.y, 0.125f, 1e-6f);
+    EXPECT_FLOAT_EQ(engine.radius, 0.3f);
+    VehicleWheelCollider::SpringScale = 1.0f;
+}
+
+TEST_F(VehicleWheelColliderTest, VisualHangsFullyOutInTheAirAndNeverAboveTheContact) {
+    const struct {
+        float height;
+        float extension;
+        bool grounded;
+    } cases[] = {
+        {5.0f, 0.25f, false}, // nothing under it: fully extended
+        {0.3f, 0.125f, true}, // pivot 0.3 m up: ray from 0.425, contact at radius 0.3 + 0.125
+        {0.05f, 0.0f, true},  // the ground closer than the radius
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        VehicleWheelCollider& wheel = MakeWheel(20.0f, c.height);
+        wheel.UpdateVisual();
+        EXPECT_NEAR(wheel.GetVisualExtension(), c.extension, 1e-4f);
+        EXPECT_EQ(wheel.IsGrounded(), c.grounded);
+        DestroyImmediate(&wheel.GetTransform().Parent()->GetGameObject());
+        RunFrames(1);
+    }
+}
+
+TEST_F(VehicleWheelColliderTest, AVehicleWhoseWheelsLackTyresRefusesToRun) {
+    // The bare controller makes four wheel nodes without colliders or tyres: a set-up fault, not a silent vehicle.
+    GameObject& chassis = GameObject::Create("Chassis");
+    chassis.AddComponent<Rigidbody>().SetMass(18.0f);
+    VehicleController& vehicle = chassis.AddComponent<VehicleController>();
+    RunFrames(2);
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("wheel 0"), std::string::npos) << errors[0];
+    EXPECT_FALSE(vehicle.IsEnabled());
+    EXPECT_FALSE(vehicle.IsInitialised());
+}
+
+} // namespace
+} // namespace sitework
