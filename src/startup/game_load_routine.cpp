@@ -1,17 +1,22 @@
 #include "startup/game_load_routine.h"
 
 #include "career/profile/game_state.h"
+#include "career/profile/game_state_data.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/scene_manager.h"
 #include "engine_api/system/log.h"
+#include "engine_api/system/preferences.h"
 #include "hud/interface/ui_manager.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
 #include "startup/game_controller.h"
+#include "startup/startup_controller.h"
 #include "ui/loading/loading_screen.h"
+#include "ui/popups/popup_manager.h"
+#include "world/environment/environment_controller.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/grid_streaming_manager.h"
 
@@ -28,6 +33,7 @@ constexpr TextId kFleetText{3672};
 constexpr TextId kCargoText{3673};
 constexpr TextId kEconomyText{3674};
 constexpr TextId kDoneText{3675};
+constexpr TextId kMessagesTitle{3677};
 /// Frames that the new scene gets to settle before the managers are set up.
 constexpr int kSettleFrames = 4;
 
@@ -119,9 +125,20 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     } else {
         Log::Warning("the game starts with no machine under control");
     }
+    if (const Ref<EnvironmentController> environment = EnvironmentController::Instance()) {
+        const GameStateData& stored = profile.GetData();
+        environment->SetTimeOfDay(stored.timeOfDay);
+        environment->SetWeather(stored.weatherIndex, stored.weatherBlend, stored.timeToNextWeather);
+        environment->SetReady(!owner->useAlternativeScene);
+    }
     GameFlags::SetInGame(true);
     profile.CommitPlayTime(false);
+    if (!owner->pendingMessages.empty()) {
+        PopupManager::ShowMessage(Localization::GetText(kMessagesTitle), owner->pendingMessages);
+    }
     owner->ResetSaveTimer();
+    Log::Info("shader warm-up: {} shaders in {} s", Preferences::GetInt(StartupController::kWarmupCountKey, 0),
+              Preferences::GetFloat(StartupController::kWarmupSecondsKey, 0.0f));
     if (firstStart || profile.isNewGame) {
         Log::Info("a new game: it is saved at once");
         owner->RequestSave(false, false);

@@ -35,7 +35,9 @@ FleetManager:
   records:
     - {id: 1, kindFlags: 1, footprintSize: [2.5, 3.2, 8.3]}
     - {id: 2, kindFlags: 1, footprintSize: [2.5, 3.2, 8.3]}
-    - {id: 3, kindFlags: 4, footprintSize: [2.5, 3.2, 8.3]}
+    - {id: 3, kindFlags: 4, footprintSize: [2.5, 3.2, 8.3], requiredStage: 2}
+    - {id: 4, kindFlags: 1, hidden: true}
+    - {id: 5, kindFlags: 1, isSiteMachine: true}
   startFleet:
     - {id: 1, position: [10, 0, 20], euler: [0, 90, 0]}
     - {id: 2, position: [30, 0, 20]}
@@ -185,6 +187,29 @@ TEST_F(FleetManagerTest, SendingAwayTheControlledMachineSwitchesFirstAnOtherOneJ
     // One that is not the player's is refused with a warning.
     EXPECT_FALSE(fleet->SendAway(3, FleetList::kToDepot, farSwitch));
     EXPECT_FALSE(TakeWarnings().empty());
+}
+
+TEST_F(FleetManagerTest, GrantingPutsMachinesOfTheStageAtTheDepot) {
+    SpawnFleet();
+    fleet->ReleaseMachine(2);
+    EXPECT_EQ(fleet->GetMachineRecord(3)->state, MachineRecord::kAtDepot);
+    EXPECT_EQ(fleet->GetMachineRecord(1)->state, MachineRecord::kInUse) << "an owned machine is not granted again";
+    fleet->ReleaseMachine(0);
+    EXPECT_EQ(fleet->GetMachineRecord(4)->state, MachineRecord::kNotOwned) << "hidden";
+    EXPECT_EQ(fleet->GetMachineRecord(5)->state, MachineRecord::kNotOwned) << "a site machine";
+    EXPECT_EQ(fleet->GetFleetList().atDepot.size(), 1u);
+}
+
+TEST_F(FleetManagerTest, AccountsTheTimeOfOwnedMachinesWhileInGame) {
+    SpawnFleet();
+    GameFlags::SetInGame(true);
+    RunSeconds(10.5);
+    EXPECT_GT(fleet->GetMachineRecord(1)->GetInUseTime(), 0.0f);
+    EXPECT_EQ(fleet->GetMachineRecord(3)->GetInUseTime(), 0.0f) << "not owned";
+    GameFlags::SetInGame(false);
+    const float held = fleet->GetMachineRecord(1)->GetInUseTime();
+    RunSeconds(10.5);
+    EXPECT_EQ(fleet->GetMachineRecord(1)->GetInUseTime(), held);
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
+#include "foundation/events/game_state_events.h"
 #include "foundation/events/machine_events.h"
+#include "machines/core/i_coupling_point.h"
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
@@ -44,7 +46,53 @@ void FleetManager::Awake() {
     MachineServices::Get().fleet = this;
 }
 
+void FleetManager::OnInGameChanged(const InGameChangedArgs& args) {
+    accounting.Stop();
+    if (args.inGame) {
+        accounting = StartCoroutine(AccountingRoutine());
+    }
+}
+
+Routine FleetManager::AccountingRoutine() {
+    while (true) {
+        co_await Seconds(accountingInterval);
+        UpdateAllRecords();
+    }
+}
+
+void FleetManager::UpdateAllRecords() {
+    for (MachineRecord& record : records) {
+        if (record.state != MachineRecord::kNotOwned) {
+            record.AccumulateTime(accountingInterval);
+        }
+    }
+}
+
+void FleetManager::ReportAllUsage() {
+    for (MachineRecord& record : records) {
+        record.ReportUsage();
+    }
+}
+
+void FleetManager::ReleaseMachine(std::int32_t stage) {
+    for (MachineRecord& record : records) {
+        if (record.IsOwned() || record.hidden || record.isSiteMachine) {
+            continue;
+        }
+        if (stage == 0 || record.requiredStage == stage) {
+            fleetList.AddToDepot(record);
+        }
+    }
+}
+
+void FleetManager::RepairMachine(std::int32_t id, float amount) {
+    if (const Ref<MachineRecord> record = fleetList.FindRecord(id)) {
+        record->ChangeCondition(amount);
+    }
+}
+
 void FleetManager::OnDestroy() {
+    EventChannelRegistry::InGameChanged.Remove({this, &FleetManager::OnInGameChanged});
     if (MachineServices::Get().fleet.Get() == static_cast<IMachineFleet*>(this)) {
         MachineServices::Get().fleet = {};
     }
@@ -53,6 +101,8 @@ void FleetManager::OnDestroy() {
 Routine FleetManager::OnInitialize() {
     fleetList = FleetList(
         &records, [this](std::int32_t id) { return LoadPrefab(id); }, [this] { return GetMachineContainer(); });
+    EventChannelRegistry::InGameChanged.Remove({this, &FleetManager::OnInGameChanged});
+    EventChannelRegistry::InGameChanged.Add({this, &FleetManager::OnInGameChanged});
     saveWriter = SaveSectionWriters::Register(SaveSection::Machines,
                                               [this](DataFileSection& section) { WriteFleetSection(section); });
     co_return;
@@ -367,6 +417,23 @@ bool FleetManager::SendAway(std::int32_t id, std::int32_t mode, bool& farSwitch,
             record->state == MachineRecord::kRented) {
             toast(LocalizationManager::GetText(TextId{203}), 3.0f);
             return false;
+        }
+    }
+    // A machine that goes leaves no coupling behind: its host lets it go, and its implement stays where it stands.
+    if (const Ref<Machine> leaving = record->machine; leaving && record->IsInWorld()) {
+        if (leaving->IsAttachedToHost()) {
+            if (const Ref<ICouplingPoint> host = leaving->GetHostCoupling()) {
+                host->Decouple(true);
+            }
+        }
+        if (leaving->HasImplement()) {
+            const Ref<Machine> implement = leaving->GetImplement();
+            if (const Ref<ICouplingPoint> point = leaving->GetImplementCoupling()) {
+                point->Decouple(true);
+            }
+            if (implement && mode != FleetList::kDismiss) {
+                implement->PlaceAtFreeSpot();
+            }
         }
     }
     auto removal = [this, id, mode, delay] {

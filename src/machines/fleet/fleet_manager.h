@@ -58,6 +58,15 @@ public:
     Ref<MachineRecord> SpawnMachine(std::int32_t id, std::int32_t state, MachineSaveRecord* saveRecord, bool exactPose,
                                     const Vector3& position, const Quaternion& rotation);
 
+    /// Grants machines into the depot: those of the expansion stage, or with stage 0 every one that is neither
+    /// owned, hidden nor a site machine.
+    void ReleaseMachine(std::int32_t stage);
+    /// Repairs by the amount of condition.
+    void RepairMachine(std::int32_t id, float amount);
+    /// Every owned record's wear, repair and timers for one accounting interval.
+    void UpdateAllRecords();
+    void ReportAllUsage();
+
     // Control.
 
     /// True when the switch was made or started behind the loading screen.
@@ -96,10 +105,13 @@ private:
     void WriteFleetSection(class DataFileSection& section);
     Routine SwitchRoutine(Ref<Machine> target, std::function<void()> onDone);
     Routine RemoveLater(std::int32_t id, std::int32_t mode, bool atEndOfFrame);
+    void OnInGameChanged(const struct InGameChangedArgs& args);
+    Routine AccountingRoutine();
 
     FleetList fleetList;
     Ref<Transform> container;
     Subscription saveWriter;
+    Coroutine accounting;
 };
 
 } // namespace sitework
