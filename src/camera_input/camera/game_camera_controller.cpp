@@ -379,12 +379,9 @@ void GameCameraController::ChooseView(bool reactivateCurrent, int viewId) {
         // Cycle: from the view after the current one, to the first with the asked id, or else the next one.
         const std::size_t start = static_cast<std::size_t>(current - views.begin());
         (*current)->SetCurrent(false);
-        std::size_t index = start;
-        for (std::size_t step = 0; step < views.size(); ++step) {
+        std::size_t index = (start + 1) % views.size();
+        for (std::size_t step = 0; step < views.size() && views[index]->viewId != viewId; ++step) {
             index = (index + 1) % views.size();
-            if (views[index]->viewId == viewId) {
-                break;
-            }
         }
         self.ActivateView(*views[index]);
         return;
@@ -589,6 +586,14 @@ void GameCameraController::HookGestures() {
     }
     screenGesture->transformStarted.Add({this, &GameCameraController::OnScreenTransformStarted});
     screenGesture->transformed.Add({this, &GameCameraController::OnScreenTransform});
+}
+
+bool GameCameraController::IsDragActive() const {
+    if (!screenGesture || screenGesture->FingerCount() != 1) {
+        return false;
+    }
+    const GestureState state = screenGesture->State();
+    return state == GestureState::Began || state == GestureState::Changed;
 }
 
 void GameCameraController::OnScreenTransformStarted() {

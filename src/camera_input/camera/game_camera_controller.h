@@ -138,6 +138,8 @@ public:
     void OnTap(const GesturePoint& point);
     void OnPress(const GesturePoint& point);
     void OnRelease(const GesturePoint& point);
+    /// One finger is dragging over the world just now.
+    bool IsDragActive() const;
 
     // ---- Scene settings -------------------------------------------------------------------------------------------
 

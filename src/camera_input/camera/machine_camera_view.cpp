@@ -34,7 +34,9 @@ void MachineCameraView::OnMachineStateChanged(int /*previousState*/, int newStat
     if (newState == Machine::kIdle) {
         return;
     }
-    if (IsEnabledInMachineState()) {
+    // Only the view in use restarts: every view of the state restarting would leave the orbit to the last one.
+    const Ref<GameCameraController> camera = GameCameraController::Instance();
+    if (IsEnabledInMachineState() && camera && camera->GetTarget().Get() == this) {
         OnActivated();
     }
 }

@@ -1,5 +1,8 @@
+#include "camera_input/camera/attached_camera_view.h"
 #include "camera_input/camera/camera_collision.h"
+#include "camera_input/camera/far_orbit_camera_view.h"
 #include "camera_input/camera/game_camera_controller.h"
+#include "camera_input/camera/heading_camera_view.h"
 #include "camera_input/camera/orbit_camera_view.h"
 #include "camera_input/gestures/screen_transform_gesture.h"
 #include "camera_input/gestures/standard_input_source.h"
@@ -69,6 +72,12 @@ protected:
         orbit->pitchCurve.AddKey(0, 12);
         orbit->pitchCurve.AddKey(30, 20);
         orbit->referenceTransform = &truck->GetTransform();
+        heading = &AddView<HeadingCameraView>("Heading View", 1);
+        heading->referenceTransform = &truck->GetTransform();
+        far = &AddView<FarOrbitCameraView>("Far View", 2);
+        far->referenceTransform = &truck->GetTransform();
+        cab = &AddView<AttachedCameraView>("Cab View", 3);
+        cab->GetTransform().SetLocalPosition({0, 2.6f, 3});
         RunFrames();
         GameFlags::SetInGame(true);
         truck->Setup(nullptr);
@@ -77,6 +86,26 @@ protected:
     }
 
     ~GameCameraControllerTest() override { GameFlags::SetInGame(false); }
+
+    template <class View>
+    View& AddView(std::string name, int id) {
+        View& view = GameObject::Create(std::move(name), &truck->GetTransform()).AddComponent<View>();
+        view.stateMask = Machine::kDriving;
+        view.viewId = id;
+        view.minDistance = 10;
+        view.maxDistance = 40;
+        return view;
+    }
+
+    std::vector<Ref<MachineCameraView>> Marked() {
+        std::vector<Ref<MachineCameraView>> marked;
+        for (const auto& view : GameCameraController::GetViewsForState(0)) {
+            if (view->IsCurrent()) {
+                marked.push_back(view);
+            }
+        }
+        return marked;
+    }
 
     Transform& Pivot() { return *controller->GetPivot(); }
     Vector3 CameraPosition() { return GameCameraController::GetCamera()->GetTransform().Position(); }
@@ -97,6 +126,9 @@ protected:
     Ref<GameCameraController> controller;
     Ref<Machine> truck;
     Ref<OrbitCameraView> orbit;
+    Ref<HeadingCameraView> heading;
+    Ref<FarOrbitCameraView> far;
+    Ref<AttachedCameraView> cab;
 };
 
 TEST_F(GameCameraControllerTest, TakingControlStartsBehindTheMachineAtTheViewsNearestDistance) {
@@ -218,6 +250,72 @@ TEST_F(GameCameraControllerTest, PushedModesReplaceEachOtherOnlyUnderTheLock) {
     truck->GetTransform().SetPosition({0, 0, 5});
     RunFrames(30);
     EXPECT_GT(CameraPosition().z, before.z) << "following again";
+}
+
+TEST_F(GameCameraControllerTest, ViewsAreChosenMarkedOnceAndCycledInTheirState) {
+    ASSERT_EQ(GameCameraController::GetViewsForState(0).size(), 4u);
+    EXPECT_EQ(Marked(), std::vector<Ref<MachineCameraView>>{orbit});
+
+    // Picking a view moves the one mark of the state to it.
+    GameCameraController::SelectView(heading);
+    EXPECT_EQ(controller->GetTarget(), heading);
+    EXPECT_EQ(Marked(), std::vector<Ref<MachineCameraView>>{heading});
+    EXPECT_FLOAT_EQ(controller->GetYawTarget(), 90) << "the heading view starts a quarter round";
+
+    // Cycling to an id that no view has steps to the next one, and wraps after the last.
+    GameCameraController::ChooseView(false, 0);
+    EXPECT_EQ(controller->GetTarget(), far);
+    GameCameraController::ChooseView(false, 0);
+    EXPECT_EQ(controller->GetTarget(), cab);
+    GameCameraController::ChooseView(false, 0);
+    EXPECT_EQ(controller->GetTarget(), orbit);
+    GameCameraController::ChooseView(false, 3);
+    EXPECT_EQ(controller->GetTarget(), cab);
+    EXPECT_EQ(Marked(), std::vector<Ref<MachineCameraView>>{cab});
+
+    // The machine's state changing back to driving returns to the marked view.
+    truck->SetState(Machine::kIdle);
+    truck->SetState(Machine::kDriving);
+    EXPECT_EQ(controller->GetTarget(), cab);
+    // A view of no state of the machine is refused with a warning.
+    GameCameraController::SelectView({});
+    EXPECT_EQ(TakeWarnings().size(), 1u);
+    EXPECT_EQ(controller->GetTarget(), cab);
+}
+
+TEST_F(GameCameraControllerTest, ANewMachineWithNoMarkedViewStartsAtItsDefault) {
+    // Hand the controller the views afresh, none marked and no target: the state's default takes over at once.
+    orbit->SetCurrent(false);
+    controller->SetTarget({});
+    GameCameraController::SetCameraViews({{Machine::kDriving, {heading, orbit, far}}});
+    EXPECT_EQ(controller->GetTarget(), orbit);
+    EXPECT_TRUE(controller->HasMode());
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(GameCameraControllerTest, EachViewStartsItsOrbitItsOwnWay) {
+    // The orbit view comes back where it was left, its distance within its range.
+    controller->SetDistance(45);
+    GameCameraController::SelectView(far);
+    EXPECT_FLOAT_EQ(controller->GetDistance(), 40) << "the far view starts at its farthest";
+    EXPECT_NEAR(Mathf::DeltaAngle(controller->GetYaw(), 130), 0, 1e-3f);
+    GameCameraController::SelectView(orbit);
+    EXPECT_FLOAT_EQ(controller->GetDistance(), 30);
+
+    // The ride-along view carries the rig on itself, untouched by the orbit's placement.
+    GameCameraController::SelectView(cab);
+    RunFrames(3);
+    EXPECT_EQ(Pivot().Parent().Get(), &cab->GetTransform());
+    EXPECT_EQ(Pivot().LocalPosition(), Vector3::Zero());
+    EXPECT_NEAR((CameraPosition() - cab->GetTransform().Position()).Magnitude(), 0, 1e-4f);
+
+    // The far view tilts ten times slower than it turns: a drag up moves its pitch by a tenth of the drag.
+    GameCameraController::SelectView(far);
+    const float pitch = controller->GetPitchTarget();
+    controller->SetPitchTarget(30);
+    controller->OnDrag({{0, -0.02f}, {0.5f, 0.5f}});
+    EXPECT_NEAR(controller->GetPitchTarget(), 32, 1e-3f);
+    static_cast<void>(pitch);
 }
 
 TEST(GameCameraEaseTest, EaseKindsFollowTheirCurves) {
