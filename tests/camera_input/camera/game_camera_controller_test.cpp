@@ -1,5 +1,6 @@
 #include "camera_input/camera/attached_camera_view.h"
 #include "camera_input/camera/camera_collision.h"
+#include "camera_input/camera/chase_camera_view.h"
 #include "camera_input/camera/far_orbit_camera_view.h"
 #include "camera_input/camera/game_camera_controller.h"
 #include "camera_input/camera/heading_camera_view.h"
@@ -17,6 +18,7 @@
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/box_collider.h"
+#include "engine_api/physics/rigidbody.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/resources.h"
@@ -316,6 +318,32 @@ TEST_F(GameCameraControllerTest, EachViewStartsItsOrbitItsOwnWay) {
     controller->OnDrag({{0, -0.02f}, {0.5f, 0.5f}});
     EXPECT_NEAR(controller->GetPitchTarget(), 32, 1e-3f);
     static_cast<void>(pitch);
+}
+
+TEST_F(GameCameraControllerTest, TheChaseViewSwingsBehindOnlyAboveWalkingPace) {
+    GameObject& sled = GameObject::Create("Sled");
+    Rigidbody& body = sled.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    ChaseCameraView& chase = sled.AddComponent<ChaseCameraView>();
+    chase.stateMask = Machine::kDriving;
+    chase.isDefault = true;
+    chase.rigidbody = &body;
+    chase.referenceTransform = &sled.GetTransform();
+    RunFrames();
+    GameCameraController::SetCameraViews({{Machine::kDriving, {&chase}}});
+    ASSERT_EQ(controller->GetTarget().Get(), &chase);
+
+    const auto yawAfter = [&](float metresPerSecond, float seconds) {
+        controller->SetYaw(90);
+        for (float t = 0; t < seconds; t += 1.0f / 30) {
+            body.SetVelocity({0, 0, metresPerSecond});
+            RunFrames();
+        }
+        return controller->GetYawTarget();
+    };
+    EXPECT_FLOAT_EQ(yawAfter(1, 1), 90) << "3.6 km/h is below the swing speed";
+    EXPECT_LT(Mathf::Abs(Mathf::DeltaAngle(yawAfter(10, 2), 0)), 10) << "forward: behind the vehicle";
+    EXPECT_LT(Mathf::Abs(Mathf::DeltaAngle(yawAfter(-10, 2), 180)), 10) << "reversing: in front of it";
 }
 
 TEST(GameCameraEaseTest, EaseKindsFollowTheirCurves) {
