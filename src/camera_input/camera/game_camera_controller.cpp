@@ -551,18 +551,20 @@ Vector3 GameCameraController::ComputeCollisionOffset(CollisionKind kind, const V
         return (targetPosition - desired).Normalized() * pullInDistance;
     }
     if (kind == kMultiHitCollision && targetView) {
-        // The nearest obstruction within the view's range along the line from the machine: the camera comes to it.
+        // The nearest obstruction on the line from the machine out to the view's farthest distance that lies short
+        // of the desired position: the camera comes to it.
         const Vector3 far = targetPosition + (desired - targetPosition).Normalized() * targetView->maxDistance;
-        const float minSqr = targetView->minDistance * targetView->minDistance;
-        const float maxSqr = targetView->maxDistance * targetView->maxDistance;
+        const float desiredSqr = (desired - targetPosition).SqrMagnitude();
         std::optional<Vector3> nearest;
+        float nearestSqr = desiredSqr;
         for (const Vector3& point : collision->RaycastAllPoints(targetPosition, far)) {
             const float sqr = (point - targetPosition).SqrMagnitude();
-            if (sqr > minSqr && sqr < maxSqr && (!nearest || sqr < (*nearest - targetPosition).SqrMagnitude())) {
+            if (sqr < nearestSqr) {
                 nearest = point;
+                nearestSqr = sqr;
             }
         }
-        if (nearest && (*nearest - targetPosition).SqrMagnitude() < (desired - targetPosition).SqrMagnitude()) {
+        if (nearest) {
             return *nearest - desired;
         }
     }

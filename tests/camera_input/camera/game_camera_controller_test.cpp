@@ -233,6 +233,21 @@ TEST_F(GameCameraControllerTest, AWallBetweenMachineAndCameraPullsTheCameraIn) {
     EXPECT_NEAR((CameraPosition() - orbit->GetTransform().Position()).Magnitude(), free, 0.2f);
 }
 
+TEST_F(GameCameraControllerTest, TheMultiHitCastAlsoStopsAtTheWallAndCollisionOffSitsAtTheOrbitDistance) {
+    GameObject& wall = GameObject::Create("Wall");
+    wall.GetTransform().SetPosition({0, 3, -6});
+    wall.AddComponent<BoxCollider>().SetSize({20, 8, 0.5f});
+    controller->useLinecastCollision = false;
+    RunSeconds(1);
+    EXPECT_GT(CameraPosition().z, -5.75f);
+
+    controller->collisionEnabled = false;
+    controller->overlapTestEnabled = false;
+    RunSeconds(1);
+    const Vector3 lifted = CameraPosition() - Vector3(0, 0.3f, 0);
+    EXPECT_NEAR((lifted - orbit->GetTransform().Position()).Magnitude(), 12, 1e-3f);
+}
+
 TEST_F(GameCameraControllerTest, PushedModesReplaceEachOtherOnlyUnderTheLock) {
     int first = 0, second = 0;
     controller->PushCameraMode([&](float) { ++first; }, false, false, true);
