@@ -361,6 +361,17 @@ TEST_F(GameCameraControllerTest, TheChaseViewSwingsBehindOnlyAboveWalkingPace) {
     EXPECT_LT(Mathf::Abs(Mathf::DeltaAngle(yawAfter(-10, 2), 180)), 10) << "reversing: in front of it";
 }
 
+TEST_F(GameCameraControllerTest, SteeringIsSmoothedPastItsDeadZone) {
+    const auto settled = [&](float axis) {
+        engine::QueueInput(engine::NamedAxisEvent{"Horizontal", axis});
+        RunSeconds(2);
+        return controller->GetSmoothedSteering();
+    };
+    EXPECT_NEAR(settled(0.05f), 0, 1e-6f) << "exactly the dead zone";
+    EXPECT_NEAR(settled(1), 1, 1e-3f);
+    EXPECT_NEAR(settled(-1), -1, 1e-3f);
+}
+
 TEST(GameCameraEaseTest, EaseKindsFollowTheirCurves) {
     EXPECT_FLOAT_EQ(GameCameraController::EaseProgress(0, 1, 4), 0.25f);
     EXPECT_FLOAT_EQ(GameCameraController::EaseProgress(7, 9, 4), 1);
