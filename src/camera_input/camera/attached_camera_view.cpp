@@ -1,0 +1,24 @@
+#include "camera_input/camera/attached_camera_view.h"
+
+#include "camera_input/camera/game_camera_controller.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/resources/field_table.h"
+
+namespace sitework {
+
+void AttachedCameraView::DescribeFields(FieldTable<AttachedCameraView>& fields) {
+    fields.Inherit<MachineCameraView>();
+}
+SITEWORK_MACHINE_PART(AttachedCameraView);
+
+void AttachedCameraView::Awake() {
+    MachineCameraView::Awake();
+    // The view rides along whatever the prefab says.
+    attachPivot = true;
+}
+
+void AttachedCameraView::OnActivated() {
+    Controller().ResetPivotLocal();
+}
+
+} // namespace sitework

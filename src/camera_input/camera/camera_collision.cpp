@@ -1,0 +1,94 @@
+#include "camera_input/camera/camera_collision.h"
+
+#include "camera_input/camera/game_camera_controller.h"
+#include "engine_api/math/mathf.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/physics/physics.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
+#include "engine_api/system/screen.h"
+#include "foundation/physics/physics_layer_config.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sitework {
+
+void CameraCollision::DescribeFields(FieldTable<CameraCollision>& fields) {
+    fields.Inherit<ManagedBehaviour>();
+}
+SITEWORK_COMPONENT(CameraCollision);
+
+void CameraCollision::Awake() {
+    ManagedBehaviour::Awake();
+    // The game's layer table decides; a scene without one keeps every layer but the ignored ones.
+    if (PhysicsLayerConfig::Instance()) {
+        obstructionMask = PhysicsLayerConfig::GetCameraLineMask();
+        worldMask = PhysicsLayerConfig::GetWorldCollisionMask();
+        overlapMask = PhysicsLayerConfig::GetCameraSphereMask();
+    }
+    hitPoints.reserve(16);
+}
+
+float CameraCollision::LinecastDistance(const Vector3& from, const Vector3& to) const {
+    const auto hit = Physics::Linecast(from, to, QueryFilter::Solid(obstructionMask));
+    return hit ? (hit->point - to).Magnitude() : 0.0f;
+}
+
+float CameraCollision::TargetLinecast(const Vector3& from, const Vector3& to) const {
+    const auto hit = Physics::Linecast(from, to, QueryFilter::Solid(worldMask));
+    return hit ? (hit->point - to).Magnitude() : 0.0f;
+}
+
+float CameraCollision::NearPlaneClearance(const Transform& pivot, const Vector3& cameraPos, const Vector3& targetPos,
+                                          float distance) {
+    pivotForward = pivot.Forward();
+    pivotRight = pivot.Right();
+    pivotUp = pivot.Up();
+    const Vector3 head = targetPos - pivotForward * distance;
+    const float travel = (cameraPos - head).Magnitude();
+
+    const Ref<Camera> camera = GameCameraController::GetCamera();
+    if (!camera) {
+        Log::Error("the camera collision has no main camera to take its near plane from");
+        return 0;
+    }
+    const float nearClip = camera->NearClipPlane();
+    const float halfHeight = std::tan(camera->FieldOfView() * 0.5f * Mathf::kDeg2Rad) * nearClip;
+    const float aspect = static_cast<float>(static_cast<double>(Screen::Width()) / Screen::Height());
+    const float halfWidth = halfHeight * aspect;
+
+    const Vector3 centre = head + pivotForward * nearClip;
+    const Vector3 up = pivotUp * halfHeight;
+    const Vector3 right = pivotRight * halfWidth;
+    nearPlanePoints = {centre, centre + up - right, centre + up + right, centre - up - right, centre - up + right};
+
+    float nearest = travel * travel + 1;
+    bool anyHit = false;
+    for (const Vector3& point : nearPlanePoints) {
+        const auto hit = Physics::Linecast(point, point - pivotForward * travel, QueryFilter::Solid(obstructionMask));
+        if (hit) {
+            nearest = std::min(nearest, (hit->point - point).SqrMagnitude());
+            anyHit = true;
+        }
+    }
+    return anyHit ? travel - std::sqrt(nearest) : 0.0f;
+}
+
+const std::vector<Vector3>& CameraCollision::RaycastAllPoints(const Vector3& from, const Vector3& to) {
+    hitPoints.clear();
+    const Vector3 along = to - from;
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(Ray(from, along), along.Magnitude(), QueryFilter::Solid(obstructionMask))) {
+        hitPoints.push_back(hit.point);
+    }
+    return hitPoints;
+}
+
+bool CameraCollision::CheckOverlap(const Vector3& position, float radius) const {
+    return Physics::CheckSphere(position, radius, QueryFilter::Solid(overlapMask));
+}
+
+} // namespace sitework

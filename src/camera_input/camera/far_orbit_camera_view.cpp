@@ -1,0 +1,24 @@
+#include "camera_input/camera/far_orbit_camera_view.h"
+
+#include "camera_input/camera/game_camera_controller.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/resources/field_table.h"
+
+namespace sitework {
+
+void FarOrbitCameraView::DescribeFields(FieldTable<FarOrbitCameraView>& fields) {
+    fields.Inherit<OrbitCameraView>();
+}
+SITEWORK_MACHINE_PART(FarOrbitCameraView);
+
+void FarOrbitCameraView::OnActivated() {
+    GameCameraController& camera = Controller();
+    camera.SetDistance(maxDistance);
+    camera.SetYawTarget(Heading() + kYawFromHeading);
+    camera.SnapYaw();
+    camera.ClampPitch(false);
+    camera.PlacePivot(0);
+    camera.RotatePivot(360);
+}
+
+} // namespace sitework

@@ -1,0 +1,23 @@
+/// A wide view from the side-rear at the farthest distance; it tilts ten times slower than it turns.
+#pragma once
+
+#include "camera_input/camera/orbit_camera_view.h"
+
+namespace sitework {
+
+class FarOrbitCameraView final : public OrbitCameraView {
+public:
+    static void DescribeFields(FieldTable<FarOrbitCameraView>& fields);
+
+    FarOrbitCameraView() { pitchShare = 0.1f; }
+
+    int GetIconId() const override { return kFarIconId; }
+    /// Always starts afresh: far out, 130 degrees round from the heading.
+    void OnActivated() override;
+
+private:
+    static constexpr int kFarIconId = 191;
+    static constexpr float kYawFromHeading = 130.0f;
+};
+
+} // namespace sitework

@@ -1,0 +1,672 @@
+#include "camera_input/camera/game_camera_controller.h"
+
+#include "camera_input/camera/camera_collision.h"
+#include "camera_input/camera/machine_camera_view.h"
+#include "camera_input/gestures/screen_transform_gesture.h"
+#include "data/config/game_flags.h"
+#include "engine_api/input/input.h"
+#include "engine_api/math/mathf.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/render_settings.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
+#include "engine_api/system/screen.h"
+#include "engine_api/time/time.h"
+#include "foundation/core/transform_util.h"
+#include "foundation/events/event_channel_registry.h"
+#include "foundation/events/game_state_events.h"
+#include "foundation/events/machine_events.h"
+#include "foundation/math/math_util.h"
+#include "machines/core/machine.h"
+#include "machines/core/machine_services.h"
+#include "machines/fleet/i_machine_fleet.h"
+#include "ui/canvas/interface_host.h"
+#include "ui/canvas/interface_root.h"
+#include "ui/popups/popup_manager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace sitework {
+
+namespace {
+
+/// The most that one drag or pitch step turns the orbit, in degrees.
+constexpr float kMaxTurnStep = 150.0f;
+/// The drag delta arrives in normalized screen units; the views work in thousandths.
+constexpr float kDragScale = 1000.0f;
+/// Degrees that `RotatePivot` turns per unit of rate.
+constexpr float kPivotDegreesPerRate = 5.0f;
+/// The camera keeps this far above the first surface within `kGroundProbeHeight` over it.
+constexpr float kGroundLift = 0.3f;
+constexpr float kGroundProbeHeight = 10.0f;
+/// Easing rate of the pull-in, per second.
+constexpr float kPullInRate = 15.0f;
+
+} // namespace
+
+void GameCameraController::DescribeFields(FieldTable<GameCameraController>& fields) {
+    fields.Inherit<ManagerBase>();
+    fields.Add("uiCamera", &GameCameraController::uiCamera);
+    fields.Add("mainCamera", &GameCameraController::mainCamera);
+    fields.Add("pivot", &GameCameraController::pivot);
+    fields.Add("collision", &GameCameraController::collision);
+    fields.Add("rollWithSteering", &GameCameraController::rollWithSteering);
+    fields.Add("steeringSmoothingRate", &GameCameraController::steeringSmoothingRate);
+    fields.Add("steeringDeadZone", &GameCameraController::steeringDeadZone);
+    fields.Add("maxPitch", &GameCameraController::maxPitch);
+    fields.Add("collisionEnabled", &GameCameraController::collisionEnabled);
+    fields.Add("useLinecastCollision", &GameCameraController::useLinecastCollision);
+    fields.Add("overlapTestEnabled", &GameCameraController::overlapTestEnabled);
+    fields.Add("linecastMargin", &GameCameraController::linecastMargin);
+    fields.Add("pullInMargin", &GameCameraController::pullInMargin);
+    fields.Add("cameraRadius", &GameCameraController::cameraRadius);
+    fields.Add("shadowDistanceShare", &GameCameraController::shadowDistanceShare);
+}
+SITEWORK_COMPONENT(GameCameraController);
+
+GameCameraController::GameCameraController() = default;
+
+GameCameraController::~GameCameraController() = default;
+
+// ---- Statics ------------------------------------------------------------------------------------------------------
+
+Ref<Camera> GameCameraController::GetCamera() {
+    return Instance()->mainCamera;
+}
+
+Ref<Camera> GameCameraController::GetUiCamera() {
+    return Instance()->uiCamera;
+}
+
+Vector3 GameCameraController::GetCameraPosition() {
+    return Instance()->cachedPosition;
+}
+
+Vector3 GameCameraController::GetCameraForward() {
+    return Instance()->cachedForward;
+}
+
+float GameCameraController::EaseProgress(int kind, float elapsed, float duration) {
+    const float t = Mathf::Clamp01(elapsed / duration);
+    switch (kind) {
+    case 1: return MathUtil::SmoothStep01(t);
+    case 2: return MathUtil::SmootherStep01(t);
+    case 3: return MathUtil::EaseInOutQuad(t, 0, 1);
+    case 4: return MathUtil::EaseInOutCubic(t, 0, 1);
+    case 5: return MathUtil::EaseInOutSine(t, 0, 1);
+    case 6: return MathUtil::EaseOutSine(t, 0, 1);
+    default: return t;
+    }
+}
+
+int GameCameraController::CurrentMachineState() {
+    const Ref<Machine> machine = ControlledMachine();
+    return machine ? machine->GetState() : 0;
+}
+
+Ref<Machine> GameCameraController::ControlledMachine() {
+    if (const Ref<IMachineFleet> fleet = MachineServices::Get().fleet) {
+        if (Ref<Machine> machine = fleet->GetCurrentMachine()) {
+            return machine;
+        }
+    }
+    // Without a fleet the machine whose views the camera holds is the one in control.
+    return Instance() ? Instance()->viewMachine : Ref<Machine>{};
+}
+
+// ---- Life cycle ---------------------------------------------------------------------------------------------------
+
+void GameCameraController::Awake() {
+    Manager::Awake();
+    MachineServices::Get().camera = this;
+}
+
+void GameCameraController::OnDestroy() {
+    if (MachineServices::Get().camera.Get() == this) {
+        MachineServices::Get().camera = {};
+    }
+    if (ticking) {
+        RemoveUpdate({this, &GameCameraController::UpdateSteeringSmoothing});
+        RemoveLateUpdate({this, &GameCameraController::LateTick});
+    }
+    Manager::OnDestroy();
+}
+
+Routine GameCameraController::OnInitialize() {
+    HookGestures();
+    if (!mainCamera) {
+        mainCamera = Camera::Main();
+    }
+    resolutionScaler.Init();
+    EventChannelRegistry::MachineStateChanged += {this, &GameCameraController::OnMachineStateChanged};
+    EventChannelRegistry::InGameChanged += {this, &GameCameraController::OnInGameChanged};
+    if (GameFlags::IsInGame()) {
+        OnInGameChanged(InGameChangedArgs(true));
+    }
+    co_return;
+}
+
+void GameCameraController::OnInGameChanged(const InGameChangedArgs& args) {
+    if (!args.inGame || ticking) {
+        return;
+    }
+    ticking = true;
+    AddUpdate({this, &GameCameraController::UpdateSteeringSmoothing});
+    AddLateUpdate({this, &GameCameraController::LateTick});
+}
+
+void GameCameraController::OnMachineStateChanged(const MachineStateChangedArgs& args) {
+    if (args.machine && args.machine != ControlledMachine()) {
+        return;
+    }
+    ChooseView(true, 0);
+}
+
+Ref<Transform> GameCameraController::GetPivot() const {
+    return pivot;
+}
+
+// ---- Frame --------------------------------------------------------------------------------------------------------
+
+void GameCameraController::LateTick() {
+    const bool unscaled = GameFlags::IsShowroomActive() || (modePushed && pushedUsesUnscaledTime);
+    TickMode(unscaled ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+    if (!mainCamera) {
+        return;
+    }
+    const Transform& cameraTransform = mainCamera->GetTransform();
+    cachedPosition = cameraTransform.Position();
+    cachedForward = cameraTransform.Forward();
+    frustum.Update(*mainCamera);
+}
+
+void GameCameraController::TickMode(float dt) {
+    if (GameFlags::IsBusy() || !GameFlags::IsInGame() || !mode) {
+        return;
+    }
+    mode(dt);
+}
+
+void GameCameraController::UpdateSteeringSmoothing() {
+    if (mapViewActive) {
+        return;
+    }
+    const float a = Input::GetAxis(steeringAxisName);
+    const float z = steeringDeadZone;
+    float c = 0;
+    if (Mathf::Abs(a) >= z) {
+        c = a > 0 ? (a - z) / (1 - z) : (a + z) / (1 - z);
+    }
+    // The second remap softens the response once more.
+    const float f = c > 0 ? Mathf::InverseLerp(z, 1, c) : -Mathf::InverseLerp(-z, -1, c);
+    steeringSmoothed = Mathf::Lerp(steeringSmoothed, f, steeringSmoothingRate * Time::DeltaTime());
+}
+
+// ---- Modes --------------------------------------------------------------------------------------------------------
+
+void GameCameraController::InstallFollowMode() {
+    mode = [this](float dt) { FollowViewStep(dt); };
+}
+
+void GameCameraController::SetTarget(const Ref<MachineCameraView>& view) {
+    targetView = view;
+    hasTarget = static_cast<bool>(view);
+}
+
+void GameCameraController::PushCameraMode(CameraMode newMode, bool hideHud, bool useUnscaledTime, bool focus) {
+    if (modePushed && !overrideLock) {
+        Log::Error(*this, "a camera mode was pushed while another still runs");
+        return;
+    }
+    if (focus) {
+        GameFlags::SetCameraFocusActive(true);
+        PopupManager::CloseOpenDialog();
+    }
+    if (hideHud) {
+        if (const Ref<IInterfaceHost> host = InterfaceRoot::Host()) {
+            host->SetHudVisible(false);
+        }
+    }
+    pushedUsesUnscaledTime = useUnscaledTime;
+    modePushed = true;
+    if (!overrideLock) {
+        savedMode = std::move(mode);
+        savedFieldOfView = mainCamera ? mainCamera->FieldOfView() : savedFieldOfView;
+    }
+    mode = std::move(newMode);
+}
+
+void GameCameraController::SetOverrideLock(bool locked) {
+    overrideLock = locked;
+    if (locked) {
+        return;
+    }
+    modePushed = false;
+    pushedUsesUnscaledTime = false;
+    if (const Ref<IInterfaceHost> host = InterfaceRoot::Host()) {
+        host->SetHudVisible(true);
+    }
+    if (savedMode) {
+        mode = std::move(savedMode);
+        savedMode = nullptr;
+        if (mainCamera) {
+            mainCamera->SetFieldOfView(savedFieldOfView);
+        }
+    }
+    if (!mode) {
+        Log::Error(*this, "the camera lock was released with no mode to return to; following the machine");
+        InstallFollowMode();
+    }
+    GameFlags::SetCameraFocusActive(false);
+}
+
+bool GameCameraController::SetUiCameraEnabled(bool enabled) {
+    if (!uiCamera || uiCamera->IsEnabled() == enabled) {
+        return false;
+    }
+    uiCamera->SetEnabled(enabled);
+    return true;
+}
+
+void GameCameraController::ApplyPose(std::optional<Vector3> position, std::optional<Quaternion> rotation) {
+    if (!pivot) {
+        return;
+    }
+    if (position) {
+        pivot->SetPosition(*position);
+    }
+    if (rotation) {
+        pivot->SetRotation(*rotation);
+    }
+}
+
+void GameCameraController::ResetPivotLocal() {
+    if (pivot) {
+        pivot->SetLocalPosition(Vector3::Zero());
+        pivot->SetLocalRotation(Quaternion::Identity());
+    }
+}
+
+// ---- View choice --------------------------------------------------------------------------------------------------
+
+void GameCameraController::SetCameraPoints(Machine& machine, const CameraPoints& points) {
+    ViewMap views;
+    for (const auto& [state, parts] : points) {
+        ViewList& list = views[state];
+        for (const Ref<ICameraPointPart>& part : parts) {
+            if (auto* view = dynamic_cast<MachineCameraView*>(part.Get())) {
+                list.emplace_back(view);
+            }
+        }
+    }
+    viewMachine = &machine;
+    SetCameraViews(views);
+}
+
+void GameCameraController::ShowParkedView(Machine& machine) {
+    viewMachine = &machine;
+    SelectDefaultView();
+}
+
+void GameCameraController::SetCameraViews(const ViewMap& views) {
+    Instance()->viewsByState = views;
+    ChooseView(false, 0);
+}
+
+GameCameraController::ViewList GameCameraController::GetViewsForState(int state) {
+    const GameCameraController& self = *Instance();
+    const auto found = self.viewsByState.find(state == 0 ? CurrentMachineState() : state);
+    return found != self.viewsByState.end() ? found->second : ViewList{};
+}
+
+void GameCameraController::SelectView(const Ref<MachineCameraView>& view) {
+    GameCameraController& self = *Instance();
+    const auto found = self.viewsByState.find(CurrentMachineState());
+    if (view && found != self.viewsByState.end() &&
+        std::find(found->second.begin(), found->second.end(), view) != found->second.end()) {
+        self.ActivateView(*view);
+        return;
+    }
+    Log::Warning(self, "the chosen camera view does not belong to the machine's state {}", CurrentMachineState());
+}
+
+void GameCameraController::SelectDefaultView() {
+    GameCameraController& self = *Instance();
+    const Ref<Machine> machine = ControlledMachine();
+    if (!machine) {
+        return;
+    }
+    // The state that the machine starts in when taken over.
+    const auto found = self.viewsByState.find(machine->GetDefaultState());
+    if (found == self.viewsByState.end()) {
+        return;
+    }
+    for (const Ref<MachineCameraView>& view : found->second) {
+        if (view && view->isDefault) {
+            self.ActivateView(*view);
+            return;
+        }
+    }
+}
+
+void GameCameraController::ChooseView(bool reactivateCurrent, int viewId) {
+    GameCameraController& self = *Instance();
+    const int state = CurrentMachineState();
+    const auto found = self.viewsByState.find(state);
+    if (found == self.viewsByState.end()) {
+        if (state == Machine::kIdle) {
+            SelectDefaultView();
+        } else {
+            Log::Error(self, "the machine has no camera views for its state {}", state);
+        }
+        return;
+    }
+    const ViewList& views = found->second;
+    const auto current = std::find_if(views.begin(), views.end(), [](const auto& v) { return v && v->IsCurrent(); });
+    const auto firstDefault = std::find_if(views.begin(), views.end(), [](const auto& v) { return v && v->isDefault; });
+
+    if (reactivateCurrent) {
+        if (current != views.end()) {
+            self.ActivateView(**current);
+            return;
+        }
+        self.SetTarget({});
+    }
+    if (self.targetView && current != views.end()) {
+        // Cycle: from the view after the current one, to the first with the asked id, or else the next one.
+        const std::size_t start = static_cast<std::size_t>(current - views.begin());
+        (*current)->SetCurrent(false);
+        std::size_t index = (start + 1) % views.size();
+        for (std::size_t step = 0; step < views.size() && views[index]->viewId != viewId; ++step) {
+            index = (index + 1) % views.size();
+        }
+        self.ActivateView(*views[index]);
+        return;
+    }
+    // No target yet, or no view of this state marked: the state begins at its default view.
+    if (firstDefault != views.end()) {
+        self.ActivateView(**firstDefault);
+        return;
+    }
+    if (views.empty()) {
+        throw std::runtime_error(fmt::format("the machine's state {} has an empty list of camera views", state));
+    }
+    Log::Error(self, "the machine's state {} has no default camera view; taking its first", state);
+    self.ActivateView(*views.front());
+}
+
+void GameCameraController::ActivateView(MachineCameraView& view) {
+    if (targetView) {
+        targetView->SaveOrbit();
+    }
+    // One view of a state carries the mark: the one in use.
+    for (auto& [state, views] : viewsByState) {
+        if (std::find(views.begin(), views.end(), Ref<MachineCameraView>(&view)) == views.end()) {
+            continue;
+        }
+        for (const Ref<MachineCameraView>& other : views) {
+            if (other) {
+                other->SetCurrent(false);
+            }
+        }
+    }
+    SetTarget(&view);
+    view.SetCurrent(true);
+    if (pivot) {
+        if (view.attachPivot) {
+            TransformUtil::SetParentAndReset(*pivot, &view.GetTransform());
+        } else {
+            pivot->SetParent(&GetTransform(), true);
+        }
+    }
+    distance = distanceTarget = view.minDistance;
+    if (mainCamera) {
+        mainCamera->SetFieldOfView(view.fieldOfView);
+        // Near machines keep crisp shadows however far the view reaches.
+        QualitySettings::Current().shadowDistance = mainCamera->FarClipPlane() * shadowDistanceShare;
+    }
+    view.OnActivated();
+    if (!view.attachPivot) {
+        RotatePivot(5);
+        PlacePivot(0);
+    }
+    if (!mode) {
+        InstallFollowMode();
+    }
+}
+
+// ---- Orbit --------------------------------------------------------------------------------------------------------
+
+void GameCameraController::SetOrbitImmediate(float pitchValue, float yawValue, float distanceValue) {
+    pitch = pitchTarget = pitchValue;
+    yaw = yawTarget = yawValue;
+    distance = distanceTarget = distanceValue;
+}
+
+void GameCameraController::ClampPitch(bool clampOnly) {
+    const float lowest = targetView ? targetView->pitchCurve.Evaluate(distance) : 0.0f;
+    if (clampOnly) {
+        pitchTarget = Mathf::Clamp(pitchTarget, lowest, maxPitch);
+    } else {
+        pitch = pitchTarget = lowest;
+    }
+}
+
+void GameCameraController::Zoom(float amount) {
+    if (!targetView) {
+        return;
+    }
+    distanceTarget =
+        Mathf::Clamp(distanceTarget - targetView->zoomSpeed * amount, targetView->minDistance, targetView->maxDistance);
+}
+
+void GameCameraController::RotateYaw(float amount, float gain) {
+    // The step is added to where the orbit points now, not to the last target.
+    yawTarget = orbitRotation.EulerAngles().y + Mathf::Clamp(amount * gain, -kMaxTurnStep, kMaxTurnStep);
+}
+
+void GameCameraController::RotatePitch(float amount, float gain) {
+    pitchTarget += Mathf::Clamp(amount * gain, -kMaxTurnStep, kMaxTurnStep);
+    const float lowest = targetView ? targetView->pitchCurve.Evaluate(distance) : 0.0f;
+    pitchTarget = Mathf::Clamp(pitchTarget, lowest, maxPitch);
+}
+
+void GameCameraController::SmoothPitch(float t) {
+    if (Mathf::Approximately(pitch, pitchTarget)) {
+        pitch = pitchTarget;
+    }
+    pitch = Mathf::Lerp(pitch, pitchTarget, t);
+}
+
+void GameCameraController::SmoothYaw(float yawValue, float t) {
+    const Quaternion q = Quaternion::Lerp(orbitRotation, Quaternion::AngleAxis(yawValue, Vector3::Up()), 2 * t);
+    yaw = q.EulerAngles().y;
+}
+
+void GameCameraController::RotatePivot(float rate) {
+    const float step = rate * kPivotDegreesPerRate;
+    const Ref<Machine> machine = ControlledMachine();
+    if (rollWithSteering && machine && machine->GetState() == Machine::kDriving) {
+        const Quaternion goal = Quaternion::Euler(pitch, yaw, -(steeringSmoothed * machine->GetMaxSpeed()));
+        orbitRotation = Quaternion::RotateTowards(orbitRotation, goal, step);
+        if (pivot) {
+            pivot->SetRotation(orbitRotation);
+        }
+        return;
+    }
+    orbitRotation = Quaternion::RotateTowards(orbitRotation, Quaternion::Euler(pitch, yaw, 0), step);
+    if (pivot && !insideGeometry) {
+        pivot->SetRotation(orbitRotation);
+    }
+}
+
+void GameCameraController::PlacePivot(float dt) {
+    const Vector3 position = ComputeCameraPosition(dt);
+    if (pivot) {
+        pivot->SetPosition(position);
+    }
+}
+
+Vector3 GameCameraController::ComputeCameraPosition(float /*dt*/) {
+    if (targetView) {
+        targetPosition = targetView->GetTransform().Position();
+    }
+    const Vector3 desired = orbitRotation * Vector3(0, 0, -distance) + targetPosition;
+    const Vector3 offset =
+        ComputeCollisionOffset(useLinecastCollision ? kLinecastCollision : kMultiHitCollision, desired);
+    const float pullIn = offset == Vector3::Zero() ? 0.0f : offset.Magnitude() + 2 * cameraRadius;
+
+    if (overlapTestEnabled && collision) {
+        insideGeometry = collision->CheckOverlap(desired, 2 * cameraRadius);
+        if (insideGeometry) {
+            return pivot ? pivot->Position() : cameraPosition;
+        }
+    }
+    Vector3 position = desired + offset.Normalized() * pullIn;
+    if (collision) {
+        const float lift = collision->TargetLinecast(position + Vector3(0, kGroundProbeHeight, 0), position);
+        position += Vector3(0, lift + kGroundLift, 0);
+    } else {
+        position += Vector3(0, kGroundLift, 0);
+    }
+    cameraPosition = position;
+    return position;
+}
+
+Vector3 GameCameraController::ComputeCollisionOffset(CollisionKind kind, const Vector3& desired) {
+    if (!collisionEnabled || !collision || !pivot) {
+        return Vector3::Zero();
+    }
+    if (kind == kLinecastCollision) {
+        // The near plane is tested from just short of the first hit, on the machine's side of it: a probe from
+        // beyond the hit would start inside a wall thicker than the margin and see nothing.
+        const float d = collision->TargetLinecast(targetPosition, desired);
+        const float probe =
+            d > 0 ? std::max((desired - targetPosition).Magnitude() - d - linecastMargin, 0.0f) : linecastMargin;
+        const float clearance = collision->NearPlaneClearance(*pivot, desired, targetPosition, probe);
+        pullInDistance = Mathf::Lerp(pullInDistance, clearance + pullInMargin, kPullInRate * Time::DeltaTime());
+        return (targetPosition - desired).Normalized() * pullInDistance;
+    }
+    if (kind == kMultiHitCollision && targetView) {
+        // The nearest obstruction on the line from the machine out to the view's farthest distance that lies short
+        // of the desired position: the camera comes to it.
+        const Vector3 far = targetPosition + (desired - targetPosition).Normalized() * targetView->maxDistance;
+        const float desiredSqr = (desired - targetPosition).SqrMagnitude();
+        std::optional<Vector3> nearest;
+        float nearestSqr = desiredSqr;
+        for (const Vector3& point : collision->RaycastAllPoints(targetPosition, far)) {
+            const float sqr = (point - targetPosition).SqrMagnitude();
+            if (sqr < nearestSqr) {
+                nearest = point;
+                nearestSqr = sqr;
+            }
+        }
+        if (nearest) {
+            return *nearest - desired;
+        }
+    }
+    return Vector3::Zero();
+}
+
+void GameCameraController::FollowViewStep(float dt) {
+    if (!hasTarget || !targetView) {
+        return;
+    }
+    distance = Mathf::Lerp(distance, distanceTarget, targetView->distanceRate * dt);
+    targetView->UpdateView(dt);
+}
+
+// ---- Gestures -----------------------------------------------------------------------------------------------------
+
+void GameCameraController::HookGestures() {
+    screenGesture = FindObjectOfType<ScreenTransformGesture>();
+    if (!screenGesture) {
+        return;
+    }
+    screenGesture->transformStarted.Add({this, &GameCameraController::OnScreenTransformStarted});
+    screenGesture->transformed.Add({this, &GameCameraController::OnScreenTransform});
+}
+
+bool GameCameraController::IsDragActive() const {
+    if (!screenGesture || screenGesture->FingerCount() != 1) {
+        return false;
+    }
+    const GestureState state = screenGesture->State();
+    return state == GestureState::Began || state == GestureState::Changed;
+}
+
+void GameCameraController::OnScreenTransformStarted() {
+    pinching = false;
+}
+
+void GameCameraController::OnScreenTransform() {
+    const ScreenTransformGesture& gesture = *screenGesture;
+    const Vector2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    const Vector2 position(gesture.ScreenPosition().x / screen.x, gesture.ScreenPosition().y / screen.y);
+    if (gesture.FingerCount() >= 2) {
+        const GestureMotion pinch{{gesture.DeltaScale() - 1.0f, 0}, position};
+        if (!pinching) {
+            pinching = true;
+            OnPinchStarted(pinch);
+        }
+        OnPinch(pinch);
+        const Vector2 moved = gesture.DeltaPosition();
+        if (moved != Vector2::Zero()) {
+            OnTwoFingerDrag({{moved.x / screen.x, moved.y / screen.y}, position});
+        }
+        return;
+    }
+    const Vector2 moved = gesture.DeltaPosition();
+    OnDrag({{moved.x / screen.x, moved.y / screen.y}, position});
+}
+
+void GameCameraController::OnPinch(const GestureMotion& motion) {
+    if (mapViewActive || !hasTarget) {
+        return;
+    }
+    targetView->OnPinch(motion.delta.x, motion.delta.y);
+}
+
+void GameCameraController::OnPinchStarted(const GestureMotion& motion) {
+    if (hasTarget) {
+        targetView->OnPinchStarted(motion.delta.x, motion.delta.y);
+    }
+}
+
+void GameCameraController::OnDrag(const GestureMotion& motion) {
+    if (mapViewActive) {
+        return;
+    }
+    if (hasTarget) {
+        targetView->OnDrag(motion.delta.x * kDragScale, motion.delta.y * kDragScale);
+    }
+}
+
+void GameCameraController::OnTwoFingerDrag(const GestureMotion& motion) {
+    if (hasTarget) {
+        targetView->OnTwoFingerDrag(motion.delta.x, motion.delta.y);
+    }
+}
+
+void GameCameraController::OnTap(const GesturePoint& point) {
+    if (hasTarget) {
+        targetView->OnTap(point.position.x, point.position.y);
+    }
+}
+
+void GameCameraController::OnPress(const GesturePoint& point) {
+    if (hasTarget) {
+        targetView->OnPress(point.position.x, point.position.y);
+    }
+}
+
+void GameCameraController::OnRelease(const GesturePoint& point) {
+    if (hasTarget) {
+        targetView->OnRelease(point.position.x, point.position.y);
+    }
+}
+
+} // namespace sitework

@@ -1,0 +1,215 @@
+/// The one camera controller of the game scene. It owns the main camera, the interface camera and the camera rig
+/// (a pivot that the orbit places and turns, with the main camera as its child), runs exactly one camera mode each
+/// frame, caches the pose and frustum of the frame for everybody else, and routes the player's camera gestures to
+/// the view of the controlled machine that it follows.
+#pragma once
+
+#include "camera_input/camera/camera_frustum.h"
+#include "camera_input/camera/gesture_motion.h"
+#include "camera_input/camera/resolution_scaler.h"
+#include "engine_api/math/quaternion.h"
+#include "engine_api/math/vector3.h"
+#include "foundation/core/manager.h"
+#include "machines/core/i_machine_camera.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace sitework {
+
+class Camera;
+class CameraCollision;
+class MachineCameraView;
+class ScreenTransformGesture;
+class Transform;
+struct InGameChangedArgs;
+struct MachineStateChangedArgs;
+
+class GameCameraController final : public Manager<GameCameraController>, public IMachineCamera {
+public:
+    /// A camera mode: called once a frame with the frame's delta time.
+    using CameraMode = std::function<void(float)>;
+    using ViewList = std::vector<Ref<MachineCameraView>>;
+    using ViewMap = std::map<int, ViewList>;
+
+    /// How the pull-in is found.
+    enum CollisionKind { kNoCollision = 0, kLinecastCollision = 1, kMultiHitCollision = 2 };
+
+    static void DescribeFields(FieldTable<GameCameraController>& fields);
+
+    GameCameraController();
+    ~GameCameraController() override;
+
+    // ---- For everybody: the cameras and the pose of the last late update ------------------------------------------
+
+    static Ref<Camera> GetCamera();
+    static Ref<Camera> GetUiCamera();
+    static Vector3 GetCameraPosition();
+    static Vector3 GetCameraForward();
+    /// Scripted camera moves: 1 smoothstep, 2 smootherstep, 3 quadratic, 4 cubic, 5 sine in-out, 6 sine out, any
+    /// other kind linear; over the clamped fraction elapsed / duration.
+    static float EaseProgress(int kind, float elapsed, float duration);
+
+    // ---- View choice ----------------------------------------------------------------------------------------------
+
+    static void SetCameraViews(const ViewMap& views);
+    /// 0 is the controlled machine's state. A state without views gives an empty list.
+    static ViewList GetViewsForState(int state);
+    static void SelectView(const Ref<MachineCameraView>& view);
+    static void SelectDefaultView();
+    static void ChooseView(bool reactivateCurrent, int viewId);
+    void ActivateView(MachineCameraView& view);
+
+    // ---- Machines ask through this --------------------------------------------------------------------------------
+
+    void SetCameraPoints(Machine& machine, const CameraPoints& points) override;
+    void ShowParkedView(Machine& machine) override;
+    void CompleteFollowStep() override { FollowViewStep(1.0f); }
+
+    // ---- Modes ----------------------------------------------------------------------------------------------------
+
+    Ref<MachineCameraView> GetTarget() const { return targetView; }
+    bool HasTarget() const { return hasTarget; }
+    void SetTarget(const Ref<MachineCameraView>& view);
+    /// The free-fly view is on.
+    bool IsAlternateView() const { return freeFlyActive; }
+    CameraFrustum& GetFrustum() { return frustum; }
+    ResolutionScaler& GetResolutionScaler() { return resolutionScaler; }
+    /// Refused with an error while another pushed mode runs, unless the override lock is set.
+    void PushCameraMode(CameraMode mode, bool hideHud, bool useUnscaledTime, bool focus);
+    /// While locked, pushed modes replace each other without saving; unlocking ends the pushed mode.
+    void SetOverrideLock(bool locked);
+    bool IsModePushed() const { return modePushed; }
+    bool HasMode() const { return static_cast<bool>(mode); }
+    /// True when the interface camera's state changed.
+    bool SetUiCameraEnabled(bool enabled);
+    void ApplyPose(std::optional<Vector3> position, std::optional<Quaternion> rotation);
+    void SetRollWithSteering(bool on) { rollWithSteering = on; }
+    /// The steering axis that the roll follows.
+    void SetSteeringAxisName(std::string name) { steeringAxisName = std::move(name); }
+    float GetSmoothedSteering() const { return steeringSmoothed; }
+    /// Puts the pivot back at the rig's origin; the ride-along view uses it.
+    void ResetPivotLocal();
+    /// The once-a-frame work; the manager framework calls them once the game is in game.
+    void LateTick();
+    void UpdateSteeringSmoothing();
+
+    // ---- The orbit, which the views steer -------------------------------------------------------------------------
+
+    float GetYawTarget() const { return yawTarget; }
+    void SetYawTarget(float value) { yawTarget = value; }
+    float GetPitchTarget() const { return pitchTarget; }
+    void SetPitchTarget(float value) { pitchTarget = value; }
+    float GetPitch() const { return pitch; }
+    float GetYaw() const { return yaw; }
+    float GetDistance() const { return distance; }
+    float GetDistanceTarget() const { return distanceTarget; }
+    void SetDistance(float value) { distance = distanceTarget = value; }
+    void SetYaw(float value) { yaw = yawTarget = value; }
+    void SnapYaw() { yaw = yawTarget; }
+    void SetOrbitImmediate(float pitchValue, float yawValue, float distanceValue);
+    /// With `clampOnly` the pitch target is kept between the view's lowest pitch at this distance and the top;
+    /// without, pitch and target drop to that lowest pitch.
+    void ClampPitch(bool clampOnly);
+    void Zoom(float amount);
+    void RotateYaw(float amount, float gain);
+    void RotatePitch(float amount, float gain);
+    void SmoothPitch(float t);
+    void SmoothYaw(float yawValue, float t);
+    /// Turns the pivot by at most `rate` × 5 degrees toward the orbit: a step a call, not a second.
+    void RotatePivot(float rate);
+    void PlacePivot(float dt);
+    Vector3 ComputeCameraPosition(float dt);
+    Vector3 ComputeCollisionOffset(CollisionKind kind, const Vector3& desired);
+    /// The follow mode.
+    void FollowViewStep(float dt);
+    bool IsInsideGeometry() const { return insideGeometry; }
+    Quaternion GetOrbitRotation() const { return orbitRotation; }
+    Ref<Transform> GetPivot() const;
+
+    // ---- Gestures -------------------------------------------------------------------------------------------------
+
+    void OnPinch(const GestureMotion& motion);
+    void OnPinchStarted(const GestureMotion& motion);
+    void OnDrag(const GestureMotion& motion);
+    void OnTwoFingerDrag(const GestureMotion& motion);
+    void OnTap(const GesturePoint& point);
+    void OnPress(const GesturePoint& point);
+    void OnRelease(const GesturePoint& point);
+    /// One finger is dragging over the world just now.
+    bool IsDragActive() const;
+
+    // ---- Scene settings -------------------------------------------------------------------------------------------
+
+    Ref<Camera> uiCamera;
+    Ref<Camera> mainCamera;
+    Ref<Transform> pivot;
+    Ref<CameraCollision> collision;
+    ResolutionScaler resolutionScaler;
+    bool rollWithSteering = false;
+    float steeringSmoothingRate = 10.0f;
+    float steeringDeadZone = 0.05f;
+    float maxPitch = 60.0f;
+    bool collisionEnabled = true;
+    bool useLinecastCollision = true;
+    bool overlapTestEnabled = true;
+    float linecastMargin = 0.5f;
+    float pullInMargin = 0.5f;
+    float cameraRadius = 0.1f;
+    /// Shadows reach this share of the far clip, so that near machines keep crisp shadows.
+    float shadowDistanceShare = 0.25f;
+
+protected:
+    void Awake() override;
+    Routine OnInitialize() override;
+    void OnDestroy() override;
+
+private:
+    void OnInGameChanged(const InGameChangedArgs& args);
+    void OnMachineStateChanged(const MachineStateChangedArgs& args);
+    void HookGestures();
+    void OnScreenTransform();
+    void OnScreenTransformStarted();
+    void TickMode(float dt);
+    void InstallFollowMode();
+    static int CurrentMachineState();
+    static Ref<Machine> ControlledMachine();
+
+    CameraFrustum frustum;
+    float steeringSmoothed = 0;
+    std::string steeringAxisName = "Horizontal";
+    Ref<MachineCameraView> targetView;
+    ViewMap viewsByState;
+    Ref<Machine> viewMachine;
+    bool hasTarget = false;
+    bool freeFlyActive = false;
+    bool mapViewActive = false;
+    CameraMode mode;
+    CameraMode savedMode;
+    float savedFieldOfView = 60.0f;
+    bool modePushed = false;
+    bool pushedUsesUnscaledTime = false;
+    bool overrideLock = false;
+    bool ticking = false;
+
+    float pitch = 0;
+    float pitchTarget = 0;
+    float yaw = 0;
+    float yawTarget = 0;
+    float distance = 0;
+    float distanceTarget = 0;
+    Vector3 targetPosition;
+    Quaternion orbitRotation = Quaternion::Identity();
+    Vector3 cameraPosition;
+    bool insideGeometry = false;
+    float pullInDistance = 0;
+
+    Vector3 cachedPosition;
+    Vector3 cachedForward;
+    Ref<ScreenTransformGesture> screenGesture;
+    bool pinching = false;
+};
+
+} // namespace sitework

@@ -1,0 +1,57 @@
+#include "camera_input/camera/orbit_camera_view.h"
+
+#include "camera_input/camera/game_camera_controller.h"
+#include "engine_api/math/mathf.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/resources/field_table.h"
+
+namespace sitework {
+
+void OrbitCameraView::DescribeFields(FieldTable<OrbitCameraView>& fields) {
+    fields.Inherit<MachineCameraView>();
+    fields.Add("referenceTransform", &OrbitCameraView::referenceTransform);
+    fields.Add("yawGain", &OrbitCameraView::yawGain);
+    fields.Add("yawRate", &OrbitCameraView::yawRate);
+}
+SITEWORK_MACHINE_PART(OrbitCameraView);
+
+float OrbitCameraView::Heading() const {
+    return HeadingOf(referenceTransform ? *referenceTransform : GetTransform());
+}
+
+void OrbitCameraView::OnActivated() {
+    GameCameraController& camera = Controller();
+    if (HasSavedOrbit()) {
+        camera.SetOrbitImmediate(savedPitchTarget, savedYawTarget, savedDistance);
+        return;
+    }
+    camera.SetYawTarget(Heading());
+    camera.SnapYaw();
+    camera.ClampPitch(false);
+    camera.PlacePivot(0);
+    camera.RotatePivot(360);
+}
+
+void OrbitCameraView::UpdateView(float dt) {
+    GameCameraController& camera = Controller();
+    camera.ClampPitch(true);
+    camera.SmoothYaw(camera.GetYawTarget(), yawRate * dt);
+    camera.SmoothPitch(3 * dt);
+    camera.RotatePivot(5);
+    camera.PlacePivot(dt);
+}
+
+void OrbitCameraView::OnDrag(float dx, float dy) {
+    if (Mathf::Abs(dx) > Mathf::Abs(dy)) {
+        Controller().RotateYaw(dx, yawGain);
+    } else {
+        Controller().RotatePitch(-dy, yawGain * pitchShare);
+    }
+}
+
+void OrbitCameraView::OnPinch(float a, float /*b*/) {
+    Controller().Zoom(a);
+}
+
+} // namespace sitework

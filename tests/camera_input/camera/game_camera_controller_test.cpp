@@ -1,0 +1,396 @@
+#include "camera_input/camera/attached_camera_view.h"
+#include "camera_input/camera/camera_collision.h"
+#include "camera_input/camera/chase_camera_view.h"
+#include "camera_input/camera/far_orbit_camera_view.h"
+#include "camera_input/camera/game_camera_controller.h"
+#include "camera_input/camera/heading_camera_view.h"
+#include "camera_input/camera/orbit_camera_view.h"
+#include "camera_input/gestures/screen_transform_gesture.h"
+#include "camera_input/gestures/standard_input_source.h"
+#include "career/save/save_slot_manager.h"
+#include "data/config/game_flags.h"
+#include "data/localization/localization_manager.h"
+#include "engine/input/input_event.h"
+#include "engine/rendering/frame_capture.h"
+#include "engine/system/build_info.h"
+#include "engine_api/input/key_code.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/physics/box_collider.h"
+#include "engine_api/physics/rigidbody.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/texture2d.h"
+#include "engine_api/resources/resources.h"
+#include "engine_api/system/screen.h"
+#include "foundation/io/file_store.h"
+#include "machines/core/machine.h"
+#include "support/engine_test.h"
+#include "support/temporary_directory.h"
+
+#include <cmath>
+
+namespace sitework {
+namespace {
+
+constexpr std::string_view kGround = R"(
+name: Ground
+children:
+  - name: Floor
+    scale: [200, 1, 200]
+    position: [0, -0.5, 0]
+    BoxCollider: {size: [1, 1, 1]}
+    MeshFilter: {mesh: models/props/ground_tile}
+    MeshRenderer: {material: materials/lit}
+  - name: Sun
+    rotation: [50, -30, 0]
+    Light: {intensity: 1.1}
+)";
+
+/// The game camera over the truck on open ground, with the player's screen gestures.
+class GameCameraControllerTest : public test::EngineTest {
+protected:
+    GameCameraControllerTest() {
+        LocalizationManager::LoadTexts(true);
+        // Machines play on the selected slot's profile.
+        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
+        GameFlags::Set(0);
+        SaveSlotManager::SelectSlot(1);
+        Spawn(kGround);
+        StandardInputSource::SetPointerTest([](Vector2) { return true; });
+        GameObject& input = GameObject::Create("Player Input");
+        input.AddComponent<StandardInputSource>();
+        input.AddComponent<ScreenTransformGesture>();
+        controller = Instantiate(Resources::LoadPrefab("camera/game_camera"))->GetComponent<GameCameraController>();
+
+        truck = Instantiate(Resources::LoadPrefab("machines/flatbed_truck"))->GetComponent<Machine>();
+        GameObject& point = GameObject::Create("Orbit View", &truck->GetTransform());
+        point.GetTransform().SetLocalPosition({0, 2, 0});
+        orbit = &point.AddComponent<OrbitCameraView>();
+        orbit->stateMask = Machine::kDriving;
+        orbit->isDefault = true;
+        orbit->minDistance = 12;
+        orbit->maxDistance = 30;
+        orbit->pitchCurve.AddKey(0, 12);
+        orbit->pitchCurve.AddKey(30, 20);
+        orbit->referenceTransform = &truck->GetTransform();
+        heading = &AddView<HeadingCameraView>("Heading View", 1);
+        heading->referenceTransform = &truck->GetTransform();
+        far = &AddView<FarOrbitCameraView>("Far View", 2);
+        far->referenceTransform = &truck->GetTransform();
+        cab = &AddView<AttachedCameraView>("Cab View", 3);
+        cab->GetTransform().SetLocalPosition({0, 2.6f, 3});
+        RunFrames();
+        GameFlags::SetInGame(true);
+        truck->Setup(nullptr);
+        truck->Activate();
+        RunFrames(3);
+    }
+
+    ~GameCameraControllerTest() override { GameFlags::SetInGame(false); }
+
+    template <class View>
+    View& AddView(std::string name, int id) {
+        View& view = GameObject::Create(std::move(name), &truck->GetTransform()).AddComponent<View>();
+        view.stateMask = Machine::kDriving;
+        view.viewId = id;
+        view.minDistance = 10;
+        view.maxDistance = 40;
+        return view;
+    }
+
+    std::vector<Ref<MachineCameraView>> Marked() {
+        std::vector<Ref<MachineCameraView>> marked;
+        for (const auto& view : GameCameraController::GetViewsForState(0)) {
+            if (view->IsCurrent()) {
+                marked.push_back(view);
+            }
+        }
+        return marked;
+    }
+
+    Transform& Pivot() { return *controller->GetPivot(); }
+    Vector3 CameraPosition() { return GameCameraController::GetCamera()->GetTransform().Position(); }
+
+    /// One finger down, moving a step a frame, then lifted.
+    void Drag(Vector2 from, Vector2 to, int steps = 6) {
+        engine::QueueInput(engine::TouchEvent{1, TouchPhase::Began, from});
+        RunFrames();
+        for (int i = 1; i <= steps; ++i) {
+            engine::QueueInput(engine::TouchEvent{1, TouchPhase::Moved, from + (to - from) * (float(i) / steps)});
+            RunFrames();
+        }
+        engine::QueueInput(engine::TouchEvent{1, TouchPhase::Ended, to});
+        RunFrames();
+    }
+
+    test::TemporaryDirectory folder;
+    Ref<GameCameraController> controller;
+    Ref<Machine> truck;
+    Ref<OrbitCameraView> orbit;
+    Ref<HeadingCameraView> heading;
+    Ref<FarOrbitCameraView> far;
+    Ref<AttachedCameraView> cab;
+};
+
+TEST_F(GameCameraControllerTest, TakingControlStartsBehindTheMachineAtTheViewsNearestDistance) {
+    ASSERT_EQ(truck->GetState(), Machine::kDriving);
+    EXPECT_EQ(controller->GetTarget(), orbit);
+    EXPECT_TRUE(orbit->IsCurrent());
+    EXPECT_FLOAT_EQ(controller->GetDistance(), 12);
+    EXPECT_FLOAT_EQ(controller->GetPitch(), 12 + 8 * 12.0f / 30);
+    // Behind the truck (it faces +z), above the ground, looking at it.
+    const Vector3 camera = CameraPosition();
+    EXPECT_LT(camera.z, -8);
+    EXPECT_GT(camera.y, 2);
+    const Vector3 toTruck = (orbit->GetTransform().Position() - camera).Normalized();
+    EXPECT_GT(Vector3::Dot(GameCameraController::GetCamera()->GetTransform().Forward(), toTruck), 0.99f);
+    EXPECT_EQ(GameCameraController::GetCameraPosition(), camera);
+}
+
+TEST_F(GameCameraControllerTest, DragsTurnTheOrbitAndPinchesAndTheWheelZoom) {
+    const float startYaw = controller->GetYawTarget();
+    const float w = static_cast<float>(Screen::Width());
+    const float h = static_cast<float>(Screen::Height());
+    Drag({w * 0.3f, h * 0.5f}, {w * 0.6f, h * 0.5f});
+    RunFrames(2);
+    const float turned = Mathf::DeltaAngle(startYaw, controller->GetYawTarget());
+    EXPECT_GT(turned, 20) << "a sideways drag turns the camera round the machine";
+    RunSeconds(8); // the orbit eases round slowly
+    EXPECT_NEAR(Mathf::DeltaAngle(controller->GetYaw(), controller->GetYawTarget()), 0, 2);
+
+    // An upward drag lowers the camera; the pitch never goes under the view's curve or over the top.
+    const float startPitch = controller->GetPitchTarget();
+    Drag({w * 0.5f, h * 0.3f}, {w * 0.5f, h * 0.9f});
+    RunFrames(2);
+    EXPECT_LE(controller->GetPitchTarget(), startPitch);
+    EXPECT_GE(controller->GetPitchTarget(), orbit->pitchCurve.Evaluate(controller->GetDistance()) - 1e-3f);
+    Drag({w * 0.5f, h * 0.9f}, {w * 0.5f, h * 0.1f});
+    RunFrames(2);
+    EXPECT_LE(controller->GetPitchTarget(), controller->maxPitch);
+
+    // Two fingers spreading zoom in; the wheel away zooms out, up to the farthest distance.
+    engine::QueueInput(engine::TouchEvent{1, TouchPhase::Began, {w * 0.45f, h * 0.5f}});
+    engine::QueueInput(engine::TouchEvent{2, TouchPhase::Began, {w * 0.55f, h * 0.5f}});
+    RunFrames();
+    for (int i = 1; i <= 5; ++i) {
+        engine::QueueInput(engine::TouchEvent{1, TouchPhase::Moved, {w * (0.45f - 0.03f * i), h * 0.5f}});
+        engine::QueueInput(engine::TouchEvent{2, TouchPhase::Moved, {w * (0.55f + 0.03f * i), h * 0.5f}});
+        RunFrames();
+    }
+    engine::QueueInput(engine::TouchEvent{1, TouchPhase::Ended, {w * 0.3f, h * 0.5f}});
+    engine::QueueInput(engine::TouchEvent{2, TouchPhase::Ended, {w * 0.7f, h * 0.5f}});
+    RunFrames();
+    EXPECT_FLOAT_EQ(controller->GetDistanceTarget(), 12) << "already at the nearest: a spread cannot go closer";
+
+    for (int i = 0; i < 40; ++i) {
+        engine::QueueInput(engine::MouseMoveEvent{{w * 0.5f, h * 0.5f}});
+        engine::QueueInput(engine::WheelEvent{{0, -1}});
+        RunFrames();
+    }
+    EXPECT_GT(controller->GetDistanceTarget(), 12);
+    EXPECT_LE(controller->GetDistanceTarget(), 30);
+    const float zoomedOut = controller->GetDistanceTarget();
+    for (int i = 0; i < 3; ++i) {
+        engine::QueueInput(engine::WheelEvent{{0, 1}});
+        RunFrames();
+    }
+    EXPECT_LT(controller->GetDistanceTarget(), zoomedOut);
+}
+
+TEST_F(GameCameraControllerTest, FollowsAMovingMachineWithoutJitter) {
+    RunSeconds(2);
+    // The truck glides forward at 10 m/s; the camera's distance to the view it orbits stays steady frame to frame.
+    float lastGap = -1;
+    float worstChange = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        truck->GetTransform().SetPosition(truck->GetTransform().Position() + Vector3(0, 0, 10.0f / 30));
+        RunFrames();
+        const float gap = (CameraPosition() - orbit->GetTransform().Position()).Magnitude();
+        if (lastGap >= 0) {
+            worstChange = std::max(worstChange, std::abs(gap - lastGap));
+        }
+        lastGap = gap;
+    }
+    EXPECT_LT(worstChange, 0.05f);
+    EXPECT_NEAR(lastGap, 12, 1.0f);
+}
+
+TEST_F(GameCameraControllerTest, AWallBetweenMachineAndCameraPullsTheCameraIn) {
+    RunSeconds(1);
+    const float free = (CameraPosition() - orbit->GetTransform().Position()).Magnitude();
+    GameObject& wall = GameObject::Create("Wall");
+    wall.GetTransform().SetPosition({0, 3, -6});
+    wall.AddComponent<BoxCollider>().SetSize({20, 8, 0.5f});
+    RunSeconds(1);
+    ASSERT_TRUE(controller->collision);
+    const Vector3 camera = CameraPosition();
+    EXPECT_GT(camera.z, -5.75f) << "the camera stays on the machine's side of the wall";
+    EXPECT_LT((camera - orbit->GetTransform().Position()).Magnitude(), free);
+
+    Destroy(&wall);
+    RunSeconds(2);
+    EXPECT_NEAR((CameraPosition() - orbit->GetTransform().Position()).Magnitude(), free, 0.2f);
+}
+
+TEST_F(GameCameraControllerTest, TheMultiHitCastAlsoStopsAtTheWallAndCollisionOffSitsAtTheOrbitDistance) {
+    GameObject& wall = GameObject::Create("Wall");
+    wall.GetTransform().SetPosition({0, 3, -6});
+    wall.AddComponent<BoxCollider>().SetSize({20, 8, 0.5f});
+    controller->useLinecastCollision = false;
+    RunSeconds(1);
+    EXPECT_GT(CameraPosition().z, -5.75f);
+
+    controller->collisionEnabled = false;
+    controller->overlapTestEnabled = false;
+    RunSeconds(1);
+    const Vector3 lifted = CameraPosition() - Vector3(0, 0.3f, 0);
+    EXPECT_NEAR((lifted - orbit->GetTransform().Position()).Magnitude(), 12, 1e-3f);
+}
+
+TEST_F(GameCameraControllerTest, PushedModesReplaceEachOtherOnlyUnderTheLock) {
+    int first = 0, second = 0;
+    controller->PushCameraMode([&](float) { ++first; }, false, false, true);
+    EXPECT_TRUE(GameFlags::IsCameraFocusActive());
+    controller->PushCameraMode([&](float) { ++second; }, false, false, false);
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    controller->SetOverrideLock(true);
+    GameCameraController::GetCamera()->SetFieldOfView(30);
+    controller->PushCameraMode([&](float) { ++second; }, false, true, false);
+    RunFrames(2);
+    EXPECT_EQ(second, 2);
+    controller->SetOverrideLock(false);
+    EXPECT_FALSE(controller->IsModePushed());
+    EXPECT_FALSE(GameFlags::IsCameraFocusActive());
+    EXPECT_FLOAT_EQ(GameCameraController::GetCamera()->FieldOfView(), 60) << "the field of view of before the push";
+    const Vector3 before = CameraPosition();
+    truck->GetTransform().SetPosition({0, 0, 5});
+    RunFrames(30);
+    EXPECT_GT(CameraPosition().z, before.z) << "following again";
+}
+
+TEST_F(GameCameraControllerTest, ViewsAreChosenMarkedOnceAndCycledInTheirState) {
+    ASSERT_EQ(GameCameraController::GetViewsForState(0).size(), 4u);
+    EXPECT_EQ(Marked(), std::vector<Ref<MachineCameraView>>{orbit});
+
+    // Picking a view moves the one mark of the state to it.
+    GameCameraController::SelectView(heading);
+    EXPECT_EQ(controller->GetTarget(), heading);
+    EXPECT_EQ(Marked(), std::vector<Ref<MachineCameraView>>{heading});
+    EXPECT_FLOAT_EQ(controller->GetYawTarget(), 90) << "the heading view starts a quarter round";
+
+    // Cycling to an id that no view has steps to the next one, and wraps after the last.
+    GameCameraController::ChooseView(false, 0);
+    EXPECT_EQ(controller->GetTarget(), far);
+    GameCameraController::ChooseView(false, 0);
+    EXPECT_EQ(controller->GetTarget(), cab);
+    GameCameraController::ChooseView(false, 0);
+    EXPECT_EQ(controller->GetTarget(), orbit);
+    GameCameraController::ChooseView(false, 3);
+    EXPECT_EQ(controller->GetTarget(), cab);
+    EXPECT_EQ(Marked(), std::vector<Ref<MachineCameraView>>{cab});
+
+    // The machine's state changing back to driving returns to the marked view.
+    truck->SetState(Machine::kIdle);
+    truck->SetState(Machine::kDriving);
+    EXPECT_EQ(controller->GetTarget(), cab);
+    // A view of no state of the machine is refused with a warning.
+    GameCameraController::SelectView({});
+    EXPECT_EQ(TakeWarnings().size(), 1u);
+    EXPECT_EQ(controller->GetTarget(), cab);
+}
+
+TEST_F(GameCameraControllerTest, ANewMachineWithNoMarkedViewStartsAtItsDefault) {
+    // Hand the controller the views afresh, none marked and no target: the state's default takes over at once.
+    orbit->SetCurrent(false);
+    controller->SetTarget({});
+    GameCameraController::SetCameraViews({{Machine::kDriving, {heading, orbit, far}}});
+    EXPECT_EQ(controller->GetTarget(), orbit);
+    EXPECT_TRUE(controller->HasMode());
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(GameCameraControllerTest, EachViewStartsItsOrbitItsOwnWay) {
+    // The orbit view comes back where it was left, its distance within its range.
+    controller->SetDistance(45);
+    GameCameraController::SelectView(far);
+    EXPECT_FLOAT_EQ(controller->GetDistance(), 40) << "the far view starts at its farthest";
+    EXPECT_NEAR(Mathf::DeltaAngle(controller->GetYaw(), 130), 0, 1e-3f);
+    GameCameraController::SelectView(orbit);
+    EXPECT_FLOAT_EQ(controller->GetDistance(), 30);
+
+    // The ride-along view carries the rig on itself, untouched by the orbit's placement.
+    GameCameraController::SelectView(cab);
+    RunFrames(3);
+    EXPECT_EQ(Pivot().Parent().Get(), &cab->GetTransform());
+    EXPECT_EQ(Pivot().LocalPosition(), Vector3::Zero());
+    EXPECT_NEAR((CameraPosition() - cab->GetTransform().Position()).Magnitude(), 0, 1e-4f);
+
+    // The far view tilts ten times slower than it turns: a drag up moves its pitch by a tenth of the drag.
+    GameCameraController::SelectView(far);
+    const float pitch = controller->GetPitchTarget();
+    controller->SetPitchTarget(30);
+    controller->OnDrag({{0, -0.02f}, {0.5f, 0.5f}});
+    EXPECT_NEAR(controller->GetPitchTarget(), 32, 1e-3f);
+    static_cast<void>(pitch);
+}
+
+TEST_F(GameCameraControllerTest, TheChaseViewSwingsBehindOnlyAboveWalkingPace) {
+    GameObject& sled = GameObject::Create("Sled");
+    Rigidbody& body = sled.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    ChaseCameraView& chase = sled.AddComponent<ChaseCameraView>();
+    chase.stateMask = Machine::kDriving;
+    chase.isDefault = true;
+    chase.rigidbody = &body;
+    chase.referenceTransform = &sled.GetTransform();
+    RunFrames();
+    GameCameraController::SetCameraViews({{Machine::kDriving, {&chase}}});
+    ASSERT_EQ(controller->GetTarget().Get(), &chase);
+
+    const auto yawAfter = [&](float metresPerSecond, float seconds) {
+        controller->SetYaw(90);
+        for (float t = 0; t < seconds; t += 1.0f / 30) {
+            body.SetVelocity({0, 0, metresPerSecond});
+            RunFrames();
+        }
+        return controller->GetYawTarget();
+    };
+    EXPECT_FLOAT_EQ(yawAfter(1, 1), 90) << "3.6 km/h is below the swing speed";
+    EXPECT_LT(Mathf::Abs(Mathf::DeltaAngle(yawAfter(10, 2), 0)), 10) << "forward: behind the vehicle";
+    EXPECT_LT(Mathf::Abs(Mathf::DeltaAngle(yawAfter(-10, 2), 180)), 10) << "reversing: in front of it";
+}
+
+TEST_F(GameCameraControllerTest, SteeringIsSmoothedPastItsDeadZone) {
+    const auto settled = [&](float axis) {
+        engine::QueueInput(engine::NamedAxisEvent{"Horizontal", axis});
+        RunSeconds(2);
+        return controller->GetSmoothedSteering();
+    };
+    EXPECT_NEAR(settled(0.05f), 0, 1e-6f) << "exactly the dead zone";
+    EXPECT_NEAR(settled(1), 1, 1e-3f);
+    EXPECT_NEAR(settled(-1), -1, 1e-3f);
+}
+
+TEST(GameCameraEaseTest, EaseKindsFollowTheirCurves) {
+    EXPECT_FLOAT_EQ(GameCameraController::EaseProgress(0, 1, 4), 0.25f);
+    EXPECT_FLOAT_EQ(GameCameraController::EaseProgress(7, 9, 4), 1);
+    EXPECT_FLOAT_EQ(GameCameraController::EaseProgress(1, 1, 4), 3 * 0.0625f - 2 * 0.015625f);
+    EXPECT_NEAR(GameCameraController::EaseProgress(5, 1, 2), 0.5f, 1e-6f);
+    EXPECT_NEAR(GameCameraController::EaseProgress(6, 1, 2), std::sin(Mathf::kPi / 4), 1e-6f);
+}
+
+TEST_F(GameCameraControllerTest, TheTruckIsFramedWell) {
+    RunSeconds(2);
+    const auto picture = engine::CaptureScreen();
+    engine::SaveScreenshot(engine::build_info::BakedContentDirectory().parent_path() / "pictures" / "game_camera.png");
+    // The truck fills the middle of the frame: the centre pixel is not the sky's.
+    const Vector3 centre = GameCameraController::GetCamera()->WorldToViewportPoint(truck->GetTransform().Position());
+    EXPECT_NEAR(centre.x, 0.5f, 0.1f);
+    EXPECT_GT(centre.y, 0.2f);
+    EXPECT_LT(centre.y, 0.6f);
+    ASSERT_TRUE(picture);
+}
+
+} // namespace
+} // namespace sitework
