@@ -37,6 +37,12 @@ float CameraCollision::LinecastDistance(const Vector3& from, const Vector3& to) 
     return hit ? (hit->point - to).Magnitude() : 0.0f;
 }
 
+float CameraCollision::LinecastDistanceWithHit(const Vector3& from, const Vector3& to,
+                                               std::optional<RaycastHit>& hit) const {
+    hit = Physics::Linecast(from, to, QueryFilter::Solid(obstructionMask));
+    return hit ? (hit->point - to).Magnitude() : 0.0f;
+}
+
 float CameraCollision::TargetLinecast(const Vector3& from, const Vector3& to) const {
     const auto hit = Physics::Linecast(from, to, QueryFilter::Solid(worldMask));
     return hit ? (hit->point - to).Magnitude() : 0.0f;

@@ -5,9 +5,11 @@
 
 #include "engine_api/math/vector3.h"
 #include "engine_api/physics/layer_mask.h"
+#include "engine_api/physics/raycast_hit.h"
 #include "foundation/core/managed_behaviour.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace sitework {
@@ -20,6 +22,8 @@ public:
 
     /// 0 when nothing on the obstruction layers lies between; else how far the first hit lies short of `to`.
     float LinecastDistance(const Vector3& from, const Vector3& to) const;
+    /// The same, with the hit when there is one.
+    float LinecastDistanceWithHit(const Vector3& from, const Vector3& to, std::optional<RaycastHit>& hit) const;
     /// As `LinecastDistance` on the world layers: the ground lift and the cast from the machine.
     float TargetLinecast(const Vector3& from, const Vector3& to) const;
     /// How much nearer the camera must come so that no corner of its near plane passes through an obstruction

@@ -102,6 +102,14 @@ float GameCameraController::EaseProgress(int kind, float elapsed, float duration
     }
 }
 
+Routine GameCameraController::TeleportMachineRoutine(int flags, int reason, Vector3 position, Quaternion rotation) {
+    if (const Ref<Machine> machine = ControlledMachine()) {
+        machine->Teleport(flags, reason, position, rotation);
+        Instance()->FollowViewStep(1.0f);
+    }
+    co_await NextFrame();
+}
+
 int GameCameraController::CurrentMachineState() {
     const Ref<Machine> machine = ControlledMachine();
     return machine ? machine->GetState() : 0;

@@ -51,6 +51,8 @@ public:
     /// Scripted camera moves: 1 smoothstep, 2 smootherstep, 3 quadratic, 4 cubic, 5 sine in-out, 6 sine out, any
     /// other kind linear; over the clamped fraction elapsed / duration.
     static float EaseProgress(int kind, float elapsed, float duration);
+    /// Moves the controlled machine and lets the camera catch up at once; ends a frame later.
+    static Routine TeleportMachineRoutine(int flags, int reason, Vector3 position, Quaternion rotation);
 
     // ---- View choice ----------------------------------------------------------------------------------------------
 

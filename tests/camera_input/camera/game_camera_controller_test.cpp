@@ -64,7 +64,9 @@ protected:
         controller = Instantiate(Resources::LoadPrefab("camera/game_camera"))->GetComponent<GameCameraController>();
 
         truck = Instantiate(Resources::LoadPrefab("machines/flatbed_truck"))->GetComponent<Machine>();
-        GameObject& point = GameObject::Create("Orbit View", &truck->GetTransform());
+        // The views ride on the body, which the machine moves when it teleports.
+        body = truck->GetTransform().Find("Body");
+        GameObject& point = GameObject::Create("Orbit View", body);
         point.GetTransform().SetLocalPosition({0, 2, 0});
         orbit = &point.AddComponent<OrbitCameraView>();
         orbit->stateMask = Machine::kDriving;
@@ -91,7 +93,7 @@ protected:
 
     template <class View>
     View& AddView(std::string name, int id) {
-        View& view = GameObject::Create(std::move(name), &truck->GetTransform()).AddComponent<View>();
+        View& view = GameObject::Create(std::move(name), body).AddComponent<View>();
         view.stateMask = Machine::kDriving;
         view.viewId = id;
         view.minDistance = 10;
@@ -127,6 +129,7 @@ protected:
     test::TemporaryDirectory folder;
     Ref<GameCameraController> controller;
     Ref<Machine> truck;
+    Ref<Transform> body;
     Ref<OrbitCameraView> orbit;
     Ref<HeadingCameraView> heading;
     Ref<FarOrbitCameraView> far;
@@ -214,6 +217,15 @@ TEST_F(GameCameraControllerTest, FollowsAMovingMachineWithoutJitter) {
     }
     EXPECT_LT(worstChange, 0.05f);
     EXPECT_NEAR(lastGap, 12, 1.0f);
+}
+
+TEST_F(GameCameraControllerTest, ATeleportedMachineHasTheCameraWithItAtOnce) {
+    controller->StartCoroutine(
+        GameCameraController::TeleportMachineRoutine(0, Machine::kMove, {100, 0, 100}, Quaternion::Identity()));
+    ASSERT_NEAR(body->Position().x, 100, 1);
+    EXPECT_LT((CameraPosition() - orbit->GetTransform().Position()).Magnitude(), 13);
+    RunFrames();
+    EXPECT_LT((CameraPosition() - orbit->GetTransform().Position()).Magnitude(), 13);
 }
 
 TEST_F(GameCameraControllerTest, AWallBetweenMachineAndCameraPullsTheCameraIn) {
