@@ -66,16 +66,10 @@ protected:
         truck = Instantiate(Resources::LoadPrefab("machines/flatbed_truck"))->GetComponent<Machine>();
         // The views ride on the body, which the machine moves when it teleports.
         body = truck->GetTransform().Find("Body");
-        GameObject& point = GameObject::Create("Orbit View", body);
-        point.GetTransform().SetLocalPosition({0, 2, 0});
-        orbit = &point.AddComponent<OrbitCameraView>();
-        orbit->stateMask = Machine::kDriving;
-        orbit->isDefault = true;
-        orbit->minDistance = 12;
-        orbit->maxDistance = 30;
-        orbit->pitchCurve.AddKey(0, 12);
-        orbit->pitchCurve.AddKey(30, 20);
-        orbit->referenceTransform = &truck->GetTransform();
+        // The truck's own default view, as the content gives it: 12 to 30 m, pitch 12 to 20 degrees.
+        orbit = body->Find("Orbit View")->GetComponent<OrbitCameraView>();
+        EXPECT_EQ(orbit->stateMask, Machine::kDriving);
+        EXPECT_TRUE(orbit->isDefault);
         heading = &AddView<HeadingCameraView>("Heading View", 1);
         heading->referenceTransform = &truck->GetTransform();
         far = &AddView<FarOrbitCameraView>("Far View", 2);
