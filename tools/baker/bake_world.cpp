@@ -251,8 +251,9 @@ private:
                     const float az = z0 + static_cast<float>(j) * step;
                     const float bx = ax + step;
                     const float bz = az + step;
-                    const std::uint32_t hash = static_cast<std::uint32_t>((cell.x * 73 + i) * 19349663) ^
-                                               static_cast<std::uint32_t>((cell.y * 71 + j) * 83492791);
+                    // Unsigned, so the mixing wraps instead of overflowing; the bits match the old signed form.
+                    const std::uint32_t hash = static_cast<std::uint32_t>(cell.x * 73 + i) * 19349663u ^
+                                               static_cast<std::uint32_t>(cell.y * 71 + j) * 83492791u;
                     builder.SetColor(vary ? Shade(grass, 0.93f + 0.14f * static_cast<float>(hash % 97) / 97.0f)
                                           : grass);
                     const Vector3 corners[] = {{ax, GroundHeight(town, ax, az), az},

@@ -36,7 +36,6 @@ namespace {
 EngineStatic<Ref<PopupManager>> instance;
 
 constexpr int kDeviceNumberLimit = 1999;
-constexpr std::int32_t kSecondSelectionMode = 2;
 
 /// Queues on a view known only by its base, when it shows records of that type.
 template <class Record>

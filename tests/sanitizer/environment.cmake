@@ -1,0 +1,38 @@
+# The environment that the tests run in under the address sanitizer.
+#
+# The GL driver is loaded when a test makes its first context and unloaded again when the display is closed, before
+# the leak check runs at exit. What the driver still holds then shows up as leaks from an unknown module. Loading it
+# at start-up keeps it until the process ends, so the check sees its allocations as still reachable and any report
+# names the module it came from.
+# Each holds one entry, so that it passes whole through the discovery of the test programs.
+set(sitework_test_environment)
+set(sitework_test_options)
+
+# Gives the tests added so far in the calling folder this environment.
+function(sitework_apply_test_environment)
+    get_property(folderTests DIRECTORY PROPERTY TESTS)
+    if(sitework_test_environment AND folderTests)
+        set_tests_properties(${folderTests} PROPERTIES ENVIRONMENT "${sitework_test_environment}"
+                             ENVIRONMENT_MODIFICATION "${sitework_test_options}")
+    endif()
+endfunction()
+
+if(NOT SITEWORK_SANITIZE)
+    return()
+endif()
+
+set(sitework_test_options "LSAN_OPTIONS=set:suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
+
+find_library(SITEWORK_EGL_VENDOR NAMES libEGL_mesa.so.0 EGL_mesa)
+get_filename_component(libraryFolder "${SITEWORK_EGL_VENDOR}" DIRECTORY)
+find_file(SITEWORK_GL_DRIVER swrast_dri.so HINTS ${libraryFolder}/dri NO_DEFAULT_PATH)
+set(preload)
+foreach(library SITEWORK_EGL_VENDOR SITEWORK_GL_DRIVER)
+    if(${library})
+        list(APPEND preload ${${library}})
+    endif()
+endforeach()
+if(preload)
+    list(JOIN preload ":" preload)
+    list(APPEND sitework_test_environment "LD_PRELOAD=${preload}")
+endif()
