@@ -36,8 +36,6 @@ constexpr float kContactThreshold = 0.3f;
 /// A contact whose push runs along the normal by more than this counts at the front.
 constexpr float kFrontContact = -0.7f;
 constexpr float kTipInputThreshold = 0.2f;
-/// The slow zone while boosting backwards, as a share of the plain one.
-constexpr float kBackwardBoostSlowZone = 0.2f;
 constexpr int kTipLimitExtending = 2;
 constexpr int kTipLimitRetracting = 4;
 constexpr float kConditionNoticeSeconds = 3.0f;
