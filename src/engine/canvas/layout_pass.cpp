@@ -32,6 +32,19 @@ LayoutSizes ContentSizes(const RectTransform& rect, RectAxis axis) {
     return {0, 0, LayoutSizes::kUnset};
 }
 
+/// The laid-out children of `rect` with their sizes along `axis`, written into `children`, the group's reused list.
+template <class ChildList>
+ChildList& MeasureChildren(const RectTransform& rect, RectAxis axis, ChildList& children) {
+    children.clear();
+    for (Transform* child : rect.Children()) {
+        auto* childRect = dynamic_cast<RectTransform*>(child);
+        if (childRect && IsLaidOut(*childRect)) {
+            children.push_back({childRect, LayoutPass::SizesOf(*childRect, axis)});
+        }
+    }
+    return children;
+}
+
 } // namespace
 
 bool LayoutPass::IsControlled(const RectTransform& rect) {
@@ -148,15 +161,8 @@ void LayoutPass::Measure(RectTransform& rect, RectAxis axis) {
     if (!group) {
         return;
     }
-    std::vector<LayoutGroup::Child>& children = group->measuredChildren;
-    children.clear();
-    for (Transform* child : rect.Children()) {
-        auto* childRect = dynamic_cast<RectTransform*>(child);
-        if (childRect && IsLaidOut(*childRect)) {
-            children.push_back({childRect, SizesOf(*childRect, axis)});
-        }
-    }
-    group->sizes[static_cast<int>(axis)] = group->CalculateLayoutInput(axis, children);
+    group->sizes[static_cast<int>(axis)] =
+        group->CalculateLayoutInput(axis, MeasureChildren(rect, axis, group->measuredChildren));
 }
 
 void LayoutPass::Arrange(RectTransform& rect, RectAxis axis) {
@@ -175,15 +181,7 @@ void LayoutPass::Arrange(RectTransform& rect, RectAxis axis) {
         return;
     }
     // The lengths across were measured before the rectangles along were set; measure again at this point.
-    std::vector<LayoutGroup::Child>& children = group->measuredChildren;
-    children.clear();
-    for (Transform* child : rect.Children()) {
-        auto* childRect = dynamic_cast<RectTransform*>(child);
-        if (childRect && IsLaidOut(*childRect)) {
-            children.push_back({childRect, SizesOf(*childRect, axis)});
-        }
-    }
-    group->SetLayout(axis, children);
+    group->SetLayout(axis, MeasureChildren(rect, axis, group->measuredChildren));
 }
 
 } // namespace sitework::engine
