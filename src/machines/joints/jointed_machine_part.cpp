@@ -500,17 +500,7 @@ void JointedMachinePart::DriveRotary() {
         joint->targetAngularVelocity = {v, 0, 0};
         SetDriveMode(DriveMode::Velocity, velocityDamper, velocityMaxForce);
     } else {
-        float braked = g;
-        if (g < 0) {
-            braked = Mathf::Clamp(g + dt * counterAcceleration, -limit, 0.0f);
-        } else if (g > 0) {
-            braked = Mathf::Clamp(g - dt * counterAcceleration, 0.0f, limit);
-        }
-        boosting = false;
-        joint->targetAngularVelocity = {braked, 0, 0};
-        if (Mathf::Approximately(braked, 0)) {
-            SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
-        }
+        joint->targetAngularVelocity = {Brake(g, limit), 0, 0};
     }
     blockedForward = false;
     blockedBackward = false;
@@ -519,6 +509,21 @@ void JointedMachinePart::DriveRotary() {
         own.SetPosition(connectedTransform->TransformPoint(anchorInConnected) - own.Rotation() * joint->Anchor());
     }
     LimitTipSpeed(e);
+}
+
+float JointedMachinePart::Brake(float velocity, float limit) {
+    const float dt = Time::FixedDeltaTime();
+    float braked = velocity;
+    if (velocity < 0) {
+        braked = Mathf::Clamp(velocity + dt * counterAcceleration, -limit, 0.0f);
+    } else if (velocity > 0) {
+        braked = Mathf::Clamp(velocity - dt * counterAcceleration, 0.0f, limit);
+    }
+    boosting = false;
+    if (Mathf::Approximately(braked, 0)) {
+        SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
+    }
+    return braked;
 }
 
 void JointedMachinePart::DriveLinear() {
@@ -559,17 +564,7 @@ void JointedMachinePart::DriveLinear() {
         joint->targetVelocity = {Mathf::Clamp(g + c * dt, -limit, limit), 0, 0};
         SetDriveMode(DriveMode::Velocity, velocityDamper, velocityMaxForce);
     } else {
-        float braked = g;
-        if (g < 0) {
-            braked = Mathf::Clamp(g + dt * counterAcceleration, -limit, 0.0f);
-        } else if (g > 0) {
-            braked = Mathf::Clamp(g - dt * counterAcceleration, 0.0f, limit);
-        }
-        boosting = false;
-        joint->targetVelocity = {braked, 0, 0};
-        if (Mathf::Approximately(braked, 0)) {
-            SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
-        }
+        joint->targetVelocity = {Brake(g, limit), 0, 0};
     }
     blockedForward = false;
     blockedBackward = false;

@@ -241,6 +241,8 @@ private:
     void ApplyChainMass();
     void ApplyWorldAngleLimit();
     void UpdateBoost(float& speedLimit, float& accelerationRate);
+    /// Slows a joint that has no input by the counter acceleration, within `limit`, and holds it once it stands.
+    float Brake(float velocity, float limit);
     void LimitTipSpeed(float input);
     void DriveRotary();
     void DriveLinear();
