@@ -1,8 +1,6 @@
 #include "camera_input/input/input_axis_mapper.h"
 #include "data/serializer/binary_writer.h"
 #include "engine/input/input_event.h"
-#include "engine/rendering/frame_capture.h"
-#include "engine/system/build_info.h"
 #include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/configurable_joint.h"
 #include "engine_api/time/time.h"
@@ -10,6 +8,7 @@
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/joints/jointed_part_save_state.h"
 #include "machines/machine_fixture.h"
+#include "support/outdoor_scene.h"
 
 #include <gmock/gmock.h>
 
@@ -160,16 +159,8 @@ TEST_F(ExcavatorTest, PlacingTheBoomCarriesTheStickAndBucketAtTheirOwnPositions)
 }
 
 TEST_F(ExcavatorTest, ShowsTheDiggerWithItsArmRaised) {
-    Spawn(R"(name: Site
-children:
-  - name: Sun
-    rotation: [40, -60, 0]
-    Light: {color: "#FFE9C7", intensity: 1.05, shadowStrength: 0.85}
-  - name: Ground
-    scale: [100, 1, 100]
-    MeshFilter: {mesh: models/props/ground_tile}
-    MeshRenderer: {material: materials/lit}
-  - name: Patch
+    Spawn(fmt::format("name: Site\nchildren:\n{}{}{}", test::SunYaml("[40, -60, 0]"), test::kGroundYaml,
+                      R"(  - name: Patch
     position: [0.5, 0.01, 6.5]
     scale: [1.6, 1, 1.6]
     MeshFilter: {mesh: models/props/dirt_patch}
@@ -183,15 +174,14 @@ children:
     position: [11.5, 4.2, 9.5]
     rotation: [10, -122, 0]
     Camera: {fieldOfView: 40, farClipPlane: 600}
-)");
+)"));
     Hold(KeyCode::D, 0.6); // the house turns a little towards the camera
     Hold(KeyCode::UpArrow, 2.5);
     Hold(KeyCode::S, 0.8);
     Hold(KeyCode::LeftArrow, 0.8);
     EXPECT_GT(Part(kBoom).GetPosition(), 0.8f);
     RunFrames(1);
-    engine::CaptureScreen();
-    engine::SaveScreenshot(engine::build_info::BakedContentDirectory().parent_path() / "pictures/excavator.png");
+    test::CapturePicture("excavator");
 }
 
 TEST(JointedPartSaveStateTest, WritesItsFieldsAfterTheIdInAFixedOrder) {
