@@ -183,15 +183,25 @@ struct RayHits final : btCollisionWorld::RayResultCallback {
     }
 };
 
-std::vector<RaycastHit> CastRay(const Ray& ray, float maxDistance, const Sight& sight, bool keepAll) {
+/// Casts a ray and keeps in `found` (emptied first) the nearest hit of each collider, nearest first; gives the
+/// ray's length. Makes no allocation once `found` has room for the hits.
+float CollectRay(const Ray& ray, float maxDistance, const Sight& sight, std::vector<Found>& found) {
     const float length = Reach(maxDistance);
     const btVector3 from = ToBullet(ray.origin);
     const btVector3 to = ToBullet(ray.GetPoint(length));
-    RayHits hits(sight, keepAll, from, to);
+    RayHits hits(sight, true, from, to);
+    found.clear();
+    hits.nearest.found = std::move(found);
     if (length > 0) {
         SolverWorld().rayTest(from, to, hits);
     }
-    return hits.nearest.Hits(length);
+    found = std::move(hits.nearest.found);
+    // A stable insertion sort: the library's stable sort asks for a buffer.
+    for (auto next = found.begin(); next != found.end(); ++next) {
+        std::rotate(std::ranges::upper_bound(found.begin(), next, next->fraction, {}, &Found::fraction), next,
+                    next + 1);
+    }
+    return length;
 }
 
 std::optional<RaycastHit> CastClosestRay(const Ray& ray, float maxDistance, const Sight& sight) {
@@ -353,12 +363,26 @@ std::optional<RaycastHit> Physics::Linecast(const Vector3& from, const Vector3& 
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, QueryFilter filter) {
-    return CastRay(ray, maxDistance, {filter}, true);
+    std::vector<Found> found;
+    const float length = CollectRay(ray, maxDistance, {filter}, found);
+    std::vector<RaycastHit> hits;
+    hits.reserve(found.size());
+    for (const Found& hit : found) {
+        hits.push_back(ToHit(hit, length));
+    }
+    return hits;
 }
 
 std::span<RaycastHit> Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> buffer, float maxDistance,
                                                QueryFilter filter) {
-    return Fill(buffer, RaycastAll(ray, maxDistance, filter));
+    // Kept from call to call, so that wheels casting in every step reuse its room.
+    thread_local std::vector<Found> found;
+    const float length = CollectRay(ray, maxDistance, {filter}, found);
+    const std::size_t count = std::min(buffer.size(), found.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        buffer[i] = ToHit(found[i], length);
+    }
+    return buffer.first(count);
 }
 
 std::optional<RaycastHit> Physics::SphereCast(const Ray& ray, float radius, float maxDistance, QueryFilter filter) {

@@ -78,6 +78,41 @@ TEST_F(Queries, RaysSeeTheLayersAndTriggersThatTheyAreTold) {
     EXPECT_EQ(allocations.Count(), 0u);
 }
 
+TEST_F(Queries, RaysIntoABufferAllocateNothingAndMatchTheFullList) {
+    Box("Far", {0, 0, 8});
+    Box("Hidden", {0, 0, 4}, kIgnoreRaycastLayer);
+    Box("Sensor", {0, 0, 6}, 3, true);
+    Box("Near", {0, 0, 2});
+    const Ray ray({0, 0, -5}, Vector3::Forward());
+    const QueryFilter solid = QueryFilter::Solid(LayerMask::DefaultRaycast());
+    const std::vector<RaycastHit> all = Physics::RaycastAll(ray);
+    const std::vector<RaycastHit> allSolid = Physics::RaycastAll(ray, Physics::kUnlimited, solid);
+    ASSERT_EQ(Names(all), (std::vector<std::string>{"Near", "Sensor", "Far"}));
+    RaycastHit buffer[4];
+    RaycastHit solidBuffer[4];
+    RaycastHit nearest[1];
+    Physics::RaycastNonAlloc(ray, buffer); // the first call makes the room that the later ones reuse
+
+    // Wheels cast their rays in every physics step.
+    const test::AllocationCounter allocations;
+    const std::span<RaycastHit> filled = Physics::RaycastNonAlloc(ray, buffer);
+    const std::span<RaycastHit> filledSolid = Physics::RaycastNonAlloc(ray, solidBuffer, Physics::kUnlimited, solid);
+    const std::span<RaycastHit> truncated = Physics::RaycastNonAlloc(ray, nearest);
+    EXPECT_EQ(allocations.Count(), 0u);
+
+    for (const auto& [got, expected] : {std::pair{filled, std::span(all)}, std::pair{filledSolid, std::span(allSolid)},
+                                        std::pair{truncated, std::span(all).first(1)}}) {
+        ASSERT_EQ(got.size(), expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].collider, expected[i].collider);
+            EXPECT_EQ(got[i].distance, expected[i].distance);
+            EXPECT_EQ(got[i].point, expected[i].point);
+            EXPECT_EQ(got[i].normal, expected[i].normal);
+        }
+    }
+    EXPECT_EQ(Names(allSolid), (std::vector<std::string>{"Near", "Far"}));
+}
+
 TEST_F(Queries, CollidersInABodyAnswerAsThemselves) {
     GameObject& truck = Box("Truck", {0, 0, 0});
     truck.AddComponent<Rigidbody>().useGravity = false;
