@@ -1,8 +1,9 @@
-/// The content fields of a tweened property, for the source files of the tween kinds.
+/// The content fields of a tweened property and of a one-value tween, for the source files of the tween kinds.
 #pragma once
 
 #include "engine_api/resources/field_table.h"
 #include "ui/animation/tweened_property.h"
+#include "ui/animation/ui_value_tween.h"
 
 namespace sitework {
 
@@ -16,6 +17,13 @@ template <class T, class Tween>
 void TweenedProperty<T, Tween>::DescribeFields(FieldTable<TweenedProperty>& fields) {
     fields.Add("enabled", &TweenedProperty::enabled);
     fields.Flatten(&TweenedProperty::values);
+}
+
+template <class Derived, class Target, class T, class Tween, UITweenKind Kind>
+void UIValueTween<Derived, Target, T, Tween, Kind>::DescribeFields(FieldTable<UIValueTween>& fields) {
+    fields.template Inherit<UITween>();
+    fields.Require("target", &UIValueTween::target);
+    fields.Flatten(&UIValueTween::value);
 }
 
 } // namespace sitework

@@ -1,30 +1,19 @@
 /// Fades a canvas group, and with it everything below it. One of the tweens of the state animator.
 #pragma once
 
-#include "engine_api/objects/ref.h"
 #include "foundation/math/float_tween.h"
-#include "ui/animation/tweened_property.h"
-#include "ui/animation/ui_tween.h"
+#include "ui/animation/ui_value_tween.h"
 
 namespace sitework {
 
 class CanvasGroup;
 
-class UIAlphaTween final : public UITween {
+class UIAlphaTween final : public UIValueTween<UIAlphaTween, CanvasGroup, float, FloatTween, UITweenKind::Alpha> {
 public:
-    TweenState GetState() const override { return value.tween.State(); }
-    UITweenKind GetKind() const override { return UITweenKind::Alpha; }
-    void Start(UIState state, float seconds) override;
-    void Finish(UIState state) override;
-    void Advance(float dt) override;
-    void Snap(UIState state) override;
-    void Capture() override;
-    void Apply() override;
+    UIAlphaTween() : UIValueTween(1.0f, 0.0f) {}
 
-    Ref<CanvasGroup> target;
-    TweenedProperty<float, FloatTween> value{true, 1.0f, 0.0f};
-
-    static void DescribeFields(FieldTable<UIAlphaTween>& fields);
+    static float Read(const CanvasGroup& target);
+    static void Write(CanvasGroup& target, float value);
 };
 
 } // namespace sitework

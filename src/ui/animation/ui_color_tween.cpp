@@ -5,38 +5,14 @@
 
 namespace sitework {
 
-void UIColorTween::Start(UIState state, float seconds) {
-    value.Start(Curve(), state, seconds, target->GetColor());
+template class UIValueTween<UIColorTween, Graphic, Color, ColorTween, UITweenKind::Color>;
+
+Color UIColorTween::Read(const Graphic& target) {
+    return target.GetColor();
 }
 
-void UIColorTween::Finish(UIState state) {
-    value.Finish();
-    Snap(state);
-}
-
-void UIColorTween::Advance(float dt) {
-    value.tween.Advance(dt);
-    Apply();
-}
-
-void UIColorTween::Snap(UIState state) {
-    if (const Color* stored = value.values.For(state)) {
-        target->SetColor(*stored);
-    }
-}
-
-void UIColorTween::Capture() {
-    value.values.normal = target->GetColor();
-}
-
-void UIColorTween::Apply() {
-    target->SetColor(value.tween.Value());
-}
-
-void UIColorTween::DescribeFields(FieldTable<UIColorTween>& fields) {
-    fields.Inherit<UITween>();
-    fields.Require("target", &UIColorTween::target);
-    fields.Flatten(&UIColorTween::value);
+void UIColorTween::Write(Graphic& target, Color value) {
+    target.SetColor(value);
 }
 
 } // namespace sitework

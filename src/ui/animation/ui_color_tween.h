@@ -2,30 +2,19 @@
 #pragma once
 
 #include "engine_api/math/color.h"
-#include "engine_api/objects/ref.h"
 #include "foundation/math/color_tween.h"
-#include "ui/animation/tweened_property.h"
-#include "ui/animation/ui_tween.h"
+#include "ui/animation/ui_value_tween.h"
 
 namespace sitework {
 
 class Graphic;
 
-class UIColorTween final : public UITween {
+class UIColorTween final : public UIValueTween<UIColorTween, Graphic, Color, ColorTween, UITweenKind::Color> {
 public:
-    TweenState GetState() const override { return value.tween.State(); }
-    UITweenKind GetKind() const override { return UITweenKind::Color; }
-    void Start(UIState state, float seconds) override;
-    void Finish(UIState state) override;
-    void Advance(float dt) override;
-    void Snap(UIState state) override;
-    void Capture() override;
-    void Apply() override;
+    UIColorTween() : UIValueTween(Color::Black(), Color::Black()) {}
 
-    Ref<Graphic> target;
-    TweenedProperty<Color, ColorTween> value{true, Color::Black(), Color::Black()};
-
-    static void DescribeFields(FieldTable<UIColorTween>& fields);
+    static Color Read(const Graphic& target);
+    static void Write(Graphic& target, Color value);
 };
 
 } // namespace sitework

@@ -5,38 +5,14 @@
 
 namespace sitework {
 
-void UIFillTween::Start(UIState state, float seconds) {
-    value.Start(Curve(), state, seconds, target->FillAmount());
+template class UIValueTween<UIFillTween, Image, float, FloatTween, UITweenKind::Fill>;
+
+float UIFillTween::Read(const Image& target) {
+    return target.FillAmount();
 }
 
-void UIFillTween::Finish(UIState state) {
-    value.Finish();
-    Snap(state);
-}
-
-void UIFillTween::Advance(float dt) {
-    value.tween.Advance(dt);
-    Apply();
-}
-
-void UIFillTween::Snap(UIState state) {
-    if (const float* stored = value.values.For(state)) {
-        target->SetFillAmount(*stored);
-    }
-}
-
-void UIFillTween::Capture() {
-    value.values.normal = target->FillAmount();
-}
-
-void UIFillTween::Apply() {
-    target->SetFillAmount(value.tween.Value());
-}
-
-void UIFillTween::DescribeFields(FieldTable<UIFillTween>& fields) {
-    fields.Inherit<UITween>();
-    fields.Require("target", &UIFillTween::target);
-    fields.Flatten(&UIFillTween::value);
+void UIFillTween::Write(Image& target, float value) {
+    target.SetFillAmount(value);
 }
 
 } // namespace sitework

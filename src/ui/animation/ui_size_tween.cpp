@@ -6,63 +6,18 @@
 
 namespace sitework {
 
-const FloatTween* UISizeTween::Primary() const {
-    return width.enabled ? &width.tween : height.enabled ? &height.tween : nullptr;
+template <class Self>
+auto UISizeTween::Properties(Self& self) {
+    return std::tuple{Bind<&LayoutElement::PreferredWidth, &LayoutElement::SetPreferredWidth>(self.width),
+                      Bind<&LayoutElement::PreferredHeight, &LayoutElement::SetPreferredHeight>(self.height)};
 }
 
-TweenState UISizeTween::GetState() const {
-    const FloatTween* primary = Primary();
-    return primary ? primary->State() : TweenState::Stopped;
-}
+template class UIPropertiesTween<UISizeTween, LayoutElement, UITweenKind::Size>;
 
 void UISizeTween::Init() {
     Capture();
-    if (!Primary()) {
+    if (!AnimatesAny()) {
         Log::Warning(*target, "a size tween of {} animates neither width nor height", target->Describe());
-    }
-}
-
-void UISizeTween::Start(UIState state, float seconds) {
-    width.Start(Curve(), state, seconds, target->PreferredWidth());
-    height.Start(Curve(), state, seconds, target->PreferredHeight());
-}
-
-void UISizeTween::Finish(UIState state) {
-    width.Finish();
-    height.Finish();
-    Snap(state);
-}
-
-void UISizeTween::Advance(float dt) {
-    width.tween.Advance(dt);
-    height.tween.Advance(dt);
-    Apply();
-}
-
-void UISizeTween::Snap(UIState state) {
-    if (width.enabled) {
-        if (const float* value = width.values.For(state)) {
-            target->SetPreferredWidth(*value);
-        }
-    }
-    if (height.enabled) {
-        if (const float* value = height.values.For(state)) {
-            target->SetPreferredHeight(*value);
-        }
-    }
-}
-
-void UISizeTween::Capture() {
-    width.values.normal = target->PreferredWidth();
-    height.values.normal = target->PreferredHeight();
-}
-
-void UISizeTween::Apply() {
-    if (width.enabled) {
-        target->SetPreferredWidth(width.tween.Value());
-    }
-    if (height.enabled) {
-        target->SetPreferredHeight(height.tween.Value());
     }
 }
 

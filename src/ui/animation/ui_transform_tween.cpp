@@ -6,80 +6,23 @@
 
 namespace sitework {
 
-TweenState UITransformTween::GetState() const {
-    if (position.enabled) {
-        return position.tween.State();
-    }
-    if (rotation.enabled) {
-        return rotation.tween.State();
-    }
-    return scale.enabled ? scale.tween.State() : TweenState::Stopped;
+template <class Self>
+auto UITransformTween::Properties(Self& self) {
+    return std::tuple{Bind<&Transform::LocalPosition, &Transform::SetLocalPosition>(self.position),
+                      Bind<&Transform::LocalRotation, &Transform::SetLocalRotation>(self.rotation),
+                      Bind<&Transform::LocalScale, &Transform::SetLocalScale>(self.scale)};
 }
+
+template class UIPropertiesTween<UITransformTween, Transform, UITweenKind::Transform>;
 
 void UITransformTween::Init() {
     Capture();
     rotation.enabled = rotationEnabled;
     rotation.values.active = Quaternion::Euler(rotationAngles.active);
     rotation.values.hidden = Quaternion::Euler(rotationAngles.hidden);
-    if (!position.enabled && !rotation.enabled && !scale.enabled) {
+    if (!AnimatesAny()) {
         Log::Warning(*target, "a transform tween of {} animates neither position, rotation nor scale",
                      target->Describe());
-    }
-}
-
-void UITransformTween::Start(UIState state, float seconds) {
-    position.Start(Curve(), state, seconds, target->LocalPosition());
-    rotation.Start(Curve(), state, seconds, target->LocalRotation());
-    scale.Start(Curve(), state, seconds, target->LocalScale());
-}
-
-void UITransformTween::Finish(UIState state) {
-    position.Finish();
-    rotation.Finish();
-    scale.Finish();
-    Snap(state);
-}
-
-void UITransformTween::Advance(float dt) {
-    position.tween.Advance(dt);
-    rotation.tween.Advance(dt);
-    scale.tween.Advance(dt);
-    Apply();
-}
-
-void UITransformTween::Snap(UIState state) {
-    if (position.enabled) {
-        if (const Vector3* value = position.values.For(state)) {
-            target->SetLocalPosition(*value);
-        }
-    }
-    if (rotation.enabled) {
-        if (const Quaternion* value = rotation.values.For(state)) {
-            target->SetLocalRotation(*value);
-        }
-    }
-    if (scale.enabled) {
-        if (const Vector3* value = scale.values.For(state)) {
-            target->SetLocalScale(*value);
-        }
-    }
-}
-
-void UITransformTween::Capture() {
-    position.values.normal = target->LocalPosition();
-    rotation.values.normal = target->LocalRotation();
-    scale.values.normal = target->LocalScale();
-}
-
-void UITransformTween::Apply() {
-    if (position.enabled) {
-        target->SetLocalPosition(position.tween.Value());
-    }
-    if (rotation.enabled) {
-        target->SetLocalRotation(rotation.tween.Value());
-    }
-    if (scale.enabled) {
-        target->SetLocalScale(scale.tween.Value());
     }
 }
 

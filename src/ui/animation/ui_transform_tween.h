@@ -4,30 +4,19 @@
 
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
-#include "engine_api/objects/ref.h"
 #include "foundation/math/quaternion_tween.h"
 #include "foundation/math/vector3_tween.h"
-#include "ui/animation/tweened_property.h"
-#include "ui/animation/ui_tween.h"
+#include "ui/animation/ui_properties_tween.h"
 
 namespace sitework {
 
 class Transform;
 
-class UITransformTween final : public UITween {
+class UITransformTween final : public UIPropertiesTween<UITransformTween, Transform, UITweenKind::Transform> {
 public:
-    TweenState GetState() const override;
-    UITweenKind GetKind() const override { return UITweenKind::Transform; }
     /// Also turns the authored angles into rotations.
     void Init() override;
-    void Start(UIState state, float seconds) override;
-    void Finish(UIState state) override;
-    void Advance(float dt) override;
-    void Snap(UIState state) override;
-    void Capture() override;
-    void Apply() override;
 
-    Ref<Transform> target;
     TweenedProperty<Vector3, Vector3Tween> position{false, Vector3::Zero(), Vector3::Zero()};
     /// Degrees, as authored; the tween blends the rotations made of them.
     bool rotationEnabled = false;
@@ -36,8 +25,13 @@ public:
 
     static void DescribeFields(FieldTable<UITransformTween>& fields);
 
+    template <class Self>
+    static auto Properties(Self& self);
+
 private:
     TweenedProperty<Quaternion, QuaternionTween> rotation{false, Quaternion::Identity(), Quaternion::Identity()};
 };
+
+extern template class UIPropertiesTween<UITransformTween, Transform, UITweenKind::Transform>;
 
 } // namespace sitework
