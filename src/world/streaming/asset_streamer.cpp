@@ -247,6 +247,13 @@ void AssetStreamer::LoadCellContent(IntPoint cell) {
             detail->AddRenderables(list);
         }
     }
+    if (asset->instancedProps && detail) {
+        auto props = std::make_shared<InstancedPropCellData>(std::move(*asset->instancedProps));
+        if (!props->cellMeshName.empty()) {
+            props->cellMesh = Resources::Load<Mesh>(std::string(kMeshFolder) + props->cellMeshName);
+        }
+        detail->RegisterPropCell(std::move(props));
+    }
     Resources::UnloadAsset(std::move(asset));
 }
 
@@ -354,8 +361,12 @@ void AssetStreamer::BuildCullingGroup() {
 }
 
 void AssetStreamer::OnCullingStateChanged(const CullingGroupEvent& event) {
-    if (event.index >= 0 && static_cast<std::size_t>(event.index) < cellVisible.size()) {
-        cellVisible[event.index] = event.isVisible;
+    if (event.index < 0 || static_cast<std::size_t>(event.index) >= cellVisible.size()) {
+        return;
+    }
+    cellVisible[event.index] = event.isVisible;
+    if (const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance()) {
+        detail->OnAssetBandChanged(contentCells[event.index], event);
     }
 }
 

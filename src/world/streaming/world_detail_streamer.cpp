@@ -1,6 +1,7 @@
 #include "world/streaming/world_detail_streamer.h"
 
 #include "career/save/save_slot_manager.h"
+#include "data/config/game_settings.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
@@ -8,6 +9,8 @@
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh_renderer.h"
 #include "engine_api/resources/resources.h"
+#include "world/instancing/instanced_prop_cell_data.h"
+#include "world/instancing/instanced_prop_renderer.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/collider_proxy_pool.h"
 #include "world/streaming/collider_proxy_record.h"
@@ -31,6 +34,7 @@ void WorldDetailStreamer::DescribeFields(FieldTable<WorldDetailStreamer>& fields
     fields.Add("focusTransform", &WorldDetailStreamer::focusTransform);
     fields.Add("proxyRadius", &WorldDetailStreamer::proxyRadius);
     fields.Add("effectMaterial", &WorldDetailStreamer::effectMaterial);
+    fields.Add("instancedPropsEnabled", &WorldDetailStreamer::instancedPropsEnabled);
 }
 
 std::string WorldDetailStreamer::WorkshopPath(IntPoint cell) {
@@ -215,7 +219,21 @@ void WorldDetailStreamer::ReleaseCellColliders(IntPoint cell) {
     colliderProxyPool->RemoveCellRecords(cell.x, cell.y, false);
 }
 
-void WorldDetailStreamer::OnAssetBandChanged(IntPoint /*cell*/, const CullingGroupEvent& /*event*/) {}
+void WorldDetailStreamer::RegisterPropCell(std::shared_ptr<const InstancedPropCellData> data) {
+    if (instancedPropsEnabled && instancedPropRenderer) {
+        instancedPropRenderer->RegisterCell(std::move(data));
+    }
+}
+
+void WorldDetailStreamer::OnAssetBandChanged(IntPoint cell, const CullingGroupEvent& event) {
+    if (instancedPropsEnabled && instancedPropRenderer) {
+        instancedPropRenderer->OnAssetBandChanged(cell, event);
+    }
+}
+
+InstancedPropRenderer* WorldDetailStreamer::GetInstancedPropRenderer() const {
+    return instancedPropsEnabled ? instancedPropRenderer.get() : nullptr;
+}
 
 // Switches.
 
@@ -258,6 +276,12 @@ void WorldDetailStreamer::SetObjectsActive(bool value) {
     objectsActive = value;
 }
 
+void WorldDetailStreamer::OnQualityChanged(std::int32_t preset) {
+    if (instancedPropRenderer) {
+        instancedPropRenderer->SetQuality(preset);
+    }
+}
+
 void WorldDetailStreamer::SetPaused(bool run, bool releaseAssets) {
     effectSet->SetPaused(run, releaseAssets);
 }
@@ -282,6 +306,9 @@ void WorldDetailStreamer::LateUpdateDetail() {
     if (paused) {
         return;
     }
+    if (instancedPropsEnabled && instancedPropRenderer) {
+        instancedPropRenderer->Render();
+    }
 }
 
 // Life.
@@ -291,6 +318,7 @@ Routine WorldDetailStreamer::OnInitialize() {
                                                          effectMaterial ? effectMaterial : Material::Default());
     colliderProxyPool =
         std::make_unique<ColliderProxyPool>(&GetTransform(), focusTransform, kProxyPrefill, kProxyCapacity);
+    instancedPropRenderer = std::make_unique<InstancedPropRenderer>();
     co_await WaitOneFrame();
 }
 
@@ -304,6 +332,11 @@ Routine WorldDetailStreamer::OnPrepare() {
         }
         AddUpdate({this, &WorldDetailStreamer::UpdateDetail});
         AddLateUpdate({this, &WorldDetailStreamer::LateUpdateDetail});
+        if (instancedPropsEnabled) {
+            co_await instancedPropRenderer->LoadRoutine();
+            qualitySubscription =
+                GameSettings::QualityPresetChanged().Subscribe({this, &WorldDetailStreamer::OnQualityChanged});
+        }
     }
     co_await WaitOneFrame();
 }
@@ -317,6 +350,10 @@ Routine WorldDetailStreamer::Deactivate() {
     if (effectSet) {
         effectSet->ReleaseAll(true);
         effectSet->ClearList();
+    }
+    if (instancedPropsEnabled && instancedPropRenderer) {
+        instancedPropRenderer->Clear();
+        qualitySubscription = {};
     }
     co_await WaitOneFrame();
 }

@@ -3,6 +3,7 @@
 /// stations, which show only while the player owns them. The grid streamer hands it cells as they come and go.
 #pragma once
 
+#include "engine_api/objects/subscription.h"
 #include "foundation/containers/int_point.h"
 #include "foundation/core/manager.h"
 
@@ -18,10 +19,12 @@ class ColliderProxyPool;
 class CommandBufferEffect;
 class CommandBufferEffectSet;
 class GameObject;
+class InstancedPropRenderer;
 class Material;
 class Transform;
 struct ColliderProxyRecord;
 struct CullingGroupEvent;
+struct InstancedPropCellData;
 
 class WorldDetailStreamer final : public Manager<WorldDetailStreamer> {
 public:
@@ -44,6 +47,7 @@ public:
     Ref<Transform> focusTransform;
     float proxyRadius = kDefaultProxyRadius;
     std::shared_ptr<Material> effectMaterial;
+    bool instancedPropsEnabled = false;
 
     WorldDetailStreamer();
     ~WorldDetailStreamer() override;
@@ -74,6 +78,7 @@ public:
     void ReleaseCellContent(IntPoint cell);
     /// A cell left the near ring: only its colliders go.
     void ReleaseCellColliders(IntPoint cell);
+    void RegisterPropCell(std::shared_ptr<const InstancedPropCellData> data);
     void OnAssetBandChanged(IntPoint cell, const CullingGroupEvent& event);
 
     // Switches.
@@ -89,6 +94,8 @@ public:
 
     CommandBufferEffectSet& GetEffectSet() { return *effectSet; }
     ColliderProxyPool& GetColliderProxyPool() { return *colliderProxyPool; }
+    /// None while the instanced props are switched off.
+    InstancedPropRenderer* GetInstancedPropRenderer() const;
     bool EffectsEnabled() const { return effectsEnabled; }
     bool ProxiesEnabled() const { return proxiesEnabled; }
     bool ObjectsActive() const { return objectsActive; }
@@ -112,10 +119,13 @@ private:
     void ShowSiteSet(const SiteContent& content);
     void HideSiteSet(const SiteContent& content, std::string_view owner, int site);
     static int SiteOf(IntPoint cell);
+    void OnQualityChanged(std::int32_t preset);
     Ref<Transform> CameraTransform() const;
 
     std::unique_ptr<CommandBufferEffectSet> effectSet;
     std::unique_ptr<ColliderProxyPool> colliderProxyPool;
+    std::unique_ptr<InstancedPropRenderer> instancedPropRenderer;
+    Subscription qualitySubscription;
     bool effectsEnabled = true;
     bool proxiesEnabled = true;
     bool objectsActive = true;

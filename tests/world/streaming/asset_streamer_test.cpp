@@ -57,7 +57,7 @@ TEST_F(AssetStreamerTest, ARepeatedRequestLoadsACellOnce) {
     }
     RunFrames(5);
     EXPECT_EQ(Count(streamer->GetLoadedContentCells(), {0, 0}), 1);
-    EXPECT_EQ(WorldDetailStreamer::Instance()->GetEffectSet().GetEffects().size(), 3u) << "ground, buildings and trees";
+    EXPECT_EQ(WorldDetailStreamer::Instance()->GetEffectSet().GetEffects().size(), 2u) << "ground and buildings";
     // Not a content cell: ignored.
     AssetStreamer::RequestCellContent({40, 40});
     RunFrames(2);

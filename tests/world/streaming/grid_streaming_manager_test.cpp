@@ -7,6 +7,7 @@
 #include "engine_api/physics/physics.h"
 #include "engine_api/rendering/camera.h"
 #include "support/engine_test.h"
+#include "world/instancing/instanced_prop_renderer.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/collider_proxy_pool.h"
 #include "world/streaming/collider_proxy_record.h"
@@ -98,7 +99,7 @@ protected:
 
 TEST_F(TownStreamingTest, TheBakedTownIsListedWithItsMeshes) {
     EXPECT_GE(streamer->GetContentCells().size(), 16u);
-    EXPECT_GE(AssetStreamer::Assets().size(), streamer->GetContentCells().size() * 2);
+    EXPECT_GE(AssetStreamer::Assets().size(), streamer->GetContentCells().size()) << "every cell has its ground";
 }
 
 TEST_F(TownStreamingTest, StreamsTheCellsAroundAMovingPoint) {
@@ -175,6 +176,12 @@ TEST_F(TownStreamingTest, NearEffectsDrawAndFarCellsShowTheirLowDetailMesh) {
             EXPECT_EQ(std::count(farCells.begin(), farCells.end(), effect->GetCell()), 0);
         }
     }
+    // The trees, bins, posts and shrubs of the cells in view are drawn as instances.
+    const InstancedPropRenderer* props = WorldDetailStreamer::Instance()->GetInstancedPropRenderer();
+    ASSERT_TRUE(props && props->IsReady());
+    EXPECT_GT(props->VisibleCellCount(), 0);
+    EXPECT_GT(props->SingleInstanceCount(), 0);
+    EXPECT_GT(props->GroupCount(), 0);
 }
 
 TEST_F(TownStreamingTest, ACellThatFallsBehindKeepsItsFarMesh) {
