@@ -1,5 +1,6 @@
 #include "camera_input/input/input_axis_mapper.h"
 #include "data/config/game_options.h"
+#include "data/config/game_options_data.h"
 #include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/time/time.h"
@@ -140,6 +141,83 @@ TEST_F(TruckDriveTest, StandsOnATenPercentSlopeWithoutCreeping) {
     RunSeconds(8.0);
     EXPECT_LT(Vector3::Distance(vehicle->GetBodyTransform().Position(), stopped), 0.05f);
     EXPECT_LT(Tilt(), 8.0f);
+}
+
+TEST(CruiseControlCurves, SteeringFollowsTheSensitivityAndEasesWithSpeed) {
+    struct Case {
+        int controlMode;
+        int sensitivity;
+        float in;
+        float out;
+    };
+    for (const Case& c : {Case{1, 5, 0.5f, 0.25f}, Case{1, 10, 0.5f, 0.5f}, Case{1, 0, 0.5f, 0.125f},
+                          Case{1, 0, -0.5f, -0.125f}, Case{0, 10, 0.5f, 0.25f}, Case{1, 5, 0.0f, 0.0f}}) {
+        EXPECT_NEAR(CruiseControl::ShapeSteering(c.in, c.controlMode, c.sensitivity), c.out, 1e-6f)
+            << "mode " << c.controlMode << ", sensitivity " << c.sensitivity << ", input " << c.in;
+    }
+    CruiseControl driver;
+    EXPECT_FLOAT_EQ(driver.SpeedSteeringFactor(100.0f), 0.7f);
+    EXPECT_FLOAT_EQ(driver.SpeedSteeringFactor(52.5f), 0.85f);
+    EXPECT_FLOAT_EQ(driver.SpeedSteeringFactor(20.0f), 1.0f);
+}
+
+TEST_F(TruckDriveTest, TheNoAutoReverseOptionKeepsTheBrakePedalABrakeAtAStand) {
+    SpawnTruck();
+    RunSeconds(2.0);
+    Hold(0.0f, 1.0f);
+    RunSeconds(1.0);
+    Hold(0.0f, -1.0f);
+    RunSeconds(3.0);
+    ASSERT_EQ(vehicle->dataBus.Get(InputSlot::TransmissionMode), CruiseControl::kReverse) << "option off: reverse";
+
+    Hold(0.0f, 1.0f);
+    RunSeconds(3.0);
+    ASSERT_EQ(vehicle->dataBus.Get(InputSlot::TransmissionMode), CruiseControl::kForward);
+    GameOptionsData options = GameOptions::GetData();
+    options.driveSwitchOption = true;
+    GameOptions::Apply(options);
+    Hold(0.0f, -1.0f);
+    RunSeconds(4.0);
+    EXPECT_EQ(vehicle->dataBus.Get(InputSlot::TransmissionMode), CruiseControl::kForward);
+    EXPECT_LT(std::fabs(SpeedKmh()), 0.5f) << "braked to a stand, and held there";
+    EXPECT_GT(vehicle->dataBus.Get(InputSlot::Brake), 0);
+}
+
+TEST_F(TruckDriveTest, CruiseControlHoldsTheSpeedUntilThePlayerBrakes) {
+    Machine& truck = SpawnTruck();
+    RunSeconds(2.0);
+    Hold(0.0f, 1.0f);
+    while (SpeedKmh() < 30.0f) {
+        RunFrames(1);
+    }
+    truck.ToggleCruiseControl(false);
+    ASSERT_TRUE(driver->IsEngaged());
+    Hold(0.0f, 0.0f);
+    RunSeconds(10.0);
+    EXPECT_NEAR(SpeedKmh(), driver->targetSpeed, 3.0f);
+
+    Hold(0.0f, -0.2f);
+    RunFrames(2);
+    EXPECT_FALSE(driver->IsEngaged());
+}
+
+TEST_F(TruckDriveTest, ADriveBlockWritesNoPedalsAndStandsTheTruck) {
+    Machine& truck = SpawnTruck();
+    RunSeconds(2.0);
+    Hold(0.5f, 1.0f);
+    RunSeconds(4.0);
+    truck.SetDriveBlocked(true);
+    RunFrames(2);
+    EXPECT_EQ(vehicle->dataBus.Get(InputSlot::Throttle), 0);
+    EXPECT_EQ(vehicle->dataBus.Get(InputSlot::Steering), 0);
+    // The block holds while something re-raises it; once the truck stands the request lets go.
+    float slowest = SpeedKmh();
+    for (int i = 0; i < 5 * 30 && vehicle->stopRequest; ++i) {
+        RunFrames(1);
+        slowest = std::min(slowest, std::fabs(SpeedKmh()));
+    }
+    EXPECT_LT(slowest, 0.5f);
+    EXPECT_FALSE(truck.IsDriveBlocked());
 }
 
 } // namespace
