@@ -19,7 +19,10 @@ public:
     Ref<Machine> OwnerMachine() const override { return GetComponentInParent<Machine>(); }
     Transform& PointTransform() const override { return GetTransform(); }
     float Inset() const override { return 0; }
-    void Decouple(bool) override { ++decoupled; }
+    bool Decouple(bool) override {
+        ++decoupled;
+        return true;
+    }
     void OnImplementSupportsDeployed() override {}
 
     static void DescribeFields(FieldTable<TestHitch>&) {}
