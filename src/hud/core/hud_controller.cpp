@@ -7,6 +7,7 @@
 #include "data/config/app_config.h"
 #include "data/config/game_flags.h"
 #include "data/config/game_options.h"
+#include "data/localization/localization_manager.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/rect_transform.h"
@@ -349,6 +350,11 @@ void HudController::SetupControls(std::int32_t state, const ControlLayout& layou
         return;
     }
     ApplyControlSet(layout.GetGroup(state));
+    if (stateButton && (controlMask & ControlLayout::kStateToggleBit) != 0) {
+        // The switch names the state it leads to.
+        stateButton->button->SetLabel(
+            LocalizationManager::GetText(state == Machine::kDriving ? text::kHudWork : text::kHudDrive));
+    }
     if (state != Machine::kDriving) {
         speedPanel->SetShown(false);
         LayoutStickPair(false);
