@@ -9,6 +9,8 @@
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh_renderer.h"
 #include "engine_api/resources/resources.h"
+#include "world/instancing/instanced_cell_record.h"
+#include "world/instancing/instanced_detail_renderer.h"
 #include "world/instancing/instanced_prop_cell_data.h"
 #include "world/instancing/instanced_prop_renderer.h"
 #include "world/streaming/asset_streamer.h"
@@ -35,6 +37,7 @@ void WorldDetailStreamer::DescribeFields(FieldTable<WorldDetailStreamer>& fields
     fields.Add("proxyRadius", &WorldDetailStreamer::proxyRadius);
     fields.Add("effectMaterial", &WorldDetailStreamer::effectMaterial);
     fields.Add("instancedPropsEnabled", &WorldDetailStreamer::instancedPropsEnabled);
+    fields.Add("instancedDetailEnabled", &WorldDetailStreamer::instancedDetailEnabled);
 }
 
 std::string WorldDetailStreamer::WorkshopPath(IntPoint cell) {
@@ -219,6 +222,12 @@ void WorldDetailStreamer::ReleaseCellColliders(IntPoint cell) {
     colliderProxyPool->RemoveCellRecords(cell.x, cell.y, false);
 }
 
+void WorldDetailStreamer::RegisterDetailCell(const InstancedCellRecord& record) {
+    if (instancedDetailEnabled && instancedDetailRenderer) {
+        instancedDetailRenderer->AddCellInstances(record);
+    }
+}
+
 void WorldDetailStreamer::RegisterPropCell(std::shared_ptr<const InstancedPropCellData> data) {
     if (instancedPropsEnabled && instancedPropRenderer) {
         instancedPropRenderer->RegisterCell(std::move(data));
@@ -226,6 +235,9 @@ void WorldDetailStreamer::RegisterPropCell(std::shared_ptr<const InstancedPropCe
 }
 
 void WorldDetailStreamer::OnAssetBandChanged(IntPoint cell, const CullingGroupEvent& event) {
+    if (instancedDetailEnabled && instancedDetailRenderer) {
+        instancedDetailRenderer->OnCellBandChanged(cell, event);
+    }
     if (instancedPropsEnabled && instancedPropRenderer) {
         instancedPropRenderer->OnAssetBandChanged(cell, event);
     }
@@ -306,6 +318,9 @@ void WorldDetailStreamer::LateUpdateDetail() {
     if (paused) {
         return;
     }
+    if (instancedDetailEnabled && instancedDetailRenderer) {
+        instancedDetailRenderer->Render();
+    }
     if (instancedPropsEnabled && instancedPropRenderer) {
         instancedPropRenderer->Render();
     }
@@ -319,6 +334,10 @@ Routine WorldDetailStreamer::OnInitialize() {
     colliderProxyPool =
         std::make_unique<ColliderProxyPool>(&GetTransform(), focusTransform, kProxyPrefill, kProxyCapacity);
     instancedPropRenderer = std::make_unique<InstancedPropRenderer>();
+    if (instancedDetailEnabled) {
+        instancedDetailRenderer = std::make_unique<InstancedDetailRenderer>();
+        instancedDetailRenderer->Init();
+    }
     co_await WaitOneFrame();
 }
 
@@ -332,6 +351,10 @@ Routine WorldDetailStreamer::OnPrepare() {
         }
         AddUpdate({this, &WorldDetailStreamer::UpdateDetail});
         AddLateUpdate({this, &WorldDetailStreamer::LateUpdateDetail});
+        if (instancedDetailRenderer) {
+            // On the game camera, which is in place by now.
+            instancedDetailRenderer->Attach();
+        }
         if (instancedPropsEnabled) {
             co_await instancedPropRenderer->LoadRoutine();
             qualitySubscription =
@@ -350,6 +373,9 @@ Routine WorldDetailStreamer::Deactivate() {
     if (effectSet) {
         effectSet->ReleaseAll(true);
         effectSet->ClearList();
+    }
+    if (instancedDetailRenderer) {
+        instancedDetailRenderer->Detach();
     }
     if (instancedPropsEnabled && instancedPropRenderer) {
         instancedPropRenderer->Clear();

@@ -19,11 +19,13 @@ class ColliderProxyPool;
 class CommandBufferEffect;
 class CommandBufferEffectSet;
 class GameObject;
+class InstancedDetailRenderer;
 class InstancedPropRenderer;
 class Material;
 class Transform;
 struct ColliderProxyRecord;
 struct CullingGroupEvent;
+struct InstancedCellRecord;
 struct InstancedPropCellData;
 
 class WorldDetailStreamer final : public Manager<WorldDetailStreamer> {
@@ -48,6 +50,7 @@ public:
     float proxyRadius = kDefaultProxyRadius;
     std::shared_ptr<Material> effectMaterial;
     bool instancedPropsEnabled = false;
+    bool instancedDetailEnabled = false;
 
     WorldDetailStreamer();
     ~WorldDetailStreamer() override;
@@ -78,6 +81,7 @@ public:
     void ReleaseCellContent(IntPoint cell);
     /// A cell left the near ring: only its colliders go.
     void ReleaseCellColliders(IntPoint cell);
+    void RegisterDetailCell(const InstancedCellRecord& record);
     void RegisterPropCell(std::shared_ptr<const InstancedPropCellData> data);
     void OnAssetBandChanged(IntPoint cell, const CullingGroupEvent& event);
 
@@ -96,6 +100,7 @@ public:
     ColliderProxyPool& GetColliderProxyPool() { return *colliderProxyPool; }
     /// None while the instanced props are switched off.
     InstancedPropRenderer* GetInstancedPropRenderer() const;
+    InstancedDetailRenderer* GetInstancedDetailRenderer() const { return instancedDetailRenderer.get(); }
     bool EffectsEnabled() const { return effectsEnabled; }
     bool ProxiesEnabled() const { return proxiesEnabled; }
     bool ObjectsActive() const { return objectsActive; }
@@ -125,6 +130,7 @@ private:
     std::unique_ptr<CommandBufferEffectSet> effectSet;
     std::unique_ptr<ColliderProxyPool> colliderProxyPool;
     std::unique_ptr<InstancedPropRenderer> instancedPropRenderer;
+    std::unique_ptr<InstancedDetailRenderer> instancedDetailRenderer;
     Subscription qualitySubscription;
     bool effectsEnabled = true;
     bool proxiesEnabled = true;
