@@ -15,7 +15,9 @@
 
 namespace sitework {
 
+class CameraFrustum;
 class ColliderProxyPool;
+class DistanceCullingEntry;
 class CommandBufferEffect;
 class CommandBufferEffectSet;
 class GameObject;
@@ -84,6 +86,9 @@ public:
     void RegisterDetailCell(const InstancedCellRecord& record);
     void RegisterPropCell(std::shared_ptr<const InstancedPropCellData> data);
     void OnAssetBandChanged(IntPoint cell, const CullingGroupEvent& event);
+    /// Turns every distance-culled renderer of the loaded scenes into an entry; the game's load calls it once.
+    void ScanScene();
+    const std::vector<std::shared_ptr<DistanceCullingEntry>>& CullingEntries() const { return cullingEntries; }
 
     // Switches.
     void SetEffectsEnabled(bool value) { effectsEnabled = value; }
@@ -125,12 +130,17 @@ private:
     void HideSiteSet(const SiteContent& content, std::string_view owner, int site);
     static int SiteOf(IntPoint cell);
     void OnQualityChanged(std::int32_t preset);
+    void UpdateCulling();
     Ref<Transform> CameraTransform() const;
 
     std::unique_ptr<CommandBufferEffectSet> effectSet;
     std::unique_ptr<ColliderProxyPool> colliderProxyPool;
     std::unique_ptr<InstancedPropRenderer> instancedPropRenderer;
     std::unique_ptr<InstancedDetailRenderer> instancedDetailRenderer;
+    std::vector<std::shared_ptr<DistanceCullingEntry>> cullingEntries;
+    int cullingCursor = 0;
+    /// The view that the entries test their bounds against, refreshed before they apply.
+    std::unique_ptr<CameraFrustum> cullingFrustum;
     Subscription qualitySubscription;
     bool effectsEnabled = true;
     bool proxiesEnabled = true;
