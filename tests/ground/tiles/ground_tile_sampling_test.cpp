@@ -1,3 +1,4 @@
+#include "ground/tiles/ground_cell_snap.h"
 #include "ground/tiles/ground_fixture.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,18 @@ TEST_F(GroundSamplingTest, WorldQueriesWithoutATileReturnNoGround) {
     EXPECT_FLOAT_EQ(table.AddOwnHeightAt(false, {-1.0f, 0, 1.0f}, 0.5f), 0.5f);
     EXPECT_FLOAT_EQ(table.GetCellHeightAt({-1.0f, 0, 1.0f}), 3.5f);
     EXPECT_EQ(table.GetCellInfoAt({-1.0f, 0, 1.0f}).layers.front().height, 3);
+}
+
+TEST_F(GroundSamplingTest, PointsSnapToTheCornerOfTheirCell) {
+    FlatTile(-1, 0, 3.0f);
+    Vector3 point{-24.5f, 7.0f, 0.3f};
+    ASSERT_TRUE(GroundCellSnap::SnapToCellCornerIfOnGround(point, table));
+    EXPECT_NEAR(point.x, -25.0f + 2 * GroundTileTable::kCellSize, 1e-4f);
+    EXPECT_NEAR(point.z, GroundTileTable::kCellSize, 1e-4f);
+    EXPECT_FLOAT_EQ(point.y, 7.0f);
+    Vector3 away{400.0f, 0, 0};
+    EXPECT_FALSE(GroundCellSnap::SnapToCellCornerIfOnGround(away, table));
+    EXPECT_FLOAT_EQ(away.x, 400.0f);
 }
 
 TEST(GroundTileTableKeyTest, KeysAreOffsetIndicesOfTheSlotTable) {
