@@ -1,6 +1,7 @@
 // The world step: turns the short description of a town in content/world/ into each cell's content asset, its
 // scenery meshes, its far mesh and the asset table, composed from the world models.
 #include "baker/bake_steps.h"
+#include "baker/town_ground.h"
 #include "data/datafile/section_data_file.h"
 #include "data/mesh_format/mesh_value_converter.h"
 #include "engine/core/engine.h"
@@ -148,15 +149,8 @@ Vector3 Translation(const Matrix4x4& matrix) {
     return {matrix(0, 3), matrix(1, 3), matrix(2, 3)};
 }
 
-float Smooth(float edge0, float edge1, float x) {
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
 float GroundHeight(const Town& town, float x, float z) {
-    const float reach = std::max(std::abs(x), std::abs(z));
-    const float swell = 0.75f + 0.25f * std::sin(x * 0.013f) * std::cos(z * 0.011f);
-    return town.height + town.rise * Smooth(town.flat, town.edge, reach) * swell;
+    return TownGround{town.height, town.rise, town.flat, town.edge}.HeightAt(x, z);
 }
 
 float DistanceToRoad(const Road& road, Vector2 p) {
