@@ -2,7 +2,6 @@
 
 #include "career/finance/economy_manager.h"
 #include "career/profile/game_state.h"
-#include "career/profile/game_state_data.h"
 #include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/app_config.h"
@@ -21,7 +20,6 @@
 #include "startup/game_load_routine.h"
 #include "startup/startup_controller.h"
 #include "ui/loading/loading_screen.h"
-#include "world/environment/environment_controller.h"
 
 #include <cmath>
 #include <cstdio>
@@ -162,14 +160,6 @@ Routine GameController::SaveAtEndOfFrame() {
 
 void GameController::AutoSave() {
     saveInProgress = false;
-    // The sky and the weather go into the profile, so that a load finds the same hour and the same rain.
-    if (const Ref<EnvironmentController> environment = EnvironmentController::Instance(); environment) {
-        GameStateData& stored = SaveSlotManager::GetCurrentGameState().GetData();
-        stored.timeOfDay = environment->GetTimeOfDay();
-        stored.weatherIndex = environment->GetWeatherIndex();
-        stored.weatherBlend = environment->GetWeatherBlend();
-        stored.timeToNextWeather = environment->GetTimeToNextWeather();
-    }
     const SaveResult result = SaveFileStore::TrySaveGame();
     if (!result.saved) {
         Log::Warning("the game could not be saved: {}", result.message);

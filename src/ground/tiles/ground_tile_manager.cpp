@@ -1,6 +1,7 @@
 #include "ground/tiles/ground_tile_manager.h"
 
 #include "data/config/game_flags.h"
+#include "engine_api/math/random.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/time/time.h"
@@ -38,6 +39,7 @@ void GroundTileManager::OnDestroy() {
 Routine GroundTileManager::OnInitialize() {
     // No tile outlives a scene.
     table = std::make_unique<GroundTileTable>();
+    table->random.Reinitialise(static_cast<std::int32_t>(Random::NextBits() & 0x7FFFFFFF));
     co_await WaitOneFrame();
 }
 

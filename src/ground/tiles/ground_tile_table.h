@@ -122,7 +122,8 @@ public:
     std::filesystem::path defaultFolder;
     /// Makes the views of new layers; none leaves them undrawn.
     IGroundViewFactory* viewFactory = nullptr;
-    XorShiftRandom random;
+    /// Where material slides and spills. A fixed start, which the scene's manager reseeds from the engine's sequence.
+    XorShiftRandom random{1};
     /// A layer's `Retire` parks it here until the frame's updates are over.
     std::vector<std::unique_ptr<GroundTile>> retired;
 
