@@ -8,11 +8,13 @@ namespace sitework::baker {
 void BakeSounds(BakeContext& context);
 void BakeTexts(BakeContext& context);
 void BakeWorld(BakeContext& context);
+void BakeLocations(BakeContext& context);
 
 inline constexpr void (*kBakeSteps[])(BakeContext&) = {
     BakeSounds,
     BakeTexts,
     BakeWorld,
+    BakeLocations,
 };
 
 } // namespace sitework::baker
