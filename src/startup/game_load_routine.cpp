@@ -1,5 +1,9 @@
 #include "startup/game_load_routine.h"
 
+#include "career/achievements/achievement_catalogue.h"
+#include "career/achievements/achievement_manager.h"
+#include "career/finance/economy_manager.h"
+#include "career/perks/perk_tree.h"
 #include "career/profile/game_state.h"
 #include "career/profile/game_state_data.h"
 #include "career/save/save_slot_manager.h"
@@ -53,6 +57,24 @@ void GameLoadRoutine::ShowMenu(bool shown) {
     }
 }
 
+void GameLoadRoutine::RestoreAchievements() {
+    AchievementManager& achievements = AchievementManager::Get();
+    if (achievements.Count() == 0) {
+        achievements.Initialise(AchievementCatalogue::Defaults());
+    }
+    achievements.LoadFromSave();
+}
+
+void GameLoadRoutine::StartPeriodClock(const GameState& profile) {
+    EconomyManager& economy = EconomyManager::Get();
+    if (profile.isNewGame) {
+        economy.Restart();
+    } else {
+        economy.Start(profile.GetSavedPeriodCounter(), profile.GetSavedPeriodLength(),
+                      profile.GetData().savedPendingLength, profile.GetSavedPeriodElapsed());
+    }
+}
+
 Routine GameLoadRoutine::RestoreCargoStage() {
     co_return;
 }
@@ -84,6 +106,7 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     owner->gameSceneLoaded = true;
     // The game scene's managers set up once; those of the menu have been and pass.
     co_await owner->InitializeAll();
+    RestoreAchievements();
 
     Step(kWorldText, kWorldProgress);
     if (const Ref<GridStreamingManager> streaming = GridStreamingManager::Instance()) {
@@ -115,6 +138,7 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     co_await NextFrame();
 
     if (!owner->useAlternativeScene) {
+        StartPeriodClock(profile);
         Step(kEconomyText, kEconomyProgress);
         co_await NextFrame();
         Step(kDoneText, kDoneProgress);
@@ -123,6 +147,10 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         for (int frame = 0; streamer && !streamer->IsIdle() && frame <= kStreamWaitFrames; ++frame) {
             co_await NextFrame();
         }
+    }
+
+    if (!owner->useAlternativeScene) {
+        PerkTree::RestoreFrom(profile);
     }
 
     // Activation of every manager, then control goes to the player.

@@ -73,6 +73,9 @@ bool WorldTileAsset::ContentEquals(const WorldTileAsset* other) const {
         !ListsEqual(pooledProps, other->pooledProps)) {
         return false;
     }
+    if (instancedProps && other->instancedProps && !instancedProps->Equals(&*other->instancedProps)) {
+        return false;
+    }
     return !ambience || !other->ambience || *ambience == *other->ambience;
 }
 
@@ -90,6 +93,10 @@ Bytes WorldTileAsset::ToBytes() const {
         writer.WriteString(ambience->night);
     }
     WriteList(writer, pooledProps);
+    writer.WriteBoolean(instancedProps.has_value());
+    if (instancedProps) {
+        instancedProps->Write(writer);
+    }
     return writer.TakeBytes();
 }
 
@@ -99,7 +106,8 @@ WorldTileAsset WorldTileAsset::FromBytes(ByteSpan bytes) {
     if (AsText(magic) != kMagic) {
         throw FormatError("This is no cell asset");
     }
-    if (const std::uint32_t version = reader.ReadUInt32(); version != kFormatVersion) {
+    const std::uint32_t version = reader.ReadUInt32();
+    if (version < kFirstVersion || version > kFormatVersion) {
         throw FormatError(fmt::format("Cell assets of version {} are unknown", version));
     }
     WorldTileAsset asset;
@@ -114,6 +122,9 @@ WorldTileAsset WorldTileAsset::FromBytes(ByteSpan bytes) {
         asset.ambience = std::move(names);
     }
     asset.pooledProps = ReadList<KindMarkerRecord>(reader);
+    if (version >= 2 && reader.ReadBoolean()) {
+        asset.instancedProps = InstancedPropCellData::Read(reader);
+    }
     return asset;
 }
 
