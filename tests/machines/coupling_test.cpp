@@ -13,7 +13,9 @@
 #include "machines/coupling/implement_coupling_point.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/machine_fixture.h"
+#include "support/outdoor_scene.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace sitework::test {
@@ -160,6 +162,21 @@ TEST_F(CouplingTest, LeavingAndLoadingAgainKeepsTheCouplingOnce) {
 TEST_F(CouplingTest, InsetIsMeasuredFromTheBoundsFaceAtThePointsEnd) {
     EXPECT_NEAR(Hitch().GetInset(), 8.3f / 2 - 4.3f, 1e-4f);           // rear: just behind the tail
     EXPECT_NEAR(TowEye().GetInset(), 10.3f / 2 + 0.05f - 5.0f, 1e-4f); // front: inside the nose
+}
+
+TEST_F(CouplingTest, ShowsTheTruckTowingTheLowLoader) {
+    Spawn(fmt::format("name: Site\nchildren:\n{}{}{}", test::SunYaml("[40, -60, 0]"), test::kGroundYaml,
+                      R"(  - name: Camera
+    tag: MainCamera
+    position: [18, 6.5, 2]
+    rotation: [16, -95, 0]
+    Camera: {fieldOfView: 45, farClipPlane: 600}
+)"));
+    Hitch().ToggleCoupling();
+    Tow(5, 2.0f);
+    RunFrames(1);
+    test::CapturePicture("low_loader");
+    EXPECT_TRUE(TowEye().IsCoupled());
 }
 
 } // namespace

@@ -168,5 +168,24 @@ TEST_F(LoaderTest, ALinkageAlignerWithNoLengthFoldsStraightBack) {
     EXPECT_LT(Vector3::Angle(lever.GetTransform().Forward(), -toPivot), 0.5f);
 }
 
+TEST_F(LoaderTest, ShowsTheLoaderWithItsBucketCarriedLevel) {
+    Spawn(fmt::format("name: Site\nchildren:\n{}{}{}", test::SunYaml("[40, -60, 0]"), test::kGroundYaml,
+                      R"(  - name: Gravel
+    position: [-3, 0, 9]
+    MeshFilter: {mesh: models/props/gravel_pile}
+    MeshRenderer: {material: materials/lit}
+  - name: Camera
+    tag: MainCamera
+    position: [7.0, 3.3, 8.5]
+    rotation: [13, -142, 0]
+    Camera: {fieldOfView: 40, farClipPlane: 600}
+)"));
+    MoveTo(kBoom, 0.45f);
+    MoveTo(kCrank, 0.3f);
+    RunFrames(1);
+    test::CapturePicture("wheel_loader");
+    EXPECT_LT(BucketTilt(), 40.0f);
+}
+
 } // namespace
 } // namespace sitework::test
