@@ -12,11 +12,7 @@ void BakeWorld(BakeContext& context);
 void BakeLocations(BakeContext& context);
 
 inline constexpr void (*kBakeSteps[])(BakeContext&) = {
-    BakeSounds,
-    BakeTexts,
-    BakeWorld,
-    BakeGround,
-    BakeLocations,
+    BakeSounds, BakeTexts, BakeWorld, BakeGround, BakeLocations,
 };
 
 } // namespace sitework::baker
