@@ -1,4 +1,6 @@
 #include "engine_api/objects/transform.h"
+#include "machines/core/carrier_handle.h"
+#include "machines/drive/carrier_attachment.h"
 #include "machines/drive/suspension_switch.h"
 #include "machines/drive/towed_input_follower.h"
 #include "machines/machine_fixture.h"
@@ -6,6 +8,8 @@
 #include "vehicle/core/vehicle_wheel_collider.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace sitework {
 namespace {
@@ -74,6 +78,37 @@ overrides:
     // Hitched by hand: the towed machine hangs on the truck's vehicle.
     follower.LinkTowingVehicle(0);
     EXPECT_FALSE(follower.GetTowingVehicle()) << "only the hitch's mode links";
+}
+
+TEST_F(MachineTest, ACarriedMachineFollowsItsCarrierAndStandsBesideAStandingOne) {
+    Spawn("name: Yard\nposition: [0, -0.5, 0]\nBoxCollider: {size: [2000, 1, 2000]}");
+    Machine& carrier = SpawnMachine("name: Carrier\nprefab: machines/flatbed_truck\nposition: [0, 0.3, 40]");
+    Machine& follower = SpawnMachine(R"(name: Follower
+prefab: machines/flatbed_truck
+position: [0, 0.3, 0]
+overrides:
+  Body:
+    children:
+      - {name: Follow, CarrierAttachment: {stateMask: 2, couplingMask: 8, order: 2}}
+)");
+    auto& attachment = PartOf<CarrierAttachment>(follower, "Body/Follow");
+    EXPECT_NEAR(attachment.Closeness(30.0f * 30.0f), 1125.0f / 1625.0f, 1e-5f);
+    EXPECT_EQ(attachment.Closeness(50.0f * 50.0f), 0.0f);
+    EXPECT_EQ(attachment.Closeness(10.0f * 10.0f), 1.0f);
+
+    carrier.Activate();
+    follower.LoadOnto(*carrier.GetCarrierHandle());
+    ASSERT_EQ(attachment.GetHandle(), carrier.GetCarrierHandle());
+    RunSeconds(12.0);
+    // It drove up to the standing carrier and stands within the following distance, braking.
+    const float gap = Vector3::Distance(follower.GetPosition(), carrier.GetPosition());
+    EXPECT_LT(gap, attachment.followRadius + 1.0f);
+    EXPECT_GT(gap, 8.0f) << "it kept clear of the carrier";
+    EXPECT_EQ(attachment.GetBrakeOffset(), 1.0f);
+    EXPECT_LT(std::fabs(follower.GetSpeedKmh()), 1.0f);
+
+    follower.ReleaseFromCarrier();
+    EXPECT_FALSE(attachment.GetHandle());
 }
 
 } // namespace
