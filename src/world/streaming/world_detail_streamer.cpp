@@ -16,6 +16,7 @@
 #include "world/instancing/instanced_detail_renderer.h"
 #include "world/instancing/instanced_prop_cell_data.h"
 #include "world/instancing/instanced_prop_renderer.h"
+#include "world/meshes/mesh_object_registry.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/collider_proxy_pool.h"
 #include "world/streaming/collider_proxy_record.h"
@@ -365,6 +366,9 @@ void WorldDetailStreamer::UpdateDetail() {
         effectSet->Update();
         effectSet->DrawMeshes();
     }
+    if (meshRegistry) {
+        MeshObjectRegistry::RebuildAll();
+    }
 }
 
 void WorldDetailStreamer::LateUpdateDetail() {
@@ -388,6 +392,7 @@ Routine WorldDetailStreamer::OnInitialize() {
     colliderProxyPool =
         std::make_unique<ColliderProxyPool>(&GetTransform(), focusTransform, kProxyPrefill, kProxyCapacity);
     instancedPropRenderer = std::make_unique<InstancedPropRenderer>();
+    meshRegistry = std::make_unique<MeshObjectRegistry>(&GetTransform());
     if (instancedDetailEnabled) {
         instancedDetailRenderer = std::make_unique<InstancedDetailRenderer>();
         instancedDetailRenderer->Init();
@@ -430,6 +435,9 @@ Routine WorldDetailStreamer::Deactivate() {
     }
     if (instancedDetailRenderer) {
         instancedDetailRenderer->Detach();
+    }
+    if (meshRegistry) {
+        MeshObjectRegistry::DestroyAll();
     }
     if (instancedPropsEnabled && instancedPropRenderer) {
         instancedPropRenderer->Clear();

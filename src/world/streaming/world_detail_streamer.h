@@ -24,6 +24,7 @@ class GameObject;
 class InstancedDetailRenderer;
 class InstancedPropRenderer;
 class Material;
+class MeshObjectRegistry;
 class Transform;
 struct ColliderProxyRecord;
 struct CullingGroupEvent;
@@ -103,6 +104,8 @@ public:
 
     CommandBufferEffectSet& GetEffectSet() { return *effectSet; }
     ColliderProxyPool& GetColliderProxyPool() { return *colliderProxyPool; }
+    /// The objects of the run-time meshes (tyre trails), rebuilt in each update.
+    MeshObjectRegistry* GetMeshRegistry() const { return meshRegistry.get(); }
     /// None while the instanced props are switched off.
     InstancedPropRenderer* GetInstancedPropRenderer() const;
     InstancedDetailRenderer* GetInstancedDetailRenderer() const { return instancedDetailRenderer.get(); }
@@ -137,6 +140,7 @@ private:
     std::unique_ptr<ColliderProxyPool> colliderProxyPool;
     std::unique_ptr<InstancedPropRenderer> instancedPropRenderer;
     std::unique_ptr<InstancedDetailRenderer> instancedDetailRenderer;
+    std::unique_ptr<MeshObjectRegistry> meshRegistry;
     std::vector<std::shared_ptr<DistanceCullingEntry>> cullingEntries;
     int cullingCursor = 0;
     /// The view that the entries test their bounds against, refreshed before they apply.
