@@ -24,6 +24,7 @@
 #include "world/streaming/command_buffer_effect_set.h"
 #include "world/streaming/distance_culling_entry.h"
 #include "world/streaming/distance_culling_source.h"
+#include "world/streaming/prop_streamer.h"
 #include "world/streaming/world_tile_asset.h"
 
 #include <fmt/format.h>
@@ -44,6 +45,8 @@ void WorldDetailStreamer::DescribeFields(FieldTable<WorldDetailStreamer>& fields
     fields.Add("effectMaterial", &WorldDetailStreamer::effectMaterial);
     fields.Add("instancedPropsEnabled", &WorldDetailStreamer::instancedPropsEnabled);
     fields.Add("instancedDetailEnabled", &WorldDetailStreamer::instancedDetailEnabled);
+    fields.Add("propPlacements", &WorldDetailStreamer::propPlacements);
+    fields.Add("propKinds", &WorldDetailStreamer::propKinds);
 }
 
 std::string WorldDetailStreamer::WorkshopPath(IntPoint cell) {
@@ -339,6 +342,9 @@ void WorldDetailStreamer::SetObjectsActive(bool value) {
             object->SetActive(false);
         }
     }
+    if (!value && gridSampler) {
+        gridSampler->HideAll();
+    }
     objectsActive = value;
 }
 
@@ -365,6 +371,9 @@ void WorldDetailStreamer::UpdateDetail() {
     if (effectsEnabled && effectSet) {
         effectSet->Update();
         effectSet->DrawMeshes();
+    }
+    if (objectsActive && gridSampler) {
+        gridSampler->Step();
     }
     if (meshRegistry) {
         MeshObjectRegistry::RebuildAll();
@@ -393,6 +402,7 @@ Routine WorldDetailStreamer::OnInitialize() {
         std::make_unique<ColliderProxyPool>(&GetTransform(), focusTransform, kProxyPrefill, kProxyCapacity);
     instancedPropRenderer = std::make_unique<InstancedPropRenderer>();
     meshRegistry = std::make_unique<MeshObjectRegistry>(&GetTransform());
+    gridSampler = std::make_unique<PropStreamer>(focusTransform, propKinds, propPlacements, colliderProxyPool.get());
     if (instancedDetailEnabled) {
         instancedDetailRenderer = std::make_unique<InstancedDetailRenderer>();
         instancedDetailRenderer->Init();
@@ -407,6 +417,7 @@ Routine WorldDetailStreamer::OnPrepare() {
         effectSet->SetCameraTransform(CameraTransform());
         if (!focusTransform) {
             colliderProxyPool->SetFocus(CameraTransform());
+            gridSampler->SetTarget(CameraTransform());
         }
         AddUpdate({this, &WorldDetailStreamer::UpdateDetail});
         AddLateUpdate({this, &WorldDetailStreamer::LateUpdateDetail});
@@ -438,6 +449,9 @@ Routine WorldDetailStreamer::Deactivate() {
     }
     if (meshRegistry) {
         MeshObjectRegistry::DestroyAll();
+    }
+    if (gridSampler) {
+        gridSampler->HideAll();
     }
     if (instancedPropsEnabled && instancedPropRenderer) {
         instancedPropRenderer->Clear();
