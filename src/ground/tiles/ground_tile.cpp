@@ -35,7 +35,20 @@ int& LayerCounter() {
 
 GroundTile::GroundTile() = default;
 
-GroundTile::~GroundTile() = default;
+GroundTile::~GroundTile() {
+    // A stack freed by its owner without being destroyed first must not leave the table pointing at it. A destroyed
+    // layer has let go of the table already, and its stack's record may be gone.
+    GroundTileTable* const table = !destroyed && data != nullptr ? data->table : nullptr;
+    if (table == nullptr) {
+        return;
+    }
+    if (queued) {
+        table->CancelUpdate(*this);
+    }
+    if (isRoot && isAttached) {
+        table->UnregisterAttachedTile(*this);
+    }
+}
 
 std::unique_ptr<GroundTile> GroundTile::CreateTileObject() {
     auto layer = std::make_unique<GroundTile>();
@@ -241,6 +254,9 @@ void GroundTile::Destroy(bool withChildren) {
     view.reset();
     GroundTile* const formerChild = child.get();
     if (isRoot) {
+        if (isAttached && data->table != nullptr) {
+            data->table->UnregisterAttachedTile(*this);
+        }
         UnlinkNeighbours();
         // The owner of the root frees the whole stack; the layers above go with it.
         if (formerChild != nullptr) {

@@ -203,5 +203,15 @@ TEST_F(LoadBedTest, WorldCornersFollowTheBedsTurnAndAWorldLayerIsNoBed) {
     EXPECT_EQ(TakeWarnings().size(), 1u);
 }
 
+TEST_F(LoadBedTest, ABedThatFreesItsStackLeavesNothingBehindInTheTable) {
+    GroundTile& floor = MakeRoot();
+    floor.AddHeight(2, 2, kLooseSoil, false, 0.4f);
+    ASSERT_GT(table.Queue().Count(), 0u);
+    root.reset();
+    EXPECT_EQ(table.Queue().Count(), 0u);
+    EXPECT_TRUE(table.AttachedTiles().empty());
+    RunFrames(1);
+}
+
 } // namespace
 } // namespace sitework::test
