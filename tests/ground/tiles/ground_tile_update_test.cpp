@@ -184,6 +184,25 @@ TEST_F(LoadBedTest, MaterialAboveThePlanSpillsOntoCellsBelowItAndAFullBedKeepsIt
     TakeWarnings();
 }
 
+TEST_F(LoadBedTest, AFloorAboveThePlanNeverDrivesTheLoadBelowZero) {
+    GroundTile& floor = MakeRoot();
+    for (std::int32_t row = 0; row < 16; ++row) {
+        for (std::int32_t col = 0; col < 8; ++col) {
+            floor.SetHeight(col, row, 0, true, 2.0f); // above the planned 1.5
+        }
+    }
+    floor.AddHeight(4, 8, kLooseSoil, false, 1.0f);
+    const GroundTile& load = floor.GetTopTile();
+    const double volume = StackVolume(floor);
+    RunFrames(10);
+    for (const GroundCell& cell : load.Cells()) {
+        ASSERT_GE(cell.height, 0.0f);
+    }
+    EXPECT_NEAR(StackVolume(floor), volume, 1e-3);
+    EXPECT_EQ(TakeWarnings().size(), 1u) << "said once, not every frame";
+    EXPECT_FALSE(TakeErrors().empty()) << "a bed with no room below the plan says where the spill stays";
+}
+
 TEST_F(LoadBedTest, WorldCornersFollowTheBedsTurnAndAWorldLayerIsNoBed) {
     bed.rotation = Quaternion::AngleAxis(90, {0, 1, 0});
     bed.position = {10, 2, 20};
