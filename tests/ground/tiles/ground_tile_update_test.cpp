@@ -116,6 +116,67 @@ TEST_F(GroundUpdateTest, UpdatesRunOnceInTheNextFrameAndWaitWhilePaused) {
     EXPECT_EQ(root.DirtyFlags() & kDirtyHeights, kDirtyHeights) << "a cancelled update does not run";
 }
 
+/// Writes down what the ground asks of its pictures.
+class RecordingViews : public IGroundViewFactory {
+public:
+    struct Upload {
+        const GroundTile* layer;
+        CellRect cells;
+    };
+
+    class View : public IGroundLayerView {
+    public:
+        explicit View(RecordingViews& owner) : owner(owner) {}
+        void ApplyCells(GroundTile& layer, const CellRect& changed) override {
+            owner.uploads.push_back({&layer, changed});
+        }
+        void ApplyMap(GroundTile& /*layer*/, const CellRect& /*changed*/) override { ++owner.mapUploads; }
+        void QueueColliderRefit(GroundTile& /*root*/) override { ++owner.refits; }
+        void DepthChanged(GroundTile& /*layer*/) override {}
+        void ScrollGroundTexture(GroundTile& /*layer*/, float /*amount*/) override {}
+
+    private:
+        RecordingViews& owner;
+    };
+
+    std::unique_ptr<IGroundLayerView> CreateView(GroundTile& /*layer*/) override {
+        return std::make_unique<View>(*this);
+    }
+
+    std::vector<Upload> uploads;
+    int mapUploads = 0;
+    int refits = 0;
+};
+
+TEST_F(GroundUpdateTest, OnlyTheChangedCellsOfTheChangedLayersAreUploaded) {
+    RecordingViews views;
+    table.viewFactory = &views;
+    GroundTile& dug = FlatTile(0, 0, 5.0f);
+    FlatTile(2, 0, 5.0f);
+    FlatTile(0, 2, 5.0f);
+    dug.AddHeight(60, 60, 3, false, 0.5f); // a layer of gravel on top
+    RunFrames(2);
+    views.uploads.clear();
+    views.refits = 0;
+
+    dug.AddHeight(3, 4, kSoil, true, -0.2f);
+    dug.AddHeight(10, 6, kSoil, true, -0.2f);
+    RunFrames(1);
+    // The root and the gravel above it, whose surface moved with it; nothing of the untouched tiles.
+    ASSERT_EQ(views.uploads.size(), 2u);
+    for (const RecordingViews::Upload& upload : views.uploads) {
+        EXPECT_EQ(upload.cells.firstCol, 3);
+        EXPECT_EQ(upload.cells.firstRow, 4);
+        EXPECT_EQ(upload.cells.lastCol, 10);
+        EXPECT_EQ(upload.cells.lastRow, 6);
+    }
+    EXPECT_GE(views.refits, 1);
+
+    views.uploads.clear();
+    RunFrames(3);
+    EXPECT_TRUE(views.uploads.empty()) << "still ground uploads nothing";
+}
+
 class LoadBedTest : public GroundUpdateTest {
 protected:
     LoadBedTest() {
