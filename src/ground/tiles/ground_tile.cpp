@@ -537,9 +537,9 @@ float GroundTile::RemoveOwnHeight(std::int32_t col, std::int32_t row, float amou
 
 // ---- Flags ------------------------------------------------------------------------------------------------------
 
-GroundTile* GroundTile::FindCellLayer(std::int32_t col, std::int32_t row) {
+const GroundTile* GroundTile::FindCellLayer(std::int32_t col, std::int32_t row) const {
     const std::size_t i = static_cast<std::size_t>(Index(col, row));
-    GroundTile* layer = this;
+    const GroundTile* layer = this;
     while (layer->isDelta && layer->cells[i].height <= 0.0f) {
         layer = layer->parent;
     }
@@ -547,10 +547,7 @@ GroundTile* GroundTile::FindCellLayer(std::int32_t col, std::int32_t row) {
 }
 
 std::uint16_t GroundTile::GetCellFlags(std::int32_t col, std::int32_t row) const {
-    return const_cast<GroundTile*>(this)
-        ->FindCellLayer(col, row)
-        ->cells[static_cast<std::size_t>(Index(col, row))]
-        .flags;
+    return FindCellLayer(col, row)->cells[static_cast<std::size_t>(Index(col, row))].flags;
 }
 
 void GroundTile::CountMark(std::int32_t index, std::uint16_t flags, std::uint16_t old, std::int32_t step) {
