@@ -280,8 +280,8 @@ private:
                     // Unsigned, so the mixing wraps instead of overflowing; the bits match the old signed form.
                     const std::uint32_t hash = static_cast<std::uint32_t>(cell.x * 73 + i) * 19349663u ^
                                                static_cast<std::uint32_t>(cell.y * 71 + j) * 83492791u;
-                    if (InDigSite({ax, az}, {bx, bz})) {
-                        continue; // the diggable ground draws itself there
+                    if (TouchesDigSite({ax, az}, {bx, bz})) {
+                        continue; // the diggable ground draws itself there, and the site's pad around it
                     }
                     builder.SetColor(vary ? Shade(grass, 0.93f + 0.14f * static_cast<float>(hash % 97) / 97.0f)
                                           : grass);
@@ -416,6 +416,15 @@ private:
             const Vector2 half = site.size * 0.5f;
             return site.kind == "dig" && min.x >= site.at.x - half.x && max.x <= site.at.x + half.x &&
                    min.y >= site.at.y - half.y && max.y <= site.at.y + half.y;
+        });
+    }
+
+    /// Whether the rectangle from `min` to `max` reaches into a site of diggable ground.
+    bool TouchesDigSite(Vector2 min, Vector2 max) const {
+        return std::any_of(town.sites.begin(), town.sites.end(), [&](const Site& site) {
+            const Vector2 half = site.size * 0.5f;
+            return site.kind == "dig" && min.x < site.at.x + half.x && max.x > site.at.x - half.x &&
+                   min.y < site.at.y + half.y && max.y > site.at.y - half.y;
         });
     }
 
