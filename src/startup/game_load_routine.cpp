@@ -14,6 +14,7 @@
 #include "engine_api/system/log.h"
 #include "engine_api/system/preferences.h"
 #include "hud/interface/ui_manager.h"
+#include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
 #include "startup/game_controller.h"
@@ -23,6 +24,7 @@
 #include "world/environment/environment_controller.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/grid_streaming_manager.h"
+#include "world/streaming/world_detail_streamer.h"
 
 #include <fmt/format.h>
 
@@ -108,10 +110,19 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     RestoreAchievements();
 
     Step(kWorldText, kWorldProgress);
+    if (const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance()) {
+        detail->ScanScene();
+    }
     if (const Ref<GridStreamingManager> streaming = GridStreamingManager::Instance()) {
         streaming->StartStreaming();
     }
     co_await NextFrame();
+
+    // The places keep their unlocks from the save, and the site its scenery, before the machines come.
+    if (const Ref<LocationManager> locations = LocationManager::Instance()) {
+        locations->ReadLocationsSection();
+        locations->SetSiteStage(profile.GetSiteStage(), true);
+    }
 
     Step(kFleetText, kFleetProgress);
     const Ref<FleetManager> fleet = FleetManager::Instance();

@@ -1,5 +1,6 @@
 #include "ground/tiles/ground_tile_manager.h"
 
+#include "career/save/save_file_store.h"
 #include "data/config/game_flags.h"
 #include "engine_api/math/random.h"
 #include "engine_api/resources/field_table.h"

@@ -7,6 +7,7 @@
 #include "engine_api/physics/physics.h"
 #include "engine_api/rendering/camera.h"
 #include "support/engine_test.h"
+#include "world/instancing/instanced_detail_renderer.h"
 #include "world/instancing/instanced_prop_renderer.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/collider_proxy_pool.h"
@@ -182,6 +183,11 @@ TEST_F(TownStreamingTest, NearEffectsDrawAndFarCellsShowTheirLowDetailMesh) {
     EXPECT_GT(props->VisibleCellCount(), 0);
     EXPECT_GT(props->SingleInstanceCount(), 0);
     EXPECT_GT(props->GroupCount(), 0);
+    // And the grass and stones of the nearest cells, on the camera from the start.
+    const InstancedDetailRenderer* clutter = WorldDetailStreamer::Instance()->GetInstancedDetailRenderer();
+    ASSERT_TRUE(clutter && clutter->IsAttached());
+    EXPECT_EQ(clutter->Batches().size(), 2u);
+    EXPECT_GT(clutter->LastStats().drawn, 0);
 }
 
 TEST_F(TownStreamingTest, ACellThatFallsBehindKeepsItsFarMesh) {
