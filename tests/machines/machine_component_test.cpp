@@ -6,6 +6,7 @@
 #include "machines/core/i_coupling_point.h"
 #include "machines/machine_fixture.h"
 #include "texts/machines.h"
+#include "vehicle/core/vehicle_controller.h"
 
 namespace sitework::test {
 namespace {
@@ -134,7 +135,7 @@ children:
     EXPECT_EQ(truck.GetImplement().Get(), &trailer);
 
     trailer.SetDriveBlocked(true); // goes to the host's vehicle
-    EXPECT_TRUE(PartOf<TestVehicle>(truck, "Body").stopRequest);
+    EXPECT_TRUE(PartOf<VehicleController>(truck, "Body").stopRequest);
     EXPECT_TRUE(trailer.IsDriveBlocked());
 
     trailer.SetImplementCoupling(drawbar); // it hangs on a host and carries one too

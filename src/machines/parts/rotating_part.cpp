@@ -1,0 +1,63 @@
+#include "machines/parts/rotating_part.h"
+
+#include "audio/machine/machine_sound_link.h"
+#include "engine_api/math/mathf.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/time/time.h"
+#include "machines/fleet/fleet_manager.h"
+
+#include <cmath>
+
+namespace sitework {
+
+RotatingPart::RotatingPart() : sound(std::make_unique<MachineSoundLink>()) {}
+
+RotatingPart::~RotatingPart() = default;
+
+void RotatingPart::Tick() {
+    const float dt = Time::DeltaTime();
+    speed = Mathf::Lerp(speed, targetSpeed, dt * response);
+    GetTransform().Rotate(Vector3{0, 0, speed * dt}, Space::Self);
+    sound->input2 = std::abs(speed);
+    sound->Update();
+}
+
+void RotatingPart::SubscribeOwnTick() {
+    if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
+        SubscribeUpdate(fleet);
+    }
+}
+
+void RotatingPart::OnInitialize() {
+    if (!IsEnabledInMachineState()) {
+        SubscribeOwnTick();
+    }
+}
+
+void RotatingPart::OnMachineStateChanged(int /*oldState*/, int /*newState*/) {
+    if (IsEnabledInMachineState()) {
+        UnsubscribeUpdate();
+    } else {
+        SubscribeOwnTick();
+    }
+}
+
+void RotatingPart::OnPoseRestored(int /*mode*/) {
+    GetTransform().SetLocalRotation(Quaternion::Identity());
+}
+
+void RotatingPart::OnMachineDestroyed() {
+    UnsubscribeUpdate();
+}
+
+void RotatingPart::DescribeFields(FieldTable<RotatingPart>& fields) {
+    fields.Inherit<MachineComponent>();
+    fields.Add("response", &RotatingPart::response);
+    fields.Add("speed", &RotatingPart::speed);
+    fields.Add("targetSpeed", &RotatingPart::targetSpeed);
+}
+
+SITEWORK_MACHINE_PART(RotatingPart);
+
+} // namespace sitework
