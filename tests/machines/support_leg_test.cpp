@@ -3,6 +3,7 @@
 #include "engine_api/physics/rigidbody.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/machine_fixture.h"
+#include "machines/parts/part_toggle_action.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -100,6 +101,18 @@ TEST_F(SupportLegTest, JacksThatCannotReachTheGroundGiveUpAndGoBack) {
     RunSeconds(4.5);
     EXPECT_EQ(Jack("Left").GetToggleState(), JointedMachinePart::kAtRest); // the machine toggled them back
     EXPECT_FALSE(rig->IsSupportDeployed());
+}
+
+TEST_F(SupportLegTest, AToggleActionSendsItsPartsToTheirOtherPositionAndAnEmptyOneNothing) {
+    SpawnRig(0.3f);
+    GameObject& object = Spawn("name: Toggle\nPartToggleAction: {stateMask: 4}");
+    auto& action = *object.GetComponent<PartToggleAction>();
+    action.Execute();
+    EXPECT_EQ(Jack("Left").GetToggleState(), JointedMachinePart::kNeverToggled);
+    action.parts = {&Jack("Left")};
+    action.Execute();
+    EXPECT_EQ(Jack("Left").GetToggleState(), JointedMachinePart::kAtWork);
+    EXPECT_EQ(Jack("Right").GetToggleState(), JointedMachinePart::kNeverToggled);
 }
 
 } // namespace
