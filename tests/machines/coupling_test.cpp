@@ -251,10 +251,11 @@ TEST_F(CouplingTest, ShowsTheTruckTowingTheLowLoader) {
     Spawn(fmt::format("name: Site\nchildren:\n{}{}{}", test::SunYaml("[40, -60, 0]"), test::kGroundYaml,
                       R"(  - name: Camera
     tag: MainCamera
-    position: [18, 6.5, 2]
-    rotation: [16, -95, 0]
+    position: [-19, 6.0, 3]
+    rotation: [14, 90, 0]
     Camera: {fieldOfView: 45, farClipPlane: 600}
 )"));
+    Loader().GetGameObject().SetActive(false); // out of the picture
     Hitch().ToggleCoupling();
     Tow(5, 2.0f);
     RunFrames(1);
