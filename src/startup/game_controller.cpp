@@ -1,5 +1,6 @@
 #include "startup/game_controller.h"
 
+#include "career/finance/economy_manager.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
@@ -213,6 +214,7 @@ Routine GameController::LeaveGameJob() {
         co_await NextFrame();
     }
     co_await DeactivateAll();
+    EconomyManager::Get().Stop();
     AddUpdate({this, &GameController::OnFrame});
     pendingMessages.clear();
     co_await NextFrame();
@@ -269,6 +271,8 @@ void GameController::OnFrame() {
         if (!saveBlocked && !AppConfig::IsKioskMode()) {
             CheckSaveTimer();
         }
+        // The finance period runs on game time: a pause stops it.
+        EconomyManager::Get().Tick(Time::DeltaTime());
     }
 }
 

@@ -1,5 +1,9 @@
 #include "startup/game_load_routine.h"
 
+#include "career/achievements/achievement_catalogue.h"
+#include "career/achievements/achievement_manager.h"
+#include "career/finance/economy_manager.h"
+#include "career/perks/perk_tree.h"
 #include "career/profile/game_state.h"
 #include "career/profile/game_state_data.h"
 #include "career/save/save_slot_manager.h"
@@ -19,6 +23,7 @@
 #include "world/environment/environment_controller.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/grid_streaming_manager.h"
+#include "world/streaming/world_detail_streamer.h"
 
 #include <fmt/format.h>
 
@@ -49,6 +54,24 @@ void GameLoadRoutine::ShowMenu(bool shown) {
         if (ui->menuPanel) {
             ui->menuPanel->SetActive(shown);
         }
+    }
+}
+
+void GameLoadRoutine::RestoreAchievements() {
+    AchievementManager& achievements = AchievementManager::Get();
+    if (achievements.Count() == 0) {
+        achievements.Initialise(AchievementCatalogue::Defaults());
+    }
+    achievements.LoadFromSave();
+}
+
+void GameLoadRoutine::StartPeriodClock(const GameState& profile) {
+    EconomyManager& economy = EconomyManager::Get();
+    if (profile.isNewGame) {
+        economy.Restart();
+    } else {
+        economy.Start(profile.GetSavedPeriodCounter(), profile.GetSavedPeriodLength(),
+                      profile.GetData().savedPendingLength, profile.GetSavedPeriodElapsed());
     }
 }
 
@@ -83,8 +106,12 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     owner->gameSceneLoaded = true;
     // The game scene's managers set up once; those of the menu have been and pass.
     co_await owner->InitializeAll();
+    RestoreAchievements();
 
     Step(kWorldText, kWorldProgress);
+    if (const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance()) {
+        detail->ScanScene();
+    }
     if (const Ref<GridStreamingManager> streaming = GridStreamingManager::Instance()) {
         streaming->StartStreaming();
     }
@@ -108,6 +135,7 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     co_await NextFrame();
 
     if (!owner->useAlternativeScene) {
+        StartPeriodClock(profile);
         Step(kEconomyText, kEconomyProgress);
         co_await NextFrame();
         Step(kDoneText, kDoneProgress);
@@ -116,6 +144,10 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         for (int frame = 0; streamer && !streamer->IsIdle() && frame <= kStreamWaitFrames; ++frame) {
             co_await NextFrame();
         }
+    }
+
+    if (!owner->useAlternativeScene) {
+        PerkTree::RestoreFrom(profile);
     }
 
     // Activation of every manager, then control goes to the player.

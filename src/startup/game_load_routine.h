@@ -7,6 +7,7 @@
 namespace sitework {
 
 class GameController;
+class GameState;
 
 class GameLoadRoutine {
 public:
@@ -28,6 +29,10 @@ public:
 
 private:
     /// Cargo restored from the save; the cargo manager fills this in.
+    /// The achievements' definitions once, then their progress from the slot's save.
+    static void RestoreAchievements();
+    /// The finance period clock: a new period for a new game, else where the save left it.
+    static void StartPeriodClock(const GameState& profile);
     static Routine RestoreCargoStage();
     /// Missions restored from the save; the mission manager fills this in.
     static Routine RestoreMissionStage();

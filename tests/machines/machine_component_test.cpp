@@ -6,6 +6,7 @@
 #include "machines/core/i_coupling_point.h"
 #include "machines/machine_fixture.h"
 #include "texts/machines.h"
+#include "vehicle/core/vehicle_controller.h"
 
 namespace sitework::test {
 namespace {
@@ -18,7 +19,10 @@ public:
     Ref<Machine> OwnerMachine() const override { return GetComponentInParent<Machine>(); }
     Transform& PointTransform() const override { return GetTransform(); }
     float Inset() const override { return 0; }
-    void Decouple(bool) override { ++decoupled; }
+    bool Decouple(bool) override {
+        ++decoupled;
+        return true;
+    }
     void OnImplementSupportsDeployed() override {}
 
     static void DescribeFields(FieldTable<TestHitch>&) {}
@@ -131,7 +135,7 @@ children:
     EXPECT_EQ(truck.GetImplement().Get(), &trailer);
 
     trailer.SetDriveBlocked(true); // goes to the host's vehicle
-    EXPECT_TRUE(PartOf<TestVehicle>(truck, "Body").stopRequest);
+    EXPECT_TRUE(PartOf<VehicleController>(truck, "Body").stopRequest);
     EXPECT_TRUE(trailer.IsDriveBlocked());
 
     trailer.SetImplementCoupling(drawbar); // it hangs on a host and carries one too

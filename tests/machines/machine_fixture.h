@@ -183,12 +183,11 @@ public:
 /// A headless engine with the machine's services standing in.
 class MachineTest : public EngineTest {
 protected:
-    /// The truck of the game's content, with the test's parts on its body.
+    /// The truck of the game's content, with its own vehicle and the test's parts on its body.
     static constexpr std::string_view kTestTruck = R"(name: Test Truck
 prefab: machines/flatbed_truck
 overrides:
   Body:
-    TestVehicle: {stateMask: 2, order: 0}
     children:
       - {name: Counter, CountingPart: {stateMask: 6, id: 5, order: 30}}
       - {name: Fixed Only, FixedOnlyPart: {stateMask: 4, order: 31}}

@@ -8,6 +8,7 @@
 #include "machines/core/linked_body_part.h"
 #include "machines/machine_fixture.h"
 #include "texts/machines.h"
+#include "vehicle/core/vehicle_controller.h"
 
 #include <gmock/gmock.h>
 
@@ -168,7 +169,7 @@ TEST_F(MachineTest, TeleportPlacesTheBodyByTheFootprintOrTheRear) {
 
 TEST_F(MachineTest, SpeedIsMeasuredWhileDrivingAndTheOdometerCountsTheDistance) {
     Machine& truck = SpawnMachine(kTestTruck);
-    auto& vehicle = PartOf<TestVehicle>(truck, "Body");
+    auto& vehicle = PartOf<VehicleController>(truck, "Body");
     truck.Activate();
     Rigidbody& body = *truck.GetBody();
     body.useGravity = false;

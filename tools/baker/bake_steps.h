@@ -5,6 +5,7 @@
 
 namespace sitework::baker {
 
+void BakeGround(BakeContext& context);
 void BakeSounds(BakeContext& context);
 void BakeTexts(BakeContext& context);
 void BakeWorld(BakeContext& context);
@@ -13,6 +14,7 @@ inline constexpr void (*kBakeSteps[])(BakeContext&) = {
     BakeSounds,
     BakeTexts,
     BakeWorld,
+    BakeGround,
 };
 
 } // namespace sitework::baker

@@ -1,6 +1,7 @@
 // The world step: turns the short description of a town in content/world/ into each cell's content asset, its
 // scenery meshes, its far mesh and the asset table, composed from the world models.
 #include "baker/bake_steps.h"
+#include "baker/town_ground.h"
 #include "data/datafile/section_data_file.h"
 #include "data/mesh_format/mesh_value_converter.h"
 #include "engine/core/engine.h"
@@ -8,6 +9,8 @@
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/resources/content_node.h"
 #include "engine_api/resources/resources.h"
+#include "world/instancing/instanced_cell_record.h"
+#include "world/instancing/instanced_prop_cell_data.h"
 #include "world/streaming/asset_list_document.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/world_tile_asset.h"
@@ -29,6 +32,24 @@ constexpr int kLampPropKind = 9;
 /// Render kinds of the town: detailed ground stands in for the far mesh, everything else is plain scenery.
 constexpr int kSceneryKind = 0;
 constexpr int kGroundKind = 1;
+/// Kinds of the instanced props (content/world/instanced_props.props.yaml): single trees and bins, grouped posts
+/// and shrubs.
+constexpr int kPineKind = 1;
+constexpr int kRoundTreeKind = 2;
+constexpr int kBinKind = 3;
+constexpr int kPostGroupKind = 1;
+constexpr int kShrubGroupKind = 2;
+/// Marker posts stand this far apart along the ring roads, and this many make one group.
+constexpr float kPostSpacing = 8;
+constexpr int kPostsPerGroup = 8;
+/// A tree trunk's collider box, in metres: small enough for the small-prop layer.
+constexpr Vector3 kTrunkBox{0.6f, 4, 0.6f};
+constexpr Vector3 kBinBox{0.6f, 1.05f, 0.6f};
+/// Ground clutter types (content/world/ground_detail.detail.yaml) and how many of each a cell has.
+constexpr int kGrassDetail = 1;
+constexpr int kStoneDetail = 2;
+constexpr int kGrassPerCell = 360;
+constexpr int kStonesPerCell = 45;
 /// What lies on the ground floats this far above it, so that it never flickers.
 constexpr float kRoadLift = 0.12f;
 constexpr float kPadLift = 0.06f;
@@ -124,15 +145,12 @@ Town ReadTown(const ContentNode& document) {
     return town;
 }
 
-float Smooth(float edge0, float edge1, float x) {
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
+Vector3 Translation(const Matrix4x4& matrix) {
+    return {matrix(0, 3), matrix(1, 3), matrix(2, 3)};
 }
 
 float GroundHeight(const Town& town, float x, float z) {
-    const float reach = std::max(std::abs(x), std::abs(z));
-    const float swell = 0.75f + 0.25f * std::sin(x * 0.013f) * std::cos(z * 0.011f);
-    return town.height + town.rise * Smooth(town.flat, town.edge, reach) * swell;
+    return TownGround{town.height, town.rise, town.flat, town.edge}.HeightAt(x, z);
 }
 
 float DistanceToRoad(const Road& road, Vector2 p) {
@@ -152,10 +170,15 @@ Color32 Shade(Color32 color, float amount) {
 struct CellBuild {
     engine::MeshBuilder ground;
     engine::MeshBuilder buildings;
-    engine::MeshBuilder trees;
     engine::MeshBuilder far;
     std::vector<ColliderProxyRecord> colliders;
     std::vector<KindMarkerRecord> props;
+    /// The instanced props, and their far stand-ins, which the renderer leaves out near the camera.
+    InstancedPropCellData instanced;
+    engine::MeshBuilder instancedFar;
+    bool hasInstanced = false;
+    std::vector<Matrix4x4> grass;
+    std::vector<Matrix4x4> stones;
 };
 
 class TownBuilder {
@@ -181,6 +204,10 @@ public:
         BuildHouses();
         BuildLamps();
         BuildTrees();
+        BuildBins();
+        BuildPosts();
+        BuildShrubs();
+        BuildClutter();
     }
 
     std::map<IntPoint, CellBuild, bool (*)(const IntPoint&, const IntPoint&)> cells{
@@ -212,13 +239,12 @@ private:
 
     /// Places a model on the ground, turned by `yaw` degrees, with a collider box when it is solid, and a box of its
     /// bounds on the far mesh when it is large enough to see from afar.
-    void Place(const std::string& name, float x, float z, float yaw, bool solid, Color32 farColor, float scale = 1,
-               bool onTrees = false) {
+    void Place(const std::string& name, float x, float z, float yaw, bool solid, Color32 farColor, float scale = 1) {
         const Mesh& mesh = Model(name);
         const float y = GroundHeight(town, x, z);
         const Quaternion turn = Quaternion::Euler(0, yaw, 0);
         CellBuild& build = CellAt(x, z);
-        engine::MeshBuilder& target = onTrees ? build.trees : build.buildings;
+        engine::MeshBuilder& target = build.buildings;
         target.SetPlacement(Matrix4x4::TRS({x, y, z}, turn, Vector3(scale, scale, scale)));
         target.Append(mesh);
         const Bounds bounds = mesh.GetBounds();
@@ -508,15 +534,192 @@ private:
                 continue;
             }
             const bool pine = dice.Next() < 0.4f;
-            Place(pine ? "tree_pine" : "tree_round", p.x, p.y, dice.Range(0, 360), false, {0, 0, 0, 0},
-                  dice.Range(0.8f, 1.25f), true);
-            // Far away a tree is a dark cone.
+            const float yaw = dice.Range(0, 360);
+            const float scale = dice.Range(0.8f, 1.25f);
+            // A little lighter or darker each, so that a wood is not one colour.
+            const float tint = dice.Range(0.86f, 1.08f);
+            const Vector3 base(p.x, GroundHeight(town, p.x, p.y), p.y);
+            AddSingle(pine ? "tree_pine" : "tree_round", pine ? kPineKind : kRoundTreeKind, base, yaw, scale,
+                      {tint, tint, tint, 1}, kTrunkBox);
+            // Far away a tree is a dark cone: on the far mesh of a cell that is not near, and on the stand-ins of a
+            // near one, beyond the trees themselves.
             CellBuild& build = CellAt(p.x, p.y);
-            build.far.SetColor(pine ? Color32{63, 107, 58, 255} : Color32{94, 138, 58, 255});
-            build.far.SetPlacement(Matrix4x4::Translate({p.x, GroundHeight(town, p.x, p.y), p.y}));
+            const Color32 coneColor = pine ? Color32{63, 107, 58, 255} : Color32{94, 138, 58, 255};
             const Vector2 cone[] = {{3, 1.5f}, {0, 9}};
-            build.far.Lathe(cone, 3);
+            for (engine::MeshBuilder* builder : {&build.far, &build.instancedFar}) {
+                builder->SetColor(coneColor);
+                builder->SetPlacement(Matrix4x4::TRS(base, Quaternion::Identity(), Vector3(scale, scale, scale)));
+                builder->Lathe(cone, 3);
+            }
             ++placed;
+        }
+    }
+
+    /// A prop drawn on its own near the camera, with a collider box when `box` has a size.
+    void AddSingle(const std::string& model, int kind, Vector3 base, float yaw, float scale, Vector4 tint,
+                   Vector3 box) {
+        const Bounds local = Model(model).GetBounds();
+        const Quaternion turn = Quaternion::Euler(0, yaw, 0);
+        CellBuild& build = CellAt(base.x, base.z);
+        InstancedPropSingle single;
+        single.kind = kind;
+        single.matrix = Matrix4x4::TRS(base, turn, Vector3(scale, scale, scale));
+        // Turned about its upright axis, the prop stays within its widest extent around the centre.
+        const float reach = std::max(local.extents.x, local.extents.z) * scale;
+        single.bounds = Bounds(base + Vector3(0, local.center.y * scale, 0),
+                               Vector3(reach * 2, local.extents.y * 2 * scale, reach * 2));
+        single.instanceVector = tint;
+        Include(build, single.bounds);
+        build.instanced.singles.push_back(single);
+        if (box.x > 0) {
+            build.colliders.emplace_back(base, turn, Vector3(0, box.y / 2, 0), box);
+        }
+    }
+
+    void AddGroup(CellBuild& build, InstancedPropGroup group) {
+        if (group.kinds.empty()) {
+            return;
+        }
+        Vector3 sum;
+        for (const Matrix4x4& matrix : group.matrices) {
+            sum += Translation(matrix);
+        }
+        group.center = sum / static_cast<float>(group.matrices.size());
+        for (const Matrix4x4& matrix : group.matrices) {
+            group.radius = std::max(group.radius, (Translation(matrix) - group.center).Magnitude() + 1.5f);
+        }
+        Include(build, Bounds(group.center, Vector3(group.radius, group.radius, group.radius) * 2));
+        build.instanced.groups.push_back(std::move(group));
+    }
+
+    static void Include(CellBuild& build, const Bounds& bounds) {
+        if (!build.hasInstanced) {
+            build.instanced.bounds = bounds;
+            build.hasInstanced = true;
+        } else {
+            build.instanced.bounds.Encapsulate(bounds);
+        }
+    }
+
+    /// Litter bins beside the main and high streets, near the lamps.
+    void BuildBins() {
+        for (std::size_t r = 0; r < std::min<std::size_t>(2, town.roads.size()); ++r) {
+            const Road& road = town.roads[r];
+            const Vector2 dir = (road.to - road.from).Normalized();
+            const Vector2 normal(dir.y, -dir.x);
+            const float length = (road.to - road.from).Magnitude();
+            for (float t = town.lampSpacing * 1.5f; t < length; t += town.lampSpacing * 2) {
+                const Vector2 p = road.from + dir * t - normal * (road.width / 2 + 1.4f);
+                if (!Inside(p, 5) || InAnySite(p, 2) || NearOtherRoad(road, p, 6)) {
+                    continue;
+                }
+                AddSingle("litter_bin", kBinKind, {p.x, GroundHeight(town, p.x, p.y), p.y}, 0, 1, {1, 1, 1, 1},
+                          kBinBox);
+            }
+        }
+    }
+
+    /// White marker posts along both edges of the ring roads, in groups of consecutive posts.
+    void BuildPosts() {
+        for (std::size_t r = 2; r < town.roads.size(); ++r) {
+            const Road& road = town.roads[r];
+            const Vector2 dir = (road.to - road.from).Normalized();
+            const Vector2 normal(dir.y, -dir.x);
+            const float length = (road.to - road.from).Magnitude();
+            const float yaw = std::atan2(dir.x, dir.y) * 180.0f / 3.1415927f;
+            for (const float side : {1.0f, -1.0f}) {
+                InstancedPropGroup group;
+                CellBuild* groupCell = nullptr;
+                auto close = [&] {
+                    if (groupCell) {
+                        AddGroup(*groupCell, std::move(group));
+                    }
+                    group = {};
+                    groupCell = nullptr;
+                };
+                for (float t = kPostSpacing / 2; t < length; t += kPostSpacing) {
+                    const Vector2 p = road.from + dir * t + normal * ((road.width / 2 + 0.8f) * side);
+                    if (!Inside(p, 3) || InAnySite(p, 2) || NearOtherRoad(road, p, 5)) {
+                        close();
+                        continue;
+                    }
+                    CellBuild& cell = CellAt(p.x, p.y);
+                    if (groupCell != &cell || static_cast<int>(group.kinds.size()) == kPostsPerGroup) {
+                        close();
+                        groupCell = &cell;
+                    }
+                    group.kinds.push_back(kPostGroupKind);
+                    group.matrices.push_back(Matrix4x4::TRS({p.x, GroundHeight(town, p.x, p.y), p.y},
+                                                            Quaternion::Euler(0, yaw + (side > 0 ? 0 : 180), 0),
+                                                            Vector3(1, 1, 1)));
+                    group.instanceVectors.emplace_back(1, 1, 1, 1);
+                }
+                close();
+            }
+        }
+    }
+
+    /// Clumps of shrubs in the front gardens of the houses and at the edges of the woods.
+    void BuildShrubs() {
+        Dice dice(town.treeSeed * 7 + 3);
+        for (const Vector2 house : houses) {
+            if (dice.Next() < 0.35f) {
+                continue;
+            }
+            const Vector2 at = house + Vector2(dice.Range(-7, 7), dice.Range(-7, 7));
+            if (OnAnyRoad(at, 2) || !Inside(at, 4)) {
+                continue;
+            }
+            InstancedPropGroup group;
+            const int members = 3 + static_cast<int>(dice.Next() * 7);
+            for (int i = 0; i < members; ++i) {
+                const Vector2 p = at + Vector2(dice.Range(-2.5f, 2.5f), dice.Range(-2.5f, 2.5f));
+                if (OnAnyRoad(p, 1) || (p - house).Magnitude() < 6) {
+                    continue;
+                }
+                const float scale = dice.Range(0.7f, 1.3f);
+                const float tint = dice.Range(0.85f, 1.1f);
+                group.kinds.push_back(kShrubGroupKind);
+                group.matrices.push_back(Matrix4x4::TRS({p.x, GroundHeight(town, p.x, p.y), p.y},
+                                                        Quaternion::Euler(0, dice.Range(0, 360), 0),
+                                                        Vector3(scale, scale, scale)));
+                group.instanceVectors.emplace_back(tint, tint, tint, 1);
+            }
+            AddGroup(CellAt(at.x, at.y), std::move(group));
+        }
+    }
+
+    /// Grass tufts over the open land and stones along the road sides, a fixed number in each cell.
+    void BuildClutter() {
+        Dice dice(town.treeSeed * 13 + 1);
+        for (auto& [cell, build] : cells) {
+            const float x0 = static_cast<float>(cell.x) * kCellSize;
+            const float z0 = static_cast<float>(cell.y) * kCellSize;
+            auto clear = [&](Vector2 p) {
+                return Inside(p, 2) && !InAnySite(p, 1) &&
+                       std::none_of(houses.begin(), houses.end(), [&](Vector2 h) { return (h - p).Magnitude() < 7; });
+            };
+            for (int i = 0; i < kGrassPerCell * 3 && static_cast<int>(build.grass.size()) < kGrassPerCell; ++i) {
+                const Vector2 p(x0 + dice.Range(0, kCellSize), z0 + dice.Range(0, kCellSize));
+                if (!clear(p) || OnAnyRoad(p, 1.5f)) {
+                    continue;
+                }
+                const float scale = dice.Range(0.7f, 1.4f);
+                build.grass.push_back(Matrix4x4::TRS({p.x, GroundHeight(town, p.x, p.y), p.y},
+                                                     Quaternion::Euler(0, dice.Range(0, 360), 0),
+                                                     Vector3(scale, scale, scale)));
+            }
+            for (int i = 0; i < kStonesPerCell * 20 && static_cast<int>(build.stones.size()) < kStonesPerCell; ++i) {
+                const Vector2 p(x0 + dice.Range(0, kCellSize), z0 + dice.Range(0, kCellSize));
+                // On the verges: beside a road, off its surface.
+                if (!clear(p) || OnAnyRoad(p, 0.5f) || !OnAnyRoad(p, 4)) {
+                    continue;
+                }
+                const float scale = dice.Range(0.5f, 1.3f);
+                build.stones.push_back(Matrix4x4::TRS({p.x, GroundHeight(town, p.x, p.y), p.y},
+                                                      Quaternion::Euler(dice.Range(-10, 10), dice.Range(0, 360), 0),
+                                                      Vector3(scale, scale * dice.Range(0.7f, 1.1f), scale)));
+            }
         }
     }
 
@@ -634,7 +837,27 @@ void BakeWorld(BakeContext& context) {
             };
             addEffect(build.ground, "ground", kGroundKind);
             addEffect(build.buildings, "buildings", kSceneryKind);
-            addEffect(build.trees, "trees", kSceneryKind);
+            if (build.hasInstanced) {
+                InstancedPropCellData& props = build.instanced;
+                props.cellX = cell.x;
+                props.cellZ = cell.y;
+                if (!build.instancedFar.IsEmpty()) {
+                    props.cellMeshName = fmt::format("{}_{}_{}_props_far", town, cell.x, cell.y);
+                    const Bytes bytes = MeshDocument(build.instancedFar);
+                    context.Bake(std::filesystem::path(AssetStreamer::kMeshFolder) /
+                                     (props.cellMeshName + std::string(AssetStreamer::kMeshExtension)),
+                                 sources, [&bytes] { return bytes; });
+                }
+                asset.instancedProps = props;
+            }
+            if (!build.grass.empty() || !build.stones.empty()) {
+                InstancedCellRecord detail;
+                detail.x = cell.x;
+                detail.y = cell.y;
+                detail.Set(kGrassDetail, build.grass);
+                detail.Set(kStoneDetail, build.stones);
+                asset.detailInstances = std::move(detail);
+            }
             asset.colliderRecords = build.colliders;
             asset.pooledProps = build.props;
             asset.ambience = AmbienceNames{"town_day", "town_night"};

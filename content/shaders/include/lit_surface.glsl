@@ -35,8 +35,16 @@ void main() {
 }
 #else
 uniform sampler2D mainTexture;
+#ifdef NEAR_CLIP
+uniform float nearClip;
+#endif
 
 void main() {
+#ifdef NEAR_CLIP
+    if (distance(world, cameraPosition.xyz) < nearClip) {
+        discard;
+    }
+#endif
     vec4 albedo = paint;
 #ifdef TEXTURED
     vec4 texel = texture(mainTexture, uv);

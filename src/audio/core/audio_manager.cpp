@@ -2,7 +2,6 @@
 
 #include "audio/core/audio_source_handle.h"
 #include "audio/core/i_ambient_sound_zone.h"
-#include "audio/core/i_music_player.h"
 #include "data/config/game_flags.h"
 #include "data/config/game_options.h"
 #include "engine_api/objects/game_object.h"
@@ -86,9 +85,7 @@ Routine AudioManager::OnInitialize() {
 
     SetUISoundPlayer(this);
     optionsSubscription = GameOptions::Subscribe({this, &AudioManager::ApplyOption});
-    if (musicPlayer) {
-        musicPlayer->Init();
-    }
+    musicPlayer.Init();
     co_await NextFrame();
 }
 
@@ -105,9 +102,7 @@ void AudioManager::FillMixerGroups() {
 
 Routine AudioManager::OnPrepare() {
     AddUpdate({this, &AudioManager::OnFrame});
-    if (musicPlayer) {
-        musicPlayer->Start();
-    }
+    musicPlayer.Start();
     co_await NextFrame();
 }
 
@@ -126,9 +121,7 @@ void AudioManager::OnFrame() {
             !(GameFlags::IsMapViewActive() || GameFlags::IsShowroomActive() || GameFlags::IsCameraFocusActive());
         levels->ApplyPauseFade(muted, Time::UnscaledDeltaTime());
     }
-    if (musicPlayer) {
-        musicPlayer->Update(Time::UnscaledDeltaTime());
-    }
+    musicPlayer.Update(Time::UnscaledDeltaTime());
     trafficDistanceSquared = trafficDistance * trafficDistance;
 }
 
@@ -162,8 +155,8 @@ void AudioManager::PlayUISound(std::int32_t id) {
     source->SetClip(entry->clip);
     source->Play();
     ReleaseWhenDone(source);
-    if (musicPlayer && std::find(kDuckingSounds.begin(), kDuckingSounds.end(), id) != kDuckingSounds.end()) {
-        musicPlayer->DuckFor(entry->clip->Length());
+    if (std::find(kDuckingSounds.begin(), kDuckingSounds.end(), id) != kDuckingSounds.end()) {
+        musicPlayer.DuckFor(entry->clip->Length());
     }
 }
 
@@ -253,20 +246,12 @@ void AudioManager::SetMixerValue(MixerParameter parameter, float decibels) {
     }
 }
 
-void AudioManager::SetMusicPlayer(std::unique_ptr<IMusicPlayer> player) {
-    musicPlayer = std::move(player);
-}
-
 void AudioManager::PlayJingle(std::shared_ptr<AudioClip> clip) {
-    if (musicPlayer) {
-        musicPlayer->PlayJingle(std::move(clip));
-    }
+    musicPlayer.PlayJingle(std::move(clip));
 }
 
 void AudioManager::MarkActivity() {
-    if (musicPlayer) {
-        musicPlayer->MarkActivity();
-    }
+    musicPlayer.MarkActivity();
 }
 
 void AudioManager::DescribeFields(FieldTable<AudioManager>& fields) {
@@ -277,6 +262,7 @@ void AudioManager::DescribeFields(FieldTable<AudioManager>& fields) {
     fields.Require("ambienceSourceA", &AudioManager::ambienceSourceA);
     fields.Require("ambienceSourceB", &AudioManager::ambienceSourceB);
     fields.Add("uiSounds", &AudioManager::uiSounds);
+    fields.Add("musicPlayer", &AudioManager::musicPlayer);
     fields.Add("trafficDistance", &AudioManager::trafficDistance);
 }
 

@@ -5,6 +5,7 @@
 #include "audio/core/audio_mixer_group_id.h"
 #include "audio/core/audio_source_pool.h"
 #include "audio/core/mixer_levels.h"
+#include "audio/core/music_player.h"
 #include "audio/core/ui_sound.h"
 #include "engine_api/math/animation_curve.h"
 #include "engine_api/objects/delegate.h"
@@ -21,7 +22,6 @@ namespace sitework {
 
 class AudioSourceHandle;
 class IAmbientSoundZone;
-class IMusicPlayer;
 enum class GameOption;
 
 class AudioManager final : public Manager<AudioManager>, public IUISoundPlayer {
@@ -63,7 +63,6 @@ public:
     float GetMixerValue(MixerParameter parameter) const;
     void SetMixerValue(MixerParameter parameter, float decibels);
 
-    void SetMusicPlayer(std::unique_ptr<IMusicPlayer> player);
     void PlayJingle(std::shared_ptr<AudioClip> clip);
     void MarkActivity();
 
@@ -78,6 +77,8 @@ public:
     Ref<AudioSourceHandle> ambienceSourceA;
     Ref<AudioSourceHandle> ambienceSourceB;
     std::vector<UISound> uiSounds;
+    /// Other parts of the game reach the music through here.
+    MusicPlayer musicPlayer;
 
     // Levels that the sounds of the world read, 0 to 1.
     float ambienceVolume = 1;
@@ -106,7 +107,6 @@ private:
     std::optional<AudioSourcePool> sourcePool;
     std::optional<MixerLevels> levels;
     std::vector<Ref<IAmbientSoundZone>> zones;
-    std::unique_ptr<IMusicPlayer> musicPlayer;
     Subscription optionsSubscription;
     float trafficDistanceSquared = 100;
 };

@@ -24,10 +24,9 @@ z_stream StreamOver(ByteSpan input) {
 
 } // namespace
 
-Bytes Gzip::Compress(ByteSpan bytes) {
+Bytes Gzip::Compress(ByteSpan bytes, int level) {
     z_stream stream = StreamOver(bytes);
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, kDefaultMemoryLevel,
-                     Z_DEFAULT_STRATEGY) != Z_OK) {
+    if (deflateInit2(&stream, level, Z_DEFLATED, kGzipWindowBits, kDefaultMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
         throw std::bad_alloc();
     }
     const StreamCloser closer(&stream, deflateEnd);

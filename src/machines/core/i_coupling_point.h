@@ -16,8 +16,8 @@ public:
     virtual Transform& PointTransform() const = 0;
     /// Metres from the face of the owner's bounds box to the point, along z.
     virtual float Inset() const = 0;
-    /// Lets the partner go; `immediate` skips the release animation.
-    virtual void Decouple(bool immediate) = 0;
+    /// Lets the partner go; `force` skips the point's checks. False when it refused.
+    virtual bool Decouple(bool force) = 0;
     /// The implement on this point has deployed its supports.
     virtual void OnImplementSupportsDeployed() = 0;
 };

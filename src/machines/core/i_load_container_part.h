@@ -6,6 +6,9 @@ namespace sitework {
 class ILoadContainerPart {
 public:
     virtual ~ILoadContainerPart() = default;
+
+    /// Cargo lies on it: a carrier whose deck holds cargo takes no machine.
+    virtual bool HoldsCargo() const { return false; }
 };
 
 } // namespace sitework

@@ -24,6 +24,8 @@ public:
     virtual void RemoveIndicators(Machine& machine) = 0;
     /// Runs the job behind the loading screen, shown in `style` with element `flags`.
     virtual void RunBehindLoadingScreen(Routine job, int style, int flags) = 0;
+    /// The pedal chose a new drive direction; the driving display shows its label for a moment.
+    virtual void ShowDriveMode(const std::string& /*label*/) {}
 };
 
 } // namespace sitework

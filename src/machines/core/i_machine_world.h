@@ -9,7 +9,10 @@
 namespace sitework {
 
 class GameObject;
+class Mesh;
+class Renderer;
 class Texture;
+struct Matrix4x4;
 struct Vector3;
 
 class IMachineWorld {
@@ -26,6 +29,13 @@ public:
     virtual std::shared_ptr<Texture> GetEnvironmentTexture() = 0;
     /// False when the environment has no preview holder.
     virtual bool ClearStagePreview() = 0;
+    /// Draws a mesh in a group of the stage preview until it is cleared. A world without a preview draws none.
+    virtual void AddStagePreviewMesh(const std::shared_ptr<Mesh>& /*mesh*/, const Matrix4x4& /*pose*/, int /*group*/) {}
+    /// The highlight view draws the renderer in the group while the machine is highlighted. A world without a
+    /// highlight view draws none.
+    virtual void AddHighlightObject(const Ref<Renderer>& /*renderer*/, int /*group*/) {}
+    /// Out of every group.
+    virtual void RemoveHighlightObject(const Ref<Renderer>& /*renderer*/) {}
 };
 
 } // namespace sitework

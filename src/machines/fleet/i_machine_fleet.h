@@ -6,6 +6,7 @@
 
 namespace sitework {
 
+class ICouplingPoint;
 class Machine;
 class MachineRecord;
 class ManagerBase;
@@ -28,6 +29,12 @@ public:
     virtual bool IsPresetMachine(int machineId) = 0;
     /// Brings a machine into play for the player (a site machine called to its site).
     virtual void UseMachine(int machineId) = 0;
+
+    // The markers over the free coupling points of implements, shown while the controlled host could couple. A fleet
+    // that draws no markers ignores these.
+    virtual void AddCouplingMarker(const Ref<ICouplingPoint>& /*point*/) {}
+    virtual void RemoveCouplingMarker(const Ref<ICouplingPoint>& /*point*/) {}
+    virtual void SetCouplingMarkersActive(bool /*active*/) {}
 };
 
 } // namespace sitework

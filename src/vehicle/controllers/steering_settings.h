@@ -8,6 +8,9 @@
 
 namespace sitework {
 
+template <class T>
+class FieldTable;
+
 struct SteeringSettings {
     /// Degrees at full input.
     float maxSteerAngle = 35.0f;
@@ -20,6 +23,9 @@ struct SteeringSettings {
     std::optional<Vector3> factorReference;
     /// Per second: how fast the applied input follows the driver's.
     float steerRate = 2.0f;
+
+    /// What content may set.
+    static void DescribeFields(FieldTable<SteeringSettings>& fields);
 };
 
 } // namespace sitework

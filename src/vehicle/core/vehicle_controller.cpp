@@ -35,6 +35,8 @@ constexpr float kUnusableSlopeForce = 100000.0f;
 constexpr float kMinimumLoad = 10.0f;
 constexpr int kUnprobedBodyLayer = 11;
 constexpr int kDrivingState = 2;
+/// The input channel's drive mode of a parked vehicle: no gear, the parking lock in.
+constexpr int kParkedMode = 1;
 
 /// The contact is slow enough for the slope to be held: 1 up to 0.5 m/s, fading out by 1 m/s.
 float LowSpeedWeight(float squaredSpeed) {
@@ -55,6 +57,7 @@ VehicleController::VehicleController() = default;
 VehicleController::~VehicleController() = default;
 
 void VehicleController::DescribeFields(FieldTable<VehicleController>& fields) {
+    fields.Inherit<MachineComponent>();
     fields.Add("smoothLateralForce", &VehicleController::smoothLateralForce);
     fields.Add("lateralForceSmoothingRate", &VehicleController::lateralForceSmoothingRate);
     fields.Add("holdFactor", &VehicleController::holdFactor);
@@ -77,6 +80,56 @@ void VehicleController::DescribeFields(FieldTable<VehicleController>& fields) {
     fields.Add("reportJitter", &VehicleController::reportJitter);
     fields.Add("impactRelativeSpeed", &VehicleController::impactRelativeSpeed);
     fields.Add("groundMaterialManager", &VehicleController::groundMaterialManager);
+    fields.Add("maxSpeed", &VehicleController::maxSpeed);
+}
+
+void VehicleController::Start() {
+    MachineComponent::Start();
+    InitialiseVehicle();
+}
+
+void VehicleController::OnActivationChanged(int /*previousState*/, int /*newState*/) {
+    if (IsEnabledInMachineState()) {
+        ClearImpacts();
+    }
+}
+
+void VehicleController::ParkDataBus() {
+    dataBus.Set(InputSlot::Gear, 0);
+    dataBus.Set(InputSlot::TransmissionMode, static_cast<int>(kParkedMode));
+}
+
+WheelSoundState VehicleController::GetWheelSoundState(int index) const {
+    WheelSoundState sound;
+    if (index < 0 || index >= static_cast<int>(wheelStates.size())) {
+        return sound;
+    }
+    const WheelState& wheel = wheelStates[static_cast<std::size_t>(index)];
+    sound.load = wheel.load / forceScale;
+    sound.position = wheel.wheelCollider ? wheel.wheelCollider->GetWorldCenter() : Vector3{};
+    sound.onRoughMaterial = wheel.groundMaterial && wheel.groundMaterial->surfaceKind != 0;
+    sound.grounded = wheel.grounded;
+    sound.combinedSlip = wheel.combinedSlip;
+    sound.normalizedLoad = wheel.normalizedLoad;
+    sound.contactVelocity = wheel.contactVelocity.Magnitude();
+    sound.longitudinalSlipVelocity = wheel.longitudinalSlipVelocity;
+    return sound;
+}
+
+Vector3 VehicleController::GetBodyPosition() const {
+    return GetBodyTransform().Position();
+}
+
+Vector3 VehicleController::GetForward() const {
+    return GetBodyTransform().Forward();
+}
+
+float VehicleController::GetBodySpeed() const {
+    return body ? body->Velocity().Magnitude() : 0.0f;
+}
+
+void VehicleController::SetImpactListener(std::function<void()> listener) {
+    impactListener = std::move(listener);
 }
 
 void VehicleController::SetWheelCount(int count) {
@@ -110,6 +163,9 @@ void VehicleController::InitialiseVehicle() {
         return;
     }
     originalCenterOfMass = body->CenterOfMass();
+    if (GetMachineRef()) {
+        ClaimPose();
+    }
     VehicleWheelCollider::SpringScale = forceScale;
 
     ConfigureVehicle();
@@ -583,6 +639,9 @@ void VehicleController::ReportImpacts() {
     }
     ReportingVehicle = this;
     ImpactReported.Raise();
+    if (impactListener) {
+        impactListener();
+    }
     ReportingVehicle = nullptr;
     impactCount = 0;
     impactPositionSum = {};
@@ -596,6 +655,6 @@ void VehicleController::ReportImpacts() {
     reportReferenceTime = now + reportInterval * Mathf::Lerp(-reportJitter, reportJitter, unit);
 }
 
-SITEWORK_COMPONENT(VehicleController);
+SITEWORK_MACHINE_PART(VehicleController);
 
 } // namespace sitework

@@ -7,17 +7,23 @@
 /// Physics bodies carry real masses x 0.002 (`forceScale`), so wheel-state forces are real newtons x 0.002 and the
 /// drivetrain's nodes work in real newtons. Subclasses set the wheels up and feed steering, drive and brakes through
 /// the overridable steps.
+///
+/// It is the machine's vehicle part: the machine reads its body and bus through it, raises and clears its stop and
+/// over-limit requests, freezes its physics and tells it of state changes; the vehicle's sounds read it too.
 #pragma once
 
+#include "audio/vehicle/i_vehicle_sound_source.h"
 #include "engine_api/math/vector3.h"
-#include "engine_api/objects/behaviour.h"
 #include "engine_api/objects/event.h"
 #include "engine_api/objects/ref.h"
 #include "engine_api/physics/collision.h"
+#include "machines/core/i_machine_vehicle.h"
+#include "machines/core/machine_component.h"
 #include "vehicle/core/vehicle_data_bus.h"
 #include "vehicle/core/wheel_state.h"
 #include "vehicle/drivetrain/sim_solver.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,7 +37,10 @@ class Rigidbody;
 class Transform;
 class WheelSimNode;
 
-class VehicleController : public Behaviour, public ICollisionListener {
+class VehicleController : public MachineComponent,
+                          public ICollisionListener,
+                          public IMachineVehicle,
+                          public IVehicleSoundSource {
 public:
     static constexpr float kForceScale = 0.002f;
 
@@ -63,6 +72,8 @@ public:
     float reportJitter = 0.4f;
     float impactRelativeSpeed = 2.0f;
     Ref<GroundMaterialManagerBase> groundMaterialManager;
+    /// km/h the machine reports as its top speed.
+    float maxSpeed = 100.0f;
 
     /// Read and written by the vehicle's other parts.
     VehicleDataBus dataBus;
@@ -84,7 +95,6 @@ public:
 
     std::span<WheelState> GetWheelStates() { return wheelStates; }
     std::span<const std::unique_ptr<WheelSimNode>> GetWheelNodes() const { return wheelNodes; }
-    int GetWheelCount() const { return static_cast<int>(wheelNodes.size()); }
     /// Replaces both arrays with `count` new nodes and states.
     void SetWheelCount(int count);
     SimSolver& GetSolver() { return solver; }
@@ -104,25 +114,52 @@ public:
     /// The wheel's collider centre in the vehicle's frame.
     Vector3 GetWheelLocalPosition(const WheelState& wheel) const;
 
-    Vector3 GetImpactPosition() const { return impactPosition; }
-    Vector3 GetImpactVelocity() const { return impactVelocity; }
     bool IsImpactOnHardSurface() const { return impactSurface >= 0; }
-    Vector3 GetScrapePosition() const { return scrapePosition; }
-    Vector3 GetScrapeVelocity() const { return scrapeVelocity; }
-    bool IsScrapeOnHardSurface() const { return scrapeSurface >= 0; }
     Collider* GetCurrentOtherCollider() const { return currentOtherCollider.Get(); }
 
-    bool IsPaused() const { return paused; }
     void SetPaused(bool value);
     void RequestSingleStep();
 
     /// Clears impacts, counter force, the drivetrain's state and every wheel's motion.
-    void ResetVehicle();
+    virtual void ResetVehicle();
 
     /// Set-up (at start, once), the physics step and the frame work.
     void InitialiseVehicle();
     void FixedStep();
     void FrameUpdate();
+
+    /// The machine's state changed: in a state where the part works the impact and scrape data start afresh.
+    virtual void OnActivationChanged(int previousState, int newState);
+    void OnMachineStateChanged(int oldState, int newState) override { OnActivationChanged(oldState, newState); }
+
+    // The machine's view of its vehicle.
+    MachineComponent& VehiclePart() override { return *this; }
+    Rigidbody* VehicleBody() override { return body.Get(); }
+    bool GetStopRequest() const override { return stopRequest; }
+    void SetStopRequest(bool on) override { stopRequest = on; }
+    void SetSpeedLimitRequest(bool on) override { speedLimitRequest = on; }
+    bool IsReversing() const override { return dataBus.Get(StateSlot::Gear) < 0; }
+    bool IsBraking() const override {
+        return dataBus.Get(InputSlot::Brake) > 0 || dataBus.Get(InputSlot::Handbrake) > 0;
+    }
+    void ParkDataBus() override;
+    float MaxSpeed() const override { return maxSpeed; }
+
+    // What the vehicle's sounds read.
+    int GetWheelCount() const override { return static_cast<int>(wheelNodes.size()); }
+    WheelSoundState GetWheelSoundState(int wheel) const override;
+    std::int32_t GetBusValue(int channel, int slot) const override { return dataBus.Get(channel, slot); }
+    void SetBusValue(int channel, int slot, std::int32_t value) override { dataBus.Set(channel, slot, value); }
+    Vector3 GetBodyPosition() const override;
+    Vector3 GetForward() const override;
+    float GetBodySpeed() const override;
+    bool IsPaused() const override { return paused; }
+    Vector3 GetImpactVelocity() const override { return impactVelocity; }
+    Vector3 GetImpactPosition() const override { return impactPosition; }
+    Vector3 GetScrapeVelocity() const override { return scrapeVelocity; }
+    Vector3 GetScrapePosition() const override { return scrapePosition; }
+    bool IsScrapeOnHardSurface() const override { return scrapeSurface >= 0; }
+    void SetImpactListener(std::function<void()> listener) override;
 
     void OnCollisionEnter(const Collision& collision) override { ProcessContacts(collision, true); }
     void OnCollisionStay(const Collision& collision) override { ProcessContacts(collision, false); }
@@ -141,7 +178,7 @@ protected:
     /// After the forces were applied.
     virtual void OnAfterForces() {}
 
-    void Start() override { InitialiseVehicle(); }
+    void Start() override;
     void FixedUpdate() override { FixedStep(); }
     void Update() override { FrameUpdate(); }
 
@@ -201,6 +238,8 @@ private:
     const PhysicMaterial* collisionMaterial = nullptr;
     const GroundMaterial* collisionGround = nullptr;
     std::uint32_t randomState = 0x2545F491u;
+    /// The sounds' listener, called beside `ImpactReported`.
+    std::function<void()> impactListener;
 };
 
 } // namespace sitework

@@ -4,6 +4,9 @@
 
 namespace sitework {
 
+template <class T>
+class FieldTable;
+
 struct BrakeSettings {
     /// N m on a wheel whose share is 1, at full pedal.
     float maxBrakeTorque = 2000.0f;
@@ -17,6 +20,9 @@ struct BrakeSettings {
     float absTorqueFactor = 0.25f;
     /// Slip (m/s) beyond the tyre's limit slip before the anti-lock acts.
     float absSlipMargin = 0.0f;
+
+    /// What content may set.
+    static void DescribeFields(FieldTable<BrakeSettings>& fields);
 };
 
 } // namespace sitework

@@ -3,6 +3,9 @@
 
 namespace sitework {
 
+template <class T>
+class FieldTable;
+
 enum class ClutchType { Proportional = 0, TorqueLimited = 1, Centrifugal = 2 };
 
 struct ClutchSettings {
@@ -12,6 +15,9 @@ struct ClutchSettings {
     /// rpm scale and bias of the centrifugal engagement curve.
     float engageRpm = 2000.0f;
     float engageShape = 0.1f;
+
+    /// What content may set.
+    static void DescribeFields(FieldTable<ClutchSettings>& fields);
 };
 
 } // namespace sitework

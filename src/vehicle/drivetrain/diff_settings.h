@@ -3,6 +3,9 @@
 
 namespace sitework {
 
+template <class T>
+class FieldTable;
+
 /// Values outside these behave as open.
 enum class DiffType { Open = 0, Locked = 1, LockFraction = 2, Ramp = 3, TorqueBiasing = 4 };
 
@@ -22,6 +25,9 @@ struct DiffSettings {
     /// Torque-biasing: the bias ratios.
     float driveBiasRatio = 5.0f;
     float coastBiasRatio = 5.0f;
+
+    /// What content may set.
+    static void DescribeFields(FieldTable<DiffSettings>& fields);
 };
 
 } // namespace sitework

@@ -3,6 +3,9 @@
 
 namespace sitework {
 
+template <class T>
+class FieldTable;
+
 /// Two driven axles.
 enum class TwoAxleMode { CenterDiff = 0, Coupling = 1, SideLocked = 2 };
 /// Three driven axles: a single axle and a tandem.
@@ -32,6 +35,9 @@ struct DrivetrainLayout {
     bool UsesGroupDiff() const;
     bool UsesCenterDiff() const;
     bool UsesCoupling() const;
+
+    /// What content may set.
+    static void DescribeFields(FieldTable<DrivetrainLayout>& fields);
 };
 
 } // namespace sitework

@@ -4,6 +4,9 @@
 
 namespace sitework {
 
+template <class T>
+class FieldTable;
+
 /// What holds the engine at idle.
 enum class IdleMode { FrictionAtIdle = 0, ActiveControl = 1, None = 2 };
 
@@ -43,6 +46,9 @@ struct EngineSettings {
     float starterStrength = 0.6f;
     /// Fuel per revolution at full load.
     float fuelPerRevolution = 0.16f;
+
+    /// What content may set.
+    static void DescribeFields(FieldTable<EngineSettings>& fields);
 };
 
 } // namespace sitework

@@ -3,6 +3,9 @@
 
 namespace sitework {
 
+template <class T>
+class FieldTable;
+
 enum class RetarderCurveType { Biased = 0, ThreePoint = 1 };
 
 struct RetarderSettings {
@@ -20,6 +23,9 @@ struct RetarderSettings {
     float pointTorque1 = 3500.0f;
     float pointRpm3 = 2500.0f;
     float pointTorque2 = 2000.0f;
+
+    /// What content may set.
+    static void DescribeFields(FieldTable<RetarderSettings>& fields);
 };
 
 } // namespace sitework

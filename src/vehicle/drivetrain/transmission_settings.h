@@ -6,6 +6,9 @@
 
 namespace sitework {
 
+template <class T>
+class FieldTable;
+
 struct TransmissionSettings {
     /// The automatic box with its selector, instead of the manual box.
     bool automatic = false;
@@ -42,6 +45,9 @@ struct TransmissionSettings {
     /// Automatic drive: the top gear needs `topGearAllowed`, which the vehicle controller sets.
     bool holdTopGear = false;
     bool topGearAllowed = false;
+
+    /// What content may set.
+    static void DescribeFields(FieldTable<TransmissionSettings>& fields);
 };
 
 } // namespace sitework

@@ -9,6 +9,7 @@
 #include "engine_api/math/vector3.h"
 #include "engine_api/math/vector4.h"
 #include "engine_api/objects/delegate.h"
+#include "engine_api/objects/subscription.h"
 #include "engine_api/rendering/property_id.h"
 #include "foundation/containers/int_point.h"
 #include "foundation/core/manager.h"
@@ -117,6 +118,8 @@ protected:
     void OnDisable() override;
 
 private:
+    /// Writes the hour and the weather into each save while it lives.
+    Subscription saveCopy;
     struct PooledProp {
         Ref<GameObject> object;
         std::int32_t kind = 0;

@@ -1,4 +1,6 @@
 // The controller's set-up, its reset on every enable, its shutdown, and the colour lookup made from a strip.
+#include "career/profile/game_state_data.h"
+#include "career/save/save_file_store.h"
 #include "data/config/game_flags.h"
 #include "engine_api/math/matrix4x4.h"
 #include "engine_api/math/random.h"
@@ -74,6 +76,13 @@ Routine EnvironmentController::OnInitialize() {
     rain.SetPreset(nullptr);
     clouds.SetPreset(nullptr);
     timeToNextWeather = Random::Range(minWeatherPause * normalDaySpeed, maxWeatherPause * normalDaySpeed);
+    // The hour and the weather go into every save, so that a load finds the same sky.
+    saveCopy = SaveFileStore::Events().copyEnvironment.Subscribe([this](GameStateData& stored) {
+        stored.timeOfDay = GetTimeOfDay();
+        stored.weatherIndex = GetWeatherIndex();
+        stored.weatherBlend = GetWeatherBlend();
+        stored.timeToNextWeather = GetTimeToNextWeather();
+    });
     co_await NextFrame();
 }
 

@@ -16,9 +16,9 @@
 #include "world/streaming/asset_list_document.h"
 #include "world/streaming/collider_proxy_record.h"
 #include "world/streaming/command_buffer_effect.h"
-#include "world/streaming/command_buffer_effect_set.h"
 #include "world/streaming/mesh_file_load_job.h"
 #include "world/streaming/streamed_asset.h"
+#include "world/streaming/world_detail_streamer.h"
 #include "world/streaming/world_tile_asset.h"
 
 #include <algorithm>
@@ -45,7 +45,6 @@ AssetStreamer::~AssetStreamer() = default;
 void AssetStreamer::DescribeFields(FieldTable<AssetStreamer>& fields) {
     fields.Inherit<ManagerBase>();
     fields.Add("kinds", &AssetStreamer::kinds);
-    fields.Add("cellMeshMaterial", &AssetStreamer::cellMeshMaterial);
 }
 
 void RenderKind::DescribeFields(FieldTable<RenderKind>& fields) {
@@ -228,8 +227,11 @@ void AssetStreamer::LoadCellContent(IntPoint cell) {
         return;
     }
     loadedContentCells.push_back(cell);
+    const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance();
     if (const auto cached = contentByCell.find(cell); cached != contentByCell.end()) {
-        AddRenderables(cached->second);
+        if (detail) {
+            detail->AddRenderables(cached->second);
+        }
         return;
     }
     std::shared_ptr<WorldTileAsset> asset = Resources::Load<WorldTileAsset>(ContentPath(cell));
@@ -241,7 +243,19 @@ void AssetStreamer::LoadCellContent(IntPoint cell) {
         for (const EffectPlacement& placement : *asset->effects) {
             list.push_back(placement.ToEffect());
         }
-        AddRenderables(list);
+        if (detail) {
+            detail->AddRenderables(list);
+        }
+    }
+    if (asset->instancedProps && detail) {
+        auto props = std::make_shared<InstancedPropCellData>(std::move(*asset->instancedProps));
+        if (!props->cellMeshName.empty()) {
+            props->cellMesh = Resources::Load<Mesh>(std::string(kMeshFolder) + props->cellMeshName);
+        }
+        detail->RegisterPropCell(std::move(props));
+    }
+    if (asset->detailInstances && detail) {
+        detail->RegisterDetailCell(*asset->detailInstances);
     }
     Resources::UnloadAsset(std::move(asset));
 }
@@ -251,11 +265,14 @@ void AssetStreamer::LoadCellColliders(IntPoint cell) {
         return;
     }
     loadedColliderCells.push_back(cell);
+    const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance();
     if (const auto cached = collidersByCell.find(cell); cached != collidersByCell.end()) {
         for (const std::shared_ptr<ColliderProxyRecord>& record : cached->second) {
             record->tileX = cell.x;
             record->tileZ = cell.y;
-            AddColliderRecord(record);
+        }
+        if (detail) {
+            detail->AddColliderRecords(cached->second);
         }
         return;
     }
@@ -270,7 +287,9 @@ void AssetStreamer::LoadCellColliders(IntPoint cell) {
             record->tileX = cell.x;
             record->tileZ = cell.y;
             list.push_back(record);
-            AddColliderRecord(record);
+        }
+        if (detail) {
+            detail->AddColliderRecords(list);
         }
     }
     Resources::UnloadAsset(std::move(asset));
@@ -345,33 +364,17 @@ void AssetStreamer::BuildCullingGroup() {
 }
 
 void AssetStreamer::OnCullingStateChanged(const CullingGroupEvent& event) {
-    if (event.index >= 0 && static_cast<std::size_t>(event.index) < cellVisible.size()) {
-        cellVisible[event.index] = event.isVisible;
+    if (event.index < 0 || static_cast<std::size_t>(event.index) >= cellVisible.size()) {
+        return;
+    }
+    cellVisible[event.index] = event.isVisible;
+    if (const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance()) {
+        detail->OnAssetBandChanged(contentCells[event.index], event);
     }
 }
 
-void AssetStreamer::AddRenderables(const EffectList& effects) {
-    for (const std::shared_ptr<CommandBufferEffect>& effect : effects) {
-        effectSet->Add(effect);
-    }
-}
-
-void AssetStreamer::AddColliderRecord(const std::shared_ptr<ColliderProxyRecord>& record) {
-    if (!ListContains(activeColliders, record)) {
-        activeColliders.push_back(record);
-    }
-}
-
-void AssetStreamer::ReleaseCellContent(IntPoint cell) {
-    effectSet->RemoveCell(cell.x, cell.y);
-    ReleaseCellColliders(cell);
-    ForgetCell(cell, true);
-}
-
-void AssetStreamer::ReleaseCellColliders(IntPoint cell) {
-    std::erase_if(activeColliders, [cell](const std::shared_ptr<ColliderProxyRecord>& record) {
-        return record->owner.empty() && record->tileX == cell.x && record->tileZ == cell.y;
-    });
+void AssetStreamer::ForgetColliderCell(IntPoint cell) {
+    colliderRequests.Remove(cell);
     std::erase(loadedColliderCells, cell);
 }
 
@@ -592,10 +595,6 @@ void AssetStreamer::OnDisable() {
 Routine AssetStreamer::OnInitialize() {
     cullingGroup.reset();
     LoadAssetTable();
-    const Ref<Camera> camera = Camera::Main();
-    effectSet =
-        std::make_unique<CommandBufferEffectSet>(camera ? Ref<Transform>(&camera->GetTransform()) : Ref<Transform>(),
-                                                 cellMeshMaterial ? cellMeshMaterial : Material::Default());
     co_await WaitOneFrame();
 }
 
@@ -610,33 +609,24 @@ void AssetStreamer::StartStreaming() {
     }
     streaming = true;
     BuildCullingGroup();
-    if (const Ref<Camera> camera = Camera::Main()) {
-        effectSet->SetCameraTransform(&camera->GetTransform());
-    }
     AddUpdate({this, &AssetStreamer::UpdateStreaming});
-    AddUpdate({this, &AssetStreamer::UpdateEffects});
-}
-
-void AssetStreamer::UpdateEffects() {
-    effectSet->Update();
-    if (!detailPaused) {
-        effectSet->DrawMeshes();
-    }
 }
 
 Routine AssetStreamer::Deactivate() {
     cullingGroup.reset();
     if (streaming) {
         RemoveUpdate({this, &AssetStreamer::UpdateStreaming});
-        RemoveUpdate({this, &AssetStreamer::UpdateEffects});
         streaming = false;
     }
     loadRequests.clear();
     for (const RenderKind& entry : kinds) {
         ReleaseKindTexture(entry.kind);
     }
+    const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance();
     for (const IntPoint cell : std::vector<IntPoint>(loadedContentCells)) {
-        ReleaseCellContent(cell);
+        if (detail) {
+            detail->ReleaseCellContent(cell);
+        }
     }
     loadedContentCells.clear();
     // Every entry, not only the loaded ones: a pending one would otherwise stay requested and never load again.

@@ -18,7 +18,6 @@
 namespace sitework {
 
 class CommandBufferEffect;
-class CommandBufferEffectSet;
 class CullingGroup;
 class Material;
 class Mesh;
@@ -46,8 +45,6 @@ public:
 
     // Scene data.
     std::vector<RenderKind> kinds;
-    /// The material that far cell meshes are drawn with; the lit one when unset.
-    std::shared_ptr<Material> cellMeshMaterial;
 
     AssetStreamer();
     ~AssetStreamer() override;
@@ -81,17 +78,11 @@ public:
     static void UnloadUnused(bool throttled);
     /// The per-frame scheduler.
     void UpdateStreaming();
-    /// The world detail's frame: every effect decides on its buffer, then the far meshes are drawn.
-    void UpdateEffects();
 
-    // What the world detail does with a cell that leaves: its effects and colliders go.
-    void ReleaseCellContent(IntPoint cell);
-    void ReleaseCellColliders(IntPoint cell);
-    CommandBufferEffectSet& Effects() { return *effectSet; }
-    const ColliderList& ActiveColliders() const { return activeColliders; }
-    /// The world detail's pause, as in the map view: nothing streams and no effect draws.
-    bool IsDetailPaused() const { return detailPaused; }
-    void SetDetailPaused(bool value) { detailPaused = value; }
+    // What the world detail asks when a cell leaves.
+    void CancelContentRequest(IntPoint cell) { contentRequests.Remove(cell); }
+    /// Drops a pending collider request and the cell's collider state.
+    void ForgetColliderCell(IntPoint cell);
 
     // The asset table.
     static std::unordered_map<std::int32_t, std::shared_ptr<StreamedAsset>>& Assets();
@@ -139,8 +130,6 @@ private:
     Routine LoadKindTextureRoutine(int index);
     void BuildCullingGroup();
     void OnCullingStateChanged(const CullingGroupEvent& event);
-    void AddRenderables(const EffectList& effects);
-    void AddColliderRecord(const std::shared_ptr<ColliderProxyRecord>& record);
     void StartStreaming();
 
     std::unordered_map<std::int32_t, std::shared_ptr<StreamedAsset>> assets;
@@ -163,10 +152,6 @@ private:
     std::deque<std::int32_t> assetUnloads;
     std::deque<IntPoint> cellMeshReleases;
     float nextUnloadTime = 0;
-
-    std::unique_ptr<CommandBufferEffectSet> effectSet;
-    ColliderList activeColliders;
-    bool detailPaused = false;
     bool streaming = false;
 };
 

@@ -8,6 +8,7 @@
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/command_buffer_effect.h"
 #include "world/streaming/streamed_asset.h"
+#include "world/streaming/world_detail_streamer.h"
 
 #include <algorithm>
 
@@ -36,8 +37,8 @@ void CommandBufferEffectSet::Add(const std::shared_ptr<CommandBufferEffect>& eff
 }
 
 void CommandBufferEffectSet::Update() {
-    const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
-    if (streamer && streamer->IsDetailPaused()) {
+    const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance();
+    if (detail && detail->IsPaused()) {
         return;
     }
     SnapshotCamera();
@@ -133,22 +134,22 @@ Routine RefreshAfterFrame(CommandBufferEffectSet* set) {
 } // namespace
 
 void CommandBufferEffectSet::StartRefresh() {
-    // The streamer owns this set, so the routine ends with both.
-    if (const Ref<AssetStreamer> streamer = AssetStreamer::Instance()) {
-        streamer->StartCoroutine(RefreshAfterFrame(this));
+    // The world detail owns this set, so the routine ends with both.
+    if (const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance()) {
+        detail->StartCoroutine(RefreshAfterFrame(this));
     }
 }
 
 void CommandBufferEffectSet::SetPaused(bool run, bool releaseAssets) {
-    const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
+    const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance();
     if (run) {
-        if (streamer) {
-            streamer->SetDetailPaused(false);
+        if (detail) {
+            detail->SetPausedFlag(false);
         }
         return;
     }
-    if (streamer) {
-        streamer->SetDetailPaused(true);
+    if (detail) {
+        detail->SetPausedFlag(true);
     }
     ReleaseAll(releaseAssets);
 }

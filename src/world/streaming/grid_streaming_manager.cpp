@@ -3,10 +3,12 @@
 #include "engine_api/objects/transform.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/grid_cell_services.h"
+#include "world/streaming/world_detail_streamer.h"
 
 namespace sitework {
 
-/// Hands the grid's cell calls to the asset streamer; the other receivers join as their systems land.
+/// Hands the grid's cell calls to the asset streamer and the world detail; the other receivers join as their
+/// systems land.
 class GridStreamingManager::CellRouter final : public GridCellServices {
 public:
     explicit CellRouter(const GridStreamingManager& owner) : owner(owner) {}
@@ -27,14 +29,19 @@ public:
     }
     void RequestCell(IntPoint cell) override { AssetStreamer::RequestCellContent(cell); }
     void FocusCell(IntPoint cell) override { AssetStreamer::RequestCellColliders(cell); }
+    void ActivateTile(IntPoint cell) override {
+        if (const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance()) {
+            detail->ActivateTile(cell);
+        }
+    }
     void DeactivateTile(IntPoint cell) override {
-        if (const Ref<AssetStreamer> streamer = AssetStreamer::Instance()) {
-            streamer->ReleaseCellContent(cell);
+        if (const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance()) {
+            detail->ReleaseCellContent(cell);
         }
     }
     void LeaveTileNear(IntPoint cell) override {
-        if (const Ref<AssetStreamer> streamer = AssetStreamer::Instance()) {
-            streamer->ReleaseCellColliders(cell);
+        if (const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance()) {
+            detail->ReleaseCellColliders(cell);
         }
     }
 
@@ -63,7 +70,7 @@ void GridStreamingManager::UpdateFocus() {
     if (!gridStreamer || !gridFocus) {
         return;
     }
-    if (const Ref<AssetStreamer> streamer = AssetStreamer::Instance(); streamer && streamer->IsDetailPaused()) {
+    if (const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance(); detail && detail->IsPaused()) {
         return;
     }
     const Vector3 position = gridFocus->Position();

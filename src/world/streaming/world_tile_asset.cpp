@@ -73,6 +73,9 @@ bool WorldTileAsset::ContentEquals(const WorldTileAsset* other) const {
         !ListsEqual(pooledProps, other->pooledProps)) {
         return false;
     }
+    if (instancedProps && other->instancedProps && !instancedProps->Equals(&*other->instancedProps)) {
+        return false;
+    }
     return !ambience || !other->ambience || *ambience == *other->ambience;
 }
 
@@ -90,6 +93,14 @@ Bytes WorldTileAsset::ToBytes() const {
         writer.WriteString(ambience->night);
     }
     WriteList(writer, pooledProps);
+    writer.WriteBoolean(instancedProps.has_value());
+    if (instancedProps) {
+        instancedProps->Write(writer);
+    }
+    writer.WriteBoolean(detailInstances.has_value());
+    if (detailInstances) {
+        detailInstances->Write(writer);
+    }
     return writer.TakeBytes();
 }
 
@@ -99,7 +110,8 @@ WorldTileAsset WorldTileAsset::FromBytes(ByteSpan bytes) {
     if (AsText(magic) != kMagic) {
         throw FormatError("This is no cell asset");
     }
-    if (const std::uint32_t version = reader.ReadUInt32(); version != kFormatVersion) {
+    const std::uint32_t version = reader.ReadUInt32();
+    if (version < kFirstVersion || version > kFormatVersion) {
         throw FormatError(fmt::format("Cell assets of version {} are unknown", version));
     }
     WorldTileAsset asset;
@@ -114,6 +126,12 @@ WorldTileAsset WorldTileAsset::FromBytes(ByteSpan bytes) {
         asset.ambience = std::move(names);
     }
     asset.pooledProps = ReadList<KindMarkerRecord>(reader);
+    if (version >= 2 && reader.ReadBoolean()) {
+        asset.instancedProps = InstancedPropCellData::Read(reader);
+    }
+    if (version >= 3 && reader.ReadBoolean()) {
+        asset.detailInstances = InstancedCellRecord::Read(reader);
+    }
     return asset;
 }
 

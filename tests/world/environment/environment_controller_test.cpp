@@ -1,3 +1,5 @@
+#include "career/profile/game_state_data.h"
+#include "career/save/save_file_store.h"
 #include "data/config/game_flags.h"
 #include "data/config/game_settings.h"
 #include "engine_api/objects/game_object.h"
@@ -232,6 +234,18 @@ TEST_F(EnvironmentControllerTest, WeatherRestoresFromTheSaveAndRunsItsCourse) {
     RunSeconds(2.2);
     EXPECT_NE(controller->GetWeatherIndex(), -1) << "the restored pause ran out";
     EXPECT_EQ(controller->GetTimeToNextWeather(), std::numeric_limits<float>::max());
+}
+
+TEST_F(EnvironmentControllerTest, EverySaveTakesTheHourAndTheWeatherIntoTheProfile) {
+    Start();
+    controller->SetTimeOfDay(0.8f);
+    controller->SetWeather(1, 0.25f, 9);
+    GameStateData stored;
+    SaveFileStore::Events().copyEnvironment.Raise(stored);
+    EXPECT_EQ(stored.timeOfDay, 0.8f);
+    EXPECT_EQ(stored.weatherIndex, 1);
+    EXPECT_EQ(stored.weatherBlend, 0.25f);
+    EXPECT_EQ(stored.timeToNextWeather, controller->GetTimeToNextWeather());
 }
 
 TEST_F(EnvironmentControllerTest, ABadSavedWeatherClearsTheSkyAndDrawsANewPause) {

@@ -4,6 +4,7 @@
 #include "world/streaming/command_buffer_effect_set.h"
 #include "world/streaming/grid_streaming_manager.h"
 #include "world/streaming/streamed_asset.h"
+#include "world/streaming/world_detail_streamer.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ TEST_F(AssetStreamerTest, ARepeatedRequestLoadsACellOnce) {
     }
     RunFrames(5);
     EXPECT_EQ(Count(streamer->GetLoadedContentCells(), {0, 0}), 1);
-    EXPECT_EQ(streamer->Effects().GetEffects().size(), 3u) << "ground, buildings and trees";
+    EXPECT_EQ(WorldDetailStreamer::Instance()->GetEffectSet().GetEffects().size(), 2u) << "ground and buildings";
     // Not a content cell: ignored.
     AssetStreamer::RequestCellContent({40, 40});
     RunFrames(2);

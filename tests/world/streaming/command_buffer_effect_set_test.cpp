@@ -9,6 +9,7 @@
 #include "world/streaming/command_buffer_effect.h"
 #include "world/streaming/command_buffer_effect_set.h"
 #include "world/streaming/grid_streaming_manager.h"
+#include "world/streaming/world_detail_streamer.h"
 
 #include <gtest/gtest.h>
 
@@ -67,28 +68,29 @@ TEST(CommandBufferEffectSetInFront, OnlyPointsAheadOfTheCamera) {
 
 TEST_F(CommandBufferEffectSetTest, RemovingAnOwnerTakesOnlyItsEffects) {
     RunFrames(60);
-    const std::size_t count = streamer->Effects().GetEffects().size();
+    const std::size_t count = WorldDetailStreamer::Instance()->GetEffectSet().GetEffects().size();
     ASSERT_GT(count, 0u);
-    streamer->Effects().RemoveOwner("nobody");
-    streamer->Effects().RemoveOwner("");
-    EXPECT_EQ(streamer->Effects().GetEffects().size(), count) << "cell content has no owner and stays";
+    WorldDetailStreamer::Instance()->GetEffectSet().RemoveOwner("nobody");
+    WorldDetailStreamer::Instance()->GetEffectSet().RemoveOwner("");
+    EXPECT_EQ(WorldDetailStreamer::Instance()->GetEffectSet().GetEffects().size(), count)
+        << "cell content has no owner and stays";
 }
 
 TEST_F(CommandBufferEffectSetTest, PausedEffectsLetGoOfTheirBuffersAndComeBack) {
     LookFrom({20, 40, -60}, {40, 32, 60});
     auto attachedCount = [this] {
         int count = 0;
-        for (const auto& effect : streamer->Effects().GetEffects()) {
+        for (const auto& effect : WorldDetailStreamer::Instance()->GetEffectSet().GetEffects()) {
             count += effect->attached ? 1 : 0;
         }
         return count;
     };
     ASSERT_GT(attachedCount(), 0);
-    streamer->Effects().SetPaused(false, false);
+    WorldDetailStreamer::Instance()->GetEffectSet().SetPaused(false, false);
     EXPECT_EQ(attachedCount(), 0);
     RunFrames(3);
     EXPECT_EQ(attachedCount(), 0);
-    streamer->Effects().SetPaused(true, false);
+    WorldDetailStreamer::Instance()->GetEffectSet().SetPaused(true, false);
     RunFrames(3);
     EXPECT_GT(attachedCount(), 0);
 }
@@ -97,7 +99,7 @@ TEST_F(CommandBufferEffectSetTest, EffectsOutOfViewAreHiddenAndComeBack) {
     LookFrom({20, 40, -60}, {40, 32, 60});
     auto shown = [this] {
         int count = 0;
-        for (const auto& effect : streamer->Effects().GetEffects()) {
+        for (const auto& effect : WorldDetailStreamer::Instance()->GetEffectSet().GetEffects()) {
             count += effect->attached && !effect->hidden ? 1 : 0;
         }
         return count;

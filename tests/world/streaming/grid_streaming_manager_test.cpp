@@ -1,14 +1,22 @@
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
+#include "engine_api/math/ray.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/physics/collider.h"
+#include "engine_api/physics/physics.h"
 #include "engine_api/rendering/camera.h"
 #include "support/engine_test.h"
+#include "world/instancing/instanced_detail_renderer.h"
+#include "world/instancing/instanced_prop_renderer.h"
 #include "world/streaming/asset_streamer.h"
+#include "world/streaming/collider_proxy_pool.h"
+#include "world/streaming/collider_proxy_record.h"
 #include "world/streaming/command_buffer_effect.h"
 #include "world/streaming/command_buffer_effect_set.h"
 #include "world/streaming/grid_streaming_manager.h"
 #include "world/streaming/streamed_asset.h"
+#include "world/streaming/world_detail_streamer.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +87,7 @@ protected:
             }
         }
         std::set<const CommandBufferEffect*> effects;
-        for (const auto& effect : streamer->Effects().GetEffects()) {
+        for (const auto& effect : WorldDetailStreamer::Instance()->GetEffectSet().GetEffects()) {
             EXPECT_TRUE(effects.insert(effect.get()).second) << "an effect is listed twice";
             EXPECT_TRUE(unique.contains(effect->GetCell())) << "an effect of a released cell stays";
         }
@@ -92,7 +100,7 @@ protected:
 
 TEST_F(TownStreamingTest, TheBakedTownIsListedWithItsMeshes) {
     EXPECT_GE(streamer->GetContentCells().size(), 16u);
-    EXPECT_GE(AssetStreamer::Assets().size(), streamer->GetContentCells().size() * 2);
+    EXPECT_GE(AssetStreamer::Assets().size(), streamer->GetContentCells().size()) << "every cell has its ground";
 }
 
 TEST_F(TownStreamingTest, StreamsTheCellsAroundAMovingPoint) {
@@ -121,24 +129,65 @@ TEST_F(TownStreamingTest, StreamsTheCellsAroundAMovingPoint) {
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+TEST_F(TownStreamingTest, TheSceneryNearTheFocusIsSolidAndLetGoWhenLeftBehind) {
+    // Without a machine in the player's hands the proxies follow the camera, which stands over the company yard.
+    camera->GetTransform().SetLocalPosition({45, 60, 70});
+    Settle(200);
+    ColliderProxyPool& pool = WorldDetailStreamer::Instance()->GetColliderProxyPool();
+    std::shared_ptr<ColliderProxyRecord> near;
+    for (const auto& record : pool.GetRecords()) {
+        if (record->active && record->size.x > 3 && record->size.z > 3) {
+            near = record;
+            break;
+        }
+    }
+    ASSERT_TRUE(near) << "a building near the yard has a collider";
+    RunFixedSteps();
+    const Vector3 top = near->position + near->rotation * near->center + Vector3(0, 50, 0);
+    const auto hit = Physics::Raycast(Ray(top, {0, -1, 0}), 100);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(&hit->collider->GetGameObject(), near->proxy.Get());
+
+    const Ref<GameObject> proxy = near->proxy;
+    camera->GetTransform().SetLocalPosition({-280, 80, -280});
+    Settle(200);
+    EXPECT_FALSE(near->active);
+    EXPECT_FALSE(proxy->IsActiveSelf()) << "a proxy whose cell went is switched off";
+    EXPECT_EQ(proxy->GetTransform().Position(), ColliderProxyPool::kParkPosition);
+    for (const auto& record : pool.GetRecords()) {
+        EXPECT_LE(std::abs(record->tileX + 2) + std::abs(record->tileZ + 2), 2) << "a record of a far cell stays";
+    }
+}
+
 TEST_F(TownStreamingTest, NearEffectsDrawAndFarCellsShowTheirLowDetailMesh) {
     camera->GetTransform().SetLocalPosition({30, 60, -120});
     Settle(300);
     int attached = 0;
-    for (const auto& effect : streamer->Effects().GetEffects()) {
+    for (const auto& effect : WorldDetailStreamer::Instance()->GetEffectSet().GetEffects()) {
         attached += effect->attached ? 1 : 0;
     }
     EXPECT_GT(attached, 4);
-    EXPECT_GT(streamer->Effects().DrawnCellMeshes(), 0)
+    EXPECT_GT(WorldDetailStreamer::Instance()->GetEffectSet().DrawnCellMeshes(), 0)
         << streamer->CellMeshes().size() << " far meshes, " << streamer->LoadRequests().size() << " requests, "
         << AssetStreamer::CellMeshCells().size() << " far cells wanted";
     // A drawn detailed ground takes the place of its cell's far mesh.
     const std::vector<IntPoint>& farCells = AssetStreamer::CellMeshCells();
-    for (const auto& effect : streamer->Effects().GetEffects()) {
+    for (const auto& effect : WorldDetailStreamer::Instance()->GetEffectSet().GetEffects()) {
         if (effect->IsCellMeshKind() && effect->attached && !effect->hidden) {
             EXPECT_EQ(std::count(farCells.begin(), farCells.end(), effect->GetCell()), 0);
         }
     }
+    // The trees, bins, posts and shrubs of the cells in view are drawn as instances.
+    const InstancedPropRenderer* props = WorldDetailStreamer::Instance()->GetInstancedPropRenderer();
+    ASSERT_TRUE(props && props->IsReady());
+    EXPECT_GT(props->VisibleCellCount(), 0);
+    EXPECT_GT(props->SingleInstanceCount(), 0);
+    EXPECT_GT(props->GroupCount(), 0);
+    // And the grass and stones of the nearest cells, on the camera from the start.
+    const InstancedDetailRenderer* clutter = WorldDetailStreamer::Instance()->GetInstancedDetailRenderer();
+    ASSERT_TRUE(clutter && clutter->IsAttached());
+    EXPECT_EQ(clutter->Batches().size(), 2u);
+    EXPECT_GT(clutter->LastStats().drawn, 0);
 }
 
 TEST_F(TownStreamingTest, ACellThatFallsBehindKeepsItsFarMesh) {
@@ -157,11 +206,11 @@ TEST_F(TownStreamingTest, ACellThatFallsBehindKeepsItsFarMesh) {
 
 TEST_F(TownStreamingTest, TheWindowStandsStillWhileTheDetailIsPaused) {
     Settle();
-    streamer->SetDetailPaused(true);
+    WorldDetailStreamer::Instance()->SetPausedFlag(true);
     camera->GetTransform().SetLocalPosition({280, 80, 280});
     Settle();
     EXPECT_EQ(grid->GetGridStreamer()->GetFocusCell(), IntPoint(0, -2));
-    streamer->SetDetailPaused(false);
+    WorldDetailStreamer::Instance()->SetPausedFlag(false);
     Settle();
     ExpectLoadedAround({1, 1}, false);
 }
@@ -172,7 +221,7 @@ TEST_F(TownStreamingTest, StoppingReleasesEverythingAndAFreshStartLoadsAgain) {
     streamer->StartCoroutine(streamer->Deactivate());
     RunFrames(3);
     EXPECT_TRUE(streamer->GetLoadedContentCells().empty());
-    EXPECT_TRUE(streamer->Effects().GetEffects().empty());
+    EXPECT_TRUE(WorldDetailStreamer::Instance()->GetEffectSet().GetEffects().empty());
     for (const auto& [id, entry] : AssetStreamer::Assets()) {
         EXPECT_FALSE(entry->requested || entry->loaded || entry->loading || entry->unloadQueued) << entry->name;
     }

@@ -1,0 +1,111 @@
+/// The game's music on three sources: the title before the game, menu music while a window is open during play, and
+/// game tracks with pauses between them while the player works. A running mission has its own tracks, mixed from
+/// two clips by how busy the player is; otherwise the site stage's tracks play by day and the night tracks by night.
+/// A plain part of the audio manager, which sets it up, starts it and updates it each frame.
+#pragma once
+
+#include "audio/core/music_sets.h"
+#include "engine_api/coroutines/routine.h"
+#include "engine_api/objects/ref.h"
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace sitework {
+
+class AudioSource;
+
+class MusicPlayer {
+public:
+    /// The site stage whose day tracks play; the profile's expansion stage until the stages say otherwise.
+    using StageSource = std::function<std::int32_t()>;
+    /// Whether a mission runs and the machine is in its area, so that the mission's own tracks play.
+    using MissionSource = std::function<bool()>;
+
+    static constexpr float fullVolume = 1.0f;
+    /// Seconds after the last sign of the player during which the intensity rises.
+    static constexpr float endActivityWindow = 8.0f;
+    /// A countdown that never ends.
+    static constexpr float kNever = std::numeric_limits<float>::max();
+
+    Ref<AudioSource> menuSource;
+    Ref<AudioSource> gameSource;
+    Ref<AudioSource> layerSource;
+    std::vector<MissionMusicSet> missionSets;
+    std::vector<MenuMusicEntry> menuMusic;
+    std::vector<StageMusicSet> stageSets;
+    std::vector<std::shared_ptr<AudioClip>> nightClips;
+    std::int32_t nightCursor = 0;
+    std::shared_ptr<AudioClip> introClip;
+    std::shared_ptr<AudioClip> titleClip;
+    std::shared_ptr<AudioClip> jingleClipA;
+    std::shared_ptr<AudioClip> jingleClipB;
+    /// Seconds between two game tracks.
+    float pauseMin = 30.0f;
+    float pauseMax = 60.0f;
+    float nextTrackCountdown = 30.0f;
+    float menuDelay = 0.0f;
+    /// Per second.
+    float fadeInRate = 0.3f;
+    float fadeOutRate = 1.0f;
+    /// Seconds that the menu music waits while a game track is loaded.
+    float menuDelayWithTrack = 10.0f;
+
+    static void DescribeFields(FieldTable<MusicPlayer>& fields);
+    static void SetStageSource(StageSource source);
+    static void SetMissionSource(MissionSource source);
+
+    void Init();
+    void Start();
+    /// Seconds of unscaled time.
+    void Update(float unscaledDeltaTime);
+    void MarkActivity();
+    void DuckFor(float seconds);
+    void PlayJingle(std::shared_ptr<AudioClip> clip);
+    void PlayFixedJingle(bool second);
+    void StopGameMusic();
+    Routine FadeOutGameMusic();
+    void SetMissionMusicId(std::int32_t id) { missionMusicId = id; }
+    std::int32_t GetMissionMusicId() const { return missionMusicId; }
+    bool HasGameTrack() const;
+    void CancelTrackWait();
+
+    // What the update has come to; for the interface and tests.
+    float GetIntensity() const { return intensity; }
+    float GetGameVolume() const { return gameVolume; }
+    float GetDuckLevel() const { return duckLevel; }
+    bool IsLayered() const { return layered; }
+    bool IsIntroPlaying() const { return introPlaying; }
+
+private:
+    bool IsConfigured() const { return menuSource && gameSource && layerSource; }
+    void PlayMenuMusic(std::int32_t id);
+    void PlayNextTrack();
+    void OnTrackFinished();
+    void StartFixedJingle(const std::shared_ptr<AudioClip>& clip);
+    Routine IntroRoutine();
+    Routine JingleRoutine(std::shared_ptr<AudioClip> clip);
+    Routine WaitUntilFinished(Ref<AudioSource> source);
+
+    bool menuWasActive = false;
+    float menuTarget = 0.0f;
+    float gameVolume = 0.0f;
+    float gameTarget = 0.0f;
+    bool introPlaying = false;
+    Coroutine introRoutine;
+    Coroutine trackWait;
+    std::int32_t missionMusicId = 1;
+    bool activityMarked = false;
+    /// Game time (scaled), seconds.
+    float lastActivityTime = 0.0f;
+    float intensity = 0.0f;
+    bool layered = false;
+    /// Unscaled time, seconds.
+    float duckUntil = 0.0f;
+    float duckLevel = 1.0f;
+    std::int32_t stageSetIndex = -1;
+};
+
+} // namespace sitework

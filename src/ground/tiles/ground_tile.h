@@ -1,0 +1,302 @@
+/// One layer of a ground stack. A root layer holds the absolute surface height of every cell; each delta layer on it
+/// holds the thickness of loose material of one ground type. The surface of a cell is the root height plus the
+/// thicknesses above it. A stack lies in the world at a tile of the `GroundTileTable`, or rides in a load bed.
+///
+/// The root owns the layers above it (each layer its child) and the stack's shared `GroundTileData`. The model needs
+/// no scene: its pictures and colliders are `IGroundLayerView`s that it tells what changed.
+#pragma once
+
+#include "foundation/containers/int_point.h"
+#include "foundation/core/xor_shift_random.h"
+#include "ground/tiles/ground_cell.h"
+#include "ground/tiles/ground_cell_coord.h"
+#include "ground/tiles/ground_flags.h"
+#include "ground/tiles/ground_layer_view.h"
+#include "ground/tiles/ground_tile_data.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace sitework {
+
+class GroundTileReader;
+class GroundTileTable;
+class ILoadBed;
+struct GroundTypeProperties;
+
+/// What a layer is made with (`GroundTile::Init`).
+struct GroundTileSetup {
+    IntPoint cells{128, 128};
+    /// The world tile index; a load bed's stack passes `kAttachedTileIndex`.
+    IntPoint tileIndex;
+    std::int32_t rotation = 0;
+    std::uint8_t groundType = 0;
+    /// A new layer starts from the base height instead of copying its parent's slopes and height caps.
+    bool skipParentCopy = false;
+    GroundTile* parent = nullptr;
+    /// The stack's file content; none to start from the base height (or, for a load bed's root, from its files).
+    GroundTileReader* reader = nullptr;
+    float sizeX = 25.0f;
+    float sizeZ = 25.0f;
+    float baseHeight = 0.0f;
+    ILoadBed* container = nullptr;
+    /// The table that the stack lives in or is registered with.
+    GroundTileTable* table = nullptr;
+};
+
+/// One entry of `GroundCellInfo`: a layer's ground type and its height at the cell.
+struct GroundLayerEntry {
+    std::uint8_t groundType = 0;
+    std::int16_t height = 0;
+};
+
+/// What lies at a cell.
+struct GroundCellInfo {
+    std::uint8_t col = 0;
+    std::uint8_t row = 0;
+    std::vector<GroundLayerEntry> layers;
+};
+
+class GroundTile {
+public:
+    static constexpr IntPoint kAttachedTileIndex{INT32_MIN, INT32_MIN};
+    /// Raising a capped cell stops this far above the base height.
+    static constexpr float kHeightCapRise = 2.5f;
+    /// A delta layer holding no more than this in all is removed by its next update.
+    static constexpr double kEmptyLayerTotal = 0.025;
+    /// Each layer sits this much lower than the one below it, so that the top one is drawn.
+    static constexpr float kLayerDepthStep = -0.01f;
+
+    GroundTile();
+    ~GroundTile();
+    GroundTile(const GroundTile&) = delete;
+    GroundTile& operator=(const GroundTile&) = delete;
+
+    /// A new layer, named from a running counter. It is empty until `Init`.
+    static std::unique_ptr<GroundTile> CreateTileObject();
+    /// A new array of default cells.
+    static std::vector<GroundCell> CreateDefaultCells(IntPoint counts);
+
+    // ---- Life of a layer ----------------------------------------------------------------------------------------
+
+    /// Sets the layer up and loads or derives its cells. False only when the reader's data could not be read; the
+    /// layer then starts from its base height. A delta layer is handed to its parent as its child.
+    bool Init(const GroundTileSetup& setup);
+    /// Puts a new empty delta layer of the type on top of the stack; may merge two older layers of that type.
+    void AddLayer(std::uint8_t groundType);
+    /// Takes the layer out of its stack and relinks the rest. A root's owner frees it; a delta layer is freed once
+    /// the frame's updates are over.
+    void Destroy(bool withChildren);
+    void SetLayerDepth(std::int32_t depth);
+    /// Every cell becomes `height`, flat, without flags; each then blends with its 2 x 2 corner.
+    void ResetCells(float height);
+    void BlendCellCorner(std::int32_t col, std::int32_t row, float factor);
+    /// Removes the layers above, brings every cell to the base height and clears the flags unless `keepFlags`.
+    void ResetToBase(bool keepFlags);
+    /// Takes the layer's ground type's slide values.
+    void ApplyGroundType(std::span<const GroundTypeProperties> groundTypes);
+
+    // ---- Accessors --------------------------------------------------------------------------------------------
+
+    GroundTile& GetTopTile() const { return *data->topTile; }
+    void SetTopTile(GroundTile& layer) { data->topTile = &layer; }
+    GroundTile& GetRootTile() const { return *data->rootTile; }
+    std::int32_t GetLayerDepth() const { return layerDepth; }
+    double GetTotalHeight() const { return totalHeight; }
+    bool IsRootLayer() const { return isRoot; }
+    double GetCellArea() const { return static_cast<double>(cellSizeX) * cellSizeZ; }
+    float GetBaseHeight() const { return data->baseHeight; }
+    std::uint8_t GetGroundType() const { return groundType; }
+    const std::vector<std::int32_t>& GetWorkCells() const { return data->workCells; }
+    float GetWorkProgress() const { return data->workProgress; }
+    Vector3 GetMinCorner() const;
+    Vector3 GetMaxCorner() const;
+    Vector3 GetCenter() const;
+    float GetOwnHeight(std::int32_t col, std::int32_t row) const { return cells[Index(col, row)].height; }
+    std::uint16_t GetOwnCellFlags(std::int32_t col, std::int32_t row) const { return cells[Index(col, row)].flags; }
+    std::vector<float> GetAllHeights() const;
+    std::vector<std::int32_t> GetAllCellFlags() const;
+    std::string ToString() const;
+
+    GroundTileData& Data() { return *data; }
+    const GroundTileData& Data() const { return *data; }
+    GroundTile* Parent() const { return parent; }
+    GroundTile* Child() const { return child.get(); }
+    ILoadBed* Container() const { return container; }
+    std::span<GroundCell> Cells() { return cells; }
+    std::span<const GroundCell> Cells() const { return cells; }
+    IGroundLayerView* View() const { return view.get(); }
+    void SetView(std::unique_ptr<IGroundLayerView> newView);
+    const std::string& Name() const { return name; }
+
+    /// The cell index; throws `std::out_of_range` for a cell off the layer.
+    std::int32_t Index(std::int32_t col, std::int32_t row) const;
+
+    // ---- Heights (the result is the change made) ----------------------------------------------------------------
+
+    /// Surface height at the cell: own height plus the layers below.
+    float GetHeight(std::int32_t col, std::int32_t row) const;
+    float AddHeight(std::int32_t col, std::int32_t row, std::int32_t material, bool ignoreFloor, float delta);
+    float SetHeight(std::int32_t col, std::int32_t row, std::int32_t material, bool ignoreFloor, float target);
+    float Raise(std::int32_t col, std::int32_t row, std::int32_t material, float amount);
+    float Lower(std::int32_t col, std::int32_t row, float amount);
+    /// Adds to this layer's own cell alone (amount > 0).
+    void AddOwnHeight(std::int32_t col, std::int32_t row, float amount);
+    /// Takes up to -amount out of this layer's own cell; returns what it took, as a positive number.
+    float RemoveOwnHeight(std::int32_t col, std::int32_t row, float amount);
+
+    // ---- Flags ------------------------------------------------------------------------------------------------
+
+    /// Flags of the uppermost layer that has material at the cell.
+    std::uint16_t GetCellFlags(std::int32_t col, std::int32_t row) const;
+    std::uint16_t SetCellFlags(std::int32_t col, std::int32_t row, std::uint16_t flags, bool countMarks);
+    std::uint16_t ClearCellFlags(std::int32_t col, std::int32_t row, std::uint16_t flags, bool countMarks);
+    std::uint16_t ReplaceCellFlags(std::int32_t col, std::int32_t row, std::uint16_t value);
+    void SetCellFlagsQuiet(std::int32_t col, std::int32_t row, std::uint16_t flags);
+
+    // ---- The tile file ------------------------------------------------------------------------------------------
+
+    /// Roots only: writes the whole stack to its file, through a temporary file, so that a failed write keeps the
+    /// old one. False (and logged) when it could not be written.
+    bool Save(bool useBackup);
+    /// The stack's content as the file holds it, before packing.
+    std::vector<std::uint8_t> EncodeStack() const;
+    /// Writes the delta layers from `layer` upward.
+    static void SaveLayers(const GroundTile& layer, std::vector<std::uint8_t>& output);
+    /// Little-endian into the first two bytes.
+    static bool WriteInt16(std::int16_t value, std::span<std::uint8_t, 2> bytes);
+    bool ReadCells();
+    bool ReadChildLayer();
+    /// A load bed's root: its saved file, else its built-in data; none when it has neither.
+    std::unique_ptr<GroundTileReader> OpenContainerReader();
+    void CloseReader();
+    /// Roots only: writes the cells as the built-in default data of the tile (level-9 gzip).
+    bool ExportDefaultData(const std::filesystem::path& path) const;
+
+    // ---- Across tiles and at world points ----------------------------------------------------------------------
+
+    void LinkNeighbours();
+    void UnlinkNeighbours();
+    /// col from -1 to `cellsX`, row from -1 to `cellsZ`: beyond the edge it reads the neighbour's surface.
+    float GetHeightAcrossTiles(std::int32_t col, std::int32_t row) const;
+    float SetHeightAcrossTiles(std::int32_t col, std::int32_t row, std::int32_t material, float target);
+    GroundTile* GetNeighbourTopTile(TileDirection direction);
+    float GetHeightAt(float x, float z) const;
+    float GetInterpolatedHeightAt(float x, float z);
+    float GetSmoothedHeightAt(float x, float z) const;
+    float GetSmoothedHeight(std::int32_t col, std::int32_t row) const;
+    float AddHeightAt(std::int32_t material, bool ignoreFloor, float x, float z, float delta);
+    float SetHeightAt(std::int32_t material, bool ignoreFloor, float x, float z, float target);
+    std::uint16_t SetCellFlagsAt(std::uint16_t flags, bool countMarks, float x, float z);
+    std::uint16_t ClearCellFlagsAt(std::uint16_t flags, bool countMarks, float x, float z);
+    std::uint16_t ReplaceCellFlagsAt(std::uint16_t value, float x, float z);
+    std::uint16_t GetOwnCellFlagsAt(float x, float z);
+    GroundCellCoord GetCellCoordAt(float x, float z);
+    GroundCellInfo GetCellInfoAt(float x, float z);
+    GroundCellInfo GetCellInfo(std::int32_t col, std::int32_t row) const;
+    Color32 GetCellColourAt(float x, float z);
+    void SmoothAt(bool ignoreFloor, float x, float z, float factor);
+    void SmoothCell(std::int32_t col, std::int32_t row, bool ignoreFloor, float factor);
+    void SyncEdges();
+    void SyncEdgeCell(std::int32_t col, std::int32_t row);
+
+    // ---- The deferred update and sliding ------------------------------------------------------------------------
+
+    void MarkMeshDirty();
+    void MarkTextureDirty();
+    /// The frame's queued work of this layer; `frameSeconds` is the unscaled frame time.
+    void ProcessUpdate(float frameSeconds);
+    bool SlideStep(std::int32_t col, std::int32_t row, float rate, float bias);
+    /// Load beds: puts material above the planned surface onto random cells below it.
+    void SpillExcess(std::int32_t attempt, float amount);
+    /// The cell's picture (and those of the layers above) must be uploaded.
+    void UpdateCellPixel(std::int32_t col, std::int32_t row);
+    /// The cell's map pixel must be repainted.
+    void UpdateMapPixel(std::int32_t col, std::int32_t row);
+    void UpdateAllPixels();
+    std::int32_t DirtyFlags() const { return dirtyFlags; }
+    const CellRect& ChangedCells() const { return changedCells; }
+    const CellRect& ChangedMap() const { return changedMap; }
+
+    // ---- Load beds ----------------------------------------------------------------------------------------------
+
+    const std::array<Vector3, 4>& UpdateWorldCorners();
+    void SetContainerTargets();
+    void FillContainer(std::int32_t material, double volume);
+    void ScrollGroundTexture(float amount);
+    void MarkContainerDirty();
+
+    // ---- Layer fields ---------------------------------------------------------------------------------------------
+
+    std::uint8_t groundType = 0;
+    bool isAttached = false;
+    bool isDelta = false;
+    bool hasChild = false;
+    bool isRoot = true;
+    float sizeX = 0.0f;
+    float sizeZ = 0.0f;
+    float halfSizeX = 0.0f;
+    float halfSizeZ = 0.0f;
+    float cellSizeX = 0.0f;
+    float cellSizeZ = 0.0f;
+    std::int32_t cellsX = 0;
+    std::int32_t cellsZ = 0;
+    std::int32_t tileX = 0;
+    std::int32_t tileZ = 0;
+    std::int32_t lastCol = 0;
+    std::int32_t lastRow = 0;
+    /// Sliding, from the ground type.
+    bool slides = false;
+    float slopeThreshold = 0.2f;
+    float slideRate = 10.0f;
+    std::int32_t slideBatchDivisor = 16;
+    std::int32_t maxSlideStep = 1;
+    std::int32_t slideStep = 1;
+    /// Whether the layer waits in its table's update queue.
+    bool queued = false;
+
+private:
+    friend class GroundTileTable;
+
+    bool SetUpLayer(bool hasReader, bool skipParentCopy, float baseHeight);
+    void DeriveCells(bool skipParentCopy, float baseHeight);
+    void FillBuffer(std::vector<std::uint8_t>& output) const;
+    void SetEdgeFlags(std::int32_t col, std::int32_t row);
+    void RecountTotal();
+    void MergeLayers(std::uint8_t groundType);
+    GroundTile* FindCellLayer(std::int32_t col, std::int32_t row);
+    void CountMark(std::int32_t index, std::uint16_t flags, std::uint16_t old, std::int32_t step);
+    void AverageEdgeCell(std::int32_t col, std::int32_t row, GroundTile& other, std::int32_t otherCol,
+                         std::int32_t otherRow);
+    float InterpolationHeight(std::int32_t col, std::int32_t row) const;
+    std::uint8_t FailedGroundType() const;
+    void Retire(std::unique_ptr<GroundTile> layer);
+    XorShiftRandom& Random();
+
+    std::string name;
+    std::unique_ptr<GroundTileData> ownedData;
+    GroundTileData* data = nullptr;
+    ILoadBed* container = nullptr;
+    std::int32_t layerDepth = 0;
+    GroundTile* parent = nullptr;
+    std::unique_ptr<GroundTile> child;
+    std::vector<GroundCell> cells;
+    GroundTileReader* reader = nullptr;
+    std::unique_ptr<GroundTileReader> ownedReader;
+    double totalHeight = 0.0;
+    std::int32_t dirtyFlags = 0;
+    CellRect changedCells;
+    CellRect changedMap;
+    std::unique_ptr<IGroundLayerView> view;
+    /// Taken out of its stack: it queues nothing more.
+    bool destroyed = false;
+    /// A load bed whose lower layers stand above the planned surface says so once.
+    bool overfullLogged = false;
+};
+
+} // namespace sitework

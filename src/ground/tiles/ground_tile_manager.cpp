@@ -1,0 +1,66 @@
+#include "ground/tiles/ground_tile_manager.h"
+
+#include "career/save/save_file_store.h"
+#include "data/config/game_flags.h"
+#include "engine_api/math/random.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/engine_static.h"
+#include "engine_api/time/time.h"
+
+namespace sitework {
+
+namespace {
+
+/// Stands in while no manager is awake, so that queries find no ground instead of failing.
+EngineStatic<GroundTileTable> emptyTable;
+
+} // namespace
+
+GroundTileTable& GroundTileManager::Table() {
+    const Ref<GroundTileManager> manager = Instance();
+    if (manager && manager->table) {
+        return *manager->table;
+    }
+    return *emptyTable;
+}
+
+void GroundTileManager::DescribeFields(FieldTable<GroundTileManager>& fields) {
+    fields.Inherit<ManagerBase>();
+}
+
+void GroundTileManager::Awake() {
+    Manager<GroundTileManager>::Awake();
+    table = std::make_unique<GroundTileTable>();
+}
+
+void GroundTileManager::OnDestroy() {
+    table.reset();
+}
+
+Routine GroundTileManager::OnInitialize() {
+    // No tile outlives a scene.
+    table = std::make_unique<GroundTileTable>();
+    table->random.Reinitialise(static_cast<std::int32_t>(Random::NextBits() & 0x7FFFFFFF));
+    co_await WaitOneFrame();
+}
+
+Routine GroundTileManager::OnPrepare() {
+    AddUpdate({this, &GroundTileManager::OnFrame});
+    table->slidingEnabled = true;
+    co_await WaitOneFrame();
+}
+
+Routine GroundTileManager::Deactivate() {
+    RemoveUpdate({this, &GroundTileManager::OnFrame});
+    co_await WaitOneFrame();
+}
+
+void GroundTileManager::OnFrame() {
+    if (table) {
+        table->Update(Time::UnscaledDeltaTime(), GameFlags::IsPaused());
+    }
+}
+
+SITEWORK_COMPONENT(GroundTileManager);
+
+} // namespace sitework

@@ -1,0 +1,38 @@
+/// The reach of a coupling point: a trigger that makes the point and another that comes within it each other's
+/// candidates, and forgets them when they part.
+#pragma once
+
+#include "foundation/physics/kind_handler.h"
+#include "machines/core/machine_component.h"
+
+namespace sitework {
+
+class CouplingPoint;
+
+class CouplingTrigger final : public MachineComponent, public ITriggerKindOwner {
+public:
+    static constexpr int kCouplingLayer = 9;
+
+    Ref<CouplingPoint> owner;
+
+    void OnInitialize() override;
+    void OnMachineDestroyed() override;
+
+    Ref<CouplingPoint> GetLastOther() const { return lastOther; }
+
+    int GetKind() const override { return kPhysicsEnter | kPhysicsExit; }
+    Ref<TriggerKindHandler> GetKindHandler() const override { return kindHandler; }
+    void SetKindHandler(Ref<TriggerKindHandler> handler) override { kindHandler = handler; }
+    GameObject& GetEventSource() override { return GetGameObject(); }
+    void HandleStay(Collider& /*other*/) override {}
+    void HandleEnter(Collider& other) override;
+    void HandleExit(Collider& other) override;
+
+    static void DescribeFields(FieldTable<CouplingTrigger>& fields);
+
+private:
+    Ref<CouplingPoint> lastOther;
+    Ref<TriggerKindHandler> kindHandler;
+};
+
+} // namespace sitework

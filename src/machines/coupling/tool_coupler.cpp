@@ -1,0 +1,181 @@
+#include "machines/coupling/tool_coupler.h"
+
+#include "camera_input/input/input_axis_mapper.h"
+#include "data/localization/localization.h"
+#include "engine_api/input/key_code.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/physics/collider.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
+#include "machines/core/i_machine_hud.h"
+#include "machines/core/machine.h"
+#include "machines/core/machine_services.h"
+#include "machines/coupling/i_tool_link_part.h"
+#include "machines/joints/joint_input_source.h"
+#include "texts/coupling.h"
+
+namespace sitework {
+namespace {
+
+constexpr KeyCode kCouplerKey = KeyCode::Space;
+constexpr int kNoticeKind = 0;
+constexpr int kNoticeStyle = 1;
+constexpr float kNoticeSeconds = 3.0f;
+constexpr int kAttachValue = 0;
+
+void SetLinks(const Ref<Component>& part, Ref<GameObject> first, Ref<GameObject> second, bool on) {
+    if (auto* link = dynamic_cast<IToolLinkPart*>(part.Get())) {
+        link->SetToolLinks(std::move(first), std::move(second), on);
+    }
+}
+
+} // namespace
+
+void ToolCoupler::OnInitialize() {
+    if (!tool) {
+        return;
+    }
+    if (attached) {
+        point = tool->GetEntry(pointName);
+        tool->HidePlaceholder();
+        SetIndicator(false);
+    } else {
+        SetIndicator(true);
+    }
+}
+
+void ToolCoupler::SetIndicator(bool shown) {
+    if (indicator) {
+        indicator->SetActive(shown);
+    }
+}
+
+void ToolCoupler::SetTriggerRelay(bool on) {
+    SetKindHandlerActive(on);
+}
+
+void ToolCoupler::OnMachineStateChanged(int /*oldState*/, int /*newState*/) {
+    if (!IsEnabledInMachineState()) {
+        SetIndicator(false);
+        SetTriggerRelay(false);
+        return;
+    }
+    SetIndicator(tool && !attached);
+    // Listening cannot wait for a tool: the trigger is how the first one is found.
+    if (!attached) {
+        SetTriggerRelay(true);
+    }
+}
+
+void ToolCoupler::OnMachineUpdate() {
+    InputAxisMapper* mapper = JointInputSource::Get().mapper;
+    if (mapper && mapper->GetKeyUp(kCouplerKey)) {
+        StartCouplerRoutine();
+    }
+}
+
+void ToolCoupler::HandleEnter(Collider& other) {
+    if (attached) {
+        return;
+    }
+    const Ref<PartStation> found = other.GetComponent<PartStation>();
+    if (found && found->Contains(pointName)) {
+        tool = found;
+        point = found->GetEntry(pointName);
+        SetIndicator(true);
+    }
+}
+
+void ToolCoupler::HandleExit(Collider& other) {
+    // Only the tool itself leaving takes it out of reach, not any collider that passes.
+    if (!attached && tool && other.GetComponent<PartStation>() == tool) {
+        tool = nullptr;
+        SetIndicator(false);
+    }
+}
+
+void ToolCoupler::StartCouplerRoutine() {
+    StartCoroutine(CouplerRoutine());
+}
+
+Routine ToolCoupler::CouplerRoutine() {
+    co_await EndOfFrame();
+    if (!tool) {
+        co_return;
+    }
+    if (attached) {
+        Detach();
+    } else {
+        Attach();
+    }
+}
+
+void ToolCoupler::Detach() {
+    if (!MachineServices::Get().benchmarkRunning) {
+        for (const Ref<MachineComponent>& part : tool->parts) {
+            if (part && !part->CanDetach()) {
+                if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
+                    hud->ShowToast(Localization::GetText(text::kToolWillNotDetach), kNoticeKind, kNoticeStyle,
+                                   kNoticeSeconds);
+                }
+                return;
+            }
+        }
+    }
+    Log::Info("Machine {} drops the tool {}", GetMachine().GetRecord() ? GetMachine().GetRecord()->id : 0,
+              tool->GetGameObject().Name());
+    GetMachine().DetachParts(tool->parts);
+    SetLinks(firstLink, nullptr, nullptr, false);
+    SetLinks(secondLink, nullptr, nullptr, false);
+    tool->GetTransform().SetParent(nullptr, true); // it stays where it stands
+    tool->ShowPlaceholder();
+    SetIndicator(true);
+    attached = false;
+    SetTriggerRelay(true);
+}
+
+void ToolCoupler::Attach() {
+    if (!mount) {
+        return;
+    }
+    Transform& toolRoot = tool->GetTransform();
+    const Vector3 position = toolRoot.Position();
+    const Quaternion rotation = toolRoot.Rotation();
+    for (const Ref<MachineComponent>& part : tool->parts) {
+        if (part && !part->CanAttach(*mount, point.toolPosition, point.toolRotation)) {
+            return;
+        }
+    }
+    Log::Info("Machine {} picks up the tool {}", GetMachine().GetRecord() ? GetMachine().GetRecord()->id : 0,
+              tool->GetGameObject().Name());
+    SetTriggerRelay(false);
+    toolRoot.SetPosition(mount->TransformPoint(point.toolPosition));
+    toolRoot.SetRotation(mount->Rotation() * point.toolRotation);
+    toolRoot.SetParent(mount->Parent(), true);
+    GetMachine().AttachParts(tool->parts, kAttachValue, position, rotation);
+    for (const Ref<MachineComponent>& part : tool->parts) {
+        if (part && part->OwnsPhysicsPose()) {
+            part->SetInitialPose(point.partsPosition, point.partsRotation);
+        }
+    }
+    attached = true;
+    SetIndicator(false);
+    tool->HidePlaceholder();
+    SetLinks(firstLink, tool->firstLink, nullptr, static_cast<bool>(tool->firstLink));
+    SetLinks(secondLink, tool->secondLink, tool->thirdLink, tool->secondLink && tool->thirdLink);
+}
+
+void ToolCoupler::DescribeFields(FieldTable<ToolCoupler>& fields) {
+    fields.Inherit<MachineComponent>();
+    fields.Add("pointName", &ToolCoupler::pointName);
+    fields.Add("mount", &ToolCoupler::mount);
+    fields.Add("indicator", &ToolCoupler::indicator);
+    fields.Add("firstLink", &ToolCoupler::firstLink);
+    fields.Add("secondLink", &ToolCoupler::secondLink);
+    fields.Add("eventSource", &ToolCoupler::eventSource);
+}
+
+SITEWORK_MACHINE_PART(ToolCoupler);
+
+} // namespace sitework

@@ -1,0 +1,63 @@
+/// The quick coupler of a machine: it picks up a tool lying in reach whose attach points include its name, places it
+/// on its mount and hands the tool's parts to the machine, so that they work as the machine's own; the same key drops
+/// it again where it stands. Any part of the tool may refuse either.
+#pragma once
+
+#include "engine_api/coroutines/routine.h"
+#include "foundation/physics/kind_handler.h"
+#include "machines/core/machine_component.h"
+#include "machines/parts/part_station.h"
+
+#include <string>
+
+namespace sitework {
+
+class ToolCoupler final : public MachineComponent, public ITriggerKindOwner {
+public:
+    std::string pointName;
+    Ref<Transform> mount;
+    /// Shown while a tool is in reach and not attached.
+    Ref<GameObject> indicator;
+    /// Parts (each an `IToolLinkPart`) tied to the tool's first link, and to its second and third.
+    Ref<Component> firstLink;
+    Ref<Component> secondLink;
+    /// Whose trigger messages the coupler hears.
+    Ref<GameObject> eventSource;
+
+    bool IsAttached() const { return attached; }
+    Ref<PartStation> GetTool() const { return tool; }
+    const AttachPointRecord& GetPoint() const { return point; }
+
+    /// Listens to the trigger, or stops.
+    void SetTriggerRelay(bool on);
+    /// Attaches the tool in reach, or drops the attached one, at the end of the frame.
+    void StartCouplerRoutine();
+
+    void OnInitialize() override;
+    void OnMachineStateChanged(int oldState, int newState) override;
+    void OnMachineUpdate() override;
+    void OnMachineDestroyed() override { SetTriggerRelay(false); }
+
+    int GetKind() const override { return kPhysicsEnter | kPhysicsExit; }
+    Ref<TriggerKindHandler> GetKindHandler() const override { return triggerHandler; }
+    void SetKindHandler(Ref<TriggerKindHandler> handler) override { triggerHandler = handler; }
+    GameObject& GetEventSource() override { return eventSource ? *eventSource : GetGameObject(); }
+    void HandleStay(Collider& /*other*/) override {}
+    void HandleEnter(Collider& other) override;
+    void HandleExit(Collider& other) override;
+
+    static void DescribeFields(FieldTable<ToolCoupler>& fields);
+
+private:
+    Routine CouplerRoutine();
+    void Detach();
+    void Attach();
+    void SetIndicator(bool shown);
+
+    bool attached = false;
+    Ref<PartStation> tool;
+    AttachPointRecord point;
+    Ref<TriggerKindHandler> triggerHandler;
+};
+
+} // namespace sitework

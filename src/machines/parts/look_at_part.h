@@ -1,0 +1,29 @@
+/// Keeps a part pointed at a target: the barrel of a ram at the eye of its rod, the rod back at the barrel, a lamp
+/// at a work point. Factors on the local Euler angles keep only the turns wanted, so a ram pinned on one axle
+/// only pitches.
+#pragma once
+
+#include "machines/core/machine_component.h"
+
+namespace sitework {
+
+class Transform;
+
+class LookAtPart final : public MachineComponent {
+public:
+    Ref<Transform> target;
+    /// Multiply the local Euler angles (degrees) after aiming; 0 clears a turn, 1 keeps it.
+    Vector3 axisFactors{1, 1, 1};
+
+    // Aimed in every phase, so that it follows bodies moved by physics as well as by the frame.
+    void OnMachineUpdate() override { Aim(); }
+    void OnMachineLateUpdate() override { Aim(); }
+    void OnMachineFixedUpdate() override { Aim(); }
+    void ReadSaveState() override;
+
+    void Aim();
+
+    static void DescribeFields(FieldTable<LookAtPart>& fields);
+};
+
+} // namespace sitework

@@ -1,0 +1,22 @@
+#include "machines/parts/state_hidden_part.h"
+
+#include "engine_api/objects/game_object.h"
+#include "engine_api/resources/field_table.h"
+
+namespace sitework {
+
+void StateHiddenPart::Hide() {
+    GetGameObject().SetActive(false);
+}
+
+void StateHiddenPart::OnMachineStateChanged(int /*oldState*/, int newState) {
+    GetGameObject().SetActive(newState != kHiddenState);
+}
+
+void StateHiddenPart::DescribeFields(FieldTable<StateHiddenPart>& fields) {
+    fields.Inherit<MachineComponent>();
+}
+
+SITEWORK_MACHINE_PART(StateHiddenPart);
+
+} // namespace sitework

@@ -1,0 +1,19 @@
+/// A piece of a machine that is shown in every machine state but the idle one: a working lamp, a dust guard.
+#pragma once
+
+#include "machines/core/machine_component.h"
+
+namespace sitework {
+
+class StateHiddenPart final : public MachineComponent {
+public:
+    /// The machine state in which the piece is hidden.
+    static constexpr int kHiddenState = 1;
+
+    void Hide();
+    void OnMachineStateChanged(int oldState, int newState) override;
+
+    static void DescribeFields(FieldTable<StateHiddenPart>& fields);
+};
+
+} // namespace sitework

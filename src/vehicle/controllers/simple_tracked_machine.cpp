@@ -1,0 +1,261 @@
+#include "vehicle/controllers/simple_tracked_machine.h"
+
+#include "engine_api/math/mathf.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/physics/rigidbody.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
+#include "engine_api/time/time.h"
+#include "machines/core/machine.h"
+#include "vehicle/core/vehicle_wheel_collider.h"
+#include "vehicle/drivetrain/diff_node.h"
+#include "vehicle/drivetrain/diff_settings.h"
+#include "vehicle/drivetrain/sim_solver.h"
+#include "vehicle/drivetrain/speed_drive_node.h"
+#include "vehicle/drivetrain/wheel_sim_node.h"
+#include "vehicle/tires/tire_friction.h"
+
+#include <cmath>
+
+namespace sitework {
+
+namespace {
+constexpr int kTrackKind = 2;
+constexpr float kHighSpeedCommand = 0.6f;
+constexpr float kSideLock = 0.99f;
+/// Degrees of pitch beyond which the machine counts as standing on a slope.
+constexpr float kLevelPitch = 1.0f;
+constexpr float kFullTurn = 360.0f;
+constexpr float kSpinBrakeShare = 0.5f;
+constexpr float kHalf = 0.5f;
+
+std::shared_ptr<DiffSettings> SideDiffSettings(float ratio) {
+    auto settings = std::make_shared<DiffSettings>();
+    settings->diffType = DiffType::LockFraction;
+    settings->ratio = ratio;
+    settings->driveLock = kSideLock;
+    settings->coastLock = kSideLock;
+    return settings;
+}
+} // namespace
+
+SimpleTrackedMachine::SimpleTrackedMachine() : tireFriction(std::make_shared<TireFriction>()) {}
+
+SimpleTrackedMachine::~SimpleTrackedMachine() = default;
+
+void SimpleTrackedMachine::DescribeFields(FieldTable<SimpleTrackedMachine>& fields) {
+    fields.Inherit<VehicleController>();
+    fields.Add("leftWheels", &SimpleTrackedMachine::leftWheels);
+    fields.Add("rightWheels", &SimpleTrackedMachine::rightWheels);
+    fields.Add("turnSteerAngle", &SimpleTrackedMachine::turnSteerAngle);
+    fields.Add("spinLimit", &SimpleTrackedMachine::spinLimit);
+    fields.Add("commandRate", &SimpleTrackedMachine::commandRate);
+    fields.Add("smoothTorque", &SimpleTrackedMachine::smoothTorque);
+    fields.Add("torqueRate", &SimpleTrackedMachine::torqueRate);
+    fields.Add("maxRpm", &SimpleTrackedMachine::maxRpm);
+    fields.Add("torquePerSide", &SimpleTrackedMachine::torquePerSide);
+    fields.Add("torqueMultiplier", &SimpleTrackedMachine::torqueMultiplier);
+    fields.Add("loadTorqueFactor", &SimpleTrackedMachine::loadTorqueFactor);
+    fields.Add("highSpeedMode", &SimpleTrackedMachine::highSpeedMode);
+    fields.Add("highSpeedDelay", &SimpleTrackedMachine::highSpeedDelay);
+    fields.Add("lowSpeedLimit", &SimpleTrackedMachine::lowSpeedLimit);
+    fields.Add("highSpeedLimit", &SimpleTrackedMachine::highSpeedLimit);
+    fields.Add("finalDriveRatio", &SimpleTrackedMachine::finalDriveRatio);
+    fields.Add("parkingBrakeTorque", &SimpleTrackedMachine::parkingBrakeTorque);
+    fields.Add("reverseSpeed", &SimpleTrackedMachine::reverseSpeed);
+    fields.Add("idleRpm", &SimpleTrackedMachine::idleRpm);
+    fields.Add("rpmRate", &SimpleTrackedMachine::rpmRate);
+    fields.Add("loadRate", &SimpleTrackedMachine::loadRate);
+}
+
+void SimpleTrackedMachine::ConfigureVehicle() {
+    const Ref<Machine> owner = GetMachineRef();
+    if (owner && owner->machineKind != kTrackKind) {
+        Log::Error(*this, "{}: the tracked drive belongs on a tracked machine", GetGameObject().Name());
+        return;
+    }
+    for (int i = 0; i < kWheelsPerSide; ++i) {
+        if (!leftWheels[static_cast<std::size_t>(i)] || !rightWheels[static_cast<std::size_t>(i)]) {
+            Log::Error(*this, "{}: road wheel {} of a side is missing", GetGameObject().Name(), i);
+            return;
+        }
+    }
+    SetWheelCount(2 * kWheelsPerSide);
+    for (int i = 0; i < 2 * kWheelsPerSide; ++i) {
+        const bool left = i < kWheelsPerSide;
+        VehicleWheelCollider& wheel = *(left ? leftWheels : rightWheels)[static_cast<std::size_t>(i % kWheelsPerSide)];
+        WheelState& state = wheelStates[static_cast<std::size_t>(i)];
+        state.wheelCollider = wheel;
+        state.wheelTag = 0;
+        wheel.wheelState = &state;
+        WheelSimNode& node = *wheelNodes[static_cast<std::size_t>(i)];
+        node.friction = tireFriction;
+        node.radius = wheel.radius;
+        node.mass = wheel.mass;
+    }
+    driveTorque = torquePerSide * torqueMultiplier;
+    leftDrive = std::make_unique<SpeedDriveNode>();
+    rightDrive = std::make_unique<SpeedDriveNode>();
+    for (SpeedDriveNode* drive : {leftDrive.get(), rightDrive.get()}) {
+        drive->maxTorque = driveTorque;
+        drive->maxRpm = maxRpm;
+        drive->commandRate = commandRate;
+        drive->smoothTorque = smoothTorque;
+        drive->torqueRate = torqueRate;
+        drive->loadTorqueFactor = loadTorqueFactor;
+    }
+    differentials.clear();
+    BuildSide(*leftDrive, 0);
+    BuildSide(*rightDrive, kWheelsPerSide);
+    strictHoldMajority = 1;
+}
+
+void SimpleTrackedMachine::BuildSide(SpeedDriveNode& drive, int firstWheel) {
+    const auto wheel = [&](int k) -> SimNode& { return *wheelNodes[static_cast<std::size_t>(firstWheel + k)]; };
+    auto front = std::make_unique<DiffNode>(SideDiffSettings(1.0f));
+    auto rear = std::make_unique<DiffNode>(SideDiffSettings(1.0f));
+    auto side = std::make_unique<DiffNode>(SideDiffSettings(finalDriveRatio));
+    SimNode::Connect(wheel(0), 0, *front, 0);
+    SimNode::Connect(wheel(1), 0, *front, 1);
+    SimNode::Connect(wheel(2), 0, *rear, 0);
+    SimNode::Connect(wheel(3), 0, *rear, 1);
+    SimNode::Connect(*front, 0, *side, 0);
+    SimNode::Connect(*rear, 0, *side, 1);
+    SimNode::Connect(*side, 0, drive, 0);
+    differentials.push_back(std::move(front));
+    differentials.push_back(std::move(rear));
+    differentials.push_back(std::move(side));
+}
+
+void SimpleTrackedMachine::OnSuspensionUpdated() {
+    const float a = leftCommand;
+    const float b = rightCommand;
+    const float full = static_cast<float>(turnSteerAngle);
+    // The half angle is taken in whole degrees, as the setting is.
+    const float half = static_cast<float>(turnSteerAngle / 2);
+    const std::array<float, kWheelsPerSide> leftPattern = {full, half, -half, -full};
+    const std::array<float, kWheelsPerSide> rightPattern = {-full, -half, half, full};
+    float leftShare = 0.0f;
+    float rightShare = 0.0f;
+    if (a != 0.0f && b != 0.0f && (a > 0.0f) != (b > 0.0f)) {
+        leftShare = std::fabs(a);
+        rightShare = std::fabs(b);
+    } else if (a != b) {
+        if (std::fabs(a) > std::fabs(b)) {
+            leftShare = std::fabs(a - b);
+        } else {
+            rightShare = std::fabs(b - a);
+        }
+    }
+    for (int i = 0; i < kWheelsPerSide; ++i) {
+        wheelStates[static_cast<std::size_t>(i)].steerAngle = leftShare * leftPattern[static_cast<std::size_t>(i)];
+        wheelStates[static_cast<std::size_t>(kWheelsPerSide + i)].steerAngle =
+            rightShare * rightPattern[static_cast<std::size_t>(i)];
+    }
+}
+
+float SimpleTrackedMachine::SignedSpeedKmh() const {
+    const Ref<Machine> owner = GetMachineRef();
+    return owner ? owner->GetSpeedKmh() : GetForwardSpeed() * Machine::kKmhPerMetrePerSecond;
+}
+
+void SimpleTrackedMachine::SetBrakes(float torque) {
+    for (const auto& node : wheelNodes) {
+        node->brakeTorque = torque;
+    }
+}
+
+void SimpleTrackedMachine::SetLowRange(bool on) {
+    leftDrive->lowRange = on;
+    rightDrive->lowRange = on;
+}
+
+void SimpleTrackedMachine::OnBeforeDrivetrain() {
+    if (!leftDrive || !rightDrive) {
+        return;
+    }
+    const float a = leftCommand;
+    const float b = rightCommand;
+    if (highSpeedMode) {
+        if (a >= kHighSpeedCommand && b >= kHighSpeedCommand) {
+            highSpeedTimer += Time::DeltaTime();
+        } else {
+            highSpeedTimer = 0.0f;
+            speedLimit = lowSpeedLimit;
+        }
+        if (highSpeedTimer > highSpeedDelay) {
+            speedLimit = highSpeedLimit;
+        }
+    }
+
+    if (a == 0.0f && b == 0.0f) {
+        SetLowRange(true);
+        SetBrakes(parkingBrakeTorque);
+        return;
+    }
+    const float speed = SignedSpeedKmh();
+    if ((a > 0.0f && b > 0.0f && speed < -reverseSpeed) || (a < 0.0f && b < 0.0f && speed > reverseSpeed)) {
+        SetBrakes(parkingBrakeTorque);
+        return;
+    }
+    const Ref<Machine> owner = GetMachineRef();
+    if (owner && (owner->IsOverSpeedThreshold() || owner->IsOverSpeedLimit())) {
+        SetLowRange(true);
+        const float t = SimSolver::GetDeltaTime();
+        for (const auto& node : wheelNodes) {
+            node->brakeTorque = Mathf::Lerp(node->GetBrakeTorque(), parkingBrakeTorque, t);
+        }
+        return;
+    }
+    if (speedLimit != 0.0f && std::fabs(speed) > speedLimit) {
+        SetLowRange(true);
+        const float pitch = GetBodyTransform().EulerAngles().x;
+        if (pitch > kLevelPitch && pitch < kFullTurn - kLevelPitch) {
+            SetBrakes(parkingBrakeTorque);
+        }
+        return;
+    }
+
+    SetLowRange(false);
+    const bool spinning = GetBody() && GetBody()->AngularVelocity().SqrMagnitude() > spinLimit;
+    const std::array<std::pair<SpeedDriveNode*, float>, 2> sides = {{{leftDrive.get(), a}, {rightDrive.get(), b}}};
+    for (std::size_t side = 0; side < sides.size(); ++side) {
+        SpeedDriveNode& drive = *sides[side].first;
+        for (int i = 0; i < kWheelsPerSide; ++i) {
+            WheelSimNode& node = *wheelNodes[side * kWheelsPerSide + static_cast<std::size_t>(i)];
+            node.brakeTorque = spinning ? parkingBrakeTorque * kSpinBrakeShare : 0.0f;
+        }
+        drive.maxTorque = spinning ? 0.0f : driveTorque;
+        drive.command = sides[side].second;
+    }
+}
+
+void SimpleTrackedMachine::OnAfterForces() {
+    if (!leftDrive || !rightDrive) {
+        return;
+    }
+    const float step = Time::DeltaTime();
+    const float torque =
+        std::fabs(leftDrive->GetOutputs()[0]->driveTorque) + std::fabs(rightDrive->GetOutputs()[0]->driveTorque);
+    const float load = std::clamp(torque, 0.0f, torquePerSide);
+    shownLoad = Mathf::Lerp(shownLoad, load, step * loadRate);
+    dataBus.Set(StateSlot::EngineTorque, VehicleDataBus::FromPhysical(shownLoad));
+    const float a = leftCommand;
+    const float b = rightCommand;
+    const float target = Mathf::Lerp(idleRpm, maxRpm, (std::fabs(a) + std::fabs(b)) * kHalf);
+    shownRpm = Mathf::Lerp(shownRpm, target, step * rpmRate);
+    dataBus.Set(StateSlot::EngineRpm, VehicleDataBus::FromPhysical(shownRpm));
+    dataBus.Set(StateSlot::Gear, a < 0.0f && b < 0.0f ? -1 : 0);
+}
+
+void SimpleTrackedMachine::OnActivationChanged(int previousState, int newState) {
+    VehicleController::OnActivationChanged(previousState, newState);
+    if (newState != Machine::kDriving && (newState & stateMask) != 0) {
+        dataBus.Set(InputSlot::Brake, static_cast<std::int32_t>(VehicleDataBus::AnalogueScale));
+    }
+}
+
+SITEWORK_MACHINE_PART(SimpleTrackedMachine);
+
+} // namespace sitework

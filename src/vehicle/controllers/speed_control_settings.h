@@ -1,0 +1,32 @@
+/// The cruise control and the speed limiter of a drivetrain vehicle. Speeds in m/s.
+#pragma once
+
+namespace sitework {
+
+template <class T>
+class FieldTable;
+
+struct SpeedControlSettings {
+    /// m/s below which neither the cruise control nor the limiter may be set.
+    static constexpr float kLeastSpeed = 1.388889f;
+
+    bool cruiseEnabled = false;
+    /// 100 km/h.
+    float cruiseSpeed = 27.777779f;
+    /// 15 km/h: below it the cruise control lets go.
+    float cruiseMinSpeed = 4.1666667f;
+    bool limiterEnabled = false;
+    /// 50 km/h.
+    float limitSpeed = 13.888889f;
+    /// Throttle per m/s of speed error.
+    float speedGain = 1.0f;
+    /// Kept for the settings' layout; the controller does not read it.
+    float spareSpeed = 4.1666667f;
+
+    /// Raises speeds below the least ones, as the settings editor does.
+    void Validate();
+
+    static void DescribeFields(FieldTable<SpeedControlSettings>& fields);
+};
+
+} // namespace sitework

@@ -1,0 +1,158 @@
+/// Owns the world's detail around the camera: the scenery effects of the streamed cells, the pooled colliders of the
+/// props near the controlled machine, the instanced small props, and the scenery of the company's workshops and gas
+/// stations, which show only while the player owns them. The grid streamer hands it cells as they come and go.
+#pragma once
+
+#include "engine_api/objects/subscription.h"
+#include "foundation/containers/int_point.h"
+#include "foundation/core/manager.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sitework {
+
+class CameraFrustum;
+class ColliderProxyPool;
+class DistanceCullingEntry;
+class CommandBufferEffect;
+class CommandBufferEffectSet;
+class GameObject;
+class InstancedDetailRenderer;
+class InstancedPropRenderer;
+class Material;
+class Transform;
+struct ColliderProxyRecord;
+struct CullingGroupEvent;
+struct InstancedCellRecord;
+struct InstancedPropCellData;
+
+class WorldDetailStreamer final : public Manager<WorldDetailStreamer> {
+public:
+    using EffectList = std::vector<std::shared_ptr<CommandBufferEffect>>;
+    using RecordList = std::vector<std::shared_ptr<ColliderProxyRecord>>;
+
+    /// The proxies attach within this many metres of the machine.
+    static constexpr float kDefaultProxyRadius = 100;
+    /// Proxy objects made at the start, and the most kept idle.
+    static constexpr int kProxyPrefill = 500;
+    static constexpr int kProxyCapacity = 500;
+    /// Owner keys of the site scenery; no other code uses keys that start so.
+    static constexpr std::string_view kWorkshopOwner = "site.workshop.";
+    static constexpr std::string_view kGasStationOwner = "site.gasstation.";
+    /// The scene objects that the map view hides live below the object of this name.
+    static constexpr std::string_view kWorldObjectsRoot = "World Objects";
+
+    // Scene data.
+    Ref<Transform> cameraTransform;
+    Ref<Transform> focusTransform;
+    float proxyRadius = kDefaultProxyRadius;
+    std::shared_ptr<Material> effectMaterial;
+    bool instancedPropsEnabled = false;
+    bool instancedDetailEnabled = false;
+
+    WorldDetailStreamer();
+    ~WorldDetailStreamer() override;
+    static void DescribeFields(FieldTable<WorldDetailStreamer>& fields);
+
+    /// Where the site scenery of a cell is baked.
+    static std::string WorkshopPath(IntPoint cell);
+    static std::string GasStationPath(IntPoint cell);
+    /// The four site cells by site number (1 to 4), in that order.
+    static const std::vector<std::pair<IntPoint, int>>& SiteCells();
+    static std::string SiteName(int site);
+
+    // Content.
+    void LoadTileData();
+    /// Shows the owned scenery sets of a site cell; other cells are ignored.
+    void ActivateTile(IntPoint cell);
+    void SetWorkshopContent(int site, bool show);
+    void SetGasStationContent(int site, bool show);
+    void AddRenderables(const EffectList& effects);
+    void AddRenderable(const std::shared_ptr<CommandBufferEffect>& effect);
+    /// Releases each effect with its mesh and takes it out of the set.
+    void RemoveRenderables(const EffectList& effects);
+    void AddColliderRecords(const RecordList& records);
+    void AddColliderRecord(std::shared_ptr<ColliderProxyRecord> record);
+    void RemoveOwner(std::string_view owner);
+    void RemoveCellRecordsOf(const RecordList& records, bool moveAway);
+    /// A cell left the window: its effects, far mesh requests and colliders go.
+    void ReleaseCellContent(IntPoint cell);
+    /// A cell left the near ring: only its colliders go.
+    void ReleaseCellColliders(IntPoint cell);
+    void RegisterDetailCell(const InstancedCellRecord& record);
+    void RegisterPropCell(std::shared_ptr<const InstancedPropCellData> data);
+    void OnAssetBandChanged(IntPoint cell, const CullingGroupEvent& event);
+    /// Turns every distance-culled renderer of the loaded scenes into an entry; the game's load calls it once.
+    void ScanScene();
+    const std::vector<std::shared_ptr<DistanceCullingEntry>>& CullingEntries() const { return cullingEntries; }
+
+    // Switches.
+    void SetEffectsEnabled(bool value) { effectsEnabled = value; }
+    void SetProxiesEnabled(bool on, bool releaseAll);
+    /// Hides or shows the scene objects below the world-objects root, as the map view does.
+    void SetObjectsActive(bool value);
+    /// While paused (the map view) neither per-frame step runs; with run false every effect lets go of its buffer.
+    void SetPaused(bool run, bool releaseAssets);
+    bool IsPaused() const { return paused; }
+    void SetPausedFlag(bool value) { paused = value; }
+    void ForceRefresh() { UpdateDetail(); }
+
+    CommandBufferEffectSet& GetEffectSet() { return *effectSet; }
+    ColliderProxyPool& GetColliderProxyPool() { return *colliderProxyPool; }
+    /// None while the instanced props are switched off.
+    InstancedPropRenderer* GetInstancedPropRenderer() const;
+    InstancedDetailRenderer* GetInstancedDetailRenderer() const { return instancedDetailRenderer.get(); }
+    bool EffectsEnabled() const { return effectsEnabled; }
+    bool ProxiesEnabled() const { return proxiesEnabled; }
+    bool ObjectsActive() const { return objectsActive; }
+
+    /// The per-frame steps, registered with the manager framework.
+    void UpdateDetail();
+    void LateUpdateDetail();
+
+    Routine OnInitialize() override;
+    Routine OnPrepare() override;
+    Routine Deactivate() override;
+
+private:
+    struct SiteContent {
+        EffectList effects;
+        RecordList colliders;
+    };
+    using SiteMap = std::map<int, SiteContent>;
+
+    void LoadSiteSet(IntPoint cell, int site, const std::string& path, std::string_view owner, SiteMap& into);
+    void ShowSiteSet(const SiteContent& content);
+    void HideSiteSet(const SiteContent& content, std::string_view owner, int site);
+    static int SiteOf(IntPoint cell);
+    void OnQualityChanged(std::int32_t preset);
+    void UpdateCulling();
+    Ref<Transform> CameraTransform() const;
+
+    std::unique_ptr<CommandBufferEffectSet> effectSet;
+    std::unique_ptr<ColliderProxyPool> colliderProxyPool;
+    std::unique_ptr<InstancedPropRenderer> instancedPropRenderer;
+    std::unique_ptr<InstancedDetailRenderer> instancedDetailRenderer;
+    std::vector<std::shared_ptr<DistanceCullingEntry>> cullingEntries;
+    int cullingCursor = 0;
+    /// The view that the entries test their bounds against, refreshed before they apply.
+    std::unique_ptr<CameraFrustum> cullingFrustum;
+    Subscription qualitySubscription;
+    bool effectsEnabled = true;
+    bool proxiesEnabled = true;
+    bool objectsActive = true;
+    bool paused = false;
+    bool started = false;
+    bool tileDataLoaded = false;
+    Ref<GameObject> worldObjectsRoot;
+    /// What the last switch-off hid, so that switching on brings back exactly that.
+    std::vector<Ref<GameObject>> hiddenObjects;
+    SiteMap workshops;
+    SiteMap gasStations;
+};
+
+} // namespace sitework

@@ -1,0 +1,129 @@
+#include "audio/core/audio_manager.h"
+#include "audio/core/music_player.h"
+#include "data/config/game_flags.h"
+#include "engine_api/audio/audio_source.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
+#include "support/engine_test.h"
+
+namespace sitework {
+namespace {
+
+class MusicPlayerTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        manager = Instantiate(Resources::LoadPrefab("audio/audio_manager"))->GetComponent<AudioManager>();
+        RunFrames(3);
+        manager->StartCoroutine(manager->PrepareAll());
+        RunFrames(3);
+    }
+    void TearDown() override {
+        GameFlags::Set(0);
+        MusicPlayer::SetStageSource({});
+        MusicPlayer::SetMissionSource({});
+    }
+
+    MusicPlayer& Music() { return manager->musicPlayer; }
+    /// In the game with the first pause nearly over, so that a track starts within a frame or two.
+    void EnterGame() {
+        GameFlags::SetInGame(true);
+        Music().nextTrackCountdown = 0.01f;
+        RunFrames(3);
+    }
+
+    Ref<AudioManager> manager;
+};
+
+TEST_F(MusicPlayerTest, TheTitlePlaysBeforeTheGameAndGivesWayToADayTrack) {
+    const Ref<AudioSource> menu = Music().menuSource;
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(Music().IsIntroPlaying());
+    EXPECT_EQ(menu->Clip()->File().stem(), "intro");
+    RunSeconds(menu->Clip()->Length() + 0.5);
+    EXPECT_EQ(menu->Clip()->File().stem(), "title");
+    EXPECT_TRUE(menu->settings.loop);
+
+    MusicPlayer::SetStageSource([] { return 1; });
+    EnterGame();
+    EXPECT_FALSE(Music().IsIntroPlaying());
+    ASSERT_TRUE(Music().HasGameTrack());
+    const std::string first = Music().gameSource->Clip()->File().stem().string();
+    EXPECT_TRUE(first == "day_yard" || first == "day_works") << first;
+    EXPECT_FALSE(Music().IsLayered());
+    // The title fades out; once silent it stops.
+    RunSeconds(14);
+    EXPECT_FALSE(menu->IsPlaying());
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(MusicPlayerTest, AfterATrackComesAPauseOfThirtyToSixtySecondsThenTheOtherTrack) {
+    MusicPlayer::SetStageSource([] { return 1; });
+    EnterGame();
+    ASSERT_TRUE(Music().HasGameTrack());
+    const std::string first = Music().gameSource->Clip()->File().stem().string();
+    RunSeconds(Music().gameSource->Clip()->Length() + 0.2);
+    EXPECT_FALSE(Music().HasGameTrack());
+    EXPECT_GE(Music().nextTrackCountdown, 29.0f);
+    EXPECT_LE(Music().nextTrackCountdown, 60.0f);
+    RunSeconds(Music().nextTrackCountdown + 0.2f);
+    ASSERT_TRUE(Music().HasGameTrack());
+    EXPECT_NE(Music().gameSource->Clip()->File().stem().string(), first);
+}
+
+TEST_F(MusicPlayerTest, AStageWithoutTracksPlaysNothingAndAWindowBringsTheMenuMusic) {
+    MusicPlayer::SetStageSource([] { return 9; });
+    EnterGame();
+    EXPECT_FALSE(Music().HasGameTrack());
+    EXPECT_LT(Music().nextTrackCountdown, 0.0f);
+
+    GameFlags::SetWindowSlotAOpen(true);
+    RunSeconds(4);
+    ASSERT_TRUE(Music().menuSource->Clip());
+    EXPECT_EQ(Music().menuSource->Clip()->File().stem(), "menu");
+    EXPECT_TRUE(Music().menuSource->IsPlaying());
+    EXPECT_GT(Music().menuSource->settings.volume, 0.5f);
+
+    // Closing the window hands back to the game music; the menu music fades out and stops.
+    GameFlags::SetWindowSlotAOpen(false);
+    RunSeconds(15);
+    EXPECT_FALSE(Music().menuSource->IsPlaying());
+}
+
+TEST_F(MusicPlayerTest, DuckingKeepsTheLaterEndAndTheLevelComesBack) {
+    MusicPlayer::SetStageSource([] { return 1; });
+    EnterGame();
+    Music().DuckFor(2);
+    Music().DuckFor(0.5f);
+    RunSeconds(1.5);
+    EXPECT_LT(Music().GetDuckLevel(), 0.6f);
+    RunSeconds(5);
+    EXPECT_GT(Music().GetDuckLevel(), 0.9f);
+    EXPECT_NEAR(Music().gameSource->settings.volume, Music().GetDuckLevel() * Music().GetGameVolume(), 1e-4f);
+}
+
+TEST_F(MusicPlayerTest, AJingleFadesTheTrackOutPlaysAndLeavesAPause) {
+    MusicPlayer::SetStageSource([] { return 1; });
+    EnterGame();
+    ASSERT_TRUE(Music().HasGameTrack());
+    manager->PlayJingle(Music().jingleClipA);
+    RunSeconds(6);
+    ASSERT_TRUE(Music().gameSource->Clip());
+    EXPECT_EQ(Music().gameSource->Clip()->File().stem(), "jingle_done");
+    RunSeconds(Music().gameSource->Clip()->Length() + 0.2);
+    EXPECT_FALSE(Music().HasGameTrack());
+    EXPECT_GE(Music().nextTrackCountdown, 25.0f);
+}
+
+TEST_F(MusicPlayerTest, StoppingTheGameMusicClearsTheTrackAndStartsAPause) {
+    MusicPlayer::SetStageSource([] { return 1; });
+    EnterGame();
+    Music().StopGameMusic();
+    EXPECT_FALSE(Music().HasGameTrack());
+    EXPECT_FALSE(Music().gameSource->IsPlaying());
+    EXPECT_GE(Music().nextTrackCountdown, 30.0f);
+    RunFrames(2);
+    EXPECT_FALSE(Music().HasGameTrack());
+}
+
+} // namespace
+} // namespace sitework
