@@ -75,7 +75,7 @@ protected:
         Machine& truck = SpawnMachine(R"(name: Truck
 prefab: machines/flatbed_truck
 overrides:
-  Body: {ShiftingVehicle: {stateMask: 2, order: 0}}
+  Body: {DrivetrainVehicle: remove, CruiseControl: remove, ShiftingVehicle: {stateMask: 2, order: 0}}
 )");
         truck.Activate();
         return truck;
