@@ -71,8 +71,9 @@ protected:
         GameFlags::SetMapViewActive(false);
     }
 
-    Machine& SpawnTruck() {
-        Machine& truck = SpawnMachine(R"(name: Truck
+    /// The game's truck, as it is, or with a vehicle that the test shifts.
+    Machine& SpawnTruck(bool asInTheGame = false) {
+        Machine& truck = asInTheGame ? SpawnMachine("name: Truck\nprefab: machines/flatbed_truck\n") : SpawnMachine(R"(name: Truck
 prefab: machines/flatbed_truck
 overrides:
   Body: {DrivetrainVehicle: remove, CruiseControl: remove, ShiftingVehicle: {stateMask: 2, order: 0}}
@@ -323,7 +324,7 @@ protected:
 
 TEST_F(MachineLightsPictureTest, TheTruckAndTheExcavatorByNightAndByDay) {
     Spawn(fmt::format("name: Site\nchildren:\n{}", kGroundYaml));
-    Machine& truck = SpawnTruck();
+    Machine& truck = SpawnTruck(true);
     Wake(truck, Machine::kDriving);
     Place(truck, {-4, 0.1f, 2}, 150);
     Machine& excavator = SpawnMachine("name: Excavator\nprefab: machines/tracked_excavator\n");
