@@ -73,7 +73,8 @@ protected:
 
     /// The game's truck, as it is, or with a vehicle that the test shifts.
     Machine& SpawnTruck(bool asInTheGame = false) {
-        Machine& truck = asInTheGame ? SpawnMachine("name: Truck\nprefab: machines/flatbed_truck\n") : SpawnMachine(R"(name: Truck
+        Machine& truck =
+            asInTheGame ? SpawnMachine("name: Truck\nprefab: machines/flatbed_truck\n") : SpawnMachine(R"(name: Truck
 prefab: machines/flatbed_truck
 overrides:
   Body: {DrivetrainVehicle: remove, CruiseControl: remove, ShiftingVehicle: {stateMask: 2, order: 0}}
