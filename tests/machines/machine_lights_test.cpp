@@ -291,6 +291,25 @@ TEST_F(MachineLightsTest, TheArmHosesAreBuiltOnceAndAgainOnlyWhenAJointMoves) {
     EXPECT_LT((end - anchor).Magnitude(), hose.radius * 1.5f);
 }
 
+TEST_F(MachineLightsTest, AHoseRebuildsOnRequestUnlessAHandleIsZeroAndSkipsAPathOfTheWrongLength) {
+    Machine& excavator = SpawnMachine("name: Excavator\nprefab: machines/tracked_excavator\n");
+    auto& hose = PartOf<TubeMesh>(excavator, "Body/House/Boom/Hose L");
+    const int builds = hose.BuildCount();
+    hose.RequestRebuild();
+    EXPECT_EQ(hose.BuildCount(), builds + 2) << "set up again, and built for the changed values";
+
+    const std::vector<Vector3> before = hose.GetVertices();
+    hose.AppendSection(0, std::vector<PoseValue>(3));
+    hose.AppendSection(5, std::vector<PoseValue>(8));
+    EXPECT_EQ(hose.GetVertices(), before) << "nothing written";
+    EXPECT_FALSE(TakeWarnings().empty());
+
+    hose.sections[1].endTangentMax = Vector3::Zero();
+    hose.RequestRebuild();
+    EXPECT_EQ(hose.BuildCount(), builds + 2);
+    EXPECT_FALSE(TakeWarnings().empty());
+}
+
 /// The pictures of the machines by night and by day, as the README shows them.
 class MachineLightsPictureTest : public MachineLightsTest {
 protected:

@@ -3,6 +3,7 @@
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/resources/resources.h"
+#include "support/allocation_counter.h"
 #include "support/engine_test.h"
 #include "world/halos/light_halo.h"
 #include "world/halos/light_halo_atlas.h"
@@ -64,6 +65,22 @@ TEST_F(LightHaloRendererTest, HalosRegisterOnceAndBecomeOneQuadEach) {
     EXPECT_GT(QuadHalfWidth(0), QuadHalfWidth(1));
     EXPECT_GT(QuadHalfWidth(1), 0);
     EXPECT_TRUE(b.visible);
+}
+
+TEST_F(LightHaloRendererTest, PlacingTheHalosEachFrameAllocatesNothing) {
+    for (int i = 0; i < 30; ++i) {
+        SpawnHalo({static_cast<float>(i % 6) - 3, static_cast<float>(i / 6) - 2, 10.0f + static_cast<float>(i)},
+                  "edgeBoost: true, centreBoost: true, useAngleLimit: true");
+    }
+    Frame();
+    Frame();
+    Frame();
+    ASSERT_FALSE(renderer->dirty);
+    const AllocationCounter counter;
+    for (int frame = 0; frame < 10; ++frame) {
+        renderer->Render();
+    }
+    EXPECT_EQ(counter.Count(), 0u);
 }
 
 TEST_F(LightHaloRendererTest, ElementsOfManyQuadsOrOfNoKnownKindAddOnlyWhatTheyDraw) {
