@@ -62,7 +62,7 @@ TEST_F(SmallPartsTest, AHighlightTargetTakesPartOnlyWithSomethingToDraw) {
 }
 
 TEST_F(SmallPartsTest, AJointPairDriveTurnsBothJointsToOneAngleAndBackToZero) {
-    Machine& truck = SpawnMachine(std::string(kTestTruck) + R"(      - name: Gate
+    Machine& truck = SpawnMachine(std::string(kTestTruck) + R"(      - name: Split Gate
         position: [0, 1.5, -4]
         Rigidbody: {mass: 0.2}
         JointPairDrive: {stateMask: 2, centreOfMassMarker: Centre, jointA: Left, jointB: Right}
@@ -75,8 +75,11 @@ TEST_F(SmallPartsTest, AJointPairDriveTurnsBothJointsToOneAngleAndBackToZero) {
             Rigidbody: {mass: 0.1}
             ConfigurableJoint: {connectedBody: ..}
 )");
-    auto& drive = PartOf<JointPairDrive>(truck, "Body/Gate");
+    auto& drive = PartOf<JointPairDrive>(truck, "Body/Split Gate");
+    ASSERT_TRUE(drive.GetPartBody());
     EXPECT_EQ(drive.GetPartBody()->CenterOfMass(), (Vector3{0, 0.3f, 0}));
+    ASSERT_TRUE(drive.jointA);
+    ASSERT_TRUE(drive.jointB);
     truck.Activate();
     drive.angle = 30;
     RunFrames(2);
@@ -87,7 +90,7 @@ TEST_F(SmallPartsTest, AJointPairDriveTurnsBothJointsToOneAngleAndBackToZero) {
     EXPECT_EQ(drive.angle, 0);
     EXPECT_EQ(drive.jointA->targetRotation, Quaternion::Identity());
 
-    SpawnMachine(std::string(kTestTruck) + "      - {name: Gate, JointPairDrive: {stateMask: 2}}\n");
+    SpawnMachine(std::string(kTestTruck) + "      - {name: Split Gate, JointPairDrive: {stateMask: 2}}\n");
     EXPECT_EQ(TakeErrors().size(), 2u); // one for each missing joint
 }
 
