@@ -154,6 +154,15 @@ const CargoDefinition* CargoManager::GetDefinition(std::string_view name) const 
     return definition;
 }
 
+CargoPricing* CargoManager::GetPricing(std::string_view name) {
+    return economyCargo ? economyCargo->FindDefinition(name) : nullptr;
+}
+
+float CargoManager::GetPriceFactor(std::string_view name) {
+    const CargoPricing* pricing = GetPricing(name);
+    return pricing ? pricing->priceFactor : 1.0f;
+}
+
 Transform& CargoManager::GetCargoRoot() {
     if (!cargoRoot) {
         cargoRoot = GameObject::Create(std::string(kCargoRootName)).GetTransform();

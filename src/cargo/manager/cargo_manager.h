@@ -26,6 +26,7 @@
 namespace sitework {
 
 class CargoComponent;
+struct CargoPricing;
 class CargoHolder;
 class CargoInstance;
 class GameObject;
@@ -81,6 +82,10 @@ public:
     /// The same, quietly.
     const CargoDefinition* FindDefinition(std::string_view name) const;
     Transform& GetCargoRoot();
+    /// The type as the economy prices it; its price factor moves with the market. Null for an unknown type.
+    CargoPricing* GetPricing(std::string_view name);
+    /// The market's factor on the type's price; 1 for an unknown type.
+    float GetPriceFactor(std::string_view name);
     /// Whether the type's box at the pose holds no registered piece.
     bool IsPlaceFree(std::string_view name, const Vector3& position, const Quaternion& rotation) const;
 
