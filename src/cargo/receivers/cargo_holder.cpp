@@ -28,8 +28,9 @@ constexpr std::int32_t kSpeedToastKind = -23;
 /// The downward cast that sets a loaded piece on what lies under it: from 1 m above, a layer squared plus 1 m down.
 constexpr float kCastLift = 1.0f;
 constexpr float kCastDistance = CargoManager::kCellSize.y * CargoManager::kCellSize.y + 1.0f;
-/// Triggers, the cargo markers, the player's machine and the highlight layers are not set down on.
-constexpr LayerMask kCastLayers = LayerMask::All().Without(13, 14, 19, 27, 28);
+/// The cargo markers and the highlight layers are not set down on. The pieces' own layer is: their solid colliders
+/// lie on it, and they are the floor of the layer above.
+constexpr LayerMask kCastLayers = LayerMask::All().Without(13, 14, 27, 28);
 constexpr std::size_t kHitBufferSize = 10;
 
 bool IsOwnMachineCollider(const Collider& collider, const Machine* machine) {
