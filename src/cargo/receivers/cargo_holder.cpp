@@ -32,6 +32,8 @@ constexpr float kCastDistance = CargoManager::kCellSize.y * CargoManager::kCellS
 /// lie on it, and they are the floor of the layer above.
 constexpr LayerMask kCastLayers = LayerMask::All().Without(13, 14, 27, 28);
 constexpr std::size_t kHitBufferSize = 10;
+/// Metres.
+constexpr float kCastSkin = 0.01f;
 
 bool IsOwnMachineCollider(const Collider& collider, const Machine* machine) {
     return machine && collider.GetComponentInParent<Machine>().Get() == machine;
@@ -241,7 +243,11 @@ void CargoHolder::PlaceAt(CargoComponent& piece, std::vector<IntPoint3> targets)
     // Hidden, so that the cast does not meet the piece itself.
     piece.SetObjectActive(false);
     std::array<RaycastHit, kHitBufferSize> hits;
-    const OrientedBox box{centre + Vector3(0, kCastLift, 0), piece.size * 0.5f, holder.Rotation()};
+    // A hair narrower than the piece, so that a neighbour in the next cell, which it only touches, is no floor.
+    const Vector3 half = piece.size * 0.5f - Vector3(kCastSkin, kCastSkin, kCastSkin);
+    const OrientedBox box{centre + Vector3(0, kCastLift, 0),
+                          {std::max(half.x, 0.0f), std::max(half.y, 0.0f), std::max(half.z, 0.0f)},
+                          holder.Rotation()};
     float height = -std::numeric_limits<float>::infinity();
     for (const RaycastHit& hit :
          Physics::BoxCastNonAlloc(box, Vector3(0, -1, 0), hits, kCastDistance, QueryFilter::Solid(kCastLayers))) {
