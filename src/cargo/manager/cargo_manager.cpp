@@ -10,6 +10,7 @@
 #include "cargo/piece/cargo_instance.h"
 #include "cargo/receivers/cargo_holder.h"
 #include "cargo/receivers/i_cargo_receiver.h"
+#include "data/config/game_flags.h"
 #include "data/datafile/data_file_section.h"
 #include "data/save/save_section_writers.h"
 #include "engine_api/math/mathf.h"
@@ -19,9 +20,12 @@
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/guid.h"
 #include "engine_api/system/log.h"
+#include "foundation/math/flat_vector.h"
 #include "foundation/physics/box_probe_queries.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
+#include "machines/core/machine.h"
+#include "machines/fleet/fleet_manager.h"
 #include "services/analytics/analytics_events.h"
 
 #include <algorithm>
@@ -135,7 +139,104 @@ Routine CargoManager::OnInitialize() {
     });
     storeWriter =
         SaveSectionWriters::Register(SaveSection::CargoStore, [this](DataFileSection& section) { section.Add(store); });
+    AddUpdate({this, &CargoManager::OnUpdate});
     co_await NextFrame();
+}
+
+// ---- Streaming ----------------------------------------------------------------------------------------------------
+
+void CargoManager::OnUpdate() {
+    SupervisePieces();
+}
+
+bool CargoManager::GetReferencePoint(Vector3& point) const {
+    if (referenceTransform) {
+        point = referenceTransform->Position();
+        return true;
+    }
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    if (!machine) {
+        return false;
+    }
+    point = machine->GetPosition();
+    return true;
+}
+
+void CargoManager::SupervisePieces() {
+    if (pieces.empty() || !GameFlags::IsInGame() || GameFlags::IsBusy()) {
+        return;
+    }
+    Vector3 reference;
+    if (!GetReferencePoint(reference)) {
+        return;
+    }
+    const Ref<LocationManager> locations = LocationManager::Instance();
+    // By index: streaming never adds or removes pieces.
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        CargoInstance& instance = *pieces[i];
+        const float height = instance.GetPosition().y;
+        if (height < kLowestHeight || height > kHighestHeight) {
+            ReturnFallenPiece(instance);
+        }
+        if (instance.IsLive() && instance.component->HasMoved() && locations) {
+            locations->UpdateCargoLocations(instance);
+        }
+        StreamPiece(instance, reference);
+    }
+}
+
+void CargoManager::UpdatePieceStreaming(std::string_view id) {
+    Vector3 reference;
+    const Ref<CargoInstance> instance = FindPiece(id);
+    if (instance && GetReferencePoint(reference)) {
+        StreamPiece(*instance, reference);
+    }
+}
+
+void CargoManager::StreamPiece(CargoInstance& instance, const Vector3& reference) {
+    const float distance = FlatVector::SqrDistanceXZ(instance.GetPosition(), reference);
+    const bool withinObjects = FlatVector::IsWithin(distance, objectRadius);
+    const bool withinPhysics = FlatVector::IsWithin(distance, physicsRadius);
+    // A loaded piece rides on its bed, and an attached one on its point: neither is shaken loose by distance.
+    const bool mayMove = !instance.IsLoaded() && !instance.IsAttached();
+    if (!instance.IsLive()) {
+        if (withinObjects && SpawnObject(instance, withinPhysics && mayMove)) {
+            UpdateLocations(instance);
+        }
+        return;
+    }
+    CargoComponent& component = *instance.component;
+    if (withinPhysics) {
+        if (component.GetPhysicsState() != CargoComponent::PhysicsState::Dynamic && mayMove) {
+            component.MakeDynamic();
+        }
+    } else if (withinObjects) {
+        if (component.GetPhysicsState() != CargoComponent::PhysicsState::Static && component.IsFree() &&
+            !instance.IsLoaded()) {
+            component.MakeStatic();
+        }
+    } else if (component.IsFree() && !instance.IsLoaded()) {
+        instance.record = component.Snapshot(false);
+        Destroy(component.GetGameObject());
+        instance.component = nullptr;
+    }
+}
+
+void CargoManager::ReturnFallenPiece(CargoInstance& instance) {
+    if (instance.ReturnToKnownLocation()) {
+        return;
+    }
+    const Ref<LocationManager> locations = LocationManager::Instance();
+    if (locations) {
+        const Vector3 at = instance.GetPosition();
+        const PoseValue pose = locations->FindCargoSpawnPose(instance.GetName(), at.x, 0.0f, at.z);
+        if (pose.position != Vector3::Zero()) {
+            instance.SetPose(false, pose.position, pose.rotation);
+            return;
+        }
+        instance.ReturnToStageLocation(locations->GetStageIdAtOwnPosition());
+    }
 }
 
 // ---- Types --------------------------------------------------------------------------------------------------------
@@ -218,6 +319,11 @@ std::string CargoManager::CreateInstance(const std::string& name, const std::str
     }
     CargoInstance& instance = AddInstance(std::move(record));
     UpdateLocations(instance);
+    // Near the player it shows at once.
+    Vector3 reference;
+    if (GetReferencePoint(reference)) {
+        StreamPiece(instance, reference);
+    }
     return instance.GetId();
 }
 
@@ -668,6 +774,7 @@ bool CargoManager::IsPlaceFree(std::string_view name, const Vector3& position, c
 
 void CargoManager::DescribeFields(FieldTable<CargoManager>& fields) {
     fields.Inherit<ManagerBase>();
+    fields.Add("referenceTransform", &CargoManager::referenceTransform);
     fields.Add("physicsRadius", &CargoManager::physicsRadius);
     fields.Add("objectRadius", &CargoManager::objectRadius);
     fields.Add("definitions", &CargoManager::definitions);

@@ -57,8 +57,14 @@ public:
     /// The achievement that counts pieces spawned into load beds.
     static constexpr std::int32_t kLoadedCargoAchievement = 24;
 
+    /// Metres: a piece below or above this band has left the world and is put back.
+    static constexpr float kLowestHeight = 0.0f;
+    static constexpr float kHighestHeight = 200.0f;
+
     // Content.
 
+    /// Where the streaming distances are measured from; the machine in the player's hands when unset.
+    Ref<Transform> referenceTransform;
     /// Metres on the ground: within these a piece has a rigid body, and a scene object at all.
     float physicsRadius = 100.0f;
     float objectRadius = 250.0f;
@@ -127,6 +133,14 @@ public:
                          bool toSpecialLocation);
     const CargoStore& GetStore() const { return store; }
 
+    // Streaming, once a frame.
+
+    /// Puts back fallen pieces, refreshes the places of those that moved, and gives each piece an object and a
+    /// rigid body by its distance.
+    void SupervisePieces();
+    /// The distance rule for one piece.
+    void UpdatePieceStreaming(std::string_view id);
+
     // The save.
 
     std::vector<CargoRecord> BuildSaveList() const;
@@ -148,6 +162,10 @@ protected:
 
 private:
     CargoInstance& AddInstance(CargoRecord record);
+    void OnUpdate();
+    bool GetReferencePoint(Vector3& point) const;
+    void StreamPiece(CargoInstance& instance, const Vector3& reference);
+    void ReturnFallenPiece(CargoInstance& instance);
     void LeaveLocations(CargoInstance& instance);
     void RequestAutoSave();
     void UpdateLocations(CargoInstance& instance);

@@ -102,6 +102,13 @@ CargoRecord CargoComponent::Snapshot(bool live) const {
     return record;
 }
 
+bool CargoComponent::HasMoved() {
+    const Vector3 current = GetTransform().Position();
+    const bool moved = current != lastPosition;
+    lastPosition = current;
+    return moved;
+}
+
 bool CargoComponent::IsFree() const {
     return !instance || (!instance->IsHooked() && !instance->IsAttached() && !instance->IsSecured());
 }

@@ -76,6 +76,8 @@ public:
     void SetObjectActive(bool active);
 
     CargoRecord Snapshot(bool live) const;
+    /// Whether it moved since the last call.
+    bool HasMoved();
 
     /// Not hooked, attached or secured.
     bool IsFree() const;
@@ -106,6 +108,7 @@ private:
     PhysicsState physicsState = PhysicsState::Unset;
     Ref<Rigidbody> rigidbody;
     bool uncovered = false;
+    Vector3 lastPosition;
 };
 
 } // namespace sitework

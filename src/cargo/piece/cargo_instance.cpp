@@ -2,6 +2,7 @@
 
 #include "cargo/piece/cargo_component.h"
 #include "engine_api/objects/game_object.h"
+#include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 
 #include <algorithm>
@@ -30,6 +31,41 @@ void CargoInstance::SetPose(bool leaveReceiver, const Vector3& position, const Q
     if (const Ref<LocationManager> locations = LocationManager::Instance()) {
         locations->UpdateCargoLocations(*this);
     }
+}
+
+bool CargoInstance::ReturnToKnownLocation() {
+    const Ref<LocationManager> manager = LocationManager::Instance();
+    if (locations.empty() || !manager) {
+        return false;
+    }
+    for (const std::string& name : std::vector<std::string>(locations)) {
+        Ref<Location> location;
+        if (!manager->TryGetLocation(name, location)) {
+            continue;
+        }
+        const CargoSlot slot = location->GetFreePose(record.name);
+        if (slot.position != Vector3::Zero()) {
+            SetPose(false, slot.position, slot.rotation);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CargoInstance::ReturnToStageLocation(std::int32_t stage) {
+    const Ref<LocationManager> manager = LocationManager::Instance();
+    if (stage == 0 || !manager) {
+        return false;
+    }
+    CargoSlot slot = manager->GetCargoSpawnPose(record.name, LocationManager::GetLocationNameForKind(stage));
+    if (slot.position == Vector3::Zero()) {
+        slot = manager->GetCargoSpawnPose(record.name, LocationManager::GetAlternateLocationNameForKind(stage));
+        if (slot.position == Vector3::Zero()) {
+            return false;
+        }
+    }
+    SetPose(false, slot.position, slot.rotation);
+    return true;
 }
 
 void CargoInstance::SetSecured(bool value) {

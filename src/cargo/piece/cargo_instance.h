@@ -7,6 +7,7 @@
 #include "engine_api/objects/trackable.h"
 #include "locations/core/i_located_cargo.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ public:
     /// Live, the object moves (and leaves a holder with `leaveReceiver`); else the record does. Then the location
     /// membership is refreshed.
     void SetPose(bool leaveReceiver, const Vector3& position, const Quaternion& rotation);
+
+    /// Onto a free cargo slot of the first listed location that has one; false when none has.
+    bool ReturnToKnownLocation();
+    /// Onto a free spawn spot of the stage's yard, or of its alternate place; false for stage 0 or no spot.
+    bool ReturnToStageLocation(std::int32_t stage);
 
     bool IsHooked() const { return hooked; }
     bool IsAttached() const { return attached; }
