@@ -1,6 +1,7 @@
 // The world step: turns the short description of a town in content/world/ into each cell's content asset, its
 // scenery meshes, its far mesh and the asset table, composed from the world models.
 #include "baker/bake_steps.h"
+#include "baker/town_ground.h"
 #include "data/datafile/section_data_file.h"
 #include "data/mesh_format/mesh_value_converter.h"
 #include "engine/core/engine.h"
@@ -134,7 +135,7 @@ Vector2 ReadPair(const ContentNode& node) {
 }
 
 Town ReadTown(const ContentNode& document) {
-    document.ExpectKeys({"cells", "ground", "roads", "sites", "companySites", "houses", "trees", "lamps"});
+    document.ExpectKeys({"cells", "ground", "roads", "sites", "stages", "companySites", "houses", "trees", "lamps"});
     Town town;
     const Vector2 first = ReadPair(document["cells"]["first"]);
     const Vector2 last = ReadPair(document["cells"]["last"]);
@@ -173,15 +174,8 @@ Vector3 Translation(const Matrix4x4& matrix) {
     return {matrix(0, 3), matrix(1, 3), matrix(2, 3)};
 }
 
-float Smooth(float edge0, float edge1, float x) {
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
 float GroundHeight(const Town& town, float x, float z) {
-    const float reach = std::max(std::abs(x), std::abs(z));
-    const float swell = 0.75f + 0.25f * std::sin(x * 0.013f) * std::cos(z * 0.011f);
-    return town.height + town.rise * Smooth(town.flat, town.edge, reach) * swell;
+    return TownGround{town.height, town.rise, town.flat, town.edge}.HeightAt(x, z);
 }
 
 float DistanceToRoad(const Road& road, Vector2 p) {
@@ -965,6 +959,127 @@ void BakeWorld(BakeContext& context) {
         context.Bake("world/textures/plain.png", sources, &PlainPicture);
         const Bytes listBytes = list.ToBytes();
         context.Bake(AssetStreamer::kAssetListFile, sources, [&listBytes] { return listBytes; });
+    }
+}
+
+} // namespace sitework::baker
+
+namespace sitework::baker {
+namespace {
+
+/// Metres between the spawn spots of a place, and kept free along its fence.
+constexpr float kSpotSpacing = 9;
+constexpr float kSpotMargin = 8;
+/// Metres between the points of an outline, so that it follows the rise of the land.
+constexpr float kOutlineStep = 5;
+/// How far beyond its corners a place keeps track of the machines in it.
+constexpr float kTrackingMargin = 20;
+/// The spots stand a little over the pad, which lies this far over the ground.
+constexpr float kSpotLift = kPadLift + 0.3f;
+
+struct Place {
+    std::string name;
+    std::string kind;
+    int stage = 1;
+    Vector2 at;
+    Vector2 size;
+};
+
+std::string_view PlaceKind(const Place& place) {
+    if (place.kind == "depot") {
+        return "Depot";
+    }
+    if (place.kind == "supplier") {
+        return "Supplier";
+    }
+    return "StageYard"; // the company yard and the plots that open a stage
+}
+
+std::string Point(const Vector3& point) {
+    return fmt::format("[{}, {}, {}]", point.x, point.y, point.z);
+}
+
+/// The prefab of the town's places for the location manager, in the words of the scene files.
+std::string LocationsPrefab(const ContentNode& document, const std::string& sourceName) {
+    const Town town = ReadTown(document);
+    std::vector<Place> places;
+    for (const ContentNode& site : document["sites"].Items()) {
+        if (const ContentNode* name = site.Find("name")) {
+            places.push_back({name->As<std::string>(), site["kind"].As<std::string>(), site["stage"].As<int>(),
+                              ReadPair(site["at"]), ReadPair(site["size"])});
+        }
+    }
+    const auto ground = [&town](float x, float z) { return Vector3(x, GroundHeight(town, x, z), z); };
+    std::string text = fmt::format("# Baked from {}: the town's places, the areas of the expansion stages and the "
+                                   "spots where machines are put.\nname: Locations\nLocationManager:\n  priority: 20\n"
+                                   "  locations:\n",
+                                   sourceName);
+    std::string spots;
+    std::vector<Vector3> reveal(5, Vector3::Zero());
+    for (const Place& place : places) {
+        const Vector2 half = place.size * 0.5f;
+        const Vector2 corners[] = {place.at + Vector2(-half.x, -half.y), place.at + Vector2(half.x, -half.y),
+                                   place.at + Vector2(half.x, half.y), place.at + Vector2(-half.x, half.y)};
+        std::string outline;
+        for (int side = 0; side < 4; ++side) {
+            const Vector2 a = corners[side];
+            const Vector2 b = corners[(side + 1) % 4];
+            const int steps = std::max(1, static_cast<int>(std::ceil((b - a).Magnitude() / kOutlineStep)));
+            for (int i = 0; i < steps; ++i) {
+                const Vector2 p = Vector2::Lerp(a, b, static_cast<float>(i) / static_cast<float>(steps));
+                outline += (outline.empty() ? "" : ", ") + Point(ground(p.x, p.y));
+            }
+        }
+        std::string poses;
+        for (float z : {place.at.y - half.y / 3, place.at.y + half.y / 3}) {
+            for (float x = place.at.x - half.x + kSpotMargin; x <= place.at.x + half.x - kSpotMargin;
+                 x += kSpotSpacing) {
+                const Vector3 spot = ground(x, z) + Vector3(0, kSpotLift, 0);
+                poses += fmt::format("\n        - {{position: {}}}", Point(spot));
+                spots += fmt::format("\n    - {{position: {}}}", Point(spot));
+            }
+        }
+        const Vector3 centre = ground(place.at.x, place.at.y);
+        if (place.kind == "plot" || place.kind == "yard") {
+            reveal[static_cast<std::size_t>(std::clamp(place.stage, 1, 4))] = centre;
+        }
+        text += fmt::format("    - name: {}\n      kind: {}\n      requiredStage: {}\n      position: {}\n"
+                            "      trackingRadius: {}\n      outline: [{}]\n      spawnPoses:{}\n",
+                            place.name, PlaceKind(place), place.stage, Point(centre),
+                            half.Magnitude() + kTrackingMargin, outline, poses);
+    }
+    text += "  spots:" + spots + "\n  stageAreas:\n";
+    for (const ContentNode& area : document["stages"].Items()) {
+        const Vector2 from = ReadPair(area["from"]);
+        const Vector2 to = ReadPair(area["to"]);
+        text += fmt::format("    - {{stageId: {}, bounds: [[{}, {}], [{}, {}], [{}, {}], [{}, {}]]}}\n",
+                            area["stage"].As<int>(), from.x, from.y, to.x, from.y, to.x, to.y, from.x, to.y);
+    }
+    text += "  stageRevealPoints: [";
+    for (std::size_t i = 0; i < reveal.size(); ++i) {
+        text += (i ? ", " : "") + Point(reveal[i]);
+    }
+    text += "]\nchildren:\n";
+    for (const Place& place : places) {
+        // The panel's tap target covers the place a little over its pad; a trigger, so nothing runs into it.
+        const Vector3 centre = ground(place.at.x, place.at.y);
+        text +=
+            fmt::format("  - name: {} Panel\n    position: {}\n    layer: 2\n    LocationPanel: {{locationName: {}}}\n"
+                        "    MeshFilter: {{}}\n    BoxCollider: {{size: [{}, 1, {}], isTrigger: true}}\n",
+                        place.name, Point(centre), place.name, place.size.x, place.size.y);
+    }
+    return text;
+}
+
+} // namespace
+
+void BakeLocations(BakeContext& context) {
+    for (const auto& source : context.FindSources(".world.yaml")) {
+        const std::string town = source.filename().string().substr(0, source.filename().string().find('.'));
+        context.Bake(std::filesystem::path("world") / (town + "_locations.prefab.yaml"), {source}, [&source] {
+            const std::string text = LocationsPrefab(ContentNode::ParseFile(source), source.filename().string());
+            return Bytes(text.begin(), text.end());
+        });
     }
 }
 
