@@ -92,14 +92,13 @@ void WorldDetailStreamer::LoadTileData() {
         return;
     }
     for (const auto& [cell, site] : SiteCells()) {
-        LoadSiteSet(cell, site, WorkshopPath(cell), kWorkshopOwner, workshops);
-        LoadSiteSet(cell, site, GasStationPath(cell), kGasStationOwner, gasStations);
+        LoadSiteSet(site, WorkshopPath(cell), kWorkshopOwner, workshops);
+        LoadSiteSet(site, GasStationPath(cell), kGasStationOwner, gasStations);
     }
     tileDataLoaded = true;
 }
 
-void WorldDetailStreamer::LoadSiteSet(IntPoint /*cell*/, int site, const std::string& path, std::string_view owner,
-                                      SiteMap& into) {
+void WorldDetailStreamer::LoadSiteSet(int site, const std::string& path, std::string_view owner, SiteMap& into) {
     SiteContent& content = into[site];
     std::shared_ptr<WorldTileAsset> asset = Resources::Load<WorldTileAsset>(path);
     if (!asset) {

@@ -136,7 +136,7 @@ private:
     };
     using SiteMap = std::map<int, SiteContent>;
 
-    void LoadSiteSet(IntPoint cell, int site, const std::string& path, std::string_view owner, SiteMap& into);
+    void LoadSiteSet(int site, const std::string& path, std::string_view owner, SiteMap& into);
     void ShowSiteSet(const SiteContent& content);
     void HideSiteSet(const SiteContent& content, std::string_view owner, int site);
     static int SiteOf(IntPoint cell);
