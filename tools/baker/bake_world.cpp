@@ -8,6 +8,7 @@
 #include "engine/rendering/models/mesh_builder.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/resources/content_node.h"
+#include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "world/instancing/instanced_cell_record.h"
 #include "world/instancing/instanced_prop_cell_data.h"
