@@ -28,6 +28,8 @@
 #include "hud/pick_lists/selection_list_entry.h"
 #include "hud/pick_lists/selection_list_window.h"
 #include "hud/widgets/speed_display_widget.h"
+#include "locations/core/location.h"
+#include "locations/core/location_manager.h"
 #include "machines/controls/control_layout.h"
 #include "machines/core/i_cruise_control.h"
 #include "machines/core/machine.h"
@@ -45,7 +47,6 @@ namespace {
 
 struct HudStatics {
     Ref<HudController> instance;
-    HudController::DestinationSource destinations;
 };
 EngineStatic<HudStatics> statics;
 
@@ -109,10 +110,6 @@ Ref<HudController> HudController::Instance() {
 bool HudController::IsShown() {
     const Ref<HudController> hud = Instance();
     return hud && (hud->stateFlags & kShown) != 0;
-}
-
-void HudController::SetDestinationSource(DestinationSource source) {
-    statics->destinations = std::move(source);
 }
 
 // ---- Life cycle ---------------------------------------------------------------------------------------------------
@@ -531,8 +528,20 @@ void HudController::ShowTravelList() {
         PopupManager::ShowToastById(text::kHudNoTravelAtSite, kTravelToastId, true, kToastSeconds, 0);
         return;
     }
-    const DestinationSource& source = statics->destinations;
-    ShowList(source ? source() : std::vector<SelectionListEntry>(), SelectionListWindow::kPlaces);
+    std::vector<SelectionListEntry> entries;
+    if (const Ref<LocationManager> locations = LocationManager::Instance()) {
+        for (const std::unique_ptr<Location>& location : locations->GetQuietLocations().Values()) {
+            if (location->kind == LocationKind::JobSite && location->IsAvailable()) {
+                entries.push_back(SelectionListEntry::FromLocation(location.get()));
+            }
+        }
+        for (const std::unique_ptr<Location>& location : locations->GetMainLocations().Values()) {
+            if (location->IsUnlocked()) {
+                entries.push_back(SelectionListEntry::FromLocation(location.get()));
+            }
+        }
+    }
+    ShowList(std::move(entries), SelectionListWindow::kPlaces);
 }
 
 void HudController::ShowFleetList() {

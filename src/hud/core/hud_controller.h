@@ -128,9 +128,7 @@ public:
 
     // Pick lists.
 
-    /// The places to travel to; the travel list is empty while nothing gives them.
-    using DestinationSource = std::function<std::vector<SelectionListEntry>()>;
-    static void SetDestinationSource(DestinationSource source);
+    /// The job sites that are open, then the unlocked places; refused for a machine that cannot travel.
     void ShowTravelList();
     void ShowFleetList();
     void ShowCameraViewList();
