@@ -132,6 +132,7 @@ void HudController::Awake() {
     }
     hudAnimator->Initialize();
     EventChannelRegistry::InGameChanged += {this, &HudController::OnInGameChanged};
+    optionsSubscription = GameOptions::Subscribe({this, &HudController::OnOptionChanged});
     // Out of the game until it starts: nothing of the HUD shows or takes a touch.
     GetGameObject().SetActive(false);
     if (GameFlags::IsInGame()) {
@@ -156,6 +157,19 @@ void HudController::OnDestroy() {
 
 void HudController::OnInGameChanged(const InGameChangedArgs& args) {
     SetShown(args.inGame);
+}
+
+void HudController::OnOptionChanged(GameOption option) {
+    if (!IsShown()) {
+        return;
+    }
+    switch (option) {
+    case GameOption::ControlMode:
+    case GameOption::ControlVariant:
+    case GameOption::ControlScheme: RefreshControls(); return;
+    case GameOption::UnitSystem: speedPanel->RefreshUnitLabel(); return;
+    default: return;
+    }
 }
 
 InputAxisMapper& HudController::GetAxisMapper() {

@@ -6,6 +6,7 @@
 
 #include "engine_api/coroutines/routine.h"
 #include "engine_api/math/vector2.h"
+#include "engine_api/objects/subscription.h"
 #include "hud/controls/control_input.h"
 #include "machines/core/i_machine_hud.h"
 #include "ui/canvas/scaled_canvas_behaviour.h"
@@ -34,6 +35,7 @@ struct InGameChangedArgs;
 struct MachineCoupledArgs;
 struct MachineStateChangedArgs;
 struct SelectionListEntry;
+enum class GameOption;
 
 class HudController final : public ScaledCanvasBehaviour, public IControlInput, public IMachineHud {
 public:
@@ -155,6 +157,7 @@ private:
     void OnManagedUpdate() override;
     void OnInGameChanged(const InGameChangedArgs& args);
     void OnCurrentMachineChanged(const CurrentMachineChangedArgs& args);
+    void OnOptionChanged(GameOption option);
     void SetVisibleMatching(std::int32_t mask, bool visible);
     void LayoutStickPair(bool wide);
     void LayoutThirdStick(bool wide, float y);
@@ -171,6 +174,7 @@ private:
     std::int32_t stateFlags = 0;
     int frameCounter = 0;
     bool listening = false;
+    Subscription optionsSubscription;
     Coroutine screenshot;
 };
 
