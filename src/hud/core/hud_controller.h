@@ -23,6 +23,7 @@ class CanvasGroup;
 class ControlGroup;
 class ControlLayout;
 class HudButtonControl;
+class Image;
 class Machine;
 class OnScreenControl;
 class SelectionListWindow;
@@ -32,6 +33,7 @@ class UIStateAnimator;
 class VirtualJoystick;
 struct CurrentMachineChangedArgs;
 struct InGameChangedArgs;
+struct LevelBar;
 struct MachineCoupledArgs;
 struct MachineStateChangedArgs;
 struct SelectionListEntry;
@@ -64,10 +66,21 @@ public:
     // Codes of the screen events that tell the HUD was shown or hidden.
     static constexpr int kShownEvent = 4;
     static constexpr int kHiddenEvent = 5;
+    // Palette colours of the level fill: green up to the last level, blue past it.
+    static constexpr int kLevelColour = 14;
+    static constexpr int kFinalLevelColour = 16;
+    /// Shown in place of a number past the last level.
+    static constexpr std::string_view kFinalLevelMark = "\u2605";
 
     Ref<AnimatedButton> travelButton;
     Ref<AnimatedButton> fleetButton;
     Ref<AnimatedButton> cameraButton;
+    /// The player's level: its number on the label, the share of the way to the next on the fill image.
+    Ref<AnimatedButton> levelButton;
+    Ref<Image> levelFill;
+    /// Font sizes of the level number and of the mark past the last level.
+    float levelFontSize = 26;
+    float finalLevelFontSize = 34;
     /// Parent of every machine control.
     Ref<Transform> controlsRoot;
     Ref<OnScreenControl> attachButton;
@@ -108,6 +121,12 @@ public:
     void SetMenuHighlight(bool on, bool instant);
     void Release();
     std::int32_t GetStateFlags() const { return stateFlags; }
+
+    // The level bar.
+
+    void SetLevelBar(std::int32_t level, float fill);
+    /// Past the last level: the bar fills toward the next bonus level.
+    void SetLevelBarFinal(float fill);
 
     // Machine controls.
 
@@ -158,6 +177,7 @@ private:
     void OnInGameChanged(const InGameChangedArgs& args);
     void OnCurrentMachineChanged(const CurrentMachineChangedArgs& args);
     void OnOptionChanged(GameOption option);
+    void ShowLevelBar(const LevelBar& bar);
     void SetVisibleMatching(std::int32_t mask, bool visible);
     void LayoutStickPair(bool wide);
     void LayoutThirdStick(bool wide, float y);
@@ -175,6 +195,7 @@ private:
     int frameCounter = 0;
     bool listening = false;
     Subscription optionsSubscription;
+    Subscription levelSubscription;
     Coroutine screenshot;
 };
 
