@@ -111,6 +111,9 @@ public:
 
     /// One frame of tilt smoothing: the filters take the device's acceleration.
     void UpdateTiltSmoothing();
+    /// The screen less a margin of the popup layer's scale: where a long press may open a context menu. Computed
+    /// when the game starts, not when the screen changes.
+    void ComputeContextMenuArea();
     float GetForwardTiltAngle() const;
     float GetSideTiltAngle() const;
 
@@ -143,7 +146,6 @@ private:
     void OnOptionChanged(GameOption option);
 
     GestureMotion PinchMotion() const;
-    void ComputeContextMenuArea();
 
     InputAxisMapper axisMapper;
     std::vector<RaycastResult> uiRaycastResults;
