@@ -11,6 +11,7 @@
 #include "data/localization/value_text_formatter.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/site_events.h"
+#include "hud/core/hud_controller.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
@@ -99,7 +100,14 @@ SelectionListEntry SelectionListEntry::FromMachine(std::function<void()> tapActi
     entry.enabled = !entry.highlighted;
     entry.state = record.state;
     const std::int32_t id = record.id;
-    entry.pressAction = [id] { ShowUseDialog(id, {}); };
+    // After a yes the list comes back without the machine.
+    entry.pressAction = [id] {
+        ShowUseDialog(id, [] {
+            if (const Ref<HudController> hud = HudController::Instance()) {
+                hud->ShowFleetList();
+            }
+        });
+    };
     return entry;
 }
 
