@@ -18,7 +18,7 @@
 #include "support/outdoor_scene.h"
 
 #include <fmt/format.h>
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace sitework::test {
 namespace {
@@ -245,6 +245,21 @@ TEST_F(CouplingTest, ParkedMachinesAreParkedAgainOnceAfterALoad) {
     EXPECT_TRUE(events.seen.empty()); // no load event for a machine put back
     EventChannelRegistry::InGameChanged.Raise(nullptr, InGameChangedArgs(true));
     EXPECT_EQ(Deck().GetParkedMachines().size(), 1u);
+}
+
+TEST_F(CouplingTest, ADespawnedTrailerLeavesNeitherACandidateNorAWaitingDeckBehind) {
+    DriveLoaderOnto();
+    ASSERT_TRUE(Deck().Park(Loader()));
+    ASSERT_TRUE(SaveFileStore::TrySaveGame().saved);
+    TearDownFleet();
+    SpawnFleet();
+    ASSERT_TRUE(Hitch().HasCandidate());
+    Trailer().Despawn(); // its triggers send no exit
+    RunFrames(1);
+    EXPECT_FALSE(Hitch().HasCandidate());
+    EventChannelRegistry::InGameChanged.Raise(nullptr, InGameChangedArgs(true));
+    EXPECT_FALSE(Loader().IsParked());
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
 TEST_F(CouplingTest, ShowsTheTruckTowingTheLowLoader) {
