@@ -25,6 +25,7 @@
 #include "ui/canvas/interface_host.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/popups/popup_manager.h"
+#include "world/halos/light_halo_renderer.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -189,6 +190,10 @@ void GameCameraController::LateTick() {
     cachedPosition = cameraTransform.Position();
     cachedForward = cameraTransform.Forward();
     frustum.Update(*mainCamera);
+    // The halos follow the camera's new pose within the same frame.
+    if (const Ref<LightHaloRenderer> halos = LightHaloRenderer::Instance()) {
+        halos->Render();
+    }
 }
 
 void GameCameraController::TickMode(float dt) {
