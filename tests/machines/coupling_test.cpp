@@ -134,6 +134,8 @@ TEST_F(CouplingTest, TheTrailerIsTowedOnItsHitchAndLetGoWhereItStands) {
     EXPECT_GT(Vector3::Distance(Trailer().GetPosition(), start), 10.0f);
     EXPECT_LT(std::abs(Trailer().GetPosition().x), 0.3f); // it tracks straight behind
 
+    Hitch().ToggleCoupling(); // the prop leg goes down first
+    RunSeconds(3);
     Hitch().ToggleCoupling();
     EXPECT_FALSE(Hitch().IsCoupled());
     EXPECT_FALSE(TowEye().IsCoupled());
@@ -245,6 +247,25 @@ TEST_F(CouplingTest, ParkedMachinesAreParkedAgainOnceAfterALoad) {
     EXPECT_TRUE(events.seen.empty()); // no load event for a machine put back
     EventChannelRegistry::InGameChanged.Raise(nullptr, InGameChangedArgs(true));
     EXPECT_EQ(Deck().GetParkedMachines().size(), 1u);
+}
+
+TEST_F(CouplingTest, TheTrailerPutsItsPropLegDownBeforeItIsLetGo) {
+    Hitch().ToggleCoupling();
+    RunSeconds(0.5);
+    auto& hud = *GameObject::Find("Fleet")->GetComponent<TestHud>();
+    EXPECT_FALSE(TowEye().Decouple(false));
+    EXPECT_TRUE(TowEye().IsCoupled());
+    ASSERT_FALSE(hud.toasts.empty());
+    EXPECT_EQ(hud.toasts.back(), "The supports go down first; uncouple once they stand.");
+    RunSeconds(3);
+    EXPECT_TRUE(Trailer().IsSupportDeployed());
+    EXPECT_FALSE(Truck().CanDrive()); // it stands on its leg, still on the truck
+    EXPECT_TRUE(TowEye().Decouple(false));
+    EXPECT_FALSE(TowEye().IsCoupled());
+
+    Hitch().ToggleCoupling(); // coupled again, the leg goes up
+    EXPECT_TRUE(TowEye().IsCoupled());
+    EXPECT_TRUE(TowEye().Decouple(true) && !TowEye().IsCoupled()); // by force at once, leg or not
 }
 
 TEST_F(CouplingTest, ADespawnedTrailerLeavesNeitherACandidateNorAWaitingDeckBehind) {
