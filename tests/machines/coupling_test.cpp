@@ -31,14 +31,17 @@ FleetManager:
     - {id: 1, name: flatbed_truck}
     - {id: 4, name: low_loader}
     - {id: 3, name: wheel_loader}
+    - {id: 2, name: tracked_excavator}
   records:
     - {id: 1, kindFlags: 1, footprintSize: [2.5, 3.2, 8.3]}
     - {id: 4, kindFlags: 1, footprintSize: [2.6, 2.2, 10.3]}
     - {id: 3, kindFlags: 1, footprintSize: [2.9, 3.5, 8.0]}
+    - {id: 2, kindFlags: 1, footprintSize: [3.0, 3.4, 7.5]}
   startFleet:
     - {id: 1, position: [0, 0, 0]}
     - {id: 4, position: [0, 0, -9.6]}
     - {id: 3, position: [12, 0, -9.6]}
+    - {id: 2, position: [-12, 0, -9.6]}
 TestHud: {}
 TestLocations: {}
 )";
@@ -221,6 +224,19 @@ TEST_F(CouplingTest, AMachineOnTheDeckParksAtItsBayAndLeavesAgain) {
     EXPECT_EQ(events.seen.front().carrier.Get(), &Trailer());
     EXPECT_EQ(events.seen.front().machine.Get(), &Loader());
     EXPECT_FALSE(events.seen.back().loaded);
+}
+
+TEST_F(CouplingTest, AnotherMachineOnTheBayTakesItWithoutANotice) {
+    Machine& excavator = *fleet->GetMachineInstance(2);
+    excavator.GetBodyTransform().SetPosition(Deck().GetTransform().TransformPoint({0, 0.3f, 0}));
+    RunFixedSteps(3);
+    ASSERT_TRUE(Deck().Park(excavator));
+    DriveLoaderOnto();
+    auto& hud = *GameObject::Find("Fleet")->GetComponent<TestHud>();
+    const std::size_t notices = hud.toasts.size();
+    EXPECT_FALSE(Deck().Park(Loader()));
+    EXPECT_FALSE(Loader().IsParked());
+    EXPECT_EQ(hud.toasts.size(), notices);
 }
 
 TEST_F(CouplingTest, AMachineWithNoBayOnTheDeckIsToldSo) {
