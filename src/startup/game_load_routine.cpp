@@ -14,6 +14,7 @@
 #include "engine_api/system/log.h"
 #include "engine_api/system/preferences.h"
 #include "hud/interface/ui_manager.h"
+#include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
 #include "startup/game_controller.h"
@@ -116,6 +117,12 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         streaming->StartStreaming();
     }
     co_await NextFrame();
+
+    // The places keep their unlocks from the save, and the site its scenery, before the machines come.
+    if (const Ref<LocationManager> locations = LocationManager::Instance()) {
+        locations->ReadLocationsSection();
+        locations->SetSiteStage(profile.GetSiteStage(), true);
+    }
 
     Step(kFleetText, kFleetProgress);
     const Ref<FleetManager> fleet = FleetManager::Instance();

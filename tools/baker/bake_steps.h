@@ -9,12 +9,10 @@ void BakeGround(BakeContext& context);
 void BakeSounds(BakeContext& context);
 void BakeTexts(BakeContext& context);
 void BakeWorld(BakeContext& context);
+void BakeLocations(BakeContext& context);
 
 inline constexpr void (*kBakeSteps[])(BakeContext&) = {
-    BakeSounds,
-    BakeTexts,
-    BakeWorld,
-    BakeGround,
+    BakeSounds, BakeTexts, BakeWorld, BakeGround, BakeLocations,
 };
 
 } // namespace sitework::baker

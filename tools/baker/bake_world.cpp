@@ -118,7 +118,7 @@ Vector2 ReadPair(const ContentNode& node) {
 }
 
 Town ReadTown(const ContentNode& document) {
-    document.ExpectKeys({"cells", "ground", "roads", "sites", "houses", "trees", "lamps"});
+    document.ExpectKeys({"cells", "ground", "roads", "sites", "stages", "houses", "trees", "lamps"});
     Town town;
     const Vector2 first = ReadPair(document["cells"]["first"]);
     const Vector2 last = ReadPair(document["cells"]["last"]);
@@ -240,6 +240,9 @@ private:
     /// Places a model on the ground, turned by `yaw` degrees, with a collider box when it is solid, and a box of its
     /// bounds on the far mesh when it is large enough to see from afar.
     void Place(const std::string& name, float x, float z, float yaw, bool solid, Color32 farColor, float scale = 1) {
+        if (InDigSite({x, z}, {x, z})) {
+            return; // nothing stands on ground that may be dug away under it
+        }
         const Mesh& mesh = Model(name);
         const float y = GroundHeight(town, x, z);
         const Quaternion turn = Quaternion::Euler(0, yaw, 0);
@@ -280,6 +283,9 @@ private:
                     // Unsigned, so the mixing wraps instead of overflowing; the bits match the old signed form.
                     const std::uint32_t hash = static_cast<std::uint32_t>(cell.x * 73 + i) * 19349663u ^
                                                static_cast<std::uint32_t>(cell.y * 71 + j) * 83492791u;
+                    if (TouchesDigSite({ax, az}, {bx, bz})) {
+                        continue; // the diggable ground draws itself there, and the site's pad around it
+                    }
                     builder.SetColor(vary ? Shade(grass, 0.93f + 0.14f * static_cast<float>(hash % 97) / 97.0f)
                                           : grass);
                     const Vector3 corners[] = {{ax, GroundHeight(town, ax, az), az},
@@ -407,11 +413,57 @@ private:
         }
     }
 
+    /// Whether the rectangle from `min` to `max` lies wholly inside a site of diggable ground.
+    bool InDigSite(Vector2 min, Vector2 max) const {
+        return std::any_of(town.sites.begin(), town.sites.end(), [&](const Site& site) {
+            const Vector2 half = site.size * 0.5f;
+            return site.kind == "dig" && min.x >= site.at.x - half.x && max.x <= site.at.x + half.x &&
+                   min.y >= site.at.y - half.y && max.y <= site.at.y + half.y;
+        });
+    }
+
+    /// Whether the rectangle from `min` to `max` reaches into a site of diggable ground.
+    bool TouchesDigSite(Vector2 min, Vector2 max) const {
+        return std::any_of(town.sites.begin(), town.sites.end(), [&](const Site& site) {
+            const Vector2 half = site.size * 0.5f;
+            return site.kind == "dig" && min.x < site.at.x + half.x && max.x > site.at.x - half.x &&
+                   min.y < site.at.y + half.y && max.y > site.at.y - half.y;
+        });
+    }
+
+    /// A flat rectangle from `min` to `max`, lifted a little; the diggable ground inside it is left open, so that a
+    /// pit dug there shows.
+    void PadArea(engine::MeshBuilder& builder, Vector2 min, Vector2 max) {
+        for (const Site& hole : town.sites) {
+            const Vector2 half = hole.size * 0.5f;
+            const Vector2 holeMin = hole.at - half;
+            const Vector2 holeMax = hole.at + half;
+            if (hole.kind != "dig" || holeMin.x >= max.x || holeMax.x <= min.x || holeMin.y >= max.y ||
+                holeMax.y <= min.y) {
+                continue;
+            }
+            const Vector2 innerMin(std::max(min.x, holeMin.x), std::max(min.y, holeMin.y));
+            const Vector2 innerMax(std::min(max.x, holeMax.x), std::min(max.y, holeMax.y));
+            const Vector2 pieces[][2] = {{min, {innerMin.x, max.y}},
+                                         {{innerMax.x, min.y}, max},
+                                         {{innerMin.x, min.y}, {innerMax.x, innerMin.y}},
+                                         {{innerMin.x, innerMax.y}, {innerMax.x, max.y}}};
+            for (const auto& piece : pieces) {
+                if (piece[1].x - piece[0].x > 0.01f && piece[1].y - piece[0].y > 0.01f) {
+                    PadArea(builder, piece[0], piece[1]);
+                }
+            }
+            return;
+        }
+        const float middleZ = (min.y + max.y) * 0.5f;
+        Strip(builder, {min.x, middleZ}, {max.x, middleZ}, max.y - min.y, kPadLift);
+    }
+
     void Pad(const Site& site, Color32 color) {
         const Vector2 half = site.size * 0.5f;
         for (engine::MeshBuilder* builder : {&CellAt(site.at.x, site.at.y).ground, &CellAt(site.at.x, site.at.y).far}) {
             builder->SetColor(color);
-            Strip(*builder, site.at - Vector2(half.x, 0), site.at + Vector2(half.x, 0), site.size.y, kPadLift);
+            PadArea(*builder, site.at - half, site.at + half);
         }
     }
 
@@ -460,6 +512,8 @@ private:
                 Place("brick_pallet", site.at.x - 8 + static_cast<float>(i) * 1.6f, site.at.y - 6, 0, true,
                       {0, 0, 0, 0});
             }
+        } else if (site.kind == "dig") {
+            // Open ground: the diggable tiles of the scene lie there and draw themselves.
         } else if (site.kind == "plot") {
             Pad(site, {136, 110, 78, 255});
             const Vector2 corner = site.at + site.size * 0.5f;
@@ -871,6 +925,127 @@ void BakeWorld(BakeContext& context) {
         context.Bake("world/textures/plain.png", sources, &PlainPicture);
         const Bytes listBytes = list.ToBytes();
         context.Bake(AssetStreamer::kAssetListFile, sources, [&listBytes] { return listBytes; });
+    }
+}
+
+} // namespace sitework::baker
+
+namespace sitework::baker {
+namespace {
+
+/// Metres between the spawn spots of a place, and kept free along its fence.
+constexpr float kSpotSpacing = 9;
+constexpr float kSpotMargin = 8;
+/// Metres between the points of an outline, so that it follows the rise of the land.
+constexpr float kOutlineStep = 5;
+/// How far beyond its corners a place keeps track of the machines in it.
+constexpr float kTrackingMargin = 20;
+/// The spots stand a little over the pad, which lies this far over the ground.
+constexpr float kSpotLift = kPadLift + 0.3f;
+
+struct Place {
+    std::string name;
+    std::string kind;
+    int stage = 1;
+    Vector2 at;
+    Vector2 size;
+};
+
+std::string_view PlaceKind(const Place& place) {
+    if (place.kind == "depot") {
+        return "Depot";
+    }
+    if (place.kind == "supplier") {
+        return "Supplier";
+    }
+    return "StageYard"; // the company yard and the plots that open a stage
+}
+
+std::string Point(const Vector3& point) {
+    return fmt::format("[{}, {}, {}]", point.x, point.y, point.z);
+}
+
+/// The prefab of the town's places for the location manager, in the words of the scene files.
+std::string LocationsPrefab(const ContentNode& document, const std::string& sourceName) {
+    const Town town = ReadTown(document);
+    std::vector<Place> places;
+    for (const ContentNode& site : document["sites"].Items()) {
+        if (const ContentNode* name = site.Find("name")) {
+            places.push_back({name->As<std::string>(), site["kind"].As<std::string>(), site["stage"].As<int>(),
+                              ReadPair(site["at"]), ReadPair(site["size"])});
+        }
+    }
+    const auto ground = [&town](float x, float z) { return Vector3(x, GroundHeight(town, x, z), z); };
+    std::string text = fmt::format("# Baked from {}: the town's places, the areas of the expansion stages and the "
+                                   "spots where machines are put.\nname: Locations\nLocationManager:\n  priority: 20\n"
+                                   "  locations:\n",
+                                   sourceName);
+    std::string spots;
+    std::vector<Vector3> reveal(5, Vector3::Zero());
+    for (const Place& place : places) {
+        const Vector2 half = place.size * 0.5f;
+        const Vector2 corners[] = {place.at + Vector2(-half.x, -half.y), place.at + Vector2(half.x, -half.y),
+                                   place.at + Vector2(half.x, half.y), place.at + Vector2(-half.x, half.y)};
+        std::string outline;
+        for (int side = 0; side < 4; ++side) {
+            const Vector2 a = corners[side];
+            const Vector2 b = corners[(side + 1) % 4];
+            const int steps = std::max(1, static_cast<int>(std::ceil((b - a).Magnitude() / kOutlineStep)));
+            for (int i = 0; i < steps; ++i) {
+                const Vector2 p = Vector2::Lerp(a, b, static_cast<float>(i) / static_cast<float>(steps));
+                outline += (outline.empty() ? "" : ", ") + Point(ground(p.x, p.y));
+            }
+        }
+        std::string poses;
+        for (float z : {place.at.y - half.y / 3, place.at.y + half.y / 3}) {
+            for (float x = place.at.x - half.x + kSpotMargin; x <= place.at.x + half.x - kSpotMargin;
+                 x += kSpotSpacing) {
+                const Vector3 spot = ground(x, z) + Vector3(0, kSpotLift, 0);
+                poses += fmt::format("\n        - {{position: {}}}", Point(spot));
+                spots += fmt::format("\n    - {{position: {}}}", Point(spot));
+            }
+        }
+        const Vector3 centre = ground(place.at.x, place.at.y);
+        if (place.kind == "plot" || place.kind == "yard") {
+            reveal[static_cast<std::size_t>(std::clamp(place.stage, 1, 4))] = centre;
+        }
+        text += fmt::format("    - name: {}\n      kind: {}\n      requiredStage: {}\n      position: {}\n"
+                            "      trackingRadius: {}\n      outline: [{}]\n      spawnPoses:{}\n",
+                            place.name, PlaceKind(place), place.stage, Point(centre),
+                            half.Magnitude() + kTrackingMargin, outline, poses);
+    }
+    text += "  spots:" + spots + "\n  stageAreas:\n";
+    for (const ContentNode& area : document["stages"].Items()) {
+        const Vector2 from = ReadPair(area["from"]);
+        const Vector2 to = ReadPair(area["to"]);
+        text += fmt::format("    - {{stageId: {}, bounds: [[{}, {}], [{}, {}], [{}, {}], [{}, {}]]}}\n",
+                            area["stage"].As<int>(), from.x, from.y, to.x, from.y, to.x, to.y, from.x, to.y);
+    }
+    text += "  stageRevealPoints: [";
+    for (std::size_t i = 0; i < reveal.size(); ++i) {
+        text += (i ? ", " : "") + Point(reveal[i]);
+    }
+    text += "]\nchildren:\n";
+    for (const Place& place : places) {
+        // The panel's tap target covers the place a little over its pad; a trigger, so nothing runs into it.
+        const Vector3 centre = ground(place.at.x, place.at.y);
+        text +=
+            fmt::format("  - name: {} Panel\n    position: {}\n    layer: 2\n    LocationPanel: {{locationName: {}}}\n"
+                        "    MeshFilter: {{}}\n    BoxCollider: {{size: [{}, 1, {}], isTrigger: true}}\n",
+                        place.name, Point(centre), place.name, place.size.x, place.size.y);
+    }
+    return text;
+}
+
+} // namespace
+
+void BakeLocations(BakeContext& context) {
+    for (const auto& source : context.FindSources(".world.yaml")) {
+        const std::string town = source.filename().string().substr(0, source.filename().string().find('.'));
+        context.Bake(std::filesystem::path("world") / (town + "_locations.prefab.yaml"), {source}, [&source] {
+            const std::string text = LocationsPrefab(ContentNode::ParseFile(source), source.filename().string());
+            return Bytes(text.begin(), text.end());
+        });
     }
 }
 

@@ -154,13 +154,7 @@ void EnvironmentController::SetGlobals(float dt) {
     viewParams.y = GameFlags::IsMapViewActive() ? 1 : 1 - viewParamsYBase;
     globals.SetVector(ShaderIds::viewParamsId, viewParams);
 
-    if (ShaderKeyword* highlight = ShaderIds::HighlightKeyword()) {
-        highlight->Set(highlightActive);
-    }
-    if (highlightActive) {
-        globals.SetFloat(ShaderIds::highlightBlendId, highlightFade);
-        globals.SetFloat(ShaderIds::highlightRingId, std::pow(highlightRing, highlightRingExponent));
-    }
+    // The highlight keyword and its fade belong to the highlight view.
     if (ShaderKeyword* reflection = ShaderIds::ReflectionKeyword()) {
         reflection->Set(reflectionsEnabled);
     }

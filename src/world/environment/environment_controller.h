@@ -165,10 +165,6 @@ private:
     float viewParamsYBase = 0.5f;
     Vector4 viewParams;
     Ref<Light> sunLight;
-    bool highlightActive = false;
-    float highlightFade = 0;
-    float highlightRing = 1.5f;
-    float highlightRingExponent = 2.0f;
     Ref<Transform> propParent;
 
     // The weather.

@@ -16,6 +16,7 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/game_state_events.h"
 #include "world/environment/environment_controller.h"
+#include "world/highlight/highlight_view.h"
 #include "world/shading/shader_ids.h"
 
 #include <functional>
@@ -88,9 +89,9 @@ Routine EnvironmentController::OnInitialize() {
 
 void EnvironmentController::OnEnable() {
     EnsureShaderIds();
-    highlightActive = false;
-    highlightFade = 0;
-    Shader::Globals().SetFloat(ShaderIds::highlightBlendId, 0);
+    if (const Ref<HighlightView> highlight = HighlightView::Instance()) {
+        highlight->ResetLayers();
+    }
     Shader::Globals().SetFloat(ShaderIds::nightId, IsDaylight(daylight) ? 0.0f : 1.0f);
     ready = false;
     AddUpdate({this, &EnvironmentController::UpdateFrame});

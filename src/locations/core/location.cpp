@@ -1,0 +1,423 @@
+#include "locations/core/location.h"
+
+#include "career/achievements/achievement_manager.h"
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
+#include "data/config/game_flags.h"
+#include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/physics/box_collider.h"
+#include "engine_api/resources/content_node.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
+#include "foundation/events/event_channel_registry.h"
+#include "foundation/math/math_util.h"
+#include "foundation/physics/box_probe_queries.h"
+#include "locations/core/i_gate_marker.h"
+#include "locations/core/i_located_cargo.h"
+#include "locations/core/i_location_cargo.h"
+#include "locations/core/i_location_missions.h"
+#include "locations/core/location_manager.h"
+#include "machines/core/machine.h"
+#include "machines/fleet/fleet_manager.h"
+#include "machines/fleet/machine_record.h"
+#include "texts/locations.h"
+#include "ui/popups/popup_manager.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace sitework {
+
+namespace {
+
+/// Progresses whenever every main location is unlocked.
+constexpr std::int32_t kAllLocationsAchievement = 2;
+/// The probe of a free cargo slot starts this far above the box and sweeps this far down.
+constexpr float kSlotProbeRaise = 2.0f;
+constexpr float kSlotProbeSweep = 1.9f;
+/// Query flags: leave a footprint, so that the searches that follow in the frame see the spot taken.
+constexpr int kCargoSlotQuery = BoxProbeQueries::kFootprintFlag;
+constexpr int kPoseQuery = BoxProbeQueries::kFootprintFlag;
+constexpr int kMachinePoseQuery = BoxProbeQueries::kFootprintFlag | BoxProbeQueries::kForwardFlag;
+
+Ref<LocationManager> TheManager() {
+    return LocationManager::Instance();
+}
+
+GameState& Profile() {
+    return SaveSlotManager::GetCurrentGameState();
+}
+
+/// The notice that a place is open now.
+void ShowUnlockedNotice(const Location& location) {
+    PopupManager::ShowToast(
+        Localization::Format(text::kLocationUnlocked, LocalizationManager::GetTextByName(location.name)));
+}
+
+Routine UnlockRoutine(Ref<Location> location) {
+    co_await NextFrame();
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    if (!location || !fleet) {
+        co_return;
+    }
+    const Ref<MachineRecord> current = fleet->GetCurrentMachineRecord();
+    if (current && location->ContainsMachine(*current)) {
+        if (const Ref<IGateMarker> marker = location->GetGateMarker()) {
+            marker->Activate({});
+        }
+    }
+}
+
+} // namespace
+
+void ReadContent(PoseValue& value, const ContentNode& node) {
+    node.ExpectKeys({"position", "euler"});
+    ReadContent(value.position, node["position"]);
+    Vector3 euler;
+    if (const ContentNode* turn = node.Find("euler")) {
+        ReadContent(euler, *turn);
+    }
+    value.rotation = Quaternion::Euler(euler);
+}
+
+void Location::DescribeFields(FieldTable<Location>& fields) {
+    fields.Add("kind", &Location::kind);
+    fields.Add("trackingFlags", &Location::trackingFlags);
+    fields.Add("useHeightBand", &Location::useHeightBand);
+    fields.Add("heightRange", &Location::heightRange);
+    fields.Add("requireAllPoints", &Location::requireAllPoints);
+    fields.Add("requiredStage", &Location::requiredStage);
+    fields.Add("indicatorValue", &Location::indicatorValue);
+    fields.Add("name", &Location::name);
+    fields.Add("position", &Location::position);
+    fields.Add("trackingRadius", &Location::trackingRadius);
+    fields.Add("outline", &Location::outline);
+    fields.Add("spawnPoses", &Location::spawnPoses);
+}
+
+// ---- Unlocking and availability ----------------------------------------------------------------------------------
+
+bool Location::IsAvailable() const {
+    if (unlocked || selected || kind == LocationKind::OpenArea) {
+        return true;
+    }
+    return kind == LocationKind::StageYard && Profile().GetSiteStage() >= requiredStage;
+}
+
+bool Location::IsAwaitingSiteUnlock() const {
+    const Ref<ILocationMissions> missions = LocationManager::GetMissions();
+    if (kind != LocationKind::JobSite || !missions || !missions->IsSpecialMissionLoaded()) {
+        return false;
+    }
+    const Ref<LocationManager> manager = TheManager();
+    const Ref<Location> site = manager ? manager->FindLocation(LocationManager::kDefaultSiteName) : Ref<Location>();
+    return !(site && site->IsUnlocked());
+}
+
+bool Location::ShowsUnlockNotice() const {
+    return !IsQuietKind(kind) && kind != LocationKind::Undefined;
+}
+
+bool Location::Matches(LocationKind otherKind, std::int32_t stage) const {
+    return kind == otherKind && (stage == 0 || stage == requiredStage);
+}
+
+void Location::Unlock(bool notify) {
+    if (unlocked || Profile().GetEvoStage() < requiredStage) {
+        return;
+    }
+    const Ref<LocationManager> manager = TheManager();
+    if (notify && ShowsUnlockNotice()) {
+        EventChannelRegistry::LocationUnlocked.Raise(manager, LocationUnlockedArgs(name));
+        if (gateMarker && kind != LocationKind::StageYard) {
+            gateMarker->SetTextKey({});
+            if (manager) {
+                manager->StartCoroutine(UnlockRoutine(this));
+            }
+            if (GameFlags::IsInGame()) {
+                ShowUnlockedNotice(*this);
+            }
+        }
+    }
+    unlocked = true;
+    if (!manager) {
+        return;
+    }
+    const auto& main = manager->GetMainLocations().Values();
+    if (std::all_of(main.begin(), main.end(), [](const auto& location) { return location->IsUnlocked(); })) {
+        AchievementManager::Get().AddProgress(kAllLocationsAchievement, 1.0f);
+    }
+}
+
+// ---- Point tests -------------------------------------------------------------------------------------------------
+
+bool Location::ContainsPoint(float x, float y, float z) const {
+    if (!MathUtil::PointInPolygonXZ(outline, {x, y, z})) {
+        return false;
+    }
+    return !useHeightBand || (position.y - kBandTolerance <= y && y <= position.y + heightRange);
+}
+
+bool Location::ContainsAllPoints(std::span<const Vector3> points, const Transform* transform) const {
+    if (!requireAllPoints) {
+        return true;
+    }
+    return std::all_of(points.begin(), points.end(), [&](const Vector3& point) {
+        return ContainsPoint(transform ? transform->TransformPoint(point) : point);
+    });
+}
+
+bool Location::OverlapsPoints(std::span<const Vector3> points, const Transform* transform) {
+    if (pointBuffer.size() != points.size()) {
+        pointBuffer.resize(points.size());
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        pointBuffer[i] = transform ? transform->TransformPoint(points[i]) : points[i];
+    }
+    return MathUtil::PolygonsOverlap(pointBuffer, outline);
+}
+
+bool Location::SegmentTouchesArea(const Vector3& from, const Vector3& to) const {
+    return MathUtil::SegmentTouchesPolygon(outline, from, to);
+}
+
+// ---- Machines and cargo inside -----------------------------------------------------------------------------------
+
+bool Location::ContainsMachine(const MachineRecord& record) const {
+    return std::any_of(machinesInside.begin(), machinesInside.end(),
+                       [&record](const Ref<MachineRecord>& inside) { return inside.Get() == &record; });
+}
+
+bool Location::ContainsCargo(const ILocatedCargo& cargo) const {
+    return std::any_of(cargoInside.begin(), cargoInside.end(),
+                       [&cargo](const Ref<ILocatedCargo>& inside) { return inside.Get() == &cargo; });
+}
+
+void Location::EnterMachine(MachineRecord& record) {
+    if (!record.IsInWorld() || record.HasTag(name)) {
+        return;
+    }
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    if (unlocked && ShowsUnlockNotice() && GameFlags::IsInGame() && fleet && record.machine &&
+        fleet->GetCurrentMachine() == record.machine && record.machine->GetState() != Machine::kDriving) {
+        ShowUnlockedNotice(*this);
+    }
+    Unlock(true);
+    if (!ContainsMachine(record)) {
+        machinesInside.emplace_back(record);
+    }
+    record.AddTag(name);
+    EventChannelRegistry::MachineLocationChanged.Raise(TheManager(), MachineLocationChangedArgs(record, this, true));
+}
+
+void Location::ExitMachine(MachineRecord& record) {
+    if (!record.HasTag(name) || !ContainsMachine(record)) {
+        return;
+    }
+    std::erase_if(machinesInside, [&record](const Ref<MachineRecord>& inside) { return inside.Get() == &record; });
+    record.RemoveTag(name);
+    EventChannelRegistry::MachineLocationChanged.Raise(TheManager(), MachineLocationChangedArgs(record, this, false));
+}
+
+void Location::EnterCargo(ILocatedCargo& cargo) {
+    if (cargo.HasLocation(name)) {
+        return;
+    }
+    cargo.AddLocation(name);
+    if (!ContainsCargo(cargo)) {
+        cargoInside.emplace_back(&cargo);
+    }
+    EventChannelRegistry::CargoLocationChanged.Raise(TheManager(),
+                                                     CargoLocationChangedArgs(cargo.GetComponent(), this, true));
+}
+
+void Location::ExitCargo(ILocatedCargo& cargo) {
+    if (!cargo.HasLocation(name)) {
+        return;
+    }
+    cargo.RemoveLocation(name);
+    std::erase_if(cargoInside, [&cargo](const Ref<ILocatedCargo>& inside) { return inside.Get() == &cargo; });
+    EventChannelRegistry::CargoLocationChanged.Raise(TheManager(),
+                                                     CargoLocationChangedArgs(cargo.GetComponent(), this, false));
+}
+
+void Location::ApplyMachineRule(MachineRecord& record, const Vector3& root, std::span<const Vector3> worldPoints,
+                                bool touchesOutline) {
+    if ((trackingFlags & kTrackMachines) == 0) {
+        return;
+    }
+    const float dx = root.x - position.x;
+    const float dz = root.z - position.z;
+    if (!(dx * dx + dz * dz < trackingRadius * trackingRadius)) {
+        ExitMachine(record);
+    } else if (!OverlapsPoints(worldPoints, nullptr)) {
+        if (touchesOutline) {
+            EnterMachine(record);
+        } else {
+            ExitMachine(record);
+        }
+    } else if (ContainsAllPoints(worldPoints, nullptr)) {
+        EnterMachine(record);
+    }
+    // Otherwise half inside with all points required: the membership stays as it was.
+}
+
+void Location::ApplyCargoRule(ILocatedCargo& cargo) {
+    if ((trackingFlags & kTrackCargo) == 0) {
+        return;
+    }
+    const Vector3 at = cargo.GetPosition();
+    const float dx = at.x - position.x;
+    const float dz = at.z - position.z;
+    if (dx * dx + dz * dz < trackingRadius * trackingRadius && ContainsPoint(at)) {
+        EnterCargo(cargo);
+    } else {
+        ExitCargo(cargo);
+    }
+}
+
+// ---- Cargo slots -------------------------------------------------------------------------------------------------
+
+void Location::BuildCargoSlots() {
+    cargoSlots = BuildSlotGrid(outline, position.y);
+}
+
+std::vector<CargoSlot> Location::BuildSlotsForOutline(std::span<const Vector3> otherOutline) const {
+    return BuildSlotGrid(otherOutline, position.y);
+}
+
+std::vector<CargoSlot> Location::BuildSlotGrid(std::span<const Vector3> outline, float height) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    Vector3 min{kMax, 0, kMax};
+    Vector3 max{-kMax, 0, -kMax};
+    for (const Vector3& point : outline) {
+        min.x = std::min(min.x, point.x);
+        min.z = std::min(min.z, point.z);
+        max.x = std::max(max.x, point.x);
+        max.z = std::max(max.z, point.z);
+    }
+    std::vector<CargoSlot> slots;
+    for (float x = min.x; x < max.x; x += kSlotStepX) {
+        for (float z = min.z; z < max.z; z += kSlotStepZ) {
+            if (MathUtil::PointInPolygonXZ(outline, {x, 0, z})) {
+                slots.push_back({{x, height, z}, Quaternion::Identity(), Vector3::Zero()});
+            }
+        }
+    }
+    return slots;
+}
+
+CargoSlot Location::FindFreeCargoSlot(const Vector3& size, const Vector3& offset) const {
+    const Ref<ILocationCargo> cargo = LocationManager::GetCargo();
+    for (const CargoSlot& slot : cargoSlots) {
+        const ProbeBox box{
+            kCargoSlotQuery | BoxProbeQueries::kOffsetGivenFlag, 0, slot.position, slot.rotation, size, offset};
+        if (BoxProbeQueries::IsBlocked(box, size.y + kSlotProbeRaise, size.y + kSlotProbeSweep)) {
+            continue;
+        }
+        if (!cargo || cargo->IsBoxFreeOfCargo(slot.position + offset, size)) {
+            return slot;
+        }
+    }
+    return {};
+}
+
+CargoSlot Location::FindFreeCargoSlotForCollider(const BoxCollider& collider) const {
+    return FindFreeCargoSlot(collider.Size(), collider.Center());
+}
+
+CargoSlot Location::GetFreePose(const std::string& cargoName) const {
+    Vector3 size;
+    Vector3 offset;
+    const Ref<ILocationCargo> cargo = LocationManager::GetCargo();
+    if (!cargo || !cargo->GetFootprint(cargoName, size, offset)) {
+        return {};
+    }
+    return FindFreeCargoSlot(size, offset);
+}
+
+// ---- Spawn poses -------------------------------------------------------------------------------------------------
+
+PoseValue Location::FindFreePose(bool fallback, const Vector3& size, const Vector3& centre) const {
+    for (const PoseValue& pose : spawnPoses) {
+        const ProbeBox box{
+            kPoseQuery | BoxProbeQueries::kOffsetGivenFlag, 0, pose.position, pose.rotation, size, centre};
+        if (!BoxProbeQueries::IsBlockedStanding(box)) {
+            return pose;
+        }
+    }
+    const Ref<LocationManager> manager = TheManager();
+    return fallback && manager ? manager->FindFreeSpotNear(size, centre, position.x, position.z) : kNoPose;
+}
+
+PoseValue Location::FindFreeMachinePose(Machine& machine, bool fallback, bool withCoupling) const {
+    Vector3 size;
+    Vector3 centre;
+    machine.GetLocalBounds(withCoupling, true, size, centre);
+    for (const PoseValue& pose : spawnPoses) {
+        const ProbeBox box{
+            kMachinePoseQuery | BoxProbeQueries::kOffsetGivenFlag, 0, pose.position, pose.rotation, size, centre};
+        if (!BoxProbeQueries::IsBlockedStanding(box)) {
+            return pose;
+        }
+    }
+    const Ref<LocationManager> manager = TheManager();
+    return fallback && manager ? manager->FindMachineSpawnPose(machine, withCoupling, position.x, position.z) : kNoPose;
+}
+
+void Location::AddSpawnPoses(std::span<const PoseValue> poses) {
+    for (const PoseValue& pose : poses) {
+        if (std::find(spawnPoses.begin(), spawnPoses.end(), pose) == spawnPoses.end()) {
+            spawnPoses.push_back(pose);
+        }
+    }
+}
+
+void Location::RemoveSpawnPoses(std::span<const PoseValue> poses) {
+    for (const PoseValue& pose : poses) {
+        const auto found = std::find(spawnPoses.begin(), spawnPoses.end(), pose);
+        if (found != spawnPoses.end()) {
+            spawnPoses.erase(found);
+        }
+    }
+}
+
+// ---- Life --------------------------------------------------------------------------------------------------------
+
+void Location::Validate() {
+    if (outline.size() <= 2) {
+        Log::Error("the location {} has an outline of {} points: it can hold nothing", name, outline.size());
+    }
+    if (name.empty()) {
+        Log::Error("a location has no name");
+    }
+    if (gateMarker) {
+        gateMarker->SetTextKey(name + std::string(kGateTextSuffix));
+    }
+}
+
+void Location::ResetRuntimeState() {
+    unlocked = kind == LocationKind::CompanySilo;
+    machinesInside = {};
+    cargoInside = {};
+}
+
+void Location::CopyUnlockedFrom(const Location& stored) {
+    unlocked = kind == LocationKind::CompanySilo || stored.unlocked;
+}
+
+void Location::Write(BinaryWriter& writer) const {
+    writer.WriteString(name);
+    writer.WriteBoolean(unlocked);
+}
+
+void Location::Read(BinaryReader& reader) {
+    name = reader.ReadString();
+    unlocked = reader.ReadBoolean();
+}
+
+} // namespace sitework

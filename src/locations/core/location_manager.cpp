@@ -1,0 +1,696 @@
+#include "locations/core/location_manager.h"
+
+#include "audio/core/audio_manager.h"
+#include "career/achievements/achievement_manager.h"
+#include "career/profile/game_state.h"
+#include "career/save/save_file_store.h"
+#include "career/save/save_slot_manager.h"
+#include "data/datafile/data_file_section.h"
+#include "data/localization/localization.h"
+#include "data/save/save_section_writers.h"
+#include "engine_api/math/format.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/engine_static.h"
+#include "engine_api/system/log.h"
+#include "foundation/events/event_channel_registry.h"
+#include "foundation/physics/box_probe_queries.h"
+#include "locations/core/i_located_cargo.h"
+#include "locations/core/i_location_cargo.h"
+#include "locations/core/i_location_missions.h"
+#include "locations/menu/location_panel.h"
+#include "machines/core/i_machine_locations.h"
+#include "machines/core/machine.h"
+#include "machines/core/machine_services.h"
+#include "machines/fleet/fleet_manager.h"
+#include "machines/fleet/machine_record.h"
+#include "texts/locations.h"
+#include "ui/popups/popup_manager.h"
+
+#include <algorithm>
+
+namespace sitework {
+
+namespace {
+
+/// The place names of expansion stages 1 to 4, and of any other number.
+constexpr std::array<std::string_view, 5> kStageLocationNames{"TownDepot", "CompanyYard", "WestPlot", "SouthPlot",
+                                                              "FarSouthPlot"};
+constexpr std::array<std::string_view, 5> kAlternateLocationNames{"GravelSupplier", "TownDepot", "EastPlot",
+                                                                  "FarEastPlot", "NorthPlot"};
+/// Where a mission machine that left the mission area is brought back to.
+constexpr std::string_view kReturnLocationName = "CompanyYard";
+/// Query flags of the manager's spot searches: leave a footprint, and take traffic in the way out of the world.
+constexpr int kSpotQuery = BoxProbeQueries::kFootprintFlag | BoxProbeQueries::kRemoveTrafficFlag;
+/// Progresses with every answer to the mission-area question.
+constexpr std::int32_t kMissionAreaAchievement = 39;
+constexpr std::int32_t kRecoverSound = 34;
+
+struct Services {
+    Ref<ILocationCargo> cargo;
+    Ref<ILocationMissions> missions;
+};
+EngineStatic<Services> services;
+
+std::string_view StageName(const std::array<std::string_view, 5>& names, std::int32_t stage) {
+    return stage >= 1 && stage <= 4 ? names[static_cast<std::size_t>(stage)] : names[0];
+}
+
+/// The machines' view of the locations, in their own terms.
+class MachineLocationService final : public Trackable, public IMachineLocations {
+public:
+    explicit MachineLocationService(LocationManager& manager) : manager(manager) {}
+
+    std::optional<PoseValue> FindMachineSpawnPose(Machine& machine, int mode, const Vector3& near) override {
+        return Found(manager.FindMachineSpawnPose(machine, mode == 1, near.x, near.z));
+    }
+    std::optional<PoseValue> FindFreeMachinePose(const Ref<Location>& location, Machine& machine, int mode,
+                                                 bool withCoupling) override {
+        // Mode 0 searches the location's poses alone; any other falls back to spots near it.
+        return location ? Found(location->FindFreeMachinePose(machine, mode != 0, withCoupling)) : std::nullopt;
+    }
+    std::optional<PoseValue> FindFreePoseAtDefault(Machine& machine) override {
+        return Found(manager.FindMachinePoseAtStageLocation(machine, true, true));
+    }
+    std::optional<PoseValue> FindFreePoseInLocation(Machine& machine, const std::string& name, int fallback,
+                                                    int withCoupling) override {
+        return Found(manager.FindMachinePoseInLocation(machine, name, fallback != 0, withCoupling != 0));
+    }
+    bool IsPoseFree(Machine& machine, const PoseValue& pose, bool withCoupling) override {
+        return manager.CanPlaceMachineAt(machine, pose, withCoupling);
+    }
+    std::string LocationName(const Ref<Location>& location) override { return location ? location->name : ""; }
+    bool ContainsPoint(const Ref<Location>& location, const Vector3& point) override {
+        return location && location->ContainsPoint(point);
+    }
+    /// A transport to a stage yard is made also when the money does not reach: the company can always go home.
+    bool RequiresPayment(const Ref<Location>& location) override {
+        return location && location->kind != LocationKind::StageYard;
+    }
+    std::vector<int> MachineIdsAt(const Ref<Location>& location) override {
+        const Ref<LocationPanel> panel = location ? manager.FindPanel(location->name) : Ref<LocationPanel>();
+        return panel ? panel->GetWaitingMachineIds() : std::vector<int>{};
+    }
+    void ApplyStagesToMachine(MachineRecord& record) override { manager.UpdateMachineLocations(record); }
+
+private:
+    static std::optional<PoseValue> Found(const PoseValue& pose) {
+        return pose.IsZero() ? std::nullopt : std::optional<PoseValue>(pose);
+    }
+
+    LocationManager& manager;
+};
+
+} // namespace
+
+LocationManager::LocationManager() : currentSiteName(kDefaultSiteName) {}
+
+LocationManager::~LocationManager() = default;
+
+void LocationManager::DescribeFields(FieldTable<LocationManager>& fields) {
+    fields.Inherit<ManagerBase>();
+    fields.Add("locations", &LocationManager::locations);
+    fields.Add("spots", &LocationManager::spots);
+    fields.Add("extraSpots", &LocationManager::extraSpots);
+    fields.Add("stageAreas", &LocationManager::stageAreas);
+    fields.Add("stageRevealPoints", &LocationManager::stageRevealPoints);
+    fields.Add("missionAreaCentre", &LocationManager::missionAreaCentre);
+    fields.Add("missionAreaRadius", &LocationManager::missionAreaRadius);
+    fields.Add("maxHeight", &LocationManager::maxHeight);
+    fields.Add("minHeight", &LocationManager::minHeight);
+}
+SITEWORK_COMPONENT(LocationManager);
+
+void LocationManager::SetCargo(Ref<ILocationCargo> cargo) {
+    services->cargo = cargo;
+}
+
+Ref<ILocationCargo> LocationManager::GetCargo() {
+    return services->cargo;
+}
+
+void LocationManager::SetMissions(Ref<ILocationMissions> missions) {
+    services->missions = missions;
+}
+
+Ref<ILocationMissions> LocationManager::GetMissions() {
+    return services->missions;
+}
+
+// ---- Look-ups ----------------------------------------------------------------------------------------------------
+
+Location* LocationManager::Find(std::string_view name) const {
+    if (Location* main = mainLocations.Find(name)) {
+        return main;
+    }
+    return quietLocations.Find(name);
+}
+
+Ref<Location> LocationManager::FindLocation(std::string_view name) const {
+    return Find(name);
+}
+
+bool LocationManager::HasLocation(std::string_view name) const {
+    return mainLocations.Contains(name) || quietLocations.Contains(name);
+}
+
+bool LocationManager::TryGetLocation(std::string_view name, Ref<Location>& location) const {
+    location = Find(name);
+    return static_cast<bool>(location);
+}
+
+std::string LocationManager::GetLocationNameForKind(std::int32_t stage) {
+    return std::string(StageName(kStageLocationNames, stage));
+}
+
+std::string LocationManager::GetAlternateLocationNameForKind(std::int32_t stage) {
+    return std::string(StageName(kAlternateLocationNames, stage));
+}
+
+Ref<LocationPanel> LocationManager::FindPanel(std::string_view locationName) const {
+    for (const auto& [name, panel] : locationPanels) {
+        if (name == locationName) {
+            return panel;
+        }
+    }
+    return {};
+}
+
+// ---- Spot searches -----------------------------------------------------------------------------------------------
+
+CargoSlot LocationManager::GetCargoSpawnPose(const std::string& cargoName, std::string_view locationName) const {
+    const Location* location = Find(locationName);
+    return location ? location->GetFreePose(cargoName) : CargoSlot{};
+}
+
+PoseValue LocationManager::FindCargoSpawnPose(const std::string& cargoName, float x, float, float z) {
+    Vector3 size;
+    Vector3 offset;
+    const Ref<ILocationCargo> cargo = GetCargo();
+    if (!cargo || !cargo->GetFootprint(cargoName, size, offset)) {
+        return Location::kNoPose;
+    }
+    SortPointsByDistance(x, 0, z);
+    for (const PoseValue& spot : spots) {
+        const ProbeBox box{
+            kSpotQuery | BoxProbeQueries::kOffsetGivenFlag, 0, spot.position, spot.rotation, size, offset};
+        if (!BoxProbeQueries::IsBlockedStanding(box)) {
+            return spot;
+        }
+    }
+    return Location::kNoPose;
+}
+
+bool LocationManager::IsSpotOpen(const PoseValue& spot) const {
+    return GetStageIdAt(spot.position) <= SaveSlotManager::GetCurrentGameState().GetEvoStage();
+}
+
+PoseValue LocationManager::FindFreeSpotNear(const Vector3& size, const Vector3& centre, float x, float z) {
+    SortPointsByDistance(x, 0, z);
+    for (const PoseValue& spot : spots) {
+        if (!IsSpotOpen(spot)) {
+            continue;
+        }
+        const ProbeBox box{
+            kSpotQuery | BoxProbeQueries::kOffsetGivenFlag, 0, spot.position, spot.rotation, size, centre};
+        if (!BoxProbeQueries::IsBlockedStanding(box)) {
+            return spot;
+        }
+    }
+    return Location::kNoPose;
+}
+
+PoseValue LocationManager::FindMachineSpawnPose(Machine& machine, bool withCoupling, float x, float z) {
+    Vector3 size;
+    Vector3 centre;
+    machine.GetLocalBounds(withCoupling, false, size, centre);
+    const Ref<ILocationMissions> missions = GetMissions();
+    const Ref<Location> avoided = missions ? missions->GetMissionArea() : Ref<Location>();
+    SortPointsByDistance(x, 0, z);
+    for (const PoseValue& spot : spots) {
+        if (!IsSpotOpen(spot) || (avoided && avoided->ContainsPoint(spot.position))) {
+            continue;
+        }
+        const ProbeBox box{
+            kSpotQuery | BoxProbeQueries::kOffsetGivenFlag, 0, spot.position, spot.rotation, size, centre};
+        if (!BoxProbeQueries::IsBlockedStanding(box)) {
+            return spot;
+        }
+    }
+    return Location::kNoPose;
+}
+
+PoseValue LocationManager::FindPoseInLocation(std::string_view locationName, bool fallback, const Vector3& size,
+                                              const Vector3& centre) const {
+    const Location* location = Find(locationName);
+    return location ? location->FindFreePose(fallback, size, centre) : Location::kNoPose;
+}
+
+PoseValue LocationManager::FindMachinePoseInLocation(Machine& machine, std::string_view locationName, bool fallback,
+                                                     bool withCoupling) const {
+    const Location* location = Find(locationName);
+    return location ? location->FindFreeMachinePose(machine, fallback, withCoupling) : Location::kNoPose;
+}
+
+void LocationManager::SortPointsByDistance(float x, float, float z) {
+    spotDistances.resize(spots.size());
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        const float dx = spots[i].position.x - x;
+        const float dz = spots[i].position.z - z;
+        spotDistances[i] = dx * dx + dz * dz;
+    }
+    // The spots and their keys sort together, so an index permutation would cost a second array.
+    const auto sort = [this](auto& self, std::ptrdiff_t lo, std::ptrdiff_t hi) -> void {
+        if (lo >= hi) {
+            return;
+        }
+        std::ptrdiff_t i = lo;
+        std::ptrdiff_t j = hi;
+        const float pivot = spotDistances[static_cast<std::size_t>((lo + hi) / 2)];
+        while (i <= j) {
+            while (spotDistances[static_cast<std::size_t>(i)] < pivot) {
+                ++i;
+            }
+            while (pivot < spotDistances[static_cast<std::size_t>(j)]) {
+                --j;
+            }
+            if (i <= j) {
+                std::swap(spotDistances[static_cast<std::size_t>(i)], spotDistances[static_cast<std::size_t>(j)]);
+                std::swap(spots[static_cast<std::size_t>(i)], spots[static_cast<std::size_t>(j)]);
+                ++i;
+                --j;
+            }
+        }
+        self(self, lo, j);
+        self(self, i, hi);
+    };
+    sort(sort, 0, static_cast<std::ptrdiff_t>(spots.size()) - 1);
+}
+
+// ---- Registration and run-time locations -------------------------------------------------------------------------
+
+Ref<Location> LocationManager::File(Location location) {
+    if (location.kind == LocationKind::Undefined) {
+        Log::Error("the location {} has no kind: it is not registered", location.name);
+        return {};
+    }
+    LocationTable& table = IsQuietKind(location.kind) ? quietLocations : mainLocations;
+    auto owned = std::make_unique<Location>(std::move(location));
+    const Ref<Location> result = owned.get();
+    if (table.Contains(owned->name)) {
+        Log::Warning("a second location is named {}: the first keeps the name", owned->name);
+        unfiled.push_back(std::move(owned));
+    } else {
+        owned->Validate();
+        table.Insert(owned);
+    }
+    if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
+        for (MachineRecord& record : fleet->records) {
+            if (record.IsOwned()) {
+                UpdateMachineLocations(record);
+            }
+        }
+    }
+    if (const Ref<ILocationCargo> cargo = GetCargo()) {
+        for (const Ref<ILocatedCargo>& piece : cargo->GetSpawnedPieces()) {
+            if (piece) {
+                UpdateCargoLocations(*piece);
+            }
+        }
+    }
+    return result;
+}
+
+Ref<Location> LocationManager::AddLocation(Location location) {
+    const Ref<LocationManager> manager = Instance();
+    if (!manager) {
+        Log::Error("there is no location manager to register the location {}", location.name);
+        return {};
+    }
+    return manager->File(std::move(location));
+}
+
+Ref<Location> LocationManager::CreateLocation(const std::string& name, LocationKind kind, std::vector<Vector3> outline,
+                                              const std::vector<PoseValue>* spots, std::int32_t trackFlags,
+                                              bool heightBand, bool requireAllPoints, const Vector3& centre,
+                                              float heightRange) {
+    Location location;
+    location.name = name;
+    location.kind = kind;
+    location.trackingFlags = trackFlags;
+    location.position = centre;
+    location.useHeightBand = heightBand;
+    location.heightRange = heightRange;
+    location.requireAllPoints = requireAllPoints;
+    if (spots) {
+        location.spawnPoses = *spots;
+    }
+    if (const Ref<LocationManager> manager = Instance()) {
+        location.requiredStage = manager->GetStageIdAt(centre);
+    }
+    // The box grows from the centre, which counts even when it lies outside the outline.
+    Vector3 min = centre;
+    Vector3 max = centre;
+    for (const Vector3& point : outline) {
+        min = Vector3::Min(min, point);
+        max = Vector3::Max(max, point);
+    }
+    location.trackingRadius = kRadiusFactor * std::max(max.x - min.x, max.z - min.z);
+    location.outline = std::move(outline);
+    return AddLocation(std::move(location));
+}
+
+Ref<Location> LocationManager::CreateRectLocation(const std::string& name, LocationKind kind, std::int32_t cellsX,
+                                                  std::int32_t cellsZ, const std::vector<PoseValue>* spots,
+                                                  std::int32_t trackFlags, bool heightBand, const Vector3& centre,
+                                                  float heightRange, bool requireAllPoints) {
+    const float halfX = kRectCellSize / 2 * static_cast<float>(cellsX);
+    const float halfZ = kRectCellSize / 2 * static_cast<float>(cellsZ);
+    std::vector<Vector3> outline{centre + Vector3{halfX, 0, halfZ}, centre + Vector3{halfX, 0, -halfZ},
+                                 centre + Vector3{-halfX, 0, -halfZ}, centre + Vector3{-halfX, 0, halfZ}};
+    return CreateLocation(name, kind, std::move(outline), spots, trackFlags, heightBand, requireAllPoints, centre,
+                          heightRange);
+}
+
+Ref<Location> LocationManager::CreateLocationFromPoints(const std::string& name, LocationKind kind,
+                                                        std::vector<Vector3> outline,
+                                                        const std::vector<PoseValue>* spots, std::int32_t trackFlags,
+                                                        bool heightBand, bool requireAllPoints, float heightRange) {
+    if (outline.empty()) {
+        Log::Error("the location {} is made from no points: it is not registered", name);
+        return {};
+    }
+    Vector3 min = outline.front();
+    Vector3 max = outline.front();
+    for (const Vector3& point : outline) {
+        min = Vector3::Min(min, point);
+        max = Vector3::Max(max, point);
+    }
+    const Vector3 centre = (min + max) * 0.5f;
+    return CreateLocation(name, kind, std::move(outline), spots, trackFlags, heightBand, requireAllPoints, centre,
+                          heightRange);
+}
+
+void LocationManager::RemoveLocation(std::string_view name) {
+    const Ref<LocationManager> manager = Instance();
+    if (name.empty() || !manager) {
+        return;
+    }
+    if (Location* location = manager->quietLocations.Find(name)) {
+        if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
+            for (MachineRecord& record : fleet->records) {
+                location->ExitMachine(record);
+            }
+        }
+        // The cargo leaves too: a zone made again under this name must see its pieces enter.
+        for (const Ref<ILocatedCargo>& piece : std::vector<Ref<ILocatedCargo>>(location->GetCargoInside())) {
+            if (piece) {
+                location->ExitCargo(*piece);
+            }
+        }
+        if (manager->currentLocation.Get() == location) {
+            manager->currentLocation = {};
+        }
+        manager->quietLocations.Erase(name);
+    } else if (manager->mainLocations.Contains(name)) {
+        Log::Warning("the location {} belongs to the scene and is not removed", name);
+    }
+}
+
+// ---- Membership --------------------------------------------------------------------------------------------------
+
+void LocationManager::UpdateMachineLocation(MachineRecord& record, Location& location) {
+    const Ref<Machine> machine = record.machine;
+    if (!machine) {
+        return;
+    }
+    const bool wasInside = location.ContainsMachine(record);
+    const Transform& body = machine->GetBodyTransform();
+    std::vector<Vector3> points;
+    points.reserve(machine->GetLocalPoints().size());
+    for (const Vector3& point : machine->GetLocalPoints()) {
+        points.push_back(body.TransformPoint(point));
+    }
+    // The machines carry no probe lines of their own: only their points decide.
+    location.ApplyMachineRule(record, machine->GetTransform().Position(), points, false);
+    const bool isInside = location.ContainsMachine(record);
+    if (isInside && !wasInside) {
+        if (location.kind == LocationKind::StageYard) {
+            currentSiteName = location.name;
+        }
+        currentLocation = &location;
+    } else if (!isInside && wasInside && currentLocation.Get() == &location) {
+        currentLocation = {};
+    }
+}
+
+void LocationManager::UpdateMachineLocations(MachineRecord& record) {
+    for (const LocationTable* table : {&mainLocations, &quietLocations}) {
+        // A channel listener may make or remove a location: walk a copy of the list.
+        std::vector<Ref<Location>> all;
+        for (const auto& location : table->Values()) {
+            all.emplace_back(location.get());
+        }
+        for (const Ref<Location>& location : all) {
+            if (location) {
+                UpdateMachineLocation(record, *location);
+            }
+        }
+    }
+}
+
+void LocationManager::UpdateLocationMachines(Location& location) {
+    const Ref<Location> alive = &location;
+    if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
+        for (MachineRecord& record : fleet->records) {
+            if (!alive) {
+                return;
+            }
+            if (record.IsOwned()) {
+                UpdateMachineLocation(record, location);
+            }
+        }
+    }
+}
+
+void LocationManager::UpdateCargoLocations(ILocatedCargo& cargo) {
+    for (const LocationTable* table : {&mainLocations, &quietLocations}) {
+        std::vector<Ref<Location>> all;
+        for (const auto& location : table->Values()) {
+            all.emplace_back(location.get());
+        }
+        for (const Ref<Location>& location : all) {
+            if (location) {
+                location->ApplyCargoRule(cargo);
+            }
+        }
+    }
+}
+
+// ---- The save ----------------------------------------------------------------------------------------------------
+
+void LocationManager::WriteLocationsSection(DataFileSection& section) const {
+    std::vector<Location> stored;
+    stored.reserve(mainLocations.Count());
+    for (const auto& location : mainLocations.Values()) {
+        Location record;
+        record.name = location->name;
+        record.SetUnlockedForLoad(location->IsUnlocked());
+        stored.push_back(std::move(record));
+    }
+    section.Add(stored);
+}
+
+void LocationManager::ReadLocationsSection() {
+    const std::optional<std::vector<Location>> stored =
+        SaveFileStore::ReadSectionValue<std::vector<Location>>(SaveSection::Locations);
+    if (stored) {
+        ApplyStoredLocations(*stored);
+    }
+}
+
+void LocationManager::ApplyStoredLocations(std::span<const Location> stored) {
+    for (const Location& record : stored) {
+        if (Location* location = mainLocations.Find(record.name)) {
+            location->CopyUnlockedFrom(record);
+        }
+    }
+}
+
+// ---- Start, game and reset ---------------------------------------------------------------------------------------
+
+void LocationManager::Awake() {
+    Manager::Awake();
+    machineService = std::make_unique<MachineLocationService>(*this);
+    MachineServices::Get().locations = dynamic_cast<MachineLocationService*>(machineService.get());
+}
+
+void LocationManager::OnDestroy() {
+    if (MachineServices::Get().locations.Get() == machineService.get()) {
+        MachineServices::Get().locations = {};
+    }
+    EventChannelRegistry::InGameChanged.Remove({this, &LocationManager::OnInGameChanged});
+    EventChannelRegistry::MachineLocationChanged.Remove({this, &LocationManager::OnMachineLocationChanged});
+    Manager::OnDestroy();
+}
+
+Routine LocationManager::OnInitialize() {
+    for (const Location& location : locations) {
+        File(location);
+    }
+    panels = GetComponentsInChildren<LocationPanel>(true);
+    for (const Ref<LocationPanel>& panel : panels) {
+        if (!panel->GetGameObject().IsActiveInHierarchy()) {
+            continue;
+        }
+        if (FindPanel(panel->locationName)) {
+            Log::Warning("a second panel is given for the location {}: the first answers for it", panel->locationName);
+        } else {
+            locationPanels.emplace_back(panel->locationName, panel);
+        }
+        panel->Init();
+    }
+    spots.insert(spots.end(), extraSpots.begin(), extraSpots.end());
+    saveWriter = SaveSectionWriters::Register(SaveSection::Locations,
+                                              [this](DataFileSection& section) { WriteLocationsSection(section); });
+    co_await NextFrame();
+}
+
+Routine LocationManager::OnPrepare() {
+    // The reset of the last game tore the panels down; the scene stays, so they are set up again for this one.
+    for (const Ref<LocationPanel>& panel : panels) {
+        if (panel && panel->IsTornDown()) {
+            panel->Init();
+        }
+    }
+    EventChannelRegistry::InGameChanged.Remove({this, &LocationManager::OnInGameChanged});
+    EventChannelRegistry::InGameChanged.Add({this, &LocationManager::OnInGameChanged});
+    EventChannelRegistry::MachineLocationChanged.Remove({this, &LocationManager::OnMachineLocationChanged});
+    EventChannelRegistry::MachineLocationChanged.Add({this, &LocationManager::OnMachineLocationChanged});
+    co_await NextFrame();
+}
+
+Routine LocationManager::Deactivate() {
+    EventChannelRegistry::InGameChanged.Remove({this, &LocationManager::OnInGameChanged});
+    EventChannelRegistry::MachineLocationChanged.Remove({this, &LocationManager::OnMachineLocationChanged});
+    if (updating) {
+        RemoveUpdate({this, &LocationManager::UpdateFrame});
+        updating = false;
+    }
+    ResetRuntimeState();
+    co_await NextFrame();
+}
+
+void LocationManager::ResetRuntimeState() {
+    for (QvEvoBounds& area : stageAreas) {
+        area.isInside = false;
+    }
+    for (const auto& location : mainLocations.Values()) {
+        location->ResetRuntimeState();
+    }
+    for (const Ref<LocationPanel>& panel : panels) {
+        if (panel) {
+            panel->TearDown();
+        }
+    }
+    quietLocations.Clear();
+    unfiled.clear();
+    currentLocation = {};
+}
+
+void LocationManager::OnInGameChanged(const InGameChangedArgs& args) {
+    if (args.inGame && !updating) {
+        AddUpdate({this, &LocationManager::UpdateFrame});
+        updating = true;
+    } else if (!args.inGame && updating) {
+        RemoveUpdate({this, &LocationManager::UpdateFrame});
+        updating = false;
+    }
+}
+
+void LocationManager::OnMachineLocationChanged(const MachineLocationChangedArgs& args) {
+    if (args.record && args.location) {
+        Log::Info("{} {} {}", args.record->GetDebugName(), args.entered ? "entered" : "left", args.location->name);
+    }
+}
+
+// ---- The frame ---------------------------------------------------------------------------------------------------
+
+void LocationManager::CheckMissionArea(MachineRecord& record) {
+    const Ref<ILocationMissions> missions = GetMissions();
+    if (!missions || !missions->IsMissionLoaded() || missionAreaPromptShown || !missions->ChecksMissionArea() ||
+        record.state != MachineRecord::kOnMission || !record.machine) {
+        return;
+    }
+    const Vector3 at = record.machine->GetPosition();
+    const float dx = at.x - missionAreaCentre.x;
+    const float dz = at.z - missionAreaCentre.z;
+    if (dx * dx + dz * dz < missionAreaRadius * missionAreaRadius) {
+        return;
+    }
+    missionAreaPromptShown = true;
+    const std::int32_t id = record.id;
+    PopupManager::ShowConfirm(
+        Localization::GetText(text::kMissionAreaTitle), Localization::GetText(text::kMissionAreaText),
+        {this,
+         [this, id] {
+             const Ref<FleetManager> fleet = FleetManager::Instance();
+             if (const Ref<Machine> machine = fleet ? fleet->GetMachineInstance(id) : Ref<Machine>()) {
+                 machine->RecoverAtLocation(std::string(kReturnLocationName));
+                 AchievementManager::Get().AddProgress(kMissionAreaAchievement, 1.0f);
+             }
+             missionAreaPromptShown = false;
+         }},
+        {this,
+         [this] {
+             if (const Ref<ILocationMissions> current = GetMissions(); current && current->IsMissionLoaded()) {
+                 current->EndBehindLoadingScreen(0);
+                 AchievementManager::Get().AddProgress(kMissionAreaAchievement, 1.0f);
+             }
+             missionAreaPromptShown = false;
+         }},
+        Localization::GetText(text::kBringItBack), Localization::GetText(text::kEndMission));
+}
+
+void LocationManager::UpdateFrame() {
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    if (!fleet) {
+        return;
+    }
+    std::vector<MachineRecord>& records = fleet->records;
+    if (!records.empty()) {
+        recordCursor %= records.size();
+        MachineRecord& record = records[recordCursor];
+        CheckMissionArea(record);
+        if (record.IsCarried() && record.IsInWorld() && record.machine) {
+            currentMachinePosition = record.machine->GetPosition();
+            UpdateMachineLocations(record);
+        }
+        recordCursor = (recordCursor + 1) % records.size();
+    }
+    const Ref<Machine> machine = fleet->GetCurrentMachine();
+    if (!machine) {
+        return;
+    }
+    currentMachinePosition = machine->GetPosition();
+    if (currentMachinePosition.y > maxHeight || currentMachinePosition.y < minHeight) {
+        Log::Warning("the machine {} left the world's height limits at {}: it is put back",
+                     machine->GetRecord() ? machine->GetRecord()->GetDebugName() : "?", currentMachinePosition);
+        machine->Recover();
+        if (const Ref<AudioManager> audio = AudioManager::Instance()) {
+            audio->PlayUISound(kRecoverSound);
+        }
+        return;
+    }
+    if (const Ref<MachineRecord> record = machine->GetRecord()) {
+        UpdateMachineLocations(*record);
+    }
+    if (machine->IsAttachedToHost()) {
+        if (const Ref<Machine> host = machine->GetHost(); host && host->GetRecord()) {
+            UpdateMachineLocations(*host->GetRecord());
+        }
+    }
+    UpdateStageAreaEvents();
+}
+
+} // namespace sitework

@@ -1,0 +1,200 @@
+/// The scene's one owner of every `Location`: it files them by name, finds free spots for machines and cargo,
+/// refreshes which locations each machine and cargo piece stands in, keeps the controlled machine inside the world's
+/// height limits, stores the unlocked flags in the save, and runs the expansion and site stages of the construction
+/// site. Machines reach it through `MachineServices` as their locations.
+#pragma once
+
+#include "engine_api/coroutines/routine.h"
+#include "engine_api/math/vector3.h"
+#include "engine_api/objects/ref.h"
+#include "engine_api/objects/subscription.h"
+#include "foundation/core/manager.h"
+#include "foundation/math/pose_value.h"
+#include "locations/core/cargo_slot.h"
+#include "locations/core/location.h"
+#include "locations/core/location_table.h"
+#include "locations/stages/qv_evo_bounds.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sitework {
+
+class DataFileSection;
+class GameObject;
+class ILocatedCargo;
+class ILocationCargo;
+class ILocationMissions;
+class IMachineLocations;
+class LocationPanel;
+class Machine;
+class MachineRecord;
+struct InGameChangedArgs;
+struct MachineLocationChangedArgs;
+
+class LocationManager final : public Manager<LocationManager> {
+public:
+    /// Metres: the side of one cell of a rectangular location.
+    static constexpr float kRectCellSize = 25.0f;
+    /// A run-time location's tracking radius is this many times the larger side of its box.
+    static constexpr float kRadiusFactor = 4.0f;
+    /// The three site-stage steps whose scenery stands for unfinished work.
+    static constexpr int kSiteStepCount = 3;
+    /// The site that a machine entered last starts as the company yard.
+    static constexpr std::string_view kDefaultSiteName = "CompanyYard";
+
+    // Content.
+
+    /// The scene's places, registered at start-up in this order.
+    std::vector<Location> locations;
+    /// Free-standing spawn spots, after those of the locations.
+    std::vector<PoseValue> extraSpots;
+    /// In scene order, which decides the area that answers a point lying in two.
+    std::vector<QvEvoBounds> stageAreas;
+    /// Indexed by the expansion stage.
+    std::vector<Vector3> stageRevealPoints;
+    /// The scenery that stands for the unfinished work of site-stage steps 1, 2 and 3.
+    std::array<std::string, kSiteStepCount> siteStagePrefabPaths{"locations/site_step_1", "locations/site_step_2",
+                                                                 "locations/site_step_3"};
+    /// Where mission machines must stay, and how far from it (metres, on the ground).
+    Vector3 missionAreaCentre;
+    float missionAreaRadius = 0;
+    /// Metres: above or below these the controlled machine is put back.
+    float maxHeight = 100.0f;
+    float minHeight = -50.0f;
+
+    LocationManager();
+    ~LocationManager() override;
+
+    static void DescribeFields(FieldTable<LocationManager>& fields);
+
+    /// The cargo manager and the mission manager put themselves in while they live.
+    static void SetCargo(Ref<ILocationCargo> cargo);
+    static Ref<ILocationCargo> GetCargo();
+    static void SetMissions(Ref<ILocationMissions> missions);
+    static Ref<ILocationMissions> GetMissions();
+
+    // Look-ups. The main locations are asked before the quiet ones.
+
+    Ref<Location> FindLocation(std::string_view name) const;
+    bool HasLocation(std::string_view name) const;
+    bool TryGetLocation(std::string_view name, Ref<Location>& location) const;
+    /// The yard of expansion stages 1 to 4, and the company yard for any other number.
+    static std::string GetLocationNameForKind(std::int32_t stage);
+    static std::string GetAlternateLocationNameForKind(std::int32_t stage);
+    const LocationTable& GetMainLocations() const { return mainLocations; }
+    const LocationTable& GetQuietLocations() const { return quietLocations; }
+    Ref<Location> GetCurrentLocation() const { return currentLocation; }
+    const std::string& GetCurrentSiteName() const { return currentSiteName; }
+    Ref<LocationPanel> FindPanel(std::string_view locationName) const;
+
+    // Spot searches. Each reorders the spots by distance; the empty pose when none passes.
+
+    CargoSlot GetCargoSpawnPose(const std::string& cargoName, std::string_view locationName) const;
+    PoseValue FindCargoSpawnPose(const std::string& cargoName, float x, float y, float z);
+    PoseValue FindFreeSpotNear(const Vector3& size, const Vector3& centre, float x, float z);
+    PoseValue FindMachineSpawnPose(Machine& machine, bool withCoupling, float x, float z);
+    PoseValue FindPoseInLocation(std::string_view locationName, bool fallback, const Vector3& size,
+                                 const Vector3& centre) const;
+    PoseValue FindMachinePoseInLocation(Machine& machine, std::string_view locationName, bool fallback,
+                                        bool withCoupling) const;
+    /// Sorts the spots by their distance on the ground from (x, z); `y` is not used.
+    void SortPointsByDistance(float x, float y, float z);
+    const std::vector<PoseValue>& GetSpots() const { return spots; }
+
+    // Registration and run-time locations.
+
+    /// Files the location by its kind, validated; refreshes every machine's and cargo piece's memberships.
+    /// None for an undefined kind. A name filed already keeps its first location.
+    static Ref<Location> AddLocation(Location location);
+    static Ref<Location> CreateLocation(const std::string& name, LocationKind kind, std::vector<Vector3> outline,
+                                        const std::vector<PoseValue>* spots, std::int32_t trackFlags, bool heightBand,
+                                        bool requireAllPoints, const Vector3& centre, float heightRange);
+    static Ref<Location> CreateRectLocation(const std::string& name, LocationKind kind, std::int32_t cellsX,
+                                            std::int32_t cellsZ, const std::vector<PoseValue>* spots,
+                                            std::int32_t trackFlags, bool heightBand, const Vector3& centre,
+                                            float heightRange, bool requireAllPoints);
+    static Ref<Location> CreateLocationFromPoints(const std::string& name, LocationKind kind,
+                                                  std::vector<Vector3> outline, const std::vector<PoseValue>* spots,
+                                                  std::int32_t trackFlags, bool heightBand, bool requireAllPoints,
+                                                  float heightRange);
+    /// Only run-time (quiet) locations can be removed; the machines and cargo in it leave it first.
+    static void RemoveLocation(std::string_view name);
+
+    // Membership.
+
+    /// Of one machine in every location.
+    void UpdateMachineLocations(MachineRecord& record);
+    void UpdateMachineLocation(MachineRecord& record, Location& location);
+    /// Of every owned machine in one location.
+    void UpdateLocationMachines(Location& location);
+    /// Of one cargo piece in every location.
+    void UpdateCargoLocations(ILocatedCargo& cargo);
+
+    // The save: the unlocked flag of every main location.
+
+    void WriteLocationsSection(DataFileSection& section) const;
+    void ReadLocationsSection();
+    /// The stored records applied to the registered locations.
+    void ApplyStoredLocations(std::span<const Location> stored);
+
+    // Stages of the construction site.
+
+    /// Any stage is taken; only the next one, in game, plays the unlock sequence and notifies.
+    void SetEvoStage(std::int32_t stage);
+    void SetSiteStage(std::int32_t stage, bool store);
+    /// The stage of the first area that holds the point on the ground; 0 when none does.
+    std::int32_t GetStageIdAt(const Vector3& position) const;
+    std::int32_t GetStageIdAtOwnPosition() const { return GetStageIdAt(currentMachinePosition); }
+    bool CanPlaceMachineAt(Machine& machine, const PoseValue& pose, bool withCoupling) const;
+    PoseValue FindMachinePoseAtStageLocation(Machine& machine, bool fallback, bool withCoupling) const;
+    /// Channel 30 for every area the controlled machine entered or left since the last call.
+    void UpdateStageAreaEvents();
+    Ref<GameObject> GetSiteStageObject(int step) const { return siteStageObjects[step]; }
+
+    /// The per-frame step while a game runs.
+    void UpdateFrame();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    Routine OnInitialize() override;
+    Routine OnPrepare() override;
+    Routine Deactivate() override;
+
+private:
+    friend class Location;
+
+    Location* Find(std::string_view name) const;
+    Ref<Location> File(Location location);
+    bool IsSpotOpen(const PoseValue& spot) const;
+    void OnInGameChanged(const InGameChangedArgs& args);
+    void OnMachineLocationChanged(const MachineLocationChangedArgs& args);
+    void CheckMissionArea(MachineRecord& record);
+    void ResetRuntimeState();
+
+    LocationTable mainLocations;
+    LocationTable quietLocations;
+    /// Locations refused as doubles of a filed name: kept, so that the caller's reference holds, until the reset.
+    std::vector<std::unique_ptr<Location>> unfiled;
+    std::string currentSiteName;
+    Ref<Location> currentLocation;
+    std::vector<PoseValue> spots;
+    std::vector<float> spotDistances;
+    std::vector<Ref<LocationPanel>> panels;
+    std::vector<std::pair<std::string, Ref<LocationPanel>>> locationPanels;
+    std::size_t recordCursor = 0;
+    bool missionAreaPromptShown = false;
+    Vector3 currentMachinePosition;
+    std::array<Ref<GameObject>, kSiteStepCount> siteStageObjects;
+    bool updating = false;
+    std::unique_ptr<IMachineLocations> machineService;
+    Subscription saveWriter;
+};
+
+} // namespace sitework

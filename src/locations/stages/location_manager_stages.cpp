@@ -1,0 +1,162 @@
+// The expansion and site stages of the location manager: the stage areas, the two stage changes and the placement
+// check by stage.
+#include "audio/core/audio_manager.h"
+#include "career/achievements/achievement.h"
+#include "career/achievements/achievement_manager.h"
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
+#include "data/config/game_flags.h"
+#include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/resources/resources.h"
+#include "engine_api/system/log.h"
+#include "foundation/events/event_channel_registry.h"
+#include "foundation/physics/box_probe_queries.h"
+#include "locations/core/i_gate_marker.h"
+#include "locations/core/location_manager.h"
+#include "locations/stages/site_stage.h"
+#include "machines/core/machine.h"
+#include "machines/fleet/fleet_manager.h"
+#include "texts/locations.h"
+#include "ui/popups/popup_manager.h"
+
+namespace sitework {
+
+namespace {
+
+/// Progresses with the expansion stages 2, 3 and 4; its tiers 1 and 2 are passed over by a jump.
+constexpr std::int32_t kExpansionAchievement = 26;
+constexpr std::int32_t kStageUnlockSound = 35;
+constexpr int kSpotQuery = BoxProbeQueries::kFootprintFlag | BoxProbeQueries::kRemoveTrafficFlag;
+
+GameState& Profile() {
+    return SaveSlotManager::GetCurrentGameState();
+}
+
+void RaiseEvoStage(Ref<LocationManager> manager, std::int32_t stage) {
+    EventChannelRegistry::EvoStageChanged.Raise(manager, EvoStageChangedArgs(stage));
+}
+
+void AdvanceExpansionAchievement(std::int32_t stage) {
+    Achievement* achievement = AchievementManager::Get().Find(kExpansionAchievement);
+    if (!achievement || stage < 2 || stage > 4) {
+        return;
+    }
+    // Stage 3 or 4 reached by a jump marks the tiers passed over as reached, without their reward.
+    const std::int32_t skipped = stage - 2;
+    if (skipped > 0 && achievement->GetTier() <= skipped) {
+        achievement->SetTierReached(skipped, true);
+    }
+    AchievementManager::Get().AddProgress(kExpansionAchievement, 1.0f);
+}
+
+} // namespace
+
+std::int32_t LocationManager::GetStageIdAt(const Vector3& position) const {
+    for (const QvEvoBounds& area : stageAreas) {
+        if (area.Contains(position.x, position.z)) {
+            return area.stageId;
+        }
+    }
+    return 0;
+}
+
+bool LocationManager::CanPlaceMachineAt(Machine& machine, const PoseValue& pose, bool withCoupling) const {
+    Vector3 size;
+    Vector3 centre;
+    machine.GetLocalBounds(withCoupling, false, size, centre);
+    const ProbeBox box{kSpotQuery | BoxProbeQueries::kOffsetGivenFlag, 0, pose.position, pose.rotation, size, centre};
+    if (BoxProbeQueries::IsBlockedStanding(box)) {
+        return false;
+    }
+    return Profile().GetEvoStage() >= GetStageIdAt(pose.position);
+}
+
+PoseValue LocationManager::FindMachinePoseAtStageLocation(Machine& machine, bool fallback, bool withCoupling) const {
+    const Location* location = Find(GetLocationNameForKind(GetStageIdAtOwnPosition()));
+    return location ? location->FindFreeMachinePose(machine, fallback, withCoupling) : Location::kNoPose;
+}
+
+void LocationManager::SetEvoStage(std::int32_t stage) {
+    const Ref<LocationManager> self = this;
+    const bool isNext = stage == Profile().GetEvoStage() + 1;
+    const std::string name = GetLocationNameForKind(stage);
+    bool sequenceStarted = false;
+    if (isNext && GameFlags::IsInGame()) {
+        Location* location = Find(name);
+        if (!location) {
+            Log::Error("the yard {} of expansion stage {} is not registered: the stage stays", name, stage);
+            return;
+        }
+        if (const Ref<IGateMarker> marker = location->GetGateMarker()) {
+            if (const Ref<AudioManager> audio = AudioManager::Instance()) {
+                audio->PlayUISound(kStageUnlockSound);
+            }
+            marker->SetTextKey({});
+            marker->Activate({this, [self, stage] { RaiseEvoStage(self, stage); }});
+            sequenceStarted = true;
+        }
+        if (stage < 0 || static_cast<std::size_t>(stage) >= stageRevealPoints.size()) {
+            Log::Error("expansion stage {} has no reveal point", stage);
+        }
+    }
+    Profile().SetEvoStage(stage);
+    if (!sequenceStarted) {
+        RaiseEvoStage(self, stage);
+    }
+    Location* location = Find(name);
+    if (!location) {
+        Log::Error("the yard {} of expansion stage {} is not registered", name, stage);
+        return;
+    }
+    location->Unlock(isNext);
+    AdvanceExpansionAchievement(stage);
+}
+
+void LocationManager::SetSiteStage(std::int32_t stage, bool store) {
+    for (int step = 1; step <= kSiteStepCount; ++step) {
+        Ref<GameObject>& scenery = siteStageObjects[static_cast<std::size_t>(step - 1)];
+        if (stage > step) {
+            if (scenery) {
+                Destroy(scenery);
+                scenery = {};
+            }
+            // The job sites of finished work are marked once job sites exist; until then, only the scenery goes.
+            continue;
+        }
+        if (!scenery) {
+            if (const Ref<GameObject> prefab =
+                    Resources::LoadPrefab(siteStagePrefabPaths[static_cast<std::size_t>(step - 1)])) {
+                scenery = Instantiate(prefab);
+                scenery->GetTransform().SetParent(&GetTransform(), false);
+            }
+        }
+    }
+    Log::Info("site stage {}", stage);
+    if (stage == Profile().GetSiteStage() + 1) {
+        PopupManager::ShowMessage(LocalizationManager::GetTextForEnum(static_cast<SiteStage>(stage)),
+                                  Localization::GetText(text::kSiteStageReached));
+    }
+    if (store) {
+        Profile().SetSiteStage(stage);
+    }
+    EventChannelRegistry::SiteStageChanged.Raise(this, SiteStageChangedArgs(stage));
+}
+
+void LocationManager::UpdateStageAreaEvents() {
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    const int machineType = fleet ? fleet->GetCurrentMachineTypeId() : 0;
+    for (QvEvoBounds& area : stageAreas) {
+        const bool inside = area.Contains(currentMachinePosition.x, currentMachinePosition.z);
+        if (inside != area.isInside) {
+            EventChannelRegistry::SiteAreaChanged.Raise(
+                this, SiteAreaChangedArgs(area.stageId, inside, machineType, machineType));
+            area.isInside = inside;
+        }
+    }
+}
+
+} // namespace sitework

@@ -1,0 +1,214 @@
+#include "career/profile/game_state.h"
+#include "career/save/save_file_store.h"
+#include "data/datafile/data_file_section.h"
+#include "data/localization/localization.h"
+#include "locations/core/i_located_cargo.h"
+#include "locations/core/i_location_cargo.h"
+#include "locations/core/location_manager.h"
+#include "locations/location_fixture.h"
+#include "locations/menu/location_panel.h"
+#include "texts/locations.h"
+
+#include <gmock/gmock.h>
+
+namespace sitework::test {
+namespace {
+
+using testing::ElementsAre;
+
+/// A cargo piece that stands where the test puts it.
+class TestCargo final : public Trackable, public ILocatedCargo {
+public:
+    Vector3 position;
+    std::vector<std::string> locations;
+
+    Vector3 GetPosition() const override { return position; }
+    bool HasLocation(const std::string& name) const override {
+        return std::find(locations.begin(), locations.end(), name) != locations.end();
+    }
+    void AddLocation(const std::string& name) override { locations.push_back(name); }
+    void RemoveLocation(const std::string& name) override { std::erase(locations, name); }
+    Ref<CargoComponent> GetComponent() const override { return {}; }
+};
+
+/// A cargo manager of the pieces the test makes.
+class TestCargoSource final : public Trackable, public ILocationCargo {
+public:
+    std::vector<Ref<ILocatedCargo>> pieces;
+
+    std::vector<Ref<ILocatedCargo>> GetSpawnedPieces() override { return pieces; }
+    bool GetFootprint(const std::string&, Vector3& size, Vector3& offset) override {
+        size = {1, 1, 1};
+        offset = {};
+        return true;
+    }
+    bool IsBoxFreeOfCargo(const Vector3&, const Vector3&) override { return true; }
+};
+
+/// The company yard of stage 1 and the plot of stage 3, a depot named like the yard, a place of no kind, three
+/// spots, and two stage areas: stage 1 within 100 m of the origin, stage 3 around it.
+constexpr std::string_view kPlaces = R"(name: Places
+LocationManager:
+  locations:
+    - {name: CompanyYard, kind: StageYard, requiredStage: 1, position: [0, 0, 0],
+       outline: [[-10, 0, -10], [10, 0, -10], [10, 0, 10], [-10, 0, 10]]}
+    - {name: CompanyYard, kind: Depot, position: [500, 0, 0], outline: [[490, 0, -10], [510, 0, -10], [510, 0, 10]]}
+    - {name: Nowhere, outline: [[0, 0, 0], [1, 0, 0], [1, 0, 1]]}
+    - {name: SouthPlot, kind: StageYard, requiredStage: 3, position: [300, 0, 0],
+       outline: [[290, 0, -10], [310, 0, -10], [310, 0, 10], [290, 0, 10]]}
+  spots: [{position: [50, 0, 0]}, {position: [5, 0, 0]}, {position: [200, 0, 0]}]
+  stageAreas:
+    - {stageId: 1, bounds: [[-100, -100], [100, -100], [100, 100], [-100, 100]]}
+    - {stageId: 3, bounds: [[-1000, -1000], [1000, -1000], [1000, 1000], [-1000, 1000]]}
+children:
+  - name: South Plot
+    LocationPanel: {locationName: SouthPlot, buildOutline: false}
+)";
+
+class LocationManagerTest : public LocationTest {
+protected:
+    LocationManagerTest() {
+        manager = Spawn(kPlaces).GetComponent<LocationManager>();
+        RunFrames(3); // the managers' set-up
+        registrationErrors = TakeErrors();
+        LocationManager::SetCargo(&cargo);
+        SaveSlotManager::GetCurrentGameState().SetEvoStage(1);
+    }
+    ~LocationManagerTest() override { LocationManager::SetCargo({}); }
+
+    Ref<LocationManager> manager;
+    std::vector<std::string> registrationErrors;
+    TestCargoSource cargo;
+};
+
+TEST_F(LocationManagerTest, NamesAreFoundInTheMainPlacesFirstAndTheFirstOfANameKeepsIt) {
+    EXPECT_EQ(registrationErrors.size(), 1u); // the place of no kind is refused
+    EXPECT_FALSE(manager->HasLocation("Nowhere"));
+    const Ref<Location> yard = manager->FindLocation("CompanyYard");
+    ASSERT_TRUE(yard);
+    EXPECT_EQ(yard->kind, LocationKind::StageYard);
+    TakeWarnings(); // the double name
+
+    const Ref<Location> zone = LocationManager::CreateLocationFromPoints(
+        "CompanyYard", LocationKind::MissionZone, {{0, 0, 0}, {4, 0, 0}, {4, 0, 4}}, nullptr, 3, false, false, 10);
+    ASSERT_TRUE(zone);
+    EXPECT_EQ(manager->FindLocation("CompanyYard"), yard);
+    Ref<Location> found;
+    EXPECT_TRUE(manager->TryGetLocation("SouthPlot", found));
+    EXPECT_FALSE(manager->TryGetLocation("Harbour", found));
+    EXPECT_FALSE(found);
+    EXPECT_EQ(LocationManager::GetLocationNameForKind(0), LocationManager::GetLocationNameForKind(5));
+    EXPECT_EQ(LocationManager::GetLocationNameForKind(3), "SouthPlot");
+}
+
+TEST_F(LocationManagerTest, SpotSearchesTakeTheNearestFreeSpotOfAnOpenStage) {
+    // From the origin the spot 5 m away is nearest; from (190, 0) the one at 200 m lies in stage 3, not yet open.
+    EXPECT_EQ(manager->FindFreeSpotNear({2, 2, 2}, {}, 0, 0).position, (Vector3{5, 0, 0}));
+    EXPECT_EQ(manager->FindFreeSpotNear({2, 2, 2}, {}, 190, 0).position, (Vector3{50, 0, 0}));
+    // The cargo search does not look at the stages.
+    EXPECT_EQ(manager->FindCargoSpawnPose("Gravel", 190, 0, 0).position, (Vector3{200, 0, 0}));
+
+    manager->SortPointsByDistance(0, 0, 0);
+    const std::vector<PoseValue>& spots = manager->GetSpots();
+    ASSERT_EQ(spots.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(spots.begin(), spots.end(),
+                               [](const PoseValue& a, const PoseValue& b) { return a.position.x < b.position.x; }));
+    EXPECT_EQ(manager->GetStageIdAt({50, 7, 50}), 1);
+    EXPECT_EQ(manager->GetStageIdAt({500, 0, 0}), 3);
+    EXPECT_EQ(manager->GetStageIdAt({5000, 0, 0}), 0);
+}
+
+TEST_F(LocationManagerTest, ARemovedZoneLetsItsCargoGoSoThatAZoneMadeAgainSeesItEnter) {
+    TestCargo piece;
+    piece.position = {52, 0, 2};
+    cargo.pieces.emplace_back(&piece);
+    const std::vector<Vector3> outline{{48, 0, -2}, {56, 0, -2}, {56, 0, 6}, {48, 0, 6}};
+    ASSERT_TRUE(LocationManager::CreateLocationFromPoints("Drop", LocationKind::MissionZone, outline, nullptr, 3, false,
+                                                          false, 10));
+    EXPECT_TRUE(piece.HasLocation("Drop"));
+
+    LocationManager::RemoveLocation("Drop");
+    EXPECT_FALSE(manager->HasLocation("Drop"));
+    EXPECT_FALSE(piece.HasLocation("Drop"));
+    ASSERT_TRUE(LocationManager::CreateLocationFromPoints("Drop", LocationKind::MissionZone, outline, nullptr, 3, false,
+                                                          false, 10));
+    EXPECT_TRUE(piece.HasLocation("Drop"));
+    EXPECT_THAT(log.cargoChanges, ElementsAre(true, false, true));
+
+    LocationManager::RemoveLocation("CompanyYard"); // a place of the scene stays
+    EXPECT_TRUE(manager->HasLocation("CompanyYard"));
+    EXPECT_EQ(TakeWarnings().size(), 2u); // the double name at set-up, and this
+}
+
+TEST_F(LocationManagerTest, ARectangleOfNoCellsHoldsNothingAndTakesTheStageOfItsCentre) {
+    const Ref<Location> point = LocationManager::CreateRectLocation("Camera", LocationKind::SpeedCamera, 0, 0, nullptr,
+                                                                    3, false, {300, 0, 0}, 10, false);
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->trackingRadius, 0);
+    EXPECT_EQ(point->requiredStage, 3);
+    EXPECT_FALSE(point->ContainsPoint({300, 0, 0}));
+    TakeErrors(); // an outline of four equal points
+}
+
+TEST_F(LocationManagerTest, TheSaveKeepsTheUnlocksOfTheMainPlaces) {
+    manager->FindLocation("CompanyYard")->SetUnlockedForLoad(true);
+    DataFileSection section;
+    manager->WriteLocationsSection(section);
+    const auto stored = section.FirstValue<std::vector<Location>>();
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 2u);
+
+    manager->FindLocation("CompanyYard")->Lock();
+    std::vector<Location> read = *stored;
+    Location stranger;
+    stranger.name = "Harbour";
+    stranger.SetUnlockedForLoad(true);
+    read.push_back(stranger);
+    manager->ApplyStoredLocations(read);
+    EXPECT_TRUE(manager->FindLocation("CompanyYard")->IsUnlocked());
+    EXPECT_FALSE(manager->FindLocation("SouthPlot")->IsUnlocked());
+    EXPECT_FALSE(manager->HasLocation("Harbour"));
+
+    // Through the slot's file, as leaving and loading the game does.
+    SaveFileStore::SaveGame();
+    manager->FindLocation("CompanyYard")->Lock();
+    manager->ReadLocationsSection();
+    EXPECT_TRUE(manager->FindLocation("CompanyYard")->IsUnlocked());
+}
+
+TEST_F(LocationManagerTest, AJumpInStageUnlocksTheStagesYardQuietlyAndTellsOnce) {
+    manager->SetEvoStage(3);
+    EXPECT_EQ(SaveSlotManager::GetCurrentGameState().GetEvoStage(), 3);
+    EXPECT_TRUE(manager->FindLocation("SouthPlot")->IsUnlocked());
+    EXPECT_THAT(log.evoStages, ElementsAre(3));
+    EXPECT_TRUE(unlocks.empty()); // not the next stage: no notice
+}
+
+TEST_F(LocationManagerTest, TheTapMenuOfAPlotOffersItsStageOnlyWhenItIsNext) {
+    const Ref<LocationPanel> panel = manager->FindPanel("SouthPlot");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(manager->FindPanel("CompanyYard"), Ref<LocationPanel>());
+    const auto labels = [&panel] {
+        std::vector<std::pair<std::string, bool>> shown;
+        for (const ContextMenuEntry& entry : panel->GetContextEntries()) {
+            shown.emplace_back(entry.label, entry.enabled);
+        }
+        return shown;
+    };
+    const std::string unlock = Localization::GetText(text::kUnlockStageEntry);
+    EXPECT_THAT(labels(), ElementsAre(std::pair(unlock, false)));
+    SaveSlotManager::GetCurrentGameState().SetEvoStage(2);
+    EXPECT_THAT(labels(), ElementsAre(std::pair(unlock, true)));
+    SaveSlotManager::GetCurrentGameState().SetEvoStage(3);
+    EXPECT_THAT(labels(), ElementsAre(std::pair(Localization::GetText(text::kOpenPlace), true),
+                                      std::pair(Localization::GetText(text::kSiteTourEntry), true)));
+
+    SaveSlotManager::GetCurrentGameState().SetSiteStage(3);
+    EXPECT_TRUE(panel->IsContextMenuAvailable()); // locked, but the site has reached its stage
+    SaveSlotManager::GetCurrentGameState().SetSiteStage(2);
+    EXPECT_FALSE(panel->IsContextMenuAvailable());
+    EXPECT_EQ(LocationPanel::GetStageCostStep(4), 3 * LocationPanel::GetStageCostStep(2));
+}
+
+} // namespace
+} // namespace sitework::test

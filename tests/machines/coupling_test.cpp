@@ -1,0 +1,267 @@
+#include "career/save/save_file_store.h"
+#include "career/save/save_slot_manager.h"
+#include "data/config/game_flags.h"
+#include "data/localization/localization_manager.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/physics/configurable_joint.h"
+#include "engine_api/physics/rigidbody.h"
+#include "foundation/events/event_channel_registry.h"
+#include "foundation/io/file_store.h"
+#include "machines/core/machine.h"
+#include "machines/core/machine_services.h"
+#include "machines/coupling/host_coupling_point.h"
+#include "machines/coupling/implement_coupling_point.h"
+#include "machines/coupling/machine_spawn_zone.h"
+#include "machines/fleet/fleet_manager.h"
+#include "machines/machine_fixture.h"
+#include "support/outdoor_scene.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+namespace sitework::test {
+namespace {
+
+/// The truck of the game's content with the low-loader's tow eye just behind its jaw coupling, on flat ground.
+constexpr std::string_view kFleetYaml = R"(name: Fleet
+FleetManager:
+  prefabFolder: machines/
+  machineIdNames:
+    - {id: 1, name: flatbed_truck}
+    - {id: 4, name: low_loader}
+    - {id: 3, name: wheel_loader}
+  records:
+    - {id: 1, kindFlags: 1, footprintSize: [2.5, 3.2, 8.3]}
+    - {id: 4, kindFlags: 1, footprintSize: [2.6, 2.2, 10.3]}
+    - {id: 3, kindFlags: 1, footprintSize: [2.9, 3.5, 8.0]}
+  startFleet:
+    - {id: 1, position: [0, 0, 0]}
+    - {id: 4, position: [0, 0, -9.6]}
+    - {id: 3, position: [12, 0, -9.6]}
+TestHud: {}
+TestLocations: {}
+)";
+
+constexpr std::string_view kHitch = "Body/Hitch";
+constexpr std::string_view kTowEye = "Body/Tow Eye";
+
+class CouplingTest : public EngineTest {
+protected:
+    CouplingTest() {
+        LocalizationManager::LoadTexts(true);
+        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
+        GameFlags::Set(0);
+        SaveSlotManager::SelectSlot(1);
+        Spawn("name: Ground\nBoxCollider: {size: [200, 1, 200], center: [0, -0.5, 0]}");
+        GameObject& object = Spawn(kFleetYaml);
+        fleet = object.GetComponent<FleetManager>();
+        MachineServices::Get().hud = object.GetComponent<TestHud>();
+        MachineServices::Get().locations = object.GetComponent<TestLocations>();
+        RunFrames(2);
+        SpawnFleet();
+    }
+
+    void SpawnFleet() {
+        fleet->StartCoroutine(fleet->CreateSpawnRoutine());
+        RunFrames(3);
+        fleet->SetCurrentMachine(fleet->GetMachineInstance(1)); // the player drives the truck
+        RunSeconds(0.5);                                        // both settle on their wheels and their reaches meet
+    }
+
+    void TearDownFleet() {
+        fleet->StartCoroutine(fleet->DeactivateAll());
+        RunFrames(4);
+    }
+
+    Machine& Truck() { return *fleet->GetMachineInstance(1); }
+    Machine& Loader() { return *fleet->GetMachineInstance(3); }
+    MachineSpawnZone& Deck() { return PointOf<MachineSpawnZone>(Trailer(), "Body/Deck"); }
+    /// Up the ramps onto the deck, as the player would drive it.
+    void DriveLoaderOnto() {
+        Loader().GetBodyTransform().SetPosition(Deck().GetTransform().TransformPoint({0, 0.3f, 0.5f}));
+        RunFixedSteps(3);
+    }
+    Machine& Trailer() { return *fleet->GetMachineInstance(4); }
+    HostCouplingPoint& Hitch() { return PointOf<HostCouplingPoint>(Truck(), kHitch); }
+    ImplementCouplingPoint& TowEye() { return PointOf<ImplementCouplingPoint>(Trailer(), kTowEye); }
+    template <class T>
+    static T& PointOf(Machine& machine, std::string_view path) {
+        return *machine.GetTransform().Find(path)->GetGameObject().GetComponent<T>();
+    }
+
+    /// Pulls the truck forward at a walking pace, as its drive would.
+    void Tow(double seconds, float speed) {
+        for (int step = 0; step < static_cast<int>(seconds * 50); ++step) {
+            Rigidbody& body = *Truck().GetBody();
+            body.SetVelocity(Truck().GetBodyTransform().Forward() * speed);
+            RunFixedSteps(1);
+        }
+    }
+
+    TemporaryDirectory folder;
+    Ref<FleetManager> fleet;
+};
+
+TEST_F(CouplingTest, PointsInReachLinkAndTheHostMovesOntoTheImplement) {
+    ASSERT_TRUE(Hitch().HasCandidate());
+    EXPECT_EQ(Hitch().GetCandidate().Get(), &TowEye());
+    EXPECT_EQ(TowEye().GetCandidate().Get(), &Hitch());
+
+    const Vector3 trailerBefore = Trailer().GetPosition();
+    const Vector3 eye = TowEye().GetTransform().Position();
+    Hitch().ToggleCoupling();
+
+    EXPECT_TRUE(Hitch().IsCoupled());
+    EXPECT_TRUE(TowEye().IsCoupled());
+    EXPECT_EQ(Hitch().GetPartner().Get(), &TowEye());
+    EXPECT_LT(Vector3::Distance(Hitch().GetTransform().Position(), eye), 1e-3f); // the host came to it
+    EXPECT_LT(Vector3::Distance(Trailer().GetPosition(), trailerBefore), 1e-4f);
+    EXPECT_EQ(Truck().GetCouplingFlags(), Machine::kHasImplement);
+    EXPECT_EQ(Trailer().GetCouplingFlags(), Machine::kOnHost);
+    EXPECT_EQ(Truck().GetImplement().Get(), &Trailer());
+    EXPECT_TRUE(Trailer().IsActive());
+    ASSERT_TRUE(TowEye().GetJoint());
+    EXPECT_EQ(TowEye().GetJoint()->ConnectedBody(), Truck().GetBody());
+}
+
+TEST_F(CouplingTest, TheTrailerIsTowedOnItsHitchAndLetGoWhereItStands) {
+    Hitch().ToggleCoupling();
+    const Vector3 start = Trailer().GetPosition();
+    Tow(6, 2.0f);
+    const float gap = Vector3::Distance(Hitch().GetTransform().Position(), TowEye().GetTransform().Position());
+    EXPECT_LT(gap, 0.05f);
+    EXPECT_GT(Vector3::Distance(Trailer().GetPosition(), start), 10.0f);
+    EXPECT_LT(std::abs(Trailer().GetPosition().x), 0.3f); // it tracks straight behind
+
+    Hitch().ToggleCoupling();
+    EXPECT_FALSE(Hitch().IsCoupled());
+    EXPECT_FALSE(TowEye().IsCoupled());
+    EXPECT_FALSE(TowEye().GetJoint());
+    EXPECT_EQ(Truck().GetCouplingFlags(), Machine::kFree);
+    EXPECT_EQ(Trailer().GetCouplingFlags(), Machine::kFree);
+    EXPECT_FALSE(Trailer().IsActive());
+    const Vector3 dropped = Trailer().GetPosition();
+    Tow(3, 2.0f);
+    EXPECT_LT(Vector3::Distance(Trailer().GetPosition(), dropped), 0.05f);
+    EXPECT_FALSE(Hitch().HasCandidate()); // out of reach
+}
+
+TEST_F(CouplingTest, ACoupledPointRefusesASecondPartner) {
+    Hitch().ToggleCoupling();
+    ASSERT_TRUE(Hitch().IsCoupled());
+    EXPECT_FALSE(TowEye().CanCouple(Hitch()));
+    EXPECT_FALSE(Hitch().CanCouple(TowEye()));
+    EXPECT_FALSE(TowEye().Couple(Hitch()));
+    TowEye().Link(Hitch()); // a host with an implement links no other
+    EXPECT_FALSE(TowEye().HasCandidate() && TowEye().GetCandidate() != &Hitch());
+}
+
+TEST_F(CouplingTest, LeavingAndLoadingAgainKeepsTheCouplingOnce) {
+    Hitch().ToggleCoupling();
+    Tow(2, 2.0f);
+    ASSERT_TRUE(SaveFileStore::TrySaveGame().saved);
+    TearDownFleet();
+
+    SpawnFleet();
+    ASSERT_TRUE(Hitch().IsCoupled());
+    EXPECT_EQ(TowEye().GetPartner().Get(), &Hitch());
+    EXPECT_EQ(Trailer().GetCouplingFlags(), Machine::kOnHost);
+    EXPECT_EQ(Trailer().GetBody()->GetGameObject().GetComponents<ConfigurableJoint>().size(), 1u);
+    EXPECT_LT(Vector3::Distance(Hitch().GetTransform().Position(), TowEye().GetTransform().Position()), 0.05f);
+}
+
+TEST_F(CouplingTest, InsetIsMeasuredFromTheBoundsFaceAtThePointsEnd) {
+    EXPECT_NEAR(Hitch().GetInset(), 8.3f / 2 - 4.3f, 1e-4f);           // rear: just behind the tail
+    EXPECT_NEAR(TowEye().GetInset(), 10.3f / 2 + 0.05f - 5.0f, 1e-4f); // front: inside the nose
+}
+
+/// Counts the deck's load events.
+class LoadEvents : public Behaviour {
+public:
+    std::vector<MachineLoadChangedArgs> seen;
+    void Awake() override { EventChannelRegistry::MachineLoadChanged.Add({this, &LoadEvents::Seen}); }
+    void Seen(const MachineLoadChangedArgs& args) { seen.push_back(args); }
+    static void DescribeFields(FieldTable<LoadEvents>&) {}
+};
+SITEWORK_COMPONENT(LoadEvents);
+
+TEST_F(CouplingTest, AMachineOnTheDeckParksAtItsBayAndLeavesAgain) {
+    auto& events = *Spawn("name: Events\nLoadEvents: {}").GetComponent<LoadEvents>();
+    Hitch().ToggleCoupling(); // the truck behind it does not count against the bay
+    Deck().ToggleParking(Loader());
+    EXPECT_FALSE(Loader().IsParked()); // not on the deck yet: nothing happens
+
+    DriveLoaderOnto();
+    ASSERT_TRUE(Deck().IsInside(Loader()));
+    EXPECT_EQ(Loader().GetLinkedZone().Get(), static_cast<IMachineZone*>(&Deck()));
+    EXPECT_TRUE(Deck().HasUnparkedMachines());
+    Deck().ToggleParking(Loader());
+    ASSERT_TRUE(Loader().IsParked());
+    EXPECT_EQ(Deck().GetParkedMachines().size(), 1u);
+    EXPECT_EQ(Loader().GetTransform().Parent().Get(), &Deck().GetTransform());
+    EXPECT_EQ(Loader().GetState(), Machine::kIdle);
+    const Vector3 bay = Deck().GetTransform().TransformPoint({0, 0, 0.2f});
+    EXPECT_LT(Vector3::Distance(Loader().GetPosition(), bay), 1e-3f);
+    EXPECT_FALSE(Deck().HasUnparkedMachines());
+    Deck().Park(Loader()); // parking twice keeps one entry
+    EXPECT_EQ(Deck().GetParkedMachines().size(), 1u);
+
+    Tow(4, 2.0f); // it rides along, frozen on its bay
+    EXPECT_LT(Vector3::Distance(Loader().GetPosition(), Deck().GetTransform().TransformPoint({0, 0, 0.2f})), 0.01f);
+
+    Deck().ToggleParking(Loader());
+    EXPECT_FALSE(Loader().IsParked());
+    EXPECT_TRUE(Deck().GetParkedMachines().empty());
+    EXPECT_EQ(Loader().GetTransform().Parent(), fleet->GetMachineContainer());
+    ASSERT_GE(events.seen.size(), 2u);
+    EXPECT_TRUE(events.seen.front().loaded);
+    EXPECT_EQ(events.seen.front().carrier.Get(), &Trailer());
+    EXPECT_EQ(events.seen.front().machine.Get(), &Loader());
+    EXPECT_FALSE(events.seen.back().loaded);
+}
+
+TEST_F(CouplingTest, AMachineWithNoBayOnTheDeckIsToldSo) {
+    Deck().OnMachineEntered(Truck());
+    EXPECT_FALSE(Deck().Park(Truck()));
+    EXPECT_FALSE(Truck().IsParked());
+    auto& hud = *GameObject::Find("Fleet")->GetComponent<TestHud>();
+    ASSERT_FALSE(hud.toasts.empty());
+    EXPECT_EQ(hud.toasts.back(), "This machine has no bay on this deck.");
+}
+
+TEST_F(CouplingTest, ParkedMachinesAreParkedAgainOnceAfterALoad) {
+    DriveLoaderOnto();
+    ASSERT_TRUE(Deck().Park(Loader()));
+    ASSERT_TRUE(SaveFileStore::TrySaveGame().saved);
+    TearDownFleet();
+    SpawnFleet();
+    auto& events = *Spawn("name: Events\nLoadEvents: {}").GetComponent<LoadEvents>();
+    EXPECT_FALSE(Loader().IsParked()); // not before the game is in play
+    EventChannelRegistry::InGameChanged.Raise(nullptr, InGameChangedArgs(true));
+    ASSERT_TRUE(Loader().IsParked());
+    EXPECT_EQ(Deck().GetParkedMachines().size(), 1u);
+    EXPECT_EQ(Loader().GetTransform().Parent().Get(), &Deck().GetTransform());
+    EXPECT_TRUE(events.seen.empty()); // no load event for a machine put back
+    EventChannelRegistry::InGameChanged.Raise(nullptr, InGameChangedArgs(true));
+    EXPECT_EQ(Deck().GetParkedMachines().size(), 1u);
+}
+
+TEST_F(CouplingTest, ShowsTheTruckTowingTheLowLoader) {
+    Spawn(fmt::format("name: Site\nchildren:\n{}{}{}", test::SunYaml("[40, -60, 0]"), test::kGroundYaml,
+                      R"(  - name: Camera
+    tag: MainCamera
+    position: [-19, 6.0, 3]
+    rotation: [14, 90, 0]
+    Camera: {fieldOfView: 45, farClipPlane: 600}
+)"));
+    Loader().GetGameObject().SetActive(false); // out of the picture
+    Hitch().ToggleCoupling();
+    Tow(5, 2.0f);
+    RunFrames(1);
+    test::CapturePicture("low_loader");
+    EXPECT_TRUE(TowEye().IsCoupled());
+}
+
+} // namespace
+} // namespace sitework::test
