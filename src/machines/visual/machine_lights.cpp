@@ -53,6 +53,11 @@ void MachineLights::ClearLightsOffNight() {
 }
 
 void MachineLights::OnInitialize() {
+    // Set up again (attached to another machine): the halos taken so far go back first.
+    if (lampsSpawned) {
+        ReleaseHalos();
+        lampsSpawned = false;
+    }
     lampFlags.emplace(lampRenderers, Delegate<void(std::int32_t)>{this, &MachineLights::ApplyFlags});
     const int lamp = Kind(PrefabKind::MachineLamp);
     groups = {{
