@@ -4,6 +4,8 @@
 #include "machines/drive/suspension_switch.h"
 #include "machines/drive/towed_input_follower.h"
 #include "machines/machine_fixture.h"
+#include "vehicle/addons/anti_roll_bar.h"
+#include "vehicle/controllers/drivetrain_vehicle.h"
 #include "vehicle/core/vehicle_controller.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
 
@@ -109,6 +111,39 @@ overrides:
 
     follower.ReleaseFromCarrier();
     EXPECT_FALSE(attachment.GetHandle());
+}
+
+TEST_F(MachineTest, AnAntiRollBarMovesSpringFromTheLowerSideAndGivesItBack) {
+    Machine& truck = SpawnMachine(R"(name: Barred Truck
+prefab: machines/flatbed_truck
+overrides:
+  Body:
+    children:
+      - {name: Bar, AntiRollBar: {stateMask: 2, axle: 1, stiffness: 50000}}
+      - {name: Bad Bar, AntiRollBar: {stateMask: 2, axle: 7}}
+)");
+    EXPECT_EQ(TakeErrors().size(), 1u) << "axle 7 is not there";
+    auto& bar = PartOf<AntiRollBar>(truck, "Body/Bar");
+    auto& vehicle = PartOf<DrivetrainVehicle>(truck, "Body");
+    Spawn("name: Yard\nposition: [0, -0.5, 0]\nBoxCollider: {size: [200, 1, 200]}");
+    truck.Activate();
+    RunFrames(2);
+    ASSERT_TRUE(bar.IsWorking());
+    EXPECT_FALSE(PartOf<AntiRollBar>(truck, "Body/Bad Bar").IsWorking());
+    auto& left = *vehicle.GetWheelStates()[2].wheelCollider;
+    auto& right = *vehicle.GetWheelStates()[3].wheelCollider;
+    const float base = 200000.0f;
+    vehicle.GetWheelStates()[2].compressionRatio = 0.2f;
+    vehicle.GetWheelStates()[3].compressionRatio = 0.6f;
+    bar.OnMachineFixedUpdate();
+    EXPECT_FLOAT_EQ(left.springRate, base - 20000.0f);
+    EXPECT_FLOAT_EQ(right.springRate, base + 20000.0f);
+    bar.stiffness = 1e9f;
+    bar.OnMachineFixedUpdate();
+    EXPECT_EQ(left.springRate, 1.0f) << "never below 1";
+    bar.SetEnabled(false);
+    EXPECT_EQ(left.springRate, base);
+    EXPECT_EQ(right.springRate, base);
 }
 
 } // namespace
