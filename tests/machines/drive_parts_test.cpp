@@ -3,7 +3,9 @@
 #include "machines/drive/carrier_attachment.h"
 #include "machines/drive/suspension_switch.h"
 #include "machines/drive/towed_input_follower.h"
+#include "machines/joints/jointed_machine_part.h"
 #include "machines/machine_fixture.h"
+#include "machines/parts/linked_rotation_part.h"
 #include "vehicle/addons/anti_roll_bar.h"
 #include "vehicle/controllers/drivetrain_vehicle.h"
 #include "vehicle/core/vehicle_controller.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sitework {
@@ -144,6 +147,26 @@ overrides:
     bar.SetEnabled(false);
     EXPECT_EQ(left.springRate, base);
     EXPECT_EQ(right.springRate, base);
+}
+
+TEST_F(MachineTest, ALinkedRotationPartTurnsWithItsSourcesTravel) {
+    Machine& excavator = SpawnMachine(R"(name: Linked Excavator
+prefab: machines/tracked_excavator
+overrides:
+  Body/House/Boom:
+    children:
+      - {name: Flap, LinkedRotationPart: {stateMask: 4, source: .., axis: 1, minAngle: 0, maxAngle: 90}}
+)");
+    auto& flap = PartOf<LinkedRotationPart>(excavator, "Body/House/Boom/Flap");
+    const float travel = flap.source->GetPosition();
+    flap.Apply();
+    EXPECT_NEAR(flap.euler.y, 90.0f * std::clamp(travel, 0.0f, 1.0f), 1e-3f);
+    EXPECT_EQ(flap.euler.x, 0.0f);
+    EXPECT_LT(Quaternion::Angle(flap.GetTransform().LocalRotation(), Quaternion::Euler(flap.euler)), 0.01f);
+    flap.axis = 5;
+    flap.euler = {1.0f, 2.0f, 3.0f};
+    flap.Apply();
+    EXPECT_EQ(flap.euler, (Vector3{1.0f, 2.0f, 3.0f})) << "an unknown axis leaves the angles";
 }
 
 } // namespace

@@ -588,6 +588,12 @@ void DrivetrainVehicle::SetEngineTorqueScale(float scale) {
     }
 }
 
+void DrivetrainVehicle::HoldGearOnce() {
+    if (transmission) {
+        transmission->holdGearOnce = true;
+    }
+}
+
 float DrivetrainVehicle::SignedBias(float x, float a) {
     return MathEx::Gain(biasCache, x, a);
 }

@@ -104,6 +104,8 @@ public:
     void SetWheelTireFriction(int wheel, std::shared_ptr<TireFriction> friction);
     void SetWheelSteerAngle(int wheel, float angle);
     void SetEngineTorqueScale(float scale);
+    /// The gearbox keeps its gear through its next update.
+    void HoldGearOnce();
     /// Odd-symmetric bias: the sign of x on the bias of |x|, mirrored above a = 0.5.
     float SignedBias(float x, float a);
 
