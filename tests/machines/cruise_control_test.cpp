@@ -1,3 +1,4 @@
+#include "audio/vehicle/vehicle_audio.h"
 #include "camera_input/input/input_axis_mapper.h"
 #include "data/config/game_options.h"
 #include "data/config/game_options_data.h"
@@ -71,6 +72,9 @@ TEST_F(TruckDriveTest, PullsAwayShiftsUpAndReaches50KmhWithin20Seconds) {
     RecordProperty("seconds_to_50_kmh", std::to_string(reachedAt));
     EXPECT_GT(reachedAt, 5.0f);
     EXPECT_GE(topGear, 4);
+    const Ref<VehicleAudio> sound = vehicle->GetComponent<VehicleAudio>();
+    ASSERT_TRUE(sound);
+    EXPECT_GT(sound->CurrentRpm(), 1000.0f) << "the engine is heard by the drivetrain's speed";
     EXPECT_LT(worstTilt, 3.0f);
     ASSERT_GT(reachedAt, 0.0f) << "at " << SpeedKmh() << " km/h in gear " << vehicle->dataBus.Get(StateSlot::Gear);
 }
