@@ -28,8 +28,8 @@ overrides:
   Body:
     children:
       - name: Switch
-        SuspensionSwitch: {stateMask: 2, wheels: [../Front Left Wheel, ../Front Right Wheel, ../Rear Left Wheel,
-                                                  ../Rear Right Wheel]}
+        SuspensionSwitch: {stateMask: 2, wheelA: ../Front Left Wheel, wheelB: ../Front Right Wheel,
+                           wheelC: ../Rear Left Wheel, wheelD: ../Rear Right Wheel}
 )");
     auto& suspension = PartOf<SuspensionSwitch>(truck, "Body/Switch");
     auto& wheel = PartOf<VehicleWheelCollider>(truck, "Body/Front Left Wheel");
