@@ -147,6 +147,22 @@ TEST_F(TruckDriveTest, StandsOnATenPercentSlopeWithoutCreeping) {
     EXPECT_LT(Tilt(), 8.0f);
 }
 
+TEST_F(TruckDriveTest, ATruckThatThePlayerLeavesIsBrakedWhereItStands) {
+    Machine& truck = SpawnTruck();
+    RunSeconds(2.0);
+    Hold(0.0f, 1.0f);
+    RunSeconds(5.0);
+    ASSERT_GT(SpeedKmh(), 20.0f);
+    truck.Deactivate();
+    EXPECT_EQ(vehicle->dataBus.Get(InputSlot::Throttle), 0);
+    EXPECT_EQ(vehicle->dataBus.Get(InputSlot::Brake), 10000);
+    RunSeconds(6.0);
+    const Vector3 parked = vehicle->GetBodyTransform().Position();
+    EXPECT_LT(std::fabs(SpeedKmh()), 0.5f);
+    RunSeconds(4.0);
+    EXPECT_LT(Vector3::Distance(vehicle->GetBodyTransform().Position(), parked), 0.02f);
+}
+
 TEST(CruiseControlCurves, SteeringFollowsTheSensitivityAndEasesWithSpeed) {
     struct Case {
         int controlMode;
