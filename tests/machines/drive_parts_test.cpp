@@ -107,7 +107,7 @@ overrides:
     RunSeconds(12.0);
     // It drove up to the standing carrier and stands within the following distance, braking.
     const float gap = Vector3::Distance(follower.GetPosition(), carrier.GetPosition());
-    EXPECT_LT(gap, attachment.followRadius + 1.0f);
+    EXPECT_LT(gap, carrier.GetCarrierHandle()->radius + 1.0f);
     EXPECT_GT(gap, 8.0f) << "it kept clear of the carrier";
     EXPECT_EQ(attachment.GetBrakeOffset(), 1.0f);
     EXPECT_LT(std::fabs(follower.GetSpeedKmh()), 1.0f);
