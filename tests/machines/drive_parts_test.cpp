@@ -1,10 +1,12 @@
 #include "engine_api/objects/transform.h"
+#include "engine_api/physics/box_collider.h"
 #include "machines/core/carrier_handle.h"
 #include "machines/drive/carrier_attachment.h"
 #include "machines/drive/suspension_switch.h"
 #include "machines/drive/towed_input_follower.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/machine_fixture.h"
+#include "machines/parts/collider_set_switch.h"
 #include "machines/parts/linked_rotation_part.h"
 #include "vehicle/addons/anti_roll_bar.h"
 #include "vehicle/controllers/drivetrain_vehicle.h"
@@ -167,6 +169,39 @@ overrides:
     flap.euler = {1.0f, 2.0f, 3.0f};
     flap.Apply();
     EXPECT_EQ(flap.euler, (Vector3{1.0f, 2.0f, 3.0f})) << "an unknown axis leaves the angles";
+}
+
+TEST_F(MachineTest, AColliderSetSwitchEnablesTheSetThatFitsThePartsTravel) {
+    Machine& excavator = SpawnMachine(R"(name: Switched Excavator
+prefab: machines/tracked_excavator
+overrides:
+  Body/House/Boom:
+    children:
+      - name: Switch
+        ColliderSetSwitch: {stateMask: 6, part: .., closedSetRoot: Closed, openSetRoot: Open}
+        children:
+          - {name: Closed, children: [{name: A, BoxCollider: {}}, {name: B, BoxCollider: {}}]}
+          - {name: Open, children: [{name: C, BoxCollider: {}}]}
+)");
+    auto& gate = PartOf<ColliderSetSwitch>(excavator, "Body/House/Boom/Switch");
+    auto& closed = PartOf<BoxCollider>(excavator, "Body/House/Boom/Switch/Closed/A");
+    auto& open = PartOf<BoxCollider>(excavator, "Body/House/Boom/Switch/Open/C");
+    const float travel = gate.part->GetPosition();
+    gate.Apply();
+    EXPECT_EQ(gate.IsOpen(), travel > gate.threshold);
+
+    gate.SetOpen(true);
+    EXPECT_FALSE(closed.IsEnabled());
+    EXPECT_TRUE(open.IsEnabled());
+    // At exactly the threshold the part counts as closed; just above it, as open.
+    gate.threshold = travel;
+    gate.OnMachineUpdate();
+    EXPECT_FALSE(gate.IsOpen());
+    EXPECT_TRUE(closed.IsEnabled());
+    EXPECT_FALSE(open.IsEnabled());
+    gate.threshold = travel - 0.01f;
+    gate.OnMachineUpdate();
+    EXPECT_TRUE(gate.IsOpen());
 }
 
 } // namespace
