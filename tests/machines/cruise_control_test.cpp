@@ -8,6 +8,7 @@
 #include "machines/drive/cruise_control.h"
 #include "machines/joints/joint_input_source.h"
 #include "machines/machine_fixture.h"
+#include "machines/parts/joint_pair_drive.h"
 #include "vehicle/controllers/drivetrain_vehicle.h"
 #include "vehicle/drivetrain/transmission_node.h"
 
@@ -161,6 +162,31 @@ TEST_F(TruckDriveTest, ATruckThatThePlayerLeavesIsBrakedWhereItStands) {
     EXPECT_LT(std::fabs(SpeedKmh()), 0.5f);
     RunSeconds(4.0);
     EXPECT_LT(Vector3::Distance(vehicle->GetBodyTransform().Position(), parked), 0.02f);
+}
+
+TEST_F(TruckDriveTest, AnArticulatedMachineSteersByBendingAtItsJoint) {
+    Machine& loader = SpawnMachine(R"(name: Bending Truck
+prefab: machines/flatbed_truck
+InertiaTunedMachine: {machineKind: 4}
+overrides:
+  Body:
+    children:
+      - {name: Articulation, JointPairDrive: {stateMask: 2, order: 3}}
+)");
+    EXPECT_EQ(TakeErrors().size(), 2u) << "the test's joint drive has no joints";
+    loader.GetTransform().SetPosition({0.0f, 0.3f, 0.0f});
+    fleet->current = loader;
+    loader.Activate();
+    vehicle = loader.GetComponentInChildren<DrivetrainVehicle>();
+    RunSeconds(1.0);
+    ASSERT_TRUE(vehicle->GetArticulation());
+    Hold(1.0f, 0.0f);
+    RunSeconds(2.0);
+    EXPECT_GT(vehicle->GetSteerInput(), 0.9f);
+    EXPECT_NEAR(vehicle->GetArticulation()->angle, -vehicle->GetSteerInput() * 32.0f, 1e-3f);
+    for (const WheelState& wheel : vehicle->GetWheelStates()) {
+        EXPECT_EQ(wheel.steerAngle, 0.0f);
+    }
 }
 
 TEST(CruiseControlCurves, SteeringFollowsTheSensitivityAndEasesWithSpeed) {

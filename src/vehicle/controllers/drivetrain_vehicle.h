@@ -34,6 +34,7 @@
 namespace sitework {
 
 class EngineSimNode;
+class JointPairDrive;
 class RetarderNode;
 class TireFriction;
 class TransmissionNode;
@@ -125,6 +126,8 @@ public:
     DrivetrainBuilder& GetBuilder() { return builder; }
     BrakeSystem& GetBrakes() { return brakes; }
     SteeringGeometry& GetSteering() { return steering; }
+    /// The joint between the two bodies of an articulated machine, which its steering turns.
+    Ref<JointPairDrive> GetArticulation() const { return articulation; }
 
     static void DescribeFields(FieldTable<DrivetrainVehicle>& fields);
 
@@ -151,6 +154,7 @@ private:
     std::unique_ptr<TransmissionNode> transmission;
     std::unique_ptr<RetarderNode> retarder;
     DrivetrainBuilder builder;
+    Ref<JointPairDrive> articulation;
     float steerInput = 0.0f;
     float topGearTimer = 0.0f;
     int firstSteeredAxle = -1;
