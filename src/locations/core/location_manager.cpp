@@ -1,6 +1,7 @@
 #include "locations/core/location_manager.h"
 
 #include "audio/core/audio_manager.h"
+#include "camera_input/camera/game_camera_controller.h"
 #include "career/achievements/achievement_manager.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_file_store.h"
@@ -11,10 +12,12 @@
 #include "engine_api/math/format.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/system/date_time.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/physics/box_probe_queries.h"
+#include "locations/collectibles/collectible.h"
 #include "locations/core/i_located_cargo.h"
 #include "locations/core/i_location_cargo.h"
 #include "locations/core/i_location_missions.h"
@@ -118,6 +121,11 @@ void LocationManager::DescribeFields(FieldTable<LocationManager>& fields) {
     fields.Add("missionAreaRadius", &LocationManager::missionAreaRadius);
     fields.Add("maxHeight", &LocationManager::maxHeight);
     fields.Add("minHeight", &LocationManager::minHeight);
+    fields.Add("collectibleSpots", &LocationManager::collectibleSpots);
+    fields.Add("defaultCollectiblePrefab", &LocationManager::defaultCollectiblePrefab);
+    fields.Add("springCollectiblePrefab", &LocationManager::springCollectiblePrefab);
+    fields.Add("winterCollectiblePrefab", &LocationManager::winterCollectiblePrefab);
+    fields.Add("autumnCollectiblePrefab", &LocationManager::autumnCollectiblePrefab);
 }
 SITEWORK_COMPONENT(LocationManager);
 
@@ -535,6 +543,11 @@ void LocationManager::OnDestroy() {
 }
 
 Routine LocationManager::OnInitialize() {
+    // The framework may run the set-up again while the scene stays; the scene's places are filed once.
+    if (sceneRegistered) {
+        co_return;
+    }
+    sceneRegistered = true;
     for (const Location& location : locations) {
         File(location);
     }
@@ -553,6 +566,9 @@ Routine LocationManager::OnInitialize() {
     spots.insert(spots.end(), extraSpots.begin(), extraSpots.end());
     saveWriter = SaveSectionWriters::Register(SaveSection::Locations,
                                               [this](DataFileSection& section) { WriteLocationsSection(section); });
+    collectiblesWriter = SaveSectionWriters::Register(
+        SaveSection::Collectibles, [this](DataFileSection& section) { WriteCollectiblesSection(section); });
+    mapViewShown = false;
     co_await NextFrame();
 }
 
@@ -567,6 +583,7 @@ Routine LocationManager::OnPrepare() {
     EventChannelRegistry::InGameChanged.Add({this, &LocationManager::OnInGameChanged});
     EventChannelRegistry::MachineLocationChanged.Remove({this, &LocationManager::OnMachineLocationChanged});
     EventChannelRegistry::MachineLocationChanged.Add({this, &LocationManager::OnMachineLocationChanged});
+    PrepareCollectibles(DateTime::Now().Calendar());
     co_await NextFrame();
 }
 
@@ -596,6 +613,12 @@ void LocationManager::ResetRuntimeState() {
     quietLocations.Clear();
     unfiled.clear();
     currentLocation = {};
+    for (const Ref<Collectible>& shown : shownCollectibles) {
+        if (shown) {
+            PutBack(*shown);
+        }
+    }
+    shownCollectibles.clear();
 }
 
 void LocationManager::OnInGameChanged(const InGameChangedArgs& args) {
@@ -691,6 +714,7 @@ void LocationManager::UpdateFrame() {
         }
     }
     UpdateStageAreaEvents();
+    UpdateCollectibles(GameCameraController::GetCameraPosition(), GameCameraController::GetCameraForward());
 }
 
 } // namespace sitework
