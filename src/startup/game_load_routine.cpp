@@ -24,6 +24,7 @@
 #include "world/environment/environment_controller.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/grid_streaming_manager.h"
+#include "world/streaming/world_detail_streamer.h"
 
 #include <fmt/format.h>
 
@@ -109,6 +110,9 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     RestoreAchievements();
 
     Step(kWorldText, kWorldProgress);
+    if (const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance()) {
+        detail->ScanScene();
+    }
     if (const Ref<GridStreamingManager> streaming = GridStreamingManager::Instance()) {
         streaming->StartStreaming();
     }

@@ -1,5 +1,6 @@
 #include "camera_input/input/input_axis_mapper.h"
 #include "data/config/game_options.h"
+#include "data/config/game_options_data.h"
 #include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/time/time.h"
@@ -9,6 +10,7 @@
 #include "vehicle/controllers/drivetrain_vehicle.h"
 #include "vehicle/drivetrain/transmission_node.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,6 +73,151 @@ TEST_F(TruckDriveTest, PullsAwayShiftsUpAndReaches50KmhWithin20Seconds) {
     EXPECT_GE(topGear, 4);
     EXPECT_LT(worstTilt, 3.0f);
     ASSERT_GT(reachedAt, 0.0f) << "at " << SpeedKmh() << " km/h in gear " << vehicle->dataBus.Get(StateSlot::Gear);
+}
+
+TEST_F(TruckDriveTest, TakesACornerBrakesToAStandAndReverses) {
+    SpawnTruck();
+    RunSeconds(2.0);
+    Hold(0.0f, 1.0f);
+    RunSeconds(6.0);
+    const float heading = vehicle->GetBodyTransform().EulerAngles().y;
+    Hold(1.0f, 0.5f);
+    float worstTilt = 0.0f;
+    for (int i = 0; i < 90; ++i) {
+        RunFrames(1);
+        worstTilt = std::max(worstTilt, Tilt());
+    }
+    EXPECT_GT(Mathf::DeltaAngle(heading, vehicle->GetBodyTransform().EulerAngles().y), 30.0f) << "a right turn";
+    EXPECT_LT(worstTilt, 6.0f) << "leaning, not rolling over";
+    EXPECT_GT(vehicle->GetSteerInput(), 0.5f);
+
+    // Full brake: to a stand within a few seconds, and there the pedal selects reverse.
+    Hold(0.0f, -1.0f);
+    float stoppedAfter = -1.0f;
+    for (int i = 0; i < 8 * 30 && stoppedAfter < 0.0f; ++i) {
+        RunFrames(1);
+        if (std::fabs(SpeedKmh()) < 1.0f) {
+            stoppedAfter = static_cast<float>(i) / 30.0f;
+        }
+    }
+    EXPECT_GT(stoppedAfter, 0.0f);
+    EXPECT_LT(stoppedAfter, 5.0f);
+    RunSeconds(4.0);
+    EXPECT_EQ(vehicle->dataBus.Get(InputSlot::TransmissionMode), CruiseControl::kReverse);
+    EXPECT_LT(SpeedKmh(), -5.0f) << "backing up";
+    EXPECT_EQ(vehicle->dataBus.Get(StateSlot::Gear), -1);
+
+    // Let go: the truck rolls to a stand and the drive goes to neutral.
+    Hold(0.0f, 0.0f);
+    RunSeconds(8.0);
+    EXPECT_LT(std::fabs(SpeedKmh()), 0.5f);
+    EXPECT_EQ(vehicle->dataBus.Get(InputSlot::TransmissionMode), CruiseControl::kNeutral);
+}
+
+TEST_F(TruckDriveTest, StandsOnATenPercentSlopeWithoutCreeping) {
+    // A 10 % grade rising toward +z, long enough for the whole truck.
+    const float angle = std::atan(0.1f) * Mathf::kRad2Deg;
+    Spawn(fmt::format("name: Ramp\nposition: [0, 0, 40]\nrotation: [{}, 0, 0]\nBoxCollider: {{size: [20, 1, 60]}}",
+                      -angle));
+    const float rise = 0.5f / std::cos(angle * Mathf::kDeg2Rad);
+    Machine& truck = SpawnTruck({0.0f, rise + 0.3f, 40.0f});
+    truck.GetBodyTransform().SetRotation(Quaternion::Euler({-angle, 0.0f, 0.0f}));
+    RunSeconds(3.0);
+    const Vector3 settled = vehicle->GetBodyTransform().Position();
+    RunSeconds(10.0);
+    EXPECT_LT(Vector3::Distance(vehicle->GetBodyTransform().Position(), settled), 0.02f) << "parked on the grade";
+
+    // Up the grade and stop again: the brake holds it where it stops.
+    Hold(0.0f, 1.0f);
+    RunSeconds(3.0);
+    EXPECT_GT(SpeedKmh(), 5.0f);
+    Hold(0.0f, -0.6f);
+    for (int i = 0; i < 5 * 30 && SpeedKmh() > 0.5f; ++i) {
+        RunFrames(1);
+    }
+    Hold(0.0f, 0.0f);
+    RunSeconds(2.0);
+    const Vector3 stopped = vehicle->GetBodyTransform().Position();
+    RunSeconds(8.0);
+    EXPECT_LT(Vector3::Distance(vehicle->GetBodyTransform().Position(), stopped), 0.05f);
+    EXPECT_LT(Tilt(), 8.0f);
+}
+
+TEST(CruiseControlCurves, SteeringFollowsTheSensitivityAndEasesWithSpeed) {
+    struct Case {
+        int controlMode;
+        int sensitivity;
+        float in;
+        float out;
+    };
+    for (const Case& c : {Case{1, 5, 0.5f, 0.25f}, Case{1, 10, 0.5f, 0.5f}, Case{1, 0, 0.5f, 0.125f},
+                          Case{1, 0, -0.5f, -0.125f}, Case{0, 10, 0.5f, 0.25f}, Case{1, 5, 0.0f, 0.0f}}) {
+        EXPECT_NEAR(CruiseControl::ShapeSteering(c.in, c.controlMode, c.sensitivity), c.out, 1e-6f)
+            << "mode " << c.controlMode << ", sensitivity " << c.sensitivity << ", input " << c.in;
+    }
+    CruiseControl driver;
+    EXPECT_FLOAT_EQ(driver.SpeedSteeringFactor(100.0f), 0.7f);
+    EXPECT_FLOAT_EQ(driver.SpeedSteeringFactor(52.5f), 0.85f);
+    EXPECT_FLOAT_EQ(driver.SpeedSteeringFactor(20.0f), 1.0f);
+}
+
+TEST_F(TruckDriveTest, TheNoAutoReverseOptionKeepsTheBrakePedalABrakeAtAStand) {
+    SpawnTruck();
+    RunSeconds(2.0);
+    Hold(0.0f, 1.0f);
+    RunSeconds(1.0);
+    Hold(0.0f, -1.0f);
+    RunSeconds(3.0);
+    ASSERT_EQ(vehicle->dataBus.Get(InputSlot::TransmissionMode), CruiseControl::kReverse) << "option off: reverse";
+
+    Hold(0.0f, 1.0f);
+    RunSeconds(3.0);
+    ASSERT_EQ(vehicle->dataBus.Get(InputSlot::TransmissionMode), CruiseControl::kForward);
+    GameOptionsData options = GameOptions::GetData();
+    options.driveSwitchOption = true;
+    GameOptions::Apply(options);
+    Hold(0.0f, -1.0f);
+    RunSeconds(4.0);
+    EXPECT_EQ(vehicle->dataBus.Get(InputSlot::TransmissionMode), CruiseControl::kForward);
+    EXPECT_LT(std::fabs(SpeedKmh()), 0.5f) << "braked to a stand, and held there";
+    EXPECT_GT(vehicle->dataBus.Get(InputSlot::Brake), 0);
+}
+
+TEST_F(TruckDriveTest, CruiseControlHoldsTheSpeedUntilThePlayerBrakes) {
+    Machine& truck = SpawnTruck();
+    RunSeconds(2.0);
+    Hold(0.0f, 1.0f);
+    while (SpeedKmh() < 30.0f) {
+        RunFrames(1);
+    }
+    truck.ToggleCruiseControl(false);
+    ASSERT_TRUE(driver->IsEngaged());
+    Hold(0.0f, 0.0f);
+    RunSeconds(10.0);
+    EXPECT_NEAR(SpeedKmh(), driver->targetSpeed, 3.0f);
+
+    Hold(0.0f, -0.2f);
+    RunFrames(2);
+    EXPECT_FALSE(driver->IsEngaged());
+}
+
+TEST_F(TruckDriveTest, ADriveBlockWritesNoPedalsAndStandsTheTruck) {
+    Machine& truck = SpawnTruck();
+    RunSeconds(2.0);
+    Hold(0.5f, 1.0f);
+    RunSeconds(4.0);
+    truck.SetDriveBlocked(true);
+    RunFrames(2);
+    EXPECT_EQ(vehicle->dataBus.Get(InputSlot::Throttle), 0);
+    EXPECT_EQ(vehicle->dataBus.Get(InputSlot::Steering), 0);
+    // The block holds while something re-raises it; once the truck stands the request lets go.
+    float slowest = SpeedKmh();
+    for (int i = 0; i < 5 * 30 && vehicle->stopRequest; ++i) {
+        RunFrames(1);
+        slowest = std::min(slowest, std::fabs(SpeedKmh()));
+    }
+    EXPECT_LT(slowest, 0.5f);
+    EXPECT_FALSE(truck.IsDriveBlocked());
 }
 
 } // namespace

@@ -111,7 +111,7 @@ TEST_F(MachineTest, RestoringTheRestPoseAlsoResetsTheTeleportSlot) {
 }
 
 TEST_F(MachineTest, CouplingSetsTheFlagsAndAnImplementAsksItsHost) {
-    Machine& truck = SpawnMachine(std::string(kTestTruck) + "      - {name: Hitch, TestHitch: {}}\n");
+    Machine& truck = SpawnMachine(std::string(kTestTruck) + "      - {name: Test Hitch, TestHitch: {}}\n");
     Machine& trailer = SpawnMachine(R"(name: Trailer
 CouplingMachine: {machineKind: 4, mainPart: Frame, record: {id: 20}}
 children:
@@ -125,7 +125,7 @@ children:
     TakeWarnings();
     EXPECT_FALSE(trailer.IsDriveBlocked()); // nothing to ask
 
-    const Ref<ICouplingPoint> hitch = PartOf<TestHitch>(truck, "Body/Hitch");
+    const Ref<ICouplingPoint> hitch = PartOf<TestHitch>(truck, "Body/Test Hitch");
     const Ref<ICouplingPoint> drawbar = PartOf<TestHitch>(trailer, "Frame/Drawbar");
     truck.OnImplementAttached(drawbar, true);
     trailer.OnAttachedToHost(hitch, true);

@@ -5,16 +5,14 @@
 
 namespace sitework::baker {
 
+void BakeGround(BakeContext& context);
 void BakeSounds(BakeContext& context);
 void BakeTexts(BakeContext& context);
 void BakeWorld(BakeContext& context);
 void BakeLocations(BakeContext& context);
 
 inline constexpr void (*kBakeSteps[])(BakeContext&) = {
-    BakeSounds,
-    BakeTexts,
-    BakeWorld,
-    BakeLocations,
+    BakeSounds, BakeTexts, BakeWorld, BakeGround, BakeLocations,
 };
 
 } // namespace sitework::baker

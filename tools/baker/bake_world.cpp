@@ -1,6 +1,7 @@
 // The world step: turns the short description of a town in content/world/ into each cell's content asset, its
 // scenery meshes, its far mesh and the asset table, composed from the world models.
 #include "baker/bake_steps.h"
+#include "baker/town_ground.h"
 #include "data/datafile/section_data_file.h"
 #include "data/mesh_format/mesh_value_converter.h"
 #include "engine/core/engine.h"
@@ -8,6 +9,7 @@
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/resources/content_node.h"
 #include "engine_api/resources/resources.h"
+#include "world/instancing/instanced_cell_record.h"
 #include "world/instancing/instanced_prop_cell_data.h"
 #include "world/streaming/asset_list_document.h"
 #include "world/streaming/asset_streamer.h"
@@ -43,6 +45,11 @@ constexpr int kPostsPerGroup = 8;
 /// A tree trunk's collider box, in metres: small enough for the small-prop layer.
 constexpr Vector3 kTrunkBox{0.6f, 4, 0.6f};
 constexpr Vector3 kBinBox{0.6f, 1.05f, 0.6f};
+/// Ground clutter types (content/world/ground_detail.detail.yaml) and how many of each a cell has.
+constexpr int kGrassDetail = 1;
+constexpr int kStoneDetail = 2;
+constexpr int kGrassPerCell = 360;
+constexpr int kStonesPerCell = 45;
 /// What lies on the ground floats this far above it, so that it never flickers.
 constexpr float kRoadLift = 0.12f;
 constexpr float kPadLift = 0.06f;
@@ -142,15 +149,8 @@ Vector3 Translation(const Matrix4x4& matrix) {
     return {matrix(0, 3), matrix(1, 3), matrix(2, 3)};
 }
 
-float Smooth(float edge0, float edge1, float x) {
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
 float GroundHeight(const Town& town, float x, float z) {
-    const float reach = std::max(std::abs(x), std::abs(z));
-    const float swell = 0.75f + 0.25f * std::sin(x * 0.013f) * std::cos(z * 0.011f);
-    return town.height + town.rise * Smooth(town.flat, town.edge, reach) * swell;
+    return TownGround{town.height, town.rise, town.flat, town.edge}.HeightAt(x, z);
 }
 
 float DistanceToRoad(const Road& road, Vector2 p) {
@@ -177,6 +177,8 @@ struct CellBuild {
     InstancedPropCellData instanced;
     engine::MeshBuilder instancedFar;
     bool hasInstanced = false;
+    std::vector<Matrix4x4> grass;
+    std::vector<Matrix4x4> stones;
 };
 
 class TownBuilder {
@@ -205,6 +207,7 @@ public:
         BuildBins();
         BuildPosts();
         BuildShrubs();
+        BuildClutter();
     }
 
     std::map<IntPoint, CellBuild, bool (*)(const IntPoint&, const IntPoint&)> cells{
@@ -686,6 +689,40 @@ private:
         }
     }
 
+    /// Grass tufts over the open land and stones along the road sides, a fixed number in each cell.
+    void BuildClutter() {
+        Dice dice(town.treeSeed * 13 + 1);
+        for (auto& [cell, build] : cells) {
+            const float x0 = static_cast<float>(cell.x) * kCellSize;
+            const float z0 = static_cast<float>(cell.y) * kCellSize;
+            auto clear = [&](Vector2 p) {
+                return Inside(p, 2) && !InAnySite(p, 1) &&
+                       std::none_of(houses.begin(), houses.end(), [&](Vector2 h) { return (h - p).Magnitude() < 7; });
+            };
+            for (int i = 0; i < kGrassPerCell * 3 && static_cast<int>(build.grass.size()) < kGrassPerCell; ++i) {
+                const Vector2 p(x0 + dice.Range(0, kCellSize), z0 + dice.Range(0, kCellSize));
+                if (!clear(p) || OnAnyRoad(p, 1.5f)) {
+                    continue;
+                }
+                const float scale = dice.Range(0.7f, 1.4f);
+                build.grass.push_back(Matrix4x4::TRS({p.x, GroundHeight(town, p.x, p.y), p.y},
+                                                     Quaternion::Euler(0, dice.Range(0, 360), 0),
+                                                     Vector3(scale, scale, scale)));
+            }
+            for (int i = 0; i < kStonesPerCell * 20 && static_cast<int>(build.stones.size()) < kStonesPerCell; ++i) {
+                const Vector2 p(x0 + dice.Range(0, kCellSize), z0 + dice.Range(0, kCellSize));
+                // On the verges: beside a road, off its surface.
+                if (!clear(p) || OnAnyRoad(p, 0.5f) || !OnAnyRoad(p, 4)) {
+                    continue;
+                }
+                const float scale = dice.Range(0.5f, 1.3f);
+                build.stones.push_back(Matrix4x4::TRS({p.x, GroundHeight(town, p.x, p.y), p.y},
+                                                      Quaternion::Euler(dice.Range(-10, 10), dice.Range(0, 360), 0),
+                                                      Vector3(scale, scale * dice.Range(0.7f, 1.1f), scale)));
+            }
+        }
+    }
+
     Town town;
     std::map<std::string, std::shared_ptr<Mesh>> models;
     std::vector<Vector2> houses;
@@ -812,6 +849,14 @@ void BakeWorld(BakeContext& context) {
                                  sources, [&bytes] { return bytes; });
                 }
                 asset.instancedProps = props;
+            }
+            if (!build.grass.empty() || !build.stones.empty()) {
+                InstancedCellRecord detail;
+                detail.x = cell.x;
+                detail.y = cell.y;
+                detail.Set(kGrassDetail, build.grass);
+                detail.Set(kStoneDetail, build.stones);
+                asset.detailInstances = std::move(detail);
             }
             asset.colliderRecords = build.colliders;
             asset.pooledProps = build.props;

@@ -2,7 +2,7 @@
 
 #include "camera_input/camera/camera_collision.h"
 #include "camera_input/camera/machine_camera_view.h"
-#include "camera_input/gestures/screen_transform_gesture.h"
+#include "camera_input/input/player_input.h"
 #include "data/config/game_flags.h"
 #include "engine_api/input/input.h"
 #include "engine_api/math/mathf.h"
@@ -25,6 +25,7 @@
 #include "ui/canvas/interface_host.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/popups/popup_manager.h"
+#include "world/halos/light_halo_renderer.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -189,6 +190,10 @@ void GameCameraController::LateTick() {
     cachedPosition = cameraTransform.Position();
     cachedForward = cameraTransform.Forward();
     frustum.Update(*mainCamera);
+    // The halos follow the camera's new pose within the same frame.
+    if (const Ref<LightHaloRenderer> halos = LightHaloRenderer::Instance()) {
+        halos->Render();
+    }
 }
 
 void GameCameraController::TickMode(float dt) {
@@ -590,56 +595,33 @@ void GameCameraController::FollowViewStep(float dt) {
 // ---- Gestures -----------------------------------------------------------------------------------------------------
 
 void GameCameraController::HookGestures() {
-    screenGesture = FindObjectOfType<ScreenTransformGesture>();
-    if (!screenGesture) {
+    const Ref<PlayerInput> input = PlayerInput::Instance();
+    if (!input) {
         return;
     }
-    screenGesture->transformStarted.Add({this, &GameCameraController::OnScreenTransformStarted});
-    screenGesture->transformed.Add({this, &GameCameraController::OnScreenTransform});
+    input->OnPinch().Add({this, &GameCameraController::OnPinch});
+    input->OnPinchStarted().Add({this, &GameCameraController::OnPinchStarted});
+    input->OnDrag().Add({this, &GameCameraController::OnDrag});
+    input->OnTwoFingerDrag().Add({this, &GameCameraController::OnTwoFingerDrag});
+    input->OnTap().Add({this, &GameCameraController::OnTap});
+    input->OnPress().Add({this, &GameCameraController::OnPress});
+    input->OnRelease().Add({this, &GameCameraController::OnRelease});
 }
 
 bool GameCameraController::IsDragActive() const {
-    if (!screenGesture || screenGesture->FingerCount() != 1) {
-        return false;
-    }
-    const GestureState state = screenGesture->State();
-    return state == GestureState::Began || state == GestureState::Changed;
-}
-
-void GameCameraController::OnScreenTransformStarted() {
-    pinching = false;
-}
-
-void GameCameraController::OnScreenTransform() {
-    const ScreenTransformGesture& gesture = *screenGesture;
-    const Vector2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
-    const Vector2 position(gesture.ScreenPosition().x / screen.x, gesture.ScreenPosition().y / screen.y);
-    if (gesture.FingerCount() >= 2) {
-        const GestureMotion pinch{{gesture.DeltaScale() - 1.0f, 0}, position};
-        if (!pinching) {
-            pinching = true;
-            OnPinchStarted(pinch);
-        }
-        OnPinch(pinch);
-        const Vector2 moved = gesture.DeltaPosition();
-        if (moved != Vector2::Zero()) {
-            OnTwoFingerDrag({{moved.x / screen.x, moved.y / screen.y}, position});
-        }
-        return;
-    }
-    const Vector2 moved = gesture.DeltaPosition();
-    OnDrag({{moved.x / screen.x, moved.y / screen.y}, position});
+    return PlayerInput::Instance() && PlayerInput::IsDragActive();
 }
 
 void GameCameraController::OnPinch(const GestureMotion& motion) {
-    if (mapViewActive || !hasTarget) {
+    if (mapViewActive || !hasTarget || !targetView) {
         return;
     }
     targetView->OnPinch(motion.delta.x, motion.delta.y);
 }
 
 void GameCameraController::OnPinchStarted(const GestureMotion& motion) {
-    if (hasTarget) {
+    // The view goes with its machine; a release may come after the machine has gone.
+    if (hasTarget && targetView) {
         targetView->OnPinchStarted(motion.delta.x, motion.delta.y);
     }
 }
@@ -648,31 +630,31 @@ void GameCameraController::OnDrag(const GestureMotion& motion) {
     if (mapViewActive) {
         return;
     }
-    if (hasTarget) {
+    if (hasTarget && targetView) {
         targetView->OnDrag(motion.delta.x * kDragScale, motion.delta.y * kDragScale);
     }
 }
 
 void GameCameraController::OnTwoFingerDrag(const GestureMotion& motion) {
-    if (hasTarget) {
+    if (hasTarget && targetView) {
         targetView->OnTwoFingerDrag(motion.delta.x, motion.delta.y);
     }
 }
 
 void GameCameraController::OnTap(const GesturePoint& point) {
-    if (hasTarget) {
+    if (hasTarget && targetView) {
         targetView->OnTap(point.position.x, point.position.y);
     }
 }
 
 void GameCameraController::OnPress(const GesturePoint& point) {
-    if (hasTarget) {
+    if (hasTarget && targetView) {
         targetView->OnPress(point.position.x, point.position.y);
     }
 }
 
 void GameCameraController::OnRelease(const GesturePoint& point) {
-    if (hasTarget) {
+    if (hasTarget && targetView) {
         targetView->OnRelease(point.position.x, point.position.y);
     }
 }

@@ -22,7 +22,6 @@ namespace sitework {
 class Camera;
 class CameraCollision;
 class MachineCameraView;
-class ScreenTransformGesture;
 class Transform;
 struct InGameChangedArgs;
 struct MachineStateChangedArgs;
@@ -172,8 +171,6 @@ private:
     void OnInGameChanged(const InGameChangedArgs& args);
     void OnMachineStateChanged(const MachineStateChangedArgs& args);
     void HookGestures();
-    void OnScreenTransform();
-    void OnScreenTransformStarted();
     void TickMode(float dt);
     void InstallFollowMode();
     static int CurrentMachineState();
@@ -210,8 +207,6 @@ private:
 
     Vector3 cachedPosition;
     Vector3 cachedForward;
-    Ref<ScreenTransformGesture> screenGesture;
-    bool pinching = false;
 };
 
 } // namespace sitework

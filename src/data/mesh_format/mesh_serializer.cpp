@@ -2,6 +2,7 @@
 
 #include "data/serializer/binary_reader.h"
 #include "engine_api/rendering/mesh.h"
+#include "foundation/math/half_float.h"
 
 #include <fmt/format.h>
 
@@ -17,41 +18,6 @@ constexpr float kNormalScale = 127.0f;
 constexpr float kNormalZero = 128.0f;
 constexpr std::size_t kHeaderLength = 9;
 constexpr std::size_t kVertexStepSize = 3 * sizeof(std::int16_t);
-
-/// Binary16 by truncation: the mantissa bits that do not fit are dropped, never rounded.
-std::uint16_t HalfFromFloat(float value) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
-    const auto sign = static_cast<std::uint16_t>((bits >> 16) & 0x8000);
-    const int exponent = static_cast<int>((bits >> 23) & 0xFF) - 127;
-    const std::uint32_t mantissa = bits & 0x7FFFFF;
-    if (exponent < -24) {
-        return sign;
-    }
-    if (exponent < -14) { // below the smallest normal half
-        return static_cast<std::uint16_t>(sign | (0x0400 >> (-exponent - 14)) | (mantissa >> (-exponent - 1)));
-    }
-    if (exponent <= 15) {
-        return static_cast<std::uint16_t>(sign | ((exponent + 15) << 10) | (mantissa >> 13));
-    }
-    if (exponent < 128) {
-        return static_cast<std::uint16_t>(sign | 0x7C00); // too large: infinity
-    }
-    return static_cast<std::uint16_t>(sign | 0x7C00 | (mantissa >> 13) | (mantissa != 0 ? 0x200 : 0)); // NaN stays
-}
-
-float HalfToFloat(std::uint16_t half) {
-    const std::uint32_t sign = static_cast<std::uint32_t>(half & 0x8000) << 16;
-    const int exponent = (half >> 10) & 0x1F;
-    const std::uint32_t mantissa = half & 0x3FF;
-    if (exponent == 0) {
-        const float magnitude = std::ldexp(static_cast<float>(mantissa), -24);
-        return sign ? -magnitude : magnitude;
-    }
-    if (exponent == 0x1F) {
-        return std::bit_cast<float>(sign | 0x7F800000 | (mantissa << 13));
-    }
-    return std::bit_cast<float>(sign | static_cast<std::uint32_t>(exponent - 15 + 127) << 23 | (mantissa << 13));
-}
 
 std::int16_t QuantisePosition(float value, float first, std::size_t vertex) {
     const float steps = (value - first) * kPositionSteps / MeshSerializer::kPositionRange;
@@ -81,8 +47,8 @@ bool Fills(const std::vector<T>& stream, std::size_t vertexCount) {
 
 void WriteHalves(BinaryWriter& writer, const std::vector<Vector2>& uv) {
     for (const Vector2& value : uv) {
-        writer.WriteUInt16(HalfFromFloat(value.x));
-        writer.WriteUInt16(HalfFromFloat(value.y));
+        writer.WriteUInt16(HalfFloat::FromSingle(value.x));
+        writer.WriteUInt16(HalfFloat::FromSingle(value.y));
     }
 }
 
@@ -90,8 +56,8 @@ std::vector<Vector2> ReadHalves(BinaryReader& reader, std::size_t count) {
     reader.EnsureReadable(count * 2 * sizeof(std::uint16_t));
     std::vector<Vector2> uv(count);
     for (Vector2& value : uv) {
-        value.x = HalfToFloat(reader.ReadUInt16());
-        value.y = HalfToFloat(reader.ReadUInt16());
+        value.x = HalfFloat::ToSingle(reader.ReadUInt16());
+        value.y = HalfFloat::ToSingle(reader.ReadUInt16());
     }
     return uv;
 }

@@ -5,13 +5,17 @@ namespace sitework {
 
 /// Visual effects. The effects of each number are set in the scene; these are the ones the game names.
 enum class EffectKind : int {
-    Digging = 0,
+    ExhaustSmoke = 0,
     ParticleArea = 13,
     Count = 22,
 };
 
 /// Other frequently spawned objects. Lamp halos, light halos and flashes are filled in ahead at start-up.
 enum class PrefabKind : int {
+    MachineHeadlight = 0, ///< The halo of a machine's headlight.
+    MachineLamp = 1,      ///< The halo of a tail, brake, reversing or flasher lamp; tinted by the machine.
+    MachineBeacon = 2,    ///< A turning beacon with its halos.
+    MachineWorkLight = 7, ///< The halo of a work light.
     LampHalo = 3,
     LightHalo = 5,
     Prefilled = 6,

@@ -1,5 +1,6 @@
 #include "ground/tiles/ground_tile_manager.h"
 
+#include "career/save/save_file_store.h"
 #include "data/config/game_flags.h"
 #include "engine_api/math/random.h"
 #include "engine_api/resources/field_table.h"
@@ -37,8 +38,9 @@ void GroundTileManager::OnDestroy() {
 }
 
 Routine GroundTileManager::OnInitialize() {
-    // No tile outlives a scene.
-    table = std::make_unique<GroundTileTable>();
+    // No tile outlives a scene. The settings that other managers gave the table (its views, its ground types) stay,
+    // whichever of them was set up first.
+    table->RemoveAllTiles();
     table->random.Reinitialise(static_cast<std::int32_t>(Random::NextBits() & 0x7FFFFFFF));
     co_await WaitOneFrame();
 }

@@ -3,6 +3,7 @@
 /// ground through `GroundTileManager::Table()`, which is empty of tiles when the scene has no manager.
 #pragma once
 
+#include "engine_api/objects/subscription.h"
 #include "foundation/core/manager.h"
 #include "ground/tiles/ground_tile_table.h"
 
@@ -27,6 +28,8 @@ protected:
 
 private:
     std::unique_ptr<GroundTileTable> table;
+    /// Once the save document is on the disk, every world tile writes its file.
+    Subscription saveWritten;
 };
 
 } // namespace sitework

@@ -9,6 +9,7 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/screen.h"
 #include "engine_api/time/time.h"
+#include "hud/core/hud_controller.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/popups/base_popup_view.h"
 #include "ui/windows/menu_panel.h"
@@ -98,6 +99,14 @@ bool UIManager::SetGamePaused(bool paused) {
 void UIManager::CoverForModal(bool covered) {
     if (coveredRoot) {
         coveredRoot->SetActive(!covered);
+    }
+    SetHudVisible(!covered);
+}
+
+void UIManager::SetHudVisible(bool visible) {
+    hudVisible = visible;
+    if (const Ref<HudController> hud = HudController::Instance(); hud && HudController::IsShown()) {
+        hud->SetVisible(visible, false);
     }
 }
 

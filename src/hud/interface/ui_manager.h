@@ -38,8 +38,8 @@ public:
     std::shared_ptr<Sprite> GetSprite(int id) override;
     bool SetGamePaused(bool paused) override;
     void CoverForModal(bool covered) override;
-    /// The menu has no HUD or game camera of its own: the flags wait for the game scene to read them.
-    void SetHudVisible(bool visible) override { hudVisible = visible; }
+    /// Shows or hides the game's HUD, when a game is loaded.
+    void SetHudVisible(bool visible) override;
     bool SetCameraControlEnabled(bool enabled) override {
         const bool changed = cameraControlEnabled != enabled;
         cameraControlEnabled = enabled;

@@ -2,6 +2,7 @@
 
 #include "career/save/save_file_store.h"
 #include "data/datafile/data_file_section.h"
+#include "data/localization/localization.h"
 #include "data/localization/localization_manager.h"
 #include "data/save/save_section_writers.h"
 #include "data/serializer/binary_reader.h"
@@ -14,10 +15,15 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/game_state_events.h"
 #include "foundation/events/machine_events.h"
+#include "locations/core/location.h"
+#include "locations/core/location_manager.h"
 #include "machines/core/i_coupling_point.h"
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
+#include "machines/fleet/fleet_economy_bridge.h"
+#include "services/analytics/analytics_events.h"
+#include "ui/popups/popup_manager.h"
 
 #include <cmath>
 #include <limits>
@@ -25,6 +31,14 @@
 namespace sitework {
 
 namespace {
+
+constexpr TextId kNoFreeSpot{10};
+constexpr TextId kDepotNoSpace{1520};
+constexpr TextId kDepotOnItsWay{1523};
+constexpr float kToastSeconds = 2.0f;
+/// Placement modes of a spot search: a machine that comes to a place, and one put back at its site.
+constexpr int kAcquirePlacement = 6;
+constexpr int kSitePlacement = 7;
 
 bool IsFinite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -40,6 +54,88 @@ bool IsOtherUsable(const MachineRecord& record) {
 }
 
 } // namespace
+
+FleetManager::FleetManager() = default;
+FleetManager::~FleetManager() = default;
+
+bool FleetManager::SpawnMachineAt(std::int32_t id, std::string_view place) {
+    return fleetList.CanAddMachine(true) && fleetList.Acquire(id, FleetList::kRent, place, false);
+}
+
+bool FleetManager::DeliverMachineTo(std::int32_t id, std::string_view place) {
+    return fleetList.CanAddMachine(true) && fleetList.Acquire(id, FleetList::kPurchase, place, false);
+}
+
+bool FleetManager::AssignMissionMachine(std::int32_t id, std::string_view place, bool ignoreLimit) {
+    if (!ignoreLimit && !fleetList.CanAddMachine(true)) {
+        return false;
+    }
+    return fleetList.Acquire(id, FleetList::kMission, place, true);
+}
+
+bool FleetManager::AcquireSiteMachine(std::int32_t id, std::string_view place) {
+    const Ref<MachineRecord> record = fleetList.FindRecord(id);
+    if (!record || (record->state != MachineRecord::kNotOwned && record->state != MachineRecord::kAtSite)) {
+        Log::Error("machine {} cannot be set up at a site", id);
+        return false;
+    }
+    const Ref<LocationManager> locations = LocationManager::Instance();
+    const Ref<Location> location = locations ? locations->FindLocation(place) : Ref<Location>{};
+    if (!location) {
+        Log::Error("there is no place '{}' for the site machine {}", place, id);
+        return false;
+    }
+    if (record->state == MachineRecord::kAtSite) {
+        const bool placed = record->machine && record->machine->TryPlace(location, kSitePlacement, false, 0, false);
+        if (!placed) {
+            Log::Info("the site machine {} found no spot at '{}'", id, place);
+        }
+        return placed;
+    }
+    return fleetList.Acquire(id, FleetList::kSite, place, false);
+}
+
+bool FleetManager::RequestMachineAt(std::int32_t id, std::string_view place, bool ignoreLimit, bool placeFlag) {
+    const Ref<MachineRecord> record = fleetList.FindRecord(id);
+    if (!record || record->state != MachineRecord::kAtDepot) {
+        return false;
+    }
+    if (!ignoreLimit && !fleetList.CanAddMachine(true)) {
+        return false;
+    }
+    const Ref<LocationManager> locations = LocationManager::Instance();
+    const Ref<Location> location = locations ? locations->FindLocation(place) : Ref<Location>{};
+    if (!location) {
+        Log::Error("there is no place '{}' for machine {}", place, id);
+        return false;
+    }
+    if (record->kindFlags == MachineRecord::kDrivableB) {
+        // A stationary machine needs a free box of its own footprint.
+        const PoseValue pose =
+            locations->FindPoseInLocation(place, false, record->footprintSize, record->footprintCenter);
+        if (pose == Location::kNoPose) {
+            PopupManager::ShowToastById(kDepotNoSpace, 0, true, kToastSeconds, 0.0f);
+            return false;
+        }
+        if (!fleetList.Spawn(id, MachineRecord::kInUse, nullptr, false, pose.position, pose.rotation)) {
+            return false;
+        }
+    } else {
+        if (!fleetList.Spawn(id, MachineRecord::kInUse, nullptr, false, Vector3::Zero(), Quaternion::Identity())) {
+            return false;
+        }
+        if (!record->machine->TryPlace(location, kAcquirePlacement, false, placeFlag ? Machine::kDecouple : 0, true)) {
+            // Back to the depot: the request did not happen.
+            PopupManager::ShowToastById(kNoFreeSpot, 0, true, kToastSeconds, 0.0f);
+            fleetList.Remove(id, FleetList::kToDepot);
+            return false;
+        }
+    }
+    AnalyticsEvents::MachineRequested(record->modelName);
+    locations->UpdateMachineLocation(*record, *location);
+    PopupManager::ShowToast(Localization::Format(kDepotOnItsWay, record->modelName), 0, true, kToastSeconds);
+    return true;
+}
 
 void FleetManager::Awake() {
     Manager<FleetManager>::Awake();
@@ -86,12 +182,11 @@ void FleetManager::ReleaseMachine(std::int32_t stage) {
 }
 
 void FleetManager::RepairMachine(std::int32_t id, float amount) {
-    if (const Ref<MachineRecord> record = fleetList.FindRecord(id)) {
-        record->ChangeCondition(amount);
-    }
+    fleetList.Repair(id, amount);
 }
 
 void FleetManager::OnDestroy() {
+    economyBridge.reset();
     EventChannelRegistry::InGameChanged.Remove({this, &FleetManager::OnInGameChanged});
     if (MachineServices::Get().fleet.Get() == static_cast<IMachineFleet*>(this)) {
         MachineServices::Get().fleet = {};
@@ -103,6 +198,7 @@ Routine FleetManager::OnInitialize() {
         &records, [this](std::int32_t id) { return LoadPrefab(id); }, [this] { return GetMachineContainer(); });
     EventChannelRegistry::InGameChanged.Remove({this, &FleetManager::OnInGameChanged});
     EventChannelRegistry::InGameChanged.Add({this, &FleetManager::OnInGameChanged});
+    economyBridge = std::make_unique<FleetEconomyBridge>(*this);
     saveWriter = SaveSectionWriters::Register(SaveSection::Machines,
                                               [this](DataFileSection& section) { WriteFleetSection(section); });
     co_return;

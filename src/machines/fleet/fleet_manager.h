@@ -14,11 +14,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace sitework {
 
+class FleetEconomyBridge;
 class GameObject;
 class Machine;
 class Transform;
@@ -41,7 +43,23 @@ public:
     /// Seconds between the usage accountings, also their time step.
     float accountingInterval = 10.0f;
 
+    FleetManager();
+    ~FleetManager() override;
+
     static void DescribeFields(FieldTable<FleetManager>& fields);
+
+    // Acquiring: each is true when the request was taken; the place is a location's name.
+
+    /// Rents the machine to the place.
+    bool SpawnMachineAt(std::int32_t id, std::string_view place);
+    /// Buys the machine and delivers it to the place.
+    bool DeliverMachineTo(std::int32_t id, std::string_view place);
+    /// A mission's machine, also beyond the fleet's limit with `ignoreLimit`.
+    bool AssignMissionMachine(std::int32_t id, std::string_view place, bool ignoreLimit);
+    /// A machine that belongs to a site: set up there, or moved there when it is set up already.
+    bool AcquireSiteMachine(std::int32_t id, std::string_view place);
+    /// Brings a machine from the depot to the place.
+    bool RequestMachineAt(std::int32_t id, std::string_view place, bool ignoreLimit, bool placeFlag);
 
     // The fleet.
 
@@ -109,6 +127,7 @@ private:
     Routine AccountingRoutine();
 
     FleetList fleetList;
+    std::unique_ptr<FleetEconomyBridge> economyBridge;
     Ref<Transform> container;
     Subscription saveWriter;
     Coroutine accounting;

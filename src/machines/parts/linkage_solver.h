@@ -41,9 +41,10 @@ public:
     float reachAngleIn = 1.53f;
 
     void OnInitialize() override { Init(); }
-    // After the parts that move the driven point, every frame.
-    void OnMachineUpdate() override { Solve(); }
+    // After the parts that move the driven point, every frame; and at each change of state, so that a machine out
+    // of play stands as its parts were put.
     void OnMachineLateUpdate() override { Solve(); }
+    void OnMachineStateChanged(int /*oldState*/, int /*newState*/) override { Solve(); }
 
     void Init();
     void Solve();

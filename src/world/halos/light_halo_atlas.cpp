@@ -40,6 +40,7 @@ std::shared_ptr<Texture> PaintCells() {
     constexpr int cells = static_cast<int>(HaloAtlasCell::Count);
     auto texture = std::make_shared<Texture2D>(kCellSize * cells, kCellSize);
     texture->SetWrapMode(TextureWrapMode::Clamp);
+    texture->SetFilterMode(FilterMode::Bilinear);
     std::vector<Color32> pixels(static_cast<std::size_t>(kCellSize * cells * kCellSize));
     for (int cell = 0; cell < cells; ++cell) {
         for (int py = 0; py < kCellSize; ++py) {

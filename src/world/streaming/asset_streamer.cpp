@@ -254,6 +254,9 @@ void AssetStreamer::LoadCellContent(IntPoint cell) {
         }
         detail->RegisterPropCell(std::move(props));
     }
+    if (asset->detailInstances && detail) {
+        detail->RegisterDetailCell(*asset->detailInstances);
+    }
     Resources::UnloadAsset(std::move(asset));
 }
 

@@ -1,5 +1,6 @@
 #include "world/streaming/world_detail_streamer.h"
 
+#include "camera_input/camera/camera_frustum.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_settings.h"
 #include "engine_api/objects/game_object.h"
@@ -7,15 +8,23 @@
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/culling_group.h"
 #include "engine_api/rendering/material.h"
+#include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/rendering/mesh_renderer.h"
 #include "engine_api/resources/resources.h"
+#include "engine_api/time/time.h"
+#include "world/instancing/instanced_cell_record.h"
+#include "world/instancing/instanced_detail_renderer.h"
 #include "world/instancing/instanced_prop_cell_data.h"
 #include "world/instancing/instanced_prop_renderer.h"
+#include "world/meshes/mesh_object_registry.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/collider_proxy_pool.h"
 #include "world/streaming/collider_proxy_record.h"
 #include "world/streaming/command_buffer_effect.h"
 #include "world/streaming/command_buffer_effect_set.h"
+#include "world/streaming/distance_culling_entry.h"
+#include "world/streaming/distance_culling_source.h"
+#include "world/streaming/prop_streamer.h"
 #include "world/streaming/world_tile_asset.h"
 
 #include <fmt/format.h>
@@ -35,6 +44,9 @@ void WorldDetailStreamer::DescribeFields(FieldTable<WorldDetailStreamer>& fields
     fields.Add("proxyRadius", &WorldDetailStreamer::proxyRadius);
     fields.Add("effectMaterial", &WorldDetailStreamer::effectMaterial);
     fields.Add("instancedPropsEnabled", &WorldDetailStreamer::instancedPropsEnabled);
+    fields.Add("instancedDetailEnabled", &WorldDetailStreamer::instancedDetailEnabled);
+    fields.Add("propPlacements", &WorldDetailStreamer::propPlacements);
+    fields.Add("propKinds", &WorldDetailStreamer::propKinds);
 }
 
 std::string WorldDetailStreamer::WorkshopPath(IntPoint cell) {
@@ -219,6 +231,12 @@ void WorldDetailStreamer::ReleaseCellColliders(IntPoint cell) {
     colliderProxyPool->RemoveCellRecords(cell.x, cell.y, false);
 }
 
+void WorldDetailStreamer::RegisterDetailCell(const InstancedCellRecord& record) {
+    if (instancedDetailEnabled && instancedDetailRenderer) {
+        instancedDetailRenderer->AddCellInstances(record);
+    }
+}
+
 void WorldDetailStreamer::RegisterPropCell(std::shared_ptr<const InstancedPropCellData> data) {
     if (instancedPropsEnabled && instancedPropRenderer) {
         instancedPropRenderer->RegisterCell(std::move(data));
@@ -226,8 +244,59 @@ void WorldDetailStreamer::RegisterPropCell(std::shared_ptr<const InstancedPropCe
 }
 
 void WorldDetailStreamer::OnAssetBandChanged(IntPoint cell, const CullingGroupEvent& event) {
+    if (instancedDetailEnabled && instancedDetailRenderer) {
+        instancedDetailRenderer->OnCellBandChanged(cell, event);
+    }
     if (instancedPropsEnabled && instancedPropRenderer) {
         instancedPropRenderer->OnAssetBandChanged(cell, event);
+    }
+}
+
+void WorldDetailStreamer::ScanScene() {
+    if (!cullingFrustum) {
+        cullingFrustum = std::make_unique<CameraFrustum>();
+    }
+    std::vector<std::shared_ptr<DistanceCullingEntry>> entries;
+    for (const Ref<DistanceCullingSource>& source : FindObjectsOfType<DistanceCullingSource>()) {
+        if (!source->targetRenderer) {
+            source->targetRenderer = source->GetGameObject().GetComponent<Renderer>();
+        }
+        DistanceCullingEntry::Settings settings;
+        settings.renderer = source->targetRenderer;
+        settings.meshFilter = source->GetGameObject().GetComponent<MeshFilter>();
+        // A polygon needs three corners; with fewer the source falls back to its distance.
+        settings.polygonMode = source->cullMode == CullMode::Polygon && source->cullPolygon.size() >= 3;
+        if (settings.polygonMode) {
+            settings.polygon = source->cullPolygon;
+        } else {
+            settings.distance = source->cullDistance;
+        }
+        settings.center = source->cullCenter;
+        settings.useVisibilityTest = source->useVisibilityTest;
+        settings.meshPath = source->meshPath;
+        entries.push_back(std::make_shared<DistanceCullingEntry>(std::move(settings), cullingFrustum.get()));
+    }
+    // The cursor of the entry-by-entry evaluation goes on where it was.
+    cullingEntries = std::move(entries);
+}
+
+void WorldDetailStreamer::UpdateCulling() {
+    const int count = static_cast<int>(cullingEntries.size());
+    if (count == 0) {
+        return;
+    }
+    const Ref<Transform> camera = CameraTransform();
+    if (!camera) {
+        return;
+    }
+    // One entry's range a frame, each in turn; every entry's state every frame.
+    cullingCursor = cullingCursor + 1 >= count ? 0 : cullingCursor + 1;
+    cullingEntries[static_cast<std::size_t>(cullingCursor)]->Evaluate(camera->Position(), Time::DeltaTime());
+    if (const Ref<Camera> main = Camera::Main()) {
+        cullingFrustum->Update(*main);
+    }
+    for (const std::shared_ptr<DistanceCullingEntry>& entry : cullingEntries) {
+        entry->Apply();
     }
 }
 
@@ -273,6 +342,9 @@ void WorldDetailStreamer::SetObjectsActive(bool value) {
             object->SetActive(false);
         }
     }
+    if (!value && gridSampler) {
+        gridSampler->HideAll();
+    }
     objectsActive = value;
 }
 
@@ -300,15 +372,25 @@ void WorldDetailStreamer::UpdateDetail() {
         effectSet->Update();
         effectSet->DrawMeshes();
     }
+    if (objectsActive && gridSampler) {
+        gridSampler->Step();
+    }
+    if (meshRegistry) {
+        MeshObjectRegistry::RebuildAll();
+    }
 }
 
 void WorldDetailStreamer::LateUpdateDetail() {
     if (paused) {
         return;
     }
+    if (instancedDetailEnabled && instancedDetailRenderer) {
+        instancedDetailRenderer->Render();
+    }
     if (instancedPropsEnabled && instancedPropRenderer) {
         instancedPropRenderer->Render();
     }
+    UpdateCulling();
 }
 
 // Life.
@@ -319,6 +401,12 @@ Routine WorldDetailStreamer::OnInitialize() {
     colliderProxyPool =
         std::make_unique<ColliderProxyPool>(&GetTransform(), focusTransform, kProxyPrefill, kProxyCapacity);
     instancedPropRenderer = std::make_unique<InstancedPropRenderer>();
+    meshRegistry = std::make_unique<MeshObjectRegistry>(&GetTransform());
+    gridSampler = std::make_unique<PropStreamer>(focusTransform, propKinds, propPlacements, colliderProxyPool.get());
+    if (instancedDetailEnabled) {
+        instancedDetailRenderer = std::make_unique<InstancedDetailRenderer>();
+        instancedDetailRenderer->Init();
+    }
     co_await WaitOneFrame();
 }
 
@@ -329,9 +417,14 @@ Routine WorldDetailStreamer::OnPrepare() {
         effectSet->SetCameraTransform(CameraTransform());
         if (!focusTransform) {
             colliderProxyPool->SetFocus(CameraTransform());
+            gridSampler->SetTarget(CameraTransform());
         }
         AddUpdate({this, &WorldDetailStreamer::UpdateDetail});
         AddLateUpdate({this, &WorldDetailStreamer::LateUpdateDetail});
+        if (instancedDetailRenderer) {
+            // On the game camera, which is in place by now.
+            instancedDetailRenderer->Attach();
+        }
         if (instancedPropsEnabled) {
             co_await instancedPropRenderer->LoadRoutine();
             qualitySubscription =
@@ -350,6 +443,15 @@ Routine WorldDetailStreamer::Deactivate() {
     if (effectSet) {
         effectSet->ReleaseAll(true);
         effectSet->ClearList();
+    }
+    if (instancedDetailRenderer) {
+        instancedDetailRenderer->Detach();
+    }
+    if (meshRegistry) {
+        MeshObjectRegistry::DestroyAll();
+    }
+    if (gridSampler) {
+        gridSampler->HideAll();
     }
     if (instancedPropsEnabled && instancedPropRenderer) {
         instancedPropRenderer->Clear();

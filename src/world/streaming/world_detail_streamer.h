@@ -6,6 +6,8 @@
 #include "engine_api/objects/subscription.h"
 #include "foundation/containers/int_point.h"
 #include "foundation/core/manager.h"
+#include "world/streaming/placed_prop_kind.h"
+#include "world/streaming/point_to_type.h"
 
 #include <map>
 #include <memory>
@@ -15,15 +17,21 @@
 
 namespace sitework {
 
+class CameraFrustum;
 class ColliderProxyPool;
+class DistanceCullingEntry;
 class CommandBufferEffect;
 class CommandBufferEffectSet;
 class GameObject;
+class InstancedDetailRenderer;
 class InstancedPropRenderer;
 class Material;
+class MeshObjectRegistry;
+class PropStreamer;
 class Transform;
 struct ColliderProxyRecord;
 struct CullingGroupEvent;
+struct InstancedCellRecord;
 struct InstancedPropCellData;
 
 class WorldDetailStreamer final : public Manager<WorldDetailStreamer> {
@@ -48,6 +56,10 @@ public:
     float proxyRadius = kDefaultProxyRadius;
     std::shared_ptr<Material> effectMaterial;
     bool instancedPropsEnabled = false;
+    bool instancedDetailEnabled = false;
+    /// The placed props (benches, shelters) that show near the focus, and how each kind is drawn.
+    std::vector<PointToType> propPlacements;
+    std::vector<PlacedPropKind> propKinds;
 
     WorldDetailStreamer();
     ~WorldDetailStreamer() override;
@@ -78,8 +90,12 @@ public:
     void ReleaseCellContent(IntPoint cell);
     /// A cell left the near ring: only its colliders go.
     void ReleaseCellColliders(IntPoint cell);
+    void RegisterDetailCell(const InstancedCellRecord& record);
     void RegisterPropCell(std::shared_ptr<const InstancedPropCellData> data);
     void OnAssetBandChanged(IntPoint cell, const CullingGroupEvent& event);
+    /// Turns every distance-culled renderer of the loaded scenes into an entry; the game's load calls it once.
+    void ScanScene();
+    const std::vector<std::shared_ptr<DistanceCullingEntry>>& CullingEntries() const { return cullingEntries; }
 
     // Switches.
     void SetEffectsEnabled(bool value) { effectsEnabled = value; }
@@ -94,8 +110,12 @@ public:
 
     CommandBufferEffectSet& GetEffectSet() { return *effectSet; }
     ColliderProxyPool& GetColliderProxyPool() { return *colliderProxyPool; }
+    /// The objects of the run-time meshes (tyre trails), rebuilt in each update.
+    MeshObjectRegistry* GetMeshRegistry() const { return meshRegistry.get(); }
+    PropStreamer* GetGridSampler() const { return gridSampler.get(); }
     /// None while the instanced props are switched off.
     InstancedPropRenderer* GetInstancedPropRenderer() const;
+    InstancedDetailRenderer* GetInstancedDetailRenderer() const { return instancedDetailRenderer.get(); }
     bool EffectsEnabled() const { return effectsEnabled; }
     bool ProxiesEnabled() const { return proxiesEnabled; }
     bool ObjectsActive() const { return objectsActive; }
@@ -120,11 +140,19 @@ private:
     void HideSiteSet(const SiteContent& content, std::string_view owner, int site);
     static int SiteOf(IntPoint cell);
     void OnQualityChanged(std::int32_t preset);
+    void UpdateCulling();
     Ref<Transform> CameraTransform() const;
 
     std::unique_ptr<CommandBufferEffectSet> effectSet;
     std::unique_ptr<ColliderProxyPool> colliderProxyPool;
     std::unique_ptr<InstancedPropRenderer> instancedPropRenderer;
+    std::unique_ptr<InstancedDetailRenderer> instancedDetailRenderer;
+    std::unique_ptr<MeshObjectRegistry> meshRegistry;
+    std::unique_ptr<PropStreamer> gridSampler;
+    std::vector<std::shared_ptr<DistanceCullingEntry>> cullingEntries;
+    int cullingCursor = 0;
+    /// The view that the entries test their bounds against, refreshed before they apply.
+    std::unique_ptr<CameraFrustum> cullingFrustum;
     Subscription qualitySubscription;
     bool effectsEnabled = true;
     bool proxiesEnabled = true;

@@ -97,6 +97,10 @@ Bytes WorldTileAsset::ToBytes() const {
     if (instancedProps) {
         instancedProps->Write(writer);
     }
+    writer.WriteBoolean(detailInstances.has_value());
+    if (detailInstances) {
+        detailInstances->Write(writer);
+    }
     return writer.TakeBytes();
 }
 
@@ -124,6 +128,9 @@ WorldTileAsset WorldTileAsset::FromBytes(ByteSpan bytes) {
     asset.pooledProps = ReadList<KindMarkerRecord>(reader);
     if (version >= 2 && reader.ReadBoolean()) {
         asset.instancedProps = InstancedPropCellData::Read(reader);
+    }
+    if (version >= 3 && reader.ReadBoolean()) {
+        asset.detailInstances = InstancedCellRecord::Read(reader);
     }
     return asset;
 }

@@ -1,11 +1,12 @@
 /// What one cell of the world holds besides its ground: scenery effects, collider boxes, pooled props such as lamps
 /// and its ambience. The baker writes one per cell and kind; the streamers load it, take their lists and let it go.
 ///
-///     file: "SWTL", version 2, label, kind, then each list as a count and its records (see docs/world.md)
+///     file: "SWTL", version 3, label, kind, then each list as a count and its records (see docs/world.md)
 #pragma once
 
 #include "engine_api/resources/asset.h"
 #include "foundation/io/bytes.h"
+#include "world/instancing/instanced_cell_record.h"
 #include "world/instancing/instanced_prop_cell_data.h"
 #include "world/streaming/ambience_names.h"
 #include "world/streaming/collider_proxy_record.h"
@@ -22,8 +23,8 @@ class WorldTileAsset : public Asset {
 public:
     /// The content kinds that a cell may have an asset of; the streamers read `Content`.
     enum Kind : std::int32_t { kSite = 2, kContent = 3 };
-    /// Version 2 adds the instanced props; files of version 1 have none.
-    static constexpr std::uint32_t kFormatVersion = 2;
+    /// Version 2 adds the instanced props, version 3 the ground detail; older files have none.
+    static constexpr std::uint32_t kFormatVersion = 3;
     static constexpr std::uint32_t kFirstVersion = 1;
 
     std::string label;
@@ -33,6 +34,7 @@ public:
     std::optional<AmbienceNames> ambience;
     std::optional<std::vector<KindMarkerRecord>> pooledProps;
     std::optional<InstancedPropCellData> instancedProps;
+    std::optional<InstancedCellRecord> detailInstances;
 
     bool HasEffects() const { return effects && !effects->empty(); }
     bool HasColliderRecords() const { return colliderRecords && !colliderRecords->empty(); }

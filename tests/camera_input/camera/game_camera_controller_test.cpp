@@ -7,6 +7,7 @@
 #include "camera_input/camera/orbit_camera_view.h"
 #include "camera_input/gestures/screen_transform_gesture.h"
 #include "camera_input/gestures/standard_input_source.h"
+#include "camera_input/input/player_input.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization_manager.h"
@@ -60,7 +61,8 @@ protected:
         StandardInputSource::SetPointerTest([](Vector2) { return true; });
         GameObject& input = GameObject::Create("Player Input");
         input.AddComponent<StandardInputSource>();
-        input.AddComponent<ScreenTransformGesture>();
+        PlayerInput& playerInput = input.AddComponent<PlayerInput>();
+        playerInput.dragGesture = playerInput.pinchGesture = &input.AddComponent<ScreenTransformGesture>();
         controller = Instantiate(Resources::LoadPrefab("camera/game_camera"))->GetComponent<GameCameraController>();
 
         truck = Instantiate(Resources::LoadPrefab("machines/flatbed_truck"))->GetComponent<Machine>();

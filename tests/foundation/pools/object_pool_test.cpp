@@ -75,15 +75,15 @@ TEST_F(ObjectPoolTest, AKindWithoutAPrefabGivesNothingAndAWarning) {
 
 TEST_F(ObjectPoolTest, AReleasedEffectHasNoParticlesLeft) {
     EffectPool& pool = *Spawn("EffectPool: {prefabs: [\"@sparks\"]}").GetComponent<EffectPool>();
-    const Ref<GameObject> sparks = pool.Spawn(EffectKind::Digging);
+    const Ref<GameObject> sparks = pool.Spawn(EffectKind::ExhaustSmoke);
     ASSERT_TRUE(sparks);
     EXPECT_FALSE(sparks->GetTransform().Parent()); // new effects start at the root
     const Ref<ParticleSystem> particles = sparks->GetComponent<ParticleSystem>();
     particles->Emit(10);
     ASSERT_GT(particles->ParticleCount(), 0);
-    pool.Release(EffectKind::Digging, *sparks);
+    pool.Release(EffectKind::ExhaustSmoke, *sparks);
     EXPECT_EQ(particles->ParticleCount(), 0);
-    EXPECT_EQ(pool.Spawn(EffectKind::Digging), sparks);
+    EXPECT_EQ(pool.Spawn(EffectKind::ExhaustSmoke), sparks);
 }
 
 TEST_F(ObjectPoolTest, ASecondPoolIsAnErrorAndTakesOver) {

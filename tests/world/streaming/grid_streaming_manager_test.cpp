@@ -1,3 +1,4 @@
+#include "data/config/game_flags.h"
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
 #include "engine_api/math/ray.h"
@@ -7,6 +8,7 @@
 #include "engine_api/physics/physics.h"
 #include "engine_api/rendering/camera.h"
 #include "support/engine_test.h"
+#include "world/instancing/instanced_detail_renderer.h"
 #include "world/instancing/instanced_prop_renderer.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/collider_proxy_pool.h"
@@ -14,6 +16,7 @@
 #include "world/streaming/command_buffer_effect.h"
 #include "world/streaming/command_buffer_effect_set.h"
 #include "world/streaming/grid_streaming_manager.h"
+#include "world/streaming/prop_streamer.h"
 #include "world/streaming/streamed_asset.h"
 #include "world/streaming/world_detail_streamer.h"
 
@@ -159,6 +162,7 @@ TEST_F(TownStreamingTest, TheSceneryNearTheFocusIsSolidAndLetGoWhenLeftBehind) {
 }
 
 TEST_F(TownStreamingTest, NearEffectsDrawAndFarCellsShowTheirLowDetailMesh) {
+    GameFlags::SetInGame(true);
     camera->GetTransform().SetLocalPosition({30, 60, -120});
     Settle(300);
     int attached = 0;
@@ -182,6 +186,13 @@ TEST_F(TownStreamingTest, NearEffectsDrawAndFarCellsShowTheirLowDetailMesh) {
     EXPECT_GT(props->VisibleCellCount(), 0);
     EXPECT_GT(props->SingleInstanceCount(), 0);
     EXPECT_GT(props->GroupCount(), 0);
+    // And the grass and stones of the nearest cells, on the camera from the start.
+    const InstancedDetailRenderer* clutter = WorldDetailStreamer::Instance()->GetInstancedDetailRenderer();
+    ASSERT_TRUE(clutter && clutter->IsAttached());
+    EXPECT_EQ(clutter->Batches().size(), 2u);
+    EXPECT_GT(clutter->LastStats().drawn, 0);
+    // The benches along the streets ahead, with their colliders.
+    EXPECT_GT(WorldDetailStreamer::Instance()->GetGridSampler()->ShownCount(), 3);
 }
 
 TEST_F(TownStreamingTest, ACellThatFallsBehindKeepsItsFarMesh) {

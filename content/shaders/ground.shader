@@ -1,0 +1,78 @@
+// The deformable ground. The mesh is a flat grid with one vertex for a cell; the cell texture gives each vertex its
+// height (red and green: thousandths in base 255) and its slope codes (blue and alpha), so that digging changes
+// only pixels. `heightOffset` turns the stored height into the world's.
+#pragma default groundColor 0.52 0.4 0.28 1
+#pragma default groundTextureTransform 0.25 0.25 0 0
+#pragma keyword TEXTURED groundTexture
+#pragma keyword MARKED mapTexture
+#include "include/common.glsl"
+#include "include/lighting.glsl"
+
+VARYING vec3 world;
+VARYING vec3 normal;
+VARYING vec3 shadowPoint;
+#ifdef MARKED
+VARYING vec2 mapUv;
+#endif
+
+#ifdef VERTEX
+uniform highp sampler2D cellTexture;
+uniform float heightOffset;
+// x, z: the world position of map pixel 0; y, w: map pixels a metre.
+uniform vec4 mapTransform;
+
+// The inverse of the stored slope code: the angle's tangent along one axis.
+float SlopeOf(float stored) {
+    float code = 255.0 - stored * 255.0;
+    return tan((code - 128.0) / 255.0 * 3.14159265);
+}
+
+void main() {
+    vec4 cell = texelFetch(cellTexture, ivec2(inUv0 + 0.5), 0);
+    vec2 bytes = floor(cell.rg * 255.0 + 0.5);
+    float height = (bytes.r * 255.0 + bytes.g) / 1000.0 + heightOffset;
+    world = ToWorld(inPosition) + vec3(0.0, height, 0.0);
+    normal = normalize(vec3(-SlopeOf(cell.b), 1.0, -SlopeOf(cell.a)));
+    shadowPoint = ShadowPoint(world, normal);
+#ifdef MARKED
+    mapUv = (world.xz - mapTransform.xz) * mapTransform.yw / 512.0;
+#endif
+    gl_Position = ToClip(world);
+}
+#else
+uniform vec4 groundColor;
+uniform float markStrength;
+#ifdef TEXTURED
+uniform sampler2D groundTexture;
+uniform vec4 groundTextureTransform;
+#endif
+#ifdef MARKED
+uniform sampler2D mapTexture;
+#endif
+
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+float ValueNoise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0)), f.x),
+               f.y);
+}
+
+void main() {
+    vec3 n = normalize(normal);
+    // Clods and pebbles at two sizes, and steep faces a little darker, so that cuts and heaps read at a glance.
+    float grain = 0.6 * ValueNoise(world.xz * 1.7) + 0.4 * ValueNoise(world.xz * 7.3);
+    vec3 albedo = ToLinear(groundColor.rgb) * (0.82 + 0.36 * grain) * mix(0.78, 1.0, n.y * n.y);
+#ifdef TEXTURED
+    vec3 texel = texture(groundTexture, world.xz * groundTextureTransform.xy + groundTextureTransform.zw).rgb;
+    albedo *= ToLinear(texel);
+#endif
+#ifdef MARKED
+    vec3 marks = texture(mapTexture, mapUv).rgb;
+    albedo = mix(albedo, albedo * 0.5 + marks * 0.5, markStrength * max(marks.r, max(marks.g, marks.b)));
+#endif
+    outColor = vec4(Shade(albedo, vec2(0.0, 0.05), world, n, shadowPoint), 1.0);
+}
+#endif

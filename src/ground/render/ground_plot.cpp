@@ -1,0 +1,39 @@
+#include "ground/render/ground_plot.h"
+
+#include "engine_api/resources/field_table.h"
+#include "ground/tiles/ground_tile_manager.h"
+
+namespace sitework {
+
+void GroundPlotTile::DescribeFields(FieldTable<GroundPlotTile>& fields) {
+    fields.Add("x", &GroundPlotTile::x);
+    fields.Add("z", &GroundPlotTile::z);
+}
+
+Routine GroundPlot::OnPrepare() {
+    GroundTileTable& table = GroundTileManager::Table();
+    for (const GroundPlotTile& tile : tiles) {
+        table.CreateTile(tile.x, tile.z, 0, noDefault, groundType, false, baseHeight);
+    }
+    co_await WaitOneFrame();
+}
+
+Routine GroundPlot::Deactivate() {
+    GroundTileTable& table = GroundTileManager::Table();
+    for (const GroundPlotTile& tile : tiles) {
+        table.RemoveTile(tile.x, tile.z, true);
+    }
+    co_await WaitOneFrame();
+}
+
+void GroundPlot::DescribeFields(FieldTable<GroundPlot>& fields) {
+    fields.Inherit<ManagerBase>();
+    fields.Add("tiles", &GroundPlot::tiles);
+    fields.Add("groundType", &GroundPlot::groundType);
+    fields.Add("baseHeight", &GroundPlot::baseHeight);
+    fields.Add("noDefault", &GroundPlot::noDefault);
+}
+
+SITEWORK_COMPONENT(GroundPlot);
+
+} // namespace sitework

@@ -1,0 +1,63 @@
+/// The scene's look and physics of the deformable ground: it gives every new ground layer its picture (a grid mesh
+/// whose heights come from the layer's cell texture) and every stack its collider, keeps the shared overview texture
+/// of each map cell, hands the ground types to the ground model, and refits one queued collider per physics step.
+#pragma once
+
+#include "foundation/core/manager.h"
+#include "ground/render/ground_type_look.h"
+#include "ground/tiles/ground_layer_view.h"
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace sitework {
+
+class Material;
+class Mesh;
+class Texture2D;
+
+class GroundRenderer final : public Manager<GroundRenderer>, public IGroundViewFactory {
+public:
+    /// Pixels across one map cell's overview texture.
+    static constexpr int kMapTextureSize = 512;
+    /// Metres across a map cell.
+    static constexpr float kMapCellSize = 150.0f;
+    /// Stored heights start this far below the stack's base height, so that cuts below it still encode.
+    static constexpr float kHeightCodeOffset = 30.0f;
+
+    /// Copied for each world layer, and for each load bed's layer.
+    std::shared_ptr<Material> groundMaterial;
+    std::shared_ptr<Material> containerMaterial;
+    std::vector<GroundTypeLook> groundTypes;
+    /// The physics layer of the ground's colliders.
+    int colliderLayer = 0;
+    /// The picture of a world layer has one vertex every this many cells: 1 shows every cell, 2 a quarter as many
+    /// triangles.
+    int meshStride = 1;
+
+    std::unique_ptr<IGroundLayerView> CreateView(GroundTile& layer) override;
+
+    /// The look of a ground type or of its loose form; none for an unknown one.
+    const GroundTypeLook* FindLook(int kind) const;
+    /// The grid that every layer of that many cells is drawn with.
+    const std::shared_ptr<Mesh>& TemplateMesh(int cellsX, int cellsZ, float sizeX, float sizeZ);
+    /// The overview texture of the map cell, made black on first use.
+    const std::shared_ptr<Texture2D>& MapTexture(int mapCellX, int mapCellZ);
+
+    static void DescribeFields(FieldTable<GroundRenderer>& fields);
+
+protected:
+    Routine OnInitialize() override;
+    Routine Deactivate() override;
+
+private:
+    void OnPhysicsStep();
+    void ConnectTable();
+
+    std::map<std::pair<int, int>, std::shared_ptr<Mesh>> templateMeshes;
+    std::map<std::pair<int, int>, std::shared_ptr<Texture2D>> mapTextures;
+};
+
+} // namespace sitework

@@ -1,0 +1,596 @@
+#include "hud/core/hud_controller.h"
+
+#include "camera_input/camera/game_camera_controller.h"
+#include "camera_input/camera/machine_camera_view.h"
+#include "camera_input/input/player_input.h"
+#include "camera_input/input/tilt_axis_control.h"
+#include "data/config/app_config.h"
+#include "data/config/game_flags.h"
+#include "data/config/game_options.h"
+#include "data/localization/localization_manager.h"
+#include "engine_api/canvas/canvas_group.h"
+#include "engine_api/canvas/image.h"
+#include "engine_api/canvas/rect_transform.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/rendering/texture2d.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/engine_static.h"
+#include "engine_api/system/log.h"
+#include "engine_api/system/screen.h"
+#include "foundation/events/event_channel_registry.h"
+#include "foundation/events/game_state_events.h"
+#include "foundation/events/interface_events.h"
+#include "foundation/events/machine_events.h"
+#include "hud/controls/on_screen_control.h"
+#include "hud/controls/virtual_joystick.h"
+#include "hud/core/control_group_binding.h"
+#include "hud/core/hud_button_control.h"
+#include "hud/pick_lists/selection_list_entry.h"
+#include "hud/pick_lists/selection_list_window.h"
+#include "hud/widgets/speed_display_widget.h"
+#include "machines/controls/control_layout.h"
+#include "machines/core/i_cruise_control.h"
+#include "machines/core/machine.h"
+#include "machines/core/machine_services.h"
+#include "machines/fleet/fleet_manager.h"
+#include "texts/hud.h"
+#include "ui/animation/ui_state_animator.h"
+#include "ui/canvas/interface_root.h"
+#include "ui/controls/animated_button.h"
+#include "ui/loading/loading_screen.h"
+#include "ui/popups/popup_manager.h"
+
+namespace sitework {
+namespace {
+
+struct HudStatics {
+    Ref<HudController> instance;
+    HudController::DestinationSource destinations;
+};
+EngineStatic<HudStatics> statics;
+
+/// The toasts that refuse the travel list: merged among themselves, with their sound, for three seconds.
+constexpr std::int32_t kTravelToastId = -20;
+constexpr float kToastSeconds = 3.0f;
+/// The toast style of the machines that plays the notice sound.
+constexpr int kToastWithSound = 1;
+
+Ref<Machine> CurrentMachine() {
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    return fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+}
+
+Ref<TiltAxisControl> TiltControl() {
+    const Ref<PlayerInput> input = PlayerInput::Instance();
+    return input ? input->tiltControl : Ref<TiltAxisControl>();
+}
+
+bool SecondControlOption() {
+    return GameOptions::GetControlVariant() != 0;
+}
+
+} // namespace
+
+void HudController::DescribeFields(FieldTable<HudController>& fields) {
+    fields.Inherit<ScaledCanvasBehaviour>();
+    fields.Require("travelButton", &HudController::travelButton);
+    fields.Require("fleetButton", &HudController::fleetButton);
+    fields.Require("cameraButton", &HudController::cameraButton);
+    fields.Require("controlsRoot", &HudController::controlsRoot);
+    fields.Add("attachButton", &HudController::attachButton);
+    fields.Add("releaseButton", &HudController::releaseButton);
+    fields.Add("columnButton", &HudController::columnButton);
+    fields.Require("leftStick", &HudController::leftStick);
+    fields.Require("rightStick", &HudController::rightStick);
+    fields.Add("thirdStick", &HudController::thirdStick);
+    fields.Add("stateButton", &HudController::stateButton);
+    fields.Require("speedPanel", &HudController::speedPanel);
+    fields.Require("hudAnimator", &HudController::hudAnimator);
+    fields.Require("hudGroup", &HudController::hudGroup);
+    fields.Require("listWindow", &HudController::listWindow);
+    fields.Add("stickPairNarrow", &HudController::stickPairNarrow);
+    fields.Add("stickPairWide", &HudController::stickPairWide);
+    fields.Add("thirdStickX", &HudController::thirdStickX);
+    fields.Add("thirdStickWideX", &HudController::thirdStickWideX);
+    fields.Add("thirdStickHigh", &HudController::thirdStickHigh);
+    fields.Add("thirdStickLow", &HudController::thirdStickLow);
+    fields.Add("buttonColumnX", &HudController::buttonColumnX);
+    fields.Add("buttonColumnHigh", &HudController::buttonColumnHigh);
+    fields.Add("buttonColumnLow", &HudController::buttonColumnLow);
+    fields.Add("speedPanelLow", &HudController::speedPanelLow);
+    fields.Add("speedPanelHigh", &HudController::speedPanelHigh);
+}
+SITEWORK_COMPONENT(HudController);
+
+Ref<HudController> HudController::Instance() {
+    return statics->instance;
+}
+
+bool HudController::IsShown() {
+    const Ref<HudController> hud = Instance();
+    return hud && (hud->stateFlags & kShown) != 0;
+}
+
+void HudController::SetDestinationSource(DestinationSource source) {
+    statics->destinations = std::move(source);
+}
+
+// ---- Life cycle ---------------------------------------------------------------------------------------------------
+
+void HudController::Awake() {
+    ScaledCanvasBehaviour::Awake();
+    statics->instance = this;
+    ControlInput::Set(this);
+    MachineServices::Get().hud = this;
+    travelButton->GetClickEvent().Add({this, &HudController::ShowTravelList});
+    fleetButton->GetClickEvent().Add({this, &HudController::ShowFleetList});
+    cameraButton->GetClickEvent().Add({this, &HudController::ShowCameraViewList});
+    cameraButton->GetLongPressEvent().Add([this] { screenshot = StartCoroutine(CaptureScreenshot()); });
+    if (stateButton) {
+        stateButton->Clicked().Add({this, &HudController::ToggleMachineState});
+    }
+    controls = controlsRoot->GetGameObject().GetComponentsInChildren<OnScreenControl>(true);
+    for (const Ref<OnScreenControl>& control : controls) {
+        control->Init();
+    }
+    hudAnimator->Initialize();
+    EventChannelRegistry::InGameChanged += {this, &HudController::OnInGameChanged};
+    // Out of the game until it starts: nothing of the HUD shows or takes a touch.
+    GetGameObject().SetActive(false);
+    if (GameFlags::IsInGame()) {
+        SetShown(true);
+    }
+}
+
+void HudController::OnDestroy() {
+    EventChannelRegistry::InGameChanged -= {this, &HudController::OnInGameChanged};
+    Release();
+    if (statics->instance.Get() == this) {
+        statics->instance = {};
+    }
+    if (ControlInput::Get().Get() == static_cast<IControlInput*>(this)) {
+        ControlInput::Set({});
+    }
+    if (MachineServices::Get().hud.Get() == static_cast<IMachineHud*>(this)) {
+        MachineServices::Get().hud = {};
+    }
+    ScaledCanvasBehaviour::OnDestroy();
+}
+
+void HudController::OnInGameChanged(const InGameChangedArgs& args) {
+    SetShown(args.inGame);
+}
+
+InputAxisMapper& HudController::GetAxisMapper() {
+    return PlayerInput::GetAxisMapper();
+}
+
+Ref<IUpdateChannel> HudController::GetInputChannel() {
+    return PlayerInput::Instance();
+}
+
+void HudController::ShowToast(const std::string& text, int kind, int style, float seconds) {
+    PopupManager::ShowToast(text, kind, style == kToastWithSound, seconds);
+}
+
+void HudController::ShowMessage(const std::string& title, const std::string& text) {
+    PopupManager::ShowMessage(title, text);
+}
+
+void HudController::RunBehindLoadingScreen(Routine job, int /*style*/, int flags) {
+    // The world round the machine is streamed before the overlay goes.
+    LoadingScreen::Show(std::move(job), {}, {}, true, flags);
+}
+
+// ---- Shown and visible --------------------------------------------------------------------------------------------
+
+void HudController::SetShown(bool show) {
+    if (show) {
+        stateFlags |= kShown;
+        GetGameObject().SetActive(true);
+        if (const Ref<IInterfaceHost> host = InterfaceRoot::Host()) {
+            SubscribeUpdate(host->GetUpdateChannel());
+        }
+        SetVisible(true, false);
+        if (!listening) {
+            listening = true;
+            EventChannelRegistry::MachineStateChanged += {this, &HudController::OnMachineStateChanged};
+            EventChannelRegistry::MachineCoupled += {this, &HudController::OnCouplingChanged};
+            EventChannelRegistry::CurrentMachineChanged += {this, &HudController::OnCurrentMachineChanged};
+        }
+        frameCounter = 0;
+        EventChannelRegistry::InterfaceEvent.Raise(this, InterfaceEventArgs(kShownEvent));
+        ResetControls();
+        ConnectSpeedPanel();
+        RefreshControls();
+        return;
+    }
+    if ((stateFlags & kShown) == 0) {
+        return;
+    }
+    SetVisible(false, true);
+    HideAllControls();
+    UnsubscribeUpdate();
+    GetGameObject().SetActive(false);
+    stateFlags &= ~kShown;
+    EventChannelRegistry::InterfaceEvent.Raise(this, InterfaceEventArgs(kHiddenEvent));
+    ResetControls();
+}
+
+void HudController::SetVisible(bool show, bool instant) {
+    if (show) {
+        stateFlags &= ~kHidden;
+        const bool highlighted = (stateFlags & kMenuHighlight) != 0;
+        hudAnimator->SetState(highlighted ? UIState::Active : UIState::Normal, instant);
+        hudGroup->SetInteractable(!highlighted);
+        hudGroup->SetBlocksRaycasts(!highlighted);
+        return;
+    }
+    hudGroup->SetInteractable(false);
+    hudGroup->SetBlocksRaycasts(false);
+    hudAnimator->SetState(UIState::Hidden, instant);
+    stateFlags |= kHidden;
+}
+
+void HudController::SetMenuHighlight(bool on, bool instant) {
+    if (on) {
+        hudAnimator->SetState(UIState::Active, instant);
+        hudGroup->SetInteractable(false);
+        hudGroup->SetBlocksRaycasts(false);
+        stateFlags |= kMenuHighlight;
+        return;
+    }
+    stateFlags &= ~kMenuHighlight;
+    hudGroup->SetInteractable(true);
+    hudGroup->SetBlocksRaycasts(true);
+    hudAnimator->SetState((stateFlags & kHidden) != 0 ? UIState::Hidden : UIState::Normal, instant);
+}
+
+void HudController::Release() {
+    if (listening) {
+        listening = false;
+        EventChannelRegistry::MachineStateChanged -= {this, &HudController::OnMachineStateChanged};
+        EventChannelRegistry::MachineCoupled -= {this, &HudController::OnCouplingChanged};
+        EventChannelRegistry::CurrentMachineChanged -= {this, &HudController::OnCurrentMachineChanged};
+    }
+    UnsubscribeUpdate();
+    if (ControlInput::Get()) {
+        HideAllControls();
+    }
+}
+
+void HudController::OnManagedUpdate() {
+    if (frameCounter < kRefreshFrames) {
+        ++frameCounter;
+        return;
+    }
+    speedPanel->UpdateSpeed();
+    frameCounter = 0;
+}
+
+// ---- Speed panel --------------------------------------------------------------------------------------------------
+
+void HudController::ConnectSpeedPanel() {
+    speedPanel->SetMachine({this, &HudController::DisplaySpeed}, {this, &HudController::ToggleCruise});
+}
+
+float HudController::DisplaySpeed() {
+    const Ref<Machine> machine = CurrentMachine();
+    if (!machine) {
+        return 0;
+    }
+    return std::abs(GameOptions::GetUnitSystem() == SpeedDisplayWidget::kMetricUnits
+                        ? machine->GetDisplaySpeed().first
+                        : machine->GetDisplaySpeed().second);
+}
+
+void HudController::ToggleCruise(bool forceOff) {
+    const Ref<Machine> machine = CurrentMachine();
+    const Ref<ICruiseControl> cruise =
+        machine ? machine->GetGameObject().GetComponentInChildren<ICruiseControl>() : Ref<ICruiseControl>();
+    if (!cruise) {
+        return;
+    }
+    if (forceOff || cruise->IsEngaged()) {
+        cruise->Disengage();
+    } else {
+        cruise->Engage(machine->GetSpeedKmh());
+    }
+}
+
+// ---- Machine controls ---------------------------------------------------------------------------------------------
+
+void HudController::SetVisibleMatching(std::int32_t mask, bool visible) {
+    for (const Ref<OnScreenControl>& control : controls) {
+        if (control && (control->controlKind & mask) != 0) {
+            control->SetVisible(visible, true);
+        }
+    }
+}
+
+void HudController::ResetControls() {
+    for (const Ref<OnScreenControl>& control : controls) {
+        if (control) {
+            control->Reset(true);
+        }
+    }
+    if (const Ref<TiltAxisControl> tilt = TiltControl()) {
+        tilt->ResetAxis();
+    }
+}
+
+void HudController::HideAllControls() {
+    ResetControls();
+    for (const Ref<OnScreenControl>& control : controls) {
+        if (control) {
+            control->SetVisible(false, true);
+        }
+    }
+    if (const Ref<TiltAxisControl> tilt = TiltControl()) {
+        tilt->SetShown(false, true);
+    }
+}
+
+void HudController::ApplyControlSet(const ControlGroup& group) {
+    controlMask = group.mask;
+    controlMask &= SecondControlOption() ? ~(kGasPedal | kBrakePedal) : ~kPedalLever;
+    if (PlayerInput::IsTiltSteering()) {
+        controlMask &= ~kSteering;
+    }
+    SetVisibleMatching(controlMask, true);
+    if ((controlMask & kLeftStick) != 0) {
+        ControlGroupBinding::ApplyToAxis(group, *leftStick);
+    }
+    if ((controlMask & kRightStick) != 0) {
+        ControlGroupBinding::ApplyToAxis(group, *rightStick);
+    }
+    if ((controlMask & kThirdStick) != 0 && thirdStick) {
+        ControlGroupBinding::ApplyToAxis(group, *thirdStick);
+    }
+}
+
+void HudController::ShowControlsFor(const ControlGroup& group) {
+    if ((controlMask & group.mask) != 0) {
+        Log::Warning("the controls of a coupled machine overlap those of the machine in hand ({:#x})",
+                     controlMask & group.mask);
+    }
+    SetVisibleMatching(group.mask, true);
+}
+
+void HudController::HideControlsFor(const ControlGroup& group) {
+    if ((controlMask & group.mask) != 0) {
+        Log::Warning("hiding the controls of an uncoupled machine hides some of the machine in hand ({:#x})",
+                     controlMask & group.mask);
+    }
+    SetVisibleMatching(group.mask, false);
+}
+
+void HudController::SetupControls(std::int32_t state, const ControlLayout& layout) {
+    HideAllControls();
+    if (state == Machine::kIdle) {
+        return;
+    }
+    ApplyControlSet(layout.GetGroup(state));
+    if (stateButton && (controlMask & ControlLayout::kStateToggleBit) != 0) {
+        // The switch names the state it leads to.
+        stateButton->button->SetLabel(
+            LocalizationManager::GetText(state == Machine::kDriving ? text::kHudWork : text::kHudDrive));
+    }
+    if (state != Machine::kDriving) {
+        speedPanel->SetShown(false);
+        LayoutStickPair(false);
+        return;
+    }
+    speedPanel->SetShown(true);
+    if (layout.GetMachineKind() == kTrackedKind) {
+        speedPanel->SetVerticalOffset(speedPanelHigh);
+        LayoutStickPair(true);
+        return;
+    }
+    speedPanel->SetVerticalOffset(SecondControlOption() ? speedPanelHigh : speedPanelLow);
+    const bool wide = layout.HasBits(Machine::kDriving, kWideDriving);
+    if (!PlayerInput::IsTiltSteering()) {
+        LayoutThirdStick(wide, thirdStickHigh);
+        LayoutButtonColumn(buttonColumnHigh);
+        return;
+    }
+    if (const Ref<TiltAxisControl> tilt = TiltControl()) {
+        tilt->SetShown(true, true);
+    }
+    LayoutThirdStick(wide, thirdStickLow);
+    LayoutButtonColumn(buttonColumnLow);
+}
+
+void HudController::LayoutStickPair(bool wide) {
+    const Vector2 place = wide ? stickPairWide : stickPairNarrow;
+    leftStick->GetGameObject().GetComponent<RectTransform>()->SetAnchoredPosition(place);
+    rightStick->GetGameObject().GetComponent<RectTransform>()->SetAnchoredPosition({-place.x, place.y});
+}
+
+void HudController::LayoutThirdStick(bool wide, float y) {
+    if (thirdStick) {
+        thirdStick->GetGameObject().GetComponent<RectTransform>()->SetAnchoredPosition(
+            {wide ? thirdStickWideX : thirdStickX, y});
+    }
+}
+
+void HudController::LayoutButtonColumn(float y) {
+    if (columnButton) {
+        columnButton->GetGameObject().GetComponent<RectTransform>()->SetAnchoredPosition({buttonColumnX, y});
+    }
+}
+
+void HudController::ShowCoupledControls(Machine& machine, std::int32_t state) {
+    if (machine.IsAttachedToHost()) {
+        if (const Ref<Machine> host = machine.GetHost()) {
+            ShowControlsFor(ControlLayout::Build(*host).GetGroup(state));
+        }
+    }
+}
+
+void HudController::RefreshControls() {
+    const Ref<Machine> machine = CurrentMachine();
+    if (!machine) {
+        HideAllControls();
+        return;
+    }
+    const std::int32_t state = machine->GetState();
+    SetupControls(state, ControlLayout::Build(*machine));
+    ShowCoupledControls(*machine, state);
+}
+
+void HudController::OnMachineStateChanged(const MachineStateChangedArgs& args) {
+    frameCounter = 0;
+    if (!args.machine) {
+        return;
+    }
+    SetupControls(args.newState, ControlLayout::Build(*args.machine));
+    ShowCoupledControls(*args.machine, args.newState);
+}
+
+void HudController::OnCurrentMachineChanged(const CurrentMachineChangedArgs& /*args*/) {
+    RefreshControls();
+}
+
+void HudController::OnCouplingChanged(const MachineCoupledArgs& args) {
+    if (!args.first || !args.second || !args.first->IsActive()) {
+        return;
+    }
+    const ControlGroup group = ControlLayout::Build(*args.second).GetGroup(args.first->GetState());
+    if (args.coupled) {
+        ShowControlsFor(group);
+    } else {
+        HideControlsFor(group);
+    }
+}
+
+void HudController::ShowViewControls() {
+    HideAllControls();
+    speedPanel->SetShown(false);
+    controlMask = kViewControls | kRightStick | kLeftStick;
+    SetVisibleMatching(controlMask, true);
+}
+
+void HudController::ShowAttachButton(bool visible, bool enabled, std::int32_t kind) {
+    if (!attachButton) {
+        return;
+    }
+    if (visible) {
+        const Ref<IInterfaceHost> host = InterfaceRoot::Host();
+        const auto* button = dynamic_cast<HudButtonControl*>(attachButton.Get());
+        if (host && button && button->icon) {
+            if (auto sprite = host->GetSprite(kind == kCargoAttachKind ? kCargoAttachSprite : kHookAttachSprite)) {
+                button->icon->SetSprite(std::move(sprite));
+            }
+        }
+    }
+    attachButton->SetVisible(visible, false);
+    attachButton->SetActive(enabled);
+}
+
+void HudController::ShowReleaseButton(bool visible, bool enabled) {
+    if (!releaseButton) {
+        return;
+    }
+    releaseButton->SetVisible(visible, false);
+    releaseButton->SetActive(enabled);
+}
+
+void HudController::SetAxisHighlight(std::string_view axis, bool on) {
+    for (const Ref<VirtualJoystick>& stick : {rightStick, leftStick, thirdStick}) {
+        if (stick) {
+            stick->SetAxisMarkers(axis, on);
+        }
+    }
+}
+
+void HudController::ToggleMachineState() {
+    const Ref<Machine> machine = CurrentMachine();
+    if (machine && machine->HasSelectableStates()) {
+        machine->CycleState();
+    }
+}
+
+// ---- Pick lists ---------------------------------------------------------------------------------------------------
+
+void HudController::ShowList(std::vector<SelectionListEntry> entries, std::int32_t mode) {
+    listWindow->Show(std::move(entries), mode);
+}
+
+void HudController::ShowTravelList() {
+    const Ref<Machine> machine = CurrentMachine();
+    if (!machine) {
+        return;
+    }
+    if (machine->GetControlKind() == Machine::kStationaryMachine) {
+        PopupManager::ShowToastById(text::kHudNoTravelInCarrier, kTravelToastId, true, kToastSeconds, 0);
+        return;
+    }
+    const Ref<MachineRecord> record = FleetManager::Instance()->GetCurrentMachineRecord();
+    if (record && record->state == MachineRecord::kAtSite) {
+        PopupManager::ShowToastById(text::kHudNoTravelAtSite, kTravelToastId, true, kToastSeconds, 0);
+        return;
+    }
+    const DestinationSource& source = statics->destinations;
+    ShowList(source ? source() : std::vector<SelectionListEntry>(), SelectionListWindow::kPlaces);
+}
+
+void HudController::ShowFleetList() {
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    if (!fleet) {
+        return;
+    }
+    std::vector<SelectionListEntry> entries;
+    const std::vector<Ref<MachineRecord>>& records = fleet->GetFleetList().inWorld;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const Ref<MachineRecord>& record = records[i];
+        if (!record || !record->IsSwitchable() || !record->machine || record->machine->hideInFleetList) {
+            continue;
+        }
+        // The index, not the record: the list may change before the player picks.
+        entries.push_back(SelectionListEntry::FromMachine(
+            [i] {
+                const Ref<FleetManager> owner = FleetManager::Instance();
+                if (!owner || i >= owner->GetFleetList().inWorld.size()) {
+                    return;
+                }
+                if (const Ref<MachineRecord> picked = owner->GetFleetList().inWorld[i]; picked && picked->machine) {
+                    owner->SwitchToMachine(picked->machine, false, false);
+                }
+            },
+            *record));
+    }
+    ShowList(std::move(entries), SelectionListWindow::kMachines);
+}
+
+void HudController::ShowCameraViewList() {
+    const Ref<Machine> machine = CurrentMachine();
+    std::vector<SelectionListEntry> entries;
+    if (machine && GameCameraController::Instance()) {
+        for (const Ref<MachineCameraView>& view : GameCameraController::GetViewsForState(machine->GetState())) {
+            if (view) {
+                entries.push_back(
+                    SelectionListEntry::FromCameraView([view] { GameCameraController::SelectView(view); }, *view));
+            }
+        }
+    }
+    ShowList(std::move(entries), SelectionListWindow::kCameraViews);
+}
+
+Routine HudController::CaptureScreenshot() {
+    if (!AppConfig::IsSharingAllowed()) {
+        co_return;
+    }
+    SetVisible(false, true);
+    PopupManager::ShowScreenshotOverlay(true);
+    co_await EndOfFrame();
+    const int width = Screen::Width();
+    const int height = Screen::Height();
+    auto texture = std::make_shared<Texture2D>(width, height, TextureFormat::RGB24, false);
+    texture->ReadPixels({0, 0, static_cast<float>(width), static_cast<float>(height)}, 0, 0);
+    PopupManager::ShowScreenshotOverlay(false);
+    // The picture view shows the HUD again when it closes.
+    PopupManager::ShowImage(std::move(texture));
+}
+
+} // namespace sitework

@@ -1,0 +1,179 @@
+/// The in-game heads-up display: the buttons that open the travel, fleet and camera-view lists, the speed read-out,
+/// and the on-screen controls of the machine in the player's hands, which it lays out for the machine's state, the
+/// player's control options and what is coupled to the machine. It also hands the on-screen controls the player
+/// input that they write, and is the interface that the machines tell what the player should see.
+#pragma once
+
+#include "engine_api/coroutines/routine.h"
+#include "engine_api/math/vector2.h"
+#include "hud/controls/control_input.h"
+#include "machines/core/i_machine_hud.h"
+#include "ui/canvas/scaled_canvas_behaviour.h"
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace sitework {
+
+class AnimatedButton;
+class CanvasGroup;
+class ControlGroup;
+class ControlLayout;
+class HudButtonControl;
+class Machine;
+class OnScreenControl;
+class SelectionListWindow;
+class SpeedDisplayWidget;
+class Transform;
+class UIStateAnimator;
+class VirtualJoystick;
+struct CurrentMachineChangedArgs;
+struct InGameChangedArgs;
+struct MachineCoupledArgs;
+struct MachineStateChangedArgs;
+struct SelectionListEntry;
+
+class HudController final : public ScaledCanvasBehaviour, public IControlInput, public IMachineHud {
+public:
+    /// Bits of `stateFlags`.
+    enum StateFlag : std::int32_t { kShown = 1, kHidden = 2, kMenuHighlight = 4 };
+    /// Control-kind bits that the layout treats apart.
+    enum ControlKind : std::int32_t {
+        kGasPedal = 2,
+        kBrakePedal = 4,
+        kPedalLever = 8,
+        kSteering = 16,
+        kWideDriving = 128,
+        kLeftStick = 256,
+        kRightStick = 512,
+        kThirdStick = 1024,
+        kViewControls = 65536,
+    };
+    /// The machine kind whose driving controls are two sticks set wide apart.
+    static constexpr std::int32_t kTrackedKind = 2;
+    /// The attach button's icon for a cargo holder; any other kind shows the hook's.
+    static constexpr std::int32_t kCargoAttachKind = 0x20000;
+    static constexpr int kCargoAttachSprite = 245;
+    static constexpr int kHookAttachSprite = 246;
+    /// The read-outs refresh once in this many frames plus one.
+    static constexpr int kRefreshFrames = 10;
+    // Codes of the screen events that tell the HUD was shown or hidden.
+    static constexpr int kShownEvent = 4;
+    static constexpr int kHiddenEvent = 5;
+
+    Ref<AnimatedButton> travelButton;
+    Ref<AnimatedButton> fleetButton;
+    Ref<AnimatedButton> cameraButton;
+    /// Parent of every machine control.
+    Ref<Transform> controlsRoot;
+    Ref<OnScreenControl> attachButton;
+    Ref<OnScreenControl> releaseButton;
+    Ref<OnScreenControl> columnButton;
+    Ref<VirtualJoystick> leftStick;
+    Ref<VirtualJoystick> rightStick;
+    Ref<VirtualJoystick> thirdStick;
+    /// Switches the machine between driving and working.
+    Ref<HudButtonControl> stateButton;
+    Ref<SpeedDisplayWidget> speedPanel;
+    Ref<UIStateAnimator> hudAnimator;
+    Ref<CanvasGroup> hudGroup;
+    Ref<SelectionListWindow> listWindow;
+
+    // Placements, in interface units from the bottom corners.
+    Vector2 stickPairNarrow{28, 24};
+    Vector2 stickPairWide{150, 24};
+    float thirdStickX = 60;
+    float thirdStickWideX = 96;
+    /// Heights of the third stick and of the button column above the steering, and with tilt steering.
+    float thirdStickHigh = 200;
+    float thirdStickLow = 24;
+    float buttonColumnX = 50;
+    float buttonColumnHigh = 330;
+    float buttonColumnLow = 200;
+    /// Heights of the speed panel: low beside the pedals, raised when a lever or two sticks take the bottom.
+    float speedPanelLow = 16;
+    float speedPanelHigh = 200;
+
+    static void DescribeFields(FieldTable<HudController>& fields);
+
+    static Ref<HudController> Instance();
+    static bool IsShown();
+
+    void SetShown(bool show);
+    void SetVisible(bool show, bool instant);
+    void SetMenuHighlight(bool on, bool instant);
+    void Release();
+    std::int32_t GetStateFlags() const { return stateFlags; }
+
+    // Machine controls.
+
+    void SetupControls(std::int32_t state, const ControlLayout& layout);
+    void RefreshControls();
+    void OnMachineStateChanged(const MachineStateChangedArgs& args);
+    void OnCouplingChanged(const MachineCoupledArgs& args);
+    void ShowViewControls();
+    void ShowControlsFor(const ControlGroup& group);
+    void HideControlsFor(const ControlGroup& group);
+    void ApplyControlSet(const ControlGroup& group);
+    void HideAllControls();
+    void ResetControls();
+    void ShowAttachButton(bool visible, bool enabled, std::int32_t kind);
+    void ShowReleaseButton(bool visible, bool enabled);
+    /// Lights the arrows of the stick axis of that name.
+    void SetAxisHighlight(std::string_view axis, bool on);
+    std::int32_t GetControlMask() const { return controlMask; }
+    const std::vector<Ref<OnScreenControl>>& GetControls() const { return controls; }
+
+    // Pick lists.
+
+    /// The places to travel to; the travel list is empty while nothing gives them.
+    using DestinationSource = std::function<std::vector<SelectionListEntry>()>;
+    static void SetDestinationSource(DestinationSource source);
+    void ShowTravelList();
+    void ShowFleetList();
+    void ShowCameraViewList();
+    /// The game view without the HUD, shown in the popup layer's picture view.
+    Routine CaptureScreenshot();
+
+    // IControlInput.
+    InputAxisMapper& GetAxisMapper() override;
+    Ref<IUpdateChannel> GetInputChannel() override;
+
+    // IMachineHud. The HUD has no marker layer over the world yet: the indicators show nothing.
+    void ShowToast(const std::string& text, int kind, int style, float seconds) override;
+    void ShowMessage(const std::string& title, const std::string& text) override;
+    void ShowMachineIndicator(Machine& /*machine*/, Transform& /*at*/) override {}
+    void ShowWorldIndicator(Transform& /*at*/) override {}
+    void RemoveIndicators(Machine& /*machine*/) override {}
+    void RunBehindLoadingScreen(Routine job, int style, int flags) override;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnManagedUpdate() override;
+    void OnInGameChanged(const InGameChangedArgs& args);
+    void OnCurrentMachineChanged(const CurrentMachineChangedArgs& args);
+    void SetVisibleMatching(std::int32_t mask, bool visible);
+    void LayoutStickPair(bool wide);
+    void LayoutThirdStick(bool wide, float y);
+    void LayoutButtonColumn(float y);
+    void ShowCoupledControls(Machine& machine, std::int32_t state);
+    void ConnectSpeedPanel();
+    float DisplaySpeed();
+    void ToggleCruise(bool forceOff);
+    void ToggleMachineState();
+    void ShowList(std::vector<SelectionListEntry> entries, std::int32_t mode);
+
+    std::vector<Ref<OnScreenControl>> controls;
+    std::int32_t controlMask = 0;
+    std::int32_t stateFlags = 0;
+    int frameCounter = 0;
+    bool listening = false;
+    Coroutine screenshot;
+};
+
+} // namespace sitework

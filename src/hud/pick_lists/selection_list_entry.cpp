@@ -1,0 +1,108 @@
+#include "hud/pick_lists/selection_list_entry.h"
+
+#include "camera_input/camera/game_camera_controller.h"
+#include "camera_input/camera/machine_camera_view.h"
+#include "career/finance/economy_manager.h"
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
+#include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
+#include "data/localization/value_text_formatter.h"
+#include "machines/core/machine.h"
+#include "machines/fleet/fleet_manager.h"
+#include "machines/fleet/machine_record.h"
+#include "texts/hud.h"
+#include "ui/popups/popup_manager.h"
+
+#include <array>
+#include <cmath>
+
+namespace sitework {
+namespace {
+
+// The icons of machine types 1 to 44.
+constexpr std::array<std::int32_t, 44> kMachineIcons{
+    408, 409, 410, 411, 412, 413, 414, 415, 437, 416, 417, 418, 419, 420, 421, 422, 428, 430, 443, 443, 407, 429,
+    431, 434, 427, 432, 433, 435, 436, 443, 443, 443, 404, 405, 406, 443, 426, 425, 423, 424, 441, 438, 439, 440,
+};
+
+} // namespace
+
+std::int32_t SelectionListEntry::MachineIconId(std::int32_t machineType) {
+    if (machineType < 1 || machineType > static_cast<std::int32_t>(kMachineIcons.size())) {
+        return kUnknownMachineIcon;
+    }
+    return kMachineIcons[static_cast<std::size_t>(machineType - 1)];
+}
+
+SelectionListEntry SelectionListEntry::FromMachine(std::function<void()> tapAction, const MachineRecord& record) {
+    SelectionListEntry entry;
+    entry.tapAction = std::move(tapAction);
+    entry.iconId = MachineIconId(record.machineType);
+    // The model names the machine; the line below says what it is doing.
+    entry.caption = record.modelName;
+    if (record.machine) {
+        if (const int stateText = Machine::GetStateTextId(record.machine->GetState()); stateText != 0) {
+            entry.detail = LocalizationManager::GetText(static_cast<TextId>(stateText));
+        }
+    }
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    const Ref<MachineRecord> current = fleet ? fleet->GetCurrentMachineRecord() : Ref<MachineRecord>();
+    entry.highlighted = current && current->machineType == record.machineType;
+    entry.enabled = !entry.highlighted;
+    entry.state = record.state;
+    const std::int32_t id = record.id;
+    entry.pressAction = [id] { ShowUseDialog(id, {}); };
+    return entry;
+}
+
+SelectionListEntry SelectionListEntry::FromCameraView(std::function<void()> tapAction, const MachineCameraView& view) {
+    SelectionListEntry entry;
+    entry.tapAction = std::move(tapAction);
+    entry.iconId = view.GetIconId();
+    entry.caption = LocalizationManager::GetText(static_cast<TextId>(view.viewId));
+    const Ref<GameCameraController> camera = GameCameraController::Instance();
+    const Ref<MachineCameraView> target = camera ? camera->GetTarget() : Ref<MachineCameraView>();
+    entry.highlighted = target && target->viewId == view.viewId;
+    entry.enabled = !entry.highlighted;
+    return entry;
+}
+
+void SelectionListEntry::ShowUseDialog(std::int32_t machineId, std::function<void()> onDone) {
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    const Ref<MachineRecord> record = fleet ? fleet->GetMachineRecord(machineId) : Ref<MachineRecord>();
+    if (!record || !record->IsInWorld()) {
+        return;
+    }
+    auto sendAway = [machineId, onDone](std::int32_t mode) {
+        return [machineId, onDone, mode] {
+            bool farSwitch = false;
+            if (const Ref<FleetManager> owner = FleetManager::Instance()) {
+                owner->SendAway(machineId, mode, farSwitch);
+            }
+            if (onDone) {
+                onDone();
+            }
+        };
+    };
+    const std::string yes = LocalizationManager::GetText(text::kHudYes);
+    const std::string no = LocalizationManager::GetText(text::kHudNo);
+    if (record->state == MachineRecord::kInUse) {
+        PopupManager::ShowConfirm(LocalizationManager::GetText(text::kHudSendToDepotTitle),
+                                  LocalizationManager::GetText(text::kHudSendToDepotText),
+                                  sendAway(FleetList::kToDepot), {}, yes, no);
+        return;
+    }
+    if (record->state != MachineRecord::kRented) {
+        return;
+    }
+    const float held = SaveSlotManager::GetCurrentGameState().GetMachineTypeStats(record->machineType).timeOwned;
+    // Halves to even, as the statement rounds.
+    const float cost = std::nearbyint(EconomyManager::Get().GetLeasingFeeForTime(machineId, held));
+    const std::string money = ValueTextFormatter::FormatNumber(static_cast<int>(cost), MoneyColor::Red, false, true);
+    const std::string message = Localization::Format(text::kHudReturnRentedText, record->GetDebugName(), money);
+    PopupManager::ShowConfirm(LocalizationManager::GetText(text::kHudReturnRentedTitle), message,
+                              sendAway(FleetList::kReturnRented), {}, yes, no);
+}
+
+} // namespace sitework

@@ -1,0 +1,135 @@
+#include "hud/pick_lists/selection_list_window.h"
+
+#include "data/localization/localization_manager.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/field_table.h"
+#include "foundation/events/event_channel_registry.h"
+#include "foundation/events/interface_events.h"
+#include "hud/core/hud_controller.h"
+#include "hud/pick_lists/selection_list_row.h"
+#include "ui/controls/animated_button.h"
+#include "ui/widgets/scroll_list_view.h"
+
+namespace sitework {
+namespace {
+
+void SetHudVisible(bool visible) {
+    if (const Ref<HudController> hud = HudController::Instance()) {
+        hud->SetVisible(visible, true);
+    }
+}
+
+} // namespace
+
+void SelectionListWindow::DescribeFields(FieldTable<SelectionListWindow>& fields) {
+    fields.Inherit<ManagedBehaviour>();
+    fields.Require("list", &SelectionListWindow::list);
+    fields.Require("rowTemplate", &SelectionListWindow::rowTemplate);
+    fields.Add("closeButton", &SelectionListWindow::closeButton);
+    fields.Add("fleetSummary", &SelectionListWindow::fleetSummary);
+    fields.Add("title", &SelectionListWindow::title);
+    fields.Add("machinesTitle", &SelectionListWindow::machinesTitle);
+    fields.Add("placesTitle", &SelectionListWindow::placesTitle);
+    fields.Add("cameraViewsTitle", &SelectionListWindow::cameraViewsTitle);
+}
+SITEWORK_COMPONENT(SelectionListWindow);
+
+void SelectionListWindow::Init() {
+    if (initialized) {
+        return;
+    }
+    initialized = true;
+    ManagedBehaviour::Init();
+    list->Initialize();
+    rowTemplate->owner = this;
+    rowTemplate->SetActive(false);
+    if (closeButton) {
+        closeButton->GetClickEvent().Add([this] { Close(); });
+    }
+}
+
+void SelectionListWindow::SetVisible(bool show) {
+    visible = show;
+    GetGameObject().SetActive(show);
+}
+
+void SelectionListWindow::Show(std::vector<SelectionListEntry> shown, std::int32_t listMode) {
+    // The window starts hidden, so it may never have woken.
+    Init();
+    SetHudVisible(false);
+    entries = std::move(shown);
+    mode = listMode;
+    if (fleetSummary) {
+        fleetSummary->SetActive(mode == kMachines);
+    }
+    if (title) {
+        const std::int32_t titleText = mode == kMachines ? machinesTitle
+                                       : mode == kPlaces ? placesTitle
+                                                         : cameraViewsTitle;
+        title->SetText(titleText != 0 ? LocalizationManager::GetText(static_cast<TextId>(titleText)) : std::string());
+    }
+    Fill();
+    SetVisible(true);
+    list->ScrollToStart(true);
+    NotifyShown();
+}
+
+Ref<SelectionListRow> SelectionListWindow::TakeRow() {
+    if (!rowPool.empty()) {
+        Ref<SelectionListRow> row = rowPool.back();
+        rowPool.pop_back();
+        return row;
+    }
+    const Ref<GameObject> copy =
+        Instantiate(Ref<GameObject>(&rowTemplate->GetGameObject()), rowTemplate->GetTransform().Parent());
+    return copy->GetComponent<SelectionListRow>();
+}
+
+void SelectionListWindow::Fill() {
+    if (visible) {
+        ReturnRows();
+    }
+    for (const SelectionListEntry& entry : entries) {
+        const Ref<SelectionListRow> row = TakeRow();
+        row->owner = this;
+        row->Setup(entry, mode);
+        list->AddItem(row->rectTransform, true);
+        row->SetActive(true);
+        activeRows.push_back(row);
+    }
+}
+
+void SelectionListWindow::ReturnRows() {
+    while (!activeRows.empty()) {
+        Ref<SelectionListRow> row = activeRows.back();
+        activeRows.pop_back();
+        row->SetActive(false);
+        rowPool.push_back(row);
+    }
+    list->Clear(false);
+    list->ScrollToStart(true);
+}
+
+bool SelectionListWindow::Close() {
+    Init();
+    const bool wasOpen = visible;
+    ReturnRows();
+    mode = kClosed;
+    SetVisible(false);
+    SetHudVisible(true);
+    return wasOpen;
+}
+
+void SelectionListWindow::NotifyShown() {
+    const int code = mode == kMachines      ? kMachinesShownEvent
+                     : mode == kPlaces      ? kPlacesShownEvent
+                     : mode == kCameraViews ? kCameraViewsShownEvent
+                                            : 0;
+    if (code != 0) {
+        EventChannelRegistry::InterfaceEvent.Raise(this, InterfaceEventArgs(code));
+    }
+}
+
+} // namespace sitework

@@ -1,0 +1,51 @@
+/// The on-screen controls of one machine state: the control-kind bits in use and, for the three sticks and the two
+/// work buttons, what the machine's parts put on them (the icon set of each stick axis and whether it is reversed).
+/// A part names its control by its input axis; the axis decides which stick or button it lands on.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace sitework {
+
+class ControlGroup {
+public:
+    /// Control-kind bits of the sticks and the work buttons.
+    enum Category : std::int32_t {
+        kNoCategory = 0,
+        kButtonG = 128,
+        kLeftStick = 256,
+        kRightStick = 512,
+        kThirdStick = 1024,
+        kButtonH = 2048,
+    };
+    /// The eight slots, each the value of the part whose control name lands there.
+    enum Slot : std::size_t { kSlotA, kSlotB, kSlotC, kSlotD, kSlotE, kSlotF, kSlotG, kSlotH, kSlotCount };
+
+    /// The control names, in slot order: the left stick's x and y, the right stick's x and y, the third stick's x
+    /// and y, then the two buttons.
+    static constexpr std::array<std::string_view, kSlotCount> kControlNames{"Swing",  "Stick",  "Bucket", "Boom",
+                                                                            "Rotate", "Extend", "Toggle", "Action"};
+
+    /// The category of a control name; 0 for a name that is none of the eight.
+    static std::int32_t CategoryOf(std::string_view name);
+    /// Stores the value in the slot of the name; any other name is ignored.
+    void SetSlot(std::string_view name, std::int32_t value);
+
+    void AddBits(std::int32_t bits) { mask |= bits; }
+
+    std::int32_t GetMask() const { return mask; }
+    std::int32_t GetSlot(Slot slot) const { return slots[slot]; }
+
+    std::int32_t mask = 0;
+    /// The right stick's y is reversed (with control layout 1).
+    bool invertC = false;
+    /// The left stick's y is reversed (with control layout 2).
+    bool invertA = false;
+
+private:
+    std::array<std::int32_t, kSlotCount> slots{};
+};
+
+} // namespace sitework

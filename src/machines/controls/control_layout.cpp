@@ -1,0 +1,75 @@
+#include "machines/controls/control_layout.h"
+
+#include "data/config/game_options.h"
+#include "machines/core/machine.h"
+#include "machines/joints/jointed_machine_part.h"
+
+namespace sitework {
+
+ControlLayout::ControlLayout(std::int32_t machineKind, std::int32_t modeFlags) : machineKind(machineKind) {
+    for (const std::int32_t mode : kModeBits) {
+        if ((modeFlags & mode) != 0) {
+            groups.emplace(mode, ControlGroup());
+        }
+    }
+}
+
+ControlLayout ControlLayout::Build(const Machine& machine) {
+    const MachineControls& controls = machine.GetControls();
+    ControlLayout layout(controls.machineKind, controls.allowedStates);
+    for (const std::int32_t bits : controls.drivingGroups) {
+        layout.AddBits(Machine::kDriving, bits);
+    }
+    for (const Ref<IJointedPart>& jointed : controls.jointedControls) {
+        if (const auto* part = dynamic_cast<const JointedMachinePart*>(jointed.Get())) {
+            layout.AddInputA(*part);
+        }
+    }
+    if (machine.HasSelectableStates()) {
+        layout.AddBits(controls.allowedStates, kStateToggleBit);
+    }
+    return layout;
+}
+
+void ControlLayout::AddInputA(const JointedMachinePart& part) {
+    const bool alternate = GameOptions::GetControlScheme() == 1;
+    const std::string_view name = alternate ? part.alternateAxisName : part.axisName;
+    for (auto& [mode, group] : groups) {
+        if ((part.stateMask & mode) == 0) {
+            continue;
+        }
+        group.invertC |= part.invertInLayout1;
+        group.invertA |= part.invertInLayout2;
+        group.mask |= ControlGroup::CategoryOf(name);
+        group.SetSlot(name, part.controlIcons);
+    }
+}
+
+void ControlLayout::AddInputB(std::int32_t modeMask, std::string_view controlName, std::int32_t value) {
+    for (auto& [mode, group] : groups) {
+        if ((modeMask & mode) != 0) {
+            group.mask |= ControlGroup::CategoryOf(controlName);
+            group.SetSlot(controlName, value);
+        }
+    }
+}
+
+void ControlLayout::AddBits(std::int32_t modeMask, std::int32_t bits) {
+    for (auto& [mode, group] : groups) {
+        if ((modeMask & mode) != 0) {
+            group.AddBits(bits);
+        }
+    }
+}
+
+ControlGroup ControlLayout::GetGroup(std::int32_t mode) const {
+    const auto found = groups.find(mode);
+    return found != groups.end() ? found->second : ControlGroup();
+}
+
+bool ControlLayout::HasBits(std::int32_t mode, std::int32_t bits) const {
+    const auto found = groups.find(mode);
+    return found != groups.end() && (found->second.mask & bits) != 0;
+}
+
+} // namespace sitework

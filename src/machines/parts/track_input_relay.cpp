@@ -1,0 +1,57 @@
+#include "machines/parts/track_input_relay.h"
+
+#include "audio/core/audio_manager.h"
+#include "camera_input/input/input_axis_mapper.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
+#include "machines/core/machine.h"
+#include "machines/joints/joint_input_source.h"
+#include "vehicle/controllers/simple_tracked_machine.h"
+
+namespace sitework {
+
+void TrackInputRelay::DescribeFields(FieldTable<TrackInputRelay>& fields) {
+    fields.Inherit<MachineComponent>();
+    fields.Add("leftAxis", &TrackInputRelay::leftAxis);
+    fields.Add("rightAxis", &TrackInputRelay::rightAxis);
+    fields.Add("target", &TrackInputRelay::target);
+}
+
+void TrackInputRelay::OnInitialize() {
+    if (!target) {
+        target = GetComponent<SimpleTrackedMachine>();
+    }
+    if (!target) {
+        Log::Error(*this, "{}: the track input has no tracked drive to steer", GetGameObject().Name());
+    }
+}
+
+void TrackInputRelay::OnMachineUpdate() {
+    if (!IsOwnerActive() || !target) {
+        return;
+    }
+    InputAxisMapper* mapper = JointInputSource::Get().mapper;
+    leftValue = mapper ? mapper->GetAxis(leftAxis) : 0.0f;
+    rightValue = mapper ? mapper->GetAxis(rightAxis) : 0.0f;
+    target->leftCommand = leftValue;
+    target->rightCommand = rightValue;
+    if (leftValue != 0.0f || rightValue != 0.0f) {
+        if (const Ref<AudioManager> audio = AudioManager::Instance()) {
+            audio->MarkActivity();
+        }
+    }
+}
+
+void TrackInputRelay::OnMachineStateChanged(int /*oldState*/, int newState) {
+    if ((newState & stateMask) == 0 && target) {
+        leftValue = 0.0f;
+        rightValue = 0.0f;
+        target->leftCommand = 0.0f;
+        target->rightCommand = 0.0f;
+    }
+}
+
+SITEWORK_MACHINE_PART(TrackInputRelay);
+
+} // namespace sitework

@@ -1,0 +1,188 @@
+#include "camera_input/input/player_input.h"
+#include "career/save/save_slot_manager.h"
+#include "data/config/game_flags.h"
+#include "data/config/game_options.h"
+#include "engine_api/canvas/canvas_group.h"
+#include "hud/controls/on_screen_control.h"
+#include "hud/core/hud_controller.h"
+#include "hud/pick_lists/selection_list_row.h"
+#include "hud/pick_lists/selection_list_window.h"
+#include "hud/widgets/speed_display_widget.h"
+#include "machines/controls/control_layout.h"
+#include "machines/core/machine.h"
+#include "machines/fleet/machine_record.h"
+#include "ui/controls/animated_button.h"
+#include "ui/ui_test_support.h"
+
+#include <algorithm>
+#include <set>
+
+namespace sitework {
+namespace {
+
+/// The game's HUD and its list window on the game interface's canvas, over a player input, in game.
+class HudControllerTest : public test::UITest {
+protected:
+    HudControllerTest() {
+        SaveSlotManager::SelectSlot(1); // the money counter shows the slot's money
+        GameObject::Create("Player Input").AddComponent<PlayerInput>();
+        Spawn(R"(
+name: Game Interface
+layer: 5
+RectTransform: {}
+Canvas: {referenceSize: [1136, 640]}
+children:
+  - name: Hud
+    prefab: ui/hud/hud
+    HudController: {listWindow: ../List Window}
+  - name: List Window
+    prefab: ui/hud/selection_list
+)");
+        RunFrames();
+        hud = HudController::Instance();
+        GameFlags::SetInGame(true);
+        RunFrames();
+    }
+
+    ~HudControllerTest() override {
+        GameOptions::ResetToDefaults();
+        GameFlags::Set(0);
+    }
+
+    /// The names of the machine controls on the screen.
+    std::set<std::string> Shown() {
+        std::set<std::string> names;
+        for (const Ref<OnScreenControl>& control : hud->GetControls()) {
+            if (control->GetGameObject().IsActiveSelf()) {
+                names.insert(control->GetGameObject().Name());
+            }
+        }
+        return names;
+    }
+
+    static ControlLayout Layout(std::int32_t kind, std::int32_t states, std::int32_t drivingBits,
+                                std::int32_t workingBits) {
+        ControlLayout layout(kind, states);
+        layout.AddBits(Machine::kDriving, drivingBits);
+        layout.AddBits(Machine::kWorking, workingBits);
+        return layout;
+    }
+
+    Ref<HudController> hud;
+};
+
+using Names = std::set<std::string>;
+
+TEST_F(HudControllerTest, ATruckDrivesOnPedalsOrTheLeverAsThePlayerChose) {
+    const ControlLayout truck = Layout(1, Machine::kDriving, 2 | 4 | 8 | 16, 0);
+    ASSERT_TRUE(HudController::IsShown());
+    hud->SetupControls(Machine::kDriving, truck);
+    EXPECT_EQ(Shown(), (Names{"Steering", "Brake", "Throttle"}));
+    EXPECT_TRUE(hud->speedPanel->GetGameObject().IsActiveSelf());
+
+    GameOptions::SetControlVariant(1);
+    hud->SetupControls(Machine::kDriving, truck);
+    EXPECT_EQ(Shown(), (Names{"Steering", "Pedal Lever"})) << "the second option drives on the lever";
+
+    hud->SetupControls(Machine::kIdle, truck);
+    EXPECT_TRUE(Shown().empty()) << "an idle machine shows no controls";
+}
+
+TEST_F(HudControllerTest, AWorkingDiggerShowsItsTwoArmSticksAndTheSwitchBack) {
+    const ControlLayout digger =
+        Layout(2, Machine::kDriving | Machine::kWorking, 32 | 64 | 32768, 256 | 512 | ControlLayout::kStateToggleBit);
+    hud->SetupControls(Machine::kWorking, digger);
+    EXPECT_EQ(Shown(), (Names{"Left Stick", "Right Stick", "Work Mode"}));
+    EXPECT_FALSE(hud->speedPanel->GetGameObject().IsActiveSelf()) << "no speed while working";
+    EXPECT_EQ(hud->GetControlMask(), 256 | 512 | ControlLayout::kStateToggleBit);
+
+    hud->SetupControls(Machine::kDriving, digger);
+    EXPECT_EQ(Shown(), (Names{"Track Steering", "Track Brake", "Track Throttle", "Work Mode"}));
+}
+
+TEST_F(HudControllerTest, ACoupledMachinesControlsComeAndGoOnTopOfTheBaseOnes) {
+    hud->SetupControls(Machine::kDriving, Layout(1, Machine::kDriving, 2 | 4 | 16, 0));
+    ControlGroup tool;
+    tool.mask = 256;
+    hud->ShowControlsFor(tool);
+    EXPECT_TRUE(Shown().contains("Left Stick"));
+    EXPECT_EQ(hud->GetControlMask(), 2 | 4 | 16) << "the base mask stays";
+    hud->HideControlsFor(tool);
+    EXPECT_EQ(Shown(), (Names{"Steering", "Brake", "Throttle"}));
+
+    tool.mask = 16; // shares the steering: hiding it hides the base's too, with a warning
+    hud->HideControlsFor(tool);
+    EXPECT_FALSE(Shown().contains("Steering"));
+    EXPECT_EQ(TakeWarnings().size(), 1u);
+}
+
+TEST_F(HudControllerTest, AMenuHighlightOutlastsHidingAndShowing) {
+    hud->SetMenuHighlight(true, true);
+    hud->SetVisible(false, true);
+    hud->SetVisible(true, true);
+    EXPECT_EQ(hud->GetStateFlags() & HudController::kMenuHighlight, HudController::kMenuHighlight);
+    EXPECT_FALSE(hud->hudGroup->IsInteractable()) << "input stays off under the highlight";
+    hud->SetMenuHighlight(false, true);
+    EXPECT_TRUE(hud->hudGroup->IsInteractable());
+    EXPECT_EQ(hud->GetStateFlags(), HudController::kShown);
+}
+
+TEST_F(HudControllerTest, TheListWindowReusesItsRowsAndHidesTheHudWhileOpen) {
+    SelectionListWindow& window = *hud->listWindow;
+    int taps = 0;
+    auto entries = [&taps](int count) {
+        std::vector<SelectionListEntry> list;
+        for (int i = 0; i < count; ++i) {
+            SelectionListEntry entry;
+            entry.tapAction = [&taps] { ++taps; };
+            entry.caption = "View " + std::to_string(i);
+            entry.highlighted = i == 0;
+            entry.enabled = i != 0;
+            list.push_back(entry);
+        }
+        return list;
+    };
+    window.Show(entries(3), SelectionListWindow::kCameraViews);
+    RunFrames();
+    EXPECT_TRUE(window.IsOpen());
+    EXPECT_EQ(window.Mode(), SelectionListWindow::kCameraViews);
+    EXPECT_EQ(hud->GetStateFlags() & HudController::kHidden, HudController::kHidden);
+    window.Show(entries(2), SelectionListWindow::kCameraViews);
+    EXPECT_EQ(window.ActiveRowCount(), 2u);
+    EXPECT_EQ(window.PooledRowCount(), 1u) << "the old rows went back to the pool first";
+    window.Show(entries(3), SelectionListWindow::kCameraViews);
+    EXPECT_EQ(window.PooledRowCount(), 0u);
+    std::set<const SelectionListRow*> distinct;
+    for (const Ref<SelectionListRow>& row : window.GetActiveRows()) {
+        distinct.insert(row.Get());
+    }
+    EXPECT_EQ(distinct.size(), 3u);
+    RunFrames();
+
+    // The current view's row is disabled; a tap on another runs its action and closes the list.
+    const Ref<SelectionListRow> second = window.GetActiveRows()[1];
+    second->button->GetClickEvent().Raise();
+    EXPECT_EQ(taps, 1);
+    EXPECT_FALSE(window.IsOpen());
+    EXPECT_EQ(window.Mode(), SelectionListWindow::kClosed);
+    EXPECT_EQ(hud->GetStateFlags(), HudController::kShown) << "the HUD is back";
+}
+
+TEST_F(HudControllerTest, AMachineOnAMissionHasNoLongPressButStillTaps) {
+    SelectionListWindow& window = *hud->listWindow;
+    SelectionListEntry busy;
+    busy.state = MachineRecord::kOnMission;
+    busy.pressAction = [] { FAIL() << "a machine on a mission offers nothing on a long press"; };
+    SelectionListEntry free;
+    free.state = MachineRecord::kInUse;
+    window.Show({busy, free}, SelectionListWindow::kMachines);
+    // Rows are pushed in order; the first entry's row is the first shown.
+    const std::vector<Ref<SelectionListRow>>& rows = window.GetActiveRows();
+    EXPECT_FALSE(rows[0]->button->GetLongPressEvent().HasListeners());
+    EXPECT_TRUE(rows[0]->button->GetClickEvent().HasListeners());
+    EXPECT_TRUE(rows[1]->button->GetLongPressEvent().HasListeners());
+    window.Close();
+}
+
+} // namespace
+} // namespace sitework

@@ -1,0 +1,80 @@
+#include "camera_input/input/input_axis_mapper.h"
+#include "engine_api/objects/transform.h"
+#include "machines/joints/joint_input_source.h"
+#include "machines/machine_fixture.h"
+#include "machines/parts/track_input_relay.h"
+#include "vehicle/controllers/simple_tracked_machine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace sitework {
+namespace {
+
+/// The excavator of the game's content on a flat yard, driven through the player's two track axes.
+class TrackedDriveTest : public test::MachineTest {
+protected:
+    TrackedDriveTest() : mapper([] { return false; }) {
+        JointInputSource::Get().mapper = &mapper;
+        Spawn("name: Yard\nposition: [0, -0.5, 0]\nBoxCollider: {size: [2000, 1, 2000]}");
+        Machine& machine = SpawnMachine("name: Excavator\nprefab: machines/tracked_excavator");
+        machine.GetTransform().SetPosition({0.0f, 0.2f, 0.0f});
+        fleet->current = machine;
+        machine.Activate();
+        excavator = machine;
+        drive = machine.GetComponentInChildren<SimpleTrackedMachine>();
+    }
+    ~TrackedDriveTest() override { JointInputSource::Get().mapper = nullptr; }
+
+    void Hold(float left, float right) {
+        mapper.SetVirtualAxis(TrackInputRelay::kLeftAxis, left);
+        mapper.SetVirtualAxis(TrackInputRelay::kRightAxis, right);
+    }
+    Vector3 Position() const { return drive->GetBodyTransform().Position(); }
+    float Heading() const { return drive->GetBodyTransform().EulerAngles().y; }
+    float Tilt() const { return Vector3::Angle(drive->GetBodyTransform().Up(), Vector3::Up()); }
+
+    InputAxisMapper mapper;
+    Ref<Machine> excavator;
+    Ref<SimpleTrackedMachine> drive;
+};
+
+TEST_F(TrackedDriveTest, StandsCreepsForwardAndTurnsOnTheSpot) {
+    RunSeconds(2.0);
+    ASSERT_TRUE(drive->IsInitialised());
+    const Vector3 start = Position();
+    EXPECT_LT(start.y, 0.15f) << "the tracks stand on the ground";
+    EXPECT_GT(start.y, -0.05f) << "and do not sink into it";
+
+    Hold(1.0f, 1.0f);
+    RunSeconds(5.0);
+    const float travelled = Vector3::Distance(Position(), start);
+    EXPECT_GT(travelled, 4.0f);
+    EXPECT_NEAR(excavator->GetSpeedKmh(), drive->lowSpeedLimit, 0.5f) << "at the creeping limit";
+    EXPECT_LT(Tilt(), 3.0f);
+
+    Hold(0.0f, 0.0f);
+    RunSeconds(2.0);
+    const Vector3 stopped = Position();
+    const float heading = Heading();
+    Hold(1.0f, -1.0f);
+    float worstTilt = 0.0f;
+    for (int i = 0; i < 150; ++i) {
+        RunFrames(1);
+        worstTilt = std::max(worstTilt, Tilt());
+    }
+    const float turned = std::fabs(Mathf::DeltaAngle(heading, Heading()));
+    EXPECT_GT(turned, 45.0f);
+    EXPECT_LT(Vector3::Distance(Position(), stopped), 1.0f) << "on the spot";
+    EXPECT_LT(worstTilt, 3.0f);
+
+    Hold(0.0f, 0.0f);
+    RunSeconds(2.0);
+    const Vector3 parked = Position();
+    RunSeconds(3.0);
+    EXPECT_LT(Vector3::Distance(Position(), parked), 0.02f) << "held by its brakes";
+}
+
+} // namespace
+} // namespace sitework

@@ -1,0 +1,138 @@
+#include "data/config/game_settings.h"
+#include "engine/rendering/recorded_draws.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/command_buffer.h"
+#include "engine_api/rendering/culling_group.h"
+#include "engine_api/rendering/primitives.h"
+#include "support/engine_test.h"
+#include "world/instancing/instanced_cell_record.h"
+#include "world/instancing/instanced_detail_renderer.h"
+#include "world/instancing/instanced_detail_settings.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework {
+namespace {
+
+constexpr std::string_view kCameraScene = R"(
+name: View
+children:
+  - name: Camera
+    tag: MainCamera
+    position: [0, 2, 0]
+    Camera: {fieldOfView: 60, farClipPlane: 1000}
+)";
+
+constexpr int kGrass = 1;
+constexpr int kStone = 2;
+
+class InstancedDetailRendererTest : public test::EngineTest {
+protected:
+    InstancedDetailRendererTest() {
+        Spawn(kCameraScene);
+        camera = Camera::Main();
+        auto settings = std::make_shared<InstancedDetailSettings>();
+        settings->cullRadius = 0.5f;
+        settings->types = {{kGrass, PrimitiveMesh(PrimitiveType::Cube), 0, 1},
+                           {kStone, PrimitiveMesh(PrimitiveType::Sphere), 0, 0}};
+        renderer.UseSettings(settings);
+        renderer.Init();
+        renderer.Attach();
+    }
+
+    /// A cell with `count` tufts and stones each, strewn in front of the camera, and one of each behind it.
+    static InstancedCellRecord Cell(IntPoint cell, int count) {
+        InstancedCellRecord record;
+        record.x = cell.x;
+        record.y = cell.y;
+        std::vector<Matrix4x4> ahead;
+        for (int i = 0; i < count; ++i) {
+            ahead.push_back(
+                Matrix4x4::Translate({static_cast<float>(i % 20) - 10, 0, 10 + static_cast<float>(i / 20)}));
+        }
+        ahead.push_back(Matrix4x4::Translate({0, 0, -30}));
+        record.Set(kGrass, ahead);
+        record.Set(kStone, ahead);
+        return record;
+    }
+
+    static CullingGroupEvent Event(bool visible, int band) {
+        CullingGroupEvent event;
+        event.isVisible = visible;
+        event.currentDistance = band;
+        return event;
+    }
+
+    std::vector<std::size_t> DrawSizes() const {
+        std::vector<std::size_t> sizes;
+        for (const Camera::AttachedBuffer& attached : camera->CommandBuffers()) {
+            for (const engine::RecordedDraw& draw : attached.buffer->Draws().Draws()) {
+                sizes.push_back(draw.matrixCount);
+            }
+        }
+        return sizes;
+    }
+
+    Ref<Camera> camera;
+    InstancedDetailRenderer renderer;
+};
+
+TEST_F(InstancedDetailRendererTest, OnlyNearVisibleCellsAreDrawnAndEachOnce) {
+    renderer.AddCellInstances(Cell({0, 0}, 10));
+    renderer.OnCellBandChanged({0, 0}, Event(true, 0));
+    renderer.OnCellBandChanged({0, 0}, Event(true, 0));
+    EXPECT_EQ(renderer.VisibleCells().size(), 1u);
+    GameSettings::SetQualityPreset(0);
+    renderer.Render();
+    EXPECT_EQ(DrawSizes(), (std::vector<std::size_t>{10, 10})) << "what lies behind the camera is left out";
+    EXPECT_EQ(renderer.LastStats().culled, 2);
+
+    renderer.OnCellBandChanged({0, 0}, Event(true, 1));
+    EXPECT_TRUE(renderer.VisibleCells().empty()) << "the second band is too far for the clutter";
+    renderer.Render();
+    EXPECT_TRUE(DrawSizes().empty());
+}
+
+TEST_F(InstancedDetailRendererTest, ATypeShowsDownToItsQualityLevel) {
+    renderer.AddCellInstances(Cell({0, 0}, 5));
+    renderer.OnCellBandChanged({0, 0}, Event(true, 0));
+    const std::pair<int, std::size_t> cases[] = {{0, 2}, {1, 1}, {2, 0}};
+    for (const auto& [preset, draws] : cases) {
+        GameSettings::SetQualityPreset(preset);
+        renderer.Render();
+        EXPECT_EQ(DrawSizes().size(), draws) << "preset " << preset;
+    }
+}
+
+TEST_F(InstancedDetailRendererTest, MoreThanOneDrawHoldsGoOutInFurtherDraws) {
+    GameSettings::SetQualityPreset(0);
+    renderer.AddCellInstances(Cell({0, 0}, 1500));
+    renderer.OnCellBandChanged({0, 0}, Event(true, 0));
+    renderer.Render();
+    EXPECT_EQ(DrawSizes(), (std::vector<std::size_t>{1023, 477, 1023, 477})) << "none of the 1500 is dropped";
+}
+
+TEST_F(InstancedDetailRendererTest, DetachingAndAttachingAgainPutsTheBuffersBack) {
+    ASSERT_TRUE(renderer.IsAttached());
+    EXPECT_EQ(camera->CommandBuffers().size(), 1u);
+    renderer.Detach();
+    EXPECT_FALSE(renderer.IsAttached());
+    EXPECT_TRUE(camera->CommandBuffers().empty());
+    renderer.Attach();
+    EXPECT_EQ(camera->CommandBuffers().size(), 1u);
+}
+
+TEST_F(InstancedDetailRendererTest, WithoutInstancingNothingHappens) {
+    InstancedDetailRenderer off(false);
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    off.Init();
+    off.Attach();
+    off.AddCellInstances(Cell({0, 0}, 3));
+    off.OnCellBandChanged({0, 0}, Event(true, 0));
+    off.Render();
+    EXPECT_TRUE(off.VisibleCells().empty());
+    EXPECT_TRUE(TakeErrors().empty() && TakeWarnings().empty());
+}
+
+} // namespace
+} // namespace sitework
