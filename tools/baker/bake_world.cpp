@@ -1006,7 +1006,7 @@ std::string LocationsPrefab(const ContentNode& document, const std::string& sour
         // The panel's tap target covers the place a little over its pad; a trigger, so nothing runs into it.
         const Vector3 centre = ground(place.at.x, place.at.y);
         text +=
-            fmt::format("  - name: {} Panel\n    position: {}\n    layer: 2\n    LocationPanel: {{locationName: {}}}\n"
+            fmt::format("  - name: {} Panel\n    position: {}\n    LocationPanel: {{locationName: {}}}\n"
                         "    MeshFilter: {{}}\n    BoxCollider: {{size: [{}, 1, {}], isTrigger: true}}\n",
                         place.name, Point(centre), place.name, place.size.x, place.size.y);
     }
