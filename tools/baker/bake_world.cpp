@@ -1005,10 +1005,9 @@ std::string LocationsPrefab(const ContentNode& document, const std::string& sour
     for (const Place& place : places) {
         // The panel's tap target covers the place a little over its pad; a trigger, so nothing runs into it.
         const Vector3 centre = ground(place.at.x, place.at.y);
-        text +=
-            fmt::format("  - name: {} Panel\n    position: {}\n    LocationPanel: {{locationName: {}}}\n"
-                        "    MeshFilter: {{}}\n    BoxCollider: {{size: [{}, 1, {}], isTrigger: true}}\n",
-                        place.name, Point(centre), place.name, place.size.x, place.size.y);
+        text += fmt::format("  - name: {} Panel\n    position: {}\n    LocationPanel: {{locationName: {}}}\n"
+                            "    MeshFilter: {{}}\n    BoxCollider: {{size: [{}, 1, {}], isTrigger: true}}\n",
+                            place.name, Point(centre), place.name, place.size.x, place.size.y);
     }
     return text;
 }
