@@ -434,13 +434,12 @@ void LocationManager::UpdateMachineLocation(MachineRecord& record, Location& loc
     }
     const bool wasInside = location.ContainsMachine(record);
     const Transform& body = machine->GetBodyTransform();
-    std::vector<Vector3> points;
-    points.reserve(machine->GetLocalPoints().size());
+    worldPoints.clear();
     for (const Vector3& point : machine->GetLocalPoints()) {
-        points.push_back(body.TransformPoint(point));
+        worldPoints.push_back(body.TransformPoint(point));
     }
     // The machines carry no probe lines of their own: only their points decide.
-    location.ApplyMachineRule(record, machine->GetTransform().Position(), points, false);
+    location.ApplyMachineRule(record, machine->GetTransform().Position(), worldPoints, false);
     const bool isInside = location.ContainsMachine(record);
     if (isInside && !wasInside) {
         if (location.kind == LocationKind::StageYard) {
@@ -452,19 +451,25 @@ void LocationManager::UpdateMachineLocation(MachineRecord& record, Location& loc
     }
 }
 
-void LocationManager::UpdateMachineLocations(MachineRecord& record) {
+void LocationManager::CollectLocations(std::vector<Ref<Location>>& all) const {
+    all.clear();
     for (const LocationTable* table : {&mainLocations, &quietLocations}) {
-        // A channel listener may make or remove a location: walk a copy of the list.
-        std::vector<Ref<Location>> all;
         for (const auto& location : table->Values()) {
             all.emplace_back(location.get());
         }
-        for (const Ref<Location>& location : all) {
-            if (location) {
-                UpdateMachineLocation(record, *location);
-            }
+    }
+}
+
+void LocationManager::UpdateMachineLocations(MachineRecord& record) {
+    // A channel listener may make or remove a location: walk a copy of the lists, and pass over what is gone.
+    std::vector<Ref<Location>> all = std::move(walkBuffer);
+    CollectLocations(all);
+    for (const Ref<Location>& location : all) {
+        if (location) {
+            UpdateMachineLocation(record, *location);
         }
     }
+    walkBuffer = std::move(all);
 }
 
 void LocationManager::UpdateLocationMachines(Location& location) {
@@ -482,17 +487,14 @@ void LocationManager::UpdateLocationMachines(Location& location) {
 }
 
 void LocationManager::UpdateCargoLocations(ILocatedCargo& cargo) {
-    for (const LocationTable* table : {&mainLocations, &quietLocations}) {
-        std::vector<Ref<Location>> all;
-        for (const auto& location : table->Values()) {
-            all.emplace_back(location.get());
-        }
-        for (const Ref<Location>& location : all) {
-            if (location) {
-                location->ApplyCargoRule(cargo);
-            }
+    std::vector<Ref<Location>> all = std::move(walkBuffer);
+    CollectLocations(all);
+    for (const Ref<Location>& location : all) {
+        if (location) {
+            location->ApplyCargoRule(cargo);
         }
     }
+    walkBuffer = std::move(all);
 }
 
 // ---- The save ----------------------------------------------------------------------------------------------------

@@ -206,6 +206,8 @@ private:
     friend class Location;
 
     Location* Find(std::string_view name) const;
+    /// The main places, then the quiet ones.
+    void CollectLocations(std::vector<Ref<Location>>& all) const;
     Ref<Location> File(Location location);
     bool IsSpotOpen(const PoseValue& spot) const;
     void OnInGameChanged(const InGameChangedArgs& args);
@@ -231,6 +233,10 @@ private:
     std::array<Ref<GameObject>, kSiteStepCount> siteStageObjects;
     bool updating = false;
     bool sceneRegistered = false;
+    /// Kept between frames, so that the membership walk allocates nothing once warm. A nested walk, started by a
+    /// listener, takes a buffer of its own.
+    std::vector<Ref<Location>> walkBuffer;
+    std::vector<Vector3> worldPoints;
     std::unique_ptr<IMachineLocations> machineService;
     Subscription saveWriter;
     Subscription collectiblesWriter;
