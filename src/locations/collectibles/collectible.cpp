@@ -103,7 +103,7 @@ void Collectible::UpdateSpin(float dt) {
     }
     visual->Rotate(Vector3::Up(), kSpinSpeed * dt);
     const Ref<LocationManager> manager = LocationManager::Instance();
-    if (manager && manager->collectiblesFaceCamera) {
+    if (manager && manager->collectiblesFaceCamera && GameCameraController::Instance()) {
         const Vector3 toCamera = visual->Position() - GameCameraController::GetCameraPosition();
         if (Vector3::Dot(visual->Forward().Normalized(), toCamera) > 0) {
             visual->Rotate(Vector3::Up(), 180);

@@ -716,7 +716,10 @@ void LocationManager::UpdateFrame() {
         }
     }
     UpdateStageAreaEvents();
-    UpdateCollectibles(GameCameraController::GetCameraPosition(), GameCameraController::GetCameraForward());
+    // The hidden places show to a camera; a scene without the game's camera has none to show to.
+    if (GameCameraController::Instance()) {
+        UpdateCollectibles(GameCameraController::GetCameraPosition(), GameCameraController::GetCameraForward());
+    }
 }
 
 } // namespace sitework
