@@ -240,6 +240,9 @@ private:
     /// Places a model on the ground, turned by `yaw` degrees, with a collider box when it is solid, and a box of its
     /// bounds on the far mesh when it is large enough to see from afar.
     void Place(const std::string& name, float x, float z, float yaw, bool solid, Color32 farColor, float scale = 1) {
+        if (InDigSite({x, z}, {x, z})) {
+            return; // nothing stands on ground that may be dug away under it
+        }
         const Mesh& mesh = Model(name);
         const float y = GroundHeight(town, x, z);
         const Quaternion turn = Quaternion::Euler(0, yaw, 0);
@@ -280,6 +283,9 @@ private:
                     // Unsigned, so the mixing wraps instead of overflowing; the bits match the old signed form.
                     const std::uint32_t hash = static_cast<std::uint32_t>(cell.x * 73 + i) * 19349663u ^
                                                static_cast<std::uint32_t>(cell.y * 71 + j) * 83492791u;
+                    if (TouchesDigSite({ax, az}, {bx, bz})) {
+                        continue; // the diggable ground draws itself there, and the site's pad around it
+                    }
                     builder.SetColor(vary ? Shade(grass, 0.93f + 0.14f * static_cast<float>(hash % 97) / 97.0f)
                                           : grass);
                     const Vector3 corners[] = {{ax, GroundHeight(town, ax, az), az},
@@ -407,11 +413,57 @@ private:
         }
     }
 
+    /// Whether the rectangle from `min` to `max` lies wholly inside a site of diggable ground.
+    bool InDigSite(Vector2 min, Vector2 max) const {
+        return std::any_of(town.sites.begin(), town.sites.end(), [&](const Site& site) {
+            const Vector2 half = site.size * 0.5f;
+            return site.kind == "dig" && min.x >= site.at.x - half.x && max.x <= site.at.x + half.x &&
+                   min.y >= site.at.y - half.y && max.y <= site.at.y + half.y;
+        });
+    }
+
+    /// Whether the rectangle from `min` to `max` reaches into a site of diggable ground.
+    bool TouchesDigSite(Vector2 min, Vector2 max) const {
+        return std::any_of(town.sites.begin(), town.sites.end(), [&](const Site& site) {
+            const Vector2 half = site.size * 0.5f;
+            return site.kind == "dig" && min.x < site.at.x + half.x && max.x > site.at.x - half.x &&
+                   min.y < site.at.y + half.y && max.y > site.at.y - half.y;
+        });
+    }
+
+    /// A flat rectangle from `min` to `max`, lifted a little; the diggable ground inside it is left open, so that a
+    /// pit dug there shows.
+    void PadArea(engine::MeshBuilder& builder, Vector2 min, Vector2 max) {
+        for (const Site& hole : town.sites) {
+            const Vector2 half = hole.size * 0.5f;
+            const Vector2 holeMin = hole.at - half;
+            const Vector2 holeMax = hole.at + half;
+            if (hole.kind != "dig" || holeMin.x >= max.x || holeMax.x <= min.x || holeMin.y >= max.y ||
+                holeMax.y <= min.y) {
+                continue;
+            }
+            const Vector2 innerMin(std::max(min.x, holeMin.x), std::max(min.y, holeMin.y));
+            const Vector2 innerMax(std::min(max.x, holeMax.x), std::min(max.y, holeMax.y));
+            const Vector2 pieces[][2] = {{min, {innerMin.x, max.y}},
+                                         {{innerMax.x, min.y}, max},
+                                         {{innerMin.x, min.y}, {innerMax.x, innerMin.y}},
+                                         {{innerMin.x, innerMax.y}, {innerMax.x, max.y}}};
+            for (const auto& piece : pieces) {
+                if (piece[1].x - piece[0].x > 0.01f && piece[1].y - piece[0].y > 0.01f) {
+                    PadArea(builder, piece[0], piece[1]);
+                }
+            }
+            return;
+        }
+        const float middleZ = (min.y + max.y) * 0.5f;
+        Strip(builder, {min.x, middleZ}, {max.x, middleZ}, max.y - min.y, kPadLift);
+    }
+
     void Pad(const Site& site, Color32 color) {
         const Vector2 half = site.size * 0.5f;
         for (engine::MeshBuilder* builder : {&CellAt(site.at.x, site.at.y).ground, &CellAt(site.at.x, site.at.y).far}) {
             builder->SetColor(color);
-            Strip(*builder, site.at - Vector2(half.x, 0), site.at + Vector2(half.x, 0), site.size.y, kPadLift);
+            PadArea(*builder, site.at - half, site.at + half);
         }
     }
 
@@ -460,6 +512,8 @@ private:
                 Place("brick_pallet", site.at.x - 8 + static_cast<float>(i) * 1.6f, site.at.y - 6, 0, true,
                       {0, 0, 0, 0});
             }
+        } else if (site.kind == "dig") {
+            // Open ground: the diggable tiles of the scene lie there and draw themselves.
         } else if (site.kind == "plot") {
             Pad(site, {136, 110, 78, 255});
             const Vector2 corner = site.at + site.size * 0.5f;

@@ -1,0 +1,274 @@
+#include "ground/pouring/particle_transfer.h"
+
+#include "engine_api/math/ray.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/particles/particle_system.h"
+#include "engine_api/physics/physics.h"
+#include "engine_api/rendering/particle_renderer.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/time/time.h"
+#include "foundation/physics/physics_layer_config.h"
+#include "ground/containers/loose_material.h"
+#include "ground/tiles/ground_cell_coord.h"
+#include "ground/tiles/ground_flags.h"
+#include "ground/tiles/ground_tile.h"
+#include "ground/tiles/ground_tile_manager.h"
+#include "ground/tiles/load_bed.h"
+#include "machines/core/i_material_container.h"
+#include "machines/visuals/tool_particle_effects.h"
+#include "texts/digging.h"
+#include "ui/popups/popup_manager.h"
+
+#include <cmath>
+
+namespace sitework {
+
+namespace {
+
+/// The notices of the stream merge under one kind and play their sound.
+constexpr std::int32_t kNoticeKind = -78;
+/// A share above this part of a carrier's amount marks its cell as worked.
+constexpr double kMarkShare = 0.2;
+/// A source that is not a load bed empties in this many carriers.
+constexpr float kCarriersPerLoad = 10.0f;
+
+} // namespace
+
+std::vector<double> ParticleTransfer::GaussianKernel(int size, double sigma) {
+    std::vector<double> kernel(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+    const double middle = (size - 1) * 0.5;
+    double sum = 0;
+    for (int j = 0; j < size; ++j) {
+        for (int k = 0; k < size; ++k) {
+            const double dx = j - middle;
+            const double dz = k - middle;
+            const double weight = std::exp(-(dx * dx + dz * dz) / (2 * sigma * sigma));
+            kernel[static_cast<std::size_t>(j * size + k)] = weight;
+            sum += weight;
+        }
+    }
+    for (double& weight : kernel) {
+        weight /= sum;
+    }
+    return kernel;
+}
+
+void ParticleTransfer::RebuildKernel() {
+    spreadSize = std::max(spreadSize, 1);
+    spreadKernel = GaussianKernel(spreadSize, std::max(spreadSize / 3, 1));
+}
+
+void ParticleTransfer::OnInitialize() {
+    RebuildKernel();
+    if (!particles) {
+        return;
+    }
+    particles->emission.rateOverDistance = 0.0f;
+    particles->emission.rateOverTime = kEmissionRate;
+    particles->emission.enabled = false;
+    particles->collision.enabled = true;
+    particles->collision.lifetimeLoss = 1; // a carrier ends where it lands
+    if (PhysicsLayerConfig::Instance()) {
+        particles->collision.collidesWith = static_cast<int>(PhysicsLayerConfig::GetParticleCollisionMask().bits);
+    }
+    if (const Ref<ParticleRenderer> renderer = particles->GetGameObject().GetComponent<ParticleRenderer>()) {
+        renderer->SetEnabled(false);
+    }
+}
+
+void ParticleTransfer::Bind(IMaterialContainer& container) {
+    source = &container;
+    // A source empties in a fixed number of carriers, whatever it holds.
+    flowPerHit = container.GetCapacity() / kCarriersPerLoad;
+    deliverTime = 1.0f;
+    if (particles) {
+        particles->main.gravityModifier = 1;
+    }
+}
+
+bool ParticleTransfer::SourceDelivers() const {
+    return source && source->GetFillRatio() > 0 && source->GetLoadState() != 0;
+}
+
+void ParticleTransfer::SetEmissionRate(float perSecond) {
+    if (particles) {
+        particles->emission.rateOverTime = perSecond;
+    }
+}
+
+void ParticleTransfer::SetPouring(bool on) {
+    const float now = Time::Now();
+    if (!on) {
+        if (particles && particles->emission.enabled) {
+            particles->emission.enabled = false;
+        }
+        if (visualStream) {
+            visualStream->StopFirst();
+        }
+        return;
+    }
+    if (particles) {
+        if (!particles->IsPlaying()) {
+            particles->Play();
+        }
+        if (!particles->emission.enabled) {
+            particles->emission.enabled = true;
+            if (visualStream && source) {
+                stopTime = now + deliverTime * source->GetFillRatio();
+                visualStream->StartAll(static_cast<std::uint8_t>(source->GetLoadState()));
+            }
+        }
+    }
+    lastHitPoint = GetTransform().Position();
+    const float below = GroundTileManager::Table().GetCellHeightAt(lastHitPoint);
+    if (below > 0) {
+        lastHitPoint.y = below;
+    }
+    if (visualStream) {
+        visualStream->SetEmitterPosition(lastHitPoint.x, lastHitPoint.y, lastHitPoint.z);
+        visualStream->SetEmitterPose(lastHitPoint.x, lastHitPoint.y, lastHitPoint.z);
+    }
+}
+
+void ParticleTransfer::Update() {
+    if (visualStream && Time::Now() > stopTime) {
+        visualStream->StopFirst();
+    }
+    CheckPour();
+}
+
+void ParticleTransfer::CheckPour() {
+    const Vector3 position = GetTransform().Position();
+    const GroundTileTable& table = GroundTileManager::Table();
+    const bool overWorld =
+        PhysicsLayerConfig::Instance() &&
+        Physics::Raycast(Ray(position, Vector3::Down()), kPourRayLength, PhysicsLayerConfig::GetWorldCollisionMask());
+    if (!overWorld && !table.FindTileAt(position)) {
+        canPour = false;
+        return;
+    }
+    canPour = (table.GetCellFlagsAt(position) & kCellHeightCap) == 0;
+}
+
+void ParticleTransfer::OnParticleCollision(GameObject& other) {
+    if (!particles || other.Layer() != kReceiverLayer) {
+        return;
+    }
+    const int count = particles->GetCollisionEvents(other, collisionEvents);
+    bool delivered = false;
+    for (int i = 0; i < count; ++i) {
+        if (!SourceDelivers()) {
+            break;
+        }
+        delivered |= DeliverAt(collisionEvents[static_cast<std::size_t>(i)].intersection);
+    }
+    const float now = Time::Now();
+    if (delivered) {
+        lastDeliveryTime = now;
+        if (visualStream && source) {
+            visualStream->StartFirst(static_cast<std::uint8_t>(source->GetLoadState()));
+        }
+    } else if (SourceDelivers() && now > nextEmptyToastTime) {
+        PopupManager::ShowToastById(text::kNothingToPourOn, kNoticeKind, true, kNoticeInterval, 0);
+        nextEmptyToastTime = now + kNoticeInterval;
+    }
+}
+
+bool ParticleTransfer::DeliverAt(const Vector3& point) {
+    if (!SourceDelivers()) {
+        return false;
+    }
+    lastHitPoint = point;
+    if (DeliverToLoadBed(point)) {
+        return true;
+    }
+    return DeliverToGround(point);
+}
+
+bool ParticleTransfer::DeliverToLoadBed(const Vector3& point) {
+    const GroundCellCoord cell = GroundTileManager::Table().GetAttachedCellAt(point);
+    if (!cell.tile) {
+        return false;
+    }
+    GroundTile& bed = cell.tile->GetTopTile();
+    auto* target = dynamic_cast<IMaterialContainer*>(bed.GetRootTile().Container());
+    if (!target || target == source.Get()) {
+        return false;
+    }
+    const int material = source->GetLoadState();
+    if (target->GetVolume() >= target->GetCapacity()) {
+        PopupManager::ShowToastById(text::kLoadBedFull, kNoticeKind, true, kNoticeInterval, 0);
+        SetPouring(false);
+        return true; // handled: nothing more goes in
+    }
+    if (target->GetLoadState() != 0 && target->GetLoadState() != material) {
+        PopupManager::ShowToastById(text::kLoadBedOtherMaterial, kNoticeKind, true, kNoticeInterval, 0);
+        SetPouring(false);
+        return true;
+    }
+    const double cellArea = bed.GetCellArea();
+    const double share = std::min<double>(flowPerHit, source->GetVolume());
+    const double perCell = share / cellArea;
+    const int half = spreadSize / 2;
+    double sum = 0;
+    for (int g = 0; g < spreadSize; ++g) {
+        for (int h = 0; h < spreadSize; ++h) {
+            const int col = cell.col + g - half;
+            const int row = cell.row + h - half;
+            if (col < 0 || row < 0 || col >= bed.cellsX || row >= bed.cellsZ || target->GetFillRatio() >= 1.0f) {
+                continue;
+            }
+            const double amount = perCell * spreadKernel[static_cast<std::size_t>(g * spreadSize + h)];
+            sum += bed.GetTopTile().AddHeight(col, row, material, true, static_cast<float>(amount));
+        }
+    }
+    // Only what went in leaves the source: a share beyond the bed's edge or above full stays where it was.
+    source->SetVolume(source->GetVolume() - sum * cellArea);
+    return true;
+}
+
+bool ParticleTransfer::DeliverToGround(const Vector3& point) {
+    GroundTileTable& table = GroundTileManager::Table();
+    const GroundCellCoord cell = table.GetCellAt(point);
+    if (!cell.tile) {
+        return false;
+    }
+    const std::uint8_t groundType = LooseMaterial::ToGround(source->GetLoadState());
+    if (groundType == 0) {
+        return false; // material that never lands as ground
+    }
+    const double cellArea = cell.tile->GetCellArea();
+    const double share = std::min<double>(flowPerHit, source->GetVolume());
+    const double perCell = share / cellArea;
+    const float cellSize = GroundTileTable::kCellSize;
+    const int half = spreadSize / 2;
+    double sum = 0;
+    for (int j = 0; j < spreadSize; ++j) {
+        for (int k = 0; k < spreadSize; ++k) {
+            const Vector3 q =
+                point + Vector3{static_cast<float>(j - half) * cellSize, 0, static_cast<float>(k - half) * cellSize};
+            if ((table.GetCellFlagsAt(q) & kCellHeightCap) != 0) {
+                continue;
+            }
+            const double amount = perCell * spreadKernel[static_cast<std::size_t>(j * spreadSize + k)];
+            sum += table.AddHeightAt(groundType, false, q, static_cast<float>(amount));
+            table.ClearCellFlagsAt(kCellFirm, true, q);
+            if (amount > kMarkShare * flowPerHit) {
+                table.SetCellFlagsAt(kCellChanged, false, q);
+            }
+        }
+    }
+    source->SetVolume(source->GetVolume() - sum * cellArea);
+    return sum > 0;
+}
+
+void ParticleTransfer::DescribeFields(FieldTable<ParticleTransfer>& fields) {
+    fields.Inherit<MachineComponent>();
+    fields.Add("particles", &ParticleTransfer::particles);
+    fields.Add("spreadSize", &ParticleTransfer::spreadSize);
+    fields.Add("visualStream", &ParticleTransfer::visualStream);
+}
+
+SITEWORK_MACHINE_PART(ParticleTransfer);
+
+} // namespace sitework

@@ -1,0 +1,82 @@
+/// The stream through which loose material leaves a machine: a bucket that dumps, a body that tips. It emits carrier
+/// particles that nobody sees; each that lands hands its share to what it hit (the world's ground or another
+/// machine's load bed) and takes the same amount from the bound source, so that what leaves is what arrives. On the
+/// ground a share spreads over a square of cells with Gaussian weights and becomes ground of the matching type.
+#pragma once
+
+#include "engine_api/math/vector3.h"
+#include "engine_api/objects/ref.h"
+#include "engine_api/particles/particle.h"
+#include "machines/core/i_pour_stream.h"
+#include "machines/core/machine_component.h"
+
+#include <limits>
+#include <vector>
+
+namespace sitework {
+
+class IMaterialContainer;
+class ParticleSystem;
+class ToolParticleEffects;
+
+class ParticleTransfer final : public MachineComponent, public IPourStream, public IParticleCollisionHandler {
+public:
+    /// Carrier particles a second while pouring.
+    static constexpr float kEmissionRate = 15.0f;
+    /// What one carrier takes from a load-bed source, in cubic metres.
+    static constexpr double kContainerShare = 0.5;
+    /// Layer of what the carriers may land on.
+    static constexpr int kReceiverLayer = 15;
+    static constexpr float kPourRayLength = 50.0f;
+    /// Seconds between two notices that nothing was delivered.
+    static constexpr float kNoticeInterval = 3.0f;
+
+    Ref<ParticleSystem> particles;
+    /// Side of the square of cells that one carrier spreads over.
+    int spreadSize = 7;
+    /// The visible stream; optional.
+    Ref<ToolParticleEffects> visualStream;
+
+    void OnInitialize() override;
+    void Update() override;
+    void OnParticleCollision(GameObject& other) override;
+
+    // IPourStream.
+    void Bind(IMaterialContainer& source) override;
+    void SetPouring(bool on) override;
+    void SetEmissionRate(float perSecond) override;
+    int GetStateMask() const override { return stateMask; }
+
+    void Stop() { SetPouring(false); }
+    bool CanPour() const { return canPour; }
+    /// The weights of the square of cells, rows of `spreadSize`, summing to 1.
+    const std::vector<double>& GetSpreadKernel() const { return spreadKernel; }
+    void RebuildKernel();
+    /// Hands one carrier's share to what lies at `point`, as a carrier that landed there would. True when something
+    /// was delivered.
+    bool DeliverAt(const Vector3& point);
+
+    /// Weights of an n x n Gaussian with the given spread, summing to 1.
+    static std::vector<double> GaussianKernel(int size, double sigma);
+
+    static void DescribeFields(FieldTable<ParticleTransfer>& fields);
+
+private:
+    bool SourceDelivers() const;
+    bool DeliverToLoadBed(const Vector3& point);
+    bool DeliverToGround(const Vector3& point);
+    void CheckPour();
+
+    Ref<IMaterialContainer> source;
+    float flowPerHit = 0;
+    std::vector<double> spreadKernel;
+    std::vector<ParticleCollisionEvent> collisionEvents;
+    bool canPour = false;
+    float deliverTime = 1.0f;
+    float stopTime = 0;
+    float nextEmptyToastTime = 0;
+    Vector3 lastHitPoint;
+    float lastDeliveryTime = std::numeric_limits<float>::max();
+};
+
+} // namespace sitework

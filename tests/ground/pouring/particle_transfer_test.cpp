@@ -1,0 +1,100 @@
+#include "engine_api/objects/game_object.h"
+#include "engine_api/resources/field_table.h"
+#include "ground/pouring/particle_transfer.h"
+#include "ground/tiles/ground_flags.h"
+#include "ground/tiles/ground_tile.h"
+#include "ground/tiles/ground_tile_manager.h"
+#include "machines/core/i_material_container.h"
+#include "support/engine_test.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+namespace sitework::test {
+namespace {
+
+/// A bucket's worth of loose material, and nothing else.
+class TestSource final : public Behaviour, public IMaterialContainer {
+public:
+    double volume = 1.0;
+    int material = 2;
+
+    double GetVolume() const override { return volume; }
+    void SetVolume(double value) override { volume = std::clamp(value, 0.0, 1.0); }
+    float GetCapacity() const override { return 1.0f; }
+    float GetFillRatio() const override { return static_cast<float>(volume); }
+    void SetFillRatio(float ratio) override { volume = ratio; }
+    float GetVolumeUnit() const override { return 0.04f; }
+    int GetLoadState() const override { return volume > 0 ? material : 0; }
+    bool ShowsIndicator() const override { return true; }
+    GameObject& GetContainerObject() override { return GetGameObject(); }
+
+    static void DescribeFields(FieldTable<TestSource>&) {}
+};
+SITEWORK_COMPONENT(TestSource);
+
+class ParticleTransferTest : public EngineTest {
+protected:
+    static constexpr float kGround = 10.0f;
+
+    ParticleTransferTest() {
+        Spawn("GroundTileManager: {}");
+        RunFrames(2);
+        table = &GroundTileManager::Table();
+        tile = &table->CreateTile(0, 0, 0, true, 1, false, kGround);
+        GameObject& object = Spawn("TestSource: {}\nParticleTransfer: {}");
+        source = object.GetComponent<TestSource>().Get();
+        transfer = object.GetComponent<ParticleTransfer>().Get();
+        transfer->OnInitialize();
+        transfer->Bind(*source);
+    }
+
+    double VolumeAdded() const {
+        double added = 0;
+        for (const GroundTile* layer = tile; layer; layer = layer->Child()) {
+            for (const GroundCell& cell : layer->Cells()) {
+                added += (layer->IsRootLayer() ? cell.height - kGround : cell.height) * layer->GetCellArea();
+            }
+        }
+        return added;
+    }
+
+    GroundTileTable* table = nullptr;
+    GroundTile* tile = nullptr;
+    TestSource* source = nullptr;
+    ParticleTransfer* transfer = nullptr;
+};
+
+TEST_F(ParticleTransferTest, SpreadsEachCarrierOverAGaussianSquare) {
+    const std::vector<double>& kernel = transfer->GetSpreadKernel();
+    ASSERT_EQ(kernel.size(), 49u);
+    EXPECT_NEAR(std::accumulate(kernel.begin(), kernel.end(), 0.0), 1.0, 1e-12);
+    EXPECT_EQ(*std::max_element(kernel.begin(), kernel.end()), kernel[24]) << "the centre gets the most";
+}
+
+TEST_F(ParticleTransferTest, WhatLeavesTheSourceLandsAsGroundOfItsKind) {
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(transfer->DeliverAt({12.5f, kGround, 12.5f}));
+    }
+    EXPECT_NEAR(source->volume, 0.6, 1e-4) << "a tenth of the capacity a carrier";
+    EXPECT_NEAR(VolumeAdded(), 1.0 - source->volume, 1e-4);
+    EXPECT_EQ(tile->GetTopTile().GetGroundType(), 1) << "loose soil lands as soil";
+}
+
+TEST_F(ParticleTransferTest, RefusesWhatCannotLandAndKeepsTheShareOfCappedCells) {
+    source->material = 123;
+    EXPECT_FALSE(transfer->DeliverAt({12.5f, kGround, 12.5f}));
+    EXPECT_EQ(source->volume, 1.0);
+
+    source->material = 2;
+    for (GroundCell& cell : tile->Cells()) {
+        cell.SetFlags(kCellHeightCap);
+    }
+    EXPECT_FALSE(transfer->DeliverAt({12.5f, kGround, 12.5f}));
+    EXPECT_EQ(source->volume, 1.0) << "nothing is taken for cells that receive nothing";
+}
+
+} // namespace
+} // namespace sitework::test

@@ -1,0 +1,113 @@
+#include "engine_api/physics/heightfield_collider.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/texture2d.h"
+#include "ground/render/ground_layer_renderer.h"
+#include "ground/render/ground_renderer.h"
+#include "ground/tiles/ground_collider.h"
+#include "ground/tiles/ground_flags.h"
+#include "ground/tiles/ground_tile.h"
+#include "ground/tiles/ground_tile_manager.h"
+#include "support/engine_test.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework::test {
+namespace {
+
+/// The ground manager and its rendering, with flat soil tiles at 10 m.
+class GroundRenderTest : public EngineTest {
+protected:
+    static constexpr float kBase = 10.0f;
+
+    GroundRenderTest() {
+        Spawn("GroundTileManager: {priority: 1}");
+        Spawn(R"(GroundRenderer: {priority: 2, groundTypes: [{id: 1}, {id: 3, color: [0.6, 0.6, 0.6, 1]}]})");
+        RunFrames(3);
+        table = &GroundTileManager::Table();
+    }
+
+    GroundTile& MakeTile(int x, int z) { return table->CreateTile(x, z, 0, true, 1, false, kBase); }
+
+    static GroundLayerRenderer& ViewOf(GroundTile& layer) { return *dynamic_cast<GroundLayerRenderer*>(layer.View()); }
+    static Color32 Pixel(GroundTile& layer, int col, int row) {
+        return ViewOf(layer).GetCellTexture()->GetPixel32(col, row);
+    }
+
+    GroundTileTable* table = nullptr;
+};
+
+TEST_F(GroundRenderTest, EncodesHeightsAndSlopesIntoTheCellTexture) {
+    GroundTile& tile = MakeTile(0, 0);
+    EXPECT_EQ(Pixel(tile, 5, 5), (Color32{117, 165, 127, 127})) << "a flat cell at the base height stores 30";
+
+    const Vector3 point{tile.GetMinCorner().x + 10.05f, 0, tile.GetMinCorner().z + 10.05f};
+    const GroundCellCoord cell = table->GetCellAt(point);
+    tile.Cells()[static_cast<std::size_t>(tile.Index(cell.col, cell.row))].SetFlags(kCellNoGround);
+    tile.AddHeight(cell.col, cell.row, 1, true, 1.0f);
+    tile.MarkMeshDirty();
+    table->Update(1.0f / 30, false);
+    table->Update(1.0f / 30, false);
+    EXPECT_EQ(Pixel(tile, cell.col, cell.row), (Color32{117, 165, 127, 127})) << "no ground: drawn at the base";
+    const Color32 beside = Pixel(tile, cell.col + 1, cell.row);
+    EXPECT_NE(beside.b, 127) << "the neighbour leans toward the raised cell";
+}
+
+TEST_F(GroundRenderTest, ALayerAboveShowsWhatChangesBelowIt) {
+    GroundTile& root = MakeTile(0, 0);
+    const Vector3 point{12.55f, 0, 12.55f};
+    table->AddHeightAt(3, true, point, 0.5f); // gravel on the soil
+    table->Update(1.0f / 30, false);
+    table->Update(1.0f / 30, false);
+    ASSERT_TRUE(root.Child());
+    GroundTile& gravel = root.GetTopTile();
+    const GroundCellCoord cell = table->GetCellAt(point);
+    const Color32 before = Pixel(gravel, cell.col, cell.row);
+
+    root.AddHeight(cell.col, cell.row, 1, true, 0.25f);
+    root.MarkMeshDirty();
+    table->Update(1.0f / 30, false);
+    table->Update(1.0f / 30, false);
+    const Color32 after = Pixel(gravel, cell.col, cell.row);
+    const int storedBefore = before.r * 255 + before.g;
+    const int storedAfter = after.r * 255 + after.g;
+    EXPECT_NEAR(storedAfter - storedBefore, 250, 1) << "the gravel's surface rose with the soil under it";
+}
+
+TEST_F(GroundRenderTest, TheColliderFollowsTheTopLayerAndTilesShareTheirMapTexture) {
+    GroundTile& first = MakeTile(0, 0);
+    GroundTile& second = MakeTile(1, 0);
+    EXPECT_EQ(ViewOf(first).GetMaterial()->GetTexture("mapTexture"),
+              ViewOf(second).GetMaterial()->GetTexture("mapTexture"));
+
+    GroundCollider& collider = *ViewOf(first).GetCollider();
+    EXPECT_TRUE(collider.IsRefitted());
+    const Vector3 point{12.5f, 0, 12.5f};
+    for (int i = -3; i <= 3; ++i) {
+        for (int j = -3; j <= 3; ++j) { // a heap of gravel
+            table->AddHeightAt(3, true,
+                               point + Vector3{0.19f * static_cast<float>(i), 0, 0.19f * static_cast<float>(j)}, 0.8f);
+        }
+    }
+    table->Update(1.0f / 30, false);
+    table->Update(1.0f / 30, false);
+    EXPECT_TRUE(collider.IsQueued());
+    RunFixedSteps(3);
+    EXPECT_FALSE(collider.IsQueued());
+    const std::span<const float> heights = collider.GetCollider()->Heights();
+    const int columns = collider.GetCollider()->Columns();
+    // The middle of the field lies under the heap.
+    const float middle = heights[static_cast<std::size_t>(64 * columns + 64)];
+    EXPECT_GT(middle, kBase + 0.7f) << "the heap collides, not only the soil under it";
+    const float edge = heights[static_cast<std::size_t>(64 * columns + columns - 1)];
+    const float neighbour =
+        ViewOf(second).GetCollider()->GetCollider()->Heights()[static_cast<std::size_t>(64 * columns)];
+    EXPECT_FLOAT_EQ(edge, neighbour) << "no crack between the tiles";
+
+    collider.Queue();
+    table->RemoveTile(0, 0, false);
+    RunFixedSteps(2); // the queued collider of a removed tile refits nothing
+    EXPECT_EQ(GroundCollider::PendingCount(), 0u);
+}
+
+} // namespace
+} // namespace sitework::test

@@ -1,0 +1,188 @@
+#include "engine_api/math/mathf.h"
+#include "engine_api/objects/game_object.h"
+#include "ground/tiles/ground_flags.h"
+#include "ground/tiles/ground_tile.h"
+#include "ground/tiles/ground_tile_manager.h"
+#include "machines/core/i_ground_resistance.h"
+#include "machines/machine_fixture.h"
+#include "machines/tools/digging_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace sitework::test {
+namespace {
+
+/// A vehicle that a tool can hold back; it remembers how.
+class ResistingVehicle final : public MachineComponent, public IMachineVehicle, public IGroundResistance {
+public:
+    bool active = false;
+    float factor = -1;
+
+    void OnInitialize() override { ClaimPose(); }
+    MachineComponent& VehiclePart() override { return *this; }
+    Rigidbody* VehicleBody() override { return GetPartBody().Get(); }
+    bool GetStopRequest() const override { return false; }
+    void SetStopRequest(bool) override {}
+    void SetSpeedLimitRequest(bool) override {}
+    bool IsReversing() const override { return false; }
+    bool IsBraking() const override { return false; }
+    void ParkDataBus() override {}
+    float MaxSpeed() const override { return 20; }
+    float DefaultResistanceFactor() const override { return 0.1f; }
+    void SetResistanceOverride(float value) override { factor = value; }
+    void SetResistanceActive(bool on) override { active = on; }
+    void ClearResistance() override {
+        active = false;
+        factor = -1;
+    }
+
+    static void DescribeFields(FieldTable<ResistingVehicle>& fields) { fields.Inherit<MachineComponent>(); }
+};
+SITEWORK_MACHINE_PART(ResistingVehicle);
+
+/// A tool whose edge points up its y axis, a fill box above its teeth and a cut box below them, on a kinematic body
+/// that the test moves, over one flat tile of soil at 10 m.
+class DiggingToolTest : public MachineTest {
+protected:
+    static constexpr float kGround = 10.0f;
+    static constexpr float kCellArea = GroundTileTable::kCellSize * GroundTileTable::kCellSize;
+
+    DiggingToolTest() {
+        Spawn("GroundTileManager: {}");
+        RunFrames(2);
+        table = &GroundTileManager::Table();
+    }
+
+    DiggingTool& SpawnTool(std::string_view settings, std::uint8_t groundType = 1, float capacity = 0.5f) {
+        if (machine) {
+            Destroy(&machine->GetGameObject());
+            RunFrames(1);
+        }
+        tile = &table->CreateTile(0, 0, 0, true, groundType, false, kGround);
+        machine = &SpawnMachine(fmt::format(R"(name: Digger
+InertiaTunedMachine: {{machineKind: 2, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6}}
+children:
+  - name: Body
+    Rigidbody: {{mass: 40, isKinematic: true}}
+    ResistingVehicle: {{stateMask: 7, id: 1, order: 0}}
+    children:
+      - {{name: Bounds, layer: 17, BoxCollider: {{size: [1, 1, 1], isTrigger: true}}}}
+      - name: Tool
+        DiggingTool: {{stateMask: 4, edgeBase: Base, edgeTip: Tip, contactPoints: [[0, -0.2, 0]], gridRenderer: Grid,
+                      fillZones: [Fill], cutZones: [Cut], digDepth: 0.05, armJolt: false,
+                      secondArmJolt: false, contactColliders: false, capacity: {}{}}}
+        children:
+          - {{name: Base}}
+          - {{name: Tip, position: [0, 1, 0]}}
+          - {{name: Grid, MeshFilter: {{mesh: models/vehicles/excavator_bucket}}, MeshRenderer: {{}}}}
+          - {{name: Fill, layer: 23, BoxCollider: {{center: [0, 0.3, 0], size: [1, 0.6, 1], isTrigger: true}}}}
+          - {{name: Cut, layer: 23, BoxCollider: {{center: [0, -0.1, 0], size: [1, 0.2, 1], isTrigger: true}}}}
+)",
+                                            capacity, settings));
+        machine->Activate();
+        EXPECT_TRUE(machine->SetState(Machine::kWorking));
+        return PartOf<DiggingTool>(*machine, "Body/Tool");
+    }
+
+    void PlaceTool(const Vector3& position, const Quaternion& rotation = Quaternion::Identity()) {
+        machine->GetTransform().SetPosition(position);
+        machine->GetTransform().Find("Body/Tool")->SetRotation(rotation);
+    }
+
+    /// What has left the tile, in cubic metres.
+    double VolumeRemoved() const {
+        double removed = 0;
+        for (const GroundCell& cell : tile->GetRootTile().Cells()) {
+            removed += (kGround - cell.height) * kCellArea;
+        }
+        return removed;
+    }
+
+    GroundTileTable* table = nullptr;
+    GroundTile* tile = nullptr;
+    Machine* machine = nullptr;
+};
+
+TEST_F(DiggingToolTest, ScoopsTheGroundIntoItselfAndLosesNothingOnTheWay) {
+    DiggingTool& tool = SpawnTool("");
+    PlaceTool({12.5f, kGround - 0.2f, 12.5f});
+    RunFrames(1);
+    EXPECT_TRUE(tool.IsTouchingGround());
+    EXPECT_GT(tool.GetFillLevel(), 0.0f);
+    EXPECT_EQ(tool.GetMaterial(), 2) << "soil is held as loose soil";
+    for (int frame = 0; frame < 120 && tool.GetFillLevel() < 1.0f; ++frame) {
+        // Down a little every frame, as a bucket driven through the ground would go.
+        PlaceTool({12.5f, kGround - 0.2f - 0.01f * static_cast<float>(frame), 12.5f});
+        RunFrames(1);
+    }
+    EXPECT_EQ(tool.GetFillLevel(), 1.0f);
+    EXPECT_NEAR(VolumeRemoved(), tool.GetVolume(), 1e-4) << "what left the ground is in the tool";
+    const double full = tool.GetVolume();
+    RunFrames(5);
+    EXPECT_NEAR(VolumeRemoved(), full, 1e-4) << "a full tool takes no more";
+}
+
+TEST_F(DiggingToolTest, TheTiltOfTheEdgeDecidesHowFullTheToolMayGet) {
+    DiggingTool& tool = SpawnTool("");
+    // The edge's downward share is minus the cosine of the turn about x.
+    const struct {
+        float edgeDownDot;
+        float allowed;
+    } cases[] = {{-0.35f, 0.5f}, {-0.5f, 1.0f}, {-0.9f, 1.0f}};
+    for (const auto& c : cases) {
+        tool.SetFillLevel(0);
+        PlaceTool({12.5f, kGround - 0.2f, 12.5f}, Quaternion::Euler(std::acos(-c.edgeDownDot) * Mathf::kRad2Deg, 0, 0));
+        RunFrames(1);
+        EXPECT_NEAR(tool.GetAllowedFill(), c.allowed, 1e-3) << c.edgeDownDot;
+    }
+    tool.SetFillLevel(0);
+    const double before = VolumeRemoved();
+    PlaceTool({12.5f, kGround - 0.2f, 12.5f}, Quaternion::Euler(std::acos(0.2f) * Mathf::kRad2Deg, 0, 0));
+    RunFrames(3);
+    EXPECT_EQ(tool.GetFillLevel(), 0.0f) << "at -0.2 it takes nothing in";
+    EXPECT_EQ(VolumeRemoved(), before);
+}
+
+TEST_F(DiggingToolTest, DigsNoOtherMaterialNorACappedCellNorWithoutCapacity) {
+    DiggingTool& holding = SpawnTool("", 3);
+    holding.SetFillLevel(0.2f);
+    holding.SetMaterialIfEmpty(2);
+    PlaceTool({12.5f, kGround - 0.2f, 12.5f});
+    RunFrames(3);
+    EXPECT_EQ(VolumeRemoved(), 0.0) << "a tool holding soil does not dig gravel";
+    EXPECT_EQ(holding.GetMaterial(), 2);
+
+    DiggingTool& empty = SpawnTool("", 1, 0.0f);
+    PlaceTool({12.5f, kGround - 0.2f, 12.5f});
+    RunFrames(3);
+    EXPECT_EQ(VolumeRemoved(), 0.0);
+    EXPECT_EQ(empty.GetFillLevel(), 0.0f) << "no NaN from a capacity of 0";
+
+    DiggingTool& capped = SpawnTool("");
+    for (GroundCell& cell : tile->Cells()) {
+        cell.SetFlags(kCellHeightCap);
+    }
+    PlaceTool({12.5f, kGround - 0.2f, 12.5f});
+    RunFrames(3);
+    EXPECT_EQ(VolumeRemoved(), 0.0);
+    EXPECT_EQ(capped.GetFillLevel(), 0.0f);
+}
+
+TEST_F(DiggingToolTest, BrakesTheVehicleWhileItDigsInAndLetsGoOffTheGround) {
+    DiggingTool& tool = SpawnTool(", brakeWhenDigging: true, fullResistanceDepth: 0.4");
+    auto& vehicle = PartOf<ResistingVehicle>(*machine, "Body");
+    PlaceTool({12.5f, kGround, 12.5f}); // the contact point 0.2 m deep
+    RunFrames(1);
+    EXPECT_TRUE(tool.IsApplyingResistance());
+    EXPECT_TRUE(vehicle.active);
+    EXPECT_NEAR(vehicle.factor, 0.5f, 0.05f) << "half the full depth";
+    PlaceTool({-5, kGround, 12.5f}); // off the tile
+    RunFrames(1);
+    EXPECT_FALSE(tool.IsApplyingResistance());
+    EXPECT_FALSE(vehicle.active) << "the tool lets go of the vehicle when it leaves the ground";
+}
+
+} // namespace
+} // namespace sitework::test
