@@ -2,6 +2,7 @@
 #include "career/save/save_file_store.h"
 #include "data/datafile/data_file_section.h"
 #include "data/localization/localization.h"
+#include "data/save/save_section_writers.h"
 #include "locations/core/i_located_cargo.h"
 #include "locations/core/i_location_cargo.h"
 #include "locations/core/location_manager.h"
@@ -173,6 +174,19 @@ TEST_F(LocationManagerTest, TheSaveKeepsTheUnlocksOfTheMainPlaces) {
     SaveFileStore::SaveGame();
     manager->FindLocation("CompanyYard")->Lock();
     manager->ReadLocationsSection();
+    EXPECT_TRUE(manager->FindLocation("CompanyYard")->IsUnlocked());
+}
+
+TEST_F(LocationManagerTest, ADamagedSectionOfTheSaveCostsOnlyTheStoredUnlocks) {
+    {
+        const Subscription damaged = SaveSectionWriters::Register(
+            SaveSection::Locations, [](DataFileSection& section) { section.Add(std::string("\xff\xff\xff")); });
+        SaveFileStore::SaveGame();
+    }
+    manager->FindLocation("CompanyYard")->SetUnlockedForLoad(true);
+    TakeWarnings();
+    manager->ReadLocationsSection();
+    EXPECT_EQ(TakeWarnings().size(), 1u);
     EXPECT_TRUE(manager->FindLocation("CompanyYard")->IsUnlocked());
 }
 

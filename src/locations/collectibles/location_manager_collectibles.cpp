@@ -186,8 +186,12 @@ void LocationManager::WriteCollectiblesSection(DataFileSection& section) const {
 
 void LocationManager::ReadCollectiblesSection() {
     // A save from before the places were hidden has none: every place is still to be found.
-    if (const auto stored = SaveFileStore::ReadSectionValue<std::vector<bool>>(SaveSection::Collectibles)) {
-        ApplyCollectedFlags(*stored);
+    try {
+        if (const auto stored = SaveFileStore::ReadSectionValue<std::vector<bool>>(SaveSection::Collectibles)) {
+            ApplyCollectedFlags(*stored);
+        }
+    } catch (const std::exception& error) {
+        Log::Warning("the found hard hats could not be read from the save: {}", error.what());
     }
 }
 

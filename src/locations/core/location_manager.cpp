@@ -512,10 +512,13 @@ void LocationManager::WriteLocationsSection(DataFileSection& section) const {
 }
 
 void LocationManager::ReadLocationsSection() {
-    const std::optional<std::vector<Location>> stored =
-        SaveFileStore::ReadSectionValue<std::vector<Location>>(SaveSection::Locations);
-    if (stored) {
-        ApplyStoredLocations(*stored);
+    // A damaged section costs the unlocks, not the game: the places keep what their machines give them.
+    try {
+        if (const auto stored = SaveFileStore::ReadSectionValue<std::vector<Location>>(SaveSection::Locations)) {
+            ApplyStoredLocations(*stored);
+        }
+    } catch (const std::exception& error) {
+        Log::Warning("the places' unlocks could not be read from the save: {}", error.what());
     }
 }
 
