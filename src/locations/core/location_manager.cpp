@@ -72,8 +72,9 @@ public:
         // Mode 0 searches the location's poses alone; any other falls back to spots near it.
         return location ? Found(location->FindFreeMachinePose(machine, mode != 0, withCoupling)) : std::nullopt;
     }
+    /// The free-spot placement lets an implement go to a spot of its own: the box is the machine's alone.
     std::optional<PoseValue> FindFreePoseAtDefault(Machine& machine) override {
-        return Found(manager.FindMachinePoseAtStageLocation(machine, true, true));
+        return Found(manager.FindMachinePoseAtStageLocation(machine, true, false));
     }
     std::optional<PoseValue> FindFreePoseInLocation(Machine& machine, const std::string& name, int fallback,
                                                     int withCoupling) override {
