@@ -222,6 +222,14 @@ TEST_F(LocationManagerTest, TheTapMenuOfAPlotOffersItsStageOnlyWhenItIsNext) {
     SaveSlotManager::GetCurrentGameState().SetSiteStage(2);
     EXPECT_FALSE(panel->IsContextMenuAvailable());
     EXPECT_EQ(LocationPanel::GetStageCostStep(4), 3 * LocationPanel::GetStageCostStep(2));
+
+    // Leaving the game tears the panels down; the next game, in the same scene, sets them up again.
+    panel->TearDown();
+    EXPECT_TRUE(panel->IsTornDown());
+    manager->StartCoroutine(manager->PrepareAll());
+    RunFrames(3);
+    EXPECT_FALSE(panel->IsTornDown());
+    EXPECT_EQ(panel->GetLocation(), manager->FindLocation("SouthPlot"));
 }
 
 } // namespace
