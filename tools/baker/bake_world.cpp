@@ -136,7 +136,8 @@ Vector2 ReadPair(const ContentNode& node) {
 }
 
 Town ReadTown(const ContentNode& document) {
-    document.ExpectKeys({"cells", "ground", "roads", "sites", "stages", "companySites", "houses", "trees", "lamps"});
+    document.ExpectKeys(
+        {"cells", "ground", "roads", "sites", "stages", "companySites", "hidden", "houses", "trees", "lamps"});
     Town town;
     const Vector2 first = ReadPair(document["cells"]["first"]);
     const Vector2 last = ReadPair(document["cells"]["last"]);
@@ -1031,6 +1032,13 @@ constexpr float kOutlineStep = 5;
 constexpr float kTrackingMargin = 20;
 /// The spots stand a little over the pad, which lies this far over the ground.
 constexpr float kSpotLift = kPadLift + 0.3f;
+/// The hidden hard hats float this high, bobbing, between these distances from a road's side, and never within this
+/// margin of the town's edge.
+constexpr float kHiddenLift = 1.0f;
+constexpr float kHiddenRoadGap = 3;
+constexpr float kHiddenRoadReach = 12;
+constexpr float kEdgeMargin = 40;
+constexpr int kHiddenTries = 100000;
 
 struct Place {
     std::string name;
@@ -1114,14 +1122,36 @@ std::string LocationsPrefab(const ContentNode& document, const std::string& sour
     for (std::size_t i = 0; i < reveal.size(); ++i) {
         text += (i ? ", " : "") + Point(reveal[i]);
     }
-    text += "]\nchildren:\n";
+    text += "]\n  collectibleSpots:";
+    const ContentNode& hidden = document["hidden"];
+    Dice dice(static_cast<std::uint32_t>(hidden["seed"].As<int>()));
+    const int count = hidden["count"].As<int>();
+    for (int placed = 0, tries = 0; placed < count && tries < kHiddenTries; ++tries) {
+        // Open land beside a road, clear of every site: found by driving, never in anyone's way.
+        const Vector2 p{dice.Range(town.MinX() + kEdgeMargin, town.MaxX() - kEdgeMargin),
+                        dice.Range(town.MinZ() + kEdgeMargin, town.MaxZ() - kEdgeMargin)};
+        const bool nearRoad = std::any_of(town.roads.begin(), town.roads.end(), [&p](const Road& road) {
+            const float distance = DistanceToRoad(road, p);
+            return distance > road.width / 2 + kHiddenRoadGap && distance < road.width / 2 + kHiddenRoadReach;
+        });
+        const bool onSite = std::any_of(town.sites.begin(), town.sites.end(),
+                                        [&p](const Site& site) { return site.Contains(p, kHiddenRoadGap); });
+        if (!nearRoad || onSite) {
+            continue;
+        }
+        text += fmt::format("\n    - {{position: {}}}", Point(ground(p.x, p.y) + Vector3(0, kHiddenLift, 0)));
+        ++placed;
+    }
+    text +=
+        "\n  defaultCollectiblePrefab: locations/hard_hat_gold\n  springCollectiblePrefab: locations/hard_hat_spring\n"
+        "  winterCollectiblePrefab: locations/hard_hat_winter\n  autumnCollectiblePrefab: locations/hard_hat_autumn\n";
+    text += "children:\n";
     for (const Place& place : places) {
         // The panel's tap target covers the place a little over its pad; a trigger, so nothing runs into it.
         const Vector3 centre = ground(place.at.x, place.at.y);
-        text +=
-            fmt::format("  - name: {} Panel\n    position: {}\n    layer: 2\n    LocationPanel: {{locationName: {}}}\n"
-                        "    MeshFilter: {{}}\n    BoxCollider: {{size: [{}, 1, {}], isTrigger: true}}\n",
-                        place.name, Point(centre), place.name, place.size.x, place.size.y);
+        text += fmt::format("  - name: {} Panel\n    position: {}\n    LocationPanel: {{locationName: {}}}\n"
+                            "    MeshFilter: {{}}\n    BoxCollider: {{size: [{}, 1, {}], isTrigger: true}}\n",
+                            place.name, Point(centre), place.name, place.size.x, place.size.y);
     }
     return text;
 }
