@@ -1,4 +1,6 @@
+#include "engine_api/math/ray.h"
 #include "engine_api/physics/heightfield_collider.h"
+#include "engine_api/physics/physics.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/texture2d.h"
 #include "ground/render/ground_layer_renderer.h"
@@ -98,6 +100,12 @@ TEST_F(GroundRenderTest, TheColliderFollowsTheTopLayerAndTilesShareTheirMapTextu
     // The middle of the field lies under the heap.
     const float middle = heights[static_cast<std::size_t>(64 * columns + 64)];
     EXPECT_GT(middle, kBase + 0.7f) << "the heap collides, not only the soil under it";
+    const auto hit = Physics::Raycast(Ray({12.5f, kBase + 5, 12.5f}, Vector3::Down()), 20);
+    ASSERT_TRUE(hit) << "rays meet the refitted field";
+    EXPECT_GT(hit->point.y, kBase + 0.7f);
+    const auto beside = Physics::Raycast(Ray({5, kBase + 5, 5}, Vector3::Down()), 20);
+    ASSERT_TRUE(beside);
+    EXPECT_NEAR(beside->point.y, kBase, 0.01f);
     const float edge = heights[static_cast<std::size_t>(64 * columns + columns - 1)];
     const float neighbour =
         ViewOf(second).GetCollider()->GetCollider()->Heights()[static_cast<std::size_t>(64 * columns)];
