@@ -413,7 +413,10 @@ void DiggingTool::AddContactCollider(const Vector3& q, const GroundCellCoord& ce
         return;
     }
     const Ray ray(q + Vector3{0, kContactRayLift, 0}, Vector3::Down());
-    const auto hit = Physics::Raycast(ray, kContactRayLength, PhysicsLayerConfig::GetWorldCollisionMask());
+    // A scene without layer settings collides with everything that rays see.
+    const LayerMask world =
+        PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetWorldCollisionMask() : LayerMask::DefaultRaycast();
+    const auto hit = Physics::Raycast(ray, kContactRayLength, world);
     if (!hit) {
         return;
     }
@@ -539,7 +542,8 @@ void DiggingTool::ReportToArm(const FrameState& frame) {
 }
 
 void DiggingTool::DriveEffects(const FrameState& frame) {
-    if (!particles) {
+    // Until the tool has met a material there is no look to show for it.
+    if (!particles || material == 0) {
         return;
     }
     if (frame.changed) {
