@@ -171,6 +171,10 @@ bool DiggingTool::AllowsLeave() {
     return true;
 }
 
+bool DiggingTool::CanSwitchTo(Machine& other) {
+    return AllowsLeave() && other.CanBeEntered();
+}
+
 // ---- Zones ---------------------------------------------------------------------------------------------------------
 
 bool DiggingTool::IsInCutZone(const Vector3& point) const {

@@ -21,6 +21,7 @@ class BoxCollider;
 class GameObject;
 class IPourStream;
 class JointedMachinePart;
+class Machine;
 class Renderer;
 class ToolParticleEffects;
 struct GroundCellCoord;
@@ -127,6 +128,9 @@ public:
     bool AllowsLeave() override;
     bool AllowsEnter() override { return true; }
     std::string GetBlockText() override { return leaveRefusalText; }
+
+    /// The player may switch from this machine to `other`: the tool lets them leave, and the other lets them in.
+    bool CanSwitchTo(Machine& other);
 
     bool IsInCutZone(const Vector3& point) const;
     bool IsInFillZone(const Vector3& point) const;
