@@ -54,6 +54,22 @@ TEST_F(GroundRenderTest, EncodesHeightsAndSlopesIntoTheCellTexture) {
     EXPECT_NE(beside.b, 127) << "the neighbour leans toward the raised cell";
 }
 
+TEST_F(GroundRenderTest, OnlyTheRowsAroundAChangedCellAreUploaded) {
+    GroundTile& tile = MakeTile(0, 0);
+    const std::shared_ptr<Texture2D>& texture = ViewOf(tile).GetCellTexture();
+    table->Update(1.0f / 30, false);
+    table->Update(1.0f / 30, false);
+    (void)texture->TakeAppliedRows(); // the first uploads, of the whole tile
+    tile.AddHeight(40, 60, 1, true, -0.3f);
+    table->Update(1.0f / 30, false);
+    table->Update(1.0f / 30, false);
+    const RowRange rows = texture->TakeAppliedRows();
+    EXPECT_EQ(rows.begin, 59) << "the cell's row and its neighbours', whose slopes lean toward it";
+    EXPECT_EQ(rows.end, 62);
+    table->Update(1.0f / 30, false);
+    EXPECT_TRUE(texture->TakeAppliedRows().IsEmpty()) << "nothing changed, nothing travels";
+}
+
 TEST_F(GroundRenderTest, ALayerAboveShowsWhatChangesBelowIt) {
     GroundTile& root = MakeTile(0, 0);
     const Vector3 point{12.55f, 0, 12.55f};
