@@ -1,4 +1,5 @@
 #include "career/profile/game_state.h"
+#include "career/save/save_file_store.h"
 #include "data/datafile/data_file_section.h"
 #include "data/localization/localization.h"
 #include "locations/core/i_located_cargo.h"
@@ -167,6 +168,12 @@ TEST_F(LocationManagerTest, TheSaveKeepsTheUnlocksOfTheMainPlaces) {
     EXPECT_TRUE(manager->FindLocation("CompanyYard")->IsUnlocked());
     EXPECT_FALSE(manager->FindLocation("SouthPlot")->IsUnlocked());
     EXPECT_FALSE(manager->HasLocation("Harbour"));
+
+    // Through the slot's file, as leaving and loading the game does.
+    SaveFileStore::SaveGame();
+    manager->FindLocation("CompanyYard")->Lock();
+    manager->ReadLocationsSection();
+    EXPECT_TRUE(manager->FindLocation("CompanyYard")->IsUnlocked());
 }
 
 TEST_F(LocationManagerTest, AJumpInStageUnlocksTheStagesYardQuietlyAndTellsOnce) {

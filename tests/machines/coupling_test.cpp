@@ -6,11 +6,13 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/configurable_joint.h"
 #include "engine_api/physics/rigidbody.h"
+#include "foundation/events/event_channel_registry.h"
 #include "foundation/io/file_store.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "machines/coupling/host_coupling_point.h"
 #include "machines/coupling/implement_coupling_point.h"
+#include "machines/coupling/machine_spawn_zone.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/machine_fixture.h"
 #include "support/outdoor_scene.h"
@@ -28,12 +30,15 @@ FleetManager:
   machineIdNames:
     - {id: 1, name: flatbed_truck}
     - {id: 4, name: low_loader}
+    - {id: 3, name: wheel_loader}
   records:
     - {id: 1, kindFlags: 1, footprintSize: [2.5, 3.2, 8.3]}
     - {id: 4, kindFlags: 1, footprintSize: [2.6, 2.2, 10.3]}
+    - {id: 3, kindFlags: 1, footprintSize: [2.9, 3.5, 8.0]}
   startFleet:
     - {id: 1, position: [0, 0, 0]}
     - {id: 4, position: [0, 0, -9.6]}
+    - {id: 3, position: [12, 0, -9.6]}
 TestHud: {}
 TestLocations: {}
 )";
@@ -70,6 +75,13 @@ protected:
     }
 
     Machine& Truck() { return *fleet->GetMachineInstance(1); }
+    Machine& Loader() { return *fleet->GetMachineInstance(3); }
+    MachineSpawnZone& Deck() { return PointOf<MachineSpawnZone>(Trailer(), "Body/Deck"); }
+    /// Up the ramps onto the deck, as the player would drive it.
+    void DriveLoaderOnto() {
+        Loader().GetBodyTransform().SetPosition(Deck().GetTransform().TransformPoint({0, 0.3f, 0.5f}));
+        RunFixedSteps(3);
+    }
     Machine& Trailer() { return *fleet->GetMachineInstance(4); }
     HostCouplingPoint& Hitch() { return PointOf<HostCouplingPoint>(Truck(), kHitch); }
     ImplementCouplingPoint& TowEye() { return PointOf<ImplementCouplingPoint>(Trailer(), kTowEye); }
@@ -164,14 +176,86 @@ TEST_F(CouplingTest, InsetIsMeasuredFromTheBoundsFaceAtThePointsEnd) {
     EXPECT_NEAR(TowEye().GetInset(), 10.3f / 2 + 0.05f - 5.0f, 1e-4f); // front: inside the nose
 }
 
+/// Counts the deck's load events.
+class LoadEvents : public Behaviour {
+public:
+    std::vector<MachineLoadChangedArgs> seen;
+    void Awake() override { EventChannelRegistry::MachineLoadChanged.Add({this, &LoadEvents::Seen}); }
+    void Seen(const MachineLoadChangedArgs& args) { seen.push_back(args); }
+    static void DescribeFields(FieldTable<LoadEvents>&) {}
+};
+SITEWORK_COMPONENT(LoadEvents);
+
+TEST_F(CouplingTest, AMachineOnTheDeckParksAtItsBayAndLeavesAgain) {
+    auto& events = *Spawn("name: Events\nLoadEvents: {}").GetComponent<LoadEvents>();
+    Hitch().ToggleCoupling(); // the truck behind it does not count against the bay
+    Deck().ToggleParking(Loader());
+    EXPECT_FALSE(Loader().IsParked()); // not on the deck yet: nothing happens
+
+    DriveLoaderOnto();
+    ASSERT_TRUE(Deck().IsInside(Loader()));
+    EXPECT_EQ(Loader().GetLinkedZone().Get(), static_cast<IMachineZone*>(&Deck()));
+    EXPECT_TRUE(Deck().HasUnparkedMachines());
+    Deck().ToggleParking(Loader());
+    ASSERT_TRUE(Loader().IsParked());
+    EXPECT_EQ(Deck().GetParkedMachines().size(), 1u);
+    EXPECT_EQ(Loader().GetTransform().Parent().Get(), &Deck().GetTransform());
+    EXPECT_EQ(Loader().GetState(), Machine::kIdle);
+    const Vector3 bay = Deck().GetTransform().TransformPoint({0, 0, 0.2f});
+    EXPECT_LT(Vector3::Distance(Loader().GetPosition(), bay), 1e-3f);
+    EXPECT_FALSE(Deck().HasUnparkedMachines());
+    Deck().Park(Loader()); // parking twice keeps one entry
+    EXPECT_EQ(Deck().GetParkedMachines().size(), 1u);
+
+    Tow(4, 2.0f); // it rides along, frozen on its bay
+    EXPECT_LT(Vector3::Distance(Loader().GetPosition(), Deck().GetTransform().TransformPoint({0, 0, 0.2f})), 0.01f);
+
+    Deck().ToggleParking(Loader());
+    EXPECT_FALSE(Loader().IsParked());
+    EXPECT_TRUE(Deck().GetParkedMachines().empty());
+    EXPECT_EQ(Loader().GetTransform().Parent(), fleet->GetMachineContainer());
+    ASSERT_GE(events.seen.size(), 2u);
+    EXPECT_TRUE(events.seen.front().loaded);
+    EXPECT_EQ(events.seen.front().carrier.Get(), &Trailer());
+    EXPECT_EQ(events.seen.front().machine.Get(), &Loader());
+    EXPECT_FALSE(events.seen.back().loaded);
+}
+
+TEST_F(CouplingTest, AMachineWithNoBayOnTheDeckIsToldSo) {
+    Deck().OnMachineEntered(Truck());
+    EXPECT_FALSE(Deck().Park(Truck()));
+    EXPECT_FALSE(Truck().IsParked());
+    auto& hud = *GameObject::Find("Fleet")->GetComponent<TestHud>();
+    ASSERT_FALSE(hud.toasts.empty());
+    EXPECT_EQ(hud.toasts.back(), "This machine has no bay on this deck.");
+}
+
+TEST_F(CouplingTest, ParkedMachinesAreParkedAgainOnceAfterALoad) {
+    DriveLoaderOnto();
+    ASSERT_TRUE(Deck().Park(Loader()));
+    ASSERT_TRUE(SaveFileStore::TrySaveGame().saved);
+    TearDownFleet();
+    SpawnFleet();
+    auto& events = *Spawn("name: Events\nLoadEvents: {}").GetComponent<LoadEvents>();
+    EXPECT_FALSE(Loader().IsParked()); // not before the game is in play
+    EventChannelRegistry::InGameChanged.Raise(nullptr, InGameChangedArgs(true));
+    ASSERT_TRUE(Loader().IsParked());
+    EXPECT_EQ(Deck().GetParkedMachines().size(), 1u);
+    EXPECT_EQ(Loader().GetTransform().Parent().Get(), &Deck().GetTransform());
+    EXPECT_TRUE(events.seen.empty()); // no load event for a machine put back
+    EventChannelRegistry::InGameChanged.Raise(nullptr, InGameChangedArgs(true));
+    EXPECT_EQ(Deck().GetParkedMachines().size(), 1u);
+}
+
 TEST_F(CouplingTest, ShowsTheTruckTowingTheLowLoader) {
     Spawn(fmt::format("name: Site\nchildren:\n{}{}{}", test::SunYaml("[40, -60, 0]"), test::kGroundYaml,
                       R"(  - name: Camera
     tag: MainCamera
-    position: [18, 6.5, 2]
-    rotation: [16, -95, 0]
+    position: [-19, 6.0, 3]
+    rotation: [14, 90, 0]
     Camera: {fieldOfView: 45, farClipPlane: 600}
 )"));
+    Loader().GetGameObject().SetActive(false); // out of the picture
     Hitch().ToggleCoupling();
     Tow(5, 2.0f);
     RunFrames(1);

@@ -1,3 +1,8 @@
+#include "career/finance/economy_manager.h"
+#include "career/finance/finance_ledger.h"
+#include "career/finance/ledger_entry.h"
+#include "career/profile/game_state.h"
+#include "career/profile/game_state_data.h"
 #include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
@@ -5,6 +10,8 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "foundation/io/file_store.h"
+#include "locations/core/location_manager.h"
+#include "machines/core/i_machine_locations.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
@@ -210,6 +217,113 @@ TEST_F(FleetManagerTest, AccountsTheTimeOfOwnedMachinesWhileInGame) {
     const float held = fleet->GetMachineRecord(1)->GetInUseTime();
     RunSeconds(10.5);
     EXPECT_EQ(fleet->GetMachineRecord(1)->GetInUseTime(), held);
+}
+
+/// Every spot search finds the same free pose, 40 m out.
+struct SpotLocations final : Trackable, IMachineLocations {
+    PoseValue spot{{40, 0, 40}, Quaternion::Identity()};
+    bool full = false;
+
+    std::optional<PoseValue> FindMachineSpawnPose(Machine&, int, const Vector3&) override { return spot; }
+    std::optional<PoseValue> FindFreeMachinePose(const Ref<Location>&, Machine&, int, bool) override {
+        return full ? std::nullopt : std::optional(spot);
+    }
+    std::optional<PoseValue> FindFreePoseAtDefault(Machine&) override { return spot; }
+    std::optional<PoseValue> FindFreePoseInLocation(Machine&, const std::string&, int, int) override { return spot; }
+    bool IsPoseFree(Machine&, const PoseValue&, bool) override { return true; }
+    std::string LocationName(const Ref<Location>&) override { return "Depot"; }
+    bool ContainsPoint(const Ref<Location>&, const Vector3&) override { return true; }
+    bool RequiresPayment(const Ref<Location>&) override { return false; }
+    std::vector<int> MachineIdsAt(const Ref<Location>&) override { return {}; }
+    void ApplyStagesToMachine(MachineRecord&) override {}
+};
+
+constexpr std::string_view kPlaces = R"(name: Places
+LocationManager:
+  locations:
+    - {name: Depot, kind: Depot, position: [40, 0, 40], outline: [[20, 0, 20], [60, 0, 20], [60, 0, 60], [20, 0, 60]]}
+)";
+
+class FleetAcquireTest : public FleetManagerTest {
+protected:
+    FleetAcquireTest() {
+        Spawn(kPlaces);
+        RunFrames(3);
+        MachineServices::Get().locations = &spots;
+        SpawnFleet();
+        SaveSlotManager::GetCurrentGameState().AddMoney(1000000 - Money());
+    }
+    ~FleetAcquireTest() override { MachineServices::Get().locations = {}; }
+
+    static std::int32_t Money() { return SaveSlotManager::GetCurrentGameState().GetMoney(); }
+    static std::int32_t Booked(LedgerCategory category) {
+        std::int32_t total = 0;
+        for (const LedgerEntry& entry : SaveSlotManager::GetCurrentGameState().GetData().GetLedger().GetEntries()) {
+            total += entry.GetCategory() == category ? entry.GetAmount() : 0;
+        }
+        return total;
+    }
+
+    SpotLocations spots;
+};
+
+TEST_F(FleetAcquireTest, BuyingDeliversTheMachineToThePlaceAndChargesItsPriceOnce) {
+    const auto price = static_cast<std::int32_t>(std::lround(EconomyManager::Get().GetMachinePrice(3).value));
+    ASSERT_GT(price, 0) << "the economy prices from the fleet's catalogue";
+    ASSERT_TRUE(fleet->DeliverMachineTo(3, "Depot"));
+    EXPECT_EQ(fleet->GetMachineRecord(3)->state, FleetList::kPurchase);
+    RunFrames(2);
+    const Vector3 at = MachineOf(3).GetBodyTransform().Position();
+    EXPECT_LT(Vector3::Distance({at.x, 0, at.z}, {40, 0, 40}), 8.0f) << "within a machine's length of the spot";
+    EXPECT_EQ(Money(), 1000000 - price);
+    EXPECT_EQ(Booked(LedgerCategory::MachinePurchase), -price);
+
+    EXPECT_FALSE(fleet->DeliverMachineTo(3, "Depot")) << "an owned machine is not bought twice";
+    EXPECT_EQ(Money(), 1000000 - price);
+}
+
+TEST_F(FleetAcquireTest, AMissingPlaceOrSpotSpawnsNothingAndChargesNothing) {
+    EXPECT_FALSE(fleet->DeliverMachineTo(3, "Atlantis"));
+    EXPECT_EQ(TakeErrors().size(), 1u) << "the place is named";
+    spots.full = true;
+    EXPECT_FALSE(fleet->DeliverMachineTo(3, "Depot"));
+    TakeErrors(); // the toast, which has no popup manager here
+    RunFrames(2);
+    EXPECT_EQ(fleet->GetMachineRecord(3)->state, MachineRecord::kNotOwned);
+    EXPECT_FALSE(fleet->GetMachineInstance(3));
+    EXPECT_EQ(fleet->GetFleetList().inWorld.size(), 2u);
+    EXPECT_EQ(Money(), 1000000);
+    EXPECT_EQ(Booked(LedgerCategory::MachinePurchase), 0);
+}
+
+TEST_F(FleetAcquireTest, RentingThenReturningChargesTheRentForTheTimeHeld) {
+    ASSERT_TRUE(fleet->SpawnMachineAt(3, "Depot"));
+    EXPECT_EQ(Money(), 1000000) << "renting costs nothing at once";
+    SaveSlotManager::GetCurrentGameState().GetMachineTypeStats(3).timeOwned = 1800.0f;
+    const auto rent = static_cast<std::int32_t>(std::lround(EconomyManager::Get().GetLeasingFeeForTime(3, 1800.0f)));
+    fleet->GetFleetList().Remove(3, FleetList::kReturnRented);
+    EXPECT_EQ(Money(), 1000000 - rent);
+    EXPECT_EQ(Booked(LedgerCategory::LeasingFee), -rent);
+    EXPECT_EQ(SaveSlotManager::GetCurrentGameState().GetMachineTypeStats(3).timeOwned, 0.0f);
+    EXPECT_EQ(fleet->GetMachineRecord(3)->state, MachineRecord::kNotOwned);
+}
+
+TEST_F(FleetAcquireTest, FromTheDepotAMachineComesOutAndCanBeSold) {
+    fleet->GetFleetList().AddToDepot(*fleet->GetMachineRecord(3));
+    ASSERT_TRUE(fleet->RequestMachineAt(3, "Depot", false, false));
+    TakeErrors(); // the toast, which has no popup manager here
+    EXPECT_EQ(fleet->GetMachineRecord(3)->state, MachineRecord::kInUse);
+    EXPECT_TRUE(fleet->GetMachineInstance(3));
+    fleet->GetFleetList().Remove(3, FleetList::kToDepot);
+    EXPECT_EQ(fleet->GetMachineRecord(3)->state, MachineRecord::kAtDepot);
+
+    // Sold from the depot: paid, and nothing in the world to despawn.
+    const auto value = static_cast<std::int32_t>(std::lround(EconomyManager::Get().GetMachineSaleValue(3).value));
+    fleet->GetFleetList().Remove(3, FleetList::kSell);
+    EXPECT_EQ(Money(), 1000000 + value);
+    EXPECT_EQ(Booked(LedgerCategory::MachineSale), value);
+    EXPECT_EQ(fleet->GetMachineRecord(3)->state, MachineRecord::kNotOwned);
+    EXPECT_TRUE(fleet->GetFleetList().atDepot.empty());
 }
 
 } // namespace

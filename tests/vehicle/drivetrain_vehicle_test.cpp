@@ -1,6 +1,7 @@
 #include "engine_api/objects/transform.h"
 #include "support/engine_test.h"
 #include "vehicle/controllers/drivetrain_vehicle.h"
+#include "vehicle/controllers/vehicle_controller_variant.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
 #include "vehicle/drivetrain/engine_sim_node.h"
 #include "vehicle/drivetrain/transmission_node.h"
@@ -178,6 +179,47 @@ TEST_F(DrivetrainVehicleTest, SteeringAidsLimitByGripAndLetFullLockThroughAtASta
     const float expected = std::asin(std::min(2.0f / v, 1.0f)) * Mathf::kRad2Deg / 32.0f;
     EXPECT_NEAR(steer, std::max(expected, vehicle->GetDriftAngle() / 32.0f), 0.02f);
     EXPECT_LT(steer, 0.5f);
+}
+
+} // namespace
+} // namespace sitework
+
+namespace sitework {
+namespace {
+
+TEST_F(DrivetrainVehicleTest, AFollowingBodyTakesTheMainVehiclesBrakesAndLeavesUnbrakedAxlesFree) {
+    GameObject& body = Spawn(R"(name: Rear Body
+position: [0, 0.3, -12]
+Rigidbody: {mass: 6}
+BoxCollider: {size: [2.4, 0.6, 4], center: [0, 1.0, 0]}
+VehicleControllerVariant:
+  stateMask: 2
+  axles: [{leftWheel: BL, rightWheel: BR, brakeMode: 2}, {leftWheel: FL, rightWheel: FR, brakeMode: 3}]
+children:
+  - {name: FL, position: [-1, 0.5, 1.2], VehicleWheelCollider: &w {radius: 0.5, mass: 80, springRate: 150000,
+     damperRate: 15000}}
+  - {name: FR, position: [1, 0.5, 1.2], VehicleWheelCollider: *w}
+  - {name: BL, position: [-1, 0.5, -1.2], VehicleWheelCollider: *w}
+  - {name: BR, position: [1, 0.5, -1.2], VehicleWheelCollider: *w}
+)");
+    auto& follower = *body.GetComponent<VehicleControllerVariant>();
+    follower.mainVehicle = vehicle;
+    RunSeconds(1.0);
+    ASSERT_TRUE(follower.IsInitialised());
+    EXPECT_EQ(follower.GetWheelCount(), 4);
+    for (const WheelState& wheel : follower.GetWheelStates()) {
+        EXPECT_TRUE(wheel.grounded);
+    }
+    // The main vehicle rests: its follower brakes with 0.2 of the service brake on the braked axle alone.
+    const auto nodes = follower.GetWheelNodes();
+    EXPECT_GT(nodes[0]->brakeTorque, 0.0f);
+    EXPECT_EQ(nodes[2]->brakeTorque, 0.0f);
+    EXPECT_EQ(nodes[3]->brakeTorque, 0.0f);
+    const float resting = nodes[0]->brakeTorque;
+    Pedals(0.0f, 1.0f);
+    RunFixedSteps(2);
+    EXPECT_NEAR(nodes[0]->brakeTorque, resting * 5.0f, resting * 0.01f);
+    EXPECT_EQ(nodes[2]->brakeTorque, 0.0f);
 }
 
 } // namespace

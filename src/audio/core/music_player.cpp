@@ -10,6 +10,7 @@
 #include "engine_api/math/random.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/time/time.h"
+#include "locations/core/location_manager.h"
 #include "ui/canvas/interface_root.h"
 #include "world/environment/environment_controller.h"
 

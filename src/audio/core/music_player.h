@@ -19,7 +19,7 @@ class AudioSource;
 
 class MusicPlayer {
 public:
-    /// The site stage whose day tracks play; the profile's expansion stage until the stages say otherwise.
+    /// The site stage whose day tracks play; by default that of the stage area where the machine is.
     using StageSource = std::function<std::int32_t()>;
     /// Whether a mission runs and the machine is in its area, so that the mission's own tracks play.
     using MissionSource = std::function<bool()>;

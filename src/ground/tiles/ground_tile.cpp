@@ -35,7 +35,20 @@ int& LayerCounter() {
 
 GroundTile::GroundTile() = default;
 
-GroundTile::~GroundTile() = default;
+GroundTile::~GroundTile() {
+    // A stack freed by its owner without being destroyed first must not leave the table pointing at it. A destroyed
+    // layer has let go of the table already, and its stack's record may be gone.
+    GroundTileTable* const table = !destroyed && data != nullptr ? data->table : nullptr;
+    if (table == nullptr) {
+        return;
+    }
+    if (queued) {
+        table->CancelUpdate(*this);
+    }
+    if (isRoot && isAttached) {
+        table->UnregisterAttachedTile(*this);
+    }
+}
 
 std::unique_ptr<GroundTile> GroundTile::CreateTileObject() {
     auto layer = std::make_unique<GroundTile>();
@@ -241,6 +254,9 @@ void GroundTile::Destroy(bool withChildren) {
     view.reset();
     GroundTile* const formerChild = child.get();
     if (isRoot) {
+        if (isAttached && data->table != nullptr) {
+            data->table->UnregisterAttachedTile(*this);
+        }
         UnlinkNeighbours();
         // The owner of the root frees the whole stack; the layers above go with it.
         if (formerChild != nullptr) {
@@ -521,9 +537,9 @@ float GroundTile::RemoveOwnHeight(std::int32_t col, std::int32_t row, float amou
 
 // ---- Flags ------------------------------------------------------------------------------------------------------
 
-GroundTile* GroundTile::FindCellLayer(std::int32_t col, std::int32_t row) {
+const GroundTile* GroundTile::FindCellLayer(std::int32_t col, std::int32_t row) const {
     const std::size_t i = static_cast<std::size_t>(Index(col, row));
-    GroundTile* layer = this;
+    const GroundTile* layer = this;
     while (layer->isDelta && layer->cells[i].height <= 0.0f) {
         layer = layer->parent;
     }
@@ -531,10 +547,7 @@ GroundTile* GroundTile::FindCellLayer(std::int32_t col, std::int32_t row) {
 }
 
 std::uint16_t GroundTile::GetCellFlags(std::int32_t col, std::int32_t row) const {
-    return const_cast<GroundTile*>(this)
-        ->FindCellLayer(col, row)
-        ->cells[static_cast<std::size_t>(Index(col, row))]
-        .flags;
+    return FindCellLayer(col, row)->cells[static_cast<std::size_t>(Index(col, row))].flags;
 }
 
 void GroundTile::CountMark(std::int32_t index, std::uint16_t flags, std::uint16_t old, std::int32_t step) {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sitework {
@@ -257,11 +258,10 @@ public:
     std::int32_t slideBatchDivisor = 16;
     std::int32_t maxSlideStep = 1;
     std::int32_t slideStep = 1;
-    /// Whether the layer waits in its table's update queue.
-    bool queued = false;
 
 private:
     friend class GroundTileTable;
+    friend class GroundUpdateQueue;
 
     bool SetUpLayer(bool hasReader, bool skipParentCopy, float baseHeight);
     void DeriveCells(bool skipParentCopy, float baseHeight);
@@ -269,7 +269,10 @@ private:
     void SetEdgeFlags(std::int32_t col, std::int32_t row);
     void RecountTotal();
     void MergeLayers(std::uint8_t groundType);
-    GroundTile* FindCellLayer(std::int32_t col, std::int32_t row);
+    const GroundTile* FindCellLayer(std::int32_t col, std::int32_t row) const;
+    GroundTile* FindCellLayer(std::int32_t col, std::int32_t row) {
+        return const_cast<GroundTile*>(std::as_const(*this).FindCellLayer(col, row));
+    }
     void CountMark(std::int32_t index, std::uint16_t flags, std::uint16_t old, std::int32_t step);
     void AverageEdgeCell(std::int32_t col, std::int32_t row, GroundTile& other, std::int32_t otherCol,
                          std::int32_t otherRow);
@@ -293,6 +296,8 @@ private:
     CellRect changedCells;
     CellRect changedMap;
     std::unique_ptr<IGroundLayerView> view;
+    /// Whether the layer waits in its table's update queue.
+    bool queued = false;
     /// Taken out of its stack: it queues nothing more.
     bool destroyed = false;
     /// A load bed whose lower layers stand above the planned surface says so once.

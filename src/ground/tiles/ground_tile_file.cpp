@@ -89,6 +89,10 @@ bool GroundTile::Save(bool useBackup) {
         Log::Error("{} belongs to no ground table and has nowhere to be saved", ToString());
         return false;
     }
+    if (path.empty()) {
+        Log::Warning("{} is not saved: no save slot is in use", ToString());
+        return false;
+    }
     if (useBackup) {
         path += GroundTileTable::kBackupSuffix;
     }

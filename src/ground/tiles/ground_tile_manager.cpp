@@ -38,8 +38,9 @@ void GroundTileManager::OnDestroy() {
 }
 
 Routine GroundTileManager::OnInitialize() {
-    // No tile outlives a scene.
-    table = std::make_unique<GroundTileTable>();
+    // No tile outlives a scene. The settings that other managers gave the table (its views, its ground types) stay,
+    // whichever of them was set up first.
+    table->RemoveAllTiles();
     table->random.Reinitialise(static_cast<std::int32_t>(Random::NextBits() & 0x7FFFFFFF));
     co_await WaitOneFrame();
 }

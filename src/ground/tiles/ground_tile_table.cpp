@@ -31,6 +31,10 @@ GroundTileTable::GroundTileTable() : table(kTableLength) {}
 
 GroundTileTable::~GroundTileTable() {
     RemoveAllTiles();
+    // The load beds own their stacks and may outlive the table.
+    for (GroundTile* const root : attachedTiles) {
+        root->Data().table = nullptr;
+    }
 }
 
 // ---- Keys and lookups -------------------------------------------------------------------------------------------

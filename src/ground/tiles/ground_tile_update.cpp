@@ -116,13 +116,17 @@ void GroundTile::ProcessUpdate(float frameSeconds) {
                 }
             }
         }
-        if (view && !changedCells.IsEmpty()) {
-            view->ApplyCells(*this, changedCells);
+        // A layer that was only marked (a bed holding its load marks itself every frame) has nothing to upload or
+        // refit.
+        if (!changedCells.IsEmpty()) {
+            if (view) {
+                view->ApplyCells(*this, changedCells);
+            }
+            if (IGroundLayerView* const rootView = data->rootTile->view.get(); rootView != nullptr) {
+                rootView->QueueColliderRefit(*data->rootTile);
+            }
         }
         changedCells.Clear();
-        if (IGroundLayerView* const rootView = data->rootTile->view.get(); rootView != nullptr) {
-            rootView->QueueColliderRefit(*data->rootTile);
-        }
         dirtyFlags &= ~kDirtyHeights;
     }
     if ((dirtyFlags & kDirtyMap) != 0) {

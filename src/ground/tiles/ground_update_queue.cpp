@@ -19,9 +19,15 @@ void GroundUpdateQueue::Cancel(GroundTile& layer) {
         return;
     }
     layer.queued = false;
+    std::erase(waiting, &layer);
     // Cleared in place: a run that is under way passes over the empty entry.
-    std::replace(waiting.begin(), waiting.end(), &layer, static_cast<GroundTile*>(nullptr));
     std::replace(running.begin(), running.end(), &layer, static_cast<GroundTile*>(nullptr));
+}
+
+std::size_t GroundUpdateQueue::Count() const {
+    return waiting.size() +
+           static_cast<std::size_t>(
+               std::count_if(running.begin(), running.end(), [](const GroundTile* layer) { return layer != nullptr; }));
 }
 
 bool GroundUpdateQueue::IsQueued(const GroundTile& layer) const {

@@ -2,6 +2,7 @@
 /// frame's updates run wait for the frame after. Kept in the order they were queued, so that a replay repeats.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace sitework {
@@ -18,7 +19,8 @@ public:
     void Run(float frameSeconds, bool paused);
 
     bool IsQueued(const GroundTile& layer) const;
-    std::size_t Count() const { return waiting.size() + running.size(); }
+    /// Layers waiting or still to run in the frame under way.
+    std::size_t Count() const;
 
 private:
     std::vector<GroundTile*> waiting;

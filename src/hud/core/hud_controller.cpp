@@ -31,11 +31,13 @@
 #include "machines/controls/control_layout.h"
 #include "machines/core/i_cruise_control.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
 #include "texts/hud.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/controls/animated_button.h"
+#include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
 
 namespace sitework {
@@ -50,6 +52,8 @@ EngineStatic<HudStatics> statics;
 /// The toasts that refuse the travel list: merged among themselves, with their sound, for three seconds.
 constexpr std::int32_t kTravelToastId = -20;
 constexpr float kToastSeconds = 3.0f;
+/// The toast style of the machines that plays the notice sound.
+constexpr int kToastWithSound = 1;
 
 Ref<Machine> CurrentMachine() {
     const Ref<FleetManager> fleet = FleetManager::Instance();
@@ -117,6 +121,7 @@ void HudController::Awake() {
     ScaledCanvasBehaviour::Awake();
     statics->instance = this;
     ControlInput::Set(this);
+    MachineServices::Get().hud = this;
     travelButton->GetClickEvent().Add({this, &HudController::ShowTravelList});
     fleetButton->GetClickEvent().Add({this, &HudController::ShowFleetList});
     cameraButton->GetClickEvent().Add({this, &HudController::ShowCameraViewList});
@@ -146,6 +151,9 @@ void HudController::OnDestroy() {
     if (ControlInput::Get().Get() == static_cast<IControlInput*>(this)) {
         ControlInput::Set({});
     }
+    if (MachineServices::Get().hud.Get() == static_cast<IMachineHud*>(this)) {
+        MachineServices::Get().hud = {};
+    }
     ScaledCanvasBehaviour::OnDestroy();
 }
 
@@ -159,6 +167,19 @@ InputAxisMapper& HudController::GetAxisMapper() {
 
 Ref<IUpdateChannel> HudController::GetInputChannel() {
     return PlayerInput::Instance();
+}
+
+void HudController::ShowToast(const std::string& text, int kind, int style, float seconds) {
+    PopupManager::ShowToast(text, kind, style == kToastWithSound, seconds);
+}
+
+void HudController::ShowMessage(const std::string& title, const std::string& text) {
+    PopupManager::ShowMessage(title, text);
+}
+
+void HudController::RunBehindLoadingScreen(Routine job, int /*style*/, int flags) {
+    // The world round the machine is streamed before the overlay goes.
+    LoadingScreen::Show(std::move(job), {}, {}, true, flags);
 }
 
 // ---- Shown and visible --------------------------------------------------------------------------------------------

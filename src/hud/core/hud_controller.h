@@ -1,12 +1,13 @@
 /// The in-game heads-up display: the buttons that open the travel, fleet and camera-view lists, the speed read-out,
 /// and the on-screen controls of the machine in the player's hands, which it lays out for the machine's state, the
 /// player's control options and what is coupled to the machine. It also hands the on-screen controls the player
-/// input that they write.
+/// input that they write, and is the interface that the machines tell what the player should see.
 #pragma once
 
 #include "engine_api/coroutines/routine.h"
 #include "engine_api/math/vector2.h"
 #include "hud/controls/control_input.h"
+#include "machines/core/i_machine_hud.h"
 #include "ui/canvas/scaled_canvas_behaviour.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ struct MachineCoupledArgs;
 struct MachineStateChangedArgs;
 struct SelectionListEntry;
 
-class HudController final : public ScaledCanvasBehaviour, public IControlInput {
+class HudController final : public ScaledCanvasBehaviour, public IControlInput, public IMachineHud {
 public:
     /// Bits of `stateFlags`.
     enum StateFlag : std::int32_t { kShown = 1, kHidden = 2, kMenuHighlight = 4 };
@@ -139,6 +140,14 @@ public:
     // IControlInput.
     InputAxisMapper& GetAxisMapper() override;
     Ref<IUpdateChannel> GetInputChannel() override;
+
+    // IMachineHud. The HUD has no marker layer over the world yet: the indicators show nothing.
+    void ShowToast(const std::string& text, int kind, int style, float seconds) override;
+    void ShowMessage(const std::string& title, const std::string& text) override;
+    void ShowMachineIndicator(Machine& /*machine*/, Transform& /*at*/) override {}
+    void ShowWorldIndicator(Transform& /*at*/) override {}
+    void RemoveIndicators(Machine& /*machine*/) override {}
+    void RunBehindLoadingScreen(Routine job, int style, int flags) override;
 
 protected:
     void Awake() override;

@@ -8,6 +8,7 @@
 #include "data/localization/localization.h"
 #include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
+#include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/fleet/machine_record.h"
 #include "texts/hud.h"
@@ -38,8 +39,13 @@ SelectionListEntry SelectionListEntry::FromMachine(std::function<void()> tapActi
     SelectionListEntry entry;
     entry.tapAction = std::move(tapAction);
     entry.iconId = MachineIconId(record.machineType);
-    entry.detail = record.modelName;
-    entry.caption = record.GetDebugName();
+    // The model names the machine; the line below says what it is doing.
+    entry.caption = record.modelName;
+    if (record.machine) {
+        if (const int stateText = Machine::GetStateTextId(record.machine->GetState()); stateText != 0) {
+            entry.detail = LocalizationManager::GetText(static_cast<TextId>(stateText));
+        }
+    }
     const Ref<FleetManager> fleet = FleetManager::Instance();
     const Ref<MachineRecord> current = fleet ? fleet->GetCurrentMachineRecord() : Ref<MachineRecord>();
     entry.highlighted = current && current->machineType == record.machineType;

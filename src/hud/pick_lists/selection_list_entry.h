@@ -33,7 +33,7 @@ struct SelectionListEntry {
     /// Locations: their expansion stage and the value after it, by which the tabbed list groups them.
     std::pair<std::int32_t, std::int32_t> group{0, 0};
 
-    /// A machine of the fleet; a long press offers to send it back.
+    /// A machine of the fleet, by its model and what it is doing; a long press offers to send it back.
     static SelectionListEntry FromMachine(std::function<void()> tapAction, const MachineRecord& record);
     /// A camera view of the controlled machine.
     static SelectionListEntry FromCameraView(std::function<void()> tapAction, const MachineCameraView& view);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace sitework {
 
@@ -26,6 +27,7 @@ public:
     static constexpr int kRentedSprite = 140;
     static constexpr int kStatusOkColour = 11;
     static constexpr int kStatusNoticeColour = 12;
+    static constexpr std::string_view kRowName = "Row";
 
     Ref<RectTransform> rectTransform;
     Ref<SelectionListWindow> owner;

@@ -1,14 +1,97 @@
 #include "machines/fleet/fleet_list.h"
 
+#include "career/achievements/achievement_manager.h"
+#include "career/finance/economy_manager.h"
+#include "career/finance/finance_ledger.h"
+#include "career/profile/game_state.h"
+#include "career/profile/game_state_data.h"
+#include "career/profile/machine_type_stats.h"
+#include "career/save/save_slot_manager.h"
+#include "data/localization/localization.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/system/log.h"
+#include "locations/core/location.h"
+#include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
+#include "services/analytics/analytics_events.h"
+#include "ui/popups/popup_manager.h"
 
 #include <algorithm>
 
 namespace sitework {
+
+namespace {
+
+constexpr TextId kNoFreeSpot{10};
+constexpr TextId kFleetFullTitle{3630};
+constexpr TextId kFleetFullText{3631};
+/// Seconds that a placement toast shows.
+constexpr float kToastSeconds = 2.0f;
+
+// Achievements of the fleet.
+constexpr std::int32_t kPurchaseAchievement = 8;
+constexpr std::int32_t kStationaryPurchaseAchievement = 9;
+constexpr std::int32_t kFirstOfTypeAchievement = 10;
+constexpr std::int32_t kRentAchievement = 11;
+constexpr std::int32_t kDepotAchievement = 12;
+constexpr std::int32_t kNewBrandAchievement = 40;
+/// Placement modes of a spot search.
+constexpr int kAcquirePlacement = 6;
+
+GameState* Profile() {
+    return SaveSlotManager::GetCurrentSlot() != 0 ? &SaveSlotManager::GetCurrentGameState() : nullptr;
+}
+
+void Book(LedgerKind kind, LedgerCategory category, std::int32_t amount) {
+    if (GameState* profile = Profile()) {
+        profile->GetData().GetLedger().AddEntry(kind, category, amount);
+        profile->AddMoney(amount);
+    }
+}
+
+std::string TypeName(const MachineRecord& record) {
+    return record.modelName.empty() ? std::to_string(record.id) : record.modelName;
+}
+
+int CountDepotAndBought(const FleetList& list) {
+    return static_cast<int>(list.atDepot.size() +
+                            std::count_if(list.inWorld.begin(), list.inWorld.end(), [](const Ref<MachineRecord>& r) {
+                                return r && r->state == MachineRecord::kInUse;
+                            }));
+}
+
+void CountAcquisitionAchievements(MachineRecord& record, std::int32_t kind) {
+    AchievementManager& achievements = AchievementManager::Get();
+    const bool drivable =
+        record.kindFlags == MachineRecord::kDrivableA || record.kindFlags == MachineRecord::kDrivableB;
+    if (drivable && record.requiredLevel >= 1) {
+        achievements.AddProgress(kind == FleetList::kRent ? kRentAchievement : kPurchaseAchievement, 1.0f);
+    }
+    if (kind != FleetList::kPurchase) {
+        return;
+    }
+    if (record.kindFlags == MachineRecord::kNotDriven) {
+        achievements.AddProgress(kStationaryPurchaseAchievement, 1.0f);
+    }
+    GameState* profile = Profile();
+    if (!profile) {
+        return;
+    }
+    MachineTypeStats& stats = profile->GetMachineTypeStats(record.id);
+    if (!stats.used) {
+        achievements.AddProgress(kFirstOfTypeAchievement, 1.0f);
+        stats.used = true;
+    }
+    std::vector<std::int32_t>& brands = profile->GetData().statistics.seenMachineTypes;
+    if (std::find(brands.begin(), brands.end(), record.brand) == brands.end()) {
+        brands.push_back(record.brand);
+        achievements.AddProgress(kNewBrandAchievement, 1.0f);
+    }
+}
+
+} // namespace
 
 FleetList::FleetList(std::vector<MachineRecord>* records, PrefabSource prefabs,
                      std::function<Ref<Transform>()> container)
@@ -92,6 +175,81 @@ void FleetList::AddToDepot(MachineRecord& record) {
     }
 }
 
+bool FleetList::CanAddMachine(bool showMessage) const {
+    if (CanAddMachine()) {
+        return true;
+    }
+    if (showMessage) {
+        PopupManager::ShowMessage(Localization::GetText(kFleetFullTitle),
+                                  Localization::Format(kFleetFullText, kMaxInWorld));
+    }
+    return false;
+}
+
+bool FleetList::Acquire(std::int32_t id, std::int32_t kind, std::string_view place, bool placeFlag) {
+    const Ref<MachineRecord> record = FindRecord(id);
+    if (!record || record->state != MachineRecord::kNotOwned) {
+        return false;
+    }
+    if (record->isSiteMachine != (kind == kSite) && record->isSiteMachine) {
+        return false;
+    }
+    if (kind != kMission && !record->isSiteMachine && !CanAddMachine(false)) {
+        return false;
+    }
+    const Ref<LocationManager> locations = LocationManager::Instance();
+    const Ref<Location> location = locations ? locations->FindLocation(place) : Ref<Location>{};
+    if (!location) {
+        // Nothing is spawned for a place that does not exist: a machine at the origin, unpaid, helps nobody.
+        Log::Error("there is no place '{}' for machine {}", place, id);
+        return false;
+    }
+    if (!Spawn(id, kind, nullptr, false, Vector3::Zero(), Quaternion::Identity())) {
+        return false;
+    }
+    if (!record->machine->TryPlace(location, kAcquirePlacement, false, placeFlag ? Machine::kDecouple : 0, true)) {
+        // No spot there: the machine goes again and nothing is owed.
+        PopupManager::ShowToastById(kNoFreeSpot, 0, true, kToastSeconds, 0.0f);
+        Remove(id, kDismiss);
+        return false;
+    }
+    if (kind == kRent || kind == kPurchase) {
+        CountAcquisitionAchievements(*record, kind);
+    }
+    GameState* profile = Profile();
+    const float playTime = profile ? profile->GetTotalPlayTime() : 0.0f;
+    if (kind == kPurchase) {
+        const auto price = static_cast<std::int32_t>(std::lround(EconomyManager::Get().GetMachinePrice(id).value));
+        if (profile) {
+            profile->CountMachineDelivery();
+        }
+        Book(LedgerKind::Expense, LedgerCategory::MachinePurchase, -price);
+        AnalyticsEvents::MoneySpent(static_cast<float>(price));
+        AnalyticsEvents::MachineBought(TypeName(*record), static_cast<float>(price), playTime,
+                                       static_cast<float>(CountDepotAndBought(*this)));
+    }
+    if (profile) {
+        profile->GetMachineTypeStats(id).periodMark = EconomyManager::Get().GetElapsed();
+    }
+    if (kind == kRent) {
+        const auto rented = std::count_if(inWorld.begin(), inWorld.end(),
+                                          [](const Ref<MachineRecord>& r) { return r && r->state == kRent; });
+        AnalyticsEvents::MachineAcquired(TypeName(*record), playTime, static_cast<float>(rented));
+    }
+    return true;
+}
+
+void FleetList::Repair(std::int32_t id, float amount) {
+    const Ref<MachineRecord> record = FindRecord(id);
+    if (!record || std::find(inWorld.begin(), inWorld.end(), record) == inWorld.end()) {
+        return;
+    }
+    const auto cost = static_cast<std::int32_t>(std::lround(EconomyManager::Get().GetRepairCost(id).value));
+    Book(LedgerKind::Expense, LedgerCategory::MachineUpkeep, -cost);
+    AnalyticsEvents::MoneySpent(static_cast<float>(cost));
+    record->ChangeCondition(amount);
+}
+
 void FleetList::Remove(std::int32_t id, std::int32_t kind) {
     const Ref<MachineRecord> record = FindRecord(id);
     if (!record) {
@@ -100,17 +258,15 @@ void FleetList::Remove(std::int32_t id, std::int32_t kind) {
     if (kind == kToDepot && record->state == MachineRecord::kAtDepot) {
         return;
     }
-    if (kind == kSell) {
-        // Selling pays the machine's value: the booking belongs to the economy, which the fleet does not reach yet.
-        Log::Error("machine {} cannot be sold here", id);
-        return;
-    }
+    std::int32_t state = MachineRecord::kNotOwned;
     if (record->IsInWorld()) {
         if (kind == kToDepot) {
             atDepot.push_back(record);
+            AchievementManager::Get().AddProgress(kDepotAchievement, 1.0f);
+            AnalyticsEvents::FleetEvent(TypeName(*record));
             record->SetTimeSinceControlled(0.0f);
+            state = MachineRecord::kAtDepot;
         }
-        const std::int32_t state = kind == kToDepot ? MachineRecord::kAtDepot : MachineRecord::kNotOwned;
         std::erase(inWorld, record);
         if (record->machine) {
             if (current == record->machine) {
@@ -119,14 +275,38 @@ void FleetList::Remove(std::int32_t id, std::int32_t kind) {
             record->machine->Despawn();
         }
         record->machine = {};
-        record->state = state;
         record->tags.clear();
+    } else if (kind == kToDepot) {
+        record->state = MachineRecord::kNotOwned;
         return;
-    }
-    if (kind != kToDepot) {
+    } else {
         std::erase(atDepot, record);
     }
-    record->state = MachineRecord::kNotOwned;
+    GameState* profile = Profile();
+    MachineTypeStats* stats = profile ? &profile->GetMachineTypeStats(id) : nullptr;
+    const float held = stats ? stats->timeOwned : 0.0f;
+    if (kind == kSell) {
+        const float value = EconomyManager::Get().GetMachineSaleValue(id).value;
+        const auto paid = static_cast<std::int32_t>(std::lround(value));
+        Book(LedgerKind::Income, LedgerCategory::MachineSale, paid);
+        AnalyticsEvents::MachineSold(TypeName(*record), value, held);
+        if (profile) {
+            profile->CountMachineSale();
+        }
+        record->SetCondition(1.0f);
+    } else if (kind == kReturnRented) {
+        const float cost = EconomyManager::Get().GetLeasingFeeForTime(id, held);
+        const auto charged = static_cast<std::int32_t>(std::lround(cost));
+        Book(LedgerKind::RecurringExpense, LedgerCategory::LeasingFee, -charged);
+        AnalyticsEvents::MoneySpent(cost);
+        AnalyticsEvents::MachineRemoved(TypeName(*record), cost, held);
+        record->SetCondition(1.0f);
+    }
+    record->state = state;
+    if (kind != kToDepot && stats) {
+        stats->timeOwned = 0.0f;
+        stats->periodMark = 0.0f;
+    }
 }
 
 void FleetList::ResetAll() {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace sitework {
@@ -23,6 +24,8 @@ public:
     static constexpr int kMaxInWorld = 10;
     /// How a record leaves the world; any other value dismisses it.
     enum RemoveKind : std::int32_t { kDismiss = 1, kSell = 2, kToDepot = 3, kReturnRented = 4 };
+    /// How a record comes into the world; its state afterwards is the same number.
+    enum AcquireKind : std::int32_t { kRent = 1, kPurchase = 2, kMission = 4, kSite = 5 };
 
     /// Gives the prefab of a machine id; unset when there is none.
     using PrefabSource = std::function<Ref<GameObject>(std::int32_t id)>;
@@ -40,6 +43,8 @@ public:
     Ref<Machine> GetMachineInWorld(std::int32_t id) const;
     int CountInWorld() const;
     bool CanAddMachine() const { return CountInWorld() < kMaxInWorld; }
+    /// With `showMessage`, a refusal tells the player that the fleet is full.
+    bool CanAddMachine(bool showMessage) const;
 
     /// Spawns the machine of the id in the given state; unset when the id or its prefab is unknown.
     Ref<MachineRecord> Spawn(std::int32_t id, std::int32_t state, MachineSaveRecord* saveRecord, bool exactPose,
@@ -47,6 +52,12 @@ public:
     Ref<MachineRecord> SpawnFromRecord(MachineSaveRecord& saveRecord, bool exactPose);
     /// Puts a record at the depot without spawning it.
     void AddToDepot(MachineRecord& record);
+
+    /// Rents, buys, assigns or sets up a machine at a place (a location's name). False, with nothing spawned and
+    /// nothing charged, when the record is owned already, the fleet is full, or the place or a spot in it is missing.
+    bool Acquire(std::int32_t id, std::int32_t kind, std::string_view place, bool placeFlag);
+    /// Repairs a machine in the world by `amount` of condition and charges the repair.
+    void Repair(std::int32_t id, float amount);
 
     /// Takes the record's machine out of the world: to the depot, sold, returned or dismissed.
     void Remove(std::int32_t id, std::int32_t kind);

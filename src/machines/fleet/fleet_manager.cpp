@@ -2,22 +2,36 @@
 
 #include "career/save/save_file_store.h"
 #include "data/datafile/data_file_section.h"
+#include "data/localization/localization.h"
 #include "data/localization/localization_manager.h"
 #include "data/save/save_section_writers.h"
 #include "data/serializer/binary_reader.h"
 #include "data/serializer/binary_writer.h"
+#include "engine_api/math/mathf.h"
+#include "engine_api/math/matrix4x4.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/rendering/graphics.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/mesh.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/log.h"
+#include "engine_api/time/time.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/game_state_events.h"
 #include "foundation/events/machine_events.h"
+#include "locations/core/location.h"
+#include "locations/core/location_manager.h"
 #include "machines/core/i_coupling_point.h"
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
+#include "machines/coupling/coupling_point.h"
+#include "machines/coupling/host_coupling_point.h"
+#include "machines/fleet/fleet_economy_bridge.h"
+#include "services/analytics/analytics_events.h"
+#include "ui/popups/popup_manager.h"
 
 #include <cmath>
 #include <limits>
@@ -25,6 +39,19 @@
 namespace sitework {
 
 namespace {
+
+constexpr TextId kNoFreeSpot{10};
+constexpr TextId kDepotNoSpace{1520};
+constexpr TextId kDepotOnItsWay{1523};
+constexpr float kToastSeconds = 2.0f;
+/// Placement modes of a spot search: a machine that comes to a place, and one put back at its site.
+constexpr int kAcquirePlacement = 6;
+constexpr int kSitePlacement = 7;
+// The coupling markers bob between -0.1 and 0.3 m over their point, at half size.
+constexpr float kMarkerBobSpeed = 0.1f;
+constexpr float kMarkerBobRange = 0.4f;
+constexpr float kMarkerBobDepth = 0.1f;
+constexpr float kMarkerScale = 0.5f;
 
 bool IsFinite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -40,6 +67,142 @@ bool IsOtherUsable(const MachineRecord& record) {
 }
 
 } // namespace
+
+FleetManager::FleetManager() = default;
+FleetManager::~FleetManager() = default;
+
+bool FleetManager::SpawnMachineAt(std::int32_t id, std::string_view place) {
+    return fleetList.CanAddMachine(true) && fleetList.Acquire(id, FleetList::kRent, place, false);
+}
+
+bool FleetManager::DeliverMachineTo(std::int32_t id, std::string_view place) {
+    return fleetList.CanAddMachine(true) && fleetList.Acquire(id, FleetList::kPurchase, place, false);
+}
+
+bool FleetManager::AssignMissionMachine(std::int32_t id, std::string_view place, bool ignoreLimit) {
+    if (!ignoreLimit && !fleetList.CanAddMachine(true)) {
+        return false;
+    }
+    return fleetList.Acquire(id, FleetList::kMission, place, true);
+}
+
+bool FleetManager::AcquireSiteMachine(std::int32_t id, std::string_view place) {
+    const Ref<MachineRecord> record = fleetList.FindRecord(id);
+    if (!record || (record->state != MachineRecord::kNotOwned && record->state != MachineRecord::kAtSite)) {
+        Log::Error("machine {} cannot be set up at a site", id);
+        return false;
+    }
+    const Ref<LocationManager> locations = LocationManager::Instance();
+    const Ref<Location> location = locations ? locations->FindLocation(place) : Ref<Location>{};
+    if (!location) {
+        Log::Error("there is no place '{}' for the site machine {}", place, id);
+        return false;
+    }
+    if (record->state == MachineRecord::kAtSite) {
+        const bool placed = record->machine && record->machine->TryPlace(location, kSitePlacement, false, 0, false);
+        if (!placed) {
+            Log::Info("the site machine {} found no spot at '{}'", id, place);
+        }
+        return placed;
+    }
+    return fleetList.Acquire(id, FleetList::kSite, place, false);
+}
+
+bool FleetManager::RequestMachineAt(std::int32_t id, std::string_view place, bool ignoreLimit, bool placeFlag) {
+    const Ref<MachineRecord> record = fleetList.FindRecord(id);
+    if (!record || record->state != MachineRecord::kAtDepot) {
+        return false;
+    }
+    if (!ignoreLimit && !fleetList.CanAddMachine(true)) {
+        return false;
+    }
+    const Ref<LocationManager> locations = LocationManager::Instance();
+    const Ref<Location> location = locations ? locations->FindLocation(place) : Ref<Location>{};
+    if (!location) {
+        Log::Error("there is no place '{}' for machine {}", place, id);
+        return false;
+    }
+    if (record->kindFlags == MachineRecord::kDrivableB) {
+        // A stationary machine needs a free box of its own footprint.
+        const PoseValue pose =
+            locations->FindPoseInLocation(place, false, record->footprintSize, record->footprintCenter);
+        if (pose == Location::kNoPose) {
+            PopupManager::ShowToastById(kDepotNoSpace, 0, true, kToastSeconds, 0.0f);
+            return false;
+        }
+        if (!fleetList.Spawn(id, MachineRecord::kInUse, nullptr, false, pose.position, pose.rotation)) {
+            return false;
+        }
+    } else {
+        if (!fleetList.Spawn(id, MachineRecord::kInUse, nullptr, false, Vector3::Zero(), Quaternion::Identity())) {
+            return false;
+        }
+        if (!record->machine->TryPlace(location, kAcquirePlacement, false, placeFlag ? Machine::kDecouple : 0, true)) {
+            // Back to the depot: the request did not happen.
+            PopupManager::ShowToastById(kNoFreeSpot, 0, true, kToastSeconds, 0.0f);
+            fleetList.Remove(id, FleetList::kToDepot);
+            return false;
+        }
+    }
+    AnalyticsEvents::MachineRequested(record->modelName);
+    locations->UpdateMachineLocation(*record, *location);
+    PopupManager::ShowToast(Localization::Format(kDepotOnItsWay, record->modelName), 0, true, kToastSeconds);
+    return true;
+}
+
+void FleetManager::AddCouplingMarker(const Ref<ICouplingPoint>& point) {
+    if (point && std::find(markerPoints.begin(), markerPoints.end(), point) == markerPoints.end()) {
+        markerPoints.push_back(point);
+    }
+}
+
+void FleetManager::RemoveCouplingMarker(const Ref<ICouplingPoint>& point) {
+    std::erase(markerPoints, point);
+}
+
+void FleetManager::SetCouplingMarkersActive(bool active) {
+    if (active == markersActive) {
+        return;
+    }
+    markersActive = active;
+    if (active) {
+        AddLateUpdate({this, &FleetManager::DrawCouplingMarkers});
+    } else {
+        RemoveLateUpdate({this, &FleetManager::DrawCouplingMarkers});
+    }
+}
+
+void FleetManager::DrawCouplingMarkers() {
+    if (!markersActive || !markerMaterial) {
+        return;
+    }
+    markerOffset.y = Mathf::PingPong(Time::Now() * kMarkerBobSpeed, kMarkerBobRange) - kMarkerBobDepth;
+    markerRotation = (markerRotation * markerSpinStep).Normalized();
+    std::erase_if(markerPoints, [](const Ref<ICouplingPoint>& point) { return !point; });
+    for (const Ref<ICouplingPoint>& entry : markerPoints) {
+        const auto* point = dynamic_cast<const CouplingPoint*>(entry.Get());
+        if (!point || point->IsCoupled()) {
+            continue;
+        }
+        const Ref<CouplingPoint> candidate = point->HasCandidate() ? point->GetCandidate() : Ref<CouplingPoint>{};
+        if (candidate) {
+            const Ref<Machine> own = point->OwnerMachine();
+            const Ref<Machine> other = candidate->OwnerMachine();
+            if (!(own && own->IsActive()) && !(other && other->IsActive())) {
+                continue;
+            }
+        }
+        Vector3 position = point->PointTransform().TransformPoint(markerOffset + point->GetLocalPosition());
+        if (const auto* host = dynamic_cast<const HostCouplingPoint*>(candidate.Get())) {
+            position = host->GetMarkerPosition() + Vector3{0.0f, 1.0f, 0.0f};
+        }
+        const std::shared_ptr<Mesh>& mesh = candidate ? markerMeshCandidate : markerMeshFree;
+        if (mesh) {
+            Graphics::DrawMesh(mesh, Matrix4x4::TRS(position, markerRotation, Vector3::One() * kMarkerScale),
+                               markerMaterial);
+        }
+    }
+}
 
 void FleetManager::Awake() {
     Manager<FleetManager>::Awake();
@@ -86,12 +249,12 @@ void FleetManager::ReleaseMachine(std::int32_t stage) {
 }
 
 void FleetManager::RepairMachine(std::int32_t id, float amount) {
-    if (const Ref<MachineRecord> record = fleetList.FindRecord(id)) {
-        record->ChangeCondition(amount);
-    }
+    fleetList.Repair(id, amount);
 }
 
 void FleetManager::OnDestroy() {
+    economyBridge.reset();
+    SetCouplingMarkersActive(false);
     EventChannelRegistry::InGameChanged.Remove({this, &FleetManager::OnInGameChanged});
     if (MachineServices::Get().fleet.Get() == static_cast<IMachineFleet*>(this)) {
         MachineServices::Get().fleet = {};
@@ -103,6 +266,7 @@ Routine FleetManager::OnInitialize() {
         &records, [this](std::int32_t id) { return LoadPrefab(id); }, [this] { return GetMachineContainer(); });
     EventChannelRegistry::InGameChanged.Remove({this, &FleetManager::OnInGameChanged});
     EventChannelRegistry::InGameChanged.Add({this, &FleetManager::OnInGameChanged});
+    economyBridge = std::make_unique<FleetEconomyBridge>(*this);
     saveWriter = SaveSectionWriters::Register(SaveSection::Machines,
                                               [this](DataFileSection& section) { WriteFleetSection(section); });
     co_return;
@@ -484,6 +648,9 @@ void FleetManager::DescribeFields(FieldTable<FleetManager>& fields) {
     fields.Add("machineIdNames", &FleetManager::machineIdNames);
     fields.Add("prefabFolder", &FleetManager::prefabFolder);
     fields.Add("accountingInterval", &FleetManager::accountingInterval);
+    fields.Add("markerMeshFree", &FleetManager::markerMeshFree);
+    fields.Add("markerMeshCandidate", &FleetManager::markerMeshCandidate);
+    fields.Add("markerMaterial", &FleetManager::markerMaterial);
 }
 
 SITEWORK_COMPONENT(FleetManager);

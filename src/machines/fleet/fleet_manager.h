@@ -14,13 +14,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace sitework {
 
+class FleetEconomyBridge;
 class GameObject;
 class Machine;
+class Material;
+class Mesh;
 class Transform;
 
 class FleetManager final : public Manager<FleetManager>, public IMachineFleet {
@@ -40,8 +44,28 @@ public:
     std::string prefabFolder = "machines/";
     /// Seconds between the usage accountings, also their time step.
     float accountingInterval = 10.0f;
+    /// Drawn over an implement's free coupling point, and over one whose partner is in reach.
+    std::shared_ptr<Mesh> markerMeshFree;
+    std::shared_ptr<Mesh> markerMeshCandidate;
+    std::shared_ptr<Material> markerMaterial;
+
+    FleetManager();
+    ~FleetManager() override;
 
     static void DescribeFields(FieldTable<FleetManager>& fields);
+
+    // Acquiring: each is true when the request was taken; the place is a location's name.
+
+    /// Rents the machine to the place.
+    bool SpawnMachineAt(std::int32_t id, std::string_view place);
+    /// Buys the machine and delivers it to the place.
+    bool DeliverMachineTo(std::int32_t id, std::string_view place);
+    /// A mission's machine, also beyond the fleet's limit with `ignoreLimit`.
+    bool AssignMissionMachine(std::int32_t id, std::string_view place, bool ignoreLimit);
+    /// A machine that belongs to a site: set up there, or moved there when it is set up already.
+    bool AcquireSiteMachine(std::int32_t id, std::string_view place);
+    /// Brings a machine from the depot to the place.
+    bool RequestMachineAt(std::int32_t id, std::string_view place, bool ignoreLimit, bool placeFlag);
 
     // The fleet.
 
@@ -90,6 +114,10 @@ public:
     Ref<ManagerBase> GetUpdateHost() override { return this; }
     bool IsPresetMachine(int machineId) override;
     void UseMachine(int machineId) override;
+    void AddCouplingMarker(const Ref<ICouplingPoint>& point) override;
+    void RemoveCouplingMarker(const Ref<ICouplingPoint>& point) override;
+    void SetCouplingMarkersActive(bool active) override;
+    bool IsCouplingMarkersActive() const { return markersActive; }
 
 protected:
     void Awake() override;
@@ -107,11 +135,19 @@ private:
     Routine RemoveLater(std::int32_t id, std::int32_t mode, bool atEndOfFrame);
     void OnInGameChanged(const struct InGameChangedArgs& args);
     Routine AccountingRoutine();
+    /// Once a drawn frame while the markers are on: a turning, bobbing arrow over each free implement point.
+    void DrawCouplingMarkers();
 
     FleetList fleetList;
+    std::unique_ptr<FleetEconomyBridge> economyBridge;
     Ref<Transform> container;
     Subscription saveWriter;
     Coroutine accounting;
+    std::vector<Ref<ICouplingPoint>> markerPoints;
+    bool markersActive = false;
+    Quaternion markerRotation = Quaternion::Identity();
+    Quaternion markerSpinStep = Quaternion::Euler(0.0f, 0.8f, 0.0f);
+    Vector3 markerOffset = Vector3::Zero();
 };
 
 } // namespace sitework

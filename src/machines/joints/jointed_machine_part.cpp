@@ -2,22 +2,31 @@
 
 #include "camera_input/input/input_axis_mapper.h"
 #include "data/localization/localization.h"
+#include "engine_api/canvas/canvas.h"
+#include "engine_api/canvas/image.h"
+#include "engine_api/canvas/rect_transform.h"
+#include "engine_api/math/format.h"
 #include "engine_api/math/mathf.h"
+#include "engine_api/math/matrix4x4.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/object.h"
 #include "engine_api/physics/collision.h"
 #include "engine_api/physics/configurable_joint.h"
 #include "engine_api/physics/rigidbody.h"
+#include "engine_api/rendering/mesh_filter.h"
+#include "engine_api/rendering/renderer.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
 #include "machines/core/i_machine_hud.h"
+#include "machines/core/i_machine_world.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "machines/joints/i_part_condition.h"
 #include "machines/joints/joint_input_source.h"
 #include "machines/joints/jointed_part_save_state.h"
 #include "texts/joints.h"
+#include "ui/canvas/interface_root.h"
 
 #include <cmath>
 
@@ -44,6 +53,22 @@ constexpr int kConditionToastKind = -78;
 constexpr int kRestToastKind = -20;
 constexpr int kToastStyle = 1;
 constexpr float kRestToastSeconds = 2.0f;
+// A support group that stands still short of the ground shows where its legs go, then gives up and goes back.
+constexpr float kSupportPreviewSeconds = 2.0f;
+constexpr float kSupportToggleSeconds = 4.0f;
+/// A contact whose normal points this much along the machine's up comes from above.
+constexpr float kFromAbove = 0.7f;
+constexpr int kTransportPreviewGroup = 2;
+// The arrow hints: the sprite, its colour and how far they stand off the part.
+constexpr int kHintSprite = 444;
+constexpr Color kHintColor{1.0f, 0.69f, 0.13f, 1.0f};
+constexpr float kLinearHintGap = 0.4f;
+constexpr float kRotaryHintReach = 0.5f;
+constexpr float kEndlessHintStep = 0.1f;
+constexpr const char* kHintName = "Axis Hint ";
+// Frame checks: what counts as agreeing.
+constexpr float kFrameAngleTolerance = 0.1f;
+constexpr float kFramePointTolerance = 0.01f;
 
 /// The signed turn of q about the x axis, in degrees, within -180..180, with `Quaternion::Euler`'s sense.
 float TurnAboutX(const Quaternion& q) {
@@ -105,6 +130,21 @@ void JointedMachinePart::Setup() {
     const float rest = NamedPosition(restPositionMode, storedPosition, known);
     if (known) {
         restPosition = rest;
+    }
+    hasHighlightMesh = static_cast<bool>(highlightMesh);
+    if (hasHighlightMesh) {
+        const Transform& machineTransform = GetMachine().GetBodyTransform();
+        const Transform& mesh = highlightMesh->GetTransform();
+        highlightLocalPosition = machineTransform.InverseTransformPoint(mesh.Position());
+        highlightLocalRotation = Quaternion::Inverse(machineTransform.Rotation()) * mesh.Rotation();
+    }
+    if (isSupportMaster) {
+        MeasureSupportHeights();
+        JoinSupportGroup();
+        GetMachine().RegisterTogglePart(Ref<IJointedPart>(this));
+        if (MeasurePosition() >= lockPosition) {
+            SetLocked(true); // set up standing on its legs
+        }
     }
 }
 
@@ -303,6 +343,12 @@ void JointedMachinePart::Step() {
         return;
     }
     ApplyChainMass();
+    if (inSupportGroup && GetMachine().HasJointMoved()) {
+        ApplySupportReaction();
+    }
+    if (isSupportMaster) {
+        UpdateSupportGroup();
+    }
     if (useCondition && condition) {
         conditionMet = condition->IsMet();
         if (!conditionMet) {
@@ -323,6 +369,7 @@ void JointedMachinePart::Step() {
         DriveRotary();
     }
     contactThisStep = false;
+    groupBlocked = false;
 }
 
 void JointedMachinePart::ApplyChainMass() {
@@ -414,6 +461,9 @@ void JointedMachinePart::CheckArrival() {
     movingForward = false;
     movingBackward = false;
     targetPosition = kNoTarget;
+    if (isSupportMaster && position >= lockPosition) {
+        RunPendingChainLock();
+    }
     if (ArrivalCallback callback = std::move(onTargetReached)) {
         onTargetReached = nullptr;
         callback();
@@ -471,21 +521,33 @@ void JointedMachinePart::DriveRotary() {
                            kConditionNoticeSeconds);
         }
     }
+    if (IsInputLocked()) {
+        input = 0; // a standing leg moves only by toggles and targets
+    }
     if (input == 0) {
         boostTimer = 0;
     }
     CheckArrival();
+    if (isSupportMaster && pendingChainLock && position >= lockPosition) {
+        movingForward = false;
+        movingBackward = false;
+        targetPosition = kNoTarget;
+        RunPendingChainLock();
+    }
     const float e = movingForward ? 1.0f : movingBackward ? -1.0f : input;
     isDriving = false;
     float f = 1;
     float c = 0;
     if (e > kRotaryInputThreshold && !blockedForward) {
+        StartMovingToRelease(true);
         if (MayExtend()) {
+            RunPendingChainLock();
             isDriving = true;
             f = SlowZoneFactor(true);
             c = acceleration + (g < 0 && !(boosting && applyBoost) ? counterAcceleration : 0);
         }
     } else if (e < -kRotaryInputThreshold && !blockedBackward) {
+        StartMovingToRelease(false);
         if (MayRetract()) {
             isDriving = true;
             f = SlowZoneFactor(false);
@@ -520,6 +582,7 @@ float JointedMachinePart::Brake(float velocity, float limit) {
         braked = Mathf::Clamp(velocity - dt * counterAcceleration, 0.0f, limit);
     }
     boosting = false;
+    movingToRelease = false;
     if (Mathf::Approximately(braked, 0)) {
         SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
     }
@@ -534,7 +597,7 @@ void JointedMachinePart::DriveLinear() {
         joint->targetPosition = offset;
     }
     const float g = joint->targetVelocity.x;
-    const float input = !useCondition || conditionMet ? ReadInput() : 0.0f;
+    const float input = (!useCondition || conditionMet) && !IsInputLocked() ? ReadInput() : 0.0f;
     if (input == 0) {
         boostTimer = 0;
     }
@@ -545,12 +608,15 @@ void JointedMachinePart::DriveLinear() {
     float c = 0;
     // The joint's x runs against the travel: forward is a negative target velocity.
     if (e > kLinearInputThreshold && !blockedForward && x >= -maxLimit) {
+        StartMovingToRelease(true);
         if (MayExtend()) {
+            RunPendingChainLock();
             isDriving = true;
             f = SlowZoneFactor(true);
             c = -acceleration - (g > 0 ? counterAcceleration : 0);
         }
     } else if (e < -kLinearInputThreshold && !blockedBackward && x <= -minLimit) {
+        StartMovingToRelease(false);
         if (MayRetract()) {
             isDriving = true;
             f = SlowZoneFactor(false);
@@ -604,7 +670,7 @@ float JointedMachinePart::NamedPosition(PositionMode mode, float custom, bool& k
 
 void JointedMachinePart::ToggleBetweenPositions(ArrivalCallback onArrived, bool onlyThis) {
     bool known = false;
-    const bool toRest = toggleState == kAtWork;
+    const bool toRest = toggleState == kAtWork || (toggleState == kNeverToggled && locked);
     const float target = toRest ? NamedPosition(restPositionMode, storedPosition, known)
                                 : NamedPosition(workPositionMode, workPosition, known);
     if (known) {
@@ -634,7 +700,20 @@ bool JointedMachinePart::IsStowed() const {
 }
 
 bool JointedMachinePart::AllowsState(int state) {
-    return state != Machine::kDriving || IsStowed();
+    return state != Machine::kDriving || isSupportMaster || inSupportGroup || IsStowed();
+}
+
+Ref<GameObject> JointedMachinePart::GetPreviewObject() {
+    return highlightMesh ? Ref<GameObject>(&highlightMesh->GetGameObject()) : Ref<GameObject>();
+}
+
+void JointedMachinePart::ShowBlockedPreview() {
+    // A refusing part without a tip part has no chain to show.
+    for (JointedMachinePart* part = tipPart.Get(); part; part = part->parentPart.Get()) {
+        if (part->hasHighlightMesh) {
+            part->ShowTransportGhost();
+        }
+    }
 }
 
 std::string JointedMachinePart::GetRefusalText() {
@@ -751,9 +830,14 @@ void JointedMachinePart::ResetPart() {
     if (!setupValid) {
         return;
     }
+    groupBlocked = false;
+    previewShown = false;
+    autoToggled = false;
+    groupTimer = 0;
     toggleState = kNeverToggled;
     movingForward = false;
     movingBackward = false;
+    groundContact = false;
     targetPosition = kNoTarget;
     onTargetReached = nullptr;
     if (IsLinear()) {
@@ -766,13 +850,22 @@ void JointedMachinePart::ResetPart() {
     joint->targetVelocity = {};
     joint->targetAngularVelocity = {};
     SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
-    if (snapToStoredPosition) {
+    // An implement's leg that works now stays down where it stands.
+    const bool standingLeg =
+        GetMachine().GetControlKind() == Machine::kImplement && isSupportMaster && IsEnabledInMachineState();
+    if (snapToStoredPosition && !standingLeg) {
         SnapToPosition(false, storedPosition);
     }
     MeasurePosition();
+    if (isSupportMaster) {
+        LockByPosition(false);
+    }
 }
 
 void JointedMachinePart::DetachFromBody() {
+    if (isSupportMaster && GetMachineRef()) {
+        GetMachine().UnregisterTogglePart(Ref<IJointedPart>(this));
+    }
     if (body) {
         body->SetVelocity({});
         body->SetAngularVelocity({});
@@ -830,9 +923,10 @@ void JointedMachinePart::HandleStay(const Collision& collision) {
     if (collision.contacts.empty()) {
         return;
     }
-    // The engine's normal points at this body; the blocking test takes it pointing at what the part pushes into.
+    // The engine's normal points at this body, away from what it touches: an obstacle ahead pushes back against the
+    // motion, which the blocking test reads as a front contact.
     const ContactPoint& contact = collision.contacts.front();
-    HandleContact(false, contact.point, -contact.normal, -contact.normal, kContactThreshold);
+    HandleContact(false, contact.point, contact.normal, contact.normal, kContactThreshold);
 }
 
 // The relay of this part's kind sends stay messages alone.
@@ -858,14 +952,37 @@ void JointedMachinePart::HandleContact(bool fromTool, const Vector3& point, cons
         front = along > kFrontContact;
         back = !front;
     }
-    blockedForward = blockedForward || front;
+    bool recognised = false;
+    if (isSupportMaster) {
+        recognised = HandleSupportContact(front, normal);
+    } else if (front) {
+        blockedForward = true;
+        recognised = true;
+    }
+    if (inSupportGroup && !groundContact) {
+        // A leg still in the air that pushes into something stops the whole group.
+        bool stopped = false;
+        if (recognised && movingForward) {
+            blockedForward = true;
+            stopped = true;
+        } else if (movingBackward && back) {
+            blockedBackward = true;
+            stopped = true;
+        }
+        if (stopped) {
+            if (supportMaster) {
+                supportMaster->groupBlocked = true;
+            }
+            GetMachine().SetJointMoved(true);
+        }
+    }
     blockedBackward = blockedBackward || back;
     if (fromTool && (blockedForward || blockedBackward)) {
         joint->targetVelocity = {};
         joint->targetAngularVelocity = {};
         SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
     }
-    if (!parentPart) {
+    if (!parentPart || (isSupportMaster && groundContact)) {
         return;
     }
     Vector3 passed = normal.Normalized();
@@ -880,7 +997,7 @@ void JointedMachinePart::WriteSaveState() {
     saveState = state;
     MachineComponent::WriteSaveState();
     state->position = position;
-    state->locked = false; // a part that is no support leg never locks
+    state->locked = locked;
     state->toggleState = toggleState;
 }
 
@@ -896,6 +1013,312 @@ void JointedMachinePart::ReadSaveState() {
     if (setupValid) {
         MeasurePosition();
     }
+    if (isSupportMaster) {
+        // The stored lock of the leg itself is not applied: it follows the position it came back at.
+        LockByPosition(true);
+    }
+}
+
+// ---- Support groups ---------------------------------------------------------------------------------------------
+
+void JointedMachinePart::MeasureSupportHeights() {
+    const Transform& machineTransform = GetMachine().GetBodyTransform();
+    ignoreSupport.resize(supportedParts.size(), false);
+    supportHeights.assign(supportedParts.size(), 0.0f);
+    const float base = machineTransform.TransformPoint(supportPoint).y;
+    for (std::size_t i = 0; i < supportedParts.size(); ++i) {
+        if (supportedParts[i] && !ignoreSupport[i]) {
+            supportHeights[i] = machineTransform.TransformPoint(supportedParts[i]->supportPoint).y - base;
+        }
+    }
+}
+
+void JointedMachinePart::JoinSupportGroup() {
+    supportGroupParts.clear();
+    for (JointedMachinePart* part = this; part; part = part->parentPart.Get()) {
+        part->inSupportGroup = true;
+        part->supportMaster = this;
+        supportGroupParts.emplace_back(part);
+    }
+}
+
+bool JointedMachinePart::IsAnyGroupPartMoving() const {
+    return std::any_of(supportGroupParts.begin(), supportGroupParts.end(),
+                       [](const Ref<JointedMachinePart>& part) { return part && part->IsMoving(); });
+}
+
+bool JointedMachinePart::IsInputLocked() const {
+    return (isSupportMaster && locked) || (inSupportGroup && supportMaster && supportMaster->locked);
+}
+
+void JointedMachinePart::UpdateSupportGroup() {
+    if (!groundContact) {
+        if (!groupBlocked && (IsAnyGroupPartMoving() || toggleState != kAtWork)) {
+            previewShown = false;
+            autoToggled = false;
+            groupTimer = 0;
+        } else {
+            // Sent down, standing still, and not on the ground: show where it goes, then give up.
+            if (groupTimer >= kSupportPreviewSeconds && !previewShown) {
+                previewShown = true;
+                ShowSupportPreview();
+            }
+            if (groupTimer >= kSupportToggleSeconds && !autoToggled) {
+                autoToggled = true;
+                GetMachine().ToggleSupportParts();
+            }
+            groupTimer += Time::FixedDeltaTime();
+        }
+    }
+    if (body) {
+        body->SetMass(initialMass);
+    }
+    if (!locked) {
+        return;
+    }
+    // A watched leg whose point hangs lower than it stood at set-up has lost the ground: no further towards work.
+    const Transform& machineTransform = GetMachine().GetBodyTransform();
+    const Vector3 base = machineTransform.TransformPoint(supportPoint);
+    const Vector3 up = machineTransform.Up().Normalized();
+    for (std::size_t i = 0; i < supportedParts.size() && i < supportHeights.size(); ++i) {
+        if (!supportedParts[i] || (i < ignoreSupport.size() && ignoreSupport[i])) {
+            continue;
+        }
+        const float expected = (base + up * supportHeights[i]).y;
+        const float actual = machineTransform.TransformPoint(supportedParts[i]->supportPoint).y;
+        if (expected - actual > supportTolerance) {
+            (workPositionMode == PositionMode::Lower ? blockedBackward : blockedForward) = true;
+            break;
+        }
+    }
+}
+
+void JointedMachinePart::ApplySupportReaction() {
+    if (IsLinear()) {
+        joint->targetVelocity = {};
+    } else {
+        joint->targetAngularVelocity = {};
+    }
+    SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
+    (workPositionMode == PositionMode::Lower ? blockedBackward : blockedForward) = true;
+}
+
+void JointedMachinePart::StartMovingToRelease(bool forward) {
+    if (!isSupportMaster) {
+        return;
+    }
+    movingToRelease = forward == releaseForward;
+    if (movingToRelease && locked) {
+        SetLocked(false);
+    }
+}
+
+void JointedMachinePart::RunPendingChainLock() {
+    if (pendingChainLock && position >= lockPosition) {
+        pendingChainLock = false;
+        LockChain();
+    }
+}
+
+bool JointedMachinePart::HandleSupportContact(bool front, const Vector3& normal) {
+    const bool fromAbove =
+        countContactsFromAbove && Vector3::Dot(normal, GetMachine().GetBodyTransform().Up()) > kFromAbove;
+    if (!front && !fromAbove) {
+        return false;
+    }
+    if (movingToRelease) {
+        return true;
+    }
+    if (!useGroundContactPosition || position > groundContactPosition) {
+        groundContact = true;
+    }
+    const bool allStand = std::all_of(supportedParts.begin(), supportedParts.end(),
+                                      [](const auto& leg) { return !leg || leg->groundContact; });
+    if (!allStand) {
+        blockedForward = true;
+    } else if (!locked && IsMoving()) {
+        SetLocked(true);
+    }
+    return true;
+}
+
+void JointedMachinePart::SetLocked(bool lock) {
+    if (lock) {
+        if (!staysDynamicWhenLocked && body) {
+            body->SetKinematic(true);
+        }
+        locked = true;
+        if (lockChainAtLockPosition) {
+            if (position >= lockPosition) {
+                LockChain();
+            } else {
+                pendingChainLock = true; // the drive runs it once the leg gets there
+            }
+        }
+        return;
+    }
+    if (IsOwnerActive() && body) {
+        body->SetKinematic(false);
+    }
+    locked = false;
+    pendingChainLock = false;
+    groundContact = false;
+    groupTimer = 0;
+    chainLocked = false;
+    if (GetMachine().IsSupportDeployed()) {
+        GetMachine().SetSupportDeployed(false, true);
+    }
+}
+
+void JointedMachinePart::LockChain() {
+    for (JointedMachinePart* part = this; part; part = part->parentPart.Get()) {
+        part->movingForward = false;
+        part->movingBackward = false;
+        part->targetPosition = kNoTarget;
+    }
+    if (!chainLocked) {
+        if (staysDynamicWhenLocked && body) {
+            body->SetKinematic(true);
+        }
+        GetMachine().SetSupportDeployed(true, true);
+        chainLocked = true;
+    }
+    for (const Ref<JointedMachinePart>& leg : supportedParts) {
+        if (!leg || leg->chainLocked) {
+            continue;
+        }
+        leg->chainLocked = true; // marked first: its own chain lock passes the body and the notice by
+        leg->LockChain();
+        if (leg->staysDynamicWhenLocked && !leg->locked) {
+            leg->SetLocked(true);
+        }
+    }
+}
+
+void JointedMachinePart::LockByPosition(bool keepWhenWatchedLegLocked) {
+    if (locked && position < lockPosition) {
+        if (keepWhenWatchedLegLocked) {
+            for (const Ref<JointedMachinePart>& leg : supportedParts) {
+                const auto* stored = leg ? dynamic_cast<const JointedPartSaveState*>(leg->saveState.get()) : nullptr;
+                if (stored && stored->locked) {
+                    return;
+                }
+            }
+        }
+        chainLocked = false;
+        GetMachine().SetSupportDeployed(false, true);
+        SetLocked(false);
+    } else if (!locked && position >= lockPosition) {
+        SetLocked(true);
+    }
+}
+
+// ---- Hints ------------------------------------------------------------------------------------------------------
+
+void JointedMachinePart::ShowTransportGhost() {
+    const Ref<IMachineWorld> world = MachineServices::Get().world;
+    if (!world || !hasHighlightMesh || !highlightMesh) {
+        return;
+    }
+    const Transform& machineTransform = GetMachine().GetBodyTransform();
+    const Matrix4x4 pose = Matrix4x4::TRS(machineTransform.TransformPoint(highlightLocalPosition),
+                                          machineTransform.Rotation() * highlightLocalRotation, Vector3::One());
+    world->AddStagePreviewMesh(highlightMesh->SharedMesh(), pose, kTransportPreviewGroup);
+}
+
+void JointedMachinePart::ShowSupportPreview() {
+    const Ref<IMachineWorld> world = MachineServices::Get().world;
+    if (!world || !hasHighlightMesh) {
+        return;
+    }
+    for (JointedMachinePart* part = this; part; part = part->parentPart.Get()) {
+        if (part->hasHighlightMesh && part->highlightMesh) {
+            world->AddStagePreviewObject(&part->highlightMesh->GetGameObject());
+        }
+    }
+    world->ShowStagePreview();
+}
+
+void JointedMachinePart::ShowAxisHint(bool forward, bool show) {
+    if (!hasHighlightMesh || !highlightMesh) {
+        return;
+    }
+    Ref<GameObject>& hint = forward ? forwardHint : backwardHint;
+    if (!show) {
+        if (hint) {
+            Destroy(hint.Get());
+        }
+        hint = nullptr;
+        return;
+    }
+    if (hint) {
+        return;
+    }
+    const Transform& mesh = highlightMesh->GetTransform();
+    Vector3 position;
+    Quaternion rotation;
+    if (useManualHintPoses) {
+        position = mesh.TransformPoint(forward ? forwardHintOffset : backwardHintOffset);
+        rotation = mesh.Rotation() * Quaternion::Euler(forward ? forwardHintEuler : backwardHintEuler);
+    } else {
+        const Ref<Renderer> renderer = highlightMesh->GetComponent<Renderer>();
+        const Bounds bounds = renderer ? renderer->GetBounds() : Bounds{mesh.Position(), {}};
+        const Vector3 centre = bounds.center;
+        const Vector3 axis = Direction(GetTransform(), joint ? joint->Axis() : jointAxis);
+        const Vector3 secondary = Direction(GetTransform(), joint ? joint->SecondaryAxis() : jointSecondaryAxis);
+        const Vector3 localAxis = joint ? joint->Axis() : jointAxis;
+        const bool positiveAxis = localAxis.x >= 0 && localAxis.y >= 0 && localAxis.z >= 0;
+        float roll = forward ? 90.0f : -90.0f;
+        if (IsLinear()) {
+            const Vector3 extents = bounds.extents;
+            const float largest = std::max({extents.x, extents.y, extents.z});
+            position = centre + axis * ((largest + kLinearHintGap) * (forward ? 1.0f : -1.0f));
+        } else if (hasLimits) {
+            const bool flipped = forward == positiveAxis;
+            position = centre + secondary * (kRotaryHintReach * (flipped ? -1.0f : 1.0f));
+            roll = flipped ? 180.0f : 0.0f;
+        } else {
+            position = centre + secondary * kRotaryHintReach + axis * (forward ? kEndlessHintStep : -kEndlessHintStep);
+        }
+        rotation = mesh.Rotation() * Quaternion::Euler(0, 90, roll);
+    }
+    GameObject& object = GameObject::Create<RectTransform>(std::string(kHintName) + (forward ? "Forward" : "Backward"));
+    object.GetTransform().SetParent(&GetTransform(), false);
+    object.GetTransform().SetPosition(position);
+    object.GetTransform().SetRotation(rotation);
+    auto& rect = static_cast<RectTransform&>(object.GetTransform());
+    rect.SetSizeDelta({1, 1});
+    object.AddComponent<Canvas>().SetRenderMode(RenderMode::World);
+    auto& image = object.AddComponent<Image>();
+    image.SetSprite(InterfaceRoot::GetSprite(kHintSprite));
+    image.SetColor(kHintColor);
+    hint = &object;
+}
+
+void JointedMachinePart::LogFrameCheck() {
+    if (!IsLinear() || !setupValid || !joint || !connectedTransform) {
+        return;
+    }
+    const auto rotations = [](int index, const Quaternion& stored, const Quaternion& now) {
+        const bool agree = Quaternion::Angle(stored, now) <= kFrameAngleTolerance;
+        Log::Info("frame check {}: {} against {}: {}", index, stored.EulerAngles(), now.EulerAngles(),
+                  agree ? "agrees" : "differs");
+    };
+    const auto points = [](int index, const Vector3& stored, const Vector3& now) {
+        const bool agree = Vector3::Distance(stored, now) <= kFramePointTolerance;
+        Log::Info("frame check {}: {} against {}: {}", index, stored, now, agree ? "agrees" : "differs");
+    };
+    const Vector3 expectedTarget{Mathf::Lerp(-minLimit, -maxLimit, position), 0, 0};
+    const Quaternion frameWorld = connectedTransform->Rotation() * jointFrameInConnected;
+    const Vector3 expectedAnchor = anchorInConnected - jointFrameInConnected * expectedTarget;
+    const Vector3 expectedWorld = connectedTransform->TransformPoint(expectedAnchor);
+    rotations(0, jointFrameInConnected, jointFrameNow);
+    points(1, expectedTarget, joint->targetPosition);
+    rotations(2, frameWorld, connectedTransform->Rotation() * jointFrameNow);
+    rotations(3, frameWorld * bodyInJointFrame, GetTransform().Rotation());
+    points(4, expectedAnchor, anchorInConnectedNow);
+    points(5, expectedWorld, connectedTransform->TransformPoint(anchorInConnectedNow));
+    points(6, expectedWorld, GetTransform().Position());
 }
 
 void JointedMachinePart::DescribeFields(FieldTable<JointedMachinePart>& fields) {
@@ -962,6 +1385,23 @@ void JointedMachinePart::DescribeFields(FieldTable<JointedMachinePart>& fields) 
     fields.Add("storedPosition", &JointedMachinePart::storedPosition);
     fields.Add("positionTolerance", &JointedMachinePart::positionTolerance);
     fields.Add("skipStateCheck", &JointedMachinePart::skipStateCheck);
+    fields.Add("isSupportMaster", &JointedMachinePart::isSupportMaster);
+    fields.Add("supportedParts", &JointedMachinePart::supportedParts);
+    fields.Add("supportPoint", &JointedMachinePart::supportPoint);
+    fields.Add("supportTolerance", &JointedMachinePart::supportTolerance);
+    fields.Add("lockPosition", &JointedMachinePart::lockPosition);
+    fields.Add("lockChainAtLockPosition", &JointedMachinePart::lockChainAtLockPosition);
+    fields.Add("releaseForward", &JointedMachinePart::releaseForward);
+    fields.Add("staysDynamicWhenLocked", &JointedMachinePart::staysDynamicWhenLocked);
+    fields.Add("countContactsFromAbove", &JointedMachinePart::countContactsFromAbove);
+    fields.Add("useGroundContactPosition", &JointedMachinePart::useGroundContactPosition);
+    fields.Add("groundContactPosition", &JointedMachinePart::groundContactPosition);
+    fields.Add("highlightMesh", &JointedMachinePart::highlightMesh);
+    fields.Add("useManualHintPoses", &JointedMachinePart::useManualHintPoses);
+    fields.Add("forwardHintOffset", &JointedMachinePart::forwardHintOffset);
+    fields.Add("backwardHintOffset", &JointedMachinePart::backwardHintOffset);
+    fields.Add("forwardHintEuler", &JointedMachinePart::forwardHintEuler);
+    fields.Add("backwardHintEuler", &JointedMachinePart::backwardHintEuler);
 }
 
 SITEWORK_MACHINE_PART(JointedMachinePart);

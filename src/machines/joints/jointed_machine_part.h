@@ -24,6 +24,7 @@ namespace sitework {
 
 class ConfigurableJoint;
 class IPartCondition;
+class MeshFilter;
 class Transform;
 
 class JointedMachinePart final : public MachineComponent,
@@ -134,6 +135,39 @@ public:
     /// The part never keeps the machine from driving.
     bool skipStateCheck = false;
 
+    // A support leg (an outrigger) heads a support group: it lowers until it and the legs it watches stand on the
+    // ground, locks there and tells the machine that it is supported.
+    bool isSupportMaster = false;
+    /// The other legs whose reference points it watches.
+    std::vector<Ref<JointedMachinePart>> supportedParts;
+    /// Per watched leg: not watched. Sized to `supportedParts` at set-up.
+    std::vector<bool> ignoreSupport;
+    /// This part's reference point, in the machine's space.
+    Vector3 supportPoint;
+    /// Metres a watched leg's reference point may sink below where it stood at set-up.
+    float supportTolerance = 0.1f;
+    /// From this position on the leg locks, and with `lockChainAtLockPosition` the whole chain at once.
+    float lockPosition = 0.92f;
+    bool lockChainAtLockPosition = true;
+    /// Driving forward lets the lock go; otherwise driving backward does.
+    bool releaseForward = false;
+    /// Its own lock leaves its body dynamic; only the chain lock makes it kinematic.
+    bool staysDynamicWhenLocked = false;
+    /// A contact from above counts as ground too.
+    bool countContactsFromAbove = false;
+    /// Ground counts only above this position.
+    bool useGroundContactPosition = false;
+    float groundContactPosition = 0;
+
+    /// Shown as a ghost where the part must go, and the base of its arrow hints.
+    Ref<MeshFilter> highlightMesh;
+    /// Hint poses in the highlight mesh's space, in place of poses worked out from its bounds.
+    bool useManualHintPoses = false;
+    Vector3 forwardHintOffset;
+    Vector3 backwardHintOffset;
+    Vector3 forwardHintEuler;
+    Vector3 backwardHintEuler;
+
     void OnInitialize() override { Setup(); }
     void OnMachineFixedUpdate() override { Step(); }
     void OnPoseRestored(int mode) override;
@@ -155,6 +189,30 @@ public:
     void ToggleBetweenPositions(ArrivalCallback onArrived, bool onlyThis);
     void SetToggleState(int state, ArrivalCallback onArrived, bool onlyThis);
     bool IsMoving() const { return movingForward || movingBackward; }
+
+    // Support groups.
+    void SetLocked(bool lock);
+    /// Holds the leg and every part above it still, and the machine is told that it is supported.
+    void LockChain();
+    bool IsAnyGroupPartMoving() const;
+    bool IsLocked() const { return locked; }
+    bool IsChainLocked() const { return chainLocked; }
+    bool HasGroundContact() const { return groundContact; }
+    bool IsInSupportGroup() const { return inSupportGroup; }
+    Ref<JointedMachinePart> GetSupportMaster() const { return supportMaster; }
+    const std::vector<float>& GetSupportHeights() const { return supportHeights; }
+
+    // Hints for the player.
+    /// An arrow along the part's axis, forward or backward, shown or taken away. Parts without a highlight mesh show
+    /// none.
+    void ShowAxisHint(bool forward, bool show);
+    Ref<GameObject> GetAxisHint(bool forward) const { return forward ? forwardHint : backwardHint; }
+    /// The highlight mesh where it stood at set-up, in the stage preview's transport group.
+    void ShowTransportGhost();
+    /// The master's and its group's highlight meshes in the stage preview.
+    void ShowSupportPreview();
+    /// Logs the joint frames of a linear part against what they should be.
+    void LogFrameCheck();
 
     /// Places the part at x at once, past the drive; with `propagate` the parts below it follow.
     void SnapToPosition(bool propagate, float x);
@@ -205,13 +263,14 @@ public:
     bool HasActiveInput() const override { return isDriving; }
     bool IsSkippedForDriveBlock() const override { return skipStateCheck; }
     void CollectBlockingJoints(std::vector<Ref<IJointedPart>>& joints) override;
-    void ShowBlockedPreview() override {}
+    /// The ghosts of the parts from the tip up to this one, where they stand for driving.
+    void ShowBlockedPreview() override;
 
-    /// The machine drives only while the part is stowed.
+    /// The machine drives only while the part is stowed; support legs never keep it from driving.
     bool AllowsState(int state) override;
     std::string GetRefusalText() override;
-    bool IsBlockedByShape() override { return false; }
-    Ref<GameObject> GetPreviewObject() override { return {}; }
+    bool IsBlockedByShape() override { return hasHighlightMesh; }
+    Ref<GameObject> GetPreviewObject() override;
 
     // Contacts of its body, while the part works.
     int GetKind() const override { return kPhysicsStay; }
@@ -249,6 +308,20 @@ private:
     float AngleFromTarget() const;
     Vector3 LinearOffset() const;
     float NamedPosition(PositionMode mode, float custom, bool& known) const;
+    void MeasureSupportHeights();
+    void JoinSupportGroup();
+    /// The first part of a support master's step: waiting, the preview and the machine's toggle, and the heights.
+    void UpdateSupportGroup();
+    /// A group part stops and holds when the machine has reported a moved joint this frame.
+    void ApplySupportReaction();
+    bool IsInputLocked() const;
+    /// After arrival, or driving forward past `lockPosition`.
+    void RunPendingChainLock();
+    /// The lock follows the position: locked at or beyond `lockPosition`, free below it.
+    void LockByPosition(bool keepWhenWatchedLegLocked);
+    /// True when the contact was recognised; a master in ground contact stops there.
+    bool HandleSupportContact(bool front, const Vector3& normal);
+    void StartMovingToRelease(bool forward);
 
     std::string activeAxisName;
     bool movingForward = false;
@@ -292,6 +365,28 @@ private:
     Quaternion pendingAttachRotation;
     Vector3 startLocalPosition;
     Quaternion startLocalRotation;
+
+    // Support group state.
+    std::vector<float> supportHeights;
+    bool locked = false;
+    bool chainLocked = false;
+    bool groundContact = false;
+    bool movingToRelease = false;
+    bool groupBlocked = false;
+    bool pendingChainLock = false;
+    float groupTimer = 0;
+    bool previewShown = false;
+    bool autoToggled = false;
+    bool inSupportGroup = false;
+    Ref<JointedMachinePart> supportMaster;
+    std::vector<Ref<JointedMachinePart>> supportGroupParts;
+
+    // Hints.
+    bool hasHighlightMesh = false;
+    Vector3 highlightLocalPosition;
+    Quaternion highlightLocalRotation;
+    Ref<GameObject> forwardHint;
+    Ref<GameObject> backwardHint;
 };
 
 } // namespace sitework

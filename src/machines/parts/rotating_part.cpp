@@ -5,7 +5,9 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/time/time.h"
-#include "machines/fleet/fleet_manager.h"
+#include "foundation/core/manager_base.h"
+#include "machines/core/machine_services.h"
+#include "machines/fleet/i_machine_fleet.h"
 
 #include <cmath>
 
@@ -24,8 +26,10 @@ void RotatingPart::Tick() {
 }
 
 void RotatingPart::SubscribeOwnTick() {
-    if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
-        SubscribeUpdate(fleet);
+    if (const Ref<IMachineFleet> fleet = MachineServices::Get().fleet) {
+        if (const Ref<ManagerBase> host = fleet->GetUpdateHost()) {
+            SubscribeUpdate(host);
+        }
     }
 }
 

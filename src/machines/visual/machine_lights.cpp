@@ -210,6 +210,9 @@ void MachineLights::OnMachineStateChanged(int /*oldState*/, int newState) {
     }
     if (!idle) {
         SetFlags(kWorkLights, (workLightStates & ~newState) == 0);
+        if (beaconStates != 0) {
+            SetFlags(kBeacons, (newState & beaconStates) != 0);
+        }
     }
     if (newState == kIdleState) {
         SetHeadlightPosition(kLightsOffPoint);
@@ -323,6 +326,7 @@ void MachineLights::DescribeFields(FieldTable<MachineLights>& fields) {
     fields.Add("pulseExponent", &MachineLights::pulseExponent);
     fields.Add("reverseWorkStates", &MachineLights::reverseWorkStates);
     fields.Add("headlightWorkStates", &MachineLights::headlightWorkStates);
+    fields.Add("beaconStates", &MachineLights::beaconStates);
 }
 
 SITEWORK_MACHINE_PART(MachineLights);

@@ -69,6 +69,8 @@ public:
     std::int32_t reverseWorkStates = 0;
     /// In these machine states (all of them) the headlights light the near point, and only while lit.
     std::int32_t headlightWorkStates = 0;
+    /// The machine states in which the beacons turn of themselves, as a digger's do at work; 0: only by hand.
+    std::int32_t beaconStates = 0;
 
     void ToggleLights();
     void ToggleBeacons() { SetFlags(kBeacons, !HasFlags(kBeacons)); }

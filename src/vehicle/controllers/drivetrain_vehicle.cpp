@@ -248,10 +248,14 @@ void DrivetrainVehicle::UpdateSteering(float /*input*/) {
 }
 
 void DrivetrainVehicle::OnSuspensionUpdated() {
-    const int axleCount = GetWheelCount() / 2;
-    for (int i = 0; i < axleCount; ++i) {
-        WheelState& left = wheelStates[static_cast<std::size_t>(2 * i)];
-        WheelState& right = wheelStates[static_cast<std::size_t>(2 * i + 1)];
+    ApplyWheelLoads(wheelStates);
+}
+
+void DrivetrainVehicle::ApplyWheelLoads(std::span<WheelState> wheels) {
+    const std::size_t axleCount = wheels.size() / 2;
+    for (std::size_t i = 0; i < axleCount; ++i) {
+        WheelState& left = wheels[2 * i];
+        WheelState& right = wheels[2 * i + 1];
         if (!antiRoll) {
             left.extraLoad = wheelExtraLoad;
             right.extraLoad = wheelExtraLoad;

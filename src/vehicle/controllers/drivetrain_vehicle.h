@@ -107,6 +107,10 @@ public:
     /// Odd-symmetric bias: the sign of x on the bias of |x|, mirrored above a = 0.5.
     float SignedBias(float x, float a);
 
+    /// The anti-roll bars, or the plain extra loads, over wheel states paired by axle (2i left, 2i + 1 right): this
+    /// vehicle's own, or those of a body it pulls.
+    void ApplyWheelLoads(std::span<WheelState> wheels);
+
     void ResetVehicle() override;
     void OnActivationChanged(int previousState, int newState) override;
 

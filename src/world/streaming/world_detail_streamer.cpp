@@ -16,6 +16,7 @@
 #include "world/instancing/instanced_detail_renderer.h"
 #include "world/instancing/instanced_prop_cell_data.h"
 #include "world/instancing/instanced_prop_renderer.h"
+#include "world/meshes/mesh_object_registry.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/collider_proxy_pool.h"
 #include "world/streaming/collider_proxy_record.h"
@@ -23,6 +24,7 @@
 #include "world/streaming/command_buffer_effect_set.h"
 #include "world/streaming/distance_culling_entry.h"
 #include "world/streaming/distance_culling_source.h"
+#include "world/streaming/prop_streamer.h"
 #include "world/streaming/world_tile_asset.h"
 
 #include <fmt/format.h>
@@ -43,6 +45,8 @@ void WorldDetailStreamer::DescribeFields(FieldTable<WorldDetailStreamer>& fields
     fields.Add("effectMaterial", &WorldDetailStreamer::effectMaterial);
     fields.Add("instancedPropsEnabled", &WorldDetailStreamer::instancedPropsEnabled);
     fields.Add("instancedDetailEnabled", &WorldDetailStreamer::instancedDetailEnabled);
+    fields.Add("propPlacements", &WorldDetailStreamer::propPlacements);
+    fields.Add("propKinds", &WorldDetailStreamer::propKinds);
 }
 
 std::string WorldDetailStreamer::WorkshopPath(IntPoint cell) {
@@ -338,6 +342,9 @@ void WorldDetailStreamer::SetObjectsActive(bool value) {
             object->SetActive(false);
         }
     }
+    if (!value && gridSampler) {
+        gridSampler->HideAll();
+    }
     objectsActive = value;
 }
 
@@ -365,6 +372,12 @@ void WorldDetailStreamer::UpdateDetail() {
         effectSet->Update();
         effectSet->DrawMeshes();
     }
+    if (objectsActive && gridSampler) {
+        gridSampler->Step();
+    }
+    if (meshRegistry) {
+        MeshObjectRegistry::RebuildAll();
+    }
 }
 
 void WorldDetailStreamer::LateUpdateDetail() {
@@ -388,6 +401,8 @@ Routine WorldDetailStreamer::OnInitialize() {
     colliderProxyPool =
         std::make_unique<ColliderProxyPool>(&GetTransform(), focusTransform, kProxyPrefill, kProxyCapacity);
     instancedPropRenderer = std::make_unique<InstancedPropRenderer>();
+    meshRegistry = std::make_unique<MeshObjectRegistry>(&GetTransform());
+    gridSampler = std::make_unique<PropStreamer>(focusTransform, propKinds, propPlacements, colliderProxyPool.get());
     if (instancedDetailEnabled) {
         instancedDetailRenderer = std::make_unique<InstancedDetailRenderer>();
         instancedDetailRenderer->Init();
@@ -402,6 +417,7 @@ Routine WorldDetailStreamer::OnPrepare() {
         effectSet->SetCameraTransform(CameraTransform());
         if (!focusTransform) {
             colliderProxyPool->SetFocus(CameraTransform());
+            gridSampler->SetTarget(CameraTransform());
         }
         AddUpdate({this, &WorldDetailStreamer::UpdateDetail});
         AddLateUpdate({this, &WorldDetailStreamer::LateUpdateDetail});
@@ -430,6 +446,12 @@ Routine WorldDetailStreamer::Deactivate() {
     }
     if (instancedDetailRenderer) {
         instancedDetailRenderer->Detach();
+    }
+    if (meshRegistry) {
+        MeshObjectRegistry::DestroyAll();
+    }
+    if (gridSampler) {
+        gridSampler->HideAll();
     }
     if (instancedPropsEnabled && instancedPropRenderer) {
         instancedPropRenderer->Clear();

@@ -6,6 +6,8 @@
 #include "engine_api/objects/subscription.h"
 #include "foundation/containers/int_point.h"
 #include "foundation/core/manager.h"
+#include "world/streaming/placed_prop_kind.h"
+#include "world/streaming/point_to_type.h"
 
 #include <map>
 #include <memory>
@@ -24,6 +26,8 @@ class GameObject;
 class InstancedDetailRenderer;
 class InstancedPropRenderer;
 class Material;
+class MeshObjectRegistry;
+class PropStreamer;
 class Transform;
 struct ColliderProxyRecord;
 struct CullingGroupEvent;
@@ -53,6 +57,9 @@ public:
     std::shared_ptr<Material> effectMaterial;
     bool instancedPropsEnabled = false;
     bool instancedDetailEnabled = false;
+    /// The placed props (benches, shelters) that show near the focus, and how each kind is drawn.
+    std::vector<PointToType> propPlacements;
+    std::vector<PlacedPropKind> propKinds;
 
     WorldDetailStreamer();
     ~WorldDetailStreamer() override;
@@ -103,6 +110,9 @@ public:
 
     CommandBufferEffectSet& GetEffectSet() { return *effectSet; }
     ColliderProxyPool& GetColliderProxyPool() { return *colliderProxyPool; }
+    /// The objects of the run-time meshes (tyre trails), rebuilt in each update.
+    MeshObjectRegistry* GetMeshRegistry() const { return meshRegistry.get(); }
+    PropStreamer* GetGridSampler() const { return gridSampler.get(); }
     /// None while the instanced props are switched off.
     InstancedPropRenderer* GetInstancedPropRenderer() const;
     InstancedDetailRenderer* GetInstancedDetailRenderer() const { return instancedDetailRenderer.get(); }
@@ -137,6 +147,8 @@ private:
     std::unique_ptr<ColliderProxyPool> colliderProxyPool;
     std::unique_ptr<InstancedPropRenderer> instancedPropRenderer;
     std::unique_ptr<InstancedDetailRenderer> instancedDetailRenderer;
+    std::unique_ptr<MeshObjectRegistry> meshRegistry;
+    std::unique_ptr<PropStreamer> gridSampler;
     std::vector<std::shared_ptr<DistanceCullingEntry>> cullingEntries;
     int cullingCursor = 0;
     /// The view that the entries test their bounds against, refreshed before they apply.

@@ -133,6 +133,20 @@ TEST_F(GroundTileFileTest, OnlyARootIsSavedAndAFailedWriteReportsIt) {
     EXPECT_EQ(TakeErrors().size(), 1u);
 }
 
+TEST_F(GroundTileFileTest, AWriteThatFailsKeepsTheLastSavedGround) {
+    GroundTile& root = BuildStack();
+    ASSERT_TRUE(root.Save(false));
+    const float saved = root.GetTopTile().GetHeight(10, 10);
+    root.AddHeight(10, 10, 1, true, -3.0f);
+    // The file cannot be written beside the old one: the old one is what the next start reads.
+    std::filesystem::create_directories(std::filesystem::path(SavePath()) += ".new");
+    EXPECT_FALSE(root.Save(false));
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    GroundTileTable other;
+    other.saveFolder = table.saveFolder;
+    EXPECT_NEAR(other.CreateTile(2, -3, 0, true, 1, false, 12.0f).GetTopTile().GetHeight(10, 10), saved, 0.006f);
+}
+
 TEST_F(GroundTileFileTest, ASaveReplacesTheOldFileWhole) {
     GroundTile& root = BuildStack();
     ASSERT_TRUE(root.Save(false));

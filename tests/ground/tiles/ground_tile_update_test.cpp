@@ -116,6 +116,67 @@ TEST_F(GroundUpdateTest, UpdatesRunOnceInTheNextFrameAndWaitWhilePaused) {
     EXPECT_EQ(root.DirtyFlags() & kDirtyHeights, kDirtyHeights) << "a cancelled update does not run";
 }
 
+/// Writes down what the ground asks of its pictures.
+class RecordingViews : public IGroundViewFactory {
+public:
+    struct Upload {
+        const GroundTile* layer;
+        CellRect cells;
+    };
+
+    class View : public IGroundLayerView {
+    public:
+        explicit View(RecordingViews& owner) : owner(owner) {}
+        void ApplyCells(GroundTile& layer, const CellRect& changed) override {
+            owner.uploads.push_back({&layer, changed});
+        }
+        void ApplyMap(GroundTile& /*layer*/, const CellRect& /*changed*/) override { ++owner.mapUploads; }
+        void QueueColliderRefit(GroundTile& /*root*/) override { ++owner.refits; }
+        void DepthChanged(GroundTile& /*layer*/) override {}
+        void ScrollGroundTexture(GroundTile& /*layer*/, float /*amount*/) override {}
+
+    private:
+        RecordingViews& owner;
+    };
+
+    std::unique_ptr<IGroundLayerView> CreateView(GroundTile& /*layer*/) override {
+        return std::make_unique<View>(*this);
+    }
+
+    std::vector<Upload> uploads;
+    int mapUploads = 0;
+    int refits = 0;
+};
+
+TEST_F(GroundUpdateTest, OnlyTheChangedCellsOfTheChangedLayersAreUploaded) {
+    RecordingViews views;
+    table.viewFactory = &views;
+    GroundTile& dug = FlatTile(0, 0, 5.0f);
+    FlatTile(2, 0, 5.0f);
+    FlatTile(0, 2, 5.0f);
+    dug.AddHeight(60, 60, 3, false, 0.5f); // a layer of gravel on top
+    RunFrames(2);
+    views.uploads.clear();
+    views.refits = 0;
+
+    dug.AddHeight(3, 4, kSoil, true, -0.2f);
+    dug.AddHeight(10, 6, kSoil, true, -0.2f);
+    RunFrames(1);
+    // The root and the gravel above it, whose surface moved with it; nothing of the untouched tiles.
+    ASSERT_EQ(views.uploads.size(), 2u);
+    for (const RecordingViews::Upload& upload : views.uploads) {
+        EXPECT_EQ(upload.cells.firstCol, 3);
+        EXPECT_EQ(upload.cells.firstRow, 4);
+        EXPECT_EQ(upload.cells.lastCol, 10);
+        EXPECT_EQ(upload.cells.lastRow, 6);
+    }
+    EXPECT_GE(views.refits, 1);
+
+    views.uploads.clear();
+    RunFrames(3);
+    EXPECT_TRUE(views.uploads.empty()) << "still ground uploads nothing";
+}
+
 class LoadBedTest : public GroundUpdateTest {
 protected:
     LoadBedTest() {
@@ -184,6 +245,25 @@ TEST_F(LoadBedTest, MaterialAboveThePlanSpillsOntoCellsBelowItAndAFullBedKeepsIt
     TakeWarnings();
 }
 
+TEST_F(LoadBedTest, AFloorAboveThePlanNeverDrivesTheLoadBelowZero) {
+    GroundTile& floor = MakeRoot();
+    for (std::int32_t row = 0; row < 16; ++row) {
+        for (std::int32_t col = 0; col < 8; ++col) {
+            floor.SetHeight(col, row, 0, true, 2.0f); // above the planned 1.5
+        }
+    }
+    floor.AddHeight(4, 8, kLooseSoil, false, 1.0f);
+    const GroundTile& load = floor.GetTopTile();
+    const double volume = StackVolume(floor);
+    RunFrames(10);
+    for (const GroundCell& cell : load.Cells()) {
+        ASSERT_GE(cell.height, 0.0f);
+    }
+    EXPECT_NEAR(StackVolume(floor), volume, 1e-3);
+    EXPECT_EQ(TakeWarnings().size(), 1u) << "said once, not every frame";
+    EXPECT_FALSE(TakeErrors().empty()) << "a bed with no room below the plan says where the spill stays";
+}
+
 TEST_F(LoadBedTest, WorldCornersFollowTheBedsTurnAndAWorldLayerIsNoBed) {
     bed.rotation = Quaternion::AngleAxis(90, {0, 1, 0});
     bed.position = {10, 2, 20};
@@ -201,6 +281,16 @@ TEST_F(LoadBedTest, WorldCornersFollowTheBedsTurnAndAWorldLayerIsNoBed) {
 
     FlatTile(0, 0).MarkContainerDirty();
     EXPECT_EQ(TakeWarnings().size(), 1u);
+}
+
+TEST_F(LoadBedTest, ABedThatFreesItsStackLeavesNothingBehindInTheTable) {
+    GroundTile& floor = MakeRoot();
+    floor.AddHeight(2, 2, kLooseSoil, false, 0.4f);
+    ASSERT_GT(table.Queue().Count(), 0u);
+    root.reset();
+    EXPECT_EQ(table.Queue().Count(), 0u);
+    EXPECT_TRUE(table.AttachedTiles().empty());
+    RunFrames(1);
 }
 
 } // namespace

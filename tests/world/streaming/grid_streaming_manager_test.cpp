@@ -1,3 +1,4 @@
+#include "data/config/game_flags.h"
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
 #include "engine_api/math/ray.h"
@@ -15,6 +16,7 @@
 #include "world/streaming/command_buffer_effect.h"
 #include "world/streaming/command_buffer_effect_set.h"
 #include "world/streaming/grid_streaming_manager.h"
+#include "world/streaming/prop_streamer.h"
 #include "world/streaming/streamed_asset.h"
 #include "world/streaming/world_detail_streamer.h"
 
@@ -160,6 +162,7 @@ TEST_F(TownStreamingTest, TheSceneryNearTheFocusIsSolidAndLetGoWhenLeftBehind) {
 }
 
 TEST_F(TownStreamingTest, NearEffectsDrawAndFarCellsShowTheirLowDetailMesh) {
+    GameFlags::SetInGame(true);
     camera->GetTransform().SetLocalPosition({30, 60, -120});
     Settle(300);
     int attached = 0;
@@ -188,6 +191,8 @@ TEST_F(TownStreamingTest, NearEffectsDrawAndFarCellsShowTheirLowDetailMesh) {
     ASSERT_TRUE(clutter && clutter->IsAttached());
     EXPECT_EQ(clutter->Batches().size(), 2u);
     EXPECT_GT(clutter->LastStats().drawn, 0);
+    // The benches along the streets ahead, with their colliders.
+    EXPECT_GT(WorldDetailStreamer::Instance()->GetGridSampler()->ShownCount(), 3);
 }
 
 TEST_F(TownStreamingTest, ACellThatFallsBehindKeepsItsFarMesh) {

@@ -1,0 +1,48 @@
+#include "vehicle/drivetrain/differential_node.h"
+
+#include "engine_api/math/mathf.h"
+#include "vehicle/drivetrain/sim_solver.h"
+
+namespace sitework {
+
+DifferentialNode::DifferentialNode() {
+    SetInputCount(1);
+    SetOutputCount(2);
+}
+
+bool DifferentialNode::Bind() {
+    input = Input(0);
+    output0 = Output(0);
+    output1 = Output(1);
+    return input && output0 && output1;
+}
+
+void DifferentialNode::PropagateLoad() {
+    const SimConnection& a = *output0;
+    const SimConnection& b = *output1;
+    const float shareA = Mathf::Clamp01(2.0f * (1.0f - split));
+    const float shareB = Mathf::Clamp01(2.0f * split);
+    input->loadInertia = shareA * a.loadInertia + shareB * b.loadInertia;
+    const float effective = input->loadInertia / (shareA + shareB);
+    input->loadMomentum =
+        effective * (shareA * a.loadMomentum / a.loadInertia + shareB * b.loadMomentum / b.loadInertia);
+    const float lockA = lock + shareA * (1.0f - lock);
+    const float lockB = lock + shareB * (1.0f - lock);
+    input->loadTorque = effective * (lockA * a.loadTorque / a.loadInertia + lockB * b.loadTorque / b.loadInertia);
+}
+
+void DifferentialNode::PropagateTorque() {
+    SimConnection& a = *output0;
+    SimConnection& b = *output1;
+    const float dt = SimSolver::GetDeltaTime();
+    a.driveTorque = input->driveTorque * (1.0f - split);
+    b.driveTorque = input->driveTorque * split;
+    const float g = lock *
+                    (a.loadInertia * (b.loadMomentum + dt * (b.driveTorque + lockGain * b.loadTorque)) -
+                     b.loadInertia * (a.loadMomentum + dt * (a.driveTorque + lockGain * a.loadTorque))) /
+                    (dt * (a.loadInertia + b.loadInertia));
+    a.driveTorque += g;
+    b.driveTorque -= g;
+}
+
+} // namespace sitework

@@ -1,0 +1,73 @@
+#include "world/streaming/placed_prop_kind.h"
+
+#include "engine_api/math/matrix4x4.h"
+#include "engine_api/math/random.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/command_buffer.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/material_property_block.h"
+#include "engine_api/rendering/mesh.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/time/time.h"
+#include "world/streaming/prop_tint_palette.h"
+
+namespace sitework {
+namespace {
+
+const PropertyId kTintProperty("color");
+/// The props' shaders take this as their share of the tint; 1 is all of it.
+const PropertyId kTintAmountProperty("tintAmount");
+constexpr CameraEvent kPropEvent = CameraEvent::BeforeForwardOpaque;
+
+} // namespace
+
+void PlacedPropKind::DescribeFields(FieldTable<PlacedPropKind>& fields) {
+    fields.Add("kindId", &PlacedPropKind::kindId);
+    fields.Add("mainMesh", &PlacedPropKind::mainMesh);
+    fields.Add("mainMaterial", &PlacedPropKind::mainMaterial);
+    fields.Add("extraMeshes", &PlacedPropKind::extraMeshes);
+    fields.Add("extraMaterials", &PlacedPropKind::extraMaterials);
+    fields.Add("drawMainMesh", &PlacedPropKind::drawMainMesh);
+    fields.Add("boxSize", &PlacedPropKind::boxSize);
+    fields.Add("boxCenter", &PlacedPropKind::boxCenter);
+}
+
+std::shared_ptr<CommandBuffer> PlacedPropKind::Attach(const Vector3& position, const Quaternion& rotation) {
+    const int frame = Time::FrameCount();
+    if (lastDetachFrame == kNeverDetached || frame - lastDetachFrame > kTintKeepFrames) {
+        const int index = Random::Range(0, static_cast<int>(kPropTintPalette.size()));
+        tint = kPropTintPalette[static_cast<std::size_t>(index)].ToColor();
+    }
+    auto buffer = std::make_shared<CommandBuffer>();
+    MaterialPropertyBlock properties;
+    properties.SetFloat(kTintAmountProperty, 1.0f);
+    const Matrix4x4 matrix = Matrix4x4::TRS(position, rotation, Vector3(1, 1, 1));
+    if (drawMainMesh && mainMesh) {
+        properties.SetColor(kTintProperty, tint);
+        buffer->DrawMesh(mainMesh, matrix, mainMaterial ? mainMaterial : Material::Default(), 0, &properties);
+    }
+    for (std::size_t i = 0; i < extraMeshes.size(); ++i) {
+        const std::shared_ptr<Material> material =
+            i < extraMaterials.size() && extraMaterials[i] ? extraMaterials[i] : Material::Default();
+        if (extraMeshes[i]) {
+            buffer->DrawMesh(extraMeshes[i], matrix, material, 0, &properties);
+        }
+    }
+    if (const Ref<Camera> camera = Camera::Main()) {
+        camera->AddCommandBuffer(kPropEvent, buffer);
+    }
+    return buffer;
+}
+
+void PlacedPropKind::Detach(const std::shared_ptr<CommandBuffer>& buffer) {
+    if (buffer) {
+        if (const Ref<Camera> camera = Camera::Main()) {
+            camera->RemoveCommandBuffer(kPropEvent, buffer);
+        }
+        buffer->Clear();
+        buffer->Release();
+    }
+    lastDetachFrame = Time::FrameCount();
+}
+
+} // namespace sitework

@@ -1,0 +1,119 @@
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/physics/rigidbody.h"
+#include "machines/joints/jointed_machine_part.h"
+#include "machines/machine_fixture.h"
+#include "machines/parts/part_toggle_action.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+namespace sitework::test {
+namespace {
+
+/// A pad on the ground with two jacks beside it that lower until their feet stand on the ground, `reach` metres down
+/// at most; each watches the other.
+std::string JackRig(float reach) {
+    return fmt::format(R"(name: Jack Rig
+InertiaTunedMachine: {{machineKind: 8, allowedStates: 6, hasSupportParts: true, mainPart: Body, record: {{id: 30}}}}
+children:
+  - name: Body
+    Rigidbody: {{mass: 20}}
+    BoxCollider: {{size: [3, 1, 3], center: [0, 0.5, 0]}}
+    MachineComponent: {{stateMask: 6, id: 1, order: 0}}
+    children:
+      - name: Left Jack
+        position: [-2, 1.2, 0]
+        Rigidbody: {{mass: 0.5, interpolation: Interpolate}}
+        BoxCollider: {{size: [0.3, 1.2, 0.3]}}
+        ConfigurableJoint: {{connectedBody: .., axis: [0, -1, 0], secondaryAxis: [1, 0, 0]}}
+        JointedMachinePart: &jack {{stateMask: 4, id: 2, order: 30, axisName: Boom, alternateAxisName: Boom,
+                                    motionKind: Linear, minLimit: 0, maxLimit: {0}, maxSpeed: 0.3,
+                                    isSupportMaster: true, supportedParts: [../Right Jack], supportPoint: [-2, 0, 0]}}
+      - name: Right Jack
+        position: [2, 1.2, 0]
+        Rigidbody: {{mass: 0.5, interpolation: Interpolate}}
+        BoxCollider: {{size: [0.3, 1.2, 0.3]}}
+        ConfigurableJoint: {{connectedBody: .., axis: [0, -1, 0], secondaryAxis: [1, 0, 0]}}
+        JointedMachinePart: {{stateMask: 4, id: 3, order: 31, axisName: Boom, alternateAxisName: Boom,
+                              motionKind: Linear, minLimit: 0, maxLimit: {0}, maxSpeed: 0.3,
+                              isSupportMaster: true, supportedParts: [../Left Jack], supportPoint: [2, 0, 0]}}
+)",
+                       reach);
+}
+
+class SupportLegTest : public MachineTest {
+protected:
+    void SpawnRig(float reach) {
+        Spawn("name: Ground\nBoxCollider: {size: [60, 1, 60], center: [0, -0.5, 0]}");
+        rig = &SpawnMachine(JackRig(reach));
+        rig->Activate();
+        RunSeconds(0.5);
+        ASSERT_TRUE(rig->SetState(Machine::kWorking));
+    }
+    JointedMachinePart& Jack(std::string_view side) {
+        return PartOf<JointedMachinePart>(*rig, fmt::format("Body/{} Jack", side));
+    }
+
+    Machine* rig = nullptr;
+};
+
+TEST_F(SupportLegTest, JacksRegisterAsTheMachinesSupportsAndMeasureEachOther) {
+    SpawnRig(0.62f);
+    EXPECT_EQ(rig->GetToggleParts().size(), 2u);
+    EXPECT_TRUE(Jack("Left").IsInSupportGroup());
+    EXPECT_EQ(Jack("Left").GetSupportMaster().Get(), &Jack("Left"));
+    ASSERT_EQ(Jack("Left").GetSupportHeights().size(), 1u);
+    EXPECT_NEAR(Jack("Left").GetSupportHeights()[0], 0, 1e-4f); // both points at one height
+    EXPECT_TRUE(Jack("Left").AllowsState(Machine::kDriving));   // a leg never keeps the machine from driving
+}
+
+TEST_F(SupportLegTest, JacksLockOnceBothStandAndLetGoWhenRaised) {
+    SpawnRig(0.62f);
+    rig->ToggleSupportParts();
+    RunSeconds(5);
+    for (const std::string_view side : {"Left", "Right"}) {
+        SCOPED_TRACE(side);
+        EXPECT_TRUE(Jack(side).HasGroundContact());
+        EXPECT_TRUE(Jack(side).IsChainLocked());
+        EXPECT_GT(Jack(side).GetPosition(), 0.9f);
+    }
+    EXPECT_TRUE(rig->IsSupportDeployed());
+    EXPECT_TRUE(Jack("Left").IsLocked() || Jack("Right").IsLocked()); // the one that touched last locked the chain
+
+    rig->ToggleSupportParts(); // back up: driven in the release direction, they let go
+    RunFixedSteps(3);
+    EXPECT_FALSE(rig->IsSupportDeployed());
+    RunSeconds(5);
+    for (const std::string_view side : {"Left", "Right"}) {
+        SCOPED_TRACE(side);
+        EXPECT_FALSE(Jack(side).IsLocked());
+        EXPECT_LT(Jack(side).GetPosition(), 0.05f);
+    }
+}
+
+TEST_F(SupportLegTest, JacksThatCannotReachTheGroundGiveUpAndGoBack) {
+    SpawnRig(0.3f);
+    rig->ToggleSupportParts();
+    RunSeconds(3); // at the end of their travel, in the air
+    EXPECT_EQ(Jack("Left").GetToggleState(), JointedMachinePart::kAtWork);
+    EXPECT_FALSE(Jack("Left").HasGroundContact());
+    RunSeconds(4.5);
+    EXPECT_EQ(Jack("Left").GetToggleState(), JointedMachinePart::kAtRest); // the machine toggled them back
+    EXPECT_FALSE(rig->IsSupportDeployed());
+}
+
+TEST_F(SupportLegTest, AToggleActionSendsItsPartsToTheirOtherPositionAndAnEmptyOneNothing) {
+    SpawnRig(0.3f);
+    GameObject& object = Spawn("name: Toggle\nPartToggleAction: {stateMask: 4}");
+    auto& action = *object.GetComponent<PartToggleAction>();
+    action.Execute();
+    EXPECT_EQ(Jack("Left").GetToggleState(), JointedMachinePart::kNeverToggled);
+    action.parts = {&Jack("Left")};
+    action.Execute();
+    EXPECT_EQ(Jack("Left").GetToggleState(), JointedMachinePart::kAtWork);
+    EXPECT_EQ(Jack("Right").GetToggleState(), JointedMachinePart::kNeverToggled);
+}
+
+} // namespace
+} // namespace sitework::test

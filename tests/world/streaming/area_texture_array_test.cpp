@@ -1,0 +1,69 @@
+#include "engine_api/math/color.h"
+#include "engine_api/rendering/pixel_texture.h"
+#include "support/engine_test.h"
+#include "world/streaming/area_texture_array.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace sitework {
+namespace {
+
+constexpr int kSize = 4;
+
+std::vector<Color32> Picture(std::uint8_t red) {
+    return std::vector<Color32>(kSize * kSize, Color32{red, 0, 0, 255});
+}
+
+using AreaTextureArrayTest = test::EngineTest;
+
+TEST_F(AreaTextureArrayTest, CellsTakeSlicesAndTheMatrixMapsThemAroundTheFocus) {
+    AreaTextureArray areas(kSize);
+    areas.SetFocus({10, 20});
+    std::vector<int> slices;
+    for (int i = 0; i < 4; ++i) {
+        slices.push_back(areas.Assign({9 + i % 3, 19 + i / 3}, Picture(1)));
+    }
+    EXPECT_EQ(slices, (std::vector<int>{0, 1, 2, 3}));
+    const int slice = areas.Assign({11, 19}, Picture(7));
+    EXPECT_EQ(slice, 2) << "held already: the same slice, and its first pixels";
+    EXPECT_EQ(areas.Texture()->GetPixels32(2)[0].r, 1);
+    EXPECT_EQ(areas.Assign({10, 21}, Picture(9)), 4);
+    EXPECT_EQ(areas.SlotMatrix()(1, 2), 4);
+    EXPECT_EQ(areas.SlotMatrix()(2, 0), 2);
+    EXPECT_EQ(areas.SlotMatrix()(3, 2), 10);
+    EXPECT_EQ(areas.SlotMatrix()(3, 3), 20);
+
+    EXPECT_TRUE(areas.Release({10, 21}));
+    EXPECT_FALSE(areas.Release({10, 21}));
+    EXPECT_EQ(areas.SlotMatrix()(1, 2), 4) << "a released cell's entry stays until it is written again";
+}
+
+TEST_F(AreaTextureArrayTest, AFullArrayRefusesAndALatePictureStaysOutOfTheMatrix) {
+    AreaTextureArray areas(kSize);
+    areas.SetFocus({0, 0});
+    for (int i = 0; i < AreaTextureArray::kSlices; ++i) {
+        ASSERT_EQ(areas.Assign({i % 3 - 1, i / 3 - 1}, Picture(1)), i);
+    }
+    EXPECT_EQ(areas.Assign({5, 5}, Picture(2)), AreaTextureArray::kNoSlot);
+
+    // A picture whose load finished after the focus moved on, three cells away: dropped.
+    areas.Release({-1, -1});
+    const Matrix4x4 before = areas.SlotMatrix();
+    EXPECT_EQ(areas.Assign({3, 0}, Picture(3)), AreaTextureArray::kNoSlot);
+    EXPECT_FALSE(areas.HasSlot({3, 0}));
+    // The focus moves on while the slices still hold the old cells: those beyond the block stay out of the matrix.
+    areas.SetFocus({2, 0});
+    areas.UpdateMatrix();
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_EQ(areas.SlotMatrix()(0, column), static_cast<float>(2 + 3 * column)) << "the cells of x = 1";
+        EXPECT_EQ(areas.SlotMatrix()(1, column), before(1, column)) << "kept, not written by cells now too far";
+    }
+    EXPECT_EQ(areas.SlotMatrix()(3, 2), 2);
+    EXPECT_EQ(areas.SlotMatrix()(3, 3), 0);
+    EXPECT_EQ(areas.Assign({-1, -1}, Picture(4)), AreaTextureArray::kNoSlot) << "now too far as well";
+}
+
+} // namespace
+} // namespace sitework
