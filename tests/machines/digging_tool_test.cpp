@@ -164,6 +164,29 @@ TEST_F(DiggingToolTest, TippedOverTheGroundItPoursItsLoadIntoAHeapOfTheSameVolum
         << "within 1%: what left the ground is in the bucket or back on the ground";
 }
 
+TEST_F(DiggingToolTest, BakedZonePointsLieInTheirVolumesAndDigAsTheBoxesDo) {
+    DiggingTool& tool = SpawnTool(", fillBakeCollider: Fill, cutBakeCollider: Cut");
+    PlaceTool({12.5f, kGround + 5, 12.5f}); // clear of the ground's field while baking
+    RunFixedSteps(1);
+    ASSERT_TRUE(tool.BakePoints());
+    EXPECT_GT(tool.fillPointCount, 20);
+    EXPECT_EQ(tool.fillPointCount, static_cast<int>(tool.fillPoints.size()));
+    EXPECT_GT(tool.cutPointCount, 0);
+    for (const Vector3& point : tool.fillPoints) { // the fill box runs from 0 to 0.6 up, 0.5 either side
+        EXPECT_LE(std::abs(point.x), 0.5f + 1e-3f);
+        EXPECT_GE(point.y, -1e-3f);
+        EXPECT_LE(point.y, 0.6f + 1e-3f);
+    }
+    tool.useBakedPoints = true;
+    PlaceTool({12.5f, kGround - 0.2f, 12.5f});
+    RunFrames(3);
+    EXPECT_GT(tool.GetFillLevel(), 0.0f);
+    EXPECT_NEAR(VolumeRemoved(), tool.GetVolume(), 1e-4);
+
+    tool.fillBakeCollider = nullptr;
+    EXPECT_FALSE(tool.BakePoints()) << "nothing is baked without both volumes";
+}
+
 TEST_F(DiggingToolTest, TheTiltOfTheEdgeDecidesHowFullTheToolMayGet) {
     DiggingTool& tool = SpawnTool("");
     // The edge's downward share is minus the cosine of the turn about x.

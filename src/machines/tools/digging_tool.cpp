@@ -9,6 +9,7 @@
 #include "engine_api/math/ray.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/physics/box_collider.h"
+#include "engine_api/physics/collider.h"
 #include "engine_api/physics/physics.h"
 #include "engine_api/physics/sphere_collider.h"
 #include "engine_api/rendering/renderer.h"
@@ -17,6 +18,7 @@
 #include "engine_api/time/time.h"
 #include "foundation/core/box_test.h"
 #include "foundation/physics/physics_layer_config.h"
+#include "foundation/spatial/point_tree.h"
 #include "ground/containers/loose_material.h"
 #include "ground/tiles/ground_cell_coord.h"
 #include "ground/tiles/ground_flags.h"
@@ -86,6 +88,9 @@ struct DiggingTool::FrameState {
 };
 
 void DiggingTool::OnInitialize() {
+    if (useBakedPoints) {
+        BuildPointTrees();
+    }
     zoneTolerance = pointSpacing * 0.5f;
     if (pourEffect && (stateMask & pourEffect->GetStateMask()) == 0) {
         Log::Warning(*this, "The pour stream of '{}' works in none of the tool's machine states", Name());
@@ -206,6 +211,136 @@ bool DiggingTool::IsInFillZone(const Vector3& point) const {
         }
     }
     return false;
+}
+
+// ---- Baked zones -------------------------------------------------------------------------------------------------
+
+namespace {
+
+std::shared_ptr<PointTree<int>> TreeOf(const std::vector<Vector3>& points) {
+    auto tree = std::make_shared<PointTree<int>>(3);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const double key[] = {points[i].x, points[i].y, points[i].z};
+        tree->Insert(key, static_cast<int>(i));
+    }
+    return tree;
+}
+
+std::optional<Vector3> Nearest(const PointTree<int>* tree, const std::vector<Vector3>& points, const Vector3& local) {
+    if (!tree) {
+        return std::nullopt;
+    }
+    const double key[] = {local.x, local.y, local.z};
+    const std::optional<int> index = tree->FindNearestValue(key, -1.0);
+    if (!index || *index < 0 || static_cast<std::size_t>(*index) >= points.size()) {
+        return std::nullopt;
+    }
+    return points[static_cast<std::size_t>(*index)];
+}
+
+} // namespace
+
+void DiggingTool::BuildPointTrees() {
+    fillPointTree = TreeOf(fillPoints);
+    cutPointTree = TreeOf(cutPoints);
+}
+
+void DiggingTool::DropPointTrees() {
+    fillPointTree = nullptr;
+    cutPointTree = nullptr;
+}
+
+void DiggingTool::ClearPoints() {
+    fillPoints.clear();
+    cutPoints.clear();
+    fillPointCount = 0;
+    cutPointCount = 0;
+    DropPointTrees();
+}
+
+bool DiggingTool::IsInBakedCutZone(const Vector3& point) const {
+    const std::optional<Vector3> nearest =
+        Nearest(cutPointTree.get(), cutPoints, GetTransform().InverseTransformPoint(point));
+    if (!nearest) {
+        return false;
+    }
+    const Vector3 cut = GetTransform().TransformPoint(*nearest);
+    const float half = GroundTileTable::kCellSize * 0.5f;
+    return std::abs(point.x - cut.x) <= half && std::abs(point.y - cut.y) <= half && std::abs(point.z - cut.z) <= half;
+}
+
+bool DiggingTool::IsInBakedFillZone(const Vector3& point) const {
+    const std::optional<Vector3> nearest =
+        Nearest(fillPointTree.get(), fillPoints, GetTransform().InverseTransformPoint(point));
+    if (!nearest) {
+        return false;
+    }
+    const Vector3 fill = GetTransform().TransformPoint(*nearest);
+    const float half = GroundTileTable::kCellSize * 0.5f;
+    // No upper bound: ground heaped over the bucket is in it.
+    return std::abs(point.x - fill.x) <= half && std::abs(point.z - fill.z) <= half && point.y >= fill.y - half;
+}
+
+std::vector<Vector3> DiggingTool::SampleCollider(Collider& collider) {
+    const bool wasEnabled = collider.IsEnabled();
+    collider.SetEnabled(true);
+    const Bounds bounds = gridRenderer->GetBounds();
+    const Vector3 size = bounds.Size();
+    const Vector3 extents = bounds.extents;
+    const float s = pointSpacing;
+    // The layers are s apart but counted as if 0.75 s, so that the lowest reach below the box; only points inside
+    // the collider are kept.
+    const int nx = static_cast<int>(std::ceil(size.x / s));
+    const int ny = static_cast<int>(std::ceil(size.y / (0.75f * s)));
+    const int nz = static_cast<int>(std::ceil(size.z / s));
+    const Vector3 start = bounds.center + Vector3{-extents.x, extents.y, -extents.z} + Vector3{s, -s, s} * 0.5f;
+    std::vector<Vector3> result;
+    const Vector3 middle = collider.GetBounds().center;
+    for (int j = 0; j < nx; ++j) {
+        for (int i = 0; i < ny; ++i) {
+            for (int k = 0; k < nz; ++k) {
+                const Vector3 p =
+                    start + Vector3{static_cast<float>(j) * s, -static_cast<float>(i) * s, static_cast<float>(k) * s};
+                const std::vector<Ref<Collider>> near = Physics::OverlapSphere(p, s);
+                if (std::find(near.begin(), near.end(), Ref<Collider>(&collider)) == near.end()) {
+                    continue;
+                }
+                const Vector3 toMiddle = middle - p;
+                const Vector3 d = toMiddle.SqrMagnitude() > 0 ? toMiddle.Normalized() : Vector3::Down();
+                const std::vector<RaycastHit> hits = Physics::RaycastAll(Ray(p - d * 2.0f, d));
+                const auto hit = std::find_if(hits.begin(), hits.end(),
+                                              [&](const RaycastHit& h) { return h.collider.Get() == &collider; });
+                if (hit == hits.end() || Vector3::Dot(d, hit->point - p) > 0) {
+                    continue; // the surface lies beyond the point: it is outside
+                }
+                result.push_back(GetTransform().InverseTransformPoint(p));
+            }
+        }
+    }
+    collider.SetEnabled(wasEnabled);
+    return result;
+}
+
+bool DiggingTool::BakePoints() {
+    if (!gridRenderer) {
+        Log::Info("The tool '{}' has no grid renderer to bake its points over", Name());
+        return false;
+    }
+    if (!fillBakeCollider) {
+        Log::Info("The tool '{}' has no fill volume to bake", Name());
+        return false;
+    }
+    if (!cutBakeCollider) {
+        Log::Info("The tool '{}' has no cut volume to bake", Name());
+        return false;
+    }
+    ClearPoints();
+    fillPoints = SampleCollider(*fillBakeCollider);
+    fillPointCount = static_cast<int>(fillPoints.size());
+    cutPoints = SampleCollider(*cutBakeCollider);
+    cutPointCount = static_cast<int>(cutPoints.size());
+    BuildPointTrees();
+    return true;
 }
 
 // ---- One frame -----------------------------------------------------------------------------------------------------
@@ -375,10 +510,10 @@ void DiggingTool::WorkCells(FrameState& frame) {
             const float top = table.GetCellHeightAt(p);
             const Vector3 q{p.x, tile->GetSmoothedHeightAt(p.x, p.z), p.z};
             const GroundCellCoord cell = table.GetCellAt(p);
-            if (IsInCutZone(q)) {
+            if (useBakedPoints ? IsInBakedCutZone(q) : IsInCutZone(q)) {
                 WorkCutZoneCell(frame, q, cell);
             }
-            if (!frame.armBusy && IsInFillZone(q)) {
+            if (!frame.armBusy && (useBakedPoints ? IsInBakedFillZone(q) : IsInFillZone(q))) {
                 WorkFillZoneCell(frame, p, q, top, cell);
             }
         }
@@ -572,6 +707,13 @@ void DiggingTool::DescribeFields(FieldTable<DiggingTool>& fields) {
     fields.Add("fullResistanceDepth", &DiggingTool::fullResistanceDepth);
     fields.Add("fillZones", &DiggingTool::fillZones);
     fields.Add("cutZones", &DiggingTool::cutZones);
+    fields.Add("fillBakeCollider", &DiggingTool::fillBakeCollider);
+    fields.Add("cutBakeCollider", &DiggingTool::cutBakeCollider);
+    fields.Add("fillPoints", &DiggingTool::fillPoints);
+    fields.Add("cutPoints", &DiggingTool::cutPoints);
+    fields.Add("fillPointCount", &DiggingTool::fillPointCount);
+    fields.Add("cutPointCount", &DiggingTool::cutPointCount);
+    fields.Add("useBakedPoints", &DiggingTool::useBakedPoints);
     fields.Add("blockMaxDot", &DiggingTool::blockMaxDot);
     fields.Add("pourMinDot", &DiggingTool::pourMinDot);
     fields.Add("scoopStartDot", &DiggingTool::scoopStartDot);
