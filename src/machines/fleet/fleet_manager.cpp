@@ -7,11 +7,17 @@
 #include "data/save/save_section_writers.h"
 #include "data/serializer/binary_reader.h"
 #include "data/serializer/binary_writer.h"
+#include "engine_api/math/mathf.h"
+#include "engine_api/math/matrix4x4.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/rendering/graphics.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/mesh.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/log.h"
+#include "engine_api/time/time.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/game_state_events.h"
 #include "foundation/events/machine_events.h"
@@ -21,6 +27,8 @@
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
+#include "machines/coupling/coupling_point.h"
+#include "machines/coupling/host_coupling_point.h"
 #include "machines/fleet/fleet_economy_bridge.h"
 #include "services/analytics/analytics_events.h"
 #include "ui/popups/popup_manager.h"
@@ -39,6 +47,11 @@ constexpr float kToastSeconds = 2.0f;
 /// Placement modes of a spot search: a machine that comes to a place, and one put back at its site.
 constexpr int kAcquirePlacement = 6;
 constexpr int kSitePlacement = 7;
+// The coupling markers bob between -0.1 and 0.3 m over their point, at half size.
+constexpr float kMarkerBobSpeed = 0.1f;
+constexpr float kMarkerBobRange = 0.4f;
+constexpr float kMarkerBobDepth = 0.1f;
+constexpr float kMarkerScale = 0.5f;
 
 bool IsFinite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -137,6 +150,60 @@ bool FleetManager::RequestMachineAt(std::int32_t id, std::string_view place, boo
     return true;
 }
 
+void FleetManager::AddCouplingMarker(const Ref<ICouplingPoint>& point) {
+    if (point && std::find(markerPoints.begin(), markerPoints.end(), point) == markerPoints.end()) {
+        markerPoints.push_back(point);
+    }
+}
+
+void FleetManager::RemoveCouplingMarker(const Ref<ICouplingPoint>& point) {
+    std::erase(markerPoints, point);
+}
+
+void FleetManager::SetCouplingMarkersActive(bool active) {
+    if (active == markersActive) {
+        return;
+    }
+    markersActive = active;
+    if (active) {
+        AddLateUpdate({this, &FleetManager::DrawCouplingMarkers});
+    } else {
+        RemoveLateUpdate({this, &FleetManager::DrawCouplingMarkers});
+    }
+}
+
+void FleetManager::DrawCouplingMarkers() {
+    if (!markersActive || !markerMaterial) {
+        return;
+    }
+    markerOffset.y = Mathf::PingPong(Time::Now() * kMarkerBobSpeed, kMarkerBobRange) - kMarkerBobDepth;
+    markerRotation = (markerRotation * markerSpinStep).Normalized();
+    std::erase_if(markerPoints, [](const Ref<ICouplingPoint>& point) { return !point; });
+    for (const Ref<ICouplingPoint>& entry : markerPoints) {
+        const auto* point = dynamic_cast<const CouplingPoint*>(entry.Get());
+        if (!point || point->IsCoupled()) {
+            continue;
+        }
+        const Ref<CouplingPoint> candidate = point->HasCandidate() ? point->GetCandidate() : Ref<CouplingPoint>{};
+        if (candidate) {
+            const Ref<Machine> own = point->OwnerMachine();
+            const Ref<Machine> other = candidate->OwnerMachine();
+            if (!(own && own->IsActive()) && !(other && other->IsActive())) {
+                continue;
+            }
+        }
+        Vector3 position = point->PointTransform().TransformPoint(markerOffset + point->GetLocalPosition());
+        if (const auto* host = dynamic_cast<const HostCouplingPoint*>(candidate.Get())) {
+            position = host->GetMarkerPosition() + Vector3{0.0f, 1.0f, 0.0f};
+        }
+        const std::shared_ptr<Mesh>& mesh = candidate ? markerMeshCandidate : markerMeshFree;
+        if (mesh) {
+            Graphics::DrawMesh(mesh, Matrix4x4::TRS(position, markerRotation, Vector3::One() * kMarkerScale),
+                               markerMaterial);
+        }
+    }
+}
+
 void FleetManager::Awake() {
     Manager<FleetManager>::Awake();
     MachineServices::Get().fleet = this;
@@ -187,6 +254,7 @@ void FleetManager::RepairMachine(std::int32_t id, float amount) {
 
 void FleetManager::OnDestroy() {
     economyBridge.reset();
+    SetCouplingMarkersActive(false);
     EventChannelRegistry::InGameChanged.Remove({this, &FleetManager::OnInGameChanged});
     if (MachineServices::Get().fleet.Get() == static_cast<IMachineFleet*>(this)) {
         MachineServices::Get().fleet = {};
@@ -580,6 +648,9 @@ void FleetManager::DescribeFields(FieldTable<FleetManager>& fields) {
     fields.Add("machineIdNames", &FleetManager::machineIdNames);
     fields.Add("prefabFolder", &FleetManager::prefabFolder);
     fields.Add("accountingInterval", &FleetManager::accountingInterval);
+    fields.Add("markerMeshFree", &FleetManager::markerMeshFree);
+    fields.Add("markerMeshCandidate", &FleetManager::markerMeshCandidate);
+    fields.Add("markerMaterial", &FleetManager::markerMaterial);
 }
 
 SITEWORK_COMPONENT(FleetManager);

@@ -23,6 +23,8 @@ namespace sitework {
 class FleetEconomyBridge;
 class GameObject;
 class Machine;
+class Material;
+class Mesh;
 class Transform;
 
 class FleetManager final : public Manager<FleetManager>, public IMachineFleet {
@@ -42,6 +44,10 @@ public:
     std::string prefabFolder = "machines/";
     /// Seconds between the usage accountings, also their time step.
     float accountingInterval = 10.0f;
+    /// Drawn over an implement's free coupling point, and over one whose partner is in reach.
+    std::shared_ptr<Mesh> markerMeshFree;
+    std::shared_ptr<Mesh> markerMeshCandidate;
+    std::shared_ptr<Material> markerMaterial;
 
     FleetManager();
     ~FleetManager() override;
@@ -108,6 +114,10 @@ public:
     Ref<ManagerBase> GetUpdateHost() override { return this; }
     bool IsPresetMachine(int machineId) override;
     void UseMachine(int machineId) override;
+    void AddCouplingMarker(const Ref<ICouplingPoint>& point) override;
+    void RemoveCouplingMarker(const Ref<ICouplingPoint>& point) override;
+    void SetCouplingMarkersActive(bool active) override;
+    bool IsCouplingMarkersActive() const { return markersActive; }
 
 protected:
     void Awake() override;
@@ -125,12 +135,19 @@ private:
     Routine RemoveLater(std::int32_t id, std::int32_t mode, bool atEndOfFrame);
     void OnInGameChanged(const struct InGameChangedArgs& args);
     Routine AccountingRoutine();
+    /// Once a drawn frame while the markers are on: a turning, bobbing arrow over each free implement point.
+    void DrawCouplingMarkers();
 
     FleetList fleetList;
     std::unique_ptr<FleetEconomyBridge> economyBridge;
     Ref<Transform> container;
     Subscription saveWriter;
     Coroutine accounting;
+    std::vector<Ref<ICouplingPoint>> markerPoints;
+    bool markersActive = false;
+    Quaternion markerRotation = Quaternion::Identity();
+    Quaternion markerSpinStep = Quaternion::Euler(0.0f, 0.8f, 0.0f);
+    Vector3 markerOffset = Vector3::Zero();
 };
 
 } // namespace sitework
