@@ -175,6 +175,10 @@ std::int32_t CargoListWindow::PlaceAtLocation(const CargoRow& row) {
     }
     const SpawnResult result = manager->SpawnCargo(row.cargo->name, row.amount, CargoDestination::AtLocation,
                                                    locationName, {}, {}, {}, {}, Quaternion::Identity(), true);
+    if (result.failed || result.spawned < row.amount) {
+        // Only what found a free spot was set down, and only that was paid for.
+        PopupManager::ShowToastById(text::kCargoShopNoRoomHere, 0, true, kShortfallToastSeconds, 0.0f);
+    }
     return result.spawned;
 }
 
