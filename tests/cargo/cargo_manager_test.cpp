@@ -1,5 +1,7 @@
 #include "career/finance/finance_ledger.h"
 #include "cargo_fixture.h"
+#include "data/datafile/data_file_section.h"
+#include "data/save/save_section_writers.h"
 
 namespace sitework::test {
 namespace {
@@ -110,10 +112,17 @@ TEST_F(CargoTest, OnlyFreePiecesAreSavedAsEntriesAndComeBackAsInstances) {
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].id, loose);
 
+    // What the save writes into its two sections, read back as the load reads them.
+    DataFileSection piecesSection;
+    DataFileSection storeSection;
+    SaveSectionWriters::Write(SaveSection::CargoPieces, piecesSection);
+    SaveSectionWriters::Write(SaveSection::CargoStore, storeSection);
+    const std::vector<CargoRecord> written = piecesSection.Values<CargoRecord>();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].missionTag, "Harbour");
+
     manager->ClearAll();
-    CargoStore store;
-    store.Add("OilBarrel", 2);
-    manager->LoadRecords(saved, store, false);
+    manager->LoadRecords(written, storeSection.FirstValue<CargoStore>().value(), false);
     EXPECT_EQ(manager->PieceCount(), 1u);
     EXPECT_EQ(manager->GetPiecesByTag("Harbour").size(), 1u);
     EXPECT_EQ(manager->CountCargo("OilBarrel", true), 2);
