@@ -130,3 +130,30 @@ TEST_F(CargoTest, OnlyFreePiecesAreSavedAsEntriesAndComeBackAsInstances) {
 
 } // namespace
 } // namespace sitework::test
+
+namespace sitework::test {
+namespace {
+
+TEST_F(CargoTest, APiecesMenuStoresItUnlessAMissionOwnsIt) {
+    const std::string id = manager->CreateInstance("OilBarrel", {}, {}, {}, {5, 0, 5}, Quaternion::Identity(), 0);
+    CargoComponent& barrel = *manager->SpawnObject(*manager->FindPiece(id), true);
+    EXPECT_EQ(barrel.GetContextCaption(), "Drum of oil");
+    EXPECT_FALSE(barrel.GetContextColliders().empty()) << "a touch on the drum finds it";
+    const std::vector<ContextMenuEntry> entries = barrel.GetContextEntries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_FALSE(entries[0].enabled) << "an upright drum needs no righting";
+    EXPECT_FALSE(entries[1].enabled) << "no truck in the player's hands";
+    ASSERT_TRUE(entries[2].enabled);
+    entries[2].action();
+    EXPECT_EQ(manager->GetStore().Count("OilBarrel"), 1);
+    EXPECT_FALSE(manager->FindPiece(id));
+
+    const std::string owned =
+        manager->CreateInstance("OilBarrel", {}, "step", "Harbour", {5, 0, 5}, Quaternion::Identity(), 0);
+    CargoComponent& missionBarrel = *manager->SpawnObject(*manager->FindPiece(owned), true);
+    EXPECT_FALSE(missionBarrel.GetContextEntries()[2].enabled);
+    EXPECT_FALSE(missionBarrel.GetContextEntries()[3].enabled);
+}
+
+} // namespace
+} // namespace sitework::test

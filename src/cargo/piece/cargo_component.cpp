@@ -2,16 +2,36 @@
 
 #include "cargo/manager/cargo_manager.h"
 #include "cargo/piece/cargo_instance.h"
+#include "cargo/receivers/cargo_holder.h"
 #include "cargo/receivers/i_cargo_receiver.h"
+#include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/physics/collider.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/rendering/mesh_filter.h"
+#include "machines/core/machine.h"
+#include "machines/fleet/fleet_manager.h"
+#include "texts/cargo.h"
+#include "ui/context_menu/context_menu.h"
 
 #include <cmath>
 
 namespace sitework {
 
 namespace {
+
+// The entries of the piece's menu: icons by number in the interface's icon table, and their button slots.
+constexpr std::int32_t kRightUpIcon = 185;
+constexpr std::int32_t kLoadIcon = 171;
+constexpr std::int32_t kStoreIcon = 154;
+constexpr std::int32_t kScrapIcon = 197;
+constexpr std::int32_t kStrapIcon = 164;
+constexpr std::int32_t kRightUpSlot = 0;
+constexpr std::int32_t kLoadSlot = 1;
+constexpr std::int32_t kStrapSlot = 2;
+constexpr std::int32_t kStoreSlot = 3;
+constexpr std::int32_t kScrapSlot = 7;
 
 /// An angle of 0..360 degrees as -180..180, so that a slight roll to the left is small, not nearly a full turn.
 float Signed(float degrees) {
@@ -23,6 +43,104 @@ float Signed(float degrees) {
 void CargoComponent::Init() {
     ManagedBehaviour::Init();
     uncovered = true;
+    colliders.clear();
+    for (const Ref<Collider>& collider : GetComponentsInChildren<Collider>(true)) {
+        if (!collider->IsTrigger()) {
+            colliders.push_back(collider);
+        }
+    }
+    MakeEntries();
+    if (!registered) {
+        ContextMenu::RegisterProvider(this);
+        registered = true;
+    }
+}
+
+void CargoComponent::OnDestroy() {
+    if (registered) {
+        ContextMenu::UnregisterProvider(*this);
+        registered = false;
+    }
+    ManagedBehaviour::OnDestroy();
+}
+
+void CargoComponent::MakeEntries() {
+    const auto entry = [this](void (CargoComponent::*action)(), TextId label, std::int32_t icon, std::int32_t slot) {
+        ContextMenuEntry made(Action(this, action));
+        made.label = Localization::GetText(label);
+        made.iconId = icon;
+        made.slot = slot;
+        return made;
+    };
+    rightUpEntry = entry(&CargoComponent::RightUp, text::kCargoRightUp, kRightUpIcon, kRightUpSlot);
+    loadEntry = entry(&CargoComponent::LoadIntoCurrentMachine, text::kCargoLoadOnto, kLoadIcon, kLoadSlot);
+    storeEntry = entry(&CargoComponent::StoreAction, text::kCargoPutInStore, kStoreIcon, kStoreSlot);
+    scrapEntry = entry(&CargoComponent::DestroyAction, text::kCargoScrap, kScrapIcon, kScrapSlot);
+    strapEntry = entry(&CargoComponent::ToggleReceiverHolder, text::kCargoStraps, kStrapIcon, kStrapSlot);
+}
+
+bool CargoComponent::IsContextMenuAvailable() const {
+    return instance && GetGameObject().IsActiveInHierarchy();
+}
+
+std::string CargoComponent::GetContextCaption() const {
+    return LocalizationManager::GetTextByName(cargoName);
+}
+
+const std::vector<ContextMenuEntry>& CargoComponent::GetContextEntries() {
+    contextEntries.clear();
+    const bool held = IsHooked() || IsAttached() || IsSecured() || IsLoaded();
+    const bool missionBound = instance && instance->record.missionBound;
+    rightUpEntry->enabled = !held && IsTipped(true);
+    contextEntries.push_back(*rightUpEntry);
+    const Ref<CargoHolder> holder = FindCurrentMachineHolder();
+    loadEntry->enabled = holder && !IsLoaded() && !IsHooked() && !IsAttached();
+    contextEntries.push_back(*loadEntry);
+    storeEntry->enabled = !missionBound;
+    contextEntries.push_back(*storeEntry);
+    scrapEntry->enabled = !missionBound;
+    contextEntries.push_back(*scrapEntry);
+    if (dynamic_cast<CargoHolder*>(receiver.Get())) {
+        contextEntries.push_back(*strapEntry);
+    }
+    return contextEntries;
+}
+
+Ref<CargoHolder> CargoComponent::FindCurrentMachineHolder() {
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    return machine ? machine->GetComponentInChildren<CargoHolder>() : Ref<CargoHolder>();
+}
+
+void CargoComponent::LoadIntoCurrentMachine() {
+    const Ref<CargoHolder> holder = FindCurrentMachineHolder();
+    if (!holder || !holder->CanAccept(*this)) {
+        return;
+    }
+    if (holder->IsActive()) {
+        holder->ToggleActive();
+    }
+    holder->PlacePiece(*this);
+}
+
+void CargoComponent::StoreAction() {
+    ReleaseFromReceiver();
+    if (const Ref<CargoManager> manager = CargoManager::Instance()) {
+        manager->StorePiece(manager->FindPiece(id));
+    }
+}
+
+void CargoComponent::DestroyAction() {
+    ReleaseFromReceiver();
+    if (const Ref<CargoManager> manager = CargoManager::Instance()) {
+        manager->DestroyPiece(std::string(id));
+    }
+}
+
+void CargoComponent::ToggleReceiverHolder() {
+    if (auto* holder = dynamic_cast<CargoHolder*>(receiver.Get())) {
+        holder->ToggleActive();
+    }
 }
 
 void CargoComponent::MakeDynamic() {

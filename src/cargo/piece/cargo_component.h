@@ -8,19 +8,26 @@
 #include "engine_api/objects/ref.h"
 #include "foundation/core/managed_behaviour.h"
 #include "foundation/math/int_point3.h"
+#include "ui/context_menu/context_menu_entry.h"
+#include "ui/context_menu/context_menu_provider.h"
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace sitework {
 
+class CargoHolder;
 class CargoInstance;
+class Collider;
 class GameObject;
 class ICargoReceiver;
 class MeshFilter;
 class Rigidbody;
 
-class CargoComponent final : public ManagedBehaviour {
+class CargoComponent final : public ManagedBehaviour, public IContextMenuProvider {
 public:
     enum class PhysicsState : std::int32_t { Unset = 0, Static = 1, Dynamic = 2 };
     /// Degrees of roll or pitch past which a piece lies tipped over.
@@ -57,6 +64,7 @@ public:
 
     static void DescribeFields(FieldTable<CargoComponent>& fields);
 
+    /// Finds its collider and offers its menu; run when its object is spawned.
     void Init() override;
 
     /// Gives it a rigid body of its own settings; one that is there already is kept as it is.
@@ -96,6 +104,26 @@ public:
     /// Lifts a tipped piece and stands it upright, keeping its heading.
     void RightUp();
 
+    // The player's actions on the piece.
+
+    /// Onto the load bed of the machine in the player's hands, when it takes the piece.
+    void LoadIntoCurrentMachine();
+    void StoreAction();
+    void DestroyAction();
+    /// Straps the bed that holds the piece down, or takes the straps off.
+    void ToggleReceiverHolder();
+    /// The load bed of the machine in the player's hands; none when it has none.
+    static Ref<CargoHolder> FindCurrentMachineHolder();
+
+    // IContextMenuProvider.
+    std::int32_t GetPickPriority() const override { return kContextCargo; }
+    bool IsContextMenuAvailable() const override;
+    std::span<const Ref<Collider>> GetContextColliders() const override { return colliders; }
+    std::int32_t GetContextKind() const override { return kContextCargo; }
+    std::string GetContextCaption() const override;
+    const std::vector<ContextMenuEntry>& GetContextEntries() override;
+    void OnContextActionUsed(std::int32_t /*mask*/) override {}
+
     const std::string& GetId() const { return id; }
     std::int32_t GetKind() const { return kind; }
     /// The cargo kind bit of its type; 0 for an unknown type.
@@ -104,8 +132,21 @@ public:
     IntPoint3 GetCellFootprint() const;
     float GetMaterialAmount() const { return 0.0f; }
 
+protected:
+    void OnDestroy() override;
+
 private:
+    void MakeEntries();
+
     PhysicsState physicsState = PhysicsState::Unset;
+    std::vector<Ref<Collider>> colliders;
+    std::vector<ContextMenuEntry> contextEntries;
+    std::optional<ContextMenuEntry> rightUpEntry;
+    std::optional<ContextMenuEntry> loadEntry;
+    std::optional<ContextMenuEntry> storeEntry;
+    std::optional<ContextMenuEntry> scrapEntry;
+    std::optional<ContextMenuEntry> strapEntry;
+    bool registered = false;
     Ref<Rigidbody> rigidbody;
     bool uncovered = false;
     Vector3 lastPosition;
