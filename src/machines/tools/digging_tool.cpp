@@ -1,5 +1,6 @@
 #include "machines/tools/digging_tool.h"
 
+#include "audio/machine/machine_sound_link.h"
 #include "career/perks/perk_modifiers.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
@@ -61,6 +62,11 @@ constexpr std::int32_t kNoticeKind = -78;
 /// Sound events of the tool.
 constexpr std::uint8_t kTouchDownEvent = 1;
 constexpr std::uint8_t kLiftOffEvent = 2;
+constexpr std::uint8_t kImpactEvent = 4;
+/// The arm counts as working the ground while it drives clear of both its ends.
+constexpr float kArmRangeMargin = 0.005f;
+/// Without an arm, a change of squared speed above this is work.
+constexpr float kWorkingSpeedChange = 0.005f;
 
 GroundTile* FindTileIncludingCarried(const GroundTileTable& table, const Vector3& point) {
     if (GroundTile* tile = table.FindTile(point)) {
@@ -86,6 +92,24 @@ struct DiggingTool::FrameState {
     bool worked = false;
     bool changed = false;
 };
+
+DiggingTool::DiggingTool() : soundLink(std::make_unique<MachineSoundLink>()) {}
+
+DiggingTool::~DiggingTool() = default;
+
+void DiggingTool::OnMachineLateUpdate() {
+    float working = 0;
+    if (touchingGround) {
+        if (arm) {
+            const float position = arm->GetPosition();
+            working = arm->IsDriving() && position > kArmRangeMargin && position < 1 - kArmRangeMargin ? 1.0f : 0.0f;
+        } else {
+            working = speedChange > kWorkingSpeedChange ? 1.0f : 0.0f;
+        }
+    }
+    soundLink->input2 = working;
+    soundLink->Update();
+}
 
 void DiggingTool::OnInitialize() {
     if (useBakedPoints) {
@@ -402,6 +426,8 @@ void DiggingTool::SampleMotion(FrameState& frame) {
         }
     }
     if (frame.now > peakTime + impactHold) {
+        soundLink->input3 = peakSpeedChange;
+        soundLink->RaiseEvents(kImpactEvent);
         peakSpeedChange = 0;
         peakTime = std::numeric_limits<float>::max();
     }
@@ -689,9 +715,15 @@ void DiggingTool::DriveEffects(const FrameState& frame) {
         particles->SetEmitterPose(frame.toolPosition.x, frame.toolPosition.y, frame.toolPosition.z);
         particles->StartFirst(material);
     }
-    if (touchingGround != wasTouching && !touchingGround) {
-        particles->StartSecond(material);
-        particles->StartThird(material);
+    if (touchingGround != wasTouching) {
+        std::uint8_t event = kTouchDownEvent;
+        if (!touchingGround) {
+            particles->StartSecond(material);
+            particles->StartThird(material);
+            event = kLiftOffEvent;
+        }
+        soundLink->RaiseEvents(event);
+        soundLink->input1 = 1.0f;
     }
 }
 

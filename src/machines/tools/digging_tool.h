@@ -24,6 +24,7 @@ class GameObject;
 class IPourStream;
 class JointedMachinePart;
 class Machine;
+class MachineSoundLink;
 class Renderer;
 class ToolParticleEffects;
 struct GroundCellCoord;
@@ -102,8 +103,12 @@ public:
     bool requireRestToLeave = false;
     int leaveCheckState = 2;
 
+    DiggingTool();
+    ~DiggingTool() override;
+
     // MachineComponent.
     void OnInitialize() override;
+    void OnMachineLateUpdate() override;
     void OnPerksChanged() override;
     void OnMachineStateChanged(int oldState, int newState) override;
     void OnMachineUpdate() override { Update(); }
@@ -155,6 +160,9 @@ public:
     bool IsInFillZone(const Vector3& point) const;
     bool HasDebugFlags(int mask) const { return (debugFlags & mask) == mask; }
 
+    /// Inputs: 1 a contact change, 2 the tool working the ground, 3 the strength of an impact. Events: 1 touch
+    /// down, 2 lift off, 4 impact.
+    MachineSoundLink& GetSoundLink() const { return *soundLink; }
     bool IsTouchingGround() const { return touchingGround; }
     bool IsBlocked() const { return blocked; }
     float GetAllowedFill() const { return allowedFill; }
@@ -212,6 +220,7 @@ private:
     float peakTime = 0;
     float nextNoticeTime = 0;
     float capacityFactor = 1.0f;
+    std::unique_ptr<MachineSoundLink> soundLink;
     std::string stateRefusalText;
     std::string leaveRefusalText;
     /// Cells that received pushed material this frame; kept to spare an allocation a frame.
