@@ -1,6 +1,7 @@
 #include "machines/tools/ground_smoother.h"
 
 #include "audio/machine/machine_sound_link.h"
+#include "engine_api/input/input.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/particles/particle_system.h"
@@ -12,6 +13,9 @@
 #include "foundation/geometry/volume_grid_sampler.h"
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile_manager.h"
+#include "machines/core/machine.h"
+#include "machines/core/machine_services.h"
+#include "machines/fleet/i_machine_fleet.h"
 #include "machines/save/flag_state_record.h"
 #include "machines/tools/debug_box.h"
 
@@ -33,12 +37,22 @@ void GroundSmoother::OnInitialize() {
 }
 
 void GroundSmoother::OnMachineUpdate() {
-    // The grid is sampled once the drum's collider is in the physics world, at the first frame of work.
+    // The grid is sampled once, when the content brings none, after the drum's collider is in the physics world.
     if (!sampled) {
         sampled = true;
-        SampleContactPoints();
+        if (contactPoints.empty()) {
+            SampleContactPoints();
+        }
+    }
+    if (IsPlayersMachine() && Input::GetButtonDown(kToggleButton)) {
+        Toggle();
     }
     SmoothStep();
+}
+
+bool GroundSmoother::IsPlayersMachine() const {
+    const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
+    return fleet && fleet->GetCurrentMachine().Get() == &GetMachine();
 }
 
 void GroundSmoother::SetActive(bool active) {

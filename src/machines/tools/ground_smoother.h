@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace sitework {
@@ -30,6 +31,8 @@ public:
     static constexpr int kOffState = 1;
     /// How fast the sound input follows the switch, per second of fixed steps.
     static constexpr float kSoundEase = 0.7f;
+    /// The button with which the player switches the drum of the machine they drive.
+    static constexpr std::string_view kToggleButton = "ToolToggle";
 
     // Settings.
     bool smootherActive = false;
@@ -78,6 +81,8 @@ public:
     static void DescribeFields(FieldTable<GroundSmoother>& fields);
 
 private:
+    bool IsPlayersMachine() const;
+
     std::unique_ptr<MachineSoundLink> soundLink;
     bool onGround = false;
     bool sampled = false;
