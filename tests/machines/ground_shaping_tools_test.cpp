@@ -466,6 +466,29 @@ TEST_F(GroundSmootherTest, TheMachineGoingOffStopsTheDustAndComingOnRestartsIt) 
     EXPECT_TRUE(bare.IsActive());
 }
 
+TEST_F(GroundSmootherTest, TheContactGridIsSampledInsideTheDrum) {
+    // The roller's drum: a trigger capsule of its size, on the layer that nothing probes.
+    Machine& roller = SpawnToolMachine(R"(        layer: 23
+        MeshFilter: {mesh: models/vehicles/roller_drum}
+        MeshRenderer: {materials: [materials/lit]}
+        CapsuleCollider: {radius: 0.8, height: 2.1, direction: X, isTrigger: true}
+        GroundSmoother: {stateMask: 7, boundsRenderer: ., contactCollider: .})");
+    GroundSmoother& drum = PartOf<GroundSmoother>(roller, "Body/Tool");
+    Place({12.5f, kGround + 0.8f, 12.5f});
+    RunFixedSteps(1);
+    RunFrames(1);
+    ASSERT_GT(drum.contactPoints.size(), 100u);
+    for (const Vector3& point : drum.contactPoints) {
+        EXPECT_LE(point.y * point.y + point.z * point.z, 0.8f * 0.8f + 1e-3f);
+        EXPECT_LE(std::abs(point.x), 1.05f + 0.8f);
+    }
+    // Switched on, its lowest points touch the ground under it.
+    SetHeightAt(12.5f, 12.5f, kGround + 0.3f);
+    drum.SetActive(true);
+    RunFrames(3);
+    EXPECT_LT(HeightAt(12.5f, 12.5f), kGround + 0.3f);
+}
+
 TEST_F(GroundSmootherTest, TheSwitchIsSavedWithTheMachine) {
     GroundSmoother& drum = SpawnDrum();
     drum.SetActive(true);
