@@ -10,8 +10,9 @@
 #include "machines/tools/ground_blade.h"
 #include "machines/tools/ground_smoother.h"
 #include "machines/tools/scraping_blade.h"
+#include "support/outdoor_scene.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace sitework::test {
 namespace {
@@ -506,6 +507,34 @@ TEST_F(GroundSmootherTest, TheSwitchIsSavedWithTheMachine) {
     drum.SetActive(false);
     drum.ReadSaveState();
     EXPECT_FALSE(drum.IsActive());
+}
+
+} // namespace
+} // namespace sitework::test
+
+namespace sitework::test {
+namespace {
+
+/// The dozer and the roller of the game's content, parked side by side on the site under the sun.
+TEST_F(MachineTest, ShowsTheDozerAndTheRoller) {
+    Spawn(fmt::format("name: Site\nchildren:\n{}{}{}", SunYaml("[40, -60, 0]"), kGroundYaml,
+                      R"(  - name: Camera
+    tag: MainCamera
+    position: [9, 4.5, 13]
+    rotation: [14, -140, 0]
+    Camera: {fieldOfView: 45, farClipPlane: 600}
+)"));
+    Spawn("name: Ground\nBoxCollider: {size: [60, 1, 60], center: [0, -0.5, 0]}");
+    Machine& dozer = SpawnMachine("name: Dozer\nprefab: machines/crawler_dozer\nposition: [-2.5, 0, 0]\n");
+    Machine& roller = SpawnMachine("name: Roller\nprefab: machines/road_roller\nposition: [3.5, 0, 0]\n");
+    dozer.Activate();
+    roller.Activate();
+    RunSeconds(1); // settled on their tracks and wheels
+    PartOf<JointedMachinePart>(dozer, "Body/Blade").SnapToPosition(false, 0.3f);
+    RunFrames(2);
+    const auto picture = CapturePicture("dozer_and_roller");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
 } // namespace
