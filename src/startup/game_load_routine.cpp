@@ -121,6 +121,7 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     // The places keep their unlocks from the save, and the site its scenery, before the machines come.
     if (const Ref<LocationManager> locations = LocationManager::Instance()) {
         locations->ReadLocationsSection();
+        locations->ReadCollectiblesSection();
         locations->SetSiteStage(profile.GetSiteStage(), true);
     }
 

@@ -2,7 +2,10 @@
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "data/config/game_options.h"
+#include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/canvas_group.h"
+#include "engine_api/canvas/image.h"
+#include "engine_api/canvas/text.h"
 #include "hud/controls/on_screen_control.h"
 #include "hud/core/hud_controller.h"
 #include "hud/pick_lists/selection_list_row.h"
@@ -125,6 +128,17 @@ TEST_F(HudControllerTest, AMenuHighlightOutlastsHidingAndShowing) {
     hud->SetMenuHighlight(false, true);
     EXPECT_TRUE(hud->hudGroup->IsInteractable());
     EXPECT_EQ(hud->GetStateFlags(), HudController::kShown);
+}
+
+TEST_F(HudControllerTest, TheLevelBarShowsTheLevelAndPastTheLastOneAStar) {
+    hud->SetLevelBar(3, 0.4f);
+    EXPECT_EQ(hud->levelButton->label->GetText(), "3");
+    EXPECT_FLOAT_EQ(hud->levelFill->FillAmount(), 0.4f);
+    EXPECT_EQ(hud->levelFill->GetColor(), ValueTextFormatter::PaletteColor(HudController::kLevelColour).ToColor());
+    hud->SetLevelBarFinal(0.25f);
+    EXPECT_EQ(hud->levelButton->label->GetText(), HudController::kFinalLevelMark);
+    EXPECT_FLOAT_EQ(hud->levelFill->FillAmount(), 0.25f);
+    EXPECT_EQ(hud->levelFill->GetColor(), ValueTextFormatter::PaletteColor(HudController::kFinalLevelColour).ToColor());
 }
 
 TEST_F(HudControllerTest, TheListWindowReusesItsRowsAndHidesTheHudWhileOpen) {

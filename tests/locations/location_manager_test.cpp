@@ -2,6 +2,7 @@
 #include "career/save/save_file_store.h"
 #include "data/datafile/data_file_section.h"
 #include "data/localization/localization.h"
+#include "data/save/save_section_writers.h"
 #include "locations/core/i_located_cargo.h"
 #include "locations/core/i_location_cargo.h"
 #include "locations/core/location_manager.h"
@@ -176,6 +177,19 @@ TEST_F(LocationManagerTest, TheSaveKeepsTheUnlocksOfTheMainPlaces) {
     EXPECT_TRUE(manager->FindLocation("CompanyYard")->IsUnlocked());
 }
 
+TEST_F(LocationManagerTest, ADamagedSectionOfTheSaveCostsOnlyTheStoredUnlocks) {
+    {
+        const Subscription damaged = SaveSectionWriters::Register(
+            SaveSection::Locations, [](DataFileSection& section) { section.Add(std::string("\xff\xff\xff")); });
+        SaveFileStore::SaveGame();
+    }
+    manager->FindLocation("CompanyYard")->SetUnlockedForLoad(true);
+    TakeWarnings();
+    manager->ReadLocationsSection();
+    EXPECT_EQ(TakeWarnings().size(), 1u);
+    EXPECT_TRUE(manager->FindLocation("CompanyYard")->IsUnlocked());
+}
+
 TEST_F(LocationManagerTest, AJumpInStageUnlocksTheStagesYardQuietlyAndTellsOnce) {
     manager->SetEvoStage(3);
     EXPECT_EQ(SaveSlotManager::GetCurrentGameState().GetEvoStage(), 3);
@@ -208,6 +222,14 @@ TEST_F(LocationManagerTest, TheTapMenuOfAPlotOffersItsStageOnlyWhenItIsNext) {
     SaveSlotManager::GetCurrentGameState().SetSiteStage(2);
     EXPECT_FALSE(panel->IsContextMenuAvailable());
     EXPECT_EQ(LocationPanel::GetStageCostStep(4), 3 * LocationPanel::GetStageCostStep(2));
+
+    // Leaving the game tears the panels down; the next game, in the same scene, sets them up again.
+    panel->TearDown();
+    EXPECT_TRUE(panel->IsTornDown());
+    manager->StartCoroutine(manager->PrepareAll());
+    RunFrames(3);
+    EXPECT_FALSE(panel->IsTornDown());
+    EXPECT_EQ(panel->GetLocation(), manager->FindLocation("SouthPlot"));
 }
 
 } // namespace

@@ -18,7 +18,7 @@
 #include "support/outdoor_scene.h"
 
 #include <fmt/format.h>
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace sitework::test {
 namespace {
@@ -31,14 +31,17 @@ FleetManager:
     - {id: 1, name: flatbed_truck}
     - {id: 4, name: low_loader}
     - {id: 3, name: wheel_loader}
+    - {id: 2, name: tracked_excavator}
   records:
     - {id: 1, kindFlags: 1, footprintSize: [2.5, 3.2, 8.3]}
     - {id: 4, kindFlags: 1, footprintSize: [2.6, 2.2, 10.3]}
     - {id: 3, kindFlags: 1, footprintSize: [2.9, 3.5, 8.0]}
+    - {id: 2, kindFlags: 1, footprintSize: [3.0, 3.4, 7.5]}
   startFleet:
     - {id: 1, position: [0, 0, 0]}
     - {id: 4, position: [0, 0, -9.6]}
     - {id: 3, position: [12, 0, -9.6]}
+    - {id: 2, position: [-12, 0, -9.6]}
 TestHud: {}
 TestLocations: {}
 )";
@@ -134,6 +137,8 @@ TEST_F(CouplingTest, TheTrailerIsTowedOnItsHitchAndLetGoWhereItStands) {
     EXPECT_GT(Vector3::Distance(Trailer().GetPosition(), start), 10.0f);
     EXPECT_LT(std::abs(Trailer().GetPosition().x), 0.3f); // it tracks straight behind
 
+    Hitch().ToggleCoupling(); // the prop leg goes down first
+    RunSeconds(3);
     Hitch().ToggleCoupling();
     EXPECT_FALSE(Hitch().IsCoupled());
     EXPECT_FALSE(TowEye().IsCoupled());
@@ -221,6 +226,19 @@ TEST_F(CouplingTest, AMachineOnTheDeckParksAtItsBayAndLeavesAgain) {
     EXPECT_FALSE(events.seen.back().loaded);
 }
 
+TEST_F(CouplingTest, AnotherMachineOnTheBayTakesItWithoutANotice) {
+    Machine& excavator = *fleet->GetMachineInstance(2);
+    excavator.GetBodyTransform().SetPosition(Deck().GetTransform().TransformPoint({0, 0.3f, 0}));
+    RunFixedSteps(3);
+    ASSERT_TRUE(Deck().Park(excavator));
+    DriveLoaderOnto();
+    auto& hud = *GameObject::Find("Fleet")->GetComponent<TestHud>();
+    const std::size_t notices = hud.toasts.size();
+    EXPECT_FALSE(Deck().Park(Loader()));
+    EXPECT_FALSE(Loader().IsParked());
+    EXPECT_EQ(hud.toasts.size(), notices);
+}
+
 TEST_F(CouplingTest, AMachineWithNoBayOnTheDeckIsToldSo) {
     Deck().OnMachineEntered(Truck());
     EXPECT_FALSE(Deck().Park(Truck()));
@@ -245,6 +263,40 @@ TEST_F(CouplingTest, ParkedMachinesAreParkedAgainOnceAfterALoad) {
     EXPECT_TRUE(events.seen.empty()); // no load event for a machine put back
     EventChannelRegistry::InGameChanged.Raise(nullptr, InGameChangedArgs(true));
     EXPECT_EQ(Deck().GetParkedMachines().size(), 1u);
+}
+
+TEST_F(CouplingTest, TheTrailerPutsItsPropLegDownBeforeItIsLetGo) {
+    Hitch().ToggleCoupling();
+    RunSeconds(0.5);
+    auto& hud = *GameObject::Find("Fleet")->GetComponent<TestHud>();
+    EXPECT_FALSE(TowEye().Decouple(false));
+    EXPECT_TRUE(TowEye().IsCoupled());
+    ASSERT_FALSE(hud.toasts.empty());
+    EXPECT_EQ(hud.toasts.back(), "The supports go down first; uncouple once they stand.");
+    RunSeconds(3);
+    EXPECT_TRUE(Trailer().IsSupportDeployed());
+    EXPECT_FALSE(Truck().CanDrive()); // it stands on its leg, still on the truck
+    EXPECT_TRUE(TowEye().Decouple(false));
+    EXPECT_FALSE(TowEye().IsCoupled());
+
+    Hitch().ToggleCoupling(); // coupled again, the leg goes up
+    EXPECT_TRUE(TowEye().IsCoupled());
+    EXPECT_TRUE(TowEye().Decouple(true) && !TowEye().IsCoupled()); // by force at once, leg or not
+}
+
+TEST_F(CouplingTest, ADespawnedTrailerLeavesNeitherACandidateNorAWaitingDeckBehind) {
+    DriveLoaderOnto();
+    ASSERT_TRUE(Deck().Park(Loader()));
+    ASSERT_TRUE(SaveFileStore::TrySaveGame().saved);
+    TearDownFleet();
+    SpawnFleet();
+    ASSERT_TRUE(Hitch().HasCandidate());
+    Trailer().Despawn(); // its triggers send no exit
+    RunFrames(1);
+    EXPECT_FALSE(Hitch().HasCandidate());
+    EventChannelRegistry::InGameChanged.Raise(nullptr, InGameChangedArgs(true));
+    EXPECT_FALSE(Loader().IsParked());
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
 TEST_F(CouplingTest, ShowsTheTruckTowingTheLowLoader) {

@@ -1,3 +1,4 @@
+#include "audio/vehicle/vehicle_audio.h"
 #include "camera_input/input/input_axis_mapper.h"
 #include "data/config/game_options.h"
 #include "data/config/game_options_data.h"
@@ -7,6 +8,7 @@
 #include "machines/drive/cruise_control.h"
 #include "machines/joints/joint_input_source.h"
 #include "machines/machine_fixture.h"
+#include "machines/parts/joint_pair_drive.h"
 #include "vehicle/controllers/drivetrain_vehicle.h"
 #include "vehicle/drivetrain/transmission_node.h"
 
@@ -71,6 +73,9 @@ TEST_F(TruckDriveTest, PullsAwayShiftsUpAndReaches50KmhWithin20Seconds) {
     RecordProperty("seconds_to_50_kmh", std::to_string(reachedAt));
     EXPECT_GT(reachedAt, 5.0f);
     EXPECT_GE(topGear, 4);
+    const Ref<VehicleAudio> sound = vehicle->GetComponent<VehicleAudio>();
+    ASSERT_TRUE(sound);
+    EXPECT_GT(sound->CurrentRpm(), 1000.0f) << "the engine is heard by the drivetrain's speed";
     EXPECT_LT(worstTilt, 3.0f);
     ASSERT_GT(reachedAt, 0.0f) << "at " << SpeedKmh() << " km/h in gear " << vehicle->dataBus.Get(StateSlot::Gear);
 }
@@ -141,6 +146,47 @@ TEST_F(TruckDriveTest, StandsOnATenPercentSlopeWithoutCreeping) {
     RunSeconds(8.0);
     EXPECT_LT(Vector3::Distance(vehicle->GetBodyTransform().Position(), stopped), 0.05f);
     EXPECT_LT(Tilt(), 8.0f);
+}
+
+TEST_F(TruckDriveTest, ATruckThatThePlayerLeavesIsBrakedWhereItStands) {
+    Machine& truck = SpawnTruck();
+    RunSeconds(2.0);
+    Hold(0.0f, 1.0f);
+    RunSeconds(5.0);
+    ASSERT_GT(SpeedKmh(), 20.0f);
+    truck.Deactivate();
+    EXPECT_EQ(vehicle->dataBus.Get(InputSlot::Throttle), 0);
+    EXPECT_EQ(vehicle->dataBus.Get(InputSlot::Brake), 10000);
+    RunSeconds(6.0);
+    const Vector3 parked = vehicle->GetBodyTransform().Position();
+    EXPECT_LT(std::fabs(SpeedKmh()), 0.5f);
+    RunSeconds(4.0);
+    EXPECT_LT(Vector3::Distance(vehicle->GetBodyTransform().Position(), parked), 0.02f);
+}
+
+TEST_F(TruckDriveTest, AnArticulatedMachineSteersByBendingAtItsJoint) {
+    Machine& loader = SpawnMachine(R"(name: Bending Truck
+prefab: machines/flatbed_truck
+InertiaTunedMachine: {machineKind: 4}
+overrides:
+  Body:
+    children:
+      - {name: Articulation, JointPairDrive: {stateMask: 2, order: 3}}
+)");
+    EXPECT_EQ(TakeErrors().size(), 2u) << "the test's joint drive has no joints";
+    loader.GetTransform().SetPosition({0.0f, 0.3f, 0.0f});
+    fleet->current = loader;
+    loader.Activate();
+    vehicle = loader.GetComponentInChildren<DrivetrainVehicle>();
+    RunSeconds(1.0);
+    ASSERT_TRUE(vehicle->GetArticulation());
+    Hold(1.0f, 0.0f);
+    RunSeconds(2.0);
+    EXPECT_GT(vehicle->GetSteerInput(), 0.9f);
+    EXPECT_NEAR(vehicle->GetArticulation()->angle, -vehicle->GetSteerInput() * 32.0f, 1e-3f);
+    for (const WheelState& wheel : vehicle->GetWheelStates()) {
+        EXPECT_EQ(wheel.steerAngle, 0.0f);
+    }
 }
 
 TEST(CruiseControlCurves, SteeringFollowsTheSensitivityAndEasesWithSpeed) {

@@ -50,7 +50,8 @@ protected:
     static constexpr float kCellArea = GroundTileTable::kCellSize * GroundTileTable::kCellSize;
 
     DiggingToolTest() {
-        Spawn("GroundTileManager: {}");
+        Spawn("GroundTileManager: {priority: 1}");
+        Spawn("GroundRenderer: {priority: 2, colliderLayer: 15, groundTypes: [{id: 1}, {id: 3}]}");
         RunFrames(2);
         table = &GroundTileManager::Table();
     }
@@ -79,19 +80,27 @@ children:
           - {{name: Grid, MeshFilter: {{mesh: models/vehicles/excavator_bucket}}, MeshRenderer: {{}}}}
           - {{name: Fill, layer: 23, BoxCollider: {{center: [0, 0.3, 0], size: [1, 0.6, 1], isTrigger: true}}}}
           - {{name: Cut, layer: 23, BoxCollider: {{center: [0, -0.1, 0], size: [1, 0.2, 1], isTrigger: true}}}}
+          - name: Pour
+            position: [0, 1.2, 0]
+            ParticleSystem: {{main: {{loop: true, playOnAwake: false, startLifetime: 5, startSpeed: 0, startSize: 0.2,
+                                    gravityModifier: 1}}, emission: {{enabled: false, rateOverTime: 15}}}}
+            ParticleTransfer: {{stateMask: 4, particles: .}}
 )",
                                             capacity, settings));
         machine->Activate();
         EXPECT_TRUE(machine->SetState(Machine::kWorking));
+        // The test carries the tool where it wants it, as an arm would.
+        body = &PartOf<Rigidbody>(*machine, "Body");
+        body->SetKinematic(true);
         return PartOf<DiggingTool>(*machine, "Body/Tool");
     }
 
     void PlaceTool(const Vector3& position, const Quaternion& rotation = Quaternion::Identity()) {
-        machine->GetTransform().SetPosition(position);
+        body->GetTransform().SetPosition(position);
         machine->GetTransform().Find("Body/Tool")->SetRotation(rotation);
     }
 
-    /// What has left the tile, in cubic metres.
+    /// What has left the tile's root layer, in cubic metres.
     double VolumeRemoved() const {
         double removed = 0;
         for (const GroundCell& cell : tile->GetRootTile().Cells()) {
@@ -99,10 +108,21 @@ children:
         }
         return removed;
     }
+    /// What lies on the root layer: heaps poured onto it.
+    double VolumeHeaped() const {
+        double heaped = 0;
+        for (const GroundTile* layer = tile->GetRootTile().Child(); layer; layer = layer->Child()) {
+            for (const GroundCell& cell : layer->Cells()) {
+                heaped += cell.height * kCellArea;
+            }
+        }
+        return heaped;
+    }
 
     GroundTileTable* table = nullptr;
     GroundTile* tile = nullptr;
     Machine* machine = nullptr;
+    Rigidbody* body = nullptr;
 };
 
 TEST_F(DiggingToolTest, ScoopsTheGroundIntoItselfAndLosesNothingOnTheWay) {
@@ -122,6 +142,49 @@ TEST_F(DiggingToolTest, ScoopsTheGroundIntoItselfAndLosesNothingOnTheWay) {
     const double full = tool.GetVolume();
     RunFrames(5);
     EXPECT_NEAR(VolumeRemoved(), full, 1e-4) << "a full tool takes no more";
+}
+
+TEST_F(DiggingToolTest, TippedOverTheGroundItPoursItsLoadIntoAHeapOfTheSameVolume) {
+    DiggingTool& tool = SpawnTool(", pourEffect: Pour");
+    for (int frame = 0; frame < 120 && tool.GetFillLevel() < 1.0f; ++frame) {
+        PlaceTool({12.5f, kGround - 0.2f - 0.01f * static_cast<float>(frame), 12.5f});
+        RunFrames(1);
+    }
+    ASSERT_EQ(tool.GetFillLevel(), 1.0f);
+    const double dug = VolumeRemoved();
+    // Lifted, moved aside and turned mouth down, 2 m over the ground.
+    for (int frame = 0; frame < 180; ++frame) {
+        PlaceTool({6, kGround + 2.5f, 6}, Quaternion::Euler(180, 0, 0)); // held there, as the arm would
+        RunFrames(1);
+    }
+    EXPECT_LT(tool.GetFillLevel(), 0.05f) << "the load has gone";
+    // Soil poured onto soil raises the soil itself: what the ground lacks now is what the bucket still holds.
+    EXPECT_LT(VolumeRemoved() - VolumeHeaped(), 0.5 * dug);
+    EXPECT_NEAR(VolumeRemoved() - VolumeHeaped(), tool.GetVolume(), 0.01 * dug)
+        << "within 1%: what left the ground is in the bucket or back on the ground";
+}
+
+TEST_F(DiggingToolTest, BakedZonePointsLieInTheirVolumesAndDigAsTheBoxesDo) {
+    DiggingTool& tool = SpawnTool(", fillBakeCollider: Fill, cutBakeCollider: Cut");
+    PlaceTool({12.5f, kGround + 5, 12.5f}); // clear of the ground's field while baking
+    RunFixedSteps(1);
+    ASSERT_TRUE(tool.BakePoints());
+    EXPECT_GT(tool.fillPointCount, 20);
+    EXPECT_EQ(tool.fillPointCount, static_cast<int>(tool.fillPoints.size()));
+    EXPECT_GT(tool.cutPointCount, 0);
+    for (const Vector3& point : tool.fillPoints) { // the fill box runs from 0 to 0.6 up, 0.5 either side
+        EXPECT_LE(std::abs(point.x), 0.5f + 1e-3f);
+        EXPECT_GE(point.y, -1e-3f);
+        EXPECT_LE(point.y, 0.6f + 1e-3f);
+    }
+    tool.useBakedPoints = true;
+    PlaceTool({12.5f, kGround - 0.2f, 12.5f});
+    RunFrames(3);
+    EXPECT_GT(tool.GetFillLevel(), 0.0f);
+    EXPECT_NEAR(VolumeRemoved(), tool.GetVolume(), 1e-4);
+
+    tool.fillBakeCollider = nullptr;
+    EXPECT_FALSE(tool.BakePoints()) << "nothing is baked without both volumes";
 }
 
 TEST_F(DiggingToolTest, TheTiltOfTheEdgeDecidesHowFullTheToolMayGet) {

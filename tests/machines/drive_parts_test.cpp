@@ -1,14 +1,21 @@
 #include "engine_api/objects/transform.h"
+#include "engine_api/physics/box_collider.h"
 #include "machines/core/carrier_handle.h"
 #include "machines/drive/carrier_attachment.h"
 #include "machines/drive/suspension_switch.h"
 #include "machines/drive/towed_input_follower.h"
+#include "machines/joints/jointed_machine_part.h"
 #include "machines/machine_fixture.h"
+#include "machines/parts/collider_set_switch.h"
+#include "machines/parts/linked_rotation_part.h"
+#include "vehicle/addons/anti_roll_bar.h"
+#include "vehicle/controllers/drivetrain_vehicle.h"
 #include "vehicle/core/vehicle_controller.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sitework {
@@ -23,8 +30,8 @@ overrides:
   Body:
     children:
       - name: Switch
-        SuspensionSwitch: {stateMask: 2, wheels: [../Front Left Wheel, ../Front Right Wheel, ../Rear Left Wheel,
-                                                  ../Rear Right Wheel]}
+        SuspensionSwitch: {stateMask: 2, wheelA: ../Front Left Wheel, wheelB: ../Front Right Wheel,
+                           wheelC: ../Rear Left Wheel, wheelD: ../Rear Right Wheel}
 )");
     auto& suspension = PartOf<SuspensionSwitch>(truck, "Body/Switch");
     auto& wheel = PartOf<VehicleWheelCollider>(truck, "Body/Front Left Wheel");
@@ -102,13 +109,99 @@ overrides:
     RunSeconds(12.0);
     // It drove up to the standing carrier and stands within the following distance, braking.
     const float gap = Vector3::Distance(follower.GetPosition(), carrier.GetPosition());
-    EXPECT_LT(gap, attachment.followRadius + 1.0f);
+    EXPECT_LT(gap, carrier.GetCarrierHandle()->radius + 1.0f);
     EXPECT_GT(gap, 8.0f) << "it kept clear of the carrier";
     EXPECT_EQ(attachment.GetBrakeOffset(), 1.0f);
     EXPECT_LT(std::fabs(follower.GetSpeedKmh()), 1.0f);
 
     follower.ReleaseFromCarrier();
     EXPECT_FALSE(attachment.GetHandle());
+}
+
+TEST_F(MachineTest, AnAntiRollBarMovesSpringFromTheLowerSideAndGivesItBack) {
+    Machine& truck = SpawnMachine(R"(name: Barred Truck
+prefab: machines/flatbed_truck
+overrides:
+  Body:
+    children:
+      - {name: Bar, AntiRollBar: {stateMask: 2, axle: 1, stiffness: 50000}}
+      - {name: Bad Bar, AntiRollBar: {stateMask: 2, axle: 7}}
+)");
+    EXPECT_EQ(TakeErrors().size(), 1u) << "axle 7 is not there";
+    auto& bar = PartOf<AntiRollBar>(truck, "Body/Bar");
+    auto& vehicle = PartOf<DrivetrainVehicle>(truck, "Body");
+    Spawn("name: Yard\nposition: [0, -0.5, 0]\nBoxCollider: {size: [200, 1, 200]}");
+    truck.Activate();
+    RunFrames(2);
+    ASSERT_TRUE(bar.IsWorking());
+    EXPECT_FALSE(PartOf<AntiRollBar>(truck, "Body/Bad Bar").IsWorking());
+    auto& left = *vehicle.GetWheelStates()[2].wheelCollider;
+    auto& right = *vehicle.GetWheelStates()[3].wheelCollider;
+    const float base = 200000.0f;
+    vehicle.GetWheelStates()[2].compressionRatio = 0.2f;
+    vehicle.GetWheelStates()[3].compressionRatio = 0.6f;
+    bar.OnMachineFixedUpdate();
+    EXPECT_FLOAT_EQ(left.springRate, base - 20000.0f);
+    EXPECT_FLOAT_EQ(right.springRate, base + 20000.0f);
+    bar.stiffness = 1e9f;
+    bar.OnMachineFixedUpdate();
+    EXPECT_EQ(left.springRate, 1.0f) << "never below 1";
+    bar.SetEnabled(false);
+    EXPECT_EQ(left.springRate, base);
+    EXPECT_EQ(right.springRate, base);
+}
+
+TEST_F(MachineTest, ALinkedRotationPartTurnsWithItsSourcesTravel) {
+    Machine& excavator = SpawnMachine(R"(name: Linked Excavator
+prefab: machines/tracked_excavator
+overrides:
+  Body/House/Boom:
+    children:
+      - {name: Flap, LinkedRotationPart: {stateMask: 4, source: .., axis: 1, minAngle: 0, maxAngle: 90}}
+)");
+    auto& flap = PartOf<LinkedRotationPart>(excavator, "Body/House/Boom/Flap");
+    const float travel = flap.source->GetPosition();
+    flap.Apply();
+    EXPECT_NEAR(flap.euler.y, 90.0f * std::clamp(travel, 0.0f, 1.0f), 1e-3f);
+    EXPECT_EQ(flap.euler.x, 0.0f);
+    EXPECT_LT(Quaternion::Angle(flap.GetTransform().LocalRotation(), Quaternion::Euler(flap.euler)), 0.01f);
+    flap.axis = 5;
+    flap.euler = {1.0f, 2.0f, 3.0f};
+    flap.Apply();
+    EXPECT_EQ(flap.euler, (Vector3{1.0f, 2.0f, 3.0f})) << "an unknown axis leaves the angles";
+}
+
+TEST_F(MachineTest, AColliderSetSwitchEnablesTheSetThatFitsThePartsTravel) {
+    Machine& excavator = SpawnMachine(R"(name: Switched Excavator
+prefab: machines/tracked_excavator
+overrides:
+  Body/House/Boom:
+    children:
+      - name: Switch
+        ColliderSetSwitch: {stateMask: 6, part: .., closedSetRoot: Closed, openSetRoot: Open}
+        children:
+          - {name: Closed, children: [{name: A, BoxCollider: {}}, {name: B, BoxCollider: {}}]}
+          - {name: Open, children: [{name: C, BoxCollider: {}}]}
+)");
+    auto& gate = PartOf<ColliderSetSwitch>(excavator, "Body/House/Boom/Switch");
+    auto& closed = PartOf<BoxCollider>(excavator, "Body/House/Boom/Switch/Closed/A");
+    auto& open = PartOf<BoxCollider>(excavator, "Body/House/Boom/Switch/Open/C");
+    const float travel = gate.part->GetPosition();
+    gate.Apply();
+    EXPECT_EQ(gate.IsOpen(), travel > gate.threshold);
+
+    gate.SetOpen(true);
+    EXPECT_FALSE(closed.IsEnabled());
+    EXPECT_TRUE(open.IsEnabled());
+    // At exactly the threshold the part counts as closed; just above it, as open.
+    gate.threshold = travel;
+    gate.OnMachineUpdate();
+    EXPECT_FALSE(gate.IsOpen());
+    EXPECT_TRUE(closed.IsEnabled());
+    EXPECT_FALSE(open.IsEnabled());
+    gate.threshold = travel - 0.01f;
+    gate.OnMachineUpdate();
+    EXPECT_TRUE(gate.IsOpen());
 }
 
 } // namespace

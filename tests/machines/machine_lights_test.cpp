@@ -346,10 +346,10 @@ TEST_F(MachineLightsPictureTest, TheTruckAndTheExcavatorByNightAndByDay) {
     Spawn(fmt::format("name: Site\nchildren:\n{}", kGroundYaml));
     Machine& truck = SpawnTruck(true);
     Wake(truck, Machine::kDriving);
-    Place(truck, {-4, 0.1f, 2}, 150);
+    Place(truck, {-6, 0.1f, 6}, 140);
     Machine& excavator = SpawnMachine("name: Excavator\nprefab: machines/tracked_excavator\n");
     excavator.Activate();
-    Place(excavator, {5, 0.1f, 7}, 250);
+    Place(excavator, {5, 0.1f, 12}, 250);
     Wake(excavator, Machine::kWorking);
     Hold(KeyCode::UpArrow, 0.6); // the boom rises a little
     LookFrom("[-3, 3.2, -12]", "[8, 12, 0]");

@@ -1,6 +1,7 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/rigidbody.h"
+#include "engine_api/rendering/mesh_filter.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/machine_fixture.h"
 #include "machines/parts/part_toggle_action.h"
@@ -101,6 +102,34 @@ TEST_F(SupportLegTest, JacksThatCannotReachTheGroundGiveUpAndGoBack) {
     RunSeconds(4.5);
     EXPECT_EQ(Jack("Left").GetToggleState(), JointedMachinePart::kAtRest); // the machine toggled them back
     EXPECT_FALSE(rig->IsSupportDeployed());
+}
+
+TEST_F(SupportLegTest, ArrowHintsComeAndGoOnlyForAPartWithAHighlightMesh) {
+    SpawnRig(0.62f);
+    JointedMachinePart& jack = Jack("Left");
+    jack.ShowAxisHint(true, true);
+    EXPECT_FALSE(jack.GetAxisHint(true)); // nothing to place it by
+    EXPECT_FALSE(jack.IsBlockedByShape());
+
+    GameObject& ghost = Spawn("name: Ghost\nMeshFilter: {mesh: models/props/traffic_cone}\n"
+                              "MeshRenderer: {material: materials/lit}");
+    ghost.GetTransform().SetParent(&jack.GetTransform(), false);
+    jack.highlightMesh = ghost.GetComponent<MeshFilter>();
+    jack.Setup();
+    EXPECT_TRUE(jack.IsBlockedByShape());
+    EXPECT_EQ(jack.GetPreviewObject().Get(), &ghost);
+    jack.ShowAxisHint(true, true);
+    jack.ShowAxisHint(false, true);
+    ASSERT_TRUE(jack.GetAxisHint(true));
+    ASSERT_TRUE(jack.GetAxisHint(false));
+    // Along the jack's axis, on either side of the mesh.
+    const float forward = jack.GetAxisHint(true)->GetTransform().Position().y;
+    const float backward = jack.GetAxisHint(false)->GetTransform().Position().y;
+    EXPECT_LT(forward, backward);
+    jack.ShowAxisHint(true, false);
+    RunFrames(1);
+    EXPECT_FALSE(jack.GetAxisHint(true));
+    EXPECT_TRUE(jack.GetAxisHint(false));
 }
 
 TEST_F(SupportLegTest, AToggleActionSendsItsPartsToTheirOtherPositionAndAnEmptyOneNothing) {

@@ -3,6 +3,7 @@
 #include "machines/joints/joint_input_source.h"
 #include "machines/machine_fixture.h"
 #include "machines/parts/track_input_relay.h"
+#include "machines/parts/track_texture_scroller.h"
 #include "vehicle/controllers/simple_tracked_machine.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,29 @@ TEST_F(TrackedDriveTest, StandsCreepsForwardAndTurnsOnTheSpot) {
     const Vector3 parked = Position();
     RunSeconds(3.0);
     EXPECT_LT(Vector3::Distance(Position(), parked), 0.02f) << "held by its brakes";
+}
+
+TEST_F(TrackedDriveTest, TheRelayWritesNothingForAnIdleMachineAndTheTracksRunWithTheWheels) {
+    auto& relay = *excavator->GetComponentInChildren<TrackInputRelay>();
+    auto& scroller = *excavator->GetComponentInChildren<TrackTextureScroller>();
+    RunSeconds(1.0);
+    Hold(1.0f, 1.0f);
+    RunSeconds(2.0);
+    EXPECT_EQ(drive->leftCommand, 1.0f);
+    const Vector2 moved = scroller.GetOffset();
+    EXPECT_GT(moved.x, 0.0f) << "forward spin scrolls the track forward";
+
+    // Out of the driving state the relay stops the tracks and then writes nothing more.
+    excavator->SetState(Machine::kWorking);
+    EXPECT_EQ(drive->leftCommand, 0.0f);
+    RunFrames(2);
+    EXPECT_EQ(relay.leftValue, 0.0f);
+    EXPECT_EQ(drive->rightCommand, 0.0f);
+
+    excavator->SetState(Machine::kDriving);
+    Hold(-1.0f, -1.0f);
+    RunSeconds(3.0);
+    EXPECT_LT(scroller.GetOffset().x, moved.x) << "backward spin scrolls it back";
 }
 
 } // namespace

@@ -127,6 +127,24 @@ TEST_F(DrivetrainVehicleTest, TheTopGearWaitsForSixSecondsOfThrottleInTheGearBel
     EXPECT_FALSE(vehicle->IsTopGearReleased()) << "below 70 % throttle the release lapses";
 }
 
+TEST_F(DrivetrainVehicleTest, AHeldGearSkipsOneChoiceOfTheAutomatic) {
+    Pedals(1.0f, 0.0f);
+    while (vehicle->dataBus.Get(StateSlot::Gear) < 2) {
+        RunFixedSteps(1);
+    }
+    TransmissionNode& gearbox = *vehicle->GetTransmission();
+    int changes = 0;
+    for (int i = 0; i < 200; ++i) {
+        const int before = gearbox.GetDisplayedGear();
+        vehicle->HoldGearOnce();
+        RunFixedSteps(1);
+        changes += gearbox.GetDisplayedGear() != before && !gearbox.IsShifting() ? 1 : 0;
+        EXPECT_FALSE(gearbox.holdGearOnce);
+    }
+    EXPECT_EQ(changes, 0) << "held every step, it stays in its gear";
+    EXPECT_FALSE(gearbox.manualOverride);
+}
+
 TEST_F(DrivetrainVehicleTest, TheCentreLockSelectorOpensTheTandemAndRestoresIt) {
     RunFrames(1);
     vehicle->dataBus.Set(AuxSlot::CentreLock, static_cast<int>(LockMode::Open));

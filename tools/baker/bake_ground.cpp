@@ -4,6 +4,7 @@
 #include "baker/town_ground.h"
 #include "devtools/ground_bake/ground_tile_baker.h"
 #include "engine_api/resources/content_node.h"
+#include "engine_api/resources/field_table.h"
 #include "ground/tiles/ground_tile_table.h"
 
 #include <cmath>

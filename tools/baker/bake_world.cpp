@@ -8,11 +8,13 @@
 #include "engine/rendering/models/mesh_builder.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/resources/content_node.h"
+#include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "world/instancing/instanced_cell_record.h"
 #include "world/instancing/instanced_prop_cell_data.h"
 #include "world/streaming/asset_list_document.h"
 #include "world/streaming/asset_streamer.h"
+#include "world/streaming/world_detail_streamer.h"
 #include "world/streaming/world_tile_asset.h"
 
 #include <fmt/format.h>
@@ -71,6 +73,21 @@ struct Site {
     }
 };
 
+/// A workshop or filling station of the company: its pad is part of the town's ground, its buildings a set of their
+/// own, which the game shows while the company owns the site.
+struct CompanySite {
+    std::string kind;
+    int number = 0;
+    Vector2 at;
+    Vector2 size;
+};
+
+/// The buildings and colliders of one company site.
+struct SiteBuild {
+    engine::MeshBuilder buildings;
+    std::vector<ColliderProxyRecord> colliders;
+};
+
 struct Town {
     IntPoint first;
     IntPoint last;
@@ -80,6 +97,7 @@ struct Town {
     float edge = 1;
     std::vector<Road> roads;
     std::vector<Site> sites;
+    std::vector<CompanySite> companySites;
     float houseSpacing = 22;
     float houseSetback = 15;
     std::uint32_t houseSeed = 1;
@@ -118,7 +136,8 @@ Vector2 ReadPair(const ContentNode& node) {
 }
 
 Town ReadTown(const ContentNode& document) {
-    document.ExpectKeys({"cells", "ground", "roads", "sites", "stages", "houses", "trees", "lamps"});
+    document.ExpectKeys(
+        {"cells", "ground", "roads", "sites", "stages", "companySites", "hidden", "houses", "trees", "lamps"});
     Town town;
     const Vector2 first = ReadPair(document["cells"]["first"]);
     const Vector2 last = ReadPair(document["cells"]["last"]);
@@ -135,6 +154,14 @@ Town ReadTown(const ContentNode& document) {
     for (const ContentNode& site : document["sites"].Items()) {
         town.sites.push_back(
             {site["kind"].As<std::string>(), ReadPair(site["at"]), ReadPair(site["size"]), site["stage"].As<int>()});
+    }
+    if (const ContentNode* company = document.Find("companySites")) {
+        for (const ContentNode& site : company->Items()) {
+            town.companySites.push_back({site["kind"].As<std::string>(), site["number"].As<int>(), ReadPair(site["at"]),
+                                         ReadPair(site["size"])});
+            // The land of a company site is kept free like any other site's.
+            town.sites.push_back({"company", ReadPair(site["at"]), ReadPair(site["size"]), 1});
+        }
     }
     town.houseSpacing = document["houses"]["spacing"].As<float>();
     town.houseSetback = document["houses"]["setback"].As<float>();
@@ -208,6 +235,7 @@ public:
         BuildPosts();
         BuildShrubs();
         BuildClutter();
+        BuildCompanySites();
     }
 
     std::map<IntPoint, CellBuild, bool (*)(const IntPoint&, const IntPoint&)> cells{
@@ -239,7 +267,8 @@ private:
 
     /// Places a model on the ground, turned by `yaw` degrees, with a collider box when it is solid, and a box of its
     /// bounds on the far mesh when it is large enough to see from afar.
-    void Place(const std::string& name, float x, float z, float yaw, bool solid, Color32 farColor, float scale = 1) {
+    void Place(const std::string& name, float x, float z, float yaw, bool solid, Color32 farColor, float scale = 1,
+               SiteBuild* into = nullptr) {
         if (InDigSite({x, z}, {x, z})) {
             return; // nothing stands on ground that may be dug away under it
         }
@@ -247,14 +276,16 @@ private:
         const float y = GroundHeight(town, x, z);
         const Quaternion turn = Quaternion::Euler(0, yaw, 0);
         CellBuild& build = CellAt(x, z);
-        engine::MeshBuilder& target = build.buildings;
+        engine::MeshBuilder& target = into ? into->buildings : build.buildings;
         target.SetPlacement(Matrix4x4::TRS({x, y, z}, turn, Vector3(scale, scale, scale)));
         target.Append(mesh);
         const Bounds bounds = mesh.GetBounds();
         if (solid) {
-            build.colliders.emplace_back(Vector3(x, y, z), turn, bounds.center * scale, bounds.Size() * scale);
+            (into ? into->colliders : build.colliders)
+                .emplace_back(Vector3(x, y, z), turn, bounds.center * scale, bounds.Size() * scale);
         }
-        if (farColor.a > 0) {
+        // A company building that may not be there has no stand-in on the far mesh.
+        if (farColor.a > 0 && !into) {
             // Far away a building is its walls under a band of its roof colour.
             const Vector3 size = bounds.Size() * scale;
             const Vector3 base = Vector3(x, y, z) + turn * (bounds.center * scale) - Vector3(0, size.y / 2, 0);
@@ -512,6 +543,10 @@ private:
                 Place("brick_pallet", site.at.x - 8 + static_cast<float>(i) * 1.6f, site.at.y - 6, 0, true,
                       {0, 0, 0, 0});
             }
+        } else if (site.kind == "company") {
+            // Its buildings are a set of their own (BuildCompanySites); the concrete pad is always there.
+            Pad(site, {170, 168, 160, 255});
+            Driveway(site, 3);
         } else if (site.kind == "dig") {
             // Open ground: the diggable tiles of the scene lie there and draw themselves.
         } else if (site.kind == "plot") {
@@ -777,6 +812,30 @@ private:
         }
     }
 
+public:
+    /// The buildings of each company site, under its kind and site number.
+    std::map<std::pair<std::string, int>, SiteBuild> companyBuilds;
+
+    void BuildCompanySites() {
+        for (const CompanySite& site : town.companySites) {
+            SiteBuild& build = companyBuilds[{site.kind, site.number}];
+            if (site.kind == "workshop") {
+                Place("hall", site.at.x + 4, site.at.y, 90, true, {0, 0, 0, 0}, 0.8f, &build);
+                Place("brick_pallet", site.at.x - 16, site.at.y + 12, 0, true, {0, 0, 0, 0}, 1, &build);
+                Place("concrete_barrier", site.at.x - 14, site.at.y - 14, 90, true, {0, 0, 0, 0}, 1, &build);
+            } else if (site.kind == "gasstation") {
+                Place("fuel_canopy", site.at.x, site.at.y, 90, false, {0, 0, 0, 0}, 1, &build);
+                for (const float dz : {-2.5f, 2.5f}) {
+                    Place("fuel_pump", site.at.x, site.at.y + dz, 0, true, {0, 0, 0, 0}, 1, &build);
+                }
+                Place("office", site.at.x + 14, site.at.y, 90, true, {0, 0, 0, 0}, 0.7f, &build);
+            } else {
+                throw std::runtime_error("A company site of the unknown kind " + site.kind);
+            }
+        }
+    }
+
+private:
     Town town;
     std::map<std::string, std::shared_ptr<Mesh>> models;
     std::vector<Vector2> houses;
@@ -922,6 +981,37 @@ void BakeWorld(BakeContext& context) {
             list.cells.Add(cell.x);
             list.cells.Add(cell.y);
         }
+        for (auto& [key, site] : builder.companyBuilds) {
+            const auto& [kind, number] = key;
+            const Vector3 middle = site.colliders.empty() ? Vector3() : site.colliders.front().position;
+            const IntPoint cell{static_cast<int>(std::floor(middle.x / kCellSize)),
+                                static_cast<int>(std::floor(middle.z / kCellSize))};
+            WorldTileAsset asset;
+            asset.label = fmt::format("{} {} {}", town, kind, number);
+            asset.kind = WorldTileAsset::kSite;
+            asset.effects.emplace();
+            if (!site.buildings.IsEmpty()) {
+                const std::string file = fmt::format("{}_{}_{}{}", town, kind, number, AssetStreamer::kMeshExtension);
+                const Bytes bytes = MeshDocument(site.buildings);
+                Mesh mesh;
+                site.buildings.WriteTo(mesh);
+                EffectPlacement placement;
+                placement.tileX = cell.x;
+                placement.tileZ = cell.y;
+                placement.position = mesh.GetBounds().center;
+                placement.resourceId = AssetStreamer::NameHash(file);
+                placement.assetId = kSceneryKind;
+                asset.effects->push_back(placement);
+                list.meshes.Add(file);
+                context.Bake(std::filesystem::path(AssetStreamer::kMeshFolder) / file, sources,
+                             [&bytes] { return bytes; });
+            }
+            asset.colliderRecords = site.colliders;
+            const std::string path = kind == "workshop" ? WorldDetailStreamer::WorkshopPath(cell)
+                                                        : WorldDetailStreamer::GasStationPath(cell);
+            const Bytes assetBytes = asset.ToBytes();
+            context.Bake(path + ".cell", sources, [&assetBytes] { return assetBytes; });
+        }
         context.Bake("world/textures/plain.png", sources, &PlainPicture);
         const Bytes listBytes = list.ToBytes();
         context.Bake(AssetStreamer::kAssetListFile, sources, [&listBytes] { return listBytes; });
@@ -942,6 +1032,13 @@ constexpr float kOutlineStep = 5;
 constexpr float kTrackingMargin = 20;
 /// The spots stand a little over the pad, which lies this far over the ground.
 constexpr float kSpotLift = kPadLift + 0.3f;
+/// The hidden hard hats float this high, bobbing, between these distances from a road's side, and never within this
+/// margin of the town's edge.
+constexpr float kHiddenLift = 1.0f;
+constexpr float kHiddenRoadGap = 3;
+constexpr float kHiddenRoadReach = 12;
+constexpr float kEdgeMargin = 40;
+constexpr int kHiddenTries = 100000;
 
 struct Place {
     std::string name;
@@ -1025,14 +1122,36 @@ std::string LocationsPrefab(const ContentNode& document, const std::string& sour
     for (std::size_t i = 0; i < reveal.size(); ++i) {
         text += (i ? ", " : "") + Point(reveal[i]);
     }
-    text += "]\nchildren:\n";
+    text += "]\n  collectibleSpots:";
+    const ContentNode& hidden = document["hidden"];
+    Dice dice(static_cast<std::uint32_t>(hidden["seed"].As<int>()));
+    const int count = hidden["count"].As<int>();
+    for (int placed = 0, tries = 0; placed < count && tries < kHiddenTries; ++tries) {
+        // Open land beside a road, clear of every site: found by driving, never in anyone's way.
+        const Vector2 p{dice.Range(town.MinX() + kEdgeMargin, town.MaxX() - kEdgeMargin),
+                        dice.Range(town.MinZ() + kEdgeMargin, town.MaxZ() - kEdgeMargin)};
+        const bool nearRoad = std::any_of(town.roads.begin(), town.roads.end(), [&p](const Road& road) {
+            const float distance = DistanceToRoad(road, p);
+            return distance > road.width / 2 + kHiddenRoadGap && distance < road.width / 2 + kHiddenRoadReach;
+        });
+        const bool onSite = std::any_of(town.sites.begin(), town.sites.end(),
+                                        [&p](const Site& site) { return site.Contains(p, kHiddenRoadGap); });
+        if (!nearRoad || onSite) {
+            continue;
+        }
+        text += fmt::format("\n    - {{position: {}}}", Point(ground(p.x, p.y) + Vector3(0, kHiddenLift, 0)));
+        ++placed;
+    }
+    text +=
+        "\n  defaultCollectiblePrefab: locations/hard_hat_gold\n  springCollectiblePrefab: locations/hard_hat_spring\n"
+        "  winterCollectiblePrefab: locations/hard_hat_winter\n  autumnCollectiblePrefab: locations/hard_hat_autumn\n";
+    text += "children:\n";
     for (const Place& place : places) {
         // The panel's tap target covers the place a little over its pad; a trigger, so nothing runs into it.
         const Vector3 centre = ground(place.at.x, place.at.y);
-        text +=
-            fmt::format("  - name: {} Panel\n    position: {}\n    layer: 2\n    LocationPanel: {{locationName: {}}}\n"
-                        "    MeshFilter: {{}}\n    BoxCollider: {{size: [{}, 1, {}], isTrigger: true}}\n",
-                        place.name, Point(centre), place.name, place.size.x, place.size.y);
+        text += fmt::format("  - name: {} Panel\n    position: {}\n    LocationPanel: {{locationName: {}}}\n"
+                            "    MeshFilter: {{}}\n    BoxCollider: {{size: [{}, 1, {}], isTrigger: true}}\n",
+                            place.name, Point(centre), place.name, place.size.x, place.size.y);
     }
     return text;
 }

@@ -56,6 +56,17 @@ float SunVisibility(vec3 point) {
 float SunVisibility(vec3 point) { return 1.0; }
 #endif
 
+// Where the headlights of the machine in play point, set by its lamps; far outside the world while they are off, and
+// unset (zero) before any machine has lamps.
+uniform vec4 headlightPosition;
+
+// The warm pool of light that the headlights throw on what lies ahead, strongest where it faces up.
+vec3 HeadlightPool(vec3 world, vec3 normal) {
+    vec3 offset = (world - headlightPosition.xyz) * vec3(1.0, 2.5, 1.0);
+    float pool = clamp(1.0 - length(offset) / 15.0, 0.0, 1.0) * step(0.001, dot(headlightPosition, headlightPosition));
+    return vec3(1.0, 0.9, 0.72) * (pool * (0.35 + 0.65 * max(normal.y, 0.0)) * 0.55);
+}
+
 // The colour on the screen of a surface with a linear `albedo`. `surface` holds emission and gloss.
 vec3 Shade(vec3 albedo, vec2 surface, vec3 world, vec3 normal, vec3 shadowPoint) {
     vec3 toCamera = cameraPosition.xyz - world;
@@ -63,7 +74,7 @@ vec3 Shade(vec3 albedo, vec2 surface, vec3 world, vec3 normal, vec3 shadowPoint)
     toCamera /= metres;
 
     vec3 sun = sunLight.rgb * (SunFacing(normal) * SunVisibility(shadowPoint));
-    vec3 light = albedo * (AmbientLight(normal) + sun);
+    vec3 light = albedo * (AmbientLight(normal) + sun + HeadlightPool(world, normal));
 
     float gloss = surface.y;
     float aligned = max(dot(normal, normalize(toCamera + sunDirection.xyz)), 0.0);

@@ -122,6 +122,7 @@ bool PlayerInput::IsPointerFreeOfUi(bool flipY, float x, float y) {
 void PlayerInput::Awake() {
     Manager::Awake();
     JointInputSource::Get().mapper = &axisMapper;
+    optionsSubscription = GameOptions::Subscribe({this, &PlayerInput::OnOptionChanged});
     StandardInputSource::SetPointerTest([](Vector2 point) { return IsPointerFreeOfUi(false, point.x, point.y); });
 }
 
@@ -150,8 +151,13 @@ Routine PlayerInput::OnInitialize() {
     co_await WaitOneFrame();
 }
 
+void PlayerInput::OnOptionChanged(GameOption option) {
+    if (option == GameOption::ControlScheme) {
+        JointInputSource::Get().controlLayout = GameOptions::GetControlScheme();
+    }
+}
+
 Routine PlayerInput::OnPrepare() {
-    JointInputSource::Get().controlLayout = GameOptions::GetControlScheme();
     AddUpdate({this, &PlayerInput::UpdateTiltSmoothing});
     if (!tiltControl) {
         throw std::logic_error("the player input has no tilt control to set up");

@@ -9,6 +9,7 @@
 #include "engine_api/math/ray.h"
 #include "engine_api/math/rect.h"
 #include "engine_api/objects/event.h"
+#include "engine_api/objects/subscription.h"
 #include "engine_api/physics/raycast_hit.h"
 #include "foundation/core/manager.h"
 #include "foundation/math/smoothing_filter.h"
@@ -28,6 +29,7 @@ class TapGesture;
 class TiltAxisControl;
 struct LongPressGestureArgs;
 struct RaycastResult;
+enum class GameOption;
 
 class PlayerInput final : public Manager<PlayerInput> {
 public:
@@ -109,6 +111,9 @@ public:
 
     /// One frame of tilt smoothing: the filters take the device's acceleration.
     void UpdateTiltSmoothing();
+    /// The screen less a margin of the popup layer's scale: where a long press may open a context menu. Computed
+    /// when the game starts, not when the screen changes.
+    void ComputeContextMenuArea();
     float GetForwardTiltAngle() const;
     float GetSideTiltAngle() const;
 
@@ -138,9 +143,9 @@ private:
     void OnPressed();
     void OnReleased();
     void OnLongPress(const LongPressGestureArgs& args);
+    void OnOptionChanged(GameOption option);
 
     GestureMotion PinchMotion() const;
-    void ComputeContextMenuArea();
 
     InputAxisMapper axisMapper;
     std::vector<RaycastResult> uiRaycastResults;
@@ -155,6 +160,7 @@ private:
     Ray lastPickRay;
     std::array<RaycastHit, kPickHitCount> pickHits;
     std::vector<Ref<Collider>> pickColliders;
+    Subscription optionsSubscription;
 
     Event<const GestureMotion&> pinched;
     Event<const GestureMotion&> pinchStarted;

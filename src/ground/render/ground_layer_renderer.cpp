@@ -229,6 +229,26 @@ void GroundLayerRenderer::ApplyMap(GroundTile& layer, const CellRect& changed) {
     PaintMap(layer, changed);
 }
 
+void GroundLayerRenderer::SetGroundTexture(std::shared_ptr<Texture2D> texture) {
+    if (!texture) {
+        return;
+    }
+    material->SetTexture(kGroundTextureId, std::move(texture));
+    material->EnableKeyword(kGroundTextureId);
+}
+
+void GroundLayerRenderer::AddMapGreen(int px, int pz, float amount, float limit) {
+    if (!mapTexture) {
+        return;
+    }
+    Color pixel = mapTexture->GetPixel(px, pz);
+    if (pixel.g < limit) {
+        pixel.g += amount;
+        mapTexture->SetPixel(px, pz, pixel);
+        mapTexture->Apply();
+    }
+}
+
 void GroundLayerRenderer::QueueColliderRefit(GroundTile& /*root*/) {
     if (collider) {
         collider->Queue();

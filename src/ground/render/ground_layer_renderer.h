@@ -30,6 +30,11 @@ public:
     void DepthChanged(GroundTile& layer) override;
     void ScrollGroundTexture(GroundTile& layer, float amount) override;
 
+    /// A texture given by the code that made the tile (a mission's, a cargo's) becomes its ground texture.
+    void SetGroundTexture(std::shared_ptr<Texture2D> texture);
+    /// Raises the green of map pixel (px, pz) by `amount` while it is below `limit`: the tracks that wheels leave.
+    void AddMapGreen(int px, int pz, float amount, float limit);
+
     /// The slope codes of the cell from the surface around it, stored in the cell.
     static void UpdateCellSlope(GroundTile& layer, int col, int row);
     /// The height that the layer's pixel of the cell holds, before encoding.

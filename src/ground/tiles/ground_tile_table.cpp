@@ -49,9 +49,14 @@ IntPoint GroundTileTable::WorldToTileIndex(float x, float z) {
     return {static_cast<std::int32_t>(std::floor(x / kTileSize)), static_cast<std::int32_t>(std::floor(z / kTileSize))};
 }
 
-GroundTile* GroundTileTable::GetRootByIndex(std::int32_t tileX, std::int32_t tileZ) const {
+bool GroundTileTable::HasSlot(std::int32_t tileX, std::int32_t tileZ) {
+    // The key keeps 16 bits, so far indices wrap onto the keys of others: such an index has no slot of its own.
     const std::uint16_t key = MakeTileKey(tileX, tileZ);
-    return key < kTableLength ? table[key].get() : nullptr;
+    return key < kTableLength && (key >> 8) - kKeyOffset == tileX && (key & 0xFF) - kKeyOffset == tileZ;
+}
+
+GroundTile* GroundTileTable::GetRootByIndex(std::int32_t tileX, std::int32_t tileZ) const {
+    return HasSlot(tileX, tileZ) ? table[MakeTileKey(tileX, tileZ)].get() : nullptr;
 }
 
 GroundTile* GroundTileTable::GetTileByIndex(std::int32_t tileX, std::int32_t tileZ) const {
@@ -61,7 +66,7 @@ GroundTile* GroundTileTable::GetTileByIndex(std::int32_t tileX, std::int32_t til
 
 GroundTile* GroundTileTable::GetTopTileByIndex(std::int32_t tileX, std::int32_t tileZ) const {
     const std::uint16_t key = MakeTileKey(tileX, tileZ);
-    if (key >= kTableLength) {
+    if (!HasSlot(tileX, tileZ)) {
         throw std::out_of_range(fmt::format("Tile ({}, {}) has key {}, which has no slot", tileX, tileZ, key));
     }
     GroundTile* const root = table[key].get();
@@ -180,7 +185,7 @@ bool GroundTileTable::SmoothAt(bool ignoreFloor, const Vector3& point, float fac
 
 std::unique_ptr<GroundTile>& GroundTileTable::Slot(std::int32_t tileX, std::int32_t tileZ) {
     const std::uint16_t key = MakeTileKey(tileX, tileZ);
-    if (key >= kTableLength) {
+    if (!HasSlot(tileX, tileZ)) {
         throw std::out_of_range(fmt::format("Tile ({}, {}) has key {}, which has no slot", tileX, tileZ, key));
     }
     return table[key];

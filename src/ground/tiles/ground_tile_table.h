@@ -47,8 +47,11 @@ public:
     // ---- Keys and lookups ---------------------------------------------------------------------------------------
 
     static std::uint16_t MakeTileKey(std::int32_t tileX, std::int32_t tileZ);
+    /// Tiles -127 to 126 along x and -127 to 128 along z, and (127, -127), have a slot; farther ones, whose keys
+    /// wrap onto those of others, have none.
+    static bool HasSlot(std::int32_t tileX, std::int32_t tileZ);
     static IntPoint WorldToTileIndex(float x, float z);
-    /// The top layer of the tile at the index, or none.
+    /// The top layer of the tile at the index, or none (also for an index without a slot).
     GroundTile* GetTileByIndex(std::int32_t tileX, std::int32_t tileZ) const;
     /// The same, but throws `std::out_of_range` for a key without a slot.
     GroundTile* GetTopTileByIndex(std::int32_t tileX, std::int32_t tileZ) const;

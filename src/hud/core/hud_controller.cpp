@@ -4,13 +4,18 @@
 #include "camera_input/camera/machine_camera_view.h"
 #include "camera_input/input/player_input.h"
 #include "camera_input/input/tilt_axis_control.h"
+#include "career/profile/game_state.h"
+#include "career/profile/profile_events.h"
+#include "career/save/save_slot_manager.h"
 #include "data/config/app_config.h"
 #include "data/config/game_flags.h"
 #include "data/config/game_options.h"
 #include "data/localization/localization_manager.h"
+#include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/rect_transform.h"
+#include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/field_table.h"
@@ -28,6 +33,8 @@
 #include "hud/pick_lists/selection_list_entry.h"
 #include "hud/pick_lists/selection_list_window.h"
 #include "hud/widgets/speed_display_widget.h"
+#include "locations/core/location.h"
+#include "locations/core/location_manager.h"
 #include "machines/controls/control_layout.h"
 #include "machines/core/i_cruise_control.h"
 #include "machines/core/machine.h"
@@ -45,7 +52,6 @@ namespace {
 
 struct HudStatics {
     Ref<HudController> instance;
-    HudController::DestinationSource destinations;
 };
 EngineStatic<HudStatics> statics;
 
@@ -76,6 +82,10 @@ void HudController::DescribeFields(FieldTable<HudController>& fields) {
     fields.Require("travelButton", &HudController::travelButton);
     fields.Require("fleetButton", &HudController::fleetButton);
     fields.Require("cameraButton", &HudController::cameraButton);
+    fields.Add("levelButton", &HudController::levelButton);
+    fields.Add("levelFill", &HudController::levelFill);
+    fields.Add("levelFontSize", &HudController::levelFontSize);
+    fields.Add("finalLevelFontSize", &HudController::finalLevelFontSize);
     fields.Require("controlsRoot", &HudController::controlsRoot);
     fields.Add("attachButton", &HudController::attachButton);
     fields.Add("releaseButton", &HudController::releaseButton);
@@ -111,10 +121,6 @@ bool HudController::IsShown() {
     return hud && (hud->stateFlags & kShown) != 0;
 }
 
-void HudController::SetDestinationSource(DestinationSource source) {
-    statics->destinations = std::move(source);
-}
-
 // ---- Life cycle ---------------------------------------------------------------------------------------------------
 
 void HudController::Awake() {
@@ -135,6 +141,8 @@ void HudController::Awake() {
     }
     hudAnimator->Initialize();
     EventChannelRegistry::InGameChanged += {this, &HudController::OnInGameChanged};
+    optionsSubscription = GameOptions::Subscribe({this, &HudController::OnOptionChanged});
+    levelSubscription = ProfileEvents::Get().levelBarChanged.Subscribe({this, &HudController::ShowLevelBar});
     // Out of the game until it starts: nothing of the HUD shows or takes a touch.
     GetGameObject().SetActive(false);
     if (GameFlags::IsInGame()) {
@@ -159,6 +167,19 @@ void HudController::OnDestroy() {
 
 void HudController::OnInGameChanged(const InGameChangedArgs& args) {
     SetShown(args.inGame);
+}
+
+void HudController::OnOptionChanged(GameOption option) {
+    if (!IsShown()) {
+        return;
+    }
+    switch (option) {
+    case GameOption::ControlMode:
+    case GameOption::ControlVariant:
+    case GameOption::ControlScheme: RefreshControls(); return;
+    case GameOption::UnitSystem: speedPanel->RefreshUnitLabel(); return;
+    default: return;
+    }
 }
 
 InputAxisMapper& HudController::GetAxisMapper() {
@@ -203,6 +224,9 @@ void HudController::SetShown(bool show) {
         ResetControls();
         ConnectSpeedPanel();
         RefreshControls();
+        if (SaveSlotManager::GetCurrentSlot() != 0) {
+            ShowLevelBar(SaveSlotManager::GetCurrentGameState().GetData().GetLevelBar());
+        }
         return;
     }
     if ((stateFlags & kShown) == 0) {
@@ -266,6 +290,44 @@ void HudController::OnManagedUpdate() {
     }
     speedPanel->UpdateSpeed();
     frameCounter = 0;
+}
+
+// ---- Level bar ----------------------------------------------------------------------------------------------------
+
+void HudController::ShowLevelBar(const LevelBar& bar) {
+    if (bar.bonus) {
+        SetLevelBarFinal(bar.progress);
+    } else {
+        SetLevelBar(bar.level, bar.progress);
+    }
+}
+
+void HudController::SetLevelBar(std::int32_t level, float fill) {
+    if (!levelButton) {
+        return;
+    }
+    if (levelFill) {
+        levelFill->SetColor(ValueTextFormatter::PaletteColor(kLevelColour).ToColor());
+        levelFill->SetFillAmount(fill);
+    }
+    levelButton->SetLabel(std::to_string(level));
+    if (levelButton->label) {
+        levelButton->label->SetFontSize(levelFontSize);
+    }
+}
+
+void HudController::SetLevelBarFinal(float fill) {
+    if (!levelButton) {
+        return;
+    }
+    if (levelFill) {
+        levelFill->SetFillAmount(fill);
+        levelFill->SetColor(ValueTextFormatter::PaletteColor(kFinalLevelColour).ToColor());
+    }
+    levelButton->SetLabel(kFinalLevelMark);
+    if (levelButton->label) {
+        levelButton->label->SetFontSize(finalLevelFontSize);
+    }
 }
 
 // ---- Speed panel --------------------------------------------------------------------------------------------------
@@ -531,8 +593,20 @@ void HudController::ShowTravelList() {
         PopupManager::ShowToastById(text::kHudNoTravelAtSite, kTravelToastId, true, kToastSeconds, 0);
         return;
     }
-    const DestinationSource& source = statics->destinations;
-    ShowList(source ? source() : std::vector<SelectionListEntry>(), SelectionListWindow::kPlaces);
+    std::vector<SelectionListEntry> entries;
+    if (const Ref<LocationManager> locations = LocationManager::Instance()) {
+        for (const std::unique_ptr<Location>& location : locations->GetQuietLocations().Values()) {
+            if (location->kind == LocationKind::JobSite && location->IsAvailable()) {
+                entries.push_back(SelectionListEntry::FromLocation(location.get()));
+            }
+        }
+        for (const std::unique_ptr<Location>& location : locations->GetMainLocations().Values()) {
+            if (location->IsUnlocked()) {
+                entries.push_back(SelectionListEntry::FromLocation(location.get()));
+            }
+        }
+    }
+    ShowList(std::move(entries), SelectionListWindow::kPlaces);
 }
 
 void HudController::ShowFleetList() {

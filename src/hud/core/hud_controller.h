@@ -6,6 +6,7 @@
 
 #include "engine_api/coroutines/routine.h"
 #include "engine_api/math/vector2.h"
+#include "engine_api/objects/subscription.h"
 #include "hud/controls/control_input.h"
 #include "machines/core/i_machine_hud.h"
 #include "ui/canvas/scaled_canvas_behaviour.h"
@@ -22,6 +23,7 @@ class CanvasGroup;
 class ControlGroup;
 class ControlLayout;
 class HudButtonControl;
+class Image;
 class Machine;
 class OnScreenControl;
 class SelectionListWindow;
@@ -31,9 +33,11 @@ class UIStateAnimator;
 class VirtualJoystick;
 struct CurrentMachineChangedArgs;
 struct InGameChangedArgs;
+struct LevelBar;
 struct MachineCoupledArgs;
 struct MachineStateChangedArgs;
 struct SelectionListEntry;
+enum class GameOption;
 
 class HudController final : public ScaledCanvasBehaviour, public IControlInput, public IMachineHud {
 public:
@@ -62,10 +66,21 @@ public:
     // Codes of the screen events that tell the HUD was shown or hidden.
     static constexpr int kShownEvent = 4;
     static constexpr int kHiddenEvent = 5;
+    // Palette colours of the level fill: green up to the last level, blue past it.
+    static constexpr int kLevelColour = 14;
+    static constexpr int kFinalLevelColour = 16;
+    /// Shown in place of a number past the last level.
+    static constexpr std::string_view kFinalLevelMark = "\u2605";
 
     Ref<AnimatedButton> travelButton;
     Ref<AnimatedButton> fleetButton;
     Ref<AnimatedButton> cameraButton;
+    /// The player's level: its number on the label, the share of the way to the next on the fill image.
+    Ref<AnimatedButton> levelButton;
+    Ref<Image> levelFill;
+    /// Font sizes of the level number and of the mark past the last level.
+    float levelFontSize = 26;
+    float finalLevelFontSize = 34;
     /// Parent of every machine control.
     Ref<Transform> controlsRoot;
     Ref<OnScreenControl> attachButton;
@@ -107,6 +122,12 @@ public:
     void Release();
     std::int32_t GetStateFlags() const { return stateFlags; }
 
+    // The level bar.
+
+    void SetLevelBar(std::int32_t level, float fill);
+    /// Past the last level: the bar fills toward the next bonus level.
+    void SetLevelBarFinal(float fill);
+
     // Machine controls.
 
     void SetupControls(std::int32_t state, const ControlLayout& layout);
@@ -128,9 +149,7 @@ public:
 
     // Pick lists.
 
-    /// The places to travel to; the travel list is empty while nothing gives them.
-    using DestinationSource = std::function<std::vector<SelectionListEntry>()>;
-    static void SetDestinationSource(DestinationSource source);
+    /// The job sites that are open, then the unlocked places; refused for a machine that cannot travel.
     void ShowTravelList();
     void ShowFleetList();
     void ShowCameraViewList();
@@ -157,6 +176,8 @@ private:
     void OnManagedUpdate() override;
     void OnInGameChanged(const InGameChangedArgs& args);
     void OnCurrentMachineChanged(const CurrentMachineChangedArgs& args);
+    void OnOptionChanged(GameOption option);
+    void ShowLevelBar(const LevelBar& bar);
     void SetVisibleMatching(std::int32_t mask, bool visible);
     void LayoutStickPair(bool wide);
     void LayoutThirdStick(bool wide, float y);
@@ -173,6 +194,8 @@ private:
     std::int32_t stateFlags = 0;
     int frameCounter = 0;
     bool listening = false;
+    Subscription optionsSubscription;
+    Subscription levelSubscription;
     Coroutine screenshot;
 };
 

@@ -2,14 +2,22 @@
 
 #include "camera_input/camera/game_camera_controller.h"
 #include "camera_input/camera/machine_camera_view.h"
+#include "career/achievements/achievement_manager.h"
 #include "career/finance/economy_manager.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/localization/localization.h"
 #include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
+#include "foundation/events/event_channel_registry.h"
+#include "foundation/events/site_events.h"
+#include "hud/core/hud_controller.h"
+#include "locations/core/location.h"
+#include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
+#include "machines/fleet/i_machine_fleet.h"
 #include "machines/fleet/machine_record.h"
 #include "texts/hud.h"
 #include "ui/popups/popup_manager.h"
@@ -26,7 +34,47 @@ constexpr std::array<std::int32_t, 44> kMachineIcons{
     431, 434, 427, 432, 433, 435, 436, 443, 443, 443, 404, 405, 406, 443, 426, 425, 423, 424, 441, 438, 439, 440,
 };
 
+// The icons of the kinds of place 0 to 10.
+constexpr std::array<std::int32_t, 11> kLocationIcons{71, 70, 57, 81, 64, 73, 79, 56, 73, 73, 80};
+
+// How the travel list moves a machine: to any free spot, paid by distance, behind the loading screen when far.
+constexpr int kAnySpot = 0;
+constexpr bool kChargeFee = true;
+constexpr int kNoPlaceFlags = 0;
+constexpr bool kImmediate = false;
+
 } // namespace
+
+std::int32_t SelectionListEntry::LocationIconId(std::int32_t kind) {
+    if (kind < 0 || kind >= static_cast<std::int32_t>(kLocationIcons.size())) {
+        return kUnknownLocationIcon;
+    }
+    return kLocationIcons[static_cast<std::size_t>(kind)];
+}
+
+SelectionListEntry SelectionListEntry::FromLocation(const Ref<Location>& location) {
+    SelectionListEntry entry;
+    entry.tapAction = [location] {
+        const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
+        const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+        // Only a move that was made counts toward the achievement.
+        if (machine && machine->TryPlace(location, kAnySpot, kChargeFee, kNoPlaceFlags, kImmediate)) {
+            AchievementManager::Get().AddProgress(kTravelAchievement, 1);
+        }
+    };
+    entry.pressAction = [location] {
+        EventChannelRegistry::NavigationTargetChanged.Raise({}, NavigationTargetChangedArgs(location));
+    };
+    entry.iconId = LocationIconId(static_cast<std::int32_t>(location->kind));
+    entry.detail = LocationManager::GetLocationNameForKind(location->requiredStage);
+    entry.caption = LocalizationManager::GetTextForEnum(location->kind);
+    entry.group = {location->requiredStage, location->indicatorValue};
+    entry.enabled = true;
+    const Ref<LocationManager> locations = LocationManager::Instance();
+    const Ref<Location> current = locations ? locations->GetCurrentLocation() : Ref<Location>();
+    entry.highlighted = current && current->requiredStage == location->requiredStage && current->kind == location->kind;
+    return entry;
+}
 
 std::int32_t SelectionListEntry::MachineIconId(std::int32_t machineType) {
     if (machineType < 1 || machineType > static_cast<std::int32_t>(kMachineIcons.size())) {
@@ -52,7 +100,14 @@ SelectionListEntry SelectionListEntry::FromMachine(std::function<void()> tapActi
     entry.enabled = !entry.highlighted;
     entry.state = record.state;
     const std::int32_t id = record.id;
-    entry.pressAction = [id] { ShowUseDialog(id, {}); };
+    // After a yes the list comes back without the machine.
+    entry.pressAction = [id] {
+        ShowUseDialog(id, [] {
+            if (const Ref<HudController> hud = HudController::Instance()) {
+                hud->ShowFleetList();
+            }
+        });
+    };
     return entry;
 }
 

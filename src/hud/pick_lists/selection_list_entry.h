@@ -12,12 +12,16 @@
 
 namespace sitework {
 
+class Location;
 class MachineCameraView;
 class MachineRecord;
 
 struct SelectionListEntry {
     /// Icon number of a machine type outside the icon table.
     static constexpr std::int32_t kUnknownMachineIcon = 443;
+    static constexpr std::int32_t kUnknownLocationIcon = 73;
+    /// Advanced by each move to a place from the travel list.
+    static constexpr std::int32_t kTravelAchievement = 25;
 
     std::function<void()> tapAction;
     std::function<void()> pressAction;
@@ -35,11 +39,15 @@ struct SelectionListEntry {
 
     /// A machine of the fleet, by its model and what it is doing; a long press offers to send it back.
     static SelectionListEntry FromMachine(std::function<void()> tapAction, const MachineRecord& record);
+    /// A place to move the controlled machine to; a long press makes it the navigation target.
+    static SelectionListEntry FromLocation(const Ref<Location>& location);
     /// A camera view of the controlled machine.
     static SelectionListEntry FromCameraView(std::function<void()> tapAction, const MachineCameraView& view);
 
     /// The icon of a machine type, by its id.
     static std::int32_t MachineIconId(std::int32_t machineType);
+    /// The icon of a kind of place.
+    static std::int32_t LocationIconId(std::int32_t kind);
     /// Asks before a machine is sent back: to the depot when it is the player's, ended when it is rented, with its
     /// cost. Nothing for a machine that is not in the world or in another state. `onDone` runs after a yes.
     static void ShowUseDialog(std::int32_t machineId, std::function<void()> onDone);

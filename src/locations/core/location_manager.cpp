@@ -1,6 +1,7 @@
 #include "locations/core/location_manager.h"
 
 #include "audio/core/audio_manager.h"
+#include "camera_input/camera/game_camera_controller.h"
 #include "career/achievements/achievement_manager.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_file_store.h"
@@ -11,10 +12,12 @@
 #include "engine_api/math/format.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/system/date_time.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/physics/box_probe_queries.h"
+#include "locations/collectibles/collectible.h"
 #include "locations/core/i_located_cargo.h"
 #include "locations/core/i_location_cargo.h"
 #include "locations/core/i_location_missions.h"
@@ -69,8 +72,9 @@ public:
         // Mode 0 searches the location's poses alone; any other falls back to spots near it.
         return location ? Found(location->FindFreeMachinePose(machine, mode != 0, withCoupling)) : std::nullopt;
     }
+    /// The free-spot placement lets an implement go to a spot of its own: the box is the machine's alone.
     std::optional<PoseValue> FindFreePoseAtDefault(Machine& machine) override {
-        return Found(manager.FindMachinePoseAtStageLocation(machine, true, true));
+        return Found(manager.FindMachinePoseAtStageLocation(machine, true, false));
     }
     std::optional<PoseValue> FindFreePoseInLocation(Machine& machine, const std::string& name, int fallback,
                                                     int withCoupling) override {
@@ -118,6 +122,11 @@ void LocationManager::DescribeFields(FieldTable<LocationManager>& fields) {
     fields.Add("missionAreaRadius", &LocationManager::missionAreaRadius);
     fields.Add("maxHeight", &LocationManager::maxHeight);
     fields.Add("minHeight", &LocationManager::minHeight);
+    fields.Add("collectibleSpots", &LocationManager::collectibleSpots);
+    fields.Add("defaultCollectiblePrefab", &LocationManager::defaultCollectiblePrefab);
+    fields.Add("springCollectiblePrefab", &LocationManager::springCollectiblePrefab);
+    fields.Add("winterCollectiblePrefab", &LocationManager::winterCollectiblePrefab);
+    fields.Add("autumnCollectiblePrefab", &LocationManager::autumnCollectiblePrefab);
 }
 SITEWORK_COMPONENT(LocationManager);
 
@@ -426,13 +435,12 @@ void LocationManager::UpdateMachineLocation(MachineRecord& record, Location& loc
     }
     const bool wasInside = location.ContainsMachine(record);
     const Transform& body = machine->GetBodyTransform();
-    std::vector<Vector3> points;
-    points.reserve(machine->GetLocalPoints().size());
+    worldPoints.clear();
     for (const Vector3& point : machine->GetLocalPoints()) {
-        points.push_back(body.TransformPoint(point));
+        worldPoints.push_back(body.TransformPoint(point));
     }
     // The machines carry no probe lines of their own: only their points decide.
-    location.ApplyMachineRule(record, machine->GetTransform().Position(), points, false);
+    location.ApplyMachineRule(record, machine->GetTransform().Position(), worldPoints, false);
     const bool isInside = location.ContainsMachine(record);
     if (isInside && !wasInside) {
         if (location.kind == LocationKind::StageYard) {
@@ -444,19 +452,25 @@ void LocationManager::UpdateMachineLocation(MachineRecord& record, Location& loc
     }
 }
 
-void LocationManager::UpdateMachineLocations(MachineRecord& record) {
+void LocationManager::CollectLocations(std::vector<Ref<Location>>& all) const {
+    all.clear();
     for (const LocationTable* table : {&mainLocations, &quietLocations}) {
-        // A channel listener may make or remove a location: walk a copy of the list.
-        std::vector<Ref<Location>> all;
         for (const auto& location : table->Values()) {
             all.emplace_back(location.get());
         }
-        for (const Ref<Location>& location : all) {
-            if (location) {
-                UpdateMachineLocation(record, *location);
-            }
+    }
+}
+
+void LocationManager::UpdateMachineLocations(MachineRecord& record) {
+    // A channel listener may make or remove a location: walk a copy of the lists, and pass over what is gone.
+    std::vector<Ref<Location>> all = std::move(walkBuffer);
+    CollectLocations(all);
+    for (const Ref<Location>& location : all) {
+        if (location) {
+            UpdateMachineLocation(record, *location);
         }
     }
+    walkBuffer = std::move(all);
 }
 
 void LocationManager::UpdateLocationMachines(Location& location) {
@@ -474,17 +488,14 @@ void LocationManager::UpdateLocationMachines(Location& location) {
 }
 
 void LocationManager::UpdateCargoLocations(ILocatedCargo& cargo) {
-    for (const LocationTable* table : {&mainLocations, &quietLocations}) {
-        std::vector<Ref<Location>> all;
-        for (const auto& location : table->Values()) {
-            all.emplace_back(location.get());
-        }
-        for (const Ref<Location>& location : all) {
-            if (location) {
-                location->ApplyCargoRule(cargo);
-            }
+    std::vector<Ref<Location>> all = std::move(walkBuffer);
+    CollectLocations(all);
+    for (const Ref<Location>& location : all) {
+        if (location) {
+            location->ApplyCargoRule(cargo);
         }
     }
+    walkBuffer = std::move(all);
 }
 
 // ---- The save ----------------------------------------------------------------------------------------------------
@@ -502,10 +513,13 @@ void LocationManager::WriteLocationsSection(DataFileSection& section) const {
 }
 
 void LocationManager::ReadLocationsSection() {
-    const std::optional<std::vector<Location>> stored =
-        SaveFileStore::ReadSectionValue<std::vector<Location>>(SaveSection::Locations);
-    if (stored) {
-        ApplyStoredLocations(*stored);
+    // A damaged section costs the unlocks, not the game: the places keep what their machines give them.
+    try {
+        if (const auto stored = SaveFileStore::ReadSectionValue<std::vector<Location>>(SaveSection::Locations)) {
+            ApplyStoredLocations(*stored);
+        }
+    } catch (const std::exception& error) {
+        Log::Warning("the places' unlocks could not be read from the save: {}", error.what());
     }
 }
 
@@ -535,6 +549,11 @@ void LocationManager::OnDestroy() {
 }
 
 Routine LocationManager::OnInitialize() {
+    // The framework may run the set-up again while the scene stays; the scene's places are filed once.
+    if (sceneRegistered) {
+        co_return;
+    }
+    sceneRegistered = true;
     for (const Location& location : locations) {
         File(location);
     }
@@ -553,6 +572,9 @@ Routine LocationManager::OnInitialize() {
     spots.insert(spots.end(), extraSpots.begin(), extraSpots.end());
     saveWriter = SaveSectionWriters::Register(SaveSection::Locations,
                                               [this](DataFileSection& section) { WriteLocationsSection(section); });
+    collectiblesWriter = SaveSectionWriters::Register(
+        SaveSection::Collectibles, [this](DataFileSection& section) { WriteCollectiblesSection(section); });
+    mapViewShown = false;
     co_await NextFrame();
 }
 
@@ -567,6 +589,7 @@ Routine LocationManager::OnPrepare() {
     EventChannelRegistry::InGameChanged.Add({this, &LocationManager::OnInGameChanged});
     EventChannelRegistry::MachineLocationChanged.Remove({this, &LocationManager::OnMachineLocationChanged});
     EventChannelRegistry::MachineLocationChanged.Add({this, &LocationManager::OnMachineLocationChanged});
+    PrepareCollectibles(DateTime::Now().Calendar());
     co_await NextFrame();
 }
 
@@ -596,6 +619,12 @@ void LocationManager::ResetRuntimeState() {
     quietLocations.Clear();
     unfiled.clear();
     currentLocation = {};
+    for (const Ref<Collectible>& shown : shownCollectibles) {
+        if (shown) {
+            PutBack(*shown);
+        }
+    }
+    shownCollectibles.clear();
 }
 
 void LocationManager::OnInGameChanged(const InGameChangedArgs& args) {
@@ -691,6 +720,10 @@ void LocationManager::UpdateFrame() {
         }
     }
     UpdateStageAreaEvents();
+    // The hidden places show to a camera; a scene without the game's camera has none to show to.
+    if (GameCameraController::Instance()) {
+        UpdateCollectibles(GameCameraController::GetCameraPosition(), GameCameraController::GetCameraForward());
+    }
 }
 
 } // namespace sitework

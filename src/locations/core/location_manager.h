@@ -10,6 +10,7 @@
 #include "engine_api/objects/subscription.h"
 #include "foundation/core/manager.h"
 #include "foundation/math/pose_value.h"
+#include "locations/collectibles/collectible_spot.h"
 #include "locations/core/cargo_slot.h"
 #include "locations/core/location.h"
 #include "locations/core/location_table.h"
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -25,7 +27,9 @@
 
 namespace sitework {
 
+class Collectible;
 class DataFileSection;
+struct CalendarTime;
 class GameObject;
 class ILocatedCargo;
 class ILocationCargo;
@@ -67,6 +71,14 @@ public:
     /// Metres: above or below these the controlled machine is put back.
     float maxHeight = 100.0f;
     float minHeight = -50.0f;
+    /// The hidden places, and the prefabs of the collectible of every day and of the three seasons.
+    std::vector<CollectibleSpot> collectibleSpots;
+    std::string defaultCollectiblePrefab;
+    std::string springCollectiblePrefab;
+    std::string winterCollectiblePrefab;
+    std::string autumnCollectiblePrefab;
+    /// The collectibles keep turning towards the camera; not while a seasonal model, which has a front, is shown.
+    bool collectiblesFaceCamera = true;
 
     LocationManager();
     ~LocationManager() override;
@@ -157,6 +169,29 @@ public:
     void UpdateStageAreaEvents();
     Ref<GameObject> GetSiteStageObject(int step) const { return siteStageObjects[step]; }
 
+    // Hidden collectibles.
+
+    /// Places looked at each frame, and the squared distance (m²) within which a place ahead of the camera shows.
+    static constexpr int kCollectibleChecksPerFrame = 10;
+    static constexpr float kCollectibleShowDistanceSquared = 28900.0f;
+    /// Paid for each place found.
+    static constexpr std::int32_t kCollectibleReward = 1000;
+
+    /// At game start: the pool emptied and the model chosen by the day of the year.
+    void PrepareCollectibles(const CalendarTime& today);
+    /// The model of a day: the seasonal ones in their windows, the default on every other day.
+    const std::string& ChooseCollectiblePrefab(int month, int day) const;
+    /// Ten places of the frame, seen from the camera at `camera` looking along `forward`.
+    void UpdateCollectibles(const Vector3& camera, const Vector3& forward);
+    void CollectItem(Collectible& collectible);
+    void ReleaseCollectible(Ref<Collectible> collectible);
+    void DrawShownCollectibles() const;
+    const std::vector<Ref<Collectible>>& GetShownCollectibles() const { return shownCollectibles; }
+    void WriteCollectiblesSection(DataFileSection& section) const;
+    void ReadCollectiblesSection();
+    /// The stored found flags, when there is one for every place.
+    void ApplyCollectedFlags(const std::vector<bool>& stored);
+
     /// The per-frame step while a game runs.
     void UpdateFrame();
 
@@ -171,12 +206,16 @@ private:
     friend class Location;
 
     Location* Find(std::string_view name) const;
+    /// The main places, then the quiet ones.
+    void CollectLocations(std::vector<Ref<Location>>& all) const;
     Ref<Location> File(Location location);
     bool IsSpotOpen(const PoseValue& spot) const;
     void OnInGameChanged(const InGameChangedArgs& args);
     void OnMachineLocationChanged(const MachineLocationChangedArgs& args);
     void CheckMissionArea(MachineRecord& record);
     void ResetRuntimeState();
+    void PutBack(Collectible& collectible);
+    void ShowCollectible(const Vector3& position, int index);
 
     LocationTable mainLocations;
     LocationTable quietLocations;
@@ -193,8 +232,19 @@ private:
     Vector3 currentMachinePosition;
     std::array<Ref<GameObject>, kSiteStepCount> siteStageObjects;
     bool updating = false;
+    bool sceneRegistered = false;
+    /// Kept between frames, so that the membership walk allocates nothing once warm. A nested walk, started by a
+    /// listener, takes a buffer of its own.
+    std::vector<Ref<Location>> walkBuffer;
+    std::vector<Vector3> worldPoints;
     std::unique_ptr<IMachineLocations> machineService;
     Subscription saveWriter;
+    Subscription collectiblesWriter;
+    std::size_t collectibleCursor = 0;
+    Ref<GameObject> activeCollectiblePrefab;
+    std::deque<Ref<Collectible>> collectiblePool;
+    std::vector<Ref<Collectible>> shownCollectibles;
+    bool mapViewShown = false;
 };
 
 } // namespace sitework

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,8 @@ public:
     Vector3 GetLastPosition() const { return lastPosition; }
     const std::vector<Vector3>& GetLocalPoints() const { return localPoints; }
     Ref<MachineRecord> GetRecord() const { return record; }
+    /// The colliders that a touch or a probe meets: the parts that are solid, not the triggers.
+    std::span<const Ref<Collider>> GetSolidColliders() const { return solidColliders; }
     Ref<IMachineVehicle> GetVehicle() const { return vehicle; }
     Ref<ICouplingPoint> GetImplementCoupling() const { return implementCoupling; }
     Ref<ICouplingPoint> GetHostCoupling() const { return hostCoupling; }

@@ -22,10 +22,6 @@ namespace sitework {
 namespace {
 /// km/h above which the carrier counts as moving.
 constexpr float kMovingSpeed = 0.25f;
-/// Per second: how fast the shown carrier speed follows the measured one.
-constexpr float kSpeedSmoothing = 5.0f;
-/// m ahead of the carrier of the lead target that is tracked.
-constexpr float kLeadAhead = 15.0f;
 constexpr float kStandingSpeed = 0.5f;
 constexpr float kRollingBack = 1.0f;
 /// s between two obstacle casts.
@@ -48,7 +44,6 @@ void CarrierAttachment::DescribeFields(FieldTable<CarrierAttachment>& fields) {
     fields.Inherit<MachineComponent>();
     fields.Add("referencePoint", &CarrierAttachment::referencePoint);
     fields.Add("approachBand", &CarrierAttachment::approachBand);
-    fields.Add("followRadius", &CarrierAttachment::followRadius);
     fields.Add("besideDebounce", &CarrierAttachment::besideDebounce);
     fields.Add("probeRadius", &CarrierAttachment::probeRadius);
     fields.Add("probeMargin", &CarrierAttachment::probeMargin);
@@ -72,40 +67,20 @@ void CarrierAttachment::OnInitialize() {
 
 void CarrierAttachment::SetHandle(Ref<CarrierHandle> value) {
     handle = std::move(value);
-    if (handle) {
-        ResetTracking();
+    hasHandle = static_cast<bool>(handle);
+    if (hasHandle) {
+        handle->Reset();
     }
 }
 
 void CarrierAttachment::OnTeleported(int /*flags*/, int /*mode*/) {
     if (handle) {
-        ResetTracking();
+        handle->Reset();
     }
 }
 
 Transform& CarrierAttachment::CarrierTransform() const {
     return handle->carrier ? handle->carrier->GetBodyTransform() : handle->GetTransform();
-}
-
-void CarrierAttachment::ResetTracking() {
-    smoothedSpeed = 0.0f;
-    measuredSpeed = 0.0f;
-    currentPosition = CarrierTransform().Position();
-    lastPosition = currentPosition;
-}
-
-Vector3 CarrierAttachment::TrackCarrier(float step) {
-    if (step > 0.0f) {
-        measuredSpeed = Vector3::Distance(currentPosition, lastPosition) / step * Machine::kKmhPerMetrePerSecond;
-    }
-    smoothedSpeed = Mathf::Lerp(smoothedSpeed, measuredSpeed, Time::DeltaTime() * kSpeedSmoothing);
-    lastPosition = currentPosition;
-    const Transform& carrier = CarrierTransform();
-    currentPosition = carrier.Position();
-    if (mode == kLead) {
-        currentPosition += carrier.TransformDirection({0.0f, 0.0f, kLeadAhead});
-    }
-    return currentPosition;
 }
 
 void CarrierAttachment::UpdateTarget() {
@@ -120,8 +95,9 @@ void CarrierAttachment::UpdateTarget() {
 }
 
 float CarrierAttachment::Closeness(float squaredDistance) const {
-    const float outer = approachBand + followRadius;
-    return Mathf::InverseLerp(outer * outer, followRadius * followRadius, squaredDistance);
+    const float radius = handle ? handle->radius : CarrierHandle::kDefaultRadius;
+    const float outer = approachBand + radius;
+    return Mathf::InverseLerp(outer * outer, radius * radius, squaredDistance);
 }
 
 void CarrierAttachment::OnMachineFixedUpdate() {
@@ -131,7 +107,8 @@ void CarrierAttachment::OnMachineFixedUpdate() {
         return;
     }
     if (handle) {
-        target = TrackCarrier(Time::FixedDeltaTime());
+        target = handle->UpdatePosition(mode, Time::FixedDeltaTime());
+        carrierSpeed = handle->GetSpeed();
     }
     VehicleDataBus& bus = vehicle->dataBus;
     float s = steer;
@@ -186,13 +163,13 @@ void CarrierAttachment::OnMachineUpdate() {
     const float c = Closeness(distanceSq);
     targetBeside = false;
     machine.SetSpeedLimit(0.0f);
-    const bool carrierMoving = smoothedSpeed > kMovingSpeed;
+    const bool carrierMoving = carrierSpeed > kMovingSpeed;
 
     if (c >= 1.0f) {
         if (mode == kLead) {
             mode = kFollow;
         } else if (carrierMoving) {
-            machine.SetSpeedLimit(smoothedSpeed);
+            machine.SetSpeedLimit(carrierSpeed);
             forwards = Vector3::Dot(r.Forward(), toTarget) >= 0.0f;
             brakeOffset = 0.0f;
             pedal = forwards ? 1.0f : -1.0f;
@@ -225,7 +202,7 @@ void CarrierAttachment::OnMachineUpdate() {
             }
         }
         machine.SetSpeedLimit(
-            Mathf::Lerp(std::max(20.0f, 4.0f * smoothedSpeed), std::max(5.0f, 2.0f * smoothedSpeed), c));
+            Mathf::Lerp(std::max(20.0f, 4.0f * carrierSpeed), std::max(5.0f, 2.0f * carrierSpeed), c));
         if (!targetBeside) {
             forwards = Vector3::Dot(r.Forward(), toTarget) >= 0.0f;
         }

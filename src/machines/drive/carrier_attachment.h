@@ -22,8 +22,6 @@ public:
     Ref<Transform> referencePoint;
     /// m beyond the following distance over which the speed limit shrinks.
     float approachBand = 25.0f;
-    /// m: the carrier's following distance.
-    float followRadius = 20.0f;
     /// s a change of the side test must last.
     float besideDebounce = 0.5f;
     /// m: the side probes sit this far plus `probeMargin` to each side.
@@ -50,26 +48,24 @@ public:
     void UpdateTarget();
 
     Vector3 GetTarget() const { return target; }
-    float GetCarrierSpeed() const { return smoothedSpeed; }
+    float GetCarrierSpeed() const { return carrierSpeed; }
     float GetPedal() const { return pedal; }
     float GetSteer() const { return steer; }
     float GetBrakeOffset() const { return brakeOffset; }
     bool IsTargetBeside() const { return targetBesideStable; }
     bool IsBlocked() const { return blocked; }
-    /// 0 at `followRadius` + `approachBand` and farther, 1 at `followRadius` and nearer; linear in the squared
+    /// 0 at the handle's radius + `approachBand` and farther, 1 at the radius and nearer; linear in the squared
     /// distance.
     float Closeness(float squaredDistance) const;
 
     static void DescribeFields(FieldTable<CarrierAttachment>& fields);
 
 private:
-    /// The carrier's point this step (15 m ahead of it in lead mode), measuring how fast it moves.
-    Vector3 TrackCarrier(float step);
-    void ResetTracking();
     Transform& CarrierTransform() const;
     void CastForObstacles(Transform& reference, float frame);
 
     Ref<CarrierHandle> handle;
+    bool hasHandle = false;
     Ref<Transform> reference;
     Ref<CruiseControl> cruiseControl;
     Ref<VehicleController> vehicle;
@@ -79,11 +75,8 @@ private:
     float reductionStartSpeed = 25.0f;
     int mode = kFollow;
 
-    // The carrier's motion, km/h.
-    Vector3 currentPosition;
-    Vector3 lastPosition;
-    float smoothedSpeed = 0.0f;
-    float measuredSpeed = 0.0f;
+    /// km/h: the handle's smoothed speed.
+    float carrierSpeed = 0.0f;
 
     Vector3 target;
     Vector3 toTarget;

@@ -2,14 +2,16 @@
 
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
-#include "engine_api/system/log.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
 
 namespace sitework {
 
 void SuspensionSwitch::DescribeFields(FieldTable<SuspensionSwitch>& fields) {
     fields.Inherit<MachineComponent>();
-    fields.Require("wheels", &SuspensionSwitch::wheels);
+    fields.Require("wheelA", &SuspensionSwitch::wheelA);
+    fields.Require("wheelB", &SuspensionSwitch::wheelB);
+    fields.Require("wheelC", &SuspensionSwitch::wheelC);
+    fields.Require("wheelD", &SuspensionSwitch::wheelD);
     fields.Add("softDistance", &SuspensionSwitch::softDistance);
     fields.Add("normalDistance", &SuspensionSwitch::normalDistance);
     fields.Add("softSpringFactor", &SuspensionSwitch::softSpringFactor);
@@ -18,27 +20,34 @@ void SuspensionSwitch::DescribeFields(FieldTable<SuspensionSwitch>& fields) {
     fields.Add("normalDamperFactor", &SuspensionSwitch::normalDamperFactor);
 }
 
+std::array<SuspensionSwitch::Slot, SuspensionSwitch::kWheelCount> SuspensionSwitch::Slots() {
+    return {{{wheelA, savedSpringA, savedDamperA, savedDistances[0]},
+             {wheelB, savedSpringB, savedDamperB, savedDistances[1]},
+             {wheelC, savedSpringC, savedDamperC, savedDistances[2]},
+             {wheelD, savedSpringD, savedDamperD, savedDistances[3]}}};
+}
+
 void SuspensionSwitch::SaveWheels() {
-    for (std::size_t i = 0; i < kWheelCount; ++i) {
-        if (!wheels[i]) {
-            Log::Error(*this, "{}: wheel {} of the suspension switch is missing", GetGameObject().Name(), i);
-            continue;
+    for (const Slot& slot : Slots()) {
+        if (slot.wheel) {
+            slot.spring = slot.wheel->springRate;
+            slot.damper = slot.wheel->damperRate;
+            slot.distance = slot.wheel->suspensionDistance;
         }
-        saved[i] = {wheels[i]->springRate, wheels[i]->damperRate, wheels[i]->suspensionDistance};
     }
 }
 
 void SuspensionSwitch::SetSoft(bool on) {
     softOn = on;
-    for (std::size_t i = 0; i < kWheelCount; ++i) {
-        VehicleWheelCollider* wheel = wheels[i].Get();
-        if (!wheel) {
+    for (const Slot& slot : Slots()) {
+        if (!slot.wheel) {
             continue;
         }
+        VehicleWheelCollider& wheel = *slot.wheel;
         // Off gives back the travel the wheel had at set-up as well as its spring and damper.
-        wheel->suspensionDistance = on ? softDistance : saved[i].distance;
-        wheel->springRate = on ? saved[i].spring * softSpringFactor : saved[i].spring;
-        wheel->damperRate = on ? saved[i].damper * softDamperFactor : saved[i].damper;
+        wheel.suspensionDistance = on ? softDistance : slot.distance;
+        wheel.springRate = on ? slot.spring * softSpringFactor : slot.spring;
+        wheel.damperRate = on ? slot.damper * softDamperFactor : slot.damper;
     }
 }
 

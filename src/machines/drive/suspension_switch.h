@@ -12,15 +12,21 @@ class VehicleWheelCollider;
 
 class SuspensionSwitch final : public MachineComponent {
 public:
-    /// The suspension a wheel had at set-up, which switching off gives back.
-    struct SavedWheel {
-        float spring = 0.0f;
-        float damper = 0.0f;
-        float distance = 0.0f;
-    };
     static constexpr std::size_t kWheelCount = 4;
 
-    std::array<Ref<VehicleWheelCollider>, kWheelCount> wheels;
+    Ref<VehicleWheelCollider> wheelA;
+    Ref<VehicleWheelCollider> wheelB;
+    Ref<VehicleWheelCollider> wheelC;
+    Ref<VehicleWheelCollider> wheelD;
+    /// Each wheel's spring and damper, taken at set-up.
+    float savedSpringA = 0.0f;
+    float savedDamperA = 0.0f;
+    float savedSpringB = 0.0f;
+    float savedDamperB = 0.0f;
+    float savedSpringC = 0.0f;
+    float savedDamperC = 0.0f;
+    float savedSpringD = 0.0f;
+    float savedDamperD = 0.0f;
     /// m of travel in the soft setting.
     float softDistance = 0.5f;
     /// m of travel that `ToggleWheel` alternates with the soft one.
@@ -42,12 +48,21 @@ public:
     /// Alternates one wheel between the normal and the soft travel, its spring and damper scaled from the values given.
     void ToggleWheel(VehicleWheelCollider& wheel, float spring, float damper);
     bool IsSoft() const { return softOn; }
-    const SavedWheel& GetSaved(std::size_t wheel) const { return saved[wheel]; }
 
     static void DescribeFields(FieldTable<SuspensionSwitch>& fields);
 
 private:
-    std::array<SavedWheel, kWheelCount> saved{};
+    /// One wheel with the fields that keep its saved setting.
+    struct Slot {
+        Ref<VehicleWheelCollider>& wheel;
+        float& spring;
+        float& damper;
+        float& distance;
+    };
+    std::array<Slot, kWheelCount> Slots();
+
+    /// The travel each wheel had at set-up, which switching off gives back with its spring and damper.
+    std::array<float, kWheelCount> savedDistances{};
     bool softOn = false;
 };
 

@@ -1,5 +1,6 @@
 #include "machines/tools/digging_tool.h"
 
+#include "audio/machine/machine_sound_link.h"
 #include "career/perks/perk_modifiers.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
@@ -9,6 +10,7 @@
 #include "engine_api/math/ray.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/physics/box_collider.h"
+#include "engine_api/physics/collider.h"
 #include "engine_api/physics/physics.h"
 #include "engine_api/physics/sphere_collider.h"
 #include "engine_api/rendering/renderer.h"
@@ -17,6 +19,7 @@
 #include "engine_api/time/time.h"
 #include "foundation/core/box_test.h"
 #include "foundation/physics/physics_layer_config.h"
+#include "foundation/spatial/point_tree.h"
 #include "ground/containers/loose_material.h"
 #include "ground/tiles/ground_cell_coord.h"
 #include "ground/tiles/ground_flags.h"
@@ -59,6 +62,11 @@ constexpr std::int32_t kNoticeKind = -78;
 /// Sound events of the tool.
 constexpr std::uint8_t kTouchDownEvent = 1;
 constexpr std::uint8_t kLiftOffEvent = 2;
+constexpr std::uint8_t kImpactEvent = 4;
+/// The arm counts as working the ground while it drives clear of both its ends.
+constexpr float kArmRangeMargin = 0.005f;
+/// Without an arm, a change of squared speed above this is work.
+constexpr float kWorkingSpeedChange = 0.005f;
 
 GroundTile* FindTileIncludingCarried(const GroundTileTable& table, const Vector3& point) {
     if (GroundTile* tile = table.FindTile(point)) {
@@ -85,7 +93,28 @@ struct DiggingTool::FrameState {
     bool changed = false;
 };
 
+DiggingTool::DiggingTool() : soundLink(std::make_unique<MachineSoundLink>()) {}
+
+DiggingTool::~DiggingTool() = default;
+
+void DiggingTool::OnMachineLateUpdate() {
+    float working = 0;
+    if (touchingGround) {
+        if (arm) {
+            const float position = arm->GetPosition();
+            working = arm->IsDriving() && position > kArmRangeMargin && position < 1 - kArmRangeMargin ? 1.0f : 0.0f;
+        } else {
+            working = speedChange > kWorkingSpeedChange ? 1.0f : 0.0f;
+        }
+    }
+    soundLink->input2 = working;
+    soundLink->Update();
+}
+
 void DiggingTool::OnInitialize() {
+    if (useBakedPoints) {
+        BuildPointTrees();
+    }
     zoneTolerance = pointSpacing * 0.5f;
     if (pourEffect && (stateMask & pourEffect->GetStateMask()) == 0) {
         Log::Warning(*this, "The pour stream of '{}' works in none of the tool's machine states", Name());
@@ -171,6 +200,10 @@ bool DiggingTool::AllowsLeave() {
     return true;
 }
 
+bool DiggingTool::CanSwitchTo(Machine& other) {
+    return AllowsLeave() && other.CanBeEntered();
+}
+
 // ---- Zones ---------------------------------------------------------------------------------------------------------
 
 bool DiggingTool::IsInCutZone(const Vector3& point) const {
@@ -202,6 +235,136 @@ bool DiggingTool::IsInFillZone(const Vector3& point) const {
         }
     }
     return false;
+}
+
+// ---- Baked zones -------------------------------------------------------------------------------------------------
+
+namespace {
+
+std::shared_ptr<PointTree<int>> TreeOf(const std::vector<Vector3>& points) {
+    auto tree = std::make_shared<PointTree<int>>(3);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const double key[] = {points[i].x, points[i].y, points[i].z};
+        tree->Insert(key, static_cast<int>(i));
+    }
+    return tree;
+}
+
+std::optional<Vector3> Nearest(const PointTree<int>* tree, const std::vector<Vector3>& points, const Vector3& local) {
+    if (!tree) {
+        return std::nullopt;
+    }
+    const double key[] = {local.x, local.y, local.z};
+    const std::optional<int> index = tree->FindNearestValue(key, -1.0);
+    if (!index || *index < 0 || static_cast<std::size_t>(*index) >= points.size()) {
+        return std::nullopt;
+    }
+    return points[static_cast<std::size_t>(*index)];
+}
+
+} // namespace
+
+void DiggingTool::BuildPointTrees() {
+    fillPointTree = TreeOf(fillPoints);
+    cutPointTree = TreeOf(cutPoints);
+}
+
+void DiggingTool::DropPointTrees() {
+    fillPointTree = nullptr;
+    cutPointTree = nullptr;
+}
+
+void DiggingTool::ClearPoints() {
+    fillPoints.clear();
+    cutPoints.clear();
+    fillPointCount = 0;
+    cutPointCount = 0;
+    DropPointTrees();
+}
+
+bool DiggingTool::IsInBakedCutZone(const Vector3& point) const {
+    const std::optional<Vector3> nearest =
+        Nearest(cutPointTree.get(), cutPoints, GetTransform().InverseTransformPoint(point));
+    if (!nearest) {
+        return false;
+    }
+    const Vector3 cut = GetTransform().TransformPoint(*nearest);
+    const float half = GroundTileTable::kCellSize * 0.5f;
+    return std::abs(point.x - cut.x) <= half && std::abs(point.y - cut.y) <= half && std::abs(point.z - cut.z) <= half;
+}
+
+bool DiggingTool::IsInBakedFillZone(const Vector3& point) const {
+    const std::optional<Vector3> nearest =
+        Nearest(fillPointTree.get(), fillPoints, GetTransform().InverseTransformPoint(point));
+    if (!nearest) {
+        return false;
+    }
+    const Vector3 fill = GetTransform().TransformPoint(*nearest);
+    const float half = GroundTileTable::kCellSize * 0.5f;
+    // No upper bound: ground heaped over the bucket is in it.
+    return std::abs(point.x - fill.x) <= half && std::abs(point.z - fill.z) <= half && point.y >= fill.y - half;
+}
+
+std::vector<Vector3> DiggingTool::SampleCollider(Collider& collider) {
+    const bool wasEnabled = collider.IsEnabled();
+    collider.SetEnabled(true);
+    const Bounds bounds = gridRenderer->GetBounds();
+    const Vector3 size = bounds.Size();
+    const Vector3 extents = bounds.extents;
+    const float s = pointSpacing;
+    // The layers are s apart but counted as if 0.75 s, so that the lowest reach below the box; only points inside
+    // the collider are kept.
+    const int nx = static_cast<int>(std::ceil(size.x / s));
+    const int ny = static_cast<int>(std::ceil(size.y / (0.75f * s)));
+    const int nz = static_cast<int>(std::ceil(size.z / s));
+    const Vector3 start = bounds.center + Vector3{-extents.x, extents.y, -extents.z} + Vector3{s, -s, s} * 0.5f;
+    std::vector<Vector3> result;
+    const Vector3 middle = collider.GetBounds().center;
+    for (int j = 0; j < nx; ++j) {
+        for (int i = 0; i < ny; ++i) {
+            for (int k = 0; k < nz; ++k) {
+                const Vector3 p =
+                    start + Vector3{static_cast<float>(j) * s, -static_cast<float>(i) * s, static_cast<float>(k) * s};
+                const std::vector<Ref<Collider>> near = Physics::OverlapSphere(p, s);
+                if (std::find(near.begin(), near.end(), Ref<Collider>(&collider)) == near.end()) {
+                    continue;
+                }
+                const Vector3 toMiddle = middle - p;
+                const Vector3 d = toMiddle.SqrMagnitude() > 0 ? toMiddle.Normalized() : Vector3::Down();
+                const std::vector<RaycastHit> hits = Physics::RaycastAll(Ray(p - d * 2.0f, d));
+                const auto hit = std::find_if(hits.begin(), hits.end(),
+                                              [&](const RaycastHit& h) { return h.collider.Get() == &collider; });
+                if (hit == hits.end() || Vector3::Dot(d, hit->point - p) > 0) {
+                    continue; // the surface lies beyond the point: it is outside
+                }
+                result.push_back(GetTransform().InverseTransformPoint(p));
+            }
+        }
+    }
+    collider.SetEnabled(wasEnabled);
+    return result;
+}
+
+bool DiggingTool::BakePoints() {
+    if (!gridRenderer) {
+        Log::Info("The tool '{}' has no grid renderer to bake its points over", Name());
+        return false;
+    }
+    if (!fillBakeCollider) {
+        Log::Info("The tool '{}' has no fill volume to bake", Name());
+        return false;
+    }
+    if (!cutBakeCollider) {
+        Log::Info("The tool '{}' has no cut volume to bake", Name());
+        return false;
+    }
+    ClearPoints();
+    fillPoints = SampleCollider(*fillBakeCollider);
+    fillPointCount = static_cast<int>(fillPoints.size());
+    cutPoints = SampleCollider(*cutBakeCollider);
+    cutPointCount = static_cast<int>(cutPoints.size());
+    BuildPointTrees();
+    return true;
 }
 
 // ---- One frame -----------------------------------------------------------------------------------------------------
@@ -263,6 +426,8 @@ void DiggingTool::SampleMotion(FrameState& frame) {
         }
     }
     if (frame.now > peakTime + impactHold) {
+        soundLink->input3 = peakSpeedChange;
+        soundLink->RaiseEvents(kImpactEvent);
         peakSpeedChange = 0;
         peakTime = std::numeric_limits<float>::max();
     }
@@ -371,10 +536,10 @@ void DiggingTool::WorkCells(FrameState& frame) {
             const float top = table.GetCellHeightAt(p);
             const Vector3 q{p.x, tile->GetSmoothedHeightAt(p.x, p.z), p.z};
             const GroundCellCoord cell = table.GetCellAt(p);
-            if (IsInCutZone(q)) {
+            if (useBakedPoints ? IsInBakedCutZone(q) : IsInCutZone(q)) {
                 WorkCutZoneCell(frame, q, cell);
             }
-            if (!frame.armBusy && IsInFillZone(q)) {
+            if (!frame.armBusy && (useBakedPoints ? IsInBakedFillZone(q) : IsInFillZone(q))) {
                 WorkFillZoneCell(frame, p, q, top, cell);
             }
         }
@@ -413,7 +578,10 @@ void DiggingTool::AddContactCollider(const Vector3& q, const GroundCellCoord& ce
         return;
     }
     const Ray ray(q + Vector3{0, kContactRayLift, 0}, Vector3::Down());
-    const auto hit = Physics::Raycast(ray, kContactRayLength, PhysicsLayerConfig::GetWorldCollisionMask());
+    // A scene without layer settings collides with everything that rays see.
+    const LayerMask world =
+        PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetWorldCollisionMask() : LayerMask::DefaultRaycast();
+    const auto hit = Physics::Raycast(ray, kContactRayLength, world);
     if (!hit) {
         return;
     }
@@ -539,16 +707,23 @@ void DiggingTool::ReportToArm(const FrameState& frame) {
 }
 
 void DiggingTool::DriveEffects(const FrameState& frame) {
-    if (!particles) {
+    // Until the tool has met a material there is no look to show for it.
+    if (!particles || material == 0) {
         return;
     }
     if (frame.changed) {
         particles->SetEmitterPose(frame.toolPosition.x, frame.toolPosition.y, frame.toolPosition.z);
         particles->StartFirst(material);
     }
-    if (touchingGround != wasTouching && !touchingGround) {
-        particles->StartSecond(material);
-        particles->StartThird(material);
+    if (touchingGround != wasTouching) {
+        std::uint8_t event = kTouchDownEvent;
+        if (!touchingGround) {
+            particles->StartSecond(material);
+            particles->StartThird(material);
+            event = kLiftOffEvent;
+        }
+        soundLink->RaiseEvents(event);
+        soundLink->input1 = 1.0f;
     }
 }
 
@@ -564,6 +739,13 @@ void DiggingTool::DescribeFields(FieldTable<DiggingTool>& fields) {
     fields.Add("fullResistanceDepth", &DiggingTool::fullResistanceDepth);
     fields.Add("fillZones", &DiggingTool::fillZones);
     fields.Add("cutZones", &DiggingTool::cutZones);
+    fields.Add("fillBakeCollider", &DiggingTool::fillBakeCollider);
+    fields.Add("cutBakeCollider", &DiggingTool::cutBakeCollider);
+    fields.Add("fillPoints", &DiggingTool::fillPoints);
+    fields.Add("cutPoints", &DiggingTool::cutPoints);
+    fields.Add("fillPointCount", &DiggingTool::fillPointCount);
+    fields.Add("cutPointCount", &DiggingTool::cutPointCount);
+    fields.Add("useBakedPoints", &DiggingTool::useBakedPoints);
     fields.Add("blockMaxDot", &DiggingTool::blockMaxDot);
     fields.Add("pourMinDot", &DiggingTool::pourMinDot);
     fields.Add("scoopStartDot", &DiggingTool::scoopStartDot);

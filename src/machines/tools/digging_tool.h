@@ -12,18 +12,24 @@
 #include "machines/core/machine_component.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace sitework {
 
 class BoxCollider;
+class Collider;
 class GameObject;
 class IPourStream;
 class JointedMachinePart;
+class Machine;
+class MachineSoundLink;
 class Renderer;
 class ToolParticleEffects;
 struct GroundCellCoord;
+template <class V>
+class PointTree;
 
 class DiggingTool final : public MachineComponent,
                           public IMaterialContainer,
@@ -59,6 +65,15 @@ public:
     float fullResistanceDepth = 0.5f;
     std::vector<Ref<BoxCollider>> fillZones;
     std::vector<Ref<BoxCollider>> cutZones;
+    /// Volumes that `BakePoints` samples into the two point sets.
+    Ref<Collider> fillBakeCollider;
+    Ref<Collider> cutBakeCollider;
+    /// Tool-local points of the two zones, baked once; used in place of the boxes when `useBakedPoints`.
+    std::vector<Vector3> fillPoints;
+    std::vector<Vector3> cutPoints;
+    int fillPointCount = 0;
+    int cutPointCount = 0;
+    bool useBakedPoints = false;
     float blockMaxDot = 0.5f;
     float pourMinDot = 0.5f;
     float scoopStartDot = -0.2f;
@@ -88,8 +103,12 @@ public:
     bool requireRestToLeave = false;
     int leaveCheckState = 2;
 
+    DiggingTool();
+    ~DiggingTool() override;
+
     // MachineComponent.
     void OnInitialize() override;
+    void OnMachineLateUpdate() override;
     void OnPerksChanged() override;
     void OnMachineStateChanged(int oldState, int newState) override;
     void OnMachineUpdate() override { Update(); }
@@ -128,10 +147,22 @@ public:
     bool AllowsEnter() override { return true; }
     std::string GetBlockText() override { return leaveRefusalText; }
 
+    /// The player may switch from this machine to `other`: the tool lets them leave, and the other lets them in.
+    bool CanSwitchTo(Machine& other);
+
+    /// Samples the two bake volumes on a grid of `pointSpacing` over the grid renderer's box. False, with a log line
+    /// naming what is missing, when a volume or the renderer is not set.
+    bool BakePoints();
+    void ClearPoints();
+    void DropPointTrees();
+
     bool IsInCutZone(const Vector3& point) const;
     bool IsInFillZone(const Vector3& point) const;
     bool HasDebugFlags(int mask) const { return (debugFlags & mask) == mask; }
 
+    /// Inputs: 1 a contact change, 2 the tool working the ground, 3 the strength of an impact. Events: 1 touch
+    /// down, 2 lift off, 4 impact.
+    MachineSoundLink& GetSoundLink() const { return *soundLink; }
     bool IsTouchingGround() const { return touchingGround; }
     bool IsBlocked() const { return blocked; }
     float GetAllowedFill() const { return allowedFill; }
@@ -159,6 +190,14 @@ private:
     bool ArmTouches() const;
     Vector3 EdgeDirection() const;
 
+    /// Whether a cell's ground point lies in the zones, by the nearest baked point of each.
+    bool IsInBakedCutZone(const Vector3& point) const;
+    bool IsInBakedFillZone(const Vector3& point) const;
+    std::vector<Vector3> SampleCollider(Collider& collider);
+    void BuildPointTrees();
+
+    std::shared_ptr<PointTree<int>> fillPointTree;
+    std::shared_ptr<PointTree<int>> cutPointTree;
     float zoneTolerance = 0;
     bool resistanceApplied = false;
     Vector3 samplePosition;
@@ -181,6 +220,7 @@ private:
     float peakTime = 0;
     float nextNoticeTime = 0;
     float capacityFactor = 1.0f;
+    std::unique_ptr<MachineSoundLink> soundLink;
     std::string stateRefusalText;
     std::string leaveRefusalText;
     /// Cells that received pushed material this frame; kept to spare an allocation a frame.

@@ -53,6 +53,11 @@ void MachineLights::ClearLightsOffNight() {
 }
 
 void MachineLights::OnInitialize() {
+    // Set up again (attached to another machine): the halos taken so far go back first.
+    if (lampsSpawned) {
+        ReleaseHalos();
+        lampsSpawned = false;
+    }
     lampFlags.emplace(lampRenderers, Delegate<void(std::int32_t)>{this, &MachineLights::ApplyFlags});
     const int lamp = Kind(PrefabKind::MachineLamp);
     groups = {{
@@ -236,13 +241,13 @@ void MachineLights::OnMachineUpdate() {
     } else {
         SetFlags(kFlashersA | kFlashersB, false);
     }
-    const LampGroup& beacons = groups[8];
+    const LampGroup& beacons = groups[kBeaconGroup];
     for (std::size_t i = 0; i < beacons.objects.size(); ++i) {
         if (const Ref<Transform>& anchor = beaconAnchors[i]) {
             anchor->Rotate(beaconSpin * dt, Space::Self);
         }
     }
-    const LampGroup& workLights = groups[9];
+    const LampGroup& workLights = groups[kWorkLightGroup];
     if (pulseWorkLights) {
         const float pulse = std::pow(std::sin(Time::Now() * pulseFrequency) * 0.5f + 0.5f, pulseExponent);
         for (const Ref<LightHalo>& halo : workLights.halos) {

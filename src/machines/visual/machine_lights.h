@@ -100,9 +100,10 @@ public:
     static void DescribeFields(FieldTable<MachineLights>& fields);
 
 private:
-    /// One group of lamps: its anchors, its pool kind, its bits and its colour (none keeps the prefab's).
+    /// One group of lamps: its anchors (one of the lists above), its pool kind, its bits and its colour (none keeps
+    /// the prefab's).
     struct LampGroup {
-        std::vector<Ref<Transform>>* anchors = nullptr;
+        const std::vector<Ref<Transform>>* anchors = nullptr;
         int poolKind = 0;
         std::int32_t bit = 0;
         std::optional<Color> colour;
@@ -110,6 +111,9 @@ private:
         std::vector<Ref<LightHalo>> halos;
     };
     static constexpr std::size_t kGroupCount = 10;
+    /// Where the two groups that the frame animates stand among the groups.
+    static constexpr std::size_t kBeaconGroup = 8;
+    static constexpr std::size_t kWorkLightGroup = 9;
 
     void SpawnHalos();
     void ReleaseHalos();

@@ -30,13 +30,18 @@ void AntiRollBar::OnInitialize() {
     }
     left = {vehicle->GetWheelIndex(axle, 0), 0.0f};
     right = {vehicle->GetWheelIndex(axle, 1), 0.0f};
-    if (right.wheel >= vehicle->GetWheelCount()) {
-        Log::Error(*this, "{}: the vehicle has not set up the wheels of axle {}", GetGameObject().Name(), axle);
-        return;
+    working = true;
+}
+
+bool AntiRollBar::TakeBaseSprings() {
+    // The vehicle fills its wheel states when it starts, after the machine's parts were set up.
+    if (!vehicle->IsInitialised() || right.wheel >= vehicle->GetWheelCount()) {
+        return false;
     }
     left.baseSpringRate = Collider(left).springRate;
     right.baseSpringRate = Collider(right).springRate;
-    working = true;
+    hasBase = true;
+    return true;
 }
 
 WheelState& AntiRollBar::State(const Side& side) const {
@@ -48,7 +53,7 @@ VehicleWheelCollider& AntiRollBar::Collider(const Side& side) const {
 }
 
 void AntiRollBar::OnMachineFixedUpdate() {
-    if (!working || !vehicle) {
+    if (!working || !vehicle || (!hasBase && !TakeBaseSprings())) {
         return;
     }
     const float c = stiffness * (State(right).compressionRatio - State(left).compressionRatio);
@@ -57,7 +62,7 @@ void AntiRollBar::OnMachineFixedUpdate() {
 }
 
 void AntiRollBar::RestoreSprings() {
-    if (!working || !vehicle) {
+    if (!working || !vehicle || !hasBase) {
         return;
     }
     Collider(left).springRate = left.baseSpringRate;

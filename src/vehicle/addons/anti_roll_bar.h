@@ -36,11 +36,13 @@ private:
     WheelState& State(const Side& side) const;
     VehicleWheelCollider& Collider(const Side& side) const;
     void RestoreSprings();
+    bool TakeBaseSprings();
 
     Ref<DrivetrainVehicle> vehicle;
     Side left;
     Side right;
     bool working = false;
+    bool hasBase = false;
 };
 
 } // namespace sitework

@@ -9,6 +9,7 @@
 #include "engine_api/time/time.h"
 #include "foundation/math/math_ex.h"
 #include "machines/core/machine.h"
+#include "machines/parts/joint_pair_drive.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
 #include "vehicle/drivetrain/engine_sim_node.h"
 #include "vehicle/drivetrain/retarder_node.h"
@@ -227,6 +228,12 @@ void DrivetrainVehicle::ConfigureVehicle() {
         builder.Build(wheels, *retarder);
     }
     transmissionSettings.holdTopGear = allowTopGearUnlock;
+    if (MachineKind() == kArticulatedKind) {
+        articulation = GetMachine().GetComponentInChildren<JointPairDrive>(true);
+        if (!articulation) {
+            Log::Error(*this, "{}: an articulated machine needs the joint between its bodies", GetGameObject().Name());
+        }
+    }
 }
 
 void DrivetrainVehicle::UpdateSteering(float /*input*/) {
@@ -240,11 +247,14 @@ void DrivetrainVehicle::UpdateSteering(float /*input*/) {
         }
     }
     steerInput = Mathf::Lerp(steerInput, target, rate);
-    if (MachineKind() == kRoadKind) {
+    const int kind = MachineKind();
+    if (kind == kRoadKind) {
         steering.steerInput = steerInput;
         steering.Update();
+    } else if (kind == kArticulatedKind && articulation) {
+        // No wheel steers: the machine bends at the joint between its two bodies.
+        articulation->angle = -(steerInput * steeringSettings.maxSteerAngle);
     }
-    // An articulated machine turns its second body instead; that joint drive is the articulation's own part.
 }
 
 void DrivetrainVehicle::OnSuspensionUpdated() {
@@ -585,6 +595,12 @@ void DrivetrainVehicle::SetWheelSteerAngle(int wheel, float angle) {
 void DrivetrainVehicle::SetEngineTorqueScale(float scale) {
     if (engine) {
         engine->torqueScale = Mathf::Clamp01(scale);
+    }
+}
+
+void DrivetrainVehicle::HoldGearOnce() {
+    if (transmission) {
+        transmission->holdGearOnce = true;
     }
 }
 

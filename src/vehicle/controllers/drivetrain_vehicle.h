@@ -34,6 +34,7 @@
 namespace sitework {
 
 class EngineSimNode;
+class JointPairDrive;
 class RetarderNode;
 class TireFriction;
 class TransmissionNode;
@@ -104,6 +105,8 @@ public:
     void SetWheelTireFriction(int wheel, std::shared_ptr<TireFriction> friction);
     void SetWheelSteerAngle(int wheel, float angle);
     void SetEngineTorqueScale(float scale);
+    /// The gearbox keeps its gear through its next update.
+    void HoldGearOnce();
     /// Odd-symmetric bias: the sign of x on the bias of |x|, mirrored above a = 0.5.
     float SignedBias(float x, float a);
 
@@ -123,6 +126,8 @@ public:
     DrivetrainBuilder& GetBuilder() { return builder; }
     BrakeSystem& GetBrakes() { return brakes; }
     SteeringGeometry& GetSteering() { return steering; }
+    /// The joint between the two bodies of an articulated machine, which its steering turns.
+    Ref<JointPairDrive> GetArticulation() const { return articulation; }
 
     static void DescribeFields(FieldTable<DrivetrainVehicle>& fields);
 
@@ -149,6 +154,7 @@ private:
     std::unique_ptr<TransmissionNode> transmission;
     std::unique_ptr<RetarderNode> retarder;
     DrivetrainBuilder builder;
+    Ref<JointPairDrive> articulation;
     float steerInput = 0.0f;
     float topGearTimer = 0.0f;
     int firstSteeredAxle = -1;

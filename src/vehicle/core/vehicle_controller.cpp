@@ -95,6 +95,8 @@ void VehicleController::OnActivationChanged(int /*previousState*/, int /*newStat
 }
 
 void VehicleController::ParkDataBus() {
+    // Nobody drives a parked vehicle: no throttle is left standing in its inputs.
+    dataBus.Set(InputSlot::Throttle, 0);
     dataBus.Set(InputSlot::Gear, 0);
     dataBus.Set(InputSlot::TransmissionMode, static_cast<int>(kParkedMode));
 }

@@ -109,10 +109,19 @@ bool TransmissionNode::ParkGateAllows(int request) const {
 
 void TransmissionNode::Update() {
     const float now = SimSolver::GetTime();
+    // A hold acts as the driver's own shifting for one update.
+    const bool driverShifts = manualOverride;
+    if (holdGearOnce) {
+        manualOverride = true;
+    }
     if (settings->automatic) {
         UpdateAutomatic(now);
     } else {
         UpdateManual(now);
+    }
+    if (holdGearOnce) {
+        manualOverride = driverShifts;
+        holdGearOnce = false;
     }
 }
 

@@ -29,6 +29,8 @@ public:
     int shiftDelta = 0;
     /// The driver shifts himself in automatic drive and against the manual assist.
     bool manualOverride = false;
+    /// The next update makes no gear change of its own (the shift assist, the automatic's choice); cleared by it.
+    bool holdGearOnce = false;
     /// Forward speed, signed.
     float speed = 999.0f;
     /// The larger of brake and handbrake, 0..1.

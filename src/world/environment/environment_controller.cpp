@@ -12,6 +12,7 @@
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/time/time.h"
+#include "world/halos/light_halo.h"
 #include "world/shading/shader_ids.h"
 #include "world/shading/shader_keyword.h"
 
@@ -53,6 +54,7 @@ void EnvironmentController::DescribeFields(FieldTable<EnvironmentController>& fi
     fields.Add("fastDaySpeed", &EnvironmentController::fastDaySpeed);
     fields.Add("sunDisc", &EnvironmentController::sunDisc);
     fields.Add("sunDiscDistance", &EnvironmentController::sunDiscDistance);
+    fields.Add("sunHalo", &EnvironmentController::sunHalo);
     fields.Add("cloudLayerAngles", &EnvironmentController::cloudLayerAngles);
     fields.Add("windowLightCountCurve", &EnvironmentController::windowLightCountCurve);
     fields.Add("windowLightsEnabled", &EnvironmentController::windowLightsEnabled);

@@ -30,6 +30,7 @@ namespace sitework {
 
 class GameObject;
 class Light;
+class LightHalo;
 class Material;
 class Texture;
 class Texture2D;
@@ -206,6 +207,9 @@ private:
     std::int32_t dayPhase = static_cast<std::int32_t>(DayPhase::Day);
     Ref<Transform> sunDisc;
     float sunDiscDistance = 1000;
+    /// The sun's glow and flare; its object is the sun disc, and its intensity follows the light's strength.
+    Ref<LightHalo> sunHalo;
+    float sunHaloIntensity = 1;
     /// The four sky layers' rotations in degrees; only some angles turn, the rest keep their content values.
     std::array<Vector3, 4> cloudLayerAngles{};
     std::array<PropertyId, 3> cloudLayerMatrixIds;

@@ -14,6 +14,7 @@
 #include "foundation/pools/prefab_pool.h"
 #include "world/environment/cell_prop_asset.h"
 #include "world/environment/environment_controller.h"
+#include "world/halos/light_halo.h"
 #include "world/shading/shader_ids.h"
 
 #include <fmt/format.h>
@@ -25,6 +26,8 @@ namespace {
 constexpr std::int32_t kFarEffectKind = 22;
 constexpr float kFarCullSqrDistance = 300.0f * 300.0f;
 constexpr float kNearCullSqrDistance = 110.0f * 110.0f;
+/// Pooled props of this kind take the tint of their record for their halos.
+constexpr std::int32_t kTintedHaloKind = 4;
 /// The window-light code's factor at night.
 constexpr std::int32_t kNightFactor = 29;
 /// The window-light code holds at most this many factors beside the night's.
@@ -137,6 +140,15 @@ void EnvironmentController::SpawnPrefabProps(PropSet& set, const std::vector<Pre
         object->GetTransform().SetPositionAndRotation(record.position, record.rotation);
         if (!record.alwaysOn) {
             object->SetActive(night);
+        }
+        // A lamp's halos keep the pose they are placed at; a tinted one keeps its intensity.
+        for (const Ref<LightHalo>& halo : object->GetComponentsInChildren<LightHalo>(true)) {
+            halo->CachePose();
+            if (record.kind == kTintedHaloKind) {
+                const float intensity = halo->GetIntensity();
+                halo->tint = record.haloColor;
+                halo->SetIntensity(intensity);
+            }
         }
         (record.alwaysOn ? set.steadyProps : set.switchedProps).push_back({object, record.kind});
     }

@@ -16,6 +16,7 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/game_state_events.h"
 #include "world/environment/environment_controller.h"
+#include "world/halos/light_halo.h"
 #include "world/highlight/highlight_view.h"
 #include "world/shading/shader_ids.h"
 
@@ -67,6 +68,10 @@ Routine EnvironmentController::OnInitialize() {
 
     sunLight->SetShadowBias(kSunShadowBias);
     RenderSettings::Current().sky = skyMaterial;
+    if (sunHalo) {
+        sunDisc = &sunHalo->GetTransform();
+        sunHaloIntensity = sunHalo->GetIntensity();
+    }
 
     // The scene's day speed is the normal one; the weather's pauses count in it.
     normalDaySpeed = daySpeed;

@@ -8,6 +8,7 @@
 #include "engine_api/rendering/render_settings.h"
 #include "engine_api/system/application.h"
 #include "world/environment/environment_controller.h"
+#include "world/halos/light_halo.h"
 
 namespace sitework {
 
@@ -88,6 +89,10 @@ void EnvironmentController::ApplyTimeOfDay(float x) {
         lightStrength = std::min(1.2f - f * f, Mathf::Lerp(0.3f, 1, sunHeight));
         sunEuler = look.sunEuler;
         ApplyToRenderer(look, light, fogged);
+    }
+    if (Application::IsPlaying() && sunHalo) {
+        const float f = fog.value;
+        sunHalo->SetIntensity(Mathf::Lerp(0, sunHaloIntensity, std::min(lightStrength, 1 - 1.3f * f * f)));
     }
     if (Application::IsPlaying() && sunDisc) {
         if (const Ref<Camera> camera = Camera::Main()) {

@@ -146,9 +146,10 @@ std::vector<IntPoint>& AssetStreamer::CellMeshCells() {
 }
 
 void AssetStreamer::SetBandDistances(float nearDistance, float farDistance) {
+    // Kept for a culling group that is made later, when streaming starts.
+    bandDistances = {nearDistance, farDistance, std::numeric_limits<float>::infinity()};
     if (cullingGroup) {
-        const float bands[] = {nearDistance, farDistance, std::numeric_limits<float>::infinity()};
-        cullingGroup->SetBoundingDistances(bands);
+        cullingGroup->SetBoundingDistances(bandDistances);
     }
 }
 
@@ -356,7 +357,11 @@ void AssetStreamer::BuildCullingGroup() {
     }
     cellVisible.assign(contentCells.size(), false);
     cullingGroup->SetBoundingSpheres(spheres);
-    cullingGroup->SetBoundingDistances(kInitialBands);
+    if (bandDistances.empty()) {
+        cullingGroup->SetBoundingDistances(kInitialBands);
+    } else {
+        cullingGroup->SetBoundingDistances(bandDistances);
+    }
     if (camera) {
         cullingGroup->SetDistanceReferencePoint(&camera->GetTransform());
     }

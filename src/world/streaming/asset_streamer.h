@@ -145,6 +145,8 @@ private:
     std::unordered_map<IntPoint, ColliderList> collidersByCell;
     std::unique_ptr<CullingGroup> cullingGroup;
     std::vector<bool> cellVisible;
+    /// The distance bands that the instanced props asked for; none yet: the initial ones.
+    std::vector<float> bandDistances;
 
     UniqueQueue<IntPoint> cellMeshRequests;
     UniqueQueue<IntPoint> contentRequests;

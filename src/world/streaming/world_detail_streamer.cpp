@@ -1,7 +1,9 @@
 #include "world/streaming/world_detail_streamer.h"
 
 #include "camera_input/camera/camera_frustum.h"
+#include "career/profile/profile_events.h"
 #include "career/save/save_slot_manager.h"
+#include "career/sites/site_record.h"
 #include "data/config/game_settings.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
@@ -90,14 +92,13 @@ void WorldDetailStreamer::LoadTileData() {
         return;
     }
     for (const auto& [cell, site] : SiteCells()) {
-        LoadSiteSet(cell, site, WorkshopPath(cell), kWorkshopOwner, workshops);
-        LoadSiteSet(cell, site, GasStationPath(cell), kGasStationOwner, gasStations);
+        LoadSiteSet(site, WorkshopPath(cell), kWorkshopOwner, workshops);
+        LoadSiteSet(site, GasStationPath(cell), kGasStationOwner, gasStations);
     }
     tileDataLoaded = true;
 }
 
-void WorldDetailStreamer::LoadSiteSet(IntPoint /*cell*/, int site, const std::string& path, std::string_view owner,
-                                      SiteMap& into) {
+void WorldDetailStreamer::LoadSiteSet(int site, const std::string& path, std::string_view owner, SiteMap& into) {
     SiteContent& content = into[site];
     std::shared_ptr<WorldTileAsset> asset = Resources::Load<WorldTileAsset>(path);
     if (!asset) {
@@ -158,6 +159,14 @@ void WorldDetailStreamer::SetWorkshopContent(int site, bool show) {
         ShowSiteSet(workshops[site]);
     } else {
         HideSiteSet(workshops[site], kWorkshopOwner, site);
+    }
+}
+
+void WorldDetailStreamer::OnSiteOwnershipChanged(SiteKind kind, std::int32_t site, bool owned) {
+    if (kind == SiteKind::Workshop) {
+        SetWorkshopContent(site, owned);
+    } else {
+        SetGasStationContent(site, owned);
     }
 }
 
@@ -420,6 +429,9 @@ Routine WorldDetailStreamer::OnPrepare() {
             gridSampler->SetTarget(CameraTransform());
         }
         AddUpdate({this, &WorldDetailStreamer::UpdateDetail});
+        // A site bought or sold while its cell is in view shows or goes at once.
+        siteSubscription =
+            ProfileEvents::Get().siteOwnershipChanged.Subscribe({this, &WorldDetailStreamer::OnSiteOwnershipChanged});
         AddLateUpdate({this, &WorldDetailStreamer::LateUpdateDetail});
         if (instancedDetailRenderer) {
             // On the game camera, which is in place by now.
@@ -438,6 +450,7 @@ Routine WorldDetailStreamer::Deactivate() {
     if (started) {
         RemoveUpdate({this, &WorldDetailStreamer::UpdateDetail});
         RemoveLateUpdate({this, &WorldDetailStreamer::LateUpdateDetail});
+        siteSubscription = {};
         started = false;
     }
     if (effectSet) {

@@ -30,6 +30,7 @@ class MeshObjectRegistry;
 class PropStreamer;
 class Transform;
 struct ColliderProxyRecord;
+enum class SiteKind;
 struct CullingGroupEvent;
 struct InstancedCellRecord;
 struct InstancedPropCellData;
@@ -135,11 +136,12 @@ private:
     };
     using SiteMap = std::map<int, SiteContent>;
 
-    void LoadSiteSet(IntPoint cell, int site, const std::string& path, std::string_view owner, SiteMap& into);
+    void LoadSiteSet(int site, const std::string& path, std::string_view owner, SiteMap& into);
     void ShowSiteSet(const SiteContent& content);
     void HideSiteSet(const SiteContent& content, std::string_view owner, int site);
     static int SiteOf(IntPoint cell);
     void OnQualityChanged(std::int32_t preset);
+    void OnSiteOwnershipChanged(SiteKind kind, std::int32_t site, bool owned);
     void UpdateCulling();
     Ref<Transform> CameraTransform() const;
 
@@ -154,6 +156,7 @@ private:
     /// The view that the entries test their bounds against, refreshed before they apply.
     std::unique_ptr<CameraFrustum> cullingFrustum;
     Subscription qualitySubscription;
+    Subscription siteSubscription;
     bool effectsEnabled = true;
     bool proxiesEnabled = true;
     bool objectsActive = true;

@@ -1,4 +1,6 @@
+#include "engine_api/math/ray.h"
 #include "engine_api/physics/heightfield_collider.h"
+#include "engine_api/physics/physics.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/texture2d.h"
 #include "ground/render/ground_layer_renderer.h"
@@ -52,6 +54,22 @@ TEST_F(GroundRenderTest, EncodesHeightsAndSlopesIntoTheCellTexture) {
     EXPECT_NE(beside.b, 127) << "the neighbour leans toward the raised cell";
 }
 
+TEST_F(GroundRenderTest, OnlyTheRowsAroundAChangedCellAreUploaded) {
+    GroundTile& tile = MakeTile(0, 0);
+    const std::shared_ptr<Texture2D>& texture = ViewOf(tile).GetCellTexture();
+    table->Update(1.0f / 30, false);
+    table->Update(1.0f / 30, false);
+    (void)texture->TakeAppliedRows(); // the first uploads, of the whole tile
+    tile.AddHeight(40, 60, 1, true, -0.3f);
+    table->Update(1.0f / 30, false);
+    table->Update(1.0f / 30, false);
+    const RowRange rows = texture->TakeAppliedRows();
+    EXPECT_EQ(rows.begin, 59) << "the cell's row and its neighbours', whose slopes lean toward it";
+    EXPECT_EQ(rows.end, 62);
+    table->Update(1.0f / 30, false);
+    EXPECT_TRUE(texture->TakeAppliedRows().IsEmpty()) << "nothing changed, nothing travels";
+}
+
 TEST_F(GroundRenderTest, ALayerAboveShowsWhatChangesBelowIt) {
     GroundTile& root = MakeTile(0, 0);
     const Vector3 point{12.55f, 0, 12.55f};
@@ -98,6 +116,12 @@ TEST_F(GroundRenderTest, TheColliderFollowsTheTopLayerAndTilesShareTheirMapTextu
     // The middle of the field lies under the heap.
     const float middle = heights[static_cast<std::size_t>(64 * columns + 64)];
     EXPECT_GT(middle, kBase + 0.7f) << "the heap collides, not only the soil under it";
+    const auto hit = Physics::Raycast(Ray({12.5f, kBase + 5, 12.5f}, Vector3::Down()), 20);
+    ASSERT_TRUE(hit) << "rays meet the refitted field";
+    EXPECT_GT(hit->point.y, kBase + 0.7f);
+    const auto beside = Physics::Raycast(Ray({5, kBase + 5, 5}, Vector3::Down()), 20);
+    ASSERT_TRUE(beside);
+    EXPECT_NEAR(beside->point.y, kBase, 0.01f);
     const float edge = heights[static_cast<std::size_t>(64 * columns + columns - 1)];
     const float neighbour =
         ViewOf(second).GetCollider()->GetCollider()->Heights()[static_cast<std::size_t>(64 * columns)];

@@ -107,5 +107,15 @@ TEST(GroundTileTableKeyTest, KeysAreOffsetIndicesOfTheSlotTable) {
     EXPECT_EQ(GroundTileTable::WorldToTileIndex(-0.01f, 25.0f), (IntPoint{-1, 1}));
 }
 
+TEST_F(GroundSamplingTest, AFarIndexDoesNotAnswerForTheTileItsKeyWrapsOnto) {
+    FlatTile(-127, 0, 3.0f);
+    FlatTile(126, 128, 4.0f);
+    EXPECT_NE(table.GetTileByIndex(-127, 0), nullptr);
+    EXPECT_EQ(table.GetTileByIndex(129, 0), nullptr);
+    EXPECT_EQ(table.GetGroundHeight({129 * 25.0f + 1, 0, 1}), GroundTileTable::kNoGroundHeight);
+    EXPECT_THROW(table.CreateTile(129, 0, 0, true, 1, false, 0.0f), std::out_of_range);
+    EXPECT_FLOAT_EQ(table.GetGroundHeight({126 * 25.0f + 1, 0, 128 * 25.0f + 1}), 4.0f);
+}
+
 } // namespace
 } // namespace sitework::test

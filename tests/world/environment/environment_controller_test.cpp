@@ -14,6 +14,7 @@
 #include "foundation/pools/prefab_pool.h"
 #include "support/engine_test.h"
 #include "world/environment/environment_controller.h"
+#include "world/halos/light_halo.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -382,6 +383,45 @@ TEST_F(EnvironmentPropsTest, SwitchingTheControllerOffGivesEveryPropBackAndStops
     const float time = controller->GetTimeOfDay();
     RunFrames(5);
     EXPECT_EQ(controller->GetTimeOfDay(), time);
+}
+
+} // namespace
+} // namespace sitework
+
+namespace sitework {
+namespace {
+
+/// Street lamps whose halos are placed with them: kind 3 keeps its own colour, kind 4 takes its record's.
+class EnvironmentLampHaloTest : public EnvironmentControllerTest {
+protected:
+    void SetUp() override {
+        WriteContent("world/cells/props_0_0.cellprops.yaml", R"(
+prefabProps:
+  - {kind: 3, position: [10, 6, 5], alwaysOn: true}
+  - {kind: 4, position: [-10, 6, 5], alwaysOn: true, haloColor: [0.2, 0.4, 1, 1]}
+)");
+        Spawn(R"(PrefabPool: {prefabs: [null, null, null, "@world/halos/street_lamp_halo",
+                                       "@world/halos/street_lamp_halo", null, null, null, null]})");
+        GameSettings::SetDetailProps(true);
+        Start();
+    }
+};
+
+TEST_F(EnvironmentLampHaloTest, PooledLampHalosTakeTheirPlaceAndATintedOneKeepsItsIntensity) {
+    controller->SpawnCellProps({0, 0});
+    std::vector<Ref<LightHalo>> halos = FindObjectsOfType<LightHalo>();
+    std::erase_if(halos, [](const Ref<LightHalo>& halo) { return !halo->GetGameObject().IsActiveInHierarchy(); });
+    ASSERT_EQ(halos.size(), 2u);
+    for (const Ref<LightHalo>& halo : halos) {
+        EXPECT_TRUE(halo->staticPose);
+        EXPECT_TRUE(halo->position == halo->GetTransform().Position()) << "cached where it was placed";
+        if (halo->position.x < 0) {
+            EXPECT_TRUE(halo->tint.WithAlpha(1) == Color(0.2f, 0.4f, 1, 1));
+            EXPECT_FLOAT_EQ(halo->GetIntensity(), 1) << "the prefab's intensity";
+        } else {
+            EXPECT_FLOAT_EQ(halo->tint.b, 0.6f) << "its own warm colour";
+        }
+    }
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
+#include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/resources/resources.h"
 #include "support/allocation_counter.h"
 #include "support/engine_test.h"
+#include "support/outdoor_scene.h"
+#include "world/environment/environment_controller.h"
 #include "world/halos/light_halo.h"
 #include "world/halos/light_halo_atlas.h"
 #include "world/halos/light_halo_renderer.h"
@@ -176,6 +179,54 @@ TEST_F(LightHaloRendererTest, TakingANewCameraHidesAtOnceWhatItCannotSee) {
     renderer->SetCamera(behind.GetComponent<Camera>());
     EXPECT_TRUE(halo.occlusion.occluded);
     EXPECT_EQ(halo.occlusion.fade, 0);
+}
+
+} // namespace
+} // namespace sitework::test
+
+namespace sitework::test {
+namespace {
+
+/// The game's environment at noon, with the halo renderer, and a camera that turns to the sun.
+class SunHaloTest : public EngineTest {
+protected:
+    SunHaloTest() {
+        Spawn("name: Camera\ntag: MainCamera\nCamera: {fieldOfView: 60, farClipPlane: 2000, cullingMask: "
+              "-1073741825}\n");
+        environment = Instantiate(Resources::LoadPrefab("world/environment"))->GetComponent<EnvironmentController>();
+        renderer = Instantiate(Resources::LoadPrefab("world/halos/light_halos"))->GetComponent<LightHaloRenderer>();
+        RunFrames(3);
+        environment->SetTimeOfDay(0.5f);
+        RunFrames(2);
+        sun = GameObject::Find("Environment/Sun Halo")->GetComponent<LightHalo>();
+        Camera::Main()->GetTransform().LookAt(sun->GetTransform().Position());
+    }
+
+    void Frames(int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            RunFrames(1);
+            renderer->Render();
+        }
+    }
+
+    Ref<EnvironmentController> environment;
+    Ref<LightHaloRenderer> renderer;
+    Ref<LightHalo> sun;
+};
+
+TEST_F(SunHaloTest, TheSunGlowsWhereItStandsByDayAndFadesBehindAWall) {
+    Frames(10);
+    EXPECT_TRUE(sun->visible);
+    EXPECT_GT(sun->GetIntensity(), 0.5f) << "the full strength of a clear noon";
+    EXPECT_GT(sun->occlusion.fade, 0.9f);
+    CapturePicture("sun_halo");
+
+    const Vector3 toSun = (sun->GetTransform().Position() - Camera::Main()->GetTransform().Position()).Normalized();
+    Spawn(fmt::format("name: Wall\nposition: [{}, {}, {}]\nBoxCollider: {{size: [40, 40, 1]}}\n", toSun.x * 20,
+                      toSun.y * 20, toSun.z * 20));
+    Frames(60);
+    EXPECT_TRUE(sun->occlusion.occluded);
+    EXPECT_LT(sun->occlusion.fade, 0.05f);
 }
 
 } // namespace

@@ -161,6 +161,38 @@ TEST_F(TownStreamingTest, TheSceneryNearTheFocusIsSolidAndLetGoWhenLeftBehind) {
     }
 }
 
+TEST_F(TownStreamingTest, TheCompanysWorkshopShowsWhileItIsOwned) {
+    WorldDetailStreamer& detail = *WorldDetailStreamer::Instance();
+    ColliderProxyPool& pool = detail.GetColliderProxyPool();
+    const std::string owner = std::string(WorldDetailStreamer::kWorkshopOwner) + WorldDetailStreamer::SiteName(2);
+    auto owned = [&] {
+        return std::count_if(pool.GetRecords().begin(), pool.GetRecords().end(),
+                             [&](const auto& record) { return record->owner == owner; });
+    };
+    const std::size_t effects = detail.GetEffectSet().GetEffects().size();
+    detail.ActivateTile({2, -1});
+    detail.ActivateTile({0, 0});
+    EXPECT_EQ(owned(), 0) << "no company is loaded, so no site is owned";
+
+    detail.SetWorkshopContent(2, true);
+    const auto records = owned();
+    EXPECT_GT(records, 0);
+    EXPECT_EQ(detail.GetEffectSet().GetEffects().size(), effects + 1);
+    detail.SetWorkshopContent(2, true);
+    EXPECT_EQ(owned(), records) << "shown twice, listed once";
+
+    camera->GetTransform().SetLocalPosition({385, 60, -95});
+    Settle(60);
+    const auto active = std::find_if(pool.GetRecords().begin(), pool.GetRecords().end(),
+                                     [&](const auto& record) { return record->owner == owner && record->active; });
+    ASSERT_NE(active, pool.GetRecords().end()) << "the hall is solid when near";
+    const Ref<GameObject> proxy = (*active)->proxy;
+    detail.SetWorkshopContent(2, false);
+    EXPECT_EQ(owned(), 0);
+    EXPECT_FALSE(proxy->IsActiveSelf());
+    EXPECT_EQ(proxy->GetTransform().Position(), ColliderProxyPool::kParkPosition);
+}
+
 TEST_F(TownStreamingTest, NearEffectsDrawAndFarCellsShowTheirLowDetailMesh) {
     GameFlags::SetInGame(true);
     camera->GetTransform().SetLocalPosition({30, 60, -120});

@@ -1,0 +1,11 @@
+#include "locations/collectibles/collectible_spot.h"
+
+#include "engine_api/resources/field_table.h"
+
+namespace sitework {
+
+void CollectibleSpot::DescribeFields(FieldTable<CollectibleSpot>& fields) {
+    fields.Add("position", &CollectibleSpot::position);
+}
+
+} // namespace sitework

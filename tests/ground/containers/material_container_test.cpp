@@ -1,0 +1,92 @@
+#include "career/save/save_slot_manager.h"
+#include "engine_api/objects/game_object.h"
+#include "foundation/io/file_store.h"
+#include "ground/containers/material_container.h"
+#include "ground/containers/material_container_group.h"
+#include "ground/tiles/ground_tile.h"
+#include "ground/tiles/ground_tile_manager.h"
+#include "machines/core/machine.h"
+#include "support/engine_test.h"
+#include "support/temporary_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace sitework::test {
+namespace {
+
+/// A machine with a 4 x 2 m body of 16 x 8 cells whose heap rises to 1 m in its middle.
+class MaterialContainerTest : public EngineTest {
+protected:
+    MaterialContainerTest() {
+        // A bed saves its load in the selected slot's folder.
+        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
+        SaveSlotManager::SelectSlot(1);
+        Spawn("GroundTileManager: {}");
+        RunFrames(2);
+        Machine& machine = *Spawn(R"(name: Tipper
+InertiaTunedMachine: {machineKind: 1, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6}
+children:
+  - name: Body
+    Rigidbody: {mass: 40, isKinematic: true}
+    MachineComponent: {stateMask: 6, id: 1, order: 0}
+    children:
+      - {name: Bounds, layer: 17, BoxCollider: {size: [1, 1, 1], isTrigger: true}}
+      - name: Bed
+        MaterialContainer: {stateMask: 7, acceptedMaterials: [2, 4], capacity: 25, minCorner: [-1, 0, -2],
+                            maxCorner: [1, 0, 2], cellCount: {col: 16, row: 8}, profileRowStart: 0.5,
+                            profileRowEnd: 0.5, profileColumnStart: 0.5, profileColumnEnd: 0.5, profileCentre: 1,
+                            dumpFrom: {col: 10, row: 0}, dumpTo: {col: 0, row: 2}}
+      - {name: Group, MaterialContainerGroup: {stateMask: 7, containers: [../Bed]}}
+)")
+                                .GetComponent<Machine>();
+        machine.Setup(nullptr);
+        TakeErrors(); // a new bed has no saved load yet, which the stack reports
+        bed = machine.GetTransform().Find("Body/Bed")->GetGameObject().GetComponent<MaterialContainer>().Get();
+        group = machine.GetTransform().Find("Body/Group")->GetGameObject().GetComponent<MaterialContainerGroup>().Get();
+    }
+
+    TemporaryDirectory folder;
+    MaterialContainer* bed = nullptr;
+    MaterialContainerGroup* group = nullptr;
+};
+
+TEST_F(MaterialContainerTest, AnEmptyBedHoldsNothingAndFillsByRatio) {
+    EXPECT_EQ(bed->GetVolume(), 0.0);
+    EXPECT_EQ(bed->GetFillRatio(), 0.0f);
+    EXPECT_EQ(bed->RemoveMaterial(-1), 0.0);
+    EXPECT_TRUE(bed->AcceptsMaterial(4));
+    EXPECT_FALSE(bed->AcceptsMaterial(6));
+
+    bed->SetFillRatio(0.5f);
+    EXPECT_NEAR(bed->GetVolume(), 12.5, 0.01);
+    EXPECT_EQ(bed->GetLoadState(), 2) << "the first accepted material";
+    EXPECT_TRUE(bed->AcceptsMaterial(2));
+    EXPECT_FALSE(bed->AcceptsMaterial(4)) << "one material at a time";
+
+    EXPECT_NEAR(group->GetVolume(), bed->GetVolume(), 1e-9);
+    EXPECT_EQ(group->GetLoadState(), 2);
+    EXPECT_FALSE(group->ShowsIndicator());
+    EXPECT_THROW(group->GetVolumeUnit(), std::logic_error);
+}
+
+TEST_F(MaterialContainerTest, RemovesFromTheDumpingRectangleInItsOrderAndNoMore) {
+    bed->SetFillRatio(0.5f);
+    GroundTile& top = bed->GetTile()->GetTopTile();
+    const float first = top.GetOwnHeight(10, 0);
+    const float next = top.GetOwnHeight(9, 0);
+    const double cellArea = top.GetCellArea();
+    const double taken = bed->RemoveMaterial(-first * cellArea);
+    EXPECT_NEAR(taken, first * cellArea, 1e-6);
+    EXPECT_EQ(top.GetOwnHeight(10, 0), 0.0f) << "column 10 of row 0 goes first";
+    EXPECT_EQ(top.GetOwnHeight(9, 0), next);
+
+    const double before = bed->GetVolume();
+    const double all = bed->RemoveMaterial(-1000);
+    EXPECT_LT(all, before) << "only the rectangle's cells give material";
+    EXPECT_NEAR(bed->GetVolume(), before - all, 1e-6);
+}
+
+} // namespace
+} // namespace sitework::test

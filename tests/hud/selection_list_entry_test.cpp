@@ -1,0 +1,97 @@
+#include "career/achievements/achievement_manager.h"
+#include "career/save/save_slot_manager.h"
+#include "data/localization/localization_manager.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
+#include "hud/pick_lists/selection_list_entry.h"
+#include "locations/core/location.h"
+#include "machines/core/i_machine_locations.h"
+#include "machines/core/machine.h"
+#include "machines/core/machine_services.h"
+#include "machines/fleet/i_machine_fleet.h"
+#include "support/engine_test.h"
+
+namespace sitework {
+namespace {
+
+/// The fleet and the places as the truck's move asks them: the truck in the player's hands, and one free spot or
+/// none.
+class TestServices final : public Behaviour, public IMachineFleet, public IMachineLocations {
+public:
+    Ref<Machine> truck;
+    std::optional<PoseValue> spot;
+
+    // IMachineFleet.
+    Ref<MachineRecord> GetMachineRecord(int) override { return {}; }
+    Ref<Machine> GetCurrentMachine() override { return truck; }
+    int GetCurrentMachineTypeId() override { return 1; }
+    Ref<Transform> GetMachineRoot() override { return {}; }
+    Ref<ManagerBase> GetUpdateHost() override { return {}; }
+    bool IsPresetMachine(int) override { return false; }
+    void UseMachine(int) override {}
+
+    // IMachineLocations.
+    std::optional<PoseValue> FindMachineSpawnPose(Machine&, int, const Vector3&) override { return std::nullopt; }
+    std::optional<PoseValue> FindFreeMachinePose(const Ref<Location>&, Machine&, int, bool) override { return spot; }
+    std::optional<PoseValue> FindFreePoseAtDefault(Machine&) override { return std::nullopt; }
+    std::optional<PoseValue> FindFreePoseInLocation(Machine&, const std::string&, int, int) override {
+        return std::nullopt;
+    }
+    bool IsPoseFree(Machine&, const PoseValue&, bool) override { return true; }
+    std::string LocationName(const Ref<Location>& location) override { return location->name; }
+    bool ContainsPoint(const Ref<Location>&, const Vector3&) override { return false; }
+    bool RequiresPayment(const Ref<Location>&) override { return false; }
+    std::vector<int> MachineIdsAt(const Ref<Location>&) override { return {}; }
+    void ApplyStagesToMachine(MachineRecord&) override {}
+};
+
+class TravelEntryTest : public test::EngineTest {
+protected:
+    TravelEntryTest() {
+        LocalizationManager::LoadTexts(true);
+        SaveSlotManager::SelectSlot(1);
+        services = &GameObject::Create("Services").AddComponent<TestServices>();
+        services->truck = Instantiate(Resources::LoadPrefab("machines/flatbed_truck"))->GetComponent<Machine>();
+        services->truck->Setup(nullptr);
+        MachineServices::Get().fleet = Ref<IMachineFleet>(services.Get());
+        MachineServices::Get().locations = Ref<IMachineLocations>(services.Get());
+        AchievementManager::Get().Initialise({Achievement(SelectionListEntry::kTravelAchievement, 0, {{10.0f}})});
+        yard.kind = LocationKind::Depot;
+        yard.name = "Depot";
+    }
+
+    ~TravelEntryTest() override {
+        MachineServices::Get().fleet = {};
+        MachineServices::Get().locations = {};
+    }
+
+    Ref<TestServices> services;
+    Location yard;
+};
+
+TEST_F(TravelEntryTest, OnlyAMoveThatWasMadeCountsTowardTheTravelAchievement) {
+    const SelectionListEntry entry = SelectionListEntry::FromLocation(&yard);
+    EXPECT_EQ(entry.iconId, 57) << "the depot's icon";
+    EXPECT_TRUE(entry.enabled);
+
+    entry.tapAction(); // no free spot: the machine stays
+    EXPECT_FLOAT_EQ(AchievementManager::Get().GetProgress(SelectionListEntry::kTravelAchievement), 0);
+    TakeWarnings();
+
+    services->spot = PoseValue{{20, 0, 30}, Quaternion::Identity()};
+    entry.tapAction();
+    EXPECT_FLOAT_EQ(AchievementManager::Get().GetProgress(SelectionListEntry::kTravelAchievement), 1);
+    EXPECT_NEAR(services->truck->GetPosition().x, 20, 0.5f);
+}
+
+TEST(SelectionListEntry, IconsOfUnknownMachinesAndPlacesFallBack) {
+    for (const auto& [type, icon] : {std::pair{1, 408}, {9, 437}, {44, 440}, {0, 443}, {45, 443}}) {
+        EXPECT_EQ(SelectionListEntry::MachineIconId(type), icon) << type;
+    }
+    for (const auto& [kind, icon] : {std::pair{0, 71}, {10, 80}, {-1, 73}, {11, 73}}) {
+        EXPECT_EQ(SelectionListEntry::LocationIconId(kind), icon) << kind;
+    }
+}
+
+} // namespace
+} // namespace sitework
