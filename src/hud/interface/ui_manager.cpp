@@ -85,10 +85,7 @@ void UIManager::HandleBackKey() {
 }
 
 std::shared_ptr<Sprite> UIManager::GetSprite(int id) {
-    if (id < 0 || static_cast<std::size_t>(id) >= iconSprites.size()) {
-        return nullptr;
-    }
-    return iconSprites[static_cast<std::size_t>(id)];
+    return iconSprites.Find(id);
 }
 
 bool UIManager::SetGamePaused(bool paused) {
