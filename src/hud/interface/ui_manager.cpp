@@ -74,6 +74,11 @@ void UIManager::HandleBackKey() {
         modal->Hide();
         return;
     }
+    // In the game the menu waits hidden behind it: going back there would let go of the company's slot while the
+    // game still runs, and the game could not be saved when it is left.
+    if (GameFlags::IsInGame()) {
+        return;
+    }
     if (const Ref<MenuPanel> panel = InterfaceRoot::ActiveMenuPanel()) {
         panel->Back();
     }
