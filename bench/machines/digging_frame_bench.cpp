@@ -90,7 +90,7 @@ void DiggingFrame(benchmark::State& state) {
         tool.GetTransform().SetPosition(at);
         tool.SetFillLevel(0);
         const auto start = std::chrono::steady_clock::now();
-        tool.Update();
+        tool.WorkGround();
         table.Update(1.0f / 30, false);
         GroundCollider::RefitNext();
         const auto end = std::chrono::steady_clock::now();
