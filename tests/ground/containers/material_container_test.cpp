@@ -42,7 +42,7 @@ children:
 )")
                                 .GetComponent<Machine>();
         machine.Setup(nullptr);
-        TakeErrors(); // a new bed has no saved load yet, which the stack reports
+        EXPECT_EQ(TakeErrors(), std::vector<std::string>{}) << "a new bed starts empty without an error";
         bed = machine.GetTransform().Find("Body/Bed")->GetGameObject().GetComponent<MaterialContainer>().Get();
         group = machine.GetTransform().Find("Body/Group")->GetGameObject().GetComponent<MaterialContainerGroup>().Get();
     }
