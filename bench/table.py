@@ -1,10 +1,13 @@
-"""Runs benchmark programs and prints one table: processor time, counters and target.
+"""Runs benchmark programs and prints one table: processor time, counters and target. With --replay, the figures
+of a replay's report join the table, each beside its target.
 
-usage: table.py FILTER PROGRAM...
+usage: table.py [--replay NAME=REPORT.json]... FILTER PROGRAM...
 """
+import argparse
 import json
 import subprocess
 import sys
+from pathlib import Path
 
 NANOSECONDS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
 NOT_COUNTERS = {"family_index", "per_family_instance_index", "repetitions", "repetition_index", "threads",
@@ -28,11 +31,45 @@ def run(program, pattern):
     return json.loads(output)["benchmarks"] if output.strip() else []
 
 
-def main(pattern, *programs):
-    results = [result for program in programs for result in run(program, pattern)]
+# What a replay of the main road must keep within, headless in an optimised build: (figure, unit, target).
+REPLAY_TARGETS = (
+    (("frame_ms", "p50"), "ms", 2),
+    (("frame_ms", "p99"), "ms", 8),
+    (("draw_calls",), "", 300),
+    (("peak_rss_mb",), "MB", 300),
+)
+REPLAY_LABELS = {"p50": "median frame", "p99": "99th percentile frame", "draw_calls": "draw calls, most in a frame",
+                 "peak_rss_mb": "peak memory"}
+
+
+def replay_rows(name, report):
+    figures = json.loads(Path(report).read_text())
+    rows = []
+    for path, unit, target in REPLAY_TARGETS:
+        value = figures
+        for key in path:
+            value = value[key]
+        shown = f"{value:g} {unit}".rstrip()
+        limit = f"at most {target}" if path == ("draw_calls",) else f"under {target} {unit}"
+        verdict = "" if value < target or (path == ("draw_calls",) and value == target) else ", missed"
+        rows.append((f"replay {name}: {REPLAY_LABELS[path[-1]]}", shown if unit == "ms" else "",
+                     "" if unit == "ms" else shown, limit + verdict))
+    return rows
+
+
+def main(arguments):
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--replay", action="append", default=[], metavar="NAME=REPORT.json")
+    parser.add_argument("pattern")
+    parser.add_argument("programs", nargs="*")
+    options = parser.parse_args(arguments)
+    results = [result for program in options.programs for result in run(program, options.pattern)]
     rows = [("benchmark", "processor time", "counters", "target")]
     rows += [(result["name"], duration(result), counters(result),
               result.get("error_message") or result.get("label", "").removeprefix("target: ")) for result in results]
+    for replay in options.replay:
+        name, report = replay.split("=", 1)
+        rows += replay_rows(name, report)
     widths = [max(map(len, column)) for column in zip(*rows)]
     for row in rows:
         print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip())
@@ -40,4 +77,4 @@ def main(pattern, *programs):
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:]))
+    sys.exit(main(sys.argv[1:]))

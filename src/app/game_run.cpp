@@ -105,6 +105,9 @@ public:
             engine.RunFrame(elapsed);
             const engine::FrameStats stats = services.LastFrameStats();
             report.AddFrame(ThreadProcessorSeconds() - processorBefore - stats.glSeconds, stats.drawCalls);
+            if (report.Frames() % RunReport::kFramesPerMemorySample == 0) {
+                report.NoteNonFinite(engine.NonFiniteStateValues());
+            }
             if (Application::IsQuitRequested()) {
                 break;
             }
@@ -114,6 +117,7 @@ public:
             services.SaveScreenshot(options.screenshot);
         }
         report.SetStateHash(engine.StateHash());
+        report.NoteNonFinite(engine.NonFiniteStateValues());
         engine.SendApplicationQuit();
     }
 

@@ -1,7 +1,9 @@
 #include "app/run_report.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +20,17 @@ double PeakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0; // Linux counts it in kilobytes
 }
 
+/// The memory that the process holds now, or 0 where the system does not say.
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long totalPages = 0;
+    long residentPages = 0;
+    if (!(statm >> totalPages >> residentPages)) {
+        return 0;
+    }
+    return static_cast<double>(residentPages) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 } // namespace
 
 RunReport::RunReport()
@@ -30,6 +43,9 @@ RunReport::RunReport()
 void RunReport::AddFrame(double processorSeconds, int drawCalls) {
     frameMilliseconds.push_back(std::max(processorSeconds, 0.0) * 1000.0);
     mostDrawCalls = std::max(mostDrawCalls, drawCalls);
+    if (Frames() % kFramesPerMemorySample == 0) {
+        residentMegabytes.push_back(ResidentMegabytes());
+    }
 }
 
 /// The nearest rank: the smallest time that this share of the frames stays within.
@@ -51,11 +67,13 @@ std::string RunReport::ToJson() const {
   "frame_ms": {{"p50": {:.3f}, "p99": {:.3f}, "max": {:.3f}}},
   "draw_calls": {},
   "peak_rss_mb": {:.1f},
-  "state_hash": "{:016x}"
+  "state_hash": "{:016x}",
+  "non_finite": {},
+  "rss_mb": [{:.1f}]
 }}
 )",
                        Frames(), Errors(), Percentile(0.5), Percentile(0.99), Percentile(1.0), mostDrawCalls,
-                       PeakResidentMegabytes(), stateHash);
+                       PeakResidentMegabytes(), stateHash, mostNonFinite, fmt::join(residentMegabytes, ", "));
 }
 
 void RunReport::Write(const std::filesystem::path& file) const {

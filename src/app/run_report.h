@@ -3,6 +3,7 @@
 
 #include "engine_api/system/log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -14,11 +15,16 @@ namespace sitework::app {
 /// Counts the errors and caught exceptions of the log from the moment it is made.
 class RunReport {
 public:
+    /// The memory held is noted once a minute of frames at the fixed rate, to show whether a long run keeps growing.
+    static constexpr int kFramesPerMemorySample = 30 * 60;
+
     RunReport();
 
     /// `processorSeconds` is the main thread's, without the time that it spent drawing.
     void AddFrame(double processorSeconds, int drawCalls);
     void SetStateHash(std::uint64_t hash) { stateHash = hash; }
+    /// From a look at the whole state: keeps the most numbers that were ever found infinite or not a number.
+    void NoteNonFinite(int values) { mostNonFinite = std::max(mostNonFinite, values); }
 
     int Frames() const { return static_cast<int>(frameMilliseconds.size()); }
     int Errors() const { return errors; }
@@ -32,6 +38,8 @@ private:
 
     std::vector<double> frameMilliseconds;
     int mostDrawCalls = 0;
+    int mostNonFinite = 0;
+    std::vector<double> residentMegabytes; // one each kFramesPerMemorySample frames
     std::uint64_t stateHash = 0;
     std::atomic<int> errors = 0;
     LogSink sink;

@@ -7,6 +7,7 @@
 #include "career/profile/game_state.h"
 #include "career/profile/game_state_data.h"
 #include "career/save/save_slot_manager.h"
+#include "cargo/manager/cargo_manager.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
 #include "engine_api/objects/game_object.h"
@@ -77,6 +78,15 @@ void GameLoadRoutine::StartPeriodClock(const GameState& profile) {
 }
 
 Routine GameLoadRoutine::RestoreCargoStage() {
+    // The loaded machines have put back the pieces on their beds; the free ones and the store come from the save.
+    if (const Ref<CargoManager> cargo = CargoManager::Instance()) {
+        *CargoManager::autoSaveRequest = Action([] {
+            if (const Ref<GameController> controller = GameController::Instance()) {
+                controller->RequestSave(false, false);
+            }
+        });
+        cargo->LoadFromSave(false);
+    }
     co_return;
 }
 

@@ -1,4 +1,5 @@
 #include "app/game_run.h"
+#include "app/run_report.h"
 #include "engine/input/input_event.h"
 #include "engine/input/widget_locator.h"
 #include "engine/rendering/frame_capture.h"
@@ -18,6 +19,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <regex>
 #include <sstream>
 
@@ -50,6 +52,29 @@ private:
     }
 };
 SITEWORK_COMPONENT(Wanderer);
+
+/// Loses its place in the frame that it is given, as a body does whose forces blew up, and may find it again later.
+class Blowup : public Behaviour {
+public:
+    int atFrame = 0;
+    int healAt = 0;
+
+    static void DescribeFields(FieldTable<Blowup>& fields) {
+        fields.Add("atFrame", &Blowup::atFrame);
+        fields.Add("healAt", &Blowup::healAt);
+    }
+
+private:
+    void Update() override {
+        if (Time::FrameCount() == atFrame) {
+            GetTransform().SetLocalPosition({std::numeric_limits<float>::quiet_NaN(), 0, 0});
+        }
+        if (Time::FrameCount() == healAt) {
+            GetTransform().SetLocalPosition(Vector3::Zero());
+        }
+    }
+};
+SITEWORK_COMPONENT(Blowup);
 
 /// Notes in which frames the player pressed the back key and held the stick to the right.
 class Listener : public Behaviour {
@@ -107,12 +132,16 @@ protected:
         return RunGame(options, services);
     }
 
-    std::string Report(std::string_view field) const {
+    std::string ReportText() const {
         std::ifstream stream(options.report);
         std::stringstream text;
         text << stream.rdbuf();
+        return text.str();
+    }
+
+    std::string Report(std::string_view field) const {
         std::smatch match;
-        const std::string json = text.str();
+        const std::string json = ReportText();
         const std::regex pattern(fmt::format(R"re("{}": ("[^"]*"|[^,\n}}]*))re", field));
         return std::regex_search(json, match, pattern) ? match[1].str() : "missing";
     }
@@ -198,6 +227,22 @@ TEST_F(GameRunTest, TheSameSeedGivesTheSameStateAndTheReportSaysHowTheRunWent) {
     options.seed = 6;
     ASSERT_EQ(Run(), kExitSuccess);
     EXPECT_NE(Report("state_hash"), hash);
+}
+
+TEST_F(GameRunTest, TheReportNotesMemoryEachMinuteAndTheNumbersOfTheStateThatAreNotFinite) {
+    WriteStartupScene("  - {name: Digger, Wanderer: {}}\n");
+    options.frames = 2 * app::RunReport::kFramesPerMemorySample + 10;
+    ASSERT_EQ(Run(), kExitSuccess);
+    EXPECT_EQ(Report("non_finite"), "0");
+    EXPECT_THAT(ReportText(), testing::ContainsRegex(R"("rss_mb": \[[0-9.]+, [0-9.]+\])")) << "one a minute";
+
+    // Caught at the end, and also where it was put right again before the end.
+    constexpr int kMinute = app::RunReport::kFramesPerMemorySample;
+    for (const auto& [blowup, heal] : {std::pair{40, 0}, std::pair{kMinute - 10, kMinute + 10}}) {
+        WriteStartupScene(fmt::format("  - {{name: Digger, Blowup: {{atFrame: {}, healAt: {}}}}}\n", blowup, heal));
+        ASSERT_EQ(Run(), kExitSuccess);
+        EXPECT_EQ(Report("non_finite"), "1") << "lost in frame " << blowup;
+    }
 }
 
 TEST_F(GameRunTest, AReplayEndsTheRunAndFailsItWhenTheGameLogsAnError) {

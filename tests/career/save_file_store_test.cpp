@@ -65,7 +65,7 @@ TEST_F(SaveTest, ASaveHoldsEverySectionAndReadsBack) {
 
     SaveDocument document;
     ASSERT_TRUE(document.Open(SaveFile()));
-    EXPECT_EQ(document.GetVersion(), (FormatVersion{2, 3}));
+    EXPECT_EQ(document.GetVersion(), (FormatVersion{2, 4}));
     EXPECT_EQ(document.Section(SaveSection::Profile).Count(), 1u);
     EXPECT_EQ(document.Section(SaveSection::Ledgers).Count(), 1u);
     EXPECT_EQ(document.Section(SaveSection::Reserved).Count(), 0u);

@@ -29,10 +29,11 @@ protected:
 };
 
 TEST_F(SpeedDisplayWidgetTest, ShowsTheSpeedInTheUnitOfTheOptions) {
-    GameOptions::SetUnitSystem(0);
+    // Unit system 0 is metric, 1 imperial: the label names the unit that the machine gives the number in.
+    GameOptions::SetUnitSystem(1);
     widget->SetShown(true);
     EXPECT_EQ(widget->unitText->GetText(), "mph");
-    GameOptions::SetUnitSystem(1);
+    GameOptions::SetUnitSystem(0);
     widget->RefreshUnitLabel();
     EXPECT_EQ(widget->unitText->GetText(), "km/h");
     machine.speed = 47.6f;

@@ -89,6 +89,8 @@ children:
                                             capacity, settings));
         machine->Activate();
         EXPECT_TRUE(machine->SetState(Machine::kWorking));
+        // The machine's update phase, which runs the tool, starts with the next frame.
+        RunFrames(1);
         // The test carries the tool where it wants it, as an arm would.
         body = &PartOf<Rigidbody>(*machine, "Body");
         body->SetKinematic(true);
@@ -227,10 +229,12 @@ TEST_F(DiggingToolTest, DigsNoOtherMaterialNorACappedCellNorWithoutCapacity) {
     for (GroundCell& cell : tile->Cells()) {
         cell.SetFlags(kCellHeightCap);
     }
+    const double before = VolumeRemoved();
+    const float held = capped.GetFillLevel();
     PlaceTool({12.5f, kGround - 0.2f, 12.5f});
     RunFrames(3);
-    EXPECT_EQ(VolumeRemoved(), 0.0);
-    EXPECT_EQ(capped.GetFillLevel(), 0.0f);
+    EXPECT_EQ(VolumeRemoved(), before);
+    EXPECT_EQ(capped.GetFillLevel(), held);
 }
 
 TEST_F(DiggingToolTest, BrakesTheVehicleWhileItDigsInAndLetsGoOffTheGround) {

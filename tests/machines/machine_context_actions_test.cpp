@@ -40,17 +40,18 @@ TEST_F(MachineContextActionsTest, TheControlledTruckOffersRecoverCouplingLightsS
 
     truck.Activate();
     RunFrames(2);
-    // Recover, couple at the hitch, lights, beacons, to the depot, and the indicators last.
-    EXPECT_THAT(Slots(actions), ElementsAre(4, 2, 6, 3, 1, 7));
+    // Recover, couple at the hitch, strap the load, lights, beacons, to the depot, and the indicators last.
+    EXPECT_THAT(Slots(actions), ElementsAre(4, 2, 5, 6, 3, 1, 7));
     const auto& entries = actions.GetContextEntries();
     EXPECT_TRUE(
         std::all_of(entries.begin(), entries.end(), [](const ContextMenuEntry& e) { return !e.label.empty(); }));
     EXPECT_TRUE(entries[1].enabled) << "a hitch at rest may couple";
+    EXPECT_FALSE(entries[2].enabled) << "an empty bed has nothing to strap down";
 
     // A rented machine is sent back, not to the depot.
-    const std::string toDepot = entries[4].label;
+    const std::string toDepot = entries[5].label;
     truck.GetRecord()->state = MachineRecord::kRented;
-    EXPECT_NE(actions.GetContextEntries()[4].label, toDepot);
+    EXPECT_NE(actions.GetContextEntries()[5].label, toDepot);
 }
 
 TEST_F(MachineContextActionsTest, ARayFromAboveFindsTheTruckForTheMenu) {

@@ -10,7 +10,7 @@ namespace sitework {
 
 class SaveDocument final : public DataFile {
 public:
-    static constexpr FormatVersion kVersion{2, 3};
+    static constexpr FormatVersion kVersion{2, 4};
 
     SaveDocument();
 

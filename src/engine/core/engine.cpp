@@ -147,4 +147,12 @@ std::uint64_t Engine::StateHash() const {
     return hasher.Value();
 }
 
+int Engine::NonFiniteStateValues() const {
+    StateHasher hasher;
+    for (const auto& system : systems) {
+        system->HashState(hasher);
+    }
+    return hasher.NonFiniteCount();
+}
+
 } // namespace sitework::engine

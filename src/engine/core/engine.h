@@ -33,6 +33,8 @@ public:
 
     /// Covers the name, activity and pose of every object, and what the systems add.
     std::uint64_t StateHash() const;
+    /// How many numbers of that state are infinite or not a number.
+    int NonFiniteStateValues() const;
 
 private:
     template <class System>

@@ -346,6 +346,12 @@ float HudController::DisplaySpeed() {
                         : machine->GetDisplaySpeed().second);
 }
 
+void HudController::ShowDriveMode(const std::string& label) {
+    if (speedPanel) {
+        speedPanel->ShowMessage(label);
+    }
+}
+
 void HudController::ToggleCruise(bool forceOff) {
     const Ref<Machine> machine = CurrentMachine();
     const Ref<ICruiseControl> cruise =

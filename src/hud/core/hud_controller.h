@@ -163,6 +163,8 @@ public:
     // IMachineHud. The HUD has no marker layer over the world yet: the indicators show nothing.
     void ShowToast(const std::string& text, int kind, int style, float seconds) override;
     void ShowMessage(const std::string& title, const std::string& text) override;
+    /// Forward, neutral or reverse, on the speed panel's message line.
+    void ShowDriveMode(const std::string& label) override;
     void ShowMachineIndicator(Machine& /*machine*/, Transform& /*at*/) override {}
     void ShowWorldIndicator(Transform& /*at*/) override {}
     void RemoveIndicators(Machine& /*machine*/) override {}

@@ -74,16 +74,18 @@ void UIManager::HandleBackKey() {
         modal->Hide();
         return;
     }
+    // In the game the menu waits hidden behind it: going back there would let go of the company's slot while the
+    // game still runs, and the game could not be saved when it is left.
+    if (GameFlags::IsInGame()) {
+        return;
+    }
     if (const Ref<MenuPanel> panel = InterfaceRoot::ActiveMenuPanel()) {
         panel->Back();
     }
 }
 
 std::shared_ptr<Sprite> UIManager::GetSprite(int id) {
-    if (id < 0 || static_cast<std::size_t>(id) >= iconSprites.size()) {
-        return nullptr;
-    }
-    return iconSprites[static_cast<std::size_t>(id)];
+    return iconSprites.Find(id);
 }
 
 bool UIManager::SetGamePaused(bool paused) {

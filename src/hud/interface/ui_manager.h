@@ -4,10 +4,10 @@
 
 #include "devtools/diagnostics/device_info_report.h"
 #include "foundation/core/manager.h"
+#include "hud/interface/icon_table.h"
 #include "ui/canvas/interface_host.h"
 
 #include <memory>
-#include <vector>
 
 namespace sitework {
 
@@ -18,7 +18,7 @@ class Text;
 class UIManager : public Manager<UIManager>, public IInterfaceHost {
 public:
     /// Icons by id; an id with no picture gives none.
-    std::vector<std::shared_ptr<Sprite>> iconSprites;
+    IconTable iconSprites;
     /// The developer overlay's label; shown only in builds with the debug menu.
     Ref<Text> debugLabel;
     /// Shown until the main menu is up.

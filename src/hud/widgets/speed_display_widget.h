@@ -17,7 +17,7 @@ class Text;
 class SpeedDisplayWidget : public ManagedBehaviour {
 public:
     /// The unit system of the options that shows kilometres an hour; the other shows miles.
-    static constexpr std::int32_t kMetricUnits = 1;
+    static constexpr std::int32_t kMetricUnits = 0;
     static constexpr std::string_view kMetricUnit = "km/h";
     static constexpr std::string_view kImperialUnit = "mph";
     /// Seconds that a message stays.

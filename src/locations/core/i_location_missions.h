@@ -19,6 +19,8 @@ public:
     virtual Ref<Location> GetMissionArea() = 0;
     /// Ends the current mission with the given result behind the loading screen.
     virtual void EndBehindLoadingScreen(int result) = 0;
+    /// Record id of the machine that the current mission gives the player; 0 when it gives none.
+    virtual int GetMissionMachineId() { return 0; }
 
 protected:
     ~ILocationMissions() = default;

@@ -128,6 +128,10 @@ void LocationPanel::MakeEntries() {
     case LocationKind::Supplier:
     case LocationKind::CompanySilo:
         entryDispense = entry(kDispenseIcon, text::kDispenseEntry, kSideSlot, &LocationPanel::SwitchDispenser);
+        if (kind == LocationKind::Supplier) {
+            // The supplier's page is its cargo shop.
+            entryOpen = entry(kOpenIcon, text::kOpenPlace, kMainSlot, &LocationPanel::OpenPlace);
+        }
         break;
     case LocationKind::Depot:
     case LocationKind::Workshop:
@@ -215,6 +219,9 @@ const std::vector<ContextMenuEntry>& LocationPanel::GetContextEntries() {
         // The site dispensers are not in the world yet: the entry shows, and cannot be used.
         entryDispense->enabled = false;
         entries.push_back(*entryDispense);
+        if (entryOpen) {
+            entries.push_back(*entryOpen);
+        }
     } else if (kind == LocationKind::StageYard) {
         entries.clear();
         const std::int32_t stage = Profile().GetEvoStage();

@@ -4,6 +4,7 @@
 #include "career/profile/game_state.h"
 #include "career/profile/machine_type_stats.h"
 #include "career/save/save_slot_manager.h"
+#include "cargo/receivers/cargo_holder.h"
 #include "data/localization/localization.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/objects/game_object.h"
@@ -41,6 +42,8 @@ constexpr TextId kIndicatorsLabel{9950};
 constexpr TextId kDismissLabel{665};
 constexpr TextId kToDepotLabel{135};
 constexpr TextId kSpotCheckLabel{3494};
+constexpr TextId kStrapLabel{9917};
+constexpr TextId kUnstrapLabel{9918};
 // What the deck check tells.
 constexpr TextId kSpotFree{3495};
 constexpr TextId kNoBay{225};
@@ -67,6 +70,7 @@ constexpr std::int32_t kLightsIcon = 168;
 constexpr std::int32_t kBeaconsIcon = 188;
 constexpr std::int32_t kReturnIcon = 183;
 constexpr std::int32_t kToDepotIcon = 209;
+constexpr std::int32_t kLoadBedIcon = 245;
 
 // The menu's button slots, 0 to 7.
 constexpr std::int32_t kDriveSlot = 0;
@@ -74,6 +78,7 @@ constexpr std::int32_t kSendAwaySlot = 1;
 constexpr std::int32_t kCouplingSlot = 2;
 constexpr std::int32_t kZoneSlot = 3;
 constexpr std::int32_t kRecoverSlot = 4;
+constexpr std::int32_t kLoadBedSlot = 5;
 constexpr std::int32_t kLightsSlot = 6;
 constexpr std::int32_t kIndicatorsSlot = 7;
 
@@ -187,6 +192,10 @@ void MachineContextActions::BuildEntries() {
             },
             kCouplingLabel, kCouplingIcon, kCouplingSlot);
     }
+    loadBed = root.GetComponentInChildren<CargoHolder>();
+    if (loadBed) {
+        strapEntry = MakeEntry([this] { loadBed->ToggleActive(); }, kStrapLabel, kLoadBedIcon, kLoadBedSlot);
+    }
     lights = root.GetComponentInChildren<MachineLights>();
     if (control != Machine::kImplement && lights) {
         lightsEntry = MakeEntry([this] { lights->ToggleLights(); }, kLightsLabel, kLightsIcon, kLightsSlot);
@@ -233,6 +242,12 @@ void MachineContextActions::OfferWhenControlled() {
         const Ref<CouplingPoint> own = machine.GetGameObject().GetComponentInChildren<CouplingPoint>();
         couplingEntry->enabled = !moving && !zoned && own && (own->IsCoupled() || hostCoupling);
         entries.push_back(*couplingEntry);
+    }
+    if (strapEntry && loadBed) {
+        // Straps go on and come off at a stand, and only over a load.
+        strapEntry->label = Localization::GetText(loadBed->IsActive() ? kUnstrapLabel : kStrapLabel);
+        strapEntry->enabled = !moving && loadBed->HasCargo();
+        entries.push_back(*strapEntry);
     }
     Offer(entries, lightsEntry);
     Offer(entries, beaconsEntry);

@@ -12,6 +12,7 @@
 
 namespace sitework {
 
+class CargoHolder;
 class HostCouplingPoint;
 class MachineLights;
 class MachineSpawnZone;
@@ -55,6 +56,8 @@ private:
     std::optional<ContextMenuEntry> couplingEntry;
     std::optional<ContextMenuEntry> lightsEntry;
     std::optional<ContextMenuEntry> beaconsEntry;
+    std::optional<ContextMenuEntry> strapEntry;
+    Ref<CargoHolder> loadBed;
     Ref<MachineSpawnZone> spawnZone;
     Ref<HostCouplingPoint> hostCoupling;
     bool hasCouplingPoint = false;

@@ -316,8 +316,14 @@ void Machine::BuildPartLists(bool full) {
 
 void Machine::BuildCameraPoints() {
     cameraPoints.clear();
+    // Looked up by the state the machine is in: a view for driving and working alike goes under each of them.
     for (const Ref<ICameraPointPart>& point : GetComponentsInChildren<ICameraPointPart>()) {
-        cameraPoints[point->CameraStateMask()].push_back(point);
+        const int mask = point->CameraStateMask();
+        for (const int state : {kIdle, kDriving, kWorking}) {
+            if ((mask & state) != 0) {
+                cameraPoints[state].push_back(point);
+            }
+        }
     }
 }
 

@@ -376,7 +376,7 @@ Vector3 DiggingTool::EdgeDirection() const {
     return (edgeTip->Position() - edgeBase->Position()).Normalized();
 }
 
-void DiggingTool::Update() {
+void DiggingTool::WorkGround() {
     FrameState frame;
     frame.toolPosition = GetTransform().Position();
     frame.now = Time::Now();

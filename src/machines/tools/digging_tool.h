@@ -111,11 +111,12 @@ public:
     void OnMachineLateUpdate() override;
     void OnPerksChanged() override;
     void OnMachineStateChanged(int oldState, int newState) override;
-    void OnMachineUpdate() override { Update(); }
+    void OnMachineUpdate() override { WorkGround(); }
     void OnResetPlacement() override;
 
-    /// One frame of ground work.
-    void Update();
+    /// One frame of ground work, in the machine's update phase only (not the engine's own frame call, which would
+    /// dig a second time and also while the machine stands idle).
+    void WorkGround();
 
     // The material held.
     float GetFillLevel() const { return fillLevel; }

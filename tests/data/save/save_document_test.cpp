@@ -17,7 +17,7 @@ TEST(SaveDocument, AnEmptySaveHasTheHeaderAndElevenSections) {
         return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24;
     };
     EXPECT_EQ(number(8), 2) << "major";
-    EXPECT_EQ(number(12), 3) << "minor";
+    EXPECT_EQ(number(12), 4) << "minor";
     EXPECT_EQ(number(18), 38) << "header length";
     EXPECT_EQ(number(34), 350) << "file length";
     EXPECT_EQ(number(38 + 8), 11) << "root entries";

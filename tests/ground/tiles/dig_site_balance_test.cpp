@@ -64,7 +64,7 @@ TEST(DigSiteBalance, WhatWasDugLiesInTheHeapOrTheBody) {
         change += (tile.rootHeights - kSiteHeight * kTileCells + tile.layerHeights) * kCellArea;
         dug += tile.dug * kCellArea;
     }
-    const double bed = ReadStack(slot / "5_Body.bed", kBedCells).layerHeights * kBedCellArea;
+    const double bed = ReadStack(slot / "7_Body.bed", kBedCells).layerHeights * kBedCellArea;
     EXPECT_GT(dug, 0.3) << "the excavator dug";
     EXPECT_NEAR(change + bed, 0.0, 0.01 * dug)
         << "dug " << dug << " m3, the ground changed by " << change << " m3 and the body holds " << bed << " m3";

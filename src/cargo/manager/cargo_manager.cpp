@@ -1,0 +1,786 @@
+#include "cargo/manager/cargo_manager.h"
+
+#include "career/achievements/achievement_manager.h"
+#include "career/finance/economy_manager.h"
+#include "career/finance/economy_records.h"
+#include "career/profile/game_state.h"
+#include "career/save/save_file_store.h"
+#include "career/save/save_slot_manager.h"
+#include "cargo/piece/cargo_component.h"
+#include "cargo/piece/cargo_instance.h"
+#include "cargo/receivers/cargo_holder.h"
+#include "cargo/receivers/i_cargo_receiver.h"
+#include "data/config/game_flags.h"
+#include "data/datafile/data_file_section.h"
+#include "data/save/save_section_writers.h"
+#include "engine_api/math/mathf.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/content_node.h"
+#include "engine_api/resources/resources.h"
+#include "engine_api/system/guid.h"
+#include "engine_api/system/log.h"
+#include "foundation/math/flat_vector.h"
+#include "foundation/physics/box_probe_queries.h"
+#include "locations/core/location.h"
+#include "locations/core/location_manager.h"
+#include "machines/core/machine.h"
+#include "machines/fleet/fleet_manager.h"
+#include "services/analytics/analytics_events.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sitework {
+
+namespace {
+
+constexpr std::string_view kCargoRootName = "Cargo";
+/// Metres: the free-place probe starts this far above the top of the box and stops this short of its foot.
+constexpr float kProbeLift = 2.0f;
+constexpr float kProbeSweepGap = 0.1f;
+
+GameState* Profile() {
+    return SaveSlotManager::GetCurrentSlot() != 0 ? &SaveSlotManager::GetCurrentGameState() : nullptr;
+}
+
+/// Changes the cash and books the same amount.
+void Book(LedgerKind kind, LedgerCategory category, std::int32_t amount) {
+    if (GameState* profile = Profile()) {
+        profile->AddMoney(amount);
+        profile->GetData().GetLedger().AddEntry(kind, category, amount);
+    }
+}
+
+/// The fee follows the destination's number: full to a place, none into the store, reduced into a load bed, and
+/// none for the other kinds, which the economy does not price.
+DeliveryMode ModeOf(CargoDestination destination) {
+    return static_cast<DeliveryMode>(destination);
+}
+
+} // namespace
+
+void ReadContent(IntPoint3& value, const ContentNode& node) {
+    const auto items = node.Items();
+    if (items.size() != 3) {
+        node.Fail("a footprint is three whole numbers");
+    }
+    value = {items[0].As<int>(), items[1].As<int>(), items[2].As<int>()};
+}
+
+void CargoDefinition::DescribeFields(FieldTable<CargoDefinition>& fields) {
+    fields.Add("name", &CargoDefinition::name);
+    fields.Add("price", &CargoDefinition::price);
+    fields.Add("priceFactor", &CargoDefinition::priceFactor);
+    fields.Add("prefabPath", &CargoDefinition::prefabPath);
+    fields.Add("size", &CargoDefinition::size);
+    fields.Add("offset", &CargoDefinition::offset);
+    fields.Add("category", &CargoDefinition::category);
+    fields.Add("requiredStage", &CargoDefinition::requiredStage);
+    fields.Add("cells", &CargoDefinition::cells);
+    fields.Add("stripColliders", &CargoDefinition::stripColliders);
+    fields.Add("kind", &CargoDefinition::kind);
+}
+
+/// The cargo types as the economy prices them. The economy's market changes move the price factors here.
+class CargoManager::EconomyCargo final : public IEconomyCargo {
+public:
+    explicit EconomyCargo(const std::vector<CargoDefinition>& definitions) {
+        for (const CargoDefinition& definition : definitions) {
+            pricing.push_back({definition.name, definition.price, definition.priceFactor, definition.cells.x,
+                               definition.cells.y, definition.cells.z, definition.category, definition.requiredStage});
+        }
+    }
+    CargoPricing* FindDefinition(std::string_view name) override {
+        const auto found =
+            std::find_if(pricing.begin(), pricing.end(), [name](const CargoPricing& p) { return p.name == name; });
+        return found != pricing.end() ? &*found : nullptr;
+    }
+    std::vector<CargoPricing*> Definitions() override {
+        std::vector<CargoPricing*> all;
+        for (CargoPricing& entry : pricing) {
+            all.push_back(&entry);
+        }
+        return all;
+    }
+
+private:
+    std::vector<CargoPricing> pricing;
+};
+
+EngineStatic<Action> CargoManager::autoSaveRequest;
+
+CargoManager::CargoManager() = default;
+CargoManager::~CargoManager() = default;
+
+void CargoManager::Awake() {
+    Manager<CargoManager>::Awake();
+    LocationManager::SetCargo(this);
+    economyCargo = std::make_shared<EconomyCargo>(definitions);
+    EconomyManager::Get().SetCargo(economyCargo);
+}
+
+void CargoManager::OnDestroy() {
+    if (LocationManager::GetCargo().Get() == this) {
+        LocationManager::SetCargo(nullptr);
+    }
+    EconomyManager::Get().SetCargo(nullptr);
+    Manager<CargoManager>::OnDestroy();
+}
+
+Routine CargoManager::OnInitialize() {
+    pieces.clear();
+    index.clear();
+    store = {};
+    piecesWriter = SaveSectionWriters::Register(SaveSection::CargoPieces, [this](DataFileSection& section) {
+        for (const CargoRecord& record : BuildSaveList()) {
+            section.Add(record);
+        }
+    });
+    storeWriter =
+        SaveSectionWriters::Register(SaveSection::CargoStore, [this](DataFileSection& section) { section.Add(store); });
+    AddUpdate({this, &CargoManager::OnUpdate});
+    co_await NextFrame();
+}
+
+// ---- Streaming ----------------------------------------------------------------------------------------------------
+
+void CargoManager::OnUpdate() {
+    SupervisePieces();
+}
+
+bool CargoManager::GetReferencePoint(Vector3& point) const {
+    if (referenceTransform) {
+        point = referenceTransform->Position();
+        return true;
+    }
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    if (!machine) {
+        return false;
+    }
+    point = machine->GetPosition();
+    return true;
+}
+
+void CargoManager::SupervisePieces() {
+    if (pieces.empty() || !GameFlags::IsInGame() || GameFlags::IsBusy()) {
+        return;
+    }
+    Vector3 reference;
+    if (!GetReferencePoint(reference)) {
+        return;
+    }
+    const Ref<LocationManager> locations = LocationManager::Instance();
+    // By index: streaming never adds or removes pieces.
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        CargoInstance& instance = *pieces[i];
+        const float height = instance.GetPosition().y;
+        if (height < kLowestHeight || height > kHighestHeight) {
+            ReturnFallenPiece(instance);
+        }
+        if (instance.IsLive() && instance.component->HasMoved() && locations) {
+            locations->UpdateCargoLocations(instance);
+        }
+        StreamPiece(instance, reference);
+    }
+}
+
+void CargoManager::UpdatePieceStreaming(std::string_view id) {
+    Vector3 reference;
+    const Ref<CargoInstance> instance = FindPiece(id);
+    if (instance && GetReferencePoint(reference)) {
+        StreamPiece(*instance, reference);
+    }
+}
+
+void CargoManager::StreamPiece(CargoInstance& instance, const Vector3& reference) {
+    const float distance = FlatVector::SqrDistanceXZ(instance.GetPosition(), reference);
+    const bool withinObjects = FlatVector::IsWithin(distance, objectRadius);
+    const bool withinPhysics = FlatVector::IsWithin(distance, physicsRadius);
+    // A loaded piece rides on its bed, and an attached one on its point: neither is shaken loose by distance.
+    const bool mayMove = !instance.IsLoaded() && !instance.IsAttached();
+    if (!instance.IsLive()) {
+        if (withinObjects && SpawnObject(instance, withinPhysics && mayMove)) {
+            UpdateLocations(instance);
+        }
+        return;
+    }
+    CargoComponent& component = *instance.component;
+    if (withinPhysics) {
+        if (component.GetPhysicsState() != CargoComponent::PhysicsState::Dynamic && mayMove) {
+            component.MakeDynamic();
+        }
+    } else if (withinObjects) {
+        if (component.GetPhysicsState() != CargoComponent::PhysicsState::Static && component.IsFree() &&
+            !instance.IsLoaded()) {
+            component.MakeStatic();
+        }
+    } else if (component.IsFree() && !instance.IsLoaded()) {
+        instance.record = component.Snapshot(false);
+        Destroy(component.GetGameObject());
+        instance.component = nullptr;
+    }
+}
+
+void CargoManager::ReturnFallenPiece(CargoInstance& instance) {
+    if (instance.ReturnToKnownLocation()) {
+        return;
+    }
+    const Ref<LocationManager> locations = LocationManager::Instance();
+    if (locations) {
+        const Vector3 at = instance.GetPosition();
+        const PoseValue pose = locations->FindCargoSpawnPose(instance.GetName(), at.x, 0.0f, at.z);
+        if (pose.position != Vector3::Zero()) {
+            instance.SetPose(false, pose.position, pose.rotation);
+            return;
+        }
+        instance.ReturnToStageLocation(locations->GetStageIdAtOwnPosition());
+    }
+}
+
+// ---- Types --------------------------------------------------------------------------------------------------------
+
+const CargoDefinition* CargoManager::FindDefinition(std::string_view name) const {
+    const auto found = std::find_if(definitions.begin(), definitions.end(),
+                                    [name](const CargoDefinition& definition) { return definition.name == name; });
+    return found != definitions.end() ? &*found : nullptr;
+}
+
+const CargoDefinition* CargoManager::GetDefinition(std::string_view name) const {
+    const CargoDefinition* definition = FindDefinition(name);
+    if (!definition) {
+        Log::Info("No cargo type is called {}", name);
+    }
+    return definition;
+}
+
+CargoPricing* CargoManager::GetPricing(std::string_view name) {
+    return economyCargo ? economyCargo->FindDefinition(name) : nullptr;
+}
+
+float CargoManager::GetPriceFactor(std::string_view name) {
+    const CargoPricing* pricing = GetPricing(name);
+    return pricing ? pricing->priceFactor : 1.0f;
+}
+
+Transform& CargoManager::GetCargoRoot() {
+    if (!cargoRoot) {
+        cargoRoot = GameObject::Create(std::string(kCargoRootName)).GetTransform();
+    }
+    return *cargoRoot;
+}
+
+// ---- Pieces -------------------------------------------------------------------------------------------------------
+
+CargoInstance& CargoManager::AddInstance(CargoRecord record) {
+    const std::string id = record.id;
+    if (const auto found = index.find(id); found != index.end()) {
+        return *found->second;
+    }
+    pieces.push_back(std::make_unique<CargoInstance>(std::move(record)));
+    index.emplace(id, pieces.back().get());
+    return *pieces.back();
+}
+
+void CargoManager::UpdateLocations(CargoInstance& instance) {
+    if (const Ref<LocationManager> locations = LocationManager::Instance()) {
+        locations->UpdateCargoLocations(instance);
+    }
+}
+
+std::string CargoManager::GeneratePieceId() const {
+    std::string id;
+    do {
+        id = Guid::NewGuid().ToString();
+    } while (index.contains(id));
+    return id;
+}
+
+std::string CargoManager::CreateInstance(const std::string& name, const std::string& id, const std::string& stepId,
+                                         const std::string& missionTag, const Vector3& position,
+                                         const Quaternion& rotation, float materialAmount) {
+    if (const Ref<CargoInstance> existing = id.empty() ? Ref<CargoInstance>() : FindPiece(id)) {
+        if (!stepId.empty()) {
+            existing->record.BindToMission(missionTag, stepId);
+        }
+        existing->record.position = position;
+        existing->record.rotation = rotation;
+        return id;
+    }
+    CargoRecord record;
+    record.name = name;
+    record.id = id.empty() ? GeneratePieceId() : id;
+    record.position = position;
+    record.rotation = rotation;
+    record.materialAmount = materialAmount;
+    if (!stepId.empty()) {
+        record.BindToMission(missionTag, stepId);
+    }
+    CargoInstance& instance = AddInstance(std::move(record));
+    UpdateLocations(instance);
+    // Near the player it shows at once.
+    Vector3 reference;
+    if (GetReferencePoint(reference)) {
+        StreamPiece(instance, reference);
+    }
+    return instance.GetId();
+}
+
+Ref<CargoInstance> CargoManager::FindPiece(std::string_view id) const {
+    const auto found = index.find(std::string(id));
+    return found != index.end() ? Ref<CargoInstance>(found->second) : Ref<CargoInstance>();
+}
+
+std::vector<Ref<CargoInstance>> CargoManager::GetPieces() const {
+    std::vector<Ref<CargoInstance>> all;
+    for (const auto& piece : pieces) {
+        all.emplace_back(piece.get());
+    }
+    return all;
+}
+
+std::int32_t CargoManager::CountCargo(std::string_view name, bool storeOnly) const {
+    if (name.empty()) {
+        return 0;
+    }
+    std::int32_t count = store.Count(name);
+    if (!storeOnly) {
+        count += static_cast<std::int32_t>(std::count_if(
+            pieces.begin(), pieces.end(), [name](const auto& piece) { return piece->GetName() == name; }));
+    }
+    return count;
+}
+
+std::vector<Ref<CargoInstance>> CargoManager::GetPiecesByName(std::string_view name, bool skipMissionPieces) const {
+    std::vector<Ref<CargoInstance>> found;
+    for (const auto& piece : pieces) {
+        if (piece->GetName() == name && !(skipMissionPieces && piece->record.missionBound)) {
+            found.emplace_back(piece.get());
+        }
+    }
+    return found;
+}
+
+std::vector<Ref<CargoInstance>> CargoManager::GetPiecesByTag(std::string_view missionTag) const {
+    std::vector<Ref<CargoInstance>> found;
+    for (const auto& piece : pieces) {
+        if (piece->record.missionBound && piece->record.missionTag == missionTag) {
+            found.emplace_back(piece.get());
+        }
+    }
+    return found;
+}
+
+void CargoManager::LeaveLocations(CargoInstance& instance) {
+    const Ref<LocationManager> locations = LocationManager::Instance();
+    const std::vector<std::string> names = instance.GetLocations();
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        if (const Ref<Location> location = locations ? locations->FindLocation(*name) : Ref<Location>()) {
+            location->ExitCargo(instance);
+        }
+    }
+}
+
+void CargoManager::DestroyPiece(const std::string& id) {
+    const auto found = index.find(id);
+    if (found == index.end()) {
+        return;
+    }
+    CargoInstance& instance = *found->second;
+    LeaveLocations(instance);
+    if (const Ref<CargoComponent> component = instance.component) {
+        if (component->receiver) {
+            component->receiver->Remove(*component);
+        }
+        Destroy(component->GetGameObject());
+    }
+    index.erase(found);
+    std::erase_if(pieces, [&instance](const auto& piece) { return piece.get() == &instance; });
+}
+
+std::int32_t CargoManager::DestroyPiecesByTag(std::string_view missionTag) {
+    std::vector<std::string> ids;
+    for (const Ref<CargoInstance>& piece : GetPiecesByTag(missionTag)) {
+        if (std::find(ids.begin(), ids.end(), piece->GetId()) == ids.end()) {
+            ids.push_back(piece->GetId());
+        }
+    }
+    for (const std::string& id : ids) {
+        DestroyPiece(id);
+    }
+    return static_cast<std::int32_t>(ids.size());
+}
+
+Ref<CargoComponent> CargoManager::SpawnObject(CargoInstance& instance, bool dynamic) {
+    const CargoDefinition* definition = GetDefinition(instance.GetName());
+    if (!definition) {
+        Log::Error("Cargo piece {} has the unknown type {} and gets no object", instance.GetId(), instance.GetName());
+        return nullptr;
+    }
+    const Ref<GameObject> prefab = Resources::LoadPrefab(definition->prefabPath);
+    if (!prefab) {
+        Log::Error("Cargo type {} has no prefab at {}", definition->name, definition->prefabPath);
+        return nullptr;
+    }
+    const Ref<GameObject> object =
+        Instantiate(prefab, instance.record.position, instance.record.rotation, GetCargoRoot());
+    const Ref<CargoComponent> component = object->GetComponent<CargoComponent>();
+    if (!component) {
+        Log::Error("The prefab {} of cargo type {} has no cargo component", definition->prefabPath, definition->name);
+        Destroy(object);
+        return nullptr;
+    }
+    component->Init();
+    component->id = instance.GetId();
+    component->instance = instance;
+    if (dynamic) {
+        component->MakeDynamic();
+    } else {
+        component->MakeStatic();
+    }
+    instance.record.live = true;
+    instance.component = component;
+    return component;
+}
+
+void CargoManager::RestoreInstance(const CargoRecord& record, Transform& parent, bool loaded) {
+    CargoInstance& instance = AddInstance(record);
+    // A piece that is live already (streamed in before its holder) keeps its object: a second one would be a double.
+    const Ref<CargoComponent> component = instance.IsLive() ? instance.component : SpawnObject(instance, false);
+    if (!component) {
+        return;
+    }
+    if (loaded) {
+        instance.SetLoaded(true);
+    }
+    component->AttachToTransform(parent);
+}
+
+// ---- Spawning and money -------------------------------------------------------------------------------------------
+
+SpawnResult CargoManager::SpawnCargo(const std::string& name, std::int32_t count, CargoDestination destination,
+                                     std::string locationName, Ref<CargoHolder> holder, const std::string& missionTag,
+                                     const std::string& stepId, const Vector3& position, Quaternion rotation,
+                                     bool charge) {
+    SpawnResult result{count, 0, false, {}};
+    const CargoDefinition* definition = GetDefinition(name);
+    if (!definition) {
+        result.failed = true;
+        result.message = "There is no cargo type called " + name;
+        return result;
+    }
+    const Ref<LocationManager> locations = LocationManager::Instance();
+    if (destination == CargoDestination::AtLocation) {
+        if (locationName.empty()) {
+            const Ref<Location> current = locations ? locations->GetCurrentLocation() : Ref<Location>();
+            if (!current) {
+                result.failed = true;
+                result.message = "No place is given and none is current";
+                return result;
+            }
+            locationName = current->name;
+        }
+        if (!locations || !locations->HasLocation(locationName)) {
+            result.failed = true;
+            result.message = "There is no place called " + locationName;
+            return result;
+        }
+    }
+    switch (destination) {
+    case CargoDestination::AtLocation:
+        for (std::int32_t i = 0; i < count; ++i) {
+            const CargoSlot slot = locations->GetCargoSpawnPose(name, locationName);
+            if (slot.position == Vector3::Zero()) {
+                break;
+            }
+            CreateInstance(name, {}, stepId, missionTag, slot.position, slot.rotation, 0.0f);
+            ++result.spawned;
+        }
+        break;
+    case CargoDestination::ToStore:
+        AddToStore(name, count);
+        result.spawned += count;
+        break;
+    case CargoDestination::IntoHolder:
+        if (!holder) {
+            result.failed = true;
+            result.message = "There is no load bed to take the cargo";
+            return result;
+        }
+        for (std::int32_t i = 0; i < count; ++i) {
+            result.spawned += holder->AddCargo(*definition, missionTag, stepId) ? 1 : 0;
+            if (result.spawned > 0) {
+                AchievementManager::Get().AddProgress(kLoadedCargoAchievement, 1.0f);
+            }
+        }
+        break;
+    case CargoDestination::NearPosition:
+        for (std::int32_t i = 0; i < count && locations; ++i) {
+            const PoseValue pose = locations->FindCargoSpawnPose(name, position.x, 0.0f, position.z);
+            if (pose.position == Vector3::Zero() && pose.rotation == Quaternion::Zero()) {
+                break;
+            }
+            CreateInstance(name, {}, stepId, missionTag, pose.position, pose.rotation, 0.0f);
+            ++result.spawned;
+        }
+        break;
+    case CargoDestination::AtPose:
+        if (rotation.w == 0.0f) {
+            rotation = Quaternion::Identity();
+        }
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (IsPlaceFree(name, position, rotation)) {
+                // The mission tag goes with the piece, so that the mission's clean-up finds it.
+                CreateInstance(name, {}, stepId, missionTag, position, rotation, 0.0f);
+                ++result.spawned;
+            }
+        }
+        break;
+    }
+    bool toSpecialLocation = false;
+    if (destination != CargoDestination::ToStore && !locationName.empty() && locations) {
+        const Ref<Location> location = locations->FindLocation(locationName);
+        toSpecialLocation = location && static_cast<std::int32_t>(location->kind) == kSpecialLocationKind;
+    }
+    if (charge) {
+        ChargeSpawnCost(*definition, result.spawned, destination, toSpecialLocation);
+    }
+    return result;
+}
+
+void CargoManager::ChargeSpawnCost(const CargoDefinition& definition, std::int32_t count, CargoDestination destination,
+                                   bool toSpecialLocation) {
+    const EconomyManager& economy = EconomyManager::Get();
+    const float price = economy.GetCargoPrice(definition.name, count).value;
+    const float fee = economy.GetDeliveryFee(definition.name, count, ModeOf(destination), toSpecialLocation);
+    if (price > 0.0f) {
+        Book(LedgerKind::Expense, LedgerCategory::Supplies, -Mathf::RoundToInt(price));
+        Book(LedgerKind::Expense, LedgerCategory::TransportFee, -Mathf::RoundToInt(fee));
+        AnalyticsEvents::MoneySpent(price + fee);
+    }
+    RequestAutoSave();
+}
+
+void CargoManager::AddToStore(std::string_view name, std::int32_t count) {
+    store.Add(name, count);
+}
+
+std::int32_t CargoManager::SellFromStore(const std::string& name, std::int32_t count) {
+    const std::int32_t* stored = store.Find(name);
+    if (!stored) {
+        Log::Warning("The store holds no cargo of type {}", name);
+        return 0;
+    }
+    if (*stored < count) {
+        Log::Warning("The store holds too few pieces to sell");
+        return 0;
+    }
+    store.Add(name, -count);
+    if (store.Count(name) == 0) {
+        store.Erase(name);
+    }
+    const std::int32_t money =
+        Mathf::RoundToInt(static_cast<float>(count) * EconomyManager::Get().GetCargoSalePrice(name).value);
+    Book(LedgerKind::Income, LedgerCategory::MaterialSale, money);
+    RequestAutoSave();
+    return count;
+}
+
+std::int32_t CargoManager::DeliverFromStore(const std::string& name, std::int32_t count, std::string locationName,
+                                            CargoDestination destination, Ref<CargoHolder> holder, bool charge) {
+    const Ref<LocationManager> locations = LocationManager::Instance();
+    if (locationName.empty()) {
+        const Ref<Location> current = locations ? locations->GetCurrentLocation() : Ref<Location>();
+        if (!current) {
+            Log::Info("Cargo is delivered to no place: none is current");
+            return 0;
+        }
+        locationName = current->name;
+    }
+    if (!locations || !locations->HasLocation(locationName)) {
+        Log::Info("Cargo cannot be delivered to the unknown place {}", locationName);
+        return 0;
+    }
+    const CargoDefinition* definition = GetDefinition(name);
+    if (!store.Has(name) || !definition) {
+        return 0;
+    }
+    std::int32_t delivered = 0;
+    for (std::int32_t i = 0; i < count && store.Count(name) - delivered > 0; ++i) {
+        if (destination == CargoDestination::IntoHolder) {
+            if (!holder) {
+                Log::Info("Cargo cannot be delivered without a load bed");
+                return 0;
+            }
+            delivered += holder->AddCargo(*definition, {}, {}) ? 1 : 0;
+        } else if (destination == CargoDestination::AtLocation) {
+            const CargoSlot slot = locations->GetCargoSpawnPose(name, locationName);
+            if (slot.position == Vector3::Zero()) {
+                break;
+            }
+            CreateInstance(name, {}, {}, {}, slot.position, slot.rotation, 0.0f);
+            ++delivered;
+        }
+    }
+    store.Add(name, -delivered);
+    if (charge) {
+        const float fee = EconomyManager::Get().GetDeliveryFee(name, delivered, ModeOf(destination), false);
+        Book(LedgerKind::Expense, LedgerCategory::TransportFee, -Mathf::RoundToInt(fee));
+        AnalyticsEvents::MoneySpent(fee);
+    }
+    if (delivered > 0) {
+        RequestAutoSave();
+    }
+    return delivered;
+}
+
+void CargoManager::StorePiece(Ref<CargoInstance> instance) {
+    if (!instance || instance->record.missionBound || instance->IsHooked() || instance->IsAttached() ||
+        instance->IsLoaded()) {
+        return;
+    }
+    AddToStore(instance->GetName(), 1);
+    DestroyPiece(instance->GetId());
+}
+
+std::int32_t CargoManager::StoreAllOfName(std::string_view name) {
+    std::vector<Ref<CargoInstance>> collected;
+    for (const auto& piece : pieces) {
+        if (piece->record.missionBound || piece->GetName() != name) {
+            continue; // pieces of other types stay where they are, held or not
+        }
+        if (!piece->IsLoose()) {
+            if (piece->IsLive()) {
+                piece->component->ReleaseFromReceiver();
+            }
+            continue;
+        }
+        collected.emplace_back(piece.get());
+    }
+    for (const Ref<CargoInstance>& piece : collected) {
+        StorePiece(piece);
+    }
+    if (!collected.empty()) {
+        RequestAutoSave();
+    }
+    return static_cast<std::int32_t>(collected.size());
+}
+
+void CargoManager::RequestAutoSave() {
+    if (*autoSaveRequest) {
+        (*autoSaveRequest)();
+    }
+}
+
+// ---- The save -----------------------------------------------------------------------------------------------------
+
+std::vector<CargoRecord> CargoManager::BuildSaveList() const {
+    std::vector<CargoRecord> records;
+    for (const auto& piece : pieces) {
+        if (piece->IsLive()) {
+            if (piece->IsHeld()) {
+                continue; // its holder saves it
+            }
+            piece->record = piece->component->Snapshot(true);
+        }
+        records.push_back(piece->record);
+    }
+    return records;
+}
+
+void CargoManager::LoadFromSave(bool clear) {
+    LoadRecords(SaveFileStore::ReadSectionValues<CargoRecord>(SaveSection::CargoPieces),
+                SaveFileStore::ReadSectionValue<CargoStore>(SaveSection::CargoStore).value_or(CargoStore{}), clear);
+}
+
+void CargoManager::LoadRecords(std::vector<CargoRecord> records, CargoStore savedStore, bool clear) {
+    if (!records.empty()) {
+        if (clear) {
+            ClearAll();
+        }
+        for (CargoRecord& record : records) {
+            AddInstance(std::move(record));
+        }
+    }
+    store = std::move(savedStore);
+}
+
+void CargoManager::ClearAll() {
+    for (const auto& piece : pieces) {
+        LeaveLocations(*piece);
+        if (const Ref<CargoComponent> component = piece->component) {
+            if (component->receiver) {
+                component->receiver->Remove(*component);
+            }
+            Destroy(component->GetGameObject());
+        }
+    }
+    pieces.clear();
+    index.clear();
+}
+
+// ---- ILocationCargo -----------------------------------------------------------------------------------------------
+
+std::vector<Ref<ILocatedCargo>> CargoManager::GetSpawnedPieces() {
+    std::vector<Ref<ILocatedCargo>> spawned;
+    for (const auto& piece : pieces) {
+        spawned.emplace_back(piece.get());
+    }
+    return spawned;
+}
+
+bool CargoManager::GetFootprint(const std::string& cargoName, Vector3& size, Vector3& offset) {
+    const CargoDefinition* definition = FindDefinition(cargoName);
+    if (!definition) {
+        Log::Warning("The footprint of cargo type {} is asked for, which does not exist", cargoName);
+        size = offset = Vector3::Zero();
+        return false;
+    }
+    size = definition->size;
+    offset = definition->offset;
+    return true;
+}
+
+bool CargoManager::IsBoxFreeOfCargo(const Vector3& low, const Vector3& size) {
+    const Vector3 centre = low + size * 0.5f;
+    for (const auto& piece : pieces) {
+        // Each piece stands for the box about its position of its type's offset and size together; boxes that only
+        // touch count as overlapping.
+        const CargoDefinition* definition = FindDefinition(piece->GetName());
+        const Vector3 pieceSize = definition ? definition->offset + definition->size : Vector3::Zero();
+        const Vector3 gap = piece->GetPosition() - centre;
+        if (std::abs(gap.x) <= (size.x + pieceSize.x) * 0.5f && std::abs(gap.y) <= (size.y + pieceSize.y) * 0.5f &&
+            std::abs(gap.z) <= (size.z + pieceSize.z) * 0.5f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CargoManager::IsPlaceFree(std::string_view name, const Vector3& position, const Quaternion& rotation) const {
+    const CargoDefinition* definition = FindDefinition(name);
+    if (!definition) {
+        return false;
+    }
+    // Swept down from above the box through it, a little short of its full height.
+    const ProbeBox probe{BoxProbeQueries::kFootprintFlag, 0, position, rotation, definition->size, definition->offset};
+    if (BoxProbeQueries::IsBlocked(probe, definition->size.y + kProbeLift,
+                                   definition->size.y + kProbeLift - kProbeSweepGap)) {
+        return false;
+    }
+    return const_cast<CargoManager*>(this)->IsBoxFreeOfCargo(position + definition->offset, definition->size);
+}
+
+void CargoManager::DescribeFields(FieldTable<CargoManager>& fields) {
+    fields.Inherit<ManagerBase>();
+    fields.Add("referenceTransform", &CargoManager::referenceTransform);
+    fields.Add("physicsRadius", &CargoManager::physicsRadius);
+    fields.Add("objectRadius", &CargoManager::objectRadius);
+    fields.Add("definitions", &CargoManager::definitions);
+    fields.Add("heldMassPerCell", &CargoManager::heldMassPerCell);
+}
+
+SITEWORK_COMPONENT(CargoManager);
+
+} // namespace sitework

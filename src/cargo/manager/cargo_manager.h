@@ -1,0 +1,185 @@
+/// The one place that knows every cargo piece of the world: the registry of cargo types and of pieces, the store of
+/// pieces kept as numbers, and the buying, delivering, storing and selling of cargo with the money it moves. Pieces
+/// are created at a location, at a pose or straight into a machine's load bed.
+#pragma once
+
+#include "cargo/manager/cargo_definition.h"
+#include "cargo/manager/cargo_store.h"
+#include "cargo/save/cargo_record.h"
+#include "engine_api/coroutines/routine.h"
+#include "engine_api/math/quaternion.h"
+#include "engine_api/math/vector3.h"
+#include "engine_api/objects/delegate.h"
+#include "engine_api/objects/ref.h"
+#include "engine_api/objects/subscription.h"
+#include "engine_api/system/engine_static.h"
+#include "foundation/core/manager.h"
+#include "locations/core/i_location_cargo.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace sitework {
+
+class CargoComponent;
+struct CargoPricing;
+class CargoHolder;
+class CargoInstance;
+class GameObject;
+class Transform;
+
+/// Where bought cargo goes.
+enum class CargoDestination : std::int32_t {
+    AtLocation = 0,
+    ToStore = 1,
+    IntoHolder = 2,
+    NearPosition = 3,
+    AtPose = 4,
+};
+
+struct SpawnResult {
+    std::int32_t requested = 0;
+    std::int32_t spawned = 0;
+    bool failed = false;
+    std::string message;
+};
+
+class CargoManager final : public Manager<CargoManager>, public ILocationCargo {
+public:
+    /// Metres: one load-bed cell across, per layer and along.
+    static constexpr Vector3 kCellSize{1.2f, 1.2f, 1.3f};
+    /// The location kind whose deliveries are free of the full fee.
+    static constexpr std::int32_t kSpecialLocationKind = 2;
+    /// The achievement that counts pieces spawned into load beds.
+    static constexpr std::int32_t kLoadedCargoAchievement = 24;
+
+    /// Metres: a piece below or above this band has left the world and is put back.
+    static constexpr float kLowestHeight = 0.0f;
+    static constexpr float kHighestHeight = 200.0f;
+
+    // Content.
+
+    /// Where the streaming distances are measured from; the machine in the player's hands when unset.
+    Ref<Transform> referenceTransform;
+    /// Metres on the ground: within these a piece has a rigid body, and a scene object at all.
+    float physicsRadius = 100.0f;
+    float objectRadius = 250.0f;
+    std::vector<CargoDefinition> definitions;
+    /// Mass added per footprint cell while a piece hangs on the crane hook.
+    float heldMassPerCell = 0.03f;
+
+    /// Asks the game for an autosave after money moved; set by the game while it runs.
+    static EngineStatic<Action> autoSaveRequest;
+
+    CargoManager();
+    ~CargoManager() override;
+
+    static void DescribeFields(FieldTable<CargoManager>& fields);
+
+    // Types.
+
+    const std::vector<CargoDefinition>& GetDefinitions() const { return definitions; }
+    /// Null, logged, for an unknown name.
+    const CargoDefinition* GetDefinition(std::string_view name) const;
+    /// The same, quietly.
+    const CargoDefinition* FindDefinition(std::string_view name) const;
+    Transform& GetCargoRoot();
+    /// The type as the economy prices it; its price factor moves with the market. Null for an unknown type.
+    CargoPricing* GetPricing(std::string_view name);
+    /// The market's factor on the type's price; 1 for an unknown type.
+    float GetPriceFactor(std::string_view name);
+    /// Whether the type's box at the pose holds no registered piece.
+    bool IsPlaceFree(std::string_view name, const Vector3& position, const Quaternion& rotation) const;
+
+    // Pieces.
+
+    SpawnResult SpawnCargo(const std::string& name, std::int32_t count, CargoDestination destination,
+                           std::string locationName, Ref<CargoHolder> holder, const std::string& missionTag,
+                           const std::string& stepId, const Vector3& position, Quaternion rotation, bool charge);
+    /// An id that names a piece already only moves that piece's record (and binds it, given a step).
+    std::string CreateInstance(const std::string& name, const std::string& id, const std::string& stepId,
+                               const std::string& missionTag, const Vector3& position, const Quaternion& rotation,
+                               float materialAmount);
+    std::string GeneratePieceId() const;
+    Ref<CargoInstance> FindPiece(std::string_view id) const;
+    std::size_t PieceCount() const { return pieces.size(); }
+    /// In the order the pieces were registered.
+    std::vector<Ref<CargoInstance>> GetPieces() const;
+    std::int32_t CountCargo(std::string_view name, bool storeOnly) const;
+    std::vector<Ref<CargoInstance>> GetPiecesByName(std::string_view name, bool skipMissionPieces) const;
+    std::vector<Ref<CargoInstance>> GetPiecesByTag(std::string_view missionTag) const;
+    void DestroyPiece(const std::string& id);
+    std::int32_t DestroyPiecesByTag(std::string_view missionTag);
+    /// Spawns the piece's object from its record, with physics when `dynamic`.
+    Ref<CargoComponent> SpawnObject(CargoInstance& instance, bool dynamic);
+    /// A holder's piece back from its save: the instance with the record's id (made when missing) gets its object
+    /// and is parented under the holder.
+    void RestoreInstance(const CargoRecord& record, Transform& parent, bool loaded);
+
+    // Store and money.
+
+    void AddToStore(std::string_view name, std::int32_t count);
+    std::int32_t SellFromStore(const std::string& name, std::int32_t count);
+    std::int32_t DeliverFromStore(const std::string& name, std::int32_t count, std::string locationName,
+                                  CargoDestination destination, Ref<CargoHolder> holder, bool charge);
+    void StorePiece(Ref<CargoInstance> instance);
+    void StorePieceById(std::string_view id) { StorePiece(FindPiece(id)); }
+    std::int32_t StoreAllOfName(std::string_view name);
+    void ChargeSpawnCost(const CargoDefinition& definition, std::int32_t count, CargoDestination destination,
+                         bool toSpecialLocation);
+    const CargoStore& GetStore() const { return store; }
+
+    // Streaming, once a frame.
+
+    /// Puts back fallen pieces, refreshes the places of those that moved, and gives each piece an object and a
+    /// rigid body by its distance.
+    void SupervisePieces();
+    /// The distance rule for one piece.
+    void UpdatePieceStreaming(std::string_view id);
+
+    // The save.
+
+    std::vector<CargoRecord> BuildSaveList() const;
+    void LoadFromSave(bool clear);
+    /// The same from records and a store given, for a save read elsewhere.
+    void LoadRecords(std::vector<CargoRecord> records, CargoStore savedStore, bool clear);
+    /// Every piece leaves the world; the store stays.
+    void ClearAll();
+
+    // ILocationCargo.
+    std::vector<Ref<ILocatedCargo>> GetSpawnedPieces() override;
+    bool GetFootprint(const std::string& cargoName, Vector3& size, Vector3& offset) override;
+    bool IsBoxFreeOfCargo(const Vector3& low, const Vector3& size) override;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    Routine OnInitialize() override;
+
+private:
+    CargoInstance& AddInstance(CargoRecord record);
+    void OnUpdate();
+    bool GetReferencePoint(Vector3& point) const;
+    void StreamPiece(CargoInstance& instance, const Vector3& reference);
+    void ReturnFallenPiece(CargoInstance& instance);
+    void LeaveLocations(CargoInstance& instance);
+    void RequestAutoSave();
+    void UpdateLocations(CargoInstance& instance);
+
+    class EconomyCargo;
+
+    /// In registration order, which the save keeps; `index` finds them by id.
+    std::vector<std::unique_ptr<CargoInstance>> pieces;
+    std::unordered_map<std::string, CargoInstance*> index;
+    CargoStore store;
+    Ref<Transform> cargoRoot;
+    std::shared_ptr<EconomyCargo> economyCargo;
+    Subscription piecesWriter;
+    Subscription storeWriter;
+};
+
+} // namespace sitework

@@ -1,0 +1,314 @@
+#include "cargo/piece/cargo_component.h"
+
+#include "cargo/manager/cargo_manager.h"
+#include "cargo/piece/cargo_instance.h"
+#include "cargo/receivers/cargo_holder.h"
+#include "cargo/receivers/i_cargo_receiver.h"
+#include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/physics/collider.h"
+#include "engine_api/physics/rigidbody.h"
+#include "engine_api/rendering/mesh_filter.h"
+#include "machines/core/machine.h"
+#include "machines/fleet/fleet_manager.h"
+#include "texts/cargo.h"
+#include "ui/context_menu/context_menu.h"
+
+#include <cmath>
+
+namespace sitework {
+
+namespace {
+
+// The entries of the piece's menu: icons by number in the interface's icon table, and their button slots.
+constexpr std::int32_t kRightUpIcon = 185;
+constexpr std::int32_t kLoadIcon = 171;
+constexpr std::int32_t kStoreIcon = 154;
+constexpr std::int32_t kScrapIcon = 197;
+constexpr std::int32_t kStrapIcon = 164;
+constexpr std::int32_t kRightUpSlot = 0;
+constexpr std::int32_t kLoadSlot = 1;
+constexpr std::int32_t kStrapSlot = 2;
+constexpr std::int32_t kStoreSlot = 3;
+constexpr std::int32_t kScrapSlot = 7;
+
+/// An angle of 0..360 degrees as -180..180, so that a slight roll to the left is small, not nearly a full turn.
+float Signed(float degrees) {
+    return degrees > 180.0f ? degrees - 360.0f : degrees;
+}
+
+} // namespace
+
+void CargoComponent::Init() {
+    ManagedBehaviour::Init();
+    uncovered = true;
+    colliders.clear();
+    for (const Ref<Collider>& collider : GetComponentsInChildren<Collider>(true)) {
+        if (!collider->IsTrigger()) {
+            colliders.push_back(collider);
+        }
+    }
+    MakeEntries();
+    if (!registered) {
+        ContextMenu::RegisterProvider(this);
+        registered = true;
+    }
+}
+
+void CargoComponent::OnDestroy() {
+    if (registered) {
+        ContextMenu::UnregisterProvider(*this);
+        registered = false;
+    }
+    ManagedBehaviour::OnDestroy();
+}
+
+void CargoComponent::MakeEntries() {
+    const auto entry = [this](void (CargoComponent::*action)(), TextId label, std::int32_t icon, std::int32_t slot) {
+        ContextMenuEntry made(Action(this, action));
+        made.label = Localization::GetText(label);
+        made.iconId = icon;
+        made.slot = slot;
+        return made;
+    };
+    rightUpEntry = entry(&CargoComponent::RightUp, text::kCargoRightUp, kRightUpIcon, kRightUpSlot);
+    loadEntry = entry(&CargoComponent::LoadIntoCurrentMachine, text::kCargoLoadOnto, kLoadIcon, kLoadSlot);
+    storeEntry = entry(&CargoComponent::StoreAction, text::kCargoPutInStore, kStoreIcon, kStoreSlot);
+    scrapEntry = entry(&CargoComponent::DestroyAction, text::kCargoScrap, kScrapIcon, kScrapSlot);
+    strapEntry = entry(&CargoComponent::ToggleReceiverHolder, text::kCargoStraps, kStrapIcon, kStrapSlot);
+}
+
+bool CargoComponent::IsContextMenuAvailable() const {
+    return instance && GetGameObject().IsActiveInHierarchy();
+}
+
+std::string CargoComponent::GetContextCaption() const {
+    return LocalizationManager::GetTextByName(cargoName);
+}
+
+const std::vector<ContextMenuEntry>& CargoComponent::GetContextEntries() {
+    contextEntries.clear();
+    const bool held = IsHooked() || IsAttached() || IsSecured() || IsLoaded();
+    const bool missionBound = instance && instance->record.missionBound;
+    rightUpEntry->enabled = !held && IsTipped(true);
+    contextEntries.push_back(*rightUpEntry);
+    const Ref<CargoHolder> holder = FindCurrentMachineHolder();
+    loadEntry->enabled = holder && !IsLoaded() && !IsHooked() && !IsAttached();
+    contextEntries.push_back(*loadEntry);
+    storeEntry->enabled = !missionBound;
+    contextEntries.push_back(*storeEntry);
+    scrapEntry->enabled = !missionBound;
+    contextEntries.push_back(*scrapEntry);
+    if (dynamic_cast<CargoHolder*>(receiver.Get())) {
+        contextEntries.push_back(*strapEntry);
+    }
+    return contextEntries;
+}
+
+Ref<CargoHolder> CargoComponent::FindCurrentMachineHolder() {
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    return machine ? machine->GetComponentInChildren<CargoHolder>() : Ref<CargoHolder>();
+}
+
+void CargoComponent::LoadIntoCurrentMachine() {
+    const Ref<CargoHolder> holder = FindCurrentMachineHolder();
+    if (!holder || !holder->CanAccept(*this)) {
+        return;
+    }
+    if (holder->IsActive()) {
+        holder->ToggleActive();
+    }
+    holder->PlacePiece(*this);
+}
+
+void CargoComponent::StoreAction() {
+    ReleaseFromReceiver();
+    if (const Ref<CargoManager> manager = CargoManager::Instance()) {
+        manager->StorePiece(manager->FindPiece(id));
+    }
+}
+
+void CargoComponent::DestroyAction() {
+    ReleaseFromReceiver();
+    if (const Ref<CargoManager> manager = CargoManager::Instance()) {
+        manager->DestroyPiece(std::string(id));
+    }
+}
+
+void CargoComponent::ToggleReceiverHolder() {
+    if (auto* holder = dynamic_cast<CargoHolder*>(receiver.Get())) {
+        holder->ToggleActive();
+    }
+}
+
+void CargoComponent::MakeDynamic() {
+    if (!rigidbody) {
+        rigidbody = GetGameObject().GetComponent<Rigidbody>();
+    }
+    if (!rigidbody) {
+        Rigidbody& body = GetGameObject().AddComponent<Rigidbody>();
+        body.SetMass(mass);
+        body.drag = drag;
+        body.angularDrag = angularDrag;
+        body.useGravity = true;
+        body.SetKinematic(false);
+        body.interpolation = RigidbodyInterpolation::Interpolate;
+        rigidbody = body;
+    }
+    physicsState = PhysicsState::Dynamic;
+}
+
+void CargoComponent::MakeStatic() {
+    if (!rigidbody) {
+        rigidbody = GetGameObject().GetComponent<Rigidbody>();
+    }
+    if (rigidbody) {
+        DestroyImmediate(rigidbody);
+        rigidbody = nullptr;
+    }
+    physicsState = PhysicsState::Static;
+}
+
+void CargoComponent::SetPose(bool leaveReceiver, const Vector3& position, const Quaternion& rotation) {
+    if (leaveReceiver && !IsFree() && receiver) {
+        receiver->Remove(*this);
+    }
+    if (physicsState == PhysicsState::Dynamic && rigidbody) {
+        rigidbody->SetVelocity(Vector3::Zero());
+    }
+    GetTransform().SetPositionAndRotation(position, rotation);
+}
+
+void CargoComponent::AttachToTransform(Transform& parent) {
+    MakeStatic();
+    GetTransform().SetParent(parent, true);
+}
+
+void CargoComponent::DetachFromTransform() {
+    const Ref<CargoManager> manager = CargoManager::Instance();
+    GetTransform().SetParent(manager ? manager->GetCargoRoot() : Ref<Transform>(), true);
+    MakeDynamic();
+}
+
+void CargoComponent::ReleaseFromReceiver() {
+    if (receiver) {
+        receiver->Remove(*this);
+    }
+    receiverCandidate = nullptr;
+}
+
+void CargoComponent::SetObjectActive(bool active) {
+    GetGameObject().SetActive(active);
+}
+
+CargoRecord CargoComponent::Snapshot(bool live) const {
+    CargoRecord record;
+    record.name = cargoName;
+    record.id = id;
+    record.position = GetTransform().Position();
+    record.rotation = GetTransform().Rotation();
+    record.live = live;
+    record.materialAmount = GetMaterialAmount();
+    if (instance) {
+        record.missionBound = instance->record.missionBound;
+        record.missionTag = instance->record.missionTag;
+        record.stepId = instance->record.stepId;
+    }
+    record.kind = kind;
+    return record;
+}
+
+bool CargoComponent::HasMoved() {
+    const Vector3 current = GetTransform().Position();
+    const bool moved = current != lastPosition;
+    lastPosition = current;
+    return moved;
+}
+
+bool CargoComponent::IsFree() const {
+    return !instance || (!instance->IsHooked() && !instance->IsAttached() && !instance->IsSecured());
+}
+
+bool CargoComponent::IsHooked() const {
+    return instance && instance->IsHooked();
+}
+
+bool CargoComponent::IsAttached() const {
+    return instance && instance->IsAttached();
+}
+
+bool CargoComponent::IsSecured() const {
+    return instance && instance->IsSecured();
+}
+
+bool CargoComponent::IsLoaded() const {
+    return instance && instance->IsLoaded();
+}
+
+void CargoComponent::SetLoaded(bool value) {
+    if (instance) {
+        instance->SetLoaded(value);
+    }
+}
+
+void CargoComponent::SetSecured(bool value) {
+    if (instance) {
+        instance->SetSecured(value);
+    } else {
+        SetStrapsActive(value);
+    }
+}
+
+void CargoComponent::SetStrapsActive(bool value) {
+    if (strapObject) {
+        strapObject->SetActive(value);
+    }
+}
+
+bool CargoComponent::IsTipped(bool force) const {
+    if (!force && (IsHooked() || IsAttached() || IsSecured())) {
+        return false;
+    }
+    const Vector3 angles = GetTransform().EulerAngles();
+    return std::abs(Signed(angles.x)) > kTipAngle || std::abs(Signed(angles.z)) > kTipAngle;
+}
+
+void CargoComponent::RightUp() {
+    if (!IsTipped(false)) {
+        return;
+    }
+    Transform& transform = GetTransform();
+    transform.SetLocalPosition(transform.LocalPosition() + Vector3(0, kRightUpLift, 0));
+    transform.SetLocalRotation(Quaternion::Euler(0, transform.LocalEulerAngles().y, 0));
+}
+
+std::int32_t CargoComponent::GetCargoKind() const {
+    const Ref<CargoManager> manager = CargoManager::Instance();
+    const CargoDefinition* definition = manager ? manager->FindDefinition(cargoName) : nullptr;
+    return definition ? definition->kind : 0;
+}
+
+IntPoint3 CargoComponent::GetCellFootprint() const {
+    const Ref<CargoManager> manager = CargoManager::Instance();
+    const CargoDefinition* definition = manager ? manager->FindDefinition(cargoName) : nullptr;
+    return definition ? definition->cells : IntPoint3{1, 1, 1};
+}
+
+void CargoComponent::DescribeFields(FieldTable<CargoComponent>& fields) {
+    fields.Inherit<ManagedBehaviour>();
+    fields.Add("cargoName", &CargoComponent::cargoName);
+    fields.Add("previewMesh", &CargoComponent::previewMesh);
+    fields.Add("mass", &CargoComponent::mass);
+    fields.Add("drag", &CargoComponent::drag);
+    fields.Add("angularDrag", &CargoComponent::angularDrag);
+    fields.Add("kind", &CargoComponent::kind);
+    fields.Add("strapObject", &CargoComponent::strapObject);
+    fields.Add("markerOffset", &CargoComponent::markerOffset);
+    fields.Add("size", &CargoComponent::size);
+}
+
+SITEWORK_COMPONENT(CargoComponent);
+
+} // namespace sitework

@@ -1,0 +1,155 @@
+/// The scene object of a cargo piece, on the root of every cargo prefab: its physics state (a rigid body near the
+/// player, a plain collider object farther out or while held), its pose, its straps and the receiver that holds it.
+#pragma once
+
+#include "cargo/save/cargo_record.h"
+#include "engine_api/math/quaternion.h"
+#include "engine_api/math/vector3.h"
+#include "engine_api/objects/ref.h"
+#include "foundation/core/managed_behaviour.h"
+#include "foundation/math/int_point3.h"
+#include "ui/context_menu/context_menu_entry.h"
+#include "ui/context_menu/context_menu_provider.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace sitework {
+
+class CargoHolder;
+class CargoInstance;
+class Collider;
+class GameObject;
+class ICargoReceiver;
+class MeshFilter;
+class Rigidbody;
+
+class CargoComponent final : public ManagedBehaviour, public IContextMenuProvider {
+public:
+    enum class PhysicsState : std::int32_t { Unset = 0, Static = 1, Dynamic = 2 };
+    /// Degrees of roll or pitch past which a piece lies tipped over.
+    static constexpr float kTipAngle = 40.0f;
+    /// Metres that righting a piece lifts it.
+    static constexpr float kRightUpLift = 0.5f;
+
+    // Content.
+
+    /// The name of the piece's cargo type.
+    std::string cargoName;
+    /// Drawn as a load bed's placement preview.
+    Ref<MeshFilter> previewMesh;
+    float mass = 0.05f;
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+    /// 1: the piece carries a rack of its own.
+    std::int32_t kind = 0;
+    /// Shown while the piece is strapped down.
+    Ref<GameObject> strapObject;
+    /// Local: the grab point.
+    Vector3 markerOffset{0, 1, 0};
+    /// Metres: the piece's box, cast downwards when a load bed sets it down.
+    Vector3 size{0.5f, 0.5f, 0.5f};
+
+    // Run state.
+
+    /// Set when the object is spawned.
+    std::string id;
+    Ref<CargoInstance> instance;
+    Ref<ICargoReceiver> receiver;
+    /// The receiver the piece is offered to.
+    Ref<ICargoReceiver> receiverCandidate;
+
+    static void DescribeFields(FieldTable<CargoComponent>& fields);
+
+    /// Finds its collider and offers its menu; run when its object is spawned.
+    void Init() override;
+
+    /// Gives it a rigid body of its own settings; one that is there already is kept as it is.
+    void MakeDynamic();
+    /// Takes the rigid body away: an ordinary collider object.
+    void MakeStatic();
+    PhysicsState GetPhysicsState() const { return physicsState; }
+    Ref<Rigidbody> GetRigidbody() const { return rigidbody; }
+
+    /// With `leaveReceiver`, a piece that is held leaves its receiver first.
+    void SetPose(bool leaveReceiver, const Vector3& position, const Quaternion& rotation);
+    /// Static, and parented keeping its world pose.
+    void AttachToTransform(Transform& parent);
+    /// Back under the cargo root, with physics.
+    void DetachFromTransform();
+    void ReleaseFromReceiver();
+    void SetObjectActive(bool active);
+
+    CargoRecord Snapshot(bool live) const;
+    /// Whether it moved since the last call.
+    bool HasMoved();
+
+    /// Not hooked, attached or secured.
+    bool IsFree() const;
+    bool IsHooked() const;
+    bool IsAttached() const;
+    bool IsSecured() const;
+    bool IsLoaded() const;
+    void SetLoaded(bool value);
+    void SetSecured(bool value);
+    void SetStrapsActive(bool value);
+    bool IsUncovered() const { return uncovered; }
+    void SetUncovered(bool value) { uncovered = value; }
+
+    /// Rolled or pitched past `kTipAngle` either way. Unless forced, a held piece never counts as tipped.
+    bool IsTipped(bool force) const;
+    /// Lifts a tipped piece and stands it upright, keeping its heading.
+    void RightUp();
+
+    // The player's actions on the piece.
+
+    /// Onto the load bed of the machine in the player's hands, when it takes the piece.
+    void LoadIntoCurrentMachine();
+    void StoreAction();
+    void DestroyAction();
+    /// Straps the bed that holds the piece down, or takes the straps off.
+    void ToggleReceiverHolder();
+    /// The load bed of the machine in the player's hands; none when it has none.
+    static Ref<CargoHolder> FindCurrentMachineHolder();
+
+    // IContextMenuProvider.
+    std::int32_t GetPickPriority() const override { return kContextCargo; }
+    bool IsContextMenuAvailable() const override;
+    std::span<const Ref<Collider>> GetContextColliders() const override { return colliders; }
+    std::int32_t GetContextKind() const override { return kContextCargo; }
+    std::string GetContextCaption() const override;
+    const std::vector<ContextMenuEntry>& GetContextEntries() override;
+    void OnContextActionUsed(std::int32_t /*mask*/) override {}
+
+    const std::string& GetId() const { return id; }
+    std::int32_t GetKind() const { return kind; }
+    /// The cargo kind bit of its type; 0 for an unknown type.
+    std::int32_t GetCargoKind() const;
+    /// The cells of its type; one cell for an unknown type.
+    IntPoint3 GetCellFootprint() const;
+    float GetMaterialAmount() const { return 0.0f; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void MakeEntries();
+
+    PhysicsState physicsState = PhysicsState::Unset;
+    std::vector<Ref<Collider>> colliders;
+    std::vector<ContextMenuEntry> contextEntries;
+    std::optional<ContextMenuEntry> rightUpEntry;
+    std::optional<ContextMenuEntry> loadEntry;
+    std::optional<ContextMenuEntry> storeEntry;
+    std::optional<ContextMenuEntry> scrapEntry;
+    std::optional<ContextMenuEntry> strapEntry;
+    bool registered = false;
+    Ref<Rigidbody> rigidbody;
+    bool uncovered = false;
+    Vector3 lastPosition;
+};
+
+} // namespace sitework

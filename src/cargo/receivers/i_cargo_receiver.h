@@ -1,0 +1,36 @@
+/// Everything that holds cargo pieces: a load bed, an attach point, a rack, the crane hook, a delivery spot. Pieces
+/// leave a receiver, and receivers hand pieces to each other, through it.
+#pragma once
+
+#include "engine_api/objects/ref.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace sitework {
+
+class CargoComponent;
+
+class ICargoReceiver {
+public:
+    /// The HUD action flag of a load bed.
+    static constexpr std::int32_t kHolderHudAction = 4;
+
+    virtual std::vector<Ref<CargoComponent>> GetPieces() const = 0;
+    virtual std::int32_t GetAcceptedKinds() const = 0;
+    virtual std::int32_t GetHudAction() const = 0;
+    virtual void Place(CargoComponent& piece) = 0;
+    virtual bool CanRelease(CargoComponent& piece) = 0;
+    /// Lets the piece go without further checks.
+    virtual void Remove(CargoComponent& piece) = 0;
+    virtual void Transfer(CargoComponent& piece, ICargoReceiver& target) = 0;
+    /// The bookkeeping part of removal.
+    virtual void ReleasePiece(CargoComponent& piece) = 0;
+    virtual bool CanAccept(CargoComponent& piece) = 0;
+    virtual bool CanTransfer(CargoComponent& piece, ICargoReceiver& target) = 0;
+
+protected:
+    ~ICargoReceiver() = default;
+};
+
+} // namespace sitework

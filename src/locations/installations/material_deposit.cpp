@@ -1,0 +1,106 @@
+#include "locations/installations/material_deposit.h"
+
+#include "career/finance/economy_manager.h"
+#include "career/finance/finance_ledger.h"
+#include "career/finance/ledger_category.h"
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
+#include "data/localization/localization.h"
+#include "data/localization/value_text_formatter.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
+#include "engine_api/time/time.h"
+#include "foundation/events/event_channel_registry.h"
+#include "locations/core/i_location_missions.h"
+#include "locations/core/location_manager.h"
+#include "machines/core/machine.h"
+#include "machines/core/machine_services.h"
+#include "machines/fleet/i_machine_fleet.h"
+#include "machines/fleet/machine_record.h"
+#include "texts/installations.h"
+#include "ui/popups/popup_manager.h"
+
+#include <cmath>
+
+namespace sitework {
+
+void MaterialDeposit::Init() {
+    payTime = kNever;
+    LocationBoundBehaviour::Init();
+}
+
+void MaterialDeposit::OnLocationEvent(const MachineLocationChangedArgs& args) {
+    if (IsOwnLocation(args) && args.entered) {
+        // A machine that drives in starts a new sale: what was left unpaid is dropped.
+        payTime = kNever;
+        materialType = kNoMaterial;
+        collectedAmount = 0;
+    }
+    LocationBoundBehaviour::OnLocationEvent(args);
+}
+
+void MaterialDeposit::AddMaterial(std::uint8_t type, float amount) {
+    collectedAmount += amount;
+    materialType = type;
+    payTime = Time::Now() + payDelay;
+    SubscribeUpdate(LocationManager::Instance());
+}
+
+void MaterialDeposit::OnManagedUpdate() {
+    if (Time::Now() > payTime && collectedAmount > 0) {
+        UnsubscribeUpdate();
+        Pay();
+        payTime = kNever;
+    }
+}
+
+bool MaterialDeposit::IsMissionMachineControlled() {
+    const Ref<ILocationMissions> missions = LocationManager::GetMissions();
+    if (!missions || !missions->IsMissionLoaded()) {
+        return false;
+    }
+    const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
+    const Ref<Machine> current = fleet ? fleet->GetCurrentMachine() : Ref<Machine>{};
+    const Ref<MachineRecord> record = current ? current->GetRecord() : Ref<MachineRecord>{};
+    return record && record->id == missions->GetMissionMachineId();
+}
+
+void MaterialDeposit::Pay() {
+    if (IsMissionMachineControlled()) {
+        return; // kept, and paid once another machine is driven
+    }
+    const float price = EconomyManager::Get().GetMaterialSalePrice(materialType, collectedAmount).value;
+    // To the nearest whole amount, halves to even.
+    const auto value = static_cast<std::int32_t>(std::nearbyint(price));
+    PopupManager::ShowToast(Localization::GetText(text::kMaterialSold) +
+                                ValueTextFormatter::FormatNumber(value, MoneyColor::BySign, false, true),
+                            0, true, kNoticeSeconds);
+    if (SaveSlotManager::GetCurrentSlot() != 0) {
+        GameState& profile = SaveSlotManager::GetCurrentGameState();
+        profile.AddMoney(value);
+        profile.GetData().GetLedger().AddEntry(LedgerKind::Income, LedgerCategory::MaterialSale, value);
+    } else {
+        Log::Error(*this, "No company's books to enter the sale of {} in", value);
+    }
+    materialType = kNoMaterial;
+    collectedAmount = 0;
+}
+
+void MaterialDeposit::Teardown() {
+    LocationBoundBehaviour::Teardown();
+    if (collectedAmount > 0) {
+        Pay();
+    }
+    materialType = kNoMaterial;
+    payTime = kNever;
+    collectedAmount = 0;
+}
+
+void MaterialDeposit::DescribeFields(FieldTable<MaterialDeposit>& fields) {
+    fields.Inherit<LocationBoundBehaviour>();
+    fields.Add("payDelay", &MaterialDeposit::payDelay);
+}
+
+SITEWORK_COMPONENT(MaterialDeposit);
+
+} // namespace sitework

@@ -1,0 +1,52 @@
+/// A place of a site where the player sells loose material: machines that dump material into it add amounts of one
+/// material, and three seconds after the last addition it pays what it collected at the material's sale price. It
+/// works only while a machine is inside its location.
+#pragma once
+
+#include "locations/installations/location_bound_behaviour.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace sitework {
+
+class MaterialDeposit final : public LocationBoundBehaviour {
+public:
+    /// The pay time while nothing waits to be paid.
+    static constexpr float kNever = std::numeric_limits<float>::max();
+    static constexpr std::uint8_t kNoMaterial = 0;
+    /// How the payment notice shows.
+    static constexpr float kNoticeSeconds = 4.0f;
+
+    /// Seconds after the last addition before paying.
+    float payDelay = 3.0f;
+
+    void Init() override;
+
+    /// Adds an amount (m³) of a material and restarts the pay delay. Callers add only while the deposit collects
+    /// nothing or their own material, so one deposit never mixes two.
+    void AddMaterial(std::uint8_t type, float amount);
+    /// The material being collected; `kNoMaterial` when none.
+    std::uint8_t GetMaterialType() const { return materialType; }
+    float GetCollectedAmount() const { return collectedAmount; }
+    float GetPayTime() const { return payTime; }
+
+    static void DescribeFields(FieldTable<MaterialDeposit>& fields);
+
+protected:
+    void OnManagedUpdate() override;
+    void OnLocationEvent(const MachineLocationChangedArgs& args) override;
+    void Teardown() override;
+
+private:
+    /// Pays the collected amount, unless the machine that the running mission gives the player is driven.
+    void Pay();
+    /// The player drives the machine of the running mission, whose dumping earns nothing.
+    static bool IsMissionMachineControlled();
+
+    float collectedAmount = 0;
+    std::uint8_t materialType = kNoMaterial;
+    float payTime = kNever;
+};
+
+} // namespace sitework

@@ -1,0 +1,147 @@
+#include "machines/tools/ground_blade.h"
+
+#include "audio/machine/machine_sound_link.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
+#include "ground/tiles/ground_flags.h"
+#include "ground/tiles/ground_tile.h"
+#include "ground/tiles/ground_tile_manager.h"
+#include "machines/core/machine.h"
+#include "machines/joints/jointed_machine_part.h"
+
+#include <cmath>
+
+namespace sitework {
+
+namespace {
+/// Marks of a cell that the blade shaped: changed, and counted as work.
+constexpr std::uint16_t kShapedFlags = kCellChanged | kCellMarkCounted;
+/// Squared metres of motion, and position fraction, above which the blade counts as moving.
+constexpr float kMinSqrMotion = 1e-5f;
+constexpr float kMinBladeMotion = 0.001f;
+/// The side points lie this many cells to either side of the sample point.
+constexpr float kSideCells = 2.0f;
+/// Each side gets this share of what was cut.
+constexpr float kSideShare = 0.5f;
+} // namespace
+
+GroundBlade::GroundBlade() : soundLink(std::make_unique<MachineSoundLink>()) {}
+
+GroundBlade::~GroundBlade() = default;
+
+void GroundBlade::OnInitialize() {
+    cellSize = GroundTileTable::GetCellSize();
+    if (!bladePart) {
+        bladePart = GetComponent<JointedMachinePart>();
+        if (!bladePart) {
+            Log::Error(*this, "The blade '{}' has no jointed arm to move it, and shapes no ground", Name());
+        }
+    }
+    if (!limitPart) {
+        limitPart = bladePart;
+    }
+}
+
+void GroundBlade::OnMachineUpdate() {
+    const Transform& transform = GetTransform();
+    const Vector3 p = transform.Position();
+    onGroundTile = GroundTileManager::Table().FindTile(p) != nullptr;
+    const Vector3 motion = p - lastPosition;
+    lastPosition = p;
+    if (!bladePart) {
+        soundLink->input2 = 0;
+        soundLink->Update();
+        return;
+    }
+    const float b = bladePart->GetPosition();
+    const float previous = lastBladePosition;
+    lastBladePosition = b;
+    bool worked = false;
+    if ((motion.SqrMagnitude() > kMinSqrMotion || std::abs(b - previous) > kMinBladeMotion) && sampleCount > 0) {
+        const Vector3 origin = transform.TransformPoint(bladeOffset);
+        const Vector3 right = transform.Right();
+        for (std::int32_t i = 0; i < sampleCount; ++i) {
+            // Integer halving: 3 points lie at -1, 0, 1 spacings, 4 at -2, -1, 0, 1.
+            const auto across = static_cast<float>(i - sampleCount / 2);
+            worked |= WorkPoint(origin + right * (across * sampleSpacing));
+        }
+    }
+    soundLink->input2 = worked ? motion.Magnitude() : 0.0f;
+    soundLink->Update();
+    UpdateSpeedLimit();
+}
+
+bool GroundBlade::WorkPoint(const Vector3& q) {
+    GroundTileTable& table = GroundTileManager::Table();
+    samplePoint = q;
+    currentTile = table.FindTile(q);
+    if (currentTile == nullptr) {
+        return false;
+    }
+    const GroundCellCoord cell = currentTile->GetCellCoordAt(q.x, q.z);
+    currentCol = cell.col;
+    currentRow = cell.row;
+    const float depth = currentTile->GetHeight(currentCol, currentRow) - q.y;
+    if (depth <= 0 || (table.GetCellFlagsAt(q) & kCellHeightCap) != 0) {
+        return false;
+    }
+    table.AddOwnHeightAt(true, q, -depth);
+    table.SetCellFlagsAt(kShapedFlags, true, q);
+    const Vector3 right = GetTransform().Right();
+    RaiseSide(q + right * (cellSize * kSideCells), depth * kSideShare);
+    RaiseSide(q - right * (cellSize * kSideCells), depth * kSideShare);
+    return true;
+}
+
+void GroundBlade::RaiseSide(const Vector3& side, float height) {
+    GroundTileTable& table = GroundTileManager::Table();
+    sidePoint = side;
+    GroundTile* const tile = table.FindTile(side);
+    if (tile == nullptr) {
+        return;
+    }
+    const GroundCellCoord cell = tile->GetCellCoordAt(side.x, side.z);
+    if (tile == currentTile && cell.col == currentCol && cell.row == currentRow) {
+        return;
+    }
+    table.AddOwnHeightAt(false, side, height);
+    table.SetCellFlagsAt(kShapedFlags, true, side);
+}
+
+void GroundBlade::UpdateSpeedLimit() {
+    if (lowerThreshold == kNoLimitThreshold || !limitPart) {
+        return;
+    }
+    const float m = limitPart->GetPosition();
+    const bool lowered = (lowerThreshold < kNoLimitThreshold && m < lowerThreshold) ||
+                         (lowerThreshold > kNoLimitThreshold && m > lowerThreshold);
+    if (lowered && !speedLimited) {
+        GetMachine().SetSpeedLimit(workSpeedLimit);
+        speedLimited = true;
+    } else if (!lowered && speedLimited) {
+        GetMachine().SetSpeedLimit(0);
+        speedLimited = false;
+    }
+}
+
+void GroundBlade::ToggleBlade() {
+    if (bladePart) {
+        bladePart->ToggleBetweenPositions({}, false);
+    }
+}
+
+void GroundBlade::DescribeFields(FieldTable<GroundBlade>& fields) {
+    fields.Inherit<MachineComponent>();
+    fields.Add("bladeOffset", &GroundBlade::bladeOffset);
+    fields.Add("bladePart", &GroundBlade::bladePart);
+    fields.Add("sampleCount", &GroundBlade::sampleCount);
+    fields.Add("sampleSpacing", &GroundBlade::sampleSpacing);
+    fields.Add("workSpeedLimit", &GroundBlade::workSpeedLimit);
+    fields.Add("lowerThreshold", &GroundBlade::lowerThreshold);
+    fields.Add("limitPart", &GroundBlade::limitPart);
+}
+
+SITEWORK_MACHINE_PART(GroundBlade);
+
+} // namespace sitework

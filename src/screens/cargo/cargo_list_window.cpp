@@ -1,0 +1,200 @@
+#include "screens/cargo/cargo_list_window.h"
+
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
+#include "cargo/manager/cargo_manager.h"
+#include "cargo/receivers/cargo_holder.h"
+#include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "hud/core/hud_controller.h"
+#include "locations/core/location.h"
+#include "locations/core/location_manager.h"
+#include "locations/menu/location_panel.h"
+#include "machines/core/machine.h"
+#include "machines/fleet/fleet_manager.h"
+#include "screens/cargo/cargo_order_tile.h"
+#include "screens/cargo/cargo_row.h"
+#include "texts/cargo.h"
+#include "ui/controls/animated_button.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/widgets/scroll_list_view.h"
+
+namespace sitework {
+
+namespace {
+
+/// Seconds that the notice of a bed too small stays.
+constexpr float kShortfallToastSeconds = 4.0f;
+
+void SetHudVisible(bool visible) {
+    if (const Ref<HudController> hud = HudController::Instance()) {
+        hud->SetVisible(visible, true);
+    }
+}
+
+} // namespace
+
+void CargoListWindow::DescribeFields(FieldTable<CargoListWindow>& fields) {
+    fields.Inherit<ManagedBehaviour>();
+    fields.Require("panel", &CargoListWindow::panel);
+    fields.Require("list", &CargoListWindow::list);
+    fields.Require("rowTemplate", &CargoListWindow::rowTemplate);
+    fields.Add("closeButton", &CargoListWindow::closeButton);
+    fields.Add("title", &CargoListWindow::title);
+    fields.Add("placeText", &CargoListWindow::placeText);
+}
+SITEWORK_COMPONENT(CargoListWindow);
+
+void CargoListWindow::Init() {
+    if (initialized) {
+        return;
+    }
+    initialized = true;
+    ManagedBehaviour::Init();
+    list->Initialize();
+    rowTemplate->GetGameObject().SetActive(false);
+    panel->SetActive(false);
+    // A supplier's page is its shop; the pages of other places stay with whoever opened them before.
+    previousPageOpener = *LocationPanel::openLocationPage;
+    *LocationPanel::openLocationPage = {this, &CargoListWindow::OpenAtPlace};
+    if (closeButton) {
+        closeButton->GetClickEvent().Add([this] { Close(); });
+    }
+}
+
+void CargoListWindow::Open(const Location* location) {
+    // The window starts hidden, so it may never have woken.
+    Init();
+    locationName = location ? location->name : std::string();
+    locationKind = location ? static_cast<std::int32_t>(location->kind) : -1;
+    if (title) {
+        title->SetText(Localization::GetText(text::kCargoShopTitle));
+    }
+    if (placeText) {
+        placeText->SetText(location ? LocalizationManager::GetTextByName(location->name) : std::string());
+    }
+    SetHudVisible(false);
+    open = true;
+    panel->SetActive(true);
+    Rebuild();
+    list->ScrollToStart(true);
+}
+
+bool CargoListWindow::Close() {
+    Init();
+    const bool wasOpen = open;
+    ReturnRows();
+    open = false;
+    panel->SetActive(false);
+    SetHudVisible(true);
+    return wasOpen;
+}
+
+void CargoListWindow::Rebuild() {
+    ReturnRows();
+    const Ref<CargoManager> manager = CargoManager::Instance();
+    if (!manager) {
+        return;
+    }
+    const std::int32_t stage =
+        SaveSlotManager::GetCurrentSlot() != 0 ? SaveSlotManager::GetCurrentGameState().GetEvoStage() : 0;
+    for (const CargoDefinition& definition : manager->GetDefinitions()) {
+        if ((locationKind >= 0 && definition.category != locationKind) || definition.requiredStage > stage) {
+            continue;
+        }
+        const Ref<CargoOrderTile> row = TakeRow();
+        row->owner = this;
+        row->SetData(CargoRow(definition, 0, CargoRow::kBuy));
+        list->AddItem(row->rectTransform, true);
+        row->GetGameObject().SetActive(true);
+        activeRows.push_back(row);
+    }
+}
+
+Ref<CargoOrderTile> CargoListWindow::TakeRow() {
+    if (!rowPool.empty()) {
+        Ref<CargoOrderTile> row = rowPool.back();
+        rowPool.pop_back();
+        return row;
+    }
+    const Ref<GameObject> copy =
+        Instantiate(Ref<GameObject>(&rowTemplate->GetGameObject()), rowTemplate->GetTransform().Parent());
+    return copy->GetComponent<CargoOrderTile>();
+}
+
+void CargoListWindow::ReturnRows() {
+    while (!activeRows.empty()) {
+        Ref<CargoOrderTile> row = activeRows.back();
+        activeRows.pop_back();
+        row->GetGameObject().SetActive(false);
+        rowPool.push_back(row);
+    }
+    list->Clear(false);
+}
+
+Ref<CargoHolder> CargoListWindow::GetCurrentHolder() const {
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    return machine ? machine->GetComponentInChildren<CargoHolder>() : Ref<CargoHolder>();
+}
+
+std::int32_t CargoListWindow::LoadOntoMachine(const CargoRow& row) {
+    const Ref<CargoHolder> holder = GetCurrentHolder();
+    const Ref<CargoManager> manager = CargoManager::Instance();
+    if (!holder || !manager) {
+        PopupManager::ShowToastById(text::kCargoShopNoBed, 0, true, PopupManager::kToastSeconds, 0.0f);
+        return 0;
+    }
+    if (holder->IsActive()) {
+        holder->ToggleActive();
+    }
+    const SpawnResult result = manager->SpawnCargo(row.cargo->name, row.amount, CargoDestination::IntoHolder, {},
+                                                   holder, {}, {}, {}, Quaternion::Identity(), true);
+    if (result.spawned < row.amount) {
+        PopupManager::ShowToastById(text::kCargoHolderTooSmall, 0, true, kShortfallToastSeconds, 0.0f);
+    }
+    return result.spawned;
+}
+
+std::int32_t CargoListWindow::ReturnToStock(const CargoRow& row) {
+    const Ref<CargoManager> manager = CargoManager::Instance();
+    return manager ? manager
+                         ->SpawnCargo(row.cargo->name, row.amount, CargoDestination::ToStore, {}, {}, {}, {}, {},
+                                      Quaternion::Identity(), true)
+                         .spawned
+                   : 0;
+}
+
+std::int32_t CargoListWindow::PlaceAtLocation(const CargoRow& row) {
+    const Ref<CargoManager> manager = CargoManager::Instance();
+    if (!manager) {
+        return 0;
+    }
+    const SpawnResult result = manager->SpawnCargo(row.cargo->name, row.amount, CargoDestination::AtLocation,
+                                                   locationName, {}, {}, {}, {}, Quaternion::Identity(), true);
+    if (result.failed || result.spawned < row.amount) {
+        // Only what found a free spot was set down, and only that was paid for.
+        PopupManager::ShowToastById(text::kCargoShopNoRoomHere, 0, true, kShortfallToastSeconds, 0.0f);
+    }
+    return result.spawned;
+}
+
+void CargoListWindow::OpenAtPlace(const Location& location) {
+    if (location.kind == LocationKind::Supplier) {
+        Open(&location);
+    } else if (previousPageOpener) {
+        previousPageOpener(location);
+    }
+}
+
+void CargoListWindow::OnDestroy() {
+    if (*LocationPanel::openLocationPage == Delegate<void(const Location&)>(this, &CargoListWindow::OpenAtPlace)) {
+        *LocationPanel::openLocationPage = previousPageOpener;
+    }
+    ManagedBehaviour::OnDestroy();
+}
+
+} // namespace sitework

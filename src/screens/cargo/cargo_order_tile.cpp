@@ -1,0 +1,166 @@
+#include "screens/cargo/cargo_order_tile.h"
+
+#include "career/finance/economy_manager.h"
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
+#include "cargo/manager/cargo_definition.h"
+#include "cargo/manager/cargo_manager.h"
+#include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
+#include "data/localization/value_text_formatter.h"
+#include "engine_api/canvas/image.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/math/mathf.h"
+#include "engine_api/objects/game_object.h"
+#include "screens/cargo/cargo_list_window.h"
+#include "texts/cargo.h"
+#include "ui/controls/animated_button.h"
+#include "ui/popups/popup_manager.h"
+
+#include <cmath>
+
+namespace sitework {
+
+namespace {
+
+std::string Money(float amount, MoneyColor colour) {
+    return ValueTextFormatter::FormatNumber(Mathf::RoundToInt(amount), colour, true, true);
+}
+
+std::int32_t Funds() {
+    return SaveSlotManager::GetCurrentSlot() != 0 ? SaveSlotManager::GetCurrentGameState().GetMoney() : 0;
+}
+
+} // namespace
+
+void CargoOrderTile::DescribeFields(FieldTable<CargoOrderTile>& fields) {
+    fields.Inherit<ManagedBehaviour>();
+    fields.Require("rectTransform", &CargoOrderTile::rectTransform);
+    fields.Require("titleText", &CargoOrderTile::titleText);
+    fields.Require("unitPriceText", &CargoOrderTile::unitPriceText);
+    fields.Add("discountMarker", &CargoOrderTile::discountMarker);
+    fields.Add("discountPercentText", &CargoOrderTile::discountPercentText);
+    fields.Require("minusButton", &CargoOrderTile::minusButton);
+    fields.Require("plusButton", &CargoOrderTile::plusButton);
+    fields.Require("amountText", &CargoOrderTile::amountText);
+    fields.Require("totalText", &CargoOrderTile::totalText);
+    fields.Require("vehicleButton", &CargoOrderTile::vehicleButton);
+    fields.Require("stockButton", &CargoOrderTile::stockButton);
+    fields.Require("hereButton", &CargoOrderTile::hereButton);
+}
+SITEWORK_COMPONENT(CargoOrderTile);
+
+void CargoOrderTile::Init() {
+    if (initialized) {
+        return;
+    }
+    initialized = true;
+    ManagedBehaviour::Init();
+    minusButton->GetClickEvent().Add([this] { ChangeAmount(-1); });
+    plusButton->GetClickEvent().Add([this] { ChangeAmount(1); });
+    vehicleButton->GetClickEvent().Add([this] { OrderToVehicle(); });
+    stockButton->GetClickEvent().Add([this] { OrderToStock(); });
+    hereButton->GetClickEvent().Add([this] { OrderHere(); });
+}
+
+void CargoOrderTile::SetData(CargoRow data) {
+    Init();
+    row = std::move(data);
+    const CargoDefinition& cargo = *row->cargo;
+    titleText->SetText(LocalizationManager::GetTextByName(cargo.name));
+    const Ref<CargoManager> manager = CargoManager::Instance();
+    const float factor = manager ? manager->GetPriceFactor(cargo.name) : cargo.GetPriceFactor();
+    MoneyColor colour = MoneyColor::None;
+    if (discountMarker) {
+        // Only a cheaper type is marked: a reused row of a dearer one must not keep an old marker.
+        const bool cheaper = row->rowMode == CargoRow::kBuy && factor < 1.0f;
+        discountMarker->GetGameObject().SetActive(cheaper);
+        if (cheaper) {
+            colour = MoneyColor::Green;
+            if (discountPercentText) {
+                discountPercentText->SetText(
+                    Localization::Format(text::kCargoShopOff, Mathf::RoundToInt(std::abs((factor - 1.0f) * 100.0f))));
+            }
+        }
+    }
+    const float unit = row->rowMode == CargoRow::kFromStock
+                           ? static_cast<float>(cargo.GetPrice())
+                           : static_cast<float>(Mathf::RoundToInt(static_cast<float>(cargo.GetPrice()) * factor));
+    unitPriceText->SetText(Money(unit, colour));
+    ChangeAmount(0);
+}
+
+void CargoOrderTile::ChangeAmount(std::int32_t delta) {
+    if (!row) {
+        return;
+    }
+    row->amount = std::max(row->amount + delta, 0);
+    minusButton->SetEnabled(row->amount > 0, false);
+    amountText->SetText(std::to_string(row->amount));
+    totalText->SetText(Money(GetPrice(), MoneyColor::Red));
+    RefreshButtons();
+}
+
+float CargoOrderTile::GetPrice() const {
+    return row ? EconomyManager::Get().GetCargoPrice(row->cargo->name, row->amount).value : 0.0f;
+}
+
+float CargoOrderTile::GetVehicleCost() const {
+    return GetPrice() +
+           (row ? EconomyManager::Get().GetDeliveryFee(row->cargo->name, row->amount, DeliveryMode::Reduced, false)
+                : 0.0f);
+}
+
+float CargoOrderTile::GetHereCost() const {
+    return GetPrice() +
+           (row ? EconomyManager::Get().GetDeliveryFee(row->cargo->name, row->amount, DeliveryMode::Full, false)
+                : 0.0f);
+}
+
+void CargoOrderTile::RefreshButtons() {
+    const float money = static_cast<float>(Funds());
+    const bool picked = row && row->amount > 0;
+    const bool hasBed = owner && owner->GetCurrentHolder();
+    const auto show = [&](AnimatedButton& button, bool usable, float cost, TextId caption) {
+        // Unaffordable looks disabled but still takes the tap, which then tells the player why.
+        button.SetEnabled(usable && cost <= money, usable);
+        button.SetLabel(usable ? fmt::format("{}  {}", Localization::GetText(caption), Money(cost, MoneyColor::None))
+                               : Localization::GetText(caption));
+    };
+    show(*vehicleButton, picked && hasBed, GetVehicleCost(), text::kCargoShopOntoTruck);
+    show(*stockButton, picked, GetPrice(), text::kCargoShopToStore);
+    show(*hereButton, picked, GetHereCost(), text::kCargoShopHere);
+}
+
+bool CargoOrderTile::CanPay(float cost) const {
+    if (cost > static_cast<float>(Funds())) {
+        PopupManager::ShowToastById(text::kCargoShopTooLittleMoney, 0, true, PopupManager::kToastSeconds, 0.0f);
+        return false;
+    }
+    return true;
+}
+
+void CargoOrderTile::Book(std::int32_t handled) {
+    row->totalCount += handled;
+    ChangeAmount(0); // the money has changed, and with it what can be paid
+}
+
+void CargoOrderTile::OrderToVehicle() {
+    if (row && owner && row->amount > 0 && CanPay(GetVehicleCost())) {
+        Book(owner->LoadOntoMachine(*row));
+    }
+}
+
+void CargoOrderTile::OrderToStock() {
+    if (row && owner && row->amount > 0 && CanPay(GetPrice())) {
+        Book(owner->ReturnToStock(*row));
+    }
+}
+
+void CargoOrderTile::OrderHere() {
+    if (row && owner && row->amount > 0 && CanPay(GetHereCost())) {
+        Book(owner->PlaceAtLocation(*row));
+    }
+}
+
+} // namespace sitework

@@ -1,0 +1,159 @@
+#include "career/finance/finance_ledger.h"
+#include "cargo_fixture.h"
+#include "data/datafile/data_file_section.h"
+#include "data/save/save_section_writers.h"
+
+namespace sitework::test {
+namespace {
+
+std::int32_t Booked(GameState& profile, LedgerCategory category) {
+    std::int32_t sum = 0;
+    for (const LedgerEntry& entry : profile.GetData().GetLedger().GetEntries()) {
+        if (entry.GetCategory() == category) {
+            sum += entry.GetAmount();
+        }
+    }
+    return sum;
+}
+
+TEST_F(CargoTest, BuyingOntoTheBedChargesThePriceAndTheBedFeeOfWhatFits) {
+    CargoHolder& bed = SpawnBed(2, 1, 1);
+    const std::int32_t before = Profile().GetMoney();
+    const SpawnResult result = manager->SpawnCargo("BrickPallet", 3, CargoDestination::IntoHolder, {}, bed, {}, {}, {},
+                                                   Quaternion::Identity(), true);
+    EXPECT_FALSE(result.failed);
+    EXPECT_EQ(result.requested, 3);
+    EXPECT_EQ(result.spawned, 2) << "the bed has room for two";
+    // Two pallets at 900 and the reduced fee of 250 a cell into a load bed.
+    EXPECT_EQ(Profile().GetMoney(), before - 1800 - 500);
+    EXPECT_EQ(Booked(Profile(), LedgerCategory::Supplies), -1800);
+    EXPECT_EQ(Booked(Profile(), LedgerCategory::TransportFee), -500);
+
+    const std::int32_t full = Profile().GetMoney();
+    const SpawnResult refused = manager->SpawnCargo("BrickPallet", 1, CargoDestination::IntoHolder, {}, bed, {}, {}, {},
+                                                    Quaternion::Identity(), true);
+    EXPECT_EQ(refused.spawned, 0);
+    EXPECT_EQ(Profile().GetMoney(), full) << "a full bed costs nothing";
+}
+
+TEST_F(CargoTest, SpawningRefusesWhatCannotBeHadAndChargesNothing) {
+    const std::int32_t before = Profile().GetMoney();
+    const SpawnResult unknown =
+        manager->SpawnCargo("Gold", 1, CargoDestination::ToStore, {}, {}, {}, {}, {}, Quaternion::Identity(), true);
+    EXPECT_TRUE(unknown.failed);
+    EXPECT_NE(unknown.message.find("Gold"), std::string::npos);
+    const SpawnResult noBed = manager->SpawnCargo("BrickPallet", 1, CargoDestination::IntoHolder, {}, {}, {}, {}, {},
+                                                  Quaternion::Identity(), true);
+    EXPECT_TRUE(noBed.failed);
+    EXPECT_EQ(Profile().GetMoney(), before);
+    TakeWarnings();
+}
+
+TEST_F(CargoTest, TheStoreBuysAtFullPriceWithoutAFeeAndSellsAtHalf) {
+    const std::int32_t before = Profile().GetMoney();
+    const SpawnResult bought = manager->SpawnCargo("OilBarrel", 3, CargoDestination::ToStore, {}, {}, {}, {}, {},
+                                                   Quaternion::Identity(), true);
+    EXPECT_EQ(bought.spawned, 3);
+    EXPECT_EQ(manager->CountCargo("OilBarrel", true), 3);
+    EXPECT_EQ(Profile().GetMoney(), before - 1200);
+
+    EXPECT_EQ(manager->SellFromStore("OilBarrel", 4), 0) << "more than is stored";
+    EXPECT_EQ(manager->CountCargo("OilBarrel", true), 3);
+    EXPECT_EQ(manager->SellFromStore("OilBarrel", 3), 3);
+    EXPECT_FALSE(manager->GetStore().Has("OilBarrel")) << "an emptied entry goes";
+    EXPECT_EQ(Profile().GetMoney(), before - 1200 + 600);
+    EXPECT_EQ(Booked(Profile(), LedgerCategory::MaterialSale), 600);
+    EXPECT_EQ(manager->SellFromStore("OilBarrel", 1), 0);
+    TakeWarnings();
+}
+
+TEST_F(CargoTest, StoringAllOfATypeLeavesOtherTypesOnTheirBeds) {
+    CargoHolder& bed = SpawnBed(2, 1, 1);
+    ASSERT_TRUE(bed.AddCargo(*manager->FindDefinition("SackPallet")));
+    ASSERT_TRUE(bed.AddCargo(*manager->FindDefinition("BrickPallet")));
+    manager->CreateInstance("BrickPallet", {}, {}, {}, {40, 0, 40}, Quaternion::Identity(), 0);
+    EXPECT_EQ(manager->StoreAllOfName("SackPallet"), 0) << "a loaded piece is let go, not stored";
+    EXPECT_EQ(bed.GetLoadedPieces().size(), 1u);
+    EXPECT_EQ(bed.GetLoadedPieces()[0]->cargoName, "BrickPallet") << "the bricks stay loaded";
+    EXPECT_EQ(manager->StoreAllOfName("BrickPallet"), 1) << "the loose one is stored";
+    EXPECT_EQ(manager->GetStore().Count("BrickPallet"), 1);
+}
+
+TEST_F(CargoTest, RestoringAPieceThatIsLiveAlreadyKeepsItsOneObject) {
+    const std::string id = manager->CreateInstance("OilBarrel", {}, {}, {}, {5, 0, 5}, Quaternion::Identity(), 0);
+    const Ref<CargoComponent> first = manager->SpawnObject(*manager->FindPiece(id), true);
+    GameObject& parent = GameObject::Create("Holder");
+    CargoRecord record = manager->FindPiece(id)->record;
+    manager->RestoreInstance(record, parent.GetTransform(), true);
+    EXPECT_EQ(manager->FindPiece(id)->component, first);
+    EXPECT_EQ(parent.GetTransform().ChildCount(), 1);
+    EXPECT_EQ(manager->PieceCount(), 1u);
+}
+
+TEST_F(CargoTest, ATippedPieceIsOneRolledPastFortyDegreesEitherWay) {
+    const std::string id = manager->CreateInstance("OilBarrel", {}, {}, {}, {5, 0, 5}, Quaternion::Identity(), 0);
+    CargoComponent& barrel = *manager->SpawnObject(*manager->FindPiece(id), true);
+    for (const auto& [roll, tipped] : {std::pair{-1.0f, false}, {1.0f, false}, {-41.0f, true}, {41.0f, true}}) {
+        barrel.GetTransform().SetRotation(Quaternion::Euler(0, 30, roll));
+        EXPECT_EQ(barrel.IsTipped(false), tipped) << roll;
+    }
+    barrel.RightUp();
+    EXPECT_FALSE(barrel.IsTipped(false));
+    EXPECT_NEAR(barrel.GetTransform().EulerAngles().y, 30.0f, 1e-3f);
+}
+
+TEST_F(CargoTest, OnlyFreePiecesAreSavedAsEntriesAndComeBackAsInstances) {
+    CargoHolder& bed = SpawnBed(1, 1, 1);
+    ASSERT_TRUE(bed.AddCargo(*manager->FindDefinition("SackPallet")));
+    const std::string loose =
+        manager->CreateInstance("BrickPallet", {}, "step", "Harbour", {40, 0, 40}, Quaternion::Identity(), 0);
+    manager->AddToStore("OilBarrel", 2);
+    const std::vector<CargoRecord> saved = manager->BuildSaveList();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].id, loose);
+
+    // What the save writes into its two sections, read back as the load reads them.
+    DataFileSection piecesSection;
+    DataFileSection storeSection;
+    SaveSectionWriters::Write(SaveSection::CargoPieces, piecesSection);
+    SaveSectionWriters::Write(SaveSection::CargoStore, storeSection);
+    const std::vector<CargoRecord> written = piecesSection.Values<CargoRecord>();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].missionTag, "Harbour");
+
+    manager->ClearAll();
+    manager->LoadRecords(written, storeSection.FirstValue<CargoStore>().value(), false);
+    EXPECT_EQ(manager->PieceCount(), 1u);
+    EXPECT_EQ(manager->GetPiecesByTag("Harbour").size(), 1u);
+    EXPECT_EQ(manager->CountCargo("OilBarrel", true), 2);
+}
+
+} // namespace
+} // namespace sitework::test
+
+namespace sitework::test {
+namespace {
+
+TEST_F(CargoTest, APiecesMenuStoresItUnlessAMissionOwnsIt) {
+    const std::string id = manager->CreateInstance("OilBarrel", {}, {}, {}, {5, 0, 5}, Quaternion::Identity(), 0);
+    CargoComponent& barrel = *manager->SpawnObject(*manager->FindPiece(id), true);
+    EXPECT_EQ(barrel.GetContextCaption(), "Drum of oil");
+    EXPECT_FALSE(barrel.GetContextColliders().empty()) << "a touch on the drum finds it";
+    const std::vector<ContextMenuEntry> entries = barrel.GetContextEntries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_FALSE(entries[0].enabled) << "an upright drum needs no righting";
+    EXPECT_FALSE(entries[1].enabled) << "no truck in the player's hands";
+    ASSERT_TRUE(entries[2].enabled);
+    entries[2].action();
+    EXPECT_EQ(manager->GetStore().Count("OilBarrel"), 1);
+    EXPECT_FALSE(manager->FindPiece(id));
+
+    const std::string owned =
+        manager->CreateInstance("OilBarrel", {}, "step", "Harbour", {5, 0, 5}, Quaternion::Identity(), 0);
+    CargoComponent& missionBarrel = *manager->SpawnObject(*manager->FindPiece(owned), true);
+    EXPECT_FALSE(missionBarrel.GetContextEntries()[2].enabled);
+    EXPECT_FALSE(missionBarrel.GetContextEntries()[3].enabled);
+}
+
+} // namespace
+} // namespace sitework::test

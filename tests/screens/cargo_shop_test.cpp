@@ -1,0 +1,112 @@
+#include "career/finance/economy_records.h"
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
+#include "cargo/manager/cargo_manager.h"
+#include "cargo/receivers/cargo_holder.h"
+#include "engine/rendering/frame_capture.h"
+#include "engine/system/build_info.h"
+#include "engine_api/canvas/image.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
+#include "foundation/io/file_store.h"
+#include "screens/cargo/cargo_list_window.h"
+#include "screens/cargo/cargo_order_tile.h"
+#include "support/temporary_directory.h"
+#include "ui/controls/animated_button.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/ui_test_support.h"
+
+namespace sitework {
+namespace {
+
+/// The game's shop over a plain page, with the game's six cargo types and a company on the first slot.
+class CargoShopTest : public test::UITest {
+protected:
+    CargoShopTest() {
+        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
+        SaveSlotManager::SelectSlot(1);
+        Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+        cargo = Instantiate(Resources::LoadPrefab("cargo/cargo_manager"))->GetComponent<CargoManager>();
+        GameObject& page = SpawnCanvas(R"(
+  - name: Page
+    RectTransform: {}
+    Image: {color: $theme.color.backdrop}
+  - name: Shop
+    prefab: ui/cargo/cargo_shop
+)");
+        shop = Find(page, "Shop").GetComponent<CargoListWindow>();
+        shop->Open(nullptr);
+        RunFrames(2);
+    }
+
+    GameState& Profile() { return SaveSlotManager::GetCurrentGameState(); }
+    CargoOrderTile& Row(std::string_view name) {
+        for (const Ref<CargoOrderTile>& row : shop->GetRows()) {
+            if (row->GetRow()->cargo->name == name) {
+                return *row;
+            }
+        }
+        throw std::runtime_error("no such row");
+    }
+
+    test::TemporaryDirectory folder;
+    Ref<CargoManager> cargo;
+    Ref<CargoListWindow> shop;
+};
+
+TEST_F(CargoShopTest, ListsEveryTypeAndBuysThePickedAmountIntoTheStore) {
+    ASSERT_EQ(shop->GetRows().size(), 6u);
+    CargoOrderTile& sacks = Row("SackPallet");
+    EXPECT_EQ(sacks.titleText->GetText(), "Pallet of cement sacks");
+    sacks.ChangeAmount(-1);
+    EXPECT_EQ(sacks.GetRow()->amount, 0) << "never below none";
+    Tap(sacks.plusButton->GetGameObject());
+    Tap(sacks.plusButton->GetGameObject());
+    RunFrames(2);
+    ASSERT_EQ(sacks.GetRow()->amount, 2);
+    const std::int32_t before = Profile().GetMoney();
+    Tap(sacks.stockButton->GetGameObject());
+    RunFrames(2);
+    EXPECT_EQ(cargo->CountCargo("SackPallet", true), 2);
+    EXPECT_EQ(Profile().GetMoney(), before - 1500) << "two at 750, and the store charges no fee";
+    EXPECT_EQ(sacks.GetRow()->totalCount, 2);
+}
+
+TEST_F(CargoShopTest, AnOrderThatCannotBePaidIsRefusedAndChargesNothing) {
+    Profile().AddMoney(-Profile().GetMoney() + 500);
+    CargoOrderTile& beam = Row("SteelBeam");
+    beam.ChangeAmount(1);
+    beam.OrderToStock();
+    EXPECT_EQ(cargo->CountCargo("SteelBeam", true), 0);
+    EXPECT_EQ(Profile().GetMoney(), 500);
+}
+
+TEST_F(CargoShopTest, WithoutATruckNothingGoesOntoOne) {
+    CargoOrderTile& bricks = Row("BrickPallet");
+    bricks.ChangeAmount(1);
+    EXPECT_EQ(shop->LoadOntoMachine(*bricks.GetRow()), 0);
+    EXPECT_EQ(cargo->PieceCount(), 0u);
+}
+
+TEST_F(CargoShopTest, OnlyACheaperTypeKeepsTheDiscountMarkerOfAReusedRow) {
+    cargo->GetPricing("BrickPallet")->priceFactor = 0.8f;
+    shop->Rebuild();
+    EXPECT_TRUE(Row("BrickPallet").discountMarker->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(Row("BrickPallet").discountPercentText->GetText(), "20% off");
+    cargo->GetPricing("BrickPallet")->priceFactor = 1.25f;
+    shop->Rebuild();
+    EXPECT_FALSE(Row("BrickPallet").discountMarker->GetGameObject().IsActiveSelf());
+}
+
+TEST_F(CargoShopTest, PictureOfTheShop) {
+    cargo->GetPricing("BlockPallet")->priceFactor = 0.8f;
+    shop->Rebuild();
+    Row("BrickPallet").ChangeAmount(4);
+    Row("BlockPallet").ChangeAmount(2);
+    RunSeconds(0.5);
+    engine::SaveScreenshot(engine::build_info::BakedContentDirectory().parent_path() / "pictures/ui/cargo_shop.png");
+}
+
+} // namespace
+} // namespace sitework
