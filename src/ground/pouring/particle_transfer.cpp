@@ -19,6 +19,7 @@
 #include "texts/digging.h"
 #include "ui/popups/popup_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sitework {
@@ -207,7 +208,8 @@ bool ParticleTransfer::DeliverToLoadBed(const Vector3& point) {
         return true;
     }
     const double cellArea = bed.GetCellArea();
-    const double share = std::min<double>(flowPerHit, source->GetVolume());
+    const double before = source->GetVolume();
+    const double share = TakeShare();
     const double perCell = share / cellArea;
     const int half = spreadSize / 2;
     double sum = 0;
@@ -222,9 +224,16 @@ bool ParticleTransfer::DeliverToLoadBed(const Vector3& point) {
             sum += bed.GetTopTile().AddHeight(col, row, material, true, static_cast<float>(amount));
         }
     }
-    // Only what went in leaves the source: a share beyond the bed's edge or above full stays where it was.
-    source->SetVolume(source->GetVolume() - sum * cellArea);
+    // Only what went in leaves the source: a share beyond the bed's edge or above full goes back.
+    source->SetVolume(before - sum * cellArea);
     return true;
+}
+
+double ParticleTransfer::TakeShare() {
+    // Taken before it is spread: a load bed gives only what lies on its dumping edge, which may be less than a share.
+    const double before = source->GetVolume();
+    source->SetVolume(before - std::min<double>(flowPerHit, before));
+    return std::max(0.0, before - source->GetVolume());
 }
 
 bool ParticleTransfer::DeliverToGround(const Vector3& point) {
@@ -238,7 +247,8 @@ bool ParticleTransfer::DeliverToGround(const Vector3& point) {
         return false; // material that never lands as ground
     }
     const double cellArea = cell.tile->GetCellArea();
-    const double share = std::min<double>(flowPerHit, source->GetVolume());
+    const double before = source->GetVolume();
+    const double share = TakeShare();
     const double perCell = share / cellArea;
     const float cellSize = GroundTileTable::kCellSize;
     const int half = spreadSize / 2;
@@ -258,7 +268,7 @@ bool ParticleTransfer::DeliverToGround(const Vector3& point) {
             }
         }
     }
-    source->SetVolume(source->GetVolume() - sum * cellArea);
+    source->SetVolume(before - sum * cellArea);
     return sum > 0;
 }
 

@@ -65,6 +65,8 @@ private:
     bool SourceDelivers() const;
     bool DeliverToLoadBed(const Vector3& point);
     bool DeliverToGround(const Vector3& point);
+    /// Takes up to one carrier's amount from the source and returns what it gave.
+    double TakeShare();
     void CheckPour();
 
     Ref<IMaterialContainer> source;

@@ -220,7 +220,7 @@ std::unique_ptr<GroundTileReader> GroundTile::OpenContainerReader() {
         Log::Error("The built-in load of {} is damaged: {}", ToString(), error.what());
         return nullptr;
     }
-    Log::Error("{} has neither a saved load nor built-in data", ToString());
+    Log::Info("{} has neither a saved load nor built-in data; it starts empty", ToString());
     return nullptr;
 }
 

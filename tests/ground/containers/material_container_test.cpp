@@ -1,20 +1,43 @@
 #include "career/save/save_slot_manager.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/resources/field_table.h"
 #include "foundation/io/file_store.h"
 #include "ground/containers/material_container.h"
 #include "ground/containers/material_container_group.h"
+#include "ground/pouring/particle_transfer.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
+#include "machines/core/i_material_container.h"
 #include "machines/core/machine.h"
 #include "support/engine_test.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace sitework::test {
 namespace {
+
+/// A bucket's load of loose soil.
+class TestBucket final : public Behaviour, public IMaterialContainer {
+public:
+    double volume = 1.0;
+
+    double GetVolume() const override { return volume; }
+    void SetVolume(double value) override { volume = std::clamp(value, 0.0, 1.0); }
+    float GetCapacity() const override { return 1.0f; }
+    float GetFillRatio() const override { return static_cast<float>(volume); }
+    void SetFillRatio(float ratio) override { volume = ratio; }
+    float GetVolumeUnit() const override { return 0.04f; }
+    int GetLoadState() const override { return volume > 0 ? 2 : 0; }
+    bool ShowsIndicator() const override { return true; }
+    GameObject& GetContainerObject() override { return GetGameObject(); }
+
+    static void DescribeFields(FieldTable<TestBucket>&) {}
+};
+SITEWORK_COMPONENT(TestBucket);
 
 /// A machine with a 4 x 2 m body of 16 x 8 cells whose heap rises to 1 m in its middle.
 class MaterialContainerTest : public EngineTest {
@@ -42,7 +65,7 @@ children:
 )")
                                 .GetComponent<Machine>();
         machine.Setup(nullptr);
-        TakeErrors(); // a new bed has no saved load yet, which the stack reports
+        EXPECT_EQ(TakeErrors(), std::vector<std::string>{}) << "a new bed starts empty without an error";
         bed = machine.GetTransform().Find("Body/Bed")->GetGameObject().GetComponent<MaterialContainer>().Get();
         group = machine.GetTransform().Find("Body/Group")->GetGameObject().GetComponent<MaterialContainerGroup>().Get();
     }
@@ -86,6 +109,45 @@ TEST_F(MaterialContainerTest, RemovesFromTheDumpingRectangleInItsOrderAndNoMore)
     const double all = bed->RemoveMaterial(-1000);
     EXPECT_LT(all, before) << "only the rectangle's cells give material";
     EXPECT_NEAR(bed->GetVolume(), before - all, 1e-6);
+}
+
+TEST_F(MaterialContainerTest, WhatABucketPoursInAndTheBedTipsOutIsNeitherLostNorMade) {
+    constexpr float kGround = 10.0f;
+    GroundTileTable& table = GroundTileManager::Table();
+    GroundTile& ground = table.CreateTile(0, 0, 0, true, 1, false, kGround);
+    const auto heap = [&] {
+        double added = 0;
+        for (const GroundTile* layer = &ground; layer; layer = layer->Child()) {
+            for (const GroundCell& cell : layer->Cells()) {
+                added += (layer->IsRootLayer() ? cell.height - kGround : cell.height) * layer->GetCellArea();
+            }
+        }
+        return added;
+    };
+    GameObject& bucketObject = Spawn("TestBucket: {}\nParticleTransfer: {}");
+    TestBucket& bucket = *bucketObject.GetComponent<TestBucket>();
+    ParticleTransfer& pour = *bucketObject.GetComponent<ParticleTransfer>();
+    pour.OnInitialize();
+    pour.Bind(bucket);
+    ParticleTransfer& spill = *Spawn("ParticleTransfer: {}").GetComponent<ParticleTransfer>();
+    spill.OnInitialize();
+    spill.Bind(*bed);
+
+    // The bucket empties into the middle of the body, a carrier at a time.
+    while (bucket.volume > 0 && pour.DeliverAt({0, 0.5f, 0})) {
+    }
+    EXPECT_EQ(bucket.volume, 0.0);
+    EXPECT_NEAR(bed->GetVolume(), 1.0, 0.01);
+    // A carrier of the body asks for 2.5 m3 (a tenth of its capacity), more than its dumping edge holds: only what
+    // lies there goes.
+    int carriers = 0;
+    while (carriers < 100 && spill.DeliverAt({12.5f, kGround, 12.5f})) {
+        ++carriers;
+    }
+    EXPECT_GT(carriers, 0);
+    EXPECT_GT(heap(), 0.0);
+    EXPECT_LT(bed->GetVolume(), 1.0);
+    EXPECT_NEAR(bucket.volume + bed->GetVolume() + heap(), 1.0, 0.01) << "conserved within 1%";
 }
 
 } // namespace
