@@ -46,7 +46,7 @@ public:
     void OnMachineLateUpdate() override { Solve(); }
     void OnMachineStateChanged(int /*oldState*/, int /*newState*/) override { Solve(); }
 
-    void Init();
+    void Init() override;
     void Solve();
     /// Measures the lengths and the up axis from where the four points stand. For the author: it does nothing in a
     /// running game, where the prefab's stored lengths hold.
