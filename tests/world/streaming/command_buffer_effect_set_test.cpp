@@ -78,7 +78,7 @@ TEST_F(CommandBufferEffectSetTest, RemovingAnOwnerTakesOnlyItsEffects) {
 
 TEST_F(CommandBufferEffectSetTest, PausedEffectsLetGoOfTheirBuffersAndComeBack) {
     LookFrom({20, 40, -60}, {40, 32, 60});
-    auto attachedCount = [this] {
+    auto attachedCount = [] {
         int count = 0;
         for (const auto& effect : WorldDetailStreamer::Instance()->GetEffectSet().GetEffects()) {
             count += effect->attached ? 1 : 0;
@@ -97,7 +97,7 @@ TEST_F(CommandBufferEffectSetTest, PausedEffectsLetGoOfTheirBuffersAndComeBack) 
 
 TEST_F(CommandBufferEffectSetTest, EffectsOutOfViewAreHiddenAndComeBack) {
     LookFrom({20, 40, -60}, {40, 32, 60});
-    auto shown = [this] {
+    auto shown = [] {
         int count = 0;
         for (const auto& effect : WorldDetailStreamer::Instance()->GetEffectSet().GetEffects()) {
             count += effect->attached && !effect->hidden ? 1 : 0;
