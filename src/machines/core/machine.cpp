@@ -1704,8 +1704,8 @@ void Machine::SetLinkedZone(Ref<IMachineZone> zone) {
 // ---- Look-ups -----------------------------------------------------------------------------------------------------
 
 Ref<MachineComponent> Machine::FindComponentById(int partId, bool quiet) const {
-    const int index = quiet ? -1 : IndexOfComponentById(partId);
     if (!quiet) {
+        const int index = IndexOfComponentById(partId);
         return index >= 0 ? parts[static_cast<std::size_t>(index)] : Ref<MachineComponent>();
     }
     for (const Ref<MachineComponent>& part : parts) {

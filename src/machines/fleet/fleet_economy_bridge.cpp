@@ -37,6 +37,16 @@ EconomyMachineRecord ToEconomy(const MachineRecord& record) {
     return priced;
 }
 
+std::vector<EconomyMachineRecord> ToEconomy(const std::vector<Ref<MachineRecord>>& records) {
+    std::vector<EconomyMachineRecord> priced;
+    for (const Ref<MachineRecord>& record : records) {
+        if (record) {
+            priced.push_back(ToEconomy(*record));
+        }
+    }
+    return priced;
+}
+
 } // namespace
 
 /// The two views in one object, so that both go when the fleet goes.
@@ -62,23 +72,11 @@ public:
     }
 
     std::vector<EconomyMachineRecord> GetOwnedRecords() const override {
-        std::vector<EconomyMachineRecord> owned;
-        for (const Ref<MachineRecord>& record : fleet->GetFleetList().inWorld) {
-            if (record) {
-                owned.push_back(ToEconomy(*record));
-            }
-        }
-        return owned;
+        return ToEconomy(fleet->GetFleetList().inWorld);
     }
 
     std::vector<EconomyMachineRecord> GetDepotRecords() const override {
-        std::vector<EconomyMachineRecord> kept;
-        for (const Ref<MachineRecord>& record : fleet->GetFleetList().atDepot) {
-            if (record) {
-                kept.push_back(ToEconomy(*record));
-            }
-        }
-        return kept;
+        return ToEconomy(fleet->GetFleetList().atDepot);
     }
 
     float GetTransportFee(int machineType, float distance) override {
