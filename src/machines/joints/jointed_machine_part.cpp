@@ -76,6 +76,16 @@ float TurnAboutX(const Quaternion& q) {
     return JointedMachinePart::WrapAngle(2 * std::atan2(sense * q.x, q.w) * Mathf::kRad2Deg);
 }
 
+/// An angle from the lower limit, in degrees, brought into the travel: an endless part's within one turn, a limited
+/// part's centred on the middle of its range, whatever the range, so that the travel maps one to one.
+float AngleInTravel(float fromLower, float range, bool hasLimits) {
+    if (!hasLimits) {
+        return Mathf::Repeat(fromLower, kFullTurn);
+    }
+    const float half = range * 0.5f;
+    return JointedMachinePart::WrapAngle(fromLower - half) + half;
+}
+
 Vector3 Direction(const Transform& transform, const Vector3& local) {
     return transform.TransformDirection(local).Normalized();
 }
@@ -297,13 +307,7 @@ void JointedMachinePart::RegisterInputAxis() {
 float JointedMachinePart::AngleFromTarget() const {
     // The joint's target is the connected body's turn against the part, so the part's angle from the joint's zero is
     // its negative. Measured signed, an angle is never mistaken for its mirror beyond a half turn.
-    const float fromLower = -TurnAboutX(joint->targetRotation) - minLimit;
-    if (!hasLimits) {
-        return Mathf::Repeat(fromLower, kFullTurn);
-    }
-    // Centred on the middle of the range, whatever the range, so that the travel maps one to one.
-    const float half = range * 0.5f;
-    return WrapAngle(fromLower - half) + half;
+    return AngleInTravel(-TurnAboutX(joint->targetRotation) - minLimit, range, hasLimits);
 }
 
 Vector3 JointedMachinePart::LinearOffset() const {
@@ -789,10 +793,7 @@ float JointedMachinePart::PositionFromRotation(const Transform* reference, const
     const Quaternion turned =
         Quaternion::Inverse(reference->Rotation()) * rotation * Quaternion::Inverse(bodyInJointFrame);
     const Quaternion target = Quaternion::Inverse(turned) * jointFrameInConnected;
-    const float fromLower = -TurnAboutX(target) - minLimit;
-    const float angle =
-        hasLimits ? WrapAngle(fromLower - range * 0.5f) + range * 0.5f : Mathf::Repeat(fromLower, kFullTurn);
-    return Mathf::InverseLerp(0, range, angle);
+    return Mathf::InverseLerp(0, range, AngleInTravel(-TurnAboutX(target) - minLimit, range, hasLimits));
 }
 
 void JointedMachinePart::AttachToBody(GameObject& target, const Quaternion& rotation) {
