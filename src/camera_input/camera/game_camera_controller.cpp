@@ -585,7 +585,7 @@ Vector3 GameCameraController::ComputeCollisionOffset(CollisionKind kind, const V
 }
 
 void GameCameraController::FollowViewStep(float dt) {
-    if (!hasTarget || !targetView) {
+    if (!targetView) {
         return;
     }
     distance = Mathf::Lerp(distance, distanceTarget, targetView->distanceRate * dt);
@@ -613,7 +613,7 @@ bool GameCameraController::IsDragActive() const {
 }
 
 void GameCameraController::OnPinch(const GestureMotion& motion) {
-    if (mapViewActive || !hasTarget || !targetView) {
+    if (mapViewActive || !targetView) {
         return;
     }
     targetView->OnPinch(motion.delta.x, motion.delta.y);
@@ -621,7 +621,7 @@ void GameCameraController::OnPinch(const GestureMotion& motion) {
 
 void GameCameraController::OnPinchStarted(const GestureMotion& motion) {
     // The view goes with its machine; a release may come after the machine has gone.
-    if (hasTarget && targetView) {
+    if (targetView) {
         targetView->OnPinchStarted(motion.delta.x, motion.delta.y);
     }
 }
@@ -630,31 +630,31 @@ void GameCameraController::OnDrag(const GestureMotion& motion) {
     if (mapViewActive) {
         return;
     }
-    if (hasTarget && targetView) {
+    if (targetView) {
         targetView->OnDrag(motion.delta.x * kDragScale, motion.delta.y * kDragScale);
     }
 }
 
 void GameCameraController::OnTwoFingerDrag(const GestureMotion& motion) {
-    if (hasTarget && targetView) {
+    if (targetView) {
         targetView->OnTwoFingerDrag(motion.delta.x, motion.delta.y);
     }
 }
 
 void GameCameraController::OnTap(const GesturePoint& point) {
-    if (hasTarget && targetView) {
+    if (targetView) {
         targetView->OnTap(point.position.x, point.position.y);
     }
 }
 
 void GameCameraController::OnPress(const GesturePoint& point) {
-    if (hasTarget && targetView) {
+    if (targetView) {
         targetView->OnPress(point.position.x, point.position.y);
     }
 }
 
 void GameCameraController::OnRelease(const GesturePoint& point) {
-    if (hasTarget && targetView) {
+    if (targetView) {
         targetView->OnRelease(point.position.x, point.position.y);
     }
 }

@@ -548,7 +548,7 @@ int VehicleController::SurfaceSign(const Collider& other) {
 }
 
 void VehicleController::ProcessContacts(const Collision& collision, bool isNew) {
-    if (!initialised || disableContactReports || !body) {
+    if (!initialised || disableContactReports || !body || collision.contacts.empty()) {
         return;
     }
     const Transform& own = GetBodyTransform();
@@ -562,15 +562,16 @@ void VehicleController::ProcessContacts(const Collision& collision, bool isNew) 
     Vector3 scrapeVelocities;
     int scrapes = 0;
     int scrapeSigns = 0;
+    // Every contact of a collision is with the same collider, so its surface is looked up once.
+    currentOtherCollider = collision.collider;
+    const int sign = collision.collider ? SurfaceSign(*collision.collider) : 0;
+    const bool debug = drawDebugLines && Gizmos::AreVisible();
     for (const ContactPoint& contact : collision.contacts) {
-        currentOtherCollider = collision.collider;
-        const int sign = collision.collider ? SurfaceSign(*collision.collider) : 0;
         Vector3 v = body->GetPointVelocity(contact.point);
         if (other) {
             v -= other->GetPointVelocity(contact.point);
         }
         const float vn = Vector3::Dot(v, contact.normal);
-        const bool debug = drawDebugLines && Gizmos::AreVisible();
         if (vn < -impactNormalSpeed || allImpacts) {
             impactPositions += contact.point;
             ++impacts;
