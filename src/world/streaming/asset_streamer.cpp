@@ -61,12 +61,6 @@ void RenderKind::DescribeFields(FieldTable<RenderKind>& fields) {
     fields.Add("priority", &RenderKind::priority);
 }
 
-LoadRequest::LoadRequest(std::int32_t assetId, IntPoint cell, std::int32_t kind)
-    : assetId(assetId), cell(cell), kind(kind) {
-    const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
-    priority = streamer ? streamer->GetKindPriority(kind) : AssetStreamer::kMissingKindPriority;
-}
-
 std::string AssetStreamer::ContentPath(IntPoint cell) {
     return fmt::format("world/cells/content_{}_{}", cell.x, cell.y);
 }
