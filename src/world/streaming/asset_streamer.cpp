@@ -31,8 +31,8 @@ constexpr std::string_view kMainTexture = "mainTexture";
 /// Distance bands of the culling group until the prop renderer applies the quality level, in metres.
 constexpr float kInitialBands[] = {150, 300, 450, 600, 900};
 
-template <class T>
-bool ListContains(const std::vector<T>& list, const T& item) {
+template <class List, class T>
+bool ListContains(const List& list, const T& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
@@ -59,12 +59,6 @@ void RenderKind::DescribeFields(FieldTable<RenderKind>& fields) {
     fields.Add("qualityTexture", &RenderKind::qualityTexture);
     fields.Add("cameraEvent", &RenderKind::cameraEvent);
     fields.Add("priority", &RenderKind::priority);
-}
-
-LoadRequest::LoadRequest(std::int32_t assetId, IntPoint cell, std::int32_t kind)
-    : assetId(assetId), cell(cell), kind(kind) {
-    const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
-    priority = streamer ? streamer->GetKindPriority(kind) : AssetStreamer::kMissingKindPriority;
 }
 
 std::string AssetStreamer::ContentPath(IntPoint cell) {
@@ -111,7 +105,7 @@ void AssetStreamer::RequestCellMesh(IntPoint cell) {
 }
 
 void AssetStreamer::ReleaseCellMesh(IntPoint cell) {
-    if (ListContains(std::vector<IntPoint>(cellMeshReleases.begin(), cellMeshReleases.end()), cell)) {
+    if (ListContains(cellMeshReleases, cell)) {
         return;
     }
     std::erase(cellMeshCells, cell);

@@ -53,9 +53,7 @@ void GridStreamer::Update(const Vector3& position) {
     }
     for (auto& [provider, tracked] : trackedObjects) {
         tracked.cell = CellOf(provider->GetWorldPosition());
-        if (tracked.cell != tracked.previousCell) {
-            tracked.previousCell = tracked.cell;
-        }
+        tracked.previousCell = tracked.cell;
     }
     DispatchFarAndNear();
 }

@@ -13,8 +13,6 @@ struct LoadRequest {
     std::int32_t kind = 0;
     std::int32_t priority = 0;
 
-    /// Takes the priority of the kind from the asset streamer.
-    LoadRequest(std::int32_t assetId, IntPoint cell, std::int32_t kind);
     LoadRequest(std::int32_t assetId, IntPoint cell, std::int32_t kind, std::int32_t priority)
         : assetId(assetId), cell(cell), kind(kind), priority(priority) {}
 

@@ -150,16 +150,21 @@ void WorldDetailStreamer::ActivateTile(IntPoint cell) {
     }
 }
 
-void WorldDetailStreamer::SetWorkshopContent(int site, bool show) {
+void WorldDetailStreamer::SetSiteContent(SiteMap& sets, std::string_view owner, int site, bool show) {
     LoadTileData();
-    if (!workshops.contains(site)) {
+    const auto found = sets.find(site);
+    if (found == sets.end()) {
         return;
     }
     if (show) {
-        ShowSiteSet(workshops[site]);
+        ShowSiteSet(found->second);
     } else {
-        HideSiteSet(workshops[site], kWorkshopOwner, site);
+        HideSiteSet(found->second, owner, site);
     }
+}
+
+void WorldDetailStreamer::SetWorkshopContent(int site, bool show) {
+    SetSiteContent(workshops, kWorkshopOwner, site, show);
 }
 
 void WorldDetailStreamer::OnSiteOwnershipChanged(SiteKind kind, std::int32_t site, bool owned) {
@@ -171,15 +176,7 @@ void WorldDetailStreamer::OnSiteOwnershipChanged(SiteKind kind, std::int32_t sit
 }
 
 void WorldDetailStreamer::SetGasStationContent(int site, bool show) {
-    LoadTileData();
-    if (!gasStations.contains(site)) {
-        return;
-    }
-    if (show) {
-        ShowSiteSet(gasStations[site]);
-    } else {
-        HideSiteSet(gasStations[site], kGasStationOwner, site);
-    }
+    SetSiteContent(gasStations, kGasStationOwner, site, show);
 }
 
 // Effects and colliders.

@@ -139,6 +139,7 @@ private:
     void LoadSiteSet(int site, const std::string& path, std::string_view owner, SiteMap& into);
     void ShowSiteSet(const SiteContent& content);
     void HideSiteSet(const SiteContent& content, std::string_view owner, int site);
+    void SetSiteContent(SiteMap& sets, std::string_view owner, int site, bool show);
     static int SiteOf(IntPoint cell);
     void OnQualityChanged(std::int32_t preset);
     void OnSiteOwnershipChanged(SiteKind kind, std::int32_t site, bool owned);
