@@ -903,6 +903,23 @@ Bytes MeshDocument(const engine::MeshBuilder& builder) {
     return document.ToBytes();
 }
 
+/// Bakes a mesh under the given file name and places it on the cell's tile as an effect of the given kind.
+void AddMeshEffect(BakeContext& context, const Paths& sources, const engine::MeshBuilder& part, const std::string& file,
+                   IntPoint cell, int kind, WorldTileAsset& asset, AssetListDocument& list) {
+    const Bytes bytes = MeshDocument(part);
+    Mesh mesh;
+    part.WriteTo(mesh);
+    EffectPlacement placement;
+    placement.tileX = cell.x;
+    placement.tileZ = cell.y;
+    placement.position = mesh.GetBounds().center;
+    placement.resourceId = AssetStreamer::NameHash(file);
+    placement.assetId = kind;
+    asset.effects->push_back(placement);
+    list.meshes.Add(file);
+    context.Bake(std::filesystem::path(AssetStreamer::kMeshFolder) / file, sources, [&bytes] { return bytes; });
+}
+
 } // namespace
 
 void BakeWorld(BakeContext& context) {
@@ -934,19 +951,7 @@ void BakeWorld(BakeContext& context) {
                 }
                 const std::string file =
                     fmt::format("{}_{}_{}_{}{}", town, cell.x, cell.y, name, AssetStreamer::kMeshExtension);
-                const Bytes bytes = MeshDocument(part);
-                Mesh mesh;
-                part.WriteTo(mesh);
-                EffectPlacement placement;
-                placement.tileX = cell.x;
-                placement.tileZ = cell.y;
-                placement.position = mesh.GetBounds().center;
-                placement.resourceId = AssetStreamer::NameHash(file);
-                placement.assetId = kind;
-                asset.effects->push_back(placement);
-                list.meshes.Add(file);
-                context.Bake(std::filesystem::path(AssetStreamer::kMeshFolder) / file, sources,
-                             [&bytes] { return bytes; });
+                AddMeshEffect(context, sources, part, file, cell, kind, asset, list);
             };
             addEffect(build.ground, "ground", kGroundKind);
             addEffect(build.buildings, "buildings", kSceneryKind);
@@ -992,19 +997,7 @@ void BakeWorld(BakeContext& context) {
             asset.effects.emplace();
             if (!site.buildings.IsEmpty()) {
                 const std::string file = fmt::format("{}_{}_{}{}", town, kind, number, AssetStreamer::kMeshExtension);
-                const Bytes bytes = MeshDocument(site.buildings);
-                Mesh mesh;
-                site.buildings.WriteTo(mesh);
-                EffectPlacement placement;
-                placement.tileX = cell.x;
-                placement.tileZ = cell.y;
-                placement.position = mesh.GetBounds().center;
-                placement.resourceId = AssetStreamer::NameHash(file);
-                placement.assetId = kSceneryKind;
-                asset.effects->push_back(placement);
-                list.meshes.Add(file);
-                context.Bake(std::filesystem::path(AssetStreamer::kMeshFolder) / file, sources,
-                             [&bytes] { return bytes; });
+                AddMeshEffect(context, sources, site.buildings, file, cell, kSceneryKind, asset, list);
             }
             asset.colliderRecords = site.colliders;
             const std::string path = kind == "workshop" ? WorldDetailStreamer::WorkshopPath(cell)
