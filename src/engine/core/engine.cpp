@@ -139,20 +139,20 @@ void Engine::SendApplicationQuit() {
     LifeCycle::Get().SendApplicationQuit();
 }
 
-std::uint64_t Engine::StateHash() const {
+StateHasher Engine::HashedState() const {
     StateHasher hasher;
     for (const auto& system : systems) {
         system->HashState(hasher);
     }
-    return hasher.Value();
+    return hasher;
+}
+
+std::uint64_t Engine::StateHash() const {
+    return HashedState().Value();
 }
 
 int Engine::NonFiniteStateValues() const {
-    StateHasher hasher;
-    for (const auto& system : systems) {
-        system->HashState(hasher);
-    }
-    return hasher.NonFiniteCount();
+    return HashedState().NonFiniteCount();
 }
 
 } // namespace sitework::engine

@@ -43,6 +43,7 @@ private:
     void Stop();
     void RunFixedSteps();
     void ForEachSystem(void (EngineSystem::*phase)());
+    StateHasher HashedState() const;
 
     EngineSettings settings;
     std::vector<std::unique_ptr<EngineSystem>> systems;
