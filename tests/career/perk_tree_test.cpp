@@ -116,7 +116,7 @@ TEST_F(PerkTreeTest, ALoadReplaysTheStoredLevelsSilentlyAndBoundsThem) {
         << "counted when the levels were bought, not again on each load";
     EXPECT_FALSE(AchievementManager::Get().IsCompleted(PerkTree::kAllPerksMaxedAchievement));
     EXPECT_EQ(TakeWarnings().size(), 2u) << "the unknown perk and the level beyond four";
-    EXPECT_TRUE(PerkTree::IsReminderScheduled());
+    EXPECT_TRUE(PerkTree::GetReminderTask());
 
     PerkTree::RestoreFrom(profile);
     EXPECT_NEAR(modifiers().GetUpkeepModifier(), 0.75f, 1e-6f) << "a second load does not stack the perks";
@@ -129,13 +129,6 @@ TEST_F(PerkTreeTest, TheReminderIsDueOnlyWithPointsToSpend) {
     EXPECT_TRUE(PerkTree::ReminderDue());
     data.SetPerkLevel(0, 2, true);
     EXPECT_FALSE(PerkTree::ReminderDue());
-
-    int scheduled = 0;
-    const Subscription hear = PerkTree::Reminder().scheduled.Subscribe([&] { ++scheduled; });
-    PerkTree::ScheduleReminder();
-    PerkTree::ScheduleReminder();
-    EXPECT_EQ(scheduled, 1) << "one reminder at a time";
-    PerkTree::RemoveReminder();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "career/perks/perk_tree.h"
 
+#include "career/hints/scheduled_task.h"
+#include "career/hints/tick_scheduler.h"
 #include "career/perks/perk_modifiers.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
@@ -17,8 +19,7 @@ namespace {
 
 struct TreeState {
     std::optional<std::vector<PerkNode>> nodes;
-    bool reminderScheduled = false;
-    PerkReminderEvents reminder;
+    std::shared_ptr<ScheduledTask> reminderTask;
 };
 
 EngineStatic<TreeState> state;
@@ -121,6 +122,9 @@ const PerkStep& PerkTree::GetStep(std::int32_t index, std::int32_t level) {
 void PerkTree::Reset() {
     PerkModifiers::Reset();
     state->nodes.reset();
+    // The scheduler may have dropped a reminder that fired once; a new load of a game schedules it again.
+    RemoveReminder();
+    state->reminderTask.reset();
 }
 
 void PerkTree::RestoreFrom(const GameState& profile) {
@@ -138,20 +142,24 @@ std::int32_t PerkTree::GetPerkTitleText(std::int32_t index) {
 }
 
 void PerkTree::ScheduleReminder() {
-    if (state->reminderScheduled) {
+    if (state->reminderTask) {
         return;
     }
-    state->reminderScheduled = true;
-    state->reminder.scheduled.Raise();
+    state->reminderTask = std::make_shared<ScheduledTask>(&PerkTree::ReminderDue, &PerkTree::ShowReminder,
+                                                          kReminderInterval, true, false);
+    if (const Ref<TickScheduler> scheduler = TickScheduler::Instance()) {
+        scheduler->AddTask(state->reminderTask);
+    }
 }
 
 void PerkTree::RemoveReminder() {
-    state->reminderScheduled = false;
-    state->reminder.removed.Raise();
+    if (const Ref<TickScheduler> scheduler = TickScheduler::Instance(); scheduler && state->reminderTask) {
+        scheduler->RemoveTask(state->reminderTask);
+    }
 }
 
-bool PerkTree::IsReminderScheduled() {
-    return state->reminderScheduled;
+const std::shared_ptr<ScheduledTask>& PerkTree::GetReminderTask() {
+    return state->reminderTask;
 }
 
 bool PerkTree::ReminderDue() {
@@ -162,10 +170,6 @@ void PerkTree::ShowReminder() {
     const std::int32_t points = SaveSlotManager::GetCurrentGameState().GetData().GetFreePerkPoints();
     PopupManager::ShowToast(Localization::Format(static_cast<TextId>(kReminderText), points), 0, true,
                             kReminderSeconds);
-}
-
-PerkReminderEvents& PerkTree::Reminder() {
-    return state->reminder;
 }
 
 } // namespace sitework
