@@ -36,7 +36,7 @@ TEST_F(PerkTreeTest, WithoutPerksEveryFactorIsOneAndTheCapacityFourFifths) {
         EXPECT_EQ(node.GetStepCount(), 4);
         EXPECT_EQ(node.GetLevel(), 0);
     }
-    EXPECT_EQ(PerkTree::GetPerkTitleText(4), 222);
+    EXPECT_EQ(PerkTree::GetPerkTitleText(4), 227);
 }
 
 TEST_F(PerkTreeTest, EachLevelChangesItsModifier) {

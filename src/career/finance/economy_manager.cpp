@@ -451,7 +451,7 @@ void EconomyManager::RefreshPeriodBar() {
 void EconomyManager::EndPeriod() {
     Log::Info("The finance period ends");
     EventChannelRegistry::SceneToolEvent.Raise(this, SceneToolEventArgs{});
-    StatementPeriod::Close(Profile());
+    StatementPeriod::CloseStatementPeriod(Profile());
     if (pendingLength != 0.0f) {
         periodLength = pendingLength;
         pendingLength = 0.0f;
