@@ -89,7 +89,7 @@ void StatementPeriod::CloseStatementPeriod(GameState& profile) {
     const std::int32_t charged = RoundMoney(static_cast<double>(total));
 
     AnalyticsEvents::StatementCosts(fmt::format("{}", data.evoStage), static_cast<float>(-charged),
-                                          static_cast<float>(data.money));
+                                    static_cast<float>(data.money));
     if (data.money < charged) {
         AnalyticsEvents::StatementShortfall(static_cast<float>(data.profileValue));
     }

@@ -27,7 +27,7 @@ EngineStatic<TreeState> state;
 constexpr float kReminderSeconds = 3.0f;
 
 /// Captions of the perks on the perk screen, by perk.
-constexpr std::array<std::int32_t, PerkTree::kPerkCount> kPerkTitleTexts{225, 223, 224, 226, 227};
+constexpr std::array<std::int32_t, PerkTree::kPerkCount> kPerkTitleTexts{229, 223, 224, 230, 227};
 
 PerkModifiers& Modifiers() {
     return PerkModifiers::Get();

@@ -30,6 +30,8 @@ class Image;
 class ISelectionWindow;
 class ITextInputView;
 class LevelUpView;
+class MissionResultView;
+struct MissionResultData;
 class NoticeView;
 class RectTransform;
 class Text;
@@ -93,6 +95,8 @@ public:
     static void CloseInstruction();
 
     static void ShowLevelUp(std::int32_t level, bool bonus);
+    /// The end of a mission, with its stages; closing it runs the record's `onClosed`.
+    static void ShowMissionPopup(MissionResultData data);
     static void ShowImage(std::shared_ptr<Texture2D> texture);
     /// Shown only while a screenshot is taken; its picture is loaded for that time alone.
     static void ShowScreenshotOverlay(bool show);
@@ -135,6 +139,7 @@ public:
     Ref<BasePopupView> instructionView;
     Ref<LevelUpView> levelUpView;
     Ref<LevelUpView> bonusLevelView;
+    Ref<MissionResultView> missionResultView;
     Ref<BasePopupView> imageView;
     Ref<ContextMenu> contextMenu;
     Ref<ISelectionWindow> selectionWindow;
