@@ -344,6 +344,16 @@ void PopupManager::ShowLevelUp(std::int32_t level, bool bonus) {
     }
 }
 
+void PopupManager::QueueAchievementPopup(std::string text) {
+    if (PopupManager* manager = Get()) {
+        ToastData toast;
+        toast.text = std::move(text);
+        toast.seconds = kAchievementSeconds;
+        toast.sound = UISoundId::Achievement;
+        manager->toastView->Enqueue(std::move(toast));
+    }
+}
+
 void PopupManager::ShowMissionPopup(MissionResultData data) {
     if (PopupManager* manager = Get()) {
         if (!manager->missionResultView) {
