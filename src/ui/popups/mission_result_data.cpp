@@ -7,12 +7,12 @@
 namespace sitework {
 
 MissionResultData MissionResultData::Make(std::string missionName, std::string missionTitle, MissionResultState state,
-                                          std::vector<MissionResultRow> rows) {
+                                          std::vector<StageResultRow> rows) {
     MissionResultData data;
     data.missionName = std::move(missionName);
     data.state = state;
     data.rows = std::move(rows);
-    for (const MissionResultRow& row : data.rows) {
+    for (const StageResultRow& row : data.rows) {
         // Halves go to the even neighbour.
         data.seconds += static_cast<std::int32_t>(std::nearbyint(row.elapsed));
         data.money += row.money;

@@ -23,7 +23,7 @@ enum class StageResultState : std::int32_t {
     PartlyCompleted = 4,
 };
 
-struct MissionResultRow {
+struct StageResultRow {
     /// In the player's language.
     std::string title;
     StageResultState state = StageResultState::NotStarted;
@@ -47,7 +47,7 @@ struct MissionResultData : PopupData {
 
     /// Sums the stages and picks the texts by the mission's end; `missionTitle` is in the player's language.
     static MissionResultData Make(std::string missionName, std::string missionTitle, MissionResultState state,
-                                  std::vector<MissionResultRow> rows);
+                                  std::vector<StageResultRow> rows);
 
     UISoundId SoundId() const override { return sound; }
     float GetFloatValue() const { return allStagesDone ? kAllDoneShare : 0.0f; }
@@ -59,7 +59,7 @@ struct MissionResultData : PopupData {
     Action onClosed;
     std::string missionName;
     MissionResultState state = MissionResultState::Other;
-    std::vector<MissionResultRow> rows;
+    std::vector<StageResultRow> rows;
     std::int32_t money = 0;
     /// Each stage's time rounded to whole seconds, summed.
     std::int32_t seconds = 0;

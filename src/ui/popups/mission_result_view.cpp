@@ -97,7 +97,7 @@ void MissionResultView::OnShow(const MissionResultData& record) {
     SetShown(true);
 }
 
-void MissionResultView::AddRow(const MissionResultRow& stage, std::size_t index) {
+void MissionResultView::AddRow(const StageResultRow& stage, std::size_t index) {
     const Ref<GameObject> copy =
         Instantiate(Ref<GameObject>(&rowPrefab->GetGameObject()), rowPrefab->GetTransform().Parent());
     const Ref<ListRow> row = copy->GetComponent<ListRow>();

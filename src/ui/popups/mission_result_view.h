@@ -71,7 +71,7 @@ protected:
     void OnShow(const MissionResultData& record) override;
 
 private:
-    void AddRow(const MissionResultRow& stage, std::size_t index);
+    void AddRow(const StageResultRow& stage, std::size_t index);
     void ClearRows();
 
     MissionResultData data;

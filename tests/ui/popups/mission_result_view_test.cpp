@@ -13,9 +13,9 @@
 namespace sitework {
 namespace {
 
-using Row = MissionResultRow;
+using Row = StageResultRow;
 
-MissionResultRow Stage(StageResultState state, float elapsed, std::int32_t money, std::int32_t experience) {
+StageResultRow Stage(StageResultState state, float elapsed, std::int32_t money, std::int32_t experience) {
     return {"Dig the pit", state, elapsed, money, experience};
 }
 
