@@ -553,6 +553,7 @@ void CraneHook::WriteSaveState() {
     state->rotation = piece.GetTransform().Rotation();
     state->materialAmount = piece.GetMaterialAmount();
     state->record = piece.Snapshot(false);
+    state->hasRecord = true;
     state->missionBound = state->record.missionBound;
     if (state->missionBound) {
         state->missionTag = state->record.missionTag;

@@ -226,6 +226,7 @@ void CargoAttachPoint::WriteSaveState() {
         state->cargoName = slot->cargoName;
         state->cargoId = slot->GetId();
         state->record = slot->Snapshot(false);
+        state->hasRecord = true;
     }
 }
 
