@@ -68,6 +68,12 @@ TEST_P(PopupPicturesTest, LevelUp) {
     Save("level_up");
 }
 
+TEST_P(PopupPicturesTest, MessagePanelAndCodeEntry) {
+    PopupManager::ShowInstruction("Drive the excavator to the dig site: hold the gas pedal and steer with the wheel.");
+    PopupManager::ShowTextInput("Enter code", "Type the six digits printed on the gate's sign.", {}, {});
+    Save("code_entry");
+}
+
 TEST_P(PopupPicturesTest, LoadingOverlay) {
     Instantiate(Resources::LoadPrefab("ui/loading/loading_screen"));
     RunFrames();
