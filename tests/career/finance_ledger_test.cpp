@@ -12,7 +12,8 @@ using enum LedgerKind;
 using enum LedgerCategory;
 
 TEST(FinanceLedger, EveryCategoryHasItsWording) {
-    for (const LedgerEntry& entry : FinanceLedger().GetEntries()) {
+    const FinanceLedger ledger;
+    for (const LedgerEntry& entry : ledger.GetEntries()) {
         EXPECT_NE(FindTextName(entry.GetCategoryText()), nullptr) << entry.GetCategoryText();
     }
 }
