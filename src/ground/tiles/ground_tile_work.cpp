@@ -20,6 +20,10 @@ constexpr float kChangedThreshold = 0.005f;
 constexpr float kRoughness = 0.25f;
 /// The noise row that the wave's phase is read from.
 constexpr float kRoughnessNoiseRow = 123.0f;
+/// The largest tolerance a measurement starts from.
+constexpr double kMaxTolerance = 0.999;
+/// The work to begin with of an area measured with a tolerance but with nothing left to do, in metres.
+constexpr double kSettledDeviation = 1e-6;
 
 /// Where a cell of data in the area's frame lands on a W x H grid, or false for a rotation that is not a quarter turn.
 bool RotateCell(std::int32_t rotation, std::int32_t width, std::int32_t height, std::int32_t col, std::int32_t row,
@@ -159,7 +163,10 @@ void GroundTile::MeasureWork(float tolerance) {
         data->initialDeviation = initial;
         data->workProgress = 0.0f;
         if (tolerance != 0.0f) {
-            data->initialDeviation = sum / (1.0 - static_cast<double>(tolerance));
+            // A tolerance of 1 or more would divide by nothing; an area with no work left keeps a trace of work
+            // to begin with, so that it counts as finished rather than as never begun.
+            const double kept = std::min(static_cast<double>(tolerance), kMaxTolerance);
+            data->initialDeviation = sum > 0.0 ? sum / (1.0 - kept) : kSettledDeviation;
         }
         UpdateWorkProgress();
     }

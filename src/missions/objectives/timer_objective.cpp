@@ -1,0 +1,28 @@
+#include "missions/objectives/timer_objective.h"
+
+#include "engine_api/resources/field_table.h"
+#include "engine_api/time/time.h"
+
+namespace sitework {
+
+void TimerObjective::DescribeFields(FieldTable<TimerObjective>& fields) {
+    fields.Inherit<MissionObjective>();
+    fields.Add("durationSeconds", &TimerObjective::durationSeconds);
+}
+
+float TimerObjective::EvaluateCompletion() {
+    const float now = Time::RealtimeSinceStartup();
+    if (startTime == 0) {
+        startTime = now;
+        return 0;
+    }
+    return now > startTime + static_cast<float>(durationSeconds) ? 1.0f : 0.0f;
+}
+
+void TimerObjective::OnReset() {
+    startTime = 0;
+}
+
+SITEWORK_COMPONENT(TimerObjective);
+
+} // namespace sitework
