@@ -155,8 +155,7 @@ TEST_F(ObjectiveChannelTest, ActionsMatchTheirFlagsAsAWholeAndTheFirstRuleDecide
 }
 
 TEST_F(ObjectiveChannelTest, MachineStateGoalWatchesTheChangeItNames) {
-    auto& fromDriving =
-        SpawnObjective<MachineStateObjective>("MachineStateObjective: {fromState: 2, targetState: 4}");
+    auto& fromDriving = SpawnObjective<MachineStateObjective>("MachineStateObjective: {fromState: 2, targetState: 4}");
     EXPECT_FALSE(fromDriving.OnActivate(nullptr));
     EventChannelRegistry::MachineStateChanged.Raise({}, MachineStateChangedArgs({}, 1, 4));
     EXPECT_FALSE(fromDriving.IsConditionMet());
@@ -172,8 +171,9 @@ TEST_F(ObjectiveChannelTest, MachineStateGoalWatchesTheChangeItNames) {
     EXPECT_TRUE(anyState.OnActivate(nullptr));
 }
 
-TEST_F(ObjectiveChannelTest, TimerCountsRealSecondsFromItsFirstEvaluation) {
+TEST_F(ObjectiveChannelTest, TimerCountsUnscaledSecondsFromItsFirstEvaluation) {
     auto& timer = SpawnObjective<TimerObjective>("TimerObjective: {durationSeconds: 2}");
+    RunFrames(1);
     EXPECT_EQ(timer.EvaluateCompletion(), 0.0f);
     RunSeconds(1.9);
     EXPECT_EQ(timer.EvaluateCompletion(), 0.0f);

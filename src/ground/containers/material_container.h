@@ -9,8 +9,8 @@
 #include "foundation/containers/int_point.h"
 #include "ground/containers/cell_point.h"
 #include "ground/tiles/load_bed.h"
-#include "machines/core/i_material_container.h"
 #include "machines/core/i_machine_value_part.h"
+#include "machines/core/i_material_container.h"
 #include "machines/core/machine_component.h"
 
 #include <cstdint>

@@ -140,9 +140,8 @@ bool CouplingObjective::OnActivate(const ObjectiveState* /*savedState*/) {
     if (skipInitialCheck == 0) {
         const Ref<FleetManager> fleet = FleetManager::Instance();
         bool settled = false;
-        for (const Ref<MachineRecord>& record :
-             FindMachines(*this, carrierFilter.kind, carrierFilter.machineTypeId, carrierFilter.featureId,
-                          carrierFilter.featureLevel)) {
+        for (const Ref<MachineRecord>& record : FindMachines(*this, carrierFilter.kind, carrierFilter.machineTypeId,
+                                                             carrierFilter.featureId, carrierFilter.featureLevel)) {
             if (settled || !fleet) {
                 break;
             }

@@ -26,8 +26,8 @@ std::type_index GroundDigObjective::GetDataType() const {
     return typeid(GroundDigObjectiveData);
 }
 
-std::vector<MachineFeature> GroundDigObjective::GetRequiredFeatures() {
-    return {MachineFeature{kDigFeature, requiredFeatureLevel, 0.0f}};
+std::vector<MachineRequirement> GroundDigObjective::GetRequiredFeatures() {
+    return {MachineRequirement{kDigFeature, requiredFeatureLevel, 0.0f}};
 }
 
 std::string GroundDigObjective::GetDefaultHeading() {

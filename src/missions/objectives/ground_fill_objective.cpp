@@ -46,8 +46,8 @@ void GroundFillObjective::PrepareData() {
     }
 }
 
-std::vector<MachineFeature> GroundFillObjective::GetRequiredFeatures() {
-    return {MachineFeature{kFillFeature, 1, 0.0f}};
+std::vector<MachineRequirement> GroundFillObjective::GetRequiredFeatures() {
+    return {MachineRequirement{kFillFeature, 1, 0.0f}};
 }
 
 std::string GroundFillObjective::GetDefaultHeading() {

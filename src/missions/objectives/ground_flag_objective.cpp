@@ -34,8 +34,8 @@ std::type_index GroundFlagObjective::GetDataType() const {
     return typeid(GroundFlagObjectiveData);
 }
 
-std::vector<MachineFeature> GroundFlagObjective::GetRequiredFeatures() {
-    return {MachineFeature{kSurveyFeature, requiredFeatureLevel, 0.0f}};
+std::vector<MachineRequirement> GroundFlagObjective::GetRequiredFeatures() {
+    return {MachineRequirement{kSurveyFeature, requiredFeatureLevel, 0.0f}};
 }
 
 std::string GroundFlagObjective::GetDefaultHeading() {
@@ -68,8 +68,8 @@ std::type_index GroundMarkObjective::GetDataType() const {
     return typeid(GroundMarkObjectiveData);
 }
 
-std::vector<MachineFeature> GroundMarkObjective::GetRequiredFeatures() {
-    return {MachineFeature{kMarkFeature, requiredFeatureLevel, 0.0f}};
+std::vector<MachineRequirement> GroundMarkObjective::GetRequiredFeatures() {
+    return {MachineRequirement{kMarkFeature, requiredFeatureLevel, 0.0f}};
 }
 
 std::string GroundMarkObjective::GetDefaultHeading() {

@@ -34,8 +34,8 @@ std::type_index GroundLevelObjective::GetDataType() const {
     return typeid(GroundLevelObjectiveData);
 }
 
-std::vector<MachineFeature> GroundLevelObjective::GetRequiredFeatures() {
-    return {MachineFeature{kLevelFeature, requiredFeatureLevel, 0.0f}};
+std::vector<MachineRequirement> GroundLevelObjective::GetRequiredFeatures() {
+    return {MachineRequirement{kLevelFeature, requiredFeatureLevel, 0.0f}};
 }
 
 std::string GroundLevelObjective::GetDefaultHeading() {

@@ -17,7 +17,7 @@ public:
 
     std::int32_t GetWorkKind() const override { return kLevel; }
     std::type_index GetDataType() const override;
-    std::vector<MachineFeature> GetRequiredFeatures() override;
+    std::vector<MachineRequirement> GetRequiredFeatures() override;
     std::string GetDefaultHeading() override;
     std::string GetDefaultText() override;
     float EvaluateCompletion() override;

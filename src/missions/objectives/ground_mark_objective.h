@@ -16,7 +16,7 @@ public:
 
     std::int32_t GetWorkParameter() const override { return kMarkFlag; }
     std::type_index GetDataType() const override;
-    std::vector<MachineFeature> GetRequiredFeatures() override;
+    std::vector<MachineRequirement> GetRequiredFeatures() override;
     std::string GetDefaultHeading() override;
     std::string GetDefaultText() override;
 

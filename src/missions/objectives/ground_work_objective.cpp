@@ -53,9 +53,13 @@ void TileWorkEntry::DescribeFields(FieldTable<TileWorkEntry>& fields) {
     fields.Add("targetCells", &TileWorkEntry::targetCells);
     fields.Shorthand("cellRect", [](TileWorkEntry& entry, const ContentNode& node) {
         std::vector<std::int32_t> corners;
-        ReadContent(corners, node);
+        if (node.IsList()) {
+            for (const ContentNode& item : node.Items()) {
+                corners.push_back(item.As<std::int32_t>());
+            }
+        }
         if (corners.size() != 4) {
-            throw std::invalid_argument("cellRect takes [col0, row0, col1, row1]");
+            node.Fail("cellRect takes [col0, row0, col1, row1]");
         }
         const std::vector<std::int32_t> cells =
             CellRect(corners[0], corners[1], corners[2], corners[3], kTileCellsPerRow);

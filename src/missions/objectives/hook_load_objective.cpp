@@ -62,7 +62,7 @@ std::string HookLoadObjective::FormatDescription(std::int32_t hookMode, const st
         loadName.empty() ? Localization::GetText(text::kAnyLoad) : ValueTextFormatter::NameLabel(loadName);
     const std::string machine = ObjectiveLabels::MachineType(machineTypeId, static_cast<int>(text::kAnyMachine));
     return Localization::Format(hookMode == static_cast<std::int32_t>(HookMode::Hooked) ? text::kHookLoadTitle
-                                                                                         : text::kReleaseLoadTitle,
+                                                                                        : text::kReleaseLoadTitle,
                                 load, machine);
 }
 
@@ -79,7 +79,7 @@ void HookLoadObjective::PrepareData() {
     }
 }
 
-std::vector<MachineFeature> HookLoadObjective::GetRequiredFeatures() {
+std::vector<MachineRequirement> HookLoadObjective::GetRequiredFeatures() {
     if (loadName.empty()) {
         return {};
     }
@@ -88,7 +88,7 @@ std::vector<MachineFeature> HookLoadObjective::GetRequiredFeatures() {
     if (definition == nullptr) {
         return {};
     }
-    return {MachineFeature{kLiftFeature, definition->liftLevel, 0.0f}};
+    return {MachineRequirement{kLiftFeature, definition->liftLevel, 0.0f}};
 }
 
 std::vector<std::int32_t> HookLoadObjective::GetRequiredMachineTypes() {
@@ -117,7 +117,8 @@ float HookLoadObjective::EvaluateCompletion() {
 bool HookLoadObjective::OnActivate(const ObjectiveState* /*savedState*/) {
     bool clear = hookMode == HookMode::Released;
     const Ref<FleetManager> fleet = FleetManager::Instance();
-    for (const Ref<MachineRecord>& record : FindMachines(*this, machineFilter, machineTypeId, featureId, featureLevel)) {
+    for (const Ref<MachineRecord>& record :
+         FindMachines(*this, machineFilter, machineTypeId, featureId, featureLevel)) {
         if (!fleet || !record || !record->IsInWorld()) {
             continue;
         }

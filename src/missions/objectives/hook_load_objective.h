@@ -25,7 +25,7 @@ public:
 
     std::type_index GetDataType() const override;
     void PrepareData() override;
-    std::vector<MachineFeature> GetRequiredFeatures() override;
+    std::vector<MachineRequirement> GetRequiredFeatures() override;
     std::vector<std::int32_t> GetRequiredMachineTypes() override;
     std::string GetDefaultHeading() override;
     std::string GetDefaultText() override;

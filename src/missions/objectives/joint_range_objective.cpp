@@ -17,6 +17,7 @@
 #include "missions/data/mission_record_types.h"
 #include "missions/objectives/joint_range_objective_data.h"
 #include "missions/objectives/objective_labels.h"
+#include "texts/common.h"
 #include "texts/mission_objectives.h"
 #include "texts/places.h"
 #include "ui/popups/popup_manager.h"
@@ -63,8 +64,7 @@ void JointRangeObjective::DescribeFields(FieldTable<JointRangeObjective>& fields
     fields.Add("maxValue", &JointRangeObjective::maxValue);
 }
 
-std::string JointRangeObjective::FormatDescription(std::int32_t machineTypeId, bool previewMode,
-                                                   bool usePrimaryText) {
+std::string JointRangeObjective::FormatDescription(std::int32_t machineTypeId, bool previewMode, bool usePrimaryText) {
     const TextId sentence = !previewMode     ? text::kJointRangeTitle
                             : usePrimaryText ? text::kJointPoseTitle
                                              : text::kJointPoseTitleShort;

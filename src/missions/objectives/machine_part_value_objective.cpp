@@ -19,8 +19,9 @@
 #include "texts/mission_objectives.h"
 #include "ui/popups/popup_manager.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace sitework {
 
@@ -180,7 +181,8 @@ float MachinePartValueObjective::EvaluateCompletion() {
             if (index < 0 || static_cast<std::size_t>(index) >= parts.size()) {
                 continue;
             }
-            if (const auto* part = dynamic_cast<const IMachineValuePart*>(parts[static_cast<std::size_t>(index)].Get())) {
+            if (const auto* part =
+                    dynamic_cast<const IMachineValuePart*>(parts[static_cast<std::size_t>(index)].Get())) {
                 sum += PartShare(*part, dynamic_cast<const FillContainer*>(part) != nullptr);
                 ++counted;
             }

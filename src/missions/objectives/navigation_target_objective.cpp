@@ -77,7 +77,8 @@ float NavigationTargetObjective::EvaluateCompletion() {
 }
 
 bool NavigationTargetObjective::OnActivate(const ObjectiveState* /*savedState*/) {
-    if (const Ref<INavigationTarget> navigation = MissionInterface::GetNavigation(); navigation && navigation->HasTarget()) {
+    if (const Ref<INavigationTarget> navigation = MissionInterface::GetNavigation();
+        navigation && navigation->HasTarget()) {
         const Ref<Location> target = navigation->GetTarget();
         if (target && target->Matches(static_cast<LocationKind>(locationKind), locationId)) {
             return true;

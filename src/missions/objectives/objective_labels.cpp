@@ -14,7 +14,7 @@ namespace sitework {
 
 std::string ObjectiveLabels::MachineType(std::int32_t machineTypeId, std::int32_t fallbackTextId) {
     if (machineTypeId != 0) {
-        if (FleetManager* fleet = FleetManager::GetInstance()) {
+        if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
             if (const Ref<MachineRecord> record = fleet->GetMachineRecord(machineTypeId)) {
                 if (LocalizationManager::IsTextName(record->modelName)) {
                     return ValueTextFormatter::EnumLabel(record->modelName);
@@ -43,10 +43,8 @@ std::string ObjectiveLabels::Place(std::string_view locationName) {
 std::string ObjectiveLabels::Filter(std::int32_t kind, std::int32_t machineTypeId, std::int32_t featureId,
                                     std::int32_t level, std::int32_t missionMachineTypeId) {
     switch (kind) {
-    case 0:
-        return MachineType(machineTypeId, static_cast<std::int32_t>(text::kAnyMachine));
-    case 1:
-        return Feature(featureId, level);
+    case 0: return MachineType(machineTypeId, static_cast<std::int32_t>(text::kAnyMachine));
+    case 1: return Feature(featureId, level);
     default:
         return missionMachineTypeId != 0 ? MachineType(missionMachineTypeId, static_cast<std::int32_t>(text::kAMachine))
                                          : std::string();

@@ -28,8 +28,8 @@ public:
     /// The place of that name in cyan; the reserved own-site name gives the mission's own site.
     static std::string Place(std::string_view locationName);
     /// The label of the machine filter of an objective: by type, by feature, or the mission's machine.
-    static std::string Filter(std::int32_t kind, std::int32_t machineTypeId, std::int32_t featureId,
-                              std::int32_t level, std::int32_t missionMachineTypeId);
+    static std::string Filter(std::int32_t kind, std::int32_t machineTypeId, std::int32_t featureId, std::int32_t level,
+                              std::int32_t missionMachineTypeId);
 };
 
 } // namespace sitework

@@ -11,7 +11,8 @@ void TimerObjective::DescribeFields(FieldTable<TimerObjective>& fields) {
 }
 
 float TimerObjective::EvaluateCompletion() {
-    const float now = Time::RealtimeSinceStartup();
+    // The unscaled clock runs on while the game is paused, and repeats itself in a replay.
+    const float now = Time::UnscaledTime();
     if (startTime == 0) {
         startTime = now;
         return 0;

@@ -1,4 +1,4 @@
-/// Paces a stage: completes a number of seconds of real time after it was first evaluated, so time spent paused
+/// Paces a stage: completes a number of seconds of unscaled time after it was first evaluated, so time spent paused
 /// counts, but the count only starts once the objective is updated.
 #pragma once
 
@@ -22,7 +22,7 @@ public:
     float GetStartTime() const { return startTime; }
 
 private:
-    /// Real seconds since start-up at the first evaluation; 0 before it.
+    /// Unscaled seconds since start-up at the first evaluation; 0 before it.
     float startTime = 0;
 };
 

@@ -55,12 +55,12 @@ void UseMachineObjective::DescribeFields(FieldTable<UseMachineObjective>& fields
 
 std::string UseMachineObjective::FormatDescription(std::int32_t filterKind, std::int32_t machineTypeId,
                                                    std::int32_t featureId, std::int32_t featureLevel) {
-    const std::string machine = filterKind == 0
-                                    ? ObjectiveLabels::MachineType(machineTypeId, static_cast<int>(text::kAMachine))
-                                    : ValueTextFormatter::Colorize(
-                                          Localization::Format(text::kFeatureMachine,
-                                                               ObjectiveLabels::MachineState(featureId), featureLevel),
-                                          ValueTextFormatter::Amber);
+    const std::string machine =
+        filterKind == 0
+            ? ObjectiveLabels::MachineType(machineTypeId, static_cast<int>(text::kAMachine))
+            : ValueTextFormatter::Colorize(
+                  Localization::Format(text::kFeatureMachine, ObjectiveLabels::MachineState(featureId), featureLevel),
+                  ValueTextFormatter::Amber);
     return Localization::Format(text::kUseMachineTitle, machine);
 }
 
@@ -78,11 +78,11 @@ void UseMachineObjective::PrepareData() {
     }
 }
 
-std::vector<MachineFeature> UseMachineObjective::GetRequiredFeatures() {
+std::vector<MachineRequirement> UseMachineObjective::GetRequiredFeatures() {
     if (filterKind != MachineFilterKind::ByFeature) {
         return {};
     }
-    return {MachineFeature{featureId, featureLevel, 0.0f}};
+    return {MachineRequirement{featureId, featureLevel, 0.0f}};
 }
 
 std::vector<std::int32_t> UseMachineObjective::GetRequiredMachineTypes() {
@@ -148,9 +148,8 @@ bool UseMachineObjective::OnActivate(const ObjectiveState* /*savedState*/) {
             record && record->IsInWorld() ? fleet->GetMachineInstance(machineTypeId) : Ref<Machine>();
         if (wanted) {
             RemoveMarker();
-            marker = MissionHelpers::SpawnMarker(&GetTransform(),
-                                                 wanted->GetPosition() + Vector3{0.0f, kMarkerHeight, 0.0f},
-                                                 Quaternion::Identity());
+            marker = MissionHelpers::SpawnMarker(
+                &GetTransform(), wanted->GetPosition() + Vector3{0.0f, kMarkerHeight, 0.0f}, Quaternion::Identity());
         }
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include "audio/core/audio_manager.h"
 #include "data/localization/localization.h"
+#include "data/localization/value_text_formatter.h"
 #include "data/serializer/binary_reader.h"
 #include "data/serializer/binary_writer.h"
 #include "engine_api/objects/game_object.h"
@@ -109,8 +110,7 @@ std::string ZoneReachObjective::FormatDescription(std::int32_t reachMode, std::i
     case ZoneSource::NamedLocation:
         return Localization::Format(enter ? text::kZoneEnterPlaceTitle : text::kZoneLeavePlaceTitle,
                                     ObjectiveLabels::Place(locationName), zoneLabel, machine);
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -131,11 +131,11 @@ void ZoneReachObjective::PrepareData() {
     }
 }
 
-std::vector<MachineFeature> ZoneReachObjective::GetRequiredFeatures() {
+std::vector<MachineRequirement> ZoneReachObjective::GetRequiredFeatures() {
     if (filterKind == 0 || featureId == 1) {
         return {};
     }
-    return {MachineFeature{featureId, featureLevel, 0.0f}};
+    return {MachineRequirement{featureId, featureLevel, 0.0f}};
 }
 
 std::vector<std::int32_t> ZoneReachObjective::GetRequiredMachineTypes() {
@@ -178,17 +178,14 @@ void ZoneReachObjective::SetMissionMachine(std::int32_t typeId) {
 bool ZoneReachObjective::OnActivate(const ObjectiveState* /*savedState*/) {
     const bool guiding = IsGuiding();
     switch (zoneSource) {
-    case ZoneSource::NamedLocation:
-        zone = MissionHelpers::FindLocation(locationName, GetOwner().Get());
-        break;
+    case ZoneSource::NamedLocation: zone = MissionHelpers::FindLocation(locationName, GetOwner().Get()); break;
     case ZoneSource::Points:
         zone = MissionHelpers::CreateZoneFromPoints(
             points, pointsInWorld ? nullptr : &GetTransform(), wholeMachineInside ? 1 : 0,
             static_cast<std::int32_t>(guiding ? LocationKind::OpenArea : LocationKind::MissionZone), 1);
         zoneBuilt = static_cast<bool>(zone);
         break;
-    default:
-        break;
+    default: break;
     }
     if (!zone) {
         Log::Warning("{}: no zone to reach", GetDebugText());
@@ -221,14 +218,15 @@ bool ZoneReachObjective::OnActivate(const ObjectiveState* /*savedState*/) {
             if (!record.IsOwned()) {
                 continue;
             }
-            const bool passes = filterKind == 0 ? record.id == machineTypeId
-                                                : record.HasFeatureLevel(featureId, featureLevel);
+            const bool passes =
+                filterKind == 0 ? record.id == machineTypeId : record.HasFeatureLevel(featureId, featureLevel);
             if (!passes || !zone->ContainsMachine(record)) {
                 continue;
             }
             found = true;
             if (enter) {
-                const Ref<Machine> instance = record.IsInWorld() ? fleet->GetMachineInstance(record.id) : Ref<Machine>();
+                const Ref<Machine> instance =
+                    record.IsInWorld() ? fleet->GetMachineInstance(record.id) : Ref<Machine>();
                 if (!(requireStopped && instance && instance->IsMoving())) {
                     conditionMet = true;
                     SetMissionMachine(record.id);
@@ -252,8 +250,9 @@ bool ZoneReachObjective::OnActivate(const ObjectiveState* /*savedState*/) {
         return true;
     }
     if (zoneSource == ZoneSource::Points && showPointMarkers) {
-        pointMarkers = MissionMarkers::Create(points, pointsInWorld ? Ref<Transform>() : Ref<Transform>(&GetTransform()),
-                                              !pointsInWorld, kPointMarkerColour, false);
+        pointMarkers =
+            MissionMarkers::Create(points, pointsInWorld ? Ref<Transform>() : Ref<Transform>(&GetTransform()),
+                                   !pointsInWorld, kPointMarkerColour, false);
     }
     return false;
 }

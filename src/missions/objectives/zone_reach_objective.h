@@ -4,6 +4,7 @@
 /// the objective is cancelled.
 #pragma once
 
+#include "engine_api/math/color.h"
 #include "foundation/math/pose_value.h"
 #include "missions/objectives/mission_objective.h"
 
@@ -54,12 +55,12 @@ public:
     ZoneReachObjective();
     static void DescribeFields(FieldTable<ZoneReachObjective>& fields);
     static std::string FormatDescription(std::int32_t reachMode, std::int32_t zoneSource, std::int32_t filterKind,
-                                         std::int32_t machineTypeId, std::int32_t featureId,
-                                         std::int32_t featureLevel, const std::string& locationName);
+                                         std::int32_t machineTypeId, std::int32_t featureId, std::int32_t featureLevel,
+                                         const std::string& locationName);
 
     std::type_index GetDataType() const override;
     void PrepareData() override;
-    std::vector<MachineFeature> GetRequiredFeatures() override;
+    std::vector<MachineRequirement> GetRequiredFeatures() override;
     std::vector<std::int32_t> GetRequiredMachineTypes() override;
     std::string GetDefaultHeading() override;
     std::string GetDefaultText() override;
