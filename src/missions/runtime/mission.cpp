@@ -8,6 +8,7 @@
 #include "engine_api/system/log.h"
 #include "foundation/core/transform_util.h"
 #include "foundation/events/event_channel_registry.h"
+#include "ground/tiles/ground_tile_manager.h"
 #include "locations/core/location.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/fleet/machine_record.h"
@@ -68,8 +69,14 @@ void Mission::DescribeFields(FieldTable<Mission>& fields) {
     fields.Add("stages", &Mission::stages);
     fields.Add("zoneEnabled", &Mission::zoneEnabled);
     fields.Add("zone", &Mission::zone);
+    fields.Add("siteTiles", &Mission::siteTiles);
 }
 SITEWORK_COMPONENT(Mission);
+
+void SiteTileIndex::DescribeFields(FieldTable<SiteTileIndex>& fields) {
+    fields.Add("x", &SiteTileIndex::x);
+    fields.Add("z", &SiteTileIndex::z);
+}
 
 void Mission::SetState(MissionState newState) {
     const MissionState previous = state;
@@ -465,6 +472,16 @@ std::vector<Ref<GameObject>> Mission::GetCompletedSceneries() const {
         }
     }
     return sceneries;
+}
+
+std::vector<GroundTile*> Mission::GetSiteTiles() const {
+    std::vector<GroundTile*> tiles;
+    tiles.reserve(siteTiles.size());
+    const GroundTileTable& table = GroundTileManager::Table();
+    for (const SiteTileIndex& index : siteTiles) {
+        tiles.push_back(GroundTileTable::HasSlot(index.x, index.z) ? table.GetRootByIndex(index.x, index.z) : nullptr);
+    }
+    return tiles;
 }
 
 Ref<MissionNode> Mission::FindNode(std::string_view name, bool includeSteps) const {
