@@ -22,6 +22,7 @@
 namespace sitework {
 
 class GameObject;
+class GroundTile;
 class Location;
 class MissionData;
 class MissionMachineSlot;
@@ -110,6 +111,9 @@ public:
     std::vector<Ref<GameObject>> GetCompletedSceneries() const;
     Ref<MissionNode> FindNode(std::string_view name, bool includeSteps) const;
     bool HasAreaCargoSlots() const;
+    /// The deformable ground of the mission's site: the root tiles whose centre lies in its area, in the order of
+    /// their keys; none without an area.
+    std::vector<GroundTile*> GetSiteTiles() const;
     bool IsIntroMission() const;
     void RemoveMissionCargo();
     /// The expansion stage the mission is played in.
