@@ -125,10 +125,10 @@ public:
     /// The layer of a display copy's colliders when they are stripped: nothing collides with it or probes it.
     static constexpr int kDisplayLayer = 24;
 
-    /// An object that looks like a piece of the type but is none: no record, no streaming, no menu. With
-    /// `stripColliders` its solid colliders go and the others move to `kDisplayLayer`; without, they stay as they
-    /// are. None for an unknown type.
-    Ref<GameObject> CreateDisplayCopy(std::string_view name, bool stripColliders);
+    /// An object that looks like a piece of the type but is none: no record, no streaming, no menu. For a type that
+    /// strips its colliders the solid ones go and the others move to `kDisplayLayer`; else they stay as they are.
+    /// None for an unknown type.
+    Ref<GameObject> CreateDisplayCopy(std::string_view name);
     /// A display copy at the piece's world pose; with `destroyPiece` the piece then leaves the world.
     Ref<GameObject> ReplaceWithDisplayCopy(CargoComponent& component, bool destroyPiece);
     /// A piece with the id is moved to the pose and marked for the mission's node; without one a new piece is

@@ -12,7 +12,7 @@ namespace sitework {
 
 // ---- Display copies and mission pieces ----------------------------------------------------------------------------
 
-Ref<GameObject> CargoManager::CreateDisplayCopy(std::string_view name, bool stripColliders) {
+Ref<GameObject> CargoManager::CreateDisplayCopy(std::string_view name) {
     const CargoDefinition* definition = GetDefinition(name);
     if (!definition) {
         return nullptr;
@@ -24,7 +24,7 @@ Ref<GameObject> CargoManager::CreateDisplayCopy(std::string_view name, bool stri
     }
     const Ref<GameObject> copy = Instantiate(prefab);
     const Ref<CargoComponent> component = copy->GetComponent<CargoComponent>();
-    if (stripColliders) {
+    if (definition->stripColliders) {
         for (const Ref<Collider>& collider : copy->GetComponentsInChildren<Collider>(true)) {
             if (!collider->IsTrigger()) {
                 DestroyImmediate(collider);
@@ -43,7 +43,7 @@ Ref<GameObject> CargoManager::CreateDisplayCopy(std::string_view name, bool stri
 }
 
 Ref<GameObject> CargoManager::ReplaceWithDisplayCopy(CargoComponent& component, bool destroyPiece) {
-    const Ref<GameObject> copy = CreateDisplayCopy(component.cargoName, false);
+    const Ref<GameObject> copy = CreateDisplayCopy(component.cargoName);
     if (!copy) {
         return nullptr;
     }

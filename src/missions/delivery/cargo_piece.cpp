@@ -58,7 +58,7 @@ void CargoPiece::Setup(Ref<IDropTargetOwner> newOwner, std::string name, std::in
     }
     owner = newOwner;
     const Ref<CargoManager> manager = CargoManager::Instance();
-    const Ref<GameObject> copy = manager ? manager->CreateDisplayCopy(cargoName, false) : Ref<GameObject>();
+    const Ref<GameObject> copy = manager ? manager->CreateDisplayCopy(cargoName) : Ref<GameObject>();
     if (copy) {
         copy->GetTransform().SetParent(GetTransform(), false);
         TransformUtil::ResetLocal(copy->GetTransform());
@@ -223,7 +223,7 @@ void CargoPiece::Spawn(bool removeFromOwner, bool createWhenEmpty, bool charge) 
         piece->SetPose(false, GetTransform().Position(), GetTransform().Rotation());
         copy = manager ? manager->ReplaceWithDisplayCopy(*piece, true) : Ref<GameObject>();
     } else if (createWhenEmpty) {
-        copy = manager ? manager->CreateDisplayCopy(cargoName, false) : Ref<GameObject>();
+        copy = manager ? manager->CreateDisplayCopy(cargoName) : Ref<GameObject>();
         if (charge && manager) {
             if (const CargoDefinition* definition = manager->GetDefinition(cargoName)) {
                 manager->ChargeSpawnCost(*definition, 1, CargoDestination::NearPosition, false);
