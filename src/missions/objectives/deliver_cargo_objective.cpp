@@ -41,6 +41,12 @@ namespace {
 constexpr std::int32_t kZoneTracking = Location::kTrackMachines | Location::kTrackCargo;
 constexpr std::string_view kSpotName = "Delivery Spot {}";
 
+/// Hanging on a hook or held by an attach point: such a piece counts once it is let go. One lying on a load bed
+/// rests there, and is delivered when the bed is.
+bool IsLifted(const CargoInstance& piece) {
+    return piece.IsHooked() || piece.IsAttached();
+}
+
 bool Contains(const std::vector<std::string>& list, std::string_view id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
@@ -278,8 +284,8 @@ void DeliverCargoObjective::OnCargoLocationChanged(const CargoLocationChangedArg
             Log::Info("{}: enough {} are delivered already", GetDebugText(), piece.cargoName);
             return;
         }
-        if (piece.instance && piece.instance->IsHeld()) {
-            // Still on the hook or a load bed: it counts once it is set down here.
+        if (piece.instance && IsLifted(*piece.instance)) {
+            // Still on the hook: it counts once it is let go here.
             Log::Info("{}: the piece {} waits to be set down", GetDebugText(), id);
             pendingIds.push_back(id);
             ListenForReleases(true);
@@ -313,7 +319,7 @@ void DeliverCargoObjective::OnHookLoadChanged(const HookLoadChangedArgs& args) {
     // Any waiting piece that is free now has been set down inside: the release says which one went.
     for (const std::string& id : std::vector<std::string>(pendingIds)) {
         const Ref<CargoInstance> piece = manager ? manager->FindPiece(id) : nullptr;
-        if (piece && piece->IsHeld()) {
+        if (piece && IsLifted(*piece)) {
             continue;
         }
         if (piece && targetLocation && piece->HasLocation(targetLocation->name)) {
@@ -541,6 +547,9 @@ void DeliverCargoObjective::CompleteLocationDelivery() {
         tally.Reset(cargoNames, requiredCounts);
     }
     if (cargoSource == CargoSource::PlayerSupplied) {
+        return;
+    }
+    if (tally.GetRatio() >= 1.0f) {
         return;
     }
     const Ref<Mission> mission = GetOwner();
