@@ -3,9 +3,8 @@
 #include "missions/objectives/clear_location_objective.h"
 #include "missions/runtime/mission_stage.h"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 namespace sitework::test {
 namespace {

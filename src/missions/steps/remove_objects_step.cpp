@@ -33,10 +33,12 @@ Routine RemoveObjectsStep::Execute() {
                 view->RemoveHighlightObject(filter);
             }
         }
-        if (object->GetComponent<CargoComponent>()) {
+        if (const Ref<CargoComponent> piece = object->GetComponent<CargoComponent>()) {
+            // The piece's own id: a piece spawned from a prefab got a new one, not its key.
+            const std::string id = piece->id.empty() ? key : piece->id;
             mission->ReleaseObject(object, true, false);
             if (manager) {
-                manager->DestroyPiece(key);
+                manager->DestroyPiece(id);
             }
         } else {
             mission->ReleaseObject(object, true, true);
