@@ -30,6 +30,7 @@
 #include "hud/controls/virtual_joystick.h"
 #include "hud/core/control_group_binding.h"
 #include "hud/core/hud_button_control.h"
+#include "hud/map/minimap.h"
 #include "hud/pick_lists/selection_list_entry.h"
 #include "hud/pick_lists/selection_list_window.h"
 #include "hud/widgets/speed_display_widget.h"
@@ -98,6 +99,7 @@ void HudController::DescribeFields(FieldTable<HudController>& fields) {
     fields.Require("hudAnimator", &HudController::hudAnimator);
     fields.Require("hudGroup", &HudController::hudGroup);
     fields.Require("listWindow", &HudController::listWindow);
+    fields.Add("minimap", &HudController::minimap);
     fields.Add("stickPairNarrow", &HudController::stickPairNarrow);
     fields.Add("stickPairWide", &HudController::stickPairWide);
     fields.Add("thirdStickX", &HudController::thirdStickX);
@@ -140,6 +142,9 @@ void HudController::Awake() {
         control->Init();
     }
     hudAnimator->Initialize();
+    if (minimap) {
+        minimap->Init();
+    }
     EventChannelRegistry::InGameChanged += {this, &HudController::OnInGameChanged};
     optionsSubscription = GameOptions::Subscribe({this, &HudController::OnOptionChanged});
     levelSubscription = ProfileEvents::Get().levelBarChanged.Subscribe({this, &HudController::ShowLevelBar});
@@ -167,6 +172,11 @@ void HudController::OnDestroy() {
 
 void HudController::OnInGameChanged(const InGameChangedArgs& args) {
     SetShown(args.inGame);
+    if (!args.inGame && minimap) {
+        // The places of the next game are new ones: no target and no marker stays from this one.
+        minimap->ClearNavigationTarget(false);
+        minimap->ClearMarkers();
+    }
 }
 
 void HudController::OnOptionChanged(GameOption option) {
@@ -219,6 +229,9 @@ void HudController::SetShown(bool show) {
             EventChannelRegistry::MachineCoupled += {this, &HudController::OnCouplingChanged};
             EventChannelRegistry::CurrentMachineChanged += {this, &HudController::OnCurrentMachineChanged};
         }
+        if (minimap && minimap->IsUserEnabled()) {
+            minimap->SetEnabled(true);
+        }
         frameCounter = 0;
         EventChannelRegistry::InterfaceEvent.Raise(this, InterfaceEventArgs(kShownEvent));
         ResetControls();
@@ -231,6 +244,9 @@ void HudController::SetShown(bool show) {
     }
     if ((stateFlags & kShown) == 0) {
         return;
+    }
+    if (minimap && minimap->IsUserEnabled()) {
+        minimap->SetEnabled(false);
     }
     SetVisible(false, true);
     HideAllControls();

@@ -12,6 +12,7 @@
 namespace sitework {
 
 class GameObject;
+class Location;
 class Sprite;
 class Text;
 
@@ -45,6 +46,14 @@ public:
         cameraControlEnabled = enabled;
         return changed;
     }
+
+    // The navigation target, held by the HUD's minimap; nothing happens while no game is loaded.
+
+    /// With `announce`, setting the current target again clears it, and a toast tells either.
+    static void SetNavigationTarget(Ref<Location> location, bool announce);
+    static void ClearNavigationTarget(bool announce);
+    static void ClearNavigationTargetIf(Ref<Location> location, bool announce);
+    static void SetTargetPosition(float x, float y, float z);
 
     /// Acts on the back key once, as in a frame in which it was let go.
     void HandleBackKey();
