@@ -41,6 +41,8 @@
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
+#include "screens/fleet/machine_menu_panel.h"
+#include "screens/fleet/machine_window_id.h"
 #include "texts/hud.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/canvas/interface_root.h"
@@ -132,6 +134,8 @@ void HudController::Awake() {
     MachineServices::Get().hud = this;
     travelButton->GetClickEvent().Add({this, &HudController::ShowTravelList});
     fleetButton->GetClickEvent().Add({this, &HudController::ShowFleetList});
+    // Held, it opens the fleet's page of the machine menu.
+    fleetButton->GetLongPressEvent().Add([] { MachineMenuPanel::OpenPage(kFleetWindowId); });
     cameraButton->GetClickEvent().Add({this, &HudController::ShowCameraViewList});
     cameraButton->GetLongPressEvent().Add([this] { screenshot = StartCoroutine(CaptureScreenshot()); });
     if (stateButton) {
