@@ -495,27 +495,6 @@ Ref<MissionNode> Mission::FindNode(std::string_view name, bool includeSteps) con
     return nullptr;
 }
 
-std::vector<GroundTile*> Mission::GetSiteTiles() const {
-    // A tile key holds each index shifted by this into one byte.
-    constexpr std::int32_t kTileKeyOffset = 127;
-    std::vector<GroundTile*> tiles;
-    if (!area) {
-        return tiles;
-    }
-    const GroundTileTable& table = GroundTileManager::Table();
-    std::vector<std::uint16_t> keys = table.ActiveTileKeys();
-    std::sort(keys.begin(), keys.end());
-    for (const std::uint16_t key : keys) {
-        const std::int32_t tileX = (key >> 8) - kTileKeyOffset;
-        const std::int32_t tileZ = (key & 0xff) - kTileKeyOffset;
-        GroundTile* tile = table.GetRootByIndex(tileX, tileZ);
-        if (tile && area->ContainsPoint(tile->GetCenter())) {
-            tiles.push_back(tile);
-        }
-    }
-    return tiles;
-}
-
 bool Mission::HasAreaCargoSlots() const {
     return area && area->HasCargoSlots();
 }

@@ -117,9 +117,6 @@ public:
     /// The root layers of the site's ground tiles, in `siteTiles` order; none for a tile that is not loaded.
     std::vector<GroundTile*> GetSiteTiles() const;
     bool HasAreaCargoSlots() const;
-    /// The deformable ground of the mission's site: the root tiles whose centre lies in its area, in the order of
-    /// their keys; none without an area.
-    std::vector<GroundTile*> GetSiteTiles() const;
     bool IsIntroMission() const;
     void RemoveMissionCargo();
     /// The expansion stage the mission is played in.
