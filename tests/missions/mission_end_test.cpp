@@ -50,7 +50,7 @@ TEST_F(MissionEndTest, AnAbortedMissionLeavesACopyOfItsRowsAndCountsAsFailed) {
     RunFrames(2);
     EXPECT_FALSE(mission); // the popup shows a copy of what it was
     EXPECT_EQ(Result()->GetRows().size(), 2u);
-    EXPECT_EQ(Result()->moneyTotal->GetText(), "$150");
+    EXPECT_EQ(Result()->moneyTotal->GetText(), "$0"); // an aborted stage pays nothing
     EXPECT_EQ(Profile().GetStatistics().missionsFailed, 1u);
     EXPECT_FALSE(Profile().GetStatistics().HasCompletedMission("digger_job"));
 }

@@ -89,10 +89,10 @@ MissionResultData MakeResult(Mission& mission) {
         row.title = stage->data->GetTitle();
         row.state = static_cast<StageResultState>(stage->GetState());
         row.elapsed = stage->GetValue();
-        // A stage pays when it ends: one that never ended earned nothing.
-        if (IsEndedStageState(stage->GetState())) {
+        // What the stage paid at its end: nothing when the abort ended it, and no experience in the introduction.
+        if (!stage->EndedUnpaid()) {
             row.money = stage->GetEarnedMoney();
-            row.experience = stage->GetEarnedXp();
+            row.experience = mission.IsIntroMission() ? 0 : stage->GetEarnedXp();
         }
         rows.push_back(std::move(row));
     }
