@@ -8,10 +8,8 @@
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/coroutines/routine.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
-#include "engine_api/resources/resources.h"
 #include "engine_api/system/guid.h"
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
@@ -186,10 +184,8 @@ bool DeliverCargoObjective::OnActivate(const ObjectiveState* savedState) {
     }
     if (targetLocation) {
         if (showArrow && !arrow) {
-            if (const Ref<GameObject> prefab = Resources::LoadPrefab(CargoPiece::kMarkerPrefab)) {
-                arrow = Instantiate(prefab, targetLocation->position + Vector3(0.0f, kArrowHeight, 0.0f),
-                                    Quaternion::Identity(), GetTransform());
-            }
+            arrow = MissionHelpers::SpawnMarker(
+                GetTransform(), targetLocation->position + Vector3(0.0f, kArrowHeight, 0.0f), Quaternion::Identity());
         }
         if (!listeningToLocations) {
             EventChannelRegistry::CargoLocationChanged.Add({this, &DeliverCargoObjective::OnCargoLocationChanged});
