@@ -258,6 +258,11 @@ void DeliverCargoObjective::CountPiece(const std::string& id, const std::string&
         return;
     }
     if (const Ref<CargoManager> manager = CargoManager::Instance()) {
+        if (const Ref<CargoInstance> piece = manager->FindPiece(id)) {
+            const CargoRecord& record = piece->record;
+            std::erase_if(priorMarks, [&id](const PriorMark& mark) { return mark.id == id; });
+            priorMarks.push_back({id, record.missionBound, record.missionTag, record.stepId});
+        }
         manager->MarkPiece(id, GetMissionName(), GetName());
     }
     deliveredIds.push_back(id);
@@ -302,8 +307,19 @@ void DeliverCargoObjective::OnCargoLocationChanged(const CargoLocationChangedArg
         return;
     }
     std::erase(deliveredIds, id);
-    if (const Ref<CargoManager> manager = CargoManager::Instance()) {
+    // The delivery's mark goes; a piece that was the mission's cargo before stays the mission's, so that the
+    // mission's end still takes it away.
+    const auto prior =
+        std::find_if(priorMarks.begin(), priorMarks.end(), [&id](const PriorMark& mark) { return mark.id == id; });
+    const Ref<CargoManager> manager = CargoManager::Instance();
+    const Ref<CargoInstance> entry = manager ? manager->FindPiece(id) : nullptr;
+    if (entry && prior != priorMarks.end() && prior->bound) {
+        entry->record.BindToMission(prior->missionTag, prior->stepId);
+    } else if (manager) {
         manager->MarkPiece(id, {}, {});
+    }
+    if (prior != priorMarks.end()) {
+        priorMarks.erase(prior);
     }
 }
 
