@@ -1,5 +1,6 @@
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
+#include "machines/fleet/machine_record.h"
 #include "missions/cargo_mission_fixture.h"
 #include "missions/steps/provide_machine_step.h"
 
@@ -13,14 +14,21 @@ prefab: machines/flatbed_truck
 InertiaTunedMachine: {record: {id: 2, kindFlags: 1}}
 )";
 
-/// Two trucks of the content, 20 m apart, the first in the player's hands.
+constexpr std::string_view kThirdTruck = R"(name: Third Truck
+prefab: machines/flatbed_truck
+InertiaTunedMachine: {record: {id: 3, kindFlags: 1}}
+)";
+
+/// Two trucks of the content, 20 m apart, the first in the player's hands; a third that the player does not own.
 constexpr std::string_view kFleet = R"(name: Fleet
 FleetManager:
   prefabFolder: ""
-  machineIdNames: [{id: 1, name: machines/flatbed_truck}, {id: 2, name: test_fleet/second_truck}]
+  machineIdNames: [{id: 1, name: machines/flatbed_truck}, {id: 2, name: test_fleet/second_truck},
+                   {id: 3, name: test_fleet/third_truck}]
   records:
     - {id: 1, kindFlags: 1, footprintSize: [2.5, 3.2, 8.3]}
     - {id: 2, kindFlags: 1, footprintSize: [2.5, 3.2, 8.3]}
+    - {id: 3, kindFlags: 1, footprintSize: [2.5, 3.2, 8.3]}
   startFleet:
     - {id: 1, position: [10, 32, 20]}
     - {id: 2, position: [30, 32, 20]}
@@ -31,6 +39,7 @@ protected:
     ProvideMachineStepTest() {
         Profile().SetEvoStage(1);
         WriteContent("test_fleet/second_truck.prefab.yaml", kSecondTruck);
+        WriteContent("test_fleet/third_truck.prefab.yaml", kThirdTruck);
         fleet = Spawn(kFleet).GetComponent<FleetManager>();
         RunFrames(2);
         fleet->StartCoroutine(fleet->CreateSpawnRoutine());
@@ -75,6 +84,26 @@ TEST_F(ProvideMachineStepTest, LeftWhereItStandsTheMachineIsStillHandedToThePlay
     EXPECT_NEAR(SecondX(), 30.0f, 0.1f);
     EXPECT_EQ(fleet->GetCurrentMachine(), fleet->GetMachineInstance(2));
     EXPECT_FALSE(step->IsProvided()) << "an owned machine in use is neither brought nor lent";
+}
+
+TEST_F(ProvideMachineStepTest, AMachineThePlayerDoesNotOwnIsLentForTheMissionAndGivenBackAtItsEnd) {
+    step->machineId = 3;
+    step->placementMode = ProvideMachineStep::kNotMoved;
+    step->makeCurrent = false;
+    Run();
+    EXPECT_EQ(TakeErrors().size(), 1u) << "refused: the player does not own it";
+    EXPECT_FALSE(fleet->GetMachineInstance(3));
+
+    step->lendIfNotOwned = true;
+    Run();
+    ASSERT_TRUE(fleet->GetMachineInstance(3));
+    EXPECT_EQ(fleet->GetMachineRecord(3)->state, MachineRecord::kOnMission);
+    EXPECT_TRUE(step->IsProvided());
+    EXPECT_TRUE(step->GetMarkedMachines().empty()) << "a lent machine is no requirement of the job";
+
+    step->OnMissionEnd(EndKind::MissionCompleted);
+    RunFrames(3);
+    EXPECT_FALSE(fleet->GetMachineRecord(3)->IsInWorld());
 }
 
 } // namespace
