@@ -3,6 +3,7 @@
 #include "machines/fleet/machine_record.h"
 #include "missions/cargo_mission_fixture.h"
 #include "missions/steps/provide_machine_step.h"
+#include "missions/steps/reset_machines_in_zone_step.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,24 @@ TEST_F(ProvideMachineStepTest, AMachineThePlayerDoesNotOwnIsLentForTheMissionAnd
     step->OnMissionEnd(EndKind::MissionCompleted);
     RunFrames(3);
     EXPECT_FALSE(fleet->GetMachineRecord(3)->IsInWorld());
+}
+
+using ResetMachinesInZoneStepTest = ProvideMachineStepTest;
+
+TEST_F(ResetMachinesInZoneStepTest, AZoneOfPointsLastsFromTheStepsStartToItsEnd) {
+    const std::size_t quiet = locations->GetQuietLocations().Count();
+    ResetMachinesInZoneStep& reset = GameObject::Create("Reset").AddComponent<ResetMachinesInZoneStep>();
+    reset.zoneMode = ResetMachinesInZoneStep::kFromPoints;
+    reset.pointsInWorld = true;
+    reset.points = {{0, 32, 10}, {20, 32, 10}, {20, 32, 30}, {0, 32, 30}};
+    reset.OnStarted();
+    ASSERT_TRUE(reset.GetZone());
+    EXPECT_EQ(locations->GetQuietLocations().Count(), quiet + 1);
+    EXPECT_EQ(reset.GetZone()->GetMachinesInside().size(), 1u) << "the first truck stands in it";
+    reset.StartCoroutine(reset.Execute());
+    reset.OnFinished();
+    EXPECT_FALSE(reset.GetZone());
+    EXPECT_EQ(locations->GetQuietLocations().Count(), quiet);
 }
 
 } // namespace
