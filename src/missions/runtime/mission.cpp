@@ -71,8 +71,14 @@ void Mission::DescribeFields(FieldTable<Mission>& fields) {
     fields.Add("stages", &Mission::stages);
     fields.Add("zoneEnabled", &Mission::zoneEnabled);
     fields.Add("zone", &Mission::zone);
+    fields.Add("siteTiles", &Mission::siteTiles);
 }
 SITEWORK_COMPONENT(Mission);
+
+void SiteTileIndex::DescribeFields(FieldTable<SiteTileIndex>& fields) {
+    fields.Add("x", &SiteTileIndex::x);
+    fields.Add("z", &SiteTileIndex::z);
+}
 
 void Mission::SetState(MissionState newState) {
     const MissionState previous = state;
@@ -470,23 +476,23 @@ std::vector<Ref<GameObject>> Mission::GetCompletedSceneries() const {
     return sceneries;
 }
 
-Ref<MissionNode> Mission::FindNode(std::string_view name, bool includeSteps) const {
-    for (const Ref<MissionStage>& stage : stages) {
-        if (const Ref<MissionNode> found = stage->FindNode(name, includeSteps)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 std::vector<GroundTile*> Mission::GetSiteTiles() const {
-    // A tile key holds each index shifted by this into one byte.
-    constexpr std::int32_t kTileKeyOffset = 127;
     std::vector<GroundTile*> tiles;
+    const GroundTileTable& table = GroundTileManager::Table();
+    if (!siteTiles.empty()) {
+        tiles.reserve(siteTiles.size());
+        for (const SiteTileIndex& index : siteTiles) {
+            tiles.push_back(GroundTileTable::HasSlot(index.x, index.z) ? table.GetRootByIndex(index.x, index.z)
+                                                                       : nullptr);
+        }
+        return tiles;
+    }
     if (!area) {
         return tiles;
     }
-    const GroundTileTable& table = GroundTileManager::Table();
+    // Without a list of its own, the site is every root tile whose centre lies in the area, in the order of their
+    // keys. A tile key holds each index shifted by this into one byte.
+    constexpr std::int32_t kTileKeyOffset = 127;
     std::vector<std::uint16_t> keys = table.ActiveTileKeys();
     std::sort(keys.begin(), keys.end());
     for (const std::uint16_t key : keys) {
@@ -498,6 +504,15 @@ std::vector<GroundTile*> Mission::GetSiteTiles() const {
         }
     }
     return tiles;
+}
+
+Ref<MissionNode> Mission::FindNode(std::string_view name, bool includeSteps) const {
+    for (const Ref<MissionStage>& stage : stages) {
+        if (const Ref<MissionNode> found = stage->FindNode(name, includeSteps)) {
+            return found;
+        }
+    }
+    return nullptr;
 }
 
 bool Mission::HasAreaCargoSlots() const {
