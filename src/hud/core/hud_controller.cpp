@@ -149,6 +149,9 @@ void HudController::Awake() {
     if (stateButton) {
         stateButton->Clicked().Add({this, &HudController::ToggleMachineState});
     }
+    if (auto* attach = dynamic_cast<HudButtonControl*>(attachButton.Get())) {
+        attach->Clicked().Add({this, &HudController::PressAttachKey});
+    }
     controls = controlsRoot->GetGameObject().GetComponentsInChildren<OnScreenControl>(true);
     for (const Ref<OnScreenControl>& control : controls) {
         control->Init();
@@ -609,6 +612,13 @@ void HudController::ShowAttachButton(bool visible, bool enabled, std::int32_t ki
     }
     attachButton->SetVisible(visible, false);
     attachButton->SetActive(enabled);
+}
+
+void HudController::PressAttachKey() {
+    // The button is the space bar of the hook or the attach point: one press, seen as a key going down next frame.
+    InputAxisMapper& mapper = ControlInput::Mapper();
+    mapper.PressVirtualKey(kAttachKey);
+    mapper.ReleaseVirtualKey(kAttachKey);
 }
 
 void HudController::ShowReleaseButton(bool visible, bool enabled) {

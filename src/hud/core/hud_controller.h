@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine_api/coroutines/routine.h"
+#include "engine_api/input/key_code.h"
 #include "engine_api/math/vector2.h"
 #include "engine_api/objects/subscription.h"
 #include "hud/controls/control_input.h"
@@ -67,6 +68,7 @@ public:
     static constexpr std::int32_t kCargoAttachKind = 0x20000;
     static constexpr int kCargoAttachSprite = 245;
     static constexpr int kHookAttachSprite = 246;
+    static constexpr KeyCode kAttachKey = KeyCode::Space;
     /// The read-outs refresh once in this many frames plus one.
     static constexpr int kRefreshFrames = 10;
     // Codes of the screen events that tell the HUD was shown or hidden.
@@ -161,8 +163,10 @@ public:
     void ApplyControlSet(const ControlGroup& group);
     void HideAllControls();
     void ResetControls();
-    void ShowAttachButton(bool visible, bool enabled, std::int32_t kind);
-    void ShowReleaseButton(bool visible, bool enabled);
+    void ShowAttachButton(bool visible, bool enabled, std::int32_t kind) override;
+    void ShowReleaseButton(bool visible, bool enabled) override;
+    /// The attach button's tap: the key that hooks, attaches and lets go.
+    void PressAttachKey();
     /// Lights the arrows of the stick axis of that name.
     void SetAxisHighlight(std::string_view axis, bool on);
     std::int32_t GetControlMask() const { return controlMask; }

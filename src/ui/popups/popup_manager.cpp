@@ -22,6 +22,7 @@
 #include "ui/popups/image_data.h"
 #include "ui/popups/instruction_data.h"
 #include "ui/popups/level_up_view.h"
+#include "ui/popups/mission_result_view.h"
 #include "ui/popups/notice_view.h"
 #include "ui/popups/selection_window.h"
 #include "ui/popups/text_input_data.h"
@@ -76,7 +77,7 @@ void PopupManager::Awake() {
     for (const Ref<BasePopupView>& view :
          {Ref<BasePopupView>(toastView), Ref<BasePopupView>(dialogView), textInputView, doubleTextInputView,
           checklistView, Ref<BasePopupView>(noticeView), instructionView, levelUpView, imageView,
-          Ref<BasePopupView>(bonusLevelView)}) {
+          Ref<BasePopupView>(bonusLevelView), Ref<BasePopupView>(missionResultView)}) {
         if (view) {
             views.push_back(view);
             view->Initialize();
@@ -363,6 +364,26 @@ void PopupManager::ShowLevelUp(std::int32_t level, bool bonus) {
     }
 }
 
+void PopupManager::QueueAchievementPopup(std::string text) {
+    if (PopupManager* manager = Get()) {
+        ToastData toast;
+        toast.text = std::move(text);
+        toast.seconds = kAchievementSeconds;
+        toast.sound = UISoundId::Achievement;
+        manager->toastView->Enqueue(std::move(toast));
+    }
+}
+
+void PopupManager::ShowMissionPopup(MissionResultData data) {
+    if (PopupManager* manager = Get()) {
+        if (!manager->missionResultView) {
+            Log::Error("the popups have no mission result view");
+            return;
+        }
+        manager->missionResultView->Enqueue(std::move(data));
+    }
+}
+
 void PopupManager::ShowImage(std::shared_ptr<Texture2D> texture) {
     if (PopupManager* manager = Get()) {
         ImageData data;
@@ -536,6 +557,7 @@ void PopupManager::DescribeFields(FieldTable<PopupManager>& fields) {
     fields.Add("instructionView", &PopupManager::instructionView);
     fields.Add("levelUpView", &PopupManager::levelUpView);
     fields.Add("bonusLevelView", &PopupManager::bonusLevelView);
+    fields.Add("missionResultView", &PopupManager::missionResultView);
     fields.Add("imageView", &PopupManager::imageView);
     fields.Add("versionLabel", &PopupManager::versionLabel);
     fields.Add("contextMenu", &PopupManager::contextMenu);
