@@ -1,0 +1,120 @@
+#include "data/localization/localization_manager.h"
+#include "engine_api/objects/game_object.h"
+#include "foundation/events/event_channel_registry.h"
+#include "locations/core/location.h"
+#include "locations/core/location_manager.h"
+#include "machines/fleet/fleet_manager.h"
+#include "machines/fleet/machine_record.h"
+#include "missions/objectives/hook_load_objective.h"
+#include "missions/objectives/use_machine_objective.h"
+#include "missions/objectives/zone_reach_objective.h"
+#include "support/engine_test.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework::test {
+namespace {
+
+/// A fleet of records only: a truck (1) and a crane truck (3) owned and in the world, nothing spawned. A place
+/// manager for the zones that objectives build.
+constexpr std::string_view kFleet = R"(name: Fleet
+FleetManager:
+  records:
+    - {id: 1, kindFlags: 1}
+    - {id: 3, kindFlags: 1, features: [{id: 2, level: 2}]}
+)";
+
+class MachineObjectiveTest : public EngineTest {
+protected:
+    MachineObjectiveTest() {
+        LocalizationManager::LoadTexts(true);
+        Spawn("LocationManager: {}");
+        GameObject& object = Spawn(kFleet);
+        fleet = object.GetComponent<FleetManager>();
+        RunFrames(3);
+        for (MachineRecord& record : fleet->records) {
+            record.state = MachineRecord::kInUse;
+        }
+        TakeErrors();
+    }
+
+    template <class T>
+    T& SpawnObjective(std::string_view yaml) {
+        return *Spawn(yaml).GetComponent<T>();
+    }
+
+    Ref<MachineRecord> Record(std::int32_t id) { return fleet->GetMachineRecord(id); }
+
+    Ref<FleetManager> fleet;
+};
+
+constexpr std::string_view kZone = R"(ZoneReachObjective:
+  zoneSource: 2
+  pointsInWorld: true
+  points: [[0, 0, 0], [10, 0, 0], [10, 0, 10], [0, 0, 10]]
+  machineTypeId: 3
+  reachMode: )"; // 0 leave, 1 enter
+
+TEST_F(MachineObjectiveTest, ZoneGoalsCompleteWhenTheirMachineComesOrIsAway) {
+    // Nothing is in the new zone: leaving it holds at once.
+    auto& leave = SpawnObjective<ZoneReachObjective>(std::string(kZone) + "0");
+    EXPECT_TRUE(leave.OnActivate(nullptr));
+
+    auto& enter = SpawnObjective<ZoneReachObjective>(std::string(kZone) + "1");
+    EXPECT_FALSE(enter.OnActivate(nullptr));
+    ASSERT_TRUE(enter.GetZone());
+    EXPECT_EQ(enter.GetPointMarkers().size(), 4u);
+    // Another machine, another place, or the machine leaving, change nothing.
+    EventChannelRegistry::MachineLocationChanged.Raise({}, {Record(1), enter.GetZone(), true});
+    EventChannelRegistry::MachineLocationChanged.Raise({}, {Record(3), enter.GetZone(), false});
+    EXPECT_EQ(enter.EvaluateCompletion(), 0.0f);
+    EventChannelRegistry::MachineLocationChanged.Raise({}, {Record(3), enter.GetZone(), true});
+    EXPECT_EQ(enter.EvaluateCompletion(), 1.0f);
+
+    // Cancelled, it takes its zone and markers away; with no reset pose set it moves no machine.
+    const std::string zoneName = enter.GetZone()->name;
+    enter.OnEnd(EndKind::ObjectiveCancelled);
+    RunFrames(1);
+    EXPECT_TRUE(enter.GetPointMarkers().empty());
+    EXPECT_FALSE(LocationManager::Instance()->FindLocation(zoneName));
+    EXPECT_EQ(EventChannelRegistry::MachineLocationChanged.Count(), 0u);
+    enter.OnReset();
+    EXPECT_EQ(enter.EvaluateCompletion(), 0.0f);
+    TakeWarnings();
+}
+
+TEST_F(MachineObjectiveTest, HookGoalsWatchTheirMachineAndLoad) {
+    // Nothing hangs on any hook: a release goal is met on its first frame.
+    auto& released = SpawnObjective<HookLoadObjective>("HookLoadObjective: {machineTypeId: 3, hookMode: 1}");
+    EXPECT_FALSE(released.OnActivate(nullptr));
+    EXPECT_EQ(released.EvaluateCompletion(), 1.0f);
+
+    auto& anyLoad = SpawnObjective<HookLoadObjective>("HookLoadObjective: {machineTypeId: 3}");
+    EXPECT_FALSE(anyLoad.OnActivate(nullptr));
+    EventChannelRegistry::HookLoadChanged.Raise({}, {true, "pipe_bundle", "", 1});
+    EventChannelRegistry::HookLoadChanged.Raise({}, {false, "pipe_bundle", "", 3});
+    EXPECT_EQ(anyLoad.EvaluateCompletion(), 0.0f);
+    EventChannelRegistry::HookLoadChanged.Raise({}, {true, "pipe_bundle", "", 3});
+    EXPECT_EQ(anyLoad.EvaluateCompletion(), 1.0f);
+
+    auto& beams = SpawnObjective<HookLoadObjective>("HookLoadObjective: {machineTypeId: 3, loadName: steel_beam}");
+    beams.OnActivate(nullptr);
+    EventChannelRegistry::HookLoadChanged.Raise({}, {true, "pipe_bundle", "", 3});
+    EXPECT_EQ(beams.EvaluateCompletion(), 0.0f);
+    // A restart or an abort leaves no handler behind.
+    beams.OnStop(EndKind::StageRestarted);
+    anyLoad.OnReset();
+    EXPECT_EQ(EventChannelRegistry::HookLoadChanged.Count(), 0u);
+}
+
+TEST_F(MachineObjectiveTest, MachineGoalByTypeWithoutATypeCompletesWithAnError) {
+    auto& none = SpawnObjective<UseMachineObjective>("UseMachineObjective: {}");
+    EXPECT_TRUE(none.OnActivate(nullptr));
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    auto& truck = SpawnObjective<UseMachineObjective>("UseMachineObjective: {machineTypeId: 1}");
+    EXPECT_FALSE(truck.OnActivate(nullptr));
+    EXPECT_EQ(truck.EvaluateCompletion(), 0.0f);
+}
+
+} // namespace
+} // namespace sitework::test
