@@ -106,8 +106,18 @@ bool UIManager::SetGamePaused(bool paused) {
 }
 
 void UIManager::CoverForModal(bool covered) {
-    if (coveredRoot) {
-        coveredRoot->SetActive(!covered);
+    // Modals pair their covers; the menu comes back only if it was up under the first. In the game the menu waits
+    // hidden, and a dialog there must not bring it up over the game when it closes; a menu that the game's load or
+    // leave has shown meanwhile stays.
+    if (covered) {
+        if (coverDepth++ == 0) {
+            coveredWasActive = coveredRoot && coveredRoot->IsActiveSelf();
+        }
+        if (coveredRoot) {
+            coveredRoot->SetActive(false);
+        }
+    } else if (coverDepth > 0 && --coverDepth == 0 && coveredRoot && !coveredRoot->IsActiveSelf()) {
+        coveredRoot->SetActive(coveredWasActive && !GameFlags::IsInGame());
     }
     SetHudVisible(!covered);
 }

@@ -116,8 +116,8 @@ protected:
 private:
     void Tick();
     void OnInGameChanged(const InGameChangedArgs& args);
-    /// The button of an interface state's hint; none, with an error, when the interface lacks it.
-    Ref<AnimatedButton> StateHintButton(std::int32_t state);
+    /// The button of an interface state's hint; none when the interface lacks it, which is an error for a show.
+    Ref<AnimatedButton> StateHintButton(std::int32_t state, bool forShow);
     void ShowStateHint(std::int32_t state);
     void HideStateHint(std::int32_t state);
     /// The handlers that wait for the HUD to show; each removes itself at once.
@@ -130,6 +130,9 @@ private:
 
     std::unique_ptr<DeviceInfoReport> deviceReport;
     bool hudVisible = true;
+    /// Modal covers now in place, and whether the covered root was up before the first.
+    int coverDepth = 0;
+    bool coveredWasActive = false;
     bool cameraControlEnabled = true;
 };
 
