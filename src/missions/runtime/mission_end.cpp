@@ -92,8 +92,11 @@ MissionResult MakeResult(Mission& mission, EndKind kind) {
         row.stageName = stage->GetName();
         row.title = stage->data->GetTitle();
         row.state = stage->GetState();
-        row.money = stage->GetEarnedMoney();
-        row.experience = stage->GetEarnedXp();
+        // What the stage paid at its end: nothing when the abort ended it, and no experience in the introduction.
+        if (!stage->EndedUnpaid()) {
+            row.money = stage->GetEarnedMoney();
+            row.experience = mission.IsIntroMission() ? 0 : stage->GetEarnedXp();
+        }
         row.seconds = stage->GetValue();
         result.totalMoney += row.money;
         result.totalExperience += row.experience;

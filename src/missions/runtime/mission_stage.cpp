@@ -87,6 +87,7 @@ void MissionStage::Begin(Ref<Mission> mission, bool restart) {
         view->SetMissionProgress(mission->GetProgress(), 0);
     }
     value = 0;
+    endedUnpaid = false;
     savedMissionMachineId = mission->missionMachineId;
     SetState(MissionStageState::Running);
     CollectObjectives();
@@ -200,6 +201,7 @@ std::int32_t MissionStage::GetEarnedXp() const {
 }
 
 Routine MissionStage::CreateEndRoutine(EndKind kind, bool quiet) {
+    endedUnpaid = kind == EndKind::MissionAborted && state == MissionStageState::Running;
     const Ref<Mission> mission = GetOwner();
     if (mission && mission->zoneEnabled && mission->zone) {
         mission->zone->SetStageActive(stageIndex, false);
@@ -355,6 +357,7 @@ Routine MissionStage::CreateRestoreRoutine(MissionProgressRecord /*missionRecord
 
 void MissionStage::Reset() {
     value = 0;
+    endedUnpaid = false;
     state = MissionStageState::Idle;
     if (const Ref<Mission> mission = GetOwner()) {
         mission->missionMachineId = savedMissionMachineId;
