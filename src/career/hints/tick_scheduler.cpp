@@ -6,6 +6,7 @@
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
+#include "missions/data/mission_manager.h"
 #include "ui/popups/popup_manager.h"
 
 #include <algorithm>
@@ -196,11 +197,11 @@ void TickScheduler::ShowMilestoneNotice() {
 }
 
 bool TickScheduler::IsMissionLoaded() {
-    return false;
+    return MissionManager::HasCurrentMission();
 }
 
 bool TickScheduler::IsMissionRunning() {
-    return false;
+    return MissionManager::IsMissionRunning();
 }
 
 SITEWORK_COMPONENT(TickScheduler);
