@@ -15,6 +15,7 @@
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/rect_transform.h"
+#include "engine_api/canvas/sprite.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/texture2d.h"
@@ -40,6 +41,7 @@
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
+#include "missions/data/mission_manager.h"
 #include "texts/hud.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/canvas/interface_root.h"
@@ -58,6 +60,9 @@ EngineStatic<HudStatics> statics;
 /// The toasts that refuse the travel list: merged among themselves, with their sound, for three seconds.
 constexpr std::int32_t kTravelToastId = -20;
 constexpr float kToastSeconds = 3.0f;
+/// The notice of the mission button when no mission runs.
+constexpr std::int32_t kNoMissionToastId = -78;
+constexpr float kNoMissionToastSeconds = 2.0f;
 /// The toast style of the machines that plays the notice sound.
 constexpr int kToastWithSound = 1;
 
@@ -84,6 +89,11 @@ void HudController::DescribeFields(FieldTable<HudController>& fields) {
     fields.Require("cameraButton", &HudController::cameraButton);
     fields.Add("levelButton", &HudController::levelButton);
     fields.Add("levelFill", &HudController::levelFill);
+    fields.Add("missionButton", &HudController::missionButton);
+    fields.Add("missionRunningIcon", &HudController::missionRunningIcon);
+    fields.Add("missionIdleIcon", &HudController::missionIdleIcon);
+    fields.Add("missionProgressBar", &HudController::missionProgressBar);
+    fields.Add("stageProgressBar", &HudController::stageProgressBar);
     fields.Add("levelFontSize", &HudController::levelFontSize);
     fields.Add("finalLevelFontSize", &HudController::finalLevelFontSize);
     fields.Require("controlsRoot", &HudController::controlsRoot);
@@ -132,8 +142,15 @@ void HudController::Awake() {
     fleetButton->GetClickEvent().Add({this, &HudController::ShowFleetList});
     cameraButton->GetClickEvent().Add({this, &HudController::ShowCameraViewList});
     cameraButton->GetLongPressEvent().Add([this] { screenshot = StartCoroutine(CaptureScreenshot()); });
+    if (missionButton) {
+        missionButton->GetClickEvent().Add(&HudController::ShowMissionHints);
+    }
+    MissionInterface::SetProgressView(this);
     if (stateButton) {
         stateButton->Clicked().Add({this, &HudController::ToggleMachineState});
+    }
+    if (auto* attach = dynamic_cast<HudButtonControl*>(attachButton.Get())) {
+        attach->Clicked().Add({this, &HudController::PressAttachKey});
     }
     controls = controlsRoot->GetGameObject().GetComponentsInChildren<OnScreenControl>(true);
     for (const Ref<OnScreenControl>& control : controls) {
@@ -161,6 +178,9 @@ void HudController::OnDestroy() {
     }
     if (MachineServices::Get().hud.Get() == static_cast<IMachineHud*>(this)) {
         MachineServices::Get().hud = {};
+    }
+    if (MissionInterface::GetProgressView().Get() == static_cast<IMissionProgressView*>(this)) {
+        MissionInterface::SetProgressView({});
     }
     ScaledCanvasBehaviour::OnDestroy();
 }
@@ -203,6 +223,41 @@ void HudController::RunBehindLoadingScreen(Routine job, int /*style*/, int flags
     LoadingScreen::Show(std::move(job), {}, {}, true, flags);
 }
 
+// ---- The mission button ----------------------------------------------------------------------------------------
+
+void HudController::SetMissionProgress(float progress, float stageRatio) {
+    if (missionProgressBar) {
+        missionProgressBar->SetFillAmount(progress);
+    }
+    if (stageProgressBar) {
+        stageProgressBar->SetFillAmount(stageRatio);
+    }
+}
+
+void HudController::RefreshMissionButton() {
+    if (!missionButton) {
+        return;
+    }
+    if (MissionManager::IsMissionRunning()) {
+        missionButton->SetIcon(missionRunningIcon);
+        return;
+    }
+    missionButton->SetIcon(missionIdleIcon);
+    SetMissionProgress(0, 0);
+}
+
+void HudController::OnMissionStateChanged(const MissionStateChangedArgs& /*args*/) {
+    RefreshMissionButton();
+}
+
+void HudController::ShowMissionHints() {
+    if (MissionManager::IsMissionRunning()) {
+        MissionManager::ShowObjectiveHints();
+    } else {
+        PopupManager::ShowToastById(text::kHudNoMissionRunning, kNoMissionToastId, true, kNoMissionToastSeconds, 0.0f);
+    }
+}
+
 // ---- Shown and visible --------------------------------------------------------------------------------------------
 
 void HudController::SetShown(bool show) {
@@ -218,7 +273,9 @@ void HudController::SetShown(bool show) {
             EventChannelRegistry::MachineStateChanged += {this, &HudController::OnMachineStateChanged};
             EventChannelRegistry::MachineCoupled += {this, &HudController::OnCouplingChanged};
             EventChannelRegistry::CurrentMachineChanged += {this, &HudController::OnCurrentMachineChanged};
+            EventChannelRegistry::MissionStateChanged += {this, &HudController::OnMissionStateChanged};
         }
+        RefreshMissionButton();
         frameCounter = 0;
         EventChannelRegistry::InterfaceEvent.Raise(this, InterfaceEventArgs(kShownEvent));
         ResetControls();
@@ -276,6 +333,7 @@ void HudController::Release() {
         EventChannelRegistry::MachineStateChanged -= {this, &HudController::OnMachineStateChanged};
         EventChannelRegistry::MachineCoupled -= {this, &HudController::OnCouplingChanged};
         EventChannelRegistry::CurrentMachineChanged -= {this, &HudController::OnCurrentMachineChanged};
+        EventChannelRegistry::MissionStateChanged -= {this, &HudController::OnMissionStateChanged};
     }
     UnsubscribeUpdate();
     if (ControlInput::Get()) {
@@ -554,6 +612,13 @@ void HudController::ShowAttachButton(bool visible, bool enabled, std::int32_t ki
     }
     attachButton->SetVisible(visible, false);
     attachButton->SetActive(enabled);
+}
+
+void HudController::PressAttachKey() {
+    // The button is the space bar of the hook or the attach point: one press, seen as a key going down next frame.
+    InputAxisMapper& mapper = ControlInput::Mapper();
+    mapper.PressVirtualKey(kAttachKey);
+    mapper.ReleaseVirtualKey(kAttachKey);
 }
 
 void HudController::ShowReleaseButton(bool visible, bool enabled) {

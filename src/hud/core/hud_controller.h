@@ -5,10 +5,12 @@
 #pragma once
 
 #include "engine_api/coroutines/routine.h"
+#include "engine_api/input/key_code.h"
 #include "engine_api/math/vector2.h"
 #include "engine_api/objects/subscription.h"
 #include "hud/controls/control_input.h"
 #include "machines/core/i_machine_hud.h"
+#include "missions/runtime/mission_interface.h"
 #include "ui/canvas/scaled_canvas_behaviour.h"
 
 #include <cstdint>
@@ -25,6 +27,7 @@ class ControlLayout;
 class HudButtonControl;
 class Image;
 class Machine;
+class Sprite;
 class OnScreenControl;
 class SelectionListWindow;
 class SpeedDisplayWidget;
@@ -36,10 +39,14 @@ struct InGameChangedArgs;
 struct LevelBar;
 struct MachineCoupledArgs;
 struct MachineStateChangedArgs;
+struct MissionStateChangedArgs;
 struct SelectionListEntry;
 enum class GameOption;
 
-class HudController final : public ScaledCanvasBehaviour, public IControlInput, public IMachineHud {
+class HudController final : public ScaledCanvasBehaviour,
+                            public IControlInput,
+                            public IMachineHud,
+                            public IMissionProgressView {
 public:
     /// Bits of `stateFlags`.
     enum StateFlag : std::int32_t { kShown = 1, kHidden = 2, kMenuHighlight = 4 };
@@ -61,6 +68,7 @@ public:
     static constexpr std::int32_t kCargoAttachKind = 0x20000;
     static constexpr int kCargoAttachSprite = 245;
     static constexpr int kHookAttachSprite = 246;
+    static constexpr KeyCode kAttachKey = KeyCode::Space;
     /// The read-outs refresh once in this many frames plus one.
     static constexpr int kRefreshFrames = 10;
     // Codes of the screen events that tell the HUD was shown or hidden.
@@ -78,6 +86,13 @@ public:
     /// The player's level: its number on the label, the share of the way to the next on the fill image.
     Ref<AnimatedButton> levelButton;
     Ref<Image> levelFill;
+    /// The mission button: its icon tells whether a mission runs, a press shows the open tasks' hints again.
+    Ref<AnimatedButton> missionButton;
+    std::shared_ptr<Sprite> missionRunningIcon;
+    std::shared_ptr<Sprite> missionIdleIcon;
+    /// Fills with the running mission's progress, and with the current stage's.
+    Ref<Image> missionProgressBar;
+    Ref<Image> stageProgressBar;
     /// Font sizes of the level number and of the mark past the last level.
     float levelFontSize = 26;
     float finalLevelFontSize = 34;
@@ -128,6 +143,14 @@ public:
     /// Past the last level: the bar fills toward the next bonus level.
     void SetLevelBarFinal(float fill);
 
+    // The mission button and its progress bars.
+
+    /// Both 0 to 1.
+    void SetMissionProgress(float progress, float stageRatio) override;
+    void RefreshMissionButton();
+    /// The open tasks of the running mission show their hints again; without one, a notice says so.
+    static void ShowMissionHints();
+
     // Machine controls.
 
     void SetupControls(std::int32_t state, const ControlLayout& layout);
@@ -140,8 +163,10 @@ public:
     void ApplyControlSet(const ControlGroup& group);
     void HideAllControls();
     void ResetControls();
-    void ShowAttachButton(bool visible, bool enabled, std::int32_t kind);
-    void ShowReleaseButton(bool visible, bool enabled);
+    void ShowAttachButton(bool visible, bool enabled, std::int32_t kind) override;
+    void ShowReleaseButton(bool visible, bool enabled) override;
+    /// The attach button's tap: the key that hooks, attaches and lets go.
+    void PressAttachKey();
     /// Lights the arrows of the stick axis of that name.
     void SetAxisHighlight(std::string_view axis, bool on);
     std::int32_t GetControlMask() const { return controlMask; }
@@ -177,6 +202,7 @@ protected:
 private:
     void OnManagedUpdate() override;
     void OnInGameChanged(const InGameChangedArgs& args);
+    void OnMissionStateChanged(const MissionStateChangedArgs& args);
     void OnCurrentMachineChanged(const CurrentMachineChangedArgs& args);
     void OnOptionChanged(GameOption option);
     void ShowLevelBar(const LevelBar& bar);

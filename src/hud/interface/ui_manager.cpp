@@ -9,6 +9,7 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/screen.h"
 #include "engine_api/time/time.h"
+#include "foundation/events/event_channel_registry.h"
 #include "hud/core/hud_controller.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/popups/base_popup_view.h"
@@ -20,12 +21,17 @@ void UIManager::Awake() {
     Manager<UIManager>::Awake();
     deviceReport = std::make_unique<DeviceInfoReport>();
     InterfaceRoot::SetHost(Ref<IInterfaceHost>(this));
+    EventChannelRegistry::InGameChanged.Add({this, &UIManager::OnInGameChanged});
 }
 
 void UIManager::OnDestroy() {
     if (InterfaceRoot::Host().Get() == this) {
         InterfaceRoot::SetHost({});
     }
+    if (MissionInterface::GetHints().Get() == this) {
+        MissionInterface::SetHints({});
+    }
+    EventChannelRegistry::InGameChanged.Remove({this, &UIManager::OnInGameChanged});
 }
 
 Routine UIManager::OnInitialize() {
@@ -125,6 +131,7 @@ void UIManager::DescribeFields(FieldTable<UIManager>& fields) {
     fields.Add("menuPanelPrefab", &UIManager::menuPanelPrefab);
     fields.Add("menuPanelPrefabPhone", &UIManager::menuPanelPrefabPhone);
     fields.Add("menuParent", &UIManager::menuParent);
+    fields.Add("pointerPrefab", &UIManager::pointerPrefab);
 }
 
 SITEWORK_COMPONENT(UIManager);

@@ -286,7 +286,10 @@ void MissionManager::StartPlay() {
         }
     }
     const bool pendingConfigured = startPendingMission && !pendingMissionName.empty();
-    if (!IsMissionRunning() && !HasCurrentMission() && !developerMachines && Profile().GetLevel() == 0 &&
+    // A game whose content has no introductory mission starts without one rather than with a failed load.
+    const bool introKnown = std::find(missionInfoNames.begin(), missionInfoNames.end(), Mission::kIntroMissionName) !=
+                            missionInfoNames.end();
+    if (introKnown && !IsMissionRunning() && !HasCurrentMission() && !developerMachines && Profile().GetLevel() == 0 &&
         !pendingConfigured) {
         TryStartMission(std::string(Mission::kIntroMissionName), std::nullopt, {});
     }

@@ -76,7 +76,7 @@ void PopupManager::Awake() {
     views.clear();
     for (const Ref<BasePopupView>& view :
          {Ref<BasePopupView>(toastView), Ref<BasePopupView>(dialogView), textInputView, doubleTextInputView,
-          checklistView, Ref<BasePopupView>(noticeView), instructionView, Ref<BasePopupView>(levelUpView), imageView,
+          checklistView, Ref<BasePopupView>(noticeView), instructionView, levelUpView, imageView,
           Ref<BasePopupView>(bonusLevelView), Ref<BasePopupView>(missionResultView)}) {
         if (view) {
             views.push_back(view);
@@ -336,11 +336,31 @@ void PopupManager::CloseInstruction() {
     }
 }
 
+void PopupManager::ShowQuestion(std::string text, std::vector<std::string> answers,
+                                Delegate<void(std::int32_t)> onAnswer) {
+    const auto answer = [onAnswer](std::int32_t index) { return Action([onAnswer, index] { onAnswer(index); }); };
+    if (answers.empty()) {
+        answers.push_back(Wording(text::kOk));
+    }
+    if (answers.size() == 1) {
+        ShowMessageWithButton({}, std::move(text), answer(0), std::move(answers[0]));
+        return;
+    }
+    if (answers.size() > 2) {
+        Log::Warning("a question offers {} answers; the dialog shows the first two", answers.size());
+    }
+    ShowConfirm({}, std::move(text), answer(0), answer(1), std::move(answers[0]), std::move(answers[1]));
+}
+
 void PopupManager::ShowLevelUp(std::int32_t level, bool bonus) {
     if (PopupManager* manager = Get()) {
         LevelUpData data;
         data.level = level;
-        (bonus ? manager->bonusLevelView : manager->levelUpView)->Enqueue(data);
+        if (bonus) {
+            manager->bonusLevelView->Enqueue(data);
+        } else {
+            EnqueueOn(manager->levelUpView, data, "level-up");
+        }
     }
 }
 

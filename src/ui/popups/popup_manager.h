@@ -90,10 +90,15 @@ public:
     static void ShowNoticeWithValue(std::string text, std::int32_t value);
     static void CloseNotice();
 
-    // Instructions.
+    // The mission's message panel.
+    /// `onButton` runs once the panel has opened; an empty text shows the panel without one.
     static void ShowInstruction(std::string text = {}, Action onButton = {}, Action onClosed = {});
     static void ShowInstructionById(TextId textId, Action onButton = {}, Action onClosed = {});
     static void CloseInstruction();
+
+    /// A question with up to two answers on the dialog; `onAnswer` gets the index of the answer chosen. Answers past
+    /// the second are not offered.
+    static void ShowQuestion(std::string text, std::vector<std::string> answers, Delegate<void(std::int32_t)> onAnswer);
 
     static void ShowLevelUp(std::int32_t level, bool bonus);
     /// A completed achievement: a toast with the achievement's own sound, queued behind the others.
@@ -140,7 +145,8 @@ public:
     Ref<BasePopupView> alternateChecklistView;
     Ref<NoticeView> noticeView;
     Ref<BasePopupView> instructionView;
-    Ref<LevelUpView> levelUpView;
+    /// Regular levels; bonus levels show on `bonusLevelView`.
+    Ref<BasePopupView> levelUpView;
     Ref<LevelUpView> bonusLevelView;
     Ref<MissionResultView> missionResultView;
     Ref<BasePopupView> imageView;

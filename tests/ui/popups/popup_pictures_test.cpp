@@ -82,6 +82,12 @@ TEST_P(PopupPicturesTest, MissionResult) {
     Save("mission_result");
 }
 
+TEST_P(PopupPicturesTest, MessagePanelAndCodeEntry) {
+    PopupManager::ShowInstruction("Drive the excavator to the dig site: hold the gas pedal and steer with the wheel.");
+    PopupManager::ShowTextInput("Enter code", "Type the six digits printed on the gate's sign.", {}, {});
+    Save("code_entry");
+}
+
 TEST_P(PopupPicturesTest, LoadingOverlay) {
     Instantiate(Resources::LoadPrefab("ui/loading/loading_screen"));
     RunFrames();
