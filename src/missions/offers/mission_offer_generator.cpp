@@ -1,6 +1,7 @@
 #include "missions/offers/mission_offer_generator.h"
 
 #include "career/profile/game_state.h"
+#include "career/profile/profile_events.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "engine_api/math/random.h"
@@ -118,21 +119,18 @@ void MissionOfferGenerator::Awake() {
     *instance = this;
     countdown = interval;
     MissionManager::SetOfferGenerator(Ref<IMissionOffers>(this));
-    EventChannelRegistry::LevelChanged.Add({this, &MissionOfferGenerator::OnLevelChanged});
+    // Once for one or more levels gained at a time.
+    levelsGained = ProfileEvents::Get().levelsGained.Subscribe({this, [this] { Generate(); }});
     EventChannelRegistry::EvoStageChanged.Add({this, &MissionOfferGenerator::OnStageChanged});
 }
 
 void MissionOfferGenerator::OnDestroy() {
-    EventChannelRegistry::LevelChanged.Remove({this, &MissionOfferGenerator::OnLevelChanged});
+    levelsGained = {};
     EventChannelRegistry::EvoStageChanged.Remove({this, &MissionOfferGenerator::OnStageChanged});
     if (instance->Get() == this) {
         *instance = {};
         MissionManager::SetOfferGenerator({});
     }
-}
-
-void MissionOfferGenerator::OnLevelChanged(const LevelChangedArgs&) {
-    Generate();
 }
 
 void MissionOfferGenerator::OnStageChanged(const EvoStageChangedArgs&) {

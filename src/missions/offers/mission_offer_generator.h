@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine_api/objects/behaviour.h"
+#include "engine_api/objects/subscription.h"
 #include "missions/data/i_mission_offers.h"
 #include "missions/offers/mission_offer_config.h"
 #include "missions/offers/offer_candidate.h"
@@ -17,7 +18,6 @@ namespace sitework {
 
 class MissionData;
 struct EvoStageChangedArgs;
-struct LevelChangedArgs;
 
 class MissionOfferGenerator final : public Behaviour, public IMissionOffers {
 public:
@@ -60,11 +60,11 @@ protected:
     void OnDestroy() override;
 
 private:
-    void OnLevelChanged(const LevelChangedArgs& args);
     void OnStageChanged(const EvoStageChangedArgs& args);
     static OfferSituation ReadSituation();
 
     float countdown = kDefaultInterval;
+    Subscription levelsGained;
     MissionOfferConfig currentConfig;
 };
 
