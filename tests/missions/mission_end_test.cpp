@@ -56,7 +56,7 @@ TEST_F(MissionEndTest, AnAbortedMissionLeavesACopyOfItsRowsAndCountsAsFailed) {
     EXPECT_EQ(result.state, MissionState::Aborted);
     ASSERT_EQ(result.rows.size(), 2u);
     EXPECT_EQ(result.rows[0].state, MissionStageState::PartlyCompleted);
-    EXPECT_EQ(result.rows[0].money, 150);
+    EXPECT_EQ(result.rows[0].money, 0) << "half done when the abort ended it, and not paid";
     EXPECT_EQ(result.rows[1].state, MissionStageState::Failed);
     EXPECT_EQ(Profile().GetStatistics().missionsFailed, 1u);
     EXPECT_FALSE(Profile().GetStatistics().HasCompletedMission("digger_job"));
