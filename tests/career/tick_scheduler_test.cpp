@@ -145,6 +145,19 @@ TEST_F(TickSchedulerTest, LeavingPlayOrACameraFocusStopsTheTicksAndTheTasksStay)
     EXPECT_EQ(scheduler->GetTickCount(), 0) << "the counters start again";
 }
 
+TEST_F(TickSchedulerTest, LeavingPlayInTheStartPassEndsIt) {
+    scheduler->AddTask(Task("a", ScheduledTask::kNeverByTicking, true));
+    scheduler->AddTask(Task("b", ScheduledTask::kNeverByTicking, true));
+    GameFlags::SetInGame(true);
+    RunSeconds(1);
+    GameFlags::SetInGame(false);
+    RunSeconds(1);
+    GameFlags::SetInGame(true);
+    RunSeconds(4);
+    EXPECT_EQ(fired, "aab") << "the first pass stopped where it was; the new one ran from the start";
+    EXPECT_FALSE(scheduler->IsRunning()) << "the new pass has one more wait";
+}
+
 TEST_F(TickSchedulerTest, ThePerkReminderRunsInTheStartPassWhilePointsWait) {
     GameState& profile = SelectNewSlot();
     profile.GetData().level = 3;

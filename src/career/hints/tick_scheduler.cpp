@@ -135,18 +135,21 @@ void TickScheduler::OnInGameChanged(const InGameChangedArgs& args) {
     if (GetHintLevel() == HintLevel::None) {
         std::erase_if(tasks, [](const std::shared_ptr<ScheduledTask>& task) { return !task->GetPersistent(); });
     }
-    if (!IsMissionLoaded()) {
-        StartCoroutine(StartPass());
-    }
     StopTickLoop();
+    if (!IsMissionLoaded()) {
+        startPass = StartCoroutine(StartPass());
+    }
     tickLoop = StartCoroutine(TickLoop());
 }
 
 void TickScheduler::StopTickLoop() {
-    if (tickLoop.IsRunning()) {
-        StopCoroutine(tickLoop);
+    // A start pass left unfinished would set the scheduler running in the middle of the next one.
+    for (Coroutine* loop : {&tickLoop, &startPass}) {
+        if (loop->IsRunning()) {
+            StopCoroutine(*loop);
+        }
+        *loop = {};
     }
-    tickLoop = {};
 }
 
 Routine TickScheduler::StartPass() {
