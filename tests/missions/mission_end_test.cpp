@@ -1,9 +1,11 @@
+#include "engine_api/canvas/text.h"
 #include "missions/data/mission_manager.h"
 #include "missions/mission_fixture.h"
 #include "missions/runtime/mission.h"
-#include "missions/runtime/mission_result.h"
 #include "missions/runtime/mission_stage.h"
 #include "missions/test_nodes.h"
+#include "ui/popups/mission_result_view.h"
+#include "ui/popups/popup_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +28,8 @@ children:
 
 class MissionEndTest : public MissionTest {
 protected:
-    MissionEndTest() { MissionResult::Requested().Add(listener); }
-    ~MissionEndTest() override { MissionResult::Requested().Remove(listener); }
+    /// The result popup as it shows: its stage rows, and its totals.
+    static Ref<MissionResultView> Result() { return PopupManager::Instance()->missionResultView; }
 
     Ref<Mission> Start(std::string_view name) {
         std::string prefab(kJob);
@@ -38,9 +40,6 @@ protected:
         PlayFrames(mission, 2);
         return mission;
     }
-
-    std::vector<MissionResult> results;
-    Event<const MissionResult&>::Listener listener{[this](const MissionResult& result) { results.push_back(result); }};
 };
 
 TEST_F(MissionEndTest, AnAbortedMissionLeavesACopyOfItsRowsAndCountsAsFailed) {
@@ -48,16 +47,10 @@ TEST_F(MissionEndTest, AnAbortedMissionLeavesACopyOfItsRowsAndCountsAsFailed) {
     mission->GetCurrentStage()->topObjectives[0].As<ScriptedObjective>()->target = 0.5f;
     PlayFrames(mission, 1);
     mission->StartCoroutine(mission->CreateAbortRoutine(false, {}));
-    RunFrames(1);
-    EXPECT_FALSE(mission);
-    ASSERT_EQ(results.size(), 1u);
-    const MissionResult& result = results.front();
-    EXPECT_EQ(result.missionName, "digger_job");
-    EXPECT_EQ(result.state, MissionState::Aborted);
-    ASSERT_EQ(result.rows.size(), 2u);
-    EXPECT_EQ(result.rows[0].state, MissionStageState::PartlyCompleted);
-    EXPECT_EQ(result.rows[0].money, 0) << "half done when the abort ended it, and not paid";
-    EXPECT_EQ(result.rows[1].state, MissionStageState::Failed);
+    RunFrames(2);
+    EXPECT_FALSE(mission); // the popup shows a copy of what it was
+    EXPECT_EQ(Result()->GetRows().size(), 2u);
+    EXPECT_EQ(Result()->moneyTotal->GetText(), "$0"); // an aborted stage pays nothing
     EXPECT_EQ(Profile().GetStatistics().missionsFailed, 1u);
     EXPECT_FALSE(Profile().GetStatistics().HasCompletedMission("digger_job"));
 }
@@ -69,9 +62,7 @@ TEST_F(MissionEndTest, ACompletedMissionRecordsItselfAndItsEntriesOnce) {
         PlayFrames(mission, 1);
     }
     EXPECT_FALSE(mission);
-    ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results.front().state, MissionState::Completed);
-    EXPECT_EQ(results.front().totalMoney, 300);
+    EXPECT_EQ(Result()->moneyTotal->GetText(), "$300");
     EXPECT_TRUE(Profile().GetStatistics().HasCompletedMission("digger_job"));
     EXPECT_EQ(Profile().GetCompletedEntries(), (std::vector<std::int32_t>{6, 9}));
 }
@@ -95,7 +86,7 @@ TEST_F(MissionEndTest, AQuietAbortLeavesNoResultAndNoRecord) {
     mission->StartCoroutine(mission->CreateAbortRoutine(true, {}));
     RunFrames(1);
     EXPECT_FALSE(mission);
-    EXPECT_TRUE(results.empty());
+    EXPECT_TRUE(Result()->GetRows().empty());
     EXPECT_EQ(Profile().GetStatistics().missionsFailed, 0u);
 }
 

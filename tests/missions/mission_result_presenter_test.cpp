@@ -3,9 +3,9 @@
 #include "missions/mission_fixture.h"
 #include "missions/objectives/mission_objective.h"
 #include "missions/results/mission_result_presenter.h"
-#include "missions/runtime/mission_result.h"
 #include "missions/runtime/mission_stage.h"
 #include "ui/controls/animated_button.h"
+#include "ui/popups/mission_result_data.h"
 #include "ui/popups/mission_result_view.h"
 #include "ui/popups/popup_manager.h"
 
@@ -17,13 +17,13 @@ namespace {
 class MissionResultPresenterTest : public MissionTest {
 protected:
     MissionResultPresenterTest() {
-        Spawn("MissionResultPresenter: {}");
-        results = MissionResult::Requested().Subscribe([this](const MissionResult& result) { last = result; });
         *MissionManager::autoSaveRequest = Action([] {});
+        PerkModifiers::Get().SetRewardBonus(0.1f);
     }
+    ~MissionResultPresenterTest() override { PerkModifiers::Reset(); }
 
-    /// The practice job, its one task at the given completion, then ended as asked.
-    void Play(float completion, bool abort) {
+    /// The practice job, its one task at the given completion, then ended as asked; then OK on its result.
+    void PlayAndClose(float completion, bool abort) {
         const Ref<Mission> mission = LoadMission("missions/practice_yard");
         mission->StartCoroutine(mission->CreateStartRoutine(std::nullopt));
         PlayFrames(mission, 2);
@@ -35,41 +35,42 @@ protected:
             task->CompleteNow();
         }
         PlayFrames(mission, 6);
+        const Ref<MissionResultView> view = PopupManager::Instance()->missionResultView;
+        RunSeconds(0.5);
+        ASSERT_TRUE(view->IsOpen());
+        view->okButton->GetClickEvent().Raise();
+        RunSeconds(0.5);
+        EXPECT_FALSE(view->IsOpen());
     }
-
-    Subscription results;
-    MissionResult last;
 };
 
-TEST_F(MissionResultPresenterTest, AFinishedMissionsResultShowsAndItsCloseClaimsThePerksBonus) {
-    PerkModifiers::Get().SetRewardBonus(0.1f);
+TEST_F(MissionResultPresenterTest, ClosingAFinishedMissionsResultPaysThePerksBonusOnWhatItPaid) {
     const std::int32_t before = Profile().GetMoney();
-    Play(1.0f, false);
-    EXPECT_EQ(Profile().GetMoney(), before + 500) << "the stage pays at its end";
-    const Ref<MissionResultView> view = PopupManager::Instance()->missionResultView;
-    RunSeconds(0.5);
-    ASSERT_TRUE(view->IsOpen());
-    ASSERT_EQ(view->GetRows().size(), 1u);
-    view->okButton->GetClickEvent().Raise();
-    RunSeconds(0.5);
-    EXPECT_EQ(Profile().GetMoney(), before + 550) << "the bonus of 10% on what was paid";
-    PerkModifiers::Reset();
+    PlayAndClose(1.0f, false);
+    EXPECT_EQ(Profile().GetMoney(), before + 500 + 50) << "the stage's pay, then 10% more from the perk";
 }
 
-TEST_F(MissionResultPresenterTest, AStageCutShortByTheAbortShowsNothingEarnedAndPaysNoBonus) {
-    PerkModifiers::Get().SetRewardBonus(0.1f);
+TEST_F(MissionResultPresenterTest, AnAbortedMissionsResultPaysNoBonusOnWhatItDidNotPay) {
     const std::int32_t before = Profile().GetMoney();
-    Play(0.5f, true);
-    ASSERT_EQ(last.rows.size(), 1u);
-    EXPECT_EQ(last.state, MissionState::Aborted);
-    EXPECT_EQ(last.rows[0].money, 0) << "half done when aborted, and not paid";
-    const MissionResultData record = MissionResultPresenter::MakeRecord(last);
-    EXPECT_EQ(record.money, 0);
-    EXPECT_EQ(record.sound, UISoundId::MissionFailed);
-    record.onClosed();
+    PlayAndClose(0.5f, true);
     EXPECT_EQ(Profile().GetMoney(), before);
-    PerkModifiers::Reset();
-    RunSeconds(0.5);
+}
+
+TEST_F(MissionResultPresenterTest, TheResultsSoundByItsEnd) {
+    struct Case {
+        const char* name;
+        MissionResultState state;
+        UISoundId sound;
+    };
+    for (const Case& c : {Case{"dig_pit", MissionResultState::Completed, UISoundId::MissionCompleted},
+                          Case{"dig_pit", MissionResultState::Aborted, UISoundId::MissionFailed},
+                          Case{"practice_yard", MissionResultState::Completed, UISoundId::None}}) {
+        MissionResultData record = MissionResultData::Make(c.name, "A job", c.state, {});
+        MissionResultPresenter::Complete(record);
+        EXPECT_EQ(record.sound, c.sound) << c.name;
+        EXPECT_FLOAT_EQ(record.moneyFactor, 1.1f);
+    }
+    TakeWarnings(); // dig_pit has no definition here
 }
 
 } // namespace

@@ -19,11 +19,12 @@
 #include "missions/data/mission_manager.h"
 #include "missions/helpers/mission_helpers.h"
 #include "missions/objectives/mission_objective.h"
+#include "missions/results/mission_result_presenter.h"
 #include "missions/runtime/mission.h"
-#include "missions/runtime/mission_result.h"
 #include "missions/runtime/mission_stage.h"
 #include "missions/zones/mission_machine_slot.h"
 #include "services/analytics/analytics_events.h"
+#include "ui/popups/mission_result_data.h"
 #include "ui/popups/popup_manager.h"
 
 #include <algorithm>
@@ -81,29 +82,25 @@ std::string_view TypeNameOf(const MissionObjective& objective) {
     return type ? type->name : std::string_view();
 }
 
-MissionResult MakeResult(Mission& mission, EndKind kind) {
-    MissionResult result;
-    result.missionName = mission.data->name;
-    result.title = mission.data->GetTitle();
-    result.state = mission.GetState();
-    result.kind = kind;
+/// A copy of the mission's rows, name and end for the result popup, which outlives the mission.
+MissionResultData MakeResult(Mission& mission) {
+    std::vector<StageResultRow> rows;
     for (const Ref<MissionStage>& stage : mission.stages) {
-        MissionResultRow row;
-        row.stageName = stage->GetName();
+        StageResultRow row;
         row.title = stage->data->GetTitle();
-        row.state = stage->GetState();
+        row.state = static_cast<StageResultState>(stage->GetState());
+        row.elapsed = stage->GetValue();
         // What the stage paid at its end: nothing when the abort ended it, and no experience in the introduction.
         if (!stage->EndedUnpaid()) {
             row.money = stage->GetEarnedMoney();
             row.experience = mission.IsIntroMission() ? 0 : stage->GetEarnedXp();
         }
-        row.seconds = stage->GetValue();
-        result.totalMoney += row.money;
-        result.totalExperience += row.experience;
-        result.rows.push_back(std::move(row));
+        rows.push_back(std::move(row));
     }
-    result.totalSeconds = mission.GetTotalTime();
-    return result;
+    const MissionResultState state = mission.GetState() == MissionState::Completed ? MissionResultState::Completed
+                                     : mission.GetState() == MissionState::Aborted ? MissionResultState::Aborted
+                                                                                   : MissionResultState::Other;
+    return MissionResultData::Make(mission.data->name, mission.data->GetTitle(), state, std::move(rows));
 }
 
 void GrantIntroReward() {
@@ -243,7 +240,7 @@ Routine Mission::CreateEndRoutine(EndKind kind, bool quiet) {
             GrantIntroReward();
         }
         PopupManager::CloseNotice();
-        MissionResult::Requested().Raise(MakeResult(*this, kind));
+        MissionResultPresenter::Show(MakeResult(*this));
         if (kind == EndKind::MissionAborted) {
             if (data->missionKind == 0) {
                 AddAchievement(kAchievementRegularAborted);

@@ -7,6 +7,7 @@
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
+#include "data/localization/value_text_formatter.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
@@ -268,7 +269,8 @@ Routine MissionStage::CreateEndRoutine(EndKind kind, bool quiet) {
             profile.GetData().GetLedger().AddEntry(LedgerKind::Income, LedgerCategory::MissionReward, money);
         }
         if (mission && stageIndex < static_cast<std::int32_t>(mission->stages.size()) - 1) {
-            PopupManager::ShowToast(Localization::Format(text::kMissionStageReward, money), 0, true,
+            const std::string amount = ValueTextFormatter::FormatNumber(money, MoneyColor::Green, true, true);
+            PopupManager::ShowToast(Localization::Format(text::kMissionStageReward, amount), 0, true,
                                     kRewardToastSeconds);
         }
     }
