@@ -241,13 +241,38 @@ TEST_F(CraneTest, ACraneThatGoesLetsItsLoadDownAndAForcedRemovalSkipsTheRestingT
     EXPECT_FALSE(hook.HasLoad());
     EXPECT_FALSE(pallet.IsHooked());
 
+    // Leaving the crane for another machine keeps the load on the hook, its rope drawn, and the HUD's controls go.
     HookPiece(pallet);
+    crane->Deactivate();
+    RunFrames(2);
+    EXPECT_TRUE(hook.HasLoad());
+    EXPECT_TRUE(hook.IsRopeVisible());
+    EXPECT_FALSE(hud->attachShown);
+    EXPECT_FALSE(hud->turnShown);
+    crane->Activate(); // back in the state it was left in
+    RunFrames(2);
+    EXPECT_TRUE(hud->attachShown);
+
     crane->Despawn();
     RunFrames(2);
     EXPECT_FALSE(pallet.IsHooked());
     EXPECT_FALSE(pallet.receiver);
     EXPECT_EQ(pallet.GetPhysicsState(), CargoComponent::PhysicsState::Dynamic);
     EXPECT_EQ(cargo->PieceCount(), 1u);
+}
+
+TEST_F(CraneTest, AHookedPieceThatIsScrappedLeavesTheHookEmpty) {
+    CraneHook& hook = Hook();
+    CargoComponent& pallet = Pallet(hook.GetTransform().Position() + Vector3(0, 0.5f, 0));
+    HookPiece(pallet);
+    Axis("Extend", 1, 1);
+    pallet.DestroyAction();
+    RunFrames(2);
+    EXPECT_FALSE(hook.HasLoad());
+    EXPECT_FALSE(hook.GetAttachedLoad());
+    EXPECT_FALSE(hook.GetJoint());
+    EXPECT_EQ(cargo->PieceCount(), 0u);
+    RunSeconds(1); // nothing of the piece is left to draw or to turn
 }
 
 TEST_F(CraneTest, AHookedLoadComesBackOnTheHookAtItsHeightAfterASave) {
