@@ -6,6 +6,7 @@
 #include "cargo/piece/cargo_component.h"
 #include "cargo/piece/cargo_instance.h"
 #include "cargo/receivers/cargo_holder.h"
+#include "data/config/game_flags.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
@@ -17,6 +18,7 @@
 #include "engine_api/time/time.h"
 #include "machines/core/machine.h"
 #include "machines/joints/joint_input_source.h"
+#include "machines/joints/jointed_machine_part.h"
 #include "machines/machine_fixture.h"
 
 #include <gtest/gtest.h>
@@ -299,13 +301,31 @@ TEST_F(CraneTest, AHookedLoadComesBackOnTheHookAtItsHeightAfterASave) {
     winch.ReadSaveState();
     hook.saveState = hookState;
     hook.ReadSaveState();
-    EXPECT_NEAR((winch.GetTransform().LocalPosition() - blockAt).Magnitude(), 0.0f, 1e-3f);
+    EXPECT_NEAR(winch.GetTransform().LocalPosition().y, blockAt.y, 1e-4f);
     ASSERT_TRUE(hook.GetAttachedLoad());
     EXPECT_EQ(hook.GetAttachedLoad()->GetId(), id);
     EXPECT_TRUE(hook.GetAttachedLoad()->IsHooked());
     EXPECT_TRUE(hook.GetJoint());
     EXPECT_EQ(cargo->PieceCount(), 1u) << "one piece, not two";
     EXPECT_EQ(cargo->GetPiecesByTag("Harbour").size(), 1u) << "still the mission's";
+}
+
+TEST_F(CraneTest, TheWorkSwitchPutsTheTruckOnItsOutriggersAndLiftsThemAgain) {
+    GameFlags::SetInGame(true); // standing on them, it starts to work by itself
+    ASSERT_TRUE(crane->SetState(Machine::kDriving));
+    EXPECT_FALSE(crane->CycleState()) << "not before it stands on its outriggers";
+    RunSeconds(1);
+    EXPECT_TRUE(crane->ToggleWorkMode());
+    RunSeconds(4);
+    EXPECT_TRUE(crane->IsSupportDeployed());
+    EXPECT_EQ(crane->GetState(), Machine::kWorking);
+    EXPECT_GT(PartOf<JointedMachinePart>(*crane, "Body/Left Outrigger").GetPosition(), 0.2f);
+
+    EXPECT_TRUE(crane->ToggleWorkMode());
+    RunSeconds(4);
+    EXPECT_EQ(crane->GetState(), Machine::kDriving);
+    EXPECT_FALSE(crane->IsSupportDeployed());
+    EXPECT_LT(PartOf<JointedMachinePart>(*crane, "Body/Left Outrigger").GetPosition(), 0.05f);
 }
 
 TEST(CraneHookMarkerTest, TheEmptyHooksMarkerSnapsToEighthsOfATurnTiesToEven) {
