@@ -6,6 +6,7 @@
 #include "cargo/piece/cargo_component.h"
 #include "cargo/piece/cargo_instance.h"
 #include "cargo/receivers/cargo_holder.h"
+#include "data/config/game_flags.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
@@ -17,6 +18,7 @@
 #include "engine_api/time/time.h"
 #include "machines/core/machine.h"
 #include "machines/joints/joint_input_source.h"
+#include "machines/joints/jointed_machine_part.h"
 #include "machines/machine_fixture.h"
 
 #include <gtest/gtest.h>
@@ -241,13 +243,38 @@ TEST_F(CraneTest, ACraneThatGoesLetsItsLoadDownAndAForcedRemovalSkipsTheRestingT
     EXPECT_FALSE(hook.HasLoad());
     EXPECT_FALSE(pallet.IsHooked());
 
+    // Leaving the crane for another machine keeps the load on the hook, its rope drawn, and the HUD's controls go.
     HookPiece(pallet);
+    crane->Deactivate();
+    RunFrames(2);
+    EXPECT_TRUE(hook.HasLoad());
+    EXPECT_TRUE(hook.IsRopeVisible());
+    EXPECT_FALSE(hud->attachShown);
+    EXPECT_FALSE(hud->turnShown);
+    crane->Activate(); // back in the state it was left in
+    RunFrames(2);
+    EXPECT_TRUE(hud->attachShown);
+
     crane->Despawn();
     RunFrames(2);
     EXPECT_FALSE(pallet.IsHooked());
     EXPECT_FALSE(pallet.receiver);
     EXPECT_EQ(pallet.GetPhysicsState(), CargoComponent::PhysicsState::Dynamic);
     EXPECT_EQ(cargo->PieceCount(), 1u);
+}
+
+TEST_F(CraneTest, AHookedPieceThatIsScrappedLeavesTheHookEmpty) {
+    CraneHook& hook = Hook();
+    CargoComponent& pallet = Pallet(hook.GetTransform().Position() + Vector3(0, 0.5f, 0));
+    HookPiece(pallet);
+    Axis("Extend", 1, 1);
+    pallet.DestroyAction();
+    RunFrames(2);
+    EXPECT_FALSE(hook.HasLoad());
+    EXPECT_FALSE(hook.GetAttachedLoad());
+    EXPECT_FALSE(hook.GetJoint());
+    EXPECT_EQ(cargo->PieceCount(), 0u);
+    RunSeconds(1); // nothing of the piece is left to draw or to turn
 }
 
 TEST_F(CraneTest, AHookedLoadComesBackOnTheHookAtItsHeightAfterASave) {
@@ -274,13 +301,31 @@ TEST_F(CraneTest, AHookedLoadComesBackOnTheHookAtItsHeightAfterASave) {
     winch.ReadSaveState();
     hook.saveState = hookState;
     hook.ReadSaveState();
-    EXPECT_NEAR((winch.GetTransform().LocalPosition() - blockAt).Magnitude(), 0.0f, 1e-3f);
+    EXPECT_NEAR(winch.GetTransform().LocalPosition().y, blockAt.y, 1e-4f);
     ASSERT_TRUE(hook.GetAttachedLoad());
     EXPECT_EQ(hook.GetAttachedLoad()->GetId(), id);
     EXPECT_TRUE(hook.GetAttachedLoad()->IsHooked());
     EXPECT_TRUE(hook.GetJoint());
     EXPECT_EQ(cargo->PieceCount(), 1u) << "one piece, not two";
     EXPECT_EQ(cargo->GetPiecesByTag("Harbour").size(), 1u) << "still the mission's";
+}
+
+TEST_F(CraneTest, TheWorkSwitchPutsTheTruckOnItsOutriggersAndLiftsThemAgain) {
+    GameFlags::SetInGame(true); // standing on them, it starts to work by itself
+    ASSERT_TRUE(crane->SetState(Machine::kDriving));
+    EXPECT_FALSE(crane->CycleState()) << "not before it stands on its outriggers";
+    RunSeconds(1);
+    EXPECT_TRUE(crane->ToggleWorkMode());
+    RunSeconds(4);
+    EXPECT_TRUE(crane->IsSupportDeployed());
+    EXPECT_EQ(crane->GetState(), Machine::kWorking);
+    EXPECT_GT(PartOf<JointedMachinePart>(*crane, "Body/Left Outrigger").GetPosition(), 0.2f);
+
+    EXPECT_TRUE(crane->ToggleWorkMode());
+    RunSeconds(4);
+    EXPECT_EQ(crane->GetState(), Machine::kDriving);
+    EXPECT_FALSE(crane->IsSupportDeployed());
+    EXPECT_LT(PartOf<JointedMachinePart>(*crane, "Body/Left Outrigger").GetPosition(), 0.05f);
 }
 
 TEST(CraneHookMarkerTest, TheEmptyHooksMarkerSnapsToEighthsOfATurnTiesToEven) {

@@ -659,7 +659,13 @@ void HudController::SetAxisHighlight(std::string_view axis, bool on) {
 
 void HudController::ToggleMachineState() {
     const Ref<Machine> machine = CurrentMachine();
-    if (machine && machine->HasSelectableStates()) {
+    if (!machine || !machine->HasSelectableStates()) {
+        return;
+    }
+    // A machine on support legs lowers them before it works, and lifts them when it drives again.
+    if (machine->HasSupportParts()) {
+        machine->ToggleWorkMode();
+    } else {
         machine->CycleState();
     }
 }
