@@ -30,6 +30,7 @@
 #include "hud/controls/virtual_joystick.h"
 #include "hud/core/control_group_binding.h"
 #include "hud/core/hud_button_control.h"
+#include "hud/interface/ui_manager.h"
 #include "hud/pick_lists/selection_list_entry.h"
 #include "hud/pick_lists/selection_list_window.h"
 #include "hud/widgets/speed_display_widget.h"
@@ -40,6 +41,7 @@
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
+#include "screens/career/career_window_id.h"
 #include "texts/hud.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/canvas/interface_root.h"
@@ -82,6 +84,8 @@ void HudController::DescribeFields(FieldTable<HudController>& fields) {
     fields.Require("travelButton", &HudController::travelButton);
     fields.Require("fleetButton", &HudController::fleetButton);
     fields.Require("cameraButton", &HudController::cameraButton);
+    fields.Add("menuButton", &HudController::menuButton);
+    fields.Add("missionButton", &HudController::missionButton);
     fields.Add("levelButton", &HudController::levelButton);
     fields.Add("levelFill", &HudController::levelFill);
     fields.Add("levelFontSize", &HudController::levelFontSize);
@@ -132,6 +136,12 @@ void HudController::Awake() {
     fleetButton->GetClickEvent().Add({this, &HudController::ShowFleetList});
     cameraButton->GetClickEvent().Add({this, &HudController::ShowCameraViewList});
     cameraButton->GetLongPressEvent().Add([this] { screenshot = StartCoroutine(CaptureScreenshot()); });
+    if (missionButton) {
+        missionButton->GetLongPressEvent().Add(&HudController::OpenMissionPage);
+    }
+    if (menuButton) {
+        menuButton->GetClickEvent().Add(&HudController::OpenMenuPage);
+    }
     if (stateButton) {
         stateButton->Clicked().Add({this, &HudController::ToggleMachineState});
     }
@@ -148,6 +158,14 @@ void HudController::Awake() {
     if (GameFlags::IsInGame()) {
         SetShown(true);
     }
+}
+
+void HudController::OpenMenuPage() {
+    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::Home), 0);
+}
+
+void HudController::OpenMissionPage() {
+    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::Jobs), 0);
 }
 
 void HudController::OnDestroy() {

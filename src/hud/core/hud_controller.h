@@ -71,10 +71,17 @@ public:
     static constexpr int kFinalLevelColour = 16;
     /// Shown in place of a number past the last level.
     static constexpr std::string_view kFinalLevelMark = "\u2605";
+    // Icons of the mission button while a mission runs and while none does.
+    static constexpr int kMissionRunningIcon = 163;
+    static constexpr int kNoMissionIcon = 147;
 
     Ref<AnimatedButton> travelButton;
     Ref<AnimatedButton> fleetButton;
     Ref<AnimatedButton> cameraButton;
+    /// Opens the career menu.
+    Ref<AnimatedButton> menuButton;
+    /// A tap shows the running mission's hints; a long press opens the running mission, or the jobs.
+    Ref<AnimatedButton> missionButton;
     /// The player's level: its number on the label, the share of the way to the next on the fill image.
     Ref<AnimatedButton> levelButton;
     Ref<Image> levelFill;
@@ -153,6 +160,11 @@ public:
     void ShowTravelList();
     void ShowFleetList();
     void ShowCameraViewList();
+    /// The career menu's home.
+    static void OpenMenuPage();
+    /// The running mission's window, or the jobs while none runs.
+    static void OpenMissionPage();
+
     /// The game view without the HUD, shown in the popup layer's picture view.
     Routine CaptureScreenshot();
 

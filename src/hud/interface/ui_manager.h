@@ -7,7 +7,9 @@
 #include "hud/interface/icon_table.h"
 #include "ui/canvas/interface_host.h"
 
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace sitework {
 
@@ -45,6 +47,15 @@ public:
         cameraControlEnabled = enabled;
         return changed;
     }
+
+    /// Open flags that hide the HUD, pause the game and take the camera.
+    static constexpr std::int32_t kPageFlagsAll = 7;
+
+    /// Opens the career menu on a window, for a site (0: the one at the player's position); an open menu switches.
+    static void OpenPage(std::int32_t flags, std::int32_t page, std::int32_t siteId);
+
+    /// The icon of a cargo type in the icon table; one shared icon for a type that has none of its own.
+    static int GetCargoIconId(std::string_view cargoName);
 
     /// Acts on the back key once, as in a frame in which it was let go.
     void HandleBackKey();
