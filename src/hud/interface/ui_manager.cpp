@@ -152,6 +152,19 @@ void UIManager::OpenPage(std::int32_t flags, std::int32_t page, std::int32_t sit
     panel->OpenOn(flags, page);
 }
 
+void UIManager::OpenPageFor(const MissionData& mission) {
+    const Ref<GamePagePanel> panel = GamePagePanel::Instance();
+    if (!panel) {
+        return;
+    }
+    panel->OpenMissionDetails(mission);
+    if (panel->IsOpen()) {
+        panel->ShowPage(ToWindowId(CareerWindowId::MissionDetails));
+    } else {
+        OpenPage(kPageFlagsAll, ToWindowId(CareerWindowId::MissionDetails), 0);
+    }
+}
+
 void UIManager::SetDebugPanelVisible(bool visible) {
     DeviceInfoReport::OverlayVisible() = visible;
 }

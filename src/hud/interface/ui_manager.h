@@ -14,6 +14,7 @@
 namespace sitework {
 
 class GameObject;
+class MissionData;
 class Sprite;
 class Text;
 
@@ -56,6 +57,9 @@ public:
 
     /// The icon of a cargo type in the icon table; one shared icon for a type that has none of its own.
     static int GetCargoIconId(std::string_view cargoName);
+
+    /// Opens the career menu on the briefing of that mission.
+    static void OpenPageFor(const MissionData& mission);
 
     /// Acts on the back key once, as in a frame in which it was let go.
     void HandleBackKey();

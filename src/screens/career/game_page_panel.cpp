@@ -6,15 +6,23 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/engine_static.h"
+#include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/interface_events.h"
 #include "foundation/events/screen_event.h"
 #include "locations/core/location_manager.h"
+#include "missions/data/mission_data.h"
+#include "missions/data/mission_manager.h"
 #include "screens/career/career_window_id.h"
+#include "screens/missions/mission_briefing_window.h"
+#include "screens/missions/mission_offers_window.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/text_extensions.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/windows/ui_window.h"
+
+#include <array>
+#include <memory>
 
 namespace sitework {
 
@@ -122,6 +130,47 @@ void GamePagePanel::SetTitleText(std::string_view text) {
     }
 }
 
+void GamePagePanel::SetSubtitleText(std::string_view text) {
+    if (subtitleText) {
+        subtitleText->SetText(text);
+    }
+}
+
+void GamePagePanel::OpenMissionDetails(const MissionData& mission) {
+    if (!missionListCached) {
+        missionListWindow = GetPage(ToWindowId(CareerWindowId::MissionList)).As<MissionOffersWindow>();
+        missionListCached = true;
+    }
+    if (!missionDetailCached) {
+        missionDetailWindow = GetPage(ToWindowId(CareerWindowId::MissionDetails)).As<MissionBriefingWindow>();
+        missionDetailCached = true;
+    }
+    if (!missionListWindow || !missionDetailWindow) {
+        Log::Error(*this, "{} has no mission list or no briefing", Describe());
+        return;
+    }
+    // The list goes back to the mission's own category.
+    static constexpr std::array<std::int32_t, 3> kFilterOfKind{
+        MissionOffersWindow::kTraining, MissionOffersWindow::kJobs, MissionOffersWindow::kProjects};
+    if (mission.missionKind >= 0 && mission.missionKind < static_cast<std::int32_t>(kFilterOfKind.size())) {
+        missionListWindow->SetCategoryFilter(kFilterOfKind[static_cast<std::size_t>(mission.missionKind)]);
+    }
+    const Ref<MissionManager> manager = MissionManager::Instance();
+    std::shared_ptr<MissionData> shared;
+    if (manager) {
+        using Missions = std::vector<std::shared_ptr<MissionData>>;
+        const std::array<const Missions*, 2> lists{&manager->GetOffers(), &manager->GetMissionInfos()};
+        for (const Missions* list : lists) {
+            for (const std::shared_ptr<MissionData>& known : *list) {
+                if (known.get() == &mission) {
+                    shared = known;
+                }
+            }
+        }
+    }
+    missionDetailWindow->SetMission(shared ? shared : std::make_shared<MissionData>(mission));
+}
+
 void GamePagePanel::SetSiteId(std::int32_t id) {
     if (id != 0) {
         siteId = id;
@@ -159,6 +208,7 @@ void GamePagePanel::DescribeFields(FieldTable<GamePagePanel>& fields) {
     fields.Add("backButton", &GamePagePanel::backButton);
     fields.Add("homeButton", &GamePagePanel::homeButton);
     fields.Add("titleText", &GamePagePanel::titleText);
+    fields.Add("subtitleText", &GamePagePanel::subtitleText);
 }
 
 SITEWORK_COMPONENT(GamePagePanel);

@@ -12,6 +12,9 @@
 namespace sitework {
 
 class Image;
+class MissionBriefingWindow;
+class MissionData;
+class MissionOffersWindow;
 class Text;
 
 class GamePagePanel : public MenuPanel {
@@ -25,6 +28,8 @@ public:
     Ref<AnimatedButton> backButton;
     Ref<AnimatedButton> homeButton;
     Ref<Text> titleText;
+    /// A second line of the header, such as the time until the offers change.
+    Ref<Text> subtitleText;
 
     /// The panel of the game scene, while one is loaded.
     static Ref<GamePagePanel> Instance();
@@ -39,12 +44,15 @@ public:
     bool CurrentWindowHandlesBack();
     void ShowHomeWindow();
     void SetTitleText(std::string_view text);
+    void SetSubtitleText(std::string_view text);
 
     /// 0 takes the stage at the player's position.
     void SetSiteId(std::int32_t id);
     std::int32_t GetSiteId() const { return siteId; }
     Ref<AnimatedButton> GetCloseButton() const { return closeButton; }
 
+    /// Hands the mission to the briefing and filters the mission list to its category; shows no window.
+    void OpenMissionDetails(const MissionData& mission);
     /// The next close runs behind the loading screen.
     void RequestLoadingTransition() { loadingOnClose = true; }
     bool IsLoadingTransitionRequested() const { return loadingOnClose; }
@@ -62,6 +70,10 @@ private:
     void LoadBackground();
     void UnloadBackground();
 
+    Ref<MissionOffersWindow> missionListWindow;
+    bool missionListCached = false;
+    Ref<MissionBriefingWindow> missionDetailWindow;
+    bool missionDetailCached = false;
     std::int32_t siteId = kDefaultSiteId;
     bool loadingOnClose = false;
 };
