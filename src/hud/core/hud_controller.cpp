@@ -26,6 +26,7 @@
 #include "foundation/events/game_state_events.h"
 #include "foundation/events/interface_events.h"
 #include "foundation/events/machine_events.h"
+#include "foundation/events/mission_events.h"
 #include "hud/controls/on_screen_control.h"
 #include "hud/controls/virtual_joystick.h"
 #include "hud/core/control_group_binding.h"
@@ -41,7 +42,9 @@
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
+#include "missions/data/mission_manager.h"
 #include "screens/career/career_window_id.h"
+#include "texts/career_menu.h"
 #include "texts/hud.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/canvas/interface_root.h"
@@ -137,6 +140,7 @@ void HudController::Awake() {
     cameraButton->GetClickEvent().Add({this, &HudController::ShowCameraViewList});
     cameraButton->GetLongPressEvent().Add([this] { screenshot = StartCoroutine(CaptureScreenshot()); });
     if (missionButton) {
+        missionButton->GetClickEvent().Add(&HudController::ShowMissionHints);
         missionButton->GetLongPressEvent().Add(&HudController::OpenMissionPage);
     }
     if (menuButton) {
@@ -165,7 +169,27 @@ void HudController::OpenMenuPage() {
 }
 
 void HudController::OpenMissionPage() {
-    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::Jobs), 0);
+    const CareerWindowId page =
+        MissionManager::IsMissionRunning() ? CareerWindowId::RunningMission : CareerWindowId::Jobs;
+    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(page), 0);
+}
+
+void HudController::ShowMissionHints() {
+    if (MissionManager::IsMissionRunning()) {
+        MissionManager::ShowObjectiveHints();
+        return;
+    }
+    PopupManager::ShowToastById(text::kHudNoMission, kNoMissionToast, true, kNoMissionToastSeconds, 0.0f);
+}
+
+void HudController::RefreshMissionButton() {
+    if (missionButton) {
+        missionButton->SetIconById(MissionManager::IsMissionRunning() ? kMissionRunningIcon : kNoMissionIcon);
+    }
+}
+
+void HudController::OnMissionStateChanged(const MissionStateChangedArgs& /*args*/) {
+    RefreshMissionButton();
 }
 
 void HudController::OnDestroy() {
@@ -236,7 +260,9 @@ void HudController::SetShown(bool show) {
             EventChannelRegistry::MachineStateChanged += {this, &HudController::OnMachineStateChanged};
             EventChannelRegistry::MachineCoupled += {this, &HudController::OnCouplingChanged};
             EventChannelRegistry::CurrentMachineChanged += {this, &HudController::OnCurrentMachineChanged};
+            EventChannelRegistry::MissionStateChanged += {this, &HudController::OnMissionStateChanged};
         }
+        RefreshMissionButton();
         frameCounter = 0;
         EventChannelRegistry::InterfaceEvent.Raise(this, InterfaceEventArgs(kShownEvent));
         ResetControls();
@@ -294,6 +320,7 @@ void HudController::Release() {
         EventChannelRegistry::MachineStateChanged -= {this, &HudController::OnMachineStateChanged};
         EventChannelRegistry::MachineCoupled -= {this, &HudController::OnCouplingChanged};
         EventChannelRegistry::CurrentMachineChanged -= {this, &HudController::OnCurrentMachineChanged};
+        EventChannelRegistry::MissionStateChanged -= {this, &HudController::OnMissionStateChanged};
     }
     UnsubscribeUpdate();
     if (ControlInput::Get()) {

@@ -36,6 +36,7 @@ struct InGameChangedArgs;
 struct LevelBar;
 struct MachineCoupledArgs;
 struct MachineStateChangedArgs;
+struct MissionStateChangedArgs;
 struct SelectionListEntry;
 enum class GameOption;
 
@@ -74,6 +75,9 @@ public:
     // Icons of the mission button while a mission runs and while none does.
     static constexpr int kMissionRunningIcon = 163;
     static constexpr int kNoMissionIcon = 147;
+    /// The toast that says no mission runs: its merge id and seconds.
+    static constexpr std::int32_t kNoMissionToast = -78;
+    static constexpr float kNoMissionToastSeconds = 2.0f;
 
     Ref<AnimatedButton> travelButton;
     Ref<AnimatedButton> fleetButton;
@@ -164,6 +168,10 @@ public:
     static void OpenMenuPage();
     /// The running mission's window, or the jobs while none runs.
     static void OpenMissionPage();
+    /// The running mission's open tasks show their hints; without a mission a toast says so.
+    static void ShowMissionHints();
+    /// The mission button's icon says whether a mission runs.
+    void RefreshMissionButton();
 
     /// The game view without the HUD, shown in the popup layer's picture view.
     Routine CaptureScreenshot();
@@ -190,6 +198,7 @@ private:
     void OnManagedUpdate() override;
     void OnInGameChanged(const InGameChangedArgs& args);
     void OnCurrentMachineChanged(const CurrentMachineChangedArgs& args);
+    void OnMissionStateChanged(const MissionStateChangedArgs& args);
     void OnOptionChanged(GameOption option);
     void ShowLevelBar(const LevelBar& bar);
     void SetVisibleMatching(std::int32_t mask, bool visible);
