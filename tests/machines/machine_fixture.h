@@ -52,6 +52,15 @@ public:
     void ShowWorldIndicator(Transform&) override {}
     void RemoveIndicators(Machine&) override {}
     void RunBehindLoadingScreen(Routine job, int, int) override { StartCoroutine(std::move(job)); }
+    void ShowAttachButton(bool visible, bool, std::int32_t kind) override {
+        attachShown = visible;
+        attachKind = kind;
+    }
+    void ShowReleaseButton(bool visible, bool) override { turnShown = visible; }
+
+    bool attachShown = false;
+    std::int32_t attachKind = 0;
+    bool turnShown = false;
 };
 
 /// One location, "Quarry", that holds no machine.

@@ -9,6 +9,7 @@
 #include "cargo/piece/cargo_component.h"
 #include "cargo/piece/cargo_instance.h"
 #include "cargo/receivers/cargo_holder.h"
+#include "cargo/receivers/cargo_slot_rack.h"
 #include "cargo/receivers/i_cargo_receiver.h"
 #include "data/config/game_flags.h"
 #include "data/datafile/data_file_section.h"
@@ -16,6 +17,8 @@
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/mesh.h"
 #include "engine_api/resources/content_node.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/guid.h"
@@ -332,6 +335,22 @@ Ref<CargoInstance> CargoManager::FindPiece(std::string_view id) const {
     return found != index.end() ? Ref<CargoInstance>(found->second) : Ref<CargoInstance>();
 }
 
+Ref<CargoInstance> CargoManager::FindNearestFreePiece(const Vector3& point) const {
+    CargoInstance* nearest = nullptr;
+    float nearestDistance = Mathf::kInfinity;
+    for (const auto& piece : pieces) {
+        if (!piece->IsLive() || piece->component->GetPhysicsState() != CargoComponent::PhysicsState::Dynamic) {
+            continue;
+        }
+        const float distance = (piece->GetPosition() - point).SqrMagnitude();
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = piece.get();
+        }
+    }
+    return nearest ? Ref<CargoInstance>(nearest) : Ref<CargoInstance>();
+}
+
 std::vector<Ref<CargoInstance>> CargoManager::GetPieces() const {
     std::vector<Ref<CargoInstance>> all;
     for (const auto& piece : pieces) {
@@ -441,7 +460,31 @@ Ref<CargoComponent> CargoManager::SpawnObject(CargoInstance& instance, bool dyna
     }
     instance.record.live = true;
     instance.component = component;
+    if (instance.record.kind == CargoRecord::kRackKind && !instance.record.children.empty()) {
+        RestoreHolderContents(instance);
+    }
     return component;
+}
+
+void CargoManager::RestoreHolderContents(CargoInstance& instance) {
+    const Ref<CargoComponent> component = instance.component;
+    const Ref<CargoSlotRack> rack = component ? component->GetOwnRack() : Ref<CargoSlotRack>();
+    if (!rack) {
+        return;
+    }
+    const CargoRecord record = instance.record;
+    rack->SetActive(record.bedActive);
+    for (const CargoRecord& child : record.children) {
+        RestoreInstance(child, component->GetTransform(), false);
+        const Ref<CargoInstance> childInstance = FindPiece(child.id);
+        if (!childInstance || !childInstance->component) {
+            continue;
+        }
+        rack->Place(*childInstance->component);
+        if (record.bedActive) {
+            childInstance->component->SetSecured(true);
+        }
+    }
 }
 
 void CargoManager::RestoreInstance(const CargoRecord& record, Transform& parent, bool loaded) {
@@ -779,6 +822,10 @@ void CargoManager::DescribeFields(FieldTable<CargoManager>& fields) {
     fields.Add("objectRadius", &CargoManager::objectRadius);
     fields.Add("definitions", &CargoManager::definitions);
     fields.Add("heldMassPerCell", &CargoManager::heldMassPerCell);
+    fields.Add("slotMarkerMesh", &CargoManager::slotMarkerMesh);
+    fields.Add("hookTargetMarkerMesh", &CargoManager::hookTargetMarkerMesh);
+    fields.Add("hookMarkerMaterial", &CargoManager::hookMarkerMaterial);
+    fields.Add("previewMaterial", &CargoManager::previewMaterial);
 }
 
 SITEWORK_COMPONENT(CargoManager);

@@ -30,6 +30,8 @@ struct CargoPricing;
 class CargoHolder;
 class CargoInstance;
 class GameObject;
+class Material;
+class Mesh;
 class Transform;
 
 /// Where bought cargo goes.
@@ -71,6 +73,14 @@ public:
     std::vector<CargoDefinition> definitions;
     /// Mass added per footprint cell while a piece hangs on the crane hook.
     float heldMassPerCell = 0.03f;
+    /// The plain marker: the crane hook's drop marker and the slot racks' placement preview.
+    std::shared_ptr<Mesh> slotMarkerMesh;
+    /// The crane hook's drop marker while it points at a piece to hook.
+    std::shared_ptr<Mesh> hookTargetMarkerMesh;
+    /// The drop marker's material: its colour says whether a piece is offered, its fill how near the piece is.
+    std::shared_ptr<Material> hookMarkerMaterial;
+    /// The placement previews.
+    std::shared_ptr<Material> previewMaterial;
 
     /// Asks the game for an autosave after money moved; set by the game while it runs.
     static EngineStatic<Action> autoSaveRequest;
@@ -106,6 +116,9 @@ public:
                                float materialAmount);
     std::string GeneratePieceId() const;
     Ref<CargoInstance> FindPiece(std::string_view id) const;
+    /// Among the live pieces with physics, the one nearest to the point; the first registered wins a tie. None
+    /// when no piece has physics.
+    Ref<CargoInstance> FindNearestFreePiece(const Vector3& point) const;
     std::size_t PieceCount() const { return pieces.size(); }
     /// In the order the pieces were registered.
     std::vector<Ref<CargoInstance>> GetPieces() const;
@@ -119,6 +132,8 @@ public:
     /// A holder's piece back from its save: the instance with the record's id (made when missing) gets its object
     /// and is parented under the holder.
     void RestoreInstance(const CargoRecord& record, Transform& parent, bool loaded);
+    /// A rack piece's own pieces back into its rack, with the rack's fastening, as its object comes.
+    void RestoreHolderContents(CargoInstance& instance);
 
     // Store and money.
 

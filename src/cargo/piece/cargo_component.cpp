@@ -3,6 +3,7 @@
 #include "cargo/manager/cargo_manager.h"
 #include "cargo/piece/cargo_instance.h"
 #include "cargo/receivers/cargo_holder.h"
+#include "cargo/receivers/cargo_slot_rack.h"
 #include "cargo/receivers/i_cargo_receiver.h"
 #include "data/localization/localization.h"
 #include "data/localization/localization_manager.h"
@@ -32,6 +33,8 @@ constexpr std::int32_t kLoadSlot = 1;
 constexpr std::int32_t kStrapSlot = 2;
 constexpr std::int32_t kStoreSlot = 3;
 constexpr std::int32_t kScrapSlot = 7;
+/// The push that a released load gets, so that it settles on what it was set down on.
+constexpr Vector3 kReleaseNudge{0.0f, -0.1f, 0.0f};
 
 /// An angle of 0..360 degrees as -180..180, so that a slight roll to the left is small, not nearly a full turn.
 float Signed(float degrees) {
@@ -48,6 +51,10 @@ void CargoComponent::Init() {
         if (!collider->IsTrigger()) {
             colliders.push_back(collider);
         }
+    }
+    ownRack = GetComponentInChildren<CargoSlotRack>(true);
+    if (ownRack) {
+        kind = CargoRecord::kRackKind;
     }
     MakeEntries();
     if (!registered) {
@@ -217,6 +224,15 @@ CargoRecord CargoComponent::Snapshot(bool live) const {
         record.stepId = instance->record.stepId;
     }
     record.kind = kind;
+    if (ownRack) {
+        // The rack's pieces go with it, in rack order; they are restored into it with the piece.
+        record.bedActive = ownRack->IsActive();
+        for (const Ref<CargoComponent>& child : ownRack->GetPieces()) {
+            if (child) {
+                record.children.push_back(child->Snapshot(false));
+            }
+        }
+    }
     return record;
 }
 
@@ -251,6 +267,37 @@ void CargoComponent::SetLoaded(bool value) {
     if (instance) {
         instance->SetLoaded(value);
     }
+}
+
+void CargoComponent::SetHooked(bool value) {
+    if (rigidbody) {
+        float hookedMass = mass;
+        const Ref<CargoManager> manager = CargoManager::Instance();
+        if (value && manager) {
+            const IntPoint3 cells = GetCellFootprint();
+            hookedMass += static_cast<float>(cells.x * cells.y * cells.z) * manager->heldMassPerCell;
+        }
+        rigidbody->SetMass(hookedMass);
+    }
+    if (instance) {
+        instance->SetHooked(value);
+    }
+    if (!value && rigidbody) {
+        rigidbody->WakeUp();
+        rigidbody->AddRelativeForce(kReleaseNudge);
+    }
+}
+
+void CargoComponent::SetAttached(bool value) {
+    if (instance) {
+        instance->SetAttached(value);
+    }
+}
+
+float CargoComponent::GetTurnFactor() const {
+    const Ref<CargoManager> manager = CargoManager::Instance();
+    const CargoDefinition* definition = manager ? manager->FindDefinition(cargoName) : nullptr;
+    return definition ? 1.0f / std::max(1.0f, definition->size.Magnitude()) : 1.0f;
 }
 
 void CargoComponent::SetSecured(bool value) {
@@ -306,6 +353,9 @@ void CargoComponent::DescribeFields(FieldTable<CargoComponent>& fields) {
     fields.Add("kind", &CargoComponent::kind);
     fields.Add("strapObject", &CargoComponent::strapObject);
     fields.Add("markerOffset", &CargoComponent::markerOffset);
+    fields.Add("attachOffsetPosition", &CargoComponent::attachOffsetPosition);
+    fields.Add("attachOffsetRotation", &CargoComponent::attachOffsetRotation);
+    fields.Add("ropePoints", &CargoComponent::ropePoints);
     fields.Add("size", &CargoComponent::size);
 }
 

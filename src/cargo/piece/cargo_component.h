@@ -21,6 +21,7 @@ namespace sitework {
 
 class CargoHolder;
 class CargoInstance;
+class CargoSlotRack;
 class Collider;
 class GameObject;
 class ICargoReceiver;
@@ -52,6 +53,11 @@ public:
     Vector3 markerOffset{0, 1, 0};
     /// Metres: the piece's box, cast downwards when a load bed sets it down.
     Vector3 size{0.5f, 0.5f, 0.5f};
+    /// Its local pose under a single-load attach point.
+    Vector3 attachOffsetPosition;
+    Quaternion attachOffsetRotation = Quaternion::Identity();
+    /// Local: where the crane hook's ropes end, one rope to each.
+    std::vector<Vector3> ropePoints;
 
     // Run state.
 
@@ -94,6 +100,17 @@ public:
     bool IsSecured() const;
     bool IsLoaded() const;
     void SetLoaded(bool value);
+    /// On the crane hook the piece is heavier by its cells, so that it swings as a load; on release it is woken and
+    /// nudged down so that it settles.
+    void SetHooked(bool value);
+    void SetAttached(bool value);
+    /// The current target of a hook or an attach point.
+    bool IsTargeted() const { return targeted; }
+    void SetTargeted(bool value) { targeted = value; }
+    /// The share of the hook's turning torque that the piece takes: less for a larger piece.
+    float GetTurnFactor() const;
+    /// The slot rack that the piece carries; none for most pieces.
+    Ref<CargoSlotRack> GetOwnRack() const { return ownRack; }
     void SetSecured(bool value);
     void SetStrapsActive(bool value);
     bool IsUncovered() const { return uncovered; }
@@ -149,6 +166,8 @@ private:
     bool registered = false;
     Ref<Rigidbody> rigidbody;
     bool uncovered = false;
+    bool targeted = false;
+    Ref<CargoSlotRack> ownRack;
     Vector3 lastPosition;
 };
 

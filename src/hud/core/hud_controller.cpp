@@ -15,6 +15,7 @@
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/rect_transform.h"
+#include "engine_api/canvas/sprite.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/texture2d.h"
@@ -44,7 +45,6 @@
 #include "machines/fleet/fleet_manager.h"
 #include "missions/data/mission_manager.h"
 #include "screens/career/career_window_id.h"
-#include "texts/career_menu.h"
 #include "texts/hud.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/canvas/interface_root.h"
@@ -63,6 +63,9 @@ EngineStatic<HudStatics> statics;
 /// The toasts that refuse the travel list: merged among themselves, with their sound, for three seconds.
 constexpr std::int32_t kTravelToastId = -20;
 constexpr float kToastSeconds = 3.0f;
+/// The notice of the mission button when no mission runs.
+constexpr std::int32_t kNoMissionToastId = -78;
+constexpr float kNoMissionToastSeconds = 2.0f;
 /// The toast style of the machines that plays the notice sound.
 constexpr int kToastWithSound = 1;
 
@@ -88,9 +91,13 @@ void HudController::DescribeFields(FieldTable<HudController>& fields) {
     fields.Require("fleetButton", &HudController::fleetButton);
     fields.Require("cameraButton", &HudController::cameraButton);
     fields.Add("menuButton", &HudController::menuButton);
-    fields.Add("missionButton", &HudController::missionButton);
     fields.Add("levelButton", &HudController::levelButton);
     fields.Add("levelFill", &HudController::levelFill);
+    fields.Add("missionButton", &HudController::missionButton);
+    fields.Add("missionRunningIcon", &HudController::missionRunningIcon);
+    fields.Add("missionIdleIcon", &HudController::missionIdleIcon);
+    fields.Add("missionProgressBar", &HudController::missionProgressBar);
+    fields.Add("stageProgressBar", &HudController::stageProgressBar);
     fields.Add("levelFontSize", &HudController::levelFontSize);
     fields.Add("finalLevelFontSize", &HudController::finalLevelFontSize);
     fields.Require("controlsRoot", &HudController::controlsRoot);
@@ -146,8 +153,12 @@ void HudController::Awake() {
     if (menuButton) {
         menuButton->GetClickEvent().Add(&HudController::OpenMenuPage);
     }
+    MissionInterface::SetProgressView(this);
     if (stateButton) {
         stateButton->Clicked().Add({this, &HudController::ToggleMachineState});
+    }
+    if (auto* attach = dynamic_cast<HudButtonControl*>(attachButton.Get())) {
+        attach->Clicked().Add({this, &HudController::PressAttachKey});
     }
     controls = controlsRoot->GetGameObject().GetComponentsInChildren<OnScreenControl>(true);
     for (const Ref<OnScreenControl>& control : controls) {
@@ -174,24 +185,6 @@ void HudController::OpenMissionPage() {
     UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(page), 0);
 }
 
-void HudController::ShowMissionHints() {
-    if (MissionManager::IsMissionRunning()) {
-        MissionManager::ShowObjectiveHints();
-        return;
-    }
-    PopupManager::ShowToastById(text::kHudNoMission, kNoMissionToast, true, kNoMissionToastSeconds, 0.0f);
-}
-
-void HudController::RefreshMissionButton() {
-    if (missionButton) {
-        missionButton->SetIconById(MissionManager::IsMissionRunning() ? kMissionRunningIcon : kNoMissionIcon);
-    }
-}
-
-void HudController::OnMissionStateChanged(const MissionStateChangedArgs& /*args*/) {
-    RefreshMissionButton();
-}
-
 void HudController::OnDestroy() {
     EventChannelRegistry::InGameChanged -= {this, &HudController::OnInGameChanged};
     Release();
@@ -203,6 +196,9 @@ void HudController::OnDestroy() {
     }
     if (MachineServices::Get().hud.Get() == static_cast<IMachineHud*>(this)) {
         MachineServices::Get().hud = {};
+    }
+    if (MissionInterface::GetProgressView().Get() == static_cast<IMissionProgressView*>(this)) {
+        MissionInterface::SetProgressView({});
     }
     ScaledCanvasBehaviour::OnDestroy();
 }
@@ -243,6 +239,41 @@ void HudController::ShowMessage(const std::string& title, const std::string& tex
 void HudController::RunBehindLoadingScreen(Routine job, int /*style*/, int flags) {
     // The world round the machine is streamed before the overlay goes.
     LoadingScreen::Show(std::move(job), {}, {}, true, flags);
+}
+
+// ---- The mission button ----------------------------------------------------------------------------------------
+
+void HudController::SetMissionProgress(float progress, float stageRatio) {
+    if (missionProgressBar) {
+        missionProgressBar->SetFillAmount(progress);
+    }
+    if (stageProgressBar) {
+        stageProgressBar->SetFillAmount(stageRatio);
+    }
+}
+
+void HudController::RefreshMissionButton() {
+    if (!missionButton) {
+        return;
+    }
+    if (MissionManager::IsMissionRunning()) {
+        missionButton->SetIcon(missionRunningIcon);
+        return;
+    }
+    missionButton->SetIcon(missionIdleIcon);
+    SetMissionProgress(0, 0);
+}
+
+void HudController::OnMissionStateChanged(const MissionStateChangedArgs& /*args*/) {
+    RefreshMissionButton();
+}
+
+void HudController::ShowMissionHints() {
+    if (MissionManager::IsMissionRunning()) {
+        MissionManager::ShowObjectiveHints();
+    } else {
+        PopupManager::ShowToastById(text::kHudNoMissionRunning, kNoMissionToastId, true, kNoMissionToastSeconds, 0.0f);
+    }
 }
 
 // ---- Shown and visible --------------------------------------------------------------------------------------------
@@ -599,6 +630,13 @@ void HudController::ShowAttachButton(bool visible, bool enabled, std::int32_t ki
     }
     attachButton->SetVisible(visible, false);
     attachButton->SetActive(enabled);
+}
+
+void HudController::PressAttachKey() {
+    // The button is the space bar of the hook or the attach point: one press, seen as a key going down next frame.
+    InputAxisMapper& mapper = ControlInput::Mapper();
+    mapper.PressVirtualKey(kAttachKey);
+    mapper.ReleaseVirtualKey(kAttachKey);
 }
 
 void HudController::ShowReleaseButton(bool visible, bool enabled) {

@@ -5,10 +5,12 @@
 #pragma once
 
 #include "engine_api/coroutines/routine.h"
+#include "engine_api/input/key_code.h"
 #include "engine_api/math/vector2.h"
 #include "engine_api/objects/subscription.h"
 #include "hud/controls/control_input.h"
 #include "machines/core/i_machine_hud.h"
+#include "missions/runtime/mission_interface.h"
 #include "ui/canvas/scaled_canvas_behaviour.h"
 
 #include <cstdint>
@@ -25,6 +27,7 @@ class ControlLayout;
 class HudButtonControl;
 class Image;
 class Machine;
+class Sprite;
 class OnScreenControl;
 class SelectionListWindow;
 class SpeedDisplayWidget;
@@ -40,7 +43,10 @@ struct MissionStateChangedArgs;
 struct SelectionListEntry;
 enum class GameOption;
 
-class HudController final : public ScaledCanvasBehaviour, public IControlInput, public IMachineHud {
+class HudController final : public ScaledCanvasBehaviour,
+                            public IControlInput,
+                            public IMachineHud,
+                            public IMissionProgressView {
 public:
     /// Bits of `stateFlags`.
     enum StateFlag : std::int32_t { kShown = 1, kHidden = 2, kMenuHighlight = 4 };
@@ -62,6 +68,7 @@ public:
     static constexpr std::int32_t kCargoAttachKind = 0x20000;
     static constexpr int kCargoAttachSprite = 245;
     static constexpr int kHookAttachSprite = 246;
+    static constexpr KeyCode kAttachKey = KeyCode::Space;
     /// The read-outs refresh once in this many frames plus one.
     static constexpr int kRefreshFrames = 10;
     // Codes of the screen events that tell the HUD was shown or hidden.
@@ -72,23 +79,22 @@ public:
     static constexpr int kFinalLevelColour = 16;
     /// Shown in place of a number past the last level.
     static constexpr std::string_view kFinalLevelMark = "\u2605";
-    // Icons of the mission button while a mission runs and while none does.
-    static constexpr int kMissionRunningIcon = 163;
-    static constexpr int kNoMissionIcon = 147;
-    /// The toast that says no mission runs: its merge id and seconds.
-    static constexpr std::int32_t kNoMissionToast = -78;
-    static constexpr float kNoMissionToastSeconds = 2.0f;
 
     Ref<AnimatedButton> travelButton;
     Ref<AnimatedButton> fleetButton;
     Ref<AnimatedButton> cameraButton;
     /// Opens the career menu.
     Ref<AnimatedButton> menuButton;
-    /// A tap shows the running mission's hints; a long press opens the running mission, or the jobs.
-    Ref<AnimatedButton> missionButton;
     /// The player's level: its number on the label, the share of the way to the next on the fill image.
     Ref<AnimatedButton> levelButton;
     Ref<Image> levelFill;
+    /// The mission button: its icon tells whether a mission runs, a press shows the open tasks' hints again.
+    Ref<AnimatedButton> missionButton;
+    std::shared_ptr<Sprite> missionRunningIcon;
+    std::shared_ptr<Sprite> missionIdleIcon;
+    /// Fills with the running mission's progress, and with the current stage's.
+    Ref<Image> missionProgressBar;
+    Ref<Image> stageProgressBar;
     /// Font sizes of the level number and of the mark past the last level.
     float levelFontSize = 26;
     float finalLevelFontSize = 34;
@@ -139,6 +145,14 @@ public:
     /// Past the last level: the bar fills toward the next bonus level.
     void SetLevelBarFinal(float fill);
 
+    // The mission button and its progress bars.
+
+    /// Both 0 to 1.
+    void SetMissionProgress(float progress, float stageRatio) override;
+    void RefreshMissionButton();
+    /// The open tasks of the running mission show their hints again; without one, a notice says so.
+    static void ShowMissionHints();
+
     // Machine controls.
 
     void SetupControls(std::int32_t state, const ControlLayout& layout);
@@ -151,8 +165,10 @@ public:
     void ApplyControlSet(const ControlGroup& group);
     void HideAllControls();
     void ResetControls();
-    void ShowAttachButton(bool visible, bool enabled, std::int32_t kind);
-    void ShowReleaseButton(bool visible, bool enabled);
+    void ShowAttachButton(bool visible, bool enabled, std::int32_t kind) override;
+    void ShowReleaseButton(bool visible, bool enabled) override;
+    /// The attach button's tap: the key that hooks, attaches and lets go.
+    void PressAttachKey();
     /// Lights the arrows of the stick axis of that name.
     void SetAxisHighlight(std::string_view axis, bool on);
     std::int32_t GetControlMask() const { return controlMask; }
@@ -168,10 +184,6 @@ public:
     static void OpenMenuPage();
     /// The running mission's window, or the jobs while none runs.
     static void OpenMissionPage();
-    /// The running mission's open tasks show their hints; without a mission a toast says so.
-    static void ShowMissionHints();
-    /// The mission button's icon says whether a mission runs.
-    void RefreshMissionButton();
 
     /// The game view without the HUD, shown in the popup layer's picture view.
     Routine CaptureScreenshot();
@@ -197,8 +209,8 @@ protected:
 private:
     void OnManagedUpdate() override;
     void OnInGameChanged(const InGameChangedArgs& args);
-    void OnCurrentMachineChanged(const CurrentMachineChangedArgs& args);
     void OnMissionStateChanged(const MissionStateChangedArgs& args);
+    void OnCurrentMachineChanged(const CurrentMachineChangedArgs& args);
     void OnOptionChanged(GameOption option);
     void ShowLevelBar(const LevelBar& bar);
     void SetVisibleMatching(std::int32_t mask, bool visible);

@@ -10,6 +10,7 @@
 #include "engine_api/system/log.h"
 #include "engine_api/system/screen.h"
 #include "engine_api/time/time.h"
+#include "foundation/events/event_channel_registry.h"
 #include "hud/core/hud_controller.h"
 #include "screens/career/career_window_id.h"
 #include "screens/career/game_page_panel.h"
@@ -25,12 +26,17 @@ void UIManager::Awake() {
     Manager<UIManager>::Awake();
     deviceReport = std::make_unique<DeviceInfoReport>();
     InterfaceRoot::SetHost(Ref<IInterfaceHost>(this));
+    EventChannelRegistry::InGameChanged.Add({this, &UIManager::OnInGameChanged});
 }
 
 void UIManager::OnDestroy() {
     if (InterfaceRoot::Host().Get() == this) {
         InterfaceRoot::SetHost({});
     }
+    if (MissionInterface::GetHints().Get() == this) {
+        MissionInterface::SetHints({});
+    }
+    EventChannelRegistry::InGameChanged.Remove({this, &UIManager::OnInGameChanged});
 }
 
 Routine UIManager::OnInitialize() {
@@ -178,6 +184,7 @@ void UIManager::DescribeFields(FieldTable<UIManager>& fields) {
     fields.Add("menuPanelPrefab", &UIManager::menuPanelPrefab);
     fields.Add("menuPanelPrefabPhone", &UIManager::menuPanelPrefabPhone);
     fields.Add("menuParent", &UIManager::menuParent);
+    fields.Add("pointerPrefab", &UIManager::pointerPrefab);
 }
 
 SITEWORK_COMPONENT(UIManager);

@@ -1,6 +1,7 @@
 #include "machines/controls/control_layout.h"
 
 #include "data/config/game_options.h"
+#include "machines/core/i_control_part.h"
 #include "machines/core/machine.h"
 #include "machines/joints/jointed_machine_part.h"
 
@@ -23,6 +24,11 @@ ControlLayout ControlLayout::Build(const Machine& machine) {
     for (const Ref<IJointedPart>& jointed : controls.jointedControls) {
         if (const auto* part = dynamic_cast<const JointedMachinePart*>(jointed.Get())) {
             layout.AddInputA(*part);
+        }
+    }
+    for (const Ref<MachineComponent>& part : controls.controls) {
+        if (const auto* control = dynamic_cast<const IControlPart*>(part.Get())) {
+            layout.AddInputB(control->GetControlStates(), control->GetControlName(), 0);
         }
     }
     if (machine.HasSelectableStates()) {

@@ -5,6 +5,7 @@
 #include "engine_api/coroutines/routine.h"
 #include "engine_api/objects/ref.h"
 
+#include <cstdint>
 #include <string>
 
 namespace sitework {
@@ -26,6 +27,11 @@ public:
     virtual void RunBehindLoadingScreen(Routine job, int style, int flags) = 0;
     /// The pedal chose a new drive direction; the driving display shows its label for a moment.
     virtual void ShowDriveMode(const std::string& /*label*/) {}
+    /// The button of a part that takes hold of cargo: a crane hook or an attach point. `kind` is the part's action,
+    /// which picks the button's icon.
+    virtual void ShowAttachButton(bool /*visible*/, bool /*enabled*/, std::int32_t /*kind*/) {}
+    /// The hook's second control, which turns the load.
+    virtual void ShowReleaseButton(bool /*visible*/, bool /*enabled*/) {}
 };
 
 } // namespace sitework

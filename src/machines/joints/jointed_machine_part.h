@@ -241,6 +241,11 @@ public:
     static float WrapAngle(float degrees);
 
     float GetPosition() const { return position; }
+    /// Heading for a target of its own rather than following the player's input.
+    bool IsAutoMoving() const { return targetPosition != kNoTarget; }
+    /// The linked parts let it move towards its maximum, or towards its minimum.
+    bool MayExtend() const;
+    bool MayRetract() const;
     float GetRestPosition() const { return restPosition; }
     float GetCurrentAngle() const { return currentAngle; }
     float GetRange() const { return range; }
@@ -295,8 +300,6 @@ private:
     void CheckArrival();
     /// The speed factor near the end being approached.
     float SlowZoneFactor(bool forward) const;
-    bool MayExtend() const;
-    bool MayRetract() const;
     void ApplyChainMass();
     void ApplyWorldAngleLimit();
     void UpdateBoost(float& speedLimit, float& accelerationRate);

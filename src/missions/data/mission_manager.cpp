@@ -79,6 +79,7 @@ void MissionManager::DescribeFields(FieldTable<MissionManager>& fields) {
     fields.Add("pendingMissionName", &MissionManager::pendingMissionName);
     fields.Add("startPendingMission", &MissionManager::startPendingMission);
     fields.Add("logOffers", &MissionManager::logOffers);
+    fields.Add("offerSettings", &MissionManager::offerSettings);
     fields.Add("keepFinishedMission", &MissionManager::keepFinishedMission);
     fields.Add("developerMachines", &MissionManager::developerMachines);
 }
@@ -291,7 +292,10 @@ void MissionManager::StartPlay() {
         }
     }
     const bool pendingConfigured = startPendingMission && !pendingMissionName.empty();
-    if (!IsMissionRunning() && !HasCurrentMission() && !developerMachines && Profile().GetLevel() == 0 &&
+    // A game whose content has no introductory mission starts without one rather than with a failed load.
+    const bool introKnown = std::find(missionInfoNames.begin(), missionInfoNames.end(), Mission::kIntroMissionName) !=
+                            missionInfoNames.end();
+    if (introKnown && !IsMissionRunning() && !HasCurrentMission() && !developerMachines && Profile().GetLevel() == 0 &&
         !pendingConfigured) {
         TryStartMission(std::string(Mission::kIntroMissionName), std::nullopt, {});
     }
@@ -577,6 +581,7 @@ void MissionManager::ShowTutorialOffer() {
 }
 
 Routine MissionManager::Deactivate() {
+    currentOfferSettings.reset();
     offers.clear();
     if (updateRegistered) {
         RemoveUpdate({this, &MissionManager::UpdateFrame});

@@ -144,11 +144,11 @@ void MissionObjective::Tick() {
     if (state != ObjectiveRunState::Ending) {
         return;
     }
+    // Each phase has frames of its own: the end steps, then the activation of the sub-objectives, then their
+    // updates, so that an objective without either is done in the second frame after its end steps.
     if (!endStepsDone) {
         endStepsDone = RunSteps(endSteps);
-        if (!endStepsDone) {
-            return;
-        }
+        return;
     }
     if (!childrenStarted) {
         const bool paused = GameFlags::IsPaused();
@@ -164,9 +164,7 @@ void MissionObjective::Tick() {
             child->Activate(this, nullptr);
         }
         childrenStarted = all;
-        if (!childrenStarted) {
-            return;
-        }
+        return;
     }
     UpdateChildren();
 }

@@ -128,6 +128,11 @@ void GrantIntroReward() {
     const auto& thresholds = PlayerLevelConfig::Settings().GetExperienceThresholds();
     if (!thresholds.empty()) {
         profile.AddExperience(thresholds.front());
+        // The first level may begin at 0 experience, and adding nothing changes no level: the company would stay
+        // at level 0, and the introductory mission would start again at every load.
+        if (profile.GetLevel() == 0) {
+            profile.GetData().SetExperience(std::max(profile.GetData().GetExperience(), thresholds.front()));
+        }
     }
     if (locations) {
         if (const Ref<Location> unlocked =

@@ -79,7 +79,9 @@ void MissionTile::OnClick() {
         return;
     }
     if (startable) {
-        UIManager::OpenPageFor(*mission);
+        if (const Ref<UIManager> interface = UIManager::Instance()) {
+            interface->OpenPageFor(*mission);
+        }
         return;
     }
     TextId format = TextId::None;

@@ -1,0 +1,622 @@
+#include "cargo/hook/crane_hook.h"
+
+#include "audio/machine/machine_sound_link.h"
+#include "camera_input/camera/game_camera_controller.h"
+#include "camera_input/input/input_axis_mapper.h"
+#include "cargo/hook/crane_hook_record.h"
+#include "cargo/manager/cargo_manager.h"
+#include "cargo/piece/cargo_component.h"
+#include "cargo/piece/cargo_instance.h"
+#include "cargo/piece/cargo_support_probe.h"
+#include "data/config/app_config.h"
+#include "engine_api/input/key_code.h"
+#include "engine_api/math/mathf.h"
+#include "engine_api/math/matrix4x4.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/physics/box_collider.h"
+#include "engine_api/physics/configurable_joint.h"
+#include "engine_api/physics/rigidbody.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/command_buffer.h"
+#include "engine_api/rendering/graphics.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/mesh.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
+#include "engine_api/time/time.h"
+#include "foundation/core/manager_base.h"
+#include "foundation/events/event_channel_registry.h"
+#include "foundation/events/game_state_events.h"
+#include "foundation/events/site_events.h"
+#include "foundation/math/math_util.h"
+#include "foundation/physics/physics_layer_config.h"
+#include "machines/core/i_machine_hud.h"
+#include "machines/core/machine.h"
+#include "machines/core/machine_services.h"
+#include "machines/fleet/i_machine_fleet.h"
+#include "machines/fleet/machine_record.h"
+#include "machines/joints/joint_input_source.h"
+#include "machines/parts/pose_blender.h"
+#include "machines/visuals/rope_tube.h"
+#include "texts/cargo.h"
+#include "ui/popups/popup_manager.h"
+
+#include <cmath>
+
+namespace sitework {
+
+namespace {
+
+constexpr KeyCode kActionKey = KeyCode::Space;
+constexpr float kToastSeconds = 2.0f;
+constexpr auto kPauseCameraEvent = CameraEvent::BeforeForwardOpaque;
+/// The marker's colour while a piece is offered, and otherwise.
+constexpr Color kOfferedColor{1.0f, 0.8f, 0.0f, 0.0f};
+constexpr Color kIdleColor{0.0f, 0.0f, 0.0f, 1.0f};
+/// The empty hook's marker: its size from its height over the ground, larger on a phone's small screen, and its fill
+/// from the ground distance to the nearest piece.
+constexpr float kMarkerHeightRange = 50.0f;
+constexpr float kMarkerMinScale = 0.5f;
+constexpr float kMarkerMaxScale = 2.5f;
+constexpr float kMarkerMaxScalePhone = 5.0f;
+constexpr float kMarkerFillRange = 10.0f;
+constexpr float kMarkerYawStep = 45.0f;
+
+const PropertyId& MarkerColorProperty() {
+    static const PropertyId property("color");
+    return property;
+}
+
+const PropertyId& MarkerFillProperty() {
+    static const PropertyId property("fill");
+    return property;
+}
+
+LayerMask BaseMask() {
+    return PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetBaseMask() : LayerMask::DefaultRaycast();
+}
+
+} // namespace
+
+CraneHook::CraneHook() : soundLink(std::make_unique<MachineSoundLink>()) {}
+
+CraneHook::~CraneHook() = default;
+
+void CraneHook::OnInitialize() {
+    rayMask = BaseMask().Without(PhysicsLayerConfig::kHookMarkerLayer);
+    load = nullptr;
+    if (claimPhysicsPose) {
+        ClaimPhysics();
+    }
+    rotationInput = 0.0f;
+    if (!pauseSubscribed) {
+        EventChannelRegistry::PausedChanged.Add({this, &CraneHook::OnPauseChanged});
+        pauseSubscribed = true;
+    }
+}
+
+void CraneHook::OnDestroy() {
+    if (pauseSubscribed) {
+        EventChannelRegistry::PausedChanged.Remove({this, &CraneHook::OnPauseChanged});
+        pauseSubscribed = false;
+    }
+    RemovePauseBuffer();
+    UnsubscribeLateUpdate();
+    MachineComponent::OnDestroy();
+}
+
+void CraneHook::OnMachineDestroyed() {
+    // A crane that goes (sent away, or the game left) lets its load down where it hangs: the piece stays in the
+    // world and is saved there.
+    DropAll();
+}
+
+bool CraneHook::TakesKind(const CargoComponent& piece) const {
+    return (acceptedKinds & piece.GetCargoKind()) != 0;
+}
+
+void CraneHook::ShowControls(bool attach, bool turn) {
+    const Ref<IMachineHud> hud = MachineServices::Get().hud;
+    if (!hud) {
+        return;
+    }
+    hud->ShowAttachButton(attach, attach, kHookHudAction);
+    if (rotationEnabled) {
+        hud->ShowReleaseButton(turn, turn);
+    }
+}
+
+void CraneHook::SetMarkerColor(const Color& color) {
+    const Ref<CargoManager> manager = CargoManager::Instance();
+    if (manager && manager->hookMarkerMaterial) {
+        manager->hookMarkerMaterial->SetColor(MarkerColorProperty(), color);
+    }
+}
+
+// ---- Offering ----------------------------------------------------------------------------------------------------
+
+bool CraneHook::SetCandidate(CargoComponent& piece) {
+    if (!TakesKind(piece)) {
+        PopupManager::ShowToastById(text::kCargoHookRefused, 0, true, kToastSeconds, 0.0f);
+        return false;
+    }
+    if (hasLoad || candidate || piece.receiverCandidate) {
+        return false;
+    }
+    if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
+        hud->ShowAttachButton(true, true, kHookHudAction);
+    }
+    candidate = piece;
+    piece.SetTargeted(true);
+    piece.receiverCandidate = this;
+    SetMarkerColor(kOfferedColor);
+    return true;
+}
+
+bool CraneHook::ClearCandidate(CargoComponent& piece) {
+    if (!candidate) {
+        return false;
+    }
+    if (piece.GetId() != candidate->GetId()) {
+        return false;
+    }
+    piece.SetTargeted(false);
+    piece.receiverCandidate = nullptr;
+    candidate = nullptr;
+    if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
+        hud->ShowAttachButton(false, false, kHookHudAction);
+    }
+    SetMarkerColor(kIdleColor);
+    return true;
+}
+
+void CraneHook::ToggleAction() {
+    if (hasLoad && load) {
+        CargoComponent& piece = *load;
+        if (!piece.receiverCandidate) {
+            ReleasePiece(piece);
+        } else if (ICargoReceiver& target = *piece.receiverCandidate; CanTransfer(piece, target)) {
+            Transfer(piece, target);
+        }
+        return;
+    }
+    if (!candidate) {
+        return;
+    }
+    CargoComponent& piece = *candidate;
+    if (!piece.receiver) {
+        Place(piece);
+    } else if (ICargoReceiver& holder = *piece.receiver; holder.CanTransfer(piece, *this)) {
+        holder.Transfer(piece, *this);
+    }
+}
+
+// ---- Hooking and letting go --------------------------------------------------------------------------------------
+
+bool CraneHook::CanAccept(CargoComponent& piece) {
+    return TakesKind(piece) && candidate == Ref<CargoComponent>(piece) && !piece.IsSecured();
+}
+
+void CraneHook::Place(CargoComponent& piece) {
+    if (hasLoad || !CanAccept(piece)) {
+        return;
+    }
+    if (piece.receiverCandidate.Get() == static_cast<ICargoReceiver*>(this)) {
+        piece.receiverCandidate = nullptr;
+    }
+    // A piece on a bed is static: it swings on the rope only with a body of its own.
+    if (!piece.GetRigidbody()) {
+        piece.MakeDynamic();
+    }
+    piece.receiver = this;
+    SetAttachedLoad(piece);
+    hasLoad = true;
+    piece.SetHooked(true);
+
+    Rigidbody& body = *piece.GetRigidbody();
+    savedAngularDrag = body.angularDrag;
+    body.drag = kHangingDrag;
+    body.angularDrag = kHangingAngularDrag;
+
+    const Ref<BoxCollider> box = piece.GetComponent<BoxCollider>();
+    const Vector3 connectedAnchor{0.0f, box ? box->Size().y : piece.size.y, 0.0f};
+    const Transform& pieceTransform = piece.GetTransform();
+    const Vector3 grab = pieceTransform.TransformPoint(piece.markerOffset);
+    const float ropeToGrab = Vector3::Distance(pieceTransform.TransformPoint(connectedAnchor), grab);
+    const float grabToHook = Vector3::Distance(grab, GetTransform().TransformPoint(jointAnchor));
+    linearLimit.limit = ropeToGrab + grabToHook;
+
+    ConfigurableJoint& made = GetGameObject().AddComponent<ConfigurableJoint>();
+    made.SetAutoConfigureConnectedAnchor(false);
+    made.SetConnectedAnchor(connectedAnchor);
+    made.SetAnchor(jointAnchor);
+    made.linearLimit = linearLimit;
+    made.xMotion = xMotion;
+    made.yMotion = yMotion;
+    made.zMotion = zMotion;
+    made.lowAngularXLimit = lowAngularXLimit;
+    made.highAngularXLimit = highAngularXLimit;
+    made.angularYLimit = angularYLimit;
+    made.angularZLimit = angularZLimit;
+    made.enableCollision = false;
+    const JointDrive slack{0, 0, 0};
+    made.angularXDrive = slack;
+    made.angularYZDrive = slack;
+    made.rotationDriveMode = RotationDriveMode::Slerp;
+    made.SetConnectedBody(piece.GetRigidbody());
+    joint = made;
+
+    CreateRopeMesh(piece);
+    ropeVisible = true;
+    if (blockVisual) {
+        blockVisual->SnapToTarget();
+    }
+    if (rotationEnabled) {
+        if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
+            hud->ShowReleaseButton(true, true);
+        }
+    }
+    RaiseHookEvent(true, piece);
+    soundLink->RaiseEvents(kHookedSound);
+}
+
+bool CraneHook::CanRelease(CargoComponent& piece) {
+    if (!load || load != Ref<CargoComponent>(piece)) {
+        return false;
+    }
+    if (piece.receiverCandidate) {
+        return piece.receiverCandidate->CanAccept(piece);
+    }
+    const Vector3 from = piece.GetTransform().Position() + Vector3(0.0f, kRestLift, 0.0f);
+    if (CargoSupportProbe::FindBelow(from, kRestDistance, BaseMask(), &piece, nullptr)) {
+        return true;
+    }
+    PopupManager::ShowToastById(text::kCargoNothingBelow, 0, true, kToastSeconds, 0.0f);
+    return false;
+}
+
+void CraneHook::ReleasePiece(CargoComponent& piece) {
+    const bool forced = forceRelease;
+    forceRelease = false;
+    if (!hasLoad || !load || load != Ref<CargoComponent>(piece)) {
+        return;
+    }
+    if (!forced && !CanRelease(piece)) {
+        return;
+    }
+    if (IsOwnerActive() && rotationEnabled) {
+        if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
+            hud->ShowReleaseButton(false, false);
+        }
+    }
+    if (const Ref<Rigidbody> body = piece.GetRigidbody()) {
+        body->angularDrag = savedAngularDrag;
+        body->drag = kReleasedDrag;
+    }
+    savedAngularDrag = 0.0f;
+    piece.receiver = nullptr;
+    ropeVisible = false;
+    hasLoad = false;
+    if (joint) {
+        DestroyImmediate(joint);
+        joint = nullptr;
+    }
+    RaiseHookEvent(false, piece);
+    piece.SetHooked(false);
+    SetAttachedLoad(nullptr);
+    // The candidate is still the piece that was hooked: the offer ends with the hooking.
+    if (!candidate) {
+        candidate = piece;
+    }
+    ClearCandidate(piece);
+    soundLink->RaiseEvents(kReleasedSound);
+    RemovePauseBuffer();
+}
+
+void CraneHook::Remove(CargoComponent& piece) {
+    if (!hasLoad || load != Ref<CargoComponent>(piece)) {
+        return;
+    }
+    forceRelease = true;
+    ReleasePiece(piece);
+}
+
+void CraneHook::DropAll() {
+    if (hasLoad && load) {
+        forceRelease = true;
+        ReleasePiece(*load);
+    }
+    if (candidate) {
+        ClearCandidate(*candidate);
+    }
+}
+
+bool CraneHook::CanTransfer(CargoComponent& piece, ICargoReceiver& target) {
+    return CanRelease(piece) && target.CanAccept(piece);
+}
+
+void CraneHook::Transfer(CargoComponent& piece, ICargoReceiver& target) {
+    if (load != Ref<CargoComponent>(piece) || !CanTransfer(piece, target)) {
+        return;
+    }
+    ReleasePiece(piece);
+    target.Place(piece);
+}
+
+void CraneHook::RaiseHookEvent(bool hooked, const CargoComponent& piece) {
+    const Ref<Machine> machine = GetMachineRef();
+    const int machineId = machine && machine->GetRecord() ? machine->GetRecord()->id : 0;
+    EventChannelRegistry::HookLoadChanged.Raise(CargoManager::Instance(),
+                                                HookLoadChangedArgs(hooked, piece.GetId(), piece.cargoName, machineId));
+}
+
+// ---- Per frame ---------------------------------------------------------------------------------------------------
+
+void CraneHook::OnMachineUpdate() {
+    if (candidate && candidate->IsSecured()) {
+        ClearCandidate(*candidate);
+    }
+    InputAxisMapper* mapper = JointInputSource::Get().mapper;
+    if (mapper && mapper->GetKeyDown(kActionKey)) {
+        ToggleAction();
+    }
+    DrawRope();
+    if (showDropMarker) {
+        DrawDropMarker();
+    }
+    if (!hasLoad || !rotationEnabled) {
+        return;
+    }
+    const float turn = mapper ? mapper->GetAxis(kLoadTurnAxis) : 0.0f;
+    if (turn != 0.0f) {
+        rotationInput = turn;
+    } else if (rotationInput != 0.0f) {
+        rotationInput = Mathf::Lerp(rotationInput, 0.0f, Time::DeltaTime() * rotationDamping);
+        if (std::abs(rotationInput) < Mathf::kEpsilon) {
+            rotationInput = 0.0f;
+        }
+    }
+}
+
+void CraneHook::OnMachineFixedUpdate() {
+    if (hasLoad && load && rotationInput != 0.0f) {
+        if (const Ref<Rigidbody> body = load->GetRigidbody()) {
+            const float torque = rotationInput * rotationTorque * 2.0f * Time::FixedDeltaTime() * load->GetTurnFactor();
+            body->AddTorque(Vector3(0.0f, -1.0f, 0.0f) * torque, ForceMode::Acceleration);
+        }
+    }
+    soundLink->Update();
+}
+
+float CraneHook::SnapMarkerYaw(float degrees) {
+    return std::nearbyint(degrees / kMarkerYawStep) * kMarkerYawStep;
+}
+
+void CraneHook::DrawDropMarker() {
+    const Ref<CargoManager> manager = CargoManager::Instance();
+    if (!manager || !manager->hookMarkerMaterial || !manager->slotMarkerMesh) {
+        return;
+    }
+    Material& material = *manager->hookMarkerMaterial;
+    if (hasLoad && load) {
+        const auto hit = CargoSupportProbe::FindBelow(load->GetTransform().Position(), kLoadMarkerDistance, rayMask,
+                                                      load.Get(), nullptr);
+        if (hit) {
+            material.SetFloat(MarkerFillProperty(), 0.0f);
+            Graphics::DrawMesh(manager->slotMarkerMesh,
+                               Matrix4x4::TRS(hit->point, Quaternion::Identity(), Vector3::One() * markerScale),
+                               manager->hookMarkerMaterial);
+        }
+        return;
+    }
+    const Vector3 origin = GetTransform().TransformPoint(ropeTopPoint);
+    const auto hit = CargoSupportProbe::FindBelow(origin, kEmptyMarkerDistance, rayMask, nullptr, nullptr);
+    if (!hit) {
+        return;
+    }
+    const Ref<CargoInstance> nearest = manager->FindNearestFreePiece(origin);
+    Quaternion rotation = Quaternion::Identity();
+    Vector3 grab;
+    if (nearest) {
+        grab = nearest->GetGrabPoint();
+        const Vector3 along{grab.x - hit->point.x, 0.0f, grab.z - hit->point.z};
+        if (along.SqrMagnitude() > 0.0f) {
+            rotation = Quaternion::LookRotation(along, Vector3::Up());
+        }
+    }
+    const float maxScale = AppConfig::IsSmallScreen() ? kMarkerMaxScalePhone : kMarkerMaxScale;
+    markerScale = MathUtil::RemapClamped(Vector3::Distance(origin, hit->point), 0.0f, kMarkerHeightRange,
+                                         kMarkerMinScale, maxScale);
+    if (nearest && manager->hookTargetMarkerMesh) {
+        const Vector3 euler = rotation.EulerAngles();
+        rotation = Quaternion::Euler(euler.x, SnapMarkerYaw(euler.y), euler.z);
+        const Vector3 flat{grab.x - origin.x, 0.0f, grab.z - origin.z};
+        material.SetFloat(MarkerFillProperty(),
+                          MathUtil::RemapClamped(flat.Magnitude(), 0.0f, kMarkerFillRange, 0.0f, 1.0f));
+        Graphics::DrawMesh(manager->hookTargetMarkerMesh,
+                           Matrix4x4::TRS(hit->point, rotation, Vector3::One() * markerScale),
+                           manager->hookMarkerMaterial);
+        return;
+    }
+    material.SetFloat(MarkerFillProperty(), 0.0f);
+    Graphics::DrawMesh(manager->slotMarkerMesh,
+                       Matrix4x4::TRS(hit->point, Quaternion::Identity(), Vector3::One() * markerScale),
+                       manager->hookMarkerMaterial);
+}
+
+// ---- The rope ----------------------------------------------------------------------------------------------------
+
+void CraneHook::CreateRopeMesh(const CargoComponent& piece) {
+    ropeMesh = std::make_shared<Mesh>();
+    const std::size_t sides = static_cast<std::size_t>(std::max(ropeSides, 1));
+    const std::size_t n = sides * piece.ropePoints.size() * 6;
+    ropeVertices.assign(n, Vector3::Zero());
+    ropeNormals.assign(n, Vector3::Zero());
+    ropeUvs.assign(n, Vector2());
+    ropeTriangles.assign(n, 0);
+    const std::vector<Color32> colors(n, ropeColor);
+    ropeMesh->SetVertices(ropeVertices);
+    ropeMesh->SetNormals(ropeNormals);
+    ropeMesh->SetUvs(0, ropeUvs);
+    ropeMesh->SetTriangles(ropeTriangles);
+    ropeMesh->SetColors32(colors);
+}
+
+void CraneHook::UpdateRopeMesh() {
+    if (!ropeMesh || !load) {
+        return;
+    }
+    const int sides = std::max(ropeSides, 1);
+    const Vector3 top = GetTransform().TransformPoint(ropeTopPoint);
+    const Transform& piece = load->GetTransform();
+    const std::size_t ropes = std::min(load->ropePoints.size(), ropeVertices.size() / RopeTube::VertexCount(sides));
+    for (std::size_t i = 0; i < ropes; ++i) {
+        RopeTube::Fill(ropeVertices, ropeUvs, ropeTriangles, static_cast<int>(i) * RopeTube::VertexCount(sides), sides,
+                       ropeRadius, top, piece.TransformPoint(load->ropePoints[i]));
+    }
+    ropeMesh->SetVertices(ropeVertices);
+    ropeMesh->SetNormals(ropeNormals);
+    ropeMesh->SetUvs(0, ropeUvs);
+    ropeMesh->SetTriangles(ropeTriangles);
+    ropeMesh->RecalculateNormals();
+    ropeMesh->RecalculateBounds();
+}
+
+void CraneHook::DrawRope() {
+    if (!ropeVisible) {
+        return;
+    }
+    UpdateRopeMesh();
+    if (ropeMesh && ropeMaterial) {
+        Graphics::DrawMesh(ropeMesh, Matrix4x4::Identity(), ropeMaterial);
+    }
+}
+
+void CraneHook::OnPauseChanged(const PausedChangedArgs& args) {
+    if (args.paused) {
+        const Ref<Camera> camera = GameCameraController::GetCamera();
+        if (!hasLoad || !ropeMesh || !ropeMaterial || !camera) {
+            return;
+        }
+        RemovePauseBuffer();
+        pauseCommandBuffer = std::make_shared<CommandBuffer>();
+        pauseCommandBuffer->DrawMesh(ropeMesh, Matrix4x4::Identity(), ropeMaterial);
+        camera->AddCommandBuffer(kPauseCameraEvent, pauseCommandBuffer);
+    } else {
+        RemovePauseBuffer();
+    }
+}
+
+void CraneHook::RemovePauseBuffer() {
+    if (!pauseCommandBuffer) {
+        return;
+    }
+    if (const Ref<Camera> camera = GameCameraController::GetCamera()) {
+        camera->RemoveCommandBuffer(kPauseCameraEvent, pauseCommandBuffer);
+    }
+    pauseCommandBuffer = nullptr;
+}
+
+// ---- Machine state and saves -------------------------------------------------------------------------------------
+
+void CraneHook::OnMachineStateChanged(int /*oldState*/, int /*newState*/) {
+    SetMarkerColor(kIdleColor);
+    if (IsEnabledInMachineState()) {
+        UnsubscribeLateUpdate();
+        const bool offered = candidate || hasLoad;
+        if (offered) {
+            ShowControls(true, hasLoad);
+        }
+        return;
+    }
+    if (const Ref<IMachineFleet> fleet = MachineServices::Get().fleet) {
+        if (const Ref<ManagerBase> host = fleet->GetUpdateHost(); host && !IsSubscribed(kLateUpdateSubscribed)) {
+            SubscribeLateUpdate(host);
+        }
+    }
+    ShowControls(false, false);
+}
+
+void CraneHook::WriteSaveState() {
+    auto state = std::make_shared<CraneHookRecord>();
+    saveState = state;
+    MachineComponent::WriteSaveState();
+    state->hasLoad = hasLoad && load;
+    if (!state->hasLoad) {
+        return;
+    }
+    const CargoComponent& piece = *load;
+    state->cargoName = piece.cargoName;
+    state->cargoId = piece.GetId();
+    state->position = piece.GetTransform().Position();
+    state->rotation = piece.GetTransform().Rotation();
+    state->materialAmount = piece.GetMaterialAmount();
+    state->record = piece.Snapshot(false);
+    state->hasRecord = true;
+    state->missionBound = state->record.missionBound;
+    if (state->missionBound) {
+        state->missionTag = state->record.missionTag;
+        state->stepId = state->record.stepId;
+    }
+}
+
+void CraneHook::ReadSaveState() {
+    MachineComponent::ReadSaveState();
+    const auto* state = dynamic_cast<const CraneHookRecord*>(saveState.get());
+    const Ref<CargoManager> manager = CargoManager::Instance();
+    if (!state || !state->hasLoad || !manager || hasLoad) {
+        return;
+    }
+    CargoRecord record = state->hasRecord ? state->record : CargoRecord{};
+    record.name = state->cargoName;
+    record.id = state->cargoId;
+    record.position = state->position;
+    record.rotation = state->rotation;
+    record.materialAmount = state->materialAmount;
+    record.missionBound = state->missionBound;
+    record.missionTag = state->missionTag;
+    record.stepId = state->stepId;
+    record.live = true;
+    manager->RestoreInstance(record, manager->GetCargoRoot(), false);
+    const Ref<CargoInstance> instance = manager->FindPiece(record.id);
+    if (!instance || !instance->component) {
+        Log::Warning(*this, "The hooked piece {} could not be made again and is left out", record.id);
+        return;
+    }
+    CargoComponent& piece = *instance->component;
+    piece.MakeDynamic();
+    if (SetCandidate(piece)) {
+        Place(piece);
+    }
+}
+
+void CraneHook::DescribeFields(FieldTable<CraneHook>& fields) {
+    fields.Inherit<MachineComponent>();
+    fields.Add("acceptedKinds", &CraneHook::acceptedKinds);
+    fields.Add("showDropMarker", &CraneHook::showDropMarker);
+    fields.Add("ropeTopPoint", &CraneHook::ropeTopPoint);
+    fields.Add("ropeMaterial", &CraneHook::ropeMaterial);
+    fields.Add("ropeColor", &CraneHook::ropeColor);
+    fields.Add("ropeRadius", &CraneHook::ropeRadius);
+    fields.Add("markerScale", &CraneHook::markerScale);
+    fields.Add("jointAnchor", &CraneHook::jointAnchor);
+    fields.Add("xMotion", &CraneHook::xMotion);
+    fields.Add("yMotion", &CraneHook::yMotion);
+    fields.Add("zMotion", &CraneHook::zMotion);
+    fields.Add("linearLimit", &CraneHook::linearLimit);
+    fields.Add("lowAngularXLimit", &CraneHook::lowAngularXLimit);
+    fields.Add("highAngularXLimit", &CraneHook::highAngularXLimit);
+    fields.Add("angularYLimit", &CraneHook::angularYLimit);
+    fields.Add("angularZLimit", &CraneHook::angularZLimit);
+    fields.Add("ropeSides", &CraneHook::ropeSides);
+    fields.Add("claimPhysicsPose", &CraneHook::claimPhysicsPose);
+    fields.Add("rotationTorque", &CraneHook::rotationTorque);
+    fields.Add("rotationEnabled", &CraneHook::rotationEnabled);
+    fields.Add("rotationDamping", &CraneHook::rotationDamping);
+    fields.Add("blockVisual", &CraneHook::blockVisual);
+}
+
+SITEWORK_MACHINE_PART(CraneHook);
+
+} // namespace sitework

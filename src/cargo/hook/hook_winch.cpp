@@ -1,0 +1,160 @@
+#include "cargo/hook/hook_winch.h"
+
+#include "audio/core/audio_manager.h"
+#include "audio/machine/machine_sound_link.h"
+#include "camera_input/input/input_axis_mapper.h"
+#include "cargo/hook/crane_hook.h"
+#include "cargo/hook/hook_winch_record.h"
+#include "engine_api/math/mathf.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/time/time.h"
+#include "machines/joints/joint_input_source.h"
+#include "machines/joints/jointed_machine_part.h"
+#include "machines/parts/position_follower.h"
+
+#include <cmath>
+
+namespace sitework {
+
+HookWinch::HookWinch() : soundLink(std::make_unique<MachineSoundLink>()) {}
+
+HookWinch::~HookWinch() = default;
+
+void HookWinch::OnInitialize() {
+    const Transform& block = GetTransform();
+    initialPosition = block.LocalPosition();
+    initialRotation = block.LocalRotation();
+    hasPartA = static_cast<bool>(linkedPartA);
+    hasPartB = static_cast<bool>(linkedPartB);
+    hasPartC = static_cast<bool>(linkedPartC);
+    // The winch moves the block's body itself; the machine must not make it a falling body in play.
+    if (HasPartBody()) {
+        ClaimPhysics();
+    }
+}
+
+float HookWinch::RopeLength() const {
+    return topAnchor ? Vector3::Distance(topAnchor->Position(), GetTransform().Position()) : 0.0f;
+}
+
+void HookWinch::Align() {
+    const float pitch = boomReference ? boomReference->LocalEulerAngles().x : 0.0f;
+    topAnchor->SetLocalEulerAngles({-pitch, 0.0f, 0.0f});
+    Transform& block = GetTransform();
+    const Vector3 euler = block.LocalEulerAngles();
+    block.SetLocalEulerAngles({0.0f, euler.y, euler.z});
+    block.SetLocalPosition({0.0f, block.LocalPosition().y, 0.0f});
+}
+
+bool HookWinch::IsLoweringHeldBack() const {
+    const bool partCDriving = hasPartC && linkedPartC && linkedPartC->IsAutoMoving();
+    if (hasPartB && linkedPartB) {
+        if (!linkedPartB->MayRetract() || partCDriving || !linkedPartB->MayExtend()) {
+            return true;
+        }
+    } else if (partCDriving) {
+        return true;
+    }
+    return hasPartA && linkedPartA && (partCDriving || !linkedPartA->MayRetract());
+}
+
+void HookWinch::OnMachineFixedUpdate() {
+    soundLink->input1 = 0.0f;
+    soundLink->isActive = false;
+    if (topAnchor) {
+        Align();
+        InputAxisMapper* mapper = JointInputSource::Get().mapper;
+        float t = mapper ? mapper->GetAxis(axisName) : 0.0f;
+        if (loweringDisabled && t < 0.0f) {
+            t = 0.0f;
+        }
+        const float dt = Time::FixedDeltaTime();
+        Transform& block = GetTransform();
+        bool moved = false;
+        const auto move = [&](float direction) {
+            block.SetPosition(block.Position() +
+                              Vector3(0.0f, direction * std::abs(t) * speed * speedMultiplier * dt, 0.0f));
+            soundLink->input1 = std::abs(t * speed);
+            soundLink->isActive = true;
+            moved = true;
+        };
+        if (t > kDeadZone) {
+            if (RopeLength() > minLength && block.Position().y < topAnchor->Position().y) {
+                move(1.0f);
+            }
+        } else if (t < -kDeadZone) {
+            if (!IsLoweringHeldBack() && RopeLength() < maxLength) {
+                move(-1.0f);
+            }
+        }
+        if (std::abs(t) <= kDeadZone) {
+            holdTime = 0.0f;
+            speedMultiplier = 1.0f;
+        } else {
+            if (const Ref<AudioManager> audio = AudioManager::Instance()) {
+                audio->MarkActivity();
+            }
+            if (moved) {
+                holdTime += dt;
+                if (holdTime > kFirstBoostTime && holdTime < kSecondBoostTime) {
+                    speedMultiplier = Mathf::Lerp(speedMultiplier, kFirstBoost, dt);
+                } else if (holdTime > kSecondBoostTime) {
+                    speedMultiplier = Mathf::Lerp(speedMultiplier, kSecondBoost, dt);
+                }
+            } else {
+                holdTime = 0.0f;
+                speedMultiplier = 1.0f;
+            }
+        }
+    }
+    soundLink->Update();
+}
+
+void HookWinch::OnPoseRestored(int /*mode*/) {
+    GetTransform().SetLocalPositionAndRotation(initialPosition, initialRotation);
+}
+
+void HookWinch::WriteSaveState() {
+    auto state = std::make_shared<HookWinchRecord>();
+    saveState = state;
+    MachineComponent::WriteSaveState();
+    state->hadLoad = hook && hook->GetAttachedLoad();
+    state->localPosition = GetTransform().LocalPosition();
+}
+
+void HookWinch::ReadSaveState() {
+    MachineComponent::ReadSaveState();
+    const auto* state = dynamic_cast<const HookWinchRecord*>(saveState.get());
+    // Without a load the block keeps where the prefab puts it.
+    if (!state || !state->hadLoad) {
+        return;
+    }
+    GetTransform().SetLocalPosition(state->localPosition);
+    if (topAnchor) {
+        Align();
+    }
+    if (follower) {
+        follower->Snap();
+    }
+}
+
+void HookWinch::DescribeFields(FieldTable<HookWinch>& fields) {
+    fields.Inherit<MachineComponent>();
+    fields.Add("axisName", &HookWinch::axisName);
+    fields.Add("linkedPartA", &HookWinch::linkedPartA);
+    fields.Add("linkedPartB", &HookWinch::linkedPartB);
+    fields.Add("linkedPartC", &HookWinch::linkedPartC);
+    fields.Add("follower", &HookWinch::follower);
+    fields.Add("hook", &HookWinch::hook);
+    fields.Require("topAnchor", &HookWinch::topAnchor);
+    fields.Add("boomReference", &HookWinch::boomReference);
+    fields.Add("minLength", &HookWinch::minLength);
+    fields.Add("maxLength", &HookWinch::maxLength);
+    fields.Add("speed", &HookWinch::speed);
+    fields.Add("loweringDisabled", &HookWinch::loweringDisabled);
+}
+
+SITEWORK_MACHINE_PART(HookWinch);
+
+} // namespace sitework

@@ -1,0 +1,294 @@
+#include "camera_input/input/input_axis_mapper.h"
+#include "cargo/hook/crane_hook.h"
+#include "cargo/hook/crane_hook_record.h"
+#include "cargo/hook/hook_winch.h"
+#include "cargo/manager/cargo_manager.h"
+#include "cargo/piece/cargo_component.h"
+#include "cargo/piece/cargo_instance.h"
+#include "cargo/receivers/cargo_holder.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/physics/collider.h"
+#include "engine_api/physics/configurable_joint.h"
+#include "engine_api/physics/rigidbody.h"
+#include "engine_api/rendering/mesh.h"
+#include "engine_api/resources/resources.h"
+#include "engine_api/time/time.h"
+#include "machines/core/machine.h"
+#include "machines/joints/joint_input_source.h"
+#include "machines/machine_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace sitework::test {
+namespace {
+
+/// The crane truck of the game's content on flat ground, working, with the game's cargo types.
+class CraneTest : public MachineTest {
+protected:
+    CraneTest() : mapper([] { return false; }) {
+        JointInputSource::Get().mapper = &mapper;
+        Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+        cargo = Instantiate(Resources::LoadPrefab("cargo/cargo_manager"))->GetComponent<CargoManager>();
+        Spawn("name: Ground\nBoxCollider: {size: [80, 1, 80], center: [0, -0.5, 0]}");
+        crane = &SpawnMachine("name: Crane\nprefab: machines/crane_truck\n");
+        crane->Activate();
+        RunSeconds(1); // settles on its wheels
+        EXPECT_TRUE(crane->SetState(Machine::kWorking));
+        RunFrames(2);
+    }
+    ~CraneTest() override { JointInputSource::Get().mapper = nullptr; }
+
+    CraneHook& Hook() { return PartOf<CraneHook>(*crane, kBlock); }
+    HookWinch& Winch() { return PartOf<HookWinch>(*crane, kBlock); }
+    CargoHolder& Bed() { return *crane->GetComponentInChildren<CargoHolder>(); }
+
+    /// A free pallet with physics, standing on the ground at the point.
+    CargoComponent& Pallet(const Vector3& at) {
+        const std::string id = cargo->CreateInstance("BrickPallet", {}, {}, {}, at, Quaternion::Identity(), 0.0f);
+        return *cargo->SpawnObject(*cargo->FindPiece(id), true);
+    }
+
+    void Axis(std::string_view name, float value, double seconds) {
+        mapper.SetVirtualAxis(name, value);
+        RunSeconds(seconds);
+        mapper.SetVirtualAxis(name, 0);
+    }
+
+    /// The space bar, as the HUD's attach button presses it.
+    void PressAction() {
+        mapper.PressVirtualKey(KeyCode::Space);
+        mapper.ReleaseVirtualKey(KeyCode::Space);
+        RunFrames(2);
+    }
+
+    /// Offered to the hook as its trigger does, and hooked by the action key.
+    void HookPiece(CargoComponent& piece) {
+        if (Hook().GetCandidate() != Ref<CargoComponent>(piece)) {
+            ASSERT_TRUE(Hook().SetCandidate(piece));
+        }
+        PressAction();
+        ASSERT_EQ(Hook().GetAttachedLoad(), Ref<CargoComponent>(piece));
+    }
+
+    static constexpr std::string_view kBlock = "Body/Crane/Boom/Jib/Rope Top/Hook Block";
+
+    InputAxisMapper mapper;
+    Ref<CargoManager> cargo;
+    Machine* crane = nullptr;
+};
+
+TEST_F(CraneTest, TheWinchStopsAtItsLongestAndShortestRopeAndSpeedsUpWhileHeld) {
+    HookWinch& winch = Winch();
+    const float start = winch.RopeLength();
+    // Within the dead zone nothing moves.
+    Axis("Extend", -0.1f, 0.5);
+    EXPECT_NEAR(winch.RopeLength(), start, 1e-4f);
+    EXPECT_EQ(winch.GetHoldTime(), 0.0f);
+
+    mapper.SetVirtualAxis("Extend", -1);
+    RunSeconds(3);
+    EXPECT_GT(winch.GetHoldTime(), 2.0f);
+    EXPECT_GT(winch.GetSpeedMultiplier(), 1.0f) << "held past two seconds, it winds faster";
+    RunSeconds(12);
+    mapper.SetVirtualAxis("Extend", 0);
+    EXPECT_NEAR(winch.RopeLength(), winch.maxLength, 0.1f);
+    EXPECT_EQ(winch.GetHoldTime(), 0.0f) << "at its limit the hold starts again";
+    RunFrames(2);
+    EXPECT_EQ(winch.GetSpeedMultiplier(), 1.0f);
+
+    // The block hangs straight under the sheave whatever the boom does.
+    Axis("Boom", 1, 2);
+    RunSeconds(0.5); // the boom comes to rest; the sheave levels a step behind it
+    const Transform& block = winch.GetTransform();
+    EXPECT_NEAR(block.LocalPosition().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(block.LocalPosition().z, 0.0f, 1e-4f);
+    // The sheave takes back the boom's pitch (the truck's own lean on its springs stays).
+    const float level = winch.topAnchor->LocalEulerAngles().x + winch.boomReference->LocalEulerAngles().x;
+    EXPECT_NEAR(std::remainder(level, 360.0f), 0.0f, 0.01f);
+
+    Axis("Extend", 1, 15);
+    // The last step starts above the shortest rope and may end a step's travel below it.
+    const float step = winch.speed * HookWinch::kSecondBoost * Time::FixedDeltaTime();
+    EXPECT_GT(winch.RopeLength(), winch.minLength - step);
+    EXPECT_LT(winch.RopeLength(), winch.minLength + step);
+    EXPECT_LT(block.Position().y, winch.topAnchor->Position().y);
+
+    winch.loweringDisabled = true;
+    const float shortest = winch.RopeLength();
+    Axis("Extend", -1, 1);
+    EXPECT_NEAR(winch.RopeLength(), shortest, 1e-4f) << "lowering held back";
+}
+
+TEST_F(CraneTest, AHookedLoadHangsOnItsRopeAndIsLetGoOnlyWhereItRests) {
+    CraneHook& hook = Hook();
+    // The boom up and a quarter turn round: the hook hangs beside the truck.
+    Axis("Boom", 1, 2.5);
+    Axis("Swing", 1, 4);
+    RunSeconds(1);
+    const Vector3 under = hook.GetTransform().Position();
+    ASSERT_GT(std::abs(crane->GetTransform().InverseTransformPoint(under).x), 2.5f);
+    CargoComponent& pallet = Pallet({under.x, 0, under.z});
+    RunSeconds(0.5);
+    ASSERT_TRUE(pallet.GetRigidbody());
+    const float angularDrag = pallet.GetRigidbody()->angularDrag;
+    const float mass = pallet.GetRigidbody()->Mass();
+
+    // Let down onto the pallet, the hook's reach offers it.
+    for (int i = 0; i < 300 && hook.GetCandidate() != Ref<CargoComponent>(pallet); ++i) {
+        mapper.SetVirtualAxis("Extend", -1);
+        RunFrames(1);
+    }
+    mapper.SetVirtualAxis("Extend", 0);
+    ASSERT_EQ(hook.GetCandidate(), Ref<CargoComponent>(pallet));
+    EXPECT_TRUE(hud->attachShown);
+    PressAction();
+    EXPECT_TRUE(hook.HasLoad());
+    EXPECT_TRUE(pallet.IsHooked());
+    EXPECT_EQ(pallet.receiver.Get(), static_cast<ICargoReceiver*>(&hook));
+    EXPECT_TRUE(hook.GetJoint());
+    EXPECT_EQ(pallet.GetRigidbody()->drag, CraneHook::kHangingDrag);
+    EXPECT_EQ(pallet.GetRigidbody()->angularDrag, CraneHook::kHangingAngularDrag);
+    EXPECT_GT(pallet.GetRigidbody()->Mass(), mass);
+    EXPECT_TRUE(hook.IsRopeVisible());
+    ASSERT_TRUE(hook.GetRopeMesh());
+    EXPECT_EQ(hook.GetRopeMesh()->VertexCount(), 4 * 30) << "one sling to each corner";
+    EXPECT_TRUE(hud->turnShown);
+
+    // Lifted, it hangs clear of the ground within its rope.
+    Axis("Extend", 1, 2);
+    RunSeconds(2);
+    const float rope = hook.GetJoint()->linearLimit.limit;
+    const Vector3 anchor = hook.GetTransform().TransformPoint(hook.jointAnchor);
+    const Vector3 top = pallet.GetTransform().TransformPoint({0, 1.05f, 0});
+    EXPECT_LE(Vector3::Distance(anchor, top), rope + 0.05f);
+    EXPECT_GT(pallet.GetTransform().Position().y, 0.5f);
+
+    // In the air the action key does not let go.
+    PressAction();
+    EXPECT_TRUE(hook.HasLoad());
+
+    // Set down, it is let go and gets its old spin damping back.
+    Axis("Extend", -1, 3);
+    RunSeconds(1);
+    PressAction();
+    EXPECT_FALSE(hook.HasLoad());
+    EXPECT_FALSE(pallet.IsHooked());
+    EXPECT_FALSE(hook.GetJoint());
+    EXPECT_FALSE(pallet.receiver);
+    EXPECT_EQ(pallet.GetRigidbody()->drag, CraneHook::kReleasedDrag);
+    EXPECT_EQ(pallet.GetRigidbody()->angularDrag, angularDrag);
+    EXPECT_FALSE(hud->turnShown);
+    EXPECT_EQ(cargo->PieceCount(), 1u);
+}
+
+TEST_F(CraneTest, TheHookHandsItsLoadToTheBedAndTakesItBackFromThere) {
+    CraneHook& hook = Hook();
+    CargoHolder& bed = Bed();
+    CargoComponent& pallet = Pallet(hook.GetTransform().Position() + Vector3(0, 0.5f, 0));
+    HookPiece(pallet);
+    // Over the bed, its trigger offers the hanging piece: the key hands it over without the resting test.
+    bed.OnTriggerEnter(*pallet.GetContextColliders().front());
+    ASSERT_EQ(pallet.receiverCandidate.Get(), static_cast<ICargoReceiver*>(&bed));
+    PressAction();
+    EXPECT_FALSE(hook.HasLoad());
+    EXPECT_EQ(pallet.receiver.Get(), static_cast<ICargoReceiver*>(&bed));
+    EXPECT_TRUE(pallet.IsLoaded());
+    ASSERT_EQ(bed.GetLoadedPieces().size(), 1u);
+
+    // Offered from the bed (the hook's reach takes it as it stands there), the key takes it off again.
+    RunFrames(2);
+    if (hook.GetCandidate() != Ref<CargoComponent>(pallet)) {
+        ASSERT_TRUE(hook.SetCandidate(pallet));
+    }
+    PressAction();
+    EXPECT_EQ(hook.GetAttachedLoad(), Ref<CargoComponent>(pallet));
+    EXPECT_TRUE(bed.GetLoadedPieces().empty());
+    EXPECT_EQ(pallet.GetPhysicsState(), CargoComponent::PhysicsState::Dynamic);
+}
+
+TEST_F(CraneTest, OffersTheHookRefuses) {
+    CraneHook& hook = Hook();
+    CargoComponent& first = Pallet({10, 0, 10});
+    CargoComponent& second = Pallet({14, 0, 10});
+    // A piece offered to another receiver is not offered here.
+    second.receiverCandidate = &Bed();
+    EXPECT_FALSE(hook.SetCandidate(second));
+    second.receiverCandidate = nullptr;
+    // A kind the hook does not take.
+    hook.acceptedKinds = 2;
+    EXPECT_FALSE(hook.SetCandidate(first));
+    hook.acceptedKinds = 1;
+    EXPECT_TRUE(hook.SetCandidate(first));
+    EXPECT_TRUE(hud->attachShown);
+    EXPECT_EQ(hud->attachKind, CraneHook::kHookHudAction);
+    EXPECT_FALSE(hook.SetCandidate(second)) << "one offer at a time";
+    EXPECT_FALSE(hook.ClearCandidate(second));
+    EXPECT_TRUE(hook.ClearCandidate(first));
+    EXPECT_FALSE(hud->attachShown);
+    EXPECT_FALSE(first.receiverCandidate);
+}
+
+TEST_F(CraneTest, ACraneThatGoesLetsItsLoadDownAndAForcedRemovalSkipsTheRestingTest) {
+    CraneHook& hook = Hook();
+    CargoComponent& pallet = Pallet(hook.GetTransform().Position() + Vector3(0, 0.5f, 0));
+    HookPiece(pallet);
+    Axis("Extend", 1, 2);
+    hook.Remove(pallet);
+    EXPECT_FALSE(hook.HasLoad());
+    EXPECT_FALSE(pallet.IsHooked());
+
+    HookPiece(pallet);
+    crane->Despawn();
+    RunFrames(2);
+    EXPECT_FALSE(pallet.IsHooked());
+    EXPECT_FALSE(pallet.receiver);
+    EXPECT_EQ(pallet.GetPhysicsState(), CargoComponent::PhysicsState::Dynamic);
+    EXPECT_EQ(cargo->PieceCount(), 1u);
+}
+
+TEST_F(CraneTest, AHookedLoadComesBackOnTheHookAtItsHeightAfterASave) {
+    CargoComponent& pallet = Pallet(Hook().GetTransform().Position() + Vector3(0, 0.5f, 0));
+    cargo->FindPiece(pallet.GetId())->record.BindToMission("Harbour", "step-1");
+    HookPiece(pallet);
+    Axis("Extend", -1, 1);
+    const std::string id = pallet.GetId();
+    const Vector3 blockAt = Winch().GetTransform().LocalPosition();
+    Hook().WriteSaveState();
+    Winch().WriteSaveState();
+    const std::shared_ptr<GameStateRecord> hookState = Hook().saveState;
+    const std::shared_ptr<GameStateRecord> winchState = Winch().saveState;
+    EXPECT_TRUE(cargo->BuildSaveList().empty()) << "the hook saves its own load";
+
+    crane->Despawn();
+    Destroy(crane->GetGameObject());
+    cargo->ClearAll();
+    RunFrames(2);
+    Machine& again = SpawnMachine("name: Crane Again\nprefab: machines/crane_truck\n");
+    auto& winch = PartOf<HookWinch>(again, kBlock);
+    auto& hook = PartOf<CraneHook>(again, kBlock);
+    winch.saveState = winchState;
+    winch.ReadSaveState();
+    hook.saveState = hookState;
+    hook.ReadSaveState();
+    EXPECT_NEAR((winch.GetTransform().LocalPosition() - blockAt).Magnitude(), 0.0f, 1e-3f);
+    ASSERT_TRUE(hook.GetAttachedLoad());
+    EXPECT_EQ(hook.GetAttachedLoad()->GetId(), id);
+    EXPECT_TRUE(hook.GetAttachedLoad()->IsHooked());
+    EXPECT_TRUE(hook.GetJoint());
+    EXPECT_EQ(cargo->PieceCount(), 1u) << "one piece, not two";
+    EXPECT_EQ(cargo->GetPiecesByTag("Harbour").size(), 1u) << "still the mission's";
+}
+
+TEST(CraneHookMarkerTest, TheEmptyHooksMarkerSnapsToEighthsOfATurnTiesToEven) {
+    const std::pair<float, float> cases[] = {{22.5f, 0}, {67.5f, 90}, {112.5f, 90}, {10, 0}, {30, 45}, {350, 360}};
+    for (const auto& [yaw, snapped] : cases) {
+        EXPECT_EQ(CraneHook::SnapMarkerYaw(yaw), snapped) << yaw;
+    }
+}
+
+} // namespace
+} // namespace sitework::test

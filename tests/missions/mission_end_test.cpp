@@ -1,0 +1,103 @@
+#include "missions/data/mission_manager.h"
+#include "missions/mission_fixture.h"
+#include "missions/runtime/mission.h"
+#include "missions/runtime/mission_result.h"
+#include "missions/runtime/mission_stage.h"
+#include "missions/test_nodes.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework::test {
+namespace {
+
+/// A machine's own job of two stages, which opens two kinds of entries when it is completed.
+constexpr std::string_view kJob = R"(
+Mission:
+  data: {name: %s, needsArea: false, missionKind: 0, completionAreaKinds: [6, 6, 9]}
+  stages: [S0, S1]
+children:
+  - name: S0
+    MissionStage: {data: {name: stage0}, topObjectives: [A]}
+    children: [{name: A, ScriptedObjective: {data: {quantity: 2, unitPrice: 150}}}]
+  - name: S1
+    MissionStage: {data: {name: stage1}, topObjectives: [B]}
+    children: [{name: B, ScriptedObjective: {target: 1}}]
+)";
+
+class MissionEndTest : public MissionTest {
+protected:
+    MissionEndTest() { MissionResult::Requested().Add(listener); }
+    ~MissionEndTest() override { MissionResult::Requested().Remove(listener); }
+
+    Ref<Mission> Start(std::string_view name) {
+        std::string prefab(kJob);
+        prefab.replace(prefab.find("%s"), 2, name);
+        WriteContent(fmt::format("missions/{}.prefab.yaml", name), prefab);
+        const Ref<Mission> mission = LoadMission(fmt::format("missions/{}", name));
+        mission->StartCoroutine(mission->CreateStartRoutine(std::nullopt));
+        PlayFrames(mission, 2);
+        return mission;
+    }
+
+    std::vector<MissionResult> results;
+    Event<const MissionResult&>::Listener listener{[this](const MissionResult& result) { results.push_back(result); }};
+};
+
+TEST_F(MissionEndTest, AnAbortedMissionLeavesACopyOfItsRowsAndCountsAsFailed) {
+    const Ref<Mission> mission = Start("digger_job");
+    mission->GetCurrentStage()->topObjectives[0].As<ScriptedObjective>()->target = 0.5f;
+    PlayFrames(mission, 1);
+    mission->StartCoroutine(mission->CreateAbortRoutine(false, {}));
+    RunFrames(1);
+    EXPECT_FALSE(mission);
+    ASSERT_EQ(results.size(), 1u);
+    const MissionResult& result = results.front();
+    EXPECT_EQ(result.missionName, "digger_job");
+    EXPECT_EQ(result.state, MissionState::Aborted);
+    ASSERT_EQ(result.rows.size(), 2u);
+    EXPECT_EQ(result.rows[0].state, MissionStageState::PartlyCompleted);
+    EXPECT_EQ(result.rows[0].money, 150);
+    EXPECT_EQ(result.rows[1].state, MissionStageState::Failed);
+    EXPECT_EQ(Profile().GetStatistics().missionsFailed, 1u);
+    EXPECT_FALSE(Profile().GetStatistics().HasCompletedMission("digger_job"));
+}
+
+TEST_F(MissionEndTest, ACompletedMissionRecordsItselfAndItsEntriesOnce) {
+    const Ref<Mission> mission = Start("digger_job");
+    mission->GetCurrentStage()->topObjectives[0]->CompleteNow();
+    for (int frame = 0; frame < 20 && mission; ++frame) {
+        PlayFrames(mission, 1);
+    }
+    EXPECT_FALSE(mission);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results.front().state, MissionState::Completed);
+    EXPECT_EQ(results.front().totalMoney, 300);
+    EXPECT_TRUE(Profile().GetStatistics().HasCompletedMission("digger_job"));
+    EXPECT_EQ(Profile().GetCompletedEntries(), (std::vector<std::int32_t>{6, 9}));
+}
+
+TEST_F(MissionEndTest, TheIntroductoryMissionPaysNoStageExperienceButRaisesTheFirstLevel) {
+    ASSERT_EQ(Profile().GetLevel(), 0);
+    const Ref<Mission> mission = Start(Mission::kIntroMissionName);
+    MissionManager::SetIntroMissionActive(true);
+    mission->GetCurrentStage()->topObjectives[0]->CompleteNow();
+    for (int frame = 0; frame < 20 && mission; ++frame) {
+        PlayFrames(mission, 1);
+    }
+    EXPECT_FALSE(mission);
+    EXPECT_FALSE(MissionManager::IsIntroMissionActive());
+    EXPECT_EQ(Profile().GetData().experience, 0);
+    EXPECT_EQ(Profile().GetLevel(), 1);
+}
+
+TEST_F(MissionEndTest, AQuietAbortLeavesNoResultAndNoRecord) {
+    const Ref<Mission> mission = Start("digger_job");
+    mission->StartCoroutine(mission->CreateAbortRoutine(true, {}));
+    RunFrames(1);
+    EXPECT_FALSE(mission);
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(Profile().GetStatistics().missionsFailed, 0u);
+}
+
+} // namespace
+} // namespace sitework::test
