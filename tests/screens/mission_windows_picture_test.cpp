@@ -77,6 +77,8 @@ TEST_P(MissionWindowsPictureTest, OfferedAndRunning) {
     Picture("running");
     panel->ShowPage(ToWindowId(CareerWindowId::JobCategories));
     Picture("categories");
+    panel->ShowPage(ToWindowId(CareerWindowId::Loans));
+    Picture("loans");
     TakeWarnings();
 }
 
