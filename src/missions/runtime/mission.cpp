@@ -8,6 +8,9 @@
 #include "engine_api/system/log.h"
 #include "foundation/core/transform_util.h"
 #include "foundation/events/event_channel_registry.h"
+#include "ground/tiles/ground_tile.h"
+#include "ground/tiles/ground_tile_manager.h"
+#include "ground/tiles/ground_tile_table.h"
 #include "locations/core/location.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/fleet/machine_record.h"
@@ -68,8 +71,14 @@ void Mission::DescribeFields(FieldTable<Mission>& fields) {
     fields.Add("stages", &Mission::stages);
     fields.Add("zoneEnabled", &Mission::zoneEnabled);
     fields.Add("zone", &Mission::zone);
+    fields.Add("siteTiles", &Mission::siteTiles);
 }
 SITEWORK_COMPONENT(Mission);
+
+void SiteTileIndex::DescribeFields(FieldTable<SiteTileIndex>& fields) {
+    fields.Add("x", &SiteTileIndex::x);
+    fields.Add("z", &SiteTileIndex::z);
+}
 
 void Mission::SetState(MissionState newState) {
     const MissionState previous = state;
@@ -465,6 +474,36 @@ std::vector<Ref<GameObject>> Mission::GetCompletedSceneries() const {
         }
     }
     return sceneries;
+}
+
+std::vector<GroundTile*> Mission::GetSiteTiles() const {
+    std::vector<GroundTile*> tiles;
+    const GroundTileTable& table = GroundTileManager::Table();
+    if (!siteTiles.empty()) {
+        tiles.reserve(siteTiles.size());
+        for (const SiteTileIndex& index : siteTiles) {
+            tiles.push_back(GroundTileTable::HasSlot(index.x, index.z) ? table.GetRootByIndex(index.x, index.z)
+                                                                       : nullptr);
+        }
+        return tiles;
+    }
+    if (!area) {
+        return tiles;
+    }
+    // Without a list of its own, the site is every root tile whose centre lies in the area, in the order of their
+    // keys. A tile key holds each index shifted by this into one byte.
+    constexpr std::int32_t kTileKeyOffset = 127;
+    std::vector<std::uint16_t> keys = table.ActiveTileKeys();
+    std::sort(keys.begin(), keys.end());
+    for (const std::uint16_t key : keys) {
+        const std::int32_t tileX = (key >> 8) - kTileKeyOffset;
+        const std::int32_t tileZ = (key & 0xff) - kTileKeyOffset;
+        GroundTile* tile = table.GetRootByIndex(tileX, tileZ);
+        if (tile && area->ContainsPoint(tile->GetCenter())) {
+            tiles.push_back(tile);
+        }
+    }
+    return tiles;
 }
 
 Ref<MissionNode> Mission::FindNode(std::string_view name, bool includeSteps) const {

@@ -12,6 +12,7 @@
 #include "missions/data/named_table.h"
 #include "missions/runtime/end_kind.h"
 #include "missions/runtime/mission_state.h"
+#include "missions/runtime/site_tile_index.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,7 @@
 namespace sitework {
 
 class GameObject;
+class GroundTile;
 class Location;
 class MissionData;
 class MissionMachineSlot;
@@ -47,6 +49,9 @@ public:
     /// The machine slot takes part in stage changes and area clearing.
     bool zoneEnabled = false;
     Ref<MissionMachineSlot> zone;
+    /// The world tiles of deformable ground that the mission works on, by tile index, in the order its ground
+    /// objectives list their work.
+    std::vector<SiteTileIndex> siteTiles;
 
     Mission();
     static void DescribeFields(FieldTable<Mission>& fields);
@@ -109,6 +114,9 @@ public:
     CargoCounts GetUsedCargo() const;
     std::vector<Ref<GameObject>> GetCompletedSceneries() const;
     Ref<MissionNode> FindNode(std::string_view name, bool includeSteps) const;
+    /// The root layers of the site's ground tiles, in `siteTiles` order (none for a tile that is not loaded); without
+    /// that list, the root tiles whose centre lies in the mission's area, in the order of their keys.
+    std::vector<GroundTile*> GetSiteTiles() const;
     bool HasAreaCargoSlots() const;
     bool IsIntroMission() const;
     void RemoveMissionCargo();

@@ -83,6 +83,11 @@ std::string MissionNode::GetMissionName() {
     return mission && mission->data ? mission->data->name : std::string();
 }
 
+std::vector<GroundTile*> MissionNode::GetSiteTiles() {
+    const Ref<Mission> mission = GetOwner();
+    return mission ? mission->GetSiteTiles() : std::vector<GroundTile*>{};
+}
+
 std::string MissionNode::GetTextKey() {
     return fmt::format("{}{}{}", GetMissionName(), kTextKeySeparator, GetName());
 }

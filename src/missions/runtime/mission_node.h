@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sitework {
 
+class GroundTile;
 class Mission;
 class MissionObjective;
 class MissionStage;
@@ -52,6 +54,8 @@ public:
 
     /// The owner's definition name; empty without an owner.
     std::string GetMissionName();
+    /// The owner's site tiles; none without an owner.
+    std::vector<GroundTile*> GetSiteTiles();
     /// The mission name, the separator and the node's name: the stem of the node's named texts.
     std::string GetTextKey();
     /// The index of the node's stage among the owner's stages; -1 when it has none.

@@ -8,6 +8,7 @@
 #include "engine_api/system/application.h"
 #include "missions/data/mission_manager.h"
 #include "screens/career/career_window_id.h"
+#include "screens/fleet/machine_menu_panel.h"
 #include "startup/game_controller.h"
 #include "texts/career_menu.h"
 #include "ui/controls/animated_button.h"
@@ -78,9 +79,18 @@ void WindowTile::OnClick() {
         PopupManager::ShowConfirmById(text::kCareerLeaveTitle, text::kCareerLeaveText, {this, &WindowTile::LeaveGame});
         return;
     }
-    if (const Ref<UIWindow> window = Owner().As<UIWindow>(); window && window->Owner()) {
-        window->Owner()->ShowPage(target);
+    const Ref<UIWindow> window = Owner().As<UIWindow>();
+    const Ref<MenuPanel> panel = window ? window->Owner() : Ref<MenuPanel>();
+    if (!panel) {
+        return;
     }
+    if (panel->GetPage(target) || !MachineMenuPanel::Instance()) {
+        panel->ShowPage(target);
+        return;
+    }
+    // The machines' windows are in a menu of their own, which takes over from this one.
+    panel->Close(true);
+    MachineMenuPanel::OpenPage(target);
 }
 
 void WindowTile::LeaveGame() {

@@ -7,6 +7,7 @@
 #include "screens/missions/mission_stages_window_fields.h"
 #include "texts/career_menu.h"
 #include "texts/common.h"
+#include "texts/fleet.h"
 #include "ui/controls/text_extensions.h"
 #include "ui/popups/popup_manager.h"
 
@@ -52,7 +53,7 @@ void MissionBriefingWindow::ConfirmStart() {
         return;
     }
     const TextId title = mission->missionKind == static_cast<std::int32_t>(MissionCategory::Training)
-                             ? text::kBriefingStartTrainingTitle
+                             ? text::kFleetMissionTitle
                              : text::kBriefingStartTitle;
     PopupManager::ShowConfirm(Localization::GetText(title), mission->BuildInfoText(),
                               {this, &MissionBriefingWindow::StartMission}, {}, Localization::GetText(text::kYes),

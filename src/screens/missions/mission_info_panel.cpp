@@ -9,6 +9,8 @@
 #include "engine_api/canvas/widgets/slider.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
+#include "machines/fleet/fleet_manager.h"
+#include "machines/fleet/machine_record.h"
 #include "missions/data/mission_data.h"
 #include "screens/missions/mission_category.h"
 #include "texts/career_menu.h"
@@ -21,13 +23,26 @@ std::string MissionInfoPanel::CategoryTextName(std::int32_t missionKind) {
     return std::string(kCategoryTextPrefix) + std::string(EnumName(static_cast<MissionCategory>(missionKind)));
 }
 
+std::string MissionInfoPanel::MachineListText(const std::vector<std::int32_t>& machineTypes) {
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    std::string text;
+    for (const std::int32_t type : machineTypes) {
+        const Ref<MachineRecord> record = fleet ? fleet->GetMachineRecord(type) : Ref<MachineRecord>();
+        if (!text.empty()) {
+            text += kMachineSeparator;
+        }
+        text += record ? LocalizationManager::GetTextByName(record->modelName) : std::to_string(type);
+    }
+    return text.empty() ? text : Localization::GetText(text::kBriefingMachines) + text;
+}
+
 void MissionInfoPanel::Initialize() {
     if (stateAnimator) {
         stateAnimator->Initialize();
     }
 }
 
-void MissionInfoPanel::SetMission(const MissionData& mission) {
+void MissionInfoPanel::SetMission(MissionData& mission) {
     TextExtensions::SetTextForEnumName(*categoryText, CategoryTextName(mission.missionKind));
     if (mission.hasImage && !mission.imagePath.empty()) {
         ShowPicture(Resources::Load<Sprite>(mission.imagePath));
@@ -36,6 +51,9 @@ void MissionInfoPanel::SetMission(const MissionData& mission) {
     stageCountText->SetText(Localization::GetText(text::kBriefingStages) + std::to_string(mission.stages.size()));
     if (ratingSlider) {
         ratingSlider->SetValueWithoutNotify(static_cast<float>(mission.rating));
+    }
+    if (machineTypeText) {
+        machineTypeText->SetText(MachineListText(mission.GetRequiredMachineTypes()));
     }
 }
 
@@ -86,6 +104,7 @@ void MissionInfoPanel::DescribeFields(FieldTable<MissionInfoPanel>& fields) {
     fields.Require("rewardText", &MissionInfoPanel::rewardText);
     fields.Require("stageCountText", &MissionInfoPanel::stageCountText);
     fields.Add("ratingSlider", &MissionInfoPanel::ratingSlider);
+    fields.Add("machineTypeText", &MissionInfoPanel::machineTypeText);
     fields.Add("stateAnimator", &MissionInfoPanel::stateAnimator);
 }
 

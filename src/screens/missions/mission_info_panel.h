@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sitework {
 
@@ -32,15 +33,22 @@ public:
     Ref<Text> stageCountText;
     /// Shows the rating; the player cannot move it.
     Ref<Slider> ratingSlider;
+    /// The machine types the mission needs, by name.
+    Ref<Text> machineTypeText;
     Ref<UIStateAnimator> stateAnimator;
+
+    /// The names of the machine types, joined; empty for none.
+    static std::string MachineListText(const std::vector<std::int32_t>& machineTypes);
 
     /// The text named this and the kind's name is the category's.
     static constexpr std::string_view kCategoryTextPrefix = "MissionKind";
+    static constexpr std::string_view kMachineSeparator = ", ";
     /// The category's name for a mission kind: 0 training, 1 job, 2 project.
     static std::string CategoryTextName(std::int32_t missionKind);
 
     void Initialize();
-    void SetMission(const MissionData& mission);
+    /// Reads the mission's requirements, which it works out once.
+    void SetMission(MissionData& mission);
     void ShowPicture(std::shared_ptr<Sprite> sprite);
     void HidePicture();
     /// Releases the picture; the window calls it when it closes.

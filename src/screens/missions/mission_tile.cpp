@@ -14,6 +14,7 @@
 #include "hud/interface/ui_manager.h"
 #include "missions/data/mission_data.h"
 #include "screens/missions/mission_category.h"
+#include "screens/missions/mission_info_panel.h"
 #include "texts/career_menu.h"
 #include "ui/controls/animated_button.h"
 #include "ui/popups/popup_manager.h"
@@ -47,6 +48,9 @@ void MissionTile::SetData(const MissionEntry& entry, Ref<Trackable> owner) {
     stageCountText->SetText(Localization::GetText(text::kBriefingStages) + std::to_string(mission.stages.size()));
     if (ratingSlider) {
         ratingSlider->SetValueWithoutNotify(static_cast<float>(mission.rating));
+    }
+    if (machineText) {
+        machineText->SetText(MissionInfoPanel::MachineListText(mission.GetRequiredMachineTypes()));
     }
     if (unlockedMarker) {
         unlockedMarker->SetAlpha(0.0f);
@@ -109,6 +113,7 @@ void MissionTile::DescribeFields(FieldTable<MissionTile>& fields) {
     fields.Require("rewardText", &MissionTile::rewardText);
     fields.Require("stageCountText", &MissionTile::stageCountText);
     fields.Add("ratingSlider", &MissionTile::ratingSlider);
+    fields.Add("machineText", &MissionTile::machineText);
     fields.Add("unseenBadge", &MissionTile::unseenBadge);
     fields.Add("unlockedMarker", &MissionTile::unlockedMarker);
     fields.Add("frameGraphic", &MissionTile::frameGraphic);

@@ -28,6 +28,8 @@ public:
     Ref<Text> rewardText;
     Ref<Text> stageCountText;
     Ref<Slider> ratingSlider;
+    /// The machine types the mission needs, by name.
+    Ref<Text> machineText;
     /// Its object shows while the mission is unseen.
     Ref<Behaviour> unseenBadge;
     /// Shown for a project whose site is already open.
