@@ -463,8 +463,4 @@ void UIManager::ClearActionButtons(std::int32_t mask, bool closePanel) {
     }
 }
 
-void UIManager::OpenPageFor(const MissionData& mission) {
-    missionPageOpener(mission);
-}
-
 } // namespace sitework
