@@ -13,7 +13,7 @@ public:
     /// Once a frame while a game is played: counts down and draws anew when the time is up.
     virtual void Tick() = 0;
     /// The time until the offers change, as minutes and seconds; empty when the offers do not change by time.
-    virtual std::string GetCountdownText() { return {}; }
+    virtual std::string GetCountdownText() const { return {}; }
 
 protected:
     ~IMissionOffers() = default;

@@ -47,7 +47,7 @@ public:
     float GetCountdown() const { return countdown; }
     void SetCountdown(float seconds) { countdown = seconds; }
     /// Whole minutes and seconds until the next draw, "mm:ss min".
-    std::string GetCountdownText() const;
+    std::string GetCountdownText() const override;
     /// The configuration for the current expansion stage.
     MissionOfferConfig GetOfferConfig() const;
     const MissionOfferConfig& GetCurrentConfig() const { return currentConfig; }
