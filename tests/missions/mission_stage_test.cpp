@@ -129,7 +129,8 @@ TEST_F(MissionStageTest, AStageThatEarnsNothingPaysNoExperience) {
 }
 
 TEST_F(MissionStageTest, AnUnselectedStageIsEndedAtOnceAndLeftOutOfTheProgress) {
-    const Ref<Mission> mission = Start(kThreeStages, "three_stages", std::vector<std::int32_t>{0, 2});
+    const Ref<Mission> mission = Start(kThreeStages, "three_stages", std::vector<std::int32_t>{0, 2, 7});
+    EXPECT_EQ(mission->MakeState().selectedStageNames, (std::vector<std::string>{"stage0", "stage2"}));
     for (int frame = 0; frame < 20 && mission->GetCurrentStageIndex() < 2; ++frame) {
         PlayFrames(mission, 1);
     }
