@@ -31,6 +31,7 @@
 #include "hud/controls/virtual_joystick.h"
 #include "hud/core/control_group_binding.h"
 #include "hud/core/hud_button_control.h"
+#include "hud/map/minimap.h"
 #include "hud/pick_lists/selection_list_entry.h"
 #include "hud/pick_lists/selection_list_window.h"
 #include "hud/widgets/speed_display_widget.h"
@@ -42,6 +43,8 @@
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
 #include "missions/data/mission_manager.h"
+#include "screens/fleet/machine_menu_panel.h"
+#include "screens/fleet/machine_window_id.h"
 #include "texts/hud.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/canvas/interface_root.h"
@@ -108,6 +111,7 @@ void HudController::DescribeFields(FieldTable<HudController>& fields) {
     fields.Require("hudAnimator", &HudController::hudAnimator);
     fields.Require("hudGroup", &HudController::hudGroup);
     fields.Require("listWindow", &HudController::listWindow);
+    fields.Add("minimap", &HudController::minimap);
     fields.Add("stickPairNarrow", &HudController::stickPairNarrow);
     fields.Add("stickPairWide", &HudController::stickPairWide);
     fields.Add("thirdStickX", &HudController::thirdStickX);
@@ -140,6 +144,8 @@ void HudController::Awake() {
     MachineServices::Get().hud = this;
     travelButton->GetClickEvent().Add({this, &HudController::ShowTravelList});
     fleetButton->GetClickEvent().Add({this, &HudController::ShowFleetList});
+    // Held, it opens the fleet's page of the machine menu.
+    fleetButton->GetLongPressEvent().Add([] { MachineMenuPanel::OpenPage(kFleetWindowId); });
     cameraButton->GetClickEvent().Add({this, &HudController::ShowCameraViewList});
     cameraButton->GetLongPressEvent().Add([this] { screenshot = StartCoroutine(CaptureScreenshot()); });
     if (missionButton) {
@@ -157,6 +163,9 @@ void HudController::Awake() {
         control->Init();
     }
     hudAnimator->Initialize();
+    if (minimap) {
+        minimap->Init();
+    }
     EventChannelRegistry::InGameChanged += {this, &HudController::OnInGameChanged};
     optionsSubscription = GameOptions::Subscribe({this, &HudController::OnOptionChanged});
     levelSubscription = ProfileEvents::Get().levelBarChanged.Subscribe({this, &HudController::ShowLevelBar});
@@ -187,6 +196,11 @@ void HudController::OnDestroy() {
 
 void HudController::OnInGameChanged(const InGameChangedArgs& args) {
     SetShown(args.inGame);
+    if (!args.inGame && minimap) {
+        // The places of the next game are new ones: no target and no marker stays from this one.
+        minimap->ClearNavigationTarget(false);
+        minimap->ClearMarkers();
+    }
 }
 
 void HudController::OnOptionChanged(GameOption option) {
@@ -276,6 +290,9 @@ void HudController::SetShown(bool show) {
             EventChannelRegistry::MissionStateChanged += {this, &HudController::OnMissionStateChanged};
         }
         RefreshMissionButton();
+        if (minimap && minimap->IsUserEnabled()) {
+            minimap->SetEnabled(true);
+        }
         frameCounter = 0;
         EventChannelRegistry::InterfaceEvent.Raise(this, InterfaceEventArgs(kShownEvent));
         ResetControls();
@@ -288,6 +305,9 @@ void HudController::SetShown(bool show) {
     }
     if ((stateFlags & kShown) == 0) {
         return;
+    }
+    if (minimap && minimap->IsUserEnabled()) {
+        minimap->SetEnabled(false);
     }
     SetVisible(false, true);
     HideAllControls();

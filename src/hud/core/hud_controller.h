@@ -28,6 +28,7 @@ class HudButtonControl;
 class Image;
 class Machine;
 class Sprite;
+class Minimap;
 class OnScreenControl;
 class SelectionListWindow;
 class SpeedDisplayWidget;
@@ -110,6 +111,8 @@ public:
     Ref<UIStateAnimator> hudAnimator;
     Ref<CanvasGroup> hudGroup;
     Ref<SelectionListWindow> listWindow;
+    /// Follows the HUD's shown state while the player leaves it switched on.
+    Ref<Minimap> minimap;
 
     // Placements, in interface units from the bottom corners.
     Vector2 stickPairNarrow{28, 24};

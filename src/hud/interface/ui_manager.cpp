@@ -11,6 +11,7 @@
 #include "engine_api/time/time.h"
 #include "foundation/events/event_channel_registry.h"
 #include "hud/core/hud_controller.h"
+#include "missions/runtime/mission_interface.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/popups/base_popup_view.h"
 #include "ui/windows/menu_panel.h"
@@ -135,5 +136,29 @@ void UIManager::DescribeFields(FieldTable<UIManager>& fields) {
 }
 
 SITEWORK_COMPONENT(UIManager);
+
+void UIManager::SetNavigationTarget(Ref<Location> location, bool announce) {
+    if (const Ref<INavigationTarget> navigation = MissionInterface::GetNavigation()) {
+        navigation->SetNavigationTarget(location, announce);
+    }
+}
+
+void UIManager::ClearNavigationTarget(bool announce) {
+    if (const Ref<INavigationTarget> navigation = MissionInterface::GetNavigation()) {
+        navigation->ClearNavigationTarget(announce);
+    }
+}
+
+void UIManager::ClearNavigationTargetIf(Ref<Location> location, bool announce) {
+    if (const Ref<INavigationTarget> navigation = MissionInterface::GetNavigation()) {
+        navigation->ClearNavigationTargetIf(location, announce);
+    }
+}
+
+void UIManager::SetTargetPosition(float x, float y, float z) {
+    if (const Ref<INavigationTarget> navigation = MissionInterface::GetNavigation()) {
+        navigation->SetTargetPosition({x, y, z});
+    }
+}
 
 } // namespace sitework

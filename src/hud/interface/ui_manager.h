@@ -21,6 +21,7 @@ namespace sitework {
 class AnimatedButton;
 class GameObject;
 class HintHighlighter;
+class Location;
 class OnScreenControl;
 class PointerHint;
 class Sprite;
@@ -90,6 +91,13 @@ public:
     void HideHint(AnimatedButton& button);
     static void ShowWindowHint(OnScreenControl& control, const std::string& text, bool showNotice);
     static void HideWindowHint(OnScreenControl& control, bool closeNotice);
+    // The navigation target, held by the HUD's minimap; nothing happens while no game is loaded.
+
+    /// With `announce`, setting the current target again clears it, and a toast tells either.
+    static void SetNavigationTarget(Ref<Location> location, bool announce);
+    static void ClearNavigationTarget(bool announce);
+    static void ClearNavigationTargetIf(Ref<Location> location, bool announce);
+    static void SetTargetPosition(float x, float y, float z);
 
     /// Acts on the back key once, as in a frame in which it was let go.
     void HandleBackKey();

@@ -8,7 +8,9 @@
 #include "engine_api/system/log.h"
 #include "foundation/core/transform_util.h"
 #include "foundation/events/event_channel_registry.h"
+#include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
+#include "ground/tiles/ground_tile_table.h"
 #include "locations/core/location.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/fleet/machine_record.h"
@@ -476,10 +478,30 @@ std::vector<Ref<GameObject>> Mission::GetCompletedSceneries() const {
 
 std::vector<GroundTile*> Mission::GetSiteTiles() const {
     std::vector<GroundTile*> tiles;
-    tiles.reserve(siteTiles.size());
     const GroundTileTable& table = GroundTileManager::Table();
-    for (const SiteTileIndex& index : siteTiles) {
-        tiles.push_back(GroundTileTable::HasSlot(index.x, index.z) ? table.GetRootByIndex(index.x, index.z) : nullptr);
+    if (!siteTiles.empty()) {
+        tiles.reserve(siteTiles.size());
+        for (const SiteTileIndex& index : siteTiles) {
+            tiles.push_back(GroundTileTable::HasSlot(index.x, index.z) ? table.GetRootByIndex(index.x, index.z)
+                                                                       : nullptr);
+        }
+        return tiles;
+    }
+    if (!area) {
+        return tiles;
+    }
+    // Without a list of its own, the site is every root tile whose centre lies in the area, in the order of their
+    // keys. A tile key holds each index shifted by this into one byte.
+    constexpr std::int32_t kTileKeyOffset = 127;
+    std::vector<std::uint16_t> keys = table.ActiveTileKeys();
+    std::sort(keys.begin(), keys.end());
+    for (const std::uint16_t key : keys) {
+        const std::int32_t tileX = (key >> 8) - kTileKeyOffset;
+        const std::int32_t tileZ = (key & 0xff) - kTileKeyOffset;
+        GroundTile* tile = table.GetRootByIndex(tileX, tileZ);
+        if (tile && area->ContainsPoint(tile->GetCenter())) {
+            tiles.push_back(tile);
+        }
     }
     return tiles;
 }

@@ -114,7 +114,8 @@ public:
     CargoCounts GetUsedCargo() const;
     std::vector<Ref<GameObject>> GetCompletedSceneries() const;
     Ref<MissionNode> FindNode(std::string_view name, bool includeSteps) const;
-    /// The root layers of the site's ground tiles, in `siteTiles` order; none for a tile that is not loaded.
+    /// The root layers of the site's ground tiles, in `siteTiles` order (none for a tile that is not loaded); without
+    /// that list, the root tiles whose centre lies in the mission's area, in the order of their keys.
     std::vector<GroundTile*> GetSiteTiles() const;
     bool HasAreaCargoSlots() const;
     bool IsIntroMission() const;

@@ -54,10 +54,10 @@ public:
 
     /// The owner's definition name; empty without an owner.
     std::string GetMissionName();
-    /// The mission name, the separator and the node's name: the stem of the node's named texts.
-    std::string GetTextKey();
     /// The owner's site tiles; none without an owner.
     std::vector<GroundTile*> GetSiteTiles();
+    /// The mission name, the separator and the node's name: the stem of the node's named texts.
+    std::string GetTextKey();
     /// The index of the node's stage among the owner's stages; -1 when it has none.
     std::int32_t GetStageIndex();
     /// For log lines: the mission, the node's class and its name.
