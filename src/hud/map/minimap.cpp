@@ -364,8 +364,7 @@ void Minimap::RefreshMissionMarker() {
                 missionMarkerShown = true;
                 return;
             }
-            const std::shared_ptr<MissionData>& data = mission->GetData();
-            Log::Error("the mission {} has no place", data ? data->name : std::string());
+            // A mission that needs no site (the introduction in the yard) has no place to mark.
         }
     }
     if (missionMarkerShown) {
