@@ -21,9 +21,9 @@ namespace sitework {
 class AnimatedButton;
 class GameObject;
 class HintHighlighter;
+class Location;
 class OnScreenControl;
 class PointerHint;
-class Location;
 class Sprite;
 class Text;
 struct InGameChangedArgs;

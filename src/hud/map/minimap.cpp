@@ -19,7 +19,9 @@
 #include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
-#include "missions/runtime/mission_lookup.h"
+#include "missions/data/mission_data.h"
+#include "missions/data/mission_manager.h"
+#include "missions/runtime/mission.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/controls/animated_button.h"
 #include "ui/popups/popup_manager.h"
@@ -354,17 +356,16 @@ void Minimap::RefreshMissionMarker() {
     if (!missionMarker) {
         return;
     }
-    if (const std::optional<RunningMissionPlace> place = MissionLookup::GetRunningMissionPlace();
-        place && place->hasArea) {
-        if (place->location) {
-            if (!place->withheld) {
-                missionMarker->worldPosition = place->location->position;
+    if (MissionManager::IsMissionRunning()) {
+        if (const Ref<Mission> mission = MissionManager::GetCurrentMission()) {
+            if (const Ref<Location> area = mission->GetArea()) {
+                missionMarker->worldPosition = area->position;
                 missionMarker->GetGameObject().SetActive(true);
                 missionMarkerShown = true;
                 return;
             }
-        } else {
-            Log::Error("the area of the mission {} has no location", place->missionName);
+            const std::shared_ptr<MissionData>& data = mission->GetData();
+            Log::Error("the mission {} has no place", data ? data->name : std::string());
         }
     }
     if (missionMarkerShown) {

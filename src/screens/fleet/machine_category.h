@@ -17,7 +17,8 @@ enum class MachineCategory : std::int32_t {
     Dozer = 5,
     Roller = 6,
     Tipper = 7,
+    Crane = 8,
 };
-SITEWORK_ENUM_NAMES(MachineCategory, None, Truck, Excavator, Loader, Trailer, Dozer, Roller, Tipper);
+SITEWORK_ENUM_NAMES(MachineCategory, None, Truck, Excavator, Loader, Trailer, Dozer, Roller, Tipper, Crane);
 
 } // namespace sitework

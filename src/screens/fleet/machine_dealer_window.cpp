@@ -13,7 +13,7 @@
 #include "foundation/events/event_channel_registry.h"
 #include "machines/fleet/fleet_list.h"
 #include "machines/fleet/fleet_manager.h"
-#include "missions/runtime/mission_lookup.h"
+#include "missions/data/mission_manager.h"
 #include "screens/fleet/i_machine_menu_host.h"
 #include "screens/fleet/machine_window_id.h"
 #include "texts/fleet.h"
@@ -278,7 +278,7 @@ void MachineDealerWindow::ConfirmMachineMission(const MachineEntry& entry) {
     PopupManager::ShowConfirmByIdWithTexts(kMissionTitle, kMissionText,
                                            {this,
                                             [this, missionId] {
-                                                if (MissionLookup::StartMissionById(missionId)) {
+                                                if (MissionManager::StartMissionById(missionId, {})) {
                                                     SendToOwner(kCloseCommand);
                                                 }
                                             }},

@@ -22,7 +22,9 @@
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "machines/fleet/fleet_manager.h"
-#include "missions/runtime/mission_lookup.h"
+#include "missions/data/mission_data.h"
+#include "missions/data/mission_manager.h"
+#include "missions/runtime/mission.h"
 #include "screens/fleet/fleet_window.h"
 #include "screens/fleet/machine_category.h"
 #include "screens/fleet/machine_dealer_window.h"
@@ -83,10 +85,10 @@ constexpr TextId kShowroomText{148};
 /// The tutorial keeps machines in place until this place is open.
 constexpr std::string_view kTutorialPlace = "CompanyYard";
 
-/// The catalogue's type numbers 1 to 7 and their pictures; any other shows the truck.
-constexpr std::array<std::string_view, 7> kPictures{
+/// The catalogue's type numbers 1 to 8 and their pictures; any other shows the truck.
+constexpr std::array<std::string_view, 8> kPictures{
     "ui/icons/truck", "ui/icons/excavator", "ui/icons/wheel_loader", "ui/icons/low_loader",
-    "ui/icons/dozer", "ui/icons/roller",    "ui/icons/tipper",
+    "ui/icons/dozer", "ui/icons/roller",    "ui/icons/tipper",       "ui/icons/crane",
 };
 
 Color Palette(int number) {
@@ -110,7 +112,11 @@ void SetLabel(AnimatedButton& button, TextId text) {
 }
 
 bool TutorialRuns() {
-    return MissionLookup::IsTutorialRunning();
+    if (!MissionManager::IsMissionRunning()) {
+        return false;
+    }
+    const Ref<Mission> mission = MissionManager::GetCurrentMission();
+    return mission && mission->GetData() && mission->GetData()->name == MissionManager::kTutorialMissionName;
 }
 
 GameState* Profile() {
@@ -326,7 +332,7 @@ void MachineTile::ShowDealerDetails() {
     const std::int32_t id = record.id;
     const EconomyManager& economy = EconomyManager::Get();
     const bool tutorial = TutorialRuns();
-    const bool missionOffered = !tutorial && MissionLookup::HasMissionId(id);
+    const bool missionOffered = !tutorial && MissionManager::HasMissionId(id);
     HideBadges();
     if (newMarker) {
         newMarker->SetAlpha(0.0f);
