@@ -5,6 +5,7 @@
 #include "locations/core/location_manager.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/fleet/machine_record.h"
+#include "missions/objectives/coupling_objective.h"
 #include "missions/objectives/hook_load_objective.h"
 #include "missions/objectives/machine_part_value_objective.h"
 #include "missions/objectives/use_machine_objective.h"
@@ -115,6 +116,32 @@ TEST_F(MachineObjectiveTest, MachineGoalByTypeWithoutATypeCompletesWithAnError) 
     auto& truck = SpawnObjective<UseMachineObjective>("UseMachineObjective: {machineTypeId: 1}");
     EXPECT_FALSE(truck.OnActivate(nullptr));
     EXPECT_EQ(truck.EvaluateCompletion(), 0.0f);
+}
+
+TEST_F(MachineObjectiveTest, CouplingGoalsSettleAtOnceOrWatchTheLoadChannel) {
+    struct Case {
+        std::string_view yaml;
+        bool completeAtOnce;
+        bool listens;
+    };
+    const Case cases[] = {
+        // No truck carries anything: unloaded holds at once, loaded waits for a loading.
+        {"CouplingObjective: {couplingMode: 1, carrierFilter: {machineTypeId: 1}}", true, false},
+        {"CouplingObjective: {couplingMode: 0, carrierFilter: {machineTypeId: 1}}", false, true},
+        // Without the check nothing is watched: unloaded holds, loaded waits for good.
+        {"CouplingObjective: {couplingMode: 1, skipInitialCheck: 1}", true, false},
+        {"CouplingObjective: {couplingMode: 0, skipInitialCheck: 1}", false, false},
+    };
+    for (const Case& c : cases) {
+        auto& objective = SpawnObjective<CouplingObjective>(c.yaml);
+        EXPECT_EQ(objective.OnActivate(nullptr), c.completeAtOnce) << c.yaml;
+        EXPECT_EQ(EventChannelRegistry::MachineLoadChanged.Count(), c.listens ? 1u : 0u) << c.yaml;
+        // A loading by no machine is no loading.
+        EventChannelRegistry::MachineLoadChanged.Raise({}, MachineLoadChangedArgs(true, {}, {}));
+        EXPECT_EQ(objective.IsConditionMet(), c.completeAtOnce) << c.yaml;
+        objective.OnStop(EndKind::MissionAborted);
+        EXPECT_EQ(EventChannelRegistry::MachineLoadChanged.Count(), 0u) << c.yaml;
+    }
 }
 
 /// A part that shows a fixed value.
