@@ -5,7 +5,9 @@
 #include "locations/core/location_manager.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/fleet/machine_record.h"
+#include "missions/objectives/coupling_objective.h"
 #include "missions/objectives/hook_load_objective.h"
+#include "missions/objectives/machine_part_value_objective.h"
 #include "missions/objectives/use_machine_objective.h"
 #include "missions/objectives/zone_reach_objective.h"
 #include "support/engine_test.h"
@@ -114,6 +116,70 @@ TEST_F(MachineObjectiveTest, MachineGoalByTypeWithoutATypeCompletesWithAnError) 
     auto& truck = SpawnObjective<UseMachineObjective>("UseMachineObjective: {machineTypeId: 1}");
     EXPECT_FALSE(truck.OnActivate(nullptr));
     EXPECT_EQ(truck.EvaluateCompletion(), 0.0f);
+}
+
+TEST_F(MachineObjectiveTest, CouplingGoalsSettleAtOnceOrWatchTheLoadChannel) {
+    struct Case {
+        std::string_view yaml;
+        bool completeAtOnce;
+        bool listens;
+    };
+    const Case cases[] = {
+        // No truck carries anything: unloaded holds at once, loaded waits for a loading.
+        {"CouplingObjective: {couplingMode: 1, carrierFilter: {machineTypeId: 1}}", true, false},
+        {"CouplingObjective: {couplingMode: 0, carrierFilter: {machineTypeId: 1}}", false, true},
+        // Without the check nothing is watched: unloaded holds, loaded waits for good.
+        {"CouplingObjective: {couplingMode: 1, skipInitialCheck: 1}", true, false},
+        {"CouplingObjective: {couplingMode: 0, skipInitialCheck: 1}", false, false},
+    };
+    for (const Case& c : cases) {
+        auto& objective = SpawnObjective<CouplingObjective>(c.yaml);
+        EXPECT_EQ(objective.OnActivate(nullptr), c.completeAtOnce) << c.yaml;
+        EXPECT_EQ(EventChannelRegistry::MachineLoadChanged.Count(), c.listens ? 1u : 0u) << c.yaml;
+        // A loading by no machine is no loading.
+        EventChannelRegistry::MachineLoadChanged.Raise({}, MachineLoadChangedArgs(true, {}, {}));
+        EXPECT_EQ(objective.IsConditionMet(), c.completeAtOnce) << c.yaml;
+        objective.OnStop(EndKind::MissionAborted);
+        EXPECT_EQ(EventChannelRegistry::MachineLoadChanged.Count(), 0u) << c.yaml;
+    }
+}
+
+/// A part that shows a fixed value.
+struct FixedValuePart final : IMachineValuePart {
+    float value = 0;
+    MachineValueKind kind = MachineValueKind::LooseLoad;
+    float GetValue() const override { return value; }
+    float GetNormalizedValue() const override { return value; }
+    std::int32_t GetValueKind() const override { return static_cast<std::int32_t>(kind); }
+};
+
+TEST_F(MachineObjectiveTest, PartValuesRiseToTheirTargetOrComeDownToIt) {
+    struct Case {
+        std::string_view settings;
+        float value;
+        float completion;
+    };
+    const Case cases[] = {
+        // Coming down from 1 to 0.2.
+        {"compareMode: 2, targetValue: 0.2", 1.0f, 0.0f},
+        {"compareMode: 2, targetValue: 0.2", 0.6f, 0.5f},
+        {"compareMode: 2, targetValue: 0.2", 0.2f, 1.0f},
+        {"compareMode: 2, targetValue: 0.2", 0.1f, 1.0f},
+        // Rising to 0.8.
+        {"compareMode: 1, targetValue: 0.8", 0.4f, 0.5f},
+        {"compareMode: 1, targetValue: 0.8", 0.9f, 1.0f},
+        // Of another kind, nothing; without a target, the value over the divisor, and nothing without a divisor.
+        {"targetValue: 0.8, valueKind: TankContent", 0.9f, 0.0f},
+        {"useTarget: false, valueDivisor: 0.5", 0.25f, 0.5f},
+        {"useTarget: false", 0.25f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        auto& objective =
+            SpawnObjective<MachinePartValueObjective>(fmt::format("MachinePartValueObjective: {{{}}}", c.settings));
+        FixedValuePart part;
+        part.value = c.value;
+        EXPECT_NEAR(objective.MeasurePart(part), c.completion, 1e-5f) << c.settings << " at " << c.value;
+    }
 }
 
 } // namespace

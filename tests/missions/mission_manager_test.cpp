@@ -1,5 +1,7 @@
+#include "data/config/game_flags.h"
 #include "data/localization/localization.h"
 #include "locations/core/location_manager.h"
+#include "missions/data/mission_document.h"
 #include "missions/data/mission_manager.h"
 #include "missions/mission_fixture.h"
 #include "missions/runtime/mission.h"
@@ -86,6 +88,49 @@ TEST_F(MissionManagerTest, TheShutdownEndsTheMissionQuietly) {
     EXPECT_EQ(autosaves, 0);
     EXPECT_FALSE(Profile().GetStatistics().HasCompletedMission("practice_yard"));
     EXPECT_FALSE(MissionManager::IsIntroMissionActive());
+}
+
+/// A new company is led into the introductory mission as play begins; a company past level 0 is not.
+class IntroMissionTest : public MissionTest {
+protected:
+    void StartPlayAtLevel(std::int32_t experience) {
+        Instantiate(Resources::LoadPrefab("ui/loading/loading_screen"));
+        WriteContent("missions/intro_mission.prefab.yaml", R"(
+Mission:
+  data: {name: intro_mission, needsArea: false}
+  stages: [Stage]
+children:
+  - name: Stage
+    MissionStage: {data: {name: stage0}, topObjectives: [Wait]}
+    children: [{name: Wait, PlaceholderObjective: {}}]
+)");
+        MissionDocument document;
+        document.mission.Add(*BakeDefinition("missions/intro_mission"));
+        const Bytes bytes = document.ToBytes();
+        WriteContent("missions/intro_mission.mission",
+                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        Profile().AddExperience(experience);
+        const Ref<MissionManager> manager =
+            Spawn("MissionManager: {missionNames: [intro_mission]}").GetComponent<MissionManager>();
+        RunFrames(2);
+        ManagerBase& base = *manager;
+        manager->StartCoroutine(base.OnPrepare());
+        GameFlags::SetInGame(true);
+        RunSeconds(3);
+    }
+};
+
+TEST_F(IntroMissionTest, ANewCompanyIsLedIntoIt) {
+    StartPlayAtLevel(0);
+    ASSERT_TRUE(MissionManager::IsMissionRunning());
+    EXPECT_TRUE(MissionManager::GetCurrentMission()->IsIntroMission());
+    EXPECT_TRUE(MissionManager::IsIntroMissionActive());
+}
+
+TEST_F(IntroMissionTest, ACompanyPastItsFirstLevelIsNot) {
+    StartPlayAtLevel(1500);
+    ASSERT_GE(Profile().GetLevel(), 1);
+    EXPECT_FALSE(MissionManager::HasCurrentMission());
 }
 
 } // namespace

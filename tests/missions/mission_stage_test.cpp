@@ -1,4 +1,7 @@
 #include "foundation/events/event_channel_registry.h"
+#include "ground/tiles/ground_tile.h"
+#include "ground/tiles/ground_tile_manager.h"
+#include "ground/tiles/ground_tile_table.h"
 #include "missions/data/mission_manager.h"
 #include "missions/mission_fixture.h"
 #include "missions/runtime/mission.h"
@@ -129,7 +132,8 @@ TEST_F(MissionStageTest, AStageThatEarnsNothingPaysNoExperience) {
 }
 
 TEST_F(MissionStageTest, AnUnselectedStageIsEndedAtOnceAndLeftOutOfTheProgress) {
-    const Ref<Mission> mission = Start(kThreeStages, "three_stages", std::vector<std::int32_t>{0, 2});
+    const Ref<Mission> mission = Start(kThreeStages, "three_stages", std::vector<std::int32_t>{0, 2, 7});
+    EXPECT_EQ(mission->MakeState().selectedStageNames, (std::vector<std::string>{"stage0", "stage2"}));
     for (int frame = 0; frame < 20 && mission->GetCurrentStageIndex() < 2; ++frame) {
         PlayFrames(mission, 1);
     }
@@ -178,6 +182,30 @@ TEST_F(MissionStageTest, ARestoredMissionGoesOnAtItsSavedStage) {
     EXPECT_FLOAT_EQ(Task(second, 0)->GetRawCompletion(), 0.5f);
     EXPECT_EQ(Task(second, 0)->calls, std::vector<std::string>{"activate restored"});
     EXPECT_FLOAT_EQ(second->GetProgress(), progress);
+}
+
+TEST_F(MissionStageTest, ARestartBringsTheSitesGroundBackToItsStateAtTheStagesBegin) {
+    GroundTileTable& tiles = GroundTileManager::Table();
+    const Vector3 centre = tiles.CreateTile(1, 2, 0, true, 1, false, 32.0f).GetCenter();
+    std::string prefab(kTwoTasks);
+    prefab.replace(prefab.find("  stages: [Stage]"), 0, "  siteTiles: [{x: 1, z: 2}]\n");
+    const Ref<Mission> mission = Start(prefab, "two_tasks");
+    ASSERT_EQ(mission->GetSiteTiles().size(), 1u);
+
+    tiles.AddHeightAt(1, false, centre, -0.5f);
+    ASSERT_LT(tiles.GetHeightAt(centre), 31.9f);
+    mission->RestartCurrentStage();
+    PlayFrames(mission, 2);
+    EXPECT_NEAR(tiles.GetHeightAt(centre), 32.0f, 0.01f);
+    EXPECT_EQ(mission->GetCurrentStage()->GetState(), MissionStageState::Running);
+
+    const std::filesystem::path backup =
+        tiles.GetTileSavePath(1, 2).string() + std::string(GroundTileTable::kBackupSuffix);
+    EXPECT_TRUE(std::filesystem::exists(backup));
+    mission->EndCurrentStage();
+    PlayFrames(mission, 1);
+    EXPECT_FALSE(std::filesystem::exists(backup));
+    tiles.RemoveAllTiles();
 }
 
 TEST_F(MissionStageTest, RegisteredObjectsLiveAsLongAsTheirHolders) {

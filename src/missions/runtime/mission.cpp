@@ -192,10 +192,12 @@ Routine Mission::CreateStartRoutine(std::optional<std::vector<std::int32_t>> sel
             selection->push_back(i);
         }
     }
-    selectedStages = *selection;
+    // A selection comes from the interface: an index that names no stage is left out rather than read past the list.
+    selectedStages.clear();
     totalWeight = 0;
-    for (const std::int32_t index : selectedStages) {
+    for (const std::int32_t index : *selection) {
         if (index >= 0 && index < static_cast<std::int32_t>(stages.size())) {
+            selectedStages.push_back(index);
             totalWeight += stages[index]->weight;
         }
     }

@@ -17,6 +17,10 @@
 #include "engine_api/time/time.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/math/pose_util.h"
+#include "ground/tiles/ground_tile.h"
+#include "ground/tiles/ground_tile_data.h"
+#include "ground/tiles/ground_tile_manager.h"
+#include "ground/tiles/ground_tile_table.h"
 #include "locations/core/location.h"
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_manager.h"
@@ -95,6 +99,15 @@ void MissionStage::Begin(Ref<Mission> mission, bool restart) {
     ResolveSpawnPoints();
     if (const Ref<Location> area = mission->GetArea()) {
         area->AddSpawnPoses(spawnPoints);
+    }
+    if (!restart) {
+        // The site's ground as the stage begins, so that a restart can bring it back.
+        GroundTileTable& tiles = GroundTileManager::Table();
+        for (const GroundTile* tile : mission->GetSiteTiles()) {
+            if (tile) {
+                tiles.SaveTileByKey(GroundTileTable::MakeTileKey(tile->tileX, tile->tileZ), true);
+            }
+        }
     }
     if (mission->zoneEnabled && mission->zone) {
         mission->zone->SetStageActive(stageIndex, true);
@@ -253,6 +266,15 @@ Routine MissionStage::CreateEndRoutine(EndKind kind, bool quiet) {
             co_await objective->CreateEndRoutine(kind);
         }
     }
+    if (kind != EndKind::StageRestarted && mission) {
+        // The site's present ground stays; the picture taken as the stage began is no longer needed.
+        const GroundTileTable& tiles = GroundTileManager::Table();
+        for (const GroundTile* tile : mission->GetSiteTiles()) {
+            if (tile) {
+                tiles.DeleteTileBackup(tile->tileX, tile->tileZ);
+            }
+        }
+    }
     PopupManager::CloseNotice();
     if (Pays(kind)) {
         const std::int32_t money = GetEarnedMoney();
@@ -319,6 +341,18 @@ Routine MissionStage::RestartRoutine(Action callback) {
     ending = true;
     co_await CreateEndRoutine(EndKind::StageRestarted, false);
     Reset();
+    // The site's ground goes back to the picture taken when the stage began.
+    GroundTileTable& tiles = GroundTileManager::Table();
+    for (const GroundTile* tile : mission->GetSiteTiles()) {
+        if (!tile) {
+            continue;
+        }
+        const GroundTileData& data = tile->Data();
+        const std::int32_t tileX = tile->tileX;
+        const std::int32_t tileZ = tile->tileZ;
+        Log::Info("stage {} puts back the ground of tile {}, {}", stageIndex, tileX, tileZ);
+        tiles.CreateTile(tileX, tileZ, data.rotation, false, tile->GetGroundType(), true, data.baseHeight);
+    }
     Begin(mission, true);
     restarting = false;
     callback();

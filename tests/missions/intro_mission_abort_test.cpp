@@ -14,9 +14,9 @@ namespace sitework::test {
 namespace {
 
 /// The mission's zone needs the place registry of the game scene.
-class IntroMissionTest : public MissionTest {
+class IntroductionAbortTest : public MissionTest {
 protected:
-    IntroMissionTest() {
+    IntroductionAbortTest() {
         Spawn("name: Locations\nLocationManager: {}");
         RunFrames();
     }
@@ -28,7 +28,7 @@ std::size_t Listeners() {
            EventChannelRegistry::CurrentMachineChanged.Count() + EventChannelRegistry::MachineStateChanged.Count();
 }
 
-TEST_F(IntroMissionTest, AbortedInItsSecondStageItLeavesNoListenerAndCanBeTakenAgain) {
+TEST_F(IntroductionAbortTest, AbortedInItsSecondStageItLeavesNoListenerAndCanBeTakenAgain) {
     const std::size_t before = Listeners();
     for (int run = 0; run < 2; ++run) {
         Ref<Mission> mission = LoadMission("missions/intro_mission");
