@@ -38,6 +38,7 @@ protected:
         EXPECT_EQ(cargo->PieceCount(), 0u);
         EXPECT_EQ(ListenerCount(), listenersBefore);
         EXPECT_EQ(locations->GetQuietLocations().Count(), quietBefore) << "no zone outlives the job";
+        EXPECT_FALSE(GameObject::Find("ZoneMarker0")) << "nor its outline";
     }
 
     GroundTile* west = nullptr;
@@ -80,6 +81,7 @@ TEST_F(YardGroundworkMissionTest, AbortingInTheMiddleLeavesNoPropPieceZoneOrList
     PlayFrames(mission, 20);
     ASSERT_EQ(mission->GetCurrentStageIndex(), 1);
     const Ref<GameObject> cone = mission->FindObject("yard_groundwork_cone_1");
+    EXPECT_TRUE(GameObject::Find("ZoneMarker0")) << "the delivery zone is outlined";
     MovePiece("yard_groundwork_pipes_1", kOnSite);
     mission->StartCoroutine(mission->CreateAbortRoutine(true, {}));
     PlayFrames(mission, 10);
