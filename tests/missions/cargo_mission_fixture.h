@@ -52,6 +52,15 @@ protected:
         return mission;
     }
 
+    /// Plays until `done` holds, for at most `limit` frames. A frame lasts as long as it takes, so what waits in
+    /// seconds (the loading overlay of a mission's end) takes a varying number of them.
+    template <class Condition>
+    void PlayUntil(const Ref<Mission>& mission, Condition done, int limit = 900) {
+        for (int frame = 0; frame < limit && !done(); ++frame) {
+            PlayFrames(mission, 1);
+        }
+    }
+
     std::size_t ListenerCount() const {
         return EventChannelRegistry::CargoLocationChanged.Count() + EventChannelRegistry::HookLoadChanged.Count() +
                EventChannelRegistry::MachineLocationChanged.Count();

@@ -95,7 +95,9 @@ TEST_F(FillGroundPatchObjectiveTest, APatchFilledPastTheThresholdFinishesIntoIts
     EXPECT_FLOAT_EQ(fill->GetPatches().front()->GetFillRatio(), 0.5f);
 
     Fill(*fill->GetPatches().front(), 0.075f);
-    PlayFrames(mission, 10);
+    for (int frame = 0; frame < 900 && mission->GetCurrentStageIndex() != 1; ++frame) {
+        PlayFrames(mission, 1);
+    }
     EXPECT_EQ(mission->GetCurrentStageIndex(), 1);
     ASSERT_TRUE(fill->GetResultRoot());
     EXPECT_EQ(fill->GetResultRoot()->GetTransform().ChildCount(), 1) << "the finished surface stays";

@@ -19,6 +19,8 @@
 #include "missions/data/objective_flag_list_state.h"
 #include "missions/delivery/cargo_piece.h"
 #include "missions/helpers/mission_helpers.h"
+#include "missions/markers/ground_mark_strip.h"
+#include "missions/markers/mission_markers.h"
 #include "missions/runtime/mission.h"
 #include "missions/runtime/mission_interface.h"
 #include "missions/runtime/mission_stage.h"
@@ -232,6 +234,12 @@ void DeliverCargoObjective::SetUpZone() {
         LocationManager::CreateLocationFromPoints(Guid::NewGuid().ToString(), LocationKind::MissionZone,
                                                   std::move(outline), nullptr, kZoneTracking, true, false, zoneHeight);
     ownsZone = static_cast<bool>(targetLocation);
+    MissionMarkers::DestroyAll(zoneMarkers);
+    if (targetLocation) {
+        zoneMarkers =
+            MissionMarkers::Create(zonePoints, pointsWorld ? Ref<Transform>() : Ref<Transform>(&GetTransform()),
+                                   !pointsWorld, std::nullopt, markersFollowGround);
+    }
 }
 
 void DeliverCargoObjective::CountPiecesInside() {
@@ -440,6 +448,7 @@ void DeliverCargoObjective::OnMissionEnd(EndKind /*kind*/) {
     if (cleanupMode == kAtMissionEnd) {
         RemoveDeliveredCargo();
     }
+    MissionMarkers::DestroyAll(zoneMarkers);
     DestroyArrow();
 }
 
@@ -515,6 +524,7 @@ void DeliverCargoObjective::DestroyArrow() {
 }
 
 void DeliverCargoObjective::RemoveZone() {
+    MissionMarkers::DestroyAll(zoneMarkers);
     if (ownsZone && targetLocation) {
         LocationManager::RemoveLocation(targetLocation->name);
     }

@@ -22,6 +22,7 @@ namespace sitework {
 class CargoComponent;
 class CargoPiece;
 class GameObject;
+class GroundMarkStrip;
 class Location;
 struct CargoLocationChangedArgs;
 struct HookLoadChangedArgs;
@@ -159,6 +160,7 @@ private:
     std::int32_t requiredTotal = 0;
     DeliveryTally tally;
     Ref<GameObject> arrow;
+    std::vector<Ref<GroundMarkStrip>> zoneMarkers;
     bool listeningToLocations = false;
     bool listeningToHook = false;
 };
