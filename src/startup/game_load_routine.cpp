@@ -18,6 +18,7 @@
 #include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
+#include "missions/data/mission_manager.h"
 #include "startup/game_controller.h"
 #include "startup/startup_controller.h"
 #include "ui/loading/loading_screen.h"
@@ -91,7 +92,19 @@ Routine GameLoadRoutine::RestoreCargoStage() {
 }
 
 Routine GameLoadRoutine::RestoreMissionStage() {
-    co_return;
+    const Ref<MissionManager> missions = MissionManager::Instance();
+    if (!missions) {
+        co_return;
+    }
+    *MissionManager::autoSaveRequest = Action([] {
+        if (const Ref<GameController> controller = GameController::Instance()) {
+            controller->RequestSave(false, false);
+        }
+    });
+    // The mission of the save comes back at its stage; machines a mission held without one go back to the fleet.
+    const Coroutine restore = missions->StartCoroutine(missions->CreateRestoreRoutine());
+    co_await restore;
+    MissionManager::ReturnMissionMachines();
 }
 
 Routine GameLoadRoutine::Run(GameController& controller) {

@@ -1,5 +1,6 @@
 #include "career/finance/finance_clock.h"
 #include "career/sites/site_prices.h"
+#include "data/config/game_options.h"
 #include "data/serializer/binary_serializer.h"
 #include "economy_fixture.h"
 #include "foundation/events/event_channel_registry.h"
@@ -125,6 +126,21 @@ TEST_F(EconomyManagerTest, TheProfileStoresTheRunningClock) {
     EXPECT_FLOAT_EQ(stored.savedPeriodElapsed, 1210.0f);
     EXPECT_EQ(stored.savedPeriodCounter, 4u);
     EXPECT_FLOAT_EQ(stored.savedPendingLength, 5400.0f);
+}
+
+TEST_F(EconomyManagerTest, ThePlayersPeriodLengthTakesEffectAtTheNextPeriod) {
+    GameOptions::SetDayLength(2);
+    economy().Restart();
+    EXPECT_FLOAT_EQ(economy().GetPeriodLength(), 5400.0f) << "a new game starts with the chosen length";
+    GameOptions::SetDayLength(0);
+    EXPECT_FLOAT_EQ(economy().GetPendingLength(), 2700.0f);
+    economy().Tick(5399.0f);
+    EXPECT_EQ(economy().GetPeriodCounter(), 1u) << "the running period keeps its length";
+    economy().Tick(1.0f);
+    EXPECT_EQ(economy().GetPeriodCounter(), 2u);
+    EXPECT_FLOAT_EQ(economy().GetPeriodLength(), 2700.0f);
+    TakeStatementDialogs();
+    GameOptions::SetDayLength(1);
 }
 
 TEST_F(EconomyManagerTest, RestartWithoutAChosenLengthKeepsTheDefaultPeriod) {

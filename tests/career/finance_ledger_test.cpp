@@ -1,4 +1,5 @@
 #include "career/finance/finance_ledger.h"
+#include "data/localization/text_id.h"
 #include "data/serializer/binary_reader.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,13 @@ namespace {
 
 using enum LedgerKind;
 using enum LedgerCategory;
+
+TEST(FinanceLedger, EveryCategoryHasItsWording) {
+    const FinanceLedger ledger;
+    for (const LedgerEntry& entry : ledger.GetEntries()) {
+        EXPECT_NE(FindTextName(entry.GetCategoryText()), nullptr) << entry.GetCategoryText();
+    }
+}
 
 TEST(FinanceLedger, ANewLedgerListsEveryCategoryOnceInItsOrder) {
     const FinanceLedger ledger;

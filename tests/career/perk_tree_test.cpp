@@ -1,4 +1,5 @@
 #include "career/achievements/achievement_manager.h"
+#include "career/perks/mission_bonus.h"
 #include "career/perks/perk_modifiers.h"
 #include "career/perks/perk_tree.h"
 #include "economy_fixture.h"
@@ -15,6 +16,8 @@ protected:
         std::vector<Achievement> definitions;
         definitions.emplace_back(PerkTree::kPerkMaxedAchievement, 0, std::vector<AchievementTier>{{5.0f}});
         definitions.emplace_back(PerkTree::kAllPerksMaxedAchievement, 0, std::vector<AchievementTier>{{1.0f}});
+        definitions.emplace_back(MissionBonus::kMissionMoneyAchievement, 0,
+                                 std::vector<AchievementTier>{{1'000'000.0f}});
         AchievementManager::Get().Initialise(std::move(definitions));
     }
 
@@ -36,7 +39,7 @@ TEST_F(PerkTreeTest, WithoutPerksEveryFactorIsOneAndTheCapacityFourFifths) {
         EXPECT_EQ(node.GetStepCount(), 4);
         EXPECT_EQ(node.GetLevel(), 0);
     }
-    EXPECT_EQ(PerkTree::GetPerkTitleText(4), 222);
+    EXPECT_EQ(PerkTree::GetPerkTitleText(4), 227);
 }
 
 TEST_F(PerkTreeTest, EachLevelChangesItsModifier) {
@@ -116,7 +119,7 @@ TEST_F(PerkTreeTest, ALoadReplaysTheStoredLevelsSilentlyAndBoundsThem) {
         << "counted when the levels were bought, not again on each load";
     EXPECT_FALSE(AchievementManager::Get().IsCompleted(PerkTree::kAllPerksMaxedAchievement));
     EXPECT_EQ(TakeWarnings().size(), 2u) << "the unknown perk and the level beyond four";
-    EXPECT_TRUE(PerkTree::IsReminderScheduled());
+    EXPECT_TRUE(PerkTree::GetReminderTask());
 
     PerkTree::RestoreFrom(profile);
     EXPECT_NEAR(modifiers().GetUpkeepModifier(), 0.75f, 1e-6f) << "a second load does not stack the perks";
@@ -129,13 +132,26 @@ TEST_F(PerkTreeTest, TheReminderIsDueOnlyWithPointsToSpend) {
     EXPECT_TRUE(PerkTree::ReminderDue());
     data.SetPerkLevel(0, 2, true);
     EXPECT_FALSE(PerkTree::ReminderDue());
+}
 
-    int scheduled = 0;
-    const Subscription hear = PerkTree::Reminder().scheduled.Subscribe([&] { ++scheduled; });
-    PerkTree::ScheduleReminder();
-    PerkTree::ScheduleReminder();
-    EXPECT_EQ(scheduled, 1) << "one reminder at a time";
-    PerkTree::RemoveReminder();
+TEST_F(PerkTreeTest, ClosingAMissionsResultPaysTheRewardPerksBonusOnWhatItPaid) {
+    const std::int32_t money = profile.GetMoney();
+    MissionBonus::Claim(profile, "pit", 10'000, 500);
+    EXPECT_EQ(profile.GetMoney(), money) << "no perk, no bonus";
+
+    Buy(0, 3);
+    const std::int32_t experience = profile.GetData().GetExperience();
+    MissionBonus::Claim(profile, "pit", 10'000, 500);
+    EXPECT_EQ(profile.GetMoney(), money + 1'500);
+    EXPECT_EQ(profile.GetData().GetExperience(), experience + 75);
+    EXPECT_FLOAT_EQ(AchievementManager::Get().GetProgress(MissionBonus::kMissionMoneyAchievement), 1'500.0f);
+    std::vector<std::int32_t> booked;
+    for (const LedgerEntry& entry : profile.GetData().GetLedger().GetEntries()) {
+        if (entry.GetCategory() == LedgerCategory::MissionReward) {
+            booked.push_back(entry.GetAmount());
+        }
+    }
+    EXPECT_EQ(booked, (std::vector<std::int32_t>{1'500}));
 }
 
 } // namespace

@@ -80,7 +80,7 @@ TEST_F(StatementPeriodTest, LeasedMachinesAreChargedForTheirPartButBookedInFull)
     EXPECT_EQ(Booked(statement, LedgerCategory::LoanInterest), 0);
     EXPECT_EQ(Booked(profile.GetData().GetLedger(), LeasingFee), 0) << "the running ledger stays";
 
-    StatementPeriod::Close(profile);
+    StatementPeriod::CloseStatementPeriod(profile);
     // Half the leasing fee, the upkeep of the machine and of the depot's copy, two extra units; the fixed units are
     // booked but not charged.
     EXPECT_EQ(profile.GetMoney(), 100'000 - 5'000 - 500 - 500 - 2'000);
@@ -90,7 +90,7 @@ TEST_F(StatementPeriodTest, LeasedMachinesAreChargedForTheirPartButBookedInFull)
 TEST_F(StatementPeriodTest, AStatementBeyondTheCashLeavesNothing) {
     profile.GetData().money = 1'000;
     profile.GetData().evoStage = 2;
-    StatementPeriod::Close(profile);
+    StatementPeriod::CloseStatementPeriod(profile);
     EXPECT_EQ(profile.GetMoney(), 0);
     TakeStatementDialogs();
 }
@@ -99,7 +99,7 @@ TEST_F(StatementPeriodTest, TheFirstStatementOfAGameNeverSavedKeepsEntryZeroForT
     GameStateData& data = profile.GetData();
     data.GetLedger().AddEntry(LedgerKind::Income, MissionReward, 700);
     ASSERT_TRUE(data.GetLedgerHistory().empty());
-    StatementPeriod::Close(profile);
+    StatementPeriod::CloseStatementPeriod(profile);
     ASSERT_EQ(data.GetLedgerHistory().size(), 2u);
     EXPECT_EQ(Booked(data.GetLedgerHistory()[1], MissionReward), 700) << "the statement is entry 1";
 
@@ -114,7 +114,7 @@ TEST_F(StatementPeriodTest, TheHistoryKeepsTheRunningLedgerAndTheFiveNewestState
     GameStateData& data = profile.GetData();
     for (int period = 1; period <= 7; ++period) {
         data.GetLedger().AddEntry(LedgerKind::Income, MissionReward, period);
-        StatementPeriod::Close(profile);
+        StatementPeriod::CloseStatementPeriod(profile);
     }
     ASSERT_EQ(data.GetLedgerHistory().size(), 6u);
     EXPECT_EQ(Booked(data.GetLedgerHistory()[1], MissionReward), 7) << "newest first";

@@ -10,9 +10,10 @@ void BakeSounds(BakeContext& context);
 void BakeTexts(BakeContext& context);
 void BakeWorld(BakeContext& context);
 void BakeLocations(BakeContext& context);
+void BakeMissions(BakeContext& context);
 
 inline constexpr void (*kBakeSteps[])(BakeContext&) = {
-    BakeSounds, BakeTexts, BakeWorld, BakeGround, BakeLocations,
+    BakeSounds, BakeTexts, BakeWorld, BakeGround, BakeLocations, BakeMissions,
 };
 
 } // namespace sitework::baker

@@ -139,7 +139,7 @@ void Achievement::CompleteTier(AchievementManager& manager) {
                                            });
     EventChannelRegistry::AchievementTierReached.Raise(&manager, AchievementTierReachedArgs(id, progress));
     if (GameFlags::IsInGame()) {
-        AchievementManager::Events().popupRequested.Raise(id, completed);
+        AchievementManager::QueuePopup(*this, completed);
     }
     AnalyticsEvents::AchievementProgress(fmt::format("{}_{:02}", id, completed), profile.GetTotalPlayTime());
 }

@@ -63,6 +63,9 @@ public:
     /// Without the prefix.
     const std::string& GetServiceNameOf(std::int32_t atTier) const;
     const AchievementTier& GetTierData(std::int32_t atTier) const;
+    /// The text id of the achievement's name; 0 for none.
+    std::int32_t GetNameText() const { return nameText; }
+    void SetNameText(std::int32_t text) { nameText = text; }
 
 private:
     const AchievementTier& Current() const { return GetTierData(tier); }
@@ -70,6 +73,7 @@ private:
 
     std::int32_t id = 0;
     std::int32_t rewardFlags = 0;
+    std::int32_t nameText = 0;
     bool reportsProgress = false;
     bool repeatable = false;
     std::vector<AchievementTier> tiers;

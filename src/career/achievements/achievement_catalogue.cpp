@@ -11,6 +11,8 @@ constexpr std::int32_t kBoth = kMoney | static_cast<std::int32_t>(AchievementRew
 
 struct Definition {
     std::int32_t id;
+    /// The text of the name that the player reads.
+    std::int32_t nameText;
     const char* name;
     std::int32_t rewards;
     std::vector<float> targets;
@@ -22,26 +24,26 @@ struct Definition {
 /// Three tiers of rising goals and rewards, unless the goal is a single event.
 const std::vector<Definition>& Table() {
     static const std::vector<Definition> table{
-        {1, "all_done", kMoney, {1}, {100'000}, {0}, false},
-        {2, "locations", kBoth, {1, 5, 12}, {1'000, 5'000, 15'000}, {50, 200, 500}},
-        {5, "play_time", kBoth, {3'600, 36'000, 180'000}, {2'000, 10'000, 40'000}, {100, 400, 1'000}},
-        {6, "mission_money", kBoth, {50'000, 500'000, 5'000'000}, {2'500, 20'000, 100'000}, {100, 500, 1'500}},
-        {7, "money_mark", kMoney, {100'000, 1'000'000, 10'000'000}, {5'000, 25'000, 150'000}, {0, 0, 0}},
-        {12, "depot", kBoth, {1, 10, 50}, {500, 2'500, 10'000}, {25, 100, 300}},
-        {14, "objectives", kBoth, {10, 100, 1'000}, {1'000, 7'500, 30'000}, {50, 300, 900}},
-        {16, "biggest_fine", 0, {500, 2'000, 10'000}, {0, 0, 0}, {0, 0, 0}},
-        {17, "fines", 0, {1'000, 10'000, 50'000}, {0, 0, 0}, {0, 0, 0}},
-        {18, "collectibles", kBoth, {1, 10, 25}, {1'000, 5'000, 20'000}, {50, 250, 750}},
-        {22, "perk_maxed", kBoth, {1, 3, 5}, {5'000, 15'000, 30'000}, {200, 500, 1'000}},
-        {23, "all_perks", kBoth, {1}, {50'000}, {2'000}, false},
-        {24, "loading", kBoth, {1, 25, 250}, {500, 5'000, 25'000}, {25, 250, 800}},
-        {25, "map", 0, {1}, {0}, {0}, false},
-        {26, "stages", kBoth, {1, 2, 3}, {10'000, 25'000, 50'000}, {500, 1'000, 2'000}, false},
-        {27, "levels", kMoney, {5, 15, 30}, {5'000, 20'000, 60'000}, {0, 0, 0}},
-        {37, "three_fines", 0, {1}, {0}, {0}, false},
-        {38, "top_speed", kBoth, {60}, {2'500}, {100}, false},
-        {39, "outside_area", 0, {1}, {0}, {0}, false},
-        {41, "ground_work", kBoth, {100, 1'000, 10'000}, {1'000, 10'000, 50'000}, {50, 500, 1'500}},
+        {1, 3982, "all_done", kMoney, {1}, {100'000}, {0}, false},
+        {2, 3983, "locations", kBoth, {1, 5, 12}, {1'000, 5'000, 15'000}, {50, 200, 500}},
+        {5, 3984, "play_time", kBoth, {3'600, 36'000, 180'000}, {2'000, 10'000, 40'000}, {100, 400, 1'000}},
+        {6, 3985, "mission_money", kBoth, {50'000, 500'000, 5'000'000}, {2'500, 20'000, 100'000}, {100, 500, 1'500}},
+        {7, 3986, "money_mark", kMoney, {100'000, 1'000'000, 10'000'000}, {5'000, 25'000, 150'000}, {0, 0, 0}},
+        {12, 3987, "depot", kBoth, {1, 10, 50}, {500, 2'500, 10'000}, {25, 100, 300}},
+        {14, 3988, "objectives", kBoth, {10, 100, 1'000}, {1'000, 7'500, 30'000}, {50, 300, 900}},
+        {16, 3989, "biggest_fine", 0, {500, 2'000, 10'000}, {0, 0, 0}, {0, 0, 0}},
+        {17, 3990, "fines", 0, {1'000, 10'000, 50'000}, {0, 0, 0}, {0, 0, 0}},
+        {18, 3991, "collectibles", kBoth, {1, 10, 25}, {1'000, 5'000, 20'000}, {50, 250, 750}},
+        {22, 3992, "perk_maxed", kBoth, {1, 3, 5}, {5'000, 15'000, 30'000}, {200, 500, 1'000}},
+        {23, 3993, "all_perks", kBoth, {1}, {50'000}, {2'000}, false},
+        {24, 3994, "loading", kBoth, {1, 25, 250}, {500, 5'000, 25'000}, {25, 250, 800}},
+        {25, 3995, "map", 0, {1}, {0}, {0}, false},
+        {26, 3996, "stages", kBoth, {1, 2, 3}, {10'000, 25'000, 50'000}, {500, 1'000, 2'000}, false},
+        {27, 3997, "levels", kMoney, {5, 15, 30}, {5'000, 20'000, 60'000}, {0, 0, 0}},
+        {37, 3998, "three_fines", 0, {1}, {0}, {0}, false},
+        {38, 3999, "top_speed", kBoth, {60}, {2'500}, {100}, false},
+        {39, 4000, "outside_area", 0, {1}, {0}, {0}, false},
+        {41, 4001, "ground_work", kBoth, {100, 1'000, 10'000}, {1'000, 10'000, 50'000}, {50, 500, 1'500}},
     };
     return table;
 }
@@ -56,7 +58,9 @@ std::vector<Achievement> AchievementCatalogue::Defaults() {
             tiers.push_back({definition.targets[tier], definition.money[tier], definition.experience[tier],
                              fmt::format("{}_{}", definition.name, tier + 1)});
         }
-        achievements.emplace_back(definition.id, definition.rewards, std::move(tiers), definition.reportsProgress);
+        Achievement& achievement =
+            achievements.emplace_back(definition.id, definition.rewards, std::move(tiers), definition.reportsProgress);
+        achievement.SetNameText(definition.nameText);
     }
     return achievements;
 }

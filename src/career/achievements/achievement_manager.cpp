@@ -4,11 +4,13 @@
 #include "career/profile/profile_events.h"
 #include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
+#include "data/localization/localization.h"
 #include "data/save/save_section_writers.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
 #include "services/game_services/game_services_manager.h"
+#include "ui/popups/popup_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +20,6 @@ namespace sitework {
 namespace {
 
 struct Holder {
-    AchievementEvents events;
     std::unique_ptr<AchievementManager> manager;
 };
 
@@ -53,8 +54,14 @@ AchievementManager& AchievementManager::Get() {
     return *holder->manager;
 }
 
-AchievementEvents& AchievementManager::Events() {
-    return holder->events;
+void AchievementManager::QueuePopup(const Achievement& achievement, std::int32_t tier) {
+    if (achievement.GetNameText() == 0) {
+        return;
+    }
+    const std::string& name = Localization::GetText(TextId{achievement.GetNameText()});
+    PopupManager::QueueAchievementPopup(achievement.GetTierCount() > 1
+                                            ? Localization::Format(TextId{kUnlockedTierText}, name, tier)
+                                            : Localization::Format(TextId{kUnlockedText}, name));
 }
 
 void AchievementManager::Initialise(std::vector<Achievement> definitions) {

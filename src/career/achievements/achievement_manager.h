@@ -4,7 +4,6 @@
 
 #include "career/achievements/achievement.h"
 #include "career/achievements/achievement_record.h"
-#include "engine_api/objects/event.h"
 #include "engine_api/objects/subscription.h"
 #include "engine_api/objects/trackable.h"
 
@@ -19,11 +18,6 @@ namespace sitework {
 
 struct LevelChangedArgs;
 class IAchievementProgressSource;
-
-struct AchievementEvents {
-    /// A tier was completed while playing: the achievement and the tier for the pop-up queue.
-    Event<std::int32_t, std::int32_t> popupRequested;
-};
 
 /// Main thread only.
 class AchievementManager : public Trackable {
@@ -45,7 +39,10 @@ public:
     AchievementManager& operator=(const AchievementManager&) = delete;
 
     static AchievementManager& Get();
-    static AchievementEvents& Events();
+    /// Tells the player of a tier completed in play: the achievement's name, with the tier when it has several.
+    static void QueuePopup(const Achievement& achievement, std::int32_t tier);
+    static constexpr std::int32_t kUnlockedText = 3980;
+    static constexpr std::int32_t kUnlockedTierText = 3981;
 
     /// The achievements, in order; a later one with the same id takes the place of the earlier. Listens to the
     /// profile for the play-time, money and level achievements and writes its save section from here on.

@@ -7,6 +7,7 @@
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "career/sites/site_prices.h"
+#include "data/config/game_options.h"
 #include "data/localization/localization.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/system/engine_static.h"
@@ -86,6 +87,12 @@ float GasStationShare(const GameState& profile) {
 EconomyManager::EconomyManager() {
     SitePrices::SetSource(
         [this](SiteKind kind) { return kind == SiteKind::Workshop ? GetWorkshopPrice() : GetGasStationPrice(); });
+    // The player's period length, now and whenever it is set: it takes effect at the next period.
+    optionsSubscription = GameOptions::Subscribe({this, [this](GameOption option) {
+                                                      if (option == GameOption::DayLength) {
+                                                          SetPeriodLengthOption(GameOptions::GetDayLength());
+                                                      }
+                                                  }});
 }
 
 EconomyManager::~EconomyManager() {
@@ -451,7 +458,7 @@ void EconomyManager::RefreshPeriodBar() {
 void EconomyManager::EndPeriod() {
     Log::Info("The finance period ends");
     EventChannelRegistry::SceneToolEvent.Raise(this, SceneToolEventArgs{});
-    StatementPeriod::Close(Profile());
+    StatementPeriod::CloseStatementPeriod(Profile());
     if (pendingLength != 0.0f) {
         periodLength = pendingLength;
         pendingLength = 0.0f;

@@ -4,6 +4,7 @@
 
 #include "career/finance/economy_records.h"
 #include "engine_api/objects/event.h"
+#include "engine_api/objects/subscription.h"
 #include "engine_api/objects/trackable.h"
 
 #include <array>
@@ -211,6 +212,7 @@ private:
     float pendingLength = 0.0f;
     float hudAccumulator = 0.0f;
     float marketAccumulator = 0.0f;
+    Subscription optionsSubscription;
 };
 
 } // namespace sitework

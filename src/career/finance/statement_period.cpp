@@ -69,7 +69,7 @@ FinanceLedger StatementPeriod::BookRunningCosts(GameState& profile) {
     return statement;
 }
 
-void StatementPeriod::Close(GameState& profile) {
+void StatementPeriod::CloseStatementPeriod(GameState& profile) {
     GameStateData& data = profile.GetData();
     EconomyManager& economy = EconomyManager::Get();
     const float period = economy.GetPeriodLength();
@@ -88,10 +88,10 @@ void StatementPeriod::Close(GameState& profile) {
     total += RoundMoney(economy.GetSiteCosts()) + RoundMoney(economy.GetUnitCost(data.extraCostUnits).value);
     const std::int32_t charged = RoundMoney(static_cast<double>(total));
 
-    AnalyticsEvents::RunningCostStatement(fmt::format("{}", data.evoStage), static_cast<float>(-charged),
-                                          static_cast<float>(data.money));
+    AnalyticsEvents::StatementCosts(fmt::format("{}", data.evoStage), static_cast<float>(-charged),
+                                    static_cast<float>(data.money));
     if (data.money < charged) {
-        AnalyticsEvents::RunningCostShortfall(static_cast<float>(data.profileValue));
+        AnalyticsEvents::StatementShortfall(static_cast<float>(data.profileValue));
     }
     data.SetLedger(BookRunningCosts(profile));
     economy.ShowPeriodStatement(charged);
@@ -118,6 +118,7 @@ void StatementPeriod::TakeLoan(GameState& profile, LoanOffer* offer) {
     profile.AddMoney(offer->GetAmount());
     profile.GetData().GetLedger().AddEntry(Income, LoanTaken, offer->GetAmount());
     profile.GetData().activeLoan = offer->GetKey();
+    AnalyticsEvents::LoanTaken(offer->GetKey(), static_cast<float>(offer->GetAmount()));
 }
 
 void StatementPeriod::RepayLoan(GameState& profile) {

@@ -19,7 +19,7 @@ public:
     /// The running ledger's entries with the period's running costs booked on top; the running ledger stays.
     static FinanceLedger BookRunningCosts(GameState& profile);
     /// Charges the period's running costs, shows the statement and archives it after the running ledger.
-    static void Close(GameState& profile);
+    static void CloseStatementPeriod(GameState& profile);
     /// Null pays the held loan back.
     static void TakeLoan(GameState& profile, LoanOffer* offer);
     /// The amount and the interest run up in this period.

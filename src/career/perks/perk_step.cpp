@@ -13,25 +13,14 @@ constexpr float kPercent = 100.0f;
 
 } // namespace
 
-PerkStep PerkStep::Float(std::int32_t titleText, std::int32_t descriptionText, float value,
-                         std::function<void(float)> action) {
-    PerkStep step;
-    step.titleText = titleText;
-    step.descriptionText = descriptionText;
-    step.value = value;
-    step.kind = Kind::Float;
-    step.floatAction = std::move(action);
-    return step;
-}
-
-PerkStep PerkStep::Flag(std::int32_t titleText, std::int32_t descriptionText, std::function<void(bool)> action) {
-    PerkStep step;
-    step.titleText = titleText;
-    step.descriptionText = descriptionText;
-    step.kind = Kind::Flag;
-    step.flagAction = std::move(action);
-    return step;
-}
+PerkStep::PerkStep(Kind kind, std::int32_t titleText, std::int32_t descriptionText, float value,
+                   std::function<void(float)> floatAction, std::function<void(bool)> flagAction)
+    : titleText(titleText),
+      descriptionText(descriptionText),
+      value(value),
+      kind(kind),
+      floatAction(std::move(floatAction)),
+      flagAction(std::move(flagAction)) {}
 
 void PerkStep::Apply() {
     if (applied >= maxApplications) {

@@ -1,21 +1,17 @@
-/// One level of a perk: the change it makes to the modifiers, applied at most once, with its texts.
+/// One level of a perk: the change it makes to the modifiers, applied at most once, with its texts. A level is a
+/// `PerkFloatStep` or a `PerkFlagStep`.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace sitework {
 
 class PerkStep {
 public:
     enum class Kind { Float, Flag };
-
-    /// A step that passes its value to the modifier.
-    static PerkStep Float(std::int32_t titleText, std::int32_t descriptionText, float value,
-                          std::function<void(float)> action);
-    /// A step that switches a feature on.
-    static PerkStep Flag(std::int32_t titleText, std::int32_t descriptionText, std::function<void(bool)> action);
 
     /// Refused, with a log line, once the step has been applied.
     void Apply();
@@ -29,9 +25,11 @@ public:
     /// A float step's text shows its value as a whole percentage.
     std::string GetDescription() const;
 
-private:
-    PerkStep() = default;
+protected:
+    PerkStep(Kind kind, std::int32_t titleText, std::int32_t descriptionText, float value,
+             std::function<void(float)> floatAction, std::function<void(bool)> flagAction);
 
+private:
     std::int32_t applied = 0;
     std::int32_t maxApplications = 1;
     std::int32_t titleText = 0;

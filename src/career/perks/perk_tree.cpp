@@ -1,5 +1,9 @@
 #include "career/perks/perk_tree.h"
 
+#include "career/hints/scheduled_task.h"
+#include "career/hints/tick_scheduler.h"
+#include "career/perks/perk_flag_step.h"
+#include "career/perks/perk_float_step.h"
 #include "career/perks/perk_modifiers.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
@@ -17,8 +21,7 @@ namespace {
 
 struct TreeState {
     std::optional<std::vector<PerkNode>> nodes;
-    bool reminderScheduled = false;
-    PerkReminderEvents reminder;
+    std::shared_ptr<ScheduledTask> reminderTask;
 };
 
 EngineStatic<TreeState> state;
@@ -26,7 +29,7 @@ EngineStatic<TreeState> state;
 constexpr float kReminderSeconds = 3.0f;
 
 /// Captions of the perks on the perk screen, by perk.
-constexpr std::array<std::int32_t, PerkTree::kPerkCount> kPerkTitleTexts{225, 223, 224, 226, 222};
+constexpr std::array<std::int32_t, PerkTree::kPerkCount> kPerkTitleTexts{229, 223, 224, 230, 227};
 
 PerkModifiers& Modifiers() {
     return PerkModifiers::Get();
@@ -44,36 +47,36 @@ std::vector<PerkNode> Build() {
     // Rewards: each level replaces the bonus of the one before.
     PerkNode rewards = MakeNode(0, 618, 619);
     for (const float bonus : {0.05f, 0.10f, 0.15f, 0.20f}) {
-        rewards.AddStep(PerkStep::Float(620, 621, bonus, [](float x) { Modifiers().SetRewardBonus(x); }));
+        rewards.AddStep(PerkFloatStep(620, 621, bonus, [](float x) { Modifiers().SetRewardBonus(x); }));
     }
     nodes.push_back(std::move(rewards));
 
     PerkNode trade = MakeNode(1, 625, 626);
-    trade.AddStep(PerkStep::Float(633, 634, -0.20f, [](float x) { Modifiers().AddCargoPriceModifier(x); }));
-    trade.AddStep(PerkStep::Float(635, 636, 0.25f, [](float x) { Modifiers().AddMaterialSaleModifier(x); }));
-    trade.AddStep(PerkStep::Float(637, 638, -0.10f, [](float x) { Modifiers().AddLeasingModifier(x); }));
-    trade.AddStep(PerkStep::Float(639, 640, -0.10f, [](float x) { Modifiers().AddMachinePriceModifier(x); }));
+    trade.AddStep(PerkFloatStep(633, 634, -0.20f, [](float x) { Modifiers().AddCargoPriceModifier(x); }));
+    trade.AddStep(PerkFloatStep(635, 636, 0.25f, [](float x) { Modifiers().AddMaterialSaleModifier(x); }));
+    trade.AddStep(PerkFloatStep(637, 638, -0.10f, [](float x) { Modifiers().AddLeasingModifier(x); }));
+    trade.AddStep(PerkFloatStep(639, 640, -0.10f, [](float x) { Modifiers().AddMachinePriceModifier(x); }));
     nodes.push_back(std::move(trade));
 
     // Capacity: each level replaces the bonus of the one before.
     PerkNode capacity = MakeNode(2, 627, 628);
     for (const float bonus : {0.05f, 0.10f, 0.15f, 0.20f}) {
-        capacity.AddStep(PerkStep::Float(643, 644, bonus, [](float x) { Modifiers().SetCapacityBonus(x); }));
+        capacity.AddStep(PerkFloatStep(643, 644, bonus, [](float x) { Modifiers().SetCapacityBonus(x); }));
     }
     nodes.push_back(std::move(capacity));
 
     PerkNode features = MakeNode(3, 629, 630);
-    features.AddStep(PerkStep::Flag(645, 646, [](bool on) { Modifiers().SetActionMenuFlag(on); }));
-    features.AddStep(PerkStep::Flag(647, 648, [](bool on) { Modifiers().SetCareerButtonFlagA(on); }));
-    features.AddStep(PerkStep::Flag(649, 650, [](bool on) { Modifiers().SetCareerButtonFlagB(on); }));
-    features.AddStep(PerkStep::Float(651, 652, -0.50f, [](float x) { Modifiers().AddTransportModifier(x); }));
+    features.AddStep(PerkFlagStep(645, 646, [](bool on) { Modifiers().SetActionMenuFlag(on); }));
+    features.AddStep(PerkFlagStep(647, 648, [](bool on) { Modifiers().SetCareerButtonFlagA(on); }));
+    features.AddStep(PerkFlagStep(649, 650, [](bool on) { Modifiers().SetCareerButtonFlagB(on); }));
+    features.AddStep(PerkFloatStep(651, 652, -0.50f, [](float x) { Modifiers().AddTransportModifier(x); }));
     nodes.push_back(std::move(features));
 
     PerkNode upkeep = MakeNode(4, 631, 632);
-    upkeep.AddStep(PerkStep::Float(655, 656, -0.25f, [](float x) { Modifiers().AddRepairCostModifier(x); }));
-    upkeep.AddStep(PerkStep::Float(657, 658, -0.25f, [](float x) { Modifiers().AddSiteModifier(x); }));
-    upkeep.AddStep(PerkStep::Float(659, 660, 0.30f, [](float x) { Modifiers().AddRepairRateModifier(x); }));
-    upkeep.AddStep(PerkStep::Float(661, 662, -0.25f, [](float x) { Modifiers().AddUpkeepModifier(x); }));
+    upkeep.AddStep(PerkFloatStep(655, 656, -0.25f, [](float x) { Modifiers().AddRepairCostModifier(x); }));
+    upkeep.AddStep(PerkFloatStep(657, 658, -0.25f, [](float x) { Modifiers().AddSiteModifier(x); }));
+    upkeep.AddStep(PerkFloatStep(659, 660, 0.30f, [](float x) { Modifiers().AddRepairRateModifier(x); }));
+    upkeep.AddStep(PerkFloatStep(661, 662, -0.25f, [](float x) { Modifiers().AddUpkeepModifier(x); }));
     nodes.push_back(std::move(upkeep));
     return nodes;
 }
@@ -121,6 +124,9 @@ const PerkStep& PerkTree::GetStep(std::int32_t index, std::int32_t level) {
 void PerkTree::Reset() {
     PerkModifiers::Reset();
     state->nodes.reset();
+    // The scheduler may have dropped a reminder that fired once; a new load of a game schedules it again.
+    RemoveReminder();
+    state->reminderTask.reset();
 }
 
 void PerkTree::RestoreFrom(const GameState& profile) {
@@ -138,20 +144,24 @@ std::int32_t PerkTree::GetPerkTitleText(std::int32_t index) {
 }
 
 void PerkTree::ScheduleReminder() {
-    if (state->reminderScheduled) {
+    if (state->reminderTask) {
         return;
     }
-    state->reminderScheduled = true;
-    state->reminder.scheduled.Raise();
+    state->reminderTask = std::make_shared<ScheduledTask>(&PerkTree::ReminderDue, &PerkTree::ShowReminder,
+                                                          kReminderInterval, true, false);
+    if (const Ref<TickScheduler> scheduler = TickScheduler::Instance()) {
+        scheduler->AddTask(state->reminderTask);
+    }
 }
 
 void PerkTree::RemoveReminder() {
-    state->reminderScheduled = false;
-    state->reminder.removed.Raise();
+    if (const Ref<TickScheduler> scheduler = TickScheduler::Instance(); scheduler && state->reminderTask) {
+        scheduler->RemoveTask(state->reminderTask);
+    }
 }
 
-bool PerkTree::IsReminderScheduled() {
-    return state->reminderScheduled;
+const std::shared_ptr<ScheduledTask>& PerkTree::GetReminderTask() {
+    return state->reminderTask;
 }
 
 bool PerkTree::ReminderDue() {
@@ -162,10 +172,6 @@ void PerkTree::ShowReminder() {
     const std::int32_t points = SaveSlotManager::GetCurrentGameState().GetData().GetFreePerkPoints();
     PopupManager::ShowToast(Localization::Format(static_cast<TextId>(kReminderText), points), 0, true,
                             kReminderSeconds);
-}
-
-PerkReminderEvents& PerkTree::Reminder() {
-    return state->reminder;
 }
 
 } // namespace sitework

@@ -3,21 +3,15 @@
 #pragma once
 
 #include "career/perks/perk_node.h"
-#include "engine_api/objects/event.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace sitework {
 
 class GameState;
-
-/// The tick scheduler runs the reminder: it checks `ReminderDue` every `kReminderInterval` ticks and then calls
-/// `ShowReminder`.
-struct PerkReminderEvents {
-    Event<> scheduled;
-    Event<> removed;
-};
+class ScheduledTask;
 
 /// Built on first use; main thread only.
 class PerkTree {
@@ -35,20 +29,22 @@ public:
     /// Replays a stored level silently; a level beyond the perk's levels is cut to them, an unknown perk ignored.
     static PerkNode* ApplySavedLevel(std::int32_t index, std::int32_t count);
     static const PerkStep& GetStep(std::int32_t index, std::int32_t level);
-    /// Forgets the modifiers and the levels.
+    /// Forgets the modifiers, the levels and the reminder, which the next load schedules again.
     static void Reset();
     /// The game-load step: the tree again from the profile's stored levels, then the reminder.
     static void RestoreFrom(const GameState& profile);
     /// Text id of a perk's caption on the perk screen.
     static std::int32_t GetPerkTitleText(std::int32_t index);
 
+    /// Hands the tick scheduler the reminder of unspent points, checked every `kReminderInterval` ticks; once
+    /// made, the reminder is not made again until `Reset`, whether or not the scheduler still holds it.
     static void ScheduleReminder();
     static void RemoveReminder();
-    static bool IsReminderScheduled();
+    /// Null until scheduled.
+    static const std::shared_ptr<ScheduledTask>& GetReminderTask();
     /// True while the current profile has points to spend.
     static bool ReminderDue();
     static void ShowReminder();
-    static PerkReminderEvents& Reminder();
 };
 
 } // namespace sitework

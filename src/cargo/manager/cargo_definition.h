@@ -34,6 +34,8 @@ struct CargoDefinition {
     bool stripColliders = false;
     /// One bit; a receiver takes the piece when this bit is among its accepted kinds.
     std::int32_t kind = 1;
+    /// The level of the lifting feature that a machine needs to lift a piece.
+    std::int32_t liftLevel = 1;
 
     std::int32_t GetPrice() const { return price; }
     float GetPriceFactor() const { return priceFactor; }

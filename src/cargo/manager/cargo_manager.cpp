@@ -83,6 +83,7 @@ void CargoDefinition::DescribeFields(FieldTable<CargoDefinition>& fields) {
     fields.Add("cells", &CargoDefinition::cells);
     fields.Add("stripColliders", &CargoDefinition::stripColliders);
     fields.Add("kind", &CargoDefinition::kind);
+    fields.Add("liftLevel", &CargoDefinition::liftLevel);
 }
 
 /// The cargo types as the economy prices them. The economy's market changes move the price factors here.

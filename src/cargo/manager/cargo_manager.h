@@ -135,6 +135,27 @@ public:
     /// A rack piece's own pieces back into its rack, with the rack's fastening, as its object comes.
     void RestoreHolderContents(CargoInstance& instance);
 
+    // Mission pieces.
+
+    /// The layer of a display copy's colliders when they are stripped: nothing collides with it or probes it.
+    static constexpr int kDisplayLayer = 24;
+
+    /// An object that looks like a piece of the type but is none: no record, no streaming, no menu. For a type that
+    /// strips its colliders the solid ones go and the others move to `kDisplayLayer`; else they stay as they are.
+    /// None for an unknown type.
+    Ref<GameObject> CreateDisplayCopy(std::string_view name);
+    /// A display copy at the piece's world pose; with `destroyPiece` the piece then leaves the world.
+    Ref<GameObject> ReplaceWithDisplayCopy(CargoComponent& component, bool destroyPiece);
+    /// A piece with the id is moved to the pose and marked for the mission's node; without one a new piece is
+    /// made there (a new id for an empty one). Returns the piece's id.
+    std::string SpawnMarkedPiece(const std::string& name, const std::string& id, const std::string& nodeName,
+                                 const std::string& missionName, const Vector3& position, const Quaternion& rotation,
+                                 float value);
+    /// The ids of the pieces marked for the node of the mission, in registration order.
+    std::vector<std::string> FindPiecesMarkedFor(std::string_view nodeName, std::string_view missionName) const;
+    /// Marks the piece as delivered for the node of the mission, or (with empty names) clears its mark.
+    void MarkPiece(std::string_view id, const std::string& missionName, const std::string& nodeName);
+
     // Store and money.
 
     void AddToStore(std::string_view name, std::int32_t count);

@@ -9,6 +9,7 @@
 #include "foundation/containers/int_point.h"
 #include "ground/containers/cell_point.h"
 #include "ground/tiles/load_bed.h"
+#include "machines/core/i_machine_value_part.h"
 #include "machines/core/i_material_container.h"
 #include "machines/core/machine_component.h"
 
@@ -23,7 +24,10 @@ class GroundTile;
 class JointedMachinePart;
 class ParticleTransfer;
 
-class MaterialContainer final : public MachineComponent, public IMaterialContainer, public ILoadBed {
+class MaterialContainer final : public MachineComponent,
+                                public IMaterialContainer,
+                                public ILoadBed,
+                                public IMachineValuePart {
 public:
     /// Seconds that a pour stream keeps running after the last loaded cell on the dumping edge was seen.
     static constexpr float kEmitterHold = 0.7f;
@@ -87,6 +91,10 @@ public:
     void SetVolume(double volume) override;
     float GetCapacity() const override { return capacity; }
     float GetFillRatio() const override;
+    // IMachineValuePart: the load in cubic metres.
+    float GetValue() const override { return static_cast<float>(GetVolume()); }
+    float GetNormalizedValue() const override { return GetFillRatio(); }
+    std::int32_t GetValueKind() const override { return static_cast<std::int32_t>(MachineValueKind::LooseLoad); }
     void SetFillRatio(float ratio) override;
     float GetVolumeUnit() const override { return volumeUnit; }
     int GetLoadState() const override;

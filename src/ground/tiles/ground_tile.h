@@ -224,6 +224,36 @@ public:
     const CellRect& ChangedCells() const { return changedCells; }
     const CellRect& ChangedMap() const { return changedMap; }
 
+    // ---- Work areas: a mission's planned surface on a world stack (ground_tile_work.cpp) ------------------------
+
+    /// Largest deviation of a work cell from its target, in metres, shown by the work overlay.
+    static constexpr float kMaxCellDeviation = 650.25f;
+
+    /// One value per cell (relative to the base height, in the area's own frame), else nothing happens.
+    void SetWorkTargets(std::span<const float> heights, bool measure);
+    /// Every target at the base height plus `offset`.
+    void SetFlatWorkTargets(bool measure, float offset);
+    /// `mode`: 1 fill up to the targets, 2 cut down to them, 3 level to them, 4 show them only. A non-zero
+    /// `tolerance` makes the progress start at it.
+    void SetWorkArea(std::span<const std::int32_t> cells, std::int32_t mode, std::int16_t colourMode,
+                     std::uint8_t workGroundType, float tolerance);
+    void ClearWorkArea();
+    void MeasureWork(float tolerance);
+    /// Measures the remaining work of the area again and turns it into the progress.
+    void UpdateWorkProgress();
+    /// Share of the work cells that carry the mark (`WorkMark` order), 0 for an empty area.
+    float GetWorkMarkShare(WorkMark mark) const;
+    float GetWorkTarget(std::int32_t col, std::int32_t row) const;
+    /// Writes every work cell's target into the ground and flags the cells as worked.
+    void ApplyWorkTargets();
+    void SetWorkAreaFlags(std::uint16_t flags);
+    /// Gives the work cells a gentle wave of +-0.25 m, so that a finished site does not look machined.
+    void RoughenWorkArea();
+    /// Data given in the area's own frame, turned onto the cell grid by the stack's rotation; empty for a rotation
+    /// that is no multiple of 90 degrees.
+    std::vector<std::int32_t> RotateCellIndices(std::span<const std::int32_t> cells) const;
+    std::vector<float> RotateGrid(std::span<const float> grid) const;
+
     // ---- Load beds ----------------------------------------------------------------------------------------------
 
     const std::array<Vector3, 4>& UpdateWorldCorners();

@@ -15,6 +15,7 @@
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/rect_transform.h"
+#include "engine_api/canvas/sprite.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/texture2d.h"
@@ -30,6 +31,7 @@
 #include "hud/controls/virtual_joystick.h"
 #include "hud/core/control_group_binding.h"
 #include "hud/core/hud_button_control.h"
+#include "hud/map/minimap.h"
 #include "hud/pick_lists/selection_list_entry.h"
 #include "hud/pick_lists/selection_list_window.h"
 #include "hud/widgets/speed_display_widget.h"
@@ -40,6 +42,9 @@
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
+#include "missions/data/mission_manager.h"
+#include "screens/fleet/machine_menu_panel.h"
+#include "screens/fleet/machine_window_id.h"
 #include "texts/hud.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/canvas/interface_root.h"
@@ -58,6 +63,9 @@ EngineStatic<HudStatics> statics;
 /// The toasts that refuse the travel list: merged among themselves, with their sound, for three seconds.
 constexpr std::int32_t kTravelToastId = -20;
 constexpr float kToastSeconds = 3.0f;
+/// The notice of the mission button when no mission runs.
+constexpr std::int32_t kNoMissionToastId = -78;
+constexpr float kNoMissionToastSeconds = 2.0f;
 /// The toast style of the machines that plays the notice sound.
 constexpr int kToastWithSound = 1;
 
@@ -84,6 +92,11 @@ void HudController::DescribeFields(FieldTable<HudController>& fields) {
     fields.Require("cameraButton", &HudController::cameraButton);
     fields.Add("levelButton", &HudController::levelButton);
     fields.Add("levelFill", &HudController::levelFill);
+    fields.Add("missionButton", &HudController::missionButton);
+    fields.Add("missionRunningIcon", &HudController::missionRunningIcon);
+    fields.Add("missionIdleIcon", &HudController::missionIdleIcon);
+    fields.Add("missionProgressBar", &HudController::missionProgressBar);
+    fields.Add("stageProgressBar", &HudController::stageProgressBar);
     fields.Add("levelFontSize", &HudController::levelFontSize);
     fields.Add("finalLevelFontSize", &HudController::finalLevelFontSize);
     fields.Require("controlsRoot", &HudController::controlsRoot);
@@ -98,6 +111,7 @@ void HudController::DescribeFields(FieldTable<HudController>& fields) {
     fields.Require("hudAnimator", &HudController::hudAnimator);
     fields.Require("hudGroup", &HudController::hudGroup);
     fields.Require("listWindow", &HudController::listWindow);
+    fields.Add("minimap", &HudController::minimap);
     fields.Add("stickPairNarrow", &HudController::stickPairNarrow);
     fields.Add("stickPairWide", &HudController::stickPairWide);
     fields.Add("thirdStickX", &HudController::thirdStickX);
@@ -130,8 +144,14 @@ void HudController::Awake() {
     MachineServices::Get().hud = this;
     travelButton->GetClickEvent().Add({this, &HudController::ShowTravelList});
     fleetButton->GetClickEvent().Add({this, &HudController::ShowFleetList});
+    // Held, it opens the fleet's page of the machine menu.
+    fleetButton->GetLongPressEvent().Add([] { MachineMenuPanel::OpenPage(kFleetWindowId); });
     cameraButton->GetClickEvent().Add({this, &HudController::ShowCameraViewList});
     cameraButton->GetLongPressEvent().Add([this] { screenshot = StartCoroutine(CaptureScreenshot()); });
+    if (missionButton) {
+        missionButton->GetClickEvent().Add(&HudController::ShowMissionHints);
+    }
+    MissionInterface::SetProgressView(this);
     if (stateButton) {
         stateButton->Clicked().Add({this, &HudController::ToggleMachineState});
     }
@@ -143,6 +163,9 @@ void HudController::Awake() {
         control->Init();
     }
     hudAnimator->Initialize();
+    if (minimap) {
+        minimap->Init();
+    }
     EventChannelRegistry::InGameChanged += {this, &HudController::OnInGameChanged};
     optionsSubscription = GameOptions::Subscribe({this, &HudController::OnOptionChanged});
     levelSubscription = ProfileEvents::Get().levelBarChanged.Subscribe({this, &HudController::ShowLevelBar});
@@ -165,11 +188,19 @@ void HudController::OnDestroy() {
     if (MachineServices::Get().hud.Get() == static_cast<IMachineHud*>(this)) {
         MachineServices::Get().hud = {};
     }
+    if (MissionInterface::GetProgressView().Get() == static_cast<IMissionProgressView*>(this)) {
+        MissionInterface::SetProgressView({});
+    }
     ScaledCanvasBehaviour::OnDestroy();
 }
 
 void HudController::OnInGameChanged(const InGameChangedArgs& args) {
     SetShown(args.inGame);
+    if (!args.inGame && minimap) {
+        // The places of the next game are new ones: no target and no marker stays from this one.
+        minimap->ClearNavigationTarget(false);
+        minimap->ClearMarkers();
+    }
 }
 
 void HudController::OnOptionChanged(GameOption option) {
@@ -206,6 +237,41 @@ void HudController::RunBehindLoadingScreen(Routine job, int /*style*/, int flags
     LoadingScreen::Show(std::move(job), {}, {}, true, flags);
 }
 
+// ---- The mission button ----------------------------------------------------------------------------------------
+
+void HudController::SetMissionProgress(float progress, float stageRatio) {
+    if (missionProgressBar) {
+        missionProgressBar->SetFillAmount(progress);
+    }
+    if (stageProgressBar) {
+        stageProgressBar->SetFillAmount(stageRatio);
+    }
+}
+
+void HudController::RefreshMissionButton() {
+    if (!missionButton) {
+        return;
+    }
+    if (MissionManager::IsMissionRunning()) {
+        missionButton->SetIcon(missionRunningIcon);
+        return;
+    }
+    missionButton->SetIcon(missionIdleIcon);
+    SetMissionProgress(0, 0);
+}
+
+void HudController::OnMissionStateChanged(const MissionStateChangedArgs& /*args*/) {
+    RefreshMissionButton();
+}
+
+void HudController::ShowMissionHints() {
+    if (MissionManager::IsMissionRunning()) {
+        MissionManager::ShowObjectiveHints();
+    } else {
+        PopupManager::ShowToastById(text::kHudNoMissionRunning, kNoMissionToastId, true, kNoMissionToastSeconds, 0.0f);
+    }
+}
+
 // ---- Shown and visible --------------------------------------------------------------------------------------------
 
 void HudController::SetShown(bool show) {
@@ -221,6 +287,11 @@ void HudController::SetShown(bool show) {
             EventChannelRegistry::MachineStateChanged += {this, &HudController::OnMachineStateChanged};
             EventChannelRegistry::MachineCoupled += {this, &HudController::OnCouplingChanged};
             EventChannelRegistry::CurrentMachineChanged += {this, &HudController::OnCurrentMachineChanged};
+            EventChannelRegistry::MissionStateChanged += {this, &HudController::OnMissionStateChanged};
+        }
+        RefreshMissionButton();
+        if (minimap && minimap->IsUserEnabled()) {
+            minimap->SetEnabled(true);
         }
         frameCounter = 0;
         EventChannelRegistry::InterfaceEvent.Raise(this, InterfaceEventArgs(kShownEvent));
@@ -234,6 +305,9 @@ void HudController::SetShown(bool show) {
     }
     if ((stateFlags & kShown) == 0) {
         return;
+    }
+    if (minimap && minimap->IsUserEnabled()) {
+        minimap->SetEnabled(false);
     }
     SetVisible(false, true);
     HideAllControls();
@@ -279,6 +353,7 @@ void HudController::Release() {
         EventChannelRegistry::MachineStateChanged -= {this, &HudController::OnMachineStateChanged};
         EventChannelRegistry::MachineCoupled -= {this, &HudController::OnCouplingChanged};
         EventChannelRegistry::CurrentMachineChanged -= {this, &HudController::OnCurrentMachineChanged};
+        EventChannelRegistry::MissionStateChanged -= {this, &HudController::OnMissionStateChanged};
     }
     UnsubscribeUpdate();
     if (ControlInput::Get()) {

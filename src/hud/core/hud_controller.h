@@ -10,6 +10,7 @@
 #include "engine_api/objects/subscription.h"
 #include "hud/controls/control_input.h"
 #include "machines/core/i_machine_hud.h"
+#include "missions/runtime/mission_interface.h"
 #include "ui/canvas/scaled_canvas_behaviour.h"
 
 #include <cstdint>
@@ -26,6 +27,8 @@ class ControlLayout;
 class HudButtonControl;
 class Image;
 class Machine;
+class Sprite;
+class Minimap;
 class OnScreenControl;
 class SelectionListWindow;
 class SpeedDisplayWidget;
@@ -37,10 +40,14 @@ struct InGameChangedArgs;
 struct LevelBar;
 struct MachineCoupledArgs;
 struct MachineStateChangedArgs;
+struct MissionStateChangedArgs;
 struct SelectionListEntry;
 enum class GameOption;
 
-class HudController final : public ScaledCanvasBehaviour, public IControlInput, public IMachineHud {
+class HudController final : public ScaledCanvasBehaviour,
+                            public IControlInput,
+                            public IMachineHud,
+                            public IMissionProgressView {
 public:
     /// Bits of `stateFlags`.
     enum StateFlag : std::int32_t { kShown = 1, kHidden = 2, kMenuHighlight = 4 };
@@ -80,6 +87,13 @@ public:
     /// The player's level: its number on the label, the share of the way to the next on the fill image.
     Ref<AnimatedButton> levelButton;
     Ref<Image> levelFill;
+    /// The mission button: its icon tells whether a mission runs, a press shows the open tasks' hints again.
+    Ref<AnimatedButton> missionButton;
+    std::shared_ptr<Sprite> missionRunningIcon;
+    std::shared_ptr<Sprite> missionIdleIcon;
+    /// Fills with the running mission's progress, and with the current stage's.
+    Ref<Image> missionProgressBar;
+    Ref<Image> stageProgressBar;
     /// Font sizes of the level number and of the mark past the last level.
     float levelFontSize = 26;
     float finalLevelFontSize = 34;
@@ -97,6 +111,8 @@ public:
     Ref<UIStateAnimator> hudAnimator;
     Ref<CanvasGroup> hudGroup;
     Ref<SelectionListWindow> listWindow;
+    /// Follows the HUD's shown state while the player leaves it switched on.
+    Ref<Minimap> minimap;
 
     // Placements, in interface units from the bottom corners.
     Vector2 stickPairNarrow{28, 24};
@@ -129,6 +145,14 @@ public:
     void SetLevelBar(std::int32_t level, float fill);
     /// Past the last level: the bar fills toward the next bonus level.
     void SetLevelBarFinal(float fill);
+
+    // The mission button and its progress bars.
+
+    /// Both 0 to 1.
+    void SetMissionProgress(float progress, float stageRatio) override;
+    void RefreshMissionButton();
+    /// The open tasks of the running mission show their hints again; without one, a notice says so.
+    static void ShowMissionHints();
 
     // Machine controls.
 
@@ -181,6 +205,7 @@ protected:
 private:
     void OnManagedUpdate() override;
     void OnInGameChanged(const InGameChangedArgs& args);
+    void OnMissionStateChanged(const MissionStateChangedArgs& args);
     void OnCurrentMachineChanged(const CurrentMachineChangedArgs& args);
     void OnOptionChanged(GameOption option);
     void ShowLevelBar(const LevelBar& bar);

@@ -9,7 +9,9 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/screen.h"
 #include "engine_api/time/time.h"
+#include "foundation/events/event_channel_registry.h"
 #include "hud/core/hud_controller.h"
+#include "missions/runtime/mission_interface.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/popups/base_popup_view.h"
 #include "ui/windows/menu_panel.h"
@@ -20,12 +22,17 @@ void UIManager::Awake() {
     Manager<UIManager>::Awake();
     deviceReport = std::make_unique<DeviceInfoReport>();
     InterfaceRoot::SetHost(Ref<IInterfaceHost>(this));
+    EventChannelRegistry::InGameChanged.Add({this, &UIManager::OnInGameChanged});
 }
 
 void UIManager::OnDestroy() {
     if (InterfaceRoot::Host().Get() == this) {
         InterfaceRoot::SetHost({});
     }
+    if (MissionInterface::GetHints().Get() == this) {
+        MissionInterface::SetHints({});
+    }
+    EventChannelRegistry::InGameChanged.Remove({this, &UIManager::OnInGameChanged});
 }
 
 Routine UIManager::OnInitialize() {
@@ -125,8 +132,33 @@ void UIManager::DescribeFields(FieldTable<UIManager>& fields) {
     fields.Add("menuPanelPrefab", &UIManager::menuPanelPrefab);
     fields.Add("menuPanelPrefabPhone", &UIManager::menuPanelPrefabPhone);
     fields.Add("menuParent", &UIManager::menuParent);
+    fields.Add("pointerPrefab", &UIManager::pointerPrefab);
 }
 
 SITEWORK_COMPONENT(UIManager);
+
+void UIManager::SetNavigationTarget(Ref<Location> location, bool announce) {
+    if (const Ref<INavigationTarget> navigation = MissionInterface::GetNavigation()) {
+        navigation->SetNavigationTarget(location, announce);
+    }
+}
+
+void UIManager::ClearNavigationTarget(bool announce) {
+    if (const Ref<INavigationTarget> navigation = MissionInterface::GetNavigation()) {
+        navigation->ClearNavigationTarget(announce);
+    }
+}
+
+void UIManager::ClearNavigationTargetIf(Ref<Location> location, bool announce) {
+    if (const Ref<INavigationTarget> navigation = MissionInterface::GetNavigation()) {
+        navigation->ClearNavigationTargetIf(location, announce);
+    }
+}
+
+void UIManager::SetTargetPosition(float x, float y, float z) {
+    if (const Ref<INavigationTarget> navigation = MissionInterface::GetNavigation()) {
+        navigation->SetTargetPosition({x, y, z});
+    }
+}
 
 } // namespace sitework

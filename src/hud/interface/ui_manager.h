@@ -1,22 +1,44 @@
 /// The one manager of the interface, in the menu and in the game: it hosts the toolkit (its per-frame channel, the
-/// icon table, the pause and the cover of a modal popup), answers the back key and keeps the developer overlay.
+/// icon table, the pause and the cover of a modal popup), answers the back key and keeps the developer overlay. In
+/// the game it also gives the tutorials their hints: highlighted HUD controls with a notice, the pointer over the
+/// world, the interface goals and the highlight of the context menu's actions.
 #pragma once
 
+#include "data/localization/text_id.h"
 #include "devtools/diagnostics/device_info_report.h"
+#include "engine_api/objects/delegate.h"
 #include "foundation/core/manager.h"
 #include "hud/interface/icon_table.h"
+#include "missions/runtime/mission_interface.h"
 #include "ui/canvas/interface_host.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 namespace sitework {
 
+class AnimatedButton;
 class GameObject;
+class HintHighlighter;
+class Location;
+class OnScreenControl;
+class PointerHint;
 class Sprite;
 class Text;
+struct InGameChangedArgs;
+struct InterfaceEventArgs;
 
-class UIManager : public Manager<UIManager>, public IInterfaceHost {
+class UIManager : public Manager<UIManager>, public IInterfaceHost, public IInterfaceHints {
 public:
+    /// Highlight styles: the button event that ends a hint, a tap or a long press.
+    static constexpr std::int32_t kTapStyle = 1;
+    static constexpr std::int32_t kLongPressStyle = 32;
+    /// The open pick list of interface states 7 to 9.
+    static constexpr std::int32_t kMachineList = 1;
+    static constexpr std::int32_t kPlaceList = 2;
+    static constexpr std::int32_t kCameraViewList = 3;
+
     /// Icons by id; an id with no picture gives none.
     IconTable iconSprites;
     /// The developer overlay's label; shown only in builds with the debug menu.
@@ -46,6 +68,37 @@ public:
         return changed;
     }
 
+    /// The pointer over the world, made from `pointerPrefab` when the first game loads.
+    Ref<GameObject> pointerPrefab;
+    Ref<PointerHint> pointer;
+    /// The HUD's highlighter, found beside the HUD when a game loads.
+    Ref<HintHighlighter> hintHighlighter;
+    /// Opens the career menu on a mission's page; the screens that have one set it.
+    Delegate<void(const MissionData&)> missionPageOpener;
+
+    // The tutorials' hints.
+    bool ShowControlHint(std::int32_t controlFlag, std::int32_t showNotice) override;
+    void HideControlHint(std::int32_t controlFlag, std::int32_t closeNotice) override;
+    void ShowPointer(bool autoHide, std::int32_t style, const Vector3& position) override;
+    void HidePointer() override;
+    bool CheckInterfaceState(std::int32_t state, bool checkOnly) override;
+    void ReleaseInterfaceState(std::int32_t state, bool skip) override;
+    void HighlightActionButtons(std::int32_t mask, bool openPanel) override;
+    void ClearActionButtons(std::int32_t mask, bool closePanel) override;
+    void OpenPageFor(const MissionData& mission) override;
+    /// Lifts the button with a highlight of that style and shows the text in the notice view.
+    void ShowHint(AnimatedButton& button, std::int32_t style, const std::string& text);
+    void HideHint(AnimatedButton& button);
+    static void ShowWindowHint(OnScreenControl& control, const std::string& text, bool showNotice);
+    static void HideWindowHint(OnScreenControl& control, bool closeNotice);
+    // The navigation target, held by the HUD's minimap; nothing happens while no game is loaded.
+
+    /// With `announce`, setting the current target again clears it, and a toast tells either.
+    static void SetNavigationTarget(Ref<Location> location, bool announce);
+    static void ClearNavigationTarget(bool announce);
+    static void ClearNavigationTargetIf(Ref<Location> location, bool announce);
+    static void SetTargetPosition(float x, float y, float z);
+
     /// Acts on the back key once, as in a frame in which it was let go.
     void HandleBackKey();
 
@@ -62,6 +115,18 @@ protected:
 
 private:
     void Tick();
+    void OnInGameChanged(const InGameChangedArgs& args);
+    /// The button of an interface state's hint; none, with an error, when the interface lacks it.
+    Ref<AnimatedButton> StateHintButton(std::int32_t state);
+    void ShowStateHint(std::int32_t state);
+    void HideStateHint(std::int32_t state);
+    /// The handlers that wait for the HUD to show; each removes itself at once.
+    void OnHudShownForMapHint(const InterfaceEventArgs& args);
+    void OnHudShownForMenuHint(const InterfaceEventArgs& args);
+    void OnHudShownForFleetPageHint(const InterfaceEventArgs& args);
+    void OnHudShownForActionPanel(const InterfaceEventArgs& args);
+    void DeferStateHint(std::int32_t state);
+    void CancelDeferredHint(std::int32_t state);
 
     std::unique_ptr<DeviceInfoReport> deviceReport;
     bool hudVisible = true;

@@ -12,6 +12,7 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/site_events.h"
 #include "hud/core/hud_controller.h"
+#include "hud/interface/ui_manager.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
@@ -62,9 +63,8 @@ SelectionListEntry SelectionListEntry::FromLocation(const Ref<Location>& locatio
             AchievementManager::Get().AddProgress(kTravelAchievement, 1);
         }
     };
-    entry.pressAction = [location] {
-        EventChannelRegistry::NavigationTargetChanged.Raise({}, NavigationTargetChangedArgs(location));
-    };
+    // A long press makes the place the minimap's target, or clears it when it is the target already.
+    entry.pressAction = [location] { UIManager::SetNavigationTarget(location, true); };
     entry.iconId = LocationIconId(static_cast<std::int32_t>(location->kind));
     entry.detail = LocationManager::GetLocationNameForKind(location->requiredStage);
     entry.caption = LocalizationManager::GetTextForEnum(location->kind);

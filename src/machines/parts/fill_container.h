@@ -3,12 +3,13 @@
 /// content, and the level is saved with the machine.
 #pragma once
 
+#include "machines/core/i_machine_value_part.h"
 #include "machines/core/i_material_container.h"
 #include "machines/core/machine_component.h"
 
 namespace sitework {
 
-class FillContainer final : public MachineComponent, public IMaterialContainer {
+class FillContainer final : public MachineComponent, public IMaterialContainer, public IMachineValuePart {
 public:
     /// Material particles report their hits on this layer, so the tank sits on it.
     static constexpr int kParticleTargetLayer = 20;
@@ -47,6 +48,10 @@ public:
     int GetLoadState() const override { return kTankMaterial; }
     bool ShowsIndicator() const override { return true; }
     GameObject& GetContainerObject() override { return GetGameObject(); }
+    // IMachineValuePart: the content in units.
+    float GetValue() const override { return GetAmount(); }
+    float GetNormalizedValue() const override { return fillLevel; }
+    std::int32_t GetValueKind() const override { return static_cast<std::int32_t>(MachineValueKind::TankContent); }
 
     static void DescribeFields(FieldTable<FillContainer>& fields);
 };

@@ -34,6 +34,7 @@ constexpr std::string_view kStatementSuffixB = ":Money";
 constexpr std::string_view kStatementPrefixC = "Statement:Money";
 constexpr std::string_view kShortfallId = "Economy:Shortfall";
 constexpr std::string_view kMoneySpentId = "Economy:MoneySpent";
+constexpr std::string_view kLoanTakenPrefix = "Economy:Loan:";
 constexpr std::string_view kMachineBoughtPrefix = "MachineBought:";
 constexpr std::string_view kFleetSizeId = "Fleet:Size";
 constexpr std::string_view kMachineSoldPrefix = "MachineSold:";
@@ -189,7 +190,7 @@ void AnalyticsEvents::MissionExperienceReward(std::string_view missionName, floa
     }
 }
 
-void AnalyticsEvents::RunningCostStatement(std::string_view expansionStage, float costs, float money) {
+void AnalyticsEvents::StatementCosts(std::string_view expansionStage, float costs, float money) {
     if (!Enabled()) {
         return;
     }
@@ -199,9 +200,15 @@ void AnalyticsEvents::RunningCostStatement(std::string_view expansionStage, floa
     Design(Join(kStatementPrefixB, expansionStage, kStatementSuffixB), money);
 }
 
-void AnalyticsEvents::RunningCostShortfall(float value) {
+void AnalyticsEvents::StatementShortfall(float value) {
     if (Enabled()) {
         Design(kShortfallId, value);
+    }
+}
+
+void AnalyticsEvents::LoanTaken(std::string_view loanKey, float amount) {
+    if (Enabled()) {
+        Design(Join(kLoanTakenPrefix, loanKey), amount);
     }
 }
 

@@ -39,8 +39,9 @@ public:
     static void MissionExperienceReward(std::string_view missionName, float experience);
 
     // The economy.
-    static void RunningCostStatement(std::string_view expansionStage, float costs, float money);
-    static void RunningCostShortfall(float value);
+    static void StatementCosts(std::string_view expansionStage, float costs, float money);
+    static void StatementShortfall(float value);
+    static void LoanTaken(std::string_view loanKey, float amount);
     static void MoneySpent(float amount);
 
     // The fleet and the machines.

@@ -14,11 +14,12 @@ void ToggleRow::Setup(const ToggleRowData& record) {
     data = record;
     toggle->EnableEvents(1);
     toggle->GetValueChangedEvent().Add({this, [this](bool on) { data.onChanged(on); }});
-    if (data.useIconName) {
-        if (const Ref<IIconNameLoader> loader = Ref<AnimatedToggle>(toggle).As<IIconNameLoader>()) {
-            loader->SetIconName(data.iconName);
-        }
-    } else {
+    const Ref<IIconNameLoader> loader =
+        data.useIconName ? Ref<AnimatedToggle>(toggle).As<IIconNameLoader>() : Ref<IIconNameLoader>();
+    if (loader) {
+        loader->SetIconName(data.iconName);
+    } else if (icon) {
+        // A toggle that cannot load by name shows the row's sprite.
         icon->SetSprite(data.sprite);
     }
     Vector2 size = kWideIcon;

@@ -38,7 +38,8 @@ void DialogView::OnShow(const DialogData& record) {
         contentRect->SetAnchoredPosition(noButtons ? kBodyPositionWithoutButtons : kBodyPositionWithButtons);
     }
     if (titleArea) {
-        titleArea->SetActive(!noButtons);
+        // A question asked without a title leaves no empty band above its text.
+        titleArea->SetActive(!noButtons && !record.title.empty());
     }
     if (buttonArea) {
         buttonArea->SetActive(!noButtons);

@@ -22,6 +22,7 @@
 #include "ui/popups/image_data.h"
 #include "ui/popups/instruction_data.h"
 #include "ui/popups/level_up_view.h"
+#include "ui/popups/mission_result_view.h"
 #include "ui/popups/notice_view.h"
 #include "ui/popups/selection_window.h"
 #include "ui/popups/text_input_data.h"
@@ -75,8 +76,8 @@ void PopupManager::Awake() {
     views.clear();
     for (const Ref<BasePopupView>& view :
          {Ref<BasePopupView>(toastView), Ref<BasePopupView>(dialogView), textInputView, doubleTextInputView,
-          checklistView, Ref<BasePopupView>(noticeView), instructionView, Ref<BasePopupView>(levelUpView), imageView,
-          Ref<BasePopupView>(bonusLevelView)}) {
+          checklistView, Ref<BasePopupView>(noticeView), instructionView, levelUpView, imageView,
+          Ref<BasePopupView>(bonusLevelView), Ref<BasePopupView>(missionResultView)}) {
         if (view) {
             views.push_back(view);
             view->Initialize();
@@ -335,11 +336,51 @@ void PopupManager::CloseInstruction() {
     }
 }
 
+void PopupManager::ShowQuestion(std::string text, std::vector<std::string> answers,
+                                Delegate<void(std::int32_t)> onAnswer) {
+    const auto answer = [onAnswer](std::int32_t index) { return Action([onAnswer, index] { onAnswer(index); }); };
+    if (answers.empty()) {
+        answers.push_back(Wording(text::kOk));
+    }
+    if (answers.size() == 1) {
+        ShowMessageWithButton({}, std::move(text), answer(0), std::move(answers[0]));
+        return;
+    }
+    if (answers.size() > 2) {
+        Log::Warning("a question offers {} answers; the dialog shows the first two", answers.size());
+    }
+    ShowConfirm({}, std::move(text), answer(0), answer(1), std::move(answers[0]), std::move(answers[1]));
+}
+
 void PopupManager::ShowLevelUp(std::int32_t level, bool bonus) {
     if (PopupManager* manager = Get()) {
         LevelUpData data;
         data.level = level;
-        (bonus ? manager->bonusLevelView : manager->levelUpView)->Enqueue(data);
+        if (bonus) {
+            manager->bonusLevelView->Enqueue(data);
+        } else {
+            EnqueueOn(manager->levelUpView, data, "level-up");
+        }
+    }
+}
+
+void PopupManager::QueueAchievementPopup(std::string text) {
+    if (PopupManager* manager = Get()) {
+        ToastData toast;
+        toast.text = std::move(text);
+        toast.seconds = kAchievementSeconds;
+        toast.sound = UISoundId::Achievement;
+        manager->toastView->Enqueue(std::move(toast));
+    }
+}
+
+void PopupManager::ShowMissionPopup(MissionResultData data) {
+    if (PopupManager* manager = Get()) {
+        if (!manager->missionResultView) {
+            Log::Error("the popups have no mission result view");
+            return;
+        }
+        manager->missionResultView->Enqueue(std::move(data));
     }
 }
 
@@ -516,6 +557,7 @@ void PopupManager::DescribeFields(FieldTable<PopupManager>& fields) {
     fields.Add("instructionView", &PopupManager::instructionView);
     fields.Add("levelUpView", &PopupManager::levelUpView);
     fields.Add("bonusLevelView", &PopupManager::bonusLevelView);
+    fields.Add("missionResultView", &PopupManager::missionResultView);
     fields.Add("imageView", &PopupManager::imageView);
     fields.Add("versionLabel", &PopupManager::versionLabel);
     fields.Add("contextMenu", &PopupManager::contextMenu);

@@ -30,6 +30,8 @@ class Image;
 class ISelectionWindow;
 class ITextInputView;
 class LevelUpView;
+class MissionResultView;
+struct MissionResultData;
 class NoticeView;
 class RectTransform;
 class Text;
@@ -40,6 +42,7 @@ enum class GameFlag : std::int32_t;
 class PopupManager : public ScaledCanvasBehaviour {
 public:
     static constexpr float kToastSeconds = 3.0f;
+    static constexpr float kAchievementSeconds = 4.0f;
     /// Between the two lines of a double text input.
     static constexpr std::string_view kDoubleInputSeparator = "\n";
     static constexpr std::string_view kDevicePreference = "DeviceNumber";
@@ -87,12 +90,21 @@ public:
     static void ShowNoticeWithValue(std::string text, std::int32_t value);
     static void CloseNotice();
 
-    // Instructions.
+    // The mission's message panel.
+    /// `onButton` runs once the panel has opened; an empty text shows the panel without one.
     static void ShowInstruction(std::string text = {}, Action onButton = {}, Action onClosed = {});
     static void ShowInstructionById(TextId textId, Action onButton = {}, Action onClosed = {});
     static void CloseInstruction();
 
+    /// A question with up to two answers on the dialog; `onAnswer` gets the index of the answer chosen. Answers past
+    /// the second are not offered.
+    static void ShowQuestion(std::string text, std::vector<std::string> answers, Delegate<void(std::int32_t)> onAnswer);
+
     static void ShowLevelUp(std::int32_t level, bool bonus);
+    /// A completed achievement: a toast with the achievement's own sound, queued behind the others.
+    static void QueueAchievementPopup(std::string text);
+    /// The end of a mission, with its stages; closing it runs the record's `onClosed`.
+    static void ShowMissionPopup(MissionResultData data);
     static void ShowImage(std::shared_ptr<Texture2D> texture);
     /// Shown only while a screenshot is taken; its picture is loaded for that time alone.
     static void ShowScreenshotOverlay(bool show);
@@ -133,8 +145,10 @@ public:
     Ref<BasePopupView> alternateChecklistView;
     Ref<NoticeView> noticeView;
     Ref<BasePopupView> instructionView;
-    Ref<LevelUpView> levelUpView;
+    /// Regular levels; bonus levels show on `bonusLevelView`.
+    Ref<BasePopupView> levelUpView;
     Ref<LevelUpView> bonusLevelView;
+    Ref<MissionResultView> missionResultView;
     Ref<BasePopupView> imageView;
     Ref<ContextMenu> contextMenu;
     Ref<ISelectionWindow> selectionWindow;

@@ -17,6 +17,8 @@ struct TextInputData : PopupData {
     Action onCancel;
     std::string confirmText;
     std::string cancelText;
+    /// Only the confirm button shows; there is no way to cancel.
+    bool singleButton = false;
 };
 
 } // namespace sitework

@@ -11,12 +11,13 @@ namespace sitework {
 struct ToastData : PopupData {
     static constexpr float kDefaultSeconds = 3.0f;
 
-    UISoundId SoundId() const override { return UISoundId::Toast; }
+    UISoundId SoundId() const override { return sound; }
 
     std::string text;
     /// On screen, in seconds of game time.
     float seconds = kDefaultSeconds;
     Action onClosed;
+    UISoundId sound = UISoundId::Toast;
 };
 
 } // namespace sitework

@@ -12,6 +12,7 @@
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/time/time.h"
+#include "world/environment/spline_convoy.h"
 #include "world/halos/light_halo.h"
 #include "world/shading/shader_ids.h"
 #include "world/shading/shader_keyword.h"
@@ -50,6 +51,7 @@ void EnvironmentController::DescribeFields(FieldTable<EnvironmentController>& fi
     fields.Add("fullFogDensity", &EnvironmentController::fullFogDensity);
     fields.Add("timeOfDay", &EnvironmentController::timeOfDay);
     fields.Add("daySpeed", &EnvironmentController::daySpeed);
+    fields.Add("convoy", &EnvironmentController::convoy);
     fields.Add("elapsedDays", &EnvironmentController::elapsedDays);
     fields.Add("fastDaySpeed", &EnvironmentController::fastDaySpeed);
     fields.Add("sunDisc", &EnvironmentController::sunDisc);
@@ -73,9 +75,11 @@ void EnvironmentController::UpdateFrame() {
     elapsedDays += dt * daySpeed;
 
     if (!GameFlags::IsPaused() && ready) {
-        timeOfDay += dt * daySpeed;
-        if (timeOfDay >= 1 && !holdTimeOfDayWrap) {
-            timeOfDay = 0;
+        if (clockRunning || timeMoving) {
+            timeOfDay += dt * daySpeed;
+            if (timeOfDay >= 1 && !holdTimeOfDayWrap) {
+                timeOfDay = 0;
+            }
         }
         if (currentWeatherPreset) {
             currentWeatherPreset->Advance(dt * daySpeed / normalDaySpeed);

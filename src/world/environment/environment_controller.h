@@ -32,6 +32,7 @@ class GameObject;
 class Light;
 class LightHalo;
 class Material;
+class SplineConvoy;
 class Texture;
 class Texture2D;
 class Texture3D;
@@ -67,6 +68,14 @@ public:
     void SetTimeOfDayPreset(int preset, bool instant);
     /// Jumps, or runs the clock fast (through midnight if need be) until it reaches the target.
     void MoveTimeOfDay(bool instant, float target);
+    /// A stopped clock keeps the time of day where it is; a move to a time still runs it. The weather goes on.
+    bool IsClockRunning() const { return clockRunning; }
+    void SetClockRunning(bool running) { clockRunning = running; }
+    /// Brings the sun, the sky and the lamps to the clock at once, as after a jump of the time of day.
+    void StartCoroutineTask();
+    /// The vehicles that drive round the town; none in a scene without one.
+    Ref<SplineConvoy> convoy;
+    Ref<SplineConvoy> GetConvoy() const { return convoy; }
 
     /// The frame's work, in its fixed order.
     void UpdateFrame();
@@ -218,6 +227,9 @@ private:
     PropertyId windowLightCodeId;
     std::int32_t windowLightCode = 1;
     bool holdTimeOfDayWrap = false;
+    bool clockRunning = true;
+    /// A move to a time of day runs the clock even while it is stopped.
+    bool timeMoving = false;
 
     // Day and night.
     std::vector<DayPhaseListener> lightSources;

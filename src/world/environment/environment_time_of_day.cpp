@@ -142,8 +142,19 @@ void EnvironmentController::MoveTimeOfDay(bool instant, float target) {
     StartCoroutine(MoveTimeRoutine(target));
 }
 
+void EnvironmentController::StartCoroutineTask() {
+    // Before the game's load has made the environment ready its lights are not set up.
+    if (!ready) {
+        return;
+    }
+    daylight = daylightCurve.Evaluate(timeOfDay);
+    ApplyTimeOfDay(daylight);
+    ApplyDayPhase();
+}
+
 Routine EnvironmentController::MoveTimeRoutine(float target) {
     daySpeed = fastDaySpeed;
+    timeMoving = true;
     // Through midnight, where the clock wraps to 0, when the target lies behind.
     while (timeOfDay > target) {
         nightWithoutLights = false;
@@ -161,6 +172,7 @@ Routine EnvironmentController::MoveTimeRoutine(float target) {
         last = timeOfDay;
     }
     daySpeed = normalDaySpeed;
+    timeMoving = false;
 }
 
 } // namespace sitework

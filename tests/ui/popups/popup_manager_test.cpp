@@ -137,6 +137,17 @@ TEST_F(PopupManagerTest, ToastStaysItsSecondsOfGameTimeThenRunsItsAction) {
     EXPECT_FALSE(toast->IsOpen());
 }
 
+TEST_F(PopupManagerTest, AnAchievementQueuesBehindTheToastWithItsOwnSound) {
+    PopupManager::ShowToast("Game saved");
+    PopupManager::QueueAchievementPopup("Achievement: Explorer");
+    RunSeconds(0.2);
+    ASSERT_FALSE(host->sounds.empty());
+    EXPECT_EQ(host->sounds.back(), UISoundId::Toast);
+    RunSeconds(PopupManager::kToastSeconds + 0.5f);
+    EXPECT_EQ(host->sounds.back(), UISoundId::Achievement);
+    EXPECT_TRUE(toast->IsOpen());
+}
+
 TEST_F(PopupManagerTest, TappedToastRunsItsActionOnceAtOnce) {
     PopupManager::ShowToastWithAction("Tap me", Note("closed"));
     RunSeconds(0.3);

@@ -6,6 +6,7 @@
 #include "ui/context_menu/context_menu.h"
 #include "ui/context_menu/context_menu_provider.h"
 #include "ui/loading/loading_screen.h"
+#include "ui/popups/mission_result_data.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
 
@@ -66,6 +67,25 @@ TEST_P(PopupPicturesTest, ToastAndNotice) {
 TEST_P(PopupPicturesTest, LevelUp) {
     PopupManager::ShowLevelUp(7, false);
     Save("level_up");
+}
+
+TEST_P(PopupPicturesTest, MissionResult) {
+    using enum StageResultState;
+    MissionResultData data = MissionResultData::Make("yard_pit", "Dig the yard pit", MissionResultState::Completed,
+                                                     {{"Drive to the dig site", Completed, 95.0f, 1'500, 40},
+                                                      {"Dig out the pit", Completed, 612.0f, 12'500, 260},
+                                                      {"Load the tipper", PartlyCompleted, 340.0f, 4'200, 90},
+                                                      {"Level the ground", NotStarted, 0.0f, 0, 0}});
+    data.moneyFactor = 1.1f;
+    data.experienceFactor = 1.1f;
+    PopupManager::ShowMissionPopup(std::move(data));
+    Save("mission_result");
+}
+
+TEST_P(PopupPicturesTest, MessagePanelAndCodeEntry) {
+    PopupManager::ShowInstruction("Drive the excavator to the dig site: hold the gas pedal and steer with the wheel.");
+    PopupManager::ShowTextInput("Enter code", "Type the six digits printed on the gate's sign.", {}, {});
+    Save("code_entry");
 }
 
 TEST_P(PopupPicturesTest, LoadingOverlay) {

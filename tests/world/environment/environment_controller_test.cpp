@@ -141,6 +141,24 @@ TEST_F(EnvironmentControllerTest, OnlyANaturalNightfallArmsTheNightDriveCheck) {
     EXPECT_FALSE(EnvironmentController::nightWithoutLights);
 }
 
+TEST_F(EnvironmentControllerTest, AStoppedClockHoldsTheTimeButAMoveToATimeStillGetsThere) {
+    Start();
+    controller->SetReady(true);
+    controller->SetTimeOfDay(0.3f);
+    controller->SetClockRunning(false);
+    RunFrames(30);
+    EXPECT_EQ(controller->GetTimeOfDay(), 0.3f);
+    controller->MoveTimeOfDay(false, 0.6f);
+    RunSeconds(30);
+    EXPECT_NEAR(controller->GetTimeOfDay(), 0.6f, 0.02f);
+    const float reached = controller->GetTimeOfDay();
+    RunFrames(30);
+    EXPECT_EQ(controller->GetTimeOfDay(), reached) << "stopped again once there";
+    controller->SetClockRunning(true);
+    RunFrames(30);
+    EXPECT_GT(controller->GetTimeOfDay(), reached);
+}
+
 TEST_F(EnvironmentControllerTest, TheKeyframesAroundTheDaylightColourTheSunSkyAndFog) {
     Start();
     const Ref<Light> sun = GameObject::Find("Environment/Sun")->GetComponent<Light>();

@@ -1,0 +1,83 @@
+/// A short scripted camera shot of a place: the camera either flies along one path while it looks at a point moving
+/// along a second path, or stands at a fixed position looking at a fixed point. While it runs the HUD is hidden and an
+/// optional notice names what is shown; at its end the camera returns to what it did and a callback runs. With a
+/// location name it is that location's presentation, which the place's menu and the missions play.
+#pragma once
+
+#include "engine_api/math/vector3.h"
+#include "engine_api/objects/delegate.h"
+#include "engine_api/resources/enum_names.h"
+#include "foundation/core/managed_behaviour.h"
+#include "locations/core/i_gate_marker.h"
+
+#include <cstdint>
+#include <string>
+
+namespace sitework {
+
+class SplinePath;
+
+class LookAtCamera : public ManagedBehaviour, public IGateMarker {
+public:
+    enum class ShotMode : std::int32_t { Path = 0, Fixed = 1 };
+    /// Samples of the paths' distance tables.
+    static constexpr int kPathSamples = 50;
+    /// Notice kinds: the plain one and the one of the place's gate.
+    static constexpr std::int32_t kPlainNotice = 0;
+    static constexpr std::int32_t kGateNotice = 2;
+
+    ShotMode shotMode = ShotMode::Fixed;
+    /// The fixed shot's camera position and the point it looks at, in the world.
+    Vector3 cameraPosition;
+    Vector3 targetPosition;
+    /// Seconds: the move of a path shot, the whole of a fixed shot.
+    float moveDuration = 5.0f;
+    /// Seconds that a path shot rests at its start and again at its end.
+    float holdTime = 2.0f;
+    /// The easing curve of a path shot's progress, as `GameCameraController::EaseProgress` numbers them.
+    std::int32_t easing = 0;
+    Ref<SplinePath> cameraPath;
+    Ref<SplinePath> targetPath;
+    bool reverseCameraPath = false;
+    bool reverseTargetPath = false;
+    /// The name of the text shown as a notice during the shot; empty for none.
+    std::string noticeTextName;
+    bool noticeKindZero = false;
+    /// Degrees, during a path shot.
+    float fieldOfView = 60.0f;
+    /// The location whose presentation this is; empty for a shot that only scripts play.
+    std::string locationName;
+
+    static void DescribeFields(FieldTable<LookAtCamera>& fields);
+
+    void Play(Action onFinished);
+    void Finish();
+    void ResetTimers();
+    void UpdateFixedShot(float frameTime);
+    void UpdatePathShot(float frameTime);
+    Vector3 GetCameraPathPoint(float t) const;
+    Vector3 GetTargetPathPoint(float t) const;
+    bool IsPlaying() const { return playing; }
+    float Elapsed() const { return elapsed; }
+
+    // IGateMarker.
+    void SetTextKey(const std::string& key) override { noticeTextName = key; }
+    void SetNoticeStyle(bool notice) override { noticeKindZero = notice; }
+    void Activate(Action onDone) override { Play(std::move(onDone)); }
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    float elapsed = 0;
+    float holdBefore = 0;
+    float holdAfter = 0;
+    float cameraPathLength = 0;
+    float targetPathLength = 0;
+    Action onFinished;
+    bool playing = false;
+};
+SITEWORK_ENUM_NAMES(LookAtCamera::ShotMode, Path, Fixed);
+
+} // namespace sitework

@@ -1,0 +1,11 @@
+#include "foundation/math/pose_util.h"
+
+#include "engine_api/objects/transform.h"
+
+namespace sitework {
+
+PoseValue PoseUtil::ToWorld(const Transform& transform, const PoseValue& pose) {
+    return {transform.TransformPoint(pose.position), transform.Rotation() * pose.rotation};
+}
+
+} // namespace sitework

@@ -1,0 +1,467 @@
+// The tutorials' hints of the interface manager: highlighted HUD controls and buttons with a notice, the pointer, the
+// interface goals that a mission waits for, and the highlight of the context menu's actions.
+
+#include "data/config/game_flags.h"
+#include "data/config/game_options.h"
+#include "data/localization/localization.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/system/log.h"
+#include "foundation/events/event_channel_registry.h"
+#include "hud/controls/on_screen_control.h"
+#include "hud/core/hud_controller.h"
+#include "hud/interface/hint_highlighter.h"
+#include "hud/interface/ui_manager.h"
+#include "hud/widgets/pointer_hint.h"
+#include "texts/hud.h"
+#include "ui/context_menu/context_menu.h"
+#include "ui/controls/animated_button.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/sound/ui_sound_player.h"
+
+#include <array>
+
+namespace sitework {
+namespace {
+
+/// The interface states that the goals ask for; their numbers are the screen events that reach them.
+enum InterfaceState : std::int32_t {
+    kMapOpen = 0,
+    kMapClosed = 1,
+    kMenuOpen = 2,
+    kMenuClosed = 3,
+    kHudShown = 4,
+    kHudHidden = 5,
+    kPlaceListOpen = 7,
+    kMachineListOpen = 8,
+    kCameraListOpen = 9,
+    kFleetPageOpen = 10,
+    kCareerPageOpen = 11,
+    kCareerPageClosed = 12,
+    kShowroomOpen = 13,
+    kShowroomClosed = 14,
+};
+
+/// Which control a state's hint lifts.
+enum class HintButton { Travel, Fleet, Camera, Menu, MapClose, PageClose };
+
+struct StateHint {
+    std::int32_t state;
+    HintButton button;
+    std::int32_t style;
+    TextId text;
+};
+
+constexpr std::array kStateHints{
+    StateHint{kMapOpen, HintButton::Travel, UIManager::kLongPressStyle, text::kHintOpenMap},
+    StateHint{kMapClosed, HintButton::MapClose, UIManager::kTapStyle, text::kHintCloseMap},
+    StateHint{kMenuOpen, HintButton::Menu, UIManager::kTapStyle, text::kHintOpenMenu},
+    StateHint{kMenuClosed, HintButton::PageClose, UIManager::kTapStyle, text::kHintClosePage},
+    StateHint{kPlaceListOpen, HintButton::Travel, UIManager::kTapStyle, text::kHintTravelList},
+    StateHint{kMachineListOpen, HintButton::Fleet, UIManager::kTapStyle, text::kHintFleetList},
+    StateHint{kCameraListOpen, HintButton::Camera, UIManager::kTapStyle, text::kHintCameraList},
+    StateHint{kFleetPageOpen, HintButton::Fleet, UIManager::kLongPressStyle, text::kHintFleetPage},
+};
+
+const StateHint* FindStateHint(std::int32_t state) {
+    for (const StateHint& hint : kStateHints) {
+        if (hint.state == state) {
+            return &hint;
+        }
+    }
+    return nullptr;
+}
+
+/// The first HUD control whose kind has one of the bits.
+Ref<OnScreenControl> ControlOfKind(std::int32_t kind) {
+    const Ref<HudController> hud = HudController::Instance();
+    if (!hud) {
+        return {};
+    }
+    for (const Ref<OnScreenControl>& control : hud->GetControls()) {
+        if (control && (control->controlKind & kind) != 0) {
+            return control;
+        }
+    }
+    return {};
+}
+
+// Control kinds that get a highlight without a notice: the tracked machine's steering and pedals, the wide driving
+// controls, the three sticks, the tool buttons and the view controls.
+constexpr std::int32_t kTrackSteering = 32;
+constexpr std::int32_t kTrackPedals = 64;
+constexpr std::int32_t kToolButtons = 2048;
+constexpr std::int32_t kSilentHintKinds = kTrackSteering | kTrackPedals | HudController::kWideDriving |
+                                          HudController::kLeftStick | HudController::kRightStick |
+                                          HudController::kThirdStick | kToolButtons | HudController::kViewControls;
+
+bool IsSilentHint(std::int32_t flag) {
+    return flag != 0 && (flag & (flag - 1)) == 0 && (flag & kSilentHintKinds) != 0;
+}
+
+/// The second control option puts the pedal lever in place of the two pedals.
+bool PedalLeverInUse() {
+    return GameOptions::GetControlVariant() != 0;
+}
+
+/// Control mode 1 steers with the on-screen stick; the other tilts the device.
+constexpr std::int32_t kStickSteering = 1;
+
+bool HudShown() {
+    return HudController::IsShown();
+}
+
+/// The game has no in-game menu pages yet: the page and career panels count as closed.
+bool PagePanelOpen() {
+    return false;
+}
+
+Ref<ContextMenu> ActionMenu() {
+    const Ref<PopupManager> popups = PopupManager::Instance();
+    return popups ? popups->contextMenu : Ref<ContextMenu>();
+}
+
+} // namespace
+
+void UIManager::OnInGameChanged(const InGameChangedArgs& args) {
+    if (!args.inGame) {
+        if (MissionInterface::GetHints().Get() == this) {
+            MissionInterface::SetHints({});
+        }
+        for (const StateHint& hint : kStateHints) {
+            CancelDeferredHint(hint.state);
+        }
+        EventChannelRegistry::InterfaceEvent.Remove({this, &UIManager::OnHudShownForActionPanel});
+        if (hintHighlighter && hintHighlighter->GetButton()) {
+            hintHighlighter->Release();
+        }
+        if (pointer && pointer->GetGameObject().IsActiveSelf()) {
+            pointer->OnHidden();
+        }
+        return;
+    }
+    // The highlighter sits beside the HUD in the game's interface, above its dimmed controls.
+    if (const Ref<HudController> hud = HudController::Instance()) {
+        const Ref<Transform> parent = hud->GetTransform().Parent();
+        hintHighlighter =
+            (parent ? parent->GetGameObject() : hud->GetGameObject()).GetComponentInChildren<HintHighlighter>(true);
+    }
+    if (!pointer && pointerPrefab) {
+        const Ref<GameObject> made = Instantiate(pointerPrefab);
+        pointer = made->GetComponent<PointerHint>();
+    }
+    MissionInterface::SetHints(Ref<IInterfaceHints>(this));
+}
+
+// Basic operations.
+
+void UIManager::ShowHint(AnimatedButton& button, std::int32_t style, const std::string& text) {
+    if (hintHighlighter) {
+        hintHighlighter->Show(button, style);
+    } else {
+        Log::Error("a hint was asked for while the HUD has no highlighter");
+    }
+    PopupManager::ShowNotice(text);
+    PlayUISound(UISoundId::Hint);
+}
+
+void UIManager::HideHint(AnimatedButton& button) {
+    PopupManager::CloseNotice();
+    if (hintHighlighter) {
+        hintHighlighter->Hide(button);
+    }
+}
+
+void UIManager::ShowWindowHint(OnScreenControl& control, const std::string& text, bool showNotice) {
+    control.SetHighlighted(true);
+    if (showNotice) {
+        PopupManager::ShowNotice(text);
+    }
+    PlayUISound(UISoundId::Hint);
+}
+
+void UIManager::HideWindowHint(OnScreenControl& control, bool closeNotice) {
+    control.SetHighlighted(false);
+    if (closeNotice) {
+        PopupManager::CloseNotice();
+    }
+}
+
+// Interface states.
+
+Ref<AnimatedButton> UIManager::StateHintButton(std::int32_t state) {
+    const StateHint* hint = FindStateHint(state);
+    const Ref<HudController> hud = HudController::Instance();
+    if (!hint || !hud) {
+        Log::Error("the hint of interface state {} has no HUD to show on", state);
+        return {};
+    }
+    Ref<AnimatedButton> button;
+    switch (hint->button) {
+    case HintButton::Travel: button = hud->travelButton; break;
+    case HintButton::Fleet: button = hud->fleetButton; break;
+    case HintButton::Camera: button = hud->cameraButton; break;
+    case HintButton::Menu:
+    case HintButton::MapClose:
+    case HintButton::PageClose: break;
+    }
+    if (!button) {
+        Log::Error("the interface has no control for the hint of interface state {}", state);
+    }
+    return button;
+}
+
+void UIManager::ShowStateHint(std::int32_t state) {
+    const StateHint* hint = FindStateHint(state);
+    if (const Ref<AnimatedButton> button = hint ? StateHintButton(state) : Ref<AnimatedButton>()) {
+        ShowHint(*button, hint->style, Localization::GetText(hint->text));
+    }
+}
+
+void UIManager::HideStateHint(std::int32_t state) {
+    if (const Ref<AnimatedButton> button = FindStateHint(state) ? StateHintButton(state) : Ref<AnimatedButton>()) {
+        HideHint(*button);
+    }
+}
+
+void UIManager::OnHudShownForMapHint(const InterfaceEventArgs& args) {
+    if (args.code == kHudShown) {
+        CancelDeferredHint(kMapOpen);
+        ShowStateHint(kMapOpen);
+    }
+}
+
+void UIManager::OnHudShownForMenuHint(const InterfaceEventArgs& args) {
+    if (args.code == kHudShown) {
+        CancelDeferredHint(kMenuOpen);
+        ShowStateHint(kMenuOpen);
+    }
+}
+
+void UIManager::OnHudShownForFleetPageHint(const InterfaceEventArgs& args) {
+    if (args.code == kHudShown) {
+        CancelDeferredHint(kFleetPageOpen);
+        ShowStateHint(kFleetPageOpen);
+    }
+}
+
+void UIManager::DeferStateHint(std::int32_t state) {
+    switch (state) {
+    case kMapOpen: EventChannelRegistry::InterfaceEvent.Add({this, &UIManager::OnHudShownForMapHint}); break;
+    case kMenuOpen: EventChannelRegistry::InterfaceEvent.Add({this, &UIManager::OnHudShownForMenuHint}); break;
+    case kFleetPageOpen:
+        EventChannelRegistry::InterfaceEvent.Add({this, &UIManager::OnHudShownForFleetPageHint});
+        break;
+    default: break;
+    }
+}
+
+void UIManager::CancelDeferredHint(std::int32_t state) {
+    switch (state) {
+    case kMapOpen: EventChannelRegistry::InterfaceEvent.Remove({this, &UIManager::OnHudShownForMapHint}); break;
+    case kMenuOpen: EventChannelRegistry::InterfaceEvent.Remove({this, &UIManager::OnHudShownForMenuHint}); break;
+    case kFleetPageOpen:
+        EventChannelRegistry::InterfaceEvent.Remove({this, &UIManager::OnHudShownForFleetPageHint});
+        break;
+    default: break;
+    }
+}
+
+bool UIManager::CheckInterfaceState(std::int32_t state, bool checkOnly) {
+    const bool hudShown = HudShown();
+    const bool slotA = GameFlags::IsWindowSlotAOpen();
+    bool reached = false;
+    switch (state) {
+    case kMapOpen: reached = GameFlags::IsMapViewActive(); break;
+    case kMapClosed: reached = !GameFlags::IsMapViewActive(); break;
+    case kMenuOpen: reached = slotA && PagePanelOpen(); break;
+    case kMenuClosed: reached = !slotA || !PagePanelOpen(); break;
+    case kHudShown: reached = hudShown; break;
+    case kHudHidden: reached = !hudShown; break;
+    case kPlaceListOpen: reached = hudShown && PopupManager::GetOpenSelectionMode() == kPlaceList; break;
+    case kMachineListOpen: reached = hudShown && PopupManager::GetOpenSelectionMode() == kMachineList; break;
+    case kCameraListOpen: reached = hudShown && PopupManager::GetOpenSelectionMode() == kCameraViewList; break;
+    // The fleet page and the career page are sub-pages of menu panels that the game does not have yet.
+    case kFleetPageOpen: reached = slotA && PagePanelOpen(); break;
+    case kCareerPageOpen: reached = slotA && PagePanelOpen(); break;
+    case kCareerPageClosed: reached = !slotA || !PagePanelOpen(); break;
+    case kShowroomOpen: reached = GameFlags::IsShowroomActive(); break;
+    case kShowroomClosed: reached = !GameFlags::IsShowroomActive(); break;
+    default: return false;
+    }
+    if (reached || checkOnly) {
+        return reached;
+    }
+    switch (state) {
+    case kMapOpen:
+    case kMenuOpen:
+    case kFleetPageOpen:
+        if (hudShown) {
+            ShowStateHint(state);
+        } else {
+            DeferStateHint(state);
+        }
+        break;
+    case kMapClosed:
+    case kMenuClosed: ShowStateHint(state); break;
+    case kPlaceListOpen:
+    case kMachineListOpen:
+    case kCameraListOpen:
+        if (hudShown) {
+            ShowStateHint(state);
+        }
+        break;
+    default: break;
+    }
+    return false;
+}
+
+void UIManager::ReleaseInterfaceState(std::int32_t state, bool skip) {
+    if (skip) {
+        return;
+    }
+    switch (state) {
+    case kMapOpen:
+    case kMenuOpen:
+    case kFleetPageOpen:
+        CancelDeferredHint(state);
+        HideStateHint(state);
+        break;
+    case kMapClosed:
+    case kMenuClosed:
+    case kPlaceListOpen:
+    case kMachineListOpen:
+    case kCameraListOpen: HideStateHint(state); break;
+    default: break;
+    }
+}
+
+// Control hints.
+
+bool UIManager::ShowControlHint(std::int32_t controlFlag, std::int32_t showNotice) {
+    if (!HudShown()) {
+        return false;
+    }
+    const bool notice = showNotice != 0;
+    std::int32_t kind = controlFlag;
+    std::string text;
+    switch (controlFlag) {
+    case HudController::kGasPedal:
+        kind = PedalLeverInUse() ? HudController::kPedalLever : HudController::kGasPedal;
+        text = Localization::GetText(PedalLeverInUse() ? text::kHintPedalLever : text::kHintGasPedal);
+        break;
+    case HudController::kBrakePedal:
+        if (PedalLeverInUse()) {
+            return false;
+        }
+        text = Localization::GetText(text::kHintBrakePedal);
+        break;
+    case HudController::kPedalLever: text = Localization::GetText(text::kHintPedalLever); break;
+    case HudController::kSteering:
+        text = Localization::GetText(GameOptions::GetControlMode() == kStickSteering ? text::kHintSteerStick
+                                                                                     : text::kHintSteerTilt);
+        break;
+    default:
+        if (IsSilentHint(controlFlag)) {
+            if (const Ref<OnScreenControl> control = ControlOfKind(kind)) {
+                ShowWindowHint(*control, {}, false);
+            }
+        }
+        return true;
+    }
+    if (const Ref<OnScreenControl> control = ControlOfKind(kind)) {
+        ShowWindowHint(*control, text, notice);
+    }
+    return true;
+}
+
+void UIManager::HideControlHint(std::int32_t controlFlag, std::int32_t closeNotice) {
+    const bool close = closeNotice != 0;
+    const auto hide = [](std::int32_t kind, bool closing) {
+        if (const Ref<OnScreenControl> control = ControlOfKind(kind)) {
+            HideWindowHint(*control, closing);
+        } else if (closing) {
+            PopupManager::CloseNotice();
+        }
+    };
+    switch (controlFlag) {
+    case HudController::kGasPedal:
+        hide(HudController::kGasPedal, false);
+        hide(HudController::kPedalLever, close);
+        break;
+    case HudController::kBrakePedal:
+        hide(HudController::kBrakePedal, false);
+        hide(HudController::kPedalLever, close);
+        break;
+    case HudController::kPedalLever:
+        hide(HudController::kGasPedal, false);
+        hide(HudController::kBrakePedal, false);
+        hide(HudController::kPedalLever, close);
+        break;
+    case HudController::kSteering: hide(HudController::kSteering, close); break;
+    default:
+        if (IsSilentHint(controlFlag)) {
+            hide(controlFlag, false);
+        }
+        break;
+    }
+}
+
+void UIManager::ShowPointer(bool autoHide, std::int32_t style, const Vector3& position) {
+    if (pointer) {
+        pointer->ShowAtPosition(autoHide, style, position.x, position.y, position.z);
+    }
+}
+
+void UIManager::HidePointer() {
+    if (pointer && pointer->GetGameObject().IsActiveSelf()) {
+        pointer->Hide();
+    }
+}
+
+// The context menu's actions.
+
+void UIManager::HighlightActionButtons(std::int32_t mask, bool openPanel) {
+    if (const Ref<ContextMenu> menu = ActionMenu()) {
+        menu->SetHighlightMask(mask);
+    }
+    if (!openPanel) {
+        return;
+    }
+    if (const Ref<HudController> hud = HudController::Instance(); hud && HudShown()) {
+        hud->SetMenuHighlight(true, false);
+    } else {
+        EventChannelRegistry::InterfaceEvent.Add({this, &UIManager::OnHudShownForActionPanel});
+    }
+}
+
+void UIManager::OnHudShownForActionPanel(const InterfaceEventArgs& args) {
+    if (args.code != kHudShown) {
+        return;
+    }
+    EventChannelRegistry::InterfaceEvent.Remove({this, &UIManager::OnHudShownForActionPanel});
+    if (const Ref<HudController> hud = HudController::Instance()) {
+        hud->SetMenuHighlight(true, false);
+    }
+}
+
+void UIManager::ClearActionButtons(std::int32_t mask, bool closePanel) {
+    if (const Ref<ContextMenu> menu = ActionMenu()) {
+        menu->ClearHighlightMask(mask);
+    }
+    // A highlight still waiting for the HUD would switch the menu bar on after the goal that asked for it is gone,
+    // and with it the HUD's input off.
+    EventChannelRegistry::InterfaceEvent.Remove({this, &UIManager::OnHudShownForActionPanel});
+    if (closePanel) {
+        if (const Ref<HudController> hud = HudController::Instance()) {
+            hud->SetMenuHighlight(false, false);
+        }
+    }
+}
+
+void UIManager::OpenPageFor(const MissionData& mission) {
+    missionPageOpener(mission);
+}
+
+} // namespace sitework

@@ -1,0 +1,626 @@
+#include "missions/data/mission_manager.h"
+
+#include "career/profile/game_state.h"
+#include "career/save/save_file_store.h"
+#include "career/save/save_slot_manager.h"
+#include "data/config/game_flags.h"
+#include "data/config/game_options.h"
+#include "data/datafile/data_file_section.h"
+#include "data/localization/localization.h"
+#include "data/save/save_section_writers.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/objects/object.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/resources/resources.h"
+#include "engine_api/system/application.h"
+#include "engine_api/system/log.h"
+#include "foundation/events/event_channel_registry.h"
+#include "foundation/io/bytes.h"
+#include "locations/core/location.h"
+#include "locations/core/location_manager.h"
+#include "machines/core/machine.h"
+#include "machines/fleet/fleet_manager.h"
+#include "machines/fleet/machine_record.h"
+#include "missions/data/i_mission_offers.h"
+#include "missions/data/mission_data.h"
+#include "missions/data/mission_document.h"
+#include "missions/objectives/mission_objective.h"
+#include "missions/runtime/mission.h"
+#include "missions/runtime/mission_interface.h"
+#include "missions/runtime/mission_stage.h"
+#include "missions/steps/mission_action.h"
+#include "texts/common.h"
+#include "texts/mission_basics.h"
+#include "ui/loading/loading_screen.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/sound/ui_sound_player.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace sitework {
+
+namespace {
+struct SharedState {
+    bool introMissionActive = false;
+    Ref<IMissionOffers> offers;
+};
+EngineStatic<SharedState> shared;
+
+/// Notices refusing a start stay this long.
+constexpr float kNoticeSeconds = 2.0f;
+/// The loading overlay's element flags while a mission loads behind it.
+constexpr std::int32_t kLoadingElements = 8;
+/// The hint option's value at which the tutorial offer neither nags nor marks itself done.
+constexpr std::int32_t kHintsAlways = 2;
+/// Where machines brought for a stage are delivered first.
+constexpr std::string_view kStagePlace = "MissionStage";
+/// Fleet records of machines a mission holds, and of rented ones.
+constexpr std::int32_t kHeldByMission = MachineRecord::kOnMission;
+/// Machine records of this kind never stand in for a stage's needs.
+constexpr std::int32_t kExcludedKind = 5;
+
+GameState& Profile() {
+    return SaveSlotManager::GetCurrentGameState();
+}
+
+void Notice(TextId text) {
+    PopupManager::ShowToastById(text, 0, true, kNoticeSeconds, 0.0f);
+}
+} // namespace
+
+EngineStatic<Action> MissionManager::autoSaveRequest;
+
+void MissionManager::DescribeFields(FieldTable<MissionManager>& fields) {
+    fields.Inherit<ManagerBase>();
+    fields.Add("missionNames", &MissionManager::missionNames);
+    fields.Add("pendingMissionName", &MissionManager::pendingMissionName);
+    fields.Add("startPendingMission", &MissionManager::startPendingMission);
+    fields.Add("logOffers", &MissionManager::logOffers);
+    fields.Add("keepFinishedMission", &MissionManager::keepFinishedMission);
+    fields.Add("developerMachines", &MissionManager::developerMachines);
+}
+SITEWORK_COMPONENT(MissionManager);
+
+bool MissionManager::IsIntroMissionActive() {
+    return shared->introMissionActive;
+}
+
+void MissionManager::SetIntroMissionActive(bool active) {
+    shared->introMissionActive = active;
+}
+
+void MissionManager::RequestAutosave() {
+    (*autoSaveRequest)();
+}
+
+void MissionManager::RefreshOffers() {
+    if (const Ref<IMissionOffers> offers = shared->offers) {
+        offers->Generate();
+    }
+}
+
+void MissionManager::SetOfferGenerator(Ref<IMissionOffers> generator) {
+    shared->offers = generator;
+}
+
+void MissionManager::Awake() {
+    Manager::Awake();
+    LocationManager::SetMissions(this);
+    saveWriter = SaveSectionWriters::Register(SaveSection::Missions,
+                                              [this](DataFileSection& section) { WriteSection(section); });
+}
+
+void MissionManager::OnDestroy() {
+    if (LocationManager::GetMissions().Get() == this) {
+        LocationManager::SetMissions(nullptr);
+    }
+}
+
+Ref<Mission> MissionManager::GetCurrentMission() {
+    const Ref<MissionManager> manager = Instance();
+    return manager ? manager->currentMission : nullptr;
+}
+
+bool MissionManager::HasCurrentMission() {
+    return static_cast<bool>(GetCurrentMission());
+}
+
+bool MissionManager::IsMissionRunning() {
+    const Ref<Mission> mission = GetCurrentMission();
+    return mission && mission->GetState() == MissionState::Running;
+}
+
+void MissionManager::ForgetMission(const Mission& mission) {
+    const Ref<MissionManager> manager = Instance();
+    if (manager && manager->currentMission.Get() == &mission) {
+        manager->currentMission = nullptr;
+    }
+}
+
+bool MissionManager::IsTutorialDone() {
+    return Profile().GetStatistics().HasFlagName(std::string(kTutorialMissionName));
+}
+
+void MissionManager::SetTutorialDone(bool done) {
+    PlayerStatistics& statistics = Profile().GetStatistics();
+    if (done) {
+        statistics.AddFlagName(std::string(kTutorialMissionName));
+    } else {
+        statistics.RemoveFlagName(std::string(kTutorialMissionName));
+    }
+}
+
+bool MissionManager::IsPlainMissionName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
+bool MissionManager::TryStartMission(const std::string& missionName, std::optional<std::vector<std::int32_t>> stages,
+                                     Action onShown) {
+    if (IsMissionRunning()) {
+        Notice(text::kMissionAlreadyRunning);
+        return false;
+    }
+    if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
+        if (const Ref<Machine> current = fleet->GetCurrentMachine(); current && current->IsMoving()) {
+            Notice(text::kMissionStopMachine);
+            return false;
+        }
+    }
+    const Ref<MissionManager> manager = Instance();
+    if (!manager) {
+        Log::Error("no mission manager is there to start {}", missionName);
+        return false;
+    }
+    LoadingScreen::Show(manager->CreateLoadRoutine(missionName, std::move(stages), std::nullopt), std::move(onShown),
+                        {}, false, kLoadingElements, false);
+    return true;
+}
+
+bool MissionManager::StartMissionById(std::int32_t machineTypeId, Action onShown) {
+    if (const Ref<MissionManager> manager = Instance()) {
+        for (const auto& info : manager->missionInfos) {
+            if (info->machineType == machineTypeId) {
+                return TryStartMission(info->name, std::nullopt, std::move(onShown));
+            }
+        }
+    }
+    Log::Error("no mission belongs to the machine type {}", machineTypeId);
+    return false;
+}
+
+bool MissionManager::HasMissionId(std::int32_t machineTypeId) {
+    const Ref<MissionManager> manager = Instance();
+    return manager && std::any_of(manager->missionInfos.begin(), manager->missionInfos.end(),
+                                  [&](const auto& info) { return info->machineType == machineTypeId; });
+}
+
+std::shared_ptr<MissionData> MissionManager::GetMissionInfo(const std::string& name) {
+    if (const Ref<MissionManager> manager = Instance()) {
+        const auto found = std::find(manager->missionInfoNames.begin(), manager->missionInfoNames.end(), name);
+        if (found != manager->missionInfoNames.end()) {
+            return manager->missionInfos[found - manager->missionInfoNames.begin()];
+        }
+    }
+    return LoadMissionInfo(name);
+}
+
+std::shared_ptr<MissionData> MissionManager::LoadMissionInfo(const std::string& name) {
+    // Names also come from saves that may have been edited or imported: only a plain name becomes part of a path.
+    if (!IsPlainMissionName(name)) {
+        Log::Warning("\"{}\" is no mission name", name);
+        return nullptr;
+    }
+    const std::string relative = fmt::format("{}{}{}", kDefinitionPrefix, name, kDefinitionSuffix);
+    const std::optional<std::filesystem::path> path = Resources::FindFile(relative);
+    if (!path) {
+        Log::Warning("the mission {} has no definition file", name);
+        return nullptr;
+    }
+    MissionDocument document;
+    if (!document.Open(*path)) {
+        Log::Warning("the definition of mission {} cannot be opened", name);
+        return nullptr;
+    }
+    auto record = std::make_shared<MissionData>(document.mission.GetEntry(0)->GetValue<MissionData>());
+    document.Close();
+    return record;
+}
+
+Routine MissionManager::OnInitialize() {
+    missionInfos.clear();
+    missionInfoNames.clear();
+    std::string oldNames;
+    for (const std::string& name : missionNames) {
+        try {
+            const std::shared_ptr<MissionData> info = LoadMissionInfo(name);
+            if (!info) {
+                continue;
+            }
+            if (info->version < kOldDefinitionVersion) {
+                oldNames += info->name + "; ";
+            }
+            missionInfos.push_back(info);
+            missionInfoNames.push_back(info->name);
+        } catch (const std::exception& failure) {
+            Log::Error("the definition of mission {} could not be read: {}", name, failure.what());
+        }
+    }
+    if (!oldNames.empty()) {
+        Log::Info("mission definitions of an old format: {}", oldNames);
+    }
+    co_return;
+}
+
+Routine MissionManager::OnPrepare() {
+    EventChannelRegistry::InGameChanged.Remove({this, &MissionManager::OnInGameChanged});
+    if (GameFlags::IsInGame()) {
+        StartPlay();
+    } else {
+        EventChannelRegistry::InGameChanged.Add({this, &MissionManager::OnInGameChanged});
+    }
+    co_return;
+}
+
+void MissionManager::OnInGameChanged(const InGameChangedArgs& args) {
+    if (args.inGame) {
+        StartPlay();
+    }
+}
+
+void MissionManager::StartPlay() {
+    if (!updateRegistered) {
+        AddUpdate({this, &MissionManager::UpdateFrame});
+        updateRegistered = true;
+    }
+    if (!IsMissionRunning()) {
+        if (offers.empty()) {
+            RefreshOffers();
+        }
+        if (startPendingMission && !pendingMissionName.empty()) {
+            TryStartMission(pendingMissionName, std::nullopt, {});
+        }
+    }
+    const bool pendingConfigured = startPendingMission && !pendingMissionName.empty();
+    // A game whose content has no introductory mission starts without one rather than with a failed load.
+    const bool introKnown = std::find(missionInfoNames.begin(), missionInfoNames.end(), Mission::kIntroMissionName) !=
+                            missionInfoNames.end();
+    if (introKnown && !IsMissionRunning() && !HasCurrentMission() && !developerMachines && Profile().GetLevel() == 0 &&
+        !pendingConfigured) {
+        TryStartMission(std::string(Mission::kIntroMissionName), std::nullopt, {});
+    }
+}
+
+void MissionManager::UpdateFrame() {
+    if (GameFlags::IsLeavingGame()) {
+        return;
+    }
+    if (const Ref<IMissionOffers> generator = shared->offers) {
+        generator->Tick();
+    }
+    if (currentMission) {
+        currentMission->Tick();
+    }
+}
+
+Routine MissionManager::CreateLoadRoutine(std::string missionName, std::optional<std::vector<std::int32_t>> stages,
+                                          std::optional<MissionProgressRecord> record) {
+    const bool restoring = record.has_value();
+    bool loaded = false;
+    Ref<GameObject> instance;
+    Ref<Mission> mission;
+    const std::string prefabPath = fmt::format("{}{}", kPrefabPrefix, missionName);
+    const bool known = IsPlainMissionName(missionName) && Resources::FindFile(prefabPath + ".prefab.yaml");
+    const Ref<GameObject> prefab = known ? Resources::LoadPrefab(prefabPath) : nullptr;
+    if (prefab) {
+        instance = Instantiate(prefab, Ref<Transform>(&GetTransform()));
+        mission = instance->GetComponent<Mission>();
+    }
+    if (mission) {
+        const std::shared_ptr<MissionData> definition = GetMissionInfo(mission->data->name);
+        loaded = definition && mission->SetData(definition);
+    }
+    if (loaded) {
+        const MissionData& definition = *mission->data;
+        const bool needsSite = (definition.needsArea && definition.areaWidth > 0 && definition.areaDepth > 0) ||
+                               definition.useFixedLocation;
+        Ref<Location> site;
+        if (needsSite) {
+            const Ref<LocationManager> locations = LocationManager::Instance();
+            std::string siteName;
+            if (restoring) {
+                siteName = record->siteName;
+            } else if (definition.useFixedLocation) {
+                siteName = definition.fixedLocationName;
+            } else {
+                siteName = definition.offeredLocationName;
+            }
+            site = locations && !siteName.empty() ? locations->FindLocation(siteName) : nullptr;
+            if (!site && !restoring && !definition.useFixedLocation && locations) {
+                site = FindFreeSite(definition);
+            }
+            if (!site) {
+                Destroy(instance);
+                Log::Error("no site is free for the mission {} ({})", definition.name, siteName);
+                co_return;
+            }
+            Log::Info("{} mission {} at {}", restoring ? "restoring" : "starting", definition.name, site->name);
+            mission->SetArea(site);
+            mission->SetSiteName(site->name);
+            if (!restoring) {
+                mission->ClearArea(true, false, site->position);
+            }
+            mission->GetTransform().SetPosition(site->position);
+            if (!mission->IsIntroMission()) {
+                if (const Ref<INavigationTarget> navigation = MissionInterface::GetNavigation()) {
+                    navigation->SetNavigationTarget(site, false);
+                }
+            }
+        } else {
+            Log::Info("{} mission {}", restoring ? "restoring" : "starting", definition.name);
+        }
+        if (mission->IsIntroMission()) {
+            SetIntroMissionActive(true);
+        }
+        currentMission = mission;
+        if (restoring) {
+            co_await StartCoroutine(mission->CreateRestoreRoutine(*record));
+        } else {
+            mission->SetState(MissionState::Prepared);
+            mission->SetCurrentStage(-1);
+            mission->Reset();
+            co_await StartCoroutine(mission->CreateStartRoutine(stages));
+        }
+    }
+    if (!loaded) {
+        if (instance) {
+            Destroy(instance);
+        }
+        Log::Error("the mission {} could not be loaded", missionName);
+        Notice(text::kMissionLoadFailed);
+    } else if (!restoring && !(mission && mission->IsIntroMission())) {
+        PlayUISound(UISoundId::MissionStarted);
+    }
+}
+
+Ref<Location> MissionManager::FindFreeSite(const MissionData& definition) const {
+    const Ref<LocationManager> locations = LocationManager::Instance();
+    if (!locations) {
+        return nullptr;
+    }
+    for (const auto* table : {&locations->GetMainLocations(), &locations->GetQuietLocations()}) {
+        for (const auto& location : table->Values()) {
+            if (static_cast<std::int32_t>(location->kind) != definition.areaKind || !location->IsAvailable()) {
+                continue;
+            }
+            const bool inStage = definition.evoStages.empty() ||
+                                 std::find(definition.evoStages.begin(), definition.evoStages.end(),
+                                           locations->GetStageIdAt(location->position)) != definition.evoStages.end();
+            if (inStage) {
+                return location.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+MissionProgressRecord MissionManager::GetSaveState() const {
+    return currentMission ? currentMission->MakeState() : MissionProgressRecord{};
+}
+
+void MissionManager::WriteSection(DataFileSection& section) const {
+    section.Add(GetSaveState());
+}
+
+Routine MissionManager::CreateRestoreRoutine() {
+    restoreNote.clear();
+    std::optional<MissionProgressRecord> record;
+    try {
+        record = SaveFileStore::ReadSectionValue<MissionProgressRecord>(SaveSection::Missions);
+    } catch (const FormatError& failure) {
+        // A mission that is not understood is dropped; the rest of the game loads as saved.
+        Log::Warning("the saved mission is damaged and is not restored: {}", failure.what());
+        co_return;
+    }
+    if (!record || !record->hasMission) {
+        co_return;
+    }
+    if (!IsPlainMissionName(record->missionName)) {
+        Log::Warning("the save names no mission this game knows: \"{}\"", record->missionName);
+        co_return;
+    }
+    const std::string name = record->missionName;
+    co_await StartCoroutine(CreateLoadRoutine(name, std::nullopt, std::move(record)));
+    Log::Info("the saved mission is restored{}", restoreNote);
+}
+
+void MissionManager::ShowObjectiveHints() {
+    const Ref<Mission> mission = GetCurrentMission();
+    if (!mission || mission->GetState() != MissionState::Running || !mission->GetCurrentStage()) {
+        return;
+    }
+    for (const Ref<MissionObjective>& objective : std::vector(mission->GetCurrentStage()->GetWatchList())) {
+        if (objective && objective->CanReshowInfo()) {
+            objective->ShowInformation();
+        }
+    }
+}
+
+void MissionManager::ReturnMissionMachines() {
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    if (HasCurrentMission() || !fleet) {
+        return;
+    }
+    for (MachineRecord& record : fleet->records) {
+        if (record.state != kHeldByMission) {
+            continue;
+        }
+        Log::Info("the machine {} returns from a mission that is over", record.GetDebugName());
+        const Ref<Machine> machine = record.machine;
+        if (machine && machine == fleet->GetCurrentMachine()) {
+            fleet->UseMachineOfRecord(true, true);
+        } else if (machine && machine->IsCarried()) {
+            machine->ReleaseFromCarrier();
+        }
+        fleet->UseMachine(record.id);
+    }
+}
+
+void MissionManager::ProvideStageMachines(MissionStage& stage, const PoseValue& spawnPoint) {
+    const Ref<MissionManager> manager = Instance();
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    if (!manager || !manager->developerMachines || !fleet) {
+        return;
+    }
+    for (MachineRecord& record : fleet->records) {
+        if (record.IsOwned() && record.IsInWorld() && record.machine) {
+            record.machine->Recover();
+        }
+    }
+    bool switched = false;
+    for (const MachineRequirement& feature : stage.data->GetRequiredFeatures()) {
+        bool provided = false;
+        for (MachineRecord& record : fleet->records) {
+            if (record.kindFlags == kExcludedKind || !record.HasFeatureLevel(feature.key, feature.order)) {
+                continue;
+            }
+            if (!record.IsInWorld() && !fleet->RequestMachineAt(record.id, kStagePlace, false, false)) {
+                continue;
+            }
+            if (record.machine) {
+                record.machine->MoveNear(6, spawnPoint.position);
+                if (!switched) {
+                    fleet->SwitchToMachine(record.machine, true, false);
+                    switched = true;
+                }
+            }
+            provided = true;
+            break;
+        }
+        if (!provided) {
+            Log::Info("no machine has feature {} at level {}", feature.key, feature.order);
+        }
+    }
+}
+
+Routine MissionManager::JumpToNode(std::string nodeName, PoseValue spawnPoint) {
+    const Ref<Mission> mission = currentMission;
+    if (!mission) {
+        co_return;
+    }
+    const Ref<MissionNode> node = mission->FindNode(nodeName, false);
+    if (!node) {
+        co_return;
+    }
+    if (node->IsStage()) {
+        ProvideStageMachines(*node.As<MissionStage>(), spawnPoint);
+        co_return;
+    }
+    if (node->GetStage() != mission->GetCurrentStage()) {
+        co_await NextFrame();
+    }
+    if (const Ref<MissionStage> stage = node->GetStage()) {
+        ProvideStageMachines(*stage, spawnPoint);
+    }
+    Ref<MissionObjective> objective = node->IsObjective() ? node.As<MissionObjective>() : node->GetParentObjective();
+    if (!objective) {
+        Log::Info("the node {} belongs to no objective", nodeName);
+        co_return;
+    }
+    std::vector<Ref<MissionObjective>> chain;
+    for (Ref<MissionObjective> above = objective->GetParentObjective(); above; above = above->GetParentObjective()) {
+        chain.push_back(above);
+    }
+    std::reverse(chain.begin(), chain.end());
+    for (const Ref<MissionObjective>& ancestor : chain) {
+        ancestor->SetCompletion(1);
+        ancestor->End(EndKind::Success);
+    }
+}
+
+void MissionManager::MarkTutorialDoneUnlessOption() {
+    if (GameOptions::GetPromptLevel() != kHintsAlways) {
+        SetTutorialDone(true);
+    }
+}
+
+void MissionManager::ShowTutorialOffer() {
+    const Ref<MissionManager> manager = Instance();
+    if (!manager || Profile().GetLevel() <= 0) {
+        return;
+    }
+    const bool always = GameOptions::GetPromptLevel() == kHintsAlways;
+    const std::string title = Localization::GetText(text::kTutorialOfferTitle);
+    const std::string body = Localization::GetText(text::kTutorialOfferText);
+    const Action markDone(manager.Get(), &MissionManager::MarkTutorialDoneUnlessOption);
+    if (IsMissionRunning()) {
+        PopupManager::ShowMessage(title, body, markDone);
+        return;
+    }
+    const Action openTutorial(manager.Get(), [] {
+        SetTutorialDone(true);
+        if (const Ref<IInterfaceHints> hints = MissionInterface::GetHints()) {
+            if (const std::shared_ptr<MissionData> tutorial = GetMissionInfo(std::string(kTutorialMissionName))) {
+                hints->OpenPageFor(*tutorial);
+            }
+        }
+    });
+    PopupManager::ShowConfirmByIdWithTexts(text::kTutorialOfferTitle, text::kTutorialOfferText, openTutorial, markDone,
+                                           Localization::GetText(text::kTutorialStart),
+                                           Localization::GetText(always ? text::kTutorialLater : text::kOk));
+}
+
+Routine MissionManager::Deactivate() {
+    offers.clear();
+    if (updateRegistered) {
+        RemoveUpdate({this, &MissionManager::UpdateFrame});
+        updateRegistered = false;
+    }
+    EventChannelRegistry::InGameChanged.Remove({this, &MissionManager::OnInGameChanged});
+    if (IsMissionRunning()) {
+        co_await StartCoroutine(currentMission->CreateAbortRoutine(true, {}));
+    }
+    SetIntroMissionActive(false);
+}
+
+bool MissionManager::IsMissionLoaded() {
+    return HasCurrentMission();
+}
+
+bool MissionManager::IsSpecialMissionLoaded() {
+    const Ref<Mission> mission = currentMission;
+    return mission && mission->data && mission->data->missionKind == 2;
+}
+
+bool MissionManager::ChecksMissionArea() {
+    const Ref<Mission> mission = currentMission;
+    return mission && mission->data && mission->data->needsArea;
+}
+
+Ref<Location> MissionManager::GetMissionArea() {
+    const Ref<Mission> mission = currentMission;
+    return mission ? mission->GetArea() : nullptr;
+}
+
+void MissionManager::EndBehindLoadingScreen(int result) {
+    const Ref<Mission> mission = currentMission;
+    if (!mission) {
+        return;
+    }
+    if (result == static_cast<int>(MissionState::Completed)) {
+        mission->CompleteBehindLoadingScreen({});
+    } else {
+        mission->AbortBehindLoadingScreen(false, {});
+    }
+}
+
+int MissionManager::GetMissionMachineId() {
+    const Ref<Mission> mission = currentMission;
+    return mission ? mission->missionMachineId : 0;
+}
+
+} // namespace sitework

@@ -1,0 +1,70 @@
+/// A player action reported on the gameplay-action channel must happen: using a machine's menu entry, a place's
+/// action, a named trigger. The matching action buttons of the HUD are highlighted meanwhile.
+#pragma once
+
+#include "missions/objectives/mission_objective.h"
+
+namespace sitework {
+
+struct GameplayActionArgs;
+
+class ActionObjective : public MissionObjective {
+public:
+    /// Bits of `actionFlags` that say how an action is matched.
+    enum ActionMatch : std::int32_t {
+        kMatchMachine = 0x100,
+        kMatchId = 0x200,
+        kMatchName = 0x400,
+        kMatchAny = 0x800,
+    };
+    /// Appended to the node's text key to name its sentence.
+    static constexpr std::string_view kTextKeySuffix = "_Action";
+
+    /// The flags the action must carry, compared as a whole.
+    std::int32_t actionFlags = 0;
+    std::int32_t machineTypeId = 0;
+    std::int32_t targetId = 0;
+    /// 0: any.
+    std::int32_t targetSubId = 0;
+    std::string targetName;
+    bool openActionPanel = false;
+    bool useCustomText = true;
+    std::string customText;
+    bool useTextId = false;
+    std::int32_t titleTextId = 0;
+
+    static void DescribeFields(FieldTable<ActionObjective>& fields);
+
+    std::type_index GetDataType() const override;
+    void PrepareData() override;
+    std::vector<std::int32_t> GetRequiredMachineTypes() override;
+    std::string GetDefaultHeading() override;
+    std::string GetDefaultText() override;
+    void ShowInformation() override;
+    float EvaluateCompletion() override;
+    bool OnActivate(const ObjectiveState* savedState) override;
+    void OnEnd(EndKind kind) override;
+    void OnStop(EndKind kind) override;
+    Routine EndRoutine(EndKind kind) override;
+    void OnMissionEnd(EndKind kind) override;
+    void OnReset() override;
+    /// A tutorial step: it cannot be reopened.
+    bool CanReshowInfoByDefault() const override { return false; }
+
+    bool IsConditionMet() const { return conditionMet; }
+    bool IsListening() const { return listening; }
+    /// The mission's name, the node's and the suffix.
+    std::string GetDerivedTextKey();
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void OnAction(const GameplayActionArgs& args);
+    void StopListening();
+
+    bool conditionMet = false;
+    bool listening = false;
+};
+
+} // namespace sitework

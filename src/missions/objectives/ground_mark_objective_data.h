@@ -1,0 +1,13 @@
+/// The definition record of a marking goal; it adds only its sentence.
+#pragma once
+
+#include "missions/data/mission_objective_data.h"
+
+namespace sitework {
+
+class GroundMarkObjectiveData : public MissionObjectiveData {
+public:
+    std::string GetDefaultTitle() const override;
+};
+
+} // namespace sitework

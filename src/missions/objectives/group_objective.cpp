@@ -1,0 +1,14 @@
+#include "missions/objectives/group_objective.h"
+
+#include "engine_api/resources/field_table.h"
+#include "missions/data/record_field_codec.h"
+
+namespace sitework {
+
+void GroupObjective::DescribeFields(FieldTable<GroupObjective>& fields) {
+    fields.Inherit<MissionObjective>();
+    fields.Add("groupLabel", &GroupObjective::groupLabel);
+}
+SITEWORK_COMPONENT(GroupObjective);
+
+} // namespace sitework

@@ -1,0 +1,53 @@
+/// A load of a given cargo must be hooked onto, or released from, the crane hook of a machine.
+#pragma once
+
+#include "missions/objectives/mission_objective.h"
+
+namespace sitework {
+
+struct HookLoadChangedArgs;
+
+class HookLoadObjective : public MissionObjective {
+public:
+    enum class HookMode : std::int32_t { Hooked = 0, Released = 1 };
+
+    std::int32_t machineTypeId = 0;
+    MachineFilterKind machineFilter = MachineFilterKind::ByType;
+    std::int32_t featureId = 1;
+    std::int32_t featureLevel = 1;
+    HookMode hookMode = HookMode::Hooked;
+    /// Cargo definition name of the load; empty: any load.
+    std::string loadName;
+
+    static void DescribeFields(FieldTable<HookLoadObjective>& fields);
+    static std::string FormatDescription(std::int32_t hookMode, const std::string& loadName,
+                                         std::int32_t machineTypeId);
+
+    std::type_index GetDataType() const override;
+    void PrepareData() override;
+    std::vector<MachineRequirement> GetRequiredFeatures() override;
+    std::vector<std::int32_t> GetRequiredMachineTypes() override;
+    std::string GetDefaultHeading() override;
+    std::string GetDefaultText() override;
+    void ShowInformation() override;
+    float EvaluateCompletion() override;
+    bool OnActivate(const ObjectiveState* savedState) override;
+    void OnEnd(EndKind kind) override;
+    void OnStop(EndKind kind) override;
+    void OnReset() override;
+    bool ShowsCompletionNotice() const override { return !IsOptional(); }
+    bool RunsWhilePausedByDefault() const override { return false; }
+
+    bool IsConditionMet() const { return conditionMet; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void OnHookLoadChanged(const HookLoadChangedArgs& args);
+    void RemoveHandler();
+
+    bool conditionMet = false;
+};
+
+} // namespace sitework

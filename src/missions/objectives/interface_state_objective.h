@@ -1,0 +1,50 @@
+/// A tutorial goal in the interface: the player must bring it into a given state, for example open the map. Until
+/// then a hint points at the control that leads there; the interface reports its state changes on its channel.
+#pragma once
+
+#include "missions/objectives/mission_objective.h"
+
+namespace sitework {
+
+struct InterfaceEventArgs;
+
+class InterfaceStateObjective : public MissionObjective {
+public:
+    /// The interface goal (0 to 14), also the code that the interface channel carries.
+    std::int32_t interfaceState = 0;
+    /// Only test the goal; no hint.
+    bool noPointer = false;
+
+    static void DescribeFields(FieldTable<InterfaceStateObjective>& fields);
+    /// The goal's own sentence, such as "Open the map."
+    static std::string GoalText(std::int32_t interfaceState);
+
+    std::type_index GetDataType() const override;
+    void PrepareData() override;
+    std::string GetDefaultHeading() override;
+    std::string GetDefaultText() override;
+    void ShowInformation() override;
+    float EvaluateCompletion() override;
+    bool OnActivate(const ObjectiveState* savedState) override;
+    void OnEnd(EndKind kind) override;
+    Routine EndRoutine(EndKind kind) override;
+    void OnMissionEnd(EndKind kind) override;
+    void OnReset() override;
+    /// The menus and the map are opened while the game stands still.
+    bool RunsWhilePausedByDefault() const override { return true; }
+
+    bool IsConditionMet() const { return conditionMet; }
+    bool IsListening() const { return listening; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void OnInterfaceEvent(const InterfaceEventArgs& args);
+    void StopListening();
+
+    bool conditionMet = false;
+    bool listening = false;
+};
+
+} // namespace sitework

@@ -1,0 +1,48 @@
+/// The machine the player controls must switch into a given state, such as from driving to working.
+#pragma once
+
+#include "missions/objectives/mission_objective.h"
+
+namespace sitework {
+
+struct MachineStateChangedArgs;
+
+class MachineStateObjective : public MissionObjective {
+public:
+    /// 0: any machine.
+    std::int32_t machineTypeId = 0;
+    /// Machine state bits; 0: any.
+    std::int32_t targetState = 0;
+    std::int32_t fromState = 0;
+
+    static void DescribeFields(FieldTable<MachineStateObjective>& fields);
+    static std::string FormatDescription(std::int32_t targetState, std::int32_t machineTypeId);
+
+    std::type_index GetDataType() const override;
+    void PrepareData() override;
+    std::vector<std::int32_t> GetRequiredMachineTypes() override;
+    std::string GetDefaultHeading() override;
+    std::string GetDefaultText() override;
+    void ShowInformation() override;
+    float EvaluateCompletion() override;
+    bool OnActivate(const ObjectiveState* savedState) override;
+    void OnEnd(EndKind kind) override;
+    void OnStop(EndKind kind) override;
+    void OnReset() override;
+    /// A tutorial step: it cannot be reopened.
+    bool CanReshowInfoByDefault() const override { return false; }
+
+    bool IsConditionMet() const { return conditionMet; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void OnStateChanged(const MachineStateChangedArgs& args);
+    void AddHandler();
+    void RemoveHandler();
+
+    bool conditionMet = false;
+};
+
+} // namespace sitework

@@ -1,0 +1,32 @@
+/// A mission step that plays the camera presentation of a named place and waits until it has ended.
+#pragma once
+
+#include "missions/steps/mission_action.h"
+
+#include <string>
+
+namespace sitework {
+
+class Location;
+
+class LocationPresentationStep final : public MissionAction {
+public:
+    std::string locationName;
+
+    static void DescribeFields(FieldTable<LocationPresentationStep>& fields);
+
+    bool IsFinished() const { return finished; }
+
+    void OnStarted() override;
+    Routine Execute() override;
+    /// A restarted stage plays the presentation again and waits for it.
+    void OnReset() override { finished = false; }
+
+private:
+    void OnPresentationDone() { finished = true; }
+
+    Ref<Location> location;
+    bool finished = false;
+};
+
+} // namespace sitework

@@ -1,0 +1,73 @@
+#include "missions/steps/message_panel_step.h"
+
+#include "engine_api/resources/field_table.h"
+#include "missions/objectives/mission_objective.h"
+#include "missions/steps/step_text.h"
+#include "ui/popups/popup_manager.h"
+
+namespace sitework {
+
+void MessagePanelStep::DescribeFields(FieldTable<MessagePanelStep>& fields) {
+    fields.Inherit<MissionAction>();
+    fields.Add("showText", &MessagePanelStep::showText);
+    fields.Add("useLiteralText", &MessagePanelStep::useLiteralText);
+    fields.Add("literalText", &MessagePanelStep::literalText);
+    fields.Add("useTextId", &MessagePanelStep::useTextId);
+    fields.Add("textId", &MessagePanelStep::textId);
+    fields.Add("closeMode", &MessagePanelStep::closeMode);
+}
+
+std::string MessagePanelStep::GetText() {
+    return StepText::Choose(*this, useLiteralText, literalText, useTextId, textId, StepText::kTextSuffix);
+}
+
+void MessagePanelStep::Close() {
+    if (shown) {
+        PopupManager::CloseInstruction();
+        shown = false;
+    }
+}
+
+Routine MessagePanelStep::Execute() {
+    // A message that an earlier run left up (one kept past a restarted stage) makes way for this one, and the wait
+    // below is for this run's panel.
+    Close();
+    PopupManager::ShowInstruction(showText ? GetText() : std::string(), {this, &MessagePanelStep::OnPanelOpened});
+    while (!shown) {
+        co_await NextFrame();
+    }
+}
+
+void MessagePanelStep::OnFinished() {
+    if (closeMode == StepCloseMode::StepEnd) {
+        Close();
+    }
+}
+
+void MessagePanelStep::OnObjectiveEnd(EndKind /*kind*/) {
+    if (closeMode == StepCloseMode::ObjectiveEnd) {
+        Close();
+    }
+}
+
+Routine MessagePanelStep::StageEndRoutine(EndKind /*kind*/) {
+    if (closeMode != StepCloseMode::MissionEnd) {
+        Close();
+    }
+    co_return;
+}
+
+void MessagePanelStep::OnMissionEnd(EndKind /*kind*/) {
+    Close();
+}
+
+Routine MessagePanelStep::RestoreRoutine() {
+    const Ref<MissionObjective> objective = GetParentObjective();
+    if (objective && objective->GetState() == ObjectiveRunState::Active) {
+        co_await Execute();
+    }
+}
+
+SITEWORK_COMPONENT(MessagePanelStep);
+
+} // namespace sitework

@@ -1,0 +1,193 @@
+#include "missions/steps/provide_machine_step.h"
+
+#include "data/localization/localization.h"
+#include "engine_api/coroutines/routine.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/physics/box_collider.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
+#include "locations/core/location.h"
+#include "locations/core/location_manager.h"
+#include "machines/core/machine.h"
+#include "machines/fleet/fleet_list.h"
+#include "machines/fleet/fleet_manager.h"
+#include "machines/fleet/machine_record.h"
+#include "missions/helpers/mission_helpers.h"
+#include "missions/runtime/mission.h"
+#include "texts/missions_cargo.h"
+#include "ui/popups/popup_manager.h"
+
+namespace sitework {
+
+namespace {
+
+constexpr float kRefusalToastSeconds = 2.0f;
+
+} // namespace
+
+ProvideMachineStep::ProvideMachineStep() : locationName(MissionHelpers::kOwnAreaName) {}
+
+void ProvideMachineStep::DescribeFields(FieldTable<ProvideMachineStep>& fields) {
+    fields.Inherit<MissionAction>();
+    fields.Add("placementMode", &ProvideMachineStep::placementMode);
+    fields.Add("machineId", &ProvideMachineStep::machineId);
+    fields.Add("makeCurrent", &ProvideMachineStep::makeCurrent);
+    fields.Add("lendIfNotOwned", &ProvideMachineStep::lendIfNotOwned);
+    fields.Add("releaseMode", &ProvideMachineStep::releaseMode);
+    fields.Add("worldCoordinates", &ProvideMachineStep::worldCoordinates);
+    fields.Add("position", &ProvideMachineStep::position);
+    fields.Add("rotation", &ProvideMachineStep::rotation);
+    fields.Add("locationName", &ProvideMachineStep::locationName);
+}
+
+std::vector<std::int32_t> ProvideMachineStep::GetMarkedMachines() {
+    if (machineId != 0 && !lendIfNotOwned) {
+        return {machineId};
+    }
+    return {};
+}
+
+Ref<Machine> ProvideMachineStep::ObtainMachine() {
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    if (!fleet) {
+        return nullptr;
+    }
+    if (machineId == 0) {
+        return fleet->GetCurrentMachine();
+    }
+    const Ref<MachineRecord> record = fleet->GetMachineRecord(machineId);
+    if (fleet->IsOwned(machineId)) {
+        if (record && record->state == MachineRecord::kAtDepot) {
+            const Ref<Mission> mission = GetOwner();
+            const std::int32_t kind = mission ? mission->GetLocationKind() : 0;
+            fleet->RequestMachineAt(machineId, LocationManager::GetLocationNameForKind(kind), true, true);
+            provided = true;
+        } else if (record && record->state == MachineRecord::kOnMission) {
+            Log::Info("{}: machine {} is lent for the mission already", GetDebugText(), machineId);
+            provided = true;
+        }
+    } else if (!lendIfNotOwned) {
+        Log::Error("{}: the player does not own machine {}", GetDebugText(), machineId);
+        const std::string name = record ? record->modelName : std::to_string(machineId);
+        PopupManager::ShowToast(Localization::Format(text::kMachineNotOwned, name), 0, true, kRefusalToastSeconds);
+        return nullptr;
+    } else {
+        if (!fleet->AssignMissionMachine(machineId, kLendPlace, true)) {
+            return nullptr;
+        }
+        provided = true;
+    }
+    return fleet->GetMachineInstance(machineId);
+}
+
+bool ProvideMachineStep::Place(Machine& machine) {
+    PoseValue pose{position, rotation};
+    bool free = false;
+    if (placementMode != kAtPose) {
+        location = MissionHelpers::FindLocation(locationName, GetOwner().Get());
+        if (location) {
+            pose = location->FindFreeMachinePose(machine, true, false);
+            free = pose.position != Vector3::Zero();
+        }
+    } else {
+        if (!worldCoordinates) {
+            const Transform& frame = GetTransform();
+            pose = {frame.TransformPoint(position), frame.Rotation() * rotation};
+        }
+        const Ref<LocationManager> locations = LocationManager::Instance();
+        free = locations && locations->CanPlaceMachineAt(machine, pose, false);
+    }
+    if (placementMode != kNotMoved) {
+        if (!free) {
+            return false;
+        }
+        if (worldCoordinates && position == Vector3::Zero()) {
+            Log::Error("{}: the machine's pose is not set", GetDebugText());
+        }
+        const int flags = placementMode == kAtLocationSlot ? Machine::kDecouple | Machine::kReset | Machine::kFromRear
+                                                           : Machine::kDecouple | Machine::kReset;
+        machine.Teleport(flags, Machine::kMove, pose.position, pose.rotation);
+    }
+    placed = true;
+    return true;
+}
+
+Routine ProvideMachineStep::Execute() {
+    const Ref<Machine> machine = ObtainMachine();
+    if (!machine) {
+        co_return;
+    }
+    if (!placed && !Place(*machine)) {
+        co_return;
+    }
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    if (!makeCurrent || !fleet || fleet->GetCurrentMachine() == machine) {
+        co_return;
+    }
+    // The player's machine must let them out, and the provided one take them in.
+    while (fleet->GetCurrentMachine() && !fleet->GetCurrentMachine()->CanBeLeft()) {
+        Log::Info("{}: waiting until the machine in use can be left", GetDebugText());
+        co_await NextFrame();
+    }
+    while (machine && !machine->CanBeEntered()) {
+        Log::Info("{}: waiting until machine {} can be entered", GetDebugText(), machineId);
+        co_await NextFrame();
+    }
+    if (machine) {
+        fleet->SwitchToMachine(machine, false, false);
+    }
+}
+
+Routine ProvideMachineStep::StageEndRoutine(EndKind /*kind*/) {
+    if (releaseMode == StepCloseMode::StageEnd && provided) {
+        GiveBack();
+        co_await NextFrame();
+    }
+}
+
+void ProvideMachineStep::OnMissionEnd(EndKind /*kind*/) {
+    if (releaseMode == StepCloseMode::MissionEnd && provided) {
+        GiveBack();
+    }
+}
+
+Routine ProvideMachineStep::RestoreRoutine() {
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    const Ref<MachineRecord> record = fleet && machineId != 0 ? fleet->GetMachineRecord(machineId) : nullptr;
+    if (record && record->IsInWorld() && record->state == MachineRecord::kOnMission) {
+        provided = true;
+    }
+    co_return;
+}
+
+void ProvideMachineStep::GiveBack() {
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    const Ref<Machine> machine = fleet && machineId != 0 ? fleet->GetMachineInstance(machineId) : nullptr;
+    if (!machine) {
+        return;
+    }
+    if (machine->IsActive()) {
+        if (fleet->GetCurrentMachine() == machine) {
+            const Ref<Mission> mission = GetOwner();
+            const Ref<MachineRecord> start =
+                mission && mission->startMachineId != 0 ? fleet->GetMachineRecord(mission->startMachineId) : nullptr;
+            if (start && start->IsInWorld() && start->machine) {
+                fleet->SwitchToMachine(start->machine, true, true);
+            } else {
+                fleet->UseMachineOfRecord(true, true);
+            }
+        } else if (machine->IsCarried()) {
+            machine->ReleaseFromCarrier();
+        }
+    }
+    if (const Ref<MachineRecord> record = fleet->GetMachineRecord(machineId)) {
+        const std::int32_t mode =
+            record->state == MachineRecord::kOnMission ? FleetList::kDismiss : FleetList::kToDepot;
+        bool farSwitch = false;
+        fleet->SendAway(machineId, mode, farSwitch);
+    }
+}
+
+SITEWORK_COMPONENT(ProvideMachineStep);
+
+} // namespace sitework

@@ -1,0 +1,13 @@
+#include "missions/steps/wait_step.h"
+
+#include "engine_api/resources/field_table.h"
+
+namespace sitework {
+
+void WaitStep::DescribeFields(FieldTable<WaitStep>& fields) {
+    fields.Inherit<MissionAction>();
+}
+
+SITEWORK_COMPONENT(WaitStep);
+
+} // namespace sitework

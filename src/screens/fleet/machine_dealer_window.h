@@ -1,0 +1,85 @@
+/// The machine dealer of the career menu: every machine of the catalogue on a tile, to be rented, bought, sold again
+/// or sent back, or tried in its own mission. The offers say what they cost and take the money only when the player
+/// agrees; a purchase that the company cannot pay says how much it costs, and from level 5 on points to the loans.
+#pragma once
+
+#include "screens/fleet/i_machine_list_filter.h"
+#include "screens/fleet/machine_entry.h"
+#include "screens/fleet/machine_tile.h"
+#include "ui/carousel/carousel_window.h"
+
+#include <cstdint>
+#include <string>
+
+namespace sitework {
+
+class AnimatedToggle;
+class IMachineMenuHost;
+
+class MachineDealerWindow : public CarouselWindow<MachineEntry, MachineTile>, public IMachineListFilter {
+public:
+    // Codes of the screen events raised as the window opens and closes.
+    static constexpr int kOpenedEvent = 11;
+    static constexpr int kClosedEvent = 12;
+    static constexpr std::int32_t kCloseCommand = 1;
+    /// The filter's state option for "any".
+    static constexpr std::int32_t kAnyState = 5;
+    /// From this level on, a purchase the company cannot pay points to the loans.
+    static constexpr std::int32_t kLoanOfferLevel = 5;
+    /// Between the pieces of the shortfall message.
+    static constexpr std::string_view kMessageSeparator = "\n\n";
+
+    Ref<MachineTile> cellPrefab;
+    Ref<MachineTile> cellPrefabSmall;
+    Ref<AnimatedToggle> filterToggle;
+    /// Interface units a tile takes along the list, its gap included.
+    float tileSize = 360.0f;
+    bool filterToggleEnabled = true;
+    /// The page of this list's filter.
+    std::int32_t filterPageId = 26;
+
+    static void DescribeFields(FieldTable<MachineDealerWindow>& fields);
+
+    void SetFilter(std::int32_t type, std::int32_t feature, std::int32_t state);
+    bool IsFilterActive() const { return filterActive; }
+    bool Matches(const MachineRecord& record) const;
+    void ApplyFilter(std::int32_t category, std::int32_t feature, std::int32_t option) override;
+    void Refresh();
+    void ShowFilterWindow();
+    bool IsReloadRequested() const { return reloadRequested; }
+
+    // The tiles' offers.
+    /// Sends a rented machine back, or rents one that is not held.
+    void OfferRent(const MachineEntry& entry);
+    /// Buys a machine that is not held, with the shortfall messages, or sells one that is.
+    void OfferPurchase(const MachineEntry& entry);
+    void ConfirmMachineMission(const MachineEntry& entry);
+    /// True when the machine is unlocked; otherwise tells what it needs.
+    static bool ShowRequirements(const MachineEntry& entry);
+    static void OpenMainPage();
+
+    /// The machine's name as the offers say it.
+    static std::string MachineName(const MachineRecord& record);
+
+protected:
+    const MachineTile& CellPrefab() const override;
+    float ItemSize(int /*dataIndex*/) const override { return tileSize; }
+    void Initialize() override;
+    void Populate() override { Refresh(); }
+    void OnOpened() override;
+    void OnClosed() override;
+
+private:
+    void OnFilterToggled(bool on);
+    std::string DeliveryPlace() const;
+    void SendAway(std::int32_t id, std::int32_t mode);
+
+    std::int32_t filterType = IMachineListFilter::kAnyCategory;
+    std::int32_t filterFeature = IMachineListFilter::kAnyFeature;
+    std::int32_t filterState = kAnyState;
+    bool filterActive = false;
+    bool reloadRequested = false;
+    bool smallScreen = false;
+};
+
+} // namespace sitework

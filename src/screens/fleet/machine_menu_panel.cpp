@@ -1,0 +1,117 @@
+#include "screens/fleet/machine_menu_panel.h"
+
+#include "data/localization/localization.h"
+#include "engine_api/canvas/graphic.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/coroutines/routine.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/engine_static.h"
+#include "screens/fleet/machine_window_id.h"
+#include "texts/fleet.h"
+#include "ui/controls/animated_button.h"
+#include "ui/loading/loading_screen.h"
+
+namespace sitework {
+
+namespace {
+
+EngineStatic<Ref<MachineMenuPanel>> instance;
+
+/// The world settles behind the overlay for a frame after a machine went far away.
+constexpr std::int32_t kSettleOverlayFlags = 8;
+
+Routine SettleOneFrame() {
+    co_await NextFrame();
+}
+
+} // namespace
+
+void MachineMenuPanel::DescribeFields(FieldTable<MachineMenuPanel>& fields) {
+    fields.Inherit<MenuPanel>();
+    fields.Add("defaultPlace", &MachineMenuPanel::defaultPlace);
+    fields.Add("fleetTab", &MachineMenuPanel::fleetTab);
+    fields.Add("dealerTab", &MachineMenuPanel::dealerTab);
+    fields.Add("title", &MachineMenuPanel::title);
+    fields.Add("frontTabColour", &MachineMenuPanel::frontTabColour);
+    fields.Add("backTabColour", &MachineMenuPanel::backTabColour);
+}
+SITEWORK_COMPONENT(MachineMenuPanel);
+
+Ref<MachineMenuPanel> MachineMenuPanel::Instance() {
+    return *instance;
+}
+
+bool MachineMenuPanel::OpenPage(std::int32_t pageId, std::string place) {
+    const Ref<MachineMenuPanel> panel = Instance();
+    if (!panel) {
+        return false;
+    }
+    panel->currentPlace = std::move(place);
+    if (panel->IsOpen()) {
+        return panel->ShowPage(pageId);
+    }
+    panel->Open(kOpenFlags, pageId);
+    return true;
+}
+
+void MachineMenuPanel::Awake() {
+    MenuPanel::Awake();
+    *instance = this;
+    // Set up with its windows, then closed until a button opens it.
+    if (!IsOpen()) {
+        GetGameObject().SetActive(false);
+    }
+}
+
+void MachineMenuPanel::OnDestroy() {
+    if (instance->Get() == this) {
+        *instance = {};
+    }
+    MenuPanel::OnDestroy();
+}
+
+void MachineMenuPanel::OnInitialized() {
+    if (fleetTab) {
+        fleetTab->GetClickEvent().Add({this, [this] { ShowPage(kFleetWindowId); }});
+    }
+    if (dealerTab) {
+        dealerTab->GetClickEvent().Add({this, [this] { ShowPage(kDealerWindowId); }});
+    }
+}
+
+void MachineMenuPanel::OnOpened(std::int32_t argument) {
+    loadingOnClose = false;
+    ShowPage(argument != 0 ? argument : kFleetWindowId);
+}
+
+bool MachineMenuPanel::ShowPage(std::int32_t pageId) {
+    if (!MenuPanel::ShowPage(pageId)) {
+        return false;
+    }
+    RefreshTabs(pageId);
+    return true;
+}
+
+void MachineMenuPanel::RefreshTabs(std::int32_t pageId) {
+    // The list in front, and its filter page, mark their tab.
+    const bool dealer = pageId == kDealerWindowId || pageId == kFilterWindowId;
+    for (const auto& [tab, front] : {std::pair{fleetTab, !dealer}, std::pair{dealerTab, dealer}}) {
+        if (tab && tab->TargetGraphic()) {
+            tab->TargetGraphic()->SetColor(front ? frontTabColour : backTabColour);
+        }
+    }
+    if (title) {
+        title->SetText(Localization::GetText(dealer ? text::kFleetDealerTitle : text::kFleetOwnTitle));
+    }
+}
+
+void MachineMenuPanel::Close(bool showHud) {
+    MenuPanel::Close(showHud);
+    if (loadingOnClose) {
+        loadingOnClose = false;
+        LoadingScreen::Show(SettleOneFrame(), {}, {}, true, kSettleOverlayFlags, true);
+    }
+}
+
+} // namespace sitework

@@ -1,0 +1,59 @@
+/// The menu over the running game that holds the machine windows: the company's fleet, the machine dealer and
+/// their filter pages, with tabs between the two lists. Machines that it rents, buys or requests come to the place
+/// where it was opened, the company's yard unless a place opened it.
+#pragma once
+
+#include "engine_api/math/color.h"
+#include "screens/fleet/i_machine_menu_host.h"
+#include "ui/windows/menu_panel.h"
+
+#include <cstdint>
+#include <string>
+
+namespace sitework {
+
+class AnimatedButton;
+class Text;
+
+class MachineMenuPanel : public MenuPanel, public IMachineMenuHost {
+public:
+    /// What the HUD's buttons open it with: the HUD hides, the game pauses and the camera stays still.
+    static constexpr std::int32_t kOpenFlags = kPanelHideHud | kPanelPauseGame | kPanelTakeCamera;
+
+    std::string defaultPlace = "CompanyYard";
+    Ref<AnimatedButton> fleetTab;
+    Ref<AnimatedButton> dealerTab;
+    /// The shown window's title.
+    Ref<Text> title;
+    /// The tab of the list in front, and the other.
+    Color frontTabColour = Color::White();
+    Color backTabColour = Color::Gray();
+
+    static void DescribeFields(FieldTable<MachineMenuPanel>& fields);
+
+    /// The panel of the loaded game, if there is one.
+    static Ref<MachineMenuPanel> Instance();
+    /// Opens the panel of the loaded game on the page; false without one.
+    static bool OpenPage(std::int32_t pageId, std::string place = {});
+
+    bool ShowPage(std::int32_t pageId) override;
+    void Close(bool showHud) override;
+
+    std::string GetCurrentPlace() override { return currentPlace.empty() ? defaultPlace : currentPlace; }
+    void RequestLoadingTransition() override { loadingOnClose = true; }
+    bool IsLoadingRequested() const { return loadingOnClose; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void OnInitialized() override;
+    void OnOpened(std::int32_t argument) override;
+
+private:
+    void RefreshTabs(std::int32_t pageId);
+
+    std::string currentPlace;
+    bool loadingOnClose = false;
+};
+
+} // namespace sitework

@@ -1,0 +1,570 @@
+#include "screens/fleet/machine_tile.h"
+
+#include "career/finance/economy_manager.h"
+#include "career/finance/money_rounding.h"
+#include "career/perks/perk_modifiers.h"
+#include "career/profile/game_state.h"
+#include "career/profile/player_statistics.h"
+#include "career/save/save_slot_manager.h"
+#include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
+#include "data/localization/value_text_formatter.h"
+#include "engine_api/canvas/canvas_group.h"
+#include "engine_api/canvas/graphic.h"
+#include "engine_api/canvas/image.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
+#include "hud/pick_lists/selection_list_entry.h"
+#include "locations/core/location.h"
+#include "locations/core/location_manager.h"
+#include "machines/fleet/fleet_manager.h"
+#include "missions/data/mission_data.h"
+#include "missions/data/mission_manager.h"
+#include "missions/runtime/mission.h"
+#include "screens/fleet/fleet_window.h"
+#include "screens/fleet/machine_category.h"
+#include "screens/fleet/machine_dealer_window.h"
+#include "screens/fleet/machine_window_id.h"
+#include "ui/canvas/interface_root.h"
+#include "ui/controls/animated_button.h"
+#include "ui/controls/status_badge.h"
+#include "ui/controls/text_extensions.h"
+#include "ui/widgets/scroll_list_view.h"
+#include "ui/widgets/value_list_view.h"
+
+#include <fmt/format.h>
+
+#include <array>
+
+namespace sitework {
+
+namespace {
+
+// The interface's icons of the buttons and badges.
+constexpr int kSwitchIcon = 198;
+constexpr int kMissionIcon = 204;
+constexpr int kRentIcon = 183;
+constexpr int kBuyIcon = 182;
+constexpr int kDepotRequestIcon = 208;
+constexpr int kDepotShowroomIcon = 207;
+constexpr int kToDepotIcon = 209;
+constexpr int kRepositionIcon = 187;
+constexpr int kRentedBadge = 227;
+constexpr int kDepotBadge = 228;
+constexpr int kOwnedBadge = 230;
+constexpr int kLowConditionBadge = 231;
+constexpr int kCurrentBadge = 235;
+constexpr int kMissionBadge = 236;
+
+// Palette colours.
+constexpr int kBadgeColour = 12;
+constexpr int kDepotBadgeColour = 16;
+constexpr int kLowConditionColour = 18;
+constexpr int kSavingColour = 14;
+constexpr int kDepotPictureColour = 4;
+constexpr int kHighlightColour = 12;
+constexpr int kBackgroundColour = 11;
+constexpr int kTitleColour = 1;
+
+// Texts of the buttons.
+constexpr TextId kMissionText{2};
+constexpr TextId kBuyText{60};
+constexpr TextId kRentText{61};
+constexpr TextId kReturnText{665};
+constexpr TextId kSellText{666};
+constexpr TextId kSwitchText{132};
+constexpr TextId kRepositionText{134};
+constexpr TextId kToDepotText{135};
+constexpr TextId kRequestText{136};
+constexpr TextId kShowroomText{148};
+
+/// The tutorial keeps machines in place until this place is open.
+constexpr std::string_view kTutorialPlace = "CompanyYard";
+
+/// The catalogue's type numbers 1 to 8 and their pictures; any other shows the truck.
+constexpr std::array<std::string_view, 8> kPictures{
+    "ui/icons/truck", "ui/icons/excavator", "ui/icons/wheel_loader", "ui/icons/low_loader",
+    "ui/icons/dozer", "ui/icons/roller",    "ui/icons/tipper",       "ui/icons/crane",
+};
+
+Color Palette(int number) {
+    return ValueTextFormatter::PaletteColor(number).ToColor();
+}
+
+std::string Money(float value, MoneyColor colour = MoneyColor::None) {
+    return ValueTextFormatter::FormatNumber(RoundMoney(value), colour, false, true);
+}
+
+void SetLabel(AnimatedButton& button, TextId text, const std::string& amount) {
+    if (!button.label) {
+        return;
+    }
+    const std::array<std::string, 3> parts{Localization::GetText(text), std::string(MachineTile::kSeparator), amount};
+    TextExtensions::SetTextFromList(*button.label, parts);
+}
+
+void SetLabel(AnimatedButton& button, TextId text) {
+    button.SetLabel(Localization::GetText(text));
+}
+
+bool TutorialRuns() {
+    if (!MissionManager::IsMissionRunning()) {
+        return false;
+    }
+    const Ref<Mission> mission = MissionManager::GetCurrentMission();
+    return mission && mission->GetData() && mission->GetData()->name == MissionManager::kTutorialMissionName;
+}
+
+GameState* Profile() {
+    return SaveSlotManager::GetCurrentSlot() != 0 ? &SaveSlotManager::GetCurrentGameState() : nullptr;
+}
+
+/// Seconds that the machine has been held, the figure that its rent is charged for.
+float HeldSeconds(std::int32_t typeId) {
+    GameState* profile = Profile();
+    return profile ? profile->GetMachineTypeStats(typeId).timeOwned : 0.0f;
+}
+
+std::int32_t CurrentTypeId() {
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    return fleet ? fleet->GetCurrentMachineTypeId() : 0;
+}
+
+bool IsOwned(std::int32_t typeId) {
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    return fleet && fleet->IsOwned(typeId);
+}
+
+/// In the world and a machine that can be driven.
+bool IsAvailableInWorld(const MachineRecord& record) {
+    return record.IsInWorld() && record.machine &&
+           (record.kindFlags & (MachineRecord::kDrivableA | MachineRecord::kDrivableB)) != 0;
+}
+
+std::shared_ptr<Sprite> SpriteOf(int id) {
+    const Ref<IInterfaceHost> host = InterfaceRoot::Host();
+    return host ? host->GetSprite(id) : nullptr;
+}
+
+} // namespace
+
+void MachineTile::DescribeFields(FieldTable<MachineTile>& fields) {
+    fields.Inherit<IconCellBase>();
+    fields.Require("tabToggle", &MachineTile::tabToggle);
+    fields.Require("canvasGroup", &MachineTile::canvasGroup);
+    fields.Require("headerText", &MachineTile::headerText);
+    fields.Add("nameText", &MachineTile::nameText);
+    fields.Add("classText", &MachineTile::classText);
+    fields.Require("priceText", &MachineTile::priceText);
+    fields.Require("valueText", &MachineTile::valueText);
+    fields.Require("rateText", &MachineTile::rateText);
+    fields.Add("descriptionText", &MachineTile::descriptionText);
+    fields.Add("specList", &MachineTile::specList);
+    fields.Require("buttonA", &MachineTile::buttonA);
+    fields.Require("buttonB", &MachineTile::buttonB);
+    fields.Require("buttonC", &MachineTile::buttonC);
+    fields.Add("detailScroll", &MachineTile::detailScroll);
+    fields.Add("newMarker", &MachineTile::newMarker);
+    fields.Require("badgeTemplate", &MachineTile::badgeTemplate);
+    fields.Add("lockObject", &MachineTile::lockObject);
+    fields.Add("contentGroup", &MachineTile::contentGroup);
+    fields.Add("lockInfoButton", &MachineTile::lockInfoButton);
+    fields.Add("lockOverlay", &MachineTile::lockOverlay);
+}
+SITEWORK_COMPONENT(MachineTile);
+
+std::string MachineTile::PicturePath(std::int32_t machineType) {
+    if (machineType < 1 || machineType > static_cast<std::int32_t>(kPictures.size())) {
+        return std::string(kPictures[0]);
+    }
+    return std::string(kPictures[static_cast<std::size_t>(machineType - 1)]);
+}
+
+std::string MachineTile::PriceText(std::int32_t typeId) {
+    const int saving = RoundMoney((1.0 - PerkModifiers::Get().GetMachinePriceModifier()) * 100.0);
+    std::string suffix;
+    if (saving > 0) {
+        suffix = fmt::format(" ({})", ValueTextFormatter::Colorize(fmt::format("-{}%", saving),
+                                                                   ValueTextFormatter::PaletteColor(kSavingColour)));
+    }
+    return Money(EconomyManager::Get().GetMachinePrice(typeId).value) + suffix;
+}
+
+std::int32_t MachineTile::RatePerMinute(std::int32_t typeId) {
+    const EconomyManager& economy = EconomyManager::Get();
+    const float fee = static_cast<float>(RoundMoney(economy.GetLeasingFee(typeId).value));
+    const float minutes = economy.GetPeriodLength() / 60.0f;
+    return RoundMoney(fee / minutes);
+}
+
+bool MachineTile::Init(Ref<Trackable> owner) {
+    if (ToggleCell<MachineEntry>::Init(owner)) {
+        return true;
+    }
+    const Ref<UIWindow> window = owner.As<UIWindow>();
+    windowId = window ? window->windowId : 0;
+    if (windowId == kFleetWindowId) {
+        WireFleetWindow();
+    } else if (windowId == kDealerWindowId) {
+        WireDealerWindow();
+    } else {
+        Log::Error("a machine tile belongs to window {}, which is neither the dealer's nor the fleet's", windowId);
+    }
+    if (detailScroll) {
+        detailScroll->Initialize();
+    }
+    badgeTemplate->GetGameObject().SetActive(false);
+    badgeList.clear();
+    return false;
+}
+
+void MachineTile::WireFleetWindow() {
+    fleetWindow = Owner().As<FleetWindow>();
+    ResetIcon();
+    buttonA->SetIconById(kSwitchIcon);
+    SetLabel(*buttonA, kSwitchText);
+    buttonA->GetClickEvent().Add({this, &MachineTile::SwitchTo});
+    buttonB->GetClickEvent().Add({this, &MachineTile::FleetActionB});
+    buttonC->GetClickEvent().Add({this, &MachineTile::FleetActionC});
+    if (detailScroll && fleetWindow && fleetWindow->carousel) {
+        detailScroll->parentScroll = fleetWindow->carousel->GetScrollRect();
+    }
+}
+
+void MachineTile::WireDealerWindow() {
+    dealerWindow = Owner().As<MachineDealerWindow>();
+    SetLabel(*buttonA, kMissionText);
+    buttonA->SetIconById(kMissionIcon);
+    buttonB->SetIconById(kRentIcon);
+    buttonC->SetIconById(kBuyIcon);
+    buttonA->GetClickEvent().Add({this, &MachineTile::MissionClicked});
+    buttonB->GetClickEvent().Add({this, &MachineTile::RentClicked});
+    buttonC->GetClickEvent().Add({this, &MachineTile::BuyClicked});
+    if (detailScroll && dealerWindow && dealerWindow->carousel) {
+        detailScroll->parentScroll = dealerWindow->carousel->GetScrollRect();
+    }
+    if (lockInfoButton) {
+        lockInfoButton->GetClickEvent().Add({this, &MachineTile::LockInfoClicked});
+    }
+}
+
+void MachineTile::SetData(const MachineEntry& entry, Ref<Trackable> owner) {
+    ToggleCell<MachineEntry>::SetData(entry, owner);
+    if (!item.record) {
+        return;
+    }
+    const MachineRecord& record = Record();
+    // Named for its machine, so that a card can be found by what it shows.
+    GetGameObject().SetName(record.modelName);
+    // The picture is one of the interface's icons, loaded with it: the tile shows it at once, also when the list
+    // reuses the tile in place.
+    ResetIcon();
+    if (iconImage) {
+        iconImage->SetSprite(SpriteOf(SelectionListEntry::MachineIconId(record.machineType)));
+    }
+    SetIconColour(Color::White(), true);
+    headerText->SetText(LocalizationManager::GetTextByName(record.modelName));
+    if (nameText) {
+        nameText->SetText(record.modelName);
+    }
+    if (classText) {
+        classText->SetText(LocalizationManager::GetTextByName(
+            fmt::format("Category{}", EnumName(static_cast<MachineCategory>(record.machineType)))));
+    }
+    priceText->SetText(PriceText(record.id));
+    valueText->SetText(Money(static_cast<float>(record.saleValueBase)));
+    rateText->SetText(ValueTextFormatter::FormatNumber(RatePerMinute(record.id), MoneyColor::None, false, true));
+    if (descriptionText) {
+        descriptionText->SetText(LocalizationManager::GetTextByName(record.modelName + "Description"));
+    }
+    if (specList) {
+        std::vector<ValueListView::Entry> entries;
+        for (const MachineFeature& feature : record.features) {
+            entries.emplace_back(static_cast<std::int64_t>(feature.id), RoundMoney(feature.value));
+        }
+        specList->SetEntries(entries, true);
+    }
+    RefreshDetails();
+    if (detailScroll) {
+        detailScroll->SetVerticalNormalizedPosition(1.0f);
+    }
+}
+
+void MachineTile::RefreshDetails() {
+    if (!item.record) {
+        return;
+    }
+    if (windowId == kDealerWindowId) {
+        ShowDealerDetails();
+    } else if (windowId == kFleetWindowId) {
+        ShowFleetDetails();
+    }
+}
+
+void MachineTile::HideBadges() {
+    for (const Ref<StatusBadge>& badge : badgeList) {
+        badge->SetVisible(false);
+    }
+}
+
+void MachineTile::PutBadge(int spriteId, int paletteColour) {
+    Ref<StatusBadge> badge;
+    for (const Ref<StatusBadge>& candidate : badgeList) {
+        if (!candidate->IsVisible()) {
+            badge = candidate;
+            break;
+        }
+    }
+    if (!badge) {
+        badge = Instantiate(badgeTemplate, badgeTemplate->GetTransform().Parent());
+        badge->GetGameObject().SetActive(true);
+        badgeList.push_back(badge);
+    }
+    badge->ShowIcon(SpriteOf(spriteId), Palette(paletteColour));
+}
+
+void MachineTile::ShowDealerDetails() {
+    const MachineRecord& record = Record();
+    const std::int32_t id = record.id;
+    const EconomyManager& economy = EconomyManager::Get();
+    const bool tutorial = TutorialRuns();
+    const bool missionOffered = !tutorial && MissionManager::HasMissionId(id);
+    HideBadges();
+    if (newMarker) {
+        newMarker->SetAlpha(0.0f);
+    }
+    valueText->SetText(Money(economy.GetMachineSaleValue(id).value));
+    const std::string rentLabel = rateText->GetText();
+    const std::string buyLabel = priceText->GetText();
+    if (IsOwned(id)) {
+        if (id == CurrentTypeId()) {
+            PutBadge(kCurrentBadge, kBadgeColour);
+        }
+        if (record.state == MachineRecord::kRented) {
+            SetLabel(*buttonB, kReturnText, Money(economy.GetLeasingFeeForTime(id, HeldSeconds(id))));
+            SetLabel(*buttonC, kBuyText, buyLabel);
+            buttonA->SetEnabled(missionOffered);
+            buttonB->SetEnabled(true);
+            buttonC->SetEnabled(false);
+            PutBadge(kRentedBadge, kBadgeColour);
+        } else {
+            SetLabel(*buttonB, kRentText, rentLabel);
+            if (record.state == MachineRecord::kOnMission) {
+                SetLabel(*buttonC, kBuyText, buyLabel);
+                buttonA->SetEnabled(false);
+                buttonB->SetEnabled(false);
+                buttonC->SetEnabled(false);
+                PutBadge(kMissionBadge, kBadgeColour);
+            } else {
+                SetLabel(*buttonC, kSellText, Money(economy.GetMachineSaleValue(id).value, MoneyColor::BySign));
+                buttonA->SetEnabled(missionOffered);
+                buttonB->SetEnabled(false);
+                buttonC->SetEnabled(!tutorial && record.GetRequiredLevel() > 0);
+                PutBadge(kOwnedBadge, kBadgeColour);
+            }
+        }
+    } else {
+        // A locked machine shows the same offers, out of reach under its lock.
+        const bool unlocked = record.IsUnlocked();
+        SetLabel(*buttonB, kRentText, rentLabel);
+        SetLabel(*buttonC, kBuyText, buyLabel);
+        if (unlocked) {
+            GameState* profile = Profile();
+            const int money = profile ? profile->GetMoney() : 0;
+            buttonA->SetEnabled(missionOffered);
+            buttonB->SetEnabled(!tutorial && record.GetRequiredLevel() > 0);
+            // Too little money looks disabled, and a tap still tells what is missing.
+            buttonC->SetEnabled(money >= RoundMoney(economy.GetMachinePrice(id).value), true);
+            const bool seen = profile && profile->GetStatistics().HasSeenMachineType(id);
+            if (newMarker) {
+                newMarker->SetAlpha(seen ? 0.0f : 1.0f);
+            }
+        } else {
+            buttonA->SetEnabled(false);
+            buttonB->SetEnabled(false);
+            buttonC->SetEnabled(false);
+        }
+    }
+    const bool unlocked = record.IsUnlocked();
+    tabToggle->SetInteractable(unlocked);
+    if (contentGroup) {
+        contentGroup->SetAlpha(unlocked ? 1.0f : kLockedAlpha);
+    }
+    if (lockObject) {
+        lockObject->SetActive(!unlocked);
+    }
+    if (lockOverlay) {
+        lockOverlay->SetActive(!unlocked);
+    }
+    if (lockInfoButton) {
+        lockInfoButton->SetEnabled(!unlocked);
+    }
+}
+
+void MachineTile::ShowFleetDetails() {
+    const MachineRecord& record = Record();
+    const std::int32_t id = record.id;
+    const EconomyManager& economy = EconomyManager::Get();
+    HideBadges();
+    SetIconColour(Color::White(), true);
+    valueText->SetText(Money(economy.GetMachineSaleValue(id).value));
+    if (newMarker) {
+        newMarker->SetAlpha(0.0f);
+    }
+    bool placesLocked = false;
+    if (TutorialRuns()) {
+        const Ref<LocationManager> locations = LocationManager::Instance();
+        const Ref<Location> place = locations ? locations->FindLocation(kTutorialPlace) : Ref<Location>();
+        placesLocked = place && !place->IsUnlocked();
+    }
+    const bool current = id == CurrentTypeId();
+    if (current) {
+        PutBadge(kCurrentBadge, kBadgeColour);
+    }
+    if (record.GetCondition() <= kLowCondition) {
+        PutBadge(kLowConditionBadge, kLowConditionColour);
+    }
+    if (record.state == MachineRecord::kAtDepot) {
+        SetIconColour(Palette(kDepotPictureColour), true);
+        buttonA->SetEnabled(false);
+        buttonB->SetIconById(kDepotRequestIcon);
+        SetLabel(*buttonB, kRequestText);
+        buttonB->SetEnabled(true);
+        buttonC->SetIconById(kDepotShowroomIcon);
+        SetLabel(*buttonC, kShowroomText);
+        buttonC->SetEnabled(fleetWindow && fleetWindow->HasShowroom());
+        PutBadge(kDepotBadge, kDepotBadgeColour);
+        return;
+    }
+    buttonA->SetEnabled(IsAvailableInWorld(record) && !current);
+    buttonB->SetIconById(kToDepotIcon);
+    SetLabel(*buttonB, kToDepotText);
+    buttonC->SetIconById(kRepositionIcon);
+    SetLabel(*buttonC, kRepositionText);
+    switch (record.state) {
+    case MachineRecord::kOnMission: buttonB->SetEnabled(false); break;
+    case MachineRecord::kInUse:
+        buttonB->SetEnabled(true);
+        buttonC->SetEnabled(!placesLocked);
+        break;
+    case MachineRecord::kRented:
+        SetLabel(*buttonB, kReturnText, Money(economy.GetLeasingFeeForTime(id, HeldSeconds(id))));
+        buttonB->SetEnabled(true);
+        buttonC->SetEnabled(!placesLocked);
+        PutBadge(kRentedBadge, kBadgeColour);
+        break;
+    default:
+        buttonA->SetEnabled(false);
+        buttonB->SetEnabled(false);
+        buttonC->SetEnabled(false);
+        break;
+    }
+}
+
+void MachineTile::SetShown(bool shown) {
+    GetGameObject().SetActive(shown);
+    if (shown) {
+        if (detailScroll) {
+            detailScroll->SetVerticalNormalizedPosition(1.0f);
+        }
+    } else if (tabToggle->IsOn()) {
+        tabToggle->SetIsOn(false);
+    }
+}
+
+void MachineTile::SetHighlight(bool on) {
+    if (const Ref<Graphic> background = tabToggle->TargetGraphic()) {
+        background->SetColor(Palette(on ? kHighlightColour : kBackgroundColour));
+    }
+    headerText->SetColor(Palette(on ? kHighlightColour : kTitleColour));
+}
+
+void MachineTile::SetInteractable(bool value) {
+    ToggleCell<MachineEntry>::SetInteractable(value);
+    canvasGroup->SetBlocksRaycasts(value);
+}
+
+void MachineTile::OnToggled(bool on) {
+    SetInteractable(on);
+    if (item.record) {
+        if (GameState* profile = Profile()) {
+            profile->GetStatistics().AddSeenMachineType(item.record->id);
+        }
+    }
+    if (newMarker) {
+        newMarker->SetAlpha(0.0f);
+    }
+}
+
+void MachineTile::SwitchOff() {
+    if (tabToggle->IsOn()) {
+        tabToggle->SetIsOn(false);
+    }
+}
+
+void MachineTile::SwitchTo() {
+    if (fleetWindow && item.record) {
+        fleetWindow->SelectMachine(item);
+    }
+    SwitchOff();
+}
+
+void MachineTile::FleetActionB() {
+    if (!fleetWindow || !item.record) {
+        return;
+    }
+    const std::int32_t state = Record().state;
+    if (state == MachineRecord::kRented) {
+        fleetWindow->ReturnRentedMachine(item);
+    } else if (state == MachineRecord::kAtDepot) {
+        fleetWindow->ConfirmRequestMachine(item);
+    } else {
+        fleetWindow->ConfirmUseMachine(item);
+    }
+    SwitchOff();
+}
+
+void MachineTile::FleetActionC() {
+    if (!fleetWindow || !item.record) {
+        return;
+    }
+    if (Record().state == MachineRecord::kAtDepot) {
+        fleetWindow->ShowInShowroom(item);
+    } else {
+        fleetWindow->ConfirmPlaceMachine(item);
+    }
+    SwitchOff();
+}
+
+void MachineTile::MissionClicked() {
+    if (dealerWindow && item.record) {
+        dealerWindow->ConfirmMachineMission(item);
+    }
+    SwitchOff();
+}
+
+void MachineTile::RentClicked() {
+    if (dealerWindow && item.record) {
+        dealerWindow->OfferRent(item);
+    }
+    SwitchOff();
+}
+
+void MachineTile::BuyClicked() {
+    if (dealerWindow && item.record) {
+        dealerWindow->OfferPurchase(item);
+    }
+    SwitchOff();
+}
+
+void MachineTile::LockInfoClicked() {
+    if (dealerWindow && item.record) {
+        dealerWindow->ShowRequirements(item);
+    }
+}
+
+} // namespace sitework

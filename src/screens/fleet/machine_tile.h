@@ -1,0 +1,105 @@
+/// One row of the machine lists of the career menu. On the dealer's list it shows a machine of the catalogue with
+/// its prices and offers it for a mission, for rent and for sale (or takes it back); on the fleet's list it shows
+/// an owned machine with what can be done with it now: take it over, send it to the depot or back to the rental
+/// company, bring it from the depot, or move it to a free spot. Badges tell the current machine, low condition, a
+/// machine at the depot and one that is rented; a locked machine shows its lock and what it needs.
+#pragma once
+
+#include "screens/fleet/machine_entry.h"
+#include "ui/carousel/toggle_cell.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sitework {
+
+class AnimatedButton;
+class CanvasGroup;
+class FleetWindow;
+class GameObject;
+class MachineDealerWindow;
+class ScrollListView;
+class StatusBadge;
+class Text;
+class ValueListView;
+
+class MachineTile : public ToggleCell<MachineEntry> {
+public:
+    /// Condition at or below which the fleet list shows the low-condition badge.
+    static constexpr float kLowCondition = 0.5f;
+    /// Opacity of a locked machine's content.
+    static constexpr float kLockedAlpha = 0.5f;
+    /// Between a button's text and its amount.
+    static constexpr std::string_view kSeparator = ": ";
+
+    Ref<Text> headerText;
+    Ref<Text> nameText;
+    Ref<Text> classText;
+    Ref<Text> priceText;
+    Ref<Text> valueText;
+    Ref<Text> rateText;
+    Ref<Text> descriptionText;
+    Ref<ValueListView> specList;
+    Ref<AnimatedButton> buttonA;
+    Ref<AnimatedButton> buttonB;
+    Ref<AnimatedButton> buttonC;
+    Ref<ScrollListView> detailScroll;
+    Ref<CanvasGroup> newMarker;
+    Ref<StatusBadge> badgeTemplate;
+    Ref<GameObject> lockObject;
+    Ref<CanvasGroup> contentGroup;
+    Ref<AnimatedButton> lockInfoButton;
+    Ref<GameObject> lockOverlay;
+
+    static void DescribeFields(FieldTable<MachineTile>& fields);
+
+    bool Init(Ref<Trackable> owner) override;
+    using ToggleCell<MachineEntry>::Init;
+    void SetData(const MachineEntry& entry, Ref<Trackable> owner) override;
+    void RefreshDetails();
+    /// The carousel's redraw of a visible tile.
+    void Refresh() override { RefreshDetails(); }
+    void SetShown(bool shown);
+    void SetHighlight(bool on);
+    /// An unselected tile's buttons let a tap through to the tile, which selects it.
+    void SetInteractable(bool value) override;
+    void PutBadge(int spriteId, int paletteColour);
+    const std::vector<Ref<StatusBadge>>& GetBadges() const { return badgeList; }
+    std::int32_t GetWindowId() const { return windowId; }
+
+    // The buttons' handlers.
+    void SwitchTo();
+    void FleetActionB();
+    void FleetActionC();
+    void MissionClicked();
+    void RentClicked();
+    void BuyClicked();
+    void LockInfoClicked();
+
+    /// The purchase price after perks, with the perk saving when there is one.
+    static std::string PriceText(std::int32_t typeId);
+    /// The rent per minute: the period's leasing fee over the period's minutes.
+    static std::int32_t RatePerMinute(std::int32_t typeId);
+    /// The picture of a machine type by its catalogue type number.
+    static std::string PicturePath(std::int32_t machineType);
+
+protected:
+    void OnToggled(bool on) override;
+
+private:
+    void WireFleetWindow();
+    void WireDealerWindow();
+    void ShowDealerDetails();
+    void ShowFleetDetails();
+    void HideBadges();
+    void SwitchOff();
+    MachineRecord& Record() const { return *item.record; }
+
+    std::vector<Ref<StatusBadge>> badgeList;
+    Ref<FleetWindow> fleetWindow;
+    Ref<MachineDealerWindow> dealerWindow;
+    std::int32_t windowId = 0;
+};
+
+} // namespace sitework

@@ -1,0 +1,99 @@
+#include "ui/popups/code_entry_view.h"
+
+#include "engine_api/canvas/text.h"
+#include "engine_api/canvas/widgets/input_field.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/resources/field_table.h"
+#include "ui/animation/ui_state_animator.h"
+#include "ui/controls/animated_button.h"
+
+namespace sitework {
+
+void CodeEntryView::Initialize() {
+    okButton->GetClickEvent().Add({this, &CodeEntryView::OnOk});
+    cancelButton->GetClickEvent().Add({this, &CodeEntryView::OnCancel});
+    input->onValueChanged.Add({this, &CodeEntryView::OnTextChanged});
+    okButton->SetEnabled(false, false);
+    input->SetContentType(InputContentType::IntegerNumber);
+    animator->Initialize();
+    animator->SetState(UIState::Hidden, true);
+    root->SetActive(false);
+}
+
+void CodeEntryView::OnShow(const TextInputData& record) {
+    data = record;
+    input->SetText("");
+    // Clearing a field that is empty already raises no change.
+    OnTextChanged(input->GetText());
+    cancelButton->GetGameObject().SetActive(!data.singleButton);
+    if (!data.singleButton) {
+        cancelButton->SetLabel(data.cancelText);
+    }
+    okButton->SetLabel(data.confirmText);
+    const std::size_t space = data.title.find(' ');
+    splitIndex = space == std::string::npos ? -1 : static_cast<std::int32_t>(space);
+    // No space, or one that leads, leaves the whole title on the first line.
+    if (splitIndex <= 0) {
+        titleFirst->SetText(data.title);
+        titleRest->SetText("");
+    } else {
+        titleFirst->SetText(data.title.substr(0, space));
+        titleRest->SetText(data.title.substr(space + 1));
+    }
+    message->SetText(data.text);
+    Animate(true);
+}
+
+std::string CodeEntryView::GetText() const {
+    return input ? input->GetText() : std::string();
+}
+
+void CodeEntryView::OnTextChanged(const std::string& text) {
+    okButton->SetEnabled(text.size() == kCodeLength, false);
+}
+
+void CodeEntryView::OnOk() {
+    if (!IsOpen()) {
+        return;
+    }
+    onClosed = data.onConfirm;
+    Animate(false);
+}
+
+void CodeEntryView::OnCancel() {
+    if (!IsOpen() || data.singleButton) {
+        return;
+    }
+    onClosed = data.onCancel;
+    Animate(false);
+}
+
+void CodeEntryView::Animate(bool show) {
+    if (show) {
+        animator->SetStateTimed(UIState::Normal, animDuration);
+    } else {
+        animator->SetStateWithCallback(UIState::Hidden, {this, [this] { Close(false); }}, animDuration);
+    }
+}
+
+void CodeEntryView::DoClose(bool keep) {
+    StopAllCoroutines();
+    animator->SetState(UIState::Hidden, true);
+    PopupView::DoClose(keep);
+}
+
+void CodeEntryView::DescribeFields(FieldTable<CodeEntryView>& fields) {
+    fields.Inherit<BasePopupView>();
+    fields.Require("titleFirst", &CodeEntryView::titleFirst);
+    fields.Require("titleRest", &CodeEntryView::titleRest);
+    fields.Require("message", &CodeEntryView::message);
+    fields.Require("input", &CodeEntryView::input);
+    fields.Require("okButton", &CodeEntryView::okButton);
+    fields.Require("cancelButton", &CodeEntryView::cancelButton);
+    fields.Require("animator", &CodeEntryView::animator);
+    fields.Add("animDuration", &CodeEntryView::animDuration);
+}
+
+SITEWORK_COMPONENT(CodeEntryView);
+
+} // namespace sitework

@@ -1,0 +1,167 @@
+#include "ui/popups/mission_result_view.h"
+
+#include "data/localization/localization.h"
+#include "data/localization/value_text_formatter.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/field_table.h"
+#include "ui/animation/ui_state_animator.h"
+#include "ui/controls/animated_button.h"
+#include "ui/widgets/list_row.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cmath>
+
+namespace sitework {
+
+namespace {
+
+constexpr std::int32_t kSecondsPerMinute = 60;
+constexpr std::int32_t kSecondsPerHour = 3600;
+constexpr float kPercent = 100.0f;
+/// Even rows are lightly shaded, odd ones clear.
+const Color kEvenRowColor{1.0f, 1.0f, 1.0f, 0.1f};
+const Color kOddRowColor{1.0f, 1.0f, 1.0f, 0.0f};
+
+std::string Money(std::int32_t amount, MoneyColor color) {
+    return ValueTextFormatter::FormatNumber(amount, color, true, true);
+}
+
+std::string Experience(std::int32_t amount) {
+    return fmt::format("{}{}", amount, MissionResultView::kExperienceSuffix);
+}
+
+} // namespace
+
+std::string MissionResultView::FormatTime(std::int32_t seconds) {
+    const std::int32_t hours = seconds / kSecondsPerHour;
+    const std::int32_t minutes = seconds % kSecondsPerHour / kSecondsPerMinute;
+    const std::int32_t rest = seconds % kSecondsPerMinute;
+    if (hours == 0) {
+        return fmt::format("{}:{:02}", minutes, rest);
+    }
+    return fmt::format("{}:{:02}:{:02}", hours, minutes, rest);
+}
+
+std::pair<std::string, std::string> MissionResultView::SplitTitle(std::string_view title) {
+    const std::size_t space = title.find(' ');
+    if (space == std::string_view::npos || space == 0) {
+        return {std::string(title), std::string()};
+    }
+    return {std::string(title.substr(0, space)), std::string(title.substr(space + 1))};
+}
+
+std::int32_t MissionResultView::Bonus(std::int32_t amount, float factor) {
+    return static_cast<std::int32_t>(std::nearbyint(static_cast<float>(amount) * (factor - 1.0f)));
+}
+
+void MissionResultView::Initialize() {
+    okButton->GetClickEvent().Add({this, &MissionResultView::Hide});
+    viewAnimator->Initialize();
+    viewAnimator->SetState(UIState::Hidden, true);
+    rowPrefab->GetGameObject().SetActive(false);
+    root->SetActive(false);
+}
+
+void MissionResultView::OnShow(const MissionResultData& record) {
+    data = record;
+    onClosed = record.onClosed;
+
+    const std::size_t space = record.title.find(' ');
+    titleSplit = space == std::string::npos ? -1 : static_cast<std::int32_t>(space);
+    auto [first, second] = SplitTitle(record.title);
+    titleFirstLine->SetText(first);
+    titleSecondLine->SetText(second);
+    subtitleText->SetText(record.subtitle);
+    messageText->SetText(record.message);
+
+    ClearRows();
+    for (std::size_t i = 0; i < record.rows.size(); ++i) {
+        AddRow(record.rows[i], i);
+    }
+
+    timeTotal->SetText(FormatTime(record.seconds));
+    moneyTotal->SetText(Money(record.money, MoneyColor::None));
+    experienceTotal->SetText(Experience(record.experience));
+
+    const std::int32_t bonusMoney = Bonus(record.money, record.moneyFactor);
+    const std::int32_t bonusExperience = Bonus(record.experience, record.experienceFactor);
+    bonusMoneyText->SetText(fmt::format("{}{}", kBonusPrefix, Money(bonusMoney, MoneyColor::Green)));
+    bonusExperienceText->SetText(fmt::format("{}{}", kBonusPrefix, Experience(bonusExperience)));
+    bonusPercentText->SetText(fmt::format("{:.0f}{}", record.moneyFactor * kPercent - kPercent, kPercentSuffix));
+    bonusLabel->SetText(Localization::GetText(bonusMoney < 1 ? kNoBonusText : kBonusText));
+
+    SetShown(true);
+}
+
+void MissionResultView::AddRow(const StageResultRow& stage, std::size_t index) {
+    const Ref<GameObject> copy =
+        Instantiate(Ref<GameObject>(&rowPrefab->GetGameObject()), rowPrefab->GetTransform().Parent());
+    const Ref<ListRow> row = copy->GetComponent<ListRow>();
+    const bool paid = stage.state == StageResultState::Completed || stage.state == StageResultState::PartlyCompleted;
+    std::array<std::string, 3> cells;
+    if (paid) {
+        cells = {FormatTime(static_cast<std::int32_t>(std::nearbyint(stage.elapsed))),
+                 Money(stage.money, MoneyColor::None), Experience(stage.experience)};
+    } else {
+        cells.fill(std::string(kPlaceholder));
+    }
+    row->SetTexts(stage.title, cells);
+    row->SetColor(index % 2 == 0 ? kEvenRowColor : kOddRowColor);
+    copy->SetActive(true);
+    rows.push_back(row);
+}
+
+void MissionResultView::ClearRows() {
+    for (const Ref<ListRow>& row : rows) {
+        if (row) {
+            Destroy(Ref<Object>(&row->GetGameObject()));
+        }
+    }
+    rows.clear();
+}
+
+void MissionResultView::SetShown(bool shown) {
+    if (shown) {
+        viewAnimator->SetStateTimed(UIState::Normal, fadeDuration);
+    } else if (IsOpen()) {
+        viewAnimator->SetStateWithCallback(UIState::Hidden, {this, [this] { Close(false); }}, fadeDuration);
+    }
+}
+
+void MissionResultView::Hide() {
+    SetShown(false);
+}
+
+void MissionResultView::DoClose(bool keep) {
+    ClearRows();
+    StopAllCoroutines();
+    viewAnimator->SetState(UIState::Hidden, true);
+    PopupView::DoClose(keep);
+}
+
+void MissionResultView::DescribeFields(FieldTable<MissionResultView>& fields) {
+    fields.Inherit<BasePopupView>();
+    fields.Require("titleFirstLine", &MissionResultView::titleFirstLine);
+    fields.Require("titleSecondLine", &MissionResultView::titleSecondLine);
+    fields.Require("subtitleText", &MissionResultView::subtitleText);
+    fields.Require("messageText", &MissionResultView::messageText);
+    fields.Require("okButton", &MissionResultView::okButton);
+    fields.Require("bonusLabel", &MissionResultView::bonusLabel);
+    fields.Require("rowPrefab", &MissionResultView::rowPrefab);
+    fields.Require("timeTotal", &MissionResultView::timeTotal);
+    fields.Require("moneyTotal", &MissionResultView::moneyTotal);
+    fields.Require("experienceTotal", &MissionResultView::experienceTotal);
+    fields.Require("bonusMoneyText", &MissionResultView::bonusMoneyText);
+    fields.Require("bonusExperienceText", &MissionResultView::bonusExperienceText);
+    fields.Require("bonusPercentText", &MissionResultView::bonusPercentText);
+    fields.Require("viewAnimator", &MissionResultView::viewAnimator);
+    fields.Add("fadeDuration", &MissionResultView::fadeDuration);
+}
+
+SITEWORK_COMPONENT(MissionResultView);
+
+} // namespace sitework

@@ -1,0 +1,178 @@
+#include "career/save/save_slot_manager.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/resources/resources.h"
+#include "foundation/events/event_channel_registry.h"
+#include "foundation/io/file_store.h"
+#include "hud/map/minimap.h"
+#include "hud/map/minimap_marker.h"
+#include "locations/core/location.h"
+#include "locations/core/location_manager.h"
+#include "machines/core/machine.h"
+#include "machines/fleet/fleet_manager.h"
+#include "missions/runtime/mission_interface.h"
+#include "ui/ui_test_support.h"
+
+namespace sitework {
+namespace {
+
+TEST(MinimapGeometry, PinsMoveOutWithTheSquaredDistanceUpToTheRim) {
+    struct Case {
+        float metres;
+        float expected;
+    };
+    for (const Case& c : {Case{0, 0}, Case{50, 35}, Case{99, 137.214f}, Case{100, 140}, Case{400, 140}}) {
+        EXPECT_NEAR(Minimap::PinDistance(c.metres * c.metres, 100.0f), c.expected, 1e-3f) << c.metres;
+    }
+}
+
+TEST(MinimapGeometry, BearingIsZeroAheadAndNegativeToTheRight) {
+    const Vector3 forward{0, 0, 1};
+    const Vector3 right{1, 0, 0};
+    EXPECT_NEAR(Minimap::Bearing(forward, right, {}, {0, 30, 10}), 0.0f, 1e-3f);
+    EXPECT_NEAR(Minimap::Bearing(forward, right, {}, {10, 0, 0}), -90.0f, 1e-3f);
+    EXPECT_NEAR(Minimap::Bearing(forward, right, {}, {-10, 0, 10}), 45.0f, 1e-3f);
+    EXPECT_NEAR(Minimap::Bearing(forward, right, {}, {0, 0, -10}), 180.0f, 1e-3f);
+}
+
+class MinimapTest : public test::UITest {
+protected:
+    MinimapTest() {
+        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
+        SaveSlotManager::SelectSlot(1);
+        GameObject& world = Spawn(R"(name: World
+LocationManager:
+  locations:
+    - {name: Near, kind: Depot, position: [0, 0, 50], outline: [[-5, 0, 45], [5, 0, 45], [5, 0, 55]]}
+    - {name: Edge, kind: Supplier, position: [499, 0, 0], outline: [[494, 0, -5], [504, 0, -5], [504, 0, 5]]}
+    - {name: Far, kind: Workshop, position: [0, 0, -501], outline: [[-5, 0, -506], [5, 0, -506], [5, 0, -496]]}
+FleetManager: {}
+)");
+        locations = world.GetComponent<LocationManager>();
+        fleet = world.GetComponent<FleetManager>();
+        for (Location& location : locations->locations) {
+            location.Unlock(false);
+        }
+        canvas = &SpawnCanvas("[]");
+        const Ref<GameObject> object =
+            Instantiate(Resources::LoadPrefab("ui/hud/minimap"), Ref<Transform>(&canvas->GetTransform()));
+        RunFrames();
+        map = object->GetComponent<Minimap>();
+        map->Init();
+        camera = &GameObject::Create("Camera");
+        map->cameraTransform = &camera->GetTransform();
+    }
+
+    Location& Place(std::string_view name) {
+        for (Location& location : locations->locations) {
+            if (location.name == name) {
+                return location;
+            }
+        }
+        throw std::runtime_error("no such place");
+    }
+
+    void PutMachineAt(const Vector3& position) {
+        GameObject& truck = Spawn("name: Truck\nInertiaTunedMachine: {record: {id: 1}}");
+        truck.GetTransform().SetPosition(position);
+        fleet->GetFleetList().current = truck.GetComponent<Machine>();
+    }
+
+    test::TemporaryDirectory folder;
+    Ref<LocationManager> locations;
+    Ref<FleetManager> fleet;
+    GameObject* canvas = nullptr;
+    GameObject* camera = nullptr;
+    Ref<Minimap> map;
+};
+
+TEST_F(MinimapTest, WithoutAControlledMachineTheFrameIsSkipped) {
+    map->SetEnabled(true);
+    map->SetTargetPosition(10, 0, 10);
+    RunFrames(70);
+    EXPECT_TRUE(TakeErrors().empty());
+    EXPECT_TRUE(map->GetMarkers().empty());
+    EXPECT_TRUE(map->IsTargetShown());
+}
+
+TEST_F(MinimapTest, PlacesWithinRangeGetMarkersPlacedByDistance) {
+    PutMachineAt({0, 0, 0});
+    map->SetEnabled(true);
+    ASSERT_EQ(map->GetMarkers().size(), 2u) << "499 m is in range, 501 m is not";
+    EXPECT_EQ(map->GetMarkers()[0].first.Get(), &Place("Near"));
+    RunFrames();
+    const Ref<MinimapMarker> near = map->GetMarkers()[0].second;
+    EXPECT_NEAR(near->pin->LocalPosition().y, 35.0f, 1e-3f) << "50 m is 140 x 2500 / 10000";
+    const Ref<MinimapMarker> edge = map->GetMarkers()[1].second;
+    EXPECT_NEAR(edge->pin->LocalPosition().y, 140.0f, 1e-3f);
+    EXPECT_TRUE(edge->pin->LocalRotation().Equals(Quaternion::Identity())) << "on the rim it leans with the pivot";
+
+    // The machine drives off: at the next refresh the far place comes in and the near ones go.
+    fleet->GetCurrentMachine()->GetTransform().SetPosition({0, 0, -400});
+    RunFrames(62);
+    ASSERT_EQ(map->GetMarkers().size(), 2u);
+    EXPECT_EQ(map->GetMarkers()[0].first.Get(), &Place("Near")) << "450 m away";
+    EXPECT_EQ(map->GetMarkers()[1].first.Get(), &Place("Far"));
+}
+
+TEST_F(MinimapTest, ALocationTargetIsForcedAvailableUntilAMachineReachesIt) {
+    Location& far = Place("Far");
+    far.Lock();
+    ASSERT_FALSE(far.IsAvailable());
+    std::vector<Ref<Location>> raised;
+    EventChannelRegistry::NavigationTargetChanged +=
+        [&raised](const NavigationTargetChangedArgs& args) { raised.push_back(args.target); };
+    map->SetTarget(Ref<Location>(far));
+    EXPECT_TRUE(far.IsAvailable());
+    EXPECT_TRUE(map->HasTarget());
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised[0].Get(), &far);
+    EXPECT_EQ(map->targetMarker->worldPosition, far.position);
+
+    // Another place's event leaves it; its own clears it and unmarks the place.
+    EventChannelRegistry::MachineLocationChanged.Raise({}, {{}, Ref<Location>(Place("Near")), true});
+    EXPECT_TRUE(map->IsTargetShown());
+    EventChannelRegistry::MachineLocationChanged.Raise({}, {{}, Ref<Location>(far), true});
+    EXPECT_FALSE(map->IsTargetShown());
+    EXPECT_FALSE(map->HasTarget());
+    EXPECT_FALSE(far.IsAvailable());
+    EXPECT_EQ(raised.size(), 1u) << "clearing raises nothing";
+}
+
+TEST_F(MinimapTest, ClearingSomethingElseOrNothingChangesNothing) {
+    map->ClearTarget();
+    EXPECT_FALSE(map->IsTargetShown());
+    map->SetTarget(Ref<Location>(Place("Near")));
+    map->ClearTargetIf(&Place("Edge"));
+    map->ClearNavigationTargetIf(Ref<Location>(Place("Edge")), true);
+    EXPECT_TRUE(map->IsTargetShown());
+    map->ClearTargetIf(&Place("Near"));
+    EXPECT_FALSE(map->IsTargetShown());
+}
+
+TEST_F(MinimapTest, ATargetSwitchesTheMapBackOnWithItsSound) {
+    map->Toggle();
+    ASSERT_FALSE(map->IsUserEnabled());
+    host->sounds.clear();
+    map->SetTargetPosition(5, 0, 5);
+    EXPECT_TRUE(map->IsUserEnabled());
+    EXPECT_TRUE(map->IsEnabled());
+    EXPECT_EQ(host->sounds, std::vector<UISoundId>{UISoundId::TargetSet});
+}
+
+TEST_F(MinimapTest, TheMissionsReachItAndAnAnnouncedSecondSetToggles) {
+    ASSERT_EQ(MissionInterface::GetNavigation().Get(), static_cast<INavigationTarget*>(map.Get()));
+    const Ref<Location> near(Place("Near"));
+    MissionInterface::GetNavigation()->SetNavigationTarget(near, true);
+    EXPECT_EQ(map->GetTarget(), near);
+    MissionInterface::GetNavigation()->SetNavigationTarget(near, false);
+    EXPECT_TRUE(map->HasTarget()) << "unannounced, the same target stays";
+    MissionInterface::GetNavigation()->SetNavigationTarget(near, true);
+    EXPECT_FALSE(map->HasTarget());
+    // The fixture has no popups: the two announced calls each asked for their toast.
+    EXPECT_EQ(TakeErrors().size(), 2u);
+}
+
+} // namespace
+} // namespace sitework

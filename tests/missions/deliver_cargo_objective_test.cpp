@@ -1,0 +1,195 @@
+#include "data/serializer/binary_serializer.h"
+#include "foundation/events/site_events.h"
+#include "missions/cargo_mission_fixture.h"
+#include "missions/data/mission_progress_record.h"
+#include "missions/delivery/cargo_piece.h"
+#include "missions/objectives/deliver_cargo_objective.h"
+#include "missions/runtime/mission_stage.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+namespace sitework::test {
+namespace {
+
+/// Five spots for pallets in the depot, then a stage that only waits; `{0}` is the cleanup mode.
+constexpr std::string_view kSpotsMission = R"(name: Spots
+Mission:
+  data: {{name: test_spots, needsArea: false, evoStages: [1]}}
+  stages: [Stage0, Stage1]
+children:
+  - name: Stage0
+    MissionStage: {{data: {{name: stage0}}, topObjectives: [Spots]}}
+    children:
+      - name: Spots
+        DeliverCargoObjective:
+          data: {{name: obj_spots, quantity: 5, unitPrice: 100}}
+          targetKind: DropPoints
+          cleanupMode: {0}
+          pointsWorld: true
+          cargoNames: [BlockPallet, BlockPallet, BlockPallet, BlockPallet, BlockPallet]
+          dropPoints: [[-120, 32, -60], [-115, 32, -60], [-110, 32, -60], [-105, 32, -60], [-100, 32, -60]]
+  - name: Stage1
+    MissionStage: {{data: {{name: stage1}}, topObjectives: [Wait]}}
+    children:
+      - name: Wait
+        PlaceholderObjective: {{data: {{name: obj_wait}}}}
+)";
+
+/// Pallets into the depot: `{0}` and `{1}` are the cargo entries and their counts.
+constexpr std::string_view kDepotMission = R"(name: Depot
+Mission:
+  data: {{name: test_depot, needsArea: false, evoStages: [1]}}
+  stages: [Stage0]
+children:
+  - name: Stage0
+    MissionStage: {{data: {{name: stage0}}, topObjectives: [Depot]}}
+    children:
+      - name: Depot
+        DeliverCargoObjective:
+          data: {{name: obj_depot, quantity: 1, unitPrice: 100}}
+          targetKind: NamedLocation
+          locationName: TownDepot
+          cargoSource: PlayerSupplied
+          cargoNames: {0}
+          requiredCounts: {1}
+)";
+
+const Vector3 kInDepot{-100, 32, -50};
+const Vector3 kOutside{0, 32, 0};
+
+class DeliverCargoObjectiveTest : public CargoMissionTest {
+protected:
+    Ref<Mission> Start(std::string_view yaml, std::string_view name) {
+        WriteContent(fmt::format("missions/{}.prefab.yaml", name), yaml);
+        const Ref<Mission> mission = LoadMission(fmt::format("missions/{}", name));
+        mission->StartCoroutine(mission->CreateStartRoutine(std::nullopt));
+        PlayFrames(mission, 3);
+        return mission;
+    }
+
+    static Ref<DeliverCargoObjective> Objective(const Ref<Mission>& mission, std::size_t stage = 0) {
+        return mission->stages[stage]->GetAllObjectives().front().As<DeliverCargoObjective>();
+    }
+
+    /// Quits and loads the saved mission again.
+    Ref<Mission> SaveAndLoad(Ref<Mission> mission, std::string_view name) {
+        const MissionProgressRecord saved =
+            BinarySerializer::Deserialize<MissionProgressRecord>(BinarySerializer::ToBytes(mission->MakeState()));
+        Destroy(&mission->GetGameObject());
+        RunFrames(1);
+        mission = LoadSavedMission(fmt::format("missions/{}", name));
+        mission->StartCoroutine(mission->CreateRestoreRoutine(saved));
+        PlayFrames(mission, 3);
+        return mission;
+    }
+
+    std::string Pallet(const Vector3& at) {
+        return cargo->CreateInstance("BlockPallet", {}, {}, {}, at, Quaternion::Identity(), 0);
+    }
+};
+
+TEST_F(DeliverCargoObjectiveTest, SpotsSavedTwoOfFiveDoneComeBackWithTwoPalletsAndThreeGhostsAndNoCharge) {
+    Ref<Mission> mission = Start(fmt::format(kSpotsMission, 3), "test_spots");
+    Ref<DeliverCargoObjective> spots = Objective(mission);
+    ASSERT_EQ(spots->GetDropTargets().size(), 5u);
+    const std::vector<Ref<CargoPiece>> targets = spots->GetDropTargets();
+    targets[1]->Spawn(true, true, false);
+    targets[3]->Spawn(true, true, false);
+    PlayFrames(mission, 1);
+    EXPECT_FLOAT_EQ(spots->GetRawCompletion(), 0.4f);
+
+    const std::int32_t money = Profile().GetMoney();
+    mission = SaveAndLoad(mission, "test_spots");
+    spots = Objective(mission);
+    EXPECT_EQ(spots->GetDropTargets().size(), 3u);
+    EXPECT_EQ(spots->GetPlacedObjects().size(), 2u);
+    EXPECT_FLOAT_EQ(spots->GetRawCompletion(), 0.4f);
+    std::vector<std::int32_t> waiting;
+    for (const Ref<CargoPiece>& spot : spots->GetDropTargets()) {
+        waiting.push_back(spot->index);
+    }
+    EXPECT_EQ(waiting, (std::vector<std::int32_t>{0, 2, 4}));
+    EXPECT_EQ(Profile().GetMoney(), money);
+}
+
+TEST_F(DeliverCargoObjectiveTest, AFinishedSpotsObjectiveRestoredPutsItsPalletsBackWithoutChargingThemAgain) {
+    Ref<Mission> mission = Start(fmt::format(kSpotsMission, 4), "test_spots");
+    for (const Ref<CargoPiece>& spot : std::vector<Ref<CargoPiece>>(Objective(mission)->GetDropTargets())) {
+        spot->Spawn(true, true, false);
+    }
+    PlayFrames(mission, 12);
+    ASSERT_EQ(mission->GetCurrentStageIndex(), 1);
+    const std::int32_t money = Profile().GetMoney();
+
+    for (int reload = 0; reload < 2; ++reload) {
+        mission = SaveAndLoad(mission, "test_spots");
+        ASSERT_EQ(mission->GetCurrentStageIndex(), 1);
+        EXPECT_EQ(Objective(mission)->GetPlacedObjects().size(), 5u) << reload;
+        EXPECT_EQ(Profile().GetMoney(), money) << "reload " << reload << " charged the pallets again";
+    }
+}
+
+TEST_F(DeliverCargoObjectiveTest, SkippedSpotsGetTheirPalletsAndAMatchingLoosePieceLeavesTheWorld) {
+    const std::string loose = Pallet(kOutside);
+    const Ref<Mission> mission = Start(fmt::format(kSpotsMission, 4), "test_spots");
+    const Ref<DeliverCargoObjective> spots = Objective(mission);
+    spots->Skip({});
+    PlayFrames(mission, 2);
+    EXPECT_FALSE(cargo->FindPiece(loose));
+    EXPECT_TRUE(spots->GetDropTargets().empty());
+    EXPECT_EQ(spots->GetPlacedObjects().size(), 5u);
+}
+
+TEST_F(DeliverCargoObjectiveTest, APieceOnTheHookCountsOnlyWhenLetGoInside) {
+    const Ref<Mission> mission = Start(fmt::format(kDepotMission, "[BlockPallet]", "[2]"), "test_depot");
+    const Ref<DeliverCargoObjective> depot = Objective(mission);
+    const auto release = [this](const std::string& id) {
+        EventChannelRegistry::HookLoadChanged.Raise(cargo, HookLoadChangedArgs(false, id, "BlockPallet", 0));
+    };
+
+    const std::string carried = Pallet(kOutside);
+    cargo->FindPiece(carried)->SetHooked(true);
+    MovePiece(carried, kInDepot);
+    EXPECT_EQ(depot->GetPendingIds(), std::vector<std::string>{carried});
+    MovePiece(carried, kOutside);
+    cargo->FindPiece(carried)->SetHooked(false);
+    release(carried);
+    EXPECT_EQ(depot->GetTally().GetDeliveredTotal(), 0) << "let go outside the depot";
+
+    const std::string lowered = Pallet(kOutside);
+    cargo->FindPiece(lowered)->SetHooked(true);
+    MovePiece(lowered, kInDepot);
+    PlayFrames(mission, 1);
+    EXPECT_EQ(depot->GetTally().GetDeliveredTotal(), 0);
+    cargo->FindPiece(lowered)->SetHooked(false);
+    release(lowered);
+    EXPECT_EQ(depot->GetDeliveredIds(), std::vector<std::string>{lowered});
+    EXPECT_TRUE(depot->GetPendingIds().empty());
+    EXPECT_EQ(cargo->FindPiece(lowered)->record.stepId, "obj_depot") << "a counted piece is marked";
+}
+
+TEST_F(DeliverCargoObjectiveTest, APieceCountsOnceAndOnlyACountedOneLowersTheCountWhenItLeaves) {
+    const std::string first = Pallet(kInDepot);
+    // Two entries of one type: the piece already there fills one of them, not both.
+    const Ref<Mission> mission =
+        Start(fmt::format(kDepotMission, "[BlockPallet, BlockPallet, BrickPallet]", "[1, 1, 1]"), "test_depot");
+    const Ref<DeliverCargoObjective> depot = Objective(mission);
+    PlayFrames(mission, 1);
+    EXPECT_EQ(depot->GetTally().GetDeliveredTotal(), 1);
+
+    const std::string second = Pallet(kOutside);
+    const std::string third = Pallet(kOutside);
+    MovePiece(second, kInDepot + Vector3(3, 0, 0));
+    MovePiece(third, kInDepot + Vector3(6, 0, 0)); // both block entries are full
+    MovePiece(third, kOutside);
+    PlayFrames(mission, 1);
+    EXPECT_EQ(depot->GetTally().GetDeliveredTotal(), 2) << "the uncounted third piece took nothing with it";
+    EXPECT_EQ(depot->RemainingCount("BrickPallet"), 1);
+    MovePiece(second, kOutside);
+    EXPECT_EQ(depot->GetTally().GetDeliveredTotal(), 1);
+    EXPECT_TRUE(cargo->FindPiece(second)->record.stepId.empty()) << "its mark goes with it";
+}
+
+} // namespace
+} // namespace sitework::test

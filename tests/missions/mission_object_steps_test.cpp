@@ -1,0 +1,89 @@
+#include "missions/cargo_mission_fixture.h"
+#include "missions/objectives/mission_objective.h"
+#include "missions/runtime/mission_stage.h"
+#include "missions/steps/spawn_objects_step.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework::test {
+namespace {
+
+/// Stage 0 sets out a cone and a pallet from its prefab (a missing prop between them) for the mission, and a pallet
+/// of mission cargo that goes with the stage; stage 1 takes the cone and the first pallet away by their keys.
+constexpr std::string_view kObjectsMission = R"(name: Objects
+Mission:
+  data: {name: test_objects, needsArea: false, evoStages: [1]}
+  stages: [Stage0, Stage1]
+children:
+  - name: Stage0
+    MissionStage: {data: {name: stage0}, topObjectives: [Wait]}
+    children:
+      - name: Wait
+        PlaceholderObjective: {data: {name: obj_wait}, startSteps: [Cones, Pallet]}
+        children:
+          - name: Cones
+            SpawnObjectsStep:
+              identifier: step_cones
+              worldCoordinates: true
+              removeMode: MissionEnd
+              resourceNames: [missions/props/traffic_cone, missions/props/no_such_prop, cargo/block_pallet]
+              keys: [cone_a, missing, pallet_prop]
+              positions: [[0, 32, 0], [1, 32, 0], [2, 32, 0]]
+              rotations: [[0, 0, 0], [0, 0, 0], [0, 0, 0]]
+          - name: Pallet
+            SpawnObjectsStep:
+              identifier: step_pallet
+              asCargo: true
+              worldCoordinates: true
+              resourceNames: [cargo/BlockPallet]
+              keys: [test_objects_pallet]
+              positions: [[5, 32, 0]]
+              rotations: [[0, 0, 0]]
+  - name: Stage1
+    MissionStage: {data: {name: stage1}, topObjectives: [Take]}
+    children:
+      - name: Take
+        PlaceholderObjective: {data: {name: obj_take}, startSteps: [Remove]}
+        children:
+          - name: Remove
+            RemoveObjectsStep: {identifier: step_remove, keys: [cone_a, pallet_prop]}
+)";
+
+using MissionObjectStepsTest = CargoMissionTest;
+
+TEST_F(MissionObjectStepsTest, PropsGoWithTheStageAndCargoWithItsKeyThroughTheCargoManager) {
+    WriteContent("missions/test_objects.prefab.yaml", kObjectsMission);
+    const Ref<Mission> mission = LoadMission("missions/test_objects");
+    mission->StartCoroutine(mission->CreateStartRoutine(std::nullopt));
+    PlayFrames(mission, 8);
+    const Ref<GameObject> cone = mission->FindObject("cone_a");
+    const Ref<GameObject> prop = mission->FindObject("pallet_prop");
+    EXPECT_TRUE(cone);
+    ASSERT_TRUE(prop);
+    const std::string propId = prop->GetComponent<CargoComponent>()->id;
+    EXPECT_TRUE(cargo->FindPiece(propId)) << "a cargo prefab becomes a managed piece";
+    EXPECT_FALSE(mission->FindObject("missing"));
+    EXPECT_TRUE(TakeErrors().empty()) << "a missing prop is only noted";
+    const Ref<CargoInstance> pallet = cargo->FindPiece("test_objects_pallet");
+    ASSERT_TRUE(pallet);
+    EXPECT_EQ(pallet->record.stepId, "step_pallet");
+
+    // Spawning again under the same key moves the piece: there is still one.
+    const Ref<SpawnObjectsStep> step =
+        mission->stages[0]->GetAllObjectives().front()->startSteps[1].As<SpawnObjectsStep>();
+    step->positions = {{8, 32, 0}};
+    step->StartCoroutine(step->Execute());
+    EXPECT_EQ(cargo->PieceCount(), 2u);
+    EXPECT_TRUE(cargo->FindPiece("test_objects_pallet")->GetPosition() == Vector3(8, 32, 0));
+
+    mission->stages[0]->GetAllObjectives().front()->CompleteNow();
+    PlayFrames(mission, 10);
+    ASSERT_EQ(mission->GetCurrentStageIndex(), 1);
+    EXPECT_FALSE(cargo->FindPiece("test_objects_pallet")) << "the stage took its cargo along";
+    EXPECT_FALSE(cone);
+    EXPECT_FALSE(cargo->FindPiece(propId)) << "the pallet left the cargo manager with its object";
+    EXPECT_EQ(cargo->PieceCount(), 0u);
+}
+
+} // namespace
+} // namespace sitework::test

@@ -1,0 +1,119 @@
+#include "data/serializer/binary_serializer.h"
+#include "ground/tiles/ground_tile.h"
+#include "ground/tiles/ground_tile_manager.h"
+#include "ground/tiles/ground_tile_table.h"
+#include "missions/cargo_mission_fixture.h"
+#include "missions/data/mission_progress_record.h"
+#include "missions/objectives/deliver_cargo_objective.h"
+#include "missions/runtime/mission_stage.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework::test {
+namespace {
+
+constexpr std::string_view kMission = "missions/yard_groundwork";
+const Vector3 kOnSite{60, 32, 60};
+constexpr float kBase = 32.0f;
+
+class YardGroundworkMissionTest : public CargoMissionTest {
+protected:
+    YardGroundworkMissionTest() {
+        Spawn("GroundTileManager: {}");
+        RunFrames(2);
+        GroundTileTable& table = GroundTileManager::Table();
+        west = &table.CreateTile(1, 2, 0, true, 1, false, kBase);
+        east = &table.CreateTile(2, 2, 0, true, 1, false, kBase);
+        quietBefore = locations->GetQuietLocations().Count();
+    }
+
+    /// Started on its site, as the mission manager starts it.
+    Ref<Mission> Start(Ref<Mission> mission) {
+        listenersBefore = ListenerCount();
+        mission->SetArea(locations->FindLocation("CompanyYard"));
+        return mission;
+    }
+
+    void ExpectNothingLeft() {
+        EXPECT_EQ(cargo->PieceCount(), 0u);
+        EXPECT_EQ(ListenerCount(), listenersBefore);
+        EXPECT_EQ(locations->GetQuietLocations().Count(), quietBefore) << "no zone outlives the job";
+    }
+
+    GroundTile* west = nullptr;
+    GroundTile* east = nullptr;
+    std::size_t listenersBefore = 0;
+    std::size_t quietBefore = 0;
+};
+
+TEST_F(YardGroundworkMissionTest, TheThreeStagesRunThroughAndPayAndTheSiteIsTidyAfterwards) {
+    east->SetHeight(5, 5, 1, true, kBase + 1.0f); // an old heap that the fresh ground takes away
+    const Ref<Mission> mission = Start(LoadMission(kMission));
+    mission->StartCoroutine(mission->CreateStartRoutine(std::nullopt));
+    PlayFrames(mission, 8);
+    ASSERT_TRUE(mission);
+    EXPECT_FLOAT_EQ(east->GetTopTile().GetHeight(5, 5), kBase);
+    EXPECT_FLOAT_EQ(east->GetTopTile().GetHeight(60, 60), kBase + 0.5f) << "the spoil heap is stamped";
+    EXPECT_FLOAT_EQ(west->GetTopTile().GetHeight(60, 60), kBase);
+    EXPECT_TRUE(mission->FindObject("yard_groundwork_cone_1"));
+
+    // No machine stands in the way: the first stage is over at once, and the pipes wait at the supplier.
+    PlayFrames(mission, 10);
+    ASSERT_EQ(mission->GetCurrentStageIndex(), 1);
+    ASSERT_EQ(cargo->PieceCount(), 2u);
+    const std::int32_t before = Profile().GetMoney();
+    MovePiece("yard_groundwork_pipes_1", kOnSite);
+    MovePiece("yard_groundwork_pipes_2", kOnSite + Vector3(0, 0, 4));
+    PlayFrames(mission, 20);
+    EXPECT_FALSE(mission);
+    EXPECT_EQ(Profile().GetMoney(), before + 4400 + 400);
+    ExpectNothingLeft();
+    // This scene has no fleet: the last stage's machine steps find none and say so.
+    for (const std::string& error : TakeErrors()) {
+        EXPECT_NE(error.find("no machine"), std::string::npos) << error;
+    }
+}
+
+TEST_F(YardGroundworkMissionTest, AbortingInTheMiddleLeavesNoPropPieceZoneOrListener) {
+    const Ref<Mission> mission = Start(LoadMission(kMission));
+    mission->StartCoroutine(mission->CreateStartRoutine(std::nullopt));
+    PlayFrames(mission, 20);
+    ASSERT_EQ(mission->GetCurrentStageIndex(), 1);
+    const Ref<GameObject> cone = mission->FindObject("yard_groundwork_cone_1");
+    MovePiece("yard_groundwork_pipes_1", kOnSite);
+    mission->StartCoroutine(mission->CreateAbortRoutine(true, {}));
+    PlayFrames(mission, 10);
+    RunFrames(1);
+    EXPECT_FALSE(mission);
+    EXPECT_FALSE(cone);
+    ExpectNothingLeft();
+}
+
+TEST_F(YardGroundworkMissionTest, QuittingInTheDeliveryAndLoadingKeepsTheStageItsCountAndTheCones) {
+    Ref<Mission> mission = Start(LoadMission(kMission));
+    mission->StartCoroutine(mission->CreateStartRoutine(std::nullopt));
+    PlayFrames(mission, 20);
+    MovePiece("yard_groundwork_pipes_1", kOnSite);
+    PlayFrames(mission, 1);
+    const std::int32_t paid = Profile().GetMoney();
+    const MissionProgressRecord saved =
+        BinarySerializer::Deserialize<MissionProgressRecord>(BinarySerializer::ToBytes(mission->MakeState()));
+    Destroy(&mission->GetGameObject());
+    RunFrames(1);
+    EXPECT_EQ(locations->GetQuietLocations().Count(), quietBefore);
+
+    mission = Start(LoadSavedMission(kMission));
+    mission->StartCoroutine(mission->CreateRestoreRoutine(saved));
+    PlayFrames(mission, 3);
+    ASSERT_TRUE(mission);
+    EXPECT_EQ(mission->GetCurrentStageIndex(), 1);
+    EXPECT_EQ(Profile().GetMoney(), paid) << "the first stage is not paid again";
+    EXPECT_EQ(cargo->PieceCount(), 2u);
+    EXPECT_TRUE(mission->FindObject("yard_groundwork_cone_1")) << "the cones stand again";
+    const Ref<DeliverCargoObjective> pipes =
+        mission->GetCurrentStage()->GetAllObjectives().front().As<DeliverCargoObjective>();
+    EXPECT_FLOAT_EQ(pipes->GetRawCompletion(), 0.5f);
+}
+
+} // namespace
+} // namespace sitework::test

@@ -1,0 +1,314 @@
+#include "career/finance/economy_manager.h"
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
+#include "data/localization/value_text_formatter.h"
+#include "engine_api/canvas/canvas_group.h"
+#include "engine_api/canvas/image.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
+#include "foundation/io/file_store.h"
+#include "machines/fleet/fleet_manager.h"
+#include "screens/fleet/fleet_summary_widget.h"
+#include "screens/fleet/fleet_window.h"
+#include "screens/fleet/machine_dealer_window.h"
+#include "screens/fleet/machine_filter_window.h"
+#include "screens/fleet/machine_menu_panel.h"
+#include "screens/fleet/machine_tile.h"
+#include "screens/fleet/machine_window_id.h"
+#include "support/temporary_directory.h"
+#include "ui/animation/ui_state_animator.h"
+#include "ui/controls/animated_button.h"
+#include "ui/controls/animated_toggle.h"
+#include "ui/controls/status_badge.h"
+#include "ui/controls/toggle_row.h"
+#include "ui/ui_test_support.h"
+
+namespace sitework {
+namespace {
+
+/// The game's machine menu over a fleet of four catalogue machines, none spawned: a truck the company rents, an
+/// excavator it owns, a loader at its depot and a dozer it does not hold, on a company of the first slot.
+class MachineMenuTest : public test::UITest {
+protected:
+    MachineMenuTest() {
+        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
+        SaveSlotManager::SelectSlot(1);
+        Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+        GameObject& world = Spawn(R"(name: Fleet
+FleetManager:
+  records:
+    - {id: 1, machineType: 1, modelName: Flatbed, price: 120000, features: [{id: 2, level: 1}]}
+    - {id: 2, machineType: 2, modelName: Excavator, price: 180000, features: [{id: 2, level: 1}, {id: 4, level: 1}]}
+    - {id: 3, machineType: 3, modelName: Loader, price: 150000, features: [{id: 2, level: 1}, {id: 32, level: 1}]}
+    - {id: 5, machineType: 5, modelName: Dozer, price: 210000, features: [{id: 2, level: 1}, {id: 4096, level: 1}]}
+)");
+        fleet = world.GetComponent<FleetManager>();
+        Record(1).state = MachineRecord::kRented;
+        Record(2).state = MachineRecord::kInUse;
+        Record(3).state = MachineRecord::kAtDepot;
+        GameObject& canvas = SpawnCanvas("[{name: Menu, prefab: ui/screens/fleet/machine_menu}]");
+        panel = Find(canvas, "Menu").GetComponent<MachineMenuPanel>();
+        dealer = Find(canvas, "Menu/Panel/Dealer").GetComponent<MachineDealerWindow>();
+        fleetWindow = Find(canvas, "Menu/Panel/Fleet").GetComponent<FleetWindow>();
+        dealerFilter = Find(canvas, "Menu/Panel/Dealer Filter").GetComponent<MachineFilterWindow>();
+        fleetFilter = Find(canvas, "Menu/Panel/Fleet Filter").GetComponent<MachineFilterWindow>();
+        popups = &Find(*GameObject::Find("Popups"), "Dialog View");
+    }
+
+    MachineRecord& Record(int id) {
+        for (MachineRecord& record : fleet->records) {
+            if (record.id == id) {
+                return record;
+            }
+        }
+        throw std::runtime_error("no such machine");
+    }
+    MachineEntry Entry(int id) { return MachineEntry(Ref<MachineRecord>(Record(id))); }
+    GameState& Profile() { return SaveSlotManager::GetCurrentGameState(); }
+    void ReachLevel(int level) {
+        while (Profile().GetLevel() < level) {
+            Profile().GetData().LevelUp();
+        }
+    }
+
+    void Open(std::int32_t page) {
+        ASSERT_TRUE(MachineMenuPanel::OpenPage(page));
+        RunFrames(3);
+    }
+
+    /// The tile that shows the machine, among those in sight.
+    template <class Window>
+    MachineTile& Tile(Window& window, std::string_view model) {
+        for (const Ref<CarouselCell>& cell : window.carousel->ActiveCells()) {
+            const Ref<MachineTile> tile = cell.template As<MachineTile>();
+            if (tile && tile->GetItem().record->modelName == model) {
+                return *tile;
+            }
+        }
+        throw std::runtime_error("no tile of that machine in sight");
+    }
+
+    template <class Window>
+    std::vector<std::string> Listed(Window& window) {
+        std::vector<std::string> models;
+        for (const MachineEntry& entry : window.items) {
+            models.push_back(entry.record->modelName);
+        }
+        return models;
+    }
+
+    std::string Dialog(std::string_view part) { return Find(*popups, part).GetComponent<Text>()->GetText(); }
+    std::string DialogTitle() { return Dialog("Panel/Frame/Title/First") + " " + Dialog("Panel/Frame/Title/Rest"); }
+    bool DialogShown() { return popups->IsActiveInHierarchy(); }
+
+    test::TemporaryDirectory folder;
+    Ref<FleetManager> fleet;
+    Ref<MachineMenuPanel> panel;
+    Ref<MachineDealerWindow> dealer;
+    Ref<FleetWindow> fleetWindow;
+    Ref<MachineFilterWindow> dealerFilter;
+    Ref<MachineFilterWindow> fleetFilter;
+    GameObject* popups = nullptr;
+};
+
+TEST_F(MachineMenuTest, FleetListsTheHeldMachinesAndItsFilterStateTwoTakesTheRentedToo) {
+    Open(kFleetWindowId);
+    EXPECT_EQ(Listed(*fleetWindow), (std::vector<std::string>{"Flatbed", "Excavator", "Loader"}));
+    EXPECT_FALSE(fleetWindow->filterToggle->IsOn());
+    // Out of the most that may be out, at the depot, rented.
+    EXPECT_EQ(fleetWindow->summary->inWorldText->GetText(), "2 / 10");
+    EXPECT_EQ(fleetWindow->summary->depotText->GetText(), "1");
+    EXPECT_EQ(fleetWindow->summary->pendingText->GetText(), "1");
+    panel->Close(true);
+    fleetWindow->SetFilter(0, 1, MachineRecord::kInUse);
+    EXPECT_TRUE(fleetWindow->IsFilterActive());
+    Open(kFleetWindowId);
+    EXPECT_EQ(Listed(*fleetWindow), (std::vector<std::string>{"Flatbed", "Excavator"}));
+    EXPECT_TRUE(fleetWindow->filterToggle->IsOn());
+}
+
+TEST_F(MachineMenuTest, DealerFilterAnyStateIsFiveAndStateTwoAlsoShowsTheDepot) {
+    dealer->SetFilter(0, 1, MachineDealerWindow::kAnyState);
+    EXPECT_FALSE(dealer->IsFilterActive());
+    struct Case {
+        std::int32_t type, feature, state;
+        std::vector<std::string> listed;
+    };
+    const std::vector<Case> cases{
+        {0, 1, 5, {"Flatbed", "Excavator", "Loader", "Dozer"}},
+        {0, 1, 2, {"Excavator", "Loader"}},
+        {0, 1, 0, {"Dozer"}},
+        {0, 4096, 5, {"Dozer"}},
+        {2, 1, 5, {"Excavator"}},
+        {3, 4, 5, {}},
+    };
+    for (const Case& c : cases) {
+        dealer->SetFilter(c.type, c.feature, c.state);
+        Open(kDealerWindowId);
+        EXPECT_EQ(Listed(*dealer), c.listed) << c.type << " " << c.feature << " " << c.state;
+        panel->Close(true);
+    }
+}
+
+TEST_F(MachineMenuTest, AnEmptyListSaysSo) {
+    fleetWindow->SetFilter(5, 1, 0);
+    Open(kFleetWindowId);
+    EXPECT_TRUE(Listed(*fleetWindow).empty());
+    RunSeconds(0.5);
+    ASSERT_TRUE(DialogShown());
+    EXPECT_EQ(DialogTitle(), "No machines");
+}
+
+TEST_F(MachineMenuTest, ALockedMachineIsDimmedUnderItsLock) {
+    dealer->SetFilter(5, 1, MachineDealerWindow::kAnyState);
+    Open(kDealerWindowId);
+    ASSERT_EQ(Profile().GetLevel(), 0);
+    MachineTile& dozer = Tile(*dealer, "Dozer");
+    EXPECT_FLOAT_EQ(dozer.contentGroup->Alpha(), MachineTile::kLockedAlpha);
+    EXPECT_TRUE(dozer.lockObject->IsActiveSelf());
+    EXPECT_TRUE(dozer.lockOverlay->IsActiveSelf());
+    EXPECT_FALSE(dozer.tabToggle->IsInteractable());
+    EXPECT_TRUE(dozer.lockInfoButton->IsEnabled());
+    dozer.LockInfoClicked();
+    RunSeconds(0.5);
+    EXPECT_EQ(Dialog("Panel/Frame/Body"), "Needs level 1. ");
+}
+
+TEST_F(MachineMenuTest, AnUnpaidPurchaseLooksDisabledYetTellsWhatItCosts) {
+    ReachLevel(1);
+    Profile().AddMoney(-Profile().GetMoney() + 1000);
+    dealer->SetFilter(5, 1, MachineDealerWindow::kAnyState);
+    Open(kDealerWindowId);
+    MachineTile& dozer = Tile(*dealer, "Dozer");
+    EXPECT_FLOAT_EQ(dozer.contentGroup->Alpha(), 1.0f);
+    EXPECT_FALSE(dozer.buttonC->animator->IsInteractable()) << "too little money: it looks disabled";
+    EXPECT_TRUE(dozer.buttonC->IsEnabled()) << "and still takes the tap";
+    EXPECT_EQ(dozer.newMarker->Alpha(), 1.0f) << "never selected";
+    dozer.tabToggle->SetIsOn(true);
+    EXPECT_EQ(dozer.newMarker->Alpha(), 0.0f);
+    EXPECT_TRUE(Profile().GetStatistics().HasSeenMachineType(5));
+    dozer.BuyClicked();
+    RunSeconds(0.5);
+    EXPECT_EQ(DialogTitle(), "Not enough money");
+    EXPECT_EQ(Dialog("Panel/Frame/Body"), "You need $210,000 for this.");
+    EXPECT_FALSE(Find(*popups, "Panel/Frame/Buttons/Cancel").IsActiveSelf()) << "one button below level 5";
+    EXPECT_EQ(Record(5).state, MachineRecord::kNotOwned);
+}
+
+TEST_F(MachineMenuTest, FromLevelFiveTheShortfallPointsToTheLoans) {
+    ReachLevel(5);
+    Profile().AddMoney(-Profile().GetMoney());
+    Open(kDealerWindowId);
+    dealer->OfferPurchase(Entry(5));
+    RunSeconds(0.5);
+    EXPECT_EQ(Dialog("Panel/Frame/Body"), "You need $210,000 for this.\n\nA loan from the bank can pay for it now.\n\n"
+                                          "Do you want to look at the loans?");
+    EXPECT_EQ(Dialog("Panel/Frame/Buttons/Confirm/Label"), "Loans");
+}
+
+TEST_F(MachineMenuTest, TheOffersNameTheirAmounts) {
+    ReachLevel(1);
+    Open(kDealerWindowId);
+    // The rent of a period is a tenth of the price; a minute of the 60 minute period costs its sixtieth.
+    EXPECT_EQ(MachineTile::RatePerMinute(5), 350);
+    EXPECT_EQ(Tile(*dealer, "Excavator").rateText->GetText(), "$300");
+    dealer->OfferRent(Entry(5));
+    RunSeconds(0.5);
+    EXPECT_EQ(Dialog("Panel/Frame/Body"),
+              "Rent the Crawler dozer? The rent is $21,000 a period, charged for the time you keep it.");
+    Tap(Find(*popups, "Panel/Frame/Buttons/Cancel"));
+    RunSeconds(0.5);
+    // The owned excavator sells for three quarters of its price when new.
+    EXPECT_EQ(Tile(*dealer, "Excavator").buttonC->label->GetText(),
+              "Sell: " + ValueTextFormatter::Colorize("$135,000", ValueTextFormatter::Green));
+    dealer->OfferPurchase(Entry(2));
+    RunSeconds(0.5);
+    EXPECT_EQ(Dialog("Panel/Frame/Body"), "Sell the Tracked excavator for $135,000? It leaves your fleet for good.");
+}
+
+TEST_F(MachineMenuTest, FleetTilesShowTheDepotAndTheWear) {
+    Record(2).SetCondition(0.5f);
+    Record(1).SetCondition(0.51f);
+    Open(kFleetWindowId);
+    const auto badgeCount = [](MachineTile& tile) {
+        int shown = 0;
+        for (const Ref<StatusBadge>& badge : tile.GetBadges()) {
+            shown += badge->IsVisible() ? 1 : 0;
+        }
+        return shown;
+    };
+    EXPECT_EQ(badgeCount(Tile(*fleetWindow, "Excavator")), 1) << "worn down to one half";
+    EXPECT_EQ(badgeCount(Tile(*fleetWindow, "Flatbed")), 1) << "only the rented badge";
+    MachineTile& loader = Tile(*fleetWindow, "Loader");
+    EXPECT_EQ(Color32(loader.iconImage->GetColor()), ValueTextFormatter::PaletteColor(4));
+    EXPECT_FALSE(loader.buttonA->IsEnabled());
+    EXPECT_EQ(loader.buttonB->label->GetText(), "Bring here");
+    EXPECT_TRUE(loader.buttonB->IsEnabled());
+    EXPECT_EQ(loader.buttonC->label->GetText(), "Showroom");
+    EXPECT_FALSE(loader.buttonC->IsEnabled()) << "nothing shows a showroom here";
+    EXPECT_TRUE(Tile(*fleetWindow, "Flatbed").buttonB->label->GetText().starts_with("Send back: "));
+}
+
+TEST_F(MachineMenuTest, FilterPageRowsAndTheirGroups) {
+    Open(kDealerWindowId);
+    ASSERT_TRUE(panel->ShowPage(kFilterWindowId));
+    RunFrames(2);
+    std::vector<std::int32_t> categories;
+    for (const Ref<ToggleRow>& row : dealerFilter->GetCategoryRows()) {
+        categories.push_back(row->GetId());
+    }
+    EXPECT_EQ(categories, (std::vector<std::int32_t>{1, 2, 3, 5, 6, 7, 8, 4})) << "no row for none, trailers last";
+    ASSERT_EQ(dealerFilter->GetFeatureRows().size(), 16u) << "from 2 to 65536";
+    EXPECT_EQ(dealerFilter->GetFeatureRows().front()->GetId(), 2);
+    EXPECT_EQ(dealerFilter->GetFeatureRows().back()->GetId(), 0x10000);
+    ASSERT_EQ(dealerFilter->GetOptionRows().size(), 3u);
+    EXPECT_EQ(dealerFilter->GetSelectedOption(), MachineDealerWindow::kAnyState);
+    EXPECT_EQ(fleetFilter->GetOptionRows().size(), 2u);
+}
+
+TEST_F(MachineMenuTest, ChoosingACategoryNarrowsTheFeaturesAndTheMasterClearsAll) {
+    ReachLevel(1);
+    Open(kDealerWindowId);
+    ASSERT_TRUE(panel->ShowPage(kFilterWindowId));
+    RunFrames(2);
+    const auto row = [](const std::vector<Ref<ToggleRow>>& rows, std::int32_t id) {
+        return *std::find_if(rows.begin(), rows.end(), [id](const Ref<ToggleRow>& r) { return r->GetId() == id; });
+    };
+    row(dealerFilter->GetCategoryRows(), 2)->toggle->SetIsOn(true);
+    EXPECT_EQ(dealerFilter->GetSelectedCategory(), 2);
+    EXPECT_TRUE(row(dealerFilter->GetFeatureRows(), 4)->toggle->IsEnabled());
+    EXPECT_FALSE(row(dealerFilter->GetFeatureRows(), 32)->toggle->IsEnabled()) << "no excavator loads";
+    // Another category: the old toggle's off keeps the selection, the new one's on replaces it.
+    row(dealerFilter->GetCategoryRows(), 3)->toggle->SetIsOn(true);
+    EXPECT_EQ(dealerFilter->GetSelectedCategory(), 3);
+    EXPECT_TRUE(row(dealerFilter->GetFeatureRows(), 32)->toggle->IsEnabled());
+    row(dealerFilter->GetFeatureRows(), 32)->toggle->SetIsOn(true);
+    row(dealerFilter->GetOptionRows(), 1)->toggle->SetIsOn(true);
+    EXPECT_TRUE(dealerFilter->masterToggle->IsOn());
+    dealerFilter->masterToggle->SetIsOn(false);
+    EXPECT_EQ(dealerFilter->GetSelectedCategory(), 0);
+    EXPECT_EQ(dealerFilter->GetSelectedFeature(), 1);
+    EXPECT_EQ(dealerFilter->GetSelectedOption(), MachineDealerWindow::kAnyState);
+    EXPECT_FALSE(dealerFilter->masterToggle->IsInteractable());
+    EXPECT_TRUE(row(dealerFilter->GetFeatureRows(), 4)->toggle->IsEnabled()) << "every feature again";
+}
+
+TEST_F(MachineMenuTest, TheFilterReachesItsListWhenThePageCloses) {
+    Open(kFleetWindowId);
+    ASSERT_TRUE(panel->ShowPage(36));
+    RunFrames(2);
+    // The dozer is not held: its category is off on the fleet's page.
+    const Ref<ToggleRow> dozers = fleetFilter->GetCategoryRows()[3];
+    ASSERT_EQ(dozers->GetId(), 5);
+    EXPECT_FALSE(dozers->toggle->IsEnabled());
+    fleetFilter->GetOptionRows()[1]->toggle->SetIsOn(true); // at the depot
+    ASSERT_TRUE(panel->ShowPage(kFleetWindowId));
+    RunFrames(2);
+    EXPECT_EQ(Listed(*fleetWindow), std::vector<std::string>{"Loader"});
+    EXPECT_TRUE(fleetWindow->filterToggle->IsOn());
+}
+
+} // namespace
+} // namespace sitework

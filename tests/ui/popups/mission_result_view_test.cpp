@@ -1,0 +1,135 @@
+#include "engine_api/canvas/graphic.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
+#include "ui/controls/animated_button.h"
+#include "ui/popups/mission_result_view.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/ui_test_support.h"
+#include "ui/widgets/list_row.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework {
+namespace {
+
+using Row = StageResultRow;
+
+StageResultRow Stage(StageResultState state, float elapsed, std::int32_t money, std::int32_t experience) {
+    return {"Dig the pit", state, elapsed, money, experience};
+}
+
+TEST(MissionResultFormatTest, TimesTitlesAndBonuses) {
+    EXPECT_EQ(MissionResultView::FormatTime(3'725), "1:02:05");
+    EXPECT_EQ(MissionResultView::FormatTime(59), "0:59");
+    EXPECT_EQ(MissionResultView::FormatTime(600), "10:00");
+    using Split = std::pair<std::string, std::string>;
+    EXPECT_EQ(MissionResultView::SplitTitle("Mission completed"), (Split{"Mission", "completed"}));
+    EXPECT_EQ(MissionResultView::SplitTitle("Done"), (Split{"Done", ""}));
+    EXPECT_EQ(MissionResultView::SplitTitle(" Done"), (Split{" Done", ""}));
+    EXPECT_EQ(MissionResultView::Bonus(10'000, 1.15f), 1'500);
+    EXPECT_EQ(MissionResultView::Bonus(500, 1.15f), 75);
+    EXPECT_EQ(MissionResultView::Bonus(10'000, 1.0f), 0);
+}
+
+class MissionResultViewTest : public test::UITest {
+protected:
+    MissionResultViewTest() {
+        Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+        RunFrames(2);
+        view = PopupManager::Instance()->missionResultView;
+    }
+
+    static std::string TextOf(const Ref<Text>& text) { return std::string(text->GetText()); }
+
+    Ref<MissionResultView> view;
+};
+
+TEST_F(MissionResultViewTest, TheRecordSumsTheStagesAndPicksItsTextsByTheEnd) {
+    using enum StageResultState;
+    struct Case {
+        MissionResultState state;
+        std::vector<Row> rows;
+        bool allDone;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {MissionResultState::Completed,
+         {Stage(Completed, 60.5f, 1'000, 50), Stage(Completed, 61.5f, 2'000, 70)},
+         true,
+         "You finished The pit and every stage of it."},
+        {MissionResultState::Completed,
+         {Stage(Completed, 60.5f, 1'000, 50), Stage(PartlyCompleted, 61.5f, 2'000, 70)},
+         false,
+         "You finished The pit, though not every stage went to plan."},
+        {MissionResultState::Aborted,
+         {Stage(Completed, 60.5f, 1'000, 50), Stage(Failed, 61.5f, 2'000, 70)},
+         false,
+         "You called off The pit. What was paid stays paid."},
+    };
+    for (const Case& c : cases) {
+        const MissionResultData data = MissionResultData::Make("pit", "The pit", c.state, c.rows);
+        EXPECT_EQ(data.seconds, 60 + 62) << "halves to the even neighbour";
+        EXPECT_EQ(data.money, 3'000);
+        EXPECT_EQ(data.experience, 120);
+        EXPECT_EQ(data.allStagesDone, c.allDone);
+        EXPECT_FLOAT_EQ(data.GetFloatValue(), c.allDone ? 0.1f : 0.0f);
+        EXPECT_EQ(data.message, c.message);
+        EXPECT_EQ(data.title, c.state == MissionResultState::Aborted ? "Mission aborted" : "Mission completed");
+    }
+    EXPECT_TRUE(MissionResultData::Make("pit", "The pit", MissionResultState::Other, {}).title.empty());
+}
+
+TEST_F(MissionResultViewTest, ShowsEachStageThenPaysOnceWhenClosed) {
+    using enum StageResultState;
+    MissionResultData data = MissionResultData::Make("pit", "The pit", MissionResultState::Completed,
+                                                     {Stage(Completed, 125.0f, 4'000, 200),
+                                                      Stage(PartlyCompleted, 30.0f, 1'000, 40),
+                                                      {"Level the plot", NotStarted, 0.0f, 0, 0}});
+    int claims = 0;
+    data.onClosed = [&claims] { ++claims; };
+    PopupManager::ShowMissionPopup(std::move(data));
+    RunSeconds(0.5);
+
+    ASSERT_TRUE(view->IsOpen());
+    EXPECT_EQ(TextOf(view->titleFirstLine), "Mission");
+    EXPECT_EQ(TextOf(view->titleSecondLine), "completed");
+    EXPECT_EQ(view->GetTitleSplit(), 7);
+    const std::vector<Ref<ListRow>>& rows = view->GetRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(TextOf(rows[0]->columnLabels[0]), "2:05");
+    EXPECT_EQ(TextOf(rows[1]->columnLabels[2]), "40 XP");
+    for (const Ref<Text>& cell : rows[2]->columnLabels) {
+        EXPECT_EQ(TextOf(cell), "-") << "a stage that never ran";
+    }
+    EXPECT_FLOAT_EQ(rows[0]->background->GetColor().a, 0.1f);
+    EXPECT_FLOAT_EQ(rows[1]->background->GetColor().a, 0.0f);
+    EXPECT_EQ(TextOf(view->timeTotal), "2:35");
+    EXPECT_EQ(TextOf(view->experienceTotal), "240 XP");
+    EXPECT_EQ(TextOf(view->bonusExperienceText), "+ 0 XP") << "no perks: factors of 1";
+    EXPECT_EQ(TextOf(view->bonusPercentText), "0%");
+    EXPECT_EQ(TextOf(view->bonusLabel), "No perk bonus yet");
+
+    view->okButton->GetClickEvent().Raise();
+    RunSeconds(0.5);
+    EXPECT_FALSE(view->IsOpen());
+    EXPECT_EQ(claims, 1);
+    EXPECT_TRUE(view->GetRows().empty());
+    RunSeconds(0.5);
+    EXPECT_EQ(claims, 1);
+}
+
+TEST_F(MissionResultViewTest, ThePerksBonusShowsWithItsLabel) {
+    MissionResultData data = MissionResultData::Make("pit", "The pit", MissionResultState::Completed,
+                                                     {Stage(StageResultState::Completed, 60.0f, 10'000, 500)});
+    data.moneyFactor = 1.15f;
+    data.experienceFactor = 1.15f;
+    PopupManager::ShowMissionPopup(std::move(data));
+    RunSeconds(0.5);
+    EXPECT_EQ(TextOf(view->bonusExperienceText), "+ 75 XP");
+    EXPECT_EQ(TextOf(view->bonusPercentText), "15%");
+    EXPECT_EQ(TextOf(view->bonusLabel), "Perk bonus");
+}
+
+} // namespace
+} // namespace sitework
