@@ -85,25 +85,19 @@ protected:
 
 TEST_F(CraneTest, TheWinchStopsAtItsLongestAndShortestRopeAndSpeedsUpWhileHeld) {
     HookWinch& winch = Winch();
+    CraneHook& hook = Hook();
     const float start = winch.RopeLength();
-    // Within the dead zone nothing moves.
+    // Within the dead zone nothing moves; over the deck, the hook goes no lower than the deck.
     Axis("Extend", -0.1f, 0.5);
     EXPECT_NEAR(winch.RopeLength(), start, 1e-4f);
     EXPECT_EQ(winch.GetHoldTime(), 0.0f);
+    Axis("Extend", -1, 2);
+    const float deck = Bed().GetTransform().Position().y;
+    EXPECT_GT(hook.GetTransform().TransformPoint(hook.ropeTopPoint).y, deck);
 
-    mapper.SetVirtualAxis("Extend", -1);
-    RunSeconds(3);
-    EXPECT_GT(winch.GetHoldTime(), 2.0f);
-    EXPECT_GT(winch.GetSpeedMultiplier(), 1.0f) << "held past two seconds, it winds faster";
-    RunSeconds(12);
-    mapper.SetVirtualAxis("Extend", 0);
-    EXPECT_NEAR(winch.RopeLength(), winch.maxLength, 0.1f);
-    EXPECT_EQ(winch.GetHoldTime(), 0.0f) << "at its limit the hold starts again";
-    RunFrames(2);
-    EXPECT_EQ(winch.GetSpeedMultiplier(), 1.0f);
-
-    // The block hangs straight under the sheave whatever the boom does.
-    Axis("Boom", 1, 2);
+    // The boom up and a quarter turn round, the hook beside the truck.
+    Axis("Boom", 1, 2.5);
+    Axis("Swing", 1, 4);
     RunSeconds(0.5); // the boom comes to rest; the sheave levels a step behind it
     const Transform& block = winch.GetTransform();
     EXPECT_NEAR(block.LocalPosition().x, 0.0f, 1e-4f);
@@ -111,6 +105,24 @@ TEST_F(CraneTest, TheWinchStopsAtItsLongestAndShortestRopeAndSpeedsUpWhileHeld) 
     // The sheave takes back the boom's pitch (the truck's own lean on its springs stays).
     const float level = winch.topAnchor->LocalEulerAngles().x + winch.boomReference->LocalEulerAngles().x;
     EXPECT_NEAR(std::remainder(level, 360.0f), 0.0f, 0.01f);
+
+    winch.maxLength = 4;
+    mapper.SetVirtualAxis("Extend", -1);
+    RunSeconds(2.5);
+    EXPECT_GT(winch.GetHoldTime(), 2.0f);
+    EXPECT_GT(winch.GetSpeedMultiplier(), 1.0f) << "held past two seconds, it winds faster";
+    RunSeconds(3);
+    EXPECT_NEAR(winch.RopeLength(), winch.maxLength, 0.1f);
+    EXPECT_EQ(winch.GetHoldTime(), 0.0f) << "at its limit the hold starts again";
+    EXPECT_EQ(winch.GetSpeedMultiplier(), 1.0f);
+
+    // With rope to spare, the hook stops just over the ground rather than going into it.
+    winch.maxLength = 40;
+    RunSeconds(8);
+    mapper.SetVirtualAxis("Extend", 0);
+    const float bow = hook.GetTransform().TransformPoint(hook.ropeTopPoint).y;
+    EXPECT_GT(bow, 0.1f);
+    EXPECT_LT(bow, 0.5f);
 
     Axis("Extend", 1, 15);
     // The last step starts above the shortest rope and may end a step's travel below it.
