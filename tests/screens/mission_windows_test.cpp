@@ -19,6 +19,7 @@
 #include "screens/missions/mission_info_panel.h"
 #include "screens/missions/mission_offers_window.h"
 #include "screens/missions/mission_stage_row.h"
+#include "screens/missions/mission_tile.h"
 #include "screens/missions/objective_row_view.h"
 #include "support/temporary_directory.h"
 #include "ui/controls/animated_button.h"
@@ -155,6 +156,29 @@ TEST_F(MissionWindowsTest, ARunningStageThatEndedPartlyShowsWhatItEarnedWithoutI
     row.OnStageActionB();
     RunFrames(2);
     EXPECT_FALSE(PopupManager::IsDialogOpen());
+}
+
+TEST_F(MissionWindowsTest, AnOfferCarriesItsBadgeOnlyTheFirstTimeItIsListedAndATapBriefsIt) {
+    const Ref<MissionManager> manager = Spawn("MissionManager: {missionNames: []}").GetComponent<MissionManager>();
+    RunFrames(2);
+    manager->GetOffers().push_back(MakeMission("fresh", 2, {}));
+    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::MissionList), 0);
+    RunFrames(2);
+    const auto list = panel->GetPage(ToWindowId(CareerWindowId::MissionList)).As<MissionOffersWindow>();
+    ASSERT_EQ(list->carousel->ActiveCells().size(), 1u);
+    const Ref<MissionTile> tile = list->carousel->ActiveCells().front().As<MissionTile>();
+    ASSERT_TRUE(tile->IsStartable());
+    EXPECT_TRUE(tile->unseenBadge->GetGameObject().IsActiveSelf());
+    list->Reload(true);
+    RunFrames(2);
+    const Ref<MissionTile> again = list->carousel->ActiveCells().front().As<MissionTile>();
+    EXPECT_FALSE(again->unseenBadge->GetGameObject().IsActiveSelf()) << "met once, no longer new";
+
+    panel->OpenMissionDetails(*manager->GetOffers().front());
+    panel->ShowPage(ToWindowId(CareerWindowId::MissionDetails));
+    EXPECT_EQ(briefing->GetMission(), manager->GetOffers().front()) << "the offer itself, not a copy";
+    EXPECT_EQ(briefing->GetRows().size(), 2u);
+    EXPECT_EQ(briefing->titleLabel->GetText(), briefing->GetMission()->GetTitle());
 }
 
 TEST(MissionStageRowRules, NumbersBelowTenArePaddedToLineUp) {
