@@ -7,6 +7,7 @@
 #include "engine_api/resources/resources.h"
 #include "foundation/io/file_store.h"
 #include "hud/interface/ui_manager.h"
+#include "missions/data/i_mission_offers.h"
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_manager.h"
 #include "missions/runtime/mission_stage.h"
@@ -19,6 +20,7 @@
 #include "screens/missions/mission_info_panel.h"
 #include "screens/missions/mission_offers_window.h"
 #include "screens/missions/mission_stage_row.h"
+#include "screens/missions/mission_tile.h"
 #include "screens/missions/objective_row_view.h"
 #include "support/temporary_directory.h"
 #include "ui/controls/animated_button.h"
@@ -54,6 +56,16 @@ std::shared_ptr<MissionData> MakeMission(std::string name, int stages, std::vect
     mission->ComputeTotalReward();
     return mission;
 }
+
+/// An offer generator whose countdown counts how often it is read.
+class CountingOffers : public Behaviour, public IMissionOffers {
+public:
+    void Generate() override {}
+    void Tick() override {}
+    std::string GetCountdownText() override { return fmt::format("0:{:02}", ++reads); }
+
+    int reads = 0;
+};
 
 /// The game's career menu, its cargo and a company on the first slot.
 class MissionWindowsTest : public test::UITest {
@@ -155,6 +167,59 @@ TEST_F(MissionWindowsTest, ARunningStageThatEndedPartlyShowsWhatItEarnedWithoutI
     row.OnStageActionB();
     RunFrames(2);
     EXPECT_FALSE(PopupManager::IsDialogOpen());
+}
+
+TEST_F(MissionWindowsTest, AnOfferCarriesItsBadgeOnlyTheFirstTimeItIsListedAndATapBriefsIt) {
+    const Ref<MissionManager> manager = Spawn("MissionManager: {missionNames: []}").GetComponent<MissionManager>();
+    RunFrames(2);
+    manager->GetOffers().push_back(MakeMission("fresh", 2, {}));
+    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::MissionList), 0);
+    RunFrames(2);
+    const auto list = panel->GetPage(ToWindowId(CareerWindowId::MissionList)).As<MissionOffersWindow>();
+    ASSERT_EQ(list->carousel->ActiveCells().size(), 1u);
+    const Ref<MissionTile> tile = list->carousel->ActiveCells().front().As<MissionTile>();
+    ASSERT_TRUE(tile->IsStartable());
+    EXPECT_TRUE(tile->unseenBadge->GetGameObject().IsActiveSelf());
+    list->Reload(true);
+    RunFrames(2);
+    const Ref<MissionTile> again = list->carousel->ActiveCells().front().As<MissionTile>();
+    EXPECT_FALSE(again->unseenBadge->GetGameObject().IsActiveSelf()) << "met once, no longer new";
+
+    panel->OpenMissionDetails(*manager->GetOffers().front());
+    panel->ShowPage(ToWindowId(CareerWindowId::MissionDetails));
+    EXPECT_EQ(briefing->GetMission(), manager->GetOffers().front()) << "the offer itself, not a copy";
+    EXPECT_EQ(briefing->GetRows().size(), 2u);
+    EXPECT_EQ(briefing->titleLabel->GetText(), briefing->GetMission()->GetTitle());
+}
+
+TEST_F(MissionWindowsTest, TheJobsCountDownOnceInThirtyOneFramesAndOnlyWhileOpen) {
+    Spawn("MissionManager: {missionNames: []}");
+    CountingOffers& offers = GameObject::Create("Offers").AddComponent<CountingOffers>();
+    MissionManager::SetOfferGenerator(Ref<IMissionOffers>(&offers));
+    RunFrames(2);
+    const auto list = panel->GetPage(ToWindowId(CareerWindowId::MissionList)).As<MissionOffersWindow>();
+    list->SetCategoryFilter(MissionOffersWindow::kJobs);
+    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::MissionList), 0);
+    EXPECT_EQ(offers.reads, 1);
+    EXPECT_EQ(panel->subtitleText->GetText(), "New offers in 0:01");
+    RunFrames(31);
+    EXPECT_EQ(offers.reads, 2);
+    RunFrames(30);
+    EXPECT_EQ(offers.reads, 2);
+    RunFrames(1);
+    EXPECT_EQ(offers.reads, 3);
+
+    panel->Close(true);
+    EXPECT_EQ(panel->subtitleText->GetText(), "");
+    RunFrames(40);
+    EXPECT_EQ(offers.reads, 3) << "a closed list counts nothing";
+
+    list->SetCategoryFilter(MissionOffersWindow::kTraining);
+    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::MissionList), 0);
+    RunFrames(40);
+    EXPECT_EQ(offers.reads, 3) << "the training offers do not change with time";
+    EXPECT_EQ(panel->titleText->GetText(), "Machine training");
+    MissionManager::SetOfferGenerator({});
 }
 
 TEST(MissionStageRowRules, NumbersBelowTenArePaddedToLineUp) {
