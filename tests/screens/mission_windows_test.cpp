@@ -62,9 +62,9 @@ class CountingOffers : public Behaviour, public IMissionOffers {
 public:
     void Generate() override {}
     void Tick() override {}
-    std::string GetCountdownText() override { return fmt::format("0:{:02}", ++reads); }
+    std::string GetCountdownText() const override { return fmt::format("0:{:02}", ++reads); }
 
-    int reads = 0;
+    mutable int reads = 0;
 };
 
 /// The game's career menu, its cargo and a company on the first slot.
