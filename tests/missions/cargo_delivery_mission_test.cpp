@@ -54,6 +54,9 @@ TEST_F(CargoDeliveryMissionTest, AbortingLeavesNoPalletNorListenerAndTheJobCanBe
     for (int attempt = 0; attempt < 2; ++attempt) {
         const Ref<Mission> mission = Start();
         MovePiece("cargo_delivery_pallet_1", kInDepot);
+        MovePiece("cargo_delivery_pallet_2", kInDepot + Vector3(3, 0, 0));
+        // Counted, then carried out again: it is still the mission's cargo.
+        MovePiece("cargo_delivery_pallet_2", Vector3(0, 32, 0));
         PlayFrames(mission, 1);
         mission->StartCoroutine(mission->CreateAbortRoutine(true, {}));
         PlayFrames(mission, 10);

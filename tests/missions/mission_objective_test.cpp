@@ -158,3 +158,38 @@ TEST_F(MissionObjectiveTest, AStepWaitsItsDelayAfterItsRoutineInRealTime) {
 
 } // namespace
 } // namespace sitework::test
+
+namespace sitework::test {
+namespace {
+
+using GroupObjectiveTest = MissionTest;
+
+TEST_F(GroupObjectiveTest, AGroupCompletesOnlyOnceItsStartStepsHaveRun) {
+    WriteContent("missions/group.prefab.yaml", R"(
+Mission:
+  data: {name: group, needsArea: false}
+  stages: [Stage]
+children:
+  - name: Stage
+    MissionStage: {data: {name: stage0}, topObjectives: [Group]}
+    children:
+      - name: Group
+        GroupObjective: {groupLabel: first, startSteps: [.], children: [Task]}
+        RecordingStep: {frames: 3}
+        children: [{name: Task, PlaceholderObjective: {}}]
+)");
+    const Ref<Mission> mission = LoadMission("missions/group");
+    mission->StartCoroutine(mission->CreateStartRoutine(std::nullopt));
+    const Ref<MissionObjective> group = mission->GetCurrentStage()->topObjectives[0];
+    PlayFrames(mission, 3);
+    EXPECT_EQ(group->GetState(), ObjectiveRunState::Active);
+    EXPECT_FALSE(group->IsListed());
+    for (int frame = 0; frame < 6 && group->GetState() == ObjectiveRunState::Active; ++frame) {
+        PlayFrames(mission, 1);
+    }
+    EXPECT_EQ(group->GetState(), ObjectiveRunState::Ending);
+    EXPECT_EQ(group->GetResult(), ObjectiveResult::Succeeded);
+}
+
+} // namespace
+} // namespace sitework::test

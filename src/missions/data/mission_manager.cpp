@@ -79,6 +79,7 @@ void MissionManager::DescribeFields(FieldTable<MissionManager>& fields) {
     fields.Add("pendingMissionName", &MissionManager::pendingMissionName);
     fields.Add("startPendingMission", &MissionManager::startPendingMission);
     fields.Add("logOffers", &MissionManager::logOffers);
+    fields.Add("offerSettings", &MissionManager::offerSettings);
     fields.Add("keepFinishedMission", &MissionManager::keepFinishedMission);
     fields.Add("developerMachines", &MissionManager::developerMachines);
 }
@@ -575,6 +576,7 @@ void MissionManager::ShowTutorialOffer() {
 }
 
 Routine MissionManager::Deactivate() {
+    currentOfferSettings.reset();
     offers.clear();
     if (updateRegistered) {
         RemoveUpdate({this, &MissionManager::UpdateFrame});

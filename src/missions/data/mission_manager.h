@@ -12,6 +12,7 @@
 #include "foundation/math/pose_value.h"
 #include "locations/core/i_location_missions.h"
 #include "missions/data/mission_progress_record.h"
+#include "missions/offers/mission_offer_config.h"
 
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,10 @@ public:
     std::string pendingMissionName;
     bool startPendingMission = false;
     bool logOffers = false;
+    /// For each expansion stage from which they apply, the quotas of the offered missions.
+    std::vector<MissionOfferConfig> offerSettings;
+    /// The quotas the offers are drawn by now; none once the game is left.
+    std::optional<MissionOfferConfig> currentOfferSettings;
     bool keepFinishedMission = false;
     /// Developer builds: a stage that is jumped to gets its machines brought, and no introductory mission starts.
     bool developerMachines = false;

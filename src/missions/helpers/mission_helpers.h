@@ -22,7 +22,7 @@ class MissionHelpers {
 public:
     /// Stands for the mission's own area wherever a node names a location; its label is the text "this site".
     static constexpr std::string_view kOwnAreaName = "OwnSite";
-    static constexpr std::string_view kMarkerPrefab = "missions/location_marker";
+    static constexpr std::string_view kMarkerPrefab = "missions/markers/location_marker";
     /// Metres above a location's centre at which objectives place the marker.
     static constexpr float kMarkerHeight = 5.0f;
 

@@ -138,7 +138,16 @@ private:
     Ref<Location> FindSourceLocation() const;
     std::int32_t CountWaitingTargets() const;
 
+    /// A counted piece's mark from before it was counted, which it gets back when it leaves again.
+    struct PriorMark {
+        std::string id;
+        bool bound = false;
+        std::string missionTag;
+        std::string stepId;
+    };
+
     Ref<Location> targetLocation;
+    std::vector<PriorMark> priorMarks;
     /// The zone this objective made, which it must remove again.
     bool ownsZone = false;
     std::vector<Ref<GameObject>> placedObjects;

@@ -20,10 +20,10 @@
 #include "missions/helpers/mission_helpers.h"
 #include "missions/objectives/mission_objective.h"
 #include "missions/runtime/mission.h"
-#include "missions/runtime/mission_result.h"
 #include "missions/runtime/mission_stage.h"
 #include "missions/zones/mission_machine_slot.h"
 #include "services/analytics/analytics_events.h"
+#include "ui/popups/mission_result_data.h"
 #include "ui/popups/popup_manager.h"
 
 #include <algorithm>
@@ -81,26 +81,25 @@ std::string_view TypeNameOf(const MissionObjective& objective) {
     return type ? type->name : std::string_view();
 }
 
-MissionResult MakeResult(Mission& mission, EndKind kind) {
-    MissionResult result;
-    result.missionName = mission.data->name;
-    result.title = mission.data->GetTitle();
-    result.state = mission.GetState();
-    result.kind = kind;
+/// A copy of the mission's rows, name and end for the result popup, which outlives the mission.
+MissionResultData MakeResult(Mission& mission) {
+    std::vector<StageResultRow> rows;
     for (const Ref<MissionStage>& stage : mission.stages) {
-        MissionResultRow row;
-        row.stageName = stage->GetName();
+        StageResultRow row;
         row.title = stage->data->GetTitle();
-        row.state = stage->GetState();
-        row.money = stage->GetEarnedMoney();
-        row.experience = stage->GetEarnedXp();
-        row.seconds = stage->GetValue();
-        result.totalMoney += row.money;
-        result.totalExperience += row.experience;
-        result.rows.push_back(std::move(row));
+        row.state = static_cast<StageResultState>(stage->GetState());
+        row.elapsed = stage->GetValue();
+        // What the stage paid at its end: nothing when the abort ended it, and no experience in the introduction.
+        if (!stage->EndedUnpaid()) {
+            row.money = stage->GetEarnedMoney();
+            row.experience = mission.IsIntroMission() ? 0 : stage->GetEarnedXp();
+        }
+        rows.push_back(std::move(row));
     }
-    result.totalSeconds = mission.GetTotalTime();
-    return result;
+    const MissionResultState state = mission.GetState() == MissionState::Completed ? MissionResultState::Completed
+                                     : mission.GetState() == MissionState::Aborted ? MissionResultState::Aborted
+                                                                                   : MissionResultState::Other;
+    return MissionResultData::Make(mission.data->name, mission.data->GetTitle(), state, std::move(rows));
 }
 
 void GrantIntroReward() {
@@ -128,6 +127,11 @@ void GrantIntroReward() {
     const auto& thresholds = PlayerLevelConfig::Settings().GetExperienceThresholds();
     if (!thresholds.empty()) {
         profile.AddExperience(thresholds.front());
+        // The first level may begin at 0 experience, and adding nothing changes no level: the company would stay
+        // at level 0, and the introductory mission would start again at every load.
+        if (profile.GetLevel() == 0) {
+            profile.GetData().SetExperience(std::max(profile.GetData().GetExperience(), thresholds.front()));
+        }
     }
     if (locations) {
         if (const Ref<Location> unlocked =
@@ -235,7 +239,7 @@ Routine Mission::CreateEndRoutine(EndKind kind, bool quiet) {
             GrantIntroReward();
         }
         PopupManager::CloseNotice();
-        MissionResult::Requested().Raise(MakeResult(*this, kind));
+        PopupManager::ShowMissionPopup(MakeResult(*this));
         if (kind == EndKind::MissionAborted) {
             if (data->missionKind == 0) {
                 AddAchievement(kAchievementRegularAborted);

@@ -7,6 +7,7 @@
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
+#include "data/localization/value_text_formatter.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
@@ -87,6 +88,7 @@ void MissionStage::Begin(Ref<Mission> mission, bool restart) {
         view->SetMissionProgress(mission->GetProgress(), 0);
     }
     value = 0;
+    endedUnpaid = false;
     savedMissionMachineId = mission->missionMachineId;
     SetState(MissionStageState::Running);
     CollectObjectives();
@@ -200,6 +202,7 @@ std::int32_t MissionStage::GetEarnedXp() const {
 }
 
 Routine MissionStage::CreateEndRoutine(EndKind kind, bool quiet) {
+    endedUnpaid = kind == EndKind::MissionAborted && state == MissionStageState::Running;
     const Ref<Mission> mission = GetOwner();
     if (mission && mission->zoneEnabled && mission->zone) {
         mission->zone->SetStageActive(stageIndex, false);
@@ -266,7 +269,8 @@ Routine MissionStage::CreateEndRoutine(EndKind kind, bool quiet) {
             profile.GetData().GetLedger().AddEntry(LedgerKind::Income, LedgerCategory::MissionReward, money);
         }
         if (mission && stageIndex < static_cast<std::int32_t>(mission->stages.size()) - 1) {
-            PopupManager::ShowToast(Localization::Format(text::kMissionStageReward, money), 0, true,
+            const std::string amount = ValueTextFormatter::FormatNumber(money, MoneyColor::Green, true, true);
+            PopupManager::ShowToast(Localization::Format(text::kMissionStageReward, amount), 0, true,
                                     kRewardToastSeconds);
         }
     }
@@ -355,6 +359,7 @@ Routine MissionStage::CreateRestoreRoutine(MissionProgressRecord /*missionRecord
 
 void MissionStage::Reset() {
     value = 0;
+    endedUnpaid = false;
     state = MissionStageState::Idle;
     if (const Ref<Mission> mission = GetOwner()) {
         mission->missionMachineId = savedMissionMachineId;

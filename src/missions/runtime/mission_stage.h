@@ -79,6 +79,8 @@ public:
 
     std::int32_t GetEarnedMoney() const;
     std::int32_t GetEarnedXp() const;
+    /// The stage was running when its mission was aborted: it ended without paying what it had earned.
+    bool EndedUnpaid() const { return endedUnpaid; }
     float GetProgressSum() const { return progressSum; }
     void SetProgressSum(float sum);
     float GetStageRatio() const;
@@ -122,6 +124,7 @@ private:
     std::int32_t requiredCount = 0;
     std::int32_t progressCount = 0;
     bool ending = false;
+    bool endedUnpaid = false;
     bool restarting = false;
 };
 

@@ -34,7 +34,7 @@ public:
     static constexpr float kSmallMarkerSize = 7.0f;
     static constexpr float kLargeMarkerSize = 10.0f;
     static constexpr float kLargeMarkerScale = 1.4f;
-    static constexpr std::string_view kMarkerPrefab = "missions/machine_slot_marker";
+    static constexpr std::string_view kMarkerPrefab = "missions/markers/machine_slot_marker";
     static constexpr std::string_view kTriggerName = "MachineSlotTrigger";
     /// The layer of mission triggers.
     static constexpr int kTriggerLayer = 21;

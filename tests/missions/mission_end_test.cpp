@@ -1,0 +1,94 @@
+#include "engine_api/canvas/text.h"
+#include "missions/data/mission_manager.h"
+#include "missions/mission_fixture.h"
+#include "missions/runtime/mission.h"
+#include "missions/runtime/mission_stage.h"
+#include "missions/test_nodes.h"
+#include "ui/popups/mission_result_view.h"
+#include "ui/popups/popup_manager.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework::test {
+namespace {
+
+/// A machine's own job of two stages, which opens two kinds of entries when it is completed.
+constexpr std::string_view kJob = R"(
+Mission:
+  data: {name: %s, needsArea: false, missionKind: 0, completionAreaKinds: [6, 6, 9]}
+  stages: [S0, S1]
+children:
+  - name: S0
+    MissionStage: {data: {name: stage0}, topObjectives: [A]}
+    children: [{name: A, ScriptedObjective: {data: {quantity: 2, unitPrice: 150}}}]
+  - name: S1
+    MissionStage: {data: {name: stage1}, topObjectives: [B]}
+    children: [{name: B, ScriptedObjective: {target: 1}}]
+)";
+
+class MissionEndTest : public MissionTest {
+protected:
+    /// The result popup as it shows: its stage rows, and its totals.
+    static Ref<MissionResultView> Result() { return PopupManager::Instance()->missionResultView; }
+
+    Ref<Mission> Start(std::string_view name) {
+        std::string prefab(kJob);
+        prefab.replace(prefab.find("%s"), 2, name);
+        WriteContent(fmt::format("missions/{}.prefab.yaml", name), prefab);
+        const Ref<Mission> mission = LoadMission(fmt::format("missions/{}", name));
+        mission->StartCoroutine(mission->CreateStartRoutine(std::nullopt));
+        PlayFrames(mission, 2);
+        return mission;
+    }
+};
+
+TEST_F(MissionEndTest, AnAbortedMissionLeavesACopyOfItsRowsAndCountsAsFailed) {
+    const Ref<Mission> mission = Start("digger_job");
+    mission->GetCurrentStage()->topObjectives[0].As<ScriptedObjective>()->target = 0.5f;
+    PlayFrames(mission, 1);
+    mission->StartCoroutine(mission->CreateAbortRoutine(false, {}));
+    RunFrames(2);
+    EXPECT_FALSE(mission); // the popup shows a copy of what it was
+    EXPECT_EQ(Result()->GetRows().size(), 2u);
+    EXPECT_EQ(Result()->moneyTotal->GetText(), "$0"); // an aborted stage pays nothing
+    EXPECT_EQ(Profile().GetStatistics().missionsFailed, 1u);
+    EXPECT_FALSE(Profile().GetStatistics().HasCompletedMission("digger_job"));
+}
+
+TEST_F(MissionEndTest, ACompletedMissionRecordsItselfAndItsEntriesOnce) {
+    const Ref<Mission> mission = Start("digger_job");
+    mission->GetCurrentStage()->topObjectives[0]->CompleteNow();
+    for (int frame = 0; frame < 20 && mission; ++frame) {
+        PlayFrames(mission, 1);
+    }
+    EXPECT_FALSE(mission);
+    EXPECT_EQ(Result()->moneyTotal->GetText(), "$300");
+    EXPECT_TRUE(Profile().GetStatistics().HasCompletedMission("digger_job"));
+    EXPECT_EQ(Profile().GetCompletedEntries(), (std::vector<std::int32_t>{6, 9}));
+}
+
+TEST_F(MissionEndTest, TheIntroductoryMissionPaysNoStageExperienceButRaisesTheFirstLevel) {
+    ASSERT_EQ(Profile().GetLevel(), 0);
+    const Ref<Mission> mission = Start(Mission::kIntroMissionName);
+    MissionManager::SetIntroMissionActive(true);
+    mission->GetCurrentStage()->topObjectives[0]->CompleteNow();
+    for (int frame = 0; frame < 20 && mission; ++frame) {
+        PlayFrames(mission, 1);
+    }
+    EXPECT_FALSE(mission);
+    EXPECT_FALSE(MissionManager::IsIntroMissionActive());
+    EXPECT_EQ(Profile().GetData().experience, 0);
+    EXPECT_EQ(Profile().GetLevel(), 1);
+}
+
+TEST_F(MissionEndTest, AQuietAbortLeavesNoResultAndNoRecord) {
+    const Ref<Mission> mission = Start("digger_job");
+    mission->StartCoroutine(mission->CreateAbortRoutine(true, {}));
+    RunFrames(1);
+    EXPECT_FALSE(mission);
+    EXPECT_TRUE(Result()->GetRows().empty());
+    EXPECT_EQ(Profile().GetStatistics().missionsFailed, 0u);
+}
+
+} // namespace
+} // namespace sitework::test
