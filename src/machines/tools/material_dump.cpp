@@ -1,6 +1,7 @@
 #include "machines/tools/material_dump.h"
 
 #include "audio/core/audio_manager.h"
+#include "audio/machine/machine_sound_link.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/math/matrix4x4.h"
 #include "engine_api/objects/game_object.h"
@@ -53,7 +54,7 @@ void DispenseRequirement::DescribeFields(FieldTable<DispenseRequirement>& fields
     fields.Add("threshold", &DispenseRequirement::threshold);
 }
 
-MaterialDump::MaterialDump() = default;
+MaterialDump::MaterialDump() : sound(std::make_unique<MachineSoundLink>()) {}
 MaterialDump::~MaterialDump() = default;
 
 void MaterialDump::OnInitialize() {
@@ -264,9 +265,9 @@ void MaterialDump::OnMachineUpdate() {
             lastSwitchState = state;
         }
     }
-    sound.input2 = 0;
-    sound.input1 = std::lerp(sound.input1, soundTarget, std::min(dt, 1.0f));
-    sound.Update();
+    sound->input2 = 0;
+    sound->input1 = std::lerp(sound->input1, soundTarget, std::min(dt, 1.0f));
+    sound->Update();
 }
 
 void MaterialDump::SetEnabledInState(bool enabled) {
@@ -306,8 +307,8 @@ void MaterialDump::OnMachineDestroyed() {
 }
 
 void MaterialDump::HitSound(const Vector3& point) {
-    sound.input2 = 1;
-    sound.SetEventPosition(point.x, point.y, point.z);
+    sound->input2 = 1;
+    sound->SetEventPosition(point.x, point.y, point.z);
     if (const Ref<AudioManager> audio = AudioManager::Instance()) {
         audio->MarkActivity();
     }

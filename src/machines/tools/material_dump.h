@@ -4,7 +4,6 @@
 /// over ground that may not receive it, or before the machine's arms are out, and marks the spot under its outlet.
 #pragma once
 
-#include "audio/machine/machine_sound_link.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
 #include "engine_api/particles/particle.h"
@@ -21,6 +20,7 @@ class IMaterialContainer;
 class IScrollingPart;
 class ISwitchablePart;
 class JointedMachinePart;
+class MachineSoundLink;
 class Material;
 class MaterialDeposit;
 class Mesh;
@@ -84,7 +84,7 @@ public:
     std::shared_ptr<Mesh> markerMesh;
     std::shared_ptr<Material> markerMaterial;
     /// Input 1 follows the pouring, input 2 marks hits.
-    MachineSoundLink sound;
+    std::unique_ptr<MachineSoundLink> sound;
 
     MaterialDump();
     ~MaterialDump() override;
