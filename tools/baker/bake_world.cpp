@@ -534,7 +534,7 @@ private:
             Fence(site, 0);
             Driveway(site, 0);
             for (int i = 0; i < 3; ++i) {
-                // Only the legs and the hopper stop a machine: a truck drives in under the outlet.
+                // Only the legs stop a machine, and nothing hides the camera behind a truck under the outlet.
                 const float x = site.at.x - 25 + static_cast<float>(i) * 7;
                 const float z = site.at.y + 12;
                 Place("silo", x, z, 0, false, {201, 205, 209, 255});
@@ -546,8 +546,6 @@ private:
                                                Vector3(0.25f, 7.6f, 0.25f));
                     }
                 }
-                colliders.emplace_back(Vector3(x, y, z), Quaternion::Identity(), Vector3(0, 11.5f, 0),
-                                       Vector3(4, 8, 4));
             }
             Place("gravel_pile", site.at.x + 12, site.at.y + 6, 0, false, {160, 150, 130, 255}, 2);
             Place("gravel_pile", site.at.x + 28, site.at.y + 4, 70, false, {160, 150, 130, 255}, 1.7f);
