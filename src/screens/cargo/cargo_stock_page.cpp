@@ -125,6 +125,13 @@ void CargoStockPage::ShowMode() {
     }
 }
 
+void CargoStockPage::OnClosed() {
+    if (const Ref<GamePagePanel> panel = Owner().As<GamePagePanel>()) {
+        panel->SetSubtitleText({});
+    }
+    CargoListWindow::OnClosed();
+}
+
 std::string CargoStockPage::CurrentLocationName() {
     const Ref<LocationManager> locations = LocationManager::Instance();
     const Ref<Location> current = locations ? locations->GetCurrentLocation() : Ref<Location>();

@@ -30,6 +30,8 @@ public:
 
 protected:
     void Populate() override;
+    /// The header goes with the page.
+    void OnClosed() override;
     bool OpensAtPlaces() const override { return false; }
 
 private:
