@@ -160,6 +160,20 @@ void AudioManager::PlayUISound(std::int32_t id) {
     }
 }
 
+void AudioManager::GetSoundSetClips(std::int32_t id, std::shared_ptr<AudioClip>& soft,
+                                    std::shared_ptr<AudioClip>& medium, std::shared_ptr<AudioClip>& hard,
+                                    std::shared_ptr<AudioClip>& oneShot) const {
+    const auto entry =
+        std::find_if(soundSets.begin(), soundSets.end(), [id](const SoundSetEntry& set) { return set.id == id; });
+    if (entry == soundSets.end()) {
+        return;
+    }
+    soft = entry->soft;
+    medium = entry->medium;
+    hard = entry->hard;
+    oneShot = entry->oneShot;
+}
+
 Ref<AudioSource> AudioManager::GetPooledSource(Ref<Transform> parent, const Vector3& position) {
     if (!sourcePool) {
         throw std::logic_error("a pooled sound source is asked for before the audio manager is set up");
@@ -262,6 +276,7 @@ void AudioManager::DescribeFields(FieldTable<AudioManager>& fields) {
     fields.Require("ambienceSourceA", &AudioManager::ambienceSourceA);
     fields.Require("ambienceSourceB", &AudioManager::ambienceSourceB);
     fields.Add("uiSounds", &AudioManager::uiSounds);
+    fields.Add("soundSets", &AudioManager::soundSets);
     fields.Add("musicPlayer", &AudioManager::musicPlayer);
     fields.Add("trafficDistance", &AudioManager::trafficDistance);
 }

@@ -6,6 +6,7 @@
 #include "audio/core/audio_source_pool.h"
 #include "audio/core/mixer_levels.h"
 #include "audio/core/music_player.h"
+#include "audio/core/sound_set_entry.h"
 #include "audio/core/ui_sound.h"
 #include "engine_api/math/animation_curve.h"
 #include "engine_api/objects/delegate.h"
@@ -49,6 +50,10 @@ public:
     /// Stops the loop, waits until the source falls silent, releases it and then calls `onDone`.
     void ReleaseWhenDone(Ref<AudioSource> source, Action onDone = {});
 
+    /// Writes the four clips of the first set with the id; without one the clips stay as they are.
+    void GetSoundSetClips(std::int32_t id, std::shared_ptr<AudioClip>& soft, std::shared_ptr<AudioClip>& medium,
+                          std::shared_ptr<AudioClip>& hard, std::shared_ptr<AudioClip>& oneShot) const;
+
     void RegisterZone(Ref<IAmbientSoundZone> zone);
     void UnregisterZone(const Ref<IAmbientSoundZone>& zone);
     static void SetMachinePositionSource(MachinePositionSource source);
@@ -77,6 +82,8 @@ public:
     Ref<AudioSourceHandle> ambienceSourceA;
     Ref<AudioSourceHandle> ambienceSourceB;
     std::vector<UISound> uiSounds;
+    /// The knocks of the cargo types, by the id that each type names.
+    std::vector<SoundSetEntry> soundSets;
     /// Other parts of the game reach the music through here.
     MusicPlayer musicPlayer;
 

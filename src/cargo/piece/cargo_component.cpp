@@ -1,5 +1,6 @@
 #include "cargo/piece/cargo_component.h"
 
+#include "audio/world/impact_sound.h"
 #include "cargo/manager/cargo_manager.h"
 #include "cargo/piece/cargo_instance.h"
 #include "cargo/receivers/cargo_holder.h"
@@ -56,6 +57,11 @@ void CargoComponent::Init() {
     if (ownRack) {
         kind = CargoRecord::kRackKind;
     }
+    sound = GetGameObject().GetComponent<ImpactSound>();
+    if (!sound) {
+        sound = &GetGameObject().AddComponent<ImpactSound>();
+    }
+    sound->SetSoundSet(soundSet);
     MakeEntries();
     if (!registered) {
         ContextMenu::RegisterProvider(this);
@@ -165,6 +171,10 @@ void CargoComponent::MakeDynamic() {
         rigidbody = body;
     }
     physicsState = PhysicsState::Dynamic;
+    // Only a free body knocks into things.
+    if (sound) {
+        sound->SetKindHandlerActive(true);
+    }
 }
 
 void CargoComponent::MakeStatic() {
@@ -176,6 +186,9 @@ void CargoComponent::MakeStatic() {
         rigidbody = nullptr;
     }
     physicsState = PhysicsState::Static;
+    if (sound) {
+        sound->SetKindHandlerActive(false);
+    }
 }
 
 void CargoComponent::SetPose(bool leaveReceiver, const Vector3& position, const Quaternion& rotation) {
@@ -186,6 +199,9 @@ void CargoComponent::SetPose(bool leaveReceiver, const Vector3& position, const 
         rigidbody->SetVelocity(Vector3::Zero());
     }
     GetTransform().SetPositionAndRotation(position, rotation);
+    if (sound) {
+        sound->PlayOneShot();
+    }
 }
 
 void CargoComponent::AttachToTransform(Transform& parent) {
@@ -357,6 +373,7 @@ void CargoComponent::DescribeFields(FieldTable<CargoComponent>& fields) {
     fields.Add("attachOffsetRotation", &CargoComponent::attachOffsetRotation);
     fields.Add("ropePoints", &CargoComponent::ropePoints);
     fields.Add("size", &CargoComponent::size);
+    fields.Add("soundSet", &CargoComponent::soundSet);
 }
 
 SITEWORK_COMPONENT(CargoComponent);

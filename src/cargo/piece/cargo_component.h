@@ -25,6 +25,7 @@ class CargoSlotRack;
 class Collider;
 class GameObject;
 class ICargoReceiver;
+class ImpactSound;
 class MeshFilter;
 class Rigidbody;
 
@@ -58,6 +59,8 @@ public:
     Quaternion attachOffsetRotation = Quaternion::Identity();
     /// Local: where the crane hook's ropes end, one rope to each.
     std::vector<Vector3> ropePoints;
+    /// The audio manager's set of knocks that the piece makes.
+    std::int32_t soundSet = 1;
 
     // Run state.
 
@@ -165,6 +168,8 @@ private:
     std::optional<ContextMenuEntry> strapEntry;
     bool registered = false;
     Ref<Rigidbody> rigidbody;
+    /// Found or added when the piece is set up.
+    Ref<ImpactSound> sound;
     bool uncovered = false;
     bool targeted = false;
     Ref<CargoSlotRack> ownRack;

@@ -4,6 +4,7 @@
 #include "engine_api/system/application.h"
 #include "engine_api/system/engine_static.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -185,6 +186,14 @@ std::string AppConfig::GetVersionText() {
     const AppConfigValues& values = Values();
     return values.versionName + " " +
            (values.versionBuild.empty() ? std::string(Application::Version()) : values.versionBuild);
+}
+
+float AppConfig::GetBuildValue() {
+    const AppConfigValues& values = Values();
+    const std::string build = values.versionBuild.empty() ? std::string(Application::Version()) : values.versionBuild;
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(build.data(), build.data() + build.size(), value);
+    return error == std::errc() ? value : 0.0f;
 }
 
 } // namespace sitework

@@ -92,13 +92,17 @@ void SelectionListWindow::Fill() {
         ReturnRows();
     }
     for (const SelectionListEntry& entry : entries) {
-        const Ref<SelectionListRow> row = TakeRow();
-        row->owner = this;
-        row->Setup(entry, mode);
-        list->AddItem(row->rectTransform, true);
-        row->SetActive(true);
-        activeRows.push_back(row);
+        AddRow(entry);
     }
+}
+
+void SelectionListWindow::AddRow(const SelectionListEntry& entry) {
+    const Ref<SelectionListRow> row = TakeRow();
+    row->owner = this;
+    row->Setup(entry, mode);
+    list->AddItem(row->rectTransform, true);
+    row->SetActive(true);
+    activeRows.push_back(row);
 }
 
 void SelectionListWindow::ReturnRows() {

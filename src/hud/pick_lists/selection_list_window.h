@@ -59,6 +59,11 @@ public:
     /// Returns the rows, forgets the mode and shows the HUD again; false when the window was not open.
     bool Close() override;
 
+protected:
+    /// A row from the pool, set up with the entry and the mode, added to the list and shown.
+    void AddRow(const SelectionListEntry& entry);
+    std::vector<SelectionListEntry>& Entries() { return entries; }
+
 private:
     Ref<SelectionListRow> TakeRow();
 

@@ -15,6 +15,7 @@ enum class CareerWindowId : std::int32_t {
     JobCategories = 25,
     Links = 26,
     Fleet = 35,
+    CargoStock = 36,
     Jobs = 40,
     MissionList = 41,
     MissionDetails = 42,
@@ -26,8 +27,9 @@ enum class CareerWindowId : std::int32_t {
     WebLink = 82,
     LeaveGame = 101,
 };
-SITEWORK_ENUM_NAMES(CareerWindowId, None, MachineDealer, Loans, JobCategories, Links, Fleet, Jobs, MissionList,
-                    MissionDetails, RunningMission, JobOffers, TrainingOffers, ProjectOffers, Home, WebLink, LeaveGame);
+SITEWORK_ENUM_NAMES(CareerWindowId, None, MachineDealer, Loans, JobCategories, Links, Fleet, CargoStock, Jobs,
+                    MissionList, MissionDetails, RunningMission, JobOffers, TrainingOffers, ProjectOffers, Home,
+                    WebLink, LeaveGame);
 
 constexpr std::int32_t ToWindowId(CareerWindowId id) {
     return static_cast<std::int32_t>(id);

@@ -19,6 +19,7 @@
 #include "ui/controls/animated_button.h"
 #include "ui/controls/text_extensions.h"
 #include "ui/loading/loading_screen.h"
+#include "ui/windows/screen_behaviour_base.h"
 #include "ui/windows/ui_window.h"
 
 #include <array>
@@ -92,6 +93,9 @@ void GamePagePanel::Close(bool showHud) {
 }
 
 bool GamePagePanel::ShowPage(std::int32_t pageId) {
+    if (screenBehaviour) {
+        screenBehaviour->OnScreenRefresh();
+    }
     if (!MenuPanel::ShowPage(pageId)) {
         return false;
     }
@@ -209,6 +213,7 @@ void GamePagePanel::DescribeFields(FieldTable<GamePagePanel>& fields) {
     fields.Add("homeButton", &GamePagePanel::homeButton);
     fields.Add("titleText", &GamePagePanel::titleText);
     fields.Add("subtitleText", &GamePagePanel::subtitleText);
+    fields.Add("screenBehaviour", &GamePagePanel::screenBehaviour);
 }
 
 SITEWORK_COMPONENT(GamePagePanel);

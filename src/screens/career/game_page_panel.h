@@ -17,6 +17,8 @@ class MissionData;
 class MissionOffersWindow;
 class Text;
 
+class ScreenBehaviourBase;
+
 class GamePagePanel : public MenuPanel {
 public:
     /// The site that a window acts for when the panel was opened without one.
@@ -30,6 +32,8 @@ public:
     Ref<Text> titleText;
     /// A second line of the header, such as the time until the offers change.
     Ref<Text> subtitleText;
+    /// Told before every window is filled; optional.
+    Ref<ScreenBehaviourBase> screenBehaviour;
 
     /// The panel of the game scene, while one is loaded.
     static Ref<GamePagePanel> Instance();

@@ -15,8 +15,11 @@
 #include "locations/menu/location_panel.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
+#include "missions/data/mission_manager.h"
+#include "missions/runtime/mission.h"
 #include "screens/cargo/cargo_order_tile.h"
 #include "screens/cargo/cargo_row.h"
+#include "texts/career.h"
 #include "texts/cargo.h"
 #include "ui/controls/animated_button.h"
 #include "ui/popups/popup_manager.h"
@@ -38,13 +41,14 @@ void SetHudVisible(bool visible) {
 } // namespace
 
 void CargoListWindow::DescribeFields(FieldTable<CargoListWindow>& fields) {
-    fields.Inherit<ManagedBehaviour>();
+    fields.Inherit<UIWindow>();
     fields.Require("panel", &CargoListWindow::panel);
     fields.Require("list", &CargoListWindow::list);
     fields.Require("rowTemplate", &CargoListWindow::rowTemplate);
     fields.Add("closeButton", &CargoListWindow::closeButton);
     fields.Add("title", &CargoListWindow::title);
     fields.Add("placeText", &CargoListWindow::placeText);
+    fields.Add("modeButton", &CargoListWindow::modeButton);
 }
 SITEWORK_COMPONENT(CargoListWindow);
 
@@ -53,16 +57,30 @@ void CargoListWindow::Init() {
         return;
     }
     initialized = true;
-    ManagedBehaviour::Init();
+    UIWindow::Init();
     list->Initialize();
     rowTemplate->GetGameObject().SetActive(false);
-    panel->SetActive(false);
-    // A supplier's page is its shop; the pages of other places stay with whoever opened them before.
-    previousPageOpener = *LocationPanel::openLocationPage;
-    *LocationPanel::openLocationPage = {this, &CargoListWindow::OpenAtPlace};
+    if (OpensAtPlaces()) {
+        panel->SetActive(false);
+        // A supplier's page is its shop; the pages of other places stay with whoever opened them before.
+        previousPageOpener = *LocationPanel::openLocationPage;
+        *LocationPanel::openLocationPage = {this, &CargoListWindow::OpenAtPlace};
+    }
     if (closeButton) {
         closeButton->GetClickEvent().Add([this] { Close(); });
     }
+    if (modeButton) {
+        modeButton->GetClickEvent().Add([this] { StepMode(); });
+    }
+}
+
+void CargoListWindow::StepMode() {
+    mode = static_cast<Mode>((mode + 1) % 3);
+    Reload(true);
+    const TextId notice = mode == kMissionNeeds ? text::kMissionResultTotal
+                          : mode == kStageNeeds ? text::kMissionResultStage
+                                                : text::kCargoStockAll;
+    PopupManager::ShowToastById(notice, 0, true, PopupManager::kToastSeconds, 0.0f);
 }
 
 void CargoListWindow::Open(const Location* location) {
@@ -105,13 +123,18 @@ void CargoListWindow::Rebuild() {
         if ((locationKind >= 0 && definition.category != locationKind) || definition.requiredStage > stage) {
             continue;
         }
-        const Ref<CargoOrderTile> row = TakeRow();
-        row->owner = this;
-        row->SetData(CargoRow(definition, 0, CargoRow::kBuy));
-        list->AddItem(row->rectTransform, true);
-        row->GetGameObject().SetActive(true);
-        activeRows.push_back(row);
+        AddRow(CargoRow(definition, 0, CargoRow::kBuy));
     }
+}
+
+Ref<CargoOrderTile> CargoListWindow::AddRow(CargoRow data) {
+    const Ref<CargoOrderTile> row = TakeRow();
+    row->owner = this;
+    row->SetData(std::move(data));
+    list->AddItem(row->rectTransform, true);
+    row->GetGameObject().SetActive(true);
+    activeRows.push_back(row);
+    return row;
 }
 
 Ref<CargoOrderTile> CargoListWindow::TakeRow() {
@@ -159,6 +182,22 @@ std::int32_t CargoListWindow::LoadOntoMachine(const CargoRow& row) {
     return result.spawned;
 }
 
+std::int32_t CargoListWindow::DeliverToMission(const CargoRow& row) {
+    const Ref<CargoManager> manager = CargoManager::Instance();
+    const Ref<Mission> mission = MissionManager::IsMissionRunning() ? MissionManager::GetCurrentMission() : nullptr;
+    if (!manager || !mission || !mission->HasAreaCargoSlots()) {
+        return 0;
+    }
+    return manager
+        ->SpawnCargo(row.cargo->name, row.amount, CargoDestination::AtLocation, mission->GetArea()->name, {}, {}, {},
+                     {}, Quaternion::Identity(), true)
+        .spawned;
+}
+
+std::int32_t CargoListWindow::Sell(const CargoRow& /*row*/) {
+    return 0;
+}
+
 std::int32_t CargoListWindow::ReturnToStock(const CargoRow& row) {
     const Ref<CargoManager> manager = CargoManager::Instance();
     return manager ? manager
@@ -194,7 +233,7 @@ void CargoListWindow::OnDestroy() {
     if (*LocationPanel::openLocationPage == Delegate<void(const Location&)>(this, &CargoListWindow::OpenAtPlace)) {
         *LocationPanel::openLocationPage = previousPageOpener;
     }
-    ManagedBehaviour::OnDestroy();
+    UIWindow::OnDestroy();
 }
 
 } // namespace sitework

@@ -12,8 +12,12 @@
 #include "engine_api/canvas/text.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
+#include "missions/data/mission_manager.h"
+#include "missions/runtime/mission.h"
 #include "screens/cargo/cargo_list_window.h"
+#include "screens/cargo/cargo_stock_page.h"
 #include "texts/cargo.h"
+#include "texts/common.h"
 #include "ui/controls/animated_button.h"
 #include "ui/popups/popup_manager.h"
 
@@ -47,6 +51,10 @@ void CargoOrderTile::DescribeFields(FieldTable<CargoOrderTile>& fields) {
     fields.Require("vehicleButton", &CargoOrderTile::vehicleButton);
     fields.Require("stockButton", &CargoOrderTile::stockButton);
     fields.Require("hereButton", &CargoOrderTile::hereButton);
+    fields.Add("siteButton", &CargoOrderTile::siteButton);
+    fields.Add("sellButton", &CargoOrderTile::sellButton);
+    fields.Add("stockAllButton", &CargoOrderTile::stockAllButton);
+    fields.Add("countsText", &CargoOrderTile::countsText);
 }
 SITEWORK_COMPONENT(CargoOrderTile);
 
@@ -61,6 +69,16 @@ void CargoOrderTile::Init() {
     vehicleButton->GetClickEvent().Add([this] { OrderToVehicle(); });
     stockButton->GetClickEvent().Add([this] { OrderToStock(); });
     hereButton->GetClickEvent().Add([this] { OrderHere(); });
+    if (siteButton) {
+        siteButton->GetClickEvent().Add([this] { OrderToSite(); });
+    }
+    if (sellButton) {
+        sellButton->GetClickEvent().Add([this] { SellFromStock(); });
+    }
+    if (stockAllButton) {
+        stockAllButton->GetClickEvent().Add([this] { ConfirmStockAll(); });
+        stockAllButton->SetLabel(Localization::GetText(text::kCargoStockRecall));
+    }
 }
 
 void CargoOrderTile::SetData(CargoRow data) {
@@ -87,7 +105,27 @@ void CargoOrderTile::SetData(CargoRow data) {
                            ? static_cast<float>(cargo.GetPrice())
                            : static_cast<float>(Mathf::RoundToInt(static_cast<float>(cargo.GetPrice()) * factor));
     unitPriceText->SetText(Money(unit, colour));
+    if (const Ref<CargoManager> cargo = CargoManager::Instance()) {
+        row->totalCount = cargo->CountCargo(row->cargo->name, false);
+        row->stockCount = cargo->CountCargo(row->cargo->name, true);
+        row->worldCount = row->totalCount - row->stockCount;
+    }
+    // Pieces of the store go out, or are sold; they are not put into the store again.
+    stockButton->SetVisible(!FromStock());
+    if (sellButton) {
+        sellButton->SetVisible(FromStock());
+    }
+    if (siteButton) {
+        siteButton->SetVisible(FromStock());
+    }
+    ShowCounts();
     ChangeAmount(0);
+}
+
+void CargoOrderTile::ShowCounts() {
+    if (countsText && row) {
+        countsText->SetText(Localization::Format(text::kCargoStockCounts, row->stockCount, row->worldCount));
+    }
 }
 
 void CargoOrderTile::ChangeAmount(std::int32_t delta) {
@@ -97,8 +135,27 @@ void CargoOrderTile::ChangeAmount(std::int32_t delta) {
     row->amount = std::max(row->amount + delta, 0);
     minusButton->SetEnabled(row->amount > 0, false);
     amountText->SetText(std::to_string(row->amount));
-    totalText->SetText(Money(GetPrice(), MoneyColor::Red));
+    if (FromStock()) {
+        // Only what the store holds can be picked.
+        plusButton->SetEnabled(row->amount < row->stockCount, false);
+        totalText->SetText(Money(GetSaleValue(), MoneyColor::None));
+        if (stockAllButton) {
+            stockAllButton->SetVisible(row->amount == 0);
+            stockAllButton->SetEnabled(row->worldCount > 0, false);
+        }
+    } else {
+        totalText->SetText(Money(GetPrice(), MoneyColor::Red));
+    }
     RefreshButtons();
+}
+
+float CargoOrderTile::GetSaleValue() const {
+    return row ? static_cast<float>(row->amount) * EconomyManager::Get().GetCargoSalePrice(row->cargo->name).value
+               : 0.0f;
+}
+
+float CargoOrderTile::GetSiteCost() const {
+    return row ? EconomyManager::Get().GetDeliveryFee(row->cargo->name, row->amount, DeliveryMode::Full, false) : 0.0f;
 }
 
 float CargoOrderTile::GetPrice() const {
@@ -127,6 +184,24 @@ void CargoOrderTile::RefreshButtons() {
         button.SetLabel(usable ? fmt::format("{}  {}", Localization::GetText(caption), Money(cost, MoneyColor::None))
                                : Localization::GetText(caption));
     };
+    if (FromStock()) {
+        // The pieces are paid for already: only sending them to the job's site costs its delivery.
+        const Ref<Mission> mission = MissionManager::IsMissionRunning() ? MissionManager::GetCurrentMission() : nullptr;
+        const auto* page = dynamic_cast<const CargoStockPage*>(owner.Get());
+        if (siteButton) {
+            show(*siteButton, picked && mission && mission->HasAreaCargoSlots(), GetSiteCost(),
+                 text::kCargoStockToSite);
+        }
+        show(*vehicleButton, picked && page && page->FindActiveHolder(), 0.0f, text::kCargoShopOntoTruck);
+        show(*hereButton, picked, 0.0f, text::kCargoShopHere);
+        if (sellButton) {
+            sellButton->SetEnabled(picked, false);
+            sellButton->SetLabel(picked ? fmt::format("{}  {}", Localization::GetText(text::kCargoShopSell),
+                                                      Money(GetSaleValue(), MoneyColor::None))
+                                        : Localization::GetText(text::kCargoShopSell));
+        }
+        return;
+    }
     show(*vehicleButton, picked && hasBed, GetVehicleCost(), text::kCargoShopOntoTruck);
     show(*stockButton, picked, GetPrice(), text::kCargoShopToStore);
     show(*hereButton, picked, GetHereCost(), text::kCargoShopHere);
@@ -145,10 +220,63 @@ void CargoOrderTile::Book(std::int32_t handled) {
     ChangeAmount(0); // the money has changed, and with it what can be paid
 }
 
+void CargoOrderTile::BookFromStock(std::int32_t handled, bool sold) {
+    row->stockCount -= handled;
+    if (sold) {
+        row->totalCount -= handled;
+    } else {
+        row->worldCount += handled;
+    }
+    row->amount = std::min(row->amount, row->stockCount);
+    ShowCounts();
+    ChangeAmount(0);
+    if (row->totalCount <= 0 && owner) {
+        owner->Reload(false); // the row of a type the company no longer has goes
+    }
+}
+
 void CargoOrderTile::OrderToVehicle() {
+    if (FromStock()) {
+        if (owner && row->amount > 0) {
+            BookFromStock(owner->LoadOntoMachine(*row), false);
+        }
+        return;
+    }
     if (row && owner && row->amount > 0 && CanPay(GetVehicleCost())) {
         Book(owner->LoadOntoMachine(*row));
     }
+}
+
+void CargoOrderTile::OrderToSite() {
+    if (FromStock() && owner && row->amount > 0 && CanPay(GetSiteCost())) {
+        BookFromStock(owner->DeliverToMission(*row), false);
+    }
+}
+
+void CargoOrderTile::SellFromStock() {
+    if (FromStock() && owner && row->amount > 0) {
+        BookFromStock(owner->Sell(*row), true);
+    }
+}
+
+void CargoOrderTile::ConfirmStockAll() {
+    if (!FromStock() || !owner) {
+        return;
+    }
+    PopupManager::ShowConfirmByIdWithTexts(
+        text::kCargoStockRecallTitle, text::kCargoStockRecallText, Action(this, &CargoOrderTile::StockAllWorldPieces),
+        {}, Localization::GetText(text::kCargoStockRecall), Localization::GetText(text::kCancel));
+}
+
+void CargoOrderTile::StockAllWorldPieces() {
+    if (!FromStock() || !owner) {
+        return;
+    }
+    const std::int32_t fetched = owner->ReturnToStock(*row);
+    row->worldCount -= fetched;
+    row->stockCount += fetched;
+    ShowCounts();
+    ChangeAmount(0);
 }
 
 void CargoOrderTile::OrderToStock() {
@@ -158,6 +286,12 @@ void CargoOrderTile::OrderToStock() {
 }
 
 void CargoOrderTile::OrderHere() {
+    if (FromStock()) {
+        if (owner && row->amount > 0) {
+            BookFromStock(owner->PlaceAtLocation(*row), false);
+        }
+        return;
+    }
     if (row && owner && row->amount > 0 && CanPay(GetHereCost())) {
         Book(owner->PlaceAtLocation(*row));
     }

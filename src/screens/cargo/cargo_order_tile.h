@@ -31,6 +31,13 @@ public:
     Ref<AnimatedButton> vehicleButton;
     Ref<AnimatedButton> stockButton;
     Ref<AnimatedButton> hereButton;
+    // Rows of pieces from the store only.
+    Ref<AnimatedButton> siteButton;
+    Ref<AnimatedButton> sellButton;
+    /// Fetches every loose piece of the type back into the store; shown while no piece is picked.
+    Ref<AnimatedButton> stockAllButton;
+    /// How many pieces are in the store and out in the world.
+    Ref<Text> countsText;
 
     Ref<CargoListWindow> owner;
 
@@ -49,12 +56,25 @@ public:
     void OrderToVehicle();
     void OrderToStock();
     void OrderHere();
+    void OrderToSite();
+    void SellFromStock();
+    /// Asks first, then fetches the loose pieces back.
+    void ConfirmStockAll();
+    void StockAllWorldPieces();
+    /// What selling the picked pieces brings in.
+    float GetSaleValue() const;
+    /// What sending the picked pieces from the store to the job's site costs.
+    float GetSiteCost() const;
 
 private:
     void RefreshButtons();
     /// False, with a notice, when the money does not cover the cost.
     bool CanPay(float cost) const;
     void Book(std::int32_t handled);
+    /// Pieces that left the store: out into the world, or sold.
+    void BookFromStock(std::int32_t handled, bool sold);
+    bool FromStock() const { return row && row->rowMode == CargoRow::kFromStock; }
+    void ShowCounts();
 
     std::optional<CargoRow> row;
     bool initialized = false;

@@ -34,6 +34,13 @@ TEST_F(ConfigTest, ScreenSizeDecidesTheLayout) {
     }
 }
 
+TEST_F(ConfigTest, TheBuildAsANumber) {
+    for (const auto& [build, value] : {std::pair{"1.4", 1.4f}, std::pair{"2", 2.0f}, std::pair{"beta", 0.0f}}) {
+        AppConfig::Apply({.versionBuild = build});
+        EXPECT_FLOAT_EQ(AppConfig::GetBuildValue(), value) << build;
+    }
+}
+
 TEST_F(ConfigTest, CompositeSwitches) {
     AppConfig::Apply({.debugMenu = true, .bugReport = true, .testBuild = true, .sharing = true});
     EXPECT_FALSE(AppConfig::IsBugReportAllowed()) << "never in a test build";

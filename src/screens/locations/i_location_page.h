@@ -1,0 +1,18 @@
+/// What a page of the location view tells the view: whether it offers an action for the view's action button, the
+/// action itself, and whether it takes the back key for itself.
+#pragma once
+
+namespace sitework {
+
+class ILocationPage {
+public:
+    virtual bool HasAction() const = 0;
+    virtual void RunAction() = 0;
+    /// True when the page went back within itself, so that the view stays open.
+    virtual bool HandleBack() = 0;
+
+protected:
+    ~ILocationPage() = default;
+};
+
+} // namespace sitework

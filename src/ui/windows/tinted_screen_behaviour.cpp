@@ -1,0 +1,9 @@
+#include "ui/windows/tinted_screen_behaviour.h"
+
+#include "data/localization/value_text_formatter.h"
+
+namespace sitework {
+
+TintedScreenBehaviour::TintedScreenBehaviour() : tint(ValueTextFormatter::PaletteColor(kPlainColour).ToColor()) {}
+
+} // namespace sitework

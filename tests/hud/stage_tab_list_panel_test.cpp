@@ -1,0 +1,112 @@
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/game_object.h"
+#include "foundation/io/file_store.h"
+#include "hud/lists/stage_tab_list_panel.h"
+#include "hud/pick_lists/selection_list_row.h"
+#include "support/temporary_directory.h"
+#include "ui/controls/animated_toggle.h"
+#include "ui/ui_test_support.h"
+
+namespace sitework {
+namespace {
+
+/// A tabbed list of places with four stage tabs, for a company on the first slot; the player stands in no stage
+/// area.
+class StageTabListPanelTest : public test::UITest {
+protected:
+    StageTabListPanelTest() {
+        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
+        SaveSlotManager::SelectSlot(1);
+        GameObject& canvas = SpawnCanvas(R"(
+  - name: Places
+    RectTransform: {}
+    StageTabListPanel: {list: List, rowTemplate: List/Viewport/Content/Row,
+                        tabToggles: [Tabs/One, Tabs/Two, Tabs/Three, Tabs/Four]}
+    children:
+      - name: Tabs
+        RectTransform: {anchor: StretchTop, height: 40}
+        HorizontalLayoutGroup: {}
+        children:
+          - {name: One, RectTransform: {}, AnimatedToggle: {}}
+          - {name: Two, RectTransform: {}, AnimatedToggle: {}}
+          - {name: Three, RectTransform: {}, AnimatedToggle: {}}
+          - {name: Four, RectTransform: {}, AnimatedToggle: {}}
+      - name: List
+        RectTransform: {margin: [0, 0, 40, 0]}
+        ScrollListView: {content: Viewport/Content, viewport: Viewport, horizontal: false}
+        children:
+          - name: Viewport
+            RectTransform: {}
+            children:
+              - name: Content
+                RectTransform: {anchor: StretchTop}
+                VerticalLayoutGroup: {}
+                children:
+                  - name: Row
+                    RectTransform: {height: 40}
+                    AnimatedButton: {}
+                    UIStateAnimator: {}
+                    SelectionListRow: {rectTransform: ., button: ., animator: ., label: Title}
+                    children:
+                      - {name: Title, RectTransform: {}, UIText: {text: ''}}
+)");
+        panel = Find(canvas, "Places").GetComponent<StageTabListPanel>();
+    }
+
+    static std::vector<SelectionListEntry> Places() {
+        std::vector<SelectionListEntry> places;
+        for (const auto& [caption, stage] :
+             {std::pair{"Yard", 1}, std::pair{"Quarry", 2}, std::pair{"Depot", 1}, std::pair{"Harbour", 3}}) {
+            SelectionListEntry entry;
+            entry.caption = caption;
+            entry.group = {stage, 0};
+            places.push_back(entry);
+        }
+        return places;
+    }
+
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> captions;
+        for (const Ref<SelectionListRow>& row : panel->GetActiveRows()) {
+            captions.push_back(row->label->GetText());
+        }
+        return captions;
+    }
+
+    test::TemporaryDirectory folder;
+    Ref<StageTabListPanel> panel;
+};
+
+TEST_F(StageTabListPanelTest, WithOnlyTheFirstStageOpenTheOtherTabsAreDisabled) {
+    SaveSlotManager::GetCurrentGameState().SetEvoStage(1);
+    panel->Open(Places(), SelectionListWindow::kPlaces);
+    EXPECT_EQ(panel->GetCurrentTab(), 1);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Yard", "Depot"})) << "the first stage's places, in list order";
+    for (const Ref<AnimatedToggle>& tab : {panel->tabToggles[1], panel->tabToggles[2], panel->tabToggles[3]}) {
+        EXPECT_FALSE(tab->IsEnabled());
+    }
+}
+
+TEST_F(StageTabListPanelTest, OpeningFollowsTheStageAreaHereAndAClosedListChangesNoTab) {
+    SaveSlotManager::GetCurrentGameState().SetEvoStage(3);
+    panel->Open(Places(), SelectionListWindow::kPlaces);
+    EXPECT_TRUE(panel->tabToggles[2]->IsEnabled());
+    EXPECT_FALSE(panel->tabToggles[3]->IsEnabled());
+    panel->tabToggles[2]->SetIsOn(true);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Harbour"}));
+    panel->Close();
+    panel->SelectTab(2);
+    EXPECT_EQ(panel->GetCurrentTab(), 3) << "a closed list changes no tab";
+
+    // Standing in no stage area counts as standing in the first.
+    panel->Open(Places(), SelectionListWindow::kPlaces);
+    EXPECT_EQ(panel->GetCurrentTab(), 1);
+    EXPECT_TRUE(panel->tabToggles[0]->IsOn());
+    EXPECT_FALSE(panel->tabToggles[2]->IsOn());
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Yard", "Depot"}));
+}
+
+} // namespace
+} // namespace sitework
