@@ -5,7 +5,11 @@
 #include "data/save/save_section_writers.h"
 #include "data/serializer/binary_serializer.h"
 #include "economy_fixture.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
 #include "foundation/events/event_channel_registry.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/popups/toast_view.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +197,7 @@ TEST_F(AchievementManagerTest, ASavedGameRestoresTheAchievements) {
     EXPECT_EQ(manager().Find(2)->GetTier(), 3);
     EXPECT_FLOAT_EQ(manager().GetProgress(2), 6.0f);
     EXPECT_TRUE(manager().Find(2)->IsTierDone(2));
-    EXPECT_EQ(manager().CountTiers(), 48);
+    EXPECT_EQ(manager().CountTiers(), 56);
 }
 
 TEST_F(AchievementManagerTest, MedalsByTier) {
@@ -201,6 +205,24 @@ TEST_F(AchievementManagerTest, MedalsByTier) {
     EXPECT_EQ(AchievementManager::GetMedalIcon(kTiered, 3), 250);
     EXPECT_EQ(AchievementManager::GetMedalIcon(kTiered, 4), 251);
     EXPECT_EQ(AchievementManager::GetMedalIcon(kRepeatable, 1), 251) << "a one-tier achievement";
+}
+
+TEST_F(AchievementManagerTest, ATierCompletedInPlayIsShownByItsName) {
+    Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+    RunFrames(2);
+    const Ref<ToastView> toast = PopupManager::Instance()->toastView;
+    AchievementManager& achievements = AchievementManager::Get();
+    achievements.Find(kTiered)->SetNameText(3988);
+    achievements.AddProgress(kTiered, 10.0f);
+    RunSeconds(0.5);
+    EXPECT_FALSE(toast->IsOpen()) << "not outside play";
+
+    GameFlags::SetInGame(true);
+    achievements.AddProgress(kTiered, 10.0f);
+    RunSeconds(0.5);
+    EXPECT_TRUE(toast->IsOpen());
+    GameFlags::Set(0);
+    TakeErrors(); // the name's wording: this folder holds no texts
 }
 
 } // namespace

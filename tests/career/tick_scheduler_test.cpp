@@ -3,6 +3,11 @@
 #include "career_fixture.h"
 #include "data/config/game_options.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
+#include "foundation/events/event_channel_registry.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/popups/toast_view.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +145,19 @@ TEST_F(TickSchedulerTest, LeavingPlayOrACameraFocusStopsTheTicksAndTheTasksStay)
     EXPECT_EQ(scheduler->GetTickCount(), 0) << "the counters start again";
 }
 
+TEST_F(TickSchedulerTest, LeavingPlayInTheStartPassEndsIt) {
+    scheduler->AddTask(Task("a", ScheduledTask::kNeverByTicking, true));
+    scheduler->AddTask(Task("b", ScheduledTask::kNeverByTicking, true));
+    GameFlags::SetInGame(true);
+    RunSeconds(1);
+    GameFlags::SetInGame(false);
+    RunSeconds(1);
+    GameFlags::SetInGame(true);
+    RunSeconds(4);
+    EXPECT_EQ(fired, "aab") << "the first pass stopped where it was; the new one ran from the start";
+    EXPECT_FALSE(scheduler->IsRunning()) << "the new pass has one more wait";
+}
+
 TEST_F(TickSchedulerTest, ThePerkReminderRunsInTheStartPassWhilePointsWait) {
     GameState& profile = SelectNewSlot();
     profile.GetData().level = 3;
@@ -158,6 +176,34 @@ TEST_F(TickSchedulerTest, ThePerkReminderRunsInTheStartPassWhilePointsWait) {
     PerkTree::ScheduleReminder();
     EXPECT_EQ(scheduler->GetTasks().size(), 1u) << "a load schedules it again";
     PerkTree::Reset();
+}
+
+TEST_F(TickSchedulerTest, LevelsFiveTenAndFifteenAndANewStageShowTheMilestoneLater) {
+    Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+    RunFrames(2);
+    const Ref<ToastView> toast = PopupManager::Instance()->toastView;
+    GameFlags::SetInGame(true);
+    EventChannelRegistry::LevelChanged.Raise({}, LevelChangedArgs(6));
+    EventChannelRegistry::EvoStageChanged.Raise({}, EvoStageChangedArgs(1));
+    RunSeconds(20);
+    EXPECT_FALSE(toast->IsOpen()) << "level 6 and the first stage are no milestones";
+
+    EventChannelRegistry::LevelChanged.Raise({}, LevelChangedArgs(5));
+    RunSeconds(14.5);
+    EXPECT_FALSE(toast->IsOpen());
+    RunSeconds(1);
+    EXPECT_TRUE(toast->IsOpen()) << "15 s after level 5";
+    RunSeconds(5);
+    EXPECT_FALSE(toast->IsOpen()) << "for 4 s";
+
+    int rating = 0;
+    const Subscription asked = TickScheduler::Events().ratingPromptDue.Subscribe([&rating] { ++rating; });
+    EventChannelRegistry::EvoStageChanged.Raise({}, EvoStageChangedArgs(2));
+    EventChannelRegistry::EvoStageChanged.Raise({}, EvoStageChangedArgs(3));
+    EXPECT_EQ(rating, 1) << "the second stage only";
+    RunSeconds(16);
+    EXPECT_TRUE(toast->IsOpen());
+    TakeErrors(); // the notice's wording: this folder holds no texts
 }
 
 } // namespace

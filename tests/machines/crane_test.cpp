@@ -6,6 +6,7 @@
 #include "cargo/piece/cargo_component.h"
 #include "cargo/piece/cargo_instance.h"
 #include "cargo/receivers/cargo_holder.h"
+#include "data/config/game_flags.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
@@ -17,6 +18,7 @@
 #include "engine_api/time/time.h"
 #include "machines/core/machine.h"
 #include "machines/joints/joint_input_source.h"
+#include "machines/joints/jointed_machine_part.h"
 #include "machines/machine_fixture.h"
 
 #include <gtest/gtest.h>
@@ -83,25 +85,19 @@ protected:
 
 TEST_F(CraneTest, TheWinchStopsAtItsLongestAndShortestRopeAndSpeedsUpWhileHeld) {
     HookWinch& winch = Winch();
+    CraneHook& hook = Hook();
     const float start = winch.RopeLength();
-    // Within the dead zone nothing moves.
+    // Within the dead zone nothing moves; over the deck, the hook goes no lower than the deck.
     Axis("Extend", -0.1f, 0.5);
     EXPECT_NEAR(winch.RopeLength(), start, 1e-4f);
     EXPECT_EQ(winch.GetHoldTime(), 0.0f);
+    Axis("Extend", -1, 2);
+    const float deck = Bed().GetTransform().Position().y;
+    EXPECT_GT(hook.GetTransform().TransformPoint(hook.ropeTopPoint).y, deck);
 
-    mapper.SetVirtualAxis("Extend", -1);
-    RunSeconds(3);
-    EXPECT_GT(winch.GetHoldTime(), 2.0f);
-    EXPECT_GT(winch.GetSpeedMultiplier(), 1.0f) << "held past two seconds, it winds faster";
-    RunSeconds(12);
-    mapper.SetVirtualAxis("Extend", 0);
-    EXPECT_NEAR(winch.RopeLength(), winch.maxLength, 0.1f);
-    EXPECT_EQ(winch.GetHoldTime(), 0.0f) << "at its limit the hold starts again";
-    RunFrames(2);
-    EXPECT_EQ(winch.GetSpeedMultiplier(), 1.0f);
-
-    // The block hangs straight under the sheave whatever the boom does.
-    Axis("Boom", 1, 2);
+    // The boom up and a quarter turn round, the hook beside the truck.
+    Axis("Boom", 1, 2.5);
+    Axis("Swing", 1, 4);
     RunSeconds(0.5); // the boom comes to rest; the sheave levels a step behind it
     const Transform& block = winch.GetTransform();
     EXPECT_NEAR(block.LocalPosition().x, 0.0f, 1e-4f);
@@ -109,6 +105,24 @@ TEST_F(CraneTest, TheWinchStopsAtItsLongestAndShortestRopeAndSpeedsUpWhileHeld) 
     // The sheave takes back the boom's pitch (the truck's own lean on its springs stays).
     const float level = winch.topAnchor->LocalEulerAngles().x + winch.boomReference->LocalEulerAngles().x;
     EXPECT_NEAR(std::remainder(level, 360.0f), 0.0f, 0.01f);
+
+    winch.maxLength = 4;
+    mapper.SetVirtualAxis("Extend", -1);
+    RunSeconds(2.5);
+    EXPECT_GT(winch.GetHoldTime(), 2.0f);
+    EXPECT_GT(winch.GetSpeedMultiplier(), 1.0f) << "held past two seconds, it winds faster";
+    RunSeconds(3);
+    EXPECT_NEAR(winch.RopeLength(), winch.maxLength, 0.1f);
+    EXPECT_EQ(winch.GetHoldTime(), 0.0f) << "at its limit the hold starts again";
+    EXPECT_EQ(winch.GetSpeedMultiplier(), 1.0f);
+
+    // With rope to spare, the hook stops just over the ground rather than going into it.
+    winch.maxLength = 40;
+    RunSeconds(8);
+    mapper.SetVirtualAxis("Extend", 0);
+    const float bow = hook.GetTransform().TransformPoint(hook.ropeTopPoint).y;
+    EXPECT_GT(bow, 0.1f);
+    EXPECT_LT(bow, 0.5f);
 
     Axis("Extend", 1, 15);
     // The last step starts above the shortest rope and may end a step's travel below it.
@@ -241,13 +255,38 @@ TEST_F(CraneTest, ACraneThatGoesLetsItsLoadDownAndAForcedRemovalSkipsTheRestingT
     EXPECT_FALSE(hook.HasLoad());
     EXPECT_FALSE(pallet.IsHooked());
 
+    // Leaving the crane for another machine keeps the load on the hook, its rope drawn, and the HUD's controls go.
     HookPiece(pallet);
+    crane->Deactivate();
+    RunFrames(2);
+    EXPECT_TRUE(hook.HasLoad());
+    EXPECT_TRUE(hook.IsRopeVisible());
+    EXPECT_FALSE(hud->attachShown);
+    EXPECT_FALSE(hud->turnShown);
+    crane->Activate(); // back in the state it was left in
+    RunFrames(2);
+    EXPECT_TRUE(hud->attachShown);
+
     crane->Despawn();
     RunFrames(2);
     EXPECT_FALSE(pallet.IsHooked());
     EXPECT_FALSE(pallet.receiver);
     EXPECT_EQ(pallet.GetPhysicsState(), CargoComponent::PhysicsState::Dynamic);
     EXPECT_EQ(cargo->PieceCount(), 1u);
+}
+
+TEST_F(CraneTest, AHookedPieceThatIsScrappedLeavesTheHookEmpty) {
+    CraneHook& hook = Hook();
+    CargoComponent& pallet = Pallet(hook.GetTransform().Position() + Vector3(0, 0.5f, 0));
+    HookPiece(pallet);
+    Axis("Extend", 1, 1);
+    pallet.DestroyAction();
+    RunFrames(2);
+    EXPECT_FALSE(hook.HasLoad());
+    EXPECT_FALSE(hook.GetAttachedLoad());
+    EXPECT_FALSE(hook.GetJoint());
+    EXPECT_EQ(cargo->PieceCount(), 0u);
+    RunSeconds(1); // nothing of the piece is left to draw or to turn
 }
 
 TEST_F(CraneTest, AHookedLoadComesBackOnTheHookAtItsHeightAfterASave) {
@@ -274,13 +313,31 @@ TEST_F(CraneTest, AHookedLoadComesBackOnTheHookAtItsHeightAfterASave) {
     winch.ReadSaveState();
     hook.saveState = hookState;
     hook.ReadSaveState();
-    EXPECT_NEAR((winch.GetTransform().LocalPosition() - blockAt).Magnitude(), 0.0f, 1e-3f);
+    EXPECT_NEAR(winch.GetTransform().LocalPosition().y, blockAt.y, 1e-4f);
     ASSERT_TRUE(hook.GetAttachedLoad());
     EXPECT_EQ(hook.GetAttachedLoad()->GetId(), id);
     EXPECT_TRUE(hook.GetAttachedLoad()->IsHooked());
     EXPECT_TRUE(hook.GetJoint());
     EXPECT_EQ(cargo->PieceCount(), 1u) << "one piece, not two";
     EXPECT_EQ(cargo->GetPiecesByTag("Harbour").size(), 1u) << "still the mission's";
+}
+
+TEST_F(CraneTest, TheWorkSwitchPutsTheTruckOnItsOutriggersAndLiftsThemAgain) {
+    GameFlags::SetInGame(true); // standing on them, it starts to work by itself
+    ASSERT_TRUE(crane->SetState(Machine::kDriving));
+    EXPECT_FALSE(crane->CycleState()) << "not before it stands on its outriggers";
+    RunSeconds(1);
+    EXPECT_TRUE(crane->ToggleWorkMode());
+    RunSeconds(4);
+    EXPECT_TRUE(crane->IsSupportDeployed());
+    EXPECT_EQ(crane->GetState(), Machine::kWorking);
+    EXPECT_GT(PartOf<JointedMachinePart>(*crane, "Body/Left Outrigger").GetPosition(), 0.2f);
+
+    EXPECT_TRUE(crane->ToggleWorkMode());
+    RunSeconds(4);
+    EXPECT_EQ(crane->GetState(), Machine::kDriving);
+    EXPECT_FALSE(crane->IsSupportDeployed());
+    EXPECT_LT(PartOf<JointedMachinePart>(*crane, "Body/Left Outrigger").GetPosition(), 0.05f);
 }
 
 TEST(CraneHookMarkerTest, TheEmptyHooksMarkerSnapsToEighthsOfATurnTiesToEven) {

@@ -134,14 +134,20 @@ TEST_F(RopeVisualsTest, ARopeDrawerFollowsItsEndsWhileTheMachineWorks) {
 )");
     auto& rope = PartOf<CommandBufferMeshDrawer>(truck, "Body/Rope Top");
     ASSERT_TRUE(rope.GetMesh());
+    // Standing, the fleet's late callback draws it; working, the machine's ticks do, and the late draw is dropped
+    // so that it is not drawn twice.
+    EXPECT_TRUE(rope.IsSubscribed(ManagedBehaviour::kLateUpdateSubscribed));
     EXPECT_EQ(rope.GetMesh()->VertexCount(), 30);
     const float top = rope.GetMesh()->Vertices()[0].y;
     const float bottom = rope.GetMesh()->Vertices()[1].y;
     EXPECT_NEAR(top - bottom, 4.0f, 1e-4f);
     truck.Activate();
+    EXPECT_FALSE(rope.IsSubscribed(ManagedBehaviour::kLateUpdateSubscribed));
     truck.GetTransform().Find("Body/Rope End")->SetLocalPosition({0, 1, 0});
     RunFrames(2);
     EXPECT_NEAR(rope.GetMesh()->Vertices()[0].y - rope.GetMesh()->Vertices()[1].y, 5.0f, 1e-3f);
+    truck.Deactivate();
+    EXPECT_TRUE(rope.IsSubscribed(ManagedBehaviour::kLateUpdateSubscribed));
 }
 
 TEST_F(RopeVisualsTest, ATextureScrollerMovesOnlyWhileScrolling) {

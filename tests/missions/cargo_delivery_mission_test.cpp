@@ -43,7 +43,7 @@ TEST_F(CargoDeliveryMissionTest, BothPalletsInTheDepotFinishAndPayTheJobAndTakeT
 
     const std::int32_t before = Profile().GetMoney();
     MovePiece("cargo_delivery_pallet_2", kInDepot + Vector3(3, 0, 0));
-    PlayFrames(mission, 10);
+    PlayUntil(mission, [&] { return !mission; });
     EXPECT_FALSE(mission) << "the mission is over";
     EXPECT_EQ(Profile().GetMoney(), before + 3600);
     EXPECT_EQ(cargo->PieceCount(), 0u) << "the delivered pallets are taken away";
@@ -54,9 +54,12 @@ TEST_F(CargoDeliveryMissionTest, AbortingLeavesNoPalletNorListenerAndTheJobCanBe
     for (int attempt = 0; attempt < 2; ++attempt) {
         const Ref<Mission> mission = Start();
         MovePiece("cargo_delivery_pallet_1", kInDepot);
+        MovePiece("cargo_delivery_pallet_2", kInDepot + Vector3(3, 0, 0));
+        // Counted, then carried out again: it is still the mission's cargo.
+        MovePiece("cargo_delivery_pallet_2", Vector3(0, 32, 0));
         PlayFrames(mission, 1);
         mission->StartCoroutine(mission->CreateAbortRoutine(true, {}));
-        PlayFrames(mission, 10);
+        PlayUntil(mission, [&] { return !mission; });
         EXPECT_FALSE(mission);
         EXPECT_EQ(cargo->PieceCount(), 0u) << attempt;
         EXPECT_EQ(ListenerCount(), listenersBefore) << attempt;
@@ -83,7 +86,7 @@ TEST_F(CargoDeliveryMissionTest, ASavedDeliveryComesBackWithItsCountAndPaysOnce)
 
     const std::int32_t before = Profile().GetMoney();
     MovePiece("cargo_delivery_pallet_2", kInDepot + Vector3(3, 0, 0));
-    PlayFrames(mission, 10);
+    PlayUntil(mission, [&] { return !mission; });
     EXPECT_FALSE(mission);
     EXPECT_EQ(Profile().GetMoney(), before + 3600);
 }

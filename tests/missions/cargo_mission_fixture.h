@@ -18,7 +18,8 @@ constexpr std::string_view kCargoPlaces = R"(name: Places
 LocationManager:
   locations:
     - {name: CompanyYard, kind: StageYard, requiredStage: 1, position: [45, 32, 70],
-       outline: [[10, 32, 40], [80, 32, 40], [80, 32, 100], [10, 32, 100]]}
+       outline: [[10, 32, 40], [80, 32, 40], [80, 32, 100], [10, 32, 100]],
+       spawnPoses: [{position: [20, 32, 90]}, {position: [40, 32, 90]}]}
     - {name: TownDepot, kind: Depot, position: [-105, 32, -60],
        outline: [[-145, 32, -80], [-65, 32, -80], [-65, 32, -40], [-145, 32, -40]]}
     - {name: GravelSupplier, kind: Supplier, position: [180, 32, -180],
@@ -49,6 +50,15 @@ protected:
         const Ref<Mission> mission = Instantiate(Resources::LoadPrefab(prefabPath))->GetComponent<Mission>();
         EXPECT_TRUE(mission->SetData(BakeDefinition(prefabPath)));
         return mission;
+    }
+
+    /// Plays until `done` holds, for at most `limit` frames. A frame lasts as long as it takes, so what waits in
+    /// seconds (the loading overlay of a mission's end) takes a varying number of them.
+    template <class Condition>
+    void PlayUntil(const Ref<Mission>& mission, Condition done, int limit = 900) {
+        for (int frame = 0; frame < limit && !done(); ++frame) {
+            PlayFrames(mission, 1);
+        }
     }
 
     std::size_t ListenerCount() const {

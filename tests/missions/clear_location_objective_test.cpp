@@ -103,7 +103,7 @@ TEST_F(ClearLocationObjectiveTest, AZoneOfPointsGoesWithTheObjectiveWhenTheMissi
     EXPECT_EQ(locations->GetQuietLocations().Count(), quiet + 1);
 
     mission->StartCoroutine(mission->CreateAbortRoutine(true, {}));
-    PlayFrames(mission, 10);
+    PlayUntil(mission, [&] { return !mission; });
     EXPECT_FALSE(mission);
     EXPECT_EQ(locations->GetQuietLocations().Count(), quiet);
     EXPECT_EQ(ListenerCount(), listeners);

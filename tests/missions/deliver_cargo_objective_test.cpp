@@ -118,7 +118,7 @@ TEST_F(DeliverCargoObjectiveTest, AFinishedSpotsObjectiveRestoredPutsItsPalletsB
     for (const Ref<CargoPiece>& spot : std::vector<Ref<CargoPiece>>(Objective(mission)->GetDropTargets())) {
         spot->Spawn(true, true, false);
     }
-    PlayFrames(mission, 12);
+    PlayUntil(mission, [&] { return mission->GetCurrentStageIndex() == 1; });
     ASSERT_EQ(mission->GetCurrentStageIndex(), 1);
     const std::int32_t money = Profile().GetMoney();
 

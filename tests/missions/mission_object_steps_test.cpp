@@ -77,8 +77,9 @@ TEST_F(MissionObjectStepsTest, PropsGoWithTheStageAndCargoWithItsKeyThroughTheCa
     EXPECT_TRUE(cargo->FindPiece("test_objects_pallet")->GetPosition() == Vector3(8, 32, 0));
 
     mission->stages[0]->GetAllObjectives().front()->CompleteNow();
-    PlayFrames(mission, 10);
+    PlayUntil(mission, [&] { return mission->GetCurrentStageIndex() == 1; });
     ASSERT_EQ(mission->GetCurrentStageIndex(), 1);
+    PlayFrames(mission, 6); // the next stage's step runs
     EXPECT_FALSE(cargo->FindPiece("test_objects_pallet")) << "the stage took its cargo along";
     EXPECT_FALSE(cone);
     EXPECT_FALSE(cargo->FindPiece(propId)) << "the pallet left the cargo manager with its object";

@@ -38,6 +38,7 @@ protected:
         EXPECT_EQ(cargo->PieceCount(), 0u);
         EXPECT_EQ(ListenerCount(), listenersBefore);
         EXPECT_EQ(locations->GetQuietLocations().Count(), quietBefore) << "no zone outlives the job";
+        EXPECT_FALSE(GameObject::Find("ZoneMarker0")) << "nor its outline";
     }
 
     GroundTile* west = nullptr;
@@ -58,13 +59,13 @@ TEST_F(YardGroundworkMissionTest, TheThreeStagesRunThroughAndPayAndTheSiteIsTidy
     EXPECT_TRUE(mission->FindObject("yard_groundwork_cone_1"));
 
     // No machine stands in the way: the first stage is over at once, and the pipes wait at the supplier.
-    PlayFrames(mission, 10);
+    PlayUntil(mission, [&] { return mission->GetCurrentStageIndex() == 1 && cargo->PieceCount() == 2; });
     ASSERT_EQ(mission->GetCurrentStageIndex(), 1);
     ASSERT_EQ(cargo->PieceCount(), 2u);
     const std::int32_t before = Profile().GetMoney();
     MovePiece("yard_groundwork_pipes_1", kOnSite);
     MovePiece("yard_groundwork_pipes_2", kOnSite + Vector3(0, 0, 4));
-    PlayFrames(mission, 20);
+    PlayUntil(mission, [&] { return !mission; });
     EXPECT_FALSE(mission);
     EXPECT_EQ(Profile().GetMoney(), before + 4400 + 400);
     ExpectNothingLeft();
@@ -77,12 +78,13 @@ TEST_F(YardGroundworkMissionTest, TheThreeStagesRunThroughAndPayAndTheSiteIsTidy
 TEST_F(YardGroundworkMissionTest, AbortingInTheMiddleLeavesNoPropPieceZoneOrListener) {
     const Ref<Mission> mission = Start(LoadMission(kMission));
     mission->StartCoroutine(mission->CreateStartRoutine(std::nullopt));
-    PlayFrames(mission, 20);
+    PlayUntil(mission, [&] { return mission->GetCurrentStageIndex() == 1 && cargo->PieceCount() == 2; });
     ASSERT_EQ(mission->GetCurrentStageIndex(), 1);
     const Ref<GameObject> cone = mission->FindObject("yard_groundwork_cone_1");
+    EXPECT_TRUE(GameObject::Find("ZoneMarker0")) << "the delivery zone is outlined";
     MovePiece("yard_groundwork_pipes_1", kOnSite);
     mission->StartCoroutine(mission->CreateAbortRoutine(true, {}));
-    PlayFrames(mission, 10);
+    PlayUntil(mission, [&] { return !mission; });
     RunFrames(1);
     EXPECT_FALSE(mission);
     EXPECT_FALSE(cone);
@@ -92,7 +94,7 @@ TEST_F(YardGroundworkMissionTest, AbortingInTheMiddleLeavesNoPropPieceZoneOrList
 TEST_F(YardGroundworkMissionTest, QuittingInTheDeliveryAndLoadingKeepsTheStageItsCountAndTheCones) {
     Ref<Mission> mission = Start(LoadMission(kMission));
     mission->StartCoroutine(mission->CreateStartRoutine(std::nullopt));
-    PlayFrames(mission, 20);
+    PlayUntil(mission, [&] { return mission->GetCurrentStageIndex() == 1 && cargo->PieceCount() == 2; });
     MovePiece("yard_groundwork_pipes_1", kOnSite);
     PlayFrames(mission, 1);
     const std::int32_t paid = Profile().GetMoney();

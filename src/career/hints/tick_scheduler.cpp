@@ -6,6 +6,7 @@
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
+#include "missions/data/mission_manager.h"
 #include "ui/popups/popup_manager.h"
 
 #include <algorithm>
@@ -134,18 +135,21 @@ void TickScheduler::OnInGameChanged(const InGameChangedArgs& args) {
     if (GetHintLevel() == HintLevel::None) {
         std::erase_if(tasks, [](const std::shared_ptr<ScheduledTask>& task) { return !task->GetPersistent(); });
     }
-    if (!IsMissionLoaded()) {
-        StartCoroutine(StartPass());
-    }
     StopTickLoop();
+    if (!IsMissionLoaded()) {
+        startPass = StartCoroutine(StartPass());
+    }
     tickLoop = StartCoroutine(TickLoop());
 }
 
 void TickScheduler::StopTickLoop() {
-    if (tickLoop.IsRunning()) {
-        StopCoroutine(tickLoop);
+    // A start pass left unfinished would set the scheduler running in the middle of the next one.
+    for (Coroutine* loop : {&tickLoop, &startPass}) {
+        if (loop->IsRunning()) {
+            StopCoroutine(*loop);
+        }
+        *loop = {};
     }
-    tickLoop = {};
 }
 
 Routine TickScheduler::StartPass() {
@@ -196,11 +200,11 @@ void TickScheduler::ShowMilestoneNotice() {
 }
 
 bool TickScheduler::IsMissionLoaded() {
-    return false;
+    return MissionManager::HasCurrentMission();
 }
 
 bool TickScheduler::IsMissionRunning() {
-    return false;
+    return MissionManager::IsMissionRunning();
 }
 
 SITEWORK_COMPONENT(TickScheduler);

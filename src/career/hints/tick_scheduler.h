@@ -84,6 +84,7 @@ private:
 
     std::vector<std::shared_ptr<ScheduledTask>> tasks;
     Coroutine tickLoop;
+    Coroutine startPass;
     std::int32_t tickCount = 0;
     std::int32_t cooldownLeft = 0;
     bool cooldownActive = false;

@@ -62,6 +62,8 @@ constexpr float kMarkerMaxScale = 2.5f;
 constexpr float kMarkerMaxScalePhone = 5.0f;
 constexpr float kMarkerFillRange = 10.0f;
 constexpr float kMarkerYawStep = 45.0f;
+/// The marker lies this far over what it marks, so that the surface never covers it.
+constexpr Vector3 kMarkerLift{0.0f, 0.05f, 0.0f};
 
 const PropertyId& MarkerColorProperty() {
     static const PropertyId property("color");
@@ -361,10 +363,6 @@ void CraneHook::OnMachineUpdate() {
     if (mapper && mapper->GetKeyDown(kActionKey)) {
         ToggleAction();
     }
-    DrawRope();
-    if (showDropMarker) {
-        DrawDropMarker();
-    }
     if (!hasLoad || !rotationEnabled) {
         return;
     }
@@ -376,6 +374,14 @@ void CraneHook::OnMachineUpdate() {
         if (std::abs(rotationInput) < Mathf::kEpsilon) {
             rotationInput = 0.0f;
         }
+    }
+}
+
+void CraneHook::OnMachineLateUpdate() {
+    // Drawn once everything of the frame has moved: the ropes end where the hook and the load are shown.
+    DrawRope();
+    if (showDropMarker) {
+        DrawDropMarker();
     }
 }
 
@@ -404,9 +410,10 @@ void CraneHook::DrawDropMarker() {
                                                       load.Get(), nullptr);
         if (hit) {
             material.SetFloat(MarkerFillProperty(), 0.0f);
-            Graphics::DrawMesh(manager->slotMarkerMesh,
-                               Matrix4x4::TRS(hit->point, Quaternion::Identity(), Vector3::One() * markerScale),
-                               manager->hookMarkerMaterial);
+            Graphics::DrawMesh(
+                manager->slotMarkerMesh,
+                Matrix4x4::TRS(hit->point + kMarkerLift, Quaternion::Identity(), Vector3::One() * markerScale),
+                manager->hookMarkerMaterial);
         }
         return;
     }
@@ -435,13 +442,13 @@ void CraneHook::DrawDropMarker() {
         material.SetFloat(MarkerFillProperty(),
                           MathUtil::RemapClamped(flat.Magnitude(), 0.0f, kMarkerFillRange, 0.0f, 1.0f));
         Graphics::DrawMesh(manager->hookTargetMarkerMesh,
-                           Matrix4x4::TRS(hit->point, rotation, Vector3::One() * markerScale),
+                           Matrix4x4::TRS(hit->point + kMarkerLift, rotation, Vector3::One() * markerScale),
                            manager->hookMarkerMaterial);
         return;
     }
     material.SetFloat(MarkerFillProperty(), 0.0f);
     Graphics::DrawMesh(manager->slotMarkerMesh,
-                       Matrix4x4::TRS(hit->point, Quaternion::Identity(), Vector3::One() * markerScale),
+                       Matrix4x4::TRS(hit->point + kMarkerLift, Quaternion::Identity(), Vector3::One() * markerScale),
                        manager->hookMarkerMaterial);
 }
 

@@ -93,6 +93,7 @@ public:
 
     void OnInitialize() override;
     void OnMachineUpdate() override;
+    void OnMachineLateUpdate() override;
     void OnMachineFixedUpdate() override;
     void OnMachineStateChanged(int oldState, int newState) override;
     void OnMachineDestroyed() override;

@@ -5,10 +5,13 @@
 #include "camera_input/input/input_axis_mapper.h"
 #include "cargo/hook/crane_hook.h"
 #include "cargo/hook/hook_winch_record.h"
+#include "cargo/piece/cargo_component.h"
+#include "cargo/piece/cargo_support_probe.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/time/time.h"
+#include "foundation/physics/physics_layer_config.h"
 #include "machines/joints/joint_input_source.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/parts/position_follower.h"
@@ -59,6 +62,22 @@ bool HookWinch::IsLoweringHeldBack() const {
     return hasPartA && linkedPartA && (partCDriving || !linkedPartA->MayRetract());
 }
 
+bool HookWinch::IsOnGround(float step) const {
+    // The block has no body that the ground would stop: it halts where the hook, or the load hanging from it, would
+    // go into what lies below. A load that rests lets the rope go no slacker than a step.
+    const LayerMask support =
+        PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetBaseMask() : LayerMask::DefaultRaycast();
+    const Ref<CargoComponent> load = hook ? hook->GetAttachedLoad() : Ref<CargoComponent>();
+    if (load) {
+        const Vector3 base = load->GetTransform().Position() + Vector3(0.0f, kProbeLift, 0.0f);
+        return CargoSupportProbe::FindBelow(base, kProbeLift + step, support, load.Get(), nullptr).has_value();
+    }
+    const Vector3 bottom = hook ? hook->GetTransform().TransformPoint(hook->ropeTopPoint) : GetTransform().Position();
+    return CargoSupportProbe::FindBelow(bottom + Vector3(0.0f, kProbeLift, 0.0f), kProbeLift + step + kHookClearance,
+                                        support, nullptr, nullptr)
+        .has_value();
+}
+
 void HookWinch::OnMachineFixedUpdate() {
     soundLink->input1 = 0.0f;
     soundLink->isActive = false;
@@ -84,7 +103,8 @@ void HookWinch::OnMachineFixedUpdate() {
                 move(1.0f);
             }
         } else if (t < -kDeadZone) {
-            if (!IsLoweringHeldBack() && RopeLength() < maxLength) {
+            const float step = std::abs(t) * speed * speedMultiplier * dt;
+            if (!IsLoweringHeldBack() && RopeLength() < maxLength && !IsOnGround(step)) {
                 move(-1.0f);
             }
         }

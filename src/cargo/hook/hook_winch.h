@@ -78,6 +78,13 @@ private:
     /// Levels the top anchor and puts the block straight under it.
     void Align();
     bool IsLoweringHeldBack() const;
+    /// The hook, or its load, would go into the ground with a step of this many metres down.
+    bool IsOnGround(float step) const;
+
+    /// Metres: the probes start this far up, so that they begin clear of what they look for.
+    static constexpr float kProbeLift = 0.2f;
+    /// Metres the empty hook's bow stays over the ground: the hook's body hangs a little below it.
+    static constexpr float kHookClearance = 0.25f;
 
     bool hasPartA = false;
     bool hasPartB = false;

@@ -91,8 +91,8 @@ public:
     void SetVolume(double volume) override;
     float GetCapacity() const override { return capacity; }
     float GetFillRatio() const override;
-    // IMachineValuePart: the load in cubic metres.
-    float GetValue() const override { return static_cast<float>(GetVolume()); }
+    // IMachineValuePart: the load as a share of the capacity.
+    float GetValue() const override { return GetFillRatio(); }
     float GetNormalizedValue() const override { return GetFillRatio(); }
     std::int32_t GetValueKind() const override { return static_cast<std::int32_t>(MachineValueKind::LooseLoad); }
     void SetFillRatio(float ratio) override;

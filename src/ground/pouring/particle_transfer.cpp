@@ -9,6 +9,7 @@
 #include "engine_api/time/time.h"
 #include "foundation/physics/physics_layer_config.h"
 #include "ground/containers/loose_material.h"
+#include "ground/patches/deformable_ground.h"
 #include "ground/tiles/ground_cell_coord.h"
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile.h"
@@ -152,16 +153,19 @@ void ParticleTransfer::CheckPour() {
 }
 
 void ParticleTransfer::OnParticleCollision(GameObject& other) {
-    if (!particles || other.Layer() != kReceiverLayer) {
+    if (!particles || (other.Layer() != kReceiverLayer && other.Layer() != DeformableGround::kPatchLayer)) {
         return;
     }
+    const Ref<DeformableGround> patch =
+        other.Layer() == DeformableGround::kPatchLayer ? other.GetComponent<DeformableGround>() : nullptr;
     const int count = particles->GetCollisionEvents(other, collisionEvents);
     bool delivered = false;
     for (int i = 0; i < count; ++i) {
         if (!SourceDelivers()) {
             break;
         }
-        delivered |= DeliverAt(collisionEvents[static_cast<std::size_t>(i)].intersection);
+        const Vector3& point = collisionEvents[static_cast<std::size_t>(i)].intersection;
+        delivered |= patch ? DeliverToPatch(*patch, point) : DeliverAt(point);
     }
     const float now = Time::Now();
     if (delivered) {
@@ -227,6 +231,19 @@ bool ParticleTransfer::DeliverToLoadBed(const Vector3& point) {
     // Only what went in leaves the source: a share beyond the bed's edge or above full goes back.
     source->SetVolume(before - sum * cellArea);
     return true;
+}
+
+bool ParticleTransfer::DeliverToPatch(DeformableGround& patch, const Vector3& point) {
+    // A share spread over one point's part of the patch is the height it adds there.
+    const float areaPerVertex = patch.GetAreaPerVertex();
+    if (areaPerVertex <= 0.0f) {
+        return false;
+    }
+    lastHitPoint = point;
+    const float added = patch.ApplyAt(point, flowPerHit / areaPerVertex);
+    const double before = source->GetVolume();
+    source->SetVolume(std::max(0.0, before - static_cast<double>(added * areaPerVertex)));
+    return added > 0.0f;
 }
 
 double ParticleTransfer::TakeShare() {

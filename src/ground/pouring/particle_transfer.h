@@ -15,6 +15,7 @@
 
 namespace sitework {
 
+class DeformableGround;
 class IMaterialContainer;
 class ParticleSystem;
 class ToolParticleEffects;
@@ -65,6 +66,8 @@ private:
     bool SourceDelivers() const;
     bool DeliverToLoadBed(const Vector3& point);
     bool DeliverToGround(const Vector3& point);
+    /// Raises a fill patch where the carrier landed, by the share the source gave.
+    bool DeliverToPatch(DeformableGround& patch, const Vector3& point);
     /// Takes up to one carrier's amount from the source and returns what it gave.
     double TakeShare();
     void CheckPour();

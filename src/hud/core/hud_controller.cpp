@@ -27,10 +27,12 @@
 #include "foundation/events/game_state_events.h"
 #include "foundation/events/interface_events.h"
 #include "foundation/events/machine_events.h"
+#include "foundation/events/mission_events.h"
 #include "hud/controls/on_screen_control.h"
 #include "hud/controls/virtual_joystick.h"
 #include "hud/core/control_group_binding.h"
 #include "hud/core/hud_button_control.h"
+#include "hud/interface/ui_manager.h"
 #include "hud/map/minimap.h"
 #include "hud/pick_lists/selection_list_entry.h"
 #include "hud/pick_lists/selection_list_window.h"
@@ -43,6 +45,7 @@
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
 #include "missions/data/mission_manager.h"
+#include "screens/career/career_window_id.h"
 #include "screens/fleet/machine_menu_panel.h"
 #include "screens/fleet/machine_window_id.h"
 #include "texts/hud.h"
@@ -90,6 +93,7 @@ void HudController::DescribeFields(FieldTable<HudController>& fields) {
     fields.Require("travelButton", &HudController::travelButton);
     fields.Require("fleetButton", &HudController::fleetButton);
     fields.Require("cameraButton", &HudController::cameraButton);
+    fields.Add("menuButton", &HudController::menuButton);
     fields.Add("levelButton", &HudController::levelButton);
     fields.Add("levelFill", &HudController::levelFill);
     fields.Add("missionButton", &HudController::missionButton);
@@ -150,6 +154,10 @@ void HudController::Awake() {
     cameraButton->GetLongPressEvent().Add([this] { screenshot = StartCoroutine(CaptureScreenshot()); });
     if (missionButton) {
         missionButton->GetClickEvent().Add(&HudController::ShowMissionHints);
+        missionButton->GetLongPressEvent().Add(&HudController::OpenMissionPage);
+    }
+    if (menuButton) {
+        menuButton->GetClickEvent().Add(&HudController::OpenMenuPage);
     }
     MissionInterface::SetProgressView(this);
     if (stateButton) {
@@ -174,6 +182,16 @@ void HudController::Awake() {
     if (GameFlags::IsInGame()) {
         SetShown(true);
     }
+}
+
+void HudController::OpenMenuPage() {
+    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::Home), 0);
+}
+
+void HudController::OpenMissionPage() {
+    const CareerWindowId page =
+        MissionManager::IsMissionRunning() ? CareerWindowId::RunningMission : CareerWindowId::Jobs;
+    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(page), 0);
 }
 
 void HudController::OnDestroy() {
@@ -659,7 +677,13 @@ void HudController::SetAxisHighlight(std::string_view axis, bool on) {
 
 void HudController::ToggleMachineState() {
     const Ref<Machine> machine = CurrentMachine();
-    if (machine && machine->HasSelectableStates()) {
+    if (!machine || !machine->HasSelectableStates()) {
+        return;
+    }
+    // A machine on support legs lowers them before it works, and lifts them when it drives again.
+    if (machine->HasSupportParts()) {
+        machine->ToggleWorkMode();
+    } else {
         machine->CycleState();
     }
 }

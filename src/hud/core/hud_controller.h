@@ -84,6 +84,8 @@ public:
     Ref<AnimatedButton> travelButton;
     Ref<AnimatedButton> fleetButton;
     Ref<AnimatedButton> cameraButton;
+    /// Opens the career menu.
+    Ref<AnimatedButton> menuButton;
     /// The player's level: its number on the label, the share of the way to the next on the fill image.
     Ref<AnimatedButton> levelButton;
     Ref<Image> levelFill;
@@ -181,6 +183,11 @@ public:
     void ShowTravelList();
     void ShowFleetList();
     void ShowCameraViewList();
+    /// The career menu's home.
+    static void OpenMenuPage();
+    /// The running mission's window, or the jobs while none runs.
+    static void OpenMissionPage();
+
     /// The game view without the HUD, shown in the popup layer's picture view.
     Routine CaptureScreenshot();
 

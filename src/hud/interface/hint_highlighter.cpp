@@ -43,6 +43,7 @@ void HintHighlighter::Show(AnimatedButton& shown, std::int32_t style) {
     pausedHere = host && host->SetGamePaused(true);
     button = &shown;
     buttonHome = buttonTransform.Parent();
+    buttonSiblingIndex = buttonTransform.SiblingIndex();
     buttonTransform.SetParent(buttonLayer, true);
     if (shown.animator) {
         shown.animator->StartPulsing();
@@ -66,6 +67,8 @@ void HintHighlighter::Release() {
 void HintHighlighter::Restore(bool restoreListeners) {
     if (button) {
         button->GetTransform().SetParent(buttonHome, true);
+        // Back in its place among its neighbours: a layout orders its buttons by it.
+        button->GetTransform().SetSiblingIndex(buttonSiblingIndex);
         if (restoreListeners) {
             button->RestoreListeners(0);
         }

@@ -38,6 +38,7 @@ private:
     bool pausedHere = false;
     Ref<Transform> frameParent;
     Ref<Transform> buttonHome;
+    int buttonSiblingIndex = 0;
     Ref<AnimatedButton> button;
 };
 

@@ -7,14 +7,19 @@
 #include "engine_api/input/input.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
 #include "engine_api/system/screen.h"
 #include "engine_api/time/time.h"
 #include "foundation/events/event_channel_registry.h"
 #include "hud/core/hud_controller.h"
 #include "missions/runtime/mission_interface.h"
+#include "screens/career/career_window_id.h"
+#include "screens/career/game_page_panel.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/popups/base_popup_view.h"
 #include "ui/windows/menu_panel.h"
+
+#include <array>
 
 namespace sitework {
 
@@ -81,9 +86,14 @@ void UIManager::HandleBackKey() {
         modal->Hide();
         return;
     }
-    // In the game the menu waits hidden behind it: going back there would let go of the company's slot while the
-    // game still runs, and the game could not be saved when it is left.
+    // In the game the main menu waits hidden behind it: going back there would let go of the company's slot while
+    // the game still runs, and the game could not be saved when it is left. The career menu takes the key instead.
     if (GameFlags::IsInGame()) {
+        if (const Ref<GamePagePanel> page = GamePagePanel::Instance(); page && page->IsOpen()) {
+            page->Back();
+        } else if (page) {
+            OpenPage(kPageFlagsAll, ToWindowId(CareerWindowId::Home), 0);
+        }
         return;
     }
     if (const Ref<MenuPanel> panel = InterfaceRoot::ActiveMenuPanel()) {
@@ -106,8 +116,18 @@ bool UIManager::SetGamePaused(bool paused) {
 }
 
 void UIManager::CoverForModal(bool covered) {
-    if (coveredRoot) {
-        coveredRoot->SetActive(!covered);
+    // Modals pair their covers; the menu comes back only if it was up under the first. In the game the menu waits
+    // hidden, and a dialog there must not bring it up over the game when it closes; a menu that the game's load or
+    // leave has shown meanwhile stays.
+    if (covered) {
+        if (coverDepth++ == 0) {
+            coveredWasActive = coveredRoot && coveredRoot->IsActiveSelf();
+        }
+        if (coveredRoot) {
+            coveredRoot->SetActive(false);
+        }
+    } else if (coverDepth > 0 && --coverDepth == 0 && coveredRoot && !coveredRoot->IsActiveSelf()) {
+        coveredRoot->SetActive(coveredWasActive && !GameFlags::IsInGame());
     }
     SetHudVisible(!covered);
 }
@@ -116,6 +136,49 @@ void UIManager::SetHudVisible(bool visible) {
     hudVisible = visible;
     if (const Ref<HudController> hud = HudController::Instance(); hud && HudController::IsShown()) {
         hud->SetVisible(visible, false);
+    }
+}
+
+int UIManager::GetCargoIconId(std::string_view cargoName) {
+    struct CargoIcon {
+        std::string_view name;
+        int id;
+    };
+    static constexpr std::array<CargoIcon, 6> kIcons{{{"BrickPallet", 308},
+                                                      {"BlockPallet", 309},
+                                                      {"SackPallet", 310},
+                                                      {"OilBarrel", 311},
+                                                      {"PipeBundle", 312},
+                                                      {"SteelBeam", 313}}};
+    constexpr int kOtherCargoIcon = 318;
+    for (const CargoIcon& icon : kIcons) {
+        if (icon.name == cargoName) {
+            return icon.id;
+        }
+    }
+    return kOtherCargoIcon;
+}
+
+void UIManager::OpenPage(std::int32_t flags, std::int32_t page, std::int32_t siteId) {
+    const Ref<GamePagePanel> panel = GamePagePanel::Instance();
+    if (!panel) {
+        Log::Warning("no career menu to open window {} on", page);
+        return;
+    }
+    panel->SetSiteId(siteId);
+    panel->OpenOn(flags, page);
+}
+
+void UIManager::OpenPageFor(const MissionData& mission) {
+    const Ref<GamePagePanel> panel = GamePagePanel::Instance();
+    if (!panel) {
+        return;
+    }
+    panel->OpenMissionDetails(mission);
+    if (panel->IsOpen()) {
+        panel->ShowPage(ToWindowId(CareerWindowId::MissionDetails));
+    } else {
+        OpenPage(kPageFlagsAll, ToWindowId(CareerWindowId::MissionDetails), 0);
     }
 }
 

@@ -15,11 +15,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace sitework {
 
 class AnimatedButton;
 class GameObject;
+class MissionData;
 class HintHighlighter;
 class Location;
 class OnScreenControl;
@@ -73,8 +75,6 @@ public:
     Ref<PointerHint> pointer;
     /// The HUD's highlighter, found beside the HUD when a game loads.
     Ref<HintHighlighter> hintHighlighter;
-    /// Opens the career menu on a mission's page; the screens that have one set it.
-    Delegate<void(const MissionData&)> missionPageOpener;
 
     // The tutorials' hints.
     bool ShowControlHint(std::int32_t controlFlag, std::int32_t showNotice) override;
@@ -85,6 +85,7 @@ public:
     void ReleaseInterfaceState(std::int32_t state, bool skip) override;
     void HighlightActionButtons(std::int32_t mask, bool openPanel) override;
     void ClearActionButtons(std::int32_t mask, bool closePanel) override;
+    /// Opens the career menu on the briefing of that mission, or switches the open menu to it.
     void OpenPageFor(const MissionData& mission) override;
     /// Lifts the button with a highlight of that style and shows the text in the notice view.
     void ShowHint(AnimatedButton& button, std::int32_t style, const std::string& text);
@@ -98,6 +99,15 @@ public:
     static void ClearNavigationTarget(bool announce);
     static void ClearNavigationTargetIf(Ref<Location> location, bool announce);
     static void SetTargetPosition(float x, float y, float z);
+
+    /// Open flags that hide the HUD, pause the game and take the camera.
+    static constexpr std::int32_t kPageFlagsAll = 7;
+
+    /// Opens the career menu on a window, for a site (0: the one at the player's position); an open menu switches.
+    static void OpenPage(std::int32_t flags, std::int32_t page, std::int32_t siteId);
+
+    /// The icon of a cargo type in the icon table; one shared icon for a type that has none of its own.
+    static int GetCargoIconId(std::string_view cargoName);
 
     /// Acts on the back key once, as in a frame in which it was let go.
     void HandleBackKey();
@@ -116,8 +126,8 @@ protected:
 private:
     void Tick();
     void OnInGameChanged(const InGameChangedArgs& args);
-    /// The button of an interface state's hint; none, with an error, when the interface lacks it.
-    Ref<AnimatedButton> StateHintButton(std::int32_t state);
+    /// The button of an interface state's hint; none when the interface lacks it, which is an error for a show.
+    Ref<AnimatedButton> StateHintButton(std::int32_t state, bool forShow);
     void ShowStateHint(std::int32_t state);
     void HideStateHint(std::int32_t state);
     /// The handlers that wait for the HUD to show; each removes itself at once.
@@ -130,6 +140,9 @@ private:
 
     std::unique_ptr<DeviceInfoReport> deviceReport;
     bool hudVisible = true;
+    /// Modal covers now in place, and whether the covered root was up before the first.
+    int coverDepth = 0;
+    bool coveredWasActive = false;
     bool cameraControlEnabled = true;
 };
 

@@ -190,11 +190,14 @@ void UIManager::HideWindowHint(OnScreenControl& control, bool closeNotice) {
 
 // Interface states.
 
-Ref<AnimatedButton> UIManager::StateHintButton(std::int32_t state) {
+Ref<AnimatedButton> UIManager::StateHintButton(std::int32_t state, bool forShow) {
     const StateHint* hint = FindStateHint(state);
     const Ref<HudController> hud = HudController::Instance();
     if (!hint || !hud) {
-        Log::Error("the hint of interface state {} has no HUD to show on", state);
+        // A hint taken down after the HUD has gone (the game is closing) has nothing left to hide.
+        if (forShow) {
+            Log::Error("the hint of interface state {} has no HUD to show on", state);
+        }
         return {};
     }
     Ref<AnimatedButton> button;
@@ -206,7 +209,7 @@ Ref<AnimatedButton> UIManager::StateHintButton(std::int32_t state) {
     case HintButton::MapClose:
     case HintButton::PageClose: break;
     }
-    if (!button) {
+    if (!button && forShow) {
         Log::Error("the interface has no control for the hint of interface state {}", state);
     }
     return button;
@@ -214,13 +217,13 @@ Ref<AnimatedButton> UIManager::StateHintButton(std::int32_t state) {
 
 void UIManager::ShowStateHint(std::int32_t state) {
     const StateHint* hint = FindStateHint(state);
-    if (const Ref<AnimatedButton> button = hint ? StateHintButton(state) : Ref<AnimatedButton>()) {
+    if (const Ref<AnimatedButton> button = hint ? StateHintButton(state, true) : Ref<AnimatedButton>()) {
         ShowHint(*button, hint->style, Localization::GetText(hint->text));
     }
 }
 
 void UIManager::HideStateHint(std::int32_t state) {
-    if (const Ref<AnimatedButton> button = FindStateHint(state) ? StateHintButton(state) : Ref<AnimatedButton>()) {
+    if (const Ref<AnimatedButton> button = StateHintButton(state, false)) {
         HideHint(*button);
     }
 }
@@ -458,10 +461,6 @@ void UIManager::ClearActionButtons(std::int32_t mask, bool closePanel) {
             hud->SetMenuHighlight(false, false);
         }
     }
-}
-
-void UIManager::OpenPageFor(const MissionData& mission) {
-    missionPageOpener(mission);
 }
 
 } // namespace sitework

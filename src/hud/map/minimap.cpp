@@ -358,14 +358,13 @@ void Minimap::RefreshMissionMarker() {
     }
     if (MissionManager::IsMissionRunning()) {
         if (const Ref<Mission> mission = MissionManager::GetCurrentMission()) {
+            // A mission without a place of its own, such as the introduction, shows no marker.
             if (const Ref<Location> area = mission->GetArea()) {
                 missionMarker->worldPosition = area->position;
                 missionMarker->GetGameObject().SetActive(true);
                 missionMarkerShown = true;
                 return;
             }
-            const std::shared_ptr<MissionData>& data = mission->GetData();
-            Log::Error("the mission {} has no place", data ? data->name : std::string());
         }
     }
     if (missionMarkerShown) {

@@ -14,7 +14,7 @@ SITEWORK_ENUM_NAMES(MachineValueKind, AnyValue, LooseLoad, TankContent);
 class IMachineValuePart {
 public:
     virtual ~IMachineValuePart() = default;
-    /// In the part's own unit: cubic metres of load, units of content.
+    /// As a share of the part's capacity: 0.8 is four fifths full.
     virtual float GetValue() const = 0;
     /// 0 to 1.
     virtual float GetNormalizedValue() const = 0;

@@ -261,6 +261,8 @@ public:
     bool IsCarried() const { return isCarried; }
     bool CarriesMachine() const { return carriesMachine; }
     bool IsSupportDeployed() const { return supportDeployed; }
+    /// It works only while it stands on its support legs: `ToggleWorkMode` puts it on them first.
+    bool HasSupportParts() const { return hasSupportParts; }
     /// The body's transform: where the machine is. The root's until a body is resolved.
     Transform& GetBodyTransform() const;
     Vector3 GetPosition() const;

@@ -48,8 +48,8 @@ public:
     int GetLoadState() const override { return kTankMaterial; }
     bool ShowsIndicator() const override { return true; }
     GameObject& GetContainerObject() override { return GetGameObject(); }
-    // IMachineValuePart: the content in units.
-    float GetValue() const override { return GetAmount(); }
+    // IMachineValuePart: the content as a share of the capacity.
+    float GetValue() const override { return fillLevel; }
     float GetNormalizedValue() const override { return fillLevel; }
     std::int32_t GetValueKind() const override { return static_cast<std::int32_t>(MachineValueKind::TankContent); }
 

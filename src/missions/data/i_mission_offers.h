@@ -2,6 +2,8 @@
 /// The generator puts itself in with `MissionManager::SetOfferGenerator`; without one, no missions are offered.
 #pragma once
 
+#include <string>
+
 namespace sitework {
 
 class IMissionOffers {
@@ -10,6 +12,8 @@ public:
     virtual void Generate() = 0;
     /// Once a frame while a game is played: counts down and draws anew when the time is up.
     virtual void Tick() = 0;
+    /// The time until the offers change, as minutes and seconds; empty when the offers do not change by time.
+    virtual std::string GetCountdownText() const { return {}; }
 
 protected:
     ~IMissionOffers() = default;

@@ -107,6 +107,11 @@ void MissionManager::SetOfferGenerator(Ref<IMissionOffers> generator) {
     shared->offers = generator;
 }
 
+std::string MissionManager::GetOfferCountdownText() {
+    const Ref<IMissionOffers> offers = shared->offers;
+    return offers ? offers->GetCountdownText() : std::string();
+}
+
 void MissionManager::Awake() {
     Manager::Awake();
     LocationManager::SetMissions(this);

@@ -65,6 +65,8 @@ public:
     /// Draws new offers through the generator, when one is there.
     static void RefreshOffers();
     static void SetOfferGenerator(Ref<IMissionOffers> generator);
+    /// The generator's time until the offers change; empty without a generator.
+    static std::string GetOfferCountdownText();
 
     /// Set while the introductory mission runs: its stages pay no experience.
     static bool IsIntroMissionActive();

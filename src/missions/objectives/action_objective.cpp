@@ -114,7 +114,9 @@ void ActionObjective::OnAction(const GameplayActionArgs& args) {
     bool passes = false;
     if ((actionFlags & kMatchMachine) != 0) {
         const Ref<FleetManager> fleet = FleetManager::Instance();
-        const Ref<MachineRecord> record = fleet ? fleet->GetMachineRecord(args.value) : Ref<MachineRecord>();
+        // An action of no machine names none; the fleet is not asked for machine 0.
+        const Ref<MachineRecord> record =
+            fleet && args.value != 0 ? fleet->GetMachineRecord(args.value) : Ref<MachineRecord>();
         passes = record && MatchesMachine(*this, *record, MachineFilterKind::ByType, machineTypeId, 1, 1);
     } else if ((actionFlags & kMatchId) != 0) {
         passes = args.code == targetId && (targetSubId == 0 || targetSubId == args.extra);

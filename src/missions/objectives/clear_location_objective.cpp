@@ -13,7 +13,10 @@
 #include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/machine_record.h"
+#include "missions/data/mission_data.h"
 #include "missions/helpers/mission_helpers.h"
+#include "missions/markers/ground_mark_strip.h"
+#include "missions/markers/mission_markers.h"
 #include "missions/runtime/mission.h"
 #include "missions/zones/mission_machine_slot.h"
 #include "texts/missions_cargo.h"
@@ -91,6 +94,14 @@ void ClearLocationObjective::ResolveArea() {
         area = MissionHelpers::CreateZoneFromPoints(zonePoints, pointsWorld ? nullptr : &GetTransform(), 0,
                                                     static_cast<std::int32_t>(LocationKind::MissionZone), tracking);
         ownsZone = static_cast<bool>(area);
+        if (area && showMarkers) {
+            const Ref<Mission> mission = GetOwner();
+            const bool followGround = mission && mission->data && mission->data->needsArea;
+            MissionMarkers::DestroyAll(markers);
+            markers =
+                MissionMarkers::Create(zonePoints, pointsWorld ? Ref<Transform>() : Ref<Transform>(&GetTransform()),
+                                       !pointsWorld, kMarkerColour, followGround);
+        }
     }
 }
 
@@ -254,6 +265,7 @@ void ClearLocationObjective::StopListening() {
 }
 
 void ClearLocationObjective::RemoveOwnZone() {
+    MissionMarkers::DestroyAll(markers);
     if (ownsZone && area) {
         LocationManager::RemoveLocation(area->name);
     }

@@ -3,6 +3,7 @@
 /// for the player.
 #pragma once
 
+#include "engine_api/math/color.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
 #include "missions/objectives/clear_location_objective_data.h"
@@ -14,6 +15,7 @@
 
 namespace sitework {
 
+class GroundMarkStrip;
 class Location;
 class MachineRecord;
 struct CargoLocationChangedArgs;
@@ -27,6 +29,8 @@ public:
     /// `Machine::MoveNear` flags for a machine moved out of the place.
     static constexpr int kMoveOutFlags = 6;
     static constexpr std::string_view kListPrefix = "- ";
+    /// The colour of this type's zone outline.
+    static constexpr Color kMarkerColour{0.157f, 0.502f, 0.722f, 1.0f};
 
     std::int32_t zoneKind = kNoArea;
     bool clearMachines = true;
@@ -75,6 +79,7 @@ private:
 
     Ref<Location> area;
     bool ownsZone = false;
+    std::vector<Ref<GroundMarkStrip>> markers;
     std::int32_t startMachines = 0;
     std::int32_t currentMachines = 0;
     std::int32_t startCargo = 0;

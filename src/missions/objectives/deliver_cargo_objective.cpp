@@ -8,10 +8,8 @@
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/coroutines/routine.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
-#include "engine_api/resources/resources.h"
 #include "engine_api/system/guid.h"
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
@@ -21,6 +19,8 @@
 #include "missions/data/objective_flag_list_state.h"
 #include "missions/delivery/cargo_piece.h"
 #include "missions/helpers/mission_helpers.h"
+#include "missions/markers/ground_mark_strip.h"
+#include "missions/markers/mission_markers.h"
 #include "missions/runtime/mission.h"
 #include "missions/runtime/mission_interface.h"
 #include "missions/runtime/mission_stage.h"
@@ -186,10 +186,8 @@ bool DeliverCargoObjective::OnActivate(const ObjectiveState* savedState) {
     }
     if (targetLocation) {
         if (showArrow && !arrow) {
-            if (const Ref<GameObject> prefab = Resources::LoadPrefab(CargoPiece::kMarkerPrefab)) {
-                arrow = Instantiate(prefab, targetLocation->position + Vector3(0.0f, kArrowHeight, 0.0f),
-                                    Quaternion::Identity(), GetTransform());
-            }
+            arrow = MissionHelpers::SpawnMarker(
+                GetTransform(), targetLocation->position + Vector3(0.0f, kArrowHeight, 0.0f), Quaternion::Identity());
         }
         if (!listeningToLocations) {
             EventChannelRegistry::CargoLocationChanged.Add({this, &DeliverCargoObjective::OnCargoLocationChanged});
@@ -236,6 +234,12 @@ void DeliverCargoObjective::SetUpZone() {
         LocationManager::CreateLocationFromPoints(Guid::NewGuid().ToString(), LocationKind::MissionZone,
                                                   std::move(outline), nullptr, kZoneTracking, true, false, zoneHeight);
     ownsZone = static_cast<bool>(targetLocation);
+    MissionMarkers::DestroyAll(zoneMarkers);
+    if (targetLocation) {
+        zoneMarkers =
+            MissionMarkers::Create(zonePoints, pointsWorld ? Ref<Transform>() : Ref<Transform>(&GetTransform()),
+                                   !pointsWorld, std::nullopt, markersFollowGround);
+    }
 }
 
 void DeliverCargoObjective::CountPiecesInside() {
@@ -262,6 +266,11 @@ void DeliverCargoObjective::CountPiece(const std::string& id, const std::string&
         return;
     }
     if (const Ref<CargoManager> manager = CargoManager::Instance()) {
+        if (const Ref<CargoInstance> piece = manager->FindPiece(id)) {
+            const CargoRecord& record = piece->record;
+            std::erase_if(priorMarks, [&id](const PriorMark& mark) { return mark.id == id; });
+            priorMarks.push_back({id, record.missionBound, record.missionTag, record.stepId});
+        }
         manager->MarkPiece(id, GetMissionName(), GetName());
     }
     deliveredIds.push_back(id);
@@ -306,8 +315,19 @@ void DeliverCargoObjective::OnCargoLocationChanged(const CargoLocationChangedArg
         return;
     }
     std::erase(deliveredIds, id);
-    if (const Ref<CargoManager> manager = CargoManager::Instance()) {
+    // The delivery's mark goes; a piece that was the mission's cargo before stays the mission's, so that the
+    // mission's end still takes it away.
+    const auto prior =
+        std::find_if(priorMarks.begin(), priorMarks.end(), [&id](const PriorMark& mark) { return mark.id == id; });
+    const Ref<CargoManager> manager = CargoManager::Instance();
+    const Ref<CargoInstance> entry = manager ? manager->FindPiece(id) : nullptr;
+    if (entry && prior != priorMarks.end() && prior->bound) {
+        entry->record.BindToMission(prior->missionTag, prior->stepId);
+    } else if (manager) {
         manager->MarkPiece(id, {}, {});
+    }
+    if (prior != priorMarks.end()) {
+        priorMarks.erase(prior);
     }
 }
 
@@ -428,6 +448,7 @@ void DeliverCargoObjective::OnMissionEnd(EndKind /*kind*/) {
     if (cleanupMode == kAtMissionEnd) {
         RemoveDeliveredCargo();
     }
+    MissionMarkers::DestroyAll(zoneMarkers);
     DestroyArrow();
 }
 
@@ -503,6 +524,7 @@ void DeliverCargoObjective::DestroyArrow() {
 }
 
 void DeliverCargoObjective::RemoveZone() {
+    MissionMarkers::DestroyAll(zoneMarkers);
     if (ownsZone && targetLocation) {
         LocationManager::RemoveLocation(targetLocation->name);
     }

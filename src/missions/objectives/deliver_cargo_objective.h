@@ -22,6 +22,7 @@ namespace sitework {
 class CargoComponent;
 class CargoPiece;
 class GameObject;
+class GroundMarkStrip;
 class Location;
 struct CargoLocationChangedArgs;
 struct HookLoadChangedArgs;
@@ -138,7 +139,16 @@ private:
     Ref<Location> FindSourceLocation() const;
     std::int32_t CountWaitingTargets() const;
 
+    /// A counted piece's mark from before it was counted, which it gets back when it leaves again.
+    struct PriorMark {
+        std::string id;
+        bool bound = false;
+        std::string missionTag;
+        std::string stepId;
+    };
+
     Ref<Location> targetLocation;
+    std::vector<PriorMark> priorMarks;
     /// The zone this objective made, which it must remove again.
     bool ownsZone = false;
     std::vector<Ref<GameObject>> placedObjects;
@@ -150,6 +160,7 @@ private:
     std::int32_t requiredTotal = 0;
     DeliveryTally tally;
     Ref<GameObject> arrow;
+    std::vector<Ref<GroundMarkStrip>> zoneMarkers;
     bool listeningToLocations = false;
     bool listeningToHook = false;
 };

@@ -58,6 +58,7 @@ void GroundFlagObjective::OnStop(EndKind kind) {
     if (kind == EndKind::StageRestarted || kind == EndKind::ObjectiveCancelled) {
         DestroyMarkers();
     }
+    ClearOrders();
 }
 
 void GroundMarkObjective::DescribeFields(FieldTable<GroundMarkObjective>& fields) {

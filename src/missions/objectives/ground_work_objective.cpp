@@ -30,6 +30,18 @@ namespace {
 constexpr FormatVersion kTileProgressVersion{1, 6};
 /// The cells of a tile along x.
 constexpr std::int32_t kTileCellsPerRow = 128;
+std::vector<std::int32_t> ReadCellRect(const ContentNode& node) {
+    std::vector<std::int32_t> corners;
+    if (node.IsList()) {
+        for (const ContentNode& item : node.Items()) {
+            corners.push_back(item.As<std::int32_t>());
+        }
+    }
+    if (corners.size() != 4) {
+        node.Fail("a cell rectangle is [col0, row0, col1, row1]");
+    }
+    return TileWorkEntry::CellRect(corners[0], corners[1], corners[2], corners[3], kTileCellsPerRow);
+}
 } // namespace
 
 // ---- The tile entry and the saved state ----------------------------------------------------------------------------
@@ -52,17 +64,17 @@ void TileWorkEntry::DescribeFields(FieldTable<TileWorkEntry>& fields) {
     fields.Add("targetHeights", &TileWorkEntry::targetHeights);
     fields.Add("targetCells", &TileWorkEntry::targetCells);
     fields.Shorthand("cellRect", [](TileWorkEntry& entry, const ContentNode& node) {
-        std::vector<std::int32_t> corners;
-        if (node.IsList()) {
-            for (const ContentNode& item : node.Items()) {
-                corners.push_back(item.As<std::int32_t>());
-            }
+        const std::vector<std::int32_t> cells = ReadCellRect(node);
+        entry.targetCells.insert(entry.targetCells.end(), cells.begin(), cells.end());
+    });
+    fields.Shorthand("plannedRect", [](TileWorkEntry& entry, const ContentNode& node) {
+        const std::vector<std::int32_t> cells = ReadCellRect(node["cells"]);
+        const float height = node["height"].As<float>();
+        const float around = node["around"].As<float>();
+        entry.targetHeights.assign(static_cast<std::size_t>(kTileCellsPerRow) * kTileCellsPerRow, around);
+        for (const std::int32_t cell : cells) {
+            entry.targetHeights[static_cast<std::size_t>(cell)] = height;
         }
-        if (corners.size() != 4) {
-            node.Fail("cellRect takes [col0, row0, col1, row1]");
-        }
-        const std::vector<std::int32_t> cells =
-            CellRect(corners[0], corners[1], corners[2], corners[3], kTileCellsPerRow);
         entry.targetCells.insert(entry.targetCells.end(), cells.begin(), cells.end());
     });
 }
@@ -147,6 +159,7 @@ bool GroundWorkObjective::OnActivate(const ObjectiveState* savedState) {
         entry.weight = total > 0 ? entry.weight / total : 0.0f;
     }
     lastMarkerValue = 12345.0f;
+    ordersPlaced = true;
     SetToolTarget(true);
     return false;
 }
@@ -197,7 +210,8 @@ void GroundWorkObjective::DestroyMarkers() {
 }
 
 void GroundWorkObjective::ApplyTargets(EndKind kind) {
-    if (kind == EndKind::MissionAborted) {
+    // A stage ended before this objective ran (or without its site) leaves the ground as it is.
+    if (kind == EndKind::MissionAborted || !ordersPlaced) {
         return;
     }
     const std::vector<GroundTile*> tiles = GetTiles();
@@ -242,6 +256,25 @@ void GroundWorkObjective::OnStop(EndKind kind) {
         ApplyTargets(kind);
     }
     SetToolTarget(false);
+    ClearOrders();
+}
+
+void GroundWorkObjective::OnMissionEnd(EndKind kind) {
+    if (kind == EndKind::MissionAborted) {
+        DestroyMarkers();
+        SetToolTarget(false);
+        ClearOrders();
+    }
+}
+
+void GroundWorkObjective::ClearOrders() {
+    ordersPlaced = false;
+    for (TileWorkEntry& entry : tileWork) {
+        if (entry.tile != nullptr) {
+            entry.tile->ClearWorkArea();
+            entry.tile = nullptr;
+        }
+    }
 }
 
 std::shared_ptr<ObjectiveState> GroundWorkObjective::MakeState(std::shared_ptr<ObjectiveState> record) {

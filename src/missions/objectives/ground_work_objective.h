@@ -41,6 +41,8 @@ public:
     bool OnActivate(const ObjectiveState* savedState) override;
     void OnEnd(EndKind kind) override;
     void OnStop(EndKind kind) override;
+    /// An aborted mission takes its work orders and outline off the site.
+    void OnMissionEnd(EndKind kind) override;
     std::shared_ptr<ObjectiveState> MakeState(std::shared_ptr<ObjectiveState> record) override;
     void ShowInformation() override;
     void ShowTarget() override;
@@ -64,6 +66,8 @@ protected:
     /// Completion of a weighted sum against a threshold.
     static float CompletionOf(float sum, float threshold);
     void DestroyMarkers();
+    /// Takes the work orders off the tiles, so that a mission over leaves no planned surface behind.
+    void ClearOrders();
     /// The tools are told the outline and ground type only by the filling objective.
     virtual void SetToolTarget(bool /*active*/) {}
 
@@ -74,6 +78,8 @@ private:
 
     std::vector<Ref<GroundMarkStrip>> pointMarkers;
     float lastMarkerValue = 12345.0f;
+    /// The orders were placed at activation; an objective that never ran writes nothing into the ground.
+    bool ordersPlaced = false;
 };
 
 } // namespace sitework

@@ -147,7 +147,8 @@ bool HookLoadObjective::OnActivate(const ObjectiveState* /*savedState*/) {
 
 void HookLoadObjective::OnHookLoadChanged(const HookLoadChangedArgs& args) {
     const Ref<FleetManager> fleet = FleetManager::Instance();
-    const Ref<MachineRecord> record = fleet ? fleet->GetMachineRecord(args.machineType) : Ref<MachineRecord>();
+    const Ref<MachineRecord> record =
+        fleet && args.machineType != 0 ? fleet->GetMachineRecord(args.machineType) : Ref<MachineRecord>();
     if (!record || !MatchesMachine(*this, *record, machineFilter, machineTypeId, featureId, featureLevel)) {
         return;
     }

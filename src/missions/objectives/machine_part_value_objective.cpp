@@ -205,20 +205,27 @@ float MachinePartValueObjective::EvaluateCompletion() {
             Log::Error("{}: part {} has no value to measure", GetDebugText(), partId);
             return 0;
         }
-        if (valueKind != MachineValueKind::AnyValue && part->GetValueKind() != static_cast<std::int32_t>(valueKind)) {
-            return 0;
-        }
-        if (useTarget && compareMode != kRising) {
-            return std::clamp(Mathf::InverseLerp(1.0f, targetValue, part->GetValue()), 0.0f, 1.0f);
-        }
-        sum = PartShare(*part, dynamic_cast<const FillContainer*>(part) != nullptr);
-        counted = 1;
+        return MeasurePart(*part);
     }
     if (!useTarget) {
         // A divisor left at its default of 0 measures nothing rather than dividing by it.
         return valueDivisor != 0 ? sum / valueDivisor : 0.0f;
     }
     return counted > 0 ? sum / static_cast<float>(counted) : 0.0f;
+}
+
+float MachinePartValueObjective::MeasurePart(const IMachineValuePart& part) const {
+    if (valueKind != MachineValueKind::AnyValue && part.GetValueKind() != static_cast<std::int32_t>(valueKind)) {
+        return 0;
+    }
+    if (useTarget && compareMode != kRising) {
+        return std::clamp(Mathf::InverseLerp(1.0f, targetValue, part.GetValue()), 0.0f, 1.0f);
+    }
+    const float share = PartShare(part, dynamic_cast<const FillContainer*>(&part) != nullptr);
+    if (!useTarget) {
+        return valueDivisor != 0 ? share / valueDivisor : 0.0f;
+    }
+    return share;
 }
 
 bool MachinePartValueObjective::OnActivate(const ObjectiveState* /*savedState*/) {

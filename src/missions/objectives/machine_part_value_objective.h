@@ -45,6 +45,9 @@ public:
     bool OnActivate(const ObjectiveState* savedState) override;
     bool ShowsCompletionNotice() const override { return !IsOptional(); }
 
+    /// The completion that one part gives by itself.
+    float MeasurePart(const IMachineValuePart& part) const;
+
 private:
     Ref<Machine> FindMachine();
     float PartShare(const IMachineValuePart& part, bool scaledByPerks) const;

@@ -23,7 +23,9 @@ struct TileWorkEntry {
     std::vector<std::int32_t> targetCells;
 
     /// In content, `cellRect: [col0, row0, col1, row1]` adds the rectangle's cells (both corners included) of a
-    /// tile of 128 x 128 cells, row by row.
+    /// tile of 128 x 128 cells, row by row; `plannedRect: {cells: [col0, row0, col1, row1], height: h, around: a}`
+    /// adds them too and plans them at `h` and every other cell of the tile at `a`, so that the tools may still cut
+    /// the ground around the worked cells.
     static void DescribeFields(FieldTable<TileWorkEntry>& fields);
     /// The rectangle's cells, row by row, in a tile `cellsPerRow` wide.
     static std::vector<std::int32_t> CellRect(std::int32_t col0, std::int32_t row0, std::int32_t col1,

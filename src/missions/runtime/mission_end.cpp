@@ -19,6 +19,7 @@
 #include "missions/data/mission_manager.h"
 #include "missions/helpers/mission_helpers.h"
 #include "missions/objectives/mission_objective.h"
+#include "missions/results/mission_result_presenter.h"
 #include "missions/runtime/mission.h"
 #include "missions/runtime/mission_stage.h"
 #include "missions/zones/mission_machine_slot.h"
@@ -239,7 +240,7 @@ Routine Mission::CreateEndRoutine(EndKind kind, bool quiet) {
             GrantIntroReward();
         }
         PopupManager::CloseNotice();
-        PopupManager::ShowMissionPopup(MakeResult(*this));
+        MissionResultPresenter::Show(MakeResult(*this));
         if (kind == EndKind::MissionAborted) {
             if (data->missionKind == 0) {
                 AddAchievement(kAchievementRegularAborted);

@@ -28,11 +28,15 @@ void MessagePanelStep::Close() {
     }
 }
 
-Routine MessagePanelStep::Execute() {
-    // A message that an earlier run left up (one kept past a restarted stage) makes way for this one, and the wait
-    // below is for this run's panel.
+void MessagePanelStep::Show() {
+    // A message that an earlier run left up (one kept past a restarted stage) makes way for this one, and `shown`
+    // waits for this run's panel.
     Close();
     PopupManager::ShowInstruction(showText ? GetText() : std::string(), {this, &MessagePanelStep::OnPanelOpened});
+}
+
+Routine MessagePanelStep::Execute() {
+    Show();
     while (!shown) {
         co_await NextFrame();
     }
@@ -62,10 +66,13 @@ void MessagePanelStep::OnMissionEnd(EndKind /*kind*/) {
 }
 
 Routine MessagePanelStep::RestoreRoutine() {
+    // A saved mission is restored behind the loading overlay, which holds the panel back: waiting for it to open
+    // would hold the load for ever. The message shows once the overlay has gone.
     const Ref<MissionObjective> objective = GetParentObjective();
     if (objective && objective->GetState() == ObjectiveRunState::Active) {
-        co_await Execute();
+        Show();
     }
+    co_return;
 }
 
 SITEWORK_COMPONENT(MessagePanelStep);

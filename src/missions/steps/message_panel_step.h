@@ -38,6 +38,7 @@ public:
     Routine RestoreRoutine() override;
 
 private:
+    void Show();
     void OnPanelOpened() { shown = true; }
 
     bool shown = false;

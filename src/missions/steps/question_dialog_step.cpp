@@ -68,6 +68,12 @@ void QuestionDialogStep::OnAnswered(std::int32_t index) {
     answered = true;
 }
 
+void QuestionDialogStep::OnMissionEnd(EndKind /*kind*/) {
+    if (shown && !answered) {
+        PopupManager::CloseDialog();
+    }
+}
+
 void QuestionDialogStep::OnReset() {
     // Kept over a reset, the flags would skip the question of a stage played again.
     shown = false;

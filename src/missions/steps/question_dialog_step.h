@@ -30,6 +30,8 @@ public:
 
     bool RunsOnInstantSuccessByDefault() const override { return false; }
     Routine Execute() override;
+    /// A question still open when the mission ends goes with it.
+    void OnMissionEnd(EndKind kind) override;
     /// A restarted stage asks its question again.
     void OnReset() override;
 

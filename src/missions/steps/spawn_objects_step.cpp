@@ -107,7 +107,9 @@ Ref<GameObject> SpawnObjectsStep::SpawnPrefab(const std::string& path, const Vec
     const Ref<CargoManager> manager = CargoManager::Instance();
     if (template_ && manager && manager->FindDefinition(template_->cargoName)) {
         // A cargo prefab becomes a managed piece, with an object at once however far the player is.
-        const std::string id = manager->CreateInstance(template_->cargoName, {}, {}, {}, position, rotation, 0.0f);
+        // Bound to the mission, so that its end takes the piece away with the rest of the mission's cargo.
+        const std::string id =
+            manager->CreateInstance(template_->cargoName, {}, GetName(), GetMissionName(), position, rotation, 0.0f);
         const Ref<CargoInstance> instance = manager->FindPiece(id);
         Ref<CargoComponent> component = instance ? instance->component : nullptr;
         if (instance && !component) {

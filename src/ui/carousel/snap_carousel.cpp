@@ -44,7 +44,9 @@ void SnapCarousel::Init() {
     } else {
         container->SetAnchorMin({0.0f, 0.0f});
         container->SetAnchorMax({0.0f, 1.0f});
-        container->SetPivot({0.5f, 0.5f});
+        // Pinned at its start, as a vertical one at its top: a list shorter than the view, which the scroll rect
+        // leaves where it is, then starts at the view's edge rather than half its length before it.
+        container->SetPivot({0.0f, 0.5f});
     }
     container->SetOffsetMin({});
     container->SetOffsetMax({});

@@ -3,6 +3,7 @@
 #include "data/config/app_config.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
+#include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/sprite.h"
@@ -424,6 +425,15 @@ void PopupManager::CloseContextMenu() {
     }
 }
 
+void PopupManager::SetGameMessagesShown(bool shown) {
+    // Menus also open where there are no popups, as in the main menu's tests.
+    const Ref<PopupManager> manager = Instance();
+    if (!manager || !manager->gameMessages) {
+        return;
+    }
+    manager->gameMessages->SetAlpha(shown ? 1.0f : 0.0f);
+}
+
 void PopupManager::ShowScreenshotOverlay(bool show) {
     PopupManager* manager = Get();
     if (!manager || !manager->screenshotOverlay) {
@@ -562,6 +572,7 @@ void PopupManager::DescribeFields(FieldTable<PopupManager>& fields) {
     fields.Add("versionLabel", &PopupManager::versionLabel);
     fields.Add("contextMenu", &PopupManager::contextMenu);
     fields.Add("screenshotOverlay", &PopupManager::screenshotOverlay);
+    fields.Add("gameMessages", &PopupManager::gameMessages);
 }
 
 SITEWORK_COMPONENT(PopupManager);

@@ -22,6 +22,7 @@
 namespace sitework {
 
 class BasePopupView;
+class CanvasGroup;
 class ContextMenu;
 class IContextMenuProvider;
 class DialogView;
@@ -109,6 +110,9 @@ public:
     /// Shown only while a screenshot is taken; its picture is loaded for that time alone.
     static void ShowScreenshotOverlay(bool show);
     static constexpr const char* kScreenshotOverlaySprite = "ui/popups/screenshot_overlay";
+    /// Hides the mission's message panel and goal line while a menu covers the game, and shows them again after;
+    /// what they show stays as it is.
+    static void SetGameMessagesShown(bool shown);
 
     // The context menu of the things in the world.
     static void OpenContextMenu(Ref<IContextMenuProvider> provider);
@@ -155,6 +159,8 @@ public:
     Ref<ISelectionWindow> secondSelectionWindow;
     Ref<Text> versionLabel;
     Ref<Image> screenshotOverlay;
+    /// Holds the message panel and the notice view.
+    Ref<CanvasGroup> gameMessages;
 
     static void DescribeFields(FieldTable<PopupManager>& fields);
 

@@ -49,6 +49,7 @@ void MenuPanel::Open(std::int32_t flags, std::int32_t argument) {
     }
     if ((flags & kPanelHideHud) != 0) {
         InterfaceRoot::SetHudVisible(false);
+        PopupManager::SetGameMessagesShown(false);
     }
     if ((flags & kPanelTakeCamera) != 0) {
         cameraControlChanged = InterfaceRoot::SetCameraControlEnabled(false);
@@ -62,6 +63,8 @@ void MenuPanel::Close(bool showHud) {
         currentPage->SetOpen(false);
         hasCurrentPage = false;
     }
+    // The mission's messages come back with any close: a menu that hands over to another hides them again.
+    PopupManager::SetGameMessagesShown(true);
     if (showHud) {
         InterfaceRoot::SetHudVisible(true);
     }

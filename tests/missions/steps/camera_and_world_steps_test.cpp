@@ -7,7 +7,9 @@
 #include "missions/steps/convoy_step.h"
 #include "missions/steps/location_presentation_step.h"
 #include "missions/steps/step_test_support.h"
+#include "missions/steps/time_of_day_step.h"
 #include "missions/steps/wait_step.h"
+#include "world/environment/environment_controller.h"
 
 namespace sitework::test {
 namespace {
@@ -98,6 +100,28 @@ TEST_F(CameraAndWorldStepsTest, AMissingPlaceEndsItsPresentationAtOnceAndResetSt
     EXPECT_EQ(convoy->GetState(), StepState::Finished) << "no convoy in this scene: the step does not wait";
     convoy->Reset();
     EXPECT_EQ(convoy->GetElapsed(), 0);
+}
+
+TEST_F(CameraAndWorldStepsTest, AClockStoppedForTheStageRunsAgainWhenTheStageEndsOnlyIfTheStepStoppedIt) {
+    const Ref<EnvironmentController> environment =
+        Instantiate(Resources::LoadPrefab("world/environment"))->GetComponent<EnvironmentController>();
+    RunFrames(3);
+    environment->SetReady(true);
+    const Ref<Mission> mission = StartMission(R"([
+  {name: Evening, TimeOfDayStep: {preset: 3, stopClock: true}},
+  {name: Again, TimeOfDayStep: {preset: 3, stopClock: true, restoreMode: MissionEnd}}])",
+                                              "[../Steps/Evening, ../Steps/Again]");
+    PlayFrames(mission, 5);
+    EXPECT_FALSE(environment->IsClockRunning());
+    EXPECT_TRUE(StepNamed<TimeOfDayStep>(mission, "Evening")->HasStoppedClock());
+    EXPECT_FALSE(StepNamed<TimeOfDayStep>(mission, "Again")->HasStoppedClock()) << "the clock stood already";
+    const float evening = environment->GetTimeOfDay();
+    PlaySeconds(mission, 1);
+    EXPECT_EQ(environment->GetTimeOfDay(), evening);
+    FirstTask(mission)->CompleteNow();
+    PlaySeconds(mission, 1);
+    EXPECT_EQ(mission->GetCurrentStageIndex(), 1);
+    EXPECT_TRUE(environment->IsClockRunning());
 }
 
 } // namespace

@@ -64,6 +64,25 @@ TEST_F(MessageAndHintStepsTest, EachStepTakesDownWhatItShowedAtTheMomentItsClose
     EXPECT_THAT(hints->calls, ElementsAre("hide pointer")) << "the last pointer goes with the mission";
 }
 
+TEST_F(MessageAndHintStepsTest, ARestoredMessageDoesNotHoldTheLoadThatHidesIt) {
+    const Ref<Mission> mission = StartMission(
+        "[{name: Message, MessagePanelStep: {useLiteralText: true, literalText: Back again, closeMode: ObjectiveEnd}}]",
+        "[../Steps/Message]");
+    const Ref<MessagePanelStep> message = StepNamed<MessagePanelStep>(mission, "Message");
+    PopupManager::CloseInstruction();
+    PlaySeconds(mission, 1);
+    GameFlags::SetInGame(true);
+    GameFlags::SetBusy(true); // the loading overlay holds the panel back
+    const Coroutine restore = message->StartCoroutine(message->RestoreRoutine());
+    PlayFrames(mission, 3);
+    EXPECT_FALSE(restore.IsRunning());
+    EXPECT_FALSE(PanelOpen());
+    GameFlags::SetBusy(false);
+    PlaySeconds(mission, 1);
+    EXPECT_TRUE(PanelOpen());
+    EXPECT_TRUE(message->IsShown());
+}
+
 TEST_F(MessageAndHintStepsTest, AHintTheHudRefusesIsNeverTakenDownAndAnAutoHidingPointerIsLeftAlone) {
     hints->hudShown = false;
     const Ref<Mission> mission = StartMission(R"([

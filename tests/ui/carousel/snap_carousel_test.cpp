@@ -121,3 +121,42 @@ TEST_F(SnapCarouselTest, NotListeningRecyclesEveryCell) {
 
 } // namespace
 } // namespace sitework
+
+namespace sitework {
+namespace {
+
+class ShortHorizontalCarouselTest : public test::UITest {};
+
+TEST_F(ShortHorizontalCarouselTest, AListShorterThanTheViewStartsAtItsLeftEdge) {
+    GameObject& canvas = SpawnCanvas(R"(
+  - name: List
+    RectTransform: {anchor: Center, size: [600, 120]}
+    Image: {}
+    ScrollRect: {horizontal: true, vertical: false}
+    SnapCarousel: {direction: Horizontal}
+  - name: Cell
+    active: false
+    RectTransform: {size: [100, 120]}
+    Image: {}
+    CarouselCell: {poolKey: tile}
+)");
+    SnapCarousel& carousel = *Find(canvas, "List").GetComponent<SnapCarousel>();
+    SizedItems& items = Find(canvas, "List").AddComponent<SizedItems>();
+    items.count = 2;
+    items.prefab = Find(canvas, "Cell").GetComponent<CarouselCell>();
+    carousel.Init();
+    carousel.SetDataSource(Ref<ICarouselDataSource>(&items));
+    carousel.SetListening(true);
+    carousel.ReloadData(0);
+    RunFrames(2);
+    ASSERT_EQ(carousel.ActiveCells().size(), 2u);
+    const float viewLeft = RectTransform::Of(Find(canvas, "List")).WorldCorners()[0].x;
+    float firstLeft = 1e9f;
+    for (const Ref<CarouselCell>& cell : carousel.ActiveCells()) {
+        firstLeft = std::min(firstLeft, RectTransform::Of(cell->GetGameObject()).WorldCorners()[0].x);
+    }
+    EXPECT_NEAR(firstLeft, viewLeft, 0.5f);
+}
+
+} // namespace
+} // namespace sitework

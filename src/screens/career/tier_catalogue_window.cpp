@@ -1,0 +1,25 @@
+#include "screens/career/tier_catalogue_window.h"
+
+#include "career/finance/loan_catalogue.h"
+#include "engine_api/resources/field_table.h"
+
+namespace sitework {
+
+void TierCatalogueWindow::Populate() {
+    items.clear();
+    for (const LoanOffer& offer : LoanCatalogue::Get().GetOffers()) {
+        items.push_back(&offer);
+    }
+    carousel->ReloadData(0);
+}
+
+void TierCatalogueWindow::DescribeFields(FieldTable<TierCatalogueWindow>& fields) {
+    fields.Inherit<UIWindow>();
+    fields.Require("carousel", &TierCatalogueWindow::carousel);
+    fields.Require("cellPrefab", &TierCatalogueWindow::cellPrefab);
+    fields.Add("cellSize", &TierCatalogueWindow::cellSize);
+}
+
+SITEWORK_COMPONENT(TierCatalogueWindow);
+
+} // namespace sitework

@@ -1,0 +1,120 @@
+#include "screens/career/window_tile.h"
+
+#include "data/config/app_config.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/behaviour.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/application.h"
+#include "missions/data/mission_manager.h"
+#include "screens/career/career_window_id.h"
+#include "screens/fleet/machine_menu_panel.h"
+#include "startup/game_controller.h"
+#include "texts/career_menu.h"
+#include "ui/controls/animated_button.h"
+#include "ui/controls/text_extensions.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/windows/menu_panel.h"
+#include "ui/windows/ui_window.h"
+
+#include <algorithm>
+
+namespace sitework {
+
+void WindowTileData::DescribeFields(FieldTable<WindowTileData>& fields) {
+    fields.Add("targetWindow", &WindowTileData::targetWindow);
+    fields.Add("picturePath", &WindowTileData::picturePath);
+    fields.Add("titleTextId", &WindowTileData::titleTextId);
+    fields.Add("descriptionTextId", &WindowTileData::descriptionTextId);
+}
+
+bool WindowTile::Init(Ref<Trackable> owner) {
+    if (IconCell::Init(owner)) {
+        return true;
+    }
+    button->GetClickEvent().Add({this, &WindowTile::OnClick});
+    return false;
+}
+
+bool WindowTile::IsTargetEnabled(std::int32_t targetWindow, bool testBuild, bool introductionRunning) {
+    if (targetWindow == ToWindowId(CareerWindowId::None)) {
+        return false;
+    }
+    if (targetWindow == ToWindowId(CareerWindowId::WebLink) || targetWindow == ToWindowId(CareerWindowId::LeaveGame)) {
+        return !testBuild;
+    }
+    return !introductionRunning ||
+           std::ranges::find(kLockedInIntroduction, targetWindow) == kLockedInIntroduction.end();
+}
+
+void WindowTile::SetData(const WindowTileData& data, Ref<Trackable> owner) {
+    IconCell::SetData(data, owner);
+    if (data.picturePath.empty()) {
+        ResetIcon();
+    } else {
+        SetIconName(data.picturePath);
+    }
+    TextExtensions::SetTextById(*titleText, data.titleTextId);
+    TextExtensions::SetTextById(*descriptionText, data.descriptionTextId);
+    button->SetIconById(kOpenIcon);
+    button->SetLabel(Localization::GetText(text::kCareerTileOpen));
+    if (fleetSummary) {
+        fleetSummary->GetGameObject().SetActive(data.targetWindow == ToWindowId(CareerWindowId::Fleet));
+    }
+    if (data.targetWindow == ToWindowId(CareerWindowId::WebLink)) {
+        button->SetIconById(kLinkIcon);
+        button->SetLabel(Localization::GetText(text::kCareerTileVisit));
+    }
+    button->SetEnabled(
+        IsTargetEnabled(data.targetWindow, AppConfig::IsTestBuild(), MissionManager::IsIntroMissionActive()), false);
+}
+
+void WindowTile::OnClick() {
+    const std::int32_t target = GetItem().targetWindow;
+    if (target == ToWindowId(CareerWindowId::WebLink)) {
+        OpenLink();
+        return;
+    }
+    if (target == ToWindowId(CareerWindowId::LeaveGame)) {
+        PopupManager::ShowConfirmById(text::kCareerLeaveTitle, text::kCareerLeaveText, {this, &WindowTile::LeaveGame});
+        return;
+    }
+    const Ref<UIWindow> window = Owner().As<UIWindow>();
+    const Ref<MenuPanel> panel = window ? window->Owner() : Ref<MenuPanel>();
+    if (!panel) {
+        return;
+    }
+    if (panel->GetPage(target) || !MachineMenuPanel::Instance()) {
+        panel->ShowPage(target);
+        return;
+    }
+    // The machines' windows are in a menu of their own, which takes over from this one.
+    panel->Close(true);
+    MachineMenuPanel::OpenPage(target);
+}
+
+void WindowTile::LeaveGame() {
+    if (const Ref<UIWindow> window = Owner().As<UIWindow>()) {
+        window->SendToOwner(1);
+    }
+    const Ref<GameController> controller = GameController::Instance();
+    if (controller) {
+        GameController::LeaveGame(*controller);
+    }
+}
+
+void WindowTile::OpenLink() {
+    Application::OpenURL(std::string(kLinkPrefix) + std::string(kLinkPath));
+}
+
+void WindowTile::DescribeFields(FieldTable<WindowTile>& fields) {
+    fields.Inherit<IconCellBase>();
+    fields.Require("titleText", &WindowTile::titleText);
+    fields.Require("button", &WindowTile::button);
+    fields.Require("descriptionText", &WindowTile::descriptionText);
+    fields.Add("fleetSummary", &WindowTile::fleetSummary);
+}
+
+SITEWORK_COMPONENT(WindowTile);
+
+} // namespace sitework

@@ -1,0 +1,109 @@
+#include "screens/missions/mission_stages_window.h"
+
+#include "engine_api/canvas/image.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/resources/field_table.h"
+#include "missions/data/mission_data.h"
+#include "screens/missions/mission_cargo_panel.h"
+#include "screens/missions/mission_info_panel.h"
+#include "screens/missions/mission_stage_row.h"
+#include "ui/canvas/interface_root.h"
+#include "ui/controls/animated_button.h"
+#include "ui/controls/animated_toggle.h"
+#include "ui/controls/button_event_flags.h"
+#include "ui/widgets/scroll_list_view.h"
+
+namespace sitework {
+
+void MissionStagesWindow::Initialize() {
+    actionButton->GetClickEvent().Add({this, &MissionStagesWindow::OnAction});
+    collapseButton->GetClickEvent().Add({this, &MissionStagesWindow::HideDetails});
+    expandButton->GetClickEvent().Add({this, &MissionStagesWindow::ShowDetails});
+    collapseButton->SetEnabled(false, false);
+    expandButton->SetEnabled(true, false);
+    if (detailsToggle) {
+        detailsToggle->EnableEvents(kButtonClick);
+        detailsToggle->GetValueChangedEvent().Add({this, &MissionStagesWindow::OnDetailsToggled});
+    }
+    headerPanel->Initialize();
+    requirementsPanel->Init();
+    requirementsPanel->GetGameObject().SetActive(false);
+    list->Initialize();
+}
+
+void MissionStagesWindow::OnDetailsToggled(bool on) {
+    // The toggle only mirrors the details: switched on by the player, it shows them.
+    if (on && !detailsShown && expandButton->IsEnabled()) {
+        ShowDetails();
+    }
+}
+
+void MissionStagesWindow::ShowMission(MissionData& mission) {
+    headerPanel->SetMission(mission);
+    const CargoCounts& cargo = mission.GetAllCargoUsed();
+    requirementsPanel->SetCargo(cargo);
+    expandButton->SetEnabled(!cargo.IsEmpty(), false);
+    titleLabel->SetText(mission.GetTitle());
+    if (headerIcon) {
+        headerIcon->SetSprite(InterfaceRoot::GetSprite(kHeaderIcon));
+    }
+}
+
+MissionStageRow& MissionStagesWindow::TakeRow() {
+    return rows.Take(*rowPrefab, *list);
+}
+
+void MissionStagesWindow::ReturnRows() {
+    for (const Ref<MissionStageRow>& row : rows.Active()) {
+        if (row) {
+            row->SetVisible(false);
+        }
+    }
+    rows.ReturnAll(*list);
+}
+
+void MissionStagesWindow::ClearContent() {
+    ReturnRows();
+    headerPanel->Clear();
+    requirementsPanel->RecycleRows();
+    if (detailsShown) {
+        HideDetails();
+    }
+    if (detailsToggle && detailsToggle->IsOn()) {
+        detailsToggle->SetIsOn(false);
+    }
+    list->Clear(false);
+}
+
+void MissionStagesWindow::ShowDetails() {
+    if (detailsShown) {
+        return;
+    }
+    headerPanel->SetShown(false);
+    requirementsPanel->GetGameObject().SetActive(true);
+    requirementsPanel->SetActive(true);
+    detailsShown = true;
+    collapseButton->SetEnabled(true, false);
+    expandButton->SetEnabled(false, false);
+    if (detailsToggle && detailsToggle->IsOn()) {
+        detailsToggle->SetIsOn(false);
+    }
+}
+
+void MissionStagesWindow::HideDetails() {
+    if (!detailsShown) {
+        return;
+    }
+    requirementsPanel->SetActive(false);
+    requirementsPanel->GetGameObject().SetActive(false);
+    headerPanel->SetShown(true);
+    detailsShown = false;
+    collapseButton->SetEnabled(false, false);
+    expandButton->SetEnabled(true, false);
+    if (detailsToggle && detailsToggle->IsOn()) {
+        detailsToggle->SetIsOn(false);
+    }
+}
+
+} // namespace sitework

@@ -1,0 +1,114 @@
+#include "screens/missions/objective_row_view.h"
+
+#include "data/localization/value_text_formatter.h"
+#include "engine_api/canvas/canvas_group.h"
+#include "engine_api/canvas/image.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/behaviour.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/resources/field_table.h"
+#include "ui/canvas/interface_root.h"
+#include "ui/controls/animated_button.h"
+
+#include <fmt/format.h>
+
+namespace sitework {
+
+namespace {
+// Objective run states as the row shows them.
+constexpr std::int32_t kStateIdle = 0;
+constexpr std::int32_t kStateActive = 1;
+// Results up to this one are completions, full or partial.
+constexpr std::int32_t kLastCompletedResult = 1;
+constexpr int kTitleColour = 1;
+
+std::string Money(std::int32_t amount) {
+    return ValueTextFormatter::FormatNumber(amount, MoneyColor::None, true, true);
+}
+
+void SetResultShown(const Ref<Image>& icon, bool shown) {
+    const Ref<Transform> parent = icon->GetTransform().Parent();
+    GameObject& holder = parent ? parent->GetGameObject() : icon->GetGameObject();
+    holder.SetActive(shown);
+}
+} // namespace
+
+void ObjectiveRowView::SetTitle(std::string_view text) {
+    titleText->SetText(text);
+}
+
+void ObjectiveRowView::SetMoney(std::int32_t amount) {
+    moneyText->SetText(Money(amount));
+}
+
+void ObjectiveRowView::SetMoneyRange(std::int32_t earned, std::int32_t total) {
+    if (earned <= 0) {
+        SetMoney(total);
+        return;
+    }
+    moneyText->SetText(fmt::format("{}{}{}", Money(earned), kMoneySeparator, Money(total)));
+}
+
+void ObjectiveRowView::SetProgress(float ratio) {
+    progressFill->SetFillAmount(ratio);
+    percentText->SetText(fmt::format("{}{}", static_cast<std::int32_t>(ratio * 100.0f), kPercentSuffix));
+}
+
+void ObjectiveRowView::SetProgressVisible(bool visible) {
+    if (progressPart) {
+        progressPart->SetActive(visible);
+    }
+}
+
+void ObjectiveRowView::SetButtonVisible(bool visible) {
+    detailsButton->GetGameObject().SetActive(visible);
+}
+
+void ObjectiveRowView::SetDetailVisible(bool visible) {
+    if (detailObject) {
+        detailObject->SetActive(visible);
+    }
+}
+
+void ObjectiveRowView::SetState(std::int32_t state, std::int32_t result) {
+    titleText->SetColor(ValueTextFormatter::PaletteColor(kTitleColour).ToColor());
+    if (activeMarker) {
+        activeMarker->SetEnabled(false);
+    }
+    if (state == kStateIdle || state == kStateActive) {
+        const bool active = state == kStateActive;
+        SetResultShown(resultIcon, false);
+        SetButtonVisible(active);
+        detailsButton->SetEnabled(active, false);
+        stateIcon->SetSprite(InterfaceRoot::GetSprite(kOpenIcon));
+        rowGroup->SetAlpha(1.0f);
+        if (active && activeMarker) {
+            activeMarker->SetEnabled(true);
+        }
+        return;
+    }
+    SetResultShown(resultIcon, true);
+    SetButtonVisible(false);
+    rowGroup->SetAlpha(kFinishedAlpha);
+    resultIcon->SetSprite(InterfaceRoot::GetSprite(result <= kLastCompletedResult ? kCompletedIcon : kFailedIcon));
+}
+
+void ObjectiveRowView::DescribeFields(FieldTable<ObjectiveRowView>& fields) {
+    fields.Inherit<ManagedBehaviour>();
+    fields.Require("titleText", &ObjectiveRowView::titleText);
+    fields.Require("progressFill", &ObjectiveRowView::progressFill);
+    fields.Require("percentText", &ObjectiveRowView::percentText);
+    fields.Require("moneyText", &ObjectiveRowView::moneyText);
+    fields.Require("detailsButton", &ObjectiveRowView::detailsButton);
+    fields.Add("detailObject", &ObjectiveRowView::detailObject);
+    fields.Require("stateIcon", &ObjectiveRowView::stateIcon);
+    fields.Require("resultIcon", &ObjectiveRowView::resultIcon);
+    fields.Require("rowGroup", &ObjectiveRowView::rowGroup);
+    fields.Add("activeMarker", &ObjectiveRowView::activeMarker);
+    fields.Add("progressPart", &ObjectiveRowView::progressPart);
+}
+
+SITEWORK_COMPONENT(ObjectiveRowView);
+
+} // namespace sitework

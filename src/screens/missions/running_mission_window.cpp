@@ -1,0 +1,85 @@
+#include "screens/missions/running_mission_window.h"
+
+#include "data/localization/localization.h"
+#include "missions/data/mission_data.h"
+#include "missions/data/mission_manager.h"
+#include "missions/runtime/mission.h"
+#include "missions/runtime/mission_stage.h"
+#include "screens/missions/mission_stages_window_fields.h"
+#include "texts/career_menu.h"
+#include "texts/common.h"
+#include "ui/controls/text_extensions.h"
+#include "ui/popups/popup_manager.h"
+
+#include <array>
+
+namespace sitework {
+
+namespace {
+/// The command that closes the window's panel and shows the HUD again.
+constexpr std::int32_t kCloseToHud = 1;
+} // namespace
+
+void RunningMissionWindow::Populate() {
+    const Ref<Mission> mission = MissionManager::GetCurrentMission();
+    actionButton->SetEnabled(MissionManager::IsMissionRunning(), false);
+    if (!MissionManager::IsMissionRunning() || !mission || !mission->GetData()) {
+        return;
+    }
+    MissionData& data = *mission->GetData();
+    ShowMission(data);
+    if (subtitleLabel) {
+        if (data.extraText1.empty()) {
+            subtitleLabel->SetText("");
+        } else {
+            const std::array<std::string, 3> parts{Localization::GetText(text::kSubtitleOpening),
+                                                   LocalizationManager::GetTextByName(data.extraText1),
+                                                   Localization::GetText(text::kSubtitleClosing)};
+            TextExtensions::SetTextFromList(*subtitleLabel, parts);
+        }
+    }
+    if (headerLabel) {
+        TextExtensions::SetTextById(*headerLabel, text::kBriefingHeader);
+    }
+    std::int32_t index = 0;
+    for (const Ref<MissionStage>& stage : mission->stages) {
+        if (stage && stage->data) {
+            MissionStageRow& row = TakeRow();
+            row.ShowStage(*stage, index);
+            row.SetVisible(true);
+        }
+        ++index;
+    }
+}
+
+Routine RunningMissionWindow::ReloadRoutine() {
+    ClearContent();
+    co_await NextFrame();
+    co_await NextFrame();
+    Populate();
+}
+
+void RunningMissionWindow::ConfirmAbort() {
+    PopupManager::ShowConfirm(Localization::GetText(text::kRunningAbortTitle),
+                              Localization::GetText(text::kRunningAbortText),
+                              {this, &RunningMissionWindow::AbortMission}, {}, Localization::GetText(text::kYes),
+                              Localization::GetText(text::kNo));
+}
+
+void RunningMissionWindow::AbortMission() {
+    const Ref<Mission> mission = MissionManager::GetCurrentMission();
+    // The menu closes first; the mission then ends behind the loading screen.
+    SendToOwner(kCloseToHud);
+    if (MissionManager::IsMissionRunning() && mission) {
+        mission->AbortBehindLoadingScreen(false, {});
+    }
+}
+
+void RunningMissionWindow::DescribeFields(FieldTable<RunningMissionWindow>& fields) {
+    DescribeStagesFields(fields);
+    fields.Add("subtitleLabel", &RunningMissionWindow::subtitleLabel);
+}
+
+SITEWORK_COMPONENT(RunningMissionWindow);
+
+} // namespace sitework

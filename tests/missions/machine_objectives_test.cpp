@@ -1,0 +1,186 @@
+#include "data/localization/localization_manager.h"
+#include "engine_api/objects/game_object.h"
+#include "foundation/events/event_channel_registry.h"
+#include "locations/core/location.h"
+#include "locations/core/location_manager.h"
+#include "machines/fleet/fleet_manager.h"
+#include "machines/fleet/machine_record.h"
+#include "missions/objectives/coupling_objective.h"
+#include "missions/objectives/hook_load_objective.h"
+#include "missions/objectives/machine_part_value_objective.h"
+#include "missions/objectives/use_machine_objective.h"
+#include "missions/objectives/zone_reach_objective.h"
+#include "support/engine_test.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework::test {
+namespace {
+
+/// A fleet of records only: a truck (1) and a crane truck (3) owned and in the world, nothing spawned. A place
+/// manager for the zones that objectives build.
+constexpr std::string_view kFleet = R"(name: Fleet
+FleetManager:
+  records:
+    - {id: 1, kindFlags: 1}
+    - {id: 3, kindFlags: 1, features: [{id: 2, level: 2}]}
+)";
+
+class MachineObjectiveTest : public EngineTest {
+protected:
+    MachineObjectiveTest() {
+        LocalizationManager::LoadTexts(true);
+        Spawn("LocationManager: {}");
+        GameObject& object = Spawn(kFleet);
+        fleet = object.GetComponent<FleetManager>();
+        RunFrames(3);
+        for (MachineRecord& record : fleet->records) {
+            record.state = MachineRecord::kInUse;
+        }
+        TakeErrors();
+    }
+
+    template <class T>
+    T& SpawnObjective(std::string_view yaml) {
+        return *Spawn(yaml).GetComponent<T>();
+    }
+
+    Ref<MachineRecord> Record(std::int32_t id) { return fleet->GetMachineRecord(id); }
+
+    Ref<FleetManager> fleet;
+};
+
+constexpr std::string_view kZone = R"(ZoneReachObjective:
+  zoneSource: 2
+  pointsInWorld: true
+  points: [[0, 0, 0], [10, 0, 0], [10, 0, 10], [0, 0, 10]]
+  machineTypeId: 3
+  reachMode: )"; // 0 leave, 1 enter
+
+TEST_F(MachineObjectiveTest, ZoneGoalsCompleteWhenTheirMachineComesOrIsAway) {
+    // Nothing is in the new zone: leaving it holds at once.
+    auto& leave = SpawnObjective<ZoneReachObjective>(std::string(kZone) + "0");
+    EXPECT_TRUE(leave.OnActivate(nullptr));
+
+    auto& enter = SpawnObjective<ZoneReachObjective>(std::string(kZone) + "1");
+    EXPECT_FALSE(enter.OnActivate(nullptr));
+    ASSERT_TRUE(enter.GetZone());
+    EXPECT_EQ(enter.GetPointMarkers().size(), 4u);
+    // Another machine, another place, or the machine leaving, change nothing.
+    EventChannelRegistry::MachineLocationChanged.Raise({}, {Record(1), enter.GetZone(), true});
+    EventChannelRegistry::MachineLocationChanged.Raise({}, {Record(3), enter.GetZone(), false});
+    EXPECT_EQ(enter.EvaluateCompletion(), 0.0f);
+    EventChannelRegistry::MachineLocationChanged.Raise({}, {Record(3), enter.GetZone(), true});
+    EXPECT_EQ(enter.EvaluateCompletion(), 1.0f);
+
+    // Cancelled, it takes its zone and markers away; with no reset pose set it moves no machine.
+    const std::string zoneName = enter.GetZone()->name;
+    enter.OnEnd(EndKind::ObjectiveCancelled);
+    RunFrames(1);
+    EXPECT_TRUE(enter.GetPointMarkers().empty());
+    EXPECT_FALSE(LocationManager::Instance()->FindLocation(zoneName));
+    EXPECT_EQ(EventChannelRegistry::MachineLocationChanged.Count(), 0u);
+    enter.OnReset();
+    EXPECT_EQ(enter.EvaluateCompletion(), 0.0f);
+    TakeWarnings();
+}
+
+TEST_F(MachineObjectiveTest, HookGoalsWatchTheirMachineAndLoad) {
+    // Nothing hangs on any hook: a release goal is met on its first frame.
+    auto& released = SpawnObjective<HookLoadObjective>("HookLoadObjective: {machineTypeId: 3, hookMode: 1}");
+    EXPECT_FALSE(released.OnActivate(nullptr));
+    EXPECT_EQ(released.EvaluateCompletion(), 1.0f);
+
+    auto& anyLoad = SpawnObjective<HookLoadObjective>("HookLoadObjective: {machineTypeId: 3}");
+    EXPECT_FALSE(anyLoad.OnActivate(nullptr));
+    EventChannelRegistry::HookLoadChanged.Raise({}, {true, "pipe_bundle", "", 1});
+    EventChannelRegistry::HookLoadChanged.Raise({}, {false, "pipe_bundle", "", 3});
+    EXPECT_EQ(anyLoad.EvaluateCompletion(), 0.0f);
+    EventChannelRegistry::HookLoadChanged.Raise({}, {true, "pipe_bundle", "", 3});
+    EXPECT_EQ(anyLoad.EvaluateCompletion(), 1.0f);
+
+    auto& beams = SpawnObjective<HookLoadObjective>("HookLoadObjective: {machineTypeId: 3, loadName: steel_beam}");
+    beams.OnActivate(nullptr);
+    EventChannelRegistry::HookLoadChanged.Raise({}, {true, "pipe_bundle", "", 3});
+    EXPECT_EQ(beams.EvaluateCompletion(), 0.0f);
+    // A restart or an abort leaves no handler behind.
+    beams.OnStop(EndKind::StageRestarted);
+    anyLoad.OnReset();
+    EXPECT_EQ(EventChannelRegistry::HookLoadChanged.Count(), 0u);
+}
+
+TEST_F(MachineObjectiveTest, MachineGoalByTypeWithoutATypeCompletesWithAnError) {
+    auto& none = SpawnObjective<UseMachineObjective>("UseMachineObjective: {}");
+    EXPECT_TRUE(none.OnActivate(nullptr));
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    auto& truck = SpawnObjective<UseMachineObjective>("UseMachineObjective: {machineTypeId: 1}");
+    EXPECT_FALSE(truck.OnActivate(nullptr));
+    EXPECT_EQ(truck.EvaluateCompletion(), 0.0f);
+}
+
+TEST_F(MachineObjectiveTest, CouplingGoalsSettleAtOnceOrWatchTheLoadChannel) {
+    struct Case {
+        std::string_view yaml;
+        bool completeAtOnce;
+        bool listens;
+    };
+    const Case cases[] = {
+        // No truck carries anything: unloaded holds at once, loaded waits for a loading.
+        {"CouplingObjective: {couplingMode: 1, carrierFilter: {machineTypeId: 1}}", true, false},
+        {"CouplingObjective: {couplingMode: 0, carrierFilter: {machineTypeId: 1}}", false, true},
+        // Without the check nothing is watched: unloaded holds, loaded waits for good.
+        {"CouplingObjective: {couplingMode: 1, skipInitialCheck: 1}", true, false},
+        {"CouplingObjective: {couplingMode: 0, skipInitialCheck: 1}", false, false},
+    };
+    for (const Case& c : cases) {
+        auto& objective = SpawnObjective<CouplingObjective>(c.yaml);
+        EXPECT_EQ(objective.OnActivate(nullptr), c.completeAtOnce) << c.yaml;
+        EXPECT_EQ(EventChannelRegistry::MachineLoadChanged.Count(), c.listens ? 1u : 0u) << c.yaml;
+        // A loading by no machine is no loading.
+        EventChannelRegistry::MachineLoadChanged.Raise({}, MachineLoadChangedArgs(true, {}, {}));
+        EXPECT_EQ(objective.IsConditionMet(), c.completeAtOnce) << c.yaml;
+        objective.OnStop(EndKind::MissionAborted);
+        EXPECT_EQ(EventChannelRegistry::MachineLoadChanged.Count(), 0u) << c.yaml;
+    }
+}
+
+/// A part that shows a fixed value.
+struct FixedValuePart final : IMachineValuePart {
+    float value = 0;
+    MachineValueKind kind = MachineValueKind::LooseLoad;
+    float GetValue() const override { return value; }
+    float GetNormalizedValue() const override { return value; }
+    std::int32_t GetValueKind() const override { return static_cast<std::int32_t>(kind); }
+};
+
+TEST_F(MachineObjectiveTest, PartValuesRiseToTheirTargetOrComeDownToIt) {
+    struct Case {
+        std::string_view settings;
+        float value;
+        float completion;
+    };
+    const Case cases[] = {
+        // Coming down from 1 to 0.2.
+        {"compareMode: 2, targetValue: 0.2", 1.0f, 0.0f},
+        {"compareMode: 2, targetValue: 0.2", 0.6f, 0.5f},
+        {"compareMode: 2, targetValue: 0.2", 0.2f, 1.0f},
+        {"compareMode: 2, targetValue: 0.2", 0.1f, 1.0f},
+        // Rising to 0.8.
+        {"compareMode: 1, targetValue: 0.8", 0.4f, 0.5f},
+        {"compareMode: 1, targetValue: 0.8", 0.9f, 1.0f},
+        // Of another kind, nothing; without a target, the value over the divisor, and nothing without a divisor.
+        {"targetValue: 0.8, valueKind: TankContent", 0.9f, 0.0f},
+        {"useTarget: false, valueDivisor: 0.5", 0.25f, 0.5f},
+        {"useTarget: false", 0.25f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        auto& objective =
+            SpawnObjective<MachinePartValueObjective>(fmt::format("MachinePartValueObjective: {{{}}}", c.settings));
+        FixedValuePart part;
+        part.value = c.value;
+        EXPECT_NEAR(objective.MeasurePart(part), c.completion, 1e-5f) << c.settings << " at " << c.value;
+    }
+}
+
+} // namespace
+} // namespace sitework::test

@@ -1,0 +1,129 @@
+#include "machines/core/machine.h"
+#include "machines/fleet/fleet_manager.h"
+#include "machines/fleet/machine_record.h"
+#include "missions/cargo_mission_fixture.h"
+#include "missions/steps/provide_machine_step.h"
+#include "missions/steps/reset_machines_in_zone_step.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework::test {
+namespace {
+
+constexpr std::string_view kSecondTruck = R"(name: Second Truck
+prefab: machines/flatbed_truck
+InertiaTunedMachine: {record: {id: 2, kindFlags: 1}}
+)";
+
+constexpr std::string_view kThirdTruck = R"(name: Third Truck
+prefab: machines/flatbed_truck
+InertiaTunedMachine: {record: {id: 3, kindFlags: 1}}
+)";
+
+/// Two trucks of the content, 20 m apart, the first in the player's hands; a third that the player does not own.
+constexpr std::string_view kFleet = R"(name: Fleet
+FleetManager:
+  prefabFolder: ""
+  machineIdNames: [{id: 1, name: machines/flatbed_truck}, {id: 2, name: test_fleet/second_truck},
+                   {id: 3, name: test_fleet/third_truck}]
+  records:
+    - {id: 1, kindFlags: 1, footprintSize: [2.5, 3.2, 8.3]}
+    - {id: 2, kindFlags: 1, footprintSize: [2.5, 3.2, 8.3]}
+    - {id: 3, kindFlags: 1, footprintSize: [2.5, 3.2, 8.3]}
+  startFleet:
+    - {id: 1, position: [10, 32, 20]}
+    - {id: 2, position: [30, 32, 20]}
+)";
+
+class ProvideMachineStepTest : public CargoMissionTest {
+protected:
+    ProvideMachineStepTest() {
+        Profile().SetEvoStage(1);
+        WriteContent("test_fleet/second_truck.prefab.yaml", kSecondTruck);
+        WriteContent("test_fleet/third_truck.prefab.yaml", kThirdTruck);
+        fleet = Spawn(kFleet).GetComponent<FleetManager>();
+        RunFrames(2);
+        fleet->StartCoroutine(fleet->CreateSpawnRoutine());
+        RunFrames(3);
+        fleet->SetCurrentMachine(fleet->GetMachineInstance(1));
+        step = GameObject::Create("Step").AddComponent<ProvideMachineStep>();
+        step->machineId = 2;
+        step->makeCurrent = true;
+        step->worldCoordinates = true;
+    }
+
+    void Run() {
+        step->OnStarted();
+        step->StartCoroutine(step->Execute());
+        RunFrames(3);
+    }
+
+    float SecondX() { return fleet->GetMachineInstance(2)->GetBodyTransform().Position().x; }
+
+    Ref<FleetManager> fleet;
+    Ref<ProvideMachineStep> step;
+};
+
+TEST_F(ProvideMachineStepTest, APlaceThatIsTakenMovesNothingAndHandsNothingOver) {
+    Spawn("name: Wall\nposition: [60, 33, 20]\nBoxCollider: {size: [6, 4, 12]}");
+    RunFixedSteps(1);
+    step->placementMode = ProvideMachineStep::kAtPose;
+    step->position = {60, 32, 20};
+    Run();
+    EXPECT_NEAR(SecondX(), 30.0f, 0.1f);
+    EXPECT_EQ(fleet->GetCurrentMachine(), fleet->GetMachineInstance(1));
+
+    step->position = {60, 32, 60}; // clear ground
+    Run();
+    EXPECT_NEAR(SecondX(), 60.0f, 0.1f);
+    EXPECT_EQ(fleet->GetCurrentMachine(), fleet->GetMachineInstance(2));
+}
+
+TEST_F(ProvideMachineStepTest, LeftWhereItStandsTheMachineIsStillHandedToThePlayer) {
+    step->placementMode = ProvideMachineStep::kNotMoved;
+    Run();
+    EXPECT_NEAR(SecondX(), 30.0f, 0.1f);
+    EXPECT_EQ(fleet->GetCurrentMachine(), fleet->GetMachineInstance(2));
+    EXPECT_FALSE(step->IsProvided()) << "an owned machine in use is neither brought nor lent";
+}
+
+TEST_F(ProvideMachineStepTest, AMachineThePlayerDoesNotOwnIsLentForTheMissionAndGivenBackAtItsEnd) {
+    step->machineId = 3;
+    step->placementMode = ProvideMachineStep::kNotMoved;
+    step->makeCurrent = false;
+    Run();
+    EXPECT_EQ(TakeErrors().size(), 1u) << "refused: the player does not own it";
+    EXPECT_FALSE(fleet->GetMachineInstance(3));
+
+    step->lendIfNotOwned = true;
+    Run();
+    ASSERT_TRUE(fleet->GetMachineInstance(3));
+    EXPECT_EQ(fleet->GetMachineRecord(3)->state, MachineRecord::kOnMission);
+    EXPECT_TRUE(step->IsProvided());
+    EXPECT_TRUE(step->GetMarkedMachines().empty()) << "a lent machine is no requirement of the job";
+
+    step->OnMissionEnd(EndKind::MissionCompleted);
+    RunFrames(3);
+    EXPECT_FALSE(fleet->GetMachineRecord(3)->IsInWorld());
+}
+
+using ResetMachinesInZoneStepTest = ProvideMachineStepTest;
+
+TEST_F(ResetMachinesInZoneStepTest, AZoneOfPointsLastsFromTheStepsStartToItsEnd) {
+    const std::size_t quiet = locations->GetQuietLocations().Count();
+    ResetMachinesInZoneStep& reset = GameObject::Create("Reset").AddComponent<ResetMachinesInZoneStep>();
+    reset.zoneMode = ResetMachinesInZoneStep::kFromPoints;
+    reset.pointsInWorld = true;
+    reset.points = {{0, 32, 10}, {20, 32, 10}, {20, 32, 30}, {0, 32, 30}};
+    reset.OnStarted();
+    ASSERT_TRUE(reset.GetZone());
+    EXPECT_EQ(locations->GetQuietLocations().Count(), quiet + 1);
+    EXPECT_EQ(reset.GetZone()->GetMachinesInside().size(), 1u) << "the first truck stands in it";
+    reset.StartCoroutine(reset.Execute());
+    reset.OnFinished();
+    EXPECT_FALSE(reset.GetZone());
+    EXPECT_EQ(locations->GetQuietLocations().Count(), quiet);
+}
+
+} // namespace
+} // namespace sitework::test

@@ -1,0 +1,32 @@
+#include "screens/missions/mission_cargo_panel.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework {
+namespace {
+
+TEST(MissionCargoPanelRules, TheHeaderSplitsAtItsFirstBlankWhichGoesWithTheRest) {
+    struct Case {
+        std::string_view text, first, rest;
+    };
+    for (const Case& c : {Case{"Cargo needed here", "Cargo", " needed here"}, Case{"Cargo", "Cargo", ""},
+                          Case{" Cargo", " Cargo", ""}, Case{"", "", ""}}) {
+        const auto [first, rest] = MissionCargoPanel::SplitAtFirstBlank(c.text);
+        EXPECT_EQ(first, c.first) << c.text;
+        EXPECT_EQ(rest, c.rest) << c.text;
+    }
+}
+
+TEST(MissionCargoPanelRules, OnlyMissingPiecesCostAndSurplusMakesNothingCheaper) {
+    struct Case {
+        std::int32_t required, present, price;
+        std::int64_t cost;
+    };
+    for (const Case& c : {Case{4, 4, 10, 0}, Case{4, 9, 10, 0}, Case{5, 2, 12, 36}, Case{3, 0, 250, 750}}) {
+        EXPECT_EQ(MissionCargoPanel::MissingCost(c.required, c.present, c.price), c.cost)
+            << c.required << " needed, " << c.present << " there";
+    }
+}
+
+} // namespace
+} // namespace sitework

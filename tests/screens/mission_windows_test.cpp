@@ -1,0 +1,269 @@
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
+#include "cargo/manager/cargo_manager.h"
+#include "engine_api/canvas/image.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
+#include "foundation/io/file_store.h"
+#include "hud/interface/ui_manager.h"
+#include "missions/data/i_mission_offers.h"
+#include "missions/data/mission_data.h"
+#include "missions/data/mission_manager.h"
+#include "missions/runtime/mission_stage.h"
+#include "screens/career/career_window_id.h"
+#include "screens/career/game_page_panel.h"
+#include "screens/missions/cargo_list_row.h"
+#include "screens/missions/mission_briefing_window.h"
+#include "screens/missions/mission_cargo_panel.h"
+#include "screens/missions/mission_category_tile.h"
+#include "screens/missions/mission_info_panel.h"
+#include "screens/missions/mission_offers_window.h"
+#include "screens/missions/mission_stage_row.h"
+#include "screens/missions/mission_tile.h"
+#include "screens/missions/objective_row_view.h"
+#include "support/temporary_directory.h"
+#include "ui/controls/animated_button.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/ui_test_support.h"
+
+namespace sitework {
+namespace {
+
+/// A mission of `stages` stages, each with two tasks; the first stage's tasks use the given cargo.
+std::shared_ptr<MissionData> MakeMission(std::string name, int stages, std::vector<std::pair<std::string, int>> cargo,
+                                         std::int32_t kind = 1) {
+    auto mission = std::make_shared<MissionData>();
+    mission->name = std::move(name);
+    mission->missionKind = kind;
+    mission->needsArea = false;
+    for (int s = 0; s < stages; ++s) {
+        MissionStageData& stage = mission->stages.emplace_back();
+        stage.name = "stage" + std::to_string(s);
+        for (int o = 0; o < 2; ++o) {
+            auto objective = std::make_shared<MissionObjectiveData>();
+            objective->name = "obj" + std::to_string(o);
+            objective->quantity = 2;
+            objective->unitPrice = 250.0f;
+            if (s == 0 && o == 0) {
+                for (const auto& [cargoName, count] : cargo) {
+                    objective->cargoUsed[cargoName] = count;
+                }
+            }
+            stage.objectives.push_back(objective);
+        }
+    }
+    mission->ComputeTotalReward();
+    return mission;
+}
+
+/// An offer generator whose countdown counts how often it is read.
+class CountingOffers : public Behaviour, public IMissionOffers {
+public:
+    void Generate() override {}
+    void Tick() override {}
+    std::string GetCountdownText() const override { return fmt::format("0:{:02}", ++reads); }
+
+    mutable int reads = 0;
+};
+
+/// The game's career menu, its cargo and a company on the first slot.
+class MissionWindowsTest : public test::UITest {
+protected:
+    MissionWindowsTest() {
+        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
+        SaveSlotManager::SelectSlot(1);
+        Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+        cargo = Instantiate(Resources::LoadPrefab("cargo/cargo_manager"))->GetComponent<CargoManager>();
+        GameObject& canvas = SpawnCanvas("[{name: Page, RectTransform: {}}]");
+        Instantiate(Resources::LoadPrefab("ui/career/career_menu"),
+                    Ref<Transform>(&Find(canvas, "Page").GetTransform()));
+        RunFrames(2);
+        panel = GamePagePanel::Instance();
+        briefing = panel->GetPage(ToWindowId(CareerWindowId::MissionDetails)).As<MissionBriefingWindow>();
+    }
+
+    void Brief(std::shared_ptr<MissionData> mission) {
+        briefing->SetMission(std::move(mission));
+        UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::MissionDetails), 0);
+        RunFrames(2);
+    }
+
+    test::TemporaryDirectory folder;
+    Ref<CargoManager> cargo;
+    Ref<GamePagePanel> panel;
+    Ref<MissionBriefingWindow> briefing;
+};
+
+TEST_F(MissionWindowsTest, ABriefingShownAgainWhileOpenReplacesItsStagesAndReusesTheRows) {
+    Brief(MakeMission("first", 3, {}));
+    ASSERT_TRUE(briefing->IsOpen());
+    ASSERT_EQ(briefing->GetRows().size(), 3u);
+    EXPECT_EQ(briefing->GetRows()[0]->GetObjectiveRows().size(), 2u);
+    EXPECT_FALSE(briefing->expandButton->IsEnabled()) << "a mission without cargo has nothing to expand";
+
+    briefing->SetMission(MakeMission("second", 2, {{"SackPallet", 1}}));
+    EXPECT_EQ(briefing->GetRows().size(), 2u) << "the first mission's stages are gone";
+    EXPECT_EQ(briefing->MadeRows(), 3u) << "no row is made while the pool holds enough";
+    EXPECT_TRUE(briefing->expandButton->IsEnabled());
+    for (const Ref<MissionStageRow>& row : briefing->GetRows()) {
+        EXPECT_EQ(row->GetObjectiveRows().size(), 2u) << "rows are cleared before they are filled again";
+    }
+}
+
+TEST_F(MissionWindowsTest, DetailsSwapThePanelsAndAClosedBriefingOpensOnItsOverview) {
+    Brief(MakeMission("cargo", 1, {{"SackPallet", 2}}));
+    briefing->ShowDetails();
+    EXPECT_TRUE(briefing->AreDetailsShown());
+    EXPECT_FALSE(briefing->headerPanel->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(briefing->requirementsPanel->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(briefing->collapseButton->IsEnabled());
+    EXPECT_FALSE(briefing->expandButton->IsEnabled()) << "never both";
+
+    panel->Close(true);
+    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::MissionDetails), 0);
+    RunFrames(2);
+    EXPECT_FALSE(briefing->AreDetailsShown());
+    EXPECT_TRUE(briefing->headerPanel->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(briefing->collapseButton->IsEnabled());
+    EXPECT_TRUE(briefing->expandButton->IsEnabled());
+}
+
+TEST_F(MissionWindowsTest, TheCargoPanelCountsOnlyWhatIsMissingAndKeepsItsRows) {
+    cargo->AddToStore("SackPallet", 5); // 3 needed: the surplus makes nothing cheaper
+    cargo->AddToStore("BrickPallet", 1);
+    Brief(MakeMission("three", 1, {{"SackPallet", 3}, {"BrickPallet", 4}, {"OilBarrel", 2}}));
+    MissionCargoPanel& panelOfCargo = *briefing->requirementsPanel;
+    ASSERT_EQ(panelOfCargo.GetRows().size(), 3u);
+    const std::int64_t expected =
+        3 * MissionCargoPanel::UnitPrice("BrickPallet") + 2 * MissionCargoPanel::UnitPrice("OilBarrel");
+    EXPECT_EQ(panelOfCargo.GetTotal(), expected);
+    const CargoListRow& sacks = *panelOfCargo.GetRows()[0];
+    EXPECT_EQ(sacks.secondText->GetText(), "5 / 3");
+    EXPECT_EQ(sacks.thirdText->GetText(), "Enough in stock");
+    EXPECT_NE(panelOfCargo.GetRows()[1]->thirdText->GetText().find("3 \u00d7 "), std::string::npos);
+
+    briefing->SetMission(MakeMission("one", 1, {{"SteelBeam", 1}}));
+    EXPECT_EQ(panelOfCargo.GetRows().size(), 1u);
+    EXPECT_EQ(panelOfCargo.PooledRows(), 2u) << "the rows left over wait hidden for the next mission";
+}
+
+TEST_F(MissionWindowsTest, ARunningStageThatEndedPartlyShowsWhatItEarnedWithoutItsButtons) {
+    Brief(MakeMission("stages", 1, {}));
+    MissionStageRow& row = *briefing->GetRows()[0];
+    GameObject& holder = GameObject::Create("Stage");
+    MissionStage& stage = holder.AddComponent<MissionStage>();
+    stage.data = std::make_shared<MissionStageData>(MakeMission("stages", 1, {})->stages[0]);
+    stage.SetState(MissionStageState::PartlyCompleted);
+    row.SetVisible(false);
+    row.ShowStage(stage, 0);
+    EXPECT_EQ(row.payment->GetText(), "$0") << "what the stage earned: its tasks did nothing";
+    EXPECT_TRUE(row.statusIcon->GetTransform().Parent()->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(row.actionA->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(row.actionB->GetGameObject().IsActiveSelf());
+
+    // The stage's buttons need a running mission; the task's button asks without one.
+    row.OnStageActionA();
+    row.OnStageActionB();
+    RunFrames(2);
+    EXPECT_FALSE(PopupManager::IsDialogOpen());
+}
+
+TEST_F(MissionWindowsTest, AnOfferCarriesItsBadgeOnlyTheFirstTimeItIsListedAndATapBriefsIt) {
+    const Ref<MissionManager> manager = Spawn("MissionManager: {missionNames: []}").GetComponent<MissionManager>();
+    RunFrames(2);
+    manager->GetOffers().push_back(MakeMission("fresh", 2, {}));
+    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::MissionList), 0);
+    RunFrames(2);
+    const auto list = panel->GetPage(ToWindowId(CareerWindowId::MissionList)).As<MissionOffersWindow>();
+    ASSERT_EQ(list->carousel->ActiveCells().size(), 1u);
+    const Ref<MissionTile> tile = list->carousel->ActiveCells().front().As<MissionTile>();
+    ASSERT_TRUE(tile->IsStartable());
+    EXPECT_TRUE(tile->unseenBadge->GetGameObject().IsActiveSelf());
+    list->Reload(true);
+    RunFrames(2);
+    const Ref<MissionTile> again = list->carousel->ActiveCells().front().As<MissionTile>();
+    EXPECT_FALSE(again->unseenBadge->GetGameObject().IsActiveSelf()) << "met once, no longer new";
+
+    panel->OpenMissionDetails(*manager->GetOffers().front());
+    panel->ShowPage(ToWindowId(CareerWindowId::MissionDetails));
+    EXPECT_EQ(briefing->GetMission(), manager->GetOffers().front()) << "the offer itself, not a copy";
+    EXPECT_EQ(briefing->GetRows().size(), 2u);
+    EXPECT_EQ(briefing->titleLabel->GetText(), briefing->GetMission()->GetTitle());
+}
+
+TEST_F(MissionWindowsTest, TheJobsCountDownOnceInThirtyOneFramesAndOnlyWhileOpen) {
+    Spawn("MissionManager: {missionNames: []}");
+    CountingOffers& offers = GameObject::Create("Offers").AddComponent<CountingOffers>();
+    MissionManager::SetOfferGenerator(Ref<IMissionOffers>(&offers));
+    RunFrames(2);
+    const auto list = panel->GetPage(ToWindowId(CareerWindowId::MissionList)).As<MissionOffersWindow>();
+    list->SetCategoryFilter(MissionOffersWindow::kJobs);
+    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::MissionList), 0);
+    EXPECT_EQ(offers.reads, 1);
+    EXPECT_EQ(panel->subtitleText->GetText(), "New offers in 0:01");
+    RunFrames(31);
+    EXPECT_EQ(offers.reads, 2);
+    RunFrames(30);
+    EXPECT_EQ(offers.reads, 2);
+    RunFrames(1);
+    EXPECT_EQ(offers.reads, 3);
+
+    panel->Close(true);
+    EXPECT_EQ(panel->subtitleText->GetText(), "");
+    RunFrames(40);
+    EXPECT_EQ(offers.reads, 3) << "a closed list counts nothing";
+
+    list->SetCategoryFilter(MissionOffersWindow::kTraining);
+    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::MissionList), 0);
+    RunFrames(40);
+    EXPECT_EQ(offers.reads, 3) << "the training offers do not change with time";
+    EXPECT_EQ(panel->titleText->GetText(), "Machine training");
+    MissionManager::SetOfferGenerator({});
+}
+
+TEST(MissionStageRowRules, NumbersBelowTenArePaddedToLineUp) {
+    EXPECT_EQ(MissionStageRow::BuildTitle(0, "Dig"), "\u20071. Dig");
+    EXPECT_EQ(MissionStageRow::BuildTitle(8, "Dig"), "\u20079. Dig");
+    EXPECT_EQ(MissionStageRow::BuildTitle(9, "Dig"), "10. Dig");
+}
+
+TEST(MissionListRules, EachModeListsItsKindWithoutTheMissionsKeptOut) {
+    std::vector<std::shared_ptr<MissionData>> offers;
+    for (const auto& [name, kind, kept] : {std::tuple{"job", 1, false}, std::tuple{"training", 0, false},
+                                           std::tuple{"project", 2, false}, std::tuple{"hidden", 1, true}}) {
+        auto offer = std::make_shared<MissionData>();
+        offer->name = name;
+        offer->missionKind = kind;
+        offer->extraFlag1 = kept;
+        offers.push_back(offer);
+    }
+    const auto names = [&](std::int32_t mode) {
+        std::vector<std::string> listed;
+        for (const auto& offer : MissionOffersWindow::SelectOffers(offers, mode)) {
+            listed.push_back(offer->name);
+        }
+        return listed;
+    };
+    EXPECT_EQ(names(MissionOffersWindow::kJobs), std::vector<std::string>{"job"});
+    EXPECT_EQ(names(MissionOffersWindow::kTraining), std::vector<std::string>{"training"});
+    EXPECT_EQ(names(MissionOffersWindow::kProjects), std::vector<std::string>{"project"});
+}
+
+TEST_F(MissionWindowsTest, ACategoryCountsItsOffersAndMarksOnesNotMetYet) {
+    std::vector<std::shared_ptr<MissionData>> offers{MakeMission("a", 1, {}), MakeMission("b", 1, {}),
+                                                     MakeMission("c", 1, {}, 2)};
+    EXPECT_FALSE(MissionCategoryTile::CountOffers(offers, 0).anyOffer) << "no training offered";
+    EXPECT_TRUE(MissionCategoryTile::CountOffers(offers, 1).newOffer);
+    PlayerStatistics& statistics = SaveSlotManager::GetCurrentGameState().GetStatistics();
+    statistics.AddFlagName("a");
+    statistics.AddFlagName("b");
+    const MissionCategoryTile::Availability jobs = MissionCategoryTile::CountOffers(offers, 1);
+    EXPECT_TRUE(jobs.anyOffer);
+    EXPECT_FALSE(jobs.newOffer) << "all met already";
+    offers[2]->extraFlag1 = true;
+    EXPECT_FALSE(MissionCategoryTile::CountOffers(offers, 2).anyOffer) << "a mission kept out is not counted";
+}
+
+} // namespace
+} // namespace sitework

@@ -1,0 +1,64 @@
+#include "engine_api/canvas/canvas_group.h"
+#include "engine_api/canvas/image.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
+#include "screens/missions/objective_row_view.h"
+#include "ui/controls/animated_button.h"
+#include "ui/ui_test_support.h"
+
+namespace sitework {
+namespace {
+
+class ObjectiveRowViewTest : public test::UITest {
+protected:
+    ObjectiveRowViewTest() {
+        GameObject& canvas = SpawnCanvas("[{name: Page, RectTransform: {size: [700, 300]}}]");
+        const Ref<GameObject> made = Instantiate(Resources::LoadPrefab("ui/career/objective_row"),
+                                                 Ref<Transform>(&Find(canvas, "Page").GetTransform()));
+        row = made->GetComponent<ObjectiveRowView>();
+        RunFrames();
+    }
+
+    bool ResultShown() const { return row->resultIcon->GetTransform().Parent()->GetGameObject().IsActiveSelf(); }
+
+    Ref<ObjectiveRowView> row;
+};
+
+TEST_F(ObjectiveRowViewTest, MoneyShowsTheTotalAloneUntilSomethingIsEarned) {
+    row->SetMoneyRange(0, 1200);
+    EXPECT_EQ(row->moneyText->GetText(), "$1,200");
+    row->SetMoneyRange(1, 1200);
+    EXPECT_EQ(row->moneyText->GetText(), "$1 / $1,200");
+}
+
+TEST_F(ObjectiveRowViewTest, ProgressIsCutToWholePercents) {
+    row->SetProgress(0.999f);
+    EXPECT_EQ(row->percentText->GetText(), "99%");
+    EXPECT_FLOAT_EQ(row->progressFill->FillAmount(), 0.999f);
+    row->SetProgress(1.0f);
+    EXPECT_EQ(row->percentText->GetText(), "100%");
+}
+
+TEST_F(ObjectiveRowViewTest, StatesShowTheirIconsButtonAndFade) {
+    row->SetState(1, 99);
+    EXPECT_TRUE(row->detailsButton->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(row->activeMarker->IsEnabled());
+    EXPECT_FALSE(ResultShown());
+
+    // A partial completion counts as done, a failure does not; both rows fade and lose the button.
+    row->SetState(3, 1);
+    EXPECT_TRUE(ResultShown());
+    EXPECT_FALSE(row->detailsButton->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(row->activeMarker->IsEnabled());
+    EXPECT_FLOAT_EQ(row->rowGroup->Alpha(), 0.5f);
+
+    // A reused row that goes back to the start is whole again.
+    row->SetState(0, 99);
+    EXPECT_FALSE(ResultShown());
+    EXPECT_FLOAT_EQ(row->rowGroup->Alpha(), 1.0f);
+    EXPECT_FALSE(row->detailsButton->GetGameObject().IsActiveSelf());
+}
+
+} // namespace
+} // namespace sitework
