@@ -77,7 +77,8 @@ protected:
             asInTheGame ? SpawnMachine("name: Truck\nprefab: machines/flatbed_truck\n") : SpawnMachine(R"(name: Truck
 prefab: machines/flatbed_truck
 overrides:
-  Body: {DrivetrainVehicle: remove, CruiseControl: remove, ShiftingVehicle: {stateMask: 2, order: 0}}
+  Body: {DrivetrainVehicle: remove, CruiseControl: remove, WheelGroundEffects: remove,
+         ShiftingVehicle: {stateMask: 2, order: 0}}
 )");
         truck.Activate();
         return truck;

@@ -17,6 +17,7 @@ prefab: machines/flatbed_truck
 overrides:
   Body:
     DrivetrainVehicle: remove
+    WheelGroundEffects: remove
     CruiseControl: remove
     TestVehicle: {stateMask: 2, order: 0}
     children:

@@ -534,8 +534,18 @@ private:
             Fence(site, 0);
             Driveway(site, 0);
             for (int i = 0; i < 3; ++i) {
-                Place("silo", site.at.x - 25 + static_cast<float>(i) * 7, site.at.y + 12, 0, true,
-                      {201, 205, 209, 255});
+                // Only the legs stop a machine, and nothing hides the camera behind a truck under the outlet.
+                const float x = site.at.x - 25 + static_cast<float>(i) * 7;
+                const float z = site.at.y + 12;
+                Place("silo", x, z, 0, false, {201, 205, 209, 255});
+                const float y = GroundHeight(town, x, z);
+                std::vector<ColliderProxyRecord>& colliders = CellAt(x, z).colliders;
+                for (const float legX : {-2.3f, 2.3f}) {
+                    for (const float legZ : {-2.3f, 2.3f}) {
+                        colliders.emplace_back(Vector3(x, y, z), Quaternion::Identity(), Vector3(legX, 3.8f, legZ),
+                                               Vector3(0.25f, 7.6f, 0.25f));
+                    }
+                }
             }
             Place("gravel_pile", site.at.x + 12, site.at.y + 6, 0, false, {160, 150, 130, 255}, 2);
             Place("gravel_pile", site.at.x + 28, site.at.y + 4, 70, false, {160, 150, 130, 255}, 1.7f);

@@ -85,6 +85,8 @@ public:
     bool IsLowered() const { return lowered; }
     GroundTile* GetTile() const { return tile.get(); }
     std::string GetDisplayName() const;
+    /// Shows the load over the body again after material was added from outside.
+    void RefreshIndicator();
 
     // IMaterialContainer.
     double GetVolume() const override;
@@ -119,7 +121,6 @@ public:
 private:
     void OnDestroy() override;
     int MachineId() const;
-    void RefreshIndicator();
     float TipAngle() const;
 
     std::unique_ptr<GroundTile> tile;

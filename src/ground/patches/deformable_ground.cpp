@@ -78,6 +78,7 @@ void DeformableGround::Setup(Ref<Transform> parent, const Vector3& position, con
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         worldVertices[i] = self.TransformPoint(vertices[i]);
     }
+    spatialIndex = SpatialTree::Build(worldVertices);
 
     const std::vector<int>& triangles = mesh->Triangles();
     for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
@@ -163,9 +164,12 @@ void DeformableGround::RestoreHeights(const std::vector<float>& from, std::size_
         Log::Error("A fill patch of {} points was saved with {} values from {}", vertices.size(), from.size(), index);
         return;
     }
-    for (Vector3& vertex : vertices) {
-        vertex.y = from[index++];
-        filledAmount += vertex.y;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        vertices[i].y = from[index++];
+        // A welded point was filled once, so it counts once: only its first copy adds its height.
+        if (IsFirstCopy(static_cast<std::int32_t>(i))) {
+            filledAmount += vertices[i].y;
+        }
     }
     dirty = true;
 }
@@ -180,6 +184,8 @@ void DeformableGround::Finish(bool done) {
     if (finishedObject) {
         finishedObject->SetActive(done);
     }
+    // What a finished patch holds is not read again; it keeps a token amount.
+    filledAmount = 1.0;
     UnsubscribeAll();
 }
 
@@ -190,17 +196,17 @@ void DeformableGround::UnsubscribeAll() {
     ManagedBehaviour::UnsubscribeAll();
 }
 
-std::int32_t DeformableGround::FindNearest(const Vector3& point) const {
-    std::int32_t nearest = -1;
-    float best = 0.0f;
-    for (std::size_t i = 0; i < worldVertices.size(); ++i) {
-        const float distance = (worldVertices[i] - point).SqrMagnitude();
-        if (nearest < 0 || distance < best) {
-            nearest = static_cast<std::int32_t>(i);
-            best = distance;
-        }
+bool DeformableGround::IsFirstCopy(std::int32_t vertex) const {
+    const auto found = coincident.find(vertex);
+    if (found == coincident.end()) {
+        return true;
     }
-    return nearest;
+    return std::all_of(found->second.begin(), found->second.end(),
+                       [vertex](std::int32_t other) { return other > vertex; });
+}
+
+std::int32_t DeformableGround::FindNearest(const Vector3& point) const {
+    return spatialIndex.FindNearest(point);
 }
 
 float DeformableGround::ApplyAt(const Vector3& point, float amount) {

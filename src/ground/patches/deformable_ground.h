@@ -8,6 +8,7 @@
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
 #include "foundation/core/managed_behaviour.h"
+#include "foundation/spatial/spatial_tree.h"
 
 #include <cstdint>
 #include <memory>
@@ -70,6 +71,11 @@ public:
     void Finish(bool done);
 
     float GetArea() const { return area; }
+    /// Cubic metres when every point stands at its limit.
+    float GetFullVolume() const { return maxHeight * area; }
+    float GetVolumePerVertex() const {
+        return vertexCount > 0 ? maxHeight * area / static_cast<float>(vertexCount) : 0.0f;
+    }
     float GetAreaPerVertex() const { return vertexCount > 0 ? area / static_cast<float>(vertexCount) : 0.0f; }
     double GetCapacity() const { return capacity; }
     double GetFilledAmount() const { return filledAmount; }
@@ -87,6 +93,8 @@ private:
     float Raise(std::int32_t vertex, std::int32_t origin, std::int32_t depth, float amount);
     void SetHeight(std::int32_t vertex, float height);
     std::int32_t FindNearest(const Vector3& point) const;
+    /// The vertex is alone, or the lowest of its welded copies.
+    bool IsFirstCopy(std::int32_t vertex) const;
     void ComputeArea();
 
     float heightLimit = 0.15f;
@@ -101,6 +109,7 @@ private:
     std::vector<Vector3> vertices;
     /// The vertices in the world, where hits are found.
     std::vector<Vector3> worldVertices;
+    SpatialTree spatialIndex;
     std::unordered_set<std::int32_t> visited;
     bool dirty = false;
     float area = 0.0f;

@@ -19,6 +19,7 @@
 #include "locations/core/i_location_missions.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
+#include "locations/installations/site_dispenser.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_list.h"
 #include "machines/fleet/fleet_manager.h"
@@ -216,8 +217,8 @@ const std::vector<ContextMenuEntry>& LocationPanel::GetContextEntries() {
     const LocationKind kind = location->kind;
     if (kind == LocationKind::Supplier || kind == LocationKind::CompanySilo) {
         entries.clear();
-        // The site dispensers are not in the world yet: the entry shows, and cannot be used.
-        entryDispense->enabled = false;
+        // Usable while a silo has a machine below it, or any silo pours (to switch it off).
+        entryDispense->enabled = SiteDispenser::GetCurrent() != nullptr || SiteDispenser::AnyActive();
         entries.push_back(*entryDispense);
         if (entryOpen) {
             entries.push_back(*entryOpen);
@@ -333,7 +334,12 @@ void LocationPanel::UseWaitingMachine() {
 }
 
 void LocationPanel::SwitchDispenser() {
-    // Nothing to switch until the site has dispensers; the entry is shown disabled.
+    SiteDispenser* current = SiteDispenser::GetCurrent();
+    const bool wasOn = current && current->IsActive();
+    SiteDispenser::DeactivateAll();
+    if (current) {
+        current->SetActive(!wasOn);
+    }
 }
 
 void LocationPanel::PlaySiteTour() {

@@ -2,12 +2,16 @@
 /// convoy's phase. It drives itself each frame unless it is hidden, when a script drives it instead.
 #pragma once
 
+#include "engine_api/coroutines/routine.h"
 #include "engine_api/objects/behaviour.h"
 
+#include <memory>
 #include <vector>
 
 namespace sitework {
 
+class AudioClip;
+class AudioSource;
 class SplinePath;
 class Transform;
 
@@ -25,6 +29,9 @@ public:
     float speed = 0.004f;
     /// Where the front member is, 0 to 1 along the path.
     float phase = 0;
+    /// A looping sound that follows the front member while the camera is within `audibleRadius` metres.
+    std::shared_ptr<AudioClip> headClip;
+    float audibleRadius = 300.0f;
 
     static void DescribeFields(FieldTable<SplineConvoy>& fields);
 
@@ -41,6 +48,12 @@ protected:
 
 private:
     void PlaceMembers();
+    /// Takes a pooled source for the head's sound, or lets the one it has fade out once the camera is far.
+    void UpdateHeadSound(const Vector3& head);
+    void StartHeadSound();
+    Routine FadeOutAndRelease(Ref<AudioSource> source);
+
+    Ref<AudioSource> headSource;
 
     float pathLength = 0;
     bool hidden = false;

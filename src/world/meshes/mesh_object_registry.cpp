@@ -35,6 +35,17 @@ Ref<GameObject> MeshObjectRegistry::GetOrCreate(RebuildableMesh& builder, std::i
     return &object;
 }
 
+void MeshObjectRegistry::Remove(const RebuildableMesh& builder) {
+    auto& objects = registry->objects;
+    for (auto entry = objects.begin(); entry != objects.end(); ++entry) {
+        if (entry->first == &builder) {
+            ObjectUtil::Destroy(entry->second);
+            objects.erase(entry);
+            return;
+        }
+    }
+}
+
 void MeshObjectRegistry::RebuildAll() {
     for (const auto& [builder, object] : registry->objects) {
         if (builder->IsActive()) {

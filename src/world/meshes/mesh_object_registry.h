@@ -24,6 +24,8 @@ public:
     /// The builder must stay alive until `DestroyAll`.
     Ref<GameObject> GetOrCreate(RebuildableMesh& builder, std::int32_t machineId);
 
+    /// The builder leaves the registry and its object goes; a builder calls it as it is destroyed.
+    static void Remove(const RebuildableMesh& builder);
     static void RebuildAll();
     static void SetRenderersEnabled(bool value);
     static void DestroyAll();

@@ -36,6 +36,10 @@ ProceduralMeshBuilder::ProceduralMeshBuilder(MeshObjectRegistry* registry, std::
     own->SetVector(ShaderIds::tileTransformId, ShaderIds::TileTransform(true, 0, 0));
 }
 
+ProceduralMeshBuilder::~ProceduralMeshBuilder() {
+    MeshObjectRegistry::Remove(*this);
+}
+
 int ProceduralMeshBuilder::AddSegment(int previous, Color32 color, Vector3 point, Vector3 normal, float alpha,
                                       float width) {
     const float a = std::min(alphaScale * alpha, 1.0f);

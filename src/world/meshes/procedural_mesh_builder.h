@@ -39,6 +39,8 @@ public:
     /// Registers with `registry` under the machine's record id; a builder that finds none draws nothing.
     ProceduralMeshBuilder(MeshObjectRegistry* registry, std::int32_t machineId, std::shared_ptr<Material> material,
                           std::shared_ptr<Texture> texture);
+    /// Leaves the registry, which would otherwise rebuild a builder that is gone.
+    ~ProceduralMeshBuilder() override;
 
     /// The new segment's number, or -1 when its alpha is below 0. A segment that continues `previous` gets its edge
     /// points across the line from that one, `width` apart.

@@ -78,8 +78,24 @@ TEST_F(DeformableGroundTest, TwoPatchesSavedInOneListComeBackEachFromItsOwnRun) 
     EXPECT_FLOAT_EQ(firstAgain.GetHeight(2), 0.1f);
     EXPECT_FLOAT_EQ(secondAgain.GetHeight(4), 0.07f);
     EXPECT_FLOAT_EQ(secondAgain.GetFillRatio(), second.GetFillRatio());
+}
 
-    // A list too short is refused whole.
+TEST_F(DeformableGroundTest, AWeldedPointCountsOnceWhenItsHeightsComeBack) {
+    DeformableGround& patch = MakePatch(false);
+    patch.ApplyAt({1.1f, 0, 0}, 0.1f);
+    std::vector<float> saved;
+    patch.SaveHeights(saved);
+    DeformableGround& again = MakePatch(false);
+    std::size_t index = 0;
+    again.RestoreHeights(saved, index);
+    EXPECT_DOUBLE_EQ(again.GetFilledAmount(), patch.GetFilledAmount()) << "progress does not grow on a reload";
+}
+
+TEST_F(DeformableGroundTest, AListTooShortIsRefusedWhole) {
+    DeformableGround& first = MakePatch(false);
+    std::vector<float> saved;
+    first.SaveHeights(saved);
+
     std::size_t late = saved.size() - 2;
     MakePatch(false).RestoreHeights(saved, late);
     EXPECT_EQ(late, saved.size() - 2);

@@ -58,6 +58,20 @@ TEST_F(TrailTest, SegmentsLieOnTheSurfaceAcrossTheirDirection) {
     EXPECT_EQ(trail.Segment(3).alpha, 1) << "at most opaque";
 }
 
+TEST_F(TrailTest, ATrailThatGoesLeavesTheRegistryWithItsObject) {
+    const std::size_t before = MeshObjectRegistry::Count();
+    Ref<GameObject> object;
+    {
+        ProceduralMeshBuilder sold(&registry, 4, Material::Default(), nullptr);
+        object = sold.MeshObject();
+        EXPECT_EQ(MeshObjectRegistry::Count(), before + 1);
+    }
+    EXPECT_EQ(MeshObjectRegistry::Count(), before);
+    MeshObjectRegistry::RebuildAll(); // would reach the builder that is gone
+    RunFrames(1);
+    EXPECT_FALSE(object);
+}
+
 TEST_F(TrailTest, TheMeshIsRebuiltOnlyAfterAChangeAndOldQuadsFade) {
     Lay(100);
     trail.Build();

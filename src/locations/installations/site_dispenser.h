@@ -1,0 +1,117 @@
+/// A silo of a site that sells loose material: switched on over a machine's load bed it pours a stream of particles,
+/// each of which raises the bed's load where it lands (or fills a tank, for the liquid), and three seconds after the
+/// last one it bills the player for what went in. It works only while a machine is inside its location.
+#pragma once
+
+#include "engine_api/coroutines/routine.h"
+#include "engine_api/math/vector3.h"
+#include "engine_api/objects/ref.h"
+#include "engine_api/particles/particle.h"
+#include "locations/installations/location_bound_behaviour.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace sitework {
+
+class AudioSourceHandle;
+class GameObject;
+class GroundTile;
+class IMaterialContainer;
+class ParticleSystem;
+
+class SiteDispenser final : public LocationBoundBehaviour, public IParticleCollisionHandler {
+public:
+    /// Cubic metres (or tank units) that one particle delivers.
+    static constexpr float kAmountPerParticle = 0.025f;
+    /// The material that is a liquid and goes into tanks.
+    static constexpr std::uint8_t kLiquidMaterial = 255;
+    /// Layers of the ray that looks for a container below: 11, 15, 20 and 29.
+    static constexpr int kRayMask = 0x20108800;
+    static constexpr int kBlockingLayerA = 11;
+    static constexpr int kBlockingLayerB = 29;
+    static constexpr int kReceiverLayer = 15;
+    static constexpr int kTankLayer = 20;
+    static constexpr float kRayLength = 20.0f;
+    /// Squared distance (m²) within which a machine's tank counts as under the outlet.
+    static constexpr float kTankReachSquared = 16.0f;
+    /// A container this full takes no more.
+    static constexpr float kFullRatio = 0.9999f;
+    static constexpr float kEmissionRate = 30.0f;
+    /// Seconds after the last hit during which the pouring sound still plays.
+    static constexpr float kSoundHold = 0.5f;
+
+    /// Ground material id that the silo sells.
+    std::uint8_t materialType = 4;
+    /// Effect pool kind of the visible pouring.
+    std::int32_t effectKind = 3;
+    /// Seconds after the last delivered particle before billing.
+    float billDelay = 3.0f;
+    /// n of the n x n Gaussian square that one particle spreads over.
+    std::int32_t kernelSize = 7;
+    Ref<AudioSourceHandle> audio;
+    float audioVolume = 0.5f;
+    /// Works only for the machine of the running mission, and is free.
+    bool missionOnly = false;
+
+    void Init() override;
+    void OnParticleCollision(GameObject& other) override;
+
+    void SetActive(bool on);
+    bool HasTarget() const { return hasTarget; }
+    bool IsActive() const { return active; }
+    float GetDeliveredAmount() const { return deliveredAmount; }
+    const std::vector<double>& GetKernel() const { return kernel; }
+
+    /// The silo whose container test last found a machine below; none when there is none.
+    static SiteDispenser* GetCurrent() { return current; }
+    static bool AnyActive();
+    static void DeactivateAll();
+
+    /// The price of an amount, in whole money: halves to even.
+    static std::int32_t RoundPrice(float price);
+    /// Raises the riding cells of a load bed round a cell by one particle's share, spread with the weights; cells
+    /// beyond the bed's edge are left out. Gives the volume added.
+    static double SpreadOnBed(GroundTile& bed, std::int32_t col, std::int32_t row, std::uint8_t material, double volume,
+                              const std::vector<double>& weights, std::int32_t size, float perkFactor);
+
+    static void DescribeFields(FieldTable<SiteDispenser>& fields);
+
+protected:
+    void OnManagedUpdate() override;
+    void OnLocationEvent(const MachineLocationChangedArgs& args) override;
+    void Teardown() override;
+
+private:
+    void FindContainer();
+    void FindOwnTank();
+    void SpawnEffect();
+    /// The player can pay for one more share; switches off with a notice when not.
+    bool CanAffordNext();
+    void HitGround(GameObject& other, float now);
+    void HitTank(GameObject& other, float now);
+    void Delivered(float now);
+    Routine BillLater();
+    void Bill();
+    static bool IsMissionMachineControlled();
+
+    static inline SiteDispenser* current = nullptr;
+    static inline std::vector<SiteDispenser*> all;
+
+    bool hasTarget = false;
+    Ref<ParticleSystem> particles;
+    std::vector<ParticleCollisionEvent> collisionEvents;
+    std::vector<double> kernel;
+    float billTimer = 0;
+    float deliveredAmount = 0;
+    Coroutine billing;
+    Vector3 origin;
+    float lastHitTime = -1000.0f;
+    bool active = false;
+    Ref<GameObject> effect;
+    std::array<Ref<ParticleSystem>, 4> effectParticles{};
+    Ref<IMaterialContainer> container;
+};
+
+} // namespace sitework
