@@ -19,8 +19,8 @@ namespace {
 constexpr std::string_view kMission = "missions/crane_lift";
 constexpr std::int32_t kCrane = 8;
 const std::vector<std::string> kPipes{"crane_lift_pipes_1", "crane_lift_pipes_2"};
-/// Every goal of the job: the crane taken, driven to its bay and set up, the hooking, both spots and the stowing.
-constexpr std::int32_t kJobPay = 150 + 200 + 250 + 300 + 2 * 1500 + 300;
+/// Every goal of the job: the crane taken and set up, the hooking, both spots and the stowing.
+constexpr std::int32_t kJobPay = 150 + 250 + 300 + 2 * 1500 + 300;
 
 /// The crane job with the crane truck's fleet record, so that the hook channel names a machine of the fleet. The
 /// truck itself is not in the scene: the goals about driving and switching it are met by hand, the pipes go over
@@ -162,7 +162,7 @@ TEST_F(CraneLiftMissionTest, QuitWithOneBundleSetDownItComesBackAtTheSameCountAn
     SetDown(mission, kPipes[0], kSpots[0]);
     ASSERT_FLOAT_EQ(Spots(mission)->GetRawCompletion(), 0.5f);
     const std::int32_t paid = Profile().GetMoney();
-    EXPECT_EQ(paid, before + 150 + 200 + 250) << "the set-up stage is paid";
+    EXPECT_EQ(paid, before + 150 + 250) << "the set-up stage is paid";
 
     const MissionProgressRecord saved =
         BinarySerializer::Deserialize<MissionProgressRecord>(BinarySerializer::ToBytes(mission->MakeState()));
