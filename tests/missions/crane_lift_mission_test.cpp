@@ -86,7 +86,7 @@ protected:
         EXPECT_FALSE(GameObject::Find("Crane Lift")) << "nor the mission's objects, spots or copies";
     }
 
-    const Vector3 kSpots[2] = {{67.5f, 32, 68.5f}, {67.5f, 32, 72.5f}};
+    const Vector3 kSpots[2] = {{68.7f, 32, 68.5f}, {68.7f, 32, 72.5f}};
     std::size_t listenersBefore = 0;
     std::size_t quietBefore = 0;
 };
