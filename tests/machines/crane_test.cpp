@@ -9,6 +9,7 @@
 #include "data/config/game_flags.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
+#include "engine_api/objects/trackable.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/configurable_joint.h"
@@ -16,14 +17,18 @@
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/time/time.h"
+#include "foundation/events/event_channel_registry.h"
+#include "foundation/events/site_events.h"
 #include "machines/core/machine.h"
 #include "machines/joints/joint_input_source.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/machine_fixture.h"
+#include "missions/objectives/i_load_hook.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace sitework::test {
 namespace {
@@ -287,6 +292,42 @@ TEST_F(CraneTest, AHookedPieceThatIsScrappedLeavesTheHookEmpty) {
     EXPECT_FALSE(hook.GetJoint());
     EXPECT_EQ(cargo->PieceCount(), 0u);
     RunSeconds(1); // nothing of the piece is left to draw or to turn
+}
+
+/// Keeps what the hook says on its channel.
+struct HookListener : Trackable {
+    std::vector<HookLoadChangedArgs> heard;
+    void Hear(const HookLoadChangedArgs& args) { heard.push_back(args); }
+};
+
+TEST_F(CraneTest, TheHookTellsAMissionGoalWhatHangsOnItAndSaysSoOnTheHookChannel) {
+    HookListener listener;
+    EventChannelRegistry::HookLoadChanged += {&listener, &HookListener::Hear};
+    const std::vector<HookLoadChangedArgs>& heard = listener.heard;
+    // A goal that starts asks every hook part of the machine, as it finds them.
+    const std::vector<Ref<ILoadHook>> hooks = crane->GetGameObject().GetComponentsInChildren<ILoadHook>();
+    ASSERT_EQ(hooks.size(), 1u);
+    const ILoadHook& asked = *hooks.front();
+    EXPECT_FALSE(asked.HasAttachedLoad());
+    EXPECT_EQ(asked.GetAttachedLoadName(), "");
+
+    CargoComponent& pallet = Pallet(Hook().GetTransform().Position() + Vector3(0, 0.5f, 0));
+    HookPiece(pallet);
+    EXPECT_TRUE(asked.HasAttachedLoad());
+    EXPECT_EQ(asked.GetAttachedLoadName(), "BrickPallet") << "the cargo type, not the piece";
+    Hook().Remove(pallet);
+    EXPECT_FALSE(asked.HasAttachedLoad());
+    EXPECT_EQ(asked.GetAttachedLoadName(), "");
+    EventChannelRegistry::HookLoadChanged -= {&listener, &HookListener::Hear};
+
+    // The channel names the piece and, as its kind, the cargo type.
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_TRUE(heard[0].hooked);
+    EXPECT_FALSE(heard[1].hooked);
+    for (const HookLoadChangedArgs& args : heard) {
+        EXPECT_EQ(args.loadName, pallet.GetId());
+        EXPECT_EQ(args.loadKind, "BrickPallet");
+    }
 }
 
 TEST_F(CraneTest, AHookedLoadComesBackOnTheHookAtItsHeightAfterASave) {

@@ -102,7 +102,11 @@ TEST_F(MachineObjectiveTest, HookGoalsWatchTheirMachineAndLoad) {
     auto& beams = SpawnObjective<HookLoadObjective>("HookLoadObjective: {machineTypeId: 3, loadName: steel_beam}");
     beams.OnActivate(nullptr);
     EventChannelRegistry::HookLoadChanged.Raise({}, {true, "pipe_bundle", "", 3});
+    EventChannelRegistry::HookLoadChanged.Raise({}, {true, "steel_beam_1", "pipe_bundle", 3});
     EXPECT_EQ(beams.EvaluateCompletion(), 0.0f);
+    // The crane's hook names the piece and gives its cargo type as the kind.
+    EventChannelRegistry::HookLoadChanged.Raise({}, {true, "piece_7", "steel_beam", 3});
+    EXPECT_EQ(beams.EvaluateCompletion(), 1.0f);
     // A restart or an abort leaves no handler behind.
     beams.OnStop(EndKind::StageRestarted);
     anyLoad.OnReset();

@@ -324,6 +324,14 @@ void CraneHook::Remove(CargoComponent& piece) {
     ReleasePiece(piece);
 }
 
+bool CraneHook::HasAttachedLoad() const {
+    return hasLoad && load;
+}
+
+std::string CraneHook::GetAttachedLoadName() const {
+    return HasAttachedLoad() ? load->cargoName : std::string();
+}
+
 void CraneHook::DropAll() {
     if (hasLoad && load) {
         forceRelease = true;

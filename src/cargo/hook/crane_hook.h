@@ -11,9 +11,11 @@
 #include "engine_api/physics/joint_settings.h"
 #include "engine_api/physics/layer_mask.h"
 #include "machines/core/machine_component.h"
+#include "missions/objectives/i_load_hook.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,7 +30,7 @@ class Mesh;
 class PoseBlender;
 struct PausedChangedArgs;
 
-class CraneHook final : public MachineComponent, public ICargoReceiver {
+class CraneHook final : public MachineComponent, public ICargoReceiver, public ILoadHook {
 public:
     /// The HUD action of the hook: its attach button shows the hook icon.
     static constexpr std::int32_t kHookHudAction = 2;
@@ -135,6 +137,10 @@ public:
     void ReleasePiece(CargoComponent& piece) override;
     bool CanAccept(CargoComponent& piece) override;
     bool CanTransfer(CargoComponent& piece, ICargoReceiver& target) override;
+
+    // ILoadHook: a mission goal that starts while a load hangs asks for it by its cargo name.
+    bool HasAttachedLoad() const override;
+    std::string GetAttachedLoadName() const override;
 
 protected:
     /// A parked crane keeps drawing the rope of its load.

@@ -152,7 +152,10 @@ void HookLoadObjective::OnHookLoadChanged(const HookLoadChangedArgs& args) {
     if (!record || !MatchesMachine(*this, *record, machineFilter, machineTypeId, featureId, featureLevel)) {
         return;
     }
-    if (!loadName.empty() && loadName != args.loadName) {
+    // The hook names the piece in `loadName` and its cargo type in `loadKind`: the goal's load is a cargo type. A
+    // sender that gives no kind names the type in `loadName`.
+    const std::string& cargoName = args.loadKind.empty() ? args.loadName : args.loadKind;
+    if (!loadName.empty() && loadName != cargoName) {
         return;
     }
     if (args.hooked == (hookMode == HookMode::Hooked)) {
