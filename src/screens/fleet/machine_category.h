@@ -18,7 +18,10 @@ enum class MachineCategory : std::int32_t {
     Roller = 6,
     Tipper = 7,
     Crane = 8,
+    Forklift = 9,
+    MobileCrane = 10,
 };
-SITEWORK_ENUM_NAMES(MachineCategory, None, Truck, Excavator, Loader, Trailer, Dozer, Roller, Tipper, Crane);
+SITEWORK_ENUM_NAMES(MachineCategory, None, Truck, Excavator, Loader, Trailer, Dozer, Roller, Tipper, Crane, Forklift,
+                    MobileCrane);
 
 } // namespace sitework

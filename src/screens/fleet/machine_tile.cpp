@@ -85,10 +85,10 @@ constexpr TextId kShowroomText{148};
 /// The tutorial keeps machines in place until this place is open.
 constexpr std::string_view kTutorialPlace = "CompanyYard";
 
-/// The catalogue's type numbers 1 to 8 and their pictures; any other shows the truck.
-constexpr std::array<std::string_view, 8> kPictures{
-    "ui/icons/truck", "ui/icons/excavator", "ui/icons/wheel_loader", "ui/icons/low_loader",
-    "ui/icons/dozer", "ui/icons/roller",    "ui/icons/tipper",       "ui/icons/crane",
+/// The catalogue's type numbers 1 to 10 and their pictures; any other shows the truck.
+constexpr std::array<std::string_view, 10> kPictures{
+    "ui/icons/truck",  "ui/icons/excavator", "ui/icons/wheel_loader", "ui/icons/low_loader", "ui/icons/dozer",
+    "ui/icons/roller", "ui/icons/tipper",    "ui/icons/crane",        "ui/icons/forklift",   "ui/icons/mobile_crane",
 };
 
 Color Palette(int number) {

@@ -1,0 +1,99 @@
+#include "camera_input/input/input_axis_mapper.h"
+#include "cargo/manager/cargo_manager.h"
+#include "cargo/piece/cargo_component.h"
+#include "cargo/piece/cargo_instance.h"
+#include "cargo/receivers/cargo_attach_point.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/resources/resources.h"
+#include "machines/core/machine.h"
+#include "machines/joints/joint_input_source.h"
+#include "machines/joints/jointed_machine_part.h"
+#include "machines/machine_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework::test {
+namespace {
+
+/// The forklift of the game's content on flat ground, working, with the game's cargo types.
+class ForkliftTest : public MachineTest {
+protected:
+    ForkliftTest() : mapper([] { return false; }) {
+        JointInputSource::Get().mapper = &mapper;
+        Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+        cargo = Instantiate(Resources::LoadPrefab("cargo/cargo_manager"))->GetComponent<CargoManager>();
+        Spawn("name: Ground\nBoxCollider: {size: [80, 1, 80], center: [0, -0.5, 0]}");
+        forklift = &SpawnMachine("name: Forklift\nprefab: machines/forklift\n");
+        forklift->Activate();
+        RunSeconds(1); // settles on its wheels
+        EXPECT_TRUE(forklift->SetState(Machine::kWorking));
+        RunFrames(2);
+    }
+    ~ForkliftTest() override { JointInputSource::Get().mapper = nullptr; }
+
+    CargoAttachPoint& Forks() { return PartOf<CargoAttachPoint>(*forklift, kForks); }
+
+    void Axis(std::string_view name, float value, double seconds) {
+        mapper.SetVirtualAxis(name, value);
+        RunSeconds(seconds);
+        mapper.SetVirtualAxis(name, 0);
+    }
+
+    /// The space bar, as the HUD's attach button presses it.
+    void PressAction() {
+        mapper.PressVirtualKey(KeyCode::Space);
+        mapper.ReleaseVirtualKey(KeyCode::Space);
+        RunFrames(2);
+    }
+
+    static constexpr std::string_view kForks = "Body/Mast/Inner Mast/Carriage/Forks";
+
+    InputAxisMapper mapper;
+    Ref<CargoManager> cargo;
+    Machine* forklift = nullptr;
+};
+
+TEST_F(ForkliftTest, TheForksTakeAPalletLiftItToTheTopOfTheMastAndSetItDownAgain) {
+    CargoAttachPoint& forks = Forks();
+    const Vector3 low = forks.GetTransform().Position();
+    EXPECT_LT(low.y, 0.2f) << "at rest the forks lie on the ground";
+
+    // A pallet standing where the forks have slid under it is offered to them, and the action takes it.
+    const Vector3 at{low.x, 0.0f, low.z};
+    const std::string id = cargo->CreateInstance("BrickPallet", {}, {}, {}, at, forklift->GetTransform().Rotation(), 0);
+    CargoComponent& pallet = *cargo->SpawnObject(*cargo->FindPiece(id), true);
+    RunSeconds(0.5);
+    ASSERT_EQ(forks.GetCandidate(), Ref<CargoComponent>(pallet));
+    PressAction();
+    ASSERT_TRUE(forks.IsAttached());
+    EXPECT_FALSE(forks.AllowsLeave());
+
+    // Both stages of the mast rise on the lift axis, and the forks with the load reach over 3 m; the counterweight
+    // keeps the truck on its four wheels, tilted back or not.
+    Axis("Boom", 1, 9);
+    Axis("Bucket", -1, 2);
+    RunSeconds(1);
+    for (const std::string_view stage : {"Body/Mast/Inner Mast", "Body/Mast/Inner Mast/Carriage"}) {
+        auto& part = PartOf<JointedMachinePart>(*forklift, stage);
+        EXPECT_GT(part.GetPosition(), 0.95f) << stage << " stands at the top of its travel";
+    }
+    const Transform& point = forks.GetTransform();
+    EXPECT_GT(point.Position().y, 3.0f);
+    EXPECT_GT(point.Forward().y, 0.05f) << "tilted back, the fork tips point up";
+    EXPECT_LT((pallet.GetTransform().Position() - point.Position()).Magnitude(), 0.01f) << "the load rides the forks";
+    EXPECT_GT(forklift->GetTransform().Up().y, 0.97f);
+
+    // Down again and level, the action sets it on the ground, where it stays when the forks pull away.
+    Axis("Bucket", 1, 2);
+    Axis("Boom", -1, 9);
+    PressAction();
+    EXPECT_FALSE(forks.IsAttached());
+    EXPECT_TRUE(pallet.IsFree());
+    RunSeconds(1.5);
+    EXPECT_NEAR(pallet.GetTransform().Position().y, 0.0f, 0.1f);
+}
+
+} // namespace
+} // namespace sitework::test
