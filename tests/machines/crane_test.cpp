@@ -388,5 +388,46 @@ TEST(CraneHookMarkerTest, TheEmptyHooksMarkerSnapsToEighthsOfATurnTiesToEven) {
     }
 }
 
+TEST_F(CraneTest, AMissionPieceThatHasLainLongEnoughToSleepRisesWhenTheWinchWinds) {
+    CraneHook& hook = Hook();
+    Axis("Boom", 1, 2.5);
+    Axis("Swing", 1, 4);
+    RunSeconds(1);
+    const Vector3 under = hook.GetTransform().Position();
+    // Spawned as a job spawns its pieces: bound to the mission, shown near the machine, and left lying until it
+    // sleeps, as a bundle does while the crane is driven up and set on its outriggers.
+    cargo->referenceTransform = crane->GetTransform();
+    GameFlags::SetInGame(true);
+    const std::string id = cargo->SpawnMarkedPiece("PipeBundle", "pipes_1", "Pipes", "crane_lift",
+                                                   {under.x, 0, under.z}, Quaternion::Identity(), 0.0f);
+    const Ref<CargoInstance> instance = cargo->FindPiece(id);
+    ASSERT_TRUE(instance && instance->component);
+    CargoComponent& pipes = *instance->component;
+    RunSeconds(4);
+    ASSERT_TRUE(pipes.GetRigidbody());
+    ASSERT_TRUE(pipes.GetRigidbody()->IsSleeping());
+
+    for (int i = 0; i < 300 && hook.GetCandidate() != Ref<CargoComponent>(pipes); ++i) {
+        mapper.SetVirtualAxis("Extend", -1);
+        RunFrames(1);
+    }
+    mapper.SetVirtualAxis("Extend", 0);
+    HookPiece(pipes);
+    RunSeconds(3); // the slings on, and a look round before the winch
+    const float lying = pipes.GetTransform().Position().y;
+    Axis("Extend", 1, 3);
+    EXPECT_GT(pipes.GetTransform().Position().y, lying + 1.0f) << "the bundle leaves the ground with the hook";
+
+    // Left hanging still, it may sleep again; the hook slewing round takes it along.
+    RunSeconds(4);
+    const Vector3 hanging = pipes.GetTransform().Position();
+    Axis("Swing", -1, 2);
+    RunSeconds(1);
+    const Vector3 swung = pipes.GetTransform().Position();
+    EXPECT_GT(Vector3::Distance({hanging.x, 0, hanging.z}, {swung.x, 0, swung.z}), 1.0f);
+    EXPECT_GT(swung.y, lying + 1.0f);
+    GameFlags::SetInGame(false);
+}
+
 } // namespace
 } // namespace sitework::test

@@ -20,6 +20,9 @@ using Motion = ConfigurableJointMotion;
 constexpr double kPi = std::numbers::pi;
 constexpr double kTurn = 2 * kPi;
 constexpr double kDegrees = kPi / 180;
+/// A body moved by more than this in a step (metres, radians) wakes the body on the other end of its joint.
+constexpr btScalar kWakeDistance = 1e-5;
+constexpr btScalar kWakeAngle = 1e-5;
 /// Below this error (metres or radians) and speed a drive asks nothing of a sleeping body.
 constexpr double kRestingError = 1e-6;
 /// Bullet reads a limit whose low end lies above its high end as free.
@@ -164,8 +167,36 @@ bool JointNode::Build() {
     for (int axis = 0; axis < 6; ++axis) {
         previous[static_cast<std::size_t>(axis)] = Measure(axis);
     }
+    // A new joint ties both bodies together: a piece that has lain still long enough to sleep must feel it.
     own->Body().activate(true);
+    if (connected) {
+        connected->Body().activate(true);
+    }
+    ownPose = own->Body().getWorldTransform();
+    connectedPose = connected ? connected->Body().getWorldTransform() : btTransform::getIdentity();
     return true;
+}
+
+void JointNode::WakeFollower() {
+    // The solver's islands do not run through kinematic bodies, so a sleeping body hung on one that is moved (a
+    // winch's hook block) would stay asleep where it lies. A body whose pose changed since the last step wakes the
+    // other; bodies at rest stay asleep.
+    const auto moved = [](const btTransform& now, const btTransform& before) {
+        return (now.getOrigin() - before.getOrigin()).length2() > kWakeDistance * kWakeDistance ||
+               now.getRotation().angleShortestPath(before.getRotation()) > kWakeAngle;
+    };
+    const btTransform ownNow = own->Body().getWorldTransform();
+    const btTransform connectedNow = connected ? connected->Body().getWorldTransform() : btTransform::getIdentity();
+    if (connected) {
+        if (moved(ownNow, ownPose) && !connected->Body().isActive()) {
+            connected->Body().activate(true);
+        }
+        if (moved(connectedNow, connectedPose) && !own->Body().isActive()) {
+            own->Body().activate(true);
+        }
+    }
+    ownPose = ownNow;
+    connectedPose = connectedNow;
 }
 
 double JointNode::Unwrapped(int axis, double raw) {
@@ -195,6 +226,9 @@ void JointNode::BeforeStep(float seconds) {
     if (!changed && constraint && sameTargets && !own->Body().isActive() &&
         (!connected || !connected->Body().isActive())) {
         return;
+    }
+    if (constraint && !changed) {
+        WakeFollower();
     }
     if (constraint && (std::abs(XCenterOf(settings) - xCenter) > 1e-9 || (LimitedLinearAxes(settings) > 1) != !!rope)) {
         changed = true;

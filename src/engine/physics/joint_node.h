@@ -41,6 +41,8 @@ private:
     void ApplyLimits(const JointSettings& settings);
     void ApplyDrives(const JointSettings& settings, float seconds);
     void AimRope(const JointSettings& settings);
+    /// Wakes a sleeping body whose partner was moved since the last step.
+    void WakeFollower();
     /// Keeps an angle continuous from step to step.
     double Unwrapped(int axis, double raw);
     /// The joint's coordinate along or about `axis` (0 to 5), in its own sense.
@@ -56,6 +58,9 @@ private:
     std::array<double, 3> angles{};
     std::array<double, 6> previous{};
     btVector3 ropeDirection{1, 0, 0};
+    /// The bodies' poses at the last step, to tell a moved partner.
+    btTransform ownPose = btTransform::getIdentity();
+    btTransform connectedPose = btTransform::getIdentity();
     Vector3 appliedPosition;
     Quaternion appliedRotation;
     bool active = false;
