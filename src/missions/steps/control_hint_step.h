@@ -2,35 +2,25 @@
 /// notice view if asked. The highlight stays until the moment its close mode names, and goes when the mission ends.
 #pragma once
 
-#include "missions/steps/mission_action.h"
-#include "missions/steps/step_close_mode.h"
+#include "missions/steps/beside_play_step.h"
 
 #include <cstdint>
 
 namespace sitework {
 
-class ControlHintStep final : public MissionAction {
+class ControlHintStep final : public BesidePlayStep {
 public:
     /// The HUD control's flag: its kind bit (2 the gas pedal, 16 the steering, 256 the left arm stick, ...).
     std::int32_t control = 1;
     /// 1 also shows the hint's text in the notice view.
     std::int32_t withNotice = 0;
-    StepCloseMode closeMode = StepCloseMode::StepEnd;
 
     static void DescribeFields(FieldTable<ControlHintStep>& fields);
 
-    void Close();
+    void Close() override;
     bool IsShown() const { return shown; }
 
-    bool RunsOnCancelByDefault() const override { return false; }
-    bool RunsOnInstantSuccessByDefault() const override { return false; }
-    bool RunsWhilePausedByDefault() const override { return true; }
     Routine Execute() override;
-    void OnFinished() override;
-    void OnObjectiveEnd(EndKind kind) override;
-    Routine StageEndRoutine(EndKind kind) override;
-    void OnMissionEnd(EndKind kind) override;
-    Routine RestoreRoutine() override;
 
 private:
     /// What the HUD answered: false when it was hidden or the control has no hint, and then nothing is taken down.

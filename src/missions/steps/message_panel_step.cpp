@@ -8,13 +8,12 @@
 namespace sitework {
 
 void MessagePanelStep::DescribeFields(FieldTable<MessagePanelStep>& fields) {
-    fields.Inherit<MissionAction>();
+    fields.Inherit<BesidePlayStep>();
     fields.Add("showText", &MessagePanelStep::showText);
     fields.Add("useLiteralText", &MessagePanelStep::useLiteralText);
     fields.Add("literalText", &MessagePanelStep::literalText);
     fields.Add("useTextId", &MessagePanelStep::useTextId);
     fields.Add("textId", &MessagePanelStep::textId);
-    fields.Add("closeMode", &MessagePanelStep::closeMode);
 }
 
 std::string MessagePanelStep::GetText() {
@@ -40,29 +39,6 @@ Routine MessagePanelStep::Execute() {
     while (!shown) {
         co_await NextFrame();
     }
-}
-
-void MessagePanelStep::OnFinished() {
-    if (closeMode == StepCloseMode::StepEnd) {
-        Close();
-    }
-}
-
-void MessagePanelStep::OnObjectiveEnd(EndKind /*kind*/) {
-    if (closeMode == StepCloseMode::ObjectiveEnd) {
-        Close();
-    }
-}
-
-Routine MessagePanelStep::StageEndRoutine(EndKind /*kind*/) {
-    if (closeMode != StepCloseMode::MissionEnd) {
-        Close();
-    }
-    co_return;
-}
-
-void MessagePanelStep::OnMissionEnd(EndKind /*kind*/) {
-    Close();
 }
 
 Routine MessagePanelStep::RestoreRoutine() {

@@ -2,15 +2,14 @@
 /// moment its close mode names, and always goes when the mission ends.
 #pragma once
 
-#include "missions/steps/mission_action.h"
-#include "missions/steps/step_close_mode.h"
+#include "missions/steps/beside_play_step.h"
 
 #include <cstdint>
 #include <string>
 
 namespace sitework {
 
-class NoticeStep final : public MissionAction {
+class NoticeStep final : public BesidePlayStep {
 public:
     /// Closes the notice view instead of showing a line.
     bool closeOnly = false;
@@ -18,23 +17,14 @@ public:
     std::string literalText;
     bool useTextId = false;
     std::int32_t textId = 0;
-    StepCloseMode closeMode = StepCloseMode::StepEnd;
 
     static void DescribeFields(FieldTable<NoticeStep>& fields);
 
     std::string GetText() override;
-    void Close();
+    void Close() override;
     bool IsShown() const { return shown; }
 
-    bool RunsOnCancelByDefault() const override { return false; }
-    bool RunsOnInstantSuccessByDefault() const override { return false; }
-    bool RunsWhilePausedByDefault() const override { return true; }
     Routine Execute() override;
-    void OnFinished() override;
-    void OnObjectiveEnd(EndKind kind) override;
-    Routine StageEndRoutine(EndKind kind) override;
-    void OnMissionEnd(EndKind kind) override;
-    Routine RestoreRoutine() override;
 
 private:
     bool shown = false;

@@ -1,0 +1,43 @@
+#include "missions/steps/beside_play_step.h"
+
+#include "engine_api/resources/field_table.h"
+#include "missions/objectives/mission_objective.h"
+
+namespace sitework {
+
+void BesidePlayStep::DescribeFields(FieldTable<BesidePlayStep>& fields) {
+    fields.Inherit<MissionAction>();
+    fields.Add("closeMode", &BesidePlayStep::closeMode);
+}
+
+void BesidePlayStep::OnFinished() {
+    if (closeMode == StepCloseMode::StepEnd) {
+        Close();
+    }
+}
+
+void BesidePlayStep::OnObjectiveEnd(EndKind /*kind*/) {
+    if (closeMode == StepCloseMode::ObjectiveEnd) {
+        Close();
+    }
+}
+
+Routine BesidePlayStep::StageEndRoutine(EndKind /*kind*/) {
+    if (closeMode != StepCloseMode::MissionEnd) {
+        Close();
+    }
+    co_return;
+}
+
+void BesidePlayStep::OnMissionEnd(EndKind /*kind*/) {
+    Close();
+}
+
+Routine BesidePlayStep::RestoreRoutine() {
+    const Ref<MissionObjective> objective = GetParentObjective();
+    if (objective && objective->GetState() == ObjectiveRunState::Active) {
+        co_await Execute();
+    }
+}
+
+} // namespace sitework
