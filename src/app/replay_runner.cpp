@@ -48,6 +48,9 @@ ReplayRunner::Progress ReplayRunner::Run(const PressWidget& press) {
             if (stepFrames < DefaultWaitFrames()) {
                 return Progress::Busy;
             }
+            if (script.Steps()[step].optional) {
+                return Progress::Done;
+            }
             Fail(place ? fmt::format("the widget '{}' cannot be pressed: something covers it, or it is switched off",
                                      press.path)
                        : fmt::format("waited {} s for the widget '{}' to press, and it did not come",
@@ -110,6 +113,9 @@ ReplayRunner::Progress ReplayRunner::Run(const WaitFor& wait) {
     }
     if (stepFrames < wait.frames) {
         return Progress::Busy;
+    }
+    if (script.Steps()[step].optional) {
+        return Progress::Done;
     }
     Fail(fmt::format("waited {:g} s for {} '{}', and it did not come", Seconds(wait.frames),
                      wait.kind == WaitFor::Kind::Widget ? "the widget" : "the text", wait.what));

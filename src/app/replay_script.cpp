@@ -181,9 +181,16 @@ ReplayScript ReplayScript::Parse(std::string_view text, std::string fileName) {
         if (reader.IsEmpty()) {
             continue;
         }
-        ReplayAction action = ReadAction(reader, reader.Command());
+        const bool optional = reader.Command() == "try";
+        const std::string command = optional ? reader.Word("a press or a wait to try") : reader.Command();
+        ReplayAction action = ReadAction(reader, command);
+        if (optional && !std::holds_alternative<PressWidget>(action) && !std::holds_alternative<WaitFor>(action)) {
+            reader.Fail(fmt::format("only a press, a hold, a drag or a wait for a widget or a text can be tried, "
+                                    "not '{}'",
+                                    command));
+        }
         reader.End();
-        script.steps.push_back({std::move(action), line + 1});
+        script.steps.push_back({std::move(action), line + 1, optional});
     }
     return script;
 }

@@ -60,6 +60,8 @@ using ReplayAction = std::variant<PressWidget, HoldKey, HoldAxis, TypeText, Wait
 struct ReplayStep {
     ReplayAction action;
     int line = 0;
+    /// A step written after `try`: when what it waits for does not come, the run goes on instead of failing.
+    bool optional = false;
 };
 
 /// What is wrong with a replay, and where: "menu.replay:4: ...".

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <map>
 
 namespace sitework::app {
@@ -114,6 +115,19 @@ TEST_F(ReplayRunnerTest, AWaitThatTimesOutFailsTheRunAtItsLine) {
     EXPECT_THAT(FailureOf("wait 1s\nscreenshot a.png"), HasSubstr("test.replay:2: cannot save the screenshot: the"));
     services.widgetLocator = nullptr;
     EXPECT_THAT(FailureOf("key Escape\nwait widget Play"), HasSubstr("test.replay:2: nothing on the screen can be"));
+}
+
+TEST_F(ReplayRunnerTest, ATriedStepThatDoesNotComeGoesOnToTheNext) {
+    screen.widgets["Covered"] = {.reachable = false};
+    screen.widgets["Play"] = {.center = {7, 7}, .reachable = true};
+    Start("try press Covered\ntry wait text Refused 100ms\ntry press Missing\ntry press Play\npress Play");
+    const std::vector<std::vector<std::string>> frames = RunToEnd();
+    const std::vector<std::string> press{"mouse 7 7", "key 323 down"};
+    // Two waits of 10 s and one of 0.1 s pass without a press; then the tried press that can be made is made.
+    ASSERT_EQ(frames.size(), 300u + 3u + 300u + 2u + 2u);
+    EXPECT_TRUE(std::all_of(frames.begin(), frames.end() - 4, [](const auto& frame) { return frame.empty(); }));
+    EXPECT_EQ(frames[frames.size() - 4], press);
+    EXPECT_EQ(frames[frames.size() - 2], press);
 }
 
 } // namespace

@@ -68,6 +68,9 @@ TEST(ReplayScriptTest, ABadLineIsNamedWithWhatIsWrong) {
         {"wait soon", "'soon' is not a time"},
         {"wait widget", "the name of a widget"},
         {"quit now", "'now' is more than 'quit' takes"},
+        {"try", "'try' needs a press or a wait"},
+        {"try key Escape", "only a press, a hold, a drag or a wait for a widget or a text can be tried, not 'key'"},
+        {"try wait 2s", "not 'wait'"},
     };
     for (const auto& [line, complaint] : cases) {
         try {

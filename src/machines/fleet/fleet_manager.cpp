@@ -146,7 +146,7 @@ bool FleetManager::RequestMachineAt(std::int32_t id, std::string_view place, boo
     }
     AnalyticsEvents::MachineRequested(record->modelName);
     locations->UpdateMachineLocation(*record, *location);
-    PopupManager::ShowToast(Localization::Format(kDepotOnItsWay, record->modelName), 0, true, kToastSeconds);
+    PopupManager::ShowToast(Localization::Format(kDepotOnItsWay, record->GetDisplayName()), 0, true, kToastSeconds);
     return true;
 }
 

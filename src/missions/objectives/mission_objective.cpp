@@ -457,7 +457,7 @@ void MissionObjective::Reset() {
 void MissionObjective::PrepareData() {
     if (!data) {
         data = MissionRecordTypes::CreateData(GetDataType());
-    } else if (std::type_index(typeid(*data)) != GetDataType()) {
+    } else if (const MissionObjectiveData& held = *data; std::type_index(typeid(held)) != GetDataType()) {
         const std::shared_ptr<MissionObjectiveData> old = data;
         data = MissionRecordTypes::CreateData(GetDataType());
         data->name = old->name;
