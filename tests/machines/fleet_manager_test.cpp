@@ -245,6 +245,32 @@ TEST_F(FleetManagerTest, TheIdleMachinesPromptIsScheduledOnceAndHoldsForAMachine
     EXPECT_FALSE(tasks[0]->Holds()) << "a machine at the depot is not idle in the world";
 }
 
+TEST_F(FleetManagerTest, TheCatalogueSortsByStageLevelKindAndPriceButNotWhileMachinesAreOwned) {
+    struct Entry {
+        std::int32_t id, stage, level, kind, price;
+    };
+    fleet->records.clear();
+    for (const Entry& e : {Entry{1, 2, 1, 1, 10}, Entry{2, 1, 3, 1, 10}, Entry{3, 1, 1, 2, 10}, Entry{4, 1, 1, 4, 10},
+                           Entry{5, 1, 1, 1, 50}, Entry{6, 1, 1, 1, 20}, Entry{7, 1, 1, 0, 1}}) {
+        MachineRecord& record = fleet->records.emplace_back();
+        record.id = e.id;
+        record.requiredStage = e.stage;
+        record.requiredLevel = e.level;
+        record.kindFlags = e.kind;
+        record.price = e.price;
+    }
+    ASSERT_TRUE(fleet->SortRecords());
+    std::vector<std::int32_t> order;
+    for (const MachineRecord& record : fleet->records) {
+        order.push_back(record.id);
+    }
+    EXPECT_EQ(order, (std::vector<std::int32_t>{6, 5, 4, 3, 7, 2, 1}));
+
+    fleet->records[0].state = MachineRecord::kAtDepot;
+    EXPECT_FALSE(fleet->SortRecords());
+    EXPECT_EQ(fleet->records[0].id, 6);
+}
+
 /// Every spot search finds the same free pose, 40 m out.
 struct SpotLocations final : Trackable, IMachineLocations {
     PoseValue spot{{40, 0, 40}, Quaternion::Identity()};

@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace sitework {
 
@@ -228,6 +229,28 @@ Routine FleetManager::AccountingRoutine() {
         co_await Seconds(accountingInterval);
         UpdateAllRecords();
     }
+}
+
+bool FleetManager::IsListedBefore(const MachineRecord& a, const MachineRecord& b) {
+    const auto kindRank = [](std::int32_t kind) {
+        switch (kind) {
+        case MachineRecord::kDrivableA: return 0;
+        case MachineRecord::kNotDriven: return 1;
+        case MachineRecord::kDrivableB: return 2;
+        default: return 3;
+        }
+    };
+    return std::tuple(a.requiredStage, a.requiredLevel, kindRank(a.kindFlags), a.price) <
+           std::tuple(b.requiredStage, b.requiredLevel, kindRank(b.kindFlags), b.price);
+}
+
+bool FleetManager::SortRecords() {
+    if (std::ranges::any_of(records, [](const MachineRecord& record) { return record.IsOwned() || record.machine; })) {
+        Log::Warning("the machine catalogue is not sorted while machines are owned");
+        return false;
+    }
+    std::stable_sort(records.begin(), records.end(), &FleetManager::IsListedBefore);
+    return true;
 }
 
 bool FleetManager::HasIdleMachines() const {

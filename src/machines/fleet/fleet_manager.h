@@ -92,6 +92,12 @@ public:
     void ReleaseMachine(std::int32_t stage);
     /// Repairs by the amount of condition.
     void RepairMachine(std::int32_t id, float amount);
+    /// Puts the catalogue in the dealer's order: by stage, then level, then kind (driven, not driven, the second
+    /// driven kind, others), then price. Only while no record is owned, since owned records are held by place;
+    /// otherwise it warns and leaves the order.
+    bool SortRecords();
+    /// The catalogue order of `SortRecords`.
+    static bool IsListedBefore(const MachineRecord& a, const MachineRecord& b);
     /// Registers the reminder of machines left standing with the hint scheduler, once.
     void ScheduleIdlePrompt();
     /// Whether a machine in the world has gone longer than `kIdleSeconds` without the player.
