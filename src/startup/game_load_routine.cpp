@@ -163,6 +163,7 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         co_return;
     }
     co_await owner->StartCoroutine(fleet->CreateSpawnRoutine(owner->useAlternativeScene));
+    fleet->ScheduleIdlePrompt();
     co_await NextFrame();
 
     Step(kCargoText, kCargoProgress);

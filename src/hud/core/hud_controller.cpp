@@ -149,7 +149,7 @@ void HudController::Awake() {
     travelButton->GetClickEvent().Add({this, &HudController::ShowTravelList});
     fleetButton->GetClickEvent().Add({this, &HudController::ShowFleetList});
     // Held, it opens the fleet's page of the machine menu.
-    fleetButton->GetLongPressEvent().Add([] { MachineMenuPanel::OpenPage(kFleetWindowId); });
+    fleetButton->GetLongPressEvent().Add({this, &HudController::OpenFleetPage});
     cameraButton->GetClickEvent().Add({this, &HudController::ShowCameraViewList});
     cameraButton->GetLongPressEvent().Add([this] { screenshot = StartCoroutine(CaptureScreenshot()); });
     if (missionButton) {
@@ -386,6 +386,10 @@ void HudController::OnManagedUpdate() {
     }
     speedPanel->UpdateSpeed();
     frameCounter = 0;
+}
+
+void HudController::OpenFleetPage() {
+    MachineMenuPanel::OpenPage(kFleetWindowId);
 }
 
 // ---- Level bar ----------------------------------------------------------------------------------------------------

@@ -32,6 +32,8 @@ public:
     virtual void ShowAttachButton(bool /*visible*/, bool /*enabled*/, std::int32_t /*kind*/) {}
     /// The hook's second control, which turns the load.
     virtual void ShowReleaseButton(bool /*visible*/, bool /*enabled*/) {}
+    /// Opens the fleet's page of the machine menu.
+    virtual void OpenFleetPage() {}
 };
 
 } // namespace sitework
