@@ -359,8 +359,13 @@ PoseValue Location::FindFreeMachinePose(Machine& machine, bool fallback, bool wi
     Vector3 centre;
     machine.GetLocalBounds(withCoupling, true, size, centre);
     for (const PoseValue& pose : spawnPoses) {
-        const ProbeBox box{
-            kMachinePoseQuery | BoxProbeQueries::kOffsetGivenFlag, 0, pose.position, pose.rotation, size, centre};
+        const ProbeBox box{kMachinePoseQuery | BoxProbeQueries::kOffsetGivenFlag,
+                           0,
+                           pose.position,
+                           pose.rotation,
+                           size,
+                           centre,
+                           &machine.GetTransform()};
         if (!BoxProbeQueries::IsBlockedStanding(box)) {
             return pose;
         }
