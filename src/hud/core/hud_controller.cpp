@@ -671,6 +671,12 @@ void HudController::ShowReleaseButton(bool visible, bool enabled) {
     releaseButton->SetActive(enabled);
 }
 
+void HudController::ShowPointer(bool autoHide, std::int32_t style, const Vector3& position) {
+    if (const Ref<UIManager> interface = UIManager::Instance()) {
+        interface->ShowPointer(autoHide, style, position);
+    }
+}
+
 void HudController::SetAxisHighlight(std::string_view axis, bool on) {
     for (const Ref<VirtualJoystick>& stick : {rightStick, leftStick, thirdStick}) {
         if (stick) {
