@@ -16,6 +16,7 @@
 #include "engine_api/system/preferences.h"
 #include "hud/interface/ui_manager.h"
 #include "locations/core/location_manager.h"
+#include "locations/job_sites/job_site_registry.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
 #include "missions/data/mission_manager.h"
@@ -154,6 +155,12 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         locations->ReadLocationsSection();
         locations->ReadCollectiblesSection();
         locations->SetSiteStage(profile.GetSiteStage(), true);
+    }
+    // The job sites take their stored states before a mission is restored onto one.
+    if (const Ref<JobSiteRegistry> jobSites = JobSiteRegistry::Instance()) {
+        jobSites->StartGame();
+        jobSites->ReadSaveSection();
+        jobSites->SetDebugMarkers(false);
     }
 
     Step(kFleetText, kFleetProgress);
