@@ -7,6 +7,7 @@ import argparse
 import json
 import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
 NANOSECONDS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
@@ -15,6 +16,11 @@ NOT_COUNTERS = {"family_index", "per_family_instance_index", "repetitions", "rep
 
 
 def duration(result):
+    # The fitted growth of a family of sizes: its coefficient per unit of N, and how well it fits.
+    if result.get("aggregate_name") == "BigO":
+        return f"{result['cpu_coefficient']:.3g} {result['time_unit']} x {result['big_o']}"
+    if result.get("aggregate_name") == "RMS":
+        return f"fit within {result['rms']:.1%}"
     nanoseconds = result["cpu_time"] * NANOSECONDS[result["time_unit"]]
     unit = next((name for name in ("s", "ms", "us") if nanoseconds >= NANOSECONDS[name]), "ns")
     return f"{nanoseconds / NANOSECONDS[unit]:.3g} {unit}"
@@ -26,9 +32,12 @@ def counters(result):
 
 
 def run(program, pattern):
-    output = subprocess.run([program, "--benchmark_format=json", f"--benchmark_filter={pattern}"],
-                            check=True, capture_output=True, text=True).stdout
-    return json.loads(output)["benchmarks"] if output.strip() else []
+    # The figures go to a file of their own: what the game prints as it starts shares the standard output.
+    with tempfile.TemporaryDirectory() as folder:
+        figures = Path(folder) / "figures.json"
+        subprocess.run([program, f"--benchmark_out={figures}", "--benchmark_out_format=json",
+                        f"--benchmark_filter={pattern}"], check=True, capture_output=True, text=True)
+        return json.loads(figures.read_text()).get("benchmarks", []) if figures.exists() else []
 
 
 # What a replay of the main road must keep within, headless in an optimised build: (figure, unit, target).
