@@ -63,7 +63,26 @@ def replay_rows(name, report):
         verdict = "" if value < target or (path == ("draw_calls",) and value == target) else ", missed"
         rows.append((f"replay {name}: {REPLAY_LABELS[path[-1]]}", shown if unit == "ms" else "",
                      "" if unit == "ms" else shown, limit + verdict))
+    rows += play_rows(name, figures.get("play_to_playable", []))
     return rows
+
+
+# From pressing Play to the first frame with control, the longest of the run's ways into a game: on the game's own
+# clock, which is what a player whose frames keep up waits (the loading overlay's fades and pauses included), and
+# in the main thread's processor time, which is the work that those frames took.
+PLAY_TARGET_SECONDS = 2
+
+
+def play_rows(name, waits):
+    if not waits:
+        return []
+    longest = max(waits, key=lambda wait: wait["game_s"])
+    misses = [label for key, label in (("processor_s", "in processor time"), ("game_s", "on the game's clock"))
+              if longest[key] >= PLAY_TARGET_SECONDS]
+    verdict = f", missed {' and '.join(misses)}" if misses else ""
+    return [(f"replay {name}: Play to playable, the longest", f"{longest['processor_s']:.3g} s",
+             f"game clock {longest['game_s']:.3g} s, frames {longest['frames']}, of {len(waits)} starts",
+             f"under {PLAY_TARGET_SECONDS} s{verdict}")]
 
 
 def main(arguments):
