@@ -42,6 +42,9 @@ void TelemetryGraphDisplay::DescribeFields(FieldTable<TelemetryGraphDisplay>& fi
 }
 
 void TelemetryGraphDisplay::Start() {
+    if (!vehicle) {
+        vehicle = GetComponentInParent<VehicleController>();
+    }
     graph = std::make_unique<DataGraphView>(historySeconds, Time::FixedDeltaTime());
     picture = std::make_shared<Texture2D>(std::max(graphWidth, 2), std::max(graphHeight, 2));
     if (graphImage) {

@@ -22,6 +22,7 @@ class VehicleController;
 
 class TelemetryGraphDisplay final : public Behaviour {
 public:
+    /// The vehicle whose values are plotted; the nearest one up the hierarchy when unset.
     Ref<VehicleController> vehicle;
     /// Seconds of samples kept.
     float historySeconds = 60.0f;
