@@ -16,6 +16,7 @@
 #include "engine_api/system/preferences.h"
 #include "hud/interface/ui_manager.h"
 #include "locations/core/location_manager.h"
+#include "locations/job_sites/job_site_registry.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
 #include "missions/data/mission_manager.h"
@@ -23,6 +24,8 @@
 #include "startup/startup_controller.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
+#include "ui/windows/menu_panel.h"
+#include "ui/windows/ui_window.h"
 #include "world/environment/environment_controller.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/grid_streaming_manager.h"
@@ -56,6 +59,12 @@ void GameLoadRoutine::ShowMenu(bool shown) {
     if (const Ref<UIManager> ui = UIManager::Instance()) {
         if (ui->menuPanel) {
             ui->menuPanel->SetActive(shown);
+            // The window left open when the game began shows the company as it was then, so it is filled again
+            // with what the game has changed since.
+            const Ref<MenuPanel> panel = ui->menuPanel->GetComponent<MenuPanel>();
+            if (shown && panel && panel->HasCurrentPage() && panel->GetCurrentPage()->IsOpen()) {
+                panel->GetCurrentPage()->Reload(true);
+            }
         }
     }
 }
@@ -147,6 +156,12 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         locations->ReadCollectiblesSection();
         locations->SetSiteStage(profile.GetSiteStage(), true);
     }
+    // The job sites take their stored states before a mission is restored onto one.
+    if (const Ref<JobSiteRegistry> jobSites = JobSiteRegistry::Instance()) {
+        jobSites->StartGame();
+        jobSites->ReadSaveSection();
+        jobSites->SetDebugMarkers(false);
+    }
 
     Step(kFleetText, kFleetProgress);
     const Ref<FleetManager> fleet = FleetManager::Instance();
@@ -155,6 +170,7 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         co_return;
     }
     co_await owner->StartCoroutine(fleet->CreateSpawnRoutine(owner->useAlternativeScene));
+    fleet->ScheduleIdlePrompt();
     co_await NextFrame();
 
     Step(kCargoText, kCargoProgress);

@@ -102,11 +102,14 @@ TEST_F(MissionWindowsTest, ABriefingShownAgainWhileOpenReplacesItsStagesAndReuse
     ASSERT_EQ(briefing->GetRows().size(), 3u);
     EXPECT_EQ(briefing->GetRows()[0]->GetObjectiveRows().size(), 2u);
     EXPECT_FALSE(briefing->expandButton->IsEnabled()) << "a mission without cargo has nothing to expand";
+    const GameObject& tabs = briefing->expandButton->GetTransform().Parent()->GetGameObject();
+    EXPECT_FALSE(tabs.IsActiveSelf()) << "nor tabs to show";
 
     briefing->SetMission(MakeMission("second", 2, {{"SackPallet", 1}}));
     EXPECT_EQ(briefing->GetRows().size(), 2u) << "the first mission's stages are gone";
     EXPECT_EQ(briefing->MadeRows(), 3u) << "no row is made while the pool holds enough";
     EXPECT_TRUE(briefing->expandButton->IsEnabled());
+    EXPECT_TRUE(tabs.IsActiveSelf());
     for (const Ref<MissionStageRow>& row : briefing->GetRows()) {
         EXPECT_EQ(row->GetObjectiveRows().size(), 2u) << "rows are cleared before they are filled again";
     }

@@ -357,6 +357,12 @@ bool GroundTileTable::UnregisterAttachedTile(GroundTile& root) {
 
 void GroundTileTable::Update(float frameSeconds, bool paused) {
     queue.Run(frameSeconds, paused);
+    // The work areas' measurements go on a slice a frame, as a routine on the manager would, paused or not.
+    for (const std::uint16_t key : std::vector(activeTileKeys)) {
+        if (GroundTile* root = table[key].get(); root != nullptr && !root->Data().workAreas.empty()) {
+            root->StepWorkMeasures();
+        }
+    }
     ReleaseRetired();
 }
 

@@ -19,6 +19,8 @@
 #include "foundation/io/bytes.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
+#include "locations/job_sites/job_site.h"
+#include "locations/job_sites/job_site_registry.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/fleet/machine_record.h"
@@ -345,7 +347,25 @@ Routine MissionManager::CreateLoadRoutine(std::string missionName, std::optional
             } else {
                 siteName = definition.offeredLocationName;
             }
-            site = locations && !siteName.empty() ? locations->FindLocation(siteName) : nullptr;
+            // A job site of the name, or a free one of the mission's kind and size, comes first; then the places.
+            Ref<JobSite> jobSite = !siteName.empty() ? JobSiteRegistry::FindSite(siteName, false) : nullptr;
+            if (!jobSite && !restoring && !definition.useFixedLocation && definition.areaKind != 0 &&
+                JobSiteRegistry::Instance()) {
+                const IntPoint size{definition.areaWidth * static_cast<std::int32_t>(LocationManager::kRectCellSize),
+                                    definition.areaDepth * static_cast<std::int32_t>(LocationManager::kRectCellSize)};
+                jobSite = JobSiteRegistry::FindRandomFreeSite(definition.areaKind, size, &definition.evoStages, true);
+            }
+            if (jobSite) {
+                jobSite->SetState(JobSiteState::Active, false);
+                while (jobSite && jobSite->preparesGround && !jobSite->IsGroundReady()) {
+                    co_await NextFrame();
+                }
+                site = jobSite ? jobSite->GetLocation() : nullptr;
+                mission->SetJobSite(jobSite);
+            }
+            if (!site) {
+                site = locations && !siteName.empty() ? locations->FindLocation(siteName) : nullptr;
+            }
             if (!site && !restoring && !definition.useFixedLocation && locations) {
                 site = FindFreeSite(definition);
             }

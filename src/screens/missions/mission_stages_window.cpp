@@ -3,6 +3,7 @@
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
 #include "missions/data/mission_data.h"
 #include "screens/missions/mission_cargo_panel.h"
@@ -45,6 +46,10 @@ void MissionStagesWindow::ShowMission(MissionData& mission) {
     requirementsPanel->SetCargo(cargo);
     hasCargo = !cargo.IsEmpty();
     MarkTabs();
+    // A job without cargo has nothing to switch to: its tabs would be two buttons that do nothing.
+    if (const Ref<Transform> tabs = expandButton->GetTransform().Parent()) {
+        tabs->GetGameObject().SetActive(hasCargo);
+    }
     titleLabel->SetText(mission.GetTitle());
     if (headerIcon) {
         headerIcon->SetSprite(InterfaceRoot::GetSprite(kHeaderIcon));
