@@ -77,12 +77,12 @@ void WorkOverlayRenderer::Build(GroundTile& target, const GroundWorkArea& area, 
     material->SetTexture(kOverlayTextureId, overlayTexture);
     material->SetTexture(kCellTextureId, layerView.GetCellTexture());
     material->SetFloat(kHeightOffsetId, target.GetBaseHeight() - GroundRenderer::kHeightCodeOffset);
-    material->SetFloat(kDeviationId, GroundWorkArea::GetMaxDeviation());
+    material->SetFloat(kDeviationId, GroundWorkArea::GetMaxWorkDeviation());
     material->SetRenderQueue(kOverlayQueue);
     renderer->SetMaterial(material);
 
     std::vector<Color32> pixels = layerView.GetCellTexture()->GetPixels32();
-    area.EncodeTargetPixels(cells, pixels);
+    area.EncodeTargetTexture(cells, pixels);
     overlayTexture->SetPixels32(pixels);
     overlayTexture->Apply();
 
