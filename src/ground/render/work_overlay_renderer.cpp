@@ -96,9 +96,11 @@ void WorkOverlayRenderer::ClearTargets() {
     if (!overlayTexture) {
         return;
     }
-    // Transparent black: a blue of 0 marks no cell as worked, so nothing is drawn; uploaded with the next change.
+    // Transparent black: a blue of 0 marks no cell as worked, so nothing is drawn. Uploaded at once, so that the
+    // highlight never shows targets that are in the ground already.
     std::vector<Color32> clear(overlayTexture->GetPixels32().size(), Color32{0, 0, 0, 0});
     overlayTexture->SetPixels32(clear);
+    overlayTexture->Apply();
 }
 
 } // namespace sitework

@@ -88,6 +88,7 @@ public:
     /// The top layer changed: it draws the overlay anew. Nothing without an overlay.
     void RebuildOverlay();
     bool HasOverlay() const { return overlay != nullptr; }
+    IWorkOverlay* GetOverlay() const { return overlay.get(); }
     /// The overlay's pixels: every pixel's blue cleared, then each listed cell's target height in red and green and
     /// its target slopes in blue and alpha (1 and 127 at the border). Cells are of the stack's grid.
     void EncodeTargetTexture(std::span<const std::int32_t> cellList, std::span<Color32> pixels) const;
