@@ -43,17 +43,12 @@ ReplayRunner::Status ReplayRunner::BeforeFrame() {
 
 ReplayRunner::Progress ReplayRunner::Run(const PressWidget& press) {
     if (!pressedAt) {
-        const std::optional<engine::WidgetPlace> place = Locator().FindWidget(press.path);
-        if (!place || !place->reachable) {
-            if (stepFrames < DefaultWaitFrames()) {
-                return Progress::Busy;
-            }
-            Fail(place ? fmt::format("the widget '{}' cannot be pressed: something covers it, or it is switched off",
-                                     press.path)
-                       : fmt::format("waited {} s for the widget '{}' to press, and it did not come",
-                                     ReplayScript::kDefaultWaitSeconds, press.path));
+        const std::optional<Vector2> target = press.worldPoint ? FindWorldPoint(*press.worldPoint) : FindWidget(press);
+        if (!target) {
+            // Not there yet, or a press that may not come and did not.
+            return stepFrames < DefaultWaitFrames() ? Progress::Busy : Progress::Done;
         }
-        pressedAt = place->center;
+        pressedAt = *target;
         pressedFrame = stepFrames;
         services.queueInput(engine::MouseMoveEvent{*pressedAt});
         services.queueInput(engine::KeyEvent{KeyCode::Mouse0, true});
@@ -71,6 +66,31 @@ ReplayRunner::Progress ReplayRunner::Run(const PressWidget& press) {
         services.queueInput(engine::KeyEvent{KeyCode::Mouse0, false});
     }
     return Progress::Busy;
+}
+
+std::optional<Vector2> ReplayRunner::FindWidget(const PressWidget& press) const {
+    const std::optional<engine::WidgetPlace> place = Locator().FindWidget(press.path);
+    if (place && place->reachable) {
+        return place->center;
+    }
+    if (stepFrames < DefaultWaitFrames() || script.Steps()[step].optional) {
+        return std::nullopt;
+    }
+    Fail(place
+             ? fmt::format("the widget '{}' cannot be pressed: something covers it, or it is switched off", press.path)
+             : fmt::format("waited {} s for the widget '{}' to press, and it did not come",
+                           ReplayScript::kDefaultWaitSeconds, press.path));
+}
+
+std::optional<Vector2> ReplayRunner::FindWorldPoint(const Vector3& point) const {
+    if (std::optional<Vector2> shown = services.worldToScreen ? services.worldToScreen(point) : std::nullopt) {
+        return shown;
+    }
+    if (stepFrames < DefaultWaitFrames() || script.Steps()[step].optional) {
+        return std::nullopt;
+    }
+    Fail(fmt::format("waited {} s for the point {:g} {:g} {:g} of the world to be on the screen, and it did not come",
+                     ReplayScript::kDefaultWaitSeconds, point.x, point.y, point.z));
 }
 
 ReplayRunner::Progress ReplayRunner::Run(const HoldKey& hold) {
@@ -110,6 +130,9 @@ ReplayRunner::Progress ReplayRunner::Run(const WaitFor& wait) {
     }
     if (stepFrames < wait.frames) {
         return Progress::Busy;
+    }
+    if (script.Steps()[step].optional) {
+        return Progress::Done;
     }
     Fail(fmt::format("waited {:g} s for {} '{}', and it did not come", Seconds(wait.frames),
                      wait.kind == WaitFor::Kind::Widget ? "the widget" : "the text", wait.what));

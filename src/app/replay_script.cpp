@@ -107,18 +107,33 @@ private:
     std::size_t next = 1;
 };
 
+/// The word that names what a press goes to: a widget, or `world` and the point's x, y and z.
+constexpr std::string_view kWorld = "world";
+
+PressWidget ReadPressTarget(LineReader& reader) {
+    PressWidget press{.path = reader.Word("the name of a widget, or 'world' and a point")};
+    if (press.path == kWorld) {
+        Vector3 point;
+        point.x = reader.Number("the point's x, in metres");
+        point.y = reader.Number("the point's y, in metres");
+        point.z = reader.Number("the point's z, in metres");
+        press.worldPoint = point;
+    }
+    return press;
+}
+
 ReplayAction ReadAction(LineReader& reader, const std::string& command) {
     constexpr std::string_view kTime = "a time such as 2s";
     if (command == "press") {
-        return PressWidget{.path = reader.Word("the name of a widget")};
+        return ReadPressTarget(reader);
     }
     if (command == "hold") {
-        PressWidget press{.path = reader.Word("the name of a widget")};
+        PressWidget press = ReadPressTarget(reader);
         press.frames = reader.Frames(kTime);
         return press;
     }
     if (command == "drag") {
-        PressWidget drag{.path = reader.Word("the name of a widget")};
+        PressWidget drag = ReadPressTarget(reader);
         drag.offset.x = reader.Number("how far to the right, in pixels");
         drag.offset.y = reader.Number("how far up, in pixels");
         drag.frames = reader.FramesOr(kDefaultDragSeconds, kTime);
@@ -181,9 +196,16 @@ ReplayScript ReplayScript::Parse(std::string_view text, std::string fileName) {
         if (reader.IsEmpty()) {
             continue;
         }
-        ReplayAction action = ReadAction(reader, reader.Command());
+        const bool optional = reader.Command() == "try";
+        const std::string command = optional ? reader.Word("a press or a wait to try") : reader.Command();
+        ReplayAction action = ReadAction(reader, command);
+        if (optional && !std::holds_alternative<PressWidget>(action) && !std::holds_alternative<WaitFor>(action)) {
+            reader.Fail(fmt::format("only a press, a hold, a drag or a wait for a widget or a text can be tried, "
+                                    "not '{}'",
+                                    command));
+        }
         reader.End();
-        script.steps.push_back({std::move(action), line + 1});
+        script.steps.push_back({std::move(action), line + 1, optional});
     }
     return script;
 }

@@ -3,8 +3,10 @@
 
 #include "engine_api/input/key_code.h"
 #include "engine_api/math/vector2.h"
+#include "engine_api/math/vector3.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,11 +16,13 @@
 namespace sitework::app {
 
 /// Presses a widget at its centre with the left mouse button, holds it and lets go, moving by `offset` pixels
-/// (right and up) on the way. A tap holds for one frame and moves not at all.
+/// (right and up) on the way. A tap holds for one frame and moves not at all. With `worldPoint` it presses the
+/// screen where the game's camera shows that point of the world (metres), over whatever is there.
 struct PressWidget {
     std::string path;
     int frames = 1;
     Vector2 offset;
+    std::optional<Vector3> worldPoint;
 };
 
 struct HoldKey {
@@ -60,6 +64,8 @@ using ReplayAction = std::variant<PressWidget, HoldKey, HoldAxis, TypeText, Wait
 struct ReplayStep {
     ReplayAction action;
     int line = 0;
+    /// A step written after `try`: when what it waits for does not come, the run goes on instead of failing.
+    bool optional = false;
 };
 
 /// What is wrong with a replay, and where: "menu.replay:4: ...".

@@ -24,6 +24,8 @@
 #include "startup/startup_controller.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
+#include "ui/windows/menu_panel.h"
+#include "ui/windows/ui_window.h"
 #include "world/environment/environment_controller.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/grid_streaming_manager.h"
@@ -57,6 +59,12 @@ void GameLoadRoutine::ShowMenu(bool shown) {
     if (const Ref<UIManager> ui = UIManager::Instance()) {
         if (ui->menuPanel) {
             ui->menuPanel->SetActive(shown);
+            // The window left open when the game began shows the company as it was then, so it is filled again
+            // with what the game has changed since.
+            const Ref<MenuPanel> panel = ui->menuPanel->GetComponent<MenuPanel>();
+            if (shown && panel && panel->HasCurrentPage() && panel->GetCurrentPage()->IsOpen()) {
+                panel->GetCurrentPage()->Reload(true);
+            }
         }
     }
 }
@@ -162,6 +170,7 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         co_return;
     }
     co_await owner->StartCoroutine(fleet->CreateSpawnRoutine(owner->useAlternativeScene));
+    fleet->ScheduleIdlePrompt();
     co_await NextFrame();
 
     Step(kCargoText, kCargoProgress);

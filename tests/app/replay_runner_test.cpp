@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <map>
 
 namespace sitework::app {
@@ -98,6 +99,26 @@ TEST_F(ReplayRunnerTest, StepsWaitForWhatThePlayerWouldWaitFor) {
     EXPECT_THAT(queued, ElementsAre("mouse 5 5", "key 323 down"));
 }
 
+TEST_F(ReplayRunnerTest, APressOnTheWorldGoesWhereTheCameraShowsThePoint) {
+    std::optional<Vector2> shown;
+    std::vector<Vector3> asked;
+    services.worldToScreen = [&](const Vector3& point) {
+        asked.push_back(point);
+        return shown;
+    };
+    Start("hold world 10 2 -30 50ms\n");
+    EXPECT_EQ(runner->BeforeFrame(), ReplayRunner::Status::Playing);
+    EXPECT_THAT(queued, IsEmpty()) << "the point is not on the screen yet";
+    shown = Vector2(400, 220);
+    EXPECT_THAT(RunToEnd(),
+                ElementsAre(ElementsAre("mouse 400 220", "key 323 down"), IsEmpty(), ElementsAre("key 323 up")));
+    EXPECT_EQ(asked.back(), Vector3(10, 2, -30));
+
+    shown.reset();
+    EXPECT_THAT(FailureOf("wait 1s\npress world 1 2 3"),
+                HasSubstr("test.replay:2: waited 10 s for the point 1 2 3 of the world to be on the screen"));
+}
+
 TEST_F(ReplayRunnerTest, AWaitThatTimesOutFailsTheRunAtItsLine) {
     screen.widgets["Covered"] = {.reachable = false};
     const std::pair<const char*, const char*> cases[] = {
@@ -114,6 +135,19 @@ TEST_F(ReplayRunnerTest, AWaitThatTimesOutFailsTheRunAtItsLine) {
     EXPECT_THAT(FailureOf("wait 1s\nscreenshot a.png"), HasSubstr("test.replay:2: cannot save the screenshot: the"));
     services.widgetLocator = nullptr;
     EXPECT_THAT(FailureOf("key Escape\nwait widget Play"), HasSubstr("test.replay:2: nothing on the screen can be"));
+}
+
+TEST_F(ReplayRunnerTest, ATriedStepThatDoesNotComeGoesOnToTheNext) {
+    screen.widgets["Covered"] = {.reachable = false};
+    screen.widgets["Play"] = {.center = {7, 7}, .reachable = true};
+    Start("try press Covered\ntry wait text Refused 100ms\ntry press Missing\ntry press Play\npress Play");
+    const std::vector<std::vector<std::string>> frames = RunToEnd();
+    const std::vector<std::string> press{"mouse 7 7", "key 323 down"};
+    // Two waits of 10 s and one of 0.1 s pass without a press; then the tried press that can be made is made.
+    ASSERT_EQ(frames.size(), 300u + 3u + 300u + 2u + 2u);
+    EXPECT_TRUE(std::all_of(frames.begin(), frames.end() - 4, [](const auto& frame) { return frame.empty(); }));
+    EXPECT_EQ(frames[frames.size() - 4], press);
+    EXPECT_EQ(frames[frames.size() - 2], press);
 }
 
 } // namespace

@@ -50,6 +50,20 @@ quit
     EXPECT_TRUE(std::holds_alternative<Quit>(steps[12].action));
 }
 
+TEST(ReplayScriptTest, APressGoesToAWidgetOrToAPointOfTheWorld) {
+    const ReplayScript script =
+        ReplayScript::Parse("press world 180 32.5 -175\nhold world -4 0 2 1.5s\npress World\n", "shop.replay");
+    const auto& tap = std::get<PressWidget>(script.Steps()[0].action);
+    EXPECT_EQ(tap.worldPoint, Vector3(180, 32.5f, -175));
+    EXPECT_EQ(tap.frames, 1);
+    const auto& hold = std::get<PressWidget>(script.Steps()[1].action);
+    EXPECT_EQ(hold.worldPoint, Vector3(-4, 0, 2));
+    EXPECT_EQ(hold.frames, 45);
+    const auto& widget = std::get<PressWidget>(script.Steps()[2].action);
+    EXPECT_EQ(widget.path, "World") << "a widget's name is not the word for the world";
+    EXPECT_FALSE(widget.worldPoint);
+}
+
 TEST(ReplayScriptTest, ABadLineIsNamedWithWhatIsWrong) {
     const std::pair<const char*, const char*> cases[] = {
         {"klick Play", "there is no step 'klick'; the steps are press"},
@@ -61,6 +75,8 @@ TEST(ReplayScriptTest, ABadLineIsNamedWithWhatIsWrong) {
         {"hold Brake -1s", "is not a time"},
         {"hold Brake 0s", "is not a time"},
         {"drag Map 10", "how far up"},
+        {"press world 10 -2", "'press' needs the point's z"},
+        {"hold world 1 2 east 1s", "'east' is not a number"},
         {"drag Map ten 0", "'ten' is not a number"},
         {"axis Throttle 2", "2 is not from -1 to 1"},
         {"key Hyper", "there is no key 'Hyper'"},
@@ -68,6 +84,9 @@ TEST(ReplayScriptTest, ABadLineIsNamedWithWhatIsWrong) {
         {"wait soon", "'soon' is not a time"},
         {"wait widget", "the name of a widget"},
         {"quit now", "'now' is more than 'quit' takes"},
+        {"try", "'try' needs a press or a wait"},
+        {"try key Escape", "only a press, a hold, a drag or a wait for a widget or a text can be tried, not 'key'"},
+        {"try wait 2s", "not 'wait'"},
     };
     for (const auto& [line, complaint] : cases) {
         try {

@@ -23,6 +23,7 @@
 #include "screens/missions/mission_tile.h"
 #include "screens/missions/objective_row_view.h"
 #include "support/temporary_directory.h"
+#include "ui/animation/ui_state_animator.h"
 #include "ui/controls/animated_button.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
@@ -101,11 +102,14 @@ TEST_F(MissionWindowsTest, ABriefingShownAgainWhileOpenReplacesItsStagesAndReuse
     ASSERT_EQ(briefing->GetRows().size(), 3u);
     EXPECT_EQ(briefing->GetRows()[0]->GetObjectiveRows().size(), 2u);
     EXPECT_FALSE(briefing->expandButton->IsEnabled()) << "a mission without cargo has nothing to expand";
+    const GameObject& tabs = briefing->expandButton->GetTransform().Parent()->GetGameObject();
+    EXPECT_FALSE(tabs.IsActiveSelf()) << "nor tabs to show";
 
     briefing->SetMission(MakeMission("second", 2, {{"SackPallet", 1}}));
     EXPECT_EQ(briefing->GetRows().size(), 2u) << "the first mission's stages are gone";
     EXPECT_EQ(briefing->MadeRows(), 3u) << "no row is made while the pool holds enough";
     EXPECT_TRUE(briefing->expandButton->IsEnabled());
+    EXPECT_TRUE(tabs.IsActiveSelf());
     for (const Ref<MissionStageRow>& row : briefing->GetRows()) {
         EXPECT_EQ(row->GetObjectiveRows().size(), 2u) << "rows are cleared before they are filled again";
     }
@@ -119,6 +123,10 @@ TEST_F(MissionWindowsTest, DetailsSwapThePanelsAndAClosedBriefingOpensOnItsOverv
     EXPECT_TRUE(briefing->requirementsPanel->GetGameObject().IsActiveSelf());
     EXPECT_TRUE(briefing->collapseButton->IsEnabled());
     EXPECT_FALSE(briefing->expandButton->IsEnabled()) << "never both";
+    // The button of what is shown looks chosen, the other one pressable: neither looks disabled.
+    RunSeconds(0.5);
+    EXPECT_EQ(briefing->expandButton->animator->CurrentState(), UIState::Active);
+    EXPECT_EQ(briefing->collapseButton->animator->CurrentState(), UIState::Normal);
 
     panel->Close(true);
     UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::MissionDetails), 0);
@@ -127,6 +135,14 @@ TEST_F(MissionWindowsTest, DetailsSwapThePanelsAndAClosedBriefingOpensOnItsOverv
     EXPECT_TRUE(briefing->headerPanel->GetGameObject().IsActiveSelf());
     EXPECT_FALSE(briefing->collapseButton->IsEnabled());
     EXPECT_TRUE(briefing->expandButton->IsEnabled());
+    RunSeconds(0.5);
+    EXPECT_EQ(briefing->collapseButton->animator->CurrentState(), UIState::Active);
+
+    // Without cargo there is nothing behind the second button, and it looks so.
+    Brief(MakeMission("no cargo", 1, {}));
+    RunSeconds(0.5);
+    EXPECT_EQ(briefing->collapseButton->animator->CurrentState(), UIState::Active);
+    EXPECT_EQ(briefing->expandButton->animator->CurrentState(), UIState::Hidden);
 }
 
 TEST_F(MissionWindowsTest, TheCargoPanelCountsOnlyWhatIsMissingAndKeepsItsRows) {

@@ -87,8 +87,9 @@ SelectionListEntry SelectionListEntry::FromMachine(std::function<void()> tapActi
     SelectionListEntry entry;
     entry.tapAction = std::move(tapAction);
     entry.iconId = MachineIconId(record.machineType);
-    // The model names the machine; the line below says what it is doing.
-    entry.caption = record.modelName;
+    // The model names the machine, in the player's words; the line below says what it is doing.
+    entry.caption = record.GetDisplayName();
+    entry.rowName = record.modelName;
     if (record.machine) {
         if (const int stateText = Machine::GetStateTextId(record.machine->GetState()); stateText != 0) {
             entry.detail = LocalizationManager::GetText(static_cast<TextId>(stateText));

@@ -29,6 +29,9 @@ struct SelectionListEntry {
     std::int32_t iconId = 0;
     std::string detail;
     std::string caption;
+    /// The row's object name when it is not the caption: a machine's row keeps its model's name whatever the
+    /// language shows, so that it can be found by name.
+    std::string rowName;
     /// The current choice: its row shows active.
     bool highlighted = false;
     bool enabled = true;

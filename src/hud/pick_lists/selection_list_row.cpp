@@ -79,7 +79,9 @@ void SelectionListRow::Setup(const SelectionListEntry& entry, std::int32_t mode)
         label->SetText(entry.caption);
     }
     // Named after what it shows, so that a row can be found by what the player reads on it.
-    GetGameObject().SetName(entry.caption.empty() ? std::string(kRowName) : entry.caption);
+    GetGameObject().SetName(!entry.rowName.empty()  ? entry.rowName
+                            : entry.caption.empty() ? std::string(kRowName)
+                                                    : entry.caption);
     // A place's row keeps its second line as it was.
     if (subLabel && mode != SelectionListWindow::kPlaces) {
         subLabel->SetText(entry.detail);

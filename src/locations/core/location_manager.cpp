@@ -240,8 +240,13 @@ PoseValue LocationManager::FindMachineSpawnPose(Machine& machine, bool withCoupl
         if (!IsSpotOpen(spot) || (avoided && avoided->ContainsPoint(spot.position))) {
             continue;
         }
-        const ProbeBox box{
-            kSpotQuery | BoxProbeQueries::kOffsetGivenFlag, 0, spot.position, spot.rotation, size, centre};
+        const ProbeBox box{kSpotQuery | BoxProbeQueries::kOffsetGivenFlag,
+                           0,
+                           spot.position,
+                           spot.rotation,
+                           size,
+                           centre,
+                           &machine.GetTransform()};
         if (!BoxProbeQueries::IsBlockedStanding(box)) {
             return spot;
         }

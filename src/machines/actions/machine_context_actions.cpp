@@ -215,7 +215,7 @@ std::span<const Ref<Collider>> MachineContextActions::GetContextColliders() cons
 
 std::string MachineContextActions::GetContextCaption() const {
     const Ref<MachineRecord> record = GetMachine().GetRecord();
-    return record ? record->modelName : std::string();
+    return record ? record->GetDisplayName() : std::string();
 }
 
 void MachineContextActions::OfferWhenControlled() {

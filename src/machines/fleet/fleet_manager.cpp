@@ -1,5 +1,7 @@
 #include "machines/fleet/fleet_manager.h"
 
+#include "career/hints/scheduled_task.h"
+#include "career/hints/tick_scheduler.h"
 #include "career/save/save_file_store.h"
 #include "data/datafile/data_file_section.h"
 #include "data/localization/localization.h"
@@ -33,8 +35,10 @@
 #include "services/analytics/analytics_events.h"
 #include "ui/popups/popup_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace sitework {
 
@@ -43,6 +47,10 @@ namespace {
 constexpr TextId kNoFreeSpot{10};
 constexpr TextId kDepotNoSpace{1520};
 constexpr TextId kDepotOnItsWay{1523};
+constexpr TextId kIdleMachinesTitle{3594};
+constexpr TextId kIdleMachinesText{3595};
+constexpr TextId kIdleMachinesOpen{3596};
+constexpr TextId kIdleMachinesLater{3319};
 constexpr float kToastSeconds = 2.0f;
 /// Placement modes of a spot search: a machine that comes to a place, and one put back at its site.
 constexpr int kAcquirePlacement = 6;
@@ -146,7 +154,7 @@ bool FleetManager::RequestMachineAt(std::int32_t id, std::string_view place, boo
     }
     AnalyticsEvents::MachineRequested(record->modelName);
     locations->UpdateMachineLocation(*record, *location);
-    PopupManager::ShowToast(Localization::Format(kDepotOnItsWay, record->modelName), 0, true, kToastSeconds);
+    PopupManager::ShowToast(Localization::Format(kDepotOnItsWay, record->GetDisplayName()), 0, true, kToastSeconds);
     return true;
 }
 
@@ -220,6 +228,56 @@ Routine FleetManager::AccountingRoutine() {
     while (true) {
         co_await Seconds(accountingInterval);
         UpdateAllRecords();
+    }
+}
+
+bool FleetManager::IsListedBefore(const MachineRecord& a, const MachineRecord& b) {
+    const auto kindRank = [](std::int32_t kind) {
+        switch (kind) {
+        case MachineRecord::kDrivableA: return 0;
+        case MachineRecord::kNotDriven: return 1;
+        case MachineRecord::kDrivableB: return 2;
+        default: return 3;
+        }
+    };
+    return std::tuple(a.requiredStage, a.requiredLevel, kindRank(a.kindFlags), a.price) <
+           std::tuple(b.requiredStage, b.requiredLevel, kindRank(b.kindFlags), b.price);
+}
+
+bool FleetManager::SortRecords() {
+    if (std::ranges::any_of(records, [](const MachineRecord& record) { return record.IsOwned() || record.machine; })) {
+        Log::Warning("the machine catalogue is not sorted while machines are owned");
+        return false;
+    }
+    std::stable_sort(records.begin(), records.end(), &FleetManager::IsListedBefore);
+    return true;
+}
+
+bool FleetManager::HasIdleMachines() const {
+    return std::ranges::any_of(fleetList.inWorld, [](const Ref<MachineRecord>& record) {
+        return record && record->GetTimeSinceControlled() > kIdleSeconds;
+    });
+}
+
+void FleetManager::ScheduleIdlePrompt() {
+    if (idlePromptTask) {
+        return;
+    }
+    idlePromptTask = std::make_shared<ScheduledTask>(
+        [this] { return HasIdleMachines(); },
+        [] {
+            PopupManager::ShowConfirm(
+                Localization::GetText(kIdleMachinesTitle), Localization::GetText(kIdleMachinesText),
+                [] {
+                    if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
+                        hud->OpenFleetPage();
+                    }
+                },
+                {}, Localization::GetText(kIdleMachinesOpen), Localization::GetText(kIdleMachinesLater));
+        },
+        kIdlePromptInterval, false, false);
+    if (const Ref<TickScheduler> scheduler = TickScheduler::Instance()) {
+        scheduler->AddTask(idlePromptTask);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/resources/field_table.h"
 #include "machines/core/i_machine_economy.h"
@@ -54,6 +55,10 @@ void MachineRecord::DescribeFields(FieldTable<MachineRecord>& fields) {
 
 std::string MachineRecord::GetDebugName() const {
     return fmt::format("Machine {} {}", brand, modelName);
+}
+
+std::string MachineRecord::GetDisplayName() const {
+    return LocalizationManager::IsTextName(modelName) ? LocalizationManager::GetTextByName(modelName) : modelName;
 }
 
 MachineRecord MachineRecord::Clone() const {

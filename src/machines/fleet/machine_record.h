@@ -70,6 +70,8 @@ public:
     bool IsSwitchable() const { return IsOwnedState() && (kindFlags & (kDrivableA | kDrivableB)) != 0; }
 
     std::string GetDebugName() const;
+    /// The model's name as the player reads it ("Low-loader"); the model's own key where no text names it.
+    std::string GetDisplayName() const;
     float GetMaxFootprint() const { return std::max(footprintSize.x, footprintSize.z); }
     std::int32_t GetRequiredLevel() const { return requiredLevel; }
     std::int32_t GetRequiredStage() const { return requiredStage; }

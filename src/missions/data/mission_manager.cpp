@@ -439,7 +439,13 @@ Routine MissionManager::CreateLoadRoutine(std::string missionName, std::optional
         if (instance) {
             Destroy(instance);
         }
-        Log::Error("the mission {} could not be loaded", missionName);
+        // A save may name a mission that this game's content no longer has: the notice tells the player, and the
+        // log says so without calling the content broken.
+        if (restoring && !known) {
+            Log::Warning("the saved mission {} is not in this game", missionName);
+        } else {
+            Log::Error("the mission {} could not be loaded", missionName);
+        }
         Notice(text::kMissionLoadFailed);
     } else if (!restoring && !(mission && mission->IsIntroMission())) {
         PlayUISound(UISoundId::MissionStarted);

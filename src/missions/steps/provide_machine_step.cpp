@@ -68,7 +68,7 @@ Ref<Machine> ProvideMachineStep::ObtainMachine() {
         }
     } else if (!lendIfNotOwned) {
         Log::Error("{}: the player does not own machine {}", GetDebugText(), machineId);
-        const std::string name = record ? record->modelName : std::to_string(machineId);
+        const std::string name = record ? record->GetDisplayName() : std::to_string(machineId);
         PopupManager::ShowToast(Localization::Format(text::kMachineNotOwned, name), 0, true, kRefusalToastSeconds);
         return nullptr;
     } else {

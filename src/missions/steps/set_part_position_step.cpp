@@ -42,7 +42,7 @@ void SetPartPositionStep::OnStarted() {
         if (!candidate || candidate->id != partId) {
             continue;
         }
-        if (typeid(*candidate) == typeid(JointedMachinePart)) {
+        if (const MachineComponent& found = *candidate; typeid(found) == typeid(JointedMachinePart)) {
             part = candidate.As<JointedMachinePart>();
         } else {
             Log::Error("{}: the part {} of machine {} is no jointed part", GetDebugText(), partId, machineId);

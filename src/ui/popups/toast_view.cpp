@@ -31,7 +31,8 @@ void ToastView::OnShown() {
 }
 
 Routine ToastView::DisplayTimer() {
-    co_await Seconds(displaySeconds);
+    // Real seconds: a notice raised as the game pauses behind a menu must not stay over the menu's buttons.
+    co_await RealSeconds(displaySeconds);
     toastAnimator->SetStateThen(UIState::Hidden, {this, &ToastView::OnFadedOut});
 }
 
