@@ -90,7 +90,7 @@ protected:
                 if (objective.GetWorkKind() == GroundWorkObjective::kSetFlag) {
                     top.SetCellFlags(col, row, static_cast<std::uint16_t>(objective.GetWorkParameter()), true);
                 } else {
-                    top.SetHeight(col, row, 1, true, entry.area->GetTarget(col, row));
+                    top.SetHeight(col, row, 1, true, entry.area->GetWorkTarget(col, row));
                 }
             }
         }

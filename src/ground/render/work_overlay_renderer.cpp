@@ -77,12 +77,12 @@ void WorkOverlayRenderer::Build(GroundTile& target, const GroundWorkArea& area, 
     material->SetTexture(kOverlayTextureId, overlayTexture);
     material->SetTexture(kCellTextureId, layerView.GetCellTexture());
     material->SetFloat(kHeightOffsetId, target.GetBaseHeight() - GroundRenderer::kHeightCodeOffset);
-    material->SetFloat(kDeviationId, GroundWorkArea::GetMaxDeviation());
+    material->SetFloat(kDeviationId, GroundWorkArea::GetMaxWorkDeviation());
     material->SetRenderQueue(kOverlayQueue);
     renderer->SetMaterial(material);
 
     std::vector<Color32> pixels = layerView.GetCellTexture()->GetPixels32();
-    area.EncodeTargetPixels(cells, pixels);
+    area.EncodeTargetTexture(cells, pixels);
     overlayTexture->SetPixels32(pixels);
     overlayTexture->Apply();
 
@@ -96,9 +96,11 @@ void WorkOverlayRenderer::ClearTargets() {
     if (!overlayTexture) {
         return;
     }
-    // Transparent black: a blue of 0 marks no cell as worked, so nothing is drawn; uploaded with the next change.
+    // Transparent black: a blue of 0 marks no cell as worked, so nothing is drawn. Uploaded at once, so that the
+    // highlight never shows targets that are in the ground already.
     std::vector<Color32> clear(overlayTexture->GetPixels32().size(), Color32{0, 0, 0, 0});
     overlayTexture->SetPixels32(clear);
+    overlayTexture->Apply();
 }
 
 } // namespace sitework

@@ -161,7 +161,7 @@ bool GroundTile::SetUpLayer(bool hasReader, bool skipParentCopy, float baseHeigh
     if (data->table != nullptr) {
         ApplyGroundType(data->table->groundTypes);
         if (data->table->viewFactory != nullptr) {
-            view = data->table->viewFactory->CreateView(*this);
+            SetView(data->table->viewFactory->CreateView(*this));
         }
     }
     return result;

@@ -82,7 +82,7 @@ void GroundTile::ProcessUpdate(float frameSeconds) {
     }
     if ((dirtyFlags & kDirtyWork) != 0 && Application::IsPlaying()) {
         for (const auto& area : data->workAreas) {
-            area->StartMeasure(false);
+            area->StartWorkMeasure(false);
         }
         dirtyFlags &= ~kDirtyWork;
     }

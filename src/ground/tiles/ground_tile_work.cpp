@@ -94,7 +94,7 @@ void GroundTile::RemoveWorkArea(const GroundWorkArea& area) {
     }
     const std::shared_ptr<GroundWorkArea> kept = *found;
     areas.erase(found);
-    kept->Clear();
+    kept->ClearWorkArea();
 }
 
 void GroundTile::StepWorkMeasures() {

@@ -73,7 +73,7 @@ bool GroundWorkArea::Contains(std::int32_t index) const {
     return index >= 0 && static_cast<std::size_t>(index) < member.size() && member[static_cast<std::size_t>(index)];
 }
 
-void GroundWorkArea::SetTargets(std::span<const float> heights, bool measure) {
+void GroundWorkArea::SetWorkTargets(std::span<const float> heights, bool measure) {
     if (root == nullptr) {
         return;
     }
@@ -88,18 +88,18 @@ void GroundWorkArea::SetTargets(std::span<const float> heights, bool measure) {
     targets = std::move(turned);
     WritePlannedSurface();
     if (measure) {
-        Measure(0.0f);
+        MeasureWork(0.0f);
     }
 }
 
-void GroundWorkArea::SetFlatTargets(bool measure, float offset) {
+void GroundWorkArea::SetFlatWorkTargets(bool measure, float offset) {
     if (root == nullptr) {
         return;
     }
     std::fill(targets.begin(), targets.end(), root->GetBaseHeight() + offset);
     WritePlannedSurface();
     if (measure) {
-        Measure(0.0f);
+        MeasureWork(0.0f);
     }
 }
 
@@ -110,8 +110,9 @@ void GroundWorkArea::WritePlannedSurface() {
     }
 }
 
-void GroundWorkArea::Set(std::span<const std::int32_t> cellList, WorkMode workMode, std::int16_t overlayColourMode,
-                         std::uint8_t workGroundType, bool createOverlay, float tolerance) {
+void GroundWorkArea::SetWorkArea(std::span<const std::int32_t> cellList, WorkMode workMode,
+                                 std::int16_t overlayColourMode, std::uint8_t workGroundType, bool createOverlay,
+                                 float tolerance) {
     if (root == nullptr) {
         return;
     }
@@ -126,15 +127,15 @@ void GroundWorkArea::Set(std::span<const std::int32_t> cellList, WorkMode workMo
     colourMode = overlayColourMode;
     groundType = workGroundType;
     WritePlannedSurface();
-    Measure(tolerance);
+    MeasureWork(tolerance);
     if (createOverlay) {
         overlayCells = cells;
         RebuildOverlay();
     }
 }
 
-void GroundWorkArea::Clear() {
-    StopMeasure();
+void GroundWorkArea::ClearWorkArea() {
+    StopWorkMeasure();
     if (root != nullptr) {
         // The stack's planned surface goes back to none on these cells, unless another area plans them.
         std::vector<float>& planned = root->Data().targetHeights;
@@ -159,7 +160,7 @@ void GroundWorkArea::Clear() {
     overlayCells.clear();
 }
 
-void GroundWorkArea::Measure(float tolerance) {
+void GroundWorkArea::MeasureWork(float tolerance) {
     if (root == nullptr) {
         return;
     }
@@ -168,7 +169,7 @@ void GroundWorkArea::Measure(float tolerance) {
     if (mode == WorkMode::Fill || mode == WorkMode::Cut || mode == WorkMode::Level) {
         double initial = 0.0;
         double sum = 0.0;
-        float largest = GetMaxDeviation();
+        float largest = GetMaxWorkDeviation();
         for (const std::int32_t index : cells) {
             const float height = top.GetHeight(index % width, index / width);
             const float target = targets[static_cast<std::size_t>(index)];
@@ -178,7 +179,7 @@ void GroundWorkArea::Measure(float tolerance) {
             sum += remaining;
             largest = std::max(largest, std::fabs(height - target));
         }
-        SetMaxDeviation(largest);
+        SetMaxWorkDeviation(largest);
         // A cut mostly below its target would start from no work or less, and read as finished before it began.
         initialDeviation = initial > 0.0 ? initial : sum;
         progress = 0.0f;
@@ -188,9 +189,9 @@ void GroundWorkArea::Measure(float tolerance) {
             // rather than as never begun.
             initialDeviation = sum > 0.0 ? sum / (1.0 - kept) : kSettledDeviation;
         }
-        StartMeasure(true);
+        StartWorkMeasure(true);
     } else if (mode == WorkMode::ShowTargets) {
-        StopMeasure();
+        StopWorkMeasure();
     }
     RecountMarks();
 }
@@ -210,7 +211,7 @@ void GroundWorkArea::RecountMarks() {
     }
 }
 
-void GroundWorkArea::StartMeasure(bool restart) {
+void GroundWorkArea::StartWorkMeasure(bool restart) {
     if (measuring && !restart) {
         measureAgain = true;
         return;
@@ -232,7 +233,7 @@ void GroundWorkArea::StartMeasure(bool restart) {
     }
 }
 
-void GroundWorkArea::StopMeasure() {
+void GroundWorkArea::StopWorkMeasure() {
     measuring = false;
     measureAgain = false;
 }
@@ -266,18 +267,18 @@ void GroundWorkArea::FinishMeasure(double total) {
         initialDeviation <= 0.0 ? 0.0f : std::clamp(static_cast<float>(1.0 - total / initialDeviation), 0.0f, 1.0f);
     measuring = false;
     if (measureAgain) {
-        StartMeasure(true);
+        StartWorkMeasure(true);
     }
 }
 
-float GroundWorkArea::GetMarkShare(WorkMark mark) const {
+float GroundWorkArea::GetWorkMarkShare(WorkMark mark) const {
     if (cells.empty()) {
         return 0.0f;
     }
     return static_cast<float>(markCounts[static_cast<std::size_t>(mark)]) / static_cast<float>(cells.size());
 }
 
-float GroundWorkArea::GetTarget(std::int32_t col, std::int32_t row) const {
+float GroundWorkArea::GetWorkTarget(std::int32_t col, std::int32_t row) const {
     if (root == nullptr) {
         return 0.0f;
     }
@@ -304,7 +305,7 @@ void GroundWorkArea::CountMark(std::int32_t index, std::uint16_t flags, std::uin
     }
 }
 
-void GroundWorkArea::ApplyTargets() {
+void GroundWorkArea::ApplyWorkTargets() {
     if (root == nullptr) {
         return;
     }
@@ -331,7 +332,7 @@ void GroundWorkArea::ApplyTargets() {
     }
 }
 
-void GroundWorkArea::SetAreaFlags(std::uint16_t flags) {
+void GroundWorkArea::SetWorkAreaFlags(std::uint16_t flags) {
     if (root == nullptr) {
         return;
     }
@@ -351,7 +352,7 @@ void GroundWorkArea::SetCellsFlags(std::span<const std::int32_t> cellList, std::
     }
 }
 
-void GroundWorkArea::Roughen() {
+void GroundWorkArea::RoughenWorkArea() {
     if (root == nullptr) {
         return;
     }
@@ -405,7 +406,7 @@ void GroundWorkArea::ApplyHeightTemplate(std::span<const std::int32_t> cellList,
     root->AddDirtyFlags(kDirtyWestEdge | kDirtyEastEdge | kDirtySouthEdge);
 }
 
-void GroundWorkArea::CreateOverlay(std::span<const std::int32_t> cellList) {
+void GroundWorkArea::CreateWorkOverlay(std::span<const std::int32_t> cellList) {
     if (root == nullptr) {
         return;
     }
@@ -430,7 +431,7 @@ void GroundWorkArea::RebuildOverlay() {
     }
 }
 
-void GroundWorkArea::EncodeTargetPixels(std::span<const std::int32_t> cellList, std::span<Color32> pixels) const {
+void GroundWorkArea::EncodeTargetTexture(std::span<const std::int32_t> cellList, std::span<Color32> pixels) const {
     if (root == nullptr || pixels.size() != CellCount()) {
         return;
     }
@@ -465,11 +466,11 @@ void GroundWorkArea::EncodeTargetPixels(std::span<const std::int32_t> cellList, 
     }
 }
 
-float GroundWorkArea::GetMaxDeviation() {
+float GroundWorkArea::GetMaxWorkDeviation() {
     return deviation->largest;
 }
 
-void GroundWorkArea::SetMaxDeviation(float value) {
+void GroundWorkArea::SetMaxWorkDeviation(float value) {
     deviation->largest = value;
 }
 

@@ -37,32 +37,32 @@ public:
     GroundWorkArea& operator=(const GroundWorkArea&) = delete;
 
     /// One value per cell (metres above the base height, in the area's frame), else nothing happens.
-    void SetTargets(std::span<const float> heights, bool measure);
+    void SetWorkTargets(std::span<const float> heights, bool measure);
     /// Every target at the base height plus `offset`.
-    void SetFlatTargets(bool measure, float offset);
+    void SetFlatWorkTargets(bool measure, float offset);
     /// The cells to work and how. A non-zero `tolerance` makes the progress start at it.
-    void Set(std::span<const std::int32_t> cells, WorkMode mode, std::int16_t colourMode, std::uint8_t groundType,
-             bool createOverlay, float tolerance);
+    void SetWorkArea(std::span<const std::int32_t> cells, WorkMode mode, std::int16_t colourMode,
+                     std::uint8_t groundType, bool createOverlay, float tolerance);
     /// No cells, no targets, no progress, no overlay.
-    void Clear();
+    void ClearWorkArea();
 
-    void Measure(float tolerance);
+    void MeasureWork(float tolerance);
     /// Starts a measurement; a running one goes on unless `restart`, and measures once more when it ends, so that
     /// a change made while it ran is never missed.
-    void StartMeasure(bool restart);
-    void StopMeasure();
+    void StartWorkMeasure(bool restart);
+    void StopWorkMeasure();
     /// One frame of the running measurement; false once none runs. The stack's table calls it every frame.
     bool StepMeasure();
     bool IsMeasuring() const { return measuring; }
 
-    float GetProgress() const { return progress; }
+    float GetWorkProgress() const { return progress; }
     double GetInitialDeviation() const { return initialDeviation; }
     /// Share of the work cells that carry the mark, 0 for an empty area.
-    float GetMarkShare(WorkMark mark) const;
+    float GetWorkMarkShare(WorkMark mark) const;
     std::int32_t GetMarkCount(WorkMark mark) const { return markCounts[static_cast<std::size_t>(mark)]; }
     /// The absolute target of a cell of the stack's grid.
-    float GetTarget(std::int32_t col, std::int32_t row) const;
-    const std::vector<std::int32_t>& GetCells() const { return cells; }
+    float GetWorkTarget(std::int32_t col, std::int32_t row) const;
+    const std::vector<std::int32_t>& GetWorkCells() const { return cells; }
     bool Contains(std::int32_t index) const;
     WorkMode GetMode() const { return mode; }
     std::int16_t GetColourMode() const { return colourMode; }
@@ -73,28 +73,29 @@ public:
     GroundTile* GetRoot() const { return root; }
 
     /// Writes every work cell's target into the ground and flags the cells as worked.
-    void ApplyTargets();
-    void SetAreaFlags(std::uint16_t flags);
+    void ApplyWorkTargets();
+    void SetWorkAreaFlags(std::uint16_t flags);
     void SetCellsFlags(std::span<const std::int32_t> cellList, std::uint16_t flags);
     /// Gives the work cells a gentle wave of +-0.25 m, so that a finished site does not look machined.
-    void Roughen();
+    void RoughenWorkArea();
     /// Sets the listed cells to the template's heights (one per cell of the grid, above the base height) and flags
     /// the cells that changed. Material 0 is the top layer's ground type.
     void ApplyHeightTemplate(std::span<const std::int32_t> cellList, std::span<const float> heights,
                              std::uint16_t flags, std::uint8_t material);
 
     /// Shows the targets of `cellList` (in the area's frame) over the top layer.
-    void CreateOverlay(std::span<const std::int32_t> cellList);
+    void CreateWorkOverlay(std::span<const std::int32_t> cellList);
     /// The top layer changed: it draws the overlay anew. Nothing without an overlay.
     void RebuildOverlay();
     bool HasOverlay() const { return overlay != nullptr; }
+    IWorkOverlay* GetOverlay() const { return overlay.get(); }
     /// The overlay's pixels: every pixel's blue cleared, then each listed cell's target height in red and green and
     /// its target slopes in blue and alpha (1 and 127 at the border). Cells are of the stack's grid.
-    void EncodeTargetPixels(std::span<const std::int32_t> cellList, std::span<Color32> pixels) const;
+    void EncodeTargetTexture(std::span<const std::int32_t> cellList, std::span<Color32> pixels) const;
 
     /// The largest deviation of any work cell from its target, shown by every overlay.
-    static float GetMaxDeviation();
-    static void SetMaxDeviation(float value);
+    static float GetMaxWorkDeviation();
+    static void SetMaxWorkDeviation(float value);
 
     /// A mark bit of a work cell changed (`step` +1 set, -1 cleared).
     void CountMark(std::int32_t index, std::uint16_t flags, std::uint16_t old, std::int32_t step);

@@ -343,6 +343,9 @@ void JobSite::LoadContent(JobSiteState forState) {
         scenery->SetActive(true);
         return;
     }
+    if (loadingVariant == variant) {
+        return; // already on its way
+    }
     const std::string path = ContentPath(variant);
     if (!Resources::FindFile(path + std::string(kPrefabSuffix))) {
         if (variant == 2 && freeIfResultMissing) {

@@ -11,12 +11,15 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/object.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/rendering/camera.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/application.h"
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/io/bytes.h"
+#include "ground/tiles/ground_tile.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "locations/job_sites/job_site.h"
@@ -37,6 +40,7 @@
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/sound/ui_sound_player.h"
+#include "world/highlight/highlight_view.h"
 
 #include <fmt/format.h>
 
@@ -119,9 +123,38 @@ void MissionManager::Awake() {
     LocationManager::SetMissions(this);
     saveWriter = SaveSectionWriters::Register(SaveSection::Missions,
                                               [this](DataFileSection& section) { WriteSection(section); });
+    *HighlightView::missionTargetWanted = {this, &MissionManager::IsTargetHighlightWanted};
+}
+
+bool MissionManager::IsTargetHighlightWanted() const {
+    const Ref<Mission> mission = currentMission;
+    if (!mission || mission->GetState() != MissionState::Running) {
+        return false;
+    }
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera) {
+        return true;
+    }
+    // The site's place: its area, else its ground tiles; a mission with neither is shown wherever it is.
+    std::vector<Vector3> places;
+    if (const Ref<Location> area = mission->GetArea()) {
+        places.push_back(area->position);
+    }
+    for (const GroundTile* tile : mission->GetSiteTiles()) {
+        if (tile != nullptr) {
+            places.push_back(tile->GetCenter());
+        }
+    }
+    const Vector3 eye = camera->GetTransform().Position();
+    return places.empty() || std::any_of(places.begin(), places.end(), [&](const Vector3& place) {
+               const float dx = place.x - eye.x;
+               const float dz = place.z - eye.z;
+               return dx * dx + dz * dz < kTargetHighlightDistance * kTargetHighlightDistance;
+           });
 }
 
 void MissionManager::OnDestroy() {
+    *HighlightView::missionTargetWanted = nullptr;
     if (LocationManager::GetMissions().Get() == this) {
         LocationManager::SetMissions(nullptr);
     }

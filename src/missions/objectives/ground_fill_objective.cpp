@@ -67,7 +67,7 @@ float GroundFillObjective::MeasureTile(const TileWorkEntry& entry) const {
     if (groundType != 0 && entry.tile->GetGroundType() != groundType) {
         return 0;
     }
-    return (entry.area ? entry.area->GetProgress() : 0.0f);
+    return (entry.area ? entry.area->GetWorkProgress() : 0.0f);
 }
 
 float GroundFillObjective::EvaluateCompletion() {

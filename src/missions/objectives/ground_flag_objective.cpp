@@ -48,7 +48,7 @@ std::string GroundFlagObjective::GetDefaultText() {
 }
 
 float GroundFlagObjective::MeasureTile(const TileWorkEntry& entry) const {
-    return entry.area ? entry.area->GetMarkShare(WorkMark::Counted) : 0.0f;
+    return entry.area ? entry.area->GetWorkMarkShare(WorkMark::Counted) : 0.0f;
 }
 
 float GroundFlagObjective::EvaluateCompletion() {
@@ -83,7 +83,7 @@ std::string GroundMarkObjective::GetDefaultText() {
 }
 
 float GroundMarkObjective::MeasureTile(const TileWorkEntry& entry) const {
-    return entry.area ? entry.area->GetMarkShare(WorkMark::Green) : 0.0f;
+    return entry.area ? entry.area->GetWorkMarkShare(WorkMark::Green) : 0.0f;
 }
 
 SITEWORK_COMPONENT(GroundFlagObjective);

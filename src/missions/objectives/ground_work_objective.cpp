@@ -130,13 +130,13 @@ void GroundWorkObjective::PlaceOrder(TileWorkEntry& entry, float startProgress) 
     GroundWorkArea& area = *entry.area;
     const std::size_t cellCount = static_cast<std::size_t>(tile.cellsX) * static_cast<std::size_t>(tile.cellsZ);
     if (entry.targetHeights.size() == cellCount) {
-        area.SetTargets(entry.targetHeights, false);
+        area.SetWorkTargets(entry.targetHeights, false);
     } else {
-        area.SetFlatTargets(false, entry.flatTarget);
+        area.SetFlatWorkTargets(false, entry.flatTarget);
     }
     // The planned surface shows over the ground while the player asks for the target.
-    area.Set(entry.targetCells, static_cast<WorkMode>(GetWorkKind()), static_cast<std::int16_t>(GetWorkParameter()),
-             groundType, true, startProgress);
+    area.SetWorkArea(entry.targetCells, static_cast<WorkMode>(GetWorkKind()),
+                     static_cast<std::int16_t>(GetWorkParameter()), groundType, true, startProgress);
 }
 
 bool GroundWorkObjective::OnActivate(const ObjectiveState* savedState) {
@@ -175,7 +175,7 @@ bool GroundWorkObjective::OnActivate(const ObjectiveState* savedState) {
 }
 
 float GroundWorkObjective::MeasureTile(const TileWorkEntry& entry) const {
-    return entry.area ? entry.area->GetProgress() : 0.0f;
+    return entry.area ? entry.area->GetWorkProgress() : 0.0f;
 }
 
 float GroundWorkObjective::MeasureSum() {
@@ -239,12 +239,12 @@ void GroundWorkObjective::ApplyTargets(EndKind kind) {
         GroundWorkArea& area = *entry.area;
         const std::int32_t workKind = GetWorkKind();
         if (workKind == kFill || workKind == kCut || workKind == kLevel) {
-            area.ApplyTargets();
+            area.ApplyWorkTargets();
         } else if (workKind == kSetFlag) {
             const std::uint16_t flag = static_cast<std::uint16_t>(GetWorkParameter());
-            area.SetAreaFlags(GetWorkParameter() == kReliefFlag ? flag | kCellChanged : flag);
+            area.SetWorkAreaFlags(GetWorkParameter() == kReliefFlag ? flag | kCellChanged : flag);
             if (GetWorkParameter() == kReliefFlag) {
-                area.Roughen();
+                area.RoughenWorkArea();
             }
         }
         tile.GetTopTile().MarkMeshDirty();
@@ -307,7 +307,7 @@ std::shared_ptr<ObjectiveState> GroundWorkObjective::MakeState(std::shared_ptr<O
     state->tileProgress.clear();
     for (const TileWorkEntry& entry : tileWork) {
         if (entry.tile != nullptr) {
-            state->tileProgress.push_back(entry.area ? entry.area->GetProgress() : 0.0f);
+            state->tileProgress.push_back(entry.area ? entry.area->GetWorkProgress() : 0.0f);
         }
     }
     return state;

@@ -139,7 +139,8 @@ TEST_F(GroundTileTest, FlagsGoToTheUppermostLayerWithMaterialAndCountWorkMarks) 
     root.AddHeight(3, 3, kSand, false, 0.2f);
     GroundTile& sand = root.GetTopTile();
     const auto area = root.AddWorkArea();
-    area->Set(std::vector<std::int32_t>{root.Index(3, 3), root.Index(4, 4)}, WorkMode::ShowTargets, 0, 1, false, 0.0f);
+    area->SetWorkArea(std::vector<std::int32_t>{root.Index(3, 3), root.Index(4, 4)}, WorkMode::ShowTargets, 0, 1, false,
+                      0.0f);
 
     sand.SetCellFlags(4, 4, kCellChanged | kCellMarkBlue, true);
     EXPECT_EQ(root.GetOwnCellFlags(4, 4), kCellChanged | kCellMarkBlue) << "the empty sand cell passes it down";

@@ -43,22 +43,22 @@ protected:
 TEST_F(GroundWorkTest, FillProgressRunsFromNoneToAllAsTheCellsReachTheirTargets) {
     GroundTile& tile = FlatTile(0, 0, 10.0f);
     const auto area = tile.AddWorkArea();
-    area->SetFlatTargets(false, 1.0f);
-    area->Set(FirstCells(4), WorkMode::Fill, 0, 1, false, 0.0f);
+    area->SetFlatWorkTargets(false, 1.0f);
+    area->SetWorkArea(FirstCells(4), WorkMode::Fill, 0, 1, false, 0.0f);
     Settle(tile);
-    EXPECT_FLOAT_EQ(area->GetProgress(), 0.0f);
+    EXPECT_FLOAT_EQ(area->GetWorkProgress(), 0.0f);
     EXPECT_DOUBLE_EQ(area->GetInitialDeviation(), 4.0);
 
     tile.SetHeight(0, 0, 1, true, 11.0f);
     tile.SetHeight(1, 0, 1, true, 11.5f); // above the target counts as done, not more
     table.Update(kFrame, false);
     Settle(tile);
-    EXPECT_FLOAT_EQ(area->GetProgress(), 0.5f);
+    EXPECT_FLOAT_EQ(area->GetWorkProgress(), 0.5f);
 
-    area->ApplyTargets();
+    area->ApplyWorkTargets();
     table.Update(kFrame, false);
     Settle(tile);
-    EXPECT_FLOAT_EQ(area->GetProgress(), 1.0f);
+    EXPECT_FLOAT_EQ(area->GetWorkProgress(), 1.0f);
     EXPECT_FLOAT_EQ(tile.GetTopTile().GetHeight(3, 0), 11.0f);
     EXPECT_NE(tile.GetTopTile().GetCellFlags(3, 0) & kCellChanged, 0);
     EXPECT_NE(tile.GetTopTile().GetCellFlags(3, 0) & kCellFirm, 0);
@@ -89,43 +89,43 @@ TEST_F(GroundWorkTest, TheStartingWorkFollowsTheModeAndTheTolerance) {
         tile.SetHeight(0, 0, 1, true, c.first);
         tile.SetHeight(1, 0, 1, true, c.second);
         const auto area = tile.AddWorkArea();
-        area->SetFlatTargets(false, 0.0f);
-        area->Set(FirstCells(2), c.mode, 0, 1, false, c.tolerance);
+        area->SetFlatWorkTargets(false, 0.0f);
+        area->SetWorkArea(FirstCells(2), c.mode, 0, 1, false, c.tolerance);
         Settle(tile);
         EXPECT_NEAR(area->GetInitialDeviation(), c.initial, 1e-3) << c.what;
-        EXPECT_NEAR(area->GetProgress(), c.progress, 1e-5f) << c.what;
-        EXPECT_TRUE(std::isfinite(area->GetProgress())) << c.what;
+        EXPECT_NEAR(area->GetWorkProgress(), c.progress, 1e-5f) << c.what;
+        EXPECT_TRUE(std::isfinite(area->GetWorkProgress())) << c.what;
     }
 }
 
 TEST_F(GroundWorkTest, TwoAreasOnOneTileKeepTheirOwnCellsTargetsAndProgress) {
     GroundTile& tile = FlatTile(0, 0, 10.0f);
     const auto pit = tile.AddWorkArea();
-    pit->SetFlatTargets(false, -1.0f);
-    pit->Set(std::vector<std::int32_t>{0, 1}, WorkMode::Cut, 0, 1, false, 0.0f);
+    pit->SetFlatWorkTargets(false, -1.0f);
+    pit->SetWorkArea(std::vector<std::int32_t>{0, 1}, WorkMode::Cut, 0, 1, false, 0.0f);
     const auto heap = tile.AddWorkArea();
-    heap->SetFlatTargets(false, 1.0f);
-    heap->Set(std::vector<std::int32_t>{10, 11}, WorkMode::Fill, 0, 1, false, 0.0f);
+    heap->SetFlatWorkTargets(false, 1.0f);
+    heap->SetWorkArea(std::vector<std::int32_t>{10, 11}, WorkMode::Fill, 0, 1, false, 0.0f);
 
     tile.SetHeight(0, 0, 1, true, 9.0f);
     tile.SetHeight(1, 0, 1, true, 9.0f);
     table.Update(kFrame, false);
     Settle(tile);
-    EXPECT_FLOAT_EQ(pit->GetProgress(), 1.0f);
-    EXPECT_FLOAT_EQ(heap->GetProgress(), 0.0f);
-    EXPECT_FLOAT_EQ(pit->GetTarget(0, 0), 9.0f);
-    EXPECT_FLOAT_EQ(heap->GetTarget(10, 0), 11.0f);
+    EXPECT_FLOAT_EQ(pit->GetWorkProgress(), 1.0f);
+    EXPECT_FLOAT_EQ(heap->GetWorkProgress(), 0.0f);
+    EXPECT_FLOAT_EQ(pit->GetWorkTarget(0, 0), 9.0f);
+    EXPECT_FLOAT_EQ(heap->GetWorkTarget(10, 0), 11.0f);
     // The tools stop at each area's own plan.
     EXPECT_FLOAT_EQ(tile.Data().targetHeights[0], 9.0f);
     EXPECT_FLOAT_EQ(tile.Data().targetHeights[10], 11.0f);
 
     tile.SetCellFlags(10, 0, kCellMarkGreen, true);
-    EXPECT_FLOAT_EQ(heap->GetMarkShare(WorkMark::Green), 0.5f);
-    EXPECT_FLOAT_EQ(pit->GetMarkShare(WorkMark::Green), 0.0f);
+    EXPECT_FLOAT_EQ(heap->GetWorkMarkShare(WorkMark::Green), 0.5f);
+    EXPECT_FLOAT_EQ(pit->GetWorkMarkShare(WorkMark::Green), 0.0f);
 
     tile.RemoveWorkArea(*pit);
     EXPECT_EQ(tile.WorkAreas().size(), 1u);
-    EXPECT_TRUE(pit->GetCells().empty());
+    EXPECT_TRUE(pit->GetWorkCells().empty());
     EXPECT_FLOAT_EQ(tile.Data().targetHeights[0], 0.0f);
     EXPECT_FLOAT_EQ(tile.Data().targetHeights[10], 11.0f);
 }
@@ -134,8 +134,8 @@ TEST_F(GroundWorkTest, ALargeAreaIsMeasuredInSlicesAndAChangeMeanwhileIsMeasured
     GroundTile& tile = FlatTile(0, 0, 10.0f);
     table.Update(kFrame, false); // the new tile's own first update
     const auto area = tile.AddWorkArea();
-    area->SetFlatTargets(false, 1.0f);
-    area->Set(FirstCells(3000), WorkMode::Fill, 0, 1, false, 0.0f);
+    area->SetFlatWorkTargets(false, 1.0f);
+    area->SetWorkArea(FirstCells(3000), WorkMode::Fill, 0, 1, false, 0.0f);
     // Cell 0 at once, then a thousand cells a frame.
     EXPECT_EQ(Settle(tile), 3);
 
@@ -147,17 +147,17 @@ TEST_F(GroundWorkTest, ALargeAreaIsMeasuredInSlicesAndAChangeMeanwhileIsMeasured
     tile.SetHeight(tile.cellsX - 1, 20, 1, true, 11.0f); // cell 2687, changed while it runs
     table.Update(kFrame, false);
     Settle(tile);
-    EXPECT_NEAR(area->GetProgress(), 1501.0f / 3000.0f, 1e-5f);
+    EXPECT_NEAR(area->GetWorkProgress(), 1501.0f / 3000.0f, 1e-5f);
 }
 
 TEST_F(GroundWorkTest, AnEmptyAreaHasNoProgressAndNoShare) {
     GroundTile& tile = FlatTile(0, 0, 10.0f);
     const auto area = tile.AddWorkArea();
-    area->SetFlatTargets(false, 0.0f);
-    area->Set(FirstCells(3), WorkMode::Fill, 0, 1, false, 0.0f);
-    EXPECT_FLOAT_EQ(area->GetProgress(), 0.0f);
-    area->Set({}, WorkMode::ShowTargets, 0, 1, false, 0.0f);
-    EXPECT_FLOAT_EQ(area->GetMarkShare(WorkMark::Green), 0.0f);
+    area->SetFlatWorkTargets(false, 0.0f);
+    area->SetWorkArea(FirstCells(3), WorkMode::Fill, 0, 1, false, 0.0f);
+    EXPECT_FLOAT_EQ(area->GetWorkProgress(), 0.0f);
+    area->SetWorkArea({}, WorkMode::ShowTargets, 0, 1, false, 0.0f);
+    EXPECT_FLOAT_EQ(area->GetWorkMarkShare(WorkMark::Green), 0.0f);
 }
 
 TEST_F(GroundWorkTest, AHeightTemplateSetsAndFlagsOnlyTheCellsItChanges) {
@@ -178,12 +178,12 @@ TEST_F(GroundWorkTest, AHeightTemplateSetsAndFlagsOnlyTheCellsItChanges) {
 TEST_F(GroundWorkTest, TheOverlayPixelsHoldTheTargetsOfTheWorkCellsOnly) {
     GroundTile& tile = FlatTile(0, 0, 10.0f);
     const auto area = tile.AddWorkArea();
-    area->SetFlatTargets(false, 1.0f);
+    area->SetFlatWorkTargets(false, 1.0f);
     const std::int32_t w = tile.cellsX;
     const std::vector<std::int32_t> cells{0, w + 1};
-    area->Set(cells, WorkMode::Fill, 0, 1, false, 0.0f);
+    area->SetWorkArea(cells, WorkMode::Fill, 0, 1, false, 0.0f);
     std::vector<Color32> pixels(static_cast<std::size_t>(w * tile.cellsZ), Color32{9, 9, 9, 9});
-    area->EncodeTargetPixels(cells, pixels);
+    area->EncodeTargetTexture(cells, pixels);
     // 1 m above the base, stored 30 m up, in thousandths of base 255: 31000 = 121 * 255 + 145.
     EXPECT_EQ(pixels[static_cast<std::size_t>(w + 1)].r, 121);
     EXPECT_EQ(pixels[static_cast<std::size_t>(w + 1)].g, 145);
@@ -209,9 +209,9 @@ TEST_F(GroundWorkTest, AnAreaOutlivingItsStackDoesNothing) {
     auto area = FlatTile(0, 0, 10.0f).AddWorkArea();
     table.RemoveTile(0, 0, false);
     EXPECT_FALSE(area->IsAttached());
-    area->Set(FirstCells(2), WorkMode::Fill, 0, 1, false, 0.0f);
-    area->ApplyTargets();
-    EXPECT_TRUE(area->GetCells().empty());
+    area->SetWorkArea(FirstCells(2), WorkMode::Fill, 0, 1, false, 0.0f);
+    area->ApplyWorkTargets();
+    EXPECT_TRUE(area->GetWorkCells().empty());
 }
 
 } // namespace
