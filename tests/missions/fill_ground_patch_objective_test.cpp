@@ -51,7 +51,7 @@ protected:
     }
 
     Ref<Mission> Load(bool fresh) {
-        const Ref<Mission> mission = fresh ? LoadMission("missions/test_fill") : [this] {
+        const Ref<Mission> mission = fresh ? LoadMission("missions/test_fill") : [] {
             const Ref<Mission> loaded =
                 Instantiate(Resources::LoadPrefab("missions/test_fill"))->GetComponent<Mission>();
             EXPECT_TRUE(loaded->SetData(BakeDefinition("missions/test_fill")));

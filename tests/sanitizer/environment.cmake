@@ -8,12 +8,13 @@
 set(sitework_test_environment)
 set(sitework_test_options)
 
-# Gives the tests added so far in the calling folder this environment.
+# Gives the tests of the calling folder this environment, beside what a test sets for itself. Called once, at the end
+# of the folder's file: a test added after it would run without it.
 function(sitework_apply_test_environment)
     get_property(folderTests DIRECTORY PROPERTY TESTS)
     if(sitework_test_environment AND folderTests)
-        set_tests_properties(${folderTests} PROPERTIES ENVIRONMENT "${sitework_test_environment}"
-                             ENVIRONMENT_MODIFICATION "${sitework_test_options}")
+        set_property(TEST ${folderTests} APPEND PROPERTY ENVIRONMENT "${sitework_test_environment}")
+        set_property(TEST ${folderTests} APPEND PROPERTY ENVIRONMENT_MODIFICATION "${sitework_test_options}")
     endif()
 endfunction()
 
