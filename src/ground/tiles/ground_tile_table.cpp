@@ -46,7 +46,7 @@ std::uint16_t GroundTileTable::MakeTileKey(std::int32_t tileX, std::int32_t tile
 }
 
 IntPoint GroundTileTable::WorldToTileIndex(float x, float z) {
-    return {static_cast<std::int32_t>(std::floor(x / kTileSize)), static_cast<std::int32_t>(std::floor(z / kTileSize))};
+    return IntPoint::CellOf(x, z, kTileSize);
 }
 
 bool GroundTileTable::HasSlot(std::int32_t tileX, std::int32_t tileZ) {

@@ -33,8 +33,7 @@ void NotificationWidget::Initialize() {
     currentKind = RewardKind::None;
     HidePanels();
     for (const Ref<UIStateAnimator>& animator : Animators()) {
-        animator->Initialize();
-        animator->SetState(UIState::Hidden, true);
+        animator->InitializeHidden();
     }
     RewardNotices::SetView(Ref<IRewardNotices>(this));
 }

@@ -335,13 +335,25 @@ CargoSlot Location::GetFreePose(const std::string& cargoName) const {
 
 // ---- Spawn poses -------------------------------------------------------------------------------------------------
 
-PoseValue Location::FindFreePose(bool fallback, const Vector3& size, const Vector3& centre) const {
-    for (const PoseValue& pose : spawnPoses) {
+PoseValue Location::FirstClearPose(std::span<const PoseValue> poses, std::int32_t query, const Vector3& size,
+                                   const Vector3& centre, const std::function<bool(const PoseValue&)>& skip,
+                                   const Transform* ignored) {
+    for (const PoseValue& pose : poses) {
+        if (skip && skip(pose)) {
+            continue;
+        }
         const ProbeBox box{
-            kPoseQuery | BoxProbeQueries::kOffsetGivenFlag, 0, pose.position, pose.rotation, size, centre};
+            query | BoxProbeQueries::kOffsetGivenFlag, 0, pose.position, pose.rotation, size, centre, ignored};
         if (!BoxProbeQueries::IsBlockedStanding(box)) {
             return pose;
         }
+    }
+    return kNoPose;
+}
+
+PoseValue Location::FindFreePose(bool fallback, const Vector3& size, const Vector3& centre) const {
+    if (const PoseValue pose = FirstClearPose(spawnPoses, kPoseQuery, size, centre); !(pose == kNoPose)) {
+        return pose;
     }
     const Ref<LocationManager> manager = TheManager();
     return fallback && manager ? manager->FindFreeSpotNear(size, centre, position.x, position.z) : kNoPose;
@@ -351,17 +363,9 @@ PoseValue Location::FindFreeMachinePose(Machine& machine, bool fallback, bool wi
     Vector3 size;
     Vector3 centre;
     machine.GetLocalBounds(withCoupling, true, size, centre);
-    for (const PoseValue& pose : spawnPoses) {
-        const ProbeBox box{kMachinePoseQuery | BoxProbeQueries::kOffsetGivenFlag,
-                           0,
-                           pose.position,
-                           pose.rotation,
-                           size,
-                           centre,
-                           &machine.GetTransform()};
-        if (!BoxProbeQueries::IsBlockedStanding(box)) {
-            return pose;
-        }
+    if (const PoseValue pose = FirstClearPose(spawnPoses, kMachinePoseQuery, size, centre, {}, &machine.GetTransform());
+        !(pose == kNoPose)) {
+        return pose;
     }
     const Ref<LocationManager> manager = TheManager();
     return fallback && manager ? manager->FindMachineSpawnPose(machine, withCoupling, position.x, position.z) : kNoPose;

@@ -32,8 +32,6 @@ namespace {
 constexpr TextId kNoFreeSpot{10};
 constexpr TextId kFleetFullTitle{3630};
 constexpr TextId kFleetFullText{3631};
-/// Seconds that a placement toast shows.
-constexpr float kToastSeconds = 2.0f;
 
 // Achievements of the fleet.
 constexpr std::int32_t kPurchaseAchievement = 8;
@@ -47,8 +45,6 @@ constexpr TextId kLoadsSold{1497};
 constexpr std::int32_t kTipperTruckId = 6;
 /// The material number of a load that has no sale price of its own.
 constexpr std::int32_t kUnpricedMaterial = 255;
-/// Placement modes of a spot search.
-constexpr int kAcquirePlacement = 6;
 
 GameState* Profile() {
     return SaveSlotManager::GetCurrentSlot() != 0 ? &SaveSlotManager::GetCurrentGameState() : nullptr;
@@ -217,10 +213,8 @@ bool FleetList::Acquire(std::int32_t id, std::int32_t kind, std::string_view pla
     if (!Spawn(id, kind, nullptr, false, Vector3::Zero(), Quaternion::Identity())) {
         return false;
     }
-    if (!record->machine->TryPlace(location, kAcquirePlacement, false, placeFlag ? Machine::kDecouple : 0, true)) {
-        // No spot there: the machine goes again and nothing is owed.
-        PopupManager::ShowToastById(kNoFreeSpot, 0, true, kToastSeconds, 0.0f);
-        Remove(id, kDismiss);
+    // No spot there: the machine goes again and nothing is owed.
+    if (!PlaceOrRemove(*record, location, placeFlag, kDismiss)) {
         return false;
     }
     if (kind == kRent || kind == kPurchase) {
@@ -258,6 +252,17 @@ void FleetList::Repair(std::int32_t id, float amount) {
     Book(LedgerKind::Expense, LedgerCategory::MachineUpkeep, -cost);
     AnalyticsEvents::MoneySpent(static_cast<float>(cost));
     record->ChangeCondition(amount);
+}
+
+bool FleetList::PlaceOrRemove(MachineRecord& record, const Ref<Location>& location, bool placeFlag,
+                              std::int32_t removeKind) {
+    if (record.machine &&
+        record.machine->TryPlace(location, kAcquirePlacement, false, placeFlag ? Machine::kDecouple : 0, true)) {
+        return true;
+    }
+    PopupManager::ShowToastById(kNoFreeSpot, 0, true, kToastSeconds, 0.0f);
+    Remove(record.id, removeKind);
+    return false;
 }
 
 void FleetList::Remove(std::int32_t id, std::int32_t kind) {

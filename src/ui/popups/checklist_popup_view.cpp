@@ -43,8 +43,7 @@ void ChecklistPopupView::Initialize() {
     closeButton->GetClickEvent().Add({this, &ChecklistPopupView::CloseAnimated});
     continueButton->GetClickEvent().Add({this, &ChecklistPopupView::OnContinue});
     secondContinueButton->GetClickEvent().Add({this, &ChecklistPopupView::OnContinue});
-    animator->Initialize();
-    animator->SetState(UIState::Hidden, true);
+    animator->InitializeHidden();
 }
 
 void ChecklistPopupView::OnShow(const ChecklistData& record) {

@@ -14,8 +14,7 @@ void ToastView::Initialize() {
     if (tapArea) {
         tapArea->GetClickEvent().Add({this, [this] { Close(false); }});
     }
-    toastAnimator->Initialize();
-    toastAnimator->SetState(UIState::Hidden, true);
+    toastAnimator->InitializeHidden();
     root->SetActive(false);
 }
 
