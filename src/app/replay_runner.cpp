@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/widget_locator.h"
+#include "engine_api/system/screen.h"
 
 #include <fmt/format.h>
 
@@ -42,6 +43,14 @@ ReplayRunner::Status ReplayRunner::BeforeFrame() {
 }
 
 ReplayRunner::Progress ReplayRunner::Run(const PressWidget& press) {
+    if (!pressedAt && press.screenShare) {
+        pressedAt = Vector2(press.screenShare->x * static_cast<float>(Screen::Width()),
+                            press.screenShare->y * static_cast<float>(Screen::Height()));
+        pressedFrame = stepFrames;
+        services.queueInput(engine::MouseMoveEvent{*pressedAt});
+        services.queueInput(engine::KeyEvent{KeyCode::Mouse0, true});
+        return Progress::Busy;
+    }
     if (!pressedAt) {
         const std::optional<engine::WidgetPlace> place = Locator().FindWidget(press.path);
         if (!place || !place->reachable) {
@@ -60,14 +69,21 @@ ReplayRunner::Progress ReplayRunner::Run(const PressWidget& press) {
         return Progress::Busy;
     }
     const int held = stepFrames - pressedFrame;
-    if (held > press.frames) {
+    // A touch that slides on lets go a frame after it got there, so that what lies there sees the finger first.
+    const int releaseFrame = press.releaseShare ? press.frames + 1 : press.frames;
+    if (held > releaseFrame) {
         return Progress::Done;
     }
     if (press.offset != Vector2()) {
         const float share = static_cast<float>(held) / static_cast<float>(press.frames);
         services.queueInput(engine::MouseMoveEvent{*pressedAt + press.offset * share});
     }
-    if (held == press.frames) {
+    if (press.releaseShare && held == press.frames) {
+        services.queueInput(
+            engine::MouseMoveEvent{Vector2(press.releaseShare->x * static_cast<float>(Screen::Width()),
+                                           press.releaseShare->y * static_cast<float>(Screen::Height()))});
+    }
+    if (held == releaseFrame) {
         services.queueInput(engine::KeyEvent{KeyCode::Mouse0, false});
     }
     return Progress::Busy;
