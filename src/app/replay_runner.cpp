@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/widget_locator.h"
+#include "engine_api/system/screen.h"
 
 #include <fmt/format.h>
 
@@ -11,6 +12,11 @@ namespace {
 
 int DefaultWaitFrames() {
     return static_cast<int>(ReplayScript::kDefaultWaitSeconds / engine::Engine::kFixedFrameSeconds);
+}
+
+/// A point of the screen given as shares of its width and height, in pixels.
+Vector2 ScreenPoint(const Vector2& share) {
+    return Vector2(share.x * static_cast<float>(Screen::Width()), share.y * static_cast<float>(Screen::Height()));
 }
 
 double Seconds(int frames) {
@@ -43,7 +49,9 @@ ReplayRunner::Status ReplayRunner::BeforeFrame() {
 
 ReplayRunner::Progress ReplayRunner::Run(const PressWidget& press) {
     if (!pressedAt) {
-        const std::optional<Vector2> target = press.worldPoint ? FindWorldPoint(*press.worldPoint) : FindWidget(press);
+        const std::optional<Vector2> target = press.screenShare  ? ScreenPoint(*press.screenShare)
+                                              : press.worldPoint ? FindWorldPoint(*press.worldPoint)
+                                                                 : FindWidget(press);
         if (!target) {
             // Not there yet, or a press that may not come and did not.
             return stepFrames < DefaultWaitFrames() ? Progress::Busy : Progress::Done;
@@ -55,14 +63,19 @@ ReplayRunner::Progress ReplayRunner::Run(const PressWidget& press) {
         return Progress::Busy;
     }
     const int held = stepFrames - pressedFrame;
-    if (held > press.frames) {
+    // A touch that slides on lets go a frame after it got there, so that what lies there sees the finger first.
+    const int releaseFrame = press.releaseShare ? press.frames + 1 : press.frames;
+    if (held > releaseFrame) {
         return Progress::Done;
     }
     if (press.offset != Vector2()) {
         const float share = static_cast<float>(held) / static_cast<float>(press.frames);
         services.queueInput(engine::MouseMoveEvent{*pressedAt + press.offset * share});
     }
-    if (held == press.frames) {
+    if (press.releaseShare && held == press.frames) {
+        services.queueInput(engine::MouseMoveEvent{ScreenPoint(*press.releaseShare)});
+    }
+    if (held == releaseFrame) {
         services.queueInput(engine::KeyEvent{KeyCode::Mouse0, false});
     }
     return Progress::Busy;

@@ -14,7 +14,7 @@ namespace sitework::app {
 namespace {
 
 constexpr double kDefaultDragSeconds = 0.5;
-constexpr std::string_view kSteps = "press, hold, drag, key, axis, type, wait, screenshot, quit";
+constexpr std::string_view kSteps = "press, hold, drag, touch, key, axis, type, wait, screenshot, quit";
 
 /// The words of one line: quoted ones may hold spaces, with \" and \\ inside; # starts a comment.
 class LineReader {
@@ -131,6 +131,24 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
         PressWidget press = ReadPressTarget(reader);
         press.frames = reader.Frames(kTime);
         return press;
+    }
+    if (command == "touch") {
+        // A point of the screen, as shares of its width from the left and of its height from the bottom.
+        const auto point = [&reader] {
+            const Vector2 share(reader.Number("the share of the screen's width from the left, 0 to 1"),
+                                reader.Number("the share of the screen's height from the bottom, 0 to 1"));
+            if (share.x < 0 || share.x > 1 || share.y < 0 || share.y > 1) {
+                reader.Fail(fmt::format("{} {} is not on the screen: shares go from 0 to 1", share.x, share.y));
+            }
+            return share;
+        };
+        PressWidget touch;
+        touch.screenShare = point();
+        touch.frames = reader.FramesOr(0, kTime);
+        if (reader.HasMore()) {
+            touch.releaseShare = point();
+        }
+        return touch;
     }
     if (command == "drag") {
         PressWidget drag = ReadPressTarget(reader);

@@ -23,6 +23,12 @@ struct PressWidget {
     int frames = 1;
     Vector2 offset;
     std::optional<Vector3> worldPoint;
+    /// Instead of a widget, a point of the screen as shares of its width from the left and of its height from the
+    /// bottom: a finger on the world, where no widget is.
+    std::optional<Vector2> screenShare;
+    /// Where a touch slides to before it lets go, in the same shares, as onto a button of a menu that the hold
+    /// opened.
+    std::optional<Vector2> releaseShare;
 };
 
 struct HoldKey {

@@ -14,6 +14,7 @@
 #include "engine_api/resources/scene_manager.h"
 #include "engine_api/system/log.h"
 #include "engine_api/system/preferences.h"
+#include "ground/surfaces/ground_kind_registry.h"
 #include "hud/interface/ui_manager.h"
 #include "locations/core/location_manager.h"
 #include "locations/job_sites/job_site_registry.h"
@@ -135,6 +136,8 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         for (int frame = 0; frame < kSettleFrames; ++frame) {
             co_await NextFrame();
         }
+        // The wheels ask what they roll on from the first frame of play.
+        GroundKindRegistry::Build();
     }
     owner->gameSceneLoaded = true;
     // The game scene's managers set up once; those of the menu have been and pass.
