@@ -439,8 +439,9 @@ void LocationManager::UpdateMachineLocation(MachineRecord& record, Location& loc
     for (const Vector3& point : machine->GetLocalPoints()) {
         worldPoints.push_back(body.TransformPoint(point));
     }
-    // The machines carry no probe lines of their own: only their points decide.
-    location.ApplyMachineRule(record, machine->GetTransform().Position(), worldPoints, false);
+    // The machines carry no probe lines of their own: only their points decide. The distance is the body's: a
+    // wheeled machine's body drives away from its object's own origin, which stays where it was set down.
+    location.ApplyMachineRule(record, body.Position(), worldPoints, false);
     const bool isInside = location.ContainsMachine(record);
     if (isInside && !wasInside) {
         if (location.kind == LocationKind::StageYard) {
