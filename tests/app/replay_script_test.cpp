@@ -61,7 +61,8 @@ TEST(ReplayScriptTest, APressGoesToAWidgetOrToAPointOfTheWorld) {
     EXPECT_EQ(hold.frames, 45);
     const auto& widget = std::get<PressWidget>(script.Steps()[2].action);
     EXPECT_EQ(widget.path, "World") << "a widget's name is not the word for the world";
-    EXPECT_FALSE(widget.worldPoint);}
+    EXPECT_FALSE(widget.worldPoint);
+}
 
 TEST(ReplayScriptTest, ATouchIsAPointOfTheScreenThatMaySlideOnBeforeItLetsGo) {
     const ReplayScript script = ReplayScript::Parse("touch 0.8 0.5\ntouch 0.25 0.75 1s 0.25 0.5\n", "touch.replay");
