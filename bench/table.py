@@ -1,13 +1,16 @@
 """Runs benchmark programs and prints one table: processor time, counters and target. With --replay, the figures
 of a replay's report join the table, each beside its target.
 
-usage: table.py [--replay NAME=REPORT.json]... FILTER PROGRAM...
+With --start, the game is started headless from an empty data folder until its main menu shows, three times.
+
+usage: table.py [--replay NAME=REPORT.json]... [--start GAME] FILTER PROGRAM...
 """
 import argparse
 import json
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 NANOSECONDS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
@@ -85,9 +88,31 @@ def play_rows(name, waits):
              f"under {PLAY_TARGET_SECONDS} s{verdict}")]
 
 
+# From the process's start to the first frame with the main menu, headless; the game's exit right after is counted
+# too, so the figure is at most what a player waits.
+START_TARGET_SECONDS = 1
+START_RUNS = 3
+MENU_REPLAY = Path(__file__).resolve().parent / "menu_up.replay"
+
+
+def start_rows(game):
+    seconds = []
+    for _ in range(START_RUNS):
+        with tempfile.TemporaryDirectory() as folder:
+            begun = time.perf_counter()
+            subprocess.run([game, "--headless", "--size", "1136x640", "--dpi", "326", "--data-dir", folder,
+                            "--replay", str(MENU_REPLAY)], check=True, capture_output=True)
+            seconds.append(time.perf_counter() - begun)
+    verdict = "" if max(seconds) < START_TARGET_SECONDS else ", missed"
+    return [("game start to main menu, headless", "",
+             f"wall clock, longest of {START_RUNS} {max(seconds):.3g} s, shortest {min(seconds):.3g} s",
+             f"under {START_TARGET_SECONDS} s{verdict}")]
+
+
 def main(arguments):
     parser = argparse.ArgumentParser()
     parser.add_argument("--replay", action="append", default=[], metavar="NAME=REPORT.json")
+    parser.add_argument("--start", metavar="GAME")
     parser.add_argument("pattern")
     parser.add_argument("programs", nargs="*")
     options = parser.parse_args(arguments)
@@ -98,6 +123,8 @@ def main(arguments):
     for replay in options.replay:
         name, report = replay.split("=", 1)
         rows += replay_rows(name, report)
+    if options.start:
+        rows += start_rows(options.start)
     widths = [max(map(len, column)) for column in zip(*rows)]
     for row in rows:
         print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip())

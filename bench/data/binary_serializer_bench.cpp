@@ -57,6 +57,7 @@ void WriteRecords(benchmark::State& state) {
         benchmark::DoNotOptimize(writer.Written().data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(written));
+    state.SetLabel("target: at least 500 MB/s");
 }
 BENCHMARK(WriteRecords);
 
@@ -66,6 +67,7 @@ void ReadRecords(benchmark::State& state) {
         benchmark::DoNotOptimize(BinarySerializer::Deserialize<std::vector<Record>>(bytes));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.SetLabel("target: at least 500 MB/s");
 }
 BENCHMARK(ReadRecords);
 
@@ -104,6 +106,7 @@ void ReadPlainRecords(benchmark::State& state) {
         benchmark::DoNotOptimize(BinarySerializer::Deserialize<std::vector<PoseRecord>>(bytes));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.SetLabel("target: at least 500 MB/s");
 }
 BENCHMARK(ReadPlainRecords);
 

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <regex>
 #include <sstream>
@@ -205,6 +206,29 @@ TEST_F(GameRunTest, AWindowKeepsToTheFrameRateThatTheGameAsksFor) {
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(Run(), kExitSuccess);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4 * 50));
+}
+
+/// ctest runs it under xvfb-run. In a process of its own, so that no graphics library was set up before the driver is
+/// taken away; the window's way to a context must not end the process before the game can say what is missing.
+TEST_F(GameRunTest, AWindowWithoutGraphicsSaysWhatIsMissing) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "there is no display";
+    }
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    WriteStartupScene("  - {name: Yard}\n");
+    options.headless = false;
+    options.frames = 2;
+    EXPECT_EXIT(
+        {
+            setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/vendor.json", 1);
+            setenv("LIBGL_DRIVERS_PATH", "/nonexistent", 1);
+            const int code = Run();
+            for (const std::string& error : errors) {
+                std::cerr << error << std::endl;
+            }
+            std::exit(code == kExitFailure ? 3 : 0);
+        },
+        testing::ExitedWithCode(3), "OpenGL ES 3 is not available");
 }
 
 TEST_F(GameRunTest, TheSameSeedGivesTheSameStateAndTheReportSaysHowTheRunWent) {

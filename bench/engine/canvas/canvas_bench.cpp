@@ -57,6 +57,7 @@ void IdlePage(benchmark::State& state) {
     state.counters["draw_calls"] = statistics.batches;
     state.counters["layout_passes"] = statistics.layoutPasses - passes;
     state.counters["rebuilds"] = statistics.rebuiltCanvases - rebuilds;
+    state.SetLabel("target: at most 10 draw calls, no layout passes");
 }
 BENCHMARK(IdlePage)->Unit(benchmark::kMicrosecond);
 
@@ -72,6 +73,7 @@ void OneLabelChanges(benchmark::State& state) {
         engine.RunFrame();
     }
     state.counters["draw_calls"] = engine::CanvasSystem::Get().Statistics().batches;
+    state.SetLabel("target: at most 10 draw calls");
 }
 BENCHMARK(OneLabelChanges)->Unit(benchmark::kMicrosecond);
 

@@ -1,62 +1,18 @@
 #include "engine/core/engine.h"
 #include "engine/rendering/frame_capture.h"
 #include "engine/rendering/render_system.h"
-#include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/camera.h"
-#include "engine_api/rendering/light.h"
-#include "engine_api/rendering/material.h"
-#include "engine_api/rendering/mesh.h"
-#include "engine_api/rendering/mesh_filter.h"
-#include "engine_api/rendering/mesh_renderer.h"
-#include "engine_api/rendering/primitives.h"
 #include "engine_api/rendering/render_texture.h"
-#include "engine_api/resources/resources.h"
+#include "prop_yard.h"
 #include "support/allocation_counter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
-
 namespace sitework {
 namespace {
 
-constexpr int kRenderers = 2000;
-constexpr int kRows = 50;
-constexpr float kSpacing = 4;
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-/// A yard of 2,000 props of four shapes in three paints, of which the camera sees about half, under a shadowing sun.
-/// Plain ones are all boxes, for when the device's own vertex work would hide the cost of sending the draws.
-void BuildYard(bool plain) {
-    const std::shared_ptr<Mesh> meshes[] = {Resources::Load<Mesh>("models/props/traffic_cone"),
-                                            PrimitiveMesh(PrimitiveType::Cube), PrimitiveMesh(PrimitiveType::Cylinder),
-                                            Resources::Load<Mesh>("models/parts/truck_wheel")};
-    const std::shared_ptr<Mesh>& box = meshes[1];
-    std::shared_ptr<Material> paints[3];
-    for (int i = 0; i < 3; ++i) {
-        paints[i] = std::make_shared<Material>(*Material::Default());
-        paints[i]->SetColor(Color(0.5f + 0.2f * static_cast<float>(i), 0.6f, 0.7f));
-    }
-    for (int i = 0; i < kRenderers; ++i) {
-        GameObject& prop = GameObject::Create("Prop");
-        prop.GetTransform().SetPosition(
-            {(static_cast<float>(i % kRows) - kRows / 2) * kSpacing, 0, static_cast<float>(i / kRows) * kSpacing - 60});
-        prop.AddComponent<MeshFilter>().SetSharedMesh(plain ? box : meshes[i % 4]);
-        prop.AddComponent<MeshRenderer>().SetSharedMaterial(paints[(i / 4) % 3]);
-    }
-    GameObject& sun = GameObject::Create("Sun");
-    sun.GetTransform().SetEulerAngles({45, -30, 0});
-    sun.AddComponent<Light>();
-    GameObject& eye = GameObject::Create("Camera");
-    eye.GetTransform().SetPosition({0, 12, -70});
-    eye.GetTransform().SetEulerAngles({15, 0, 0});
-    eye.AddComponent<Camera>();
-}
+using bench::BuildYard;
+using bench::ThreadSeconds;
 
 /// What every frame costs the processor: culling, sorting and batching, with nothing sent to a device.
 void CullSortBatch2000Renderers(benchmark::State& state) {
@@ -72,6 +28,7 @@ void CullSortBatch2000Renderers(benchmark::State& state) {
     }
     state.counters["draw_calls"] = engine::LastFrameStats().drawCalls;
     state.counters["allocations"] = static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+    state.SetLabel("nothing sent; target: under 2 ms");
 }
 BENCHMARK(CullSortBatch2000Renderers)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -92,6 +49,7 @@ void CullSortSubmit2000Renderers(benchmark::State& state) {
         state.SetIterationTime(ThreadSeconds() - start);
     }
     state.counters["draw_calls"] = engine::LastFrameStats().drawCalls;
+    state.SetLabel("with the software device's own drawing; the target is for the submission alone");
 }
 BENCHMARK(CullSortSubmit2000Renderers)
     ->Arg(0)
