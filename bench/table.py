@@ -7,6 +7,7 @@ import argparse
 import json
 import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
 NANOSECONDS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
@@ -15,6 +16,11 @@ NOT_COUNTERS = {"family_index", "per_family_instance_index", "repetitions", "rep
 
 
 def duration(result):
+    # The fitted growth of a family of sizes: its coefficient per unit of N, and how well it fits.
+    if result.get("aggregate_name") == "BigO":
+        return f"{result['cpu_coefficient']:.3g} {result['time_unit']} x {result['big_o']}"
+    if result.get("aggregate_name") == "RMS":
+        return f"fit within {result['rms']:.1%}"
     nanoseconds = result["cpu_time"] * NANOSECONDS[result["time_unit"]]
     unit = next((name for name in ("s", "ms", "us") if nanoseconds >= NANOSECONDS[name]), "ns")
     return f"{nanoseconds / NANOSECONDS[unit]:.3g} {unit}"
@@ -26,9 +32,12 @@ def counters(result):
 
 
 def run(program, pattern):
-    output = subprocess.run([program, "--benchmark_format=json", f"--benchmark_filter={pattern}"],
-                            check=True, capture_output=True, text=True).stdout
-    return json.loads(output)["benchmarks"] if output.strip() else []
+    # The figures go to a file of their own: what the game prints as it starts shares the standard output.
+    with tempfile.TemporaryDirectory() as folder:
+        figures = Path(folder) / "figures.json"
+        subprocess.run([program, f"--benchmark_out={figures}", "--benchmark_out_format=json",
+                        f"--benchmark_filter={pattern}"], check=True, capture_output=True, text=True)
+        return json.loads(figures.read_text()).get("benchmarks", []) if figures.exists() else []
 
 
 # What a replay of the main road must keep within, headless in an optimised build: (figure, unit, target).
@@ -54,7 +63,26 @@ def replay_rows(name, report):
         verdict = "" if value < target or (path == ("draw_calls",) and value == target) else ", missed"
         rows.append((f"replay {name}: {REPLAY_LABELS[path[-1]]}", shown if unit == "ms" else "",
                      "" if unit == "ms" else shown, limit + verdict))
+    rows += play_rows(name, figures.get("play_to_playable", []))
     return rows
+
+
+# From pressing Play to the first frame with control, the longest of the run's ways into a game: on the game's own
+# clock, which is what a player whose frames keep up waits (the loading overlay's fades and pauses included), and
+# in the main thread's processor time, which is the work that those frames took.
+PLAY_TARGET_SECONDS = 2
+
+
+def play_rows(name, waits):
+    if not waits:
+        return []
+    longest = max(waits, key=lambda wait: wait["game_s"])
+    misses = [label for key, label in (("processor_s", "in processor time"), ("game_s", "on the game's clock"))
+              if longest[key] >= PLAY_TARGET_SECONDS]
+    verdict = f", missed {' and '.join(misses)}" if misses else ""
+    return [(f"replay {name}: Play to playable, the longest", f"{longest['processor_s']:.3g} s",
+             f"game clock {longest['game_s']:.3g} s, frames {longest['frames']}, of {len(waits)} starts",
+             f"under {PLAY_TARGET_SECONDS} s{verdict}")]
 
 
 def main(arguments):

@@ -50,6 +50,23 @@ uniform vec4 groundTextureTransform;
 uniform sampler2D mapTexture;
 #endif
 
+// What machines cast from above: each matrix maps world points into a volume's unit cube, in which the picture is
+// multiplied in by its x and z. A slot at identity is cleared.
+uniform sampler2D projectorTexture;
+uniform mat4 projectorMatrixA;
+uniform mat4 projectorMatrixB;
+
+vec3 Projected(mat4 toVolume, vec3 point) {
+    if (toVolume == mat4(1.0)) {
+        return vec3(1.0);
+    }
+    vec3 q = (toVolume * vec4(point, 1.0)).xyz;
+    if (any(lessThan(q, vec3(0.0))) || any(greaterThan(q, vec3(1.0)))) {
+        return vec3(1.0);
+    }
+    return texture(projectorTexture, q.xz).rgb;
+}
+
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 
 float ValueNoise(vec2 p) {
@@ -73,6 +90,7 @@ void main() {
     vec3 marks = texture(mapTexture, mapUv).rgb;
     albedo = mix(albedo, albedo * 0.5 + marks * 0.5, markStrength * max(marks.r, max(marks.g, marks.b)));
 #endif
+    albedo *= Projected(projectorMatrixA, world) * Projected(projectorMatrixB, world);
     outColor = vec4(Shade(albedo, vec2(0.0, 0.05), world, n, shadowPoint), 1.0);
 }
 #endif

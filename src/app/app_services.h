@@ -4,9 +4,12 @@
 
 #include "engine/input/input_event.h"
 #include "engine/rendering/frame_capture.h"
+#include "engine_api/math/vector2.h"
+#include "engine_api/math/vector3.h"
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace sitework::engine {
 class WidgetLocator;
@@ -19,6 +22,9 @@ struct AppServices {
     std::function<void(engine::InputEvent)> queueInput;
     /// What finds the interface on the screen; null while the interface shows nothing that can be found.
     std::function<const engine::WidgetLocator*()> widgetLocator;
+    /// Where the game's camera shows a point of the world, in pixels from the bottom left corner; none while no
+    /// camera shows the world, or when the point lies behind it or off the screen.
+    std::function<std::optional<Vector2>(const Vector3& point)> worldToScreen;
     /// Either may be empty while nothing draws: a frame then makes no draw calls and no picture.
     std::function<engine::FrameStats()> lastFrameStats;
     std::function<void(const std::filesystem::path& file)> saveScreenshot;

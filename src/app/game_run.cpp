@@ -1,7 +1,9 @@
 #include "app/game_run.h"
 
+#include "app/play_watch.h"
 #include "app/replay_runner.h"
 #include "app/run_report.h"
+#include "data/config/game_flags.h"
 #include "engine/core/engine.h"
 #include "engine/resources/resource_store.h"
 #include "engine/system/device_pump.h"
@@ -82,6 +84,7 @@ public:
         }
         LoadStartupScene();
 
+        PlayWatch play;
         auto lastFrame = std::chrono::steady_clock::now();
         while (!options.frames || report.Frames() < *options.frames) {
             if (devices && !devices->Poll(services.queueInput)) {
@@ -103,8 +106,10 @@ public:
 
             const double processorBefore = ThreadProcessorSeconds();
             engine.RunFrame(elapsed);
+            const double processor = ThreadProcessorSeconds() - processorBefore;
             const engine::FrameStats stats = services.LastFrameStats();
-            report.AddFrame(ThreadProcessorSeconds() - processorBefore - stats.glSeconds, stats.drawCalls);
+            report.AddFrame(processor - stats.glSeconds, stats.drawCalls);
+            play.AfterFrame(GameFlags::IsInGame(), GameFlags::IsBusy(), elapsed, processor);
             if (report.Frames() % RunReport::kFramesPerMemorySample == 0) {
                 report.NoteNonFinite(engine.NonFiniteStateValues());
             }
@@ -116,6 +121,7 @@ public:
         if (!options.screenshot.empty()) {
             services.SaveScreenshot(options.screenshot);
         }
+        report.SetPlayWaits(play.Waits());
         report.SetStateHash(engine.StateHash());
         report.NoteNonFinite(engine.NonFiniteStateValues());
         engine.SendApplicationQuit();

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/widget_locator.h"
+#include "engine_api/system/screen.h"
 
 #include <fmt/format.h>
 
@@ -11,6 +12,11 @@ namespace {
 
 int DefaultWaitFrames() {
     return static_cast<int>(ReplayScript::kDefaultWaitSeconds / engine::Engine::kFixedFrameSeconds);
+}
+
+/// A point of the screen given as shares of its width and height, in pixels.
+Vector2 ScreenPoint(const Vector2& share) {
+    return Vector2(share.x * static_cast<float>(Screen::Width()), share.y * static_cast<float>(Screen::Height()));
 }
 
 double Seconds(int frames) {
@@ -43,37 +49,61 @@ ReplayRunner::Status ReplayRunner::BeforeFrame() {
 
 ReplayRunner::Progress ReplayRunner::Run(const PressWidget& press) {
     if (!pressedAt) {
-        const std::optional<engine::WidgetPlace> place = Locator().FindWidget(press.path);
-        if (!place || !place->reachable) {
-            if (stepFrames < DefaultWaitFrames()) {
-                return Progress::Busy;
-            }
-            if (script.Steps()[step].optional) {
-                return Progress::Done;
-            }
-            Fail(place ? fmt::format("the widget '{}' cannot be pressed: something covers it, or it is switched off",
-                                     press.path)
-                       : fmt::format("waited {} s for the widget '{}' to press, and it did not come",
-                                     ReplayScript::kDefaultWaitSeconds, press.path));
+        const std::optional<Vector2> target = press.screenShare  ? ScreenPoint(*press.screenShare)
+                                              : press.worldPoint ? FindWorldPoint(*press.worldPoint)
+                                                                 : FindWidget(press);
+        if (!target) {
+            // Not there yet, or a press that may not come and did not.
+            return stepFrames < DefaultWaitFrames() ? Progress::Busy : Progress::Done;
         }
-        pressedAt = place->center;
+        pressedAt = *target;
         pressedFrame = stepFrames;
         services.queueInput(engine::MouseMoveEvent{*pressedAt});
         services.queueInput(engine::KeyEvent{KeyCode::Mouse0, true});
         return Progress::Busy;
     }
     const int held = stepFrames - pressedFrame;
-    if (held > press.frames) {
+    // A touch that slides on lets go a frame after it got there, so that what lies there sees the finger first.
+    const int releaseFrame = press.releaseShare ? press.frames + 1 : press.frames;
+    if (held > releaseFrame) {
         return Progress::Done;
     }
     if (press.offset != Vector2()) {
         const float share = static_cast<float>(held) / static_cast<float>(press.frames);
         services.queueInput(engine::MouseMoveEvent{*pressedAt + press.offset * share});
     }
-    if (held == press.frames) {
+    if (press.releaseShare && held == press.frames) {
+        services.queueInput(engine::MouseMoveEvent{ScreenPoint(*press.releaseShare)});
+    }
+    if (held == releaseFrame) {
         services.queueInput(engine::KeyEvent{KeyCode::Mouse0, false});
     }
     return Progress::Busy;
+}
+
+std::optional<Vector2> ReplayRunner::FindWidget(const PressWidget& press) const {
+    const std::optional<engine::WidgetPlace> place = Locator().FindWidget(press.path);
+    if (place && place->reachable) {
+        return place->center;
+    }
+    if (stepFrames < DefaultWaitFrames() || script.Steps()[step].optional) {
+        return std::nullopt;
+    }
+    Fail(place
+             ? fmt::format("the widget '{}' cannot be pressed: something covers it, or it is switched off", press.path)
+             : fmt::format("waited {} s for the widget '{}' to press, and it did not come",
+                           ReplayScript::kDefaultWaitSeconds, press.path));
+}
+
+std::optional<Vector2> ReplayRunner::FindWorldPoint(const Vector3& point) const {
+    if (std::optional<Vector2> shown = services.worldToScreen ? services.worldToScreen(point) : std::nullopt) {
+        return shown;
+    }
+    if (stepFrames < DefaultWaitFrames() || script.Steps()[step].optional) {
+        return std::nullopt;
+    }
+    Fail(fmt::format("waited {} s for the point {:g} {:g} {:g} of the world to be on the screen, and it did not come",
+                     ReplayScript::kDefaultWaitSeconds, point.x, point.y, point.z));
 }
 
 ReplayRunner::Progress ReplayRunner::Run(const HoldKey& hold) {

@@ -30,6 +30,9 @@ private:
     Progress Run(const TakeScreenshot& screenshot);
     Progress Run(const Quit&) { return Progress::Finished; }
 
+    /// Where a press goes down; none while it is not there yet, and a failure once it has not come in time.
+    std::optional<Vector2> FindWidget(const PressWidget& press) const;
+    std::optional<Vector2> FindWorldPoint(const Vector3& point) const;
     const engine::WidgetLocator& Locator() const;
     [[noreturn]] void Fail(std::string_view problem) const;
 

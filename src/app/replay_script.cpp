@@ -14,7 +14,7 @@ namespace sitework::app {
 namespace {
 
 constexpr double kDefaultDragSeconds = 0.5;
-constexpr std::string_view kSteps = "press, hold, drag, key, axis, type, wait, screenshot, quit";
+constexpr std::string_view kSteps = "press, hold, drag, touch, key, axis, type, wait, screenshot, quit";
 
 /// The words of one line: quoted ones may hold spaces, with \" and \\ inside; # starts a comment.
 class LineReader {
@@ -107,18 +107,51 @@ private:
     std::size_t next = 1;
 };
 
+/// The word that names what a press goes to: a widget, or `world` and the point's x, y and z.
+constexpr std::string_view kWorld = "world";
+
+PressWidget ReadPressTarget(LineReader& reader) {
+    PressWidget press{.path = reader.Word("the name of a widget, or 'world' and a point")};
+    if (press.path == kWorld) {
+        Vector3 point;
+        point.x = reader.Number("the point's x, in metres");
+        point.y = reader.Number("the point's y, in metres");
+        point.z = reader.Number("the point's z, in metres");
+        press.worldPoint = point;
+    }
+    return press;
+}
+
 ReplayAction ReadAction(LineReader& reader, const std::string& command) {
     constexpr std::string_view kTime = "a time such as 2s";
     if (command == "press") {
-        return PressWidget{.path = reader.Word("the name of a widget")};
+        return ReadPressTarget(reader);
     }
     if (command == "hold") {
-        PressWidget press{.path = reader.Word("the name of a widget")};
+        PressWidget press = ReadPressTarget(reader);
         press.frames = reader.Frames(kTime);
         return press;
     }
+    if (command == "touch") {
+        // A point of the screen, as shares of its width from the left and of its height from the bottom.
+        const auto point = [&reader] {
+            const Vector2 share(reader.Number("the share of the screen's width from the left, 0 to 1"),
+                                reader.Number("the share of the screen's height from the bottom, 0 to 1"));
+            if (share.x < 0 || share.x > 1 || share.y < 0 || share.y > 1) {
+                reader.Fail(fmt::format("{} {} is not on the screen: shares go from 0 to 1", share.x, share.y));
+            }
+            return share;
+        };
+        PressWidget touch;
+        touch.screenShare = point();
+        touch.frames = reader.FramesOr(0, kTime);
+        if (reader.HasMore()) {
+            touch.releaseShare = point();
+        }
+        return touch;
+    }
     if (command == "drag") {
-        PressWidget drag{.path = reader.Word("the name of a widget")};
+        PressWidget drag = ReadPressTarget(reader);
         drag.offset.x = reader.Number("how far to the right, in pixels");
         drag.offset.y = reader.Number("how far up, in pixels");
         drag.frames = reader.FramesOr(kDefaultDragSeconds, kTime);

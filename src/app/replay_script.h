@@ -3,8 +3,10 @@
 
 #include "engine_api/input/key_code.h"
 #include "engine_api/math/vector2.h"
+#include "engine_api/math/vector3.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,11 +16,19 @@
 namespace sitework::app {
 
 /// Presses a widget at its centre with the left mouse button, holds it and lets go, moving by `offset` pixels
-/// (right and up) on the way. A tap holds for one frame and moves not at all.
+/// (right and up) on the way. A tap holds for one frame and moves not at all. With `worldPoint` it presses the
+/// screen where the game's camera shows that point of the world (metres), over whatever is there.
 struct PressWidget {
     std::string path;
     int frames = 1;
     Vector2 offset;
+    std::optional<Vector3> worldPoint;
+    /// Instead of a widget, a point of the screen as shares of its width from the left and of its height from the
+    /// bottom: a finger on the world, where no widget is.
+    std::optional<Vector2> screenShare;
+    /// Where a touch slides to before it lets go, in the same shares, as onto a button of a menu that the hold
+    /// opened.
+    std::optional<Vector2> releaseShare;
 };
 
 struct HoldKey {

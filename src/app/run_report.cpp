@@ -61,6 +61,11 @@ double RunReport::Percentile(double share) const {
 }
 
 std::string RunReport::ToJson() const {
+    std::vector<std::string> waits;
+    for (const PlayWatch::Wait& wait : playWaits) {
+        waits.push_back(fmt::format(R"({{"frames": {}, "game_s": {:.3f}, "processor_s": {:.3f}}})", wait.frames,
+                                    wait.gameSeconds, wait.processorSeconds));
+    }
     return fmt::format(R"({{
   "frames": {},
   "errors": {},
@@ -69,11 +74,13 @@ std::string RunReport::ToJson() const {
   "peak_rss_mb": {:.1f},
   "state_hash": "{:016x}",
   "non_finite": {},
-  "rss_mb": [{:.1f}]
+  "rss_mb": [{:.1f}],
+  "play_to_playable": [{}]
 }}
 )",
                        Frames(), Errors(), Percentile(0.5), Percentile(0.99), Percentile(1.0), mostDrawCalls,
-                       PeakResidentMegabytes(), stateHash, mostNonFinite, fmt::join(residentMegabytes, ", "));
+                       PeakResidentMegabytes(), stateHash, mostNonFinite, fmt::join(residentMegabytes, ", "),
+                       fmt::join(waits, ", "));
 }
 
 void RunReport::Write(const std::filesystem::path& file) const {

@@ -1,6 +1,7 @@
 /// What a run measured, written as JSON for a machine to compare: its frames, errors, times and final state.
 #pragma once
 
+#include "app/play_watch.h"
 #include "engine_api/system/log.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ public:
     /// `processorSeconds` is the main thread's, without the time that it spent drawing.
     void AddFrame(double processorSeconds, int drawCalls);
     void SetStateHash(std::uint64_t hash) { stateHash = hash; }
+    void SetPlayWaits(std::vector<PlayWatch::Wait> waits) { playWaits = std::move(waits); }
     /// From a look at the whole state: keeps the most numbers that were ever found infinite or not a number.
     void NoteNonFinite(int values) { mostNonFinite = std::max(mostNonFinite, values); }
 
@@ -40,6 +42,7 @@ private:
     int mostDrawCalls = 0;
     int mostNonFinite = 0;
     std::vector<double> residentMegabytes; // one each kFramesPerMemorySample frames
+    std::vector<PlayWatch::Wait> playWaits;
     std::uint64_t stateHash = 0;
     std::atomic<int> errors = 0;
     LogSink sink;

@@ -1,5 +1,6 @@
 #include "screens/options_screen.h"
 
+#include "camera_input/camera/game_camera_controller.h"
 #include "data/config/app_config.h"
 #include "data/config/game_options.h"
 #include "data/config/game_settings.h"
@@ -50,6 +51,18 @@ std::int32_t AnalyticsConsent() {
 void SetAnalyticsConsent(std::int32_t on) {
     Preferences::SetInt(StartupController::kConsentKey, on != 0 ? 1 : 0);
     AppConfig::SetAnalyticsConsent(on != 0);
+}
+
+/// The camera's resolution steps: the level counts steps below the device's own resolution, so that a higher level
+/// is a step down the scaler's list. Without a camera neither way is open.
+bool CanLowerResolution() {
+    const Ref<GameCameraController> camera = GameCameraController::Instance();
+    return camera && camera->GetResolutionScaler().CanStepDown();
+}
+
+bool CanRaiseResolution() {
+    const Ref<GameCameraController> camera = GameCameraController::Instance();
+    return camera && camera->GetResolutionScaler().CanStepUp();
 }
 
 const std::vector<OptionRowSpec>& Table() {
@@ -156,6 +169,17 @@ const std::vector<OptionRowSpec>& Table() {
          {3729, 3728, 3727},
          3725,
          3726},
+        {"Resolution",
+         OptionRowKind::Stepped,
+         &GameSettings::GetResolutionLevel,
+         &GameSettings::SetResolutionLevel,
+         {3841, 3729, 3728, 3727},
+         3725,
+         3849,
+         false,
+         nullptr,
+         &CanRaiseResolution,
+         &CanLowerResolution},
         {"Automatic Reverse",
          OptionRowKind::TwoValued,
          [] { return AsInt(GameOptions::GetDriveSwitchOption()); },
@@ -290,6 +314,21 @@ void OptionsScreen::RefreshRow(RowView& row) {
         }
         break;
     case OptionRowKind::Stepped: {
+        if (spec.canStepDown && spec.canStepUp) {
+            const bool down = spec.canStepDown();
+            const bool up = spec.canStepUp();
+            SetButtonEnabled(*row.down, down);
+            SetButtonEnabled(*row.up, up);
+            if (!down && !up) {
+                row.value->SetText(TextOf(spec.valueTexts.front()));
+                return;
+            }
+            // A stored level outside the list keeps the label it has.
+            if (value < 0 || value >= static_cast<std::int32_t>(spec.valueTexts.size())) {
+                return;
+            }
+            break;
+        }
         const auto count = static_cast<std::int32_t>(spec.valueTexts.size());
         SetButtonEnabled(*row.down, value > 0 && value < count);
         SetButtonEnabled(*row.up, value >= 0 && value < count - 1);

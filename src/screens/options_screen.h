@@ -45,6 +45,10 @@ struct OptionRowSpec {
     bool swapButtons = false;
     /// Whether the row can be changed now; always when unset.
     bool (*changeable)() = nullptr;
+    /// For a stepped row whose ends are not its values' ends: whether the down and the up button can step now. With
+    /// both false the row shows its first label, whatever its value.
+    bool (*canStepDown)() = nullptr;
+    bool (*canStepUp)() = nullptr;
 };
 
 /// The buttons' target for a stepped row of `count` values: one step, held at the ends.

@@ -14,7 +14,7 @@
 #include "foundation/io/whole_file.h"
 #include "screens/main_menu_panel.h"
 #include "screens/slot_info_panel.h"
-#include "screens/transfer_code.h"
+#include "services/web/transfer_code.h"
 #include "ui/controls/animated_button.h"
 
 #include <system_error>

@@ -14,8 +14,10 @@
 #include "engine_api/resources/scene_manager.h"
 #include "engine_api/system/log.h"
 #include "engine_api/system/preferences.h"
+#include "ground/surfaces/ground_kind_registry.h"
 #include "hud/interface/ui_manager.h"
 #include "locations/core/location_manager.h"
+#include "locations/job_sites/job_site_registry.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
 #include "missions/data/mission_manager.h"
@@ -134,6 +136,8 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         for (int frame = 0; frame < kSettleFrames; ++frame) {
             co_await NextFrame();
         }
+        // The wheels ask what they roll on from the first frame of play.
+        GroundKindRegistry::Build();
     }
     owner->gameSceneLoaded = true;
     // The game scene's managers set up once; those of the menu have been and pass.
@@ -155,6 +159,12 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         locations->ReadCollectiblesSection();
         locations->SetSiteStage(profile.GetSiteStage(), true);
     }
+    // The job sites take their stored states before a mission is restored onto one.
+    if (const Ref<JobSiteRegistry> jobSites = JobSiteRegistry::Instance()) {
+        jobSites->StartGame();
+        jobSites->ReadSaveSection();
+        jobSites->SetDebugMarkers(false);
+    }
 
     Step(kFleetText, kFleetProgress);
     const Ref<FleetManager> fleet = FleetManager::Instance();
@@ -163,6 +173,7 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         co_return;
     }
     co_await owner->StartCoroutine(fleet->CreateSpawnRoutine(owner->useAlternativeScene));
+    fleet->ScheduleIdlePrompt();
     co_await NextFrame();
 
     Step(kCargoText, kCargoProgress);

@@ -99,6 +99,26 @@ TEST_F(ReplayRunnerTest, StepsWaitForWhatThePlayerWouldWaitFor) {
     EXPECT_THAT(queued, ElementsAre("mouse 5 5", "key 323 down"));
 }
 
+TEST_F(ReplayRunnerTest, APressOnTheWorldGoesWhereTheCameraShowsThePoint) {
+    std::optional<Vector2> shown;
+    std::vector<Vector3> asked;
+    services.worldToScreen = [&](const Vector3& point) {
+        asked.push_back(point);
+        return shown;
+    };
+    Start("hold world 10 2 -30 50ms\n");
+    EXPECT_EQ(runner->BeforeFrame(), ReplayRunner::Status::Playing);
+    EXPECT_THAT(queued, IsEmpty()) << "the point is not on the screen yet";
+    shown = Vector2(400, 220);
+    EXPECT_THAT(RunToEnd(),
+                ElementsAre(ElementsAre("mouse 400 220", "key 323 down"), IsEmpty(), ElementsAre("key 323 up")));
+    EXPECT_EQ(asked.back(), Vector3(10, 2, -30));
+
+    shown.reset();
+    EXPECT_THAT(FailureOf("wait 1s\npress world 1 2 3"),
+                HasSubstr("test.replay:2: waited 10 s for the point 1 2 3 of the world to be on the screen"));
+}
+
 TEST_F(ReplayRunnerTest, AWaitThatTimesOutFailsTheRunAtItsLine) {
     screen.widgets["Covered"] = {.reachable = false};
     const std::pair<const char*, const char*> cases[] = {

@@ -50,6 +50,32 @@ quit
     EXPECT_TRUE(std::holds_alternative<Quit>(steps[12].action));
 }
 
+TEST(ReplayScriptTest, APressGoesToAWidgetOrToAPointOfTheWorld) {
+    const ReplayScript script =
+        ReplayScript::Parse("press world 180 32.5 -175\nhold world -4 0 2 1.5s\npress World\n", "shop.replay");
+    const auto& tap = std::get<PressWidget>(script.Steps()[0].action);
+    EXPECT_EQ(tap.worldPoint, Vector3(180, 32.5f, -175));
+    EXPECT_EQ(tap.frames, 1);
+    const auto& hold = std::get<PressWidget>(script.Steps()[1].action);
+    EXPECT_EQ(hold.worldPoint, Vector3(-4, 0, 2));
+    EXPECT_EQ(hold.frames, 45);
+    const auto& widget = std::get<PressWidget>(script.Steps()[2].action);
+    EXPECT_EQ(widget.path, "World") << "a widget's name is not the word for the world";
+    EXPECT_FALSE(widget.worldPoint);
+}
+
+TEST(ReplayScriptTest, ATouchIsAPointOfTheScreenThatMaySlideOnBeforeItLetsGo) {
+    const ReplayScript script = ReplayScript::Parse("touch 0.8 0.5\ntouch 0.25 0.75 1s 0.25 0.5\n", "touch.replay");
+    const auto& tap = std::get<PressWidget>(script.Steps()[0].action);
+    EXPECT_EQ(tap.screenShare, Vector2(0.8f, 0.5f));
+    EXPECT_EQ(tap.frames, 1);
+    EXPECT_FALSE(tap.releaseShare);
+    const auto& slide = std::get<PressWidget>(script.Steps()[1].action);
+    EXPECT_EQ(slide.frames, 30);
+    EXPECT_EQ(slide.releaseShare, Vector2(0.25f, 0.5f));
+    EXPECT_TRUE(slide.path.empty());
+}
+
 TEST(ReplayScriptTest, ABadLineIsNamedWithWhatIsWrong) {
     const std::pair<const char*, const char*> cases[] = {
         {"klick Play", "there is no step 'klick'; the steps are press"},
@@ -61,7 +87,12 @@ TEST(ReplayScriptTest, ABadLineIsNamedWithWhatIsWrong) {
         {"hold Brake -1s", "is not a time"},
         {"hold Brake 0s", "is not a time"},
         {"drag Map 10", "how far up"},
+        {"press world 10 -2", "'press' needs the point's z"},
+        {"hold world 1 2 east 1s", "'east' is not a number"},
         {"drag Map ten 0", "'ten' is not a number"},
+        {"touch 0.5", "the share of the screen's height"},
+        {"touch 0.5 1.2", "is not on the screen"},
+        {"touch 0.5 0.5 1s 0.5", "the share of the screen's height"},
         {"axis Throttle 2", "2 is not from -1 to 1"},
         {"key Hyper", "there is no key 'Hyper'"},
         {"wait", "'wait' needs a time"},

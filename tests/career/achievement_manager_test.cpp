@@ -1,15 +1,12 @@
 #include "career/achievements/achievement_catalogue.h"
 #include "career/achievements/achievement_manager.h"
+#include "career/notifications/reward_notices.h"
 #include "career/save/save_file_store.h"
 #include "data/datafile/data_file_section.h"
 #include "data/save/save_section_writers.h"
 #include "data/serializer/binary_serializer.h"
 #include "economy_fixture.h"
-#include "engine_api/objects/instantiate.h"
-#include "engine_api/resources/resources.h"
 #include "foundation/events/event_channel_registry.h"
-#include "ui/popups/popup_manager.h"
-#include "ui/popups/toast_view.h"
 
 #include <gtest/gtest.h>
 
@@ -207,22 +204,32 @@ TEST_F(AchievementManagerTest, MedalsByTier) {
     EXPECT_EQ(AchievementManager::GetMedalIcon(kRepeatable, 1), 251) << "a one-tier achievement";
 }
 
-TEST_F(AchievementManagerTest, ATierCompletedInPlayIsShownByItsName) {
-    Instantiate(Resources::LoadPrefab("ui/popups/popups"));
-    RunFrames(2);
-    const Ref<ToastView> toast = PopupManager::Instance()->toastView;
+/// Takes the reward notifications that the interface would show.
+class RewardNoticeLog : public Trackable, public IRewardNotices {
+public:
+    void ShowRewardPopup(Location& /*location*/) override {}
+    void ShowRewardPopup(const Achievement& achievement, std::int32_t tier) override {
+        shown.emplace_back(achievement.GetId(), tier);
+    }
+    void ShowRewardPopup(std::int32_t /*messageId*/, std::int32_t /*value*/) override {}
+
+    std::vector<std::pair<std::int32_t, std::int32_t>> shown;
+};
+
+TEST_F(AchievementManagerTest, ATierCompletedInPlayIsAnnouncedWithItsTier) {
+    RewardNoticeLog notices;
+    RewardNotices::SetView(Ref<IRewardNotices>(notices));
     AchievementManager& achievements = AchievementManager::Get();
     achievements.Find(kTiered)->SetNameText(3988);
     achievements.AddProgress(kTiered, 10.0f);
-    RunSeconds(0.5);
-    EXPECT_FALSE(toast->IsOpen()) << "not outside play";
+    EXPECT_TRUE(notices.shown.empty()) << "not outside play";
 
     GameFlags::SetInGame(true);
     achievements.AddProgress(kTiered, 10.0f);
-    RunSeconds(0.5);
-    EXPECT_TRUE(toast->IsOpen());
+    ASSERT_EQ(notices.shown.size(), 1u);
+    EXPECT_EQ(notices.shown[0], std::pair(kTiered, 2));
     GameFlags::Set(0);
-    TakeErrors(); // the name's wording: this folder holds no texts
+    RewardNotices::SetView({});
 }
 
 } // namespace

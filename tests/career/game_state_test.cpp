@@ -44,6 +44,16 @@ TEST_F(ProfileTest, ANewCompanyStartsWithItsCapital) {
     EXPECT_EQ(GameState().GetStatistics().highestMoney, 0) << "only a new game starts the extremes";
 }
 
+TEST_F(ProfileTest, ANewCompanysLevelBarIsEmptyUntilItsFirstExperience) {
+    const LevelBar start = profile.GetData().GetLevelBar();
+    EXPECT_FALSE(start.bonus);
+    EXPECT_EQ(start.level, 0);
+    EXPECT_EQ(start.progress, 0.0f) << "not the full bar of a level already complete";
+    profile.AddExperience(500);
+    EXPECT_EQ(profile.GetData().GetLevelBar().level, 1);
+    EXPECT_FLOAT_EQ(profile.GetData().GetLevelBar().progress, 0.5f) << "half of the 1,000 to level 2";
+}
+
 TEST_F(ProfileTest, LevelsRiseOneAtATimeAndOffersAreDrawnOnce) {
     profile.AddExperience(1);
     EXPECT_EQ(levelUps, std::vector<std::int32_t>{1}) << "the first threshold is 0";

@@ -1,62 +1,15 @@
 #include "cargo/hook/crane_hook_record.h"
 #include "cargo/hook/hook_winch_record.h"
 #include "cargo/receivers/cargo_attach_point_record.h"
-#include "data/serializer/binary_reader.h"
-#include "data/serializer/binary_writer.h"
-#include "foundation/io/bytes.h"
 #include "machines/save/game_state_record_registry.h"
+#include "record_bytes.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace sitework {
 namespace {
 
-Bytes BytesOf(const auto& value) {
-    BinaryWriter writer;
-    value.Write(writer);
-    return writer.TakeBytes();
-}
-
-template <class T>
-T ReadBack(const Bytes& bytes, FormatVersion version = FormatVersion::Newest()) {
-    BinaryReader reader(bytes, version);
-    T value;
-    value.Read(reader);
-    EXPECT_EQ(reader.Position(), bytes.size()) << "every byte is read";
-    return value;
-}
-
-Bytes Concat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
-}
-
-template <class T>
-Bytes Raw(T value) {
-    Bytes bytes(sizeof value);
-    std::memcpy(bytes.data(), &value, sizeof value);
-    return bytes;
-}
-
-Bytes Text(std::string_view text) {
-    BinaryWriter writer;
-    writer.WriteString(text);
-    return writer.TakeBytes();
-}
-
-Bytes Floats(std::initializer_list<float> values) {
-    Bytes all;
-    for (const float value : values) {
-        const Bytes one = Raw(value);
-        all.insert(all.end(), one.begin(), one.end());
-    }
-    return all;
-}
+using namespace test;
 
 CraneHookRecord MissionLoad() {
     CraneHookRecord record;

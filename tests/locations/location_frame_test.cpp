@@ -25,6 +25,8 @@ children:
         - {name: CompanyYard, kind: StageYard, requiredStage: 1, position: [0, 0, 0], trackingRadius: 60,
            outline: [[-20, 0, -20], [20, 0, -20], [20, 0, 20], [-20, 0, 20]],
            spawnPoses: [{position: [-10, 0, 10]}, {position: [10, 0, 10]}]}
+        - {name: Supplier, kind: Supplier, requiredStage: 1, position: [70, 0, 0], trackingRadius: 25,
+           outline: [[55, 0, -15], [85, 0, -15], [85, 0, 15], [55, 0, 15]]}
       stageAreas:
         - {stageId: 1, bounds: [[-100, -100], [100, -100], [100, 100], [-100, 100]]}
         - {stageId: 3, bounds: [[100, -100], [300, -100], [300, 100], [100, 100]]}
@@ -86,6 +88,21 @@ TEST_F(LocationFrameTest, TheControlledMachineIsTrackedInThePlacesItStandsIn) {
     EXPECT_FALSE(manager->GetCurrentLocation());
     EXPECT_EQ(manager->GetCurrentSiteName(), "CompanyYard"); // the last site stays named
     EXPECT_THAT(areas.events, testing::ElementsAre(std::pair(1, true), std::pair(1, false), std::pair(3, true)));
+}
+
+TEST_F(LocationFrameTest, AMachineDrivenIntoAPlaceIsFoundThereAndOpensIt) {
+    // Driving moves the body; the machine's own object stays where it was set down.
+    Transform& body = truck->GetBodyTransform();
+    ASSERT_NE(&body, &truck->GetTransform());
+    const Ref<Location> supplier = manager->FindLocation("Supplier");
+    ASSERT_TRUE(supplier);
+    EXPECT_FALSE(supplier->IsUnlocked());
+    body.SetPosition({70, 0, 0});
+    manager->UpdateFrame();
+    EXPECT_TRUE(supplier->ContainsMachine(*truck->GetRecord()));
+    EXPECT_TRUE(supplier->IsUnlocked()) << "found by the first machine that drives in";
+    EXPECT_EQ(manager->GetCurrentLocation(), supplier);
+    EXPECT_FALSE(manager->FindLocation("CompanyYard")->ContainsMachine(*truck->GetRecord()));
 }
 
 TEST_F(LocationFrameTest, AMachineBeyondTheHeightLimitsIsPutBackAtItsPlace) {

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -202,6 +203,87 @@ TEST_F(CraneTest, AHookedLoadHangsOnItsRopeAndIsLetGoOnlyWhereItRests) {
     EXPECT_EQ(pallet.GetRigidbody()->angularDrag, angularDrag);
     EXPECT_FALSE(hud->turnShown);
     EXPECT_EQ(cargo->PieceCount(), 1u);
+}
+
+TEST_F(CraneTest, ALiftedLoadSwingsWhenTheColumnStopsThenSettlesUnderTheHookAndTheBoomHolds) {
+    CraneHook& hook = Hook();
+    Axis("Boom", 1, 2.5);
+    Axis("Swing", 1, 3);
+    RunSeconds(1);
+    Transform& boom = *crane->GetTransform().Find("Body/Crane/Boom");
+    const Quaternion boomBefore = boom.LocalRotation();
+    const Vector3 under = hook.GetTransform().Position();
+    CargoComponent& pallet = Pallet({under.x, 0, under.z});
+    RunSeconds(0.5);
+    for (int i = 0; i < 300 && hook.GetCandidate() != Ref<CargoComponent>(pallet); ++i) {
+        mapper.SetVirtualAxis("Extend", -1);
+        RunFrames(1);
+    }
+    mapper.SetVirtualAxis("Extend", 0);
+    HookPiece(pallet);
+    Axis("Extend", 1, 2);
+    RunSeconds(3);
+
+    // The column slews on and stops: the load hangs behind, then swings past under the hook.
+    const auto sway = [&] {
+        const Vector3 block = hook.GetTransform().Position();
+        const Vector3 load = pallet.GetTransform().Position();
+        return Vector2(load.x - block.x, load.z - block.z).Magnitude();
+    };
+    Axis("Swing", 1, 1.5);
+    float widest = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        RunFrames(1);
+        widest = std::max(widest, sway());
+    }
+    EXPECT_GT(widest, 0.05f) << "a load that stops dead with the column hangs on no rope";
+
+    // Left alone it comes to rest under the hook, clear of the ground, the boom where it was.
+    RunSeconds(12);
+    EXPECT_LT(sway(), 0.1f);
+    EXPECT_LT(pallet.GetRigidbody()->Velocity().Magnitude(), 0.1f);
+    EXPECT_GT(pallet.GetTransform().Position().y, 0.5f);
+    EXPECT_LT(Quaternion::Angle(boomBefore, boom.LocalRotation()), 0.5f) << "the boom sags under the load";
+    EXPECT_TRUE(hook.HasLoad());
+}
+
+TEST_F(CraneTest, LoadedCargoStaysPutOnTheBedAtFullSpeedAndInCorners) {
+    CargoHolder& bed = Bed();
+    const SpawnResult bought = cargo->SpawnCargo("BrickPallet", 3, CargoDestination::IntoHolder, {}, &bed, {}, {},
+                                                 Vector3(), Quaternion::Identity(), false);
+    ASSERT_EQ(bought.spawned, 3);
+    std::vector<Vector3> onBed;
+    for (const Ref<CargoComponent>& piece : bed.GetLoadedPieces()) {
+        onBed.push_back(bed.GetTransform().InverseTransformPoint(piece->GetTransform().Position()));
+    }
+    bed.ToggleActive(); // strapped down, as a player drives off
+    // A long straight road: the truck runs up to its top speed on it.
+    Spawn("name: Road\nBoxCollider: {size: [60, 1, 2000], center: [0, -0.51, 980]}");
+    ASSERT_TRUE(crane->SetState(Machine::kDriving));
+    RunSeconds(1);
+    Axis("Pedal", 1, 30);
+    const float speed = std::abs(crane->GetSpeedKmh());
+    mapper.SetVirtualAxis("Pedal", 1);
+    const Vector3 heading = crane->GetBodyTransform().Forward();
+    Axis("Steer", 1, 2);
+    const float cornered = Vector3::Angle(heading, crane->GetBodyTransform().Forward());
+    Axis("Steer", -1, 2);
+    mapper.SetVirtualAxis("Pedal", 0);
+    RunSeconds(2);
+    EXPECT_GT(speed, 20.0f) << "at its top speed with 4 t on the bed";
+    EXPECT_GT(cornered, 20.0f) << "a corner at that speed";
+    EXPECT_GT(crane->GetPosition().z, 200.0f) << "it drove down the road";
+    EXPECT_GT(crane->GetPosition().y, -0.5f) << "and stayed on it";
+    ASSERT_EQ(bed.GetLoadedPieces().size(), onBed.size());
+    for (std::size_t i = 0; i < onBed.size(); ++i) {
+        const CargoComponent& piece = *bed.GetLoadedPieces()[i];
+        EXPECT_TRUE(piece.IsLoaded());
+        EXPECT_LT(
+            Vector3::Distance(bed.GetTransform().InverseTransformPoint(piece.GetTransform().Position()), onBed[i]),
+            0.02f)
+            << "piece " << i << " moved on the bed";
+    }
+    EXPECT_EQ(cargo->PieceCount(), onBed.size());
 }
 
 TEST_F(CraneTest, TheHookHandsItsLoadToTheBedAndTakesItBackFromThere) {

@@ -1,15 +1,22 @@
 #include "career/finance/economy_manager.h"
 #include "career/finance/finance_ledger.h"
 #include "career/finance/ledger_entry.h"
+#include "career/hints/scheduled_task.h"
+#include "career/hints/tick_scheduler.h"
+#include "career/perks/perk_modifiers.h"
 #include "career/profile/game_state.h"
 #include "career/profile/game_state_data.h"
 #include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
+#include "data/config/game_options.h"
 #include "data/localization/localization_manager.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/resources/resources.h"
 #include "foundation/io/file_store.h"
+#include "ground/containers/material_container.h"
+#include "locations/core/i_location_missions.h"
 #include "locations/core/location_manager.h"
 #include "machines/core/i_machine_locations.h"
 #include "machines/core/machine.h"
@@ -219,6 +226,51 @@ TEST_F(FleetManagerTest, AccountsTheTimeOfOwnedMachinesWhileInGame) {
     EXPECT_EQ(fleet->GetMachineRecord(1)->GetInUseTime(), held);
 }
 
+TEST_F(FleetManagerTest, TheIdleMachinesPromptIsScheduledOnceAndHoldsForAMachineLeftAlone) {
+    GameOptions::SetPromptLevel(static_cast<std::int32_t>(HintLevel::Repeat));
+    Spawn("TickScheduler: {}");
+    RunFrames(2);
+    SpawnFleet();
+    fleet->ScheduleIdlePrompt();
+    fleet->ScheduleIdlePrompt();
+    const auto& tasks = TickScheduler::Instance()->GetTasks();
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0]->GetInterval(), FleetManager::kIdlePromptInterval);
+    EXPECT_FALSE(tasks[0]->Holds());
+    fleet->GetMachineRecord(2)->SetTimeSinceControlled(FleetManager::kIdleSeconds);
+    EXPECT_FALSE(tasks[0]->Holds()) << "more than the threshold is needed";
+    fleet->GetMachineRecord(2)->SetTimeSinceControlled(FleetManager::kIdleSeconds + 1.0f);
+    EXPECT_TRUE(tasks[0]->Holds());
+    fleet->GetFleetList().Remove(2, FleetList::kToDepot);
+    EXPECT_FALSE(tasks[0]->Holds()) << "a machine at the depot is not idle in the world";
+}
+
+TEST_F(FleetManagerTest, TheCatalogueSortsByStageLevelKindAndPriceButNotWhileMachinesAreOwned) {
+    struct Entry {
+        std::int32_t id, stage, level, kind, price;
+    };
+    fleet->records.clear();
+    for (const Entry& e : {Entry{1, 2, 1, 1, 10}, Entry{2, 1, 3, 1, 10}, Entry{3, 1, 1, 2, 10}, Entry{4, 1, 1, 4, 10},
+                           Entry{5, 1, 1, 1, 50}, Entry{6, 1, 1, 1, 20}, Entry{7, 1, 1, 0, 1}}) {
+        MachineRecord& record = fleet->records.emplace_back();
+        record.id = e.id;
+        record.requiredStage = e.stage;
+        record.requiredLevel = e.level;
+        record.kindFlags = e.kind;
+        record.price = e.price;
+    }
+    ASSERT_TRUE(fleet->SortRecords());
+    std::vector<std::int32_t> order;
+    for (const MachineRecord& record : fleet->records) {
+        order.push_back(record.id);
+    }
+    EXPECT_EQ(order, (std::vector<std::int32_t>{6, 5, 4, 3, 7, 2, 1}));
+
+    fleet->records[0].state = MachineRecord::kAtDepot;
+    EXPECT_FALSE(fleet->SortRecords());
+    EXPECT_EQ(fleet->records[0].id, 6);
+}
+
 /// Every spot search finds the same free pose, 40 m out.
 struct SpotLocations final : Trackable, IMachineLocations {
     PoseValue spot{{40, 0, 40}, Quaternion::Identity()};
@@ -324,6 +376,84 @@ TEST_F(FleetAcquireTest, FromTheDepotAMachineComesOutAndCanBeSold) {
     EXPECT_EQ(Booked(LedgerCategory::MachineSale), value);
     EXPECT_EQ(fleet->GetMachineRecord(3)->state, MachineRecord::kNotOwned);
     EXPECT_TRUE(fleet->GetFleetList().atDepot.empty());
+}
+
+/// A machine with a 4 x 2 m load bed, which the fleet spawns under id 9.
+constexpr std::string_view kBedMachine = R"(name: Bed Machine
+InertiaTunedMachine: {machineKind: 1, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6,
+                      record: {id: 9}}
+children:
+  - name: Body
+    Rigidbody: {mass: 40, isKinematic: true}
+    MachineComponent: {stateMask: 6, id: 1, order: 0}
+    children:
+      - {name: Bounds, layer: 17, BoxCollider: {size: [1, 1, 1], isTrigger: true}}
+      - name: Bed
+        MaterialContainer: {stateMask: 7, acceptedMaterials: [2, 4], capacity: 25, minCorner: [-1, 0, -2],
+                            maxCorner: [1, 0, 2], cellCount: {col: 16, row: 8}, profileRowStart: 0.5,
+                            profileRowEnd: 0.5, profileColumnStart: 0.5, profileColumnEnd: 0.5, profileCentre: 1}
+)";
+
+/// A mission that is loaded and gives the player machine 9.
+struct MissionWithMachine final : Trackable, ILocationMissions {
+    bool IsMissionLoaded() override { return true; }
+    bool IsSpecialMissionLoaded() override { return false; }
+    bool ChecksMissionArea() override { return false; }
+    Ref<Location> GetMissionArea() override { return {}; }
+    void EndBehindLoadingScreen(int) override {}
+    int GetMissionMachineId() override { return 9; }
+};
+
+class FleetLoadSaleTest : public FleetAcquireTest {
+protected:
+    FleetLoadSaleTest() {
+        Spawn("GroundTileManager: {}");
+        WriteContent("test_fleet/bed_machine.prefab.yaml", kBedMachine);
+        RunFrames(2);
+        records[0].id = 9;
+    }
+    ~FleetLoadSaleTest() override { LocationManager::SetMissions({}); }
+
+    /// Spawns machine 9 in the state, half full of material 2.
+    MaterialContainer& Loaded(std::int32_t state) {
+        EXPECT_TRUE(list.Spawn(9, state, nullptr, true, Vector3::Zero(), Quaternion::Identity()));
+        RunFrames(2);
+        MaterialContainer& bed = *records[0].machine->GetComponentInChildren<MaterialContainer>();
+        bed.SetFillRatio(0.5f);
+        return bed;
+    }
+
+    std::vector<MachineRecord> records{1};
+    FleetList list{&records, [](std::int32_t) { return Resources::LoadPrefab("test_fleet/bed_machine"); }, {}};
+};
+
+TEST_F(FleetLoadSaleTest, AMachineLeavingTheWorldSellsItsLoadAndEmptiesItsBed) {
+    MaterialContainer& bed = Loaded(FleetList::kPurchase);
+    const float amount = static_cast<float>(bed.GetVolume()) * PerkModifiers::Get().GetCapacityFactor();
+    const auto value =
+        static_cast<std::int32_t>(std::lround(EconomyManager::Get().GetMaterialSalePrice(2, amount).value));
+    ASSERT_GT(value, 0);
+    EXPECT_EQ(list.SellMachineLoads(records[0], FleetList::kToDepot), value);
+    TakeErrors(); // the toast, which has no popup manager here
+    EXPECT_EQ(Money(), 1000000 + value);
+    EXPECT_EQ(Booked(LedgerCategory::MaterialSale), value);
+    EXPECT_EQ(bed.GetVolume(), 0.0) << "the load does not come back with the machine";
+    EXPECT_EQ(list.SellMachineLoads(records[0], FleetList::kToDepot), 0) << "an empty bed pays nothing";
+}
+
+TEST_F(FleetLoadSaleTest, TheRunningMissionsMachineAndAMissionMachineLoseTheirLoadUnpaid) {
+    MissionWithMachine mission;
+    LocationManager::SetMissions(&mission);
+    MaterialContainer& bed = Loaded(FleetList::kPurchase);
+    EXPECT_EQ(list.SellMachineLoads(records[0], FleetList::kToDepot), 0);
+    EXPECT_EQ(bed.GetVolume(), 0.0);
+    list.Remove(9, FleetList::kDismiss);
+
+    LocationManager::SetMissions({});
+    MaterialContainer& other = Loaded(FleetList::kMission);
+    EXPECT_EQ(list.SellMachineLoads(records[0], FleetList::kDismiss), 0) << "a mission's machine is not the player's";
+    EXPECT_EQ(other.GetVolume(), 0.0);
+    EXPECT_EQ(Money(), 1000000);
 }
 
 } // namespace

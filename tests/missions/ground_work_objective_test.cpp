@@ -159,7 +159,7 @@ TEST_F(GroundWorkObjectiveTest, ACancelledSurveyWritesNoFlagsAndAnAbortChangesNo
     RunFrames(6);
     EXPECT_FLOAT_EQ(first->GetTopTile().GetHeight(20, 5), kBase);
     EXPECT_FLOAT_EQ(first->GetTopTile().GetHeight(2, 2), kBase + 0.1f);
-    EXPECT_TRUE(first->GetWorkCells().empty());
+    EXPECT_TRUE(first->WorkAreas().empty());
     TakeWarnings();
 }
 

@@ -73,6 +73,19 @@ TEST_F(MissionManagerTest, AMissionThatCannotBeLoadedLeavesNoneBehind) {
     Load("no_such_job");
     EXPECT_FALSE(MissionManager::HasCurrentMission());
     EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_EQ(Toast(), Localization::GetText(text::kMissionLoadFailed));
+}
+
+TEST_F(MissionManagerTest, ASaveNamingAMissionThisGameLacksWarnsAndTellsThePlayer) {
+    MissionProgressRecord saved;
+    saved.hasMission = true;
+    saved.missionName = "retired_job";
+    manager->StartCoroutine(manager->CreateLoadRoutine(saved.missionName, std::nullopt, saved));
+    RunFrames(2);
+    EXPECT_FALSE(MissionManager::HasCurrentMission());
+    EXPECT_TRUE(TakeErrors().empty());
+    EXPECT_EQ(TakeWarnings().size(), 1u);
+    EXPECT_EQ(Toast(), Localization::GetText(text::kMissionLoadFailed));
 }
 
 TEST_F(MissionManagerTest, TheShutdownEndsTheMissionQuietly) {

@@ -1,7 +1,10 @@
+#include "engine_api/physics/rigidbody.h"
+#include "machines/core/i_machine_vehicle.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/fleet/machine_record.h"
 #include "missions/cargo_mission_fixture.h"
+#include "missions/objectives/zone_reach_objective.h"
 #include "missions/steps/provide_machine_step.h"
 #include "missions/steps/reset_machines_in_zone_step.h"
 
@@ -79,6 +82,16 @@ TEST_F(ProvideMachineStepTest, APlaceThatIsTakenMovesNothingAndHandsNothingOver)
     EXPECT_EQ(fleet->GetCurrentMachine(), fleet->GetMachineInstance(2));
 }
 
+TEST_F(ProvideMachineStepTest, AMachineCanBePlacedWhereItAlreadyStands) {
+    const Transform& second = fleet->GetMachineInstance(2)->GetTransform();
+    step->placementMode = ProvideMachineStep::kAtPose;
+    step->position = second.Position();
+    step->rotation = second.Rotation();
+    Run();
+    EXPECT_NEAR(SecondX(), 30.0f, 0.1f);
+    EXPECT_EQ(fleet->GetCurrentMachine(), fleet->GetMachineInstance(2)) << "its own body is not in its way";
+}
+
 TEST_F(ProvideMachineStepTest, LeftWhereItStandsTheMachineIsStillHandedToThePlayer) {
     step->placementMode = ProvideMachineStep::kNotMoved;
     Run();
@@ -105,6 +118,38 @@ TEST_F(ProvideMachineStepTest, AMachineThePlayerDoesNotOwnIsLentForTheMissionAnd
     step->OnMissionEnd(EndKind::MissionCompleted);
     RunFrames(3);
     EXPECT_FALSE(fleet->GetMachineRecord(3)->IsInWorld());
+}
+
+using ZoneGoalWithMachinesTest = ProvideMachineStepTest;
+
+TEST_F(ZoneGoalWithMachinesTest, AMachineAlreadyInsideItsNewZoneCountsOnceItStands) {
+    const auto goal = [] {
+        ZoneReachObjective& made = GameObject::Create("Goal").AddComponent<ZoneReachObjective>();
+        made.zoneSource = ZoneReachObjective::ZoneSource::Points;
+        made.pointsInWorld = true;
+        made.points = {{0, 32, 10}, {20, 32, 10}, {20, 32, 30}, {0, 32, 30}};
+        made.machineTypeId = 1;
+        made.requireStopped = true;
+        return Ref<ZoneReachObjective>(&made);
+    };
+    // Still rolling, it has not arrived; no entry will come for it, yet it counts once it stands.
+    Machine& truck = *fleet->GetMachineInstance(1);
+    ASSERT_EQ(truck.GetState(), Machine::kDriving);
+    Rigidbody* body = truck.GetVehicle()->VehicleBody();
+    body->SetVelocity(truck.GetBodyTransform().Forward() * 3.0f);
+    ASSERT_TRUE(truck.IsMoving());
+    const Ref<ZoneReachObjective> rolling = goal();
+    EXPECT_FALSE(rolling->OnActivate(nullptr));
+    EXPECT_EQ(rolling->EvaluateCompletion(), 0.0f);
+    body->SetVelocity(Vector3::Zero());
+    RunFrames(2);
+    EXPECT_EQ(rolling->EvaluateCompletion(), 1.0f);
+    rolling->OnEnd(EndKind::Success);
+
+    // Standing there, the truck is in the zone as the goal starts.
+    const Ref<ZoneReachObjective> standing = goal();
+    EXPECT_TRUE(standing->OnActivate(nullptr));
+    standing->OnEnd(EndKind::InstantSuccess);
 }
 
 using ResetMachinesInZoneStepTest = ProvideMachineStepTest;

@@ -2,6 +2,7 @@
 #include "foundation/events/event_channel_registry.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
+#include "ground/work/ground_work_area.h"
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_progress_record.h"
 #include "missions/markers/ground_mark_strip.h"
@@ -89,7 +90,7 @@ protected:
                 if (objective.GetWorkKind() == GroundWorkObjective::kSetFlag) {
                     top.SetCellFlags(col, row, static_cast<std::uint16_t>(objective.GetWorkParameter()), true);
                 } else {
-                    top.SetHeight(col, row, 1, true, entry.tile->GetWorkTarget(col, row));
+                    top.SetHeight(col, row, 1, true, entry.area->GetWorkTarget(col, row));
                 }
             }
         }
@@ -131,7 +132,7 @@ TEST_F(YardMissionTest, ThePitIsDugIntoShapeAndPaid) {
     EXPECT_NEAR(HeightAt(37.8f, 63.8f), kYard - 0.8f, 1e-3f);
     EXPECT_NEAR(HeightAt(33.2f, 60.2f), kYard - 0.8f, 1e-3f);
     EXPECT_NEAR(HeightAt(39.0f, 62.0f), kYard, 1e-3f);
-    EXPECT_TRUE(GroundTileManager::Table().GetRootByIndex(1, 2)->GetWorkCells().empty());
+    EXPECT_TRUE(GroundTileManager::Table().GetRootByIndex(1, 2)->WorkAreas().empty());
     EXPECT_EQ(Listeners(), 0u);
     EXPECT_EQ(MarkerCount(), 0u);
 }
@@ -165,7 +166,7 @@ TEST_F(YardMissionTest, AnAbortedJobLeavesNothingBehindAndCanBeTakenAgain) {
         EXPECT_EQ(Listeners(), 0u) << prefab;
         EXPECT_EQ(MarkerCount(), 0u) << prefab;
         for (const auto& [x, z] : {std::pair{1, 2}, std::pair{2, 2}}) {
-            EXPECT_TRUE(GroundTileManager::Table().GetRootByIndex(x, z)->GetWorkCells().empty()) << prefab;
+            EXPECT_TRUE(GroundTileManager::Table().GetRootByIndex(x, z)->WorkAreas().empty()) << prefab;
         }
 
         const Ref<Mission> again = Start(prefab);
@@ -199,7 +200,12 @@ TEST_F(YardMissionTest, ALoadedJobResumesItsStageAndProgressWithoutPayingAgain) 
 
     const Ref<Mission> loaded = LoadMission("missions/dig_pit");
     loaded->StartCoroutine(loaded->CreateRestoreRoutine(BinarySerializer::Deserialize<MissionProgressRecord>(saved)));
-    PlayFrames(loaded, 4);
+    PlayFrames(loaded, 1);
+    // The restored area is measured again, a slice a frame.
+    for (int frame = 0; frame < 3; ++frame) {
+        GroundTileManager::Table().Update(kFrameSeconds, false);
+    }
+    PlayFrames(loaded, 3);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->GetCurrentStageIndex(), 1);
     const Ref<GroundWorkObjective> restored = loaded->FindNode("obj3", false).As<GroundWorkObjective>();

@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(CargoShopTest, ListsEveryTypeAndBuysThePickedAmountIntoTheStore) {
-    ASSERT_EQ(shop->GetRows().size(), 6u);
+    ASSERT_EQ(shop->GetRows().size(), 7u);
     CargoOrderTile& sacks = Row("SackPallet");
     EXPECT_EQ(sacks.titleText->GetText(), "Pallet of cement sacks");
     sacks.ChangeAmount(-1);

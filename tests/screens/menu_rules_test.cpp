@@ -4,7 +4,7 @@
 #include "screens/option_selector_row.h"
 #include "screens/options_screen.h"
 #include "screens/slot_summary_window.h"
-#include "screens/transfer_code.h"
+#include "services/web/transfer_code.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>

@@ -23,6 +23,7 @@
 #include "screens/missions/mission_tile.h"
 #include "screens/missions/objective_row_view.h"
 #include "support/temporary_directory.h"
+#include "ui/animation/ui_state_animator.h"
 #include "ui/controls/animated_button.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
@@ -122,6 +123,10 @@ TEST_F(MissionWindowsTest, DetailsSwapThePanelsAndAClosedBriefingOpensOnItsOverv
     EXPECT_TRUE(briefing->requirementsPanel->GetGameObject().IsActiveSelf());
     EXPECT_TRUE(briefing->collapseButton->IsEnabled());
     EXPECT_FALSE(briefing->expandButton->IsEnabled()) << "never both";
+    // The button of what is shown looks chosen, the other one pressable: neither looks disabled.
+    RunSeconds(0.5);
+    EXPECT_EQ(briefing->expandButton->animator->CurrentState(), UIState::Active);
+    EXPECT_EQ(briefing->collapseButton->animator->CurrentState(), UIState::Normal);
 
     panel->Close(true);
     UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::MissionDetails), 0);
@@ -130,6 +135,14 @@ TEST_F(MissionWindowsTest, DetailsSwapThePanelsAndAClosedBriefingOpensOnItsOverv
     EXPECT_TRUE(briefing->headerPanel->GetGameObject().IsActiveSelf());
     EXPECT_FALSE(briefing->collapseButton->IsEnabled());
     EXPECT_TRUE(briefing->expandButton->IsEnabled());
+    RunSeconds(0.5);
+    EXPECT_EQ(briefing->collapseButton->animator->CurrentState(), UIState::Active);
+
+    // Without cargo there is nothing behind the second button, and it looks so.
+    Brief(MakeMission("no cargo", 1, {}));
+    RunSeconds(0.5);
+    EXPECT_EQ(briefing->collapseButton->animator->CurrentState(), UIState::Active);
+    EXPECT_EQ(briefing->expandButton->animator->CurrentState(), UIState::Hidden);
 }
 
 TEST_F(MissionWindowsTest, TheCargoPanelCountsOnlyWhatIsMissingAndKeepsItsRows) {

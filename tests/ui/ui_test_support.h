@@ -37,10 +37,12 @@ public:
         cameraControl = enabled;
         return changed;
     }
+    bool IsDaytime() override { return daytime; }
 
     bool paused = false;
     bool hudVisible = true;
     bool cameraControl = true;
+    bool daytime = true;
     std::vector<bool> covers;
     std::vector<UISoundId> sounds;
 };

@@ -65,6 +65,29 @@ TEST_F(VehicleWheelColliderTest, VisualHangsFullyOutInTheAirAndNeverAboveTheCont
     }
 }
 
+TEST_F(VehicleWheelColliderTest, DrawnWheelOfABodyDrawnLatePassesOverEveryPartOfItsVehicle) {
+    // Pivot 0.3 m up over a part on a body of its own, as a tipper's body or a digger's arm is, whose top stands
+    // 0.15 m up: drawn between steps, the vehicle's parts may lag into the ray, so only the ground counts.
+    const struct {
+        RigidbodyInterpolation interpolation;
+        float extension;
+    } cases[] = {{RigidbodyInterpolation::Interpolate, 0.125f}, {RigidbodyInterpolation::None, 0.0f}};
+    for (const auto& c : cases) {
+        VehicleWheelCollider& wheel = MakeWheel(20.0f, 0.3f);
+        Transform& chassis = *wheel.GetTransform().Parent();
+        chassis.GetComponent<Rigidbody>()->interpolation = c.interpolation;
+        GameObject& part = GameObject::Create("Part", chassis);
+        part.GetTransform().SetLocalPosition({0.0f, -0.2f, 0.0f});
+        part.AddComponent<BoxCollider>().SetSize({1.0f, 0.1f, 1.0f});
+        part.AddComponent<Rigidbody>().SetKinematic(true);
+        wheel.UpdateVisual();
+        EXPECT_NEAR(wheel.GetVisualExtension(), c.extension, 1e-4f) << static_cast<int>(c.interpolation);
+        DestroyImmediate(&chassis.GetGameObject());
+        DestroyImmediate(GameObject::Find("Ground").Get());
+        RunFrames(1);
+    }
+}
+
 TEST_F(VehicleWheelColliderTest, AVehicleWhoseWheelsLackTyresRefusesToRun) {
     // The bare controller makes four wheel nodes without colliders or tyres: a set-up fault, not a silent vehicle.
     GameObject& chassis = GameObject::Create("Chassis");

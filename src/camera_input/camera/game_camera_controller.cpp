@@ -4,6 +4,7 @@
 #include "camera_input/camera/machine_camera_view.h"
 #include "camera_input/input/player_input.h"
 #include "data/config/game_flags.h"
+#include "data/config/game_settings.h"
 #include "engine_api/input/input.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
@@ -150,6 +151,13 @@ Routine GameCameraController::OnInitialize() {
         mainCamera = Camera::Main();
     }
     resolutionScaler.Init();
+    // The level counts steps below the device's own resolution. A device whose list is empty runs at its own.
+    graphicsSubscription = GameSettings::Subscribe(
+        {this, [this](GraphicsSetting setting) {
+             if (setting == GraphicsSetting::ResolutionLevel && !resolutionScaler.levels.empty()) {
+                 resolutionScaler.ApplyBelowDefault(GameSettings::GetResolutionLevel());
+             }
+         }});
     EventChannelRegistry::MachineStateChanged += {this, &GameCameraController::OnMachineStateChanged};
     EventChannelRegistry::InGameChanged += {this, &GameCameraController::OnInGameChanged};
     if (GameFlags::IsInGame()) {

@@ -9,6 +9,7 @@
 #include "camera_input/camera/resolution_scaler.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
+#include "engine_api/objects/subscription.h"
 #include "foundation/core/manager.h"
 #include "machines/core/i_machine_camera.h"
 
@@ -149,6 +150,8 @@ public:
     Ref<Transform> pivot;
     Ref<CameraCollision> collision;
     ResolutionScaler resolutionScaler;
+    /// The stored resolution level reaches the scaler through this.
+    Subscription graphicsSubscription;
     bool rollWithSteering = false;
     float steeringSmoothingRate = 10.0f;
     float steeringDeadZone = 0.05f;

@@ -1,16 +1,15 @@
 #include "career/achievements/achievement_manager.h"
 
+#include "career/notifications/reward_notices.h"
 #include "career/profile/game_state.h"
 #include "career/profile/profile_events.h"
 #include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
-#include "data/localization/localization.h"
 #include "data/save/save_section_writers.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
 #include "services/game_services/game_services_manager.h"
-#include "ui/popups/popup_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,10 +57,7 @@ void AchievementManager::QueuePopup(const Achievement& achievement, std::int32_t
     if (achievement.GetNameText() == 0) {
         return;
     }
-    const std::string& name = Localization::GetText(TextId{achievement.GetNameText()});
-    PopupManager::QueueAchievementPopup(achievement.GetTierCount() > 1
-                                            ? Localization::Format(TextId{kUnlockedTierText}, name, tier)
-                                            : Localization::Format(TextId{kUnlockedText}, name));
+    RewardNotices::ShowRewardPopup(achievement, tier);
 }
 
 void AchievementManager::Initialise(std::vector<Achievement> definitions) {

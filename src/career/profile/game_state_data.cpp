@@ -146,7 +146,12 @@ float GameStateData::GetLevelProgress() const {
     }
     const std::int32_t start = GetLevelStartXp();
     const std::int32_t span = GetNextLevelXp() - start;
-    return span == 0 ? 1.0f : static_cast<float>(experience - start) / static_cast<float>(span);
+    if (span == 0) {
+        // A new company, before it has earned anything, has not begun its first level: its first experience raises
+        // it there. Any other empty span is a level already complete.
+        return level == 0 ? 0.0f : 1.0f;
+    }
+    return static_cast<float>(experience - start) / static_cast<float>(span);
 }
 
 LevelBar GameStateData::GetLevelBar() const {

@@ -9,6 +9,7 @@
 #include "cargo/piece/cargo_instance.h"
 #include "cargo/piece/cargo_support_probe.h"
 #include "data/config/app_config.h"
+#include "data/config/game_options.h"
 #include "engine_api/input/key_code.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/math/matrix4x4.h"
@@ -49,6 +50,8 @@ namespace sitework {
 namespace {
 
 constexpr KeyCode kActionKey = KeyCode::Space;
+/// The pointer's style over a piece that the hook would take.
+constexpr std::int32_t kOfferedPointerStyle = 3;
 constexpr float kToastSeconds = 2.0f;
 constexpr auto kPauseCameraEvent = CameraEvent::BeforeForwardOpaque;
 /// The marker's colour while a piece is offered, and otherwise.
@@ -112,6 +115,12 @@ void CraneHook::OnMachineDestroyed() {
     // A crane that goes (sent away, or the game left) lets its load down where it hangs: the piece stays in the
     // world and is saved there.
     DropAll();
+    // A crane at work shows the markers over the loose pieces; gone, it shows them no longer.
+    if (IsEnabledInMachineState()) {
+        if (const Ref<CargoManager> manager = CargoManager::Instance()) {
+            manager->SetMarkersVisible(false);
+        }
+    }
 }
 
 bool CraneHook::TakesKind(const CargoComponent& piece) const {
@@ -153,6 +162,15 @@ bool CraneHook::SetCandidate(CargoComponent& piece) {
     piece.SetTargeted(true);
     piece.receiverCandidate = this;
     SetMarkerColor(kOfferedColor);
+    // Without the markers over the loose pieces, the hint shows which one the hook would take.
+    if (!GameOptions::GetCargoMarkers()) {
+        if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
+            const CargoDefinition* definition =
+                CargoManager::Instance() ? CargoManager::Instance()->FindDefinition(piece.cargoName) : nullptr;
+            const float height = definition ? definition->size.y : 0.0f;
+            hud->ShowPointer(false, kOfferedPointerStyle, piece.GetTransform().Position() + Vector3(0, height, 0));
+        }
+    }
     return true;
 }
 
@@ -539,6 +557,9 @@ void CraneHook::OnMachineStateChanged(int /*oldState*/, int /*newState*/) {
     SetMarkerColor(kIdleColor);
     if (IsEnabledInMachineState()) {
         UnsubscribeLateUpdate();
+        if (const Ref<CargoManager> manager = CargoManager::Instance()) {
+            manager->SetMarkersVisible(true);
+        }
         const bool offered = candidate || hasLoad;
         if (offered) {
             ShowControls(true, hasLoad);
@@ -551,6 +572,9 @@ void CraneHook::OnMachineStateChanged(int /*oldState*/, int /*newState*/) {
         }
     }
     ShowControls(false, false);
+    if (const Ref<CargoManager> manager = CargoManager::Instance()) {
+        manager->SetMarkersVisible(false);
+    }
 }
 
 void CraneHook::WriteSaveState() {

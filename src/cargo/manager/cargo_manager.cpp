@@ -12,17 +12,22 @@
 #include "cargo/receivers/cargo_slot_rack.h"
 #include "cargo/receivers/i_cargo_receiver.h"
 #include "data/config/game_flags.h"
+#include "data/config/game_options.h"
 #include "data/datafile/data_file_section.h"
 #include "data/save/save_section_writers.h"
 #include "engine_api/math/mathf.h"
+#include "engine_api/math/matrix4x4.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/rendering/graphics.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/resources/content_node.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/guid.h"
 #include "engine_api/system/log.h"
+#include "engine_api/time/time.h"
 #include "foundation/math/flat_vector.h"
 #include "foundation/physics/box_probe_queries.h"
 #include "locations/core/location.h"
@@ -37,6 +42,12 @@
 namespace sitework {
 
 namespace {
+
+/// The markers over the loose pieces go 0.2 m up in 2 s of game time and down again, about their pieces' middles.
+constexpr float kMarkerBobRate = 0.1f;
+constexpr float kMarkerBobRange = 0.2f;
+/// Pieces of this kind never carry a marker.
+constexpr std::int32_t kUnmarkedKind = 2;
 
 constexpr std::string_view kCargoRootName = "Cargo";
 /// Metres: the free-place probe starts this far above the top of the box and stops this short of its foot.
@@ -144,6 +155,7 @@ Routine CargoManager::OnInitialize() {
     storeWriter =
         SaveSectionWriters::Register(SaveSection::CargoStore, [this](DataFileSection& section) { section.Add(store); });
     AddUpdate({this, &CargoManager::OnUpdate});
+    AddLateUpdate({this, &CargoManager::OnLateUpdate});
     co_await NextFrame();
 }
 
@@ -187,6 +199,36 @@ void CargoManager::SupervisePieces() {
             locations->UpdateCargoLocations(instance);
         }
         StreamPiece(instance, reference);
+    }
+}
+
+void CargoManager::DrawPieceMarkers() {
+    if (!showPieceMarkers) {
+        return;
+    }
+    markerBob.y = Mathf::PingPong(Time::Now() * kMarkerBobRate, kMarkerBobRange) - kMarkerBobRange * 0.5f;
+    markerRotation = (markerRotation * markerRotationStep).Normalized();
+    if (!GameOptions::GetCargoMarkers() || !previewMaterial) {
+        return;
+    }
+    for (const std::unique_ptr<CargoInstance>& instance : pieces) {
+        if (!instance->IsLive()) {
+            continue;
+        }
+        const CargoComponent& piece = *instance->component;
+        if (!piece.IsUncovered() || piece.IsHooked() || piece.IsSecured() || piece.IsAttached() ||
+            piece.GetKind() == kUnmarkedKind) {
+            continue;
+        }
+        if (piece.GetKind() == CargoRecord::kRackKind && !(piece.GetOwnRack() && piece.GetOwnRack()->IsActive())) {
+            continue;
+        }
+        const std::shared_ptr<Mesh>& mesh = piece.IsTargeted() ? targetMarkerMesh : otherMarkerMesh;
+        if (!mesh) {
+            continue;
+        }
+        const Vector3 point = piece.GetTransform().TransformPoint(piece.markerOffset) + markerBob;
+        Graphics::DrawMesh(mesh, Matrix4x4::TRS(point, markerRotation, piece.size), previewMaterial);
     }
 }
 
@@ -827,6 +869,9 @@ void CargoManager::DescribeFields(FieldTable<CargoManager>& fields) {
     fields.Add("hookTargetMarkerMesh", &CargoManager::hookTargetMarkerMesh);
     fields.Add("hookMarkerMaterial", &CargoManager::hookMarkerMaterial);
     fields.Add("previewMaterial", &CargoManager::previewMaterial);
+    fields.Add("targetMarkerMesh", &CargoManager::targetMarkerMesh);
+    fields.Add("otherMarkerMesh", &CargoManager::otherMarkerMesh);
+    fields.Add("markerRotationStep", &CargoManager::markerRotationStep);
 }
 
 SITEWORK_COMPONENT(CargoManager);

@@ -79,8 +79,14 @@ public:
     std::shared_ptr<Mesh> hookTargetMarkerMesh;
     /// The drop marker's material: its colour says whether a piece is offered, its fill how near the piece is.
     std::shared_ptr<Material> hookMarkerMaterial;
-    /// The placement previews.
+    /// The placement previews, and the markers over the loose pieces.
     std::shared_ptr<Material> previewMaterial;
+    /// The markers over the loose pieces while a crane hook is at work: a unit frame, scaled to each piece, for the
+    /// piece that the hook would take and for the others.
+    std::shared_ptr<Mesh> targetMarkerMesh;
+    std::shared_ptr<Mesh> otherMarkerMesh;
+    /// The markers' turn in each frame.
+    Quaternion markerRotationStep = Quaternion::Euler(0.0f, 1.0f, 0.0f);
 
     /// Asks the game for an autosave after money moved; set by the game while it runs.
     static EngineStatic<Action> autoSaveRequest;
@@ -177,6 +183,14 @@ public:
     /// The distance rule for one piece.
     void UpdatePieceStreaming(std::string_view id);
 
+    // The markers over the loose pieces.
+
+    /// Set by a crane hook while it is at work.
+    void SetMarkersVisible(bool visible) { showPieceMarkers = visible; }
+    bool AreMarkersVisible() const { return showPieceMarkers; }
+    /// Once a frame, after the pieces moved: bobs and turns the markers and draws one over each loose piece.
+    void DrawPieceMarkers();
+
     // The save.
 
     std::vector<CargoRecord> BuildSaveList() const;
@@ -199,6 +213,7 @@ protected:
 private:
     CargoInstance& AddInstance(CargoRecord record);
     void OnUpdate();
+    void OnLateUpdate() { DrawPieceMarkers(); }
     bool GetReferencePoint(Vector3& point) const;
     void StreamPiece(CargoInstance& instance, const Vector3& reference);
     void ReturnFallenPiece(CargoInstance& instance);
@@ -214,6 +229,10 @@ private:
     CargoStore store;
     Ref<Transform> cargoRoot;
     std::shared_ptr<EconomyCargo> economyCargo;
+    bool showPieceMarkers = false;
+    Quaternion markerRotation = Quaternion::Identity();
+    /// Metres up or down from each piece's marker point, from -0.1 to 0.1.
+    Vector3 markerBob;
     Subscription piecesWriter;
     Subscription storeWriter;
 };

@@ -291,15 +291,11 @@ void CargoHolder::RemovePiece(CargoComponent& piece) {
 }
 
 void CargoHolder::ReleasePiece(CargoComponent& piece) {
-    const auto found = std::find(pieces.begin(), pieces.end(), Ref<CargoComponent>(piece));
-    if (found == pieces.end()) {
+    const std::optional<std::size_t> taken = TakePiece(pieces, piece);
+    if (!taken) {
         return;
     }
-    piece.receiver = nullptr;
-    piece.DetachFromTransform();
-    piece.SetLoaded(false);
-    const auto i = static_cast<std::size_t>(found - pieces.begin());
-    pieces.erase(found);
+    const std::size_t i = *taken;
     for (const IntPoint3& index : pieceCells[i]) {
         CargoGridCell& cell = cells[Flat(index)];
         cell.occupied = false;

@@ -109,15 +109,11 @@ void CargoSlotRack::PlacePiece(CargoComponent& piece) {
 }
 
 void CargoSlotRack::ReleasePiece(CargoComponent& piece) {
-    const auto found = std::find(pieces.begin(), pieces.end(), Ref<CargoComponent>(piece));
-    if (found == pieces.end()) {
+    const std::optional<std::size_t> taken = TakePiece(pieces, piece);
+    if (!taken) {
         return;
     }
-    piece.receiver = nullptr;
-    piece.DetachFromTransform();
-    piece.SetLoaded(false);
-    const auto i = static_cast<std::size_t>(found - pieces.begin());
-    pieces.erase(found);
+    const std::size_t i = *taken;
     slots[static_cast<std::size_t>(pieceSlots[i])].free = true;
     pieceSlots.erase(pieceSlots.begin() + static_cast<std::ptrdiff_t>(i));
 }

@@ -4,7 +4,9 @@
 
 #include "engine_api/objects/ref.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace sitework {
@@ -31,6 +33,10 @@ public:
 
 protected:
     ~ICargoReceiver() = default;
+
+    /// Takes the piece out of `pieces` and frees it of this receiver (unparented, no longer loaded); the position
+    /// it had in the list, so that the receiver can free what it kept beside it, or none when it is not held here.
+    static std::optional<std::size_t> TakePiece(std::vector<Ref<CargoComponent>>& pieces, CargoComponent& piece);
 };
 
 } // namespace sitework

@@ -18,8 +18,7 @@ namespace {
 
 enum Phase { kEnter, kStay, kExit };
 
-/// Points farther apart than this are near, not touching (metres).
-constexpr btScalar kTouching = 0.005;
+constexpr btScalar kTouching = ContactReporter::kTouching;
 /// What the contact callback writes into a point's part number when it has named the colliders by slot.
 constexpr int kNamedBySlot = -77;
 

@@ -14,6 +14,9 @@ class ColliderNode;
 
 class ContactReporter {
 public:
+    /// Points farther apart than this are near, not touching (metres).
+    static constexpr double kTouching = 0.005;
+
     /// Reads the contacts of the step that has just ended and sends the messages.
     void Report(btDispatcher& dispatcher);
     /// A collider went away: its pairs end without an exit.

@@ -3,6 +3,7 @@
 #include "engine/physics/body_node.h"
 #include "engine/physics/collider_node.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/trigger_overlap_algorithm.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -70,6 +71,22 @@ bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b) {
     const auto* first = static_cast<const ColliderNode*>(a->getUserPointer());
     const auto* second = static_cast<const ColliderNode*>(b->getUserPointer());
     return !first || !second || PhysicsSystem::Get().LayersMeet(first->Layer(), second->Layer());
+}
+
+/// The solver's own pass over a pair, except that a pair with a trigger in it gets the cheaper test that is all a
+/// trigger needs: the solver's test would work out how deep every triangle of a heap of dirt lies in a machine's
+/// bounds, every step.
+void TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* first = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* second = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!pair.m_algorithm && TriggerOverlapAlgorithm::Handles(*first, *second) &&
+        dispatcher.needsCollision(first, second)) {
+        const btCollisionAlgorithmConstructionInfo construction(&dispatcher, 0);
+        // Outside the dispatcher's pool, whose blocks are sized for its own algorithms; it frees either kind.
+        void* memory = btAlignedAlloc(sizeof(TriggerOverlapAlgorithm), 16);
+        pair.m_algorithm = new (memory) TriggerOverlapAlgorithm(construction, &ChildShapesMeet);
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 int IslandOf(const btTypedConstraint& constraint) {
@@ -156,6 +173,7 @@ PhysicsWorld::PhysicsWorld() : filter(std::make_unique<PairFilter>()) {
     info.m_splitImpulse = true;
     gCompoundChildShapePairCallback = &ChildShapesMeet;
     gCompoundCompoundChildShapePairCallback = &ChildShapesMeet;
+    dispatcher.setNearCallback(&TestPair);
 }
 
 PhysicsWorld::~PhysicsWorld() {

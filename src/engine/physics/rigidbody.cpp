@@ -13,7 +13,6 @@ namespace {
 
 using engine::BodyNode;
 using engine::FromBullet;
-using engine::IsFinite;
 using engine::PhysicsSystem;
 using engine::ToBullet;
 
@@ -44,7 +43,7 @@ bool Rigidbody::Accept(bool isValid, const char* what) const {
 
 bool Rigidbody::CanPush(const Vector3& amount, const char* what) const {
     PhysicsSystem::Get().Flush(); // a body added in this frame is pushed too
-    return Accept(IsFinite(amount), what) && node->IsDynamic();
+    return Accept(amount.IsFinite(), what) && node->IsDynamic();
 }
 
 void Rigidbody::MassChanged() {
@@ -71,7 +70,7 @@ Vector3 Rigidbody::CenterOfMass() const {
 }
 
 void Rigidbody::SetCenterOfMass(const Vector3& value) {
-    if (Accept(IsFinite(value), "a centre of mass that is not finite")) {
+    if (Accept(value.IsFinite(), "a centre of mass that is not finite")) {
         centerOfMass = value;
         MassChanged();
     }
@@ -83,14 +82,14 @@ Vector3 Rigidbody::InertiaTensor() const {
 }
 
 void Rigidbody::SetInertiaTensor(const Vector3& value) {
-    if (Accept(IsFinite(value) && value.x > 0 && value.y > 0 && value.z > 0, "an inertia that is not positive")) {
+    if (Accept(value.IsFinite() && value.x > 0 && value.y > 0 && value.z > 0, "an inertia that is not positive")) {
         inertiaTensor = value;
         MassChanged();
     }
 }
 
 void Rigidbody::SetInertiaTensorRotation(const Quaternion& value) {
-    if (Accept(IsFinite(value), "an inertia rotation that is not finite")) {
+    if (Accept(value.IsFinite(), "an inertia rotation that is not finite")) {
         inertiaTensorRotation = value.Normalized();
         MassChanged();
     }
@@ -111,14 +110,14 @@ Quaternion Rigidbody::Rotation() const {
 }
 
 void Rigidbody::MovePosition(const Vector3& position) {
-    if (Accept(IsFinite(position), "a position that is not finite")) {
+    if (Accept(position.IsFinite(), "a position that is not finite")) {
         PhysicsSystem::Get().Flush();
         node->MoveTo(position, node->Rotation());
     }
 }
 
 void Rigidbody::MoveRotation(const Quaternion& rotation) {
-    if (Accept(IsFinite(rotation), "a rotation that is not finite")) {
+    if (Accept(rotation.IsFinite(), "a rotation that is not finite")) {
         PhysicsSystem::Get().Flush();
         node->MoveTo(node->Position(), rotation);
     }
@@ -130,7 +129,8 @@ Vector3 Rigidbody::Velocity() const {
 }
 
 void Rigidbody::SetVelocity(const Vector3& value) {
-    if (Accept(IsFinite(value), "a velocity that is not finite") && (PhysicsSystem::Get().Flush(), node->IsDynamic())) {
+    if (Accept(value.IsFinite(), "a velocity that is not finite") &&
+        (PhysicsSystem::Get().Flush(), node->IsDynamic())) {
         node->Body().setLinearVelocity(ToBullet(value));
         node->Body().activate(true);
     }
@@ -142,7 +142,7 @@ Vector3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& value) {
-    if (Accept(IsFinite(value), "an angular velocity that is not finite") &&
+    if (Accept(value.IsFinite(), "an angular velocity that is not finite") &&
         (PhysicsSystem::Get().Flush(), node->IsDynamic())) {
         node->Body().setAngularVelocity(ToBullet(value));
         node->Body().activate(true);
@@ -198,7 +198,7 @@ void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode) {
-    if (!CanPush(force, "a force that is not finite") || !Accept(IsFinite(worldPoint), "a point that is not finite")) {
+    if (!CanPush(force, "a force that is not finite") || !Accept(worldPoint.IsFinite(), "a point that is not finite")) {
         return;
     }
     btRigidBody& body = node->Body();

@@ -62,6 +62,7 @@ struct Quaternion {
     /// Approximate; `Equals` is exact.
     friend constexpr bool operator==(Quaternion a, Quaternion b) { return Dot(a, b) > kEqualityDot; }
     constexpr bool Equals(Quaternion q) const { return x == q.x && y == q.y && z == q.z && w == q.w; }
+    bool IsFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(w); }
 };
 
 } // namespace sitework

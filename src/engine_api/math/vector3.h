@@ -44,6 +44,8 @@ struct Vector3 {
         return (a - b).SqrMagnitude() < kVectorEqualitySqrDistance;
     }
     constexpr bool Equals(Vector3 v) const { return x == v.x && y == v.y && z == v.z; }
+    /// No part is infinite or not a number.
+    bool IsFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 
     constexpr float SqrMagnitude() const { return x * x + y * y + z * z; }
     float Magnitude() const { return std::sqrt(SqrMagnitude()); }

@@ -1,6 +1,7 @@
 /// Two integers: the key of grid cells and tiles.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
@@ -14,6 +15,12 @@ struct IntPoint {
     constexpr IntPoint(std::int32_t x, std::int32_t y) : x(x), y(y) {}
 
     constexpr bool operator==(const IntPoint&) const = default;
+
+    /// The cell of a square grid, with cells `cellSize` wide from the origin, in which the point (x, z) lies.
+    static IntPoint CellOf(float x, float z, float cellSize) {
+        return {static_cast<std::int32_t>(std::floor(x / cellSize)),
+                static_cast<std::int32_t>(std::floor(z / cellSize))};
+    }
 
     /// Componentwise, wrapping around as 32-bit integers do.
     friend constexpr IntPoint operator+(IntPoint a, IntPoint b) {

@@ -188,16 +188,20 @@ float SmootherStep(float a, float b, float t) {
 
 Vector3 BezierPoint(std::span<const Vector3> points, float t) {
     const float u = 1.0f - t;
-    return ControlPoint(points, 0) * (u * u * u) + ControlPoint(points, 1) * (3.0f * u * u * t) +
-           ControlPoint(points, 2) * (3.0f * u * t * t) + ControlPoint(points, 3) * (t * t * t);
+    const float u2 = u * u;
+    const float t2 = t * t;
+    return ControlPoint(points, 0) * (u * u2) + ControlPoint(points, 1) * (u2 * 3.0f * t) +
+           ControlPoint(points, 2) * (t2 * (3.0f * u)) + ControlPoint(points, 3) * (t2 * t);
+}
+
+Vector3 BezierDerivativeThird(std::span<const Vector3> points, float t) {
+    const float u = 1.0f - t;
+    return ControlPoint(points, 0) * -(u * u) + ControlPoint(points, 1) * (3.0f * u * u - 2.0f * u) +
+           ControlPoint(points, 2) * (2.0f * t - 3.0f * t * t) + ControlPoint(points, 3) * (t * t);
 }
 
 Vector3 BezierTangent(std::span<const Vector3> points, float t) {
-    const float u = 1.0f - t;
-    const Vector3 derivative = ControlPoint(points, 0) * -(u * u) +
-                               ControlPoint(points, 1) * (3.0f * u * u - 2.0f * u) +
-                               ControlPoint(points, 2) * (2.0f * t - 3.0f * t * t) + ControlPoint(points, 3) * (t * t);
-    return derivative.Normalized();
+    return BezierDerivativeThird(points, t).Normalized();
 }
 
 Vector3 BezierNormal(std::span<const Vector3> points, float t, const Vector3& up) {

@@ -66,6 +66,8 @@ float SmootherStep(float a, float b, float t);
 
 /// The first four points are used; fewer throw `std::out_of_range`.
 Vector3 BezierPoint(std::span<const Vector3> points, float t);
+/// The curve's derivative divided by 3, as it stands.
+Vector3 BezierDerivativeThird(std::span<const Vector3> points, float t);
 /// Of unit length, or zero where the curve stands still.
 Vector3 BezierTangent(std::span<const Vector3> points, float t);
 /// The part of `up` at right angles to the tangent.

@@ -1,5 +1,6 @@
 #include "foundation/physics/box_probe_queries.h"
 
+#include "engine_api/objects/transform.h"
 #include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/physics.h"
@@ -66,8 +67,11 @@ BoxProbeQueries::Result BoxProbeQueries::Query(int queryMask, const ProbeBox& bo
 
     Result result;
     const bool collect = (queryMask & kCollectBit) != 0;
-    if (collect || (box.flags & kRemoveTrafficFlag) != 0) {
+    if (collect || (box.flags & kRemoveTrafficFlag) != 0 || box.ignored) {
         for (const RaycastHit& hit : Physics::BoxCastAll(swept, direction, distance, filter)) {
+            if (box.ignored && hit.GetTransform().IsChildOf(*box.ignored)) {
+                continue;
+            }
             GameObject& object = hit.GetTransform().GetGameObject();
             if ((box.flags & kRemoveTrafficFlag) != 0 && object.Layer() == kTrafficLayer && probe->removeTraffic) {
                 Log::Info("{} was in the way and is taken out", object.Describe());

@@ -14,6 +14,7 @@
 namespace sitework {
 
 class BoxCollider;
+class Transform;
 
 /// The region of a query. `size.y` never sets the probe's height; it only sets the raise and sweep of the standing
 /// queries.
@@ -24,6 +25,8 @@ struct ProbeBox {
     Quaternion rotation;
     Vector3 size;
     Vector3 offset; // of the box's centre, with `kOffsetGivenFlag`
+    /// What is below this transform does not count: the machine being placed is not in its own way.
+    const Transform* ignored = nullptr;
 };
 
 class BoxProbeQueries {

@@ -1,20 +1,13 @@
 #include "foundation/splines/bezier_segment.h"
 
 #include "engine_api/objects/transform.h"
-
-#include <stdexcept>
+#include "foundation/math/math_ex.h"
 
 namespace sitework {
 
 namespace {
 
 constexpr float kEndMargin = 0.001f;
-
-void CheckPoints(std::span<const Vector3> points) {
-    if (points.size() < 4) {
-        throw std::out_of_range("a cubic Bezier curve needs four control points");
-    }
-}
 
 Quaternion LookAlong(const Vector3& tangent, const Vector3& normal) {
     return tangent == normal ? Quaternion::Identity() : Quaternion::LookRotation(tangent, normal);
@@ -43,26 +36,15 @@ std::vector<PoseValue> BezierSegment::GetPath(int count) const {
 }
 
 Vector3 BezierSegment::Evaluate(std::span<const Vector3> points, float t) {
-    CheckPoints(points);
-    const float s = 1.0f - t;
-    const float s2 = s * s;
-    const float t2 = t * t;
-    return ((points[0] * (s * s2) + points[1] * (s2 * 3.0f * t)) + points[2] * (t2 * (3.0f * s))) +
-           points[3] * (t2 * t);
+    return MathEx::BezierPoint(points, t);
 }
 
 Vector3 BezierSegment::GetTangent(std::span<const Vector3> points, float t) {
-    CheckPoints(points);
-    const float s = 1.0f - t;
-    const Vector3 third = points[0] * -(s * s) + points[1] * (3.0f * s * s - 2.0f * s) +
-                          points[2] * (2.0f * t - 3.0f * t * t) + points[3] * (t * t);
-    return third.Normalized();
+    return MathEx::BezierTangent(points, t);
 }
 
 Vector3 BezierSegment::GetNormal(std::span<const Vector3> points, float t, const Vector3& up) {
-    const Vector3 tangent = GetTangent(points, t);
-    const Vector3 binormal = Vector3::Cross(up, tangent).Normalized();
-    return Vector3::Cross(tangent, binormal);
+    return MathEx::BezierNormal(points, t, up);
 }
 
 Vector3 BezierSegment::GetNormal2D(std::span<const Vector3> points, float t) {

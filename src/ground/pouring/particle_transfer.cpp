@@ -15,6 +15,7 @@
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
 #include "ground/tiles/load_bed.h"
+#include "locations/installations/material_deposit.h"
 #include "machines/core/i_material_container.h"
 #include "machines/visuals/tool_particle_effects.h"
 #include "texts/digging.h"
@@ -158,6 +159,7 @@ void ParticleTransfer::OnParticleCollision(GameObject& other) {
     }
     const Ref<DeformableGround> patch =
         other.Layer() == DeformableGround::kPatchLayer ? other.GetComponent<DeformableGround>() : nullptr;
+    const Ref<MaterialDeposit> deposit = patch ? nullptr : other.GetComponentInParent<MaterialDeposit>();
     const int count = particles->GetCollisionEvents(other, collisionEvents);
     bool delivered = false;
     for (int i = 0; i < count; ++i) {
@@ -165,7 +167,11 @@ void ParticleTransfer::OnParticleCollision(GameObject& other) {
             break;
         }
         const Vector3& point = collisionEvents[static_cast<std::size_t>(i)].intersection;
-        delivered |= patch ? DeliverToPatch(*patch, point) : DeliverAt(point);
+        if (deposit) {
+            delivered |= DeliverToDeposit(*deposit, point);
+        } else {
+            delivered |= patch ? DeliverToPatch(*patch, point) : DeliverAt(point);
+        }
     }
     const float now = Time::Now();
     if (delivered) {
@@ -244,6 +250,21 @@ bool ParticleTransfer::DeliverToPatch(DeformableGround& patch, const Vector3& po
     const double before = source->GetVolume();
     source->SetVolume(std::max(0.0, before - static_cast<double>(added * areaPerVertex)));
     return added > 0.0f;
+}
+
+bool ParticleTransfer::DeliverToDeposit(MaterialDeposit& deposit, const Vector3& point) {
+    // One deposit never mixes two materials: another one lands on it for nothing taken.
+    const int material = source->GetLoadState();
+    if (deposit.GetMaterialType() != MaterialDeposit::kNoMaterial && deposit.GetMaterialType() != material) {
+        return false;
+    }
+    const double share = TakeShare();
+    if (share <= 0) {
+        return false;
+    }
+    lastHitPoint = point;
+    deposit.AddMaterial(static_cast<std::uint8_t>(material), static_cast<float>(share));
+    return true;
 }
 
 double ParticleTransfer::TakeShare() {

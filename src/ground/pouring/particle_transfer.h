@@ -17,6 +17,7 @@ namespace sitework {
 
 class DeformableGround;
 class IMaterialContainer;
+class MaterialDeposit;
 class ParticleSystem;
 class ToolParticleEffects;
 
@@ -56,6 +57,9 @@ public:
     /// Hands one carrier's share to what lies at `point`, as a carrier that landed there would. True when something
     /// was delivered.
     bool DeliverAt(const Vector3& point);
+    /// Sells one carrier's share to a place that buys material, as a carrier that landed on it would; nothing goes
+    /// to one that collects another material. True when something was delivered.
+    bool DeliverToDeposit(MaterialDeposit& deposit, const Vector3& point);
 
     /// Weights of an n x n Gaussian with the given spread, summing to 1.
     static std::vector<double> GaussianKernel(int size, double sigma);

@@ -9,6 +9,7 @@
 #include "engine_api/rendering/mesh_renderer.h"
 #include "engine_api/rendering/texture2d.h"
 #include "ground/render/ground_renderer.h"
+#include "ground/render/work_overlay_renderer.h"
 #include "ground/tiles/ground_collider.h"
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile.h"
@@ -247,6 +248,14 @@ void GroundLayerRenderer::AddMapGreen(int px, int pz, float amount, float limit)
         mapTexture->SetPixel(px, pz, pixel);
         mapTexture->Apply();
     }
+}
+
+std::unique_ptr<IWorkOverlay> GroundLayerRenderer::CreateWorkOverlay(GroundTile& layer) {
+    // A load bed's layers carry no work areas.
+    if (layer.isAttached) {
+        return nullptr;
+    }
+    return std::make_unique<WorkOverlayRenderer>(owner, *this, layer);
 }
 
 void GroundLayerRenderer::QueueColliderRefit(GroundTile& /*root*/) {

@@ -29,6 +29,7 @@ public:
     void QueueColliderRefit(GroundTile& root) override;
     void DepthChanged(GroundTile& layer) override;
     void ScrollGroundTexture(GroundTile& layer, float amount) override;
+    std::unique_ptr<IWorkOverlay> CreateWorkOverlay(GroundTile& layer) override;
 
     /// A texture given by the code that made the tile (a mission's, a cargo's) becomes its ground texture.
     void SetGroundTexture(std::shared_ptr<Texture2D> texture);

@@ -127,6 +127,8 @@ void GroundRenderer::DescribeFields(FieldTable<GroundRenderer>& fields) {
     fields.Inherit<ManagerBase>();
     fields.Add("groundMaterial", &GroundRenderer::groundMaterial);
     fields.Add("containerMaterial", &GroundRenderer::containerMaterial);
+    fields.Add("workOverlayMaterial", &GroundRenderer::workOverlayMaterial);
+    fields.Add("workOverlayTargetMaterial", &GroundRenderer::workOverlayTargetMaterial);
     fields.Add("groundTypes", &GroundRenderer::groundTypes);
     fields.Add("colliderLayer", &GroundRenderer::colliderLayer);
     fields.Add("meshStride", &GroundRenderer::meshStride);

@@ -30,6 +30,9 @@ public:
     /// Copied for each world layer, and for each load bed's layer.
     std::shared_ptr<Material> groundMaterial;
     std::shared_ptr<Material> containerMaterial;
+    /// The work areas' overlays: what is left to do over the present ground, and the planned surface alone.
+    std::shared_ptr<Material> workOverlayMaterial;
+    std::shared_ptr<Material> workOverlayTargetMaterial;
     std::vector<GroundTypeLook> groundTypes;
     /// The physics layer of the ground's colliders.
     int colliderLayer = 0;

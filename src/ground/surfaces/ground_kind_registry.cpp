@@ -1,8 +1,8 @@
 #include "ground/surfaces/ground_kind_registry.h"
 
 #include "engine_api/objects/game_object.h"
+#include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/collider.h"
-#include "engine_api/physics/mesh_collider.h"
 #include "engine_api/physics/wheel_collider.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
@@ -11,6 +11,7 @@
 #include <array>
 #include <cctype>
 #include <string>
+#include <typeinfo>
 
 namespace sitework {
 
@@ -60,13 +61,13 @@ void GroundKindRegistry::Build() {
         Log::Error("The scene has no '{}' to read the ground kinds from", kHolderName);
         return;
     }
-    for (const Ref<MeshCollider>& collider : holder->GetComponentsInChildren<MeshCollider>()) {
+    for (const Ref<BoxCollider>& collider : holder->GetComponentsInChildren<BoxCollider>()) {
         kinds[collider.Get()] = KindOfName(collider->GetGameObject().Name());
     }
 }
 
 std::int32_t GroundKindRegistry::GetKind(const Collider* collider) {
-    if (!collider || !dynamic_cast<const MeshCollider*>(collider)) {
+    if (!collider || typeid(*collider) != typeid(BoxCollider)) {
         return kUnknown;
     }
     const auto found = kinds.find(collider);

@@ -22,7 +22,8 @@ public:
     static constexpr std::string_view kHolderName = "Ground Colliders";
 
     static Ref<GroundKindRegistry> GetInstance() { return instance; }
-    /// Files every mesh collider below the holder by its name; logs when there is no holder.
+    /// Files every box collider below the holder by its name (the world's ground is laid out of flat slabs); logs
+    /// when there is no holder. The game-scene load calls it.
     static void Build();
     /// The kind of the collider a wheel touches; 0 for none, another type of collider, or one not filed.
     static std::int32_t GetKind(const WheelHit& hit);

@@ -2,6 +2,8 @@
 /// implements it, so that the model itself runs and is tested without a scene.
 #pragma once
 
+#include "ground/work/work_overlay.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -46,6 +48,8 @@ public:
     virtual void DepthChanged(GroundTile& layer) = 0;
     /// A load bed's material moves: the ground texture of the top layer scrolls by `amount`.
     virtual void ScrollGroundTexture(GroundTile& layer, float amount) = 0;
+    /// A work area's overlay drawn over this layer; none where the layer cannot show one.
+    virtual std::unique_ptr<IWorkOverlay> CreateWorkOverlay(GroundTile& /*layer*/) { return nullptr; }
 };
 
 /// Makes the view of each new layer once its cells are set up. None makes a layer that is never drawn.

@@ -8,6 +8,7 @@
 #include "ground/tiles/ground_tile_table.h"
 #include "ground/tiles/ground_type_properties.h"
 #include "ground/tiles/load_bed.h"
+#include "ground/work/ground_work_area.h"
 
 #include <fmt/format.h>
 
@@ -71,6 +72,12 @@ std::int32_t GroundTile::Index(std::int32_t col, std::int32_t row) const {
 
 void GroundTile::SetView(std::unique_ptr<IGroundLayerView> newView) {
     view = std::move(newView);
+    // A new top layer shows the work areas' overlays over its own surface.
+    if (view && data != nullptr && data->topTile == this) {
+        for (const auto& area : data->workAreas) {
+            area->RebuildOverlay();
+        }
+    }
 }
 
 // ---- Life of a layer ------------------------------------------------------------------------------------------------
@@ -154,7 +161,7 @@ bool GroundTile::SetUpLayer(bool hasReader, bool skipParentCopy, float baseHeigh
     if (data->table != nullptr) {
         ApplyGroundType(data->table->groundTypes);
         if (data->table->viewFactory != nullptr) {
-            view = data->table->viewFactory->CreateView(*this);
+            SetView(data->table->viewFactory->CreateView(*this));
         }
     }
     return result;
@@ -280,6 +287,10 @@ void GroundTile::Destroy(bool withChildren) {
     hasChild = false;
     if (data->topTile == this) {
         data->topTile = parent;
+        // The new top draws the work areas' overlays over its own surface.
+        for (const auto& area : data->workAreas) {
+            area->RebuildOverlay();
+        }
     }
     Retire(std::move(self));
     if (withChildren && formerChild != nullptr) {
@@ -551,24 +562,8 @@ std::uint16_t GroundTile::GetCellFlags(std::int32_t col, std::int32_t row) const
 }
 
 void GroundTile::CountMark(std::int32_t index, std::uint16_t flags, std::uint16_t old, std::int32_t step) {
-    const auto& work = data->workCells;
-    if (std::find(work.begin(), work.end(), index) == work.end()) {
-        return;
-    }
-    // Setting counts bits that were clear before; clearing counts bits that were set.
-    const auto changed = [&](std::uint16_t bit) {
-        return (flags & bit) != 0 && (step > 0 ? (old & bit) == 0 : (old & bit) != 0);
-    };
-    auto& counts = data->markCounts;
-    if (changed(kCellChanged)) {
-        counts[static_cast<std::size_t>(WorkMark::Changed)] += step;
-    }
-    if (changed(kCellMarkBlue)) {
-        counts[static_cast<std::size_t>(WorkMark::Blue)] += step;
-    } else if (changed(kCellMarkGreen)) {
-        counts[static_cast<std::size_t>(WorkMark::Green)] += step;
-    } else if (changed(kCellMarkCounted)) {
-        counts[static_cast<std::size_t>(WorkMark::Counted)] += step;
+    for (const auto& area : data->workAreas) {
+        area->CountMark(index, flags, old, step);
     }
 }
 

@@ -27,6 +27,7 @@ namespace sitework {
 
 class GroundTileReader;
 class GroundTileTable;
+class GroundWorkArea;
 class ILoadBed;
 struct GroundTypeProperties;
 
@@ -113,8 +114,6 @@ public:
     double GetCellArea() const { return static_cast<double>(cellSizeX) * cellSizeZ; }
     float GetBaseHeight() const { return data->baseHeight; }
     std::uint8_t GetGroundType() const { return groundType; }
-    const std::vector<std::int32_t>& GetWorkCells() const { return data->workCells; }
-    float GetWorkProgress() const { return data->workProgress; }
     Vector3 GetMinCorner() const;
     Vector3 GetMaxCorner() const;
     Vector3 GetCenter() const;
@@ -224,31 +223,17 @@ public:
     const CellRect& ChangedCells() const { return changedCells; }
     const CellRect& ChangedMap() const { return changedMap; }
 
-    // ---- Work areas: a mission's planned surface on a world stack (ground_tile_work.cpp) ------------------------
+    // ---- Work areas: missions' planned surfaces on a world stack (ground_work_area.h) -------------------------
 
-    /// Largest deviation of a work cell from its target, in metres, shown by the work overlay.
-    static constexpr float kMaxCellDeviation = 650.25f;
-
-    /// One value per cell (relative to the base height, in the area's own frame), else nothing happens.
-    void SetWorkTargets(std::span<const float> heights, bool measure);
-    /// Every target at the base height plus `offset`.
-    void SetFlatWorkTargets(bool measure, float offset);
-    /// `mode`: 1 fill up to the targets, 2 cut down to them, 3 level to them, 4 show them only. A non-zero
-    /// `tolerance` makes the progress start at it.
-    void SetWorkArea(std::span<const std::int32_t> cells, std::int32_t mode, std::int16_t colourMode,
-                     std::uint8_t workGroundType, float tolerance);
-    void ClearWorkArea();
-    void MeasureWork(float tolerance);
-    /// Measures the remaining work of the area again and turns it into the progress.
-    void UpdateWorkProgress();
-    /// Share of the work cells that carry the mark (`WorkMark` order), 0 for an empty area.
-    float GetWorkMarkShare(WorkMark mark) const;
-    float GetWorkTarget(std::int32_t col, std::int32_t row) const;
-    /// Writes every work cell's target into the ground and flags the cells as worked.
-    void ApplyWorkTargets();
-    void SetWorkAreaFlags(std::uint16_t flags);
-    /// Gives the work cells a gentle wave of +-0.25 m, so that a finished site does not look machined.
-    void RoughenWorkArea();
+    /// A new, empty work area on the stack; the stack keeps it until `RemoveWorkArea` or its own end.
+    std::shared_ptr<GroundWorkArea> AddWorkArea();
+    /// Clears the area and takes it off the stack.
+    void RemoveWorkArea(const GroundWorkArea& area);
+    const std::vector<std::shared_ptr<GroundWorkArea>>& WorkAreas() const { return data->workAreas; }
+    /// Runs one frame of every work area's measurement.
+    void StepWorkMeasures();
+    /// Adds bits of `GroundDirtyFlag` to the layer's next update.
+    void AddDirtyFlags(std::int32_t flags) { dirtyFlags |= flags; }
     /// Data given in the area's own frame, turned onto the cell grid by the stack's rotation; empty for a rotation
     /// that is no multiple of 90 degrees.
     std::vector<std::int32_t> RotateCellIndices(std::span<const std::int32_t> cells) const;

@@ -1,10 +1,17 @@
 #include "ground/tiles/ground_tile_data.h"
 
 #include "ground/tiles/ground_tile.h"
+#include "ground/work/ground_work_area.h"
 
 namespace sitework {
 
 GroundTileData::GroundTileData() = default;
-GroundTileData::~GroundTileData() = default;
+
+GroundTileData::~GroundTileData() {
+    // A mission may still hold its area: it learns that the stack is gone rather than writing into freed cells.
+    for (const auto& area : workAreas) {
+        area->Detach();
+    }
+}
 
 } // namespace sitework

@@ -1,4 +1,4 @@
-/// The record that all layers of one ground stack share: where the stack lies, its planned surface, its work area and
+/// The record that all layers of one ground stack share: where the stack lies, its planned surface, its work areas and
 /// its links to the neighbouring world stacks.
 #pragma once
 
@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,6 +14,7 @@ namespace sitework {
 
 class GroundTile;
 class GroundTileTable;
+class GroundWorkArea;
 
 /// The four work marks that a work area counts, in the order of `GroundTileData::markCounts`.
 enum class WorkMark : std::int32_t { Changed, Blue, Green, Counted, Count };
@@ -38,8 +38,6 @@ struct GroundTileData {
     /// The planned surface of each cell (absolute): lowering by a tool stops at it, work areas measure against it,
     /// load beds spill above it.
     std::vector<float> targetHeights;
-    /// Cell indices of the current work area.
-    std::vector<std::int32_t> workCells;
     /// Load beds: sum over the cells of (target - floor height).
     double capacityTotal = 0.0;
     /// Neighbouring world stacks' root layers, or none.
@@ -51,17 +49,8 @@ struct GroundTileData {
     GroundTile* northWest = nullptr;
     GroundTile* southEast = nullptr;
     GroundTile* northEast = nullptr;
-    /// Work amount at the start of a work area, and how far it has got, 0 to 1.
-    double initialDeviation = 0.0;
-    float workProgress = 0.0f;
-    std::array<std::int32_t, static_cast<std::size_t>(WorkMark::Count)> markCounts{};
-    /// 1 fill, 2 cut, 3 level, 4 show the target only.
-    std::int32_t workMode = 0;
-    std::int16_t overlayColourMode = 0;
-    /// Ground type used when work targets are applied; 0 means the top layer's own type.
-    std::uint8_t workGroundType = 1;
-    /// Measures the work area again once its cells changed; set by the work area, none without one.
-    std::function<void(GroundTile& top)> restartWorkMeasure;
+    /// The missions' work areas on the stack, each with its own cells and targets.
+    std::vector<std::shared_ptr<GroundWorkArea>> workAreas;
     /// The layer's corners (min x, min z), (min x, max z), (max x, max z), (max x, min z); in the world for a load
     /// bed after `UpdateWorldCorners`.
     std::array<Vector3, 4> corners{};

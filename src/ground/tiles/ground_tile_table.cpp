@@ -46,7 +46,7 @@ std::uint16_t GroundTileTable::MakeTileKey(std::int32_t tileX, std::int32_t tile
 }
 
 IntPoint GroundTileTable::WorldToTileIndex(float x, float z) {
-    return {static_cast<std::int32_t>(std::floor(x / kTileSize)), static_cast<std::int32_t>(std::floor(z / kTileSize))};
+    return IntPoint::CellOf(x, z, kTileSize);
 }
 
 bool GroundTileTable::HasSlot(std::int32_t tileX, std::int32_t tileZ) {
@@ -357,6 +357,12 @@ bool GroundTileTable::UnregisterAttachedTile(GroundTile& root) {
 
 void GroundTileTable::Update(float frameSeconds, bool paused) {
     queue.Run(frameSeconds, paused);
+    // The work areas' measurements go on a slice a frame, as a routine on the manager would, paused or not.
+    for (const std::uint16_t key : std::vector(activeTileKeys)) {
+        if (GroundTile* root = table[key].get(); root != nullptr && !root->Data().workAreas.empty()) {
+            root->StepWorkMeasures();
+        }
+    }
     ReleaseRetired();
 }
 

@@ -5,6 +5,7 @@
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_table.h"
 #include "ground/tiles/load_bed.h"
+#include "ground/work/ground_work_area.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,8 +81,8 @@ void GroundTile::ProcessUpdate(float frameSeconds) {
         SyncEdges();
     }
     if ((dirtyFlags & kDirtyWork) != 0 && Application::IsPlaying()) {
-        if (data->restartWorkMeasure) {
-            data->restartWorkMeasure(GetTopTile());
+        for (const auto& area : data->workAreas) {
+            area->StartWorkMeasure(false);
         }
         dirtyFlags &= ~kDirtyWork;
     }

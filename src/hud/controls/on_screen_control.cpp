@@ -1,8 +1,28 @@
 #include "hud/controls/on_screen_control.h"
 
+#include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
+#include "ui/animation/ui_state_animator.h"
 
 namespace sitework {
+
+void OnScreenControl::ShowControl(bool visible, bool alsoActivate) {
+    GetGameObject().SetActive(visible);
+    if (alsoActivate) {
+        SetActive(visible);
+    }
+}
+
+void OnScreenControl::SetPulsing(UIStateAnimator* animator, bool on) {
+    if (!animator) {
+        return;
+    }
+    if (on) {
+        animator->StartPulsing();
+    } else {
+        animator->StopPulsing();
+    }
+}
 
 void OnScreenControl::DescribeFields(FieldTable<OnScreenControl>& fields) {
     fields.Inherit<ManagedBehaviour>();

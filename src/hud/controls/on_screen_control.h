@@ -11,6 +11,8 @@
 
 namespace sitework {
 
+class UIStateAnimator;
+
 class OnScreenControl : public ManagedBehaviour {
 public:
     /// The two axes that a stick drives when it is not told otherwise; the keys and the controller's left stick are
@@ -31,6 +33,12 @@ public:
     std::int32_t controlKind = 0;
 
     static void DescribeFields(FieldTable<OnScreenControl>& fields);
+
+protected:
+    /// Shows or hides the object; with `alsoActivate` the control is activated or deactivated with it.
+    void ShowControl(bool visible, bool alsoActivate);
+    /// Starts or stops the pulse of the control's highlight; nothing without an animator.
+    static void SetPulsing(UIStateAnimator* animator, bool on);
 };
 
 } // namespace sitework

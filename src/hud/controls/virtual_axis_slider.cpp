@@ -47,18 +47,11 @@ void VirtualAxisSlider::SetVisible(bool visible, bool alsoActivate) {
     if (!initialized) {
         Init();
     }
-    GetGameObject().SetActive(visible);
-    if (alsoActivate) {
-        SetActive(visible);
-    }
+    ShowControl(visible, alsoActivate);
 }
 
 void VirtualAxisSlider::SetHighlighted(bool on) {
-    if (on) {
-        pulseAnimator->StartPulsing();
-    } else {
-        pulseAnimator->StopPulsing();
-    }
+    SetPulsing(pulseAnimator.Get(), on);
 }
 
 void VirtualAxisSlider::SetActive(bool active) {

@@ -45,18 +45,11 @@ void VirtualInputButton::SetVisible(bool visible, bool alsoActivate) {
     if (!initialized) {
         Init();
     }
-    GetGameObject().SetActive(visible);
-    if (alsoActivate) {
-        SetActive(visible);
-    }
+    ShowControl(visible, alsoActivate);
 }
 
 void VirtualInputButton::SetHighlighted(bool on) {
-    if (on) {
-        pulseAnimator->StartPulsing();
-    } else {
-        pulseAnimator->StopPulsing();
-    }
+    SetPulsing(pulseAnimator.Get(), on);
 }
 
 void VirtualInputButton::SetActive(bool active) {

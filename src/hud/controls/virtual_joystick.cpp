@@ -92,18 +92,11 @@ void VirtualJoystick::SetVisible(bool visible, bool alsoActivate) {
             return; // it has no knob and is on its way out
         }
     }
-    GetGameObject().SetActive(visible);
-    if (alsoActivate) {
-        SetActive(visible);
-    }
+    ShowControl(visible, alsoActivate);
 }
 
 void VirtualJoystick::SetHighlighted(bool on) {
-    if (on) {
-        pulseAnimator->StartPulsing();
-    } else {
-        pulseAnimator->StopPulsing();
-    }
+    SetPulsing(pulseAnimator.Get(), on);
 }
 
 void VirtualJoystick::SetActive(bool active) {

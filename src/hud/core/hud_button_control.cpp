@@ -26,10 +26,7 @@ void HudButtonControl::Reset(bool /*clearInput*/) {
 }
 
 void HudButtonControl::SetVisible(bool visible, bool alsoActivate) {
-    GetGameObject().SetActive(visible);
-    if (alsoActivate) {
-        SetActive(visible);
-    }
+    ShowControl(visible, alsoActivate);
 }
 
 void HudButtonControl::SetActive(bool active) {
@@ -37,14 +34,7 @@ void HudButtonControl::SetActive(bool active) {
 }
 
 void HudButtonControl::SetHighlighted(bool on) {
-    if (!button->animator) {
-        return;
-    }
-    if (on) {
-        button->animator->StartPulsing();
-    } else {
-        button->animator->StopPulsing();
-    }
+    SetPulsing(button->animator.Get(), on);
 }
 
 } // namespace sitework

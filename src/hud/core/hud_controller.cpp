@@ -149,7 +149,7 @@ void HudController::Awake() {
     travelButton->GetClickEvent().Add({this, &HudController::ShowTravelList});
     fleetButton->GetClickEvent().Add({this, &HudController::ShowFleetList});
     // Held, it opens the fleet's page of the machine menu.
-    fleetButton->GetLongPressEvent().Add([] { MachineMenuPanel::OpenPage(kFleetWindowId); });
+    fleetButton->GetLongPressEvent().Add({this, &HudController::OpenFleetPage});
     cameraButton->GetClickEvent().Add({this, &HudController::ShowCameraViewList});
     cameraButton->GetLongPressEvent().Add([this] { screenshot = StartCoroutine(CaptureScreenshot()); });
     if (missionButton) {
@@ -386,6 +386,10 @@ void HudController::OnManagedUpdate() {
     }
     speedPanel->UpdateSpeed();
     frameCounter = 0;
+}
+
+void HudController::OpenFleetPage() {
+    MachineMenuPanel::OpenPage(kFleetWindowId);
 }
 
 // ---- Level bar ----------------------------------------------------------------------------------------------------
@@ -665,6 +669,12 @@ void HudController::ShowReleaseButton(bool visible, bool enabled) {
     }
     releaseButton->SetVisible(visible, false);
     releaseButton->SetActive(enabled);
+}
+
+void HudController::ShowPointer(bool autoHide, std::int32_t style, const Vector3& position) {
+    if (const Ref<UIManager> interface = UIManager::Instance()) {
+        interface->ShowPointer(autoHide, style, position);
+    }
 }
 
 void HudController::SetAxisHighlight(std::string_view axis, bool on) {

@@ -170,6 +170,8 @@ public:
     void ResetControls();
     void ShowAttachButton(bool visible, bool enabled, std::int32_t kind) override;
     void ShowReleaseButton(bool visible, bool enabled) override;
+    void OpenFleetPage() override;
+    void ShowPointer(bool autoHide, std::int32_t style, const Vector3& position) override;
     /// The attach button's tap: the key that hooks, attaches and lets go.
     void PressAttachKey();
     /// Lights the arrows of the stick axis of that name.

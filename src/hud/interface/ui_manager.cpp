@@ -1,5 +1,7 @@
 #include "hud/interface/ui_manager.h"
 
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
 #include "data/config/app_config.h"
 #include "data/config/game_flags.h"
 #include "engine_api/canvas/sprite.h"
@@ -15,9 +17,11 @@
 #include "missions/runtime/mission_interface.h"
 #include "screens/career/career_window_id.h"
 #include "screens/career/game_page_panel.h"
+#include "screens/slot_info_panel.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/popups/base_popup_view.h"
 #include "ui/windows/menu_panel.h"
+#include "world/environment/environment_controller.h"
 
 #include <array>
 
@@ -103,6 +107,18 @@ void UIManager::HandleBackKey() {
 
 std::shared_ptr<Sprite> UIManager::GetSprite(int id) {
     return iconSprites.Find(id);
+}
+
+bool UIManager::IsDaytime() {
+    const Ref<EnvironmentController> environment = EnvironmentController::Instance();
+    return !environment || environment->GetDayPhase() == DayPhase::Day;
+}
+
+std::string UIManager::GetCompanyLogoPath() {
+    if (SaveSlotManager::GetCurrentSlot() == 0) {
+        return {};
+    }
+    return SlotInfoPanel::LogoPath(SaveSlotManager::GetCurrentGameState().GetSlotKey(true));
 }
 
 bool UIManager::SetGamePaused(bool paused) {

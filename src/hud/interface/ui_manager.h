@@ -60,6 +60,8 @@ public:
     // What the toolkit asks of its host.
     Ref<IUpdateChannel> GetUpdateChannel() override { return this; }
     std::shared_ptr<Sprite> GetSprite(int id) override;
+    bool IsDaytime() override;
+    std::string GetCompanyLogoPath() override;
     bool SetGamePaused(bool paused) override;
     void CoverForModal(bool covered) override;
     /// Shows or hides the game's HUD, when a game is loaded.

@@ -1,11 +1,10 @@
 #include "locations/core/location.h"
 
 #include "career/achievements/achievement_manager.h"
+#include "career/notifications/reward_notices.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
-#include "data/localization/localization.h"
-#include "data/localization/localization_manager.h"
 #include "data/serializer/binary_reader.h"
 #include "data/serializer/binary_writer.h"
 #include "engine_api/objects/transform.h"
@@ -24,8 +23,6 @@
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/fleet/machine_record.h"
-#include "texts/locations.h"
-#include "ui/popups/popup_manager.h"
 
 #include <algorithm>
 #include <limits>
@@ -53,10 +50,6 @@ GameState& Profile() {
 }
 
 /// The notice that a place is open now.
-void ShowUnlockedNotice(const Location& location) {
-    PopupManager::ShowToast(
-        Localization::Format(text::kLocationUnlocked, LocalizationManager::GetTextByName(location.name)));
-}
 
 Routine UnlockRoutine(Ref<Location> location) {
     co_await NextFrame();
@@ -139,7 +132,7 @@ void Location::Unlock(bool notify) {
                 manager->StartCoroutine(UnlockRoutine(this));
             }
             if (GameFlags::IsInGame()) {
-                ShowUnlockedNotice(*this);
+                RewardNotices::ShowRewardPopup(*this);
             }
         }
     }
@@ -204,7 +197,7 @@ void Location::EnterMachine(MachineRecord& record) {
     const Ref<FleetManager> fleet = FleetManager::Instance();
     if (unlocked && ShowsUnlockNotice() && GameFlags::IsInGame() && fleet && record.machine &&
         fleet->GetCurrentMachine() == record.machine && record.machine->GetState() != Machine::kDriving) {
-        ShowUnlockedNotice(*this);
+        RewardNotices::ShowRewardPopup(*this);
     }
     Unlock(true);
     if (!ContainsMachine(record)) {
@@ -342,13 +335,25 @@ CargoSlot Location::GetFreePose(const std::string& cargoName) const {
 
 // ---- Spawn poses -------------------------------------------------------------------------------------------------
 
-PoseValue Location::FindFreePose(bool fallback, const Vector3& size, const Vector3& centre) const {
-    for (const PoseValue& pose : spawnPoses) {
+PoseValue Location::FirstClearPose(std::span<const PoseValue> poses, std::int32_t query, const Vector3& size,
+                                   const Vector3& centre, const std::function<bool(const PoseValue&)>& skip,
+                                   const Transform* ignored) {
+    for (const PoseValue& pose : poses) {
+        if (skip && skip(pose)) {
+            continue;
+        }
         const ProbeBox box{
-            kPoseQuery | BoxProbeQueries::kOffsetGivenFlag, 0, pose.position, pose.rotation, size, centre};
+            query | BoxProbeQueries::kOffsetGivenFlag, 0, pose.position, pose.rotation, size, centre, ignored};
         if (!BoxProbeQueries::IsBlockedStanding(box)) {
             return pose;
         }
+    }
+    return kNoPose;
+}
+
+PoseValue Location::FindFreePose(bool fallback, const Vector3& size, const Vector3& centre) const {
+    if (const PoseValue pose = FirstClearPose(spawnPoses, kPoseQuery, size, centre); !(pose == kNoPose)) {
+        return pose;
     }
     const Ref<LocationManager> manager = TheManager();
     return fallback && manager ? manager->FindFreeSpotNear(size, centre, position.x, position.z) : kNoPose;
@@ -358,12 +363,9 @@ PoseValue Location::FindFreeMachinePose(Machine& machine, bool fallback, bool wi
     Vector3 size;
     Vector3 centre;
     machine.GetLocalBounds(withCoupling, true, size, centre);
-    for (const PoseValue& pose : spawnPoses) {
-        const ProbeBox box{
-            kMachinePoseQuery | BoxProbeQueries::kOffsetGivenFlag, 0, pose.position, pose.rotation, size, centre};
-        if (!BoxProbeQueries::IsBlockedStanding(box)) {
-            return pose;
-        }
+    if (const PoseValue pose = FirstClearPose(spawnPoses, kMachinePoseQuery, size, centre, {}, &machine.GetTransform());
+        !(pose == kNoPose)) {
+        return pose;
     }
     const Ref<LocationManager> manager = TheManager();
     return fallback && manager ? manager->FindMachineSpawnPose(machine, withCoupling, position.x, position.z) : kNoPose;

@@ -12,6 +12,7 @@
 #include "locations/core/location_kind.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -131,6 +132,12 @@ public:
     /// The first free pose for the box; none: with `fallback` a free spot near the reference point.
     PoseValue FindFreePose(bool fallback, const Vector3& size, const Vector3& centre) const;
     PoseValue FindFreeMachinePose(Machine& machine, bool fallback, bool withCoupling) const;
+    /// The first of `poses` where a box of `size` about `centre`, probed with the query flags, stands clear; poses
+    /// that `skip` names are passed over, and what lies below `ignored` (the machine being placed) is in no one's way.
+    /// `kNoPose` when none is clear.
+    static PoseValue FirstClearPose(std::span<const PoseValue> poses, std::int32_t query, const Vector3& size,
+                                    const Vector3& centre, const std::function<bool(const PoseValue&)>& skip = {},
+                                    const Transform* ignored = nullptr);
     void AddSpawnPoses(std::span<const PoseValue> poses);
     void RemoveSpawnPoses(std::span<const PoseValue> poses);
 

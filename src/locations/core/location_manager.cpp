@@ -200,14 +200,7 @@ PoseValue LocationManager::FindCargoSpawnPose(const std::string& cargoName, floa
         return Location::kNoPose;
     }
     SortPointsByDistance(x, 0, z);
-    for (const PoseValue& spot : spots) {
-        const ProbeBox box{
-            kSpotQuery | BoxProbeQueries::kOffsetGivenFlag, 0, spot.position, spot.rotation, size, offset};
-        if (!BoxProbeQueries::IsBlockedStanding(box)) {
-            return spot;
-        }
-    }
-    return Location::kNoPose;
+    return Location::FirstClearPose(spots, kSpotQuery, size, offset);
 }
 
 bool LocationManager::IsSpotOpen(const PoseValue& spot) const {
@@ -216,17 +209,8 @@ bool LocationManager::IsSpotOpen(const PoseValue& spot) const {
 
 PoseValue LocationManager::FindFreeSpotNear(const Vector3& size, const Vector3& centre, float x, float z) {
     SortPointsByDistance(x, 0, z);
-    for (const PoseValue& spot : spots) {
-        if (!IsSpotOpen(spot)) {
-            continue;
-        }
-        const ProbeBox box{
-            kSpotQuery | BoxProbeQueries::kOffsetGivenFlag, 0, spot.position, spot.rotation, size, centre};
-        if (!BoxProbeQueries::IsBlockedStanding(box)) {
-            return spot;
-        }
-    }
-    return Location::kNoPose;
+    return Location::FirstClearPose(spots, kSpotQuery, size, centre,
+                                    [this](const PoseValue& spot) { return !IsSpotOpen(spot); });
 }
 
 PoseValue LocationManager::FindMachineSpawnPose(Machine& machine, bool withCoupling, float x, float z) {
@@ -236,17 +220,12 @@ PoseValue LocationManager::FindMachineSpawnPose(Machine& machine, bool withCoupl
     const Ref<ILocationMissions> missions = GetMissions();
     const Ref<Location> avoided = missions ? missions->GetMissionArea() : Ref<Location>();
     SortPointsByDistance(x, 0, z);
-    for (const PoseValue& spot : spots) {
-        if (!IsSpotOpen(spot) || (avoided && avoided->ContainsPoint(spot.position))) {
-            continue;
-        }
-        const ProbeBox box{
-            kSpotQuery | BoxProbeQueries::kOffsetGivenFlag, 0, spot.position, spot.rotation, size, centre};
-        if (!BoxProbeQueries::IsBlockedStanding(box)) {
-            return spot;
-        }
-    }
-    return Location::kNoPose;
+    return Location::FirstClearPose(
+        spots, kSpotQuery, size, centre,
+        [this, &avoided](const PoseValue& spot) {
+            return !IsSpotOpen(spot) || (avoided && avoided->ContainsPoint(spot.position));
+        },
+        &machine.GetTransform());
 }
 
 PoseValue LocationManager::FindPoseInLocation(std::string_view locationName, bool fallback, const Vector3& size,
@@ -439,8 +418,9 @@ void LocationManager::UpdateMachineLocation(MachineRecord& record, Location& loc
     for (const Vector3& point : machine->GetLocalPoints()) {
         worldPoints.push_back(body.TransformPoint(point));
     }
-    // The machines carry no probe lines of their own: only their points decide.
-    location.ApplyMachineRule(record, machine->GetTransform().Position(), worldPoints, false);
+    // The machines carry no probe lines of their own: only their points decide. The body is where the machine is:
+    // its root stays where it was put while the body drives off.
+    location.ApplyMachineRule(record, body.Position(), worldPoints, false);
     const bool isInside = location.ContainsMachine(record);
     if (isInside && !wasInside) {
         if (location.kind == LocationKind::StageYard) {

@@ -68,7 +68,13 @@ bool LocationManager::CanPlaceMachineAt(Machine& machine, const PoseValue& pose,
     Vector3 size;
     Vector3 centre;
     machine.GetLocalBounds(withCoupling, false, size, centre);
-    const ProbeBox box{kSpotQuery | BoxProbeQueries::kOffsetGivenFlag, 0, pose.position, pose.rotation, size, centre};
+    const ProbeBox box{kSpotQuery | BoxProbeQueries::kOffsetGivenFlag,
+                       0,
+                       pose.position,
+                       pose.rotation,
+                       size,
+                       centre,
+                       &machine.GetTransform()};
     if (BoxProbeQueries::IsBlockedStanding(box)) {
         return false;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine_api/coroutines/routine.h"
+#include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
 
 #include <cstdint>
@@ -32,6 +33,11 @@ public:
     virtual void ShowAttachButton(bool /*visible*/, bool /*enabled*/, std::int32_t /*kind*/) {}
     /// The hook's second control, which turns the load.
     virtual void ShowReleaseButton(bool /*visible*/, bool /*enabled*/) {}
+    /// Opens the fleet's page of the machine menu.
+    virtual void OpenFleetPage() {}
+    /// The spinning hint over a point of the world, in one of its icon styles; `autoHide` takes it away after a
+    /// few seconds.
+    virtual void ShowPointer(bool /*autoHide*/, std::int32_t /*style*/, const Vector3& /*position*/) {}
 };
 
 } // namespace sitework

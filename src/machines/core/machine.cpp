@@ -667,7 +667,7 @@ bool Machine::PlaceAt(bool searchNear, int flags, const Vector3& at, const Quate
     Vector3 size;
     Vector3 centre;
     GetLocalBounds(!(flags & kDecouple), false, size, centre);
-    const ProbeBox box{kPlacementQuery, 0, at, rotation, size, centre};
+    const ProbeBox box{kPlacementQuery, 0, at, rotation, size, centre, &GetTransform()};
     std::optional<PoseValue> spot;
     if (!BoxProbeQueries::IsBlockedStanding(box)) {
         spot = PoseValue{at, rotation};

@@ -3,15 +3,20 @@
 #include "career/achievements/achievement_manager.h"
 #include "career/finance/economy_manager.h"
 #include "career/finance/finance_ledger.h"
+#include "career/perks/perk_modifiers.h"
 #include "career/profile/game_state.h"
 #include "career/profile/game_state_data.h"
 #include "career/profile/machine_type_stats.h"
 #include "career/save/save_slot_manager.h"
 #include "data/localization/localization.h"
+#include "data/localization/value_text_formatter.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/system/log.h"
+#include "ground/containers/material_container.h"
+#include "ground/tiles/ground_tile.h"
+#include "locations/core/i_location_missions.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
@@ -27,8 +32,6 @@ namespace {
 constexpr TextId kNoFreeSpot{10};
 constexpr TextId kFleetFullTitle{3630};
 constexpr TextId kFleetFullText{3631};
-/// Seconds that a placement toast shows.
-constexpr float kToastSeconds = 2.0f;
 
 // Achievements of the fleet.
 constexpr std::int32_t kPurchaseAchievement = 8;
@@ -37,8 +40,11 @@ constexpr std::int32_t kFirstOfTypeAchievement = 10;
 constexpr std::int32_t kRentAchievement = 11;
 constexpr std::int32_t kDepotAchievement = 12;
 constexpr std::int32_t kNewBrandAchievement = 40;
-/// Placement modes of a spot search.
-constexpr int kAcquirePlacement = 6;
+constexpr TextId kLoadsSold{1497};
+/// The tipper, whose load is priced as delivered material rather than at the sale price.
+constexpr std::int32_t kTipperTruckId = 6;
+/// The material number of a load that has no sale price of its own.
+constexpr std::int32_t kUnpricedMaterial = 255;
 
 GameState* Profile() {
     return SaveSlotManager::GetCurrentSlot() != 0 ? &SaveSlotManager::GetCurrentGameState() : nullptr;
@@ -207,10 +213,8 @@ bool FleetList::Acquire(std::int32_t id, std::int32_t kind, std::string_view pla
     if (!Spawn(id, kind, nullptr, false, Vector3::Zero(), Quaternion::Identity())) {
         return false;
     }
-    if (!record->machine->TryPlace(location, kAcquirePlacement, false, placeFlag ? Machine::kDecouple : 0, true)) {
-        // No spot there: the machine goes again and nothing is owed.
-        PopupManager::ShowToastById(kNoFreeSpot, 0, true, kToastSeconds, 0.0f);
-        Remove(id, kDismiss);
+    // No spot there: the machine goes again and nothing is owed.
+    if (!PlaceOrRemove(*record, location, placeFlag, kDismiss)) {
         return false;
     }
     if (kind == kRent || kind == kPurchase) {
@@ -250,6 +254,17 @@ void FleetList::Repair(std::int32_t id, float amount) {
     record->ChangeCondition(amount);
 }
 
+bool FleetList::PlaceOrRemove(MachineRecord& record, const Ref<Location>& location, bool placeFlag,
+                              std::int32_t removeKind) {
+    if (record.machine &&
+        record.machine->TryPlace(location, kAcquirePlacement, false, placeFlag ? Machine::kDecouple : 0, true)) {
+        return true;
+    }
+    PopupManager::ShowToastById(kNoFreeSpot, 0, true, kToastSeconds, 0.0f);
+    Remove(record.id, removeKind);
+    return false;
+}
+
 void FleetList::Remove(std::int32_t id, std::int32_t kind) {
     const Ref<MachineRecord> record = FindRecord(id);
     if (!record) {
@@ -267,6 +282,7 @@ void FleetList::Remove(std::int32_t id, std::int32_t kind) {
             record->SetTimeSinceControlled(0.0f);
             state = MachineRecord::kAtDepot;
         }
+        SellMachineLoads(*record, kind);
         std::erase(inWorld, record);
         if (record->machine) {
             if (current == record->machine) {
@@ -307,6 +323,47 @@ void FleetList::Remove(std::int32_t id, std::int32_t kind) {
         stats->timeOwned = 0.0f;
         stats->periodMark = 0.0f;
     }
+}
+
+std::int32_t FleetList::SellMachineLoads(MachineRecord& record, std::int32_t kind) {
+    if (!record.machine) {
+        return 0;
+    }
+    const std::vector<Ref<MaterialContainer>> beds = record.machine->GetComponentsInChildren<MaterialContainer>(true);
+    const Ref<ILocationMissions> missions = LocationManager::GetMissions();
+    // The running mission's machine gives its load to the mission, not to the player.
+    const bool paid = !(missions && missions->IsMissionLoaded() && missions->GetMissionMachineId() == record.id);
+    std::int32_t sum = 0;
+    float lastAmount = 0.0f;
+    if (paid) {
+        for (const Ref<MaterialContainer>& bed : beds) {
+            const GroundTile* tile = bed ? bed->GetTile() : nullptr;
+            const double volume = bed ? bed->GetVolume() : 0.0;
+            if (!tile || volume <= 0.0) {
+                continue;
+            }
+            const std::int32_t material = tile->GetTopTile().groundType;
+            lastAmount = static_cast<float>(volume) * PerkModifiers::Get().GetCapacityFactor();
+            const float value = record.id == kTipperTruckId || kind == kReturnRented || material == kUnpricedMaterial
+                                    ? EconomyManager::GetMaterialValue(material, lastAmount)
+                                    : EconomyManager::Get().GetMaterialSalePrice(material, lastAmount).value;
+            sum += static_cast<std::int32_t>(std::lround(value));
+        }
+    }
+    const bool rentedOrOwned = record.state == kRent || record.state == kPurchase;
+    if (!paid || sum < 1 || !rentedOrOwned) {
+        sum = 0;
+    } else {
+        const std::string money = ValueTextFormatter::FormatNumber(sum, MoneyColor::Green, true, true);
+        PopupManager::ShowToast(Localization::Format(kLoadsSold, money, lastAmount), 0, true, kToastSeconds);
+        Book(LedgerKind::Income, LedgerCategory::MaterialSale, sum);
+    }
+    for (const Ref<MaterialContainer>& bed : beds) {
+        if (bed) {
+            bed->Clear(false);
+        }
+    }
+    return sum;
 }
 
 void FleetList::ResetAll() {

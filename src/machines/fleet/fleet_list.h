@@ -15,6 +15,7 @@
 namespace sitework {
 
 class GameObject;
+class Location;
 class Machine;
 class Transform;
 
@@ -22,6 +23,11 @@ class FleetList {
 public:
     /// Most machines that stand in the world at once.
     static constexpr int kMaxInWorld = 10;
+    /// Seconds that a placement toast shows.
+    static constexpr float kToastSeconds = 2.0f;
+    /// Placement modes of a spot search: a machine that comes to a place, and one put back at its site.
+    static constexpr int kAcquirePlacement = 6;
+    static constexpr int kSitePlacement = 7;
     /// How a record leaves the world; any other value dismisses it.
     enum RemoveKind : std::int32_t { kDismiss = 1, kSell = 2, kToDepot = 3, kReturnRented = 4 };
     /// How a record comes into the world; its state afterwards is the same number.
@@ -61,6 +67,12 @@ public:
 
     /// Takes the record's machine out of the world: to the depot, sold, returned or dismissed.
     void Remove(std::int32_t id, std::int32_t kind);
+    /// A machine that leaves the world: what its load beds hold is sold for the player (unless it is the running
+    /// mission's machine, or neither rented nor owned), and the beds are emptied. Answers the money paid.
+    std::int32_t SellMachineLoads(MachineRecord& record, std::int32_t kind);
+    /// Sets a machine just spawned for a place on a free spot there; without one the player is told, and the
+    /// machine leaves again by `removeKind`.
+    bool PlaceOrRemove(MachineRecord& record, const Ref<Location>& location, bool placeFlag, std::int32_t removeKind);
     /// Every record back to not owned, its machine despawned; both lists emptied.
     void ResetAll();
 

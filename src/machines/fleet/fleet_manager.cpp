@@ -1,5 +1,7 @@
 #include "machines/fleet/fleet_manager.h"
 
+#include "career/hints/scheduled_task.h"
+#include "career/hints/tick_scheduler.h"
 #include "career/save/save_file_store.h"
 #include "data/datafile/data_file_section.h"
 #include "data/localization/localization.h"
@@ -33,29 +35,26 @@
 #include "services/analytics/analytics_events.h"
 #include "ui/popups/popup_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace sitework {
 
 namespace {
 
-constexpr TextId kNoFreeSpot{10};
 constexpr TextId kDepotNoSpace{1520};
 constexpr TextId kDepotOnItsWay{1523};
-constexpr float kToastSeconds = 2.0f;
-/// Placement modes of a spot search: a machine that comes to a place, and one put back at its site.
-constexpr int kAcquirePlacement = 6;
-constexpr int kSitePlacement = 7;
+constexpr TextId kIdleMachinesTitle{3594};
+constexpr TextId kIdleMachinesText{3595};
+constexpr TextId kIdleMachinesOpen{3596};
+constexpr TextId kIdleMachinesLater{3319};
 // The coupling markers bob between -0.1 and 0.3 m over their point, at half size.
 constexpr float kMarkerBobSpeed = 0.1f;
 constexpr float kMarkerBobRange = 0.4f;
 constexpr float kMarkerBobDepth = 0.1f;
 constexpr float kMarkerScale = 0.5f;
-
-bool IsFinite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 bool IsSwitchTarget(const MachineRecord& record) {
     return (record.kindFlags & (MachineRecord::kDrivableA | MachineRecord::kDrivableB)) != 0;
@@ -99,7 +98,8 @@ bool FleetManager::AcquireSiteMachine(std::int32_t id, std::string_view place) {
         return false;
     }
     if (record->state == MachineRecord::kAtSite) {
-        const bool placed = record->machine && record->machine->TryPlace(location, kSitePlacement, false, 0, false);
+        const bool placed =
+            record->machine && record->machine->TryPlace(location, FleetList::kSitePlacement, false, 0, false);
         if (!placed) {
             Log::Info("the site machine {} found no spot at '{}'", id, place);
         }
@@ -127,7 +127,7 @@ bool FleetManager::RequestMachineAt(std::int32_t id, std::string_view place, boo
         const PoseValue pose =
             locations->FindPoseInLocation(place, false, record->footprintSize, record->footprintCenter);
         if (pose == Location::kNoPose) {
-            PopupManager::ShowToastById(kDepotNoSpace, 0, true, kToastSeconds, 0.0f);
+            PopupManager::ShowToastById(kDepotNoSpace, 0, true, FleetList::kToastSeconds, 0.0f);
             return false;
         }
         if (!fleetList.Spawn(id, MachineRecord::kInUse, nullptr, false, pose.position, pose.rotation)) {
@@ -137,16 +137,15 @@ bool FleetManager::RequestMachineAt(std::int32_t id, std::string_view place, boo
         if (!fleetList.Spawn(id, MachineRecord::kInUse, nullptr, false, Vector3::Zero(), Quaternion::Identity())) {
             return false;
         }
-        if (!record->machine->TryPlace(location, kAcquirePlacement, false, placeFlag ? Machine::kDecouple : 0, true)) {
-            // Back to the depot: the request did not happen.
-            PopupManager::ShowToastById(kNoFreeSpot, 0, true, kToastSeconds, 0.0f);
-            fleetList.Remove(id, FleetList::kToDepot);
+        // Back to the depot: the request did not happen.
+        if (!fleetList.PlaceOrRemove(*record, location, placeFlag, FleetList::kToDepot)) {
             return false;
         }
     }
     AnalyticsEvents::MachineRequested(record->modelName);
     locations->UpdateMachineLocation(*record, *location);
-    PopupManager::ShowToast(Localization::Format(kDepotOnItsWay, record->GetDisplayName()), 0, true, kToastSeconds);
+    PopupManager::ShowToast(Localization::Format(kDepotOnItsWay, record->GetDisplayName()), 0, true,
+                            FleetList::kToastSeconds);
     return true;
 }
 
@@ -220,6 +219,56 @@ Routine FleetManager::AccountingRoutine() {
     while (true) {
         co_await Seconds(accountingInterval);
         UpdateAllRecords();
+    }
+}
+
+bool FleetManager::IsListedBefore(const MachineRecord& a, const MachineRecord& b) {
+    const auto kindRank = [](std::int32_t kind) {
+        switch (kind) {
+        case MachineRecord::kDrivableA: return 0;
+        case MachineRecord::kNotDriven: return 1;
+        case MachineRecord::kDrivableB: return 2;
+        default: return 3;
+        }
+    };
+    return std::tuple(a.requiredStage, a.requiredLevel, kindRank(a.kindFlags), a.price) <
+           std::tuple(b.requiredStage, b.requiredLevel, kindRank(b.kindFlags), b.price);
+}
+
+bool FleetManager::SortRecords() {
+    if (std::ranges::any_of(records, [](const MachineRecord& record) { return record.IsOwned() || record.machine; })) {
+        Log::Warning("the machine catalogue is not sorted while machines are owned");
+        return false;
+    }
+    std::stable_sort(records.begin(), records.end(), &FleetManager::IsListedBefore);
+    return true;
+}
+
+bool FleetManager::HasIdleMachines() const {
+    return std::ranges::any_of(fleetList.inWorld, [](const Ref<MachineRecord>& record) {
+        return record && record->GetTimeSinceControlled() > kIdleSeconds;
+    });
+}
+
+void FleetManager::ScheduleIdlePrompt() {
+    if (idlePromptTask) {
+        return;
+    }
+    idlePromptTask = std::make_shared<ScheduledTask>(
+        [this] { return HasIdleMachines(); },
+        [] {
+            PopupManager::ShowConfirm(
+                Localization::GetText(kIdleMachinesTitle), Localization::GetText(kIdleMachinesText),
+                [] {
+                    if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
+                        hud->OpenFleetPage();
+                    }
+                },
+                {}, Localization::GetText(kIdleMachinesOpen), Localization::GetText(kIdleMachinesLater));
+        },
+        kIdlePromptInterval, false, false);
+    if (const Ref<TickScheduler> scheduler = TickScheduler::Instance()) {
+        scheduler->AddTask(idlePromptTask);
     }
 }
 
@@ -388,7 +437,7 @@ bool FleetManager::RestoreSavedFleet() {
             continue;
         }
         record->saveRecord = saved;
-        const bool poseKnown = IsFinite(saved.position) && !(saved.position == Vector3{});
+        const bool poseKnown = saved.position.IsFinite() && !(saved.position == Vector3{});
         if (!poseKnown) {
             record->saveRecord.position = {};
             record->saveRecord.rotation = Quaternion::Identity();

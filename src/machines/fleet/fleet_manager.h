@@ -25,6 +25,7 @@ class GameObject;
 class Machine;
 class Material;
 class Mesh;
+class ScheduledTask;
 class Transform;
 
 class FleetManager final : public Manager<FleetManager>, public IMachineFleet {
@@ -34,6 +35,10 @@ public:
     /// Metres: a switch to a machine this far or farther goes behind the loading screen.
     static constexpr float kSwitchDistance = 150.0f;
     static constexpr std::string_view kContainerName = "Machines";
+    /// Seconds without the player after which a machine in the world counts as idle.
+    static constexpr float kIdleSeconds = 1200.0f;
+    /// Hint ticks (seconds) between the tests for idle machines.
+    static constexpr std::int32_t kIdlePromptInterval = 300;
 
     std::vector<FleetStartEntry> startFleet;
     std::vector<FleetStartEntry> alternativeFleet;
@@ -87,6 +92,16 @@ public:
     void ReleaseMachine(std::int32_t stage);
     /// Repairs by the amount of condition.
     void RepairMachine(std::int32_t id, float amount);
+    /// Puts the catalogue in the dealer's order: by stage, then level, then kind (driven, not driven, the second
+    /// driven kind, others), then price. Only while no record is owned, since owned records are held by place;
+    /// otherwise it warns and leaves the order.
+    bool SortRecords();
+    /// The catalogue order of `SortRecords`.
+    static bool IsListedBefore(const MachineRecord& a, const MachineRecord& b);
+    /// Registers the reminder of machines left standing with the hint scheduler, once.
+    void ScheduleIdlePrompt();
+    /// Whether a machine in the world has gone longer than `kIdleSeconds` without the player.
+    bool HasIdleMachines() const;
     /// Every owned record's wear, repair and timers for one accounting interval.
     void UpdateAllRecords();
     void ReportAllUsage();
@@ -148,6 +163,7 @@ private:
     Quaternion markerRotation = Quaternion::Identity();
     Quaternion markerSpinStep = Quaternion::Euler(0.0f, 0.8f, 0.0f);
     Vector3 markerOffset = Vector3::Zero();
+    std::shared_ptr<ScheduledTask> idlePromptTask;
 };
 
 } // namespace sitework

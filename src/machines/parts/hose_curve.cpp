@@ -3,6 +3,7 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/debug_draw.h"
 #include "engine_api/resources/field_table.h"
+#include "foundation/math/math_ex.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/parts/i_signed_driver.h"
 
@@ -67,19 +68,14 @@ void HoseCurve::TransformBy(const PoseValue& pose) {
 
 void HoseCurve::SetParameter(float value) {
     t = value;
-    t2 = value * value;
-    u = 1.0f - value;
-    u2 = u * u;
 }
 
 Vector3 HoseCurve::Evaluate() const {
-    return controlPoints[0] * (u2 * u) + controlPoints[1] * (3.0f * u2 * t) + controlPoints[2] * (3.0f * u * t2) +
-           controlPoints[3] * (t2 * t);
+    return MathEx::BezierPoint(controlPoints, t);
 }
 
 Vector3 HoseCurve::Tangent() const {
-    return controlPoints[0] * -u2 + controlPoints[1] * (3.0f * u2 - 2.0f * u) +
-           controlPoints[2] * (2.0f * t - 3.0f * t2) + controlPoints[3] * t2;
+    return MathEx::BezierDerivativeThird(controlPoints, t);
 }
 
 Quaternion HoseCurve::Orientation(const Vector3& point) const {

@@ -73,9 +73,6 @@ private:
     void ControlHandles(Vector3& startHandle, Vector3& endHandle) const;
 
     float t = 0;
-    float t2 = 0;
-    float u = 1;
-    float u2 = 1;
 };
 
 } // namespace sitework

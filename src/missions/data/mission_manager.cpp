@@ -11,14 +11,19 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/object.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/rendering/camera.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/application.h"
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/io/bytes.h"
+#include "ground/tiles/ground_tile.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
+#include "locations/job_sites/job_site.h"
+#include "locations/job_sites/job_site_registry.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/fleet/machine_record.h"
@@ -35,6 +40,7 @@
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/sound/ui_sound_player.h"
+#include "world/highlight/highlight_view.h"
 
 #include <fmt/format.h>
 
@@ -117,9 +123,38 @@ void MissionManager::Awake() {
     LocationManager::SetMissions(this);
     saveWriter = SaveSectionWriters::Register(SaveSection::Missions,
                                               [this](DataFileSection& section) { WriteSection(section); });
+    *HighlightView::missionTargetWanted = {this, &MissionManager::IsTargetHighlightWanted};
+}
+
+bool MissionManager::IsTargetHighlightWanted() const {
+    const Ref<Mission> mission = currentMission;
+    if (!mission || mission->GetState() != MissionState::Running) {
+        return false;
+    }
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera) {
+        return true;
+    }
+    // The site's place: its area, else its ground tiles; a mission with neither is shown wherever it is.
+    std::vector<Vector3> places;
+    if (const Ref<Location> area = mission->GetArea()) {
+        places.push_back(area->position);
+    }
+    for (const GroundTile* tile : mission->GetSiteTiles()) {
+        if (tile != nullptr) {
+            places.push_back(tile->GetCenter());
+        }
+    }
+    const Vector3 eye = camera->GetTransform().Position();
+    return places.empty() || std::any_of(places.begin(), places.end(), [&](const Vector3& place) {
+               const float dx = place.x - eye.x;
+               const float dz = place.z - eye.z;
+               return dx * dx + dz * dz < kTargetHighlightDistance * kTargetHighlightDistance;
+           });
 }
 
 void MissionManager::OnDestroy() {
+    *HighlightView::missionTargetWanted = nullptr;
     if (LocationManager::GetMissions().Get() == this) {
         LocationManager::SetMissions(nullptr);
     }
@@ -345,7 +380,25 @@ Routine MissionManager::CreateLoadRoutine(std::string missionName, std::optional
             } else {
                 siteName = definition.offeredLocationName;
             }
-            site = locations && !siteName.empty() ? locations->FindLocation(siteName) : nullptr;
+            // A job site of the name, or a free one of the mission's kind and size, comes first; then the places.
+            Ref<JobSite> jobSite = !siteName.empty() ? JobSiteRegistry::FindSite(siteName, false) : nullptr;
+            if (!jobSite && !restoring && !definition.useFixedLocation && definition.areaKind != 0 &&
+                JobSiteRegistry::Instance()) {
+                const IntPoint size{definition.areaWidth * static_cast<std::int32_t>(LocationManager::kRectCellSize),
+                                    definition.areaDepth * static_cast<std::int32_t>(LocationManager::kRectCellSize)};
+                jobSite = JobSiteRegistry::FindRandomFreeSite(definition.areaKind, size, &definition.evoStages, true);
+            }
+            if (jobSite) {
+                jobSite->SetState(JobSiteState::Active, false);
+                while (jobSite && jobSite->preparesGround && !jobSite->IsGroundReady()) {
+                    co_await NextFrame();
+                }
+                site = jobSite ? jobSite->GetLocation() : nullptr;
+                mission->SetJobSite(jobSite);
+            }
+            if (!site) {
+                site = locations && !siteName.empty() ? locations->FindLocation(siteName) : nullptr;
+            }
             if (!site && !restoring && !definition.useFixedLocation && locations) {
                 site = FindFreeSite(definition);
             }
@@ -386,7 +439,13 @@ Routine MissionManager::CreateLoadRoutine(std::string missionName, std::optional
         if (instance) {
             Destroy(instance);
         }
-        Log::Error("the mission {} could not be loaded", missionName);
+        // A save may name a mission that this game's content no longer has: the notice tells the player, and the
+        // log says so without calling the content broken.
+        if (restoring && !known) {
+            Log::Warning("the saved mission {} is not in this game", missionName);
+        } else {
+            Log::Error("the mission {} could not be loaded", missionName);
+        }
         Notice(text::kMissionLoadFailed);
     } else if (!restoring && !(mission && mission->IsIntroMission())) {
         PlayUISound(UISoundId::MissionStarted);

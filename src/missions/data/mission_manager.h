@@ -135,6 +135,10 @@ protected:
     Routine Deactivate() override;
 
 private:
+    /// Metres from the camera within which the running mission's target is highlighted on request.
+    static constexpr float kTargetHighlightDistance = 100.0f;
+    /// Whether the highlight key shows the running mission's target: a mission runs and its site is near.
+    bool IsTargetHighlightWanted() const;
     void OnInGameChanged(const InGameChangedArgs& args);
     void StartPlay();
     void UpdateFrame();

@@ -103,7 +103,7 @@ bool ActionObjective::OnActivate(const ObjectiveState* /*savedState*/) {
     if (const Ref<IInterfaceHints> hints = MissionInterface::GetHints()) {
         hints->HighlightActionButtons(actionFlags, openActionPanel);
     }
-    listening = true;
+    StartListening();
     return false;
 }
 
@@ -130,47 +130,16 @@ void ActionObjective::OnAction(const GameplayActionArgs& args) {
     }
 }
 
-void ActionObjective::StopListening() {
-    if (!listening) {
-        return;
-    }
+void ActionObjective::Unsubscribe() {
     EventChannelRegistry::GameplayAction -= {this, &ActionObjective::OnAction};
     if (const Ref<IInterfaceHints> hints = MissionInterface::GetHints()) {
         hints->ClearActionButtons(actionFlags, openActionPanel);
     }
-    listening = false;
-}
-
-void ActionObjective::OnEnd(EndKind /*kind*/) {
-    StopListening();
 }
 
 void ActionObjective::OnStop(EndKind /*kind*/) {
     // A restarted stage stops the objective without ending it: the handler and the highlight go here as well.
     StopListening();
-}
-
-Routine ActionObjective::EndRoutine(EndKind kind) {
-    if (kind == EndKind::StageEndedNow) {
-        StopListening();
-    }
-    co_return;
-}
-
-void ActionObjective::OnMissionEnd(EndKind kind) {
-    if (kind == EndKind::MissionAborted) {
-        StopListening();
-    }
-}
-
-void ActionObjective::OnReset() {
-    conditionMet = false;
-    StopListening();
-}
-
-void ActionObjective::OnDestroy() {
-    StopListening();
-    MissionObjective::OnDestroy();
 }
 
 SITEWORK_COMPONENT(ActionObjective);

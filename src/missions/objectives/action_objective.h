@@ -2,13 +2,13 @@
 /// action, a named trigger. The matching action buttons of the HUD are highlighted meanwhile.
 #pragma once
 
-#include "missions/objectives/mission_objective.h"
+#include "missions/objectives/listening_objective.h"
 
 namespace sitework {
 
 struct GameplayActionArgs;
 
-class ActionObjective : public MissionObjective {
+class ActionObjective : public ListeningObjective {
 public:
     /// Bits of `actionFlags` that say how an action is matched.
     enum ActionMatch : std::int32_t {
@@ -43,28 +43,18 @@ public:
     void ShowInformation() override;
     float EvaluateCompletion() override;
     bool OnActivate(const ObjectiveState* savedState) override;
-    void OnEnd(EndKind kind) override;
     void OnStop(EndKind kind) override;
-    Routine EndRoutine(EndKind kind) override;
-    void OnMissionEnd(EndKind kind) override;
-    void OnReset() override;
     /// A tutorial step: it cannot be reopened.
     bool CanReshowInfoByDefault() const override { return false; }
 
-    bool IsConditionMet() const { return conditionMet; }
-    bool IsListening() const { return listening; }
     /// The mission's name, the node's and the suffix.
     std::string GetDerivedTextKey();
 
 protected:
-    void OnDestroy() override;
+    void Unsubscribe() override;
 
 private:
     void OnAction(const GameplayActionArgs& args);
-    void StopListening();
-
-    bool conditionMet = false;
-    bool listening = false;
 };
 
 } // namespace sitework

@@ -7,6 +7,7 @@
 #include "engine_api/resources/field_table.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tool_target.h"
+#include "ground/work/ground_work_area.h"
 #include "missions/data/mission_record_types.h"
 #include "missions/objectives/ground_fill_objective_data.h"
 #include "missions/objectives/ground_work_texts.h"
@@ -66,7 +67,7 @@ float GroundFillObjective::MeasureTile(const TileWorkEntry& entry) const {
     if (groundType != 0 && entry.tile->GetGroundType() != groundType) {
         return 0;
     }
-    return entry.tile->GetWorkProgress();
+    return (entry.area ? entry.area->GetWorkProgress() : 0.0f);
 }
 
 float GroundFillObjective::EvaluateCompletion() {

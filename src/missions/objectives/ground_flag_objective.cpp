@@ -3,6 +3,7 @@
 #include "data/localization/localization.h"
 #include "engine_api/resources/field_table.h"
 #include "ground/tiles/ground_tile.h"
+#include "ground/work/ground_work_area.h"
 #include "missions/data/mission_record_types.h"
 #include "missions/objectives/ground_flag_objective_data.h"
 #include "missions/objectives/ground_mark_objective.h"
@@ -47,7 +48,7 @@ std::string GroundFlagObjective::GetDefaultText() {
 }
 
 float GroundFlagObjective::MeasureTile(const TileWorkEntry& entry) const {
-    return entry.tile != nullptr ? entry.tile->GetWorkMarkShare(WorkMark::Counted) : 0.0f;
+    return entry.area ? entry.area->GetWorkMarkShare(WorkMark::Counted) : 0.0f;
 }
 
 float GroundFlagObjective::EvaluateCompletion() {
@@ -82,7 +83,7 @@ std::string GroundMarkObjective::GetDefaultText() {
 }
 
 float GroundMarkObjective::MeasureTile(const TileWorkEntry& entry) const {
-    return entry.tile != nullptr ? entry.tile->GetWorkMarkShare(WorkMark::Green) : 0.0f;
+    return entry.area ? entry.area->GetWorkMarkShare(WorkMark::Green) : 0.0f;
 }
 
 SITEWORK_COMPONENT(GroundFlagObjective);

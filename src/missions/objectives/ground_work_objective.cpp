@@ -11,6 +11,7 @@
 #include "engine_api/system/log.h"
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile.h"
+#include "ground/work/ground_work_area.h"
 #include "missions/data/mission_record_types.h"
 #include "missions/markers/ground_mark_strip.h"
 #include "missions/markers/mission_markers.h"
@@ -119,14 +120,23 @@ std::vector<GroundTile*> GroundWorkObjective::GetTiles() {
 
 void GroundWorkObjective::PlaceOrder(TileWorkEntry& entry, float startProgress) {
     GroundTile& tile = *entry.tile;
+    if (!entry.area || entry.area->GetRoot() != &tile.GetRootTile()) {
+        // An area left on another stack (the site's tiles were made anew) leaves it first.
+        if (entry.area && entry.area->GetRoot() != nullptr) {
+            entry.area->GetRoot()->RemoveWorkArea(*entry.area);
+        }
+        entry.area = tile.AddWorkArea();
+    }
+    GroundWorkArea& area = *entry.area;
     const std::size_t cellCount = static_cast<std::size_t>(tile.cellsX) * static_cast<std::size_t>(tile.cellsZ);
     if (entry.targetHeights.size() == cellCount) {
-        tile.SetWorkTargets(entry.targetHeights, false);
+        area.SetWorkTargets(entry.targetHeights, false);
     } else {
-        tile.SetFlatWorkTargets(false, entry.flatTarget);
+        area.SetFlatWorkTargets(false, entry.flatTarget);
     }
-    tile.SetWorkArea(entry.targetCells, GetWorkKind(), static_cast<std::int16_t>(GetWorkParameter()), groundType,
-                     startProgress);
+    // The planned surface shows over the ground while the player asks for the target.
+    area.SetWorkArea(entry.targetCells, static_cast<WorkMode>(GetWorkKind()),
+                     static_cast<std::int16_t>(GetWorkParameter()), groundType, true, startProgress);
 }
 
 bool GroundWorkObjective::OnActivate(const ObjectiveState* savedState) {
@@ -165,7 +175,7 @@ bool GroundWorkObjective::OnActivate(const ObjectiveState* savedState) {
 }
 
 float GroundWorkObjective::MeasureTile(const TileWorkEntry& entry) const {
-    return entry.tile != nullptr ? entry.tile->GetWorkProgress() : 0.0f;
+    return entry.area ? entry.area->GetWorkProgress() : 0.0f;
 }
 
 float GroundWorkObjective::MeasureSum() {
@@ -226,14 +236,15 @@ void GroundWorkObjective::ApplyTargets(EndKind kind) {
         PlaceOrder(entry, 0.0f);
         entry.weight = static_cast<float>(entry.targetCells.size());
         GroundTile& tile = *entry.tile;
+        GroundWorkArea& area = *entry.area;
         const std::int32_t workKind = GetWorkKind();
         if (workKind == kFill || workKind == kCut || workKind == kLevel) {
-            tile.ApplyWorkTargets();
+            area.ApplyWorkTargets();
         } else if (workKind == kSetFlag) {
             const std::uint16_t flag = static_cast<std::uint16_t>(GetWorkParameter());
-            tile.SetWorkAreaFlags(GetWorkParameter() == kReliefFlag ? flag | kCellChanged : flag);
+            area.SetWorkAreaFlags(GetWorkParameter() == kReliefFlag ? flag | kCellChanged : flag);
             if (GetWorkParameter() == kReliefFlag) {
-                tile.RoughenWorkArea();
+                area.RoughenWorkArea();
             }
         }
         tile.GetTopTile().MarkMeshDirty();
@@ -270,10 +281,20 @@ void GroundWorkObjective::OnMissionEnd(EndKind kind) {
 void GroundWorkObjective::ClearOrders() {
     ordersPlaced = false;
     for (TileWorkEntry& entry : tileWork) {
-        if (entry.tile != nullptr) {
-            entry.tile->ClearWorkArea();
-            entry.tile = nullptr;
+        if (entry.tile != nullptr && entry.area) {
+            entry.tile->RemoveWorkArea(*entry.area);
         }
+        entry.area.reset();
+        entry.tile = nullptr;
+    }
+}
+
+void GroundWorkObjective::OnDestroy() {
+    for (TileWorkEntry& entry : tileWork) {
+        if (entry.area && entry.area->GetRoot() != nullptr) {
+            entry.area->GetRoot()->RemoveWorkArea(*entry.area);
+        }
+        entry.area.reset();
     }
 }
 
@@ -286,7 +307,7 @@ std::shared_ptr<ObjectiveState> GroundWorkObjective::MakeState(std::shared_ptr<O
     state->tileProgress.clear();
     for (const TileWorkEntry& entry : tileWork) {
         if (entry.tile != nullptr) {
-            state->tileProgress.push_back(entry.tile->GetWorkProgress());
+            state->tileProgress.push_back(entry.area ? entry.area->GetWorkProgress() : 0.0f);
         }
     }
     return state;

@@ -57,6 +57,8 @@ public:
     const std::vector<Ref<GroundMarkStrip>>& GetPointMarkers() const { return pointMarkers; }
 
 protected:
+    /// A mission that goes with its scene takes its work areas off the tiles that stay.
+    void OnDestroy() override;
     /// How much of the entry's tile is done, 0 to 1.
     virtual float MeasureTile(const TileWorkEntry& entry) const;
     /// The weighted sum at which the objective is complete; 0: never.

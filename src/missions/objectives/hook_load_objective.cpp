@@ -142,6 +142,7 @@ bool HookLoadObjective::OnActivate(const ObjectiveState* /*savedState*/) {
         return false;
     }
     EventChannelRegistry::HookLoadChanged += {this, &HookLoadObjective::OnHookLoadChanged};
+    StartListening();
     return false;
 }
 
@@ -163,27 +164,13 @@ void HookLoadObjective::OnHookLoadChanged(const HookLoadChangedArgs& args) {
     }
 }
 
-void HookLoadObjective::RemoveHandler() {
+void HookLoadObjective::Unsubscribe() {
     EventChannelRegistry::HookLoadChanged -= {this, &HookLoadObjective::OnHookLoadChanged};
-}
-
-void HookLoadObjective::OnEnd(EndKind /*kind*/) {
-    RemoveHandler();
 }
 
 void HookLoadObjective::OnStop(EndKind /*kind*/) {
     // Aborting or restarting stops the objective without ending it.
-    RemoveHandler();
-}
-
-void HookLoadObjective::OnReset() {
-    RemoveHandler();
-    conditionMet = false;
-}
-
-void HookLoadObjective::OnDestroy() {
-    RemoveHandler();
-    MissionObjective::OnDestroy();
+    StopListening();
 }
 
 SITEWORK_COMPONENT(HookLoadObjective);

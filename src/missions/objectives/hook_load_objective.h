@@ -1,13 +1,13 @@
 /// A load of a given cargo must be hooked onto, or released from, the crane hook of a machine.
 #pragma once
 
-#include "missions/objectives/mission_objective.h"
+#include "missions/objectives/listening_objective.h"
 
 namespace sitework {
 
 struct HookLoadChangedArgs;
 
-class HookLoadObjective : public MissionObjective {
+class HookLoadObjective : public ListeningObjective {
 public:
     enum class HookMode : std::int32_t { Hooked = 0, Released = 1 };
 
@@ -32,22 +32,15 @@ public:
     void ShowInformation() override;
     float EvaluateCompletion() override;
     bool OnActivate(const ObjectiveState* savedState) override;
-    void OnEnd(EndKind kind) override;
     void OnStop(EndKind kind) override;
-    void OnReset() override;
     bool ShowsCompletionNotice() const override { return !IsOptional(); }
     bool RunsWhilePausedByDefault() const override { return false; }
 
-    bool IsConditionMet() const { return conditionMet; }
-
 protected:
-    void OnDestroy() override;
+    void Unsubscribe() override;
 
 private:
     void OnHookLoadChanged(const HookLoadChangedArgs& args);
-    void RemoveHandler();
-
-    bool conditionMet = false;
 };
 
 } // namespace sitework

@@ -81,7 +81,7 @@ bool InterfaceStateObjective::OnActivate(const ObjectiveState* /*savedState*/) {
         return true;
     }
     EventChannelRegistry::InterfaceEvent += {this, &InterfaceStateObjective::OnInterfaceEvent};
-    listening = true;
+    StartListening();
     return false;
 }
 
@@ -91,43 +91,11 @@ void InterfaceStateObjective::OnInterfaceEvent(const InterfaceEventArgs& args) {
     }
 }
 
-void InterfaceStateObjective::StopListening() {
-    if (!listening) {
-        return;
-    }
+void InterfaceStateObjective::Unsubscribe() {
     EventChannelRegistry::InterfaceEvent -= {this, &InterfaceStateObjective::OnInterfaceEvent};
     if (const Ref<IInterfaceHints> hints = MissionInterface::GetHints()) {
         hints->ReleaseInterfaceState(interfaceState, noPointer);
     }
-    listening = false;
-}
-
-void InterfaceStateObjective::OnEnd(EndKind /*kind*/) {
-    StopListening();
-}
-
-Routine InterfaceStateObjective::EndRoutine(EndKind kind) {
-    if (kind == EndKind::StageEndedNow) {
-        StopListening();
-    }
-    co_return;
-}
-
-void InterfaceStateObjective::OnMissionEnd(EndKind kind) {
-    if (kind == EndKind::MissionAborted) {
-        StopListening();
-    }
-}
-
-void InterfaceStateObjective::OnReset() {
-    StopListening();
-    // A restarted stage asks for the goal again.
-    conditionMet = false;
-}
-
-void InterfaceStateObjective::OnDestroy() {
-    StopListening();
-    MissionObjective::OnDestroy();
 }
 
 SITEWORK_COMPONENT(InterfaceStateObjective);

@@ -2,13 +2,13 @@
 /// then a hint points at the control that leads there; the interface reports its state changes on its channel.
 #pragma once
 
-#include "missions/objectives/mission_objective.h"
+#include "missions/objectives/listening_objective.h"
 
 namespace sitework {
 
 struct InterfaceEventArgs;
 
-class InterfaceStateObjective : public MissionObjective {
+class InterfaceStateObjective : public ListeningObjective {
 public:
     /// The interface goal (0 to 14), also the code that the interface channel carries.
     std::int32_t interfaceState = 0;
@@ -26,25 +26,14 @@ public:
     void ShowInformation() override;
     float EvaluateCompletion() override;
     bool OnActivate(const ObjectiveState* savedState) override;
-    void OnEnd(EndKind kind) override;
-    Routine EndRoutine(EndKind kind) override;
-    void OnMissionEnd(EndKind kind) override;
-    void OnReset() override;
     /// The menus and the map are opened while the game stands still.
     bool RunsWhilePausedByDefault() const override { return true; }
 
-    bool IsConditionMet() const { return conditionMet; }
-    bool IsListening() const { return listening; }
-
 protected:
-    void OnDestroy() override;
+    void Unsubscribe() override;
 
 private:
     void OnInterfaceEvent(const InterfaceEventArgs& args);
-    void StopListening();
-
-    bool conditionMet = false;
-    bool listening = false;
 };
 
 } // namespace sitework

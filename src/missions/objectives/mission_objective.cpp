@@ -1,5 +1,6 @@
 #include "missions/objectives/mission_objective.h"
 
+#include "career/notifications/reward_notices.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
 #include "engine_api/system/log.h"
@@ -14,8 +15,6 @@
 #include "missions/runtime/mission.h"
 #include "missions/runtime/mission_stage.h"
 #include "missions/steps/mission_action.h"
-#include "texts/mission_basics.h"
-#include "ui/popups/popup_manager.h"
 #include "world/highlight/highlight_view.h"
 
 #include <algorithm>
@@ -25,7 +24,6 @@ namespace sitework {
 
 namespace {
 /// Seconds the notice of a succeeded objective stays.
-constexpr float kRewardToastSeconds = 2.0f;
 
 bool IsCancel(EndKind kind) {
     return kind == EndKind::MissionAborted || kind == EndKind::StageEndedNow || kind == EndKind::ObjectiveCancelled;
@@ -241,7 +239,7 @@ void MissionObjective::End(EndKind kind) {
     if (previous == ObjectiveRunState::Idle || previous == ObjectiveRunState::Active) {
         OnEnd(kind);
         if (kind == EndKind::Success && ShowsCompletionNotice()) {
-            PopupManager::ShowToast(Localization::GetText(text::kObjectiveDone), 0, true, kRewardToastSeconds);
+            RewardNotices::ShowRewardPopup(static_cast<std::int32_t>(EndKind::Success), 0);
         }
     }
     if (const Ref<MissionStage> ownStage = GetStage()) {

@@ -85,7 +85,7 @@ bool NavigationTargetObjective::OnActivate(const ObjectiveState* /*savedState*/)
         }
     }
     EventChannelRegistry::NavigationTargetChanged += {this, &NavigationTargetObjective::OnTargetChanged};
-    listening = true;
+    StartListening();
     return false;
 }
 
@@ -95,39 +95,8 @@ void NavigationTargetObjective::OnTargetChanged(const NavigationTargetChangedArg
     }
 }
 
-void NavigationTargetObjective::StopListening() {
-    if (listening) {
-        EventChannelRegistry::NavigationTargetChanged -= {this, &NavigationTargetObjective::OnTargetChanged};
-        listening = false;
-    }
-}
-
-void NavigationTargetObjective::OnEnd(EndKind /*kind*/) {
-    StopListening();
-}
-
-Routine NavigationTargetObjective::EndRoutine(EndKind kind) {
-    if (kind == EndKind::StageEndedNow) {
-        StopListening();
-    }
-    co_return;
-}
-
-void NavigationTargetObjective::OnMissionEnd(EndKind kind) {
-    if (kind == EndKind::MissionAborted) {
-        StopListening();
-    }
-}
-
-void NavigationTargetObjective::OnReset() {
-    StopListening();
-    // A restarted stage asks for the target again.
-    conditionMet = false;
-}
-
-void NavigationTargetObjective::OnDestroy() {
-    StopListening();
-    MissionObjective::OnDestroy();
+void NavigationTargetObjective::Unsubscribe() {
+    EventChannelRegistry::NavigationTargetChanged -= {this, &NavigationTargetObjective::OnTargetChanged};
 }
 
 SITEWORK_COMPONENT(NavigationTargetObjective);

@@ -2,13 +2,13 @@
 /// minimap.
 #pragma once
 
-#include "missions/objectives/mission_objective.h"
+#include "missions/objectives/listening_objective.h"
 
 namespace sitework {
 
 struct NavigationTargetChangedArgs;
 
-class NavigationTargetObjective : public MissionObjective {
+class NavigationTargetObjective : public ListeningObjective {
 public:
     std::int32_t locationKind = 0;
     /// 0: any location of the kind.
@@ -24,23 +24,12 @@ public:
     void ShowInformation() override;
     float EvaluateCompletion() override;
     bool OnActivate(const ObjectiveState* savedState) override;
-    void OnEnd(EndKind kind) override;
-    Routine EndRoutine(EndKind kind) override;
-    void OnMissionEnd(EndKind kind) override;
-    void OnReset() override;
-
-    bool IsConditionMet() const { return conditionMet; }
-    bool IsListening() const { return listening; }
 
 protected:
-    void OnDestroy() override;
+    void Unsubscribe() override;
 
 private:
     void OnTargetChanged(const NavigationTargetChangedArgs& args);
-    void StopListening();
-
-    bool conditionMet = false;
-    bool listening = false;
 };
 
 } // namespace sitework

@@ -2,17 +2,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace sitework {
 
 class GroundTile;
+class GroundWorkArea;
 template <class T>
 class FieldTable;
 
 struct TileWorkEntry {
     /// The site tile of the same index; set at activation.
     GroundTile* tile = nullptr;
+    /// The objective's own work area on that tile, beside any other mission's; set at activation.
+    std::shared_ptr<GroundWorkArea> area;
     /// Share of the objective's cells on this tile; set at activation.
     float weight = 0;
     /// Metres above the tile's base height, for every cell when no per-cell targets fit.

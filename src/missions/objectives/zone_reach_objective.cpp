@@ -177,6 +177,7 @@ void ZoneReachObjective::SetMissionMachine(std::int32_t typeId) {
 
 bool ZoneReachObjective::OnActivate(const ObjectiveState* /*savedState*/) {
     const bool guiding = IsGuiding();
+    bool waitsForStop = false;
     switch (zoneSource) {
     case ZoneSource::NamedLocation: zone = MissionHelpers::FindLocation(locationName, GetOwner().Get()); break;
     case ZoneSource::Points:
@@ -214,7 +215,9 @@ bool ZoneReachObjective::OnActivate(const ObjectiveState* /*savedState*/) {
         }
     } else {
         bool found = false;
-        for (MachineRecord& record : fleet ? fleet->records : std::vector<MachineRecord>{}) {
+        // The fleet's own records: the zone knows its machines by record, so a copy would never be inside.
+        static const std::vector<MachineRecord> kNoRecords;
+        for (const MachineRecord& record : fleet ? fleet->records : kNoRecords) {
             if (!record.IsOwned()) {
                 continue;
             }
@@ -227,9 +230,12 @@ bool ZoneReachObjective::OnActivate(const ObjectiveState* /*savedState*/) {
             if (enter) {
                 const Ref<Machine> instance =
                     record.IsInWorld() ? fleet->GetMachineInstance(record.id) : Ref<Machine>();
-                if (!(requireStopped && instance && instance->IsMoving())) {
-                    conditionMet = true;
-                    SetMissionMachine(record.id);
+                conditionMet = true;
+                SetMissionMachine(record.id);
+                // Already inside but still rolling: no entry will come for it, so the goal is met once it stands.
+                if (requireStopped && instance && instance->IsMoving()) {
+                    stoppedMachine = instance;
+                    waitsForStop = true;
                 }
             }
             break;
@@ -246,7 +252,7 @@ bool ZoneReachObjective::OnActivate(const ObjectiveState* /*savedState*/) {
         }
         EventChannelRegistry::MachineLocationChanged += {this, &ZoneReachObjective::OnMachineZoneChanged};
     }
-    if (conditionMet) {
+    if (conditionMet && !waitsForStop) {
         return true;
     }
     if (zoneSource == ZoneSource::Points && showPointMarkers) {

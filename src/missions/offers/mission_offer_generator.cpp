@@ -12,6 +12,8 @@
 #include "foundation/events/event_channel_registry.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
+#include "locations/job_sites/job_site.h"
+#include "locations/job_sites/job_site_registry.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/fleet/machine_record.h"
 #include "missions/data/mission_data.h"
@@ -72,6 +74,22 @@ JobSortKeys MachineKeys(std::int32_t machineType) {
 /// A fixed site by its name; otherwise a free site of the mission's kind in the area, not given to another offer.
 std::optional<std::string> FindSite(const MissionData& definition, std::int32_t area,
                                     const std::vector<std::string>& taken) {
+    // The job sites first: by the mission's fixed name, or a free plot of its kind and size in the area.
+    if (JobSiteRegistry::Instance()) {
+        if (definition.useFixedLocation) {
+            if (const Ref<JobSite> site = JobSiteRegistry::FindSite(definition.fixedLocationName, false)) {
+                return site->name;
+            }
+        } else if (definition.needsArea && definition.areaKind != 0) {
+            const auto cell = static_cast<std::int32_t>(LocationManager::kRectCellSize);
+            const std::vector<std::int32_t> areas{area};
+            const Ref<JobSite> site = JobSiteRegistry::FindRandomFreeSite(
+                definition.areaKind, {definition.areaWidth * cell, definition.areaDepth * cell}, &areas, true);
+            if (site && std::ranges::find(taken, site->name) == taken.end()) {
+                return site->name;
+            }
+        }
+    }
     const Ref<LocationManager> locations = LocationManager::Instance();
     if (!locations) {
         return std::nullopt;

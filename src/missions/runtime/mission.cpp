@@ -12,6 +12,7 @@
 #include "ground/tiles/ground_tile_manager.h"
 #include "ground/tiles/ground_tile_table.h"
 #include "locations/core/location.h"
+#include "locations/job_sites/job_site.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/fleet/machine_record.h"
 #include "missions/data/mission_data.h"
@@ -480,6 +481,9 @@ std::vector<Ref<GameObject>> Mission::GetCompletedSceneries() const {
 
 std::vector<GroundTile*> Mission::GetSiteTiles() const {
     std::vector<GroundTile*> tiles;
+    if (jobSite && jobSite->preparesGround) {
+        return jobSite->GetTiles();
+    }
     const GroundTileTable& table = GroundTileManager::Table();
     if (!siteTiles.empty()) {
         tiles.reserve(siteTiles.size());

@@ -24,6 +24,7 @@ namespace sitework {
 
 class GameObject;
 class GroundTile;
+class JobSite;
 class Location;
 class MissionData;
 class MissionMachineSlot;
@@ -135,6 +136,9 @@ public:
     void SetArea(Ref<Location> location) { area = location; }
     const std::string& GetSiteName() const { return siteName; }
     void SetSiteName(std::string name) { siteName = std::move(name); }
+    /// The job site the mission runs on, when its site is one; its tiles are then the site's tiles.
+    Ref<JobSite> GetJobSite() const { return jobSite; }
+    void SetJobSite(Ref<JobSite> site) { jobSite = site; }
 
     std::int32_t startMachineId = 0;   // fleet record id of the machine controlled at the start
     std::int32_t missionMachineId = 0; // fleet record id of the machine chosen for the mission; 0 for none
@@ -143,6 +147,7 @@ private:
     MissionState state = MissionState::Prepared;
     std::string siteName;
     Ref<Location> area;
+    Ref<JobSite> jobSite;
     Ref<MissionStage> currentStage;
     std::int32_t currentStageIndex = -1;
     std::vector<std::int32_t> selectedStages;

@@ -10,8 +10,10 @@
 #include "engine_api/objects/object.h"
 #include "engine_api/system/log.h"
 #include "foundation/physics/box_probe_queries.h"
+#include "ground/tiles/ground_tile_manager.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
+#include "locations/job_sites/job_site.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/fleet/machine_record.h"
@@ -203,6 +205,18 @@ Routine Mission::CreateEndRoutine(EndKind kind, bool quiet) {
             const Vector3 position = area->position;
             ClearArea(true, true, position);
             area = nullptr;
+        }
+        if (const Ref<JobSite> site = jobSite) {
+            // The site's ground is not kept: neither the picture taken at the stage's start nor the player's work.
+            GroundTileTable& table = GroundTileManager::Table();
+            for (const IntPoint& key : site->GetTileKeys()) {
+                table.DeleteTileBackup(key.x, key.y);
+                table.DeleteTileFile(key.x, key.y);
+            }
+            const bool completed = kind == EndKind::MissionCompleted;
+            site->resultName = completed && data ? data->name : std::string();
+            site->SetState(completed ? JobSiteState::Completed : JobSiteState::Free, false);
+            jobSite = nullptr;
         }
         siteName.clear();
     }

@@ -3,11 +3,10 @@
 #include "audio/core/audio_manager.h"
 #include "career/achievements/achievement_manager.h"
 #include "career/finance/ledger_category.h"
+#include "career/notifications/reward_notices.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
-#include "data/localization/localization.h"
-#include "data/localization/value_text_formatter.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
@@ -31,7 +30,6 @@
 #include "missions/zones/mission_machine_slot.h"
 #include "services/analytics/analytics_events.h"
 #include "services/game_services/game_services_manager.h"
-#include "texts/mission_basics.h"
 #include "ui/popups/popup_manager.h"
 
 #include <fmt/format.h>
@@ -50,7 +48,6 @@ constexpr int kStageOutcomePartly = 3;
 /// Below this a stage given up counts as failed rather than partly completed.
 constexpr float kProgressThreshold = 0.01f;
 /// Seconds the reward toast of a stage stays.
-constexpr float kRewardToastSeconds = 3.0f;
 
 bool Pays(EndKind kind) {
     return kind == EndKind::StageEndedNow || kind == EndKind::AllRequiredOver;
@@ -291,9 +288,7 @@ Routine MissionStage::CreateEndRoutine(EndKind kind, bool quiet) {
             profile.GetData().GetLedger().AddEntry(LedgerKind::Income, LedgerCategory::MissionReward, money);
         }
         if (mission && stageIndex < static_cast<std::int32_t>(mission->stages.size()) - 1) {
-            const std::string amount = ValueTextFormatter::FormatNumber(money, MoneyColor::Green, true, true);
-            PopupManager::ShowToast(Localization::Format(text::kMissionStageReward, amount), 0, true,
-                                    kRewardToastSeconds);
+            RewardNotices::ShowRewardPopup(static_cast<std::int32_t>(kind), money);
         }
     }
     if (!quiet && mission) {

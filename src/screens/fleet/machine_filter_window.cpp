@@ -135,8 +135,13 @@ void MachineFilterWindow::Initialize() {
         for (const OptionRow& option : options) {
             const Ref<ToggleRow> row = AddRow(*optionRowTemplate, *optionGroup);
             const std::int32_t value = option.value;
+            // Some of these words are written to stand inside a sentence; as a row's label they begin in capitals.
+            std::string label = Localization::GetText(TextId{option.textId});
+            if (!label.empty() && label[0] >= 'a' && label[0] <= 'z') {
+                label[0] = static_cast<char>(label[0] - 'a' + 'A');
+            }
             row->Setup(ToggleRowData::ForOption({this, [this, value](bool on) { OnOptionChanged(on, value); }}, value,
-                                                Localization::GetText(TextId{option.textId}), SpriteOf(option.iconId)));
+                                                label, SpriteOf(option.iconId)));
             optionRows.push_back(row);
         }
     };

@@ -9,6 +9,7 @@
 #include "screens/missions/mission_cargo_panel.h"
 #include "screens/missions/mission_info_panel.h"
 #include "screens/missions/mission_stage_row.h"
+#include "ui/animation/ui_state_animator.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/animated_toggle.h"
@@ -21,8 +22,7 @@ void MissionStagesWindow::Initialize() {
     actionButton->GetClickEvent().Add({this, &MissionStagesWindow::OnAction});
     collapseButton->GetClickEvent().Add({this, &MissionStagesWindow::HideDetails});
     expandButton->GetClickEvent().Add({this, &MissionStagesWindow::ShowDetails});
-    collapseButton->SetEnabled(false, false);
-    expandButton->SetEnabled(true, false);
+    MarkTabs();
     if (detailsToggle) {
         detailsToggle->EnableEvents(kButtonClick);
         detailsToggle->GetValueChangedEvent().Add({this, &MissionStagesWindow::OnDetailsToggled});
@@ -44,14 +44,24 @@ void MissionStagesWindow::ShowMission(MissionData& mission) {
     headerPanel->SetMission(mission);
     const CargoCounts& cargo = mission.GetAllCargoUsed();
     requirementsPanel->SetCargo(cargo);
-    expandButton->SetEnabled(!cargo.IsEmpty(), false);
+    hasCargo = !cargo.IsEmpty();
+    MarkTabs();
     // A job without cargo has nothing to switch to: its tabs would be two buttons that do nothing.
     if (const Ref<Transform> tabs = expandButton->GetTransform().Parent()) {
-        tabs->GetGameObject().SetActive(!cargo.IsEmpty());
+        tabs->GetGameObject().SetActive(hasCargo);
     }
     titleLabel->SetText(mission.GetTitle());
     if (headerIcon) {
         headerIcon->SetSprite(InterfaceRoot::GetSprite(kHeaderIcon));
+    }
+}
+
+void MissionStagesWindow::MarkTabs() {
+    collapseButton->SetEnabled(detailsShown, false);
+    expandButton->SetEnabled(!detailsShown && hasCargo, false);
+    // The tab of what is shown looks chosen, not disabled: only a tab with nothing behind it looks disabled.
+    if (const Ref<UIStateAnimator> shown = detailsShown ? expandButton->animator : collapseButton->animator) {
+        shown->SetState(UIState::Active, true);
     }
 }
 
@@ -89,8 +99,7 @@ void MissionStagesWindow::ShowDetails() {
     requirementsPanel->GetGameObject().SetActive(true);
     requirementsPanel->SetActive(true);
     detailsShown = true;
-    collapseButton->SetEnabled(true, false);
-    expandButton->SetEnabled(false, false);
+    MarkTabs();
     if (detailsToggle && detailsToggle->IsOn()) {
         detailsToggle->SetIsOn(false);
     }
@@ -104,8 +113,7 @@ void MissionStagesWindow::HideDetails() {
     requirementsPanel->GetGameObject().SetActive(false);
     headerPanel->SetShown(true);
     detailsShown = false;
-    collapseButton->SetEnabled(false, false);
-    expandButton->SetEnabled(true, false);
+    MarkTabs();
     if (detailsToggle && detailsToggle->IsOn()) {
         detailsToggle->SetIsOn(false);
     }

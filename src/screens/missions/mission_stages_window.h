@@ -58,9 +58,13 @@ protected:
 
 private:
     void OnDetailsToggled(bool on);
+    /// Which of the two buttons can be pressed, and which one shows what the panel holds now.
+    void MarkTabs();
 
     RowPool<MissionStageRow> rows;
     bool detailsShown = false;
+    /// Until a mission is shown, the cargo button is offered.
+    bool hasCargo = true;
 };
 
 } // namespace sitework

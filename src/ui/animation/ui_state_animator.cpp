@@ -21,6 +21,11 @@ void UIStateAnimator::ForEachList(F&& visit) {
     visit(transformTweens);
 }
 
+void UIStateAnimator::InitializeHidden() {
+    Initialize();
+    SetState(UIState::Hidden, true);
+}
+
 void UIStateAnimator::Initialize() {
     if (isInitialized) {
         return;

@@ -32,6 +32,8 @@ public:
 
     /// Joins the tween lists and captures every tween's `Normal` look. Runs once; later calls do nothing.
     void Initialize();
+    /// Initialises it and puts it in `Hidden` at once: how a popup's animator waits for its first record.
+    void InitializeHidden();
     void Init() override { Initialize(); }
 
     /// A request for the state that is shown or being approached changes nothing, and its callback never runs.

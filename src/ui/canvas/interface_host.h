@@ -1,12 +1,13 @@
 /// What the interface toolkit asks of the interface manager that sits above it: the per-frame channel on which
 /// animating widgets step, the sprite table, the game's pause switch, the HUD and the camera control, and hiding
-/// what a modal popup covers.
+/// what a modal popup covers, and what popups show of the game: whether it is day, and the company's logo.
 #pragma once
 
 #include "foundation/core/late_update_channel.h"
 #include "foundation/core/update_channel.h"
 
 #include <memory>
+#include <string>
 
 namespace sitework {
 
@@ -27,6 +28,10 @@ public:
     virtual void SetHudVisible(bool visible) = 0;
     /// Switches the player's control of the game camera; true only when this call changed it.
     virtual bool SetCameraControlEnabled(bool enabled) = 0;
+    /// Whether the game's light is that of the day; the menus, with no game, count as day.
+    virtual bool IsDaytime() { return true; }
+    /// The resource path of the current company's logo; empty without a company.
+    virtual std::string GetCompanyLogoPath() { return {}; }
 
 protected:
     ~IInterfaceHost() = default;

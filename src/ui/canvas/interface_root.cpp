@@ -33,6 +33,14 @@ std::shared_ptr<Sprite> InterfaceRoot::GetSprite(int id) {
     return state->host ? state->host->GetSprite(id) : nullptr;
 }
 
+bool InterfaceRoot::IsDaytime() {
+    return !state->host || state->host->IsDaytime();
+}
+
+std::string InterfaceRoot::GetCompanyLogoPath() {
+    return state->host ? state->host->GetCompanyLogoPath() : std::string();
+}
+
 bool InterfaceRoot::SetGamePaused(bool paused) {
     return state->host && state->host->SetGamePaused(paused);
 }

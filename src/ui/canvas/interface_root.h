@@ -27,6 +27,9 @@ public:
     static void SetHudVisible(bool visible);
     /// True only when this call changed the control.
     static bool SetCameraControlEnabled(bool enabled);
+    /// Day without a host.
+    static bool IsDaytime();
+    static std::string GetCompanyLogoPath();
 
     /// The open modal popup; setting one takes window slot B of the game flags, clearing it frees the slot.
     static void SetActiveModal(Ref<BasePopupView> view);

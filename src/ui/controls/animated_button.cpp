@@ -6,6 +6,7 @@
 #include "engine_api/resources/field_table.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/canvas/interface_root.h"
+#include "ui/controls/control_events.h"
 #include "ui/sound/ui_sound_player.h"
 
 namespace sitework {
@@ -41,19 +42,7 @@ Event<>& AnimatedButton::GetLongPressEvent() {
 }
 
 bool AnimatedButton::EnableEvents(std::int32_t mask) {
-    eventFlags |= mask;
-    if (eventsInitialized) {
-        return false;
-    }
-    if (!rectTransform) {
-        rectTransform = GetComponent<RectTransform>();
-    }
-    if (animator) {
-        animator->Initialize();
-        animatorReady = true;
-    }
-    eventsInitialized = true;
-    return true;
+    return SetUpControlEvents(*this, mask, eventsInitialized, [this] { animatorReady = true; });
 }
 
 void AnimatedButton::SetVisible(bool visible) {

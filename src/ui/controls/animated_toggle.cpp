@@ -4,6 +4,7 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 #include "ui/animation/ui_state_animator.h"
+#include "ui/controls/control_events.h"
 #include "ui/sound/ui_sound_player.h"
 
 namespace sitework {
@@ -14,19 +15,8 @@ Event<bool>& AnimatedToggle::GetValueChangedEvent() {
 }
 
 bool AnimatedToggle::EnableEvents(std::int32_t mask) {
-    eventFlags |= mask;
-    if (eventsInitialized) {
-        return false;
-    }
-    if (!rectTransform) {
-        rectTransform = GetComponent<RectTransform>();
-    }
-    if (animator) {
-        animator->Initialize();
-        onValueChanged.Add({this, &AnimatedToggle::UpdateState});
-    }
-    eventsInitialized = true;
-    return true;
+    return SetUpControlEvents(*this, mask, eventsInitialized,
+                              [this] { onValueChanged.Add({this, &AnimatedToggle::UpdateState}); });
 }
 
 void AnimatedToggle::SetVisible(bool visible) {

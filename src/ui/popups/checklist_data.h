@@ -1,4 +1,5 @@
-/// A title over rows that are each marked done or not done, and the action run when it closes.
+/// A title over lines that are each marked done or not done, revealed one at a time, and the action run when it
+/// closes.
 #pragma once
 
 #include "engine_api/objects/delegate.h"
@@ -9,16 +10,21 @@
 
 namespace sitework {
 
-struct ChecklistRow {
-    std::string text;
+/// One line: its literal text, or the name of its text in the text table.
+struct ChecklistLine {
+    bool useLiteral = true;
+    /// Carried with the line; the view does not read it.
+    bool optional = false;
     bool done = false;
+    std::string text;
+    std::string textName;
 };
 
 struct ChecklistData : PopupData {
     UISoundId SoundId() const override { return UISoundId::Objective; }
 
     std::string title;
-    std::vector<ChecklistRow> rows;
+    std::vector<ChecklistLine> lines;
     Action onClosed;
 };
 

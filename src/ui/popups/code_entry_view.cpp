@@ -15,8 +15,7 @@ void CodeEntryView::Initialize() {
     input->onValueChanged.Add({this, &CodeEntryView::OnTextChanged});
     okButton->SetEnabled(false, false);
     input->SetContentType(InputContentType::IntegerNumber);
-    animator->Initialize();
-    animator->SetState(UIState::Hidden, true);
+    animator->InitializeHidden();
     root->SetActive(false);
 }
 

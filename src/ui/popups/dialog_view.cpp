@@ -25,8 +25,7 @@ void DialogView::Initialize() {
     if (cancelButton) {
         cancelButton->GetClickEvent().Add({this, &DialogView::OnCancelClicked});
     }
-    animator->Initialize();
-    animator->SetState(UIState::Hidden, true);
+    animator->InitializeHidden();
     root->SetActive(false);
 }
 

@@ -10,8 +10,7 @@ namespace sitework {
 
 void LevelUpView::Initialize() {
     okButton->GetClickEvent().Add({this, &LevelUpView::Hide});
-    levelAnimator->Initialize();
-    levelAnimator->SetState(UIState::Hidden, true);
+    levelAnimator->InitializeHidden();
     root->SetActive(false);
 }
 

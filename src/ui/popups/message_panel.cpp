@@ -9,8 +9,7 @@
 namespace sitework {
 
 void MessagePanel::Initialize() {
-    animator->Initialize();
-    animator->SetState(UIState::Hidden, true);
+    animator->InitializeHidden();
     root->SetActive(false);
 }
 

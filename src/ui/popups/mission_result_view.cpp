@@ -60,8 +60,7 @@ std::int32_t MissionResultView::Bonus(std::int32_t amount, float factor) {
 
 void MissionResultView::Initialize() {
     okButton->GetClickEvent().Add({this, &MissionResultView::Hide});
-    viewAnimator->Initialize();
-    viewAnimator->SetState(UIState::Hidden, true);
+    viewAnimator->InitializeHidden();
     rowPrefab->GetGameObject().SetActive(false);
     root->SetActive(false);
 }

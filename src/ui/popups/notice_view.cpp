@@ -10,8 +10,7 @@
 namespace sitework {
 
 void NoticeView::Initialize() {
-    noticeAnimator->Initialize();
-    noticeAnimator->SetState(UIState::Hidden, true);
+    noticeAnimator->InitializeHidden();
     root->SetActive(false);
 }
 

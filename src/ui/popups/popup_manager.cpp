@@ -78,7 +78,7 @@ void PopupManager::Awake() {
     for (const Ref<BasePopupView>& view :
          {Ref<BasePopupView>(toastView), Ref<BasePopupView>(dialogView), textInputView, doubleTextInputView,
           checklistView, Ref<BasePopupView>(noticeView), instructionView, levelUpView, imageView,
-          Ref<BasePopupView>(bonusLevelView), Ref<BasePopupView>(missionResultView)}) {
+          Ref<BasePopupView>(bonusLevelView), Ref<BasePopupView>(missionResultView), rewardView}) {
         if (view) {
             views.push_back(view);
             view->Initialize();
@@ -280,11 +280,11 @@ void PopupManager::CloseDoubleTextInput() {
     }
 }
 
-void PopupManager::ShowChecklist(std::string title, std::vector<ChecklistRow> rows, Action onClosed) {
+void PopupManager::ShowChecklist(std::string title, std::vector<ChecklistLine> lines, Action onClosed) {
     if (PopupManager* manager = Get()) {
         ChecklistData data;
         data.title = std::move(title);
-        data.rows = std::move(rows);
+        data.lines = std::move(lines);
         data.onClosed = std::move(onClosed);
         EnqueueOn(manager->checklistView, std::move(data), "checklist");
     }
@@ -515,6 +515,7 @@ void PopupManager::OnFlagChanged(GameFlag flag, bool set) {
         if (toastView) {
             toastView->Close(false);
         }
+        InterruptReward();
         break;
     case GameFlag::WindowSlotB:
         if (toastView) {
@@ -523,8 +524,16 @@ void PopupManager::OnFlagChanged(GameFlag flag, bool set) {
         if (noticeView) {
             noticeView->Close(true);
         }
+        InterruptReward();
         break;
+    case GameFlag::WindowSlotA: InterruptReward(); break;
     default: break;
+    }
+}
+
+void PopupManager::InterruptReward() {
+    if (rewardView) {
+        rewardView->Close(rewardView->KeepWhenInterrupted());
     }
 }
 
@@ -562,6 +571,7 @@ void PopupManager::DescribeFields(FieldTable<PopupManager>& fields) {
     fields.Add("textInputView", &PopupManager::textInputView);
     fields.Add("doubleTextInputView", &PopupManager::doubleTextInputView);
     fields.Add("checklistView", &PopupManager::checklistView);
+    fields.Add("rewardView", &PopupManager::rewardView);
     fields.Add("alternateChecklistView", &PopupManager::alternateChecklistView);
     fields.Require("noticeView", &PopupManager::noticeView);
     fields.Add("instructionView", &PopupManager::instructionView);

@@ -83,7 +83,7 @@ public:
     static std::string GetDoubleInputText();
     static void CloseDoubleTextInput();
 
-    static void ShowChecklist(std::string title, std::vector<ChecklistRow> rows, Action onClosed = {});
+    static void ShowChecklist(std::string title, std::vector<ChecklistLine> lines, Action onClosed = {});
 
     // Notices: each replaces the one shown.
     static void ShowNotice(std::string text);
@@ -153,6 +153,8 @@ public:
     Ref<BasePopupView> levelUpView;
     Ref<LevelUpView> bonusLevelView;
     Ref<MissionResultView> missionResultView;
+    /// The short reward notifications: places opened, achievement tiers, stage and goal messages.
+    Ref<BasePopupView> rewardView;
     Ref<BasePopupView> imageView;
     Ref<ContextMenu> contextMenu;
     Ref<ISelectionWindow> selectionWindow;
@@ -172,6 +174,8 @@ private:
     static PopupManager* Get();
     Routine DelayedToast(std::string text, std::int32_t id, bool playSound, float seconds, float delay);
     void ShowVersion();
+    /// The reward view gives way to the busy state and the window slots, keeping what it says it should.
+    void InterruptReward();
 
     std::vector<Ref<BasePopupView>> views;
     std::vector<Ref<BasePopupView>> pendingViews;

@@ -12,8 +12,7 @@ namespace sitework {
 
 void RankUpView::Initialize() {
     closeButton->GetClickEvent().Add({this, [this] { Animate(false); }});
-    animator->Initialize();
-    animator->SetState(UIState::Hidden, true);
+    animator->InitializeHidden();
     root->SetActive(false);
 }
 

@@ -14,8 +14,7 @@ void ToastView::Initialize() {
     if (tapArea) {
         tapArea->GetClickEvent().Add({this, [this] { Close(false); }});
     }
-    toastAnimator->Initialize();
-    toastAnimator->SetState(UIState::Hidden, true);
+    toastAnimator->InitializeHidden();
     root->SetActive(false);
 }
 
@@ -31,7 +30,8 @@ void ToastView::OnShown() {
 }
 
 Routine ToastView::DisplayTimer() {
-    co_await Seconds(displaySeconds);
+    // Real seconds: a notice raised as the game pauses behind a menu must not stay over the menu's buttons.
+    co_await RealSeconds(displaySeconds);
     toastAnimator->SetStateThen(UIState::Hidden, {this, &ToastView::OnFadedOut});
 }
 

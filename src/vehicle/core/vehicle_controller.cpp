@@ -33,7 +33,6 @@ constexpr float kInverseStandardGravity = 0.10196798f;
 /// Without a usable ground normal the slope force is this large, so that anything reading it sees the fault.
 constexpr float kUnusableSlopeForce = 100000.0f;
 constexpr float kMinimumLoad = 10.0f;
-constexpr int kUnprobedBodyLayer = 11;
 constexpr int kDrivingState = 2;
 /// The input channel's drive mode of a parked vehicle: no gear, the parking lock in.
 constexpr int kParkedMode = 1;
@@ -198,7 +197,6 @@ void VehicleController::InitialiseVehicle() {
 
     body->SetCenterOfMass(centerOfMassMarker ? GetTransform().InverseTransformPoint(centerOfMassMarker->Position())
                                              : originalCenterOfMass);
-    CollectColliders();
 
     std::vector<SimNode*> ends;
     ends.reserve(wheelNodes.size());
@@ -438,48 +436,15 @@ void VehicleController::FrameUpdate() {
         }
         frameRequested = false;
     }
-    // The visual rays must not find the vehicle's own body where the rendered pose lags the physics one.
-    const bool moveLayers = body && body->interpolation != RigidbodyInterpolation::None;
-    if (moveLayers) {
-        SetCollidersIgnored(true);
-    }
     for (WheelState& wheel : wheelStates) {
         VehicleWheelCollider& collider = *wheel.wheelCollider;
         collider.SetSteering(wheel.steerAngle);
         collider.SetAngularVelocity(wheel.angularVelocity);
         collider.UpdateVisual();
     }
-    if (moveLayers) {
-        SetCollidersIgnored(false);
-    }
     if (!disableContactReports) {
         UpdateScrape({}, {}, 0, Time::DeltaTime());
     }
-}
-
-void VehicleController::CollectColliders() {
-    colliders.clear();
-    colliderLayers.clear();
-    for (const Ref<Collider>& collider : GetGameObject().GetComponentsInChildren<Collider>(true)) {
-        const int layer = collider->GetGameObject().Layer();
-        if (collider->IsTrigger() || layer == kUnprobedBodyLayer) {
-            continue;
-        }
-        colliders.push_back(collider);
-        colliderLayers.push_back(layer);
-    }
-}
-
-void VehicleController::SetCollidersIgnored(bool ignored) {
-    if (ignored == collidersMoved) {
-        return;
-    }
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        if (colliders[i]) {
-            colliders[i]->GetGameObject().SetLayer(ignored ? kIgnoreRaycastLayer : colliderLayers[i]);
-        }
-    }
-    collidersMoved = ignored;
 }
 
 void VehicleController::SetPaused(bool value) {

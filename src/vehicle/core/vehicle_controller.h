@@ -191,8 +191,6 @@ private:
     void UpdateSuspension(WheelState& wheel);
     void UpdateLoadAndContact(WheelState& wheel, float weightShare, float step);
     void ApplyWheelForces(WheelState& wheel, float step);
-    void CollectColliders();
-    void SetCollidersIgnored(bool ignored);
     void ProcessContacts(const Collision& collision, bool isNew);
     void UpdateScrape(const Vector3& position, const Vector3& velocity, int sign, float step);
     void ReportImpacts();
@@ -217,10 +215,6 @@ private:
     Vector3 localAcceleration;
     Vector3 previousVelocity;
     Vector3 lastPointVelocity;
-
-    std::vector<Ref<Collider>> colliders;
-    std::vector<int> colliderLayers;
-    bool collidersMoved = false;
 
     // Impacts summed between reports, in the vehicle's frame.
     int impactCount = 0;

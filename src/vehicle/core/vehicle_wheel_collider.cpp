@@ -34,18 +34,29 @@ QueryFilter WheelRayFilter() {
     return QueryFilter::Solid(mask);
 }
 
+/// Which hits a wheel's ray passes over: those of its own body, or those of every part of its vehicle.
+enum class OwnParts { Body, WholeVehicle };
+
+bool IsOwn(const RaycastHit& hit, const Rigidbody* own, OwnParts parts) {
+    if (!own || !hit.collider) {
+        return false;
+    }
+    return parts == OwnParts::WholeVehicle ? hit.collider->GetTransform().IsChildOf(own->GetTransform())
+                                           : hit.collider->AttachedRigidbody().Get() == own;
+}
+
 /// The nearest solid hit along the ray that is not the wheel's own vehicle.
 std::optional<RaycastHit> CastWheelRay(const Vector3& origin, const Vector3& direction, float length,
-                                       const Rigidbody* own) {
+                                       const Rigidbody* own, OwnParts parts = OwnParts::Body) {
     // The nearest hit is nearly always the ground; only when it is the vehicle itself are all hits searched.
     std::optional<RaycastHit> first = Physics::Raycast({origin, direction}, length, WheelRayFilter());
-    if (!first || !own || !first->collider || first->collider->AttachedRigidbody().Get() != own) {
+    if (!first || !IsOwn(*first, own, parts)) {
         return first;
     }
     std::array<RaycastHit, 8> buffer;
     std::optional<RaycastHit> nearest;
     for (const RaycastHit& hit : Physics::RaycastNonAlloc({origin, direction}, buffer, length, WheelRayFilter())) {
-        if (own && hit.collider && hit.collider->AttachedRigidbody().Get() == own) {
+        if (IsOwn(hit, own, parts)) {
             continue;
         }
         if (!nearest || hit.distance < nearest->distance) {
@@ -223,8 +234,11 @@ void VehicleWheelCollider::UpdateVisual() {
     const float t = Mathf::InverseLerp(fixedTime, fixedTime + Time::FixedDeltaTime(), Time::Now());
     const float steer = Mathf::Lerp(previousSteering, steering, t);
 
+    // A body drawn between its last two steps may stand in the way of its own wheels' rays.
+    const bool drawnLate = ownBody && ownBody->interpolation != RigidbodyInterpolation::None;
     const std::optional<RaycastHit> ray =
-        CastWheelRay(GetWorldCenter(), GetDownDirection(), suspensionDistance + radius, ownBody.Get());
+        CastWheelRay(GetWorldCenter(), GetDownDirection(), suspensionDistance + radius, ownBody.Get(),
+                     drawnLate ? OwnParts::WholeVehicle : OwnParts::Body);
     visualExtension = std::max(ray ? ray->distance - radius : suspensionDistance, 0.0f);
     visualGrounded = ray.has_value();
 

@@ -3,6 +3,7 @@
 #include "world/environment/environment_controller.h"
 
 #include "data/config/game_flags.h"
+#include "data/config/game_settings.h"
 #include "engine_api/math/matrix4x4.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/rendering/light.h"
@@ -21,6 +22,10 @@ namespace sitework {
 
 bool EnvironmentController::nightWithoutLights = false;
 bool EnvironmentController::skipNextNightCheck = false;
+
+bool EnvironmentController::IsRealtimeReflectionOn() const {
+    return reflectionsEnabled && GameSettings::GetRealtimeReflections();
+}
 
 void EnvironmentController::DescribeFields(FieldTable<EnvironmentController>& fields) {
     fields.Inherit<ManagerBase>();

@@ -53,6 +53,8 @@ public:
     static constexpr float kDayStart = 0.1f; ///< Daylight values at and below this are night,
     static constexpr float kDayEnd = 0.9f;   ///< and at and above this too.
     static bool IsDaylight(float daylight) { return daylight > kDayStart && daylight < kDayEnd; }
+    /// Real-time reflections: the look allows them and the device's graphics settings ask for them.
+    bool IsRealtimeReflectionOn() const;
 
     // The clock.
     float GetTimeOfDay() const { return timeOfDay; }

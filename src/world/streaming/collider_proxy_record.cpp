@@ -2,6 +2,7 @@
 
 #include "data/serializer/binary_reader.h"
 #include "data/serializer/binary_writer.h"
+#include "foundation/containers/int_point.h"
 
 #include <cmath>
 
@@ -14,8 +15,8 @@ ColliderProxyRecord::ColliderProxyRecord(const Vector3& position, const Quaterni
       scale(1, 1, 1),
       center(center),
       size(size),
-      tileX(static_cast<std::int32_t>(std::floor(position.x / kCellSize))),
-      tileZ(static_cast<std::int32_t>(std::floor(position.z / kCellSize))) {}
+      tileX(IntPoint::CellOf(position.x, position.z, kCellSize).x),
+      tileZ(IntPoint::CellOf(position.x, position.z, kCellSize).y) {}
 
 void ColliderProxyRecord::Write(BinaryWriter& writer) const {
     writer.WriteString(owner);

@@ -34,8 +34,7 @@ GridStreamer::GridStreamer(std::int32_t loadSize, std::int32_t margin, float cel
       services(services ? services : &Silent()) {}
 
 IntPoint GridStreamer::CellOf(const Vector3& position) const {
-    return {static_cast<std::int32_t>(std::floor(position.x / cellSize)),
-            static_cast<std::int32_t>(std::floor(position.z / cellSize))};
+    return IntPoint::CellOf(position.x, position.z, cellSize);
 }
 
 bool GridStreamer::IsInWindow(IntPoint cell) const {

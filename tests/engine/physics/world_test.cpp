@@ -1,4 +1,5 @@
 #include "engine_api/physics/collision.h"
+#include "engine_api/physics/heightfield_collider.h"
 #include "engine_api/physics/sphere_collider.h"
 #include "engine_api/physics/wheel_collider.h"
 #include "machine_rig.h"
@@ -11,6 +12,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::UnorderedElementsAre;
 
 class World : public test::EngineTest {};
 
@@ -153,6 +155,70 @@ TEST_F(World, TriggersMeetTriggersAndReportToTheirBody) {
     marker.SetActive(false);
     RunFixedSteps(2);
     EXPECT_EQ(hookEars.heard.back(), "trigger enter Marker");
+}
+
+TEST_F(World, TriggersHearEachColliderTheyTouchOnceInsideAndNearTheSurface) {
+    Physics::SetGravity({});
+    constexpr int kGhostLayer = 12;
+    Physics::IgnoreLayerCollision(kGhostLayer, 0);
+    GameObject& ground = GameObject::Create("Ground"); // flat at y = 0
+    ground.AddComponent<HeightfieldCollider>().SetHeights(17, std::vector<float>(17 * 17, 0.0f));
+
+    // A cart with a heap of dirt on it between five blocks, and a sixth block on a layer that the trigger ignores.
+    GameObject& cart = GameObject::Create("Cart");
+    cart.GetTransform().SetPosition({40, 0, 0});
+    cart.AddComponent<Rigidbody>().SetKinematic(true);
+    std::vector<float> heights;
+    for (int row = 0; row < 9; ++row) {
+        for (int column = 0; column < 9; ++column) {
+            heights.push_back(1 + 0.1f * static_cast<float>(std::min({row, column, 8 - row, 8 - column})));
+        }
+    }
+    GameObject& heap = GameObject::Create("Heap", cart.GetTransform());
+    HeightfieldCollider& field = heap.AddComponent<HeightfieldCollider>();
+    field.SetHeights(9, heights);
+    field.SetSpacing(0.5f);
+    for (int index = 0; index < 6; ++index) {
+        GameObject& block = GameObject::Create(fmt::format("Block {}", index), cart.GetTransform());
+        block.GetTransform().SetLocalPosition({index < 3 ? -2.5f : 2.5f, 0.5f, static_cast<float>(index % 3 - 1)});
+        block.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+        block.SetLayer(index == 5 ? kGhostLayer : 0);
+    }
+
+    // A machine's bounds: a trigger 6 x 4 x 6 m on a body.
+    GameObject& probe = GameObject::Create("Probe");
+    probe.AddComponent<Rigidbody>().SetKinematic(true);
+    Recorder& ears = probe.AddComponent<Recorder>();
+    GameObject& bounds = GameObject::Create("Bounds", probe.GetTransform());
+    bounds.AddComponent<BoxCollider>().SetSize({6, 4, 6});
+    bounds.GetComponent<Collider>()->SetTrigger(true);
+
+    // Within the solver's 5 mm of the ground it touches; 2 cm above it, it does not.
+    const std::pair<float, bool> gaps[] = {{0.02f, false}, {0.003f, true}, {0.02f, false}, {-0.5f, true}};
+    for (const auto& [gap, touching] : gaps) {
+        probe.GetTransform().SetPosition({0, 2 + gap, 0});
+        RunFixedSteps(2);
+        EXPECT_EQ(ears.heard.size() % 2 == 1, touching) << "at a gap of " << gap << " m";
+    }
+    EXPECT_THAT(ears.heard, ElementsAre("trigger enter Ground", "trigger exit Ground", "trigger enter Ground"));
+
+    // Over the cart, with the heap and the blocks deep inside it: each collider is heard of once.
+    ears.heard.clear();
+    probe.GetTransform().SetPosition({40, 1.5f, 0});
+    RunFixedSteps(3);
+    EXPECT_THAT(ears.heard, UnorderedElementsAre("trigger exit Ground", "trigger enter Heap", "trigger enter Block 0",
+                                                 "trigger enter Block 1", "trigger enter Block 2",
+                                                 "trigger enter Block 3", "trigger enter Block 4"));
+    ears.heard.clear();
+    probe.GetTransform().SetPosition({40, 3.5f, 0}); // the bottom 10 cm over the top of the heap
+    RunFixedSteps(2);
+    EXPECT_THAT(ears.heard,
+                UnorderedElementsAre("trigger exit Heap", "trigger exit Block 0", "trigger exit Block 1",
+                                     "trigger exit Block 2", "trigger exit Block 3", "trigger exit Block 4"));
+    ears.heard.clear();
+    probe.GetTransform().SetPosition({40, 3.402f, 0}); // 2 mm over the top of the heap alone
+    RunFixedSteps(2);
+    EXPECT_THAT(ears.heard, ElementsAre("trigger enter Heap"));
 }
 
 TEST_F(World, CollisionsTellBothSidesWithNormalsTowardsEach) {

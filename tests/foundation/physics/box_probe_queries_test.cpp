@@ -59,6 +59,18 @@ TEST_F(BoxProbeQueriesTest, CollectingFindsTheComponentOfEveryObjectMet) {
     EXPECT_EQ(crates[0]->GetGameObject().Name(), "Crate");
 }
 
+TEST_F(BoxProbeQueriesTest, TheIgnoredObjectIsNotInItsOwnWay) {
+    // A machine standing at the pose it is placed at, its collider on a part below its root.
+    GameObject& machine = GameObject::Create("Machine");
+    Block("Body", {0, 1, 0}, 11).GetTransform().SetParent(&machine.GetTransform(), true);
+    ProbeBox region = Region();
+    EXPECT_TRUE(BoxProbeQueries::IsBlockedStanding(region));
+    region.ignored = &machine.GetTransform();
+    EXPECT_FALSE(BoxProbeQueries::IsBlockedStanding(region));
+    Block("Crate", {0.5f, 1, 0}, 16);
+    EXPECT_TRUE(BoxProbeQueries::IsBlockedStanding(region));
+}
+
 TEST_F(BoxProbeQueriesTest, AFootprintBlocksTheRestOfTheFrame) {
     const ProbeBox first = Region(BoxProbeQueries::kFootprintFlag);
     EXPECT_FALSE(BoxProbeQueries::IsBlockedStanding(first));

@@ -4,6 +4,7 @@
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
+#include "locations/installations/material_deposit.h"
 #include "machines/core/i_material_container.h"
 #include "support/engine_test.h"
 
@@ -94,6 +95,25 @@ TEST_F(ParticleTransferTest, RefusesWhatCannotLandAndKeepsTheShareOfCappedCells)
     }
     EXPECT_FALSE(transfer->DeliverAt({12.5f, kGround, 12.5f}));
     EXPECT_EQ(source->volume, 1.0) << "nothing is taken for cells that receive nothing";
+}
+
+TEST_F(ParticleTransferTest, APlaceThatBuysMaterialTakesOneMaterialOnly) {
+    Spawn("LocationManager: {}");
+    const Ref<MaterialDeposit> deposit = Spawn("MaterialDeposit: {}").GetComponent<MaterialDeposit>();
+    RunFrames(1);
+    EXPECT_TRUE(transfer->DeliverToDeposit(*deposit, Vector3::Zero()));
+    EXPECT_TRUE(transfer->DeliverToDeposit(*deposit, Vector3::Zero()));
+    EXPECT_EQ(deposit->GetMaterialType(), 2);
+    EXPECT_NEAR(deposit->GetCollectedAmount(), 0.2, 1e-6) << "a tenth of the capacity a carrier";
+    EXPECT_NEAR(source->volume + deposit->GetCollectedAmount(), 1.0, 1e-6) << "what left the source was sold";
+
+    source->material = 4;
+    EXPECT_FALSE(transfer->DeliverToDeposit(*deposit, Vector3::Zero()));
+    EXPECT_NEAR(source->volume, 0.8, 1e-6) << "gravel is not taken where soil is collected";
+    // Gone unpaid with no company to pay, as the deposit reports.
+    Destroy(&deposit->GetGameObject());
+    RunFrames(1);
+    TakeErrors();
 }
 
 } // namespace

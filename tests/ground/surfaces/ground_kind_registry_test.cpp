@@ -30,21 +30,30 @@ TEST(GroundKindRegistryNames, ANameGivesItsKindByTheFirstWordItHolds) {
 
 class GroundKindRegistryTest : public test::EngineTest {};
 
-TEST_F(GroundKindRegistryTest, FilesTheMeshCollidersBelowTheHolderAndNothingElse) {
+TEST_F(GroundKindRegistryTest, FilesTheBoxCollidersBelowTheHolderAndNothingElse) {
     Spawn("name: Registry\nGroundKindRegistry: {}");
     GameObject& holder = Spawn(R"(name: Ground Colliders
 children:
-  - {name: Grass 1, MeshCollider: {}}
-  - {name: Sand Box, BoxCollider: {}}
+  - name: Yard
+    children: [{name: Grass 1, BoxCollider: {}}]
+  - {name: Sand Mesh, MeshCollider: {}}
 )");
-    const Ref<MeshCollider> outside = Spawn("name: Gravel Outside\nMeshCollider: {}").GetComponent<MeshCollider>();
+    const Ref<BoxCollider> outside = Spawn("name: Gravel Outside\nBoxCollider: {}").GetComponent<BoxCollider>();
     GroundKindRegistry::Build();
-    const Ref<MeshCollider> grass = holder.GetComponentInChildren<MeshCollider>();
-    const Ref<BoxCollider> box = holder.GetComponentInChildren<BoxCollider>();
+    const Ref<BoxCollider> grass = holder.GetComponentInChildren<BoxCollider>();
+    const Ref<MeshCollider> mesh = holder.GetComponentInChildren<MeshCollider>();
     EXPECT_EQ(GroundKindRegistry::GetKind(grass.Get()), GroundKindRegistry::kGrass);
-    EXPECT_EQ(GroundKindRegistry::GetKind(box.Get()), GroundKindRegistry::kUnknown);
+    EXPECT_EQ(GroundKindRegistry::GetKind(mesh.Get()), GroundKindRegistry::kUnknown);
     EXPECT_EQ(GroundKindRegistry::GetKind(outside.Get()), GroundKindRegistry::kUnknown);
     EXPECT_EQ(GroundKindRegistry::GetKind(nullptr), GroundKindRegistry::kUnknown);
+}
+
+TEST_F(GroundKindRegistryTest, AWorldWithoutTheHolderIsReportedAndFilesNothing) {
+    Spawn("name: Registry\nGroundKindRegistry: {}");
+    const Ref<BoxCollider> loose = Spawn("name: Road\nBoxCollider: {}").GetComponent<BoxCollider>();
+    GroundKindRegistry::Build();
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_EQ(GroundKindRegistry::GetKind(loose.Get()), GroundKindRegistry::kUnknown);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ground/tiles/ground_fixture.h"
 #include "ground/tiles/ground_tile.h"
+#include "ground/work/ground_work_area.h"
 
 #include <gtest/gtest.h>
 
@@ -137,21 +138,22 @@ TEST_F(GroundTileTest, FlagsGoToTheUppermostLayerWithMaterialAndCountWorkMarks) 
     GroundTile& root = FlatTile(0, 0, 1.0f);
     root.AddHeight(3, 3, kSand, false, 0.2f);
     GroundTile& sand = root.GetTopTile();
-    root.Data().workCells = {root.Index(3, 3), root.Index(4, 4)};
+    const auto area = root.AddWorkArea();
+    area->SetWorkArea(std::vector<std::int32_t>{root.Index(3, 3), root.Index(4, 4)}, WorkMode::ShowTargets, 0, 1, false,
+                      0.0f);
 
     sand.SetCellFlags(4, 4, kCellChanged | kCellMarkBlue, true);
     EXPECT_EQ(root.GetOwnCellFlags(4, 4), kCellChanged | kCellMarkBlue) << "the empty sand cell passes it down";
     sand.SetCellFlags(3, 3, kCellMarkGreen, true);
     EXPECT_EQ(sand.GetOwnCellFlags(3, 3), kCellMarkGreen);
     sand.SetCellFlags(3, 3, kCellMarkGreen, true);
-    const auto& counts = root.Data().markCounts;
-    EXPECT_EQ(counts[static_cast<std::size_t>(WorkMark::Changed)], 1);
-    EXPECT_EQ(counts[static_cast<std::size_t>(WorkMark::Blue)], 1);
-    EXPECT_EQ(counts[static_cast<std::size_t>(WorkMark::Green)], 1) << "a bit already set counts once";
+    EXPECT_EQ(area->GetMarkCount(WorkMark::Changed), 1);
+    EXPECT_EQ(area->GetMarkCount(WorkMark::Blue), 1);
+    EXPECT_EQ(area->GetMarkCount(WorkMark::Green), 1) << "a bit already set counts once";
 
     sand.ClearCellFlags(4, 4, kCellMarkBlue, true);
     EXPECT_EQ(root.GetOwnCellFlags(4, 4), kCellChanged);
-    EXPECT_EQ(counts[static_cast<std::size_t>(WorkMark::Blue)], 0);
+    EXPECT_EQ(area->GetMarkCount(WorkMark::Blue), 0);
     EXPECT_EQ(sand.GetCellFlags(4, 4), kCellChanged);
 }
 

@@ -95,6 +95,28 @@ TEST_F(ContextMenuTest, OpensPausedRunsTheTappedActionAfterClosingAndGivesThePau
     EXPECT_EQ(menu->State(), ContextMenuState::Closed);
 }
 
+TEST_F(ContextMenuTest, TheFingerThatOpenedItRunsTheEntryItLetsGoOverAndNoOther) {
+    for (const bool onEntry : {true, false}) {
+        MoveTo({500, 300});
+        RunFrames();
+        Press(); // on the world: the long press opens the menu under the finger
+        RunFrames();
+        PopupManager::OpenContextMenuAt({500, 300});
+        PopupManager::OpenContextMenu(crate);
+        RunSeconds(0.3);
+        ASSERT_EQ(menu->State(), ContextMenuState::Open);
+        MoveTo(onEntry ? CenterOf(RectTransform::Of(Slot(2))) : Vector2{500, 300});
+        RunFrames();
+        Release();
+        RunFrames();
+        EXPECT_EQ(notes.size(), 1u) << (onEntry ? "let go over slot 2" : "let go between the entries");
+        RunSeconds(0.3);
+        EXPECT_EQ(menu->State(), ContextMenuState::Closed);
+        EXPECT_FALSE(host->paused);
+    }
+    EXPECT_THAT(notes, ElementsAre("slot 2"));
+}
+
 TEST_F(ContextMenuTest, GuidedMenuPulsesItsEntryAndReportsTheMaskOfItsKindOnly) {
     const std::int32_t mask = kContextMachine + 4 + ContextMenu::kGuideDisablesOthers;
     menu->SetHighlightMask(mask);

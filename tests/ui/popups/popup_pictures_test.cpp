@@ -6,6 +6,7 @@
 #include "ui/context_menu/context_menu.h"
 #include "ui/context_menu/context_menu_provider.h"
 #include "ui/loading/loading_screen.h"
+#include "ui/popups/checklist_popup_view.h"
 #include "ui/popups/mission_result_data.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
@@ -128,6 +129,17 @@ public:
 
     std::vector<ContextMenuEntry> entries;
 };
+
+TEST_P(PopupPicturesTest, Checklist) {
+    PopupManager::ShowChecklist("Before the first job", {{.done = true, .text = "Fill the tank at the fuel station"},
+                                                         {.text = "Pick up the bricks at the supplier"},
+                                                         {.text = "Deliver them to the site"}});
+    RunFrames(3);
+    const Ref<ChecklistPopupView> view = PopupManager::Instance()->checklistView.As<ChecklistPopupView>();
+    view->OnContinue();
+    view->OnContinue();
+    Save("checklist");
+}
 
 TEST_P(PopupPicturesTest, ContextMenu) {
     auto& provider = GameObject::Create("Truck").AddComponent<PictureProvider>();

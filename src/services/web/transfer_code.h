@@ -1,4 +1,4 @@
-/// The six-character code by which a company is fetched from another device into a slot. It names a file and goes
+/// The six-character code by which a company is sent to or fetched from another device. It names a file and goes
 /// into a request, so only letters and digits are accepted, on the way in and on the way out.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "screens/transfer_code.h"
+#include "services/web/transfer_code.h"
 
 #include <algorithm>
 

@@ -1,0 +1,24 @@
+#include "app/play_watch.h"
+
+namespace sitework::app {
+
+void PlayWatch::AfterFrame(bool inGame, bool busy, double gameSeconds, double processorSeconds) {
+    // Leaving a game turns it busy as well, but from within the game: only a start from an idle menu counts.
+    if (!current && idleAtMenu && busy && !inGame) {
+        current.emplace();
+    }
+    if (current) {
+        ++current->frames;
+        current->gameSeconds += gameSeconds;
+        current->processorSeconds += processorSeconds;
+        if (inGame && !busy) {
+            waits.push_back(*current);
+            current.reset();
+        } else if (!inGame && !busy) {
+            current.reset(); // back at the menu: it was something else that kept the game busy
+        }
+    }
+    idleAtMenu = !inGame && !busy;
+}
+
+} // namespace sitework::app

@@ -1,0 +1,22 @@
+#include "cargo/receivers/i_cargo_receiver.h"
+
+#include "cargo/piece/cargo_component.h"
+
+#include <algorithm>
+
+namespace sitework {
+
+std::optional<std::size_t> ICargoReceiver::TakePiece(std::vector<Ref<CargoComponent>>& pieces, CargoComponent& piece) {
+    const auto found = std::find(pieces.begin(), pieces.end(), Ref<CargoComponent>(piece));
+    if (found == pieces.end()) {
+        return std::nullopt;
+    }
+    piece.receiver = nullptr;
+    piece.DetachFromTransform();
+    piece.SetLoaded(false);
+    const auto index = static_cast<std::size_t>(found - pieces.begin());
+    pieces.erase(found);
+    return index;
+}
+
+} // namespace sitework

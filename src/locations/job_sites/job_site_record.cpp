@@ -1,0 +1,22 @@
+#include "locations/job_sites/job_site_record.h"
+
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
+
+namespace sitework {
+
+void JobSiteRecord::Write(BinaryWriter& writer) const {
+    writer.WriteString(name);
+    writer.WriteInt32(static_cast<std::int32_t>(state));
+    if (state == JobSiteState::Completed) {
+        writer.WriteString(resultName);
+    }
+}
+
+void JobSiteRecord::Read(BinaryReader& reader) {
+    name = reader.ReadString();
+    state = static_cast<JobSiteState>(reader.ReadInt32());
+    resultName = state == JobSiteState::Completed ? reader.ReadString() : std::string();
+}
+
+} // namespace sitework

@@ -1,0 +1,76 @@
+#include "services/web/save_slot_upload.h"
+
+#include "career/save/save_file_store.h"
+#include "data/localization/text_id.h"
+#include "engine_api/system/application.h"
+#include "engine_api/system/engine_static.h"
+#include "engine_api/system/log.h"
+#include "foundation/io/whole_file.h"
+#include "services/web/transfer_code.h"
+#include "ui/popups/popup_manager.h"
+
+#include <fmt/format.h>
+
+namespace sitework {
+
+namespace {
+struct State {
+    std::shared_ptr<IWebTransport> transport;
+    SaveSlotUploadSettings settings;
+};
+EngineStatic<State> state;
+} // namespace
+
+void SaveSlotUpload::SetTransport(std::shared_ptr<IWebTransport> transport) {
+    state->transport = std::move(transport);
+}
+
+void SaveSlotUpload::SetSettings(SaveSlotUploadSettings settings) {
+    state->settings = std::move(settings);
+}
+
+const SaveSlotUploadSettings& SaveSlotUpload::GetSettings() {
+    return state->settings;
+}
+
+std::filesystem::path SaveSlotUpload::UploadFilePath(std::string_view code) {
+    return Application::TemporaryCachePath() / fmt::format("{}{}{}", kUploadFilePrefix, code, kSaveExtension);
+}
+
+bool SaveSlotUpload::VerifyCode(std::string_view code) {
+    // The code goes into the request and, once accepted, into a file name: nothing but letters and digits.
+    if (!TransferCode::IsValid(code)) {
+        return false;
+    }
+    if (!state->transport || state->settings.verificationAddress.empty()) {
+        Log::Info("no transfer service is set up to verify a code");
+        return false;
+    }
+    const std::string body = fmt::format("{}{}", kRequestPrefix, code);
+    return state->transport->PostText(state->settings.verificationAddress, body, kContentType, kTimeoutMs) ==
+           kAcceptance;
+}
+
+void SaveSlotUpload::SendSlotWithCode(int slot, std::string_view code) {
+    if (!TransferCode::IsValid(code) || !VerifyCode(code)) {
+        return;
+    }
+    const Bytes bytes = SaveFileStore::ReadSlotFileBytes(slot);
+    if (bytes.empty()) {
+        return;
+    }
+    const std::filesystem::path file = UploadFilePath(code);
+    WriteFileAtomically(file, bytes);
+    if (std::filesystem::is_regular_file(file) && state->transport) {
+        state->transport->StartUpload(state->settings.uploadAddress, file, kFormValue,
+                                      {&SaveSlotUpload::OnCodeUploadDone});
+    }
+}
+
+void SaveSlotUpload::OnCodeUploadDone(bool success) {
+    if (success) {
+        PopupManager::ShowToastById(TextId{kSentText}, 0, true, kSentSeconds, 0.0f);
+    }
+}
+
+} // namespace sitework

@@ -1,0 +1,24 @@
+#include "vehicle/telemetry/graph_channel.h"
+
+#include <fmt/format.h>
+
+namespace sitework {
+
+std::string GraphChannel::FormatLatest() const {
+    if (samples.empty()) {
+        return {};
+    }
+    try {
+        return fmt::format(fmt::runtime(valueFormat), samples.back().value);
+    } catch (const fmt::format_error&) {
+        return fmt::format("{:.2f}", samples.back().value);
+    }
+}
+
+void GraphChannel::DropBefore(float time) {
+    while (!samples.empty() && samples.front().time < time) {
+        samples.pop_front();
+    }
+}
+
+} // namespace sitework

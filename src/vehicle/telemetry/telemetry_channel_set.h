@@ -1,0 +1,43 @@
+/// The base of a set of channels that the telemetry display plots: it holds the vehicle whose values it samples,
+/// the graph that it configures and feeds, and the display's scale settings, each set by the display before the
+/// set is configured.
+#pragma once
+
+#include "engine_api/objects/ref.h"
+
+#include <string>
+
+namespace sitework {
+
+class DataGraphView;
+class VehicleController;
+struct TelemetryGraphSettings;
+
+class TelemetryChannelSet {
+public:
+    virtual ~TelemetryChannelSet() = default;
+
+    Ref<VehicleController> GetSource() const { return source; }
+    void SetSource(Ref<VehicleController> value) { source = std::move(value); }
+    DataGraphView* GetGraph() const { return graph; }
+    void SetGraph(DataGraphView* value) { graph = value; }
+    const TelemetryGraphSettings* GetSettings() const { return settings; }
+    void SetSettings(const TelemetryGraphSettings* value) { settings = value; }
+
+    virtual std::string GetDisplayName() const = 0;
+    /// The graph's value range.
+    virtual void ConfigureView() {}
+    /// The graph's shown window.
+    virtual void ResetView() {}
+    /// Adds the set's channels to the graph.
+    virtual void CreateChannels() = 0;
+    /// One value a channel, for one sampling step.
+    virtual void Sample() = 0;
+
+protected:
+    Ref<VehicleController> source;
+    DataGraphView* graph = nullptr;
+    const TelemetryGraphSettings* settings = nullptr;
+};
+
+} // namespace sitework

@@ -1,0 +1,116 @@
+#include "career/achievements/achievement.h"
+#include "career/notifications/reward_notices.h"
+#include "data/config/game_flags.h"
+#include "engine_api/canvas/text.h"
+#include "hud/notifications/notification_widget.h"
+#include "locations/core/location.h"
+#include "missions/runtime/end_kind.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework {
+namespace {
+
+/// The game's popups with the reward view that the main scene gives them.
+class NotificationWidgetTest : public test::UITest {
+protected:
+    NotificationWidgetTest() {
+        Spawn(R"(
+name: Popups
+prefab: ui/popups/popups
+PopupManager: {rewardView: Reward View}
+children: [{name: Reward View, prefab: ui/hud/reward_notice}]
+)");
+        RunFrames(2);
+        widget = dynamic_cast<NotificationWidget*>(PopupManager::Instance()->rewardView.Get());
+        EXPECT_TRUE(widget);
+    }
+
+    bool Shown() const { return widget->IsOpen(); }
+
+    Achievement TwoTiers() {
+        Achievement achievement(5, 0, {AchievementTier{}, AchievementTier{}});
+        achievement.SetNameText(3962); // "Options"
+        return achievement;
+    }
+
+    NotificationWidget* widget = nullptr;
+};
+
+TEST_F(NotificationWidgetTest, AMessageHoldsLongerWithAnAmountWhichItShowsOnALineOfItsOwn) {
+    struct Case {
+        std::int32_t value;
+        const char* text;
+        double closedAfter;
+    };
+    for (const Case& c : {Case{0, "Well done!", 1.5}, Case{1200, "Well done!\n<color=#009640FF>$1,200</color>", 2.5}}) {
+        RewardNotices::ShowRewardPopup(static_cast<std::int32_t>(EndKind::Success), c.value);
+        RunFrames(2);
+        ASSERT_TRUE(Shown()) << c.value;
+        EXPECT_EQ(widget->messageText->GetText(), c.text);
+        RunSeconds(c.closedAfter - 0.2);
+        EXPECT_TRUE(Shown()) << c.value << ": still holding";
+        RunSeconds(0.4);
+        EXPECT_FALSE(Shown()) << c.value << ": gone after its sequence";
+        EXPECT_EQ(widget->GetCurrentKind(), RewardKind::None);
+    }
+}
+
+TEST_F(NotificationWidgetTest, AnAchievementInterruptedBeforeItsContentIsShownComesBackFromTheStart) {
+    RewardNotices::ShowRewardPopup(TwoTiers(), 2);
+    RunFrames(2);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(widget->achievementText->GetText(), "Achievement: Options, tier 2");
+    RunSeconds(1.0);
+    PopupManager::Instance()->OnFlagChanged(GameFlag::Busy, true);
+    EXPECT_FALSE(Shown());
+    ASSERT_EQ(widget->Queue().size(), 1u) << "kept";
+
+    PopupManager::Instance()->OnFlagChanged(GameFlag::Busy, false);
+    RunFrames(3);
+    ASSERT_TRUE(Shown()) << "shown again";
+    // Past the content's own entry, an interruption drops it.
+    RunSeconds(2.5);
+    PopupManager::Instance()->OnFlagChanged(GameFlag::WindowSlotA, true);
+    EXPECT_FALSE(Shown());
+    EXPECT_TRUE(widget->Queue().empty());
+}
+
+TEST_F(NotificationWidgetTest, APlaceTellsItsKindAndRingsOnlyWhenItOpensForTheFirstTime) {
+    Location supplier;
+    supplier.kind = LocationKind::Supplier;
+    Location yard;
+    yard.kind = LocationKind::StageYard;
+    EXPECT_TRUE(RewardData::ForLocation(supplier).playSound);
+    EXPECT_FALSE(RewardData::ForLocation(yard).playSound) << "a yard of the site stays quiet";
+    supplier.SetUnlockedForLoad(true);
+    EXPECT_FALSE(RewardData::ForLocation(supplier).playSound) << "shown again on entry";
+
+    RewardNotices::ShowRewardPopup(supplier);
+    RunFrames(2);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(widget->locationKindText->GetText(), "Supplier");
+    RunSeconds(3.2);
+    EXPECT_FALSE(Shown()) << "in, a hold of two seconds, out";
+}
+
+TEST(RewardDataTest, EachKindHasItsSound) {
+    struct Case {
+        RewardData data;
+        UISoundId sound;
+    };
+    Location place;
+    for (const Case& c :
+         {Case{RewardData::ForAchievement({}, 1), UISoundId::Achievement},
+          Case{RewardData::ForLocation(place), UISoundId::LocationDiscovered},
+          Case{RewardData::ForMessage(3, 0), UISoundId::MissionFailed},
+          Case{RewardData::ForMessage(5, 0), UISoundId::MissionFailed},
+          Case{RewardData::ForMessage(6, 10), UISoundId::Message}, Case{RewardData{}, UISoundId::None}}) {
+        EXPECT_EQ(c.data.SoundId(), c.sound) << static_cast<int>(c.data.kind) << " " << c.data.messageId;
+    }
+}
+
+} // namespace
+} // namespace sitework

@@ -1,0 +1,251 @@
+#include "data/serializer/binary_serializer.h"
+#include "engine_api/objects/game_object.h"
+#include "ground/tiles/ground_flags.h"
+#include "ground/tiles/ground_tile.h"
+#include "ground/tiles/ground_tile_manager.h"
+#include "locations/core/location.h"
+#include "locations/core/location_manager.h"
+#include "locations/job_sites/job_site.h"
+#include "locations/job_sites/job_site_registry.h"
+#include "locations/location_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace sitework::test {
+namespace {
+
+// Sites of category 2 along x, 100 m apart, at the plain's 32 m; each test sets their states.
+constexpr const char* kSites = R"(
+children:
+  - name: Ground
+    GroundTileManager: {priority: 1}
+  - name: Locations
+    LocationManager: {priority: 2}
+  - name: Job Sites
+    JobSiteRegistry: {priority: 3}
+    children:
+      - {name: A, position: [112.5, 32, 112.5], JobSite: {name: A, category: 2, width: 25, length: 25, areaId: 1}}
+      - {name: B, position: [212.5, 32, 112.5], JobSite: {name: B, category: 2, width: 25, length: 25, areaId: 1}}
+      - {name: C, position: [312.5, 32, 112.5], JobSite: {name: C, category: 2, width: 25, length: 25, areaId: 2}}
+      - name: Wide
+        position: [437.5, 32, 125]
+        rotation: [0, 90, 0]
+        JobSite: {name: Wide, category: 5, width: 50, length: 25, areaId: 1}
+      - name: Narrow
+        position: [525, 32, 112.5]
+        JobSite: {name: Narrow, category: 6, width: 20, length: 25}
+      - name: Held
+        position: [625, 32, 112.5]
+        JobSite: {name: Held, category: 2, width: 25, length: 25, state: Reserved, areaId: 1}
+      - name: Releaser
+        position: [725, 32, 112.5]
+        JobSite: {name: Releaser, category: 7, width: 25, length: 25, preparesGround: false, releaseSites: [Held, A]}
+)";
+
+class JobSiteTest : public LocationTest {
+protected:
+    JobSiteTest() {
+        // The idle scenery of site A, its works, and the plain result of every 25 m plot.
+        WriteContent("jobsites/A_idle.prefab.yaml", "name: A Idle\n");
+        WriteContent("jobsites/A_works.prefab.yaml", "name: A Works\n");
+        WriteContent("jobsites/results/plot_25x25.prefab.yaml", "name: Plot Done\n");
+        Spawn(kSites);
+        RunFrames(3); // the managers' set-up
+        registry = JobSiteRegistry::Instance();
+        registry->StartCoroutine(registry->PrepareAll());
+        RunFrames(3);
+        TakeErrors();
+    }
+
+    Ref<JobSite> Site(std::string_view name) { return JobSiteRegistry::FindSite(name, true); }
+
+    void SetStates(std::initializer_list<std::pair<const char*, JobSiteState>> states) {
+        for (const auto& [name, state] : states) {
+            Site(name)->SetState(state, true);
+        }
+    }
+
+    Ref<JobSiteRegistry> registry;
+};
+
+TEST_F(JobSiteTest, TheFirstPassTakesTheFreeSiteWhateverThePicks) {
+    SetStates({{"A", JobSiteState::Active}, {"C", JobSiteState::Active}});
+    for (int i = 0; i < 20; ++i) {
+        const Ref<JobSite> found = JobSiteRegistry::FindRandomFreeSite(2, {25, 25}, nullptr, true);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->name, "B");
+    }
+}
+
+TEST_F(JobSiteTest, WithNoFreeSiteTheSecondPassTakesAFinishedOneAndAnAreaFilterNeverAReservedOne) {
+    SetStates({{"A", JobSiteState::Completed}, {"B", JobSiteState::Completed}, {"C", JobSiteState::Active}});
+    const std::vector<std::int32_t> areaOne{1};
+    for (int i = 0; i < 20; ++i) {
+        const Ref<JobSite> found = JobSiteRegistry::FindRandomFreeSite(2, {25, 25}, &areaOne, true);
+        ASSERT_TRUE(found);
+        EXPECT_NE(found->name, "Held");
+        EXPECT_EQ(found->state, JobSiteState::Completed);
+    }
+    SetStates({{"A", JobSiteState::Active}, {"B", JobSiteState::Active}});
+    EXPECT_FALSE(JobSiteRegistry::FindRandomFreeSite(2, {25, 25}, &areaOne, true)) << "only the reserved one is left";
+    // Without a filter the second pass may give the reserved one.
+    bool reserved = false;
+    for (int i = 0; i < 40 && !reserved; ++i) {
+        const Ref<JobSite> found = JobSiteRegistry::FindRandomFreeSite(2, {25, 25}, nullptr, true);
+        reserved = found && found->name == "Held";
+    }
+    EXPECT_TRUE(reserved);
+    TakeErrors();
+}
+
+TEST_F(JobSiteTest, AskingForNoCategoryOrAnUnknownSizeLogsAndGivesNone) {
+    EXPECT_FALSE(JobSiteRegistry::FindRandomFreeSite(0, {25, 25}, nullptr, true));
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_FALSE(JobSiteRegistry::FindRandomFreeSite(5, {25, 25}, nullptr, true)) << "category 5 has only 50 x 25";
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("25 x 25"), std::string::npos);
+    EXPECT_FALSE(JobSiteRegistry::FindRandomFreeSite(2, {25, 25}, nullptr, false)) << "none without ground";
+    TakeErrors();
+}
+
+TEST_F(JobSiteTest, NamesFindRegisteredSitesAndReservedOnesOnlyWhenAllowed) {
+    EXPECT_FALSE(JobSiteRegistry::FindSite("Held", false));
+    EXPECT_TRUE(JobSiteRegistry::FindSite("Held", true));
+    EXPECT_TRUE(JobSiteRegistry::FindSite("A", false));
+    EXPECT_FALSE(JobSiteRegistry::FindSite("Harbour", true));
+    // Registering again changes no index.
+    const std::size_t count = registry->GetRegistered().size();
+    registry->Register(*Site("A"));
+    EXPECT_EQ(registry->GetRegistered().size(), count);
+    registry->forceSite = true;
+    registry->forcedSiteName = "C";
+    EXPECT_EQ(JobSiteRegistry::FindRandomFreeSite(2, {25, 25}, nullptr, true)->name, "C");
+    registry->forcedSiteName = "Wide";
+    EXPECT_TRUE(JobSiteRegistry::FindRandomFreeSite(2, {25, 25}, nullptr, true));
+    EXPECT_EQ(TakeErrors().size(), 1u) << "a forced site that does not fit is logged and passed over";
+}
+
+TEST_F(JobSiteTest, ATurnedSiteMakesItsTilesAndATurnedLocationAndItsBorderIsCapped) {
+    const Ref<JobSite> wide = Site("Wide");
+    wide->SetState(JobSiteState::Active, false);
+    EXPECT_TRUE(wide->IsRotatedSideways());
+    ASSERT_EQ(wide->GetTiles().size(), 2u);
+    EXPECT_TRUE(wide->IsGroundReady());
+    const Ref<Location> location = wide->GetLocation();
+    ASSERT_TRUE(location);
+    EXPECT_EQ(location->kind, LocationKind::JobSite);
+    EXPECT_TRUE(location->ContainsPoint({437.5f, 32, 145})) << "50 m along z";
+    EXPECT_FALSE(location->ContainsPoint({457.5f, 32, 125})) << "25 m along x";
+    const GroundTileTable& table = GroundTileManager::Table();
+    // The plot runs from z 100 to 150: its edge cell is capped and drawn as no ground, the third row only capped,
+    // and a metre in the ground is free.
+    EXPECT_EQ(table.GetCellFlagsAt({437.5f, 32, 100.1f}) & (kCellHeightCap | kCellNoGround),
+              kCellHeightCap | kCellNoGround);
+    EXPECT_EQ(table.GetCellFlagsAt({437.5f, 32, 100.5f}) & (kCellHeightCap | kCellNoGround), kCellHeightCap);
+    EXPECT_EQ(table.GetCellFlagsAt({437.5f, 32, 101.2f}) & (kCellHeightCap | kCellNoGround), 0);
+    EXPECT_EQ(registry->GetActiveSites().size(), 1u);
+
+    wide->SetState(JobSiteState::Free, false);
+    EXPECT_FALSE(wide->GetLocation());
+    EXPECT_FALSE(LocationManager::Instance()->FindLocation("Wide"));
+    EXPECT_TRUE(wide->GetTiles().empty());
+    EXPECT_TRUE(registry->GetActiveSites().empty());
+
+    const Ref<JobSite> narrow = Site("Narrow");
+    narrow->SetState(JobSiteState::Active, false);
+    EXPECT_TRUE(narrow->GetTiles().empty()) << "a site under 25 m makes no ground";
+    EXPECT_TRUE(narrow->GetTileKeys().empty());
+}
+
+TEST_F(JobSiteTest, CompletingDeletesTheGroundFilesAndGivingUpKeepsThem) {
+    GroundTileTable& table = GroundTileManager::Table();
+    const Ref<JobSite> a = Site("A");
+    a->SetState(JobSiteState::Active, false);
+    ASSERT_EQ(a->GetTiles().size(), 1u);
+    ASSERT_TRUE(a->GetTiles()[0]->Save(false));
+    const auto path = table.GetTileSavePath(4, 4);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    a->SetState(JobSiteState::Free, false);
+    EXPECT_TRUE(std::filesystem::exists(path)) << "given up";
+    a->SetState(JobSiteState::Active, false);
+    a->SetState(JobSiteState::Completed, false);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "completed";
+}
+
+TEST_F(JobSiteTest, CompletingReleasesOnlyReservedSites) {
+    const Ref<JobSite> held = Site("Held");
+    const Ref<JobSite> a = Site("A");
+    a->SetState(JobSiteState::Completed, false);
+    Site("Releaser")->SetState(JobSiteState::Completed, false);
+    EXPECT_EQ(held->state, JobSiteState::Free);
+    EXPECT_TRUE(JobSiteRegistry::FindSite("Held", false));
+    EXPECT_EQ(a->state, JobSiteState::Completed) << "a site that is not reserved is left alone";
+}
+
+TEST_F(JobSiteTest, ReservedAgainWithoutForceChangesNothing) {
+    const Ref<JobSite> held = Site("Held");
+    held->resultName = "kept";
+    held->SetState(JobSiteState::Reserved, false);
+    EXPECT_EQ(held->state, JobSiteState::Reserved);
+    held->SetState(JobSiteState::Active, true);
+    EXPECT_EQ(held->state, JobSiteState::Active);
+    held->SetState(JobSiteState::Reserved, true);
+    EXPECT_FALSE(held->GetLocation());
+}
+
+TEST_F(JobSiteTest, TheSaveRecordsRoundTripAndAStoredActiveSiteWaitsForItsMission) {
+    SetStates({{"A", JobSiteState::Completed}, {"B", JobSiteState::Active}});
+    Site("A")->resultName = "dig_pit";
+    const std::vector<JobSiteRecord> records = registry->BuildSaveRecords();
+    ASSERT_EQ(records.size(), registry->GetRegistered().size());
+    EXPECT_EQ(records[0], (JobSiteRecord{"A", JobSiteState::Completed, "dig_pit"}));
+    const auto bytes = BinarySerializer::ToBytes(records);
+    const auto read = BinarySerializer::Deserialize<std::vector<JobSiteRecord>>(bytes);
+    EXPECT_EQ(read, records);
+    // A record that is not completed writes no result, and reads none.
+    const JobSiteRecord free{"B", JobSiteState::Free, "ignored"};
+    EXPECT_EQ(BinarySerializer::Deserialize<JobSiteRecord>(BinarySerializer::ToBytes(free)).resultName, "");
+
+    SetStates({{"A", JobSiteState::Free}, {"B", JobSiteState::Free}});
+    const std::vector<JobSiteRecord> stored{{"A", JobSiteState::Reserved, ""},
+                                            {"A", JobSiteState::Completed, "level_plot"},
+                                            {"B", JobSiteState::Active, ""}};
+    registry->ApplySaveRecords(stored);
+    EXPECT_EQ(Site("A")->state, JobSiteState::Completed) << "the later record last";
+    EXPECT_EQ(Site("A")->resultName, "level_plot");
+    EXPECT_EQ(Site("B")->state, JobSiteState::Free);
+}
+
+TEST_F(JobSiteTest, EachStateShowsItsSceneryAndALateArrivalIsNotShown) {
+    const Ref<JobSite> a = Site("A");
+    RunFrames(10);
+    ASSERT_TRUE(a->GetScenery()) << a->ContentPath(0);
+    EXPECT_EQ(a->GetScenery()->Name(), "A Idle");
+    a->SetState(JobSiteState::Active, false);
+    a->SetState(JobSiteState::Completed, false); // before the works have come
+    RunFrames(10);
+    ASSERT_TRUE(a->GetScenery());
+    EXPECT_EQ(a->GetSceneryVariant(), 2);
+    EXPECT_EQ(a->GetScenery()->GetTransform().Position(), a->GetTransform().Position());
+    // A finished site with no result to show is free again.
+    const Ref<JobSite> wide = Site("Wide");
+    wide->SetState(JobSiteState::Completed, false);
+    EXPECT_EQ(wide->state, JobSiteState::Free);
+}
+
+TEST_F(JobSiteTest, DebugMarkersStandOverEverySiteUntilSwitchedOff) {
+    JobSiteRegistry::ToggleDebugMarkers();
+    EXPECT_TRUE(registry->IsDebugMarkersOn());
+    ASSERT_EQ(registry->GetDebugMarkers().size(), registry->GetRegistered().size());
+    EXPECT_EQ(registry->GetDebugMarkers()[0]->Name(), "A");
+    EXPECT_EQ(registry->GetDebugMarkers()[0]->GetTransform().Position(), Site("A")->GetTransform().Position());
+    JobSiteRegistry::ToggleDebugMarkers();
+    EXPECT_TRUE(registry->GetDebugMarkers().empty());
+}
+
+} // namespace
+} // namespace sitework::test

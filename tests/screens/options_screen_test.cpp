@@ -1,0 +1,80 @@
+#include "camera_input/camera/game_camera_controller.h"
+#include "data/config/game_settings.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
+#include "engine_api/system/screen.h"
+#include "screens/main_menu_panel.h"
+#include "screens/options_screen.h"
+#include "ui/controls/animated_button.h"
+#include "ui/ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework {
+namespace {
+
+/// The main menu with its options window open.
+class OptionsScreenTest : public test::UITest {
+protected:
+    OptionsScreenTest() {
+        GameObject& canvas = SpawnCanvas("[{name: Page, RectTransform: {}}]");
+        menu = Instantiate(Resources::LoadPrefab("ui/screens/main_menu"),
+                           Ref<Transform>(&Find(canvas, "Page").GetTransform()));
+        RunFrames();
+        menu->GetComponent<MainMenuPanel>()->ShowPage(MenuWindowId::Options);
+        RunFrames(2);
+    }
+
+    GameObject& Row(std::string_view name) {
+        return Find(*menu, fmt::format("Options/Content/List/Viewport/Content/{}", name));
+    }
+    bool Enabled(GameObject& row, std::string_view button) {
+        return Find(row, button).GetComponent<AnimatedButton>()->IsEnabled();
+    }
+    OptionsScreen& Options() { return *Find(*menu, "Options").GetComponent<OptionsScreen>(); }
+    std::string Label(GameObject& row) { return Find(row, "Value").GetComponent<Text>()->GetText(); }
+
+    Ref<GameObject> menu;
+};
+
+TEST_F(OptionsScreenTest, AResolutionListWithOnlyTheDevicesOwnEntryOffersNoStepAndShowsAutomatic) {
+    // No camera has a list to step through, whatever level is stored.
+    GameSettings::SetResolutionLevel(2);
+    menu->GetComponent<MainMenuPanel>()->ShowPage(MenuWindowId::Options);
+    RunFrames(2);
+    GameObject& row = Row("Resolution");
+    EXPECT_FALSE(Enabled(row, "Down"));
+    EXPECT_FALSE(Enabled(row, "Up"));
+    EXPECT_EQ(Label(row), "Automatic");
+}
+
+TEST_F(OptionsScreenTest, TheResolutionButtonsStepTheCamerasListFromTheDevicesOwnEntry) {
+    GameSettings::SetResolutionLevel(0);
+    const Ref<GameCameraController> camera = GameObject::Create("Camera").AddComponent<GameCameraController>();
+    // The screen is 1136 wide: the last entry is the device's own, two lower ones lie below it.
+    camera->resolutionScaler.levels = {{"low", 640}, {"medium", 960}, {"native", 1136}};
+    RunFrames(2);
+    camera->resolutionScaler.Init();
+    menu->GetComponent<MainMenuPanel>()->ShowPage(MenuWindowId::Options);
+    RunFrames(2);
+    GameObject& row = Row("Resolution");
+    EXPECT_FALSE(Enabled(row, "Down")) << "nothing above the device's own";
+    EXPECT_TRUE(Enabled(row, "Up"));
+    EXPECT_EQ(Label(row), "Automatic");
+
+    Options().ChangeOption("Resolution", true);
+    EXPECT_EQ(GameSettings::GetResolutionLevel(), 1);
+    EXPECT_EQ(camera->resolutionScaler.GetCurrentLevel(), 1) << "the setting reaches the camera";
+    EXPECT_EQ(Screen::Width(), 960);
+    EXPECT_TRUE(Enabled(row, "Down"));
+    EXPECT_TRUE(Enabled(row, "Up"));
+    EXPECT_EQ(Label(row), "Low");
+
+    Options().ChangeOption("Resolution", true);
+    EXPECT_FALSE(Enabled(row, "Up")) << "the list ends";
+    EXPECT_EQ(Label(row), "Medium");
+}
+
+} // namespace
+} // namespace sitework

@@ -1,0 +1,98 @@
+#include "data/save/save_slot_paths.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
+#include "foundation/io/file_store.h"
+#include "foundation/io/whole_file.h"
+#include "services/web/save_slot_upload.h"
+#include "support/temporary_directory.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/popups/toast_view.h"
+#include "ui/ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework {
+namespace {
+
+/// Answers every verification with `answer` and keeps what was asked of it; an upload waits for the test to end it.
+class FakeTransport final : public IWebTransport {
+public:
+    std::string PostText(std::string_view url, std::string_view body, std::string_view contentType,
+                         int timeoutMs) override {
+        posts.push_back(fmt::format("{} {} {} {}", url, body, contentType, timeoutMs));
+        return answer;
+    }
+    void StartUpload(std::string_view url, const std::filesystem::path& file, std::string_view formValue,
+                     Delegate<void(bool)> onDone) override {
+        uploads.push_back(fmt::format("{} {} {}", url, file.filename().string(), formValue));
+        uploaded = ReadFile(file);
+        done = onDone;
+    }
+
+    std::string answer = std::string(SaveSlotUpload::kAcceptance);
+    std::vector<std::string> posts;
+    std::vector<std::string> uploads;
+    Bytes uploaded;
+    Delegate<void(bool)> done;
+};
+
+/// Slot 2 holds a save; the transfer service is set up.
+class SaveSlotUploadTest : public test::UITest {
+protected:
+    SaveSlotUploadTest() {
+        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
+        SaveSlotPaths::EnsureSlotFolder(2);
+        WriteFileAtomically(SaveSlotPaths::SaveFile(2), save);
+        Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+        RunFrames();
+        SaveSlotUpload::SetTransport(transport);
+        SaveSlotUpload::SetSettings({"https://transfer.example/upload", "https://transfer.example/verify"});
+    }
+    ~SaveSlotUploadTest() override { SaveSlotUpload::SetTransport({}); }
+
+    test::TemporaryDirectory folder;
+    Bytes save = {1, 2, 3, 4};
+    std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
+};
+
+TEST_F(SaveSlotUploadTest, AnAcceptedCodeSendsACopyOfTheSaveAndACompletedUploadIsConfirmed) {
+    SaveSlotUpload::SendSlotWithCode(2, "Ab12Z9");
+    ASSERT_EQ(transport->posts.size(), 1u);
+    EXPECT_EQ(transport->posts[0], "https://transfer.example/verify code=Ab12Z9 "
+                                   "application/x-www-form-urlencoded; charset=utf-8 30000");
+    ASSERT_EQ(transport->uploads.size(), 1u);
+    EXPECT_EQ(transport->uploads[0], "https://transfer.example/upload upload_Ab12Z9.sav save");
+    EXPECT_EQ(transport->uploaded, save);
+
+    transport->done(true);
+    const std::vector<ToastData>& toasts = PopupManager::Instance()->toastView->Queue();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].text, "The company is on its way under its code.");
+}
+
+TEST_F(SaveSlotUploadTest, ACodeThatIsNotSixLettersOrDigitsAsksNoServer) {
+    for (const std::string_view code : {"Ab12Z", "Ab12Z9X", "", "../../", "ab 12c", "abc%2F"}) {
+        SaveSlotUpload::SendSlotWithCode(2, code);
+        EXPECT_FALSE(SaveSlotUpload::VerifyCode(code)) << code;
+    }
+    EXPECT_TRUE(transport->posts.empty());
+    EXPECT_TRUE(transport->uploads.empty());
+}
+
+TEST_F(SaveSlotUploadTest, NothingIsSentForARefusedCodeAnEmptySlotOrAFailedUpload) {
+    transport->answer = "NO";
+    SaveSlotUpload::SendSlotWithCode(2, "Ab12Z9");
+    EXPECT_TRUE(transport->uploads.empty()) << "refused";
+
+    transport->answer = std::string(SaveSlotUpload::kAcceptance);
+    SaveSlotUpload::SendSlotWithCode(3, "Ab12Z9");
+    EXPECT_TRUE(transport->uploads.empty()) << "slot 3 has no save";
+
+    SaveSlotUpload::SendSlotWithCode(2, "Ab12Z9");
+    ASSERT_EQ(transport->uploads.size(), 1u);
+    transport->done(false);
+    EXPECT_TRUE(PopupManager::Instance()->toastView->Queue().empty()) << "no notice for a failed upload";
+}
+
+} // namespace
+} // namespace sitework
