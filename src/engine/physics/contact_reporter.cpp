@@ -18,7 +18,6 @@ namespace {
 
 enum Phase { kEnter, kStay, kExit };
 
-constexpr btScalar kTouching = ContactReporter::kTouching;
 /// What the contact callback writes into a point's part number when it has named the colliders by slot.
 constexpr int kNamedBySlot = -77;
 
