@@ -247,7 +247,7 @@ Routine LoadingScreen::FadeOut() {
     ClearRequests();
     if (isShown) {
         float elapsed = 0.0f;
-        Tint(Has(kLoadingPlainBackground) ? kPlainColor : kPictureColor);
+        Tint(!Has(kLoadingPlainBackground) && ShowsPicture() ? kPictureColor : kPlainColor);
         co_await EndOfFrame();
         do {
             elapsed += Time::UnscaledDeltaTime();
@@ -342,7 +342,12 @@ void LoadingScreen::LoadBackground() {
     if (background && !backgroundPath.empty()) {
         background->SetTexture(Resources::Load<Texture2D>(backgroundPath));
     }
-    Tint(kPictureColor);
+    // Untinted only over a picture: without one, the picture's white would stand behind the light texts.
+    Tint(ShowsPicture() ? kPictureColor : kPlainColor);
+}
+
+bool LoadingScreen::ShowsPicture() const {
+    return background && background->GetTexture();
 }
 
 void LoadingScreen::UnloadBackground() {

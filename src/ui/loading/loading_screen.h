@@ -87,6 +87,7 @@ private:
     void Tint(int paletteColor);
     void LoadBackground();
     void UnloadBackground();
+    bool ShowsPicture() const;
     void ClearRequests();
     void RunDoneCallbacks();
     std::string GetHintText() const;

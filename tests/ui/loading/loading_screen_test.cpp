@@ -1,4 +1,5 @@
 #include "engine_api/canvas/canvas_group.h"
+#include "engine_api/canvas/raw_image.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/canvas/widgets/slider.h"
 #include "engine_api/objects/instantiate.h"
@@ -75,6 +76,7 @@ TEST_F(LoadingScreenTest, FadesInOnUnscaledTimeRunsTheWorkAndCallsBackBeforeFadi
     RunSeconds(0.5);
     EXPECT_TRUE(screen->IsShown());
     EXPECT_TRUE(ActivityIndicator::IsShown());
+    EXPECT_EQ(screen->background->GetColor(), Color(0, 0, 0, 1)) << "no picture: a dark backdrop behind the texts";
     RunSeconds(3);
     Time::SetTimeScale(1);
     EXPECT_THAT(notes, ElementsAre("work", "done"));
