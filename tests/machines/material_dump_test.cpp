@@ -63,6 +63,13 @@ TEST_F(MaterialDumpTest, SwitchingOnWithAnEmptyStoreLeavesItOff) {
     EXPECT_TRUE(dump.IsActive());
 }
 
+TEST_F(MaterialDumpTest, AnOutletLeftUnboundLetsOutItsMachinesStore) {
+    Machine& spreader = SpawnSpreader(0.5f);
+    MaterialDump& dump = PartOf<MaterialDump>(spreader, "Body/Outlet");
+    dump.SetActive(true);
+    EXPECT_TRUE(dump.IsActive()) << "the store is found and holds material";
+}
+
 TEST_F(MaterialDumpTest, ATankTakesItsShareButNeverMoreThanTheStoreHolds) {
     Machine& spreader = SpawnSpreader(0.1f);
     MaterialDump& dump = Dump(spreader);
