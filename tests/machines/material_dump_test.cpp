@@ -63,6 +63,28 @@ TEST_F(MaterialDumpTest, SwitchingOnWithAnEmptyStoreLeavesItOff) {
     EXPECT_TRUE(dump.IsActive());
 }
 
+TEST_F(MaterialDumpTest, AnOutletLeftUnboundLetsOutItsMachinesStore) {
+    Machine& spreader = SpawnSpreader(0.5f);
+    MaterialDump& dump = PartOf<MaterialDump>(spreader, "Body/Outlet");
+    dump.SetActive(true);
+    EXPECT_TRUE(dump.IsActive()) << "the store is found and holds material";
+}
+
+TEST_F(MaterialDumpTest, TheProbeFindsAReceiverUnderThePlacesTapBox) {
+    Machine& spreader = SpawnSpreader(0.5f);
+    MaterialDump& dump = Dump(spreader);
+    Spawn(R"(name: Bay
+position: [0, -3, 0]
+MaterialDeposit: {locationName: Nowhere}
+children:
+  - {name: Floor, layer: 20, BoxCollider: {size: [8, 0.2, 8]}}
+  - {name: Tap Box, position: [0, 1.5, 0], BoxCollider: {size: [20, 1, 20], isTrigger: true}}
+)");
+    RunFrames(2);
+    dump.OnMachineUpdate();
+    EXPECT_TRUE(dump.IsTargetValid()) << "a trigger is nothing to pour onto, and no cover for what lies below";
+}
+
 TEST_F(MaterialDumpTest, ATankTakesItsShareButNeverMoreThanTheStoreHolds) {
     Machine& spreader = SpawnSpreader(0.1f);
     MaterialDump& dump = Dump(spreader);

@@ -1,9 +1,20 @@
-# Plays one replay twice, each from an empty data folder, and fails unless both runs end in the same state.
-# usage: cmake -DGAME=... -DREPLAY=... -DRUN=folder -DARGS="--size;1136x640" -P same_twice.cmake
+# Plays one replay twice, each from an empty data folder, and fails unless both runs end in the same state. With
+# -DUNSEEN=ON the second run leaves out the screenshots, so that nothing is drawn at all: what the game does may not
+# depend on its pictures.
+# usage: cmake -DGAME=... -DREPLAY=... -DRUN=folder -DARGS="--size;1136x640" [-DUNSEEN=ON] -P same_twice.cmake
 file(MAKE_DIRECTORY ${RUN})
+set(replay_first ${REPLAY})
+set(replay_second ${REPLAY})
+if(UNSEEN)
+    # The same steps on the same lines, the screenshots turned into comments.
+    file(READ ${REPLAY} steps)
+    string(REGEX REPLACE "(^|\n)screenshot " "\\1# screenshot " steps "${steps}")
+    set(replay_second ${RUN}/unseen.replay)
+    file(WRITE ${replay_second} "${steps}")
+endif()
 foreach(pass first second)
     file(REMOVE_RECURSE ${RUN}/${pass})
-    execute_process(COMMAND ${GAME} --headless ${ARGS} --data-dir ${RUN}/${pass}/data --replay ${REPLAY}
+    execute_process(COMMAND ${GAME} --headless ${ARGS} --data-dir ${RUN}/${pass}/data --replay ${replay_${pass}}
                             --report ${RUN}/${pass}/report.json
                     WORKING_DIRECTORY ${RUN} RESULT_VARIABLE result)
     if(NOT result EQUAL 0)

@@ -18,6 +18,7 @@
 #include "machines/fleet/fleet_list.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/fleet/machine_record.h"
+#include "machines/tools/material_dump.h"
 #include "machines/visual/machine_lights.h"
 #include "ui/context_menu/context_menu.h"
 #include "ui/popups/popup_manager.h"
@@ -44,6 +45,7 @@ constexpr TextId kToDepotLabel{135};
 constexpr TextId kSpotCheckLabel{3494};
 constexpr TextId kStrapLabel{9917};
 constexpr TextId kUnstrapLabel{9918};
+constexpr TextId kDumpLabel{502};
 // What the deck check tells.
 constexpr TextId kSpotFree{3495};
 constexpr TextId kNoBay{225};
@@ -71,6 +73,7 @@ constexpr std::int32_t kBeaconsIcon = 188;
 constexpr std::int32_t kReturnIcon = 183;
 constexpr std::int32_t kToDepotIcon = 209;
 constexpr std::int32_t kLoadBedIcon = 245;
+constexpr std::int32_t kDumpIcon = 159;
 
 // The menu's button slots, 0 to 7.
 constexpr std::int32_t kDriveSlot = 0;
@@ -196,6 +199,12 @@ void MachineContextActions::BuildEntries() {
     if (loadBed) {
         strapEntry = MakeEntry([this] { loadBed->ToggleActive(); }, kStrapLabel, kLoadBedIcon, kLoadBedSlot);
     }
+    // A machine with an outlet (the one that holds most) lets its load out through it; the slot of the coupling,
+    // which such a machine does not have.
+    dump = root.GetComponentInChildren<MaterialDump>();
+    if (dump) {
+        dumpEntry = MakeEntry([this] { dump->Toggle(); }, kDumpLabel, kDumpIcon, kCouplingSlot);
+    }
     lights = root.GetComponentInChildren<MachineLights>();
     if (control != Machine::kImplement && lights) {
         lightsEntry = MakeEntry([this] { lights->ToggleLights(); }, kLightsLabel, kLightsIcon, kLightsSlot);
@@ -248,6 +257,9 @@ void MachineContextActions::OfferWhenControlled() {
         strapEntry->label = Localization::GetText(loadBed->IsActive() ? kUnstrapLabel : kStrapLabel);
         strapEntry->enabled = !moving && loadBed->HasCargo();
         entries.push_back(*strapEntry);
+    }
+    if (dumpEntry && !couplingEntry) {
+        entries.push_back(*dumpEntry);
     }
     Offer(entries, lightsEntry);
     Offer(entries, beaconsEntry);

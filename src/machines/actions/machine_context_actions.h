@@ -15,6 +15,7 @@ namespace sitework {
 class CargoHolder;
 class HostCouplingPoint;
 class MachineLights;
+class MaterialDump;
 class MachineSpawnZone;
 
 class MachineContextActions final : public MachineComponent, public IContextMenuProvider {
@@ -57,11 +58,13 @@ private:
     std::optional<ContextMenuEntry> lightsEntry;
     std::optional<ContextMenuEntry> beaconsEntry;
     std::optional<ContextMenuEntry> strapEntry;
+    std::optional<ContextMenuEntry> dumpEntry;
     Ref<CargoHolder> loadBed;
     Ref<MachineSpawnZone> spawnZone;
     Ref<HostCouplingPoint> hostCoupling;
     bool hasCouplingPoint = false;
     Ref<MachineLights> lights;
+    Ref<MaterialDump> dump;
     bool registered = false;
 };
 

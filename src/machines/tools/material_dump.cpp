@@ -24,6 +24,7 @@
 #include "locations/installations/material_deposit.h"
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/i_material_container.h"
+#include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/parts/fill_container.h"
@@ -58,6 +59,13 @@ MaterialDump::MaterialDump() : sound(std::make_unique<MachineSoundLink>()) {}
 MaterialDump::~MaterialDump() = default;
 
 void MaterialDump::OnInitialize() {
+    if (!source) {
+        // Left unbound, the outlet lets out the machine's own store: its load bed, tank or hopper.
+        if (const Ref<IMaterialContainer> store =
+                GetMachine().GetGameObject().GetComponentInChildren<IMaterialContainer>()) {
+            SetSource(store.Get());
+        }
+    }
     if (switchPart) {
         switchTarget = switchPart;
         hasSwitchTarget = true;
@@ -201,7 +209,9 @@ void MaterialDump::Probe() {
     for (const int layer : kUnprobedLayers) {
         mask.bits &= ~(1u << layer);
     }
-    const std::optional<RaycastHit> hit = Physics::Raycast(Ray(probeOrigin, Vector3::Down()), kProbeLength, {mask});
+    // Solid colliders only: the tap box of the place that the machine stands in is no ground to pour onto.
+    const std::optional<RaycastHit> hit =
+        Physics::Raycast(Ray(probeOrigin, Vector3::Down()), kProbeLength, QueryFilter::Solid(mask));
     targetValid = false;
     if (hit && hit->collider) {
         const GameObject& object = hit->collider->GetGameObject();

@@ -100,6 +100,7 @@ public:
     /// The player's switch.
     void Toggle();
     void SetActive(bool on);
+    /// Where the material comes from; without one at set-up, the first store of the machine.
     void SetSource(IMaterialContainer* holder);
     /// A single two-position part that the outlet follows; a valid switch group set in content wins over it.
     void SetSwitchPart(ISwitchablePart* part) { switchPart = part; }
