@@ -174,7 +174,7 @@ const std::vector<OptionRowSpec>& Table() {
          &GameSettings::GetResolutionLevel,
          &GameSettings::SetResolutionLevel,
          {3841, 3729, 3728, 3727},
-         3725,
+         static_cast<std::int32_t>(text::kResolutionTitle),
          3849,
          false,
          nullptr,

@@ -5,6 +5,7 @@
 #include "hud/notifications/notification_widget.h"
 #include "locations/core/location.h"
 #include "missions/runtime/end_kind.h"
+#include "reward_popups.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
 
@@ -17,12 +18,7 @@ namespace {
 class NotificationWidgetTest : public test::UITest {
 protected:
     NotificationWidgetTest() {
-        Spawn(R"(
-name: Popups
-prefab: ui/popups/popups
-PopupManager: {rewardView: Reward View}
-children: [{name: Reward View, prefab: ui/hud/reward_notice}]
-)");
+        Spawn(test::kPopupsWithRewardView);
         RunFrames(2);
         widget = dynamic_cast<NotificationWidget*>(PopupManager::Instance()->rewardView.Get());
         EXPECT_TRUE(widget);

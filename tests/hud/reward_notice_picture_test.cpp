@@ -4,6 +4,7 @@
 #include "engine/system/build_info.h"
 #include "locations/core/location.h"
 #include "missions/runtime/end_kind.h"
+#include "reward_popups.h"
 #include "ui/ui_test_support.h"
 
 namespace sitework {
@@ -14,24 +15,14 @@ namespace {
 class RewardNoticePictureTest : public test::UITest, public testing::WithParamInterface<std::pair<int, int>> {
 protected:
     RewardNoticePictureTest() {
-        settings.width = GetParam().first;
-        settings.height = GetParam().second;
-        RestartEngine();
-        LocalizationManager::LoadTexts(true);
-        host = &GameObject::Create("Interface").AddComponent<test::TestInterfaceHost>();
-        InterfaceRoot::SetHost(Ref<IInterfaceHost>(host));
+        RestartOnScreen(GetParam().first, GetParam().second);
         Spawn(R"(
 name: Page
 RectTransform: {}
 Canvas: {referenceSize: $theme.referenceSize}
 Image: {color: $theme.color.backdrop}
 )");
-        Spawn(R"(
-name: Popups
-prefab: ui/popups/popups
-PopupManager: {rewardView: Reward View}
-children: [{name: Reward View, prefab: ui/hud/reward_notice}]
-)");
+        Spawn(test::kPopupsWithRewardView);
         RunFrames(2);
     }
 

@@ -49,9 +49,12 @@ public:
 
 class UITest : public EngineTest {
 protected:
-    UITest() {
-        settings.width = 1136;
-        settings.height = 640;
+    UITest() { RestartOnScreen(1136, 640); }
+
+    /// A fresh engine on a screen of that size, with the texts and an interface host.
+    void RestartOnScreen(int width, int height) {
+        settings.width = width;
+        settings.height = height;
         RestartEngine();
         GameFlags::Set(0);
         LocalizationManager::LoadTexts(true);

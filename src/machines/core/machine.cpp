@@ -1172,21 +1172,16 @@ bool Machine::CanBeLeft() {
         blockReason = Localization::GetText(text::kMachineBoundToZone);
         return false;
     }
-    for (const Ref<ILeaveCheckPart>& part : leaveCheckParts) {
-        if (!part->AllowsLeave()) {
-            blockReason = part->GetBlockText();
-            return false;
-        }
-    }
-    return true;
+    return PartsAllow(&ILeaveCheckPart::AllowsLeave);
 }
 
 bool Machine::CanBeEntered() {
-    if (MachineServices::Get().benchmarkRunning) {
-        return true;
-    }
+    return MachineServices::Get().benchmarkRunning || PartsAllow(&ILeaveCheckPart::AllowsEnter);
+}
+
+bool Machine::PartsAllow(bool (ILeaveCheckPart::*allows)()) {
     for (const Ref<ILeaveCheckPart>& part : leaveCheckParts) {
-        if (!part->AllowsEnter()) {
+        if (!((*part).*allows)()) {
             blockReason = part->GetBlockText();
             return false;
         }

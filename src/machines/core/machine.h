@@ -312,6 +312,8 @@ protected:
     MachineSaveRecord& CurrentSaveRecord() const { return record->saveRecord; }
 
 private:
+    /// Whether every leave check part allows it; the first that does not gives its reason as `blockReason`.
+    bool PartsAllow(bool (ILeaveCheckPart::*allows)());
     void TickParts(const std::vector<Ref<MachineComponent>>& list, void (MachineComponent::*hook)());
     void SubscribeTicks();
     void UnsubscribeTicks();

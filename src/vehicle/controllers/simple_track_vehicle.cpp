@@ -37,23 +37,8 @@ void SimpleTrackVehicle::DescribeFields(FieldTable<SimpleTrackVehicle>& fields) 
 }
 
 void SimpleTrackVehicle::ConfigureVehicle() {
-    for (int i = 0; i < kWheelsPerSide; ++i) {
-        if (!leftWheels[static_cast<std::size_t>(i)] || !rightWheels[static_cast<std::size_t>(i)]) {
-            Log::Error(*this, "{}: road wheel {} of a side is missing", GetGameObject().Name(), i);
-            return;
-        }
-    }
-    SetWheelCount(2 * kWheelsPerSide);
-    for (int i = 0; i < 2 * kWheelsPerSide; ++i) {
-        auto& side = i < kWheelsPerSide ? leftWheels : rightWheels;
-        VehicleWheelCollider& wheel = *side[static_cast<std::size_t>(i % kWheelsPerSide)];
-        WheelState& state = wheelStates[static_cast<std::size_t>(i)];
-        state.wheelCollider = wheel;
-        wheel.wheelState = &state;
-        WheelSimNode& node = *wheelNodes[static_cast<std::size_t>(i)];
-        node.friction = tireFriction;
-        node.radius = wheel.radius;
-        node.mass = wheel.mass;
+    if (!SetTrackWheels(leftWheels, rightWheels, tireFriction)) {
+        return;
     }
     leftDrive = std::make_unique<SpeedDriveNode>();
     rightDrive = std::make_unique<SpeedDriveNode>();

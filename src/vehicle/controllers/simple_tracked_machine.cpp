@@ -75,24 +75,8 @@ void SimpleTrackedMachine::ConfigureVehicle() {
         Log::Error(*this, "{}: the tracked drive belongs on a tracked machine", GetGameObject().Name());
         return;
     }
-    for (int i = 0; i < kWheelsPerSide; ++i) {
-        if (!leftWheels[static_cast<std::size_t>(i)] || !rightWheels[static_cast<std::size_t>(i)]) {
-            Log::Error(*this, "{}: road wheel {} of a side is missing", GetGameObject().Name(), i);
-            return;
-        }
-    }
-    SetWheelCount(2 * kWheelsPerSide);
-    for (int i = 0; i < 2 * kWheelsPerSide; ++i) {
-        const bool left = i < kWheelsPerSide;
-        VehicleWheelCollider& wheel = *(left ? leftWheels : rightWheels)[static_cast<std::size_t>(i % kWheelsPerSide)];
-        WheelState& state = wheelStates[static_cast<std::size_t>(i)];
-        state.wheelCollider = wheel;
-        state.wheelTag = 0;
-        wheel.wheelState = &state;
-        WheelSimNode& node = *wheelNodes[static_cast<std::size_t>(i)];
-        node.friction = tireFriction;
-        node.radius = wheel.radius;
-        node.mass = wheel.mass;
+    if (!SetTrackWheels(leftWheels, rightWheels, tireFriction)) {
+        return;
     }
     driveTorque = torquePerSide * torqueMultiplier;
     leftDrive = std::make_unique<SpeedDriveNode>();

@@ -141,6 +141,29 @@ void VehicleController::SetWheelCount(int count) {
     }
 }
 
+bool VehicleController::SetTrackWheels(std::span<const Ref<VehicleWheelCollider>> left,
+                                       std::span<const Ref<VehicleWheelCollider>> right,
+                                       const std::shared_ptr<TireFriction>& friction) {
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        if (!left[i] || i >= right.size() || !right[i]) {
+            Log::Error(*this, "{}: road wheel {} of a side is missing", GetGameObject().Name(), i);
+            return false;
+        }
+    }
+    SetWheelCount(static_cast<int>(left.size() + right.size()));
+    for (std::size_t i = 0; i < wheelStates.size(); ++i) {
+        VehicleWheelCollider& wheel = *(i < left.size() ? left[i] : right[i - left.size()]);
+        WheelState& state = wheelStates[i];
+        state.wheelCollider = wheel;
+        wheel.wheelState = &state;
+        WheelSimNode& node = *wheelNodes[i];
+        node.friction = friction;
+        node.radius = wheel.radius;
+        node.mass = wheel.mass;
+    }
+    return true;
+}
+
 Transform& VehicleController::GetBodyTransform() const {
     return bodyTransform ? *bodyTransform : GetTransform();
 }

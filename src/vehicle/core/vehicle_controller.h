@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace sitework {
@@ -34,7 +35,9 @@ class GroundMaterialManagerBase;
 class Machine;
 class PhysicMaterial;
 class Rigidbody;
+class TireFriction;
 class Transform;
+class VehicleWheelCollider;
 class WheelSimNode;
 
 class VehicleController : public MachineComponent,
@@ -97,6 +100,11 @@ public:
     std::span<const std::unique_ptr<WheelSimNode>> GetWheelNodes() const { return wheelNodes; }
     /// Replaces both arrays with `count` new nodes and states.
     void SetWheelCount(int count);
+    /// The road wheels of a tracked machine, the left side's first, as its wheel states and nodes, all with one tyre
+    /// friction. False, with an error and nothing changed, when a wheel of either side is missing.
+    bool SetTrackWheels(std::span<const Ref<VehicleWheelCollider>> left,
+                        std::span<const Ref<VehicleWheelCollider>> right,
+                        const std::shared_ptr<TireFriction>& friction);
     SimSolver& GetSolver() { return solver; }
 
     float GetForwardSpeed() const { return forwardSpeed; }

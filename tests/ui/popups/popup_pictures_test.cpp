@@ -19,12 +19,7 @@ namespace {
 class PopupPicturesTest : public test::UITest, public testing::WithParamInterface<std::pair<int, int>> {
 protected:
     PopupPicturesTest() {
-        settings.width = GetParam().first;
-        settings.height = GetParam().second;
-        RestartEngine();
-        LocalizationManager::LoadTexts(true);
-        host = &GameObject::Create("Interface").AddComponent<test::TestInterfaceHost>();
-        InterfaceRoot::SetHost(Ref<IInterfaceHost>(host));
+        RestartOnScreen(GetParam().first, GetParam().second);
         Instantiate(Resources::LoadPrefab("ui/popups/popups"));
         // Something behind the popups, so that the backdrop shows.
         Spawn(R"(
