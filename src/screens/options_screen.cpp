@@ -2,6 +2,7 @@
 
 #include "camera_input/camera/game_camera_controller.h"
 #include "data/config/app_config.h"
+#include "data/config/game_flags.h"
 #include "data/config/game_options.h"
 #include "data/config/game_settings.h"
 #include "data/localization/culture.h"
@@ -16,6 +17,7 @@
 #include "screens/button_state.h"
 #include "screens/company_setup_window.h"
 #include "screens/main_menu_panel.h"
+#include "startup/game_controller.h"
 #include "startup/startup_controller.h"
 #include "texts/common.h"
 #include "texts/menus.h"
@@ -434,6 +436,11 @@ void OptionsScreen::ShowHelp(const OptionRowSpec& spec) {
 
 void OptionsScreen::OnClosed() {
     UIWindow::OnClosed();
+    // What was changed reaches the save file too. Out of a game there is none to write, and the controller would
+    // only say so in the log.
+    if (const Ref<GameController> controller = GameController::Instance(); controller && GameFlags::IsInGame()) {
+        controller->RequestSave(false, false);
+    }
     // A new period length counts from the next period, which the player should know.
     if (periodAtOpen != periodNow) {
         PopupManager::ShowMessageWithButton(Localization::GetText(text::kPeriodChangedTitle),
