@@ -38,6 +38,8 @@ void MissionTile::SetData(const MissionEntry& entry, Ref<Trackable> owner) {
         frameGraphic->SetColor(ValueTextFormatter::PaletteColor(kFrameColour).ToColor());
     }
     MissionData& mission = *entry.mission;
+    // Named after the mission it shows, so that each offer can be found among the reused cells.
+    GetGameObject().SetName(mission.name);
     if (mission.hasImage && !mission.imagePath.empty()) {
         SetIconName(mission.imagePath);
     } else {
