@@ -20,7 +20,7 @@
 namespace sitework {
 namespace {
 
-/// The game's shop over a plain page, with the game's six cargo types and a company on the first slot.
+/// The game's shop over a plain page, with the game's seven cargo types and a company on the first slot.
 class CargoShopTest : public test::UITest {
 protected:
     CargoShopTest() {
@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(CargoShopTest, ListsEveryTypeAndBuysThePickedAmountIntoTheStore) {
-    ASSERT_EQ(shop->GetRows().size(), 6u);
+    ASSERT_EQ(shop->GetRows().size(), 7u);
     CargoOrderTile& sacks = Row("SackPallet");
     EXPECT_EQ(sacks.titleText->GetText(), "Pallet of cement sacks");
     sacks.ChangeAmount(-1);
