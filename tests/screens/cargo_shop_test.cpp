@@ -20,7 +20,7 @@
 namespace sitework {
 namespace {
 
-/// The game's shop over a plain page, with the game's six cargo types and a company on the first slot.
+/// The game's shop over a plain page, with the game's seven cargo types and a company on the first slot.
 class CargoShopTest : public test::UITest {
 protected:
     CargoShopTest() {
