@@ -129,7 +129,7 @@ TEST_F(YardMissionTest, ThePitIsDugIntoShapeAndPaid) {
     PlayFrames(mission, 10);
     EXPECT_FALSE(mission);
     EXPECT_EQ(Profile().GetMoney(), moneyBefore + 150 + 250 + 100 + 3200 + 800);
-    EXPECT_NEAR(HeightAt(36.7f, 61.5f), kYard - 0.4f, 1e-3f);
+    EXPECT_NEAR(HeightAt(36.7f, 61.2f), kYard - 0.4f, 1e-3f);
     EXPECT_NEAR(HeightAt(35.3f, 59.7f), kYard - 0.4f, 1e-3f);
     EXPECT_NEAR(HeightAt(39.0f, 62.0f), kYard, 1e-3f);
     EXPECT_TRUE(GroundTileManager::Table().GetRootByIndex(1, 2)->WorkAreas().empty());
