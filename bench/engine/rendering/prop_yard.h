@@ -1,6 +1,8 @@
 #pragma once
 // A yard of props for the renderer's benchmarks: many renderers of a few meshes and paints under one camera and sun.
 
+#include "engine/core/engine.h"
+#include "engine/rendering/frame_capture.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/light.h"
@@ -9,7 +11,10 @@
 #include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/rendering/mesh_renderer.h"
 #include "engine_api/rendering/primitives.h"
+#include "engine_api/rendering/render_texture.h"
 #include "engine_api/resources/resources.h"
+
+#include <benchmark/benchmark.h>
 
 #include <ctime>
 #include <memory>
@@ -52,6 +57,24 @@ inline void BuildYard(bool plain) {
     eye.GetTransform().SetPosition({0, 12, -70});
     eye.GetTransform().SetEulerAngles({15, 0, 0});
     eye.AddComponent<Camera>();
+}
+
+/// Times the main camera's whole picture of the yard, `plain` as the benchmark's argument, into a picture of that
+/// size: the main thread's processor time, and the draw calls of the last frame.
+inline void TimeYardPictures(benchmark::State& state, int width, int height, const char* label) {
+    engine::Engine engine;
+    BuildYard(state.range(0) != 0);
+    engine.RunFrame();
+    const Ref<Camera> camera = Camera::Main();
+    camera->SetTargetTexture(std::make_shared<RenderTexture>(width, height));
+    camera->Render();
+    for (auto _ : state) {
+        const double start = ThreadSeconds();
+        camera->Render();
+        state.SetIterationTime(ThreadSeconds() - start);
+    }
+    state.counters["draw_calls"] = engine::LastFrameStats().drawCalls;
+    state.SetLabel(label);
 }
 
 } // namespace sitework::bench

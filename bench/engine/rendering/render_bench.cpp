@@ -37,19 +37,8 @@ BENCHMARK(CullSortBatch2000Renderers)->UseManualTime()->Unit(benchmark::kMillise
 void CullSortSubmit2000Renderers(benchmark::State& state) {
     constexpr int kPictureWidth = 320;
     constexpr int kPictureHeight = 180;
-    engine::Engine engine;
-    BuildYard(state.range(0) != 0);
-    engine.RunFrame();
-    const Ref<Camera> camera = Camera::Main();
-    camera->SetTargetTexture(std::make_shared<RenderTexture>(kPictureWidth, kPictureHeight));
-    camera->Render();
-    for (auto _ : state) {
-        const double start = ThreadSeconds();
-        camera->Render();
-        state.SetIterationTime(ThreadSeconds() - start);
-    }
-    state.counters["draw_calls"] = engine::LastFrameStats().drawCalls;
-    state.SetLabel("with the software device's own drawing; the target is for the submission alone");
+    bench::TimeYardPictures(state, kPictureWidth, kPictureHeight,
+                            "with the software device's own drawing; the target is for the submission alone");
 }
 BENCHMARK(CullSortSubmit2000Renderers)
     ->Arg(0)

@@ -27,19 +27,7 @@ void Submit2000RenderersWithoutDeviceWork(benchmark::State& state) {
         state.SkipWithError("the driver's setting could not be made");
         return;
     }
-    engine::Engine engine;
-    BuildYard(state.range(0) != 0);
-    engine.RunFrame();
-    const Ref<Camera> camera = Camera::Main();
-    camera->SetTargetTexture(std::make_shared<RenderTexture>(kPictureWidth, kPictureHeight));
-    camera->Render();
-    for (auto _ : state) {
-        const double start = ThreadSeconds();
-        camera->Render();
-        state.SetIterationTime(ThreadSeconds() - start);
-    }
-    state.counters["draw_calls"] = engine::LastFrameStats().drawCalls;
-    state.SetLabel("target: under 2 ms of processor time");
+    bench::TimeYardPictures(state, kPictureWidth, kPictureHeight, "target: under 2 ms of processor time");
 }
 BENCHMARK(Submit2000RenderersWithoutDeviceWork)
     ->Arg(0)
