@@ -41,9 +41,11 @@ await() {
     done
 }
 
-# The last place of a widget in the window: its centre and size in pixels from the top left.
+# The last place of a widget in the window: its centre and size in pixels from the top left, once it has had a moment
+# to finish coming in.
 place() {
     await "^at $1 [0-9]"
+    sleep 0.3
     grep "^at $1 " "$log" | tail -n 1 | sed "s|^at $1 ||"
 }
 
