@@ -13,6 +13,10 @@ namespace {
 
 constexpr std::string_view kBindingsPath = "input/bindings";
 
+bool IsMouseButton(KeyCode key) {
+    return key == KeyCode::Mouse0 || key == KeyCode::Mouse1 || key == KeyCode::Mouse2;
+}
+
 /// Below the dead zone a stick reads 0; above it the rest of its travel is stretched to the full range.
 float ApplyDeadZone(float value, float deadZone) {
     const float magnitude = std::abs(value);
@@ -69,6 +73,7 @@ void InputSystem::StartFrame() {
     wentDown.reset();
     wentUp.reset();
     repeated.reset();
+    mouseButtonChanged = false;
     typed.clear();
     wheel = {};
     std::erase_if(touches, [](const Touch& touch) { return touch.IsOver(); });
@@ -92,6 +97,9 @@ bool InputSystem::Apply(const InputEvent& event) {
             }
         }
     } else if (const auto* move = std::get_if<MouseMoveEvent>(&event)) {
+        if (mouseButtonChanged) {
+            return false;
+        }
         mousePosition = move->position;
     } else if (const auto* turn = std::get_if<WheelEvent>(&event)) {
         wheel += turn->notches;
@@ -122,6 +130,7 @@ bool InputSystem::ApplyKey(const KeyEvent& event) {
         if (!held[index]) {
             held[index] = true;
             wentDown[index] = true;
+            mouseButtonChanged = mouseButtonChanged || IsMouseButton(event.key);
         }
         repeated[index] = true;
     } else {
@@ -131,6 +140,7 @@ bool InputSystem::ApplyKey(const KeyEvent& event) {
         if (held[index]) {
             held[index] = false;
             wentUp[index] = true;
+            mouseButtonChanged = mouseButtonChanged || IsMouseButton(event.key);
         }
     }
     return true;

@@ -168,6 +168,27 @@ TEST_F(InputSystemTest, TheMouseActsAsAFingerAndItsWheelAsAPinch) {
     EXPECT_FLOAT_EQ(Input::PinchScale(), 1);
 }
 
+TEST_F(InputSystemTest, APointerMoveAfterAPressOrAReleaseWaitsForTheNextFrame) {
+    // A quick flick: the button goes up and the pointer moves on before the frame is played.
+    QueueInput(engine::MouseMoveEvent{{50, 60}});
+    Press(KeyCode::Mouse0);
+    QueueInput(engine::MouseMoveEvent{{70, 60}});
+    RunFrames();
+    ASSERT_EQ(Input::Fingers().size(), 1u);
+    EXPECT_EQ(Input::Fingers()[0].position, Vector2(50, 60)) << "pressed where it went down";
+    RunFrames();
+    EXPECT_EQ(Input::Fingers()[0].position, Vector2(70, 60));
+
+    Release(KeyCode::Mouse0);
+    QueueInput(engine::MouseMoveEvent{{200, 60}});
+    RunFrames();
+    ASSERT_EQ(Input::Fingers().size(), 1u);
+    EXPECT_EQ(Input::Fingers()[0].phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::Fingers()[0].position, Vector2(70, 60)) << "let go where it was let go";
+    RunFrames();
+    EXPECT_EQ(Input::MousePosition(), Vector2(200, 60));
+}
+
 TEST_F(InputSystemTest, TwoFingersPinch) {
     QueueInput(engine::TouchEvent{0, TouchPhase::Began, {0, 0}});
     QueueInput(engine::TouchEvent{1, TouchPhase::Began, {100, 0}});
