@@ -5,7 +5,7 @@ namespace sitework::app {
 void PlayWatch::AfterFrame(bool inGame, bool busy, double gameSeconds, double processorSeconds) {
     // Leaving a game turns it busy as well, but from within the game: only a start from an idle menu counts.
     if (!current && idleAtMenu && busy && !inGame) {
-        current.emplace();
+        current = Wait{};
     }
     if (current) {
         ++current->frames;

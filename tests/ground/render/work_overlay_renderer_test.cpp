@@ -62,6 +62,8 @@ TEST_F(WorkOverlayTest, TheOverlayWaitsForTheHighlightAndFollowsANewTopLayer) {
 
     // Written into the ground, nothing is left to show; taken off the tile, the overlay leaves the highlight.
     area->ApplyWorkTargets();
+    overlay = OverlayOf(*area); // writing into the ground may lay the overlay out anew
+    ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->GetTexture()->GetPixel32(2, 1).b, 0);
     tile->RemoveWorkArea(*area);
     EXPECT_FALSE(area->HasOverlay());
