@@ -182,6 +182,28 @@ TEST_F(HudControllerTest, TheListWindowReusesItsRowsAndHidesTheHudWhileOpen) {
     EXPECT_EQ(hud->GetStateFlags(), HudController::kShown) << "the HUD is back";
 }
 
+TEST_F(HudControllerTest, APlaceRowHidesTheSecondLineThatAReusedRowKept) {
+    SelectionListWindow& window = *hud->listWindow;
+    SelectionListEntry machine;
+    machine.caption = "Tracked excavator";
+    machine.detail = "Working";
+    window.Show({machine}, SelectionListWindow::kMachines);
+    const Ref<SelectionListRow> row = window.GetActiveRows()[0];
+    EXPECT_TRUE(row->subLabel->GetGameObject().IsActiveSelf());
+
+    SelectionListEntry place;
+    place.caption = "Depot";
+    place.detail = "Town";
+    window.Show({place}, SelectionListWindow::kPlaces);
+    ASSERT_EQ(window.GetActiveRows()[0].Get(), row.Get()) << "the row came back from the pool";
+    EXPECT_EQ(row->label->GetText(), "Depot");
+    EXPECT_EQ(row->subLabel->GetText(), "Working") << "left as it was";
+    EXPECT_FALSE(row->subLabel->GetGameObject().IsActiveSelf()) << "but not shown under the place";
+
+    window.Show({machine}, SelectionListWindow::kMachines);
+    EXPECT_TRUE(row->subLabel->GetGameObject().IsActiveSelf());
+}
+
 TEST_F(HudControllerTest, AMachineOnAMissionHasNoLongPressButStillTaps) {
     SelectionListWindow& window = *hud->listWindow;
     SelectionListEntry busy;

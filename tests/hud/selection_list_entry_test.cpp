@@ -8,8 +8,11 @@
 #include "machines/core/i_machine_locations.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
+#include "machines/fleet/fleet_manager.h"
 #include "machines/fleet/i_machine_fleet.h"
+#include "machines/fleet/machine_record.h"
 #include "support/engine_test.h"
+#include "ui/ui_test_support.h"
 
 namespace sitework {
 namespace {
@@ -82,6 +85,39 @@ TEST_F(TravelEntryTest, OnlyAMoveThatWasMadeCountsTowardTheTravelAchievement) {
     entry.tapAction();
     EXPECT_FLOAT_EQ(AchievementManager::Get().GetProgress(SelectionListEntry::kTravelAchievement), 1);
     EXPECT_NEAR(services->truck->GetPosition().x, 20, 0.5f);
+}
+
+class FleetEntryTest : public test::UITest {
+protected:
+    FleetEntryTest() {
+        LocalizationManager::LoadTexts(true);
+        SaveSlotManager::SelectSlot(1);
+        fleet = Spawn("name: World\nFleetManager: {}").GetComponent<FleetManager>();
+        truck = Spawn("name: Truck\nInertiaTunedMachine: {record: {id: 1, machineType: 1}}").GetComponent<Machine>();
+        digger = Spawn("name: Digger\nInertiaTunedMachine: {record: {id: 2, machineType: 9}}").GetComponent<Machine>();
+        truck->Setup(nullptr);
+        digger->Setup(nullptr);
+        // Bare machines, without kind, parts or colliders: enough for the list.
+        TakeWarnings();
+        TakeErrors();
+        fleet->GetFleetList().current = digger;
+    }
+
+    Ref<FleetManager> fleet;
+    Ref<Machine> truck;
+    Ref<Machine> digger;
+};
+
+TEST_F(FleetEntryTest, TheMachineInHandIsDimmedAndSaysWhy) {
+    const SelectionListEntry inHand = SelectionListEntry::FromMachine([] {}, *digger->GetRecord());
+    EXPECT_TRUE(inHand.highlighted);
+    EXPECT_FALSE(inHand.enabled);
+    EXPECT_NE(inHand.detail.find("at its controls"), std::string::npos) << inHand.detail;
+
+    const SelectionListEntry other = SelectionListEntry::FromMachine([] {}, *truck->GetRecord());
+    EXPECT_FALSE(other.highlighted);
+    EXPECT_TRUE(other.enabled);
+    EXPECT_EQ(other.detail.find("controls"), std::string::npos) << other.detail;
 }
 
 TEST(SelectionListEntry, IconsOfUnknownMachinesAndPlacesFallBack) {

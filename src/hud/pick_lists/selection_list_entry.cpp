@@ -20,6 +20,7 @@
 #include "machines/fleet/fleet_manager.h"
 #include "machines/fleet/i_machine_fleet.h"
 #include "machines/fleet/machine_record.h"
+#include "texts/fleet.h"
 #include "texts/hud.h"
 #include "ui/popups/popup_manager.h"
 
@@ -99,6 +100,11 @@ SelectionListEntry SelectionListEntry::FromMachine(std::function<void()> tapActi
     const Ref<MachineRecord> current = fleet ? fleet->GetCurrentMachineRecord() : Ref<MachineRecord>();
     entry.highlighted = current && current->machineType == record.machineType;
     entry.enabled = !entry.highlighted;
+    if (entry.highlighted) {
+        // The machine in hand cannot be picked again: its dimmed row says why, so it is not taken for a fault.
+        entry.detail = entry.detail.empty() ? Localization::GetText(text::kFleetListInHand)
+                                            : Localization::Format(text::kFleetListInHandDoing, entry.detail);
+    }
     entry.state = record.state;
     const std::int32_t id = record.id;
     // After a yes the list comes back without the machine.

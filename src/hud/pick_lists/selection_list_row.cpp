@@ -82,9 +82,13 @@ void SelectionListRow::Setup(const SelectionListEntry& entry, std::int32_t mode)
     GetGameObject().SetName(!entry.rowName.empty()  ? entry.rowName
                             : entry.caption.empty() ? std::string(kRowName)
                                                     : entry.caption);
-    // A place's row keeps its second line as it was.
-    if (subLabel && mode != SelectionListWindow::kPlaces) {
-        subLabel->SetText(entry.detail);
+    // A place's row keeps its second line as it was, but hides it: a reused row would otherwise show what a
+    // machine's row said under the place's name.
+    if (subLabel) {
+        subLabel->GetGameObject().SetActive(mode != SelectionListWindow::kPlaces);
+        if (mode != SelectionListWindow::kPlaces) {
+            subLabel->SetText(entry.detail);
+        }
     }
     animator->SetState(entry.highlighted ? UIState::Active : UIState::Normal, true);
     button->SetEnabled(entry.enabled, false);

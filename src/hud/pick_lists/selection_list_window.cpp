@@ -9,6 +9,7 @@
 #include "foundation/events/interface_events.h"
 #include "hud/core/hud_controller.h"
 #include "hud/pick_lists/selection_list_row.h"
+#include "screens/fleet/fleet_summary_widget.h"
 #include "ui/controls/animated_button.h"
 #include "ui/widgets/scroll_list_view.h"
 
@@ -62,7 +63,7 @@ void SelectionListWindow::Show(std::vector<SelectionListEntry> shown, std::int32
     entries = std::move(shown);
     mode = listMode;
     if (fleetSummary) {
-        fleetSummary->SetActive(mode == kMachines);
+        fleetSummary->SetVisible(mode == kMachines);
     }
     if (title) {
         const std::int32_t titleText = mode == kMachines ? machinesTitle

@@ -12,6 +12,7 @@
 namespace sitework {
 
 class AnimatedButton;
+class FleetSummaryWidget;
 class GameObject;
 class ScrollListView;
 class SelectionListRow;
@@ -28,8 +29,8 @@ public:
     Ref<ScrollListView> list;
     Ref<SelectionListRow> rowTemplate;
     Ref<AnimatedButton> closeButton;
-    /// Shown with the machine list only.
-    Ref<GameObject> fleetSummary;
+    /// The fleet's counters, shown with the machine list only.
+    Ref<FleetSummaryWidget> fleetSummary;
     /// The list's title; texts for each mode.
     Ref<Text> title;
     std::int32_t machinesTitle = 0;

@@ -10,7 +10,7 @@ void TierCatalogueWindow::Populate() {
     for (const LoanOffer& offer : LoanCatalogue::Get().GetOffers()) {
         items.push_back(&offer);
     }
-    carousel->ReloadData(0);
+    ReloadCentred();
 }
 
 void TierCatalogueWindow::DescribeFields(FieldTable<TierCatalogueWindow>& fields) {

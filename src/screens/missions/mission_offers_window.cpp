@@ -51,7 +51,7 @@ void MissionOffersWindow::Populate() {
             entry.mission = offer;
         }
     }
-    carousel->ReloadData(0);
+    ReloadCentred();
 }
 
 void MissionOffersWindow::OnOpened() {

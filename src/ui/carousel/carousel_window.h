@@ -2,11 +2,13 @@
 /// source. Subclasses fill `items`, name their cell prefab and reload the carousel.
 #pragma once
 
+#include "engine_api/canvas/rect_transform.h"
 #include "ui/carousel/carousel_cell.h"
 #include "ui/carousel/carousel_data_source.h"
 #include "ui/carousel/snap_carousel.h"
 #include "ui/windows/ui_window.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace sitework {
@@ -32,6 +34,33 @@ protected:
     virtual const Cell& CellPrefab() const = 0;
     virtual float ItemSize(int /*dataIndex*/) const { return kItemSize; }
 
+    /// Reloads from the start. A sideways list shorter than its page is narrowed to its items and centred, so that a
+    /// few cards do not sit at the left with the page empty beside them; a longer one keeps the page's width.
+    void ReloadCentred() {
+        RectTransform& frame = RectTransform::Of(*carousel);
+        if (!centring) {
+            centring = true;
+            baseOffsetMin = frame.OffsetMin();
+            baseOffsetMax = frame.OffsetMax();
+        }
+        float inset = 0.0f;
+        const Ref<RectTransform> page = frame.ParentRect();
+        if (carousel->direction == CarouselDirection::Horizontal && page && !items.empty()) {
+            float length = carousel->spacing * static_cast<float>(items.size() - 1) +
+                           static_cast<float>(carousel->padding.Horizontal());
+            for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+                length += ItemSize(i);
+            }
+            // The stretched frame's width on this page, with the margins that the layout gives it.
+            const float room =
+                page->Size().x * (frame.AnchorMax().x - frame.AnchorMin().x) - baseOffsetMin.x + baseOffsetMax.x;
+            inset = std::max(0.0f, (room - length) * 0.5f);
+        }
+        frame.SetOffsetMin({baseOffsetMin.x + inset, baseOffsetMin.y});
+        frame.SetOffsetMax({baseOffsetMax.x - inset, baseOffsetMax.y});
+        carousel->ReloadData(0);
+    }
+
     /// Subclasses that set themselves up call this first.
     void Initialize() override {
         carousel->Init();
@@ -49,6 +78,10 @@ protected:
     }
 
 private:
+    bool centring = false;
+    Vector2 baseOffsetMin;
+    Vector2 baseOffsetMax;
+
     void OnCellVisibilityChanged(CarouselCell& cell) { cell.OnActiveChanged(cell.active); }
     void OnScrollingChanged(SnapCarousel& owner, bool scrolling) { owner.NotifyScrolling(scrolling); }
 };

@@ -1,3 +1,4 @@
+#include "data/config/game_flags.h"
 #include "engine_api/canvas/graphic.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/instantiate.h"
@@ -117,6 +118,21 @@ TEST_F(MissionResultViewTest, ShowsEachStageThenPaysOnceWhenClosed) {
     EXPECT_TRUE(view->GetRows().empty());
     RunSeconds(0.5);
     EXPECT_EQ(claims, 1);
+}
+
+TEST_F(MissionResultViewTest, AResultWaitsForTheLoadingScreenToLift) {
+    // A mission given up ends behind the loading screen, which keeps the game busy until it has faded out.
+    GameFlags::SetInGame(true);
+    GameFlags::SetBusy(true);
+    PopupManager::ShowMissionPopup(MissionResultData::Make("pit", "The pit", MissionResultState::Aborted, {}));
+    RunSeconds(0.5);
+    EXPECT_FALSE(view->IsOpen());
+
+    GameFlags::SetBusy(false);
+    RunSeconds(0.5);
+    EXPECT_TRUE(view->IsOpen());
+    EXPECT_EQ(TextOf(view->titleSecondLine), "aborted");
+    GameFlags::SetInGame(false);
 }
 
 TEST_F(MissionResultViewTest, ThePerksBonusShowsWithItsLabel) {
