@@ -71,11 +71,19 @@ FleetManager::FleetManager() = default;
 FleetManager::~FleetManager() = default;
 
 bool FleetManager::SpawnMachineAt(std::int32_t id, std::string_view place) {
-    return fleetList.CanAddMachine(true) && fleetList.Acquire(id, FleetList::kRent, place, false);
+    if (!fleetList.CanAddMachine(true) || !fleetList.Acquire(id, FleetList::kRent, place, false)) {
+        return false;
+    }
+    FleetList::RefreshMachineJobs();
+    return true;
 }
 
 bool FleetManager::DeliverMachineTo(std::int32_t id, std::string_view place) {
-    return fleetList.CanAddMachine(true) && fleetList.Acquire(id, FleetList::kPurchase, place, false);
+    if (!fleetList.CanAddMachine(true) || !fleetList.Acquire(id, FleetList::kPurchase, place, false)) {
+        return false;
+    }
+    FleetList::RefreshMachineJobs();
+    return true;
 }
 
 bool FleetManager::AssignMissionMachine(std::int32_t id, std::string_view place, bool ignoreLimit) {
