@@ -1,4 +1,5 @@
 #include "camera_input/input/player_input.h"
+#include "career/finance/economy_manager.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "data/config/game_options.h"
@@ -139,6 +140,14 @@ TEST_F(HudControllerTest, TheLevelBarShowsTheLevelAndPastTheLastOneAStar) {
     EXPECT_EQ(hud->levelButton->label->GetText(), HudController::kFinalLevelMark);
     EXPECT_FLOAT_EQ(hud->levelFill->FillAmount(), 0.25f);
     EXPECT_EQ(hud->levelFill->GetColor(), ValueTextFormatter::PaletteColor(HudController::kFinalLevelColour).ToColor());
+}
+
+TEST_F(HudControllerTest, ThePeriodBarUnderTheMoneyFollowsTheFinanceClock) {
+    ASSERT_TRUE(hud->periodBar);
+    EXPECT_FLOAT_EQ(hud->periodBar->FillAmount(), 0.0f);
+    EconomyManager::Get().Start(1, 600.0f, 0.0f, 150.0f);
+    EXPECT_FLOAT_EQ(hud->periodBar->FillAmount(), 0.25f) << "a quarter of the period gone";
+    EconomyManager::Get().Stop();
 }
 
 TEST_F(HudControllerTest, TheListWindowReusesItsRowsAndHidesTheHudWhileOpen) {

@@ -23,6 +23,9 @@
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/machine_fixture.h"
+#include "missions/data/mission_data.h"
+#include "missions/data/mission_manager.h"
+#include "missions/offers/mission_offer_generator.h"
 
 #include <gtest/gtest.h>
 
@@ -376,6 +379,46 @@ TEST_F(FleetAcquireTest, FromTheDepotAMachineComesOutAndCanBeSold) {
     EXPECT_EQ(Booked(LedgerCategory::MachineSale), value);
     EXPECT_EQ(fleet->GetMachineRecord(3)->state, MachineRecord::kNotOwned);
     EXPECT_TRUE(fleet->GetFleetList().atDepot.empty());
+}
+
+TEST_F(FleetAcquireTest, BuyingRentingAndSellingRedrawTheJobsOfferedForOwnedMachines) {
+    Spawn("MissionManager: {}");
+    Spawn("MissionOfferGenerator: {offerConfigs: [{minStage: 1, offersArea1: 1}]}");
+    RunFrames(2);
+    SaveSlotManager::GetCurrentGameState().GetData().level = 1;
+    std::vector<std::shared_ptr<MissionData>>& offers = MissionManager::Instance()->GetOffers();
+    // A regular offer stays; a job left from an earlier fleet is redrawn, and no definition offers it again.
+    const auto offerStale = [&] {
+        offers.clear();
+        offers.push_back(std::make_shared<MissionData>());
+        offers.back()->name = "regular";
+        offers.push_back(std::make_shared<MissionData>());
+        offers.back()->name = "stale_job";
+        offers.back()->missionKind = 0;
+    };
+    const auto offered = [&] {
+        std::vector<std::string> names;
+        for (const auto& offer : offers) {
+            names.push_back(offer->name);
+        }
+        return names;
+    };
+    const std::vector<std::string> redrawn{"regular"};
+
+    offerStale();
+    ASSERT_TRUE(fleet->DeliverMachineTo(3, "Depot"));
+    EXPECT_EQ(offered(), redrawn) << "bought";
+    offerStale();
+    fleet->GetFleetList().Remove(3, FleetList::kSell);
+    EXPECT_EQ(offered(), redrawn) << "sold";
+    offerStale();
+    ASSERT_TRUE(fleet->SpawnMachineAt(3, "Depot"));
+    EXPECT_EQ(offered(), redrawn) << "rented";
+    offerStale();
+    spots.full = true;
+    EXPECT_FALSE(fleet->DeliverMachineTo(2, "Depot"));
+    TakeErrors();
+    EXPECT_EQ(offered().size(), 2u) << "a purchase that failed changes nothing";
 }
 
 /// A machine with a 4 x 2 m load bed, which the fleet spawns under id 9.

@@ -1,3 +1,5 @@
+#include "career/achievements/achievement_catalogue.h"
+#include "career/achievements/achievement_manager.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
@@ -6,6 +8,7 @@
 #include "foundation/events/event_channel_registry.h"
 #include "machines/core/linked_body_machine.h"
 #include "machines/core/linked_body_part.h"
+#include "machines/fleet/machine_progress_service.h"
 #include "machines/machine_fixture.h"
 #include "texts/machines.h"
 #include "vehicle/core/vehicle_controller.h"
@@ -203,6 +206,24 @@ TEST_F(MachineTest, SpeedIsMeasuredWhileDrivingAndTheOdometerCountsTheDistance) 
     body.SetVelocity({0, 0, 10});
     RunFrames(1);
     EXPECT_EQ(truck.GetSpeedKmh(), 0.0f);
+}
+
+TEST_F(MachineTest, DrivingPastTheTargetSpeedCompletesTheTopSpeedAchievement) {
+    AchievementManager& achievements = AchievementManager::Get();
+    achievements.Initialise(AchievementCatalogue::Defaults());
+    constexpr int kTopSpeed = 38;
+    const MachineProgressService service; // what the fleet puts in while it lives
+    Machine& truck = SpawnMachine(kTestTruck);
+    truck.Activate();
+    Rigidbody& body = *truck.GetBody();
+    body.useGravity = false;
+    body.SetVelocity({0, 0, 10});
+    RunFrames(2);
+    ASSERT_GT(achievements.GetSpeedTarget(), truck.GetSpeedKmh());
+    EXPECT_FALSE(achievements.IsCompleted(kTopSpeed));
+    body.SetVelocity({0, 0, achievements.GetSpeedTarget() / 3.6f + 5.0f});
+    RunFrames(2);
+    EXPECT_TRUE(achievements.IsCompleted(kTopSpeed));
 }
 
 // The layout: id, fleet state, five timers; active, position, rotation, machine state, condition; then the part

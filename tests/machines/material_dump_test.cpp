@@ -7,6 +7,7 @@
 #include "machines/parts/switch_group.h"
 #include "machines/tools/dump_state.h"
 #include "machines/tools/material_dump.h"
+#include "machines/visual/texture_scroller.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,8 @@ class MaterialDumpTest : public MachineTest {
 protected:
     MaterialDumpTest() { Instantiate(Resources::LoadPrefab("ui/popups/popups")); }
 
-    Machine& SpawnSpreader(float storeLevel) {
+    /// `outletFields` go into the dump's fields, `parts` are more children of the body.
+    Machine& SpawnSpreader(float storeLevel, std::string_view outletFields = "", std::string_view parts = "") {
         return SpawnMachine(fmt::format(R"(name: Spreader
 InertiaTunedMachine: {{machineKind: 8, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6}}
 children:
@@ -29,9 +31,19 @@ children:
     children:
       - {{name: Bounds, layer: 17, BoxCollider: {{size: [1, 1, 1], isTrigger: true}}}}
       - {{name: Store, FillContainer: {{stateMask: 6, id: 2, baseCapacity: 10, fillLevel: {}}}}}
-      - {{name: Outlet, MaterialDump: {{stateMask: 6, id: 3, startDelay: 0.5}}}}
-)",
-                                        storeLevel));
+      - {{name: Outlet, MaterialDump: {{stateMask: 6, id: 3, startDelay: 0.5{}}}}}
+{})",
+                                        storeLevel, outletFields, parts));
+    }
+    /// A place that buys material, under the spreader's outlet.
+    void SpawnBay() {
+        Spawn(R"(name: Bay
+position: [0, -3, 0]
+MaterialDeposit: {locationName: Nowhere}
+children:
+  - {name: Floor, layer: 20, BoxCollider: {size: [8, 0.2, 8]}}
+  - {name: Tap Box, position: [0, 1.5, 0], BoxCollider: {size: [20, 1, 20], isTrigger: true}}
+)");
     }
     FillContainer& Receiver() {
         Machine& tanker = SpawnMachine(R"(name: Tanker
@@ -63,6 +75,28 @@ TEST_F(MaterialDumpTest, SwitchingOnWithAnEmptyStoreLeavesItOff) {
     EXPECT_TRUE(dump.IsActive());
 }
 
+TEST_F(MaterialDumpTest, TheConveyorCreepsBackWhileLoadedRunsWhileDispensingAndStopsWhenEmpty) {
+    Machine& spreader =
+        SpawnSpreader(0.5f, ", scroller: ../Belt", "      - {name: Belt, TextureScroller: {stateMask: 6}}");
+    auto& belt = PartOf<TextureScroller>(spreader, "Body/Belt");
+    MaterialDump& dump = Dump(spreader);
+    SpawnBay();
+    spreader.Activate();
+    spreader.GetBody()->SetKinematic(true); // held over the bay
+    RunSeconds(1);
+    EXPECT_NEAR(belt.GetTextureOffset().x, -0.5f, 0.05f) << "idle with material";
+    dump.SetActive(true);
+    ASSERT_TRUE(dump.IsActive());
+    RunSeconds(1);
+    EXPECT_NEAR(belt.GetTextureOffset().x, 0.5f, 0.05f) << "forward at full pace while dispensing";
+    dump.SetActive(false);
+    PartOf<FillContainer>(spreader, "Body/Store").SetAmount(0);
+    RunSeconds(0.2f);
+    const Vector2 stopped = belt.GetTextureOffset();
+    RunSeconds(1);
+    EXPECT_EQ(belt.GetTextureOffset(), stopped) << "an empty store stops the belt where it is";
+}
+
 TEST_F(MaterialDumpTest, AnOutletLeftUnboundLetsOutItsMachinesStore) {
     Machine& spreader = SpawnSpreader(0.5f);
     MaterialDump& dump = PartOf<MaterialDump>(spreader, "Body/Outlet");
@@ -73,13 +107,7 @@ TEST_F(MaterialDumpTest, AnOutletLeftUnboundLetsOutItsMachinesStore) {
 TEST_F(MaterialDumpTest, TheProbeFindsAReceiverUnderThePlacesTapBox) {
     Machine& spreader = SpawnSpreader(0.5f);
     MaterialDump& dump = Dump(spreader);
-    Spawn(R"(name: Bay
-position: [0, -3, 0]
-MaterialDeposit: {locationName: Nowhere}
-children:
-  - {name: Floor, layer: 20, BoxCollider: {size: [8, 0.2, 8]}}
-  - {name: Tap Box, position: [0, 1.5, 0], BoxCollider: {size: [20, 1, 20], isTrigger: true}}
-)");
+    SpawnBay();
     RunFrames(2);
     dump.OnMachineUpdate();
     EXPECT_TRUE(dump.IsTargetValid()) << "a trigger is nothing to pour onto, and no cover for what lies below";

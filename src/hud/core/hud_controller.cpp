@@ -4,6 +4,7 @@
 #include "camera_input/camera/machine_camera_view.h"
 #include "camera_input/input/player_input.h"
 #include "camera_input/input/tilt_axis_control.h"
+#include "career/finance/economy_manager.h"
 #include "career/profile/game_state.h"
 #include "career/profile/profile_events.h"
 #include "career/save/save_slot_manager.h"
@@ -17,6 +18,7 @@
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/sprite.h"
 #include "engine_api/canvas/text.h"
+#include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/field_table.h"
@@ -101,6 +103,7 @@ void HudController::DescribeFields(FieldTable<HudController>& fields) {
     fields.Add("missionIdleIcon", &HudController::missionIdleIcon);
     fields.Add("missionProgressBar", &HudController::missionProgressBar);
     fields.Add("stageProgressBar", &HudController::stageProgressBar);
+    fields.Add("periodBar", &HudController::periodBar);
     fields.Add("levelFontSize", &HudController::levelFontSize);
     fields.Add("finalLevelFontSize", &HudController::finalLevelFontSize);
     fields.Require("controlsRoot", &HudController::controlsRoot);
@@ -177,6 +180,7 @@ void HudController::Awake() {
     EventChannelRegistry::InGameChanged += {this, &HudController::OnInGameChanged};
     optionsSubscription = GameOptions::Subscribe({this, &HudController::OnOptionChanged});
     levelSubscription = ProfileEvents::Get().levelBarChanged.Subscribe({this, &HudController::ShowLevelBar});
+    periodSubscription = EconomyManager::Events().periodBarFill.Subscribe({this, &HudController::ShowPeriodFill});
     // Out of the game until it starts: nothing of the HUD shows or takes a touch.
     GetGameObject().SetActive(false);
     if (GameFlags::IsInGame()) {
@@ -390,6 +394,12 @@ void HudController::OnManagedUpdate() {
 
 void HudController::OpenFleetPage() {
     MachineMenuPanel::OpenPage(kFleetWindowId);
+}
+
+void HudController::ShowPeriodFill(float fill) {
+    if (periodBar) {
+        periodBar->SetFillAmount(Mathf::Clamp01(fill));
+    }
 }
 
 // ---- Level bar ----------------------------------------------------------------------------------------------------

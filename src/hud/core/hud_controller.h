@@ -96,6 +96,8 @@ public:
     /// Fills with the running mission's progress, and with the current stage's.
     Ref<Image> missionProgressBar;
     Ref<Image> stageProgressBar;
+    /// Fills with the time gone of the finance period, under the money.
+    Ref<Image> periodBar;
     /// Font sizes of the level number and of the mark past the last level.
     float levelFontSize = 26;
     float finalLevelFontSize = 34;
@@ -218,6 +220,7 @@ private:
     void OnCurrentMachineChanged(const CurrentMachineChangedArgs& args);
     void OnOptionChanged(GameOption option);
     void ShowLevelBar(const LevelBar& bar);
+    void ShowPeriodFill(float fill);
     void SetVisibleMatching(std::int32_t mask, bool visible);
     void LayoutStickPair(bool wide);
     void LayoutThirdStick(bool wide, float y);
@@ -236,6 +239,7 @@ private:
     bool listening = false;
     Subscription optionsSubscription;
     Subscription levelSubscription;
+    Subscription periodSubscription;
     Coroutine screenshot;
 };
 

@@ -20,6 +20,7 @@
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
+#include "missions/offers/mission_offer_generator.h"
 #include "services/analytics/analytics_events.h"
 #include "ui/popups/popup_manager.h"
 
@@ -310,6 +311,8 @@ void FleetList::Remove(std::int32_t id, std::int32_t kind) {
             profile->CountMachineSale();
         }
         record->SetCondition(1.0f);
+        record->state = state;
+        RefreshMachineJobs();
     } else if (kind == kReturnRented) {
         const float cost = EconomyManager::Get().GetLeasingFeeForTime(id, held);
         const auto charged = static_cast<std::int32_t>(std::lround(cost));
@@ -322,6 +325,12 @@ void FleetList::Remove(std::int32_t id, std::int32_t kind) {
     if (kind != kToDepot && stats) {
         stats->timeOwned = 0.0f;
         stats->periodMark = 0.0f;
+    }
+}
+
+void FleetList::RefreshMachineJobs() {
+    if (const Ref<MissionOfferGenerator> offers = MissionOfferGenerator::Instance()) {
+        offers->RefreshMachineJobs();
     }
 }
 

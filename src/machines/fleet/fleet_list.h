@@ -67,6 +67,8 @@ public:
 
     /// Takes the record's machine out of the world: to the depot, sold, returned or dismissed.
     void Remove(std::int32_t id, std::int32_t kind);
+    /// The jobs offered for owned machines follow the fleet: called when a machine is bought, rented or sold.
+    static void RefreshMachineJobs();
     /// A machine that leaves the world: what its load beds hold is sold for the player (unless it is the running
     /// mission's machine, or neither rented nor owned), and the beds are emptied. Answers the money paid.
     std::int32_t SellMachineLoads(MachineRecord& record, std::int32_t kind);

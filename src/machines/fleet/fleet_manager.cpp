@@ -32,6 +32,7 @@
 #include "machines/coupling/coupling_point.h"
 #include "machines/coupling/host_coupling_point.h"
 #include "machines/fleet/fleet_economy_bridge.h"
+#include "machines/fleet/machine_progress_service.h"
 #include "services/analytics/analytics_events.h"
 #include "ui/popups/popup_manager.h"
 
@@ -71,11 +72,19 @@ FleetManager::FleetManager() = default;
 FleetManager::~FleetManager() = default;
 
 bool FleetManager::SpawnMachineAt(std::int32_t id, std::string_view place) {
-    return fleetList.CanAddMachine(true) && fleetList.Acquire(id, FleetList::kRent, place, false);
+    if (!fleetList.CanAddMachine(true) || !fleetList.Acquire(id, FleetList::kRent, place, false)) {
+        return false;
+    }
+    FleetList::RefreshMachineJobs();
+    return true;
 }
 
 bool FleetManager::DeliverMachineTo(std::int32_t id, std::string_view place) {
-    return fleetList.CanAddMachine(true) && fleetList.Acquire(id, FleetList::kPurchase, place, false);
+    if (!fleetList.CanAddMachine(true) || !fleetList.Acquire(id, FleetList::kPurchase, place, false)) {
+        return false;
+    }
+    FleetList::RefreshMachineJobs();
+    return true;
 }
 
 bool FleetManager::AssignMissionMachine(std::int32_t id, std::string_view place, bool ignoreLimit) {
@@ -303,6 +312,7 @@ void FleetManager::RepairMachine(std::int32_t id, float amount) {
 
 void FleetManager::OnDestroy() {
     economyBridge.reset();
+    progressService.reset();
     SetCouplingMarkersActive(false);
     EventChannelRegistry::InGameChanged.Remove({this, &FleetManager::OnInGameChanged});
     if (MachineServices::Get().fleet.Get() == static_cast<IMachineFleet*>(this)) {
@@ -316,6 +326,7 @@ Routine FleetManager::OnInitialize() {
     EventChannelRegistry::InGameChanged.Remove({this, &FleetManager::OnInGameChanged});
     EventChannelRegistry::InGameChanged.Add({this, &FleetManager::OnInGameChanged});
     economyBridge = std::make_unique<FleetEconomyBridge>(*this);
+    progressService = std::make_unique<MachineProgressService>();
     saveWriter = SaveSectionWriters::Register(SaveSection::Machines,
                                               [this](DataFileSection& section) { WriteFleetSection(section); });
     co_return;

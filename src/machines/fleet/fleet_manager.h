@@ -21,6 +21,7 @@
 namespace sitework {
 
 class FleetEconomyBridge;
+class MachineProgressService;
 class GameObject;
 class Machine;
 class Material;
@@ -155,6 +156,7 @@ private:
 
     FleetList fleetList;
     std::unique_ptr<FleetEconomyBridge> economyBridge;
+    std::unique_ptr<MachineProgressService> progressService;
     Ref<Transform> container;
     Subscription saveWriter;
     Coroutine accounting;

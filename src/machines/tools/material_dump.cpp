@@ -28,10 +28,10 @@
 #include "machines/core/machine_services.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/parts/fill_container.h"
-#include "machines/parts/i_scrolling_part.h"
 #include "machines/parts/swing_flap.h"
 #include "machines/parts/switch_group.h"
 #include "machines/tools/dump_state.h"
+#include "machines/visual/texture_scroller.h"
 #include "texts/digging.h"
 #include "ui/popups/popup_manager.h"
 
@@ -438,6 +438,7 @@ void MaterialDump::DescribeFields(FieldTable<MaterialDump>& fields) {
     fields.Add("lifetimesState0", &MaterialDump::lifetimesState0);
     fields.Add("lifetimesState1", &MaterialDump::lifetimesState1);
     fields.Add("flap", &MaterialDump::flap);
+    fields.Add("scroller", &MaterialDump::scroller);
     fields.Add("idleScrollSpeed", &MaterialDump::idleScrollSpeed);
     fields.Add("activeScrollSpeed", &MaterialDump::activeScrollSpeed);
     fields.Add("keepStateWhenDisabled", &MaterialDump::keepStateWhenDisabled);

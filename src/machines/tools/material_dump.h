@@ -17,7 +17,6 @@ namespace sitework {
 class DeformableGround;
 class FillContainer;
 class IMaterialContainer;
-class IScrollingPart;
 class ISwitchablePart;
 class JointedMachinePart;
 class MachineSoundLink;
@@ -27,6 +26,7 @@ class Mesh;
 class ParticleSystem;
 class SwingFlap;
 class SwitchGroup;
+class TextureScroller;
 class Transform;
 
 /// A jointed part that must be out past a share of its travel before the outlet may pour.
@@ -62,8 +62,8 @@ public:
     std::vector<float> lifetimesState0;
     std::vector<float> lifetimesState1;
     Ref<SwingFlap> flap;
-    /// Optional conveyor whose scroll follows the state; set by the code that builds the machine.
-    IScrollingPart* scroller = nullptr;
+    /// Optional conveyor whose scroll follows the state.
+    Ref<TextureScroller> scroller;
     float idleScrollSpeed = 0.5f;
     float activeScrollSpeed = -1.0f;
     bool keepStateWhenDisabled = false;

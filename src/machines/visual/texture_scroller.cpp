@@ -28,10 +28,15 @@ void TextureScroller::OnMachineUpdate() {
         return;
     }
     // A frame longer than a turn (a hitch) moves no farther than one.
-    textureOffset = textureOffset + scrollSpeed * std::fmod(Time::DeltaTime(), Mathf::kPi * 2.0f);
+    textureOffset = textureOffset + scrollSpeed * speedRate * std::fmod(Time::DeltaTime(), Mathf::kPi * 2.0f);
     if (scrollRenderer) {
         scrollRenderer->GetMaterial()->SetTextureOffset(ScrollProperty(), textureOffset);
     }
+}
+
+void TextureScroller::SetScrollSpeed(float rate) {
+    speedRate = rate;
+    scrolling = rate != 0.0f;
 }
 
 void TextureScroller::DescribeFields(FieldTable<TextureScroller>& fields) {

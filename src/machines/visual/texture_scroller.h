@@ -27,11 +27,15 @@ public:
     void OnMachineUpdate() override;
 
     void SetScrolling(bool on) { scrolling = on; }
+    /// For an owner that sets the pace, such as a dispenser's conveyor: `scrollSpeed` times `rate`, negative runs
+    /// backwards, and 0 stops the texture where it is.
+    void SetScrollSpeed(float rate);
     Vector2 GetTextureOffset() const { return textureOffset; }
 
 private:
     Ref<Renderer> scrollRenderer;
     Vector2 textureOffset;
+    float speedRate = 1.0f;
 };
 
 } // namespace sitework
