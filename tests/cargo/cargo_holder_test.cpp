@@ -1,4 +1,5 @@
 #include "cargo_fixture.h"
+#include "engine_api/physics/box_collider.h"
 
 #include <gmock/gmock.h>
 
@@ -45,6 +46,23 @@ TEST_F(CargoTest, PiecesFillTheBedLowestLayerFirstAndStackOnlyOnWhatIsBelow) {
         EXPECT_EQ(piece->GetTransform().Parent().Get(), &bed.GetTransform());
         EXPECT_EQ(piece->GetPhysicsState(), CargoComponent::PhysicsState::Static);
     }
+}
+
+TEST_F(CargoTest, LoadStandsOnTheBedAndNotOnTheGroundUnderIt) {
+    // The ground, a little over a metre under the deck: within the reach of the placement cast.
+    GameObject& ground = GameObject::Create("Ground");
+    BoxCollider& floor = ground.AddComponent<BoxCollider>();
+    floor.SetSize({50, 1, 50});
+    floor.SetCenter({0, -0.5f, 0});
+    CargoHolder& bed = SpawnBed(1, 2, 1);
+    bed.GetTransform().SetPosition({0, 1.4f, 0});
+    RunFrames(1);
+    const CargoDefinition& pallet = Type(*manager, "BrickPallet");
+    ASSERT_TRUE(bed.AddCargo(pallet));
+    ASSERT_TRUE(bed.AddCargo(pallet));
+    EXPECT_NEAR(bed.GetLoadedPieces()[0]->GetTransform().Position().y, 1.4f, 1e-4f) << "on the deck";
+    EXPECT_NEAR(bed.GetLoadedPieces()[1]->GetTransform().Position().y, 1.4f + pallet.size.y, 1e-3f)
+        << "on the pallet below";
 }
 
 TEST_F(CargoTest, ALongPieceGoesToTheFirstOriginWhereItWholeFits) {

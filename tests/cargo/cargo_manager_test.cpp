@@ -2,6 +2,7 @@
 #include "cargo_fixture.h"
 #include "data/datafile/data_file_section.h"
 #include "data/save/save_section_writers.h"
+#include "locations/core/location_manager.h"
 
 namespace sitework::test {
 namespace {
@@ -34,6 +35,26 @@ TEST_F(CargoTest, BuyingOntoTheBedChargesThePriceAndTheBedFeeOfWhatFits) {
                                                     Quaternion::Identity(), true);
     EXPECT_EQ(refused.spawned, 0);
     EXPECT_EQ(Profile().GetMoney(), full) << "a full bed costs nothing";
+}
+
+TEST_F(CargoTest, TheSupplierSetsBoughtPiecesDownOnItsOwnSpotsAtThePriceAndTheFullFee) {
+    // The town's places as the game has them: the supplier's cargo spots come with its place.
+    Instantiate(Resources::LoadPrefab("world/town_locations"));
+    RunFrames(2);
+    const std::int32_t before = Profile().GetMoney();
+    const SpawnResult result = manager->SpawnCargo("BrickPallet", 2, CargoDestination::AtLocation, "GravelSupplier", {},
+                                                   {}, {}, {}, Quaternion::Identity(), true);
+    EXPECT_FALSE(result.failed) << result.message;
+    ASSERT_EQ(result.spawned, 2);
+    // Two pallets at 900 and the full fee of 1,000 a cell to a place.
+    EXPECT_EQ(Profile().GetMoney(), before - 1800 - 2000);
+    const std::vector<Ref<CargoInstance>> pieces = manager->GetPieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_GT(Vector3::Distance(pieces[0]->GetPosition(), pieces[1]->GetPosition()), 1.0f)
+        << "each on a spot of its own";
+    const Ref<Location> supplier = LocationManager::Instance()->FindLocation("GravelSupplier");
+    ASSERT_TRUE(supplier);
+    EXPECT_TRUE(supplier->ContainsPoint(pieces[0]->GetPosition()));
 }
 
 TEST_F(CargoTest, SpawningRefusesWhatCannotBeHadAndChargesNothing) {

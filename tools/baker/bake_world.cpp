@@ -1031,6 +1031,14 @@ constexpr float kSpotSpacing = 9;
 constexpr float kSpotMargin = 8;
 /// Metres between the points of an outline, so that it follows the rise of the land.
 constexpr float kOutlineStep = 5;
+/// The supplier's cargo spots: a block of columns and rows, metres apart, starting this far east of its middle and
+/// this far in from its gate-side fence.
+constexpr int kCargoSlotColumns = 5;
+constexpr int kCargoSlotRows = 3;
+constexpr float kCargoSlotStepX = 2.0f;
+constexpr float kCargoSlotStepZ = 2.5f;
+constexpr float kCargoSlotsFromMiddle = 8.0f;
+constexpr float kCargoSlotsFromFence = 7.0f;
 /// How far beyond its corners a place keeps track of the machines in it.
 constexpr float kTrackingMargin = 20;
 /// The spots stand a little over the pad, which lies this far over the ground.
@@ -1105,6 +1113,19 @@ std::string LocationsPrefab(const ContentNode& document, const std::string& sour
                 spots += fmt::format("\n    - {{position: {}}}", Point(spot));
             }
         }
+        std::string slots;
+        if (place.kind == "supplier") {
+            // What the shop sets down lands in a block on the pad beside the way in from the gate, clear of the
+            // machines' spots; the spots are far enough apart for a pallet to be lifted from between two others.
+            for (int column = 0; column < kCargoSlotColumns; ++column) {
+                for (int row = 0; row < kCargoSlotRows; ++row) {
+                    const float x = place.at.x + kCargoSlotsFromMiddle + static_cast<float>(column) * kCargoSlotStepX;
+                    const float z =
+                        place.at.y - half.y + kCargoSlotsFromFence + static_cast<float>(row) * kCargoSlotStepZ;
+                    slots += fmt::format("\n        - {{position: {}}}", Point(ground(x, z) + Vector3(0, kPadLift, 0)));
+                }
+            }
+        }
         const Vector3 centre = ground(place.at.x, place.at.y);
         if (place.kind == "plot" || place.kind == "yard") {
             reveal[static_cast<std::size_t>(std::clamp(place.stage, 1, 4))] = centre;
@@ -1113,6 +1134,9 @@ std::string LocationsPrefab(const ContentNode& document, const std::string& sour
                             "      trackingRadius: {}\n      outline: [{}]\n      spawnPoses:{}\n",
                             place.name, PlaceKind(place), place.stage, Point(centre),
                             half.Magnitude() + kTrackingMargin, outline, poses);
+        if (!slots.empty()) {
+            text += "      cargoSlots:" + slots + "\n";
+        }
     }
     text += "  spots:" + spots + "\n  stageAreas:\n";
     for (const ContentNode& area : document["stages"].Items()) {

@@ -248,6 +248,11 @@ void CargoHolder::PlaceAt(CargoComponent& piece, std::vector<IntPoint3> targets)
     const OrientedBox box{centre + Vector3(0, kCastLift, 0),
                           {std::max(half.x, 0.0f), std::max(half.y, 0.0f), std::max(half.z, 0.0f)},
                           holder.Rotation()};
+    // The cast reaches below the deck, and the ground under the machine is no floor for its load: only what stands
+    // on the deck counts (the bed's own layer-0 floor, in world height).
+    Vector3 deckPoint = sum / static_cast<float>(targets.size());
+    deckPoint.y = 0.0f;
+    const float deck = holder.TransformPoint(deckPoint).y - kCastSkin;
     float height = -std::numeric_limits<float>::infinity();
     for (const RaycastHit& hit :
          Physics::BoxCastNonAlloc(box, Vector3(0, -1, 0), hits, kCastDistance, QueryFilter::Solid(kCastLayers))) {
@@ -256,7 +261,9 @@ void CargoHolder::PlaceAt(CargoComponent& piece, std::vector<IntPoint3> targets)
             IsOwnMachineCollider(*hit.collider, GetMachineRef().Get())) {
             continue;
         }
-        height = std::max(height, hit.point.y);
+        if (hit.point.y >= deck) {
+            height = std::max(height, hit.point.y);
+        }
     }
     if (!std::isfinite(height)) {
         height = centre.y;

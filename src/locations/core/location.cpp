@@ -77,6 +77,12 @@ void ReadContent(PoseValue& value, const ContentNode& node) {
     value.rotation = Quaternion::Euler(euler);
 }
 
+void ReadContent(CargoSlot& value, const ContentNode& node) {
+    PoseValue pose;
+    ReadContent(pose, node);
+    value = {pose.position, pose.rotation, Vector3::Zero()};
+}
+
 void Location::DescribeFields(FieldTable<Location>& fields) {
     fields.Add("kind", &Location::kind);
     fields.Add("trackingFlags", &Location::trackingFlags);
@@ -90,6 +96,7 @@ void Location::DescribeFields(FieldTable<Location>& fields) {
     fields.Add("trackingRadius", &Location::trackingRadius);
     fields.Add("outline", &Location::outline);
     fields.Add("spawnPoses", &Location::spawnPoses);
+    fields.Add("cargoSlots", &Location::cargoSlots);
 }
 
 // ---- Unlocking and availability ----------------------------------------------------------------------------------

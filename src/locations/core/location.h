@@ -33,6 +33,8 @@ class FieldTable;
 
 /// A spawn pose in content: `{position: [x, y, z], euler: [x, y, z]}`, the turn in degrees and optional.
 void ReadContent(PoseValue& value, const ContentNode& node);
+/// A cargo slot in content, written as a spawn pose; its extent stays zero.
+void ReadContent(CargoSlot& value, const ContentNode& node);
 
 class Location : public Trackable {
 public:

@@ -215,9 +215,13 @@ bool CargoOrderTile::CanPay(float cost) const {
     return true;
 }
 
-void CargoOrderTile::Book(std::int32_t handled) {
+void CargoOrderTile::Book(std::int32_t handled, bool intoWorld) {
     row->totalCount += handled;
-    ChangeAmount(0); // the money has changed, and with it what can be paid
+    if (intoWorld) {
+        row->worldCount += handled;
+    }
+    // What was handled leaves the picked amount; the money has changed too, and with it what can be paid.
+    ChangeAmount(-handled);
 }
 
 void CargoOrderTile::BookFromStock(std::int32_t handled, bool sold) {
@@ -243,7 +247,7 @@ void CargoOrderTile::OrderToVehicle() {
         return;
     }
     if (row && owner && row->amount > 0 && CanPay(GetVehicleCost())) {
-        Book(owner->LoadOntoMachine(*row));
+        Book(owner->LoadOntoMachine(*row), true);
     }
 }
 
@@ -281,7 +285,7 @@ void CargoOrderTile::StockAllWorldPieces() {
 
 void CargoOrderTile::OrderToStock() {
     if (row && owner && row->amount > 0 && CanPay(GetPrice())) {
-        Book(owner->ReturnToStock(*row));
+        Book(owner->ReturnToStock(*row), false);
     }
 }
 
@@ -293,7 +297,7 @@ void CargoOrderTile::OrderHere() {
         return;
     }
     if (row && owner && row->amount > 0 && CanPay(GetHereCost())) {
-        Book(owner->PlaceAtLocation(*row));
+        Book(owner->PlaceAtLocation(*row), true);
     }
 }
 

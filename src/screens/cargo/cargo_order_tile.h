@@ -70,7 +70,7 @@ private:
     void RefreshButtons();
     /// False, with a notice, when the money does not cover the cost.
     bool CanPay(float cost) const;
-    void Book(std::int32_t handled);
+    void Book(std::int32_t handled, bool intoWorld);
     /// Pieces that left the store: out into the world, or sold.
     void BookFromStock(std::int32_t handled, bool sold);
     bool FromStock() const { return row && row->rowMode == CargoRow::kFromStock; }
