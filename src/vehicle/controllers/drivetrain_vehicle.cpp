@@ -615,6 +615,14 @@ void DrivetrainVehicle::OnActivationChanged(int previousState, int newState) {
     }
 }
 
+EngineSoundFigures DrivetrainVehicle::GetEngineSoundFigures() const {
+    if (!engine || !engine->settings) {
+        return {};
+    }
+    const EngineSettings& figures = *engine->settings;
+    return {figures.idleRpm, figures.maxRpm, figures.peakTorque};
+}
+
 void DrivetrainVehicle::ResetVehicle() {
     VehicleController::ResetVehicle();
     if (MachineKind() == kFixedKind) {

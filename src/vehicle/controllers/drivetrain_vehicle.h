@@ -121,6 +121,8 @@ public:
     int GetFirstSteeredAxle() const { return firstSteeredAxle; }
     bool IsTopGearReleased() const { return transmissionSettings.topGearAllowed; }
     EngineSimNode* GetEngine() const { return engine.get(); }
+    /// Idle rpm, top rpm and peak torque of the engine node; zeros before the drivetrain is built.
+    EngineSoundFigures GetEngineSoundFigures() const override;
     TransmissionNode* GetTransmission() const { return transmission.get(); }
     RetarderNode* GetRetarder() const { return retarder.get(); }
     DrivetrainBuilder& GetBuilder() { return builder; }

@@ -61,6 +61,8 @@ public:
     /// km/h; 0 until the high-speed mode has set one.
     float GetSpeedLimit() const { return speedLimit; }
     float GetShownRpm() const { return shownRpm; }
+    /// Idle rpm, top rpm and the torque of one side.
+    EngineSoundFigures GetEngineSoundFigures() const override { return {idleRpm, maxRpm, torquePerSide}; }
     SpeedDriveNode* GetLeftDrive() const { return leftDrive.get(); }
     SpeedDriveNode* GetRightDrive() const { return rightDrive.get(); }
 

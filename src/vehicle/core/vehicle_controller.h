@@ -9,9 +9,11 @@
 /// the overridable steps.
 ///
 /// It is the machine's vehicle part: the machine reads its body and bus through it, raises and clears its stop and
-/// over-limit requests, freezes its physics and tells it of state changes; the vehicle's sounds read it too.
+/// over-limit requests, freezes its physics and tells it of state changes; the vehicle's sounds read it too, and
+/// working parts raise its engine's sound through it.
 #pragma once
 
+#include "audio/machine/i_engine_sound_bus.h"
 #include "audio/vehicle/i_vehicle_sound_source.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/event.h"
@@ -43,7 +45,8 @@ class WheelSimNode;
 class VehicleController : public MachineComponent,
                           public ICollisionListener,
                           public IMachineVehicle,
-                          public IVehicleSoundSource {
+                          public IVehicleSoundSource,
+                          public IEngineSoundBus {
 public:
     static constexpr float kForceScale = 0.002f;
 
@@ -168,6 +171,14 @@ public:
     Vector3 GetScrapePosition() const override { return scrapePosition; }
     bool IsScrapeOnHardSurface() const override { return scrapeSurface >= 0; }
     void SetImpactListener(std::function<void()> listener) override;
+
+    // What working parts add to the engine's sound. A controller without an engine of its own reports zeros.
+    EngineSoundFigures GetEngineSoundFigures() const override { return {}; }
+    /// Extra rpm and load x 1000, into state slots 18 and 19; the vehicle audio clears them after each update.
+    void SetExtraEngineValues(std::int32_t rpm, std::int32_t load) override {
+        dataBus.Set(StateSlot::SoundValueA, rpm);
+        dataBus.Set(StateSlot::SoundValueB, load);
+    }
 
     void OnCollisionEnter(const Collision& collision) override { ProcessContacts(collision, true); }
     void OnCollisionStay(const Collision& collision) override { ProcessContacts(collision, false); }
