@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace sitework::test {
 namespace {
 
@@ -83,6 +85,18 @@ TEST_F(MachineObjectiveTest, ZoneGoalsCompleteWhenTheirMachineComesOrIsAway) {
     enter.OnReset();
     EXPECT_EQ(enter.EvaluateCompletion(), 0.0f);
     TakeWarnings();
+}
+
+TEST_F(MachineObjectiveTest, AZoneGoalNamesItsMachineAsPartOfTheSentence) {
+    Record(3)->modelName = "Excavator"; // "Tracked excavator" in the text table
+    const auto describe = [](std::int32_t machineTypeId) {
+        return ZoneReachObjective::FormatDescription(static_cast<std::int32_t>(ZoneReachObjective::ReachMode::Enter),
+                                                     static_cast<std::int32_t>(ZoneReachObjective::ZoneSource::Points),
+                                                     0, machineTypeId, 0, 0, "");
+    };
+    const auto plain = [](const std::string& text) { return std::regex_replace(text, std::regex("<[^>]*>"), ""); };
+    EXPECT_EQ(plain(describe(3)), "Bring the tracked excavator into the zone.");
+    EXPECT_EQ(plain(describe(0)), "Bring a machine into the zone.");
 }
 
 TEST_F(MachineObjectiveTest, HookGoalsWatchTheirMachineAndLoad) {

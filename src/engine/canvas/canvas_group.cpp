@@ -1,5 +1,6 @@
 #include "engine_api/canvas/canvas_group.h"
 
+#include "engine_api/canvas/widgets/selectable.h"
 #include "engine_api/resources/field_table.h"
 
 namespace sitework {
@@ -29,6 +30,15 @@ bool CanvasGroup::AllowsInteraction(const RectTransform& rect) {
 void CanvasGroup::SetAlpha(float value) {
     if (Change(alpha, value)) {
         GetRectTransform().MarkPictureDirty();
+    }
+}
+
+void CanvasGroup::SetInteractable(bool value) {
+    if (!Change(interactable, value)) {
+        return;
+    }
+    for (const Ref<Selectable>& control : GetComponentsInChildren<Selectable>()) {
+        control->RefreshLook();
     }
 }
 

@@ -15,7 +15,8 @@ public:
     float Alpha() const { return alpha; }
     void SetAlpha(float value);
     bool IsInteractable() const { return interactable; }
-    void SetInteractable(bool value) { interactable = value; }
+    /// The controls below it show the change at once, so that none keeps the look it had meanwhile.
+    void SetInteractable(bool value);
     bool BlocksRaycasts() const { return blocksRaycasts; }
     void SetBlocksRaycasts(bool value);
     bool IgnoresParentGroups() const { return ignoreParentGroups; }

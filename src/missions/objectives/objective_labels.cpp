@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
+
 namespace sitework {
 
 std::string ObjectiveLabels::MachineType(std::int32_t machineTypeId, std::int32_t fallbackTextId) {
@@ -17,7 +19,15 @@ std::string ObjectiveLabels::MachineType(std::int32_t machineTypeId, std::int32_
         if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
             if (const Ref<MachineRecord> record = fleet->GetMachineRecord(machineTypeId)) {
                 if (LocalizationManager::IsTextName(record->modelName)) {
-                    return ValueTextFormatter::EnumLabel(record->modelName);
+                    // A type's name is a heading ("Tracked excavator"); inside a sentence it reads "the tracked
+                    // excavator". A name that opens with an abbreviation keeps its capitals.
+                    std::string name = LocalizationManager::GetTextByName(record->modelName);
+                    if (name.size() > 1 && std::isupper(static_cast<unsigned char>(name[0])) &&
+                        std::islower(static_cast<unsigned char>(name[1]))) {
+                        name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+                    }
+                    return ValueTextFormatter::Colorize(Localization::Format(text::kTheMachineType, name),
+                                                        ValueTextFormatter::Amber);
                 }
                 return ValueTextFormatter::Colorize(record->modelName, ValueTextFormatter::Amber);
             }

@@ -104,6 +104,12 @@ bool GamePagePanel::ShowPage(std::int32_t pageId) {
         TextExtensions::SetTextForEnumName(*titleText, PageName(pageId));
     }
     const Ref<UIWindow> current = GetCurrentPage();
+    if (logoImage) {
+        const std::string& icon = current && !current->headerIcon.empty() ? current->headerIcon : logoPath;
+        if (!icon.empty()) {
+            logoImage->SetSprite(Resources::Load<Sprite>(icon));
+        }
+    }
     if (backButton) {
         backButton->SetVisible(current && current->HasBackWindow());
     }
@@ -212,6 +218,8 @@ void GamePagePanel::DescribeFields(FieldTable<GamePagePanel>& fields) {
     fields.Add("backButton", &GamePagePanel::backButton);
     fields.Add("homeButton", &GamePagePanel::homeButton);
     fields.Add("titleText", &GamePagePanel::titleText);
+    fields.Add("logoImage", &GamePagePanel::logoImage);
+    fields.Add("logoPath", &GamePagePanel::logoPath);
     fields.Add("subtitleText", &GamePagePanel::subtitleText);
     fields.Add("screenBehaviour", &GamePagePanel::screenBehaviour);
 }

@@ -30,6 +30,9 @@ public:
     Ref<AnimatedButton> backButton;
     Ref<AnimatedButton> homeButton;
     Ref<Text> titleText;
+    /// The header's picture: the open window's own icon, or `logoPath` for a window without one.
+    Ref<Image> logoImage;
+    std::string logoPath;
     /// A second line of the header, such as the time until the offers change.
     Ref<Text> subtitleText;
     /// Told before every window is filled; optional.

@@ -55,7 +55,10 @@ void LoadingScreen::Awake() {
     ManagedBehaviour::Awake();
     statics->instance = this;
     canvasGroup->SetAlpha(0.0f);
-    Tint(kPlainColor);
+    if (background) {
+        plainColor = background->GetColor();
+    }
+    TintPlain();
     for (GameObject* part :
          {messageText ? &messageText->GetGameObject() : nullptr, hintText ? &hintText->GetGameObject() : nullptr,
           progressBar ? &progressBar->GetGameObject() : nullptr}) {
@@ -224,7 +227,7 @@ Routine LoadingScreen::FadeIn() {
         if (!Has(kLoadingPlainBackground)) {
             LoadBackground();
         } else {
-            Tint(kPlainColor);
+            TintPlain();
         }
         canvasGroup->SetAlpha(0.0f);
         co_await EndOfFrame();
@@ -247,7 +250,7 @@ Routine LoadingScreen::FadeOut() {
     ClearRequests();
     if (isShown) {
         float elapsed = 0.0f;
-        Tint(!Has(kLoadingPlainBackground) && ShowsPicture() ? kPictureColor : kPlainColor);
+        Tint(!Has(kLoadingPlainBackground) && ShowsPicture() ? PictureTint() : plainColor);
         co_await EndOfFrame();
         do {
             elapsed += Time::UnscaledDeltaTime();
@@ -268,7 +271,7 @@ Routine LoadingScreen::FadeOut() {
 void LoadingScreen::ShowImmediate() {
     canvasGroup->GetGameObject().SetActive(true);
     if (Has(kLoadingPlainBackground)) {
-        Tint(kPlainColor);
+        TintPlain();
     } else {
         LoadBackground();
     }
@@ -283,7 +286,7 @@ void LoadingScreen::HideImmediate() {
     ShowElements(false);
     ClearRequests();
     if (Has(kLoadingPlainBackground)) {
-        Tint(kPlainColor);
+        TintPlain();
     } else {
         UnloadBackground();
     }
@@ -330,11 +333,15 @@ std::string LoadingScreen::GetHintText() const {
     return hintList ? hintList->GetRandomHint() : std::string();
 }
 
-void LoadingScreen::Tint(int paletteColor) {
+Color LoadingScreen::PictureTint() {
+    const Color32 packed = ValueTextFormatter::PaletteColor(kPictureColor);
+    constexpr float kByte = 255.0f;
+    return {packed.r / kByte, packed.g / kByte, packed.b / kByte, packed.a / kByte};
+}
+
+void LoadingScreen::Tint(Color color) {
     if (background) {
-        const Color32 packed = ValueTextFormatter::PaletteColor(paletteColor);
-        constexpr float kByte = 255.0f;
-        background->SetColor({packed.r / kByte, packed.g / kByte, packed.b / kByte, packed.a / kByte});
+        background->SetColor(color);
     }
 }
 
@@ -343,7 +350,7 @@ void LoadingScreen::LoadBackground() {
         background->SetTexture(Resources::Load<Texture2D>(backgroundPath));
     }
     // Untinted only over a picture: without one, the picture's white would stand behind the light texts.
-    Tint(ShowsPicture() ? kPictureColor : kPlainColor);
+    Tint(ShowsPicture() ? PictureTint() : plainColor);
 }
 
 bool LoadingScreen::ShowsPicture() const {
@@ -357,7 +364,7 @@ void LoadingScreen::UnloadBackground() {
         }
         background->SetTexture(nullptr);
     }
-    Tint(kPlainColor);
+    TintPlain();
 }
 
 void LoadingScreen::DescribeFields(FieldTable<LoadingScreen>& fields) {

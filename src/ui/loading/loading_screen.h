@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine_api/coroutines/routine.h"
+#include "engine_api/math/color.h"
 #include "engine_api/objects/delegate.h"
 #include "foundation/core/managed_behaviour.h"
 
@@ -41,8 +42,8 @@ public:
     static constexpr float kFinishPause = 1.0f;
     static constexpr float kProgressStep = 0.02f;
     static constexpr int kSettleFrames = 30;
+    /// The palette colour over a picture; without one the background keeps the colour that its prefab gives it.
     static constexpr int kPictureColor = 1;
-    static constexpr int kPlainColor = 5;
     static constexpr const char* kHintListPrefab = "ui/loading/hints";
 
     /// Queues `routine` behind the overlay. A request during the finish of a showing starts a new one at full
@@ -84,7 +85,9 @@ private:
     void ShowImmediate();
     void HideImmediate();
     void ShowElements(bool show);
-    void Tint(int paletteColor);
+    void Tint(Color color);
+    void TintPlain() { Tint(plainColor); }
+    static Color PictureTint();
     void LoadBackground();
     void UnloadBackground();
     bool ShowsPicture() const;
@@ -93,6 +96,8 @@ private:
     std::string GetHintText() const;
 
     Ref<LoadingHintList> hintList;
+    /// The background's own colour, taken from the prefab before any tint: the theme's backdrop.
+    Color plainColor;
     float targetProgress = 0.0f;
     bool waitForStreaming = false;
     bool isShown = false;

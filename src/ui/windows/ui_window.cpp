@@ -74,6 +74,7 @@ bool UIWindow::OpenBackWindow() {
 void UIWindow::DescribeFields(FieldTable<UIWindow>& fields) {
     fields.Inherit<ManagedBehaviour>();
     fields.Add("windowId", &UIWindow::windowId);
+    fields.Add("headerIcon", &UIWindow::headerIcon);
     fields.Add("backWindow", &UIWindow::backWindow);
 }
 

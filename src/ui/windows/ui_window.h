@@ -6,6 +6,7 @@
 #include "foundation/core/managed_behaviour.h"
 
 #include <cstdint>
+#include <string>
 
 namespace sitework {
 
@@ -35,6 +36,8 @@ public:
 
     /// Never 0 for a real window.
     std::int32_t windowId = 0;
+    /// The picture that the header of its panel shows while it is open; empty shows the panel's own.
+    std::string headerIcon;
 
     static void DescribeFields(FieldTable<UIWindow>& fields);
 

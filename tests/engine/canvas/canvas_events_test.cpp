@@ -123,6 +123,25 @@ TEST_F(CanvasTest, DisabledControlsGetNothingAndCodeReachesEveryHandler) {
     EXPECT_TRUE(TakeEvents().empty()) << "a disabled component gets nothing";
 }
 
+TEST_F(CanvasTest, AButtonLooksNormalAgainAfterAGroupAboveItWasShutMeanwhile) {
+    // A click opens a window: the panel's group shuts and lets the pointer through, so the button is left while it
+    // cannot be used. Once the group opens again, nothing points at the button and it must not keep that look.
+    GameObject& canvas = SpawnCanvas(kTwoButtons);
+    const Ref<Button> ok = Find(canvas, "Panel/Ok").GetComponent<Button>();
+    CanvasGroup& group = Find(canvas, "Panel").GetGameObject().AddComponent<CanvasGroup>();
+    Click(CenterOf(Find(canvas, "Panel/Ok")));
+    RunFrames(10);
+
+    group.SetInteractable(false);
+    group.SetBlocksRaycasts(false);
+    RunFrames(10);
+    group.SetInteractable(true);
+    group.SetBlocksRaycasts(true);
+    MoveTo({kScreenWidth - 1.0f, kScreenHeight - 1.0f});
+    RunFrames(10);
+    EXPECT_EQ(ok->TargetGraphic()->Tint(), ok->Colors().normal);
+}
+
 TEST_F(CanvasTest, OnlyThePrimaryButtonClicks) {
     GameObject& canvas = SpawnCanvas(kTwoButtons);
     int clicks = 0;

@@ -76,7 +76,12 @@ TEST_F(LoadingScreenTest, FadesInOnUnscaledTimeRunsTheWorkAndCallsBackBeforeFadi
     RunSeconds(0.5);
     EXPECT_TRUE(screen->IsShown());
     EXPECT_TRUE(ActivityIndicator::IsShown());
-    EXPECT_EQ(screen->background->GetColor(), Color(0, 0, 0, 1)) << "no picture: a dark backdrop behind the texts";
+    // No picture: the theme's backdrop (#151A20) behind the texts, not plain black.
+    const Color plain = screen->background->GetColor();
+    EXPECT_NEAR(plain.r, 0x15 / 255.0f, 1e-3f);
+    EXPECT_NEAR(plain.g, 0x1A / 255.0f, 1e-3f);
+    EXPECT_NEAR(plain.b, 0x20 / 255.0f, 1e-3f);
+    EXPECT_EQ(plain.a, 1.0f);
     RunSeconds(3);
     Time::SetTimeScale(1);
     EXPECT_THAT(notes, ElementsAre("work", "done"));

@@ -51,6 +51,8 @@ public:
     void SetNavigation(Navigation value) { navigation = value; }
 
     void Select();
+    /// Shows its state again after a canvas group above it changed whether it may be used.
+    void RefreshLook() { ShowState(false); }
 
     /// The nearest control that can be navigated to in that direction on the screen.
     Ref<Selectable> FindSelectable(MoveDirection direction) const;
