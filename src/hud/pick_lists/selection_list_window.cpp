@@ -11,15 +11,19 @@
 #include "hud/pick_lists/selection_list_row.h"
 #include "screens/fleet/fleet_summary_widget.h"
 #include "ui/controls/animated_button.h"
+#include "ui/popups/popup_manager.h"
 #include "ui/widgets/scroll_list_view.h"
 
 namespace sitework {
 namespace {
 
+/// The list covers the play: the HUD and the mission's messages beside the play step back while it is open, as they
+/// do under a menu, so that no message panel stands over its rows.
 void SetHudVisible(bool visible) {
     if (const Ref<HudController> hud = HudController::Instance()) {
         hud->SetVisible(visible, true);
     }
+    PopupManager::SetGameMessagesShown(visible);
 }
 
 } // namespace
