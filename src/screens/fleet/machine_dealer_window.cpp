@@ -193,6 +193,13 @@ void MachineDealerWindow::SendAway(std::int32_t id, std::int32_t mode) {
     }
 }
 
+void MachineDealerWindow::Acquire(std::int32_t id, bool (FleetManager::*acquire)(std::int32_t, std::string_view)) {
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    if (fleet && ((*fleet).*acquire)(id, DeliveryPlace())) {
+        Reload(true);
+    }
+}
+
 void MachineDealerWindow::OfferRent(const MachineEntry& entry) {
     if (!entry.record) {
         return;
@@ -214,14 +221,7 @@ void MachineDealerWindow::OfferRent(const MachineEntry& entry) {
     const std::string amount = Money(economy.GetLeasingFee(id).value, MoneyColor::None);
     PopupManager::ShowConfirm(Localization::GetText(kRentTitle),
                               Localization::Format(kRentText, MachineName(record), amount),
-                              {this,
-                               [this, id] {
-                                   const Ref<FleetManager> fleet = FleetManager::Instance();
-                                   if (fleet && fleet->SpawnMachineAt(id, DeliveryPlace())) {
-                                       Reload(true);
-                                   }
-                               }},
-                              {}, yes, no);
+                              {this, [this, id] { Acquire(id, &FleetManager::SpawnMachineAt); }}, {}, yes, no);
 }
 
 void MachineDealerWindow::OfferPurchase(const MachineEntry& entry) {
@@ -247,14 +247,7 @@ void MachineDealerWindow::OfferPurchase(const MachineEntry& entry) {
     if (money >= price) {
         PopupManager::ShowConfirm(Localization::GetText(kBuyTitle),
                                   Localization::Format(kBuyText, MachineName(record), amount),
-                                  {this,
-                                   [this, id] {
-                                       const Ref<FleetManager> fleet = FleetManager::Instance();
-                                       if (fleet && fleet->DeliverMachineTo(id, DeliveryPlace())) {
-                                           Reload(true);
-                                       }
-                                   }},
-                                  {}, yes, no);
+                                  {this, [this, id] { Acquire(id, &FleetManager::DeliverMachineTo); }}, {}, yes, no);
         return;
     }
     const std::string shortfall = Localization::Format(kShortText, amount);

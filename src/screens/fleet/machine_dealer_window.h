@@ -10,10 +10,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace sitework {
 
 class AnimatedToggle;
+class FleetManager;
 class IMachineMenuHost;
 
 class MachineDealerWindow : public CarouselWindow<MachineEntry, MachineTile>, public IMachineListFilter {
@@ -73,6 +75,8 @@ private:
     void OnFilterToggled(bool on);
     std::string DeliveryPlace() const;
     void SendAway(std::int32_t id, std::int32_t mode);
+    /// Asks the fleet for the machine at the delivery place the way `acquire` does, and lists anew once it is taken.
+    void Acquire(std::int32_t id, bool (FleetManager::*acquire)(std::int32_t, std::string_view));
 
     std::int32_t filterType = IMachineListFilter::kAnyCategory;
     std::int32_t filterFeature = IMachineListFilter::kAnyFeature;
