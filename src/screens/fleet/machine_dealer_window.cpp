@@ -105,7 +105,6 @@ void MachineDealerWindow::SetFilter(std::int32_t type, std::int32_t feature, std
     filterType = type;
     filterFeature = feature;
     filterState = state;
-    filterActive = type != kAnyCategory || feature != kAnyFeature || state != kAnyState;
 }
 
 void MachineDealerWindow::ApplyFilter(std::int32_t category, std::int32_t feature, std::int32_t option) {
@@ -125,7 +124,7 @@ void MachineDealerWindow::Refresh() {
     items.clear();
     if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
         for (MachineRecord& record : fleet->records) {
-            if (!record.IsListed() || (filterActive && !Matches(record))) {
+            if (!record.IsListed() || !Matches(record)) {
                 continue;
             }
             items.emplace_back(Ref<MachineRecord>(record));
@@ -148,9 +147,9 @@ void MachineDealerWindow::OnOpened() {
     if (filterToggle) {
         filterToggle->SetVisible(true);
         filterToggle->SetInteractable(filterToggleEnabled);
-        filterToggle->SetIsOnWithoutNotify(filterActive);
+        filterToggle->SetIsOnWithoutNotify(IsFilterActive());
         if (filterToggle->animator) {
-            filterToggle->UpdateState(filterActive);
+            filterToggle->UpdateState(IsFilterActive());
         }
         filterToggle->GetValueChangedEvent().Add({this, &MachineDealerWindow::OnFilterToggled});
     }

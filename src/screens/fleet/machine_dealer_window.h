@@ -43,7 +43,9 @@ public:
     static void DescribeFields(FieldTable<MachineDealerWindow>& fields);
 
     void SetFilter(std::int32_t type, std::int32_t feature, std::int32_t state);
-    bool IsFilterActive() const { return filterActive; }
+    bool IsFilterActive() const {
+        return filterType != kAnyCategory || filterFeature != kAnyFeature || filterState != kAnyState;
+    }
     bool Matches(const MachineRecord& record) const;
     void ApplyFilter(std::int32_t category, std::int32_t feature, std::int32_t option) override;
     void Refresh();
@@ -81,7 +83,6 @@ private:
     std::int32_t filterType = IMachineListFilter::kAnyCategory;
     std::int32_t filterFeature = IMachineListFilter::kAnyFeature;
     std::int32_t filterState = kAnyState;
-    bool filterActive = false;
     bool reloadRequested = false;
     bool smallScreen = false;
 };
