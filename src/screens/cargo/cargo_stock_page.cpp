@@ -160,17 +160,14 @@ Ref<CargoHolder> CargoStockPage::FindActiveHolder() const {
         return {};
     }
     // The load beds of the place are those of the machines that stand in it.
-    std::vector<Ref<CargoHolder>> holders;
     for (const Ref<MachineRecord>& record : location->GetMachinesInside()) {
-        if (record && record->machine) {
-            for (const Ref<CargoHolder>& holder : record->machine->GetComponentsInChildren<CargoHolder>(false)) {
-                holders.push_back(holder);
-            }
+        if (!record || !record->machine) {
+            continue;
         }
-    }
-    for (const Ref<CargoHolder>& holder : holders) {
-        if (holder && holder->GetMachineRef() && holder->GetMachineRef()->IsActive()) {
-            return holder;
+        for (const Ref<CargoHolder>& holder : record->machine->GetComponentsInChildren<CargoHolder>(false)) {
+            if (holder && holder->GetMachineRef() && holder->GetMachineRef()->IsActive()) {
+                return holder;
+            }
         }
     }
     return {};

@@ -81,7 +81,6 @@ void FleetWindow::SetFilter(std::int32_t type, std::int32_t feature, std::int32_
     filterType = type;
     filterFeature = feature;
     filterState = state;
-    filterActive = feature != kAnyFeature || state != kAnyState || type != kAnyCategory;
 }
 
 void FleetWindow::ApplyFilter(std::int32_t category, std::int32_t feature, std::int32_t option) {
@@ -107,7 +106,7 @@ void FleetWindow::Populate() {
     items.clear();
     if (const Ref<FleetManager> fleet = Fleet()) {
         for (MachineRecord& record : fleet->records) {
-            if (!record.IsOwnedState() || (filterActive && !Matches(record))) {
+            if (!record.IsOwnedState() || !Matches(record)) {
                 continue;
             }
             items.emplace_back(Ref<MachineRecord>(record));
@@ -126,9 +125,9 @@ void FleetWindow::OnOpened() {
     CarouselWindow::OnOpened();
     if (filterToggle) {
         filterToggle->SetVisible(true);
-        filterToggle->SetIsOnWithoutNotify(filterActive);
+        filterToggle->SetIsOnWithoutNotify(IsFilterActive());
         if (filterToggle->animator) {
-            filterToggle->UpdateState(filterActive);
+            filterToggle->UpdateState(IsFilterActive());
         }
         filterToggle->GetValueChangedEvent().Add({this, &FleetWindow::OnFilterToggled});
     }

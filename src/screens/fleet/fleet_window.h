@@ -39,7 +39,9 @@ public:
     static void DescribeFields(FieldTable<FleetWindow>& fields);
 
     void SetFilter(std::int32_t type, std::int32_t feature, std::int32_t state);
-    bool IsFilterActive() const { return filterActive; }
+    bool IsFilterActive() const {
+        return filterType != kAnyCategory || filterFeature != kAnyFeature || filterState != kAnyState;
+    }
     void ApplyFilter(std::int32_t category, std::int32_t feature, std::int32_t option) override;
     void ShowFilterWindow();
     bool Matches(const MachineRecord& record) const;
@@ -79,7 +81,6 @@ private:
     std::int32_t filterType = IMachineListFilter::kAnyCategory;
     std::int32_t filterFeature = IMachineListFilter::kAnyFeature;
     std::int32_t filterState = kAnyState;
-    bool filterActive = false;
     bool smallScreen = false;
     Event<Ref<MachineRecord>> showroomRequested;
 };

@@ -105,7 +105,6 @@ void MachineDealerWindow::SetFilter(std::int32_t type, std::int32_t feature, std
     filterType = type;
     filterFeature = feature;
     filterState = state;
-    filterActive = type != kAnyCategory || feature != kAnyFeature || state != kAnyState;
 }
 
 void MachineDealerWindow::ApplyFilter(std::int32_t category, std::int32_t feature, std::int32_t option) {
@@ -125,7 +124,7 @@ void MachineDealerWindow::Refresh() {
     items.clear();
     if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
         for (MachineRecord& record : fleet->records) {
-            if (!record.IsListed() || (filterActive && !Matches(record))) {
+            if (!record.IsListed() || !Matches(record)) {
                 continue;
             }
             items.emplace_back(Ref<MachineRecord>(record));
@@ -148,9 +147,9 @@ void MachineDealerWindow::OnOpened() {
     if (filterToggle) {
         filterToggle->SetVisible(true);
         filterToggle->SetInteractable(filterToggleEnabled);
-        filterToggle->SetIsOnWithoutNotify(filterActive);
+        filterToggle->SetIsOnWithoutNotify(IsFilterActive());
         if (filterToggle->animator) {
-            filterToggle->UpdateState(filterActive);
+            filterToggle->UpdateState(IsFilterActive());
         }
         filterToggle->GetValueChangedEvent().Add({this, &MachineDealerWindow::OnFilterToggled});
     }
@@ -193,6 +192,13 @@ void MachineDealerWindow::SendAway(std::int32_t id, std::int32_t mode) {
     }
 }
 
+void MachineDealerWindow::Acquire(std::int32_t id, bool (FleetManager::*acquire)(std::int32_t, std::string_view)) {
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    if (fleet && ((*fleet).*acquire)(id, DeliveryPlace())) {
+        Reload(true);
+    }
+}
+
 void MachineDealerWindow::OfferRent(const MachineEntry& entry) {
     if (!entry.record) {
         return;
@@ -214,14 +220,7 @@ void MachineDealerWindow::OfferRent(const MachineEntry& entry) {
     const std::string amount = Money(economy.GetLeasingFee(id).value, MoneyColor::None);
     PopupManager::ShowConfirm(Localization::GetText(kRentTitle),
                               Localization::Format(kRentText, MachineName(record), amount),
-                              {this,
-                               [this, id] {
-                                   const Ref<FleetManager> fleet = FleetManager::Instance();
-                                   if (fleet && fleet->SpawnMachineAt(id, DeliveryPlace())) {
-                                       Reload(true);
-                                   }
-                               }},
-                              {}, yes, no);
+                              {this, [this, id] { Acquire(id, &FleetManager::SpawnMachineAt); }}, {}, yes, no);
 }
 
 void MachineDealerWindow::OfferPurchase(const MachineEntry& entry) {
@@ -247,14 +246,7 @@ void MachineDealerWindow::OfferPurchase(const MachineEntry& entry) {
     if (money >= price) {
         PopupManager::ShowConfirm(Localization::GetText(kBuyTitle),
                                   Localization::Format(kBuyText, MachineName(record), amount),
-                                  {this,
-                                   [this, id] {
-                                       const Ref<FleetManager> fleet = FleetManager::Instance();
-                                       if (fleet && fleet->DeliverMachineTo(id, DeliveryPlace())) {
-                                           Reload(true);
-                                       }
-                                   }},
-                                  {}, yes, no);
+                                  {this, [this, id] { Acquire(id, &FleetManager::DeliverMachineTo); }}, {}, yes, no);
         return;
     }
     const std::string shortfall = Localization::Format(kShortText, amount);

@@ -10,10 +10,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace sitework {
 
 class AnimatedToggle;
+class FleetManager;
 class IMachineMenuHost;
 
 class MachineDealerWindow : public CarouselWindow<MachineEntry, MachineTile>, public IMachineListFilter {
@@ -41,7 +43,9 @@ public:
     static void DescribeFields(FieldTable<MachineDealerWindow>& fields);
 
     void SetFilter(std::int32_t type, std::int32_t feature, std::int32_t state);
-    bool IsFilterActive() const { return filterActive; }
+    bool IsFilterActive() const {
+        return filterType != kAnyCategory || filterFeature != kAnyFeature || filterState != kAnyState;
+    }
     bool Matches(const MachineRecord& record) const;
     void ApplyFilter(std::int32_t category, std::int32_t feature, std::int32_t option) override;
     void Refresh();
@@ -73,11 +77,12 @@ private:
     void OnFilterToggled(bool on);
     std::string DeliveryPlace() const;
     void SendAway(std::int32_t id, std::int32_t mode);
+    /// Asks the fleet for the machine at the delivery place the way `acquire` does, and lists anew once it is taken.
+    void Acquire(std::int32_t id, bool (FleetManager::*acquire)(std::int32_t, std::string_view));
 
     std::int32_t filterType = IMachineListFilter::kAnyCategory;
     std::int32_t filterFeature = IMachineListFilter::kAnyFeature;
     std::int32_t filterState = kAnyState;
-    bool filterActive = false;
     bool reloadRequested = false;
     bool smallScreen = false;
 };

@@ -16,14 +16,6 @@
 
 namespace sitework {
 
-namespace {
-
-ILocationPage* AsLocationPage(const Ref<UIWindow>& page) {
-    return page ? dynamic_cast<ILocationPage*>(page.Get()) : nullptr;
-}
-
-} // namespace
-
 std::optional<LocationView::KindPage> LocationView::PageFor(LocationKind kind) {
     switch (kind) {
     case LocationKind::Depot: return KindPage{20, "ui/screens/backdrops/site"};
@@ -82,20 +74,20 @@ bool LocationView::ShowPage(std::int32_t pageId) {
         return false;
     }
     if (actionButton) {
-        const ILocationPage* page = AsLocationPage(GetCurrentPage());
+        const Ref<ILocationPage> page = GetCurrentPage().As<ILocationPage>();
         actionButton->SetVisible(page && page->HasAction());
     }
     return true;
 }
 
 void LocationView::RunPageAction() {
-    if (ILocationPage* page = AsLocationPage(GetCurrentPage())) {
+    if (const Ref<ILocationPage> page = GetCurrentPage().As<ILocationPage>()) {
         page->RunAction();
     }
 }
 
 void LocationView::Back() {
-    ILocationPage* page = HasCurrentPage() ? AsLocationPage(GetCurrentPage()) : nullptr;
+    const Ref<ILocationPage> page = HasCurrentPage() ? GetCurrentPage().As<ILocationPage>() : Ref<ILocationPage>();
     if (page && page->HandleBack()) {
         return;
     }

@@ -19,7 +19,6 @@
 #include "missions/data/mission_manager.h"
 #include "missions/runtime/mission.h"
 #include "missions/runtime/mission_stage.h"
-#include "screens/missions/mission_category.h"
 #include "screens/missions/mission_info_panel.h"
 #include "screens/missions/mission_offers_window.h"
 #include "texts/career_menu.h"
@@ -51,12 +50,7 @@ void MissionCategoryTileData::DescribeFields(FieldTable<MissionCategoryTileData>
 }
 
 std::int32_t MissionCategoryTile::KindOfTarget(std::int32_t targetWindow) {
-    switch (targetWindow) {
-    case kJobsWindow: return static_cast<std::int32_t>(MissionCategory::Job);
-    case kTrainingWindow: return static_cast<std::int32_t>(MissionCategory::Training);
-    case kProjectsWindow: return static_cast<std::int32_t>(MissionCategory::Project);
-    default: return -1;
-    }
+    return MissionOffersWindow::KindOfMode(FilterOfTarget(targetWindow));
 }
 
 std::int32_t MissionCategoryTile::FilterOfTarget(std::int32_t targetWindow) {
