@@ -493,13 +493,11 @@ void MissionObjective::PrepareData() {
 
 std::vector<std::int32_t> MissionObjective::BuildRequiredMachineTypes() {
     std::vector<std::int32_t> types;
-    for (const Ref<MissionAction>& step : startSteps) {
-        const auto marked = step->GetMarkedMachines();
-        types.insert(types.end(), marked.begin(), marked.end());
-    }
-    for (const Ref<MissionAction>& step : endSteps) {
-        const auto marked = step->GetMarkedMachines();
-        types.insert(types.end(), marked.begin(), marked.end());
+    for (auto* steps : {&startSteps, &endSteps}) {
+        for (const Ref<MissionAction>& step : *steps) {
+            const auto marked = step->GetMarkedMachines();
+            types.insert(types.end(), marked.begin(), marked.end());
+        }
     }
     const auto own = GetRequiredMachineTypes();
     types.insert(types.end(), own.begin(), own.end());
