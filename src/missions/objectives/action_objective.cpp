@@ -68,10 +68,7 @@ void ActionObjective::PrepareData() {
 }
 
 std::vector<std::int32_t> ActionObjective::GetRequiredMachineTypes() {
-    if (machineTypeId == 0) {
-        return {};
-    }
-    return {machineTypeId};
+    return RequiredTypeList(machineTypeId);
 }
 
 std::string ActionObjective::GetDefaultHeading() {

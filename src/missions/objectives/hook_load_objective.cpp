@@ -92,10 +92,7 @@ std::vector<MachineRequirement> HookLoadObjective::GetRequiredFeatures() {
 }
 
 std::vector<std::int32_t> HookLoadObjective::GetRequiredMachineTypes() {
-    if (machineTypeId == 0) {
-        return {};
-    }
-    return {machineTypeId};
+    return RequiredTypeList(machineTypeId);
 }
 
 std::string HookLoadObjective::GetDefaultHeading() {

@@ -86,10 +86,7 @@ void JointRangeObjective::PrepareData() {
 }
 
 std::vector<std::int32_t> JointRangeObjective::GetRequiredMachineTypes() {
-    if (machineTypeId == 0) {
-        return {};
-    }
-    return {machineTypeId};
+    return RequiredTypeList(machineTypeId);
 }
 
 std::string JointRangeObjective::GetDefaultHeading() {

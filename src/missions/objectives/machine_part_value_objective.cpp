@@ -122,10 +122,7 @@ void MachinePartValueObjective::PrepareData() {
 }
 
 std::vector<std::int32_t> MachinePartValueObjective::GetRequiredMachineTypes() {
-    if (machineTypeId == 0) {
-        return {};
-    }
-    return {machineTypeId};
+    return RequiredTypeList(machineTypeId);
 }
 
 std::string MachinePartValueObjective::GetDefaultHeading() {

@@ -64,10 +64,7 @@ void MachineStateObjective::PrepareData() {
 }
 
 std::vector<std::int32_t> MachineStateObjective::GetRequiredMachineTypes() {
-    if (machineTypeId == 0) {
-        return {};
-    }
-    return {machineTypeId};
+    return RequiredTypeList(machineTypeId);
 }
 
 std::string MachineStateObjective::GetDefaultHeading() {

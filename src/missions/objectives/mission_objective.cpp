@@ -493,13 +493,11 @@ void MissionObjective::PrepareData() {
 
 std::vector<std::int32_t> MissionObjective::BuildRequiredMachineTypes() {
     std::vector<std::int32_t> types;
-    for (const Ref<MissionAction>& step : startSteps) {
-        const auto marked = step->GetMarkedMachines();
-        types.insert(types.end(), marked.begin(), marked.end());
-    }
-    for (const Ref<MissionAction>& step : endSteps) {
-        const auto marked = step->GetMarkedMachines();
-        types.insert(types.end(), marked.begin(), marked.end());
+    for (auto* steps : {&startSteps, &endSteps}) {
+        for (const Ref<MissionAction>& step : *steps) {
+            const auto marked = step->GetMarkedMachines();
+            types.insert(types.end(), marked.begin(), marked.end());
+        }
     }
     const auto own = GetRequiredMachineTypes();
     types.insert(types.end(), own.begin(), own.end());
@@ -587,6 +585,13 @@ bool MissionObjective::MatchesMachineOf(MissionNode& node, const Machine& machin
                                         std::int32_t typeId, std::int32_t featureId, std::int32_t level) {
     const Ref<MachineRecord> record = machine.GetRecord();
     return record && MatchesMachine(node, *record, kind, typeId, featureId, level);
+}
+
+std::vector<std::int32_t> MissionObjective::RequiredTypeList(std::int32_t typeId) {
+    if (typeId == 0) {
+        return {};
+    }
+    return {typeId};
 }
 
 std::vector<Ref<MachineRecord>> MissionObjective::FindMachines(MissionNode& node, MachineFilterKind kind,

@@ -86,10 +86,10 @@ std::vector<MachineRequirement> UseMachineObjective::GetRequiredFeatures() {
 }
 
 std::vector<std::int32_t> UseMachineObjective::GetRequiredMachineTypes() {
-    if (filterKind != MachineFilterKind::ByType || machineTypeId == 0) {
+    if (filterKind != MachineFilterKind::ByType) {
         return {};
     }
-    return {machineTypeId};
+    return RequiredTypeList(machineTypeId);
 }
 
 std::string UseMachineObjective::GetDefaultHeading() {

@@ -139,10 +139,10 @@ std::vector<MachineRequirement> ZoneReachObjective::GetRequiredFeatures() {
 }
 
 std::vector<std::int32_t> ZoneReachObjective::GetRequiredMachineTypes() {
-    if (filterKind != 0 || machineTypeId == 0) {
+    if (filterKind != 0) {
         return {};
     }
-    return {machineTypeId};
+    return RequiredTypeList(machineTypeId);
 }
 
 std::string ZoneReachObjective::GetDefaultHeading() {
