@@ -91,7 +91,6 @@ bool TickScheduler::ContainsTask(const std::shared_ptr<ScheduledTask>& task) con
 void TickScheduler::ResetCounters() {
     tickCount = 0;
     cooldownLeft = 0;
-    cooldownActive = false;
     running = false;
 }
 
@@ -100,7 +99,7 @@ void TickScheduler::Tick() {
         return;
     }
     ++tickCount;
-    if (cooldownActive) {
+    if (cooldownLeft > 0) {
         --cooldownLeft;
     }
     if (cooldownLeft == 0) {
@@ -116,14 +115,10 @@ void TickScheduler::Tick() {
                 tasks.push_back(task);
             }
             cooldownLeft = cooldown;
-            cooldownActive = true;
             break;
         }
     }
-    if (cooldownLeft <= 0) {
-        cooldownLeft = 0;
-        cooldownActive = false;
-    }
+    cooldownLeft = std::max(cooldownLeft, 0);
 }
 
 void TickScheduler::OnInGameChanged(const InGameChangedArgs& args) {

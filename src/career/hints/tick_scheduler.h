@@ -62,7 +62,7 @@ public:
     const std::vector<std::shared_ptr<ScheduledTask>>& GetTasks() const { return tasks; }
     std::int32_t GetTickCount() const { return tickCount; }
     std::int32_t GetCooldownLeft() const { return cooldownLeft; }
-    bool IsCooldownActive() const { return cooldownActive; }
+    bool IsCooldownActive() const { return cooldownLeft > 0; }
     bool IsRunning() const { return running; }
     bool IsTickLoopRunning() const { return tickLoop.IsRunning(); }
 
@@ -87,7 +87,6 @@ private:
     Coroutine startPass;
     std::int32_t tickCount = 0;
     std::int32_t cooldownLeft = 0;
-    bool cooldownActive = false;
     bool running = false;
 };
 

@@ -34,6 +34,12 @@ AppConfigValues& Values() {
     return state->values;
 }
 
+// The build the config names, or the application's own where the config names none.
+std::string BuildText() {
+    const AppConfigValues& values = Values();
+    return values.versionBuild.empty() ? std::string(Application::Version()) : values.versionBuild;
+}
+
 } // namespace
 
 void AppConfig::Apply(const AppConfigValues& values) {
@@ -183,14 +189,11 @@ Event<bool>& AppConfig::ErrorNoticeChanged() {
 }
 
 std::string AppConfig::GetVersionText() {
-    const AppConfigValues& values = Values();
-    return values.versionName + " " +
-           (values.versionBuild.empty() ? std::string(Application::Version()) : values.versionBuild);
+    return Values().versionName + " " + BuildText();
 }
 
 float AppConfig::GetBuildValue() {
-    const AppConfigValues& values = Values();
-    const std::string build = values.versionBuild.empty() ? std::string(Application::Version()) : values.versionBuild;
+    const std::string build = BuildText();
     float value = 0.0f;
     const auto [end, error] = std::from_chars(build.data(), build.data() + build.size(), value);
     return error == std::errc() ? value : 0.0f;

@@ -52,7 +52,8 @@ bool SaveSlotUpload::VerifyCode(std::string_view code) {
 }
 
 void SaveSlotUpload::SendSlotWithCode(int slot, std::string_view code) {
-    if (!TransferCode::IsValid(code) || !VerifyCode(code)) {
+    // The verification refuses a malformed code before asking the service.
+    if (!VerifyCode(code)) {
         return;
     }
     const Bytes bytes = SaveFileStore::ReadSlotFileBytes(slot);
