@@ -1,4 +1,3 @@
-#include "camera_input/input/input_axis_mapper.h"
 #include "cargo/hook/crane_hook.h"
 #include "cargo/hook/crane_hook_record.h"
 #include "cargo/hook/hook_winch.h"
@@ -8,21 +7,18 @@
 #include "cargo/receivers/cargo_holder.h"
 #include "data/config/game_flags.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/trackable.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/configurable_joint.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/rendering/mesh.h"
-#include "engine_api/resources/resources.h"
 #include "engine_api/time/time.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/site_events.h"
+#include "machines/content_machine_fixture.h"
 #include "machines/core/machine.h"
-#include "machines/joints/joint_input_source.h"
 #include "machines/joints/jointed_machine_part.h"
-#include "machines/machine_fixture.h"
 #include "missions/objectives/i_load_hook.h"
 
 #include <gtest/gtest.h>
@@ -35,20 +31,13 @@ namespace sitework::test {
 namespace {
 
 /// The crane truck of the game's content on flat ground, working, with the game's cargo types.
-class CraneTest : public MachineTest {
+class CraneTest : public ContentMachineTest {
 protected:
-    CraneTest() : mapper([] { return false; }) {
-        JointInputSource::Get().mapper = &mapper;
-        Instantiate(Resources::LoadPrefab("ui/popups/popups"));
-        cargo = Instantiate(Resources::LoadPrefab("cargo/cargo_manager"))->GetComponent<CargoManager>();
-        Spawn("name: Ground\nBoxCollider: {size: [80, 1, 80], center: [0, -0.5, 0]}");
-        crane = &SpawnMachine("name: Crane\nprefab: machines/crane_truck\n");
-        crane->Activate();
-        RunSeconds(1); // settles on its wheels
+    CraneTest() {
+        crane = &SpawnOnGround("Crane", "machines/crane_truck", 80);
         EXPECT_TRUE(crane->SetState(Machine::kWorking));
         RunFrames(2);
     }
-    ~CraneTest() override { JointInputSource::Get().mapper = nullptr; }
 
     CraneHook& Hook() { return PartOf<CraneHook>(*crane, kBlock); }
     HookWinch& Winch() { return PartOf<HookWinch>(*crane, kBlock); }
@@ -58,19 +47,6 @@ protected:
     CargoComponent& Pallet(const Vector3& at) {
         const std::string id = cargo->CreateInstance("BrickPallet", {}, {}, {}, at, Quaternion::Identity(), 0.0f);
         return *cargo->SpawnObject(*cargo->FindPiece(id), true);
-    }
-
-    void Axis(std::string_view name, float value, double seconds) {
-        mapper.SetVirtualAxis(name, value);
-        RunSeconds(seconds);
-        mapper.SetVirtualAxis(name, 0);
-    }
-
-    /// The space bar, as the HUD's attach button presses it.
-    void PressAction() {
-        mapper.PressVirtualKey(KeyCode::Space);
-        mapper.ReleaseVirtualKey(KeyCode::Space);
-        RunFrames(2);
     }
 
     /// Offered to the hook as its trigger does, and hooked by the action key.
@@ -84,8 +60,6 @@ protected:
 
     static constexpr std::string_view kBlock = "Body/Crane/Boom/Jib/Rope Top/Hook Block";
 
-    InputAxisMapper mapper;
-    Ref<CargoManager> cargo;
     Machine* crane = nullptr;
 };
 

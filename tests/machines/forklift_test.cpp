@@ -1,16 +1,12 @@
-#include "camera_input/input/input_axis_mapper.h"
 #include "cargo/manager/cargo_manager.h"
 #include "cargo/piece/cargo_component.h"
 #include "cargo/piece/cargo_instance.h"
 #include "cargo/receivers/cargo_attach_point.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
-#include "engine_api/resources/resources.h"
+#include "machines/content_machine_fixture.h"
 #include "machines/core/machine.h"
-#include "machines/joints/joint_input_source.h"
 #include "machines/joints/jointed_machine_part.h"
-#include "machines/machine_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,40 +14,18 @@ namespace sitework::test {
 namespace {
 
 /// The forklift of the game's content on flat ground, working, with the game's cargo types.
-class ForkliftTest : public MachineTest {
+class ForkliftTest : public ContentMachineTest {
 protected:
-    ForkliftTest() : mapper([] { return false; }) {
-        JointInputSource::Get().mapper = &mapper;
-        Instantiate(Resources::LoadPrefab("ui/popups/popups"));
-        cargo = Instantiate(Resources::LoadPrefab("cargo/cargo_manager"))->GetComponent<CargoManager>();
-        Spawn("name: Ground\nBoxCollider: {size: [80, 1, 80], center: [0, -0.5, 0]}");
-        forklift = &SpawnMachine("name: Forklift\nprefab: machines/forklift\n");
-        forklift->Activate();
-        RunSeconds(1); // settles on its wheels
+    ForkliftTest() {
+        forklift = &SpawnOnGround("Forklift", "machines/forklift", 80);
         EXPECT_TRUE(forklift->SetState(Machine::kWorking));
         RunFrames(2);
     }
-    ~ForkliftTest() override { JointInputSource::Get().mapper = nullptr; }
 
     CargoAttachPoint& Forks() { return PartOf<CargoAttachPoint>(*forklift, kForks); }
 
-    void Axis(std::string_view name, float value, double seconds) {
-        mapper.SetVirtualAxis(name, value);
-        RunSeconds(seconds);
-        mapper.SetVirtualAxis(name, 0);
-    }
-
-    /// The space bar, as the HUD's attach button presses it.
-    void PressAction() {
-        mapper.PressVirtualKey(KeyCode::Space);
-        mapper.ReleaseVirtualKey(KeyCode::Space);
-        RunFrames(2);
-    }
-
     static constexpr std::string_view kForks = "Body/Mast/Inner Mast/Carriage/Forks";
 
-    InputAxisMapper mapper;
-    Ref<CargoManager> cargo;
     Machine* forklift = nullptr;
 };
 

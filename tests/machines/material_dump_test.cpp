@@ -20,9 +20,9 @@ class MaterialDumpTest : public MachineTest {
 protected:
     MaterialDumpTest() { Instantiate(Resources::LoadPrefab("ui/popups/popups")); }
 
-    /// `outletFields` go into the dump's fields, `parts` are more children of the body.
-    Machine& SpawnSpreader(float storeLevel, std::string_view outletFields = "", std::string_view parts = "") {
-        return SpawnMachine(fmt::format(R"(name: Spreader
+    /// A kinematic machine whose body holds its bounds and `parts`, lines of the body's children.
+    Machine& SpawnKinematic(std::string_view name, std::string_view parts) {
+        return SpawnMachine(fmt::format(R"(name: {}
 InertiaTunedMachine: {{machineKind: 8, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6}}
 children:
   - name: Body
@@ -30,10 +30,19 @@ children:
     MachineComponent: {{stateMask: 6, id: 1, order: 0}}
     children:
       - {{name: Bounds, layer: 17, BoxCollider: {{size: [1, 1, 1], isTrigger: true}}}}
-      - {{name: Store, FillContainer: {{stateMask: 6, id: 2, baseCapacity: 10, fillLevel: {}}}}}
+{}
+)",
+                                        name, parts));
+    }
+    /// `outletFields` go into the dump's fields, `parts` are more children of the body.
+    Machine& SpawnSpreader(float storeLevel, std::string_view outletFields = "", std::string_view parts = "") {
+        return SpawnKinematic(
+            "Spreader",
+            fmt::format(
+                R"(      - {{name: Store, FillContainer: {{stateMask: 6, id: 2, baseCapacity: 10, fillLevel: {}}}}}
       - {{name: Outlet, MaterialDump: {{stateMask: 6, id: 3, startDelay: 0.5{}}}}}
 {})",
-                                        storeLevel, outletFields, parts));
+                storeLevel, outletFields, parts));
     }
     /// A place that buys material, under the spreader's outlet.
     void SpawnBay() {
@@ -46,16 +55,8 @@ children:
 )");
     }
     FillContainer& Receiver() {
-        Machine& tanker = SpawnMachine(R"(name: Tanker
-InertiaTunedMachine: {machineKind: 8, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6}
-children:
-  - name: Body
-    Rigidbody: {mass: 40, isKinematic: true}
-    MachineComponent: {stateMask: 6, id: 1, order: 0}
-    children:
-      - {name: Bounds, layer: 17, BoxCollider: {size: [1, 1, 1], isTrigger: true}}
-      - {name: Tank, FillContainer: {stateMask: 6, id: 2, baseCapacity: 1, fillLevel: 0}}
-)");
+        Machine& tanker = SpawnKinematic(
+            "Tanker", "      - {name: Tank, FillContainer: {stateMask: 6, id: 2, baseCapacity: 1, fillLevel: 0}}");
         return PartOf<FillContainer>(tanker, "Body/Tank");
     }
     MaterialDump& Dump(Machine& machine) {

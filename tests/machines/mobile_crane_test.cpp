@@ -1,15 +1,11 @@
-#include "camera_input/input/input_axis_mapper.h"
 #include "cargo/hook/hook_winch.h"
 #include "cargo/manager/cargo_manager.h"
 #include "data/config/game_flags.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
-#include "engine_api/resources/resources.h"
+#include "machines/content_machine_fixture.h"
 #include "machines/core/machine.h"
-#include "machines/joints/joint_input_source.h"
 #include "machines/joints/jointed_machine_part.h"
-#include "machines/machine_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,29 +21,11 @@ constexpr std::string_view kBoom = "Body/Superstructure/Boom";
 constexpr std::string_view kBlock = "Body/Superstructure/Boom/Middle Section/Top Section/Rope Top/Hook Block";
 
 /// The mobile crane of the game's content on flat ground, driving, with the game's cargo types.
-class MobileCraneTest : public MachineTest {
+class MobileCraneTest : public ContentMachineTest {
 protected:
-    MobileCraneTest() : mapper([] { return false; }) {
-        JointInputSource::Get().mapper = &mapper;
-        Instantiate(Resources::LoadPrefab("ui/popups/popups"));
-        Instantiate(Resources::LoadPrefab("cargo/cargo_manager"));
-        Spawn("name: Ground\nBoxCollider: {size: [120, 1, 120], center: [0, -0.5, 0]}");
-        crane = &SpawnMachine("name: Crane\nprefab: machines/mobile_crane\n");
-        crane->Activate();
-        RunSeconds(1); // settles on its wheels
-    }
-    ~MobileCraneTest() override {
-        JointInputSource::Get().mapper = nullptr;
-        GameFlags::SetInGame(false);
-    }
+    MobileCraneTest() { crane = &SpawnOnGround("Crane", "machines/mobile_crane", 120); }
+    ~MobileCraneTest() override { GameFlags::SetInGame(false); }
 
-    void Axis(std::string_view name, float value, double seconds) {
-        mapper.SetVirtualAxis(name, value);
-        RunSeconds(seconds);
-        mapper.SetVirtualAxis(name, 0);
-    }
-
-    InputAxisMapper mapper;
     Machine* crane = nullptr;
 };
 

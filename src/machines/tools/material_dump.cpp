@@ -68,13 +68,11 @@ void MaterialDump::OnInitialize() {
     }
     if (switchPart) {
         switchTarget = switchPart;
-        hasSwitchTarget = true;
     }
     if (switchGroup && !switchGroup->objects.empty() && switchGroup->Validate()) {
         switchTarget = switchGroup.Get();
-        hasSwitchTarget = true;
     }
-    if (hasSwitchTarget) {
+    if (switchTarget) {
         if (!outlet0 || !outlet1) {
             Log::Error(*this, "A switchable outlet misses one of its two places");
         }
@@ -197,7 +195,7 @@ void MaterialDump::Toggle() {
 
 void MaterialDump::Probe() {
     probeOrigin = nozzle ? nozzle->Position() : GetTransform().Position();
-    if (hasSwitchTarget) {
+    if (switchTarget) {
         const int state = switchTarget->GetSwitchState();
         if (state == 0 && outlet0) {
             probeOrigin = outlet0->Position();
@@ -264,7 +262,7 @@ void MaterialDump::OnMachineUpdate() {
     if (scroller) {
         scroller->SetScrollSpeed(active ? -activeScrollSpeed : SourceHasMaterial() ? -idleScrollSpeed : 0.0f);
     }
-    if (hasSwitchTarget) {
+    if (switchTarget) {
         const int state = switchTarget->GetSwitchState();
         if (state != lastSwitchState) {
             Transform* outlet = state == 1 ? outlet1.Get() : outlet0.Get();

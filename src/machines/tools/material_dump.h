@@ -130,7 +130,6 @@ private:
     IMaterialContainer* source = nullptr;
     ISwitchablePart* switchPart = nullptr;
     ISwitchablePart* switchTarget = nullptr;
-    bool hasSwitchTarget = false;
     int lastSwitchState = 0;
     bool active = false;
     float switchTime = 0;

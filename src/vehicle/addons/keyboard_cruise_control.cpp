@@ -3,6 +3,7 @@
 #include "engine_api/math/mathf.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
+#include "vehicle/controllers/speed_control_settings.h"
 #include "vehicle/controllers/vehicle_standard_input.h"
 #include "vehicle/core/vehicle_controller.h"
 
@@ -16,10 +17,8 @@ void KeyboardCruiseControl::DescribeFields(FieldTable<KeyboardCruiseControl>& fi
 
 float KeyboardCruiseControl::ThrottleFor(const VehicleDataBus& bus) const {
     const float speed = VehicleDataBus::ToPhysical(bus.Get(StateSlot::Speed));
-    const bool engaged = speed > kEngageSpeed && bus.Get(StateSlot::EngineRunning) != 0 &&
-                         bus.Get(StateSlot::Gear) >= 1 && bus.Get(StateSlot::Shifting) == 0 &&
-                         bus.Get(StateSlot::RetarderTorque) <= 0 && bus.Get(InputSlot::Brake) <= kPedalReleased &&
-                         bus.Get(InputSlot::Clutch) <= kPedalReleased;
+    const bool engaged =
+        speed > kEngageSpeed && SpeedControlSettings::MayHoldSpeed(bus) && bus.Get(StateSlot::Shifting) == 0;
     return engaged ? Mathf::Clamp01((targetSpeed - speed) * gain) : 0.0f;
 }
 

@@ -14,8 +14,6 @@ class KeyboardCruiseControl final : public VehicleAddOn {
 public:
     /// m/s above which the control engages (20 km/h).
     static constexpr float kEngageSpeed = 5.555556f;
-    /// Bus value (x 10000) of the brake or clutch above which the control lets go: a tenth of full travel.
-    static constexpr std::int32_t kPedalReleased = 1000;
 
     /// m/s (100 km/h).
     float targetSpeed = 27.777779f;

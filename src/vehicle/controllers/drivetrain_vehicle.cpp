@@ -34,8 +34,6 @@ constexpr int kStickControlMode = 1;
 /// The player input's tilt steering: a faster steering rate, and a dead zone around the middle.
 constexpr float kTiltSteerRate = 2.0f;
 constexpr float kTiltSteerDeadZone = 0.15f;
-/// Pedal values of the input channel at or below which the cruise control holds.
-constexpr int kCruisePedalSlack = 1000;
 constexpr float kRightAngle = 90.0f;
 
 /// A settings record owned by the vehicle, lent to a node without a second owner.
@@ -55,6 +53,12 @@ void AxleSetup::DescribeFields(FieldTable<AxleSetup>& fields) {
     fields.Add("brakeGroup", &AxleSetup::brakeGroup);
     fields.Add("steerMode", &AxleSetup::steerMode);
     fields.Add("steerFactor", &AxleSetup::steerFactor);
+}
+
+bool SpeedControlSettings::MayHoldSpeed(const VehicleDataBus& bus) {
+    return bus.Get(InputSlot::Clutch) <= kPedalSlack && bus.Get(InputSlot::Brake) <= kPedalSlack &&
+           bus.Get(StateSlot::RetarderTorque) <= 0 && bus.Get(StateSlot::EngineRunning) != 0 &&
+           bus.Get(StateSlot::Gear) >= 1;
 }
 
 void SpeedControlSettings::Validate() {
@@ -297,10 +301,7 @@ float DrivetrainVehicle::ApplySpeedControl(float throttle) const {
     const float v = VehicleDataBus::ToPhysical(dataBus.Get(StateSlot::Speed));
     float floor = 0.0f;
     const bool manualShift = transmission && transmission->IsShifting() && !transmissionSettings.automatic;
-    if (s.cruiseEnabled && dataBus.Get(InputSlot::Clutch) <= kCruisePedalSlack &&
-        dataBus.Get(InputSlot::Brake) <= kCruisePedalSlack && dataBus.Get(StateSlot::RetarderTorque) <= 0 &&
-        dataBus.Get(StateSlot::EngineRunning) != 0 && v >= s.cruiseMinSpeed && dataBus.Get(StateSlot::Gear) >= 1 &&
-        !manualShift) {
+    if (s.cruiseEnabled && SpeedControlSettings::MayHoldSpeed(dataBus) && v >= s.cruiseMinSpeed && !manualShift) {
         floor = Mathf::Clamp01((s.cruiseSpeed - v) * s.speedGain);
     }
     const float ceiling = s.limiterEnabled ? Mathf::Clamp01((s.limitSpeed - v) * s.speedGain) : 1.0f;
