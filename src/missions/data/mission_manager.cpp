@@ -19,6 +19,7 @@
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/io/bytes.h"
+#include "foundation/math/flat_vector.h"
 #include "ground/tiles/ground_tile.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
@@ -147,9 +148,7 @@ bool MissionManager::IsTargetHighlightWanted() const {
     }
     const Vector3 eye = camera->GetTransform().Position();
     return places.empty() || std::any_of(places.begin(), places.end(), [&](const Vector3& place) {
-               const float dx = place.x - eye.x;
-               const float dz = place.z - eye.z;
-               return dx * dx + dz * dz < kTargetHighlightDistance * kTargetHighlightDistance;
+               return FlatVector::IsWithin(FlatVector::SqrDistanceXZ(place, eye), kTargetHighlightDistance);
            });
 }
 

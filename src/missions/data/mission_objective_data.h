@@ -64,6 +64,7 @@ public:
     /// Every listed, required descendant, depth first; not the record itself.
     std::vector<std::shared_ptr<MissionObjectiveData>> GetListedDescendants() const;
     void CollectRequiredFeatures(std::vector<MachineRequirement>& into) const;
+    /// Appends the required records' machine types, depth first, each only if `into` lacks it.
     void CollectMachineTypes(std::vector<std::int32_t>& into) const;
     std::string GetTitle() const;
     virtual std::string GetDefaultTitle() const { return {}; }

@@ -121,13 +121,7 @@ const std::vector<MachineRequirement>& MissionStageData::GetRequiredFeatures() {
 const std::vector<std::int32_t>& MissionStageData::GetRequiredMachineTypes() {
     if (machineTypeCache.empty()) {
         for (const auto& objective : objectives) {
-            std::vector<std::int32_t> types;
-            objective->CollectMachineTypes(types);
-            for (const std::int32_t type : types) {
-                if (std::find(machineTypeCache.begin(), machineTypeCache.end(), type) == machineTypeCache.end()) {
-                    machineTypeCache.push_back(type);
-                }
-            }
+            objective->CollectMachineTypes(machineTypeCache);
         }
     }
     return machineTypeCache;

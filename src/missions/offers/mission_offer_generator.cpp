@@ -201,6 +201,16 @@ OfferCandidate MissionOfferGenerator::MakeCandidate(MissionData& definition) {
     return candidate;
 }
 
+std::vector<OfferCandidate>
+MissionOfferGenerator::MakeCandidates(const std::vector<std::shared_ptr<MissionData>>& definitions) {
+    std::vector<OfferCandidate> candidates;
+    candidates.reserve(definitions.size());
+    for (const std::shared_ptr<MissionData>& definition : definitions) {
+        candidates.push_back(MakeCandidate(*definition));
+    }
+    return candidates;
+}
+
 OfferSituation MissionOfferGenerator::ReadSituation() {
     const GameState& profile = SaveSlotManager::GetCurrentGameState();
     OfferSituation situation;
@@ -236,11 +246,7 @@ void MissionOfferGenerator::Generate() {
     const std::int32_t featured = Random::Range(1, situation.stage + 1);
 
     const std::vector<std::shared_ptr<MissionData>>& definitions = manager->GetMissionInfos();
-    std::vector<OfferCandidate> candidates;
-    candidates.reserve(definitions.size());
-    for (const std::shared_ptr<MissionData>& definition : definitions) {
-        candidates.push_back(MakeCandidate(*definition));
-    }
+    const std::vector<OfferCandidate> candidates = MakeCandidates(definitions);
     std::vector<std::string> taken;
     const OfferDrawResult draw = MissionOfferDraw::Draw(
         candidates, situation, currentConfig, featured, Random::Generator(), [&](std::size_t index, std::int32_t area) {
@@ -293,11 +299,7 @@ void MissionOfferGenerator::RefreshMachineJobs() {
     const auto removed = static_cast<std::size_t>(std::erase_if(
         offers, [](const std::shared_ptr<MissionData>& offer) { return IsKind(*offer, OfferKind::MachineJob); }));
     const std::vector<std::shared_ptr<MissionData>>& definitions = manager->GetMissionInfos();
-    std::vector<OfferCandidate> candidates;
-    for (const std::shared_ptr<MissionData>& definition : definitions) {
-        candidates.push_back(MakeCandidate(*definition));
-    }
-    const std::vector<std::size_t> jobs = MissionOfferDraw::DrawJobs(candidates, ReadSituation());
+    const std::vector<std::size_t> jobs = MissionOfferDraw::DrawJobs(MakeCandidates(definitions), ReadSituation());
     for (const std::size_t index : jobs) {
         offers.push_back(definitions[index]);
     }

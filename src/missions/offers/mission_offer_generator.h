@@ -61,6 +61,8 @@ protected:
 
 private:
     void OnStageChanged(const EvoStageChangedArgs& args);
+    /// One candidate for each definition, in the definitions' order.
+    static std::vector<OfferCandidate> MakeCandidates(const std::vector<std::shared_ptr<MissionData>>& definitions);
     static OfferSituation ReadSituation();
 
     float countdown = kDefaultInterval;

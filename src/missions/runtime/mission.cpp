@@ -396,29 +396,20 @@ std::string Mission::AcquireObject(Ref<GameObject> object) {
 
 void Mission::ReleaseObject(const Ref<GameObject>& object, bool force, bool destroy) {
     const auto found = std::find(objects.begin(), objects.end(), object);
-    if (found == objects.end()) {
-        return;
-    }
-    const auto index = found - objects.begin();
-    if (--objectRefCounts[index] > 0 && !force) {
-        return;
-    }
-    const Ref<GameObject> released = objects[index];
-    objectKeys.erase(objectKeys.begin() + index);
-    objects.erase(objects.begin() + index);
-    objectRefCounts.erase(objectRefCounts.begin() + index);
-    if (destroy) {
-        Destroy(released);
+    if (found != objects.end()) {
+        ReleaseAt(found - objects.begin(), force, destroy);
     }
 }
 
 void Mission::ReleaseKey(std::string_view key, bool destroy) {
     const auto found = std::find(objectKeys.begin(), objectKeys.end(), key);
-    if (found == objectKeys.end()) {
-        return;
+    if (found != objectKeys.end()) {
+        ReleaseAt(found - objectKeys.begin(), false, destroy);
     }
-    const auto index = found - objectKeys.begin();
-    if (--objectRefCounts[index] > 0) {
+}
+
+void Mission::ReleaseAt(std::ptrdiff_t index, bool force, bool destroy) {
+    if (--objectRefCounts[index] > 0 && !force) {
         return;
     }
     const Ref<GameObject> released = objects[index];

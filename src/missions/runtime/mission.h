@@ -14,6 +14,7 @@
 #include "missions/runtime/mission_state.h"
 #include "missions/runtime/site_tile_index.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -144,6 +145,9 @@ public:
     std::int32_t missionMachineId = 0; // fleet record id of the machine chosen for the mission; 0 for none
 
 private:
+    /// Drops one holder of the registered object at `index`; the last one, or `force`, unregisters it.
+    void ReleaseAt(std::ptrdiff_t index, bool force, bool destroy);
+
     MissionState state = MissionState::Prepared;
     std::string siteName;
     Ref<Location> area;

@@ -158,12 +158,10 @@ void MissionStage::CollectObjectives() {
         objective->CollectInto(allObjectives, true);
     }
     for (const Ref<MissionObjective>& objective : allObjectives) {
+        // `CollectInto` already keeps each objective once, so the listed lists need no check of their own.
         if (objective->IsListed()) {
-            if (std::find(listedObjectives.begin(), listedObjectives.end(), objective) == listedObjectives.end()) {
-                listedObjectives.push_back(objective);
-            }
-            if (!objective->IsOptional() && std::find(listedRequiredObjectives.begin(), listedRequiredObjectives.end(),
-                                                      objective) == listedRequiredObjectives.end()) {
+            listedObjectives.push_back(objective);
+            if (!objective->IsOptional()) {
                 listedRequiredObjectives.push_back(objective);
             }
         }
@@ -175,7 +173,6 @@ void MissionStage::CollectObjectives() {
             ++progressCount;
         }
     }
-    listedRequiredCount = static_cast<std::int32_t>(listedRequiredObjectives.size());
 }
 
 const std::vector<Ref<MissionObjective>>& MissionStage::GetListedRequiredObjectives() {

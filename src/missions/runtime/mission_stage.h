@@ -120,7 +120,6 @@ private:
     std::vector<Ref<MissionObjective>> listedObjectives;
     std::vector<Ref<MissionObjective>> listedRequiredObjectives;
     std::vector<Ref<MissionObjective>> allObjectives;
-    std::int32_t listedRequiredCount = 0;
     std::int32_t requiredCount = 0;
     std::int32_t progressCount = 0;
     bool ending = false;
