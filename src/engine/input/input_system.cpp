@@ -6,6 +6,7 @@
 #include "engine_api/time/time.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace sitework::engine {
@@ -13,9 +14,7 @@ namespace {
 
 constexpr std::string_view kBindingsPath = "input/bindings";
 
-bool IsMouseButton(KeyCode key) {
-    return key == KeyCode::Mouse0 || key == KeyCode::Mouse1 || key == KeyCode::Mouse2;
-}
+constexpr std::array kMouseButtons{KeyCode::Mouse0, KeyCode::Mouse1, KeyCode::Mouse2};
 
 /// Below the dead zone a stick reads 0; above it the rest of its travel is stretched to the full range.
 float ApplyDeadZone(float value, float deadZone) {
@@ -73,7 +72,6 @@ void InputSystem::StartFrame() {
     wentDown.reset();
     wentUp.reset();
     repeated.reset();
-    mouseButtonChanged = false;
     typed.clear();
     wheel = {};
     std::erase_if(touches, [](const Touch& touch) { return touch.IsOver(); });
@@ -97,7 +95,9 @@ bool InputSystem::Apply(const InputEvent& event) {
             }
         }
     } else if (const auto* move = std::get_if<MouseMoveEvent>(&event)) {
-        if (mouseButtonChanged) {
+        // A mouse button went down or up this frame: the pointer's next move waits for the next frame, so that the
+        // press or the release is seen where it happened.
+        if (std::ranges::any_of(kMouseButtons, [this](KeyCode button) { return WentDown(button) || WentUp(button); })) {
             return false;
         }
         mousePosition = move->position;
@@ -130,7 +130,6 @@ bool InputSystem::ApplyKey(const KeyEvent& event) {
         if (!held[index]) {
             held[index] = true;
             wentDown[index] = true;
-            mouseButtonChanged = mouseButtonChanged || IsMouseButton(event.key);
         }
         repeated[index] = true;
     } else {
@@ -140,7 +139,6 @@ bool InputSystem::ApplyKey(const KeyEvent& event) {
         if (held[index]) {
             held[index] = false;
             wentUp[index] = true;
-            mouseButtonChanged = mouseButtonChanged || IsMouseButton(event.key);
         }
     }
     return true;

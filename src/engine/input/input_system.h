@@ -66,9 +66,6 @@ private:
     std::bitset<kKeyCodeCount> wentDown;
     std::bitset<kKeyCodeCount> wentUp;
     std::bitset<kKeyCodeCount> repeated;
-    /// A mouse button went down or up this frame: the pointer's next move waits for the next frame, so that the
-    /// press or the release is seen where it happened.
-    bool mouseButtonChanged = false;
     std::string typed;
     Vector2 mousePosition;
     Vector2 wheel;

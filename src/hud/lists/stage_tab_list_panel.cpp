@@ -57,24 +57,22 @@ void StageTabListPanel::Open(std::vector<SelectionListEntry> items, std::int32_t
         here = 1;
     }
     if (here != currentTab && stage >= here) {
-        if (Tab(currentTab)) {
-            Tab(currentTab)->SetIsOnWithoutNotify(false);
-        }
-        currentTab = here;
-        if (Tab(currentTab)) {
-            Tab(currentTab)->SetIsOnWithoutNotify(true);
-        }
+        MoveToTab(here);
     }
     if (stage < currentTab) {
-        if (Tab(currentTab)) {
-            Tab(currentTab)->SetIsOnWithoutNotify(false);
-        }
-        currentTab = 1;
-        if (Tab(1)) {
-            Tab(1)->SetIsOnWithoutNotify(true);
-        }
+        MoveToTab(1);
     }
     Show(std::move(items), contextValue);
+}
+
+void StageTabListPanel::MoveToTab(std::int32_t tab) {
+    if (const Ref<AnimatedToggle> old = Tab(currentTab)) {
+        old->SetIsOnWithoutNotify(false);
+    }
+    currentTab = tab;
+    if (const Ref<AnimatedToggle> now = Tab(currentTab)) {
+        now->SetIsOnWithoutNotify(true);
+    }
 }
 
 void StageTabListPanel::SelectTab(std::int32_t tab) {

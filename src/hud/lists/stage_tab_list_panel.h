@@ -34,6 +34,8 @@ public:
 private:
     /// None for a stage without a toggle.
     Ref<AnimatedToggle> Tab(std::int32_t stage) const;
+    /// Makes that tab the current one: its toggle goes on and the old one's off, without telling their listeners.
+    void MoveToTab(std::int32_t tab);
 
     std::int32_t currentTab = 1;
     std::int32_t knownStage = 1;

@@ -63,7 +63,6 @@ bool NotificationWidget::KeepWhenInterrupted() const {
 
 void NotificationWidget::OnShow(const RewardData& record) {
     currentKind = record.kind;
-    currentRecord = record;
     switch (record.kind) {
     case RewardKind::Location: ShowLocation(record); break;
     case RewardKind::Achievement: ShowAchievement(record); break;

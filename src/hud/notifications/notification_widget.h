@@ -85,7 +85,6 @@ private:
     void HidePanels();
 
     RewardKind currentKind = RewardKind::None;
-    RewardData currentRecord;
     std::vector<Step> sequence;
 };
 

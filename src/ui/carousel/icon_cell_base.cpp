@@ -17,8 +17,7 @@ bool IconCellBase::Init(Ref<Trackable> newOwner) {
     }
     owner = newOwner;
     if (animator) {
-        animator->Initialize();
-        animator->SetState(UIState::Hidden, true);
+        animator->InitializeHidden();
         hasAnimator = true;
     }
     hasMarquee = static_cast<bool>(marquee);

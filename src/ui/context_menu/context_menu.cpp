@@ -69,8 +69,7 @@ Ref<IContextMenuProvider> ContextMenu::PickProvider(std::span<const Ref<Collider
 void ContextMenu::Start() {
     ManagedBehaviour::Start();
     rectTransform = GetComponent<RectTransform>();
-    animator->Initialize();
-    animator->SetState(UIState::Hidden, true);
+    animator->InitializeHidden();
     GetGameObject().SetActive(true);
     buttonGroup->GetGameObject().SetActive(false);
     buttonGroup->SetInteractable(false);

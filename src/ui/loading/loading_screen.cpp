@@ -334,9 +334,7 @@ std::string LoadingScreen::GetHintText() const {
 }
 
 Color LoadingScreen::PictureTint() {
-    const Color32 packed = ValueTextFormatter::PaletteColor(kPictureColor);
-    constexpr float kByte = 255.0f;
-    return {packed.r / kByte, packed.g / kByte, packed.b / kByte, packed.a / kByte};
+    return ValueTextFormatter::PaletteColor(kPictureColor).ToColor();
 }
 
 void LoadingScreen::Tint(Color color) {
