@@ -15,6 +15,7 @@
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
+#include "ground/tiles/ground_tile_table.h"
 #include "locations/core/location.h"
 #include "locations/core/location_kind.h"
 #include "locations/core/location_manager.h"
@@ -41,7 +42,7 @@ constexpr std::string_view kSizedResultBetween = "x";
 constexpr std::string_view kPrefabSuffix = ".prefab.yaml";
 
 /// The cell size of the ground, in metres.
-constexpr float kCellSize = 0.1953125f;
+constexpr float kCellSize = GroundTileTable::kCellSize;
 /// The grid's base tile of a new site tile: its ground type, and whether it reads a backup.
 constexpr std::uint8_t kSiteGroundType = 1;
 constexpr bool kFromBackup = false;
@@ -219,8 +220,7 @@ void JobSite::RunGroundPass(bool create, bool discard) {
             const Vector3 local((1.0f - static_cast<float>(nx)) * 12.5f + static_cast<float>(kTileSize * ix), 0.0f,
                                 (1.0f - static_cast<float>(nz)) * 12.5f + static_cast<float>(kTileSize * iz));
             const Vector3 world = transform.TransformPoint(local);
-            const IntPoint index{static_cast<std::int32_t>(std::floor(world.x / kTileSize)),
-                                 static_cast<std::int32_t>(std::floor(world.z / kTileSize))};
+            const IntPoint index = IntPoint::CellOf(world.x, world.z, static_cast<float>(kTileSize));
             if (create) {
                 GroundTile& tile = table.CreateTile(index.x, index.y, GetNormalizedYaw(), !groundOption,
                                                     kSiteGroundType, kFromBackup, height);
