@@ -102,18 +102,19 @@ bool JobSite::IsRotatedSideways() const {
     return yaw == kQuarterTurn || yaw == 3 * kQuarterTurn;
 }
 
-std::array<Vector3, 4> JobSite::GetCorners() const {
+std::array<Vector3, 4> JobSite::CornersBeyond(float margin) const {
     const Vector3 p = GetTransform().Position();
-    const float w = static_cast<float>(width) / 2.0f;
-    const float l = static_cast<float>(length) / 2.0f;
+    const float w = static_cast<float>(width) / 2.0f + margin;
+    const float l = static_cast<float>(length) / 2.0f + margin;
     return {p + Vector3(w, 0, l), p + Vector3(w, 0, -l), p + Vector3(-w, 0, -l), p + Vector3(-w, 0, l)};
 }
 
+std::array<Vector3, 4> JobSite::GetCorners() const {
+    return CornersBeyond(0.0f);
+}
+
 std::array<Vector3, 4> JobSite::GetOuterCorners() const {
-    const Vector3 p = GetTransform().Position();
-    const float w = static_cast<float>(width) / 2.0f + static_cast<float>(kTileSize);
-    const float l = static_cast<float>(length) / 2.0f + static_cast<float>(kTileSize);
-    return {p + Vector3(w, 0, l), p + Vector3(w, 0, -l), p + Vector3(-w, 0, -l), p + Vector3(-w, 0, l)};
+    return CornersBeyond(static_cast<float>(kTileSize));
 }
 
 // ---- The state pass -------------------------------------------------------------------------------------------------
@@ -125,14 +126,12 @@ void JobSite::SetState(JobSiteState newState, bool force) {
     const Ref<JobSiteRegistry> registry = JobSiteRegistry::Instance();
     if (preparesGround) {
         RunGroundPass(newState == JobSiteState::Active, newState == JobSiteState::Completed);
+        groundReady = false;
         if (newState == JobSiteState::Active) {
-            groundReady = false;
             if (registry) {
                 SubscribeUpdate(Ref<IUpdateChannel>(registry.Get()));
             }
             OnManagedUpdate();
-        } else {
-            groundReady = false;
         }
     } else {
         groundReady = newState == JobSiteState::Active;
