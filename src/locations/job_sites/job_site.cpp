@@ -15,6 +15,7 @@
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
+#include "ground/tiles/ground_tile_table.h"
 #include "locations/core/location.h"
 #include "locations/core/location_kind.h"
 #include "locations/core/location_manager.h"
@@ -41,7 +42,7 @@ constexpr std::string_view kSizedResultBetween = "x";
 constexpr std::string_view kPrefabSuffix = ".prefab.yaml";
 
 /// The cell size of the ground, in metres.
-constexpr float kCellSize = 0.1953125f;
+constexpr float kCellSize = GroundTileTable::kCellSize;
 /// The grid's base tile of a new site tile: its ground type, and whether it reads a backup.
 constexpr std::uint8_t kSiteGroundType = 1;
 constexpr bool kFromBackup = false;
@@ -101,18 +102,19 @@ bool JobSite::IsRotatedSideways() const {
     return yaw == kQuarterTurn || yaw == 3 * kQuarterTurn;
 }
 
-std::array<Vector3, 4> JobSite::GetCorners() const {
+std::array<Vector3, 4> JobSite::CornersBeyond(float margin) const {
     const Vector3 p = GetTransform().Position();
-    const float w = static_cast<float>(width) / 2.0f;
-    const float l = static_cast<float>(length) / 2.0f;
+    const float w = static_cast<float>(width) / 2.0f + margin;
+    const float l = static_cast<float>(length) / 2.0f + margin;
     return {p + Vector3(w, 0, l), p + Vector3(w, 0, -l), p + Vector3(-w, 0, -l), p + Vector3(-w, 0, l)};
 }
 
+std::array<Vector3, 4> JobSite::GetCorners() const {
+    return CornersBeyond(0.0f);
+}
+
 std::array<Vector3, 4> JobSite::GetOuterCorners() const {
-    const Vector3 p = GetTransform().Position();
-    const float w = static_cast<float>(width) / 2.0f + static_cast<float>(kTileSize);
-    const float l = static_cast<float>(length) / 2.0f + static_cast<float>(kTileSize);
-    return {p + Vector3(w, 0, l), p + Vector3(w, 0, -l), p + Vector3(-w, 0, -l), p + Vector3(-w, 0, l)};
+    return CornersBeyond(static_cast<float>(kTileSize));
 }
 
 // ---- The state pass -------------------------------------------------------------------------------------------------
@@ -124,14 +126,12 @@ void JobSite::SetState(JobSiteState newState, bool force) {
     const Ref<JobSiteRegistry> registry = JobSiteRegistry::Instance();
     if (preparesGround) {
         RunGroundPass(newState == JobSiteState::Active, newState == JobSiteState::Completed);
+        groundReady = false;
         if (newState == JobSiteState::Active) {
-            groundReady = false;
             if (registry) {
                 SubscribeUpdate(Ref<IUpdateChannel>(registry.Get()));
             }
             OnManagedUpdate();
-        } else {
-            groundReady = false;
         }
     } else {
         groundReady = newState == JobSiteState::Active;
@@ -219,8 +219,7 @@ void JobSite::RunGroundPass(bool create, bool discard) {
             const Vector3 local((1.0f - static_cast<float>(nx)) * 12.5f + static_cast<float>(kTileSize * ix), 0.0f,
                                 (1.0f - static_cast<float>(nz)) * 12.5f + static_cast<float>(kTileSize * iz));
             const Vector3 world = transform.TransformPoint(local);
-            const IntPoint index{static_cast<std::int32_t>(std::floor(world.x / kTileSize)),
-                                 static_cast<std::int32_t>(std::floor(world.z / kTileSize))};
+            const IntPoint index = IntPoint::CellOf(world.x, world.z, static_cast<float>(kTileSize));
             if (create) {
                 GroundTile& tile = table.CreateTile(index.x, index.y, GetNormalizedYaw(), !groundOption,
                                                     kSiteGroundType, kFromBackup, height);

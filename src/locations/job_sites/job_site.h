@@ -127,6 +127,8 @@ protected:
     void OnManagedUpdate() override;
 
 private:
+    /// The plot's corners pushed `margin` metres out on every side, not turned with the site.
+    std::array<Vector3, 4> CornersBeyond(float margin) const;
     void RunGroundPass(bool create, bool discard);
     void MarkBorder();
     void BuildLocation();

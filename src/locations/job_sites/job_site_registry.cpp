@@ -67,10 +67,9 @@ void JobSiteRegistry::SetMarkerMaker(IJobSiteMarkers* maker) {
 }
 
 std::int32_t JobSiteRegistry::StreamKeyAt(float x, float z) {
-    const auto cellX = static_cast<std::int32_t>(std::floor(x / kStreamCellSize));
-    const auto cellZ = static_cast<std::int32_t>(std::floor(z / kStreamCellSize));
-    return ((cellX + kStreamKeyOffset) & kStreamKeyMask) << kStreamKeyBits |
-           ((cellZ + kStreamKeyOffset) & kStreamKeyMask);
+    const IntPoint cell = IntPoint::CellOf(x, z, GridStreamingManager::kCellSize);
+    return ((cell.x + kStreamKeyOffset) & kStreamKeyMask) << kStreamKeyBits |
+           ((cell.y + kStreamKeyOffset) & kStreamKeyMask);
 }
 
 // ---- Registration -------------------------------------------------------------------------------------------------

@@ -34,9 +34,6 @@ public:
 
 class JobSiteRegistry final : public Manager<JobSiteRegistry> {
 public:
-    /// Metres across one streaming cell, whose key a site is filed under.
-    static constexpr float kStreamCellSize = 150.0f;
-
     /// Developer option: the next choice takes `forcedSiteName` first.
     bool forceSite = false;
     std::string forcedSiteName;
@@ -69,6 +66,7 @@ public:
     void OnStreamCellUnloaded(std::int32_t key);
     /// Whether the streaming holds the cell now; without streaming every cell counts as held.
     bool IsStreamKeyLoaded(std::int32_t key) const;
+    /// The key of the streaming cell (the grid streamer's) that the point lies in, which a site is filed under.
     static std::int32_t StreamKeyAt(float x, float z);
 
     void SetDebugMarkers(bool on);
