@@ -566,6 +566,11 @@ void CraneHook::OnMachineStateChanged(int /*oldState*/, int /*newState*/) {
         }
         return;
     }
+    // Out of use the hook offers nothing: its reach stops watching, so a kept offer would hold the piece back from
+    // every other machine, and the action key could later hook it wherever it had gone meanwhile.
+    if (!hasLoad && candidate) {
+        ClearCandidate(*candidate);
+    }
     if (const Ref<IMachineFleet> fleet = MachineServices::Get().fleet) {
         if (const Ref<ManagerBase> host = fleet->GetUpdateHost(); host && !IsSubscribed(kLateUpdateSubscribed)) {
             SubscribeLateUpdate(host);

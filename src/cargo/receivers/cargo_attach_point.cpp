@@ -186,6 +186,11 @@ void CargoAttachPoint::OnMachineUpdate() {
 }
 
 void CargoAttachPoint::OnMachineStateChanged(int /*oldState*/, int /*newState*/) {
+    // Out of use the forks offer nothing: their reach stops watching, and a kept offer would hold the piece back
+    // from every other machine.
+    if (!IsEnabledInMachineState() && !attached && candidate) {
+        ClearCandidate(*candidate);
+    }
     UpdateAttachButton();
 }
 
