@@ -1,4 +1,6 @@
+#include "cargo/receivers/cargo_slot_rack.h"
 #include "cargo_fixture.h"
+#include "foundation/math/flat_vector.h"
 
 namespace sitework::test {
 namespace {
@@ -52,6 +54,55 @@ TEST_F(CargoStreamingTest, HeldPiecesKeepTheirObjectsWhateverTheDistance) {
     manager->SupervisePieces();
     ASSERT_TRUE(attached.IsLive());
     EXPECT_EQ(attached.component->GetPhysicsState(), State::Static);
+}
+
+TEST_F(CargoStreamingTest, ARackOutOfReachTakesItsLoadAlongAndBringsItBackOnce) {
+    // The drums come from the yard by the player; the rack stands a little way off.
+    CargoInstance& firstDrum = Piece(5);
+    CargoInstance& secondDrum = Piece(7);
+    const std::string rackId = manager->CreateInstance("CargoRack", {}, {}, {}, {40, 0, 0}, Quaternion::Identity(), 0);
+    CargoInstance& rack = *manager->FindPiece(rackId);
+    ASSERT_TRUE(rack.IsLive());
+    for (CargoInstance* drum : {&firstDrum, &secondDrum}) {
+        rack.component->GetOwnRack()->Place(*drum->component);
+    }
+    const auto supervise = [this](const Vector3& player) {
+        manager->referenceTransform->SetPosition(player);
+        for (int frame = 0; frame < 3; ++frame) {
+            manager->SupervisePieces();
+            RunFrames(1);
+        }
+    };
+    const auto expectBackInItsRack = [this, &rackId] {
+        const Ref<CargoInstance> back = manager->FindPiece(rackId);
+        ASSERT_TRUE(back && back->IsLive());
+        EXPECT_EQ(back->component->GetOwnRack()->GetPieces().size(), 2u);
+        EXPECT_EQ(manager->PieceCount(), 3u);
+        EXPECT_EQ(FindObjectsOfType<CargoComponent>().size(), 3u) << "one object for each piece";
+    };
+
+    // Taken far off, the rack goes out of reach with its drums: none of them is left behind at the yard.
+    rack.component->SetPose(false, {600, 0, 0}, Quaternion::Identity());
+    supervise({0, 0, 0});
+    EXPECT_FALSE(rack.IsLive());
+    ASSERT_EQ(rack.record.children.size(), 2u);
+    for (CargoInstance* drum : {&firstDrum, &secondDrum}) {
+        EXPECT_FALSE(drum->IsLive()) << "a drum of the rack stands at the yard";
+        EXPECT_LT(FlatVector::SqrDistanceXZ(drum->GetPosition(), {600, 0, 0}), 4.0f) << "it is where its rack is";
+    }
+    EXPECT_TRUE(FindObjectsOfType<CargoComponent>().empty());
+    supervise({600, 0, 0});
+    expectBackInItsRack();
+
+    // Saved while out of reach, the rack holds its drums and each drum is an entry too; loaded, each is one piece.
+    supervise({0, 0, 0});
+    const std::vector<CargoRecord> saved = manager->BuildSaveList();
+    ASSERT_EQ(saved.size(), 3u);
+    manager->ClearAll();
+    manager->LoadRecords(saved, {}, false);
+    EXPECT_EQ(manager->PieceCount(), 3u);
+    supervise({600, 0, 0});
+    expectBackInItsRack();
 }
 
 TEST_F(CargoStreamingTest, NothingStreamsOutsideAGameInPlay) {

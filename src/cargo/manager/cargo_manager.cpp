@@ -264,8 +264,32 @@ void CargoManager::StreamPiece(CargoInstance& instance, const Vector3& reference
         }
     } else if (component.IsFree() && !instance.IsLoaded()) {
         instance.record = component.Snapshot(false);
+        StreamOutRackLoad(instance);
         Destroy(component.GetGameObject());
         instance.component = nullptr;
+    }
+}
+
+void CargoManager::StreamOutRackLoad(CargoInstance& carrier) {
+    const Ref<CargoSlotRack> rack = carrier.component->GetOwnRack();
+    if (!rack) {
+        return;
+    }
+    // Each carried piece goes with its rack: it keeps the record taken with the rack's, at the rack's place, so
+    // that it neither shows again where it was first made nor is saved from there.
+    for (const Ref<CargoComponent>& carried : rack->GetPieces()) {
+        if (!carried) {
+            continue;
+        }
+        if (const Ref<CargoInstance> piece = FindPiece(carried->GetId())) {
+            const auto taken = std::find_if(carrier.record.children.begin(), carrier.record.children.end(),
+                                            [&piece](const CargoRecord& child) { return child.id == piece->GetId(); });
+            if (taken != carrier.record.children.end()) {
+                piece->record = *taken;
+            }
+            piece->component = nullptr;
+        }
+        Destroy(carried->GetGameObject());
     }
 }
 

@@ -216,6 +216,8 @@ private:
     void OnLateUpdate() { DrawPieceMarkers(); }
     bool GetReferencePoint(Vector3& point) const;
     void StreamPiece(CargoInstance& instance, const Vector3& reference);
+    /// The pieces in a rack piece's own rack lose their objects with the rack's.
+    void StreamOutRackLoad(CargoInstance& carrier);
     void ReturnFallenPiece(CargoInstance& instance);
     void LeaveLocations(CargoInstance& instance);
     void RequestAutoSave();
