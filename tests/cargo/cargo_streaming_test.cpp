@@ -103,6 +103,17 @@ TEST_F(CargoStreamingTest, ARackOutOfReachTakesItsLoadAlongAndBringsItBackOnce) 
     EXPECT_EQ(manager->PieceCount(), 3u);
     supervise({600, 0, 0});
     expectBackInItsRack();
+
+    // A rack done away with out of reach leaves its drums as loose pieces where it stood.
+    supervise({0, 0, 0});
+    manager->DestroyPiece(rackId);
+    supervise({600, 0, 0});
+    ASSERT_EQ(manager->PieceCount(), 2u);
+    for (const Ref<CargoInstance>& drum : manager->GetPieces()) {
+        ASSERT_TRUE(drum->IsLive());
+        EXPECT_TRUE(drum->IsLoose());
+        EXPECT_EQ(drum->component->GetPhysicsState(), State::Dynamic);
+    }
 }
 
 TEST_F(CargoStreamingTest, NothingStreamsOutsideAGameInPlay) {

@@ -171,6 +171,42 @@ TEST_F(HeldCargoTest, AnotherMachineInThePlayersHandsLeavesTheHooksLoadAloneAndM
     EXPECT_EQ(cargo->PieceCount(), 1u);
 }
 
+TEST_F(HeldCargoTest, ARackTakenOffTheHookIntoTheStoreOrForScrapLetsItsLoadDown) {
+    for (const bool store : {true, false}) {
+        SCOPED_TRACE(store ? "stored" : "scrapped");
+        CargoComponent& rack = HeldRack(Holder::Hook);
+        const std::vector<Ref<CargoComponent>> drums = rack.GetOwnRack()->GetPieces();
+        Axis("Extend", 1, 0.5);
+        if (store) {
+            rack.StoreAction();
+        } else {
+            rack.DestroyAction();
+        }
+        RunFrames(2);
+        EXPECT_FALSE(Hook(*crane).HasLoad());
+        EXPECT_EQ(cargo->CountCargo("CargoRack", false), store ? 1 : 0) << "the rack is in the store or gone";
+        EXPECT_EQ(cargo->PieceCount(), 2u) << "the drums stay, and only they";
+        EXPECT_EQ(FindObjectsOfType<CargoComponent>().size(), 2u);
+        for (const Ref<CargoComponent>& drum : drums) {
+            ASSERT_TRUE(drum);
+            const Ref<CargoInstance> instance = cargo->FindPiece(drum->GetId());
+            ASSERT_TRUE(instance && instance->IsLive());
+            EXPECT_TRUE(instance->IsLoose());
+            EXPECT_TRUE(drum->IsFree());
+            EXPECT_FALSE(drum->receiver);
+            EXPECT_EQ(drum->GetPhysicsState(), CargoComponent::PhysicsState::Dynamic);
+            EXPECT_EQ(drum->GetTransform().Parent(), Ref<Transform>(cargo->GetCargoRoot()));
+        }
+        for (const Ref<CargoComponent>& drum : drums) {
+            cargo->DestroyPiece(drum->GetId());
+        }
+        if (store) {
+            cargo->SellFromStore("CargoRack", 1);
+        }
+        Axis("Extend", -1, 0.5);
+    }
+}
+
 class HeldRackSaveTest : public HeldCargoTest, public testing::WithParamInterface<HeldCargoTest::Holder> {};
 
 TEST_P(HeldRackSaveTest, ARackWithItsLoadComesBackOnceFromTheSave) {

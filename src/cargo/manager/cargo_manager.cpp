@@ -475,6 +475,7 @@ void CargoManager::DestroyPiece(const std::string& id) {
     }
     CargoInstance& instance = *found->second;
     LeaveLocations(instance);
+    ReleaseRackLoad(instance);
     if (const Ref<CargoComponent> component = instance.component) {
         if (component->receiver) {
             component->receiver->Remove(*component);
@@ -483,6 +484,29 @@ void CargoManager::DestroyPiece(const std::string& id) {
     }
     index.erase(found);
     std::erase_if(pieces, [&instance](const auto& piece) { return piece.get() == &instance; });
+}
+
+void CargoManager::ReleaseRackLoad(CargoInstance& carrier) {
+    // The load of a rack piece that goes is let down where it stands, loose: with the rack's object it would lose
+    // its own, and it would stay registered as loaded in a rack that is no more.
+    if (carrier.IsLive()) {
+        if (const Ref<CargoSlotRack> rack = carrier.component->GetOwnRack()) {
+            for (const Ref<CargoComponent>& carried : rack->GetPieces()) {
+                if (carried) {
+                    rack->Remove(*carried);
+                    carried->SetSecured(false);
+                }
+            }
+            rack->SetActive(false);
+        }
+        return;
+    }
+    for (const CargoRecord& child : carrier.record.children) {
+        if (const Ref<CargoInstance> carried = FindPiece(child.id)) {
+            carried->SetLoaded(false);
+            carried->SetSecured(false);
+        }
+    }
 }
 
 std::int32_t CargoManager::DestroyPiecesByTag(std::string_view missionTag) {

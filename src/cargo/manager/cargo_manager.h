@@ -220,6 +220,8 @@ private:
     void StreamOutRackLoad(CargoInstance& carrier);
     void ReturnFallenPiece(CargoInstance& instance);
     void LeaveLocations(CargoInstance& instance);
+    /// The pieces in a rack piece's own rack become loose pieces where they stand.
+    void ReleaseRackLoad(CargoInstance& carrier);
     void RequestAutoSave();
     void UpdateLocations(CargoInstance& instance);
 
