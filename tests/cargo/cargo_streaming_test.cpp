@@ -1,6 +1,11 @@
+#include "camera_input/camera/camera_frustum.h"
 #include "cargo/receivers/cargo_slot_rack.h"
 #include "cargo_fixture.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/renderer.h"
 #include "foundation/math/flat_vector.h"
+
+#include <algorithm>
 
 namespace sitework::test {
 namespace {
@@ -113,6 +118,35 @@ TEST_F(CargoStreamingTest, ARackOutOfReachTakesItsLoadAlongAndBringsItBackOnce) 
         ASSERT_TRUE(drum->IsLive());
         EXPECT_TRUE(drum->IsLoose());
         EXPECT_EQ(drum->component->GetPhysicsState(), State::Dynamic);
+    }
+}
+
+TEST_F(CargoStreamingTest, APiecesRenderersFollowTheCameraViewWithItsSizeAsMargin) {
+    // A camera at the origin looking along +z, 90 degrees wide: its side planes are x = ±z.
+    Camera& camera = GameObject::Create("Camera").AddComponent<Camera>();
+    camera.SetFieldOfView(90);
+    camera.SetAspect(1.0f);
+    camera.SetNearClipPlane(1);
+    camera.SetFarClipPlane(200);
+    CameraFrustum frustum;
+    frustum.Update(camera);
+    CargoInstance& barrel = Piece(0);
+    CargoComponent& piece = *barrel.component;
+    const std::vector<Ref<Renderer>> renderers = piece.GetGameObject().GetComponentsInChildren<Renderer>(true);
+    ASSERT_FALSE(renderers.empty());
+    const auto shown = [&renderers] {
+        return std::all_of(renderers.begin(), renderers.end(), [](const Ref<Renderer>& r) { return r->IsEnabled(); });
+    };
+    // In front; behind the camera; just outside the right-hand plane, yet within the drum's own size of it; past
+    // the far plane.
+    for (const auto& [at, visible] : {std::pair{Vector3{0, 1, 20}, true},
+                                      {Vector3{0, 1, -20}, false},
+                                      {Vector3{20.3f, 1, 20}, true},
+                                      {Vector3{0, 1, 40}, true}}) {
+        piece.GetTransform().SetPosition(at);
+        piece.UpdateVisibility(frustum);
+        EXPECT_EQ(piece.AreRenderersOn(), visible) << at.x << ", " << at.z;
+        EXPECT_EQ(shown(), visible) << at.x << ", " << at.z;
     }
 }
 

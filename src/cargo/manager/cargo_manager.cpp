@@ -1,5 +1,7 @@
 #include "cargo/manager/cargo_manager.h"
 
+#include "camera_input/camera/camera_frustum.h"
+#include "camera_input/camera/game_camera_controller.h"
 #include "career/achievements/achievement_manager.h"
 #include "career/finance/economy_manager.h"
 #include "career/finance/economy_records.h"
@@ -188,6 +190,8 @@ void CargoManager::SupervisePieces() {
         return;
     }
     const Ref<LocationManager> locations = LocationManager::Instance();
+    const Ref<GameCameraController> cameras = GameCameraController::Instance();
+    const CameraFrustum* frustum = cameras ? &cameras->GetFrustum() : nullptr;
     // By index: streaming never adds or removes pieces.
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         CargoInstance& instance = *pieces[i];
@@ -195,8 +199,13 @@ void CargoManager::SupervisePieces() {
         if (height < kLowestHeight || height > kHighestHeight) {
             ReturnFallenPiece(instance);
         }
-        if (instance.IsLive() && instance.component->HasMoved() && locations) {
-            locations->UpdateCargoLocations(instance);
+        if (instance.IsLive()) {
+            if (instance.component->HasMoved() && locations) {
+                locations->UpdateCargoLocations(instance);
+            }
+            if (frustum) {
+                instance.component->UpdateVisibility(*frustum);
+            }
         }
         StreamPiece(instance, reference);
     }
