@@ -207,6 +207,45 @@ TEST_F(HeldCargoTest, ARackTakenOffTheHookIntoTheStoreOrForScrapLetsItsLoadDown)
     }
 }
 
+TEST_F(HeldCargoTest, MachinesSentAwayLetDownWhatTheyHoldWhereItIs) {
+    CraneHook& hook = Hook(*crane);
+    CargoHolder& bed = Bed(*crane);
+    ASSERT_TRUE(bed.AddCargo(*cargo->FindDefinition("BrickPallet")));
+    bed.ToggleActive();
+    CargoComponent& hooked = Piece("SackPallet", hook.GetTransform().Position() + Vector3(0, 0.5f, 0));
+    ASSERT_TRUE(hook.GetCandidate() == Ref<CargoComponent>(hooked) || hook.SetCandidate(hooked));
+    PressAction();
+    ASSERT_TRUE(hook.HasLoad());
+    SwitchTo(*forklift);
+    CargoAttachPoint& forks = Forks(*forklift);
+    CargoComponent& forked = Piece("OilBarrel", forks.GetTransform().Position());
+    ASSERT_TRUE(forks.GetCandidate() == Ref<CargoComponent>(forked) || forks.SetCandidate(forked));
+    forks.Attach(forked);
+    ASSERT_TRUE(forks.IsAttached());
+    std::vector<Ref<CargoComponent>> held = {bed.GetLoadedPieces().front(), hooked, forked};
+    std::vector<Vector3> where;
+    for (const Ref<CargoComponent>& piece : held) {
+        where.push_back(piece->GetTransform().Position());
+    }
+
+    crane->Despawn();
+    forklift->Despawn();
+    RunFrames(2);
+    EXPECT_EQ(cargo->PieceCount(), 3u);
+    EXPECT_EQ(FindObjectsOfType<CargoComponent>().size(), 3u) << "a piece went with its machine and left its entry";
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        ASSERT_TRUE(held[i]) << i;
+        const Ref<CargoInstance> instance = cargo->FindPiece(held[i]->GetId());
+        ASSERT_TRUE(instance && instance->IsLive()) << i;
+        EXPECT_TRUE(instance->IsLoose()) << i;
+        EXPECT_TRUE(held[i]->IsFree()) << i;
+        EXPECT_EQ(held[i]->GetPhysicsState(), CargoComponent::PhysicsState::Dynamic) << i;
+        EXPECT_EQ(held[i]->GetTransform().Parent(), Ref<Transform>(cargo->GetCargoRoot())) << i;
+        EXPECT_LT(Vector3::Distance(held[i]->GetTransform().Position(), where[i]), 0.5f) << i;
+    }
+    EXPECT_EQ(cargo->BuildSaveList().size(), 3u) << "each saved once, as a free piece";
+}
+
 class HeldRackSaveTest : public HeldCargoTest, public testing::WithParamInterface<HeldCargoTest::Holder> {};
 
 TEST_P(HeldRackSaveTest, ARackWithItsLoadComesBackOnceFromTheSave) {

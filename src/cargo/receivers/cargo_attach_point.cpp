@@ -194,6 +194,16 @@ void CargoAttachPoint::OnMachineStateChanged(int /*oldState*/, int /*newState*/)
     UpdateAttachButton();
 }
 
+void CargoAttachPoint::OnMachineDestroyed() {
+    // Parented to the forks, the piece would go with the machine and leave its entry behind in the world's cargo.
+    if (attached && slot) {
+        ForceRelease();
+    }
+    if (candidate) {
+        ClearCandidate(*candidate);
+    }
+}
+
 void CargoAttachPoint::UpdateAttachButton() {
     if (!IsEnabledInMachineState()) {
         ShowButton(false);
