@@ -1,4 +1,5 @@
 #include "career/finance/finance_ledger.h"
+#include "cargo/receivers/cargo_slot_rack.h"
 #include "cargo_fixture.h"
 #include "data/datafile/data_file_section.h"
 #include "data/save/save_section_writers.h"
@@ -98,6 +99,25 @@ TEST_F(CargoTest, StoringAllOfATypeLeavesOtherTypesOnTheirBeds) {
     EXPECT_EQ(bed.GetLoadedPieces()[0]->cargoName, "BrickPallet") << "the bricks stay loaded";
     EXPECT_EQ(manager->StoreAllOfName("BrickPallet"), 1) << "the loose one is stored";
     EXPECT_EQ(manager->GetStore().Count("BrickPallet"), 1);
+}
+
+TEST_F(CargoTest, PiecesLetGoFromAFastenedRackAreLooseAgainAndCanBeStored) {
+    const std::string rackId = manager->CreateInstance("CargoRack", {}, {}, {}, {5, 0, 5}, Quaternion::Identity(), 0);
+    CargoComponent& rack = *manager->SpawnObject(*manager->FindPiece(rackId), true);
+    for (const float x : {8.0f, 10.0f}) {
+        const std::string id = manager->CreateInstance("OilBarrel", {}, {}, {}, {x, 0, 5}, Quaternion::Identity(), 0);
+        rack.GetOwnRack()->Place(*manager->SpawnObject(*manager->FindPiece(id), true));
+    }
+    rack.GetOwnRack()->ToggleActive();
+    const std::vector<Ref<CargoComponent>> drums = rack.GetOwnRack()->GetPieces();
+    EXPECT_EQ(manager->StoreAllOfName("OilBarrel"), 0) << "held pieces are let go, not stored";
+    EXPECT_TRUE(rack.GetOwnRack()->GetPieces().empty());
+    for (const Ref<CargoComponent>& drum : drums) {
+        EXPECT_TRUE(drum->IsFree()) << "strapped to a rack it has left";
+        EXPECT_FALSE(drum->IsLoaded());
+    }
+    EXPECT_EQ(manager->StoreAllOfName("OilBarrel"), 2);
+    EXPECT_EQ(manager->PieceCount(), 1u);
 }
 
 TEST_F(CargoTest, RestoringAPieceThatIsLiveAlreadyKeepsItsOneObject) {

@@ -503,7 +503,6 @@ void CargoManager::ReleaseRackLoad(CargoInstance& carrier) {
             for (const Ref<CargoComponent>& carried : rack->GetPieces()) {
                 if (carried) {
                     rack->Remove(*carried);
-                    carried->SetSecured(false);
                 }
             }
             rack->SetActive(false);
