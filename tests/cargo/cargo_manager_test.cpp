@@ -71,6 +71,34 @@ TEST_F(CargoTest, SpawningRefusesWhatCannotBeHadAndChargesNothing) {
     TakeWarnings();
 }
 
+TEST_F(CargoTest, AnOrderForATakenSpotOrAFullPlaceSetsNothingDownAndChargesNothing) {
+    Instantiate(Resources::LoadPrefab("world/town_locations"));
+    RunFrames(2);
+    // The supplier's spots all taken, and a pallet standing at a pose.
+    const SpawnResult filled = manager->SpawnCargo("BrickPallet", 100, CargoDestination::AtLocation, "GravelSupplier",
+                                                   {}, {}, {}, {}, Quaternion::Identity(), false);
+    ASSERT_GT(filled.spawned, 0);
+    ASSERT_LT(filled.spawned, 100);
+    const Vector3 pose{300, 0, 300};
+    ASSERT_EQ(manager
+                  ->SpawnCargo("BrickPallet", 1, CargoDestination::AtPose, {}, {}, {}, {}, pose, Quaternion::Identity(),
+                               false)
+                  .spawned,
+              1);
+    const std::size_t pieces = manager->PieceCount();
+    const std::int32_t money = Profile().GetMoney();
+    for (const auto& [destination, location] :
+         {std::pair{CargoDestination::AtLocation, "GravelSupplier"}, {CargoDestination::AtPose, ""}}) {
+        const SpawnResult result = manager->SpawnCargo("BrickPallet", 2, destination, location, {}, {}, {}, pose,
+                                                       Quaternion::Identity(), true);
+        EXPECT_FALSE(result.failed) << location;
+        EXPECT_EQ(result.spawned, 0) << location;
+    }
+    EXPECT_EQ(manager->PieceCount(), pieces);
+    EXPECT_EQ(Profile().GetMoney(), money);
+    EXPECT_EQ(Booked(Profile(), LedgerCategory::TransportFee), 0);
+}
+
 TEST_F(CargoTest, TheStoreBuysAtFullPriceWithoutAFeeAndSellsAtHalf) {
     const std::int32_t before = Profile().GetMoney();
     const SpawnResult bought = manager->SpawnCargo("OilBarrel", 3, CargoDestination::ToStore, {}, {}, {}, {}, {},
