@@ -246,6 +246,35 @@ TEST_F(HeldCargoTest, MachinesSentAwayLetDownWhatTheyHoldWhereItIs) {
     EXPECT_EQ(cargo->BuildSaveList().size(), 3u) << "each saved once, as a free piece";
 }
 
+TEST_F(HeldCargoTest, ALoadRestoredOnTheHookOfACraneNotInThePlayersHandsShowsNoHookControls) {
+    CraneHook& hook = Hook(*crane);
+    CargoComponent& pallet = Piece("BrickPallet", hook.GetTransform().Position() + Vector3(0, 0.5f, 0));
+    ASSERT_TRUE(hook.GetCandidate() == Ref<CargoComponent>(pallet) || hook.SetCandidate(pallet));
+    PressAction();
+    ASSERT_TRUE(hook.HasLoad());
+    SwitchTo(*forklift);
+    hook.WriteSaveState();
+    const std::shared_ptr<GameStateRecord> saved = hook.saveState;
+    crane->Despawn();
+    Destroy(crane->GetGameObject());
+    cargo->ClearAll();
+    RunFrames(2);
+
+    // The game loads with the forklift in the player's hands: the crane comes back idle, its load on the hook.
+    Machine& again = SpawnMachine("name: Crane Again\nprefab: machines/crane_truck\n");
+    CraneHook& restored = Hook(again);
+    restored.saveState = saved;
+    restored.ReadSaveState();
+    ASSERT_TRUE(restored.HasLoad());
+    EXPECT_FALSE(hud->attachShown) << "the forklift's player sees the hook's button";
+    EXPECT_FALSE(hud->turnShown);
+    SwitchTo(again);
+    EXPECT_TRUE(again.SetState(Machine::kWorking));
+    RunFrames(2);
+    EXPECT_TRUE(hud->attachShown);
+    EXPECT_TRUE(hud->turnShown);
+}
+
 class HeldRackSaveTest : public HeldCargoTest, public testing::WithParamInterface<HeldCargoTest::Holder> {};
 
 TEST_P(HeldRackSaveTest, ARackWithItsLoadComesBackOnceFromTheSave) {
