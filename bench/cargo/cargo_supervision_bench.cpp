@@ -1,5 +1,6 @@
 #include "cargo/manager/cargo_manager.h"
 #include "data/config/game_flags.h"
+#include "data/localization/localization_manager.h"
 #include "engine/core/engine.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
@@ -20,6 +21,9 @@ constexpr float kGoldenAngle = 2.39996323f;
 /// at every count, so that the time grows with the number of pieces alone.
 void SupervisePieces(benchmark::State& state) {
     engine::Engine engine;
+    LocalizationManager::LoadTexts(true);
+    // The game's camera: each live piece's renderers follow its view.
+    Instantiate(Resources::LoadPrefab("camera/game_camera"));
     const Ref<CargoManager> manager =
         Instantiate(Resources::LoadPrefab("cargo/cargo_manager"))->GetComponent<CargoManager>();
     engine.RunFrame();
