@@ -74,17 +74,18 @@ TEST_F(CargoTest, SpawningRefusesWhatCannotBeHadAndChargesNothing) {
 TEST_F(CargoTest, AnOrderForATakenSpotOrAFullPlaceSetsNothingDownAndChargesNothing) {
     Instantiate(Resources::LoadPrefab("world/town_locations"));
     RunFrames(2);
-    // The supplier's spots all taken, and a pallet standing at a pose.
+    // The supplier's spots all taken, and a job's pallet standing at a pose: of three asked for there, one fits.
     const SpawnResult filled = manager->SpawnCargo("BrickPallet", 100, CargoDestination::AtLocation, "GravelSupplier",
                                                    {}, {}, {}, {}, Quaternion::Identity(), false);
     ASSERT_GT(filled.spawned, 0);
     ASSERT_LT(filled.spawned, 100);
     const Vector3 pose{300, 0, 300};
     ASSERT_EQ(manager
-                  ->SpawnCargo("BrickPallet", 1, CargoDestination::AtPose, {}, {}, {}, {}, pose, Quaternion::Identity(),
-                               false)
+                  ->SpawnCargo("BrickPallet", 3, CargoDestination::AtPose, {}, {}, "Harbour", "step-1", pose,
+                               Quaternion::Identity(), false)
                   .spawned,
               1);
+    EXPECT_EQ(manager->GetPiecesByTag("Harbour").size(), 1u) << "the job's clean-up finds its piece";
     const std::size_t pieces = manager->PieceCount();
     const std::int32_t money = Profile().GetMoney();
     for (const auto& [destination, location] :
