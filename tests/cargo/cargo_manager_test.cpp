@@ -149,6 +149,27 @@ TEST_F(CargoTest, PiecesLetGoFromAFastenedRackAreLooseAgainAndCanBeStored) {
     EXPECT_EQ(manager->PieceCount(), 1u);
 }
 
+TEST_F(CargoTest, LeavingTheGameTakesThePiecesOutOfTheWorldSoThatTheNextGameDoesNotShowThemTwice) {
+    CargoHolder& bed = SpawnBed(1, 1, 1);
+    ASSERT_TRUE(bed.AddCargo(*manager->FindDefinition("SackPallet")));
+    const std::string loose = manager->CreateInstance("BrickPallet", {}, {}, {}, {5, 0, 5}, Quaternion::Identity(), 0);
+    manager->SpawnObject(*manager->FindPiece(loose), true);
+    const std::vector<CargoRecord> saved = manager->BuildSaveList();
+
+    // Left after the save, and the same game played again: its managers start afresh and the save comes back.
+    ManagerBase& framework = *manager;
+    manager->StartCoroutine(framework.Deactivate());
+    RunFrames(2);
+    EXPECT_TRUE(FindObjectsOfType<CargoComponent>().empty()) << "pieces of the game left stay in the scene";
+    EXPECT_TRUE(bed.GetLoadedPieces().empty());
+    manager->StartCoroutine(manager->Initialize());
+    RunFrames(2);
+    manager->LoadRecords(saved, {}, false);
+    manager->SpawnObject(*manager->FindPiece(loose), true);
+    RunFrames(1);
+    EXPECT_EQ(FindObjectsOfType<CargoComponent>().size(), 1u);
+}
+
 TEST_F(CargoTest, RestoringAPieceThatIsLiveAlreadyKeepsItsOneObject) {
     const std::string id = manager->CreateInstance("OilBarrel", {}, {}, {}, {5, 0, 5}, Quaternion::Identity(), 0);
     const Ref<CargoComponent> first = manager->SpawnObject(*manager->FindPiece(id), true);

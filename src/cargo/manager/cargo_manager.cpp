@@ -161,6 +161,13 @@ Routine CargoManager::OnInitialize() {
     co_await NextFrame();
 }
 
+Routine CargoManager::Deactivate() {
+    // The game scene is kept for the next game, which starts its pieces afresh from its save: objects left behind
+    // now would stand beside those it makes.
+    ClearAll();
+    co_return;
+}
+
 // ---- Streaming ----------------------------------------------------------------------------------------------------
 
 void CargoManager::OnUpdate() {

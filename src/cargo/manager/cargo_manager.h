@@ -209,6 +209,8 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     Routine OnInitialize() override;
+    /// Leaving the game (after its save): the pieces leave the world, as the scene stays for the next game.
+    Routine Deactivate() override;
 
 private:
     CargoInstance& AddInstance(CargoRecord record);
