@@ -246,7 +246,7 @@ TEST_F(HeldCargoTest, MachinesSentAwayLetDownWhatTheyHoldWhereItIs) {
     EXPECT_EQ(cargo->BuildSaveList().size(), 3u) << "each saved once, as a free piece";
 }
 
-TEST_F(HeldCargoTest, ALoadRestoredOnTheHookOfACraneNotInThePlayersHandsShowsNoHookControls) {
+TEST_F(HeldCargoTest, ALoadRestoredOnAMachineNotInThePlayersHandsShowsNoControlsOfIt) {
     CraneHook& hook = Hook(*crane);
     CargoComponent& pallet = Piece("BrickPallet", hook.GetTransform().Position() + Vector3(0, 0.5f, 0));
     ASSERT_TRUE(hook.GetCandidate() == Ref<CargoComponent>(pallet) || hook.SetCandidate(pallet));
@@ -273,6 +273,32 @@ TEST_F(HeldCargoTest, ALoadRestoredOnTheHookOfACraneNotInThePlayersHandsShowsNoH
     RunFrames(2);
     EXPECT_TRUE(hud->attachShown);
     EXPECT_TRUE(hud->turnShown);
+
+    // The same for the forks, restored with their load while the player is in the crane.
+    SwitchTo(*forklift);
+    CargoAttachPoint& forks = Forks(*forklift);
+    CargoComponent& barrel = Piece("OilBarrel", forks.GetTransform().Position());
+    ASSERT_TRUE(forks.GetCandidate() == Ref<CargoComponent>(barrel) || forks.SetCandidate(barrel));
+    forks.Attach(barrel);
+    forks.WriteSaveState();
+    const std::shared_ptr<GameStateRecord> forksSaved = forks.saveState;
+    SwitchTo(again);
+    again.SetState(Machine::kWorking); // as it was left
+    restored.DropAll();
+    RunFrames(2);
+    forklift->Despawn();
+    Destroy(forklift->GetGameObject());
+    cargo->DestroyPiece(barrel.GetId());
+    RunFrames(2);
+    Machine& forkliftAgain = SpawnMachine(kForklift);
+    CargoAttachPoint& restoredForks = Forks(forkliftAgain);
+    restoredForks.saveState = forksSaved;
+    ASSERT_FALSE(hud->attachShown);
+    restoredForks.ReadSaveState();
+    ASSERT_TRUE(restoredForks.IsAttached());
+    EXPECT_FALSE(hud->attachShown) << "the crane's player sees the forks' button";
+    SwitchTo(forkliftAgain);
+    EXPECT_TRUE(hud->attachShown);
 }
 
 class HeldRackSaveTest : public HeldCargoTest, public testing::WithParamInterface<HeldCargoTest::Holder> {};

@@ -39,6 +39,11 @@ void CargoAttachPoint::OnInitialize() {
 }
 
 void CargoAttachPoint::ShowButton(bool visible) {
+    // The HUD belongs to the machine in the player's hands: forks restored from a save while the player is in
+    // another machine get their button when they are taken over.
+    if (!IsOwnerActive()) {
+        return;
+    }
     if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
         hud->ShowAttachButton(visible, visible, kAttachHudAction);
     }
