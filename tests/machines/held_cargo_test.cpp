@@ -8,11 +8,14 @@
 #include "data/config/game_flags.h"
 #include "data/datafile/data_file_section.h"
 #include "data/save/save_section_writers.h"
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/configurable_joint.h"
 #include "machines/content_machine_fixture.h"
 #include "machines/core/machine.h"
+#include "machines/save/game_state_record_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -317,7 +320,15 @@ TEST_P(HeldRackSaveTest, ARackWithItsLoadComesBackOnceFromTheSave) {
     // Saved as the game saves: the holder's part record, and the section of the free pieces.
     MachineComponent& part = PartHolding(machine, holder);
     part.WriteSaveState();
-    const std::shared_ptr<GameStateRecord> saved = part.saveState;
+    // Through the bytes of the save file.
+    BinaryWriter writer;
+    part.saveState->Write(writer);
+    const Bytes bytes = writer.TakeBytes();
+    const std::shared_ptr<GameStateRecord> saved = GameStateRecordRegistry::Create(part.saveState->ClassName());
+    ASSERT_TRUE(saved);
+    BinaryReader reader(bytes);
+    saved->Read(reader);
+    EXPECT_EQ(reader.Position(), bytes.size());
     DataFileSection piecesSection;
     SaveSectionWriters::Write(SaveSection::CargoPieces, piecesSection);
     EXPECT_TRUE(piecesSection.Values<CargoRecord>().empty()) << "the holder saves the rack and its load";
