@@ -150,6 +150,22 @@ TEST_F(CargoStreamingTest, APiecesRenderersFollowTheCameraViewWithItsSizeAsMargi
     }
 }
 
+TEST_F(CargoStreamingTest, OnlyALoosePieceThatLeftTheWorldIsPutBack) {
+    Instantiate(Resources::LoadPrefab("world/town_locations"));
+    RunFrames(2);
+    // A bed down in a pit below the world's floor, and a drum that fell out of the world beside it.
+    CargoHolder& bed = SpawnBed(1, 1, 1);
+    bed.GetTransform().SetPosition({10, -3, 0});
+    ASSERT_TRUE(bed.AddCargo(*manager->FindDefinition("OilBarrel")));
+    const Ref<CargoComponent> loaded = bed.GetLoadedPieces()[0];
+    const Vector3 onBed = loaded->GetTransform().Position();
+    CargoInstance& fallen = Piece(12, -5);
+    manager->SupervisePieces();
+    EXPECT_GT(fallen.GetPosition().y, 0.0f) << "the fallen drum is put back";
+    EXPECT_EQ(loaded->GetTransform().Position(), onBed) << "the loaded one stays on its bed";
+    EXPECT_TRUE(loaded->IsLoaded());
+}
+
 TEST_F(CargoStreamingTest, NothingStreamsOutsideAGameInPlay) {
     GameFlags::Set(static_cast<std::int32_t>(GameFlag::InGame) | static_cast<std::int32_t>(GameFlag::Busy));
     CargoInstance& piece = Piece(99);

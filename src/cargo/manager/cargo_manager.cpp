@@ -202,8 +202,10 @@ void CargoManager::SupervisePieces() {
     // By index: streaming never adds or removes pieces.
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         CargoInstance& instance = *pieces[i];
+        // Only a piece that nothing holds is put back: one on a hook, a point or a bed goes where its holder goes,
+        // down into a pit too, and moved away from it would leave the holder holding it where it is not.
         const float height = instance.GetPosition().y;
-        if (height < kLowestHeight || height > kHighestHeight) {
+        if ((height < kLowestHeight || height > kHighestHeight) && instance.IsLoose()) {
             ReturnFallenPiece(instance);
         }
         if (instance.IsLive()) {
