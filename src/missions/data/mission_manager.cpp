@@ -410,6 +410,9 @@ Routine MissionManager::CreateLoadRoutine(std::string missionName, std::optional
             mission->SetArea(site);
             mission->SetSiteName(site->name);
             if (!restoring) {
+                // The mission is the current one while it clears its area, so that the machines moved off the plot
+                // are put beside it rather than on another spot inside it.
+                currentMission = mission;
                 mission->ClearArea(true, false, site->position);
             }
             mission->GetTransform().SetPosition(site->position);
