@@ -252,6 +252,24 @@ TEST_F(YardMissionTest, ALoadedJobResumesItsStageAndProgressWithoutPayingAgain) 
     TakeWarnings();
 }
 
+TEST_F(YardMissionTest, AJobSavedBeforeItHadAPlotIsRestoredOntoItsPlot) {
+    const Ref<Mission> mission = Start("dig_pit");
+    PlayStage(mission, 1.0f);
+    ASSERT_EQ(mission->GetCurrentStageIndex(), 1);
+    MissionProgressRecord saved = mission->MakeState();
+    saved.siteName.clear();
+    Destroy(&mission->GetGameObject());
+    JobSiteRegistry::FindSite("YardDigWest", false)->SetState(JobSiteState::Free, false);
+    PlayFrames({}, 2);
+
+    const Ref<Mission> loaded = Start("dig_pit", saved);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetCurrentStageIndex(), 1);
+    ASSERT_TRUE(loaded->GetJobSite());
+    EXPECT_EQ(loaded->GetJobSite()->name, "YardDigWest");
+    EXPECT_EQ(loaded->GetSiteName(), "YardDigWest");
+}
+
 TEST_F(YardMissionTest, AnOfferedPlotIsTheJobsThroughASaveAndFreeAgainOnceTheJobIsGivenUp) {
     Spawn("MissionOfferGenerator: {interval: 600, offerConfigs: [{minStage: 1, offersArea1: 2}]}");
     RunFrames(1);
