@@ -403,6 +403,26 @@ void CargoHolder::OnMachineUpdate() {
     speedWarning = warn;
 }
 
+void CargoHolder::OnMachineDestroyed() {
+    // Parented to the bed, the load would go with the machine (sent away, or the game left) and leave its entries
+    // behind in the world's cargo: it is let down loose where it stands instead, straps off, without notices.
+    if (pendingPiece) {
+        if (pendingPiece->receiverCandidate.Get() == static_cast<ICargoReceiver*>(this)) {
+            pendingPiece->receiverCandidate = nullptr;
+        }
+        pendingPiece = nullptr;
+        targetCells.reset();
+    }
+    active = false;
+    const std::vector<Ref<CargoComponent>> loaded = pieces;
+    for (const Ref<CargoComponent>& piece : loaded) {
+        if (piece) {
+            piece->SetSecured(false);
+            ReleasePiece(*piece);
+        }
+    }
+}
+
 void CargoHolder::WriteSaveState() {
     auto state = std::make_shared<CargoHolderRecord>();
     saveState = state;

@@ -47,6 +47,8 @@ public:
 
     void OnInitialize() override;
     void OnMachineUpdate() override;
+    /// A machine that goes sets its load down where it stands.
+    void OnMachineDestroyed() override;
     void WriteSaveState() override;
     void ReadSaveState() override;
 
