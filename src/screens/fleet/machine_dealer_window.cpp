@@ -4,7 +4,6 @@
 #include "career/finance/money_rounding.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
-#include "data/config/app_config.h"
 #include "data/localization/localization.h"
 #include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
@@ -14,11 +13,9 @@
 #include "machines/fleet/fleet_list.h"
 #include "machines/fleet/fleet_manager.h"
 #include "missions/data/mission_manager.h"
-#include "screens/fleet/i_machine_menu_host.h"
 #include "screens/fleet/machine_window_id.h"
 #include "texts/fleet.h"
 #include "ui/canvas/interface_root.h"
-#include "ui/controls/animated_toggle.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/windows/menu_panel.h"
@@ -45,12 +42,9 @@ constexpr TextId kLoanQuestion{3664};
 constexpr TextId kMissionTitle{3146};
 constexpr TextId kMissionText{3147};
 constexpr TextId kLockedTitle{3471};
-constexpr TextId kEmptyTitle{1650};
-constexpr TextId kEmptyText{1651};
 
 /// The loading overlay's element flags while the world settles after the menu closes.
 constexpr std::int32_t kReloadOverlayFlags = 8;
-constexpr std::string_view kDefaultPlace = "CompanyYard";
 
 std::string Money(float value, MoneyColor colour) {
     return ValueTextFormatter::FormatNumber(RoundMoney(value), colour, false, true);
@@ -67,118 +61,35 @@ GameState* Profile() {
 } // namespace
 
 void MachineDealerWindow::DescribeFields(FieldTable<MachineDealerWindow>& fields) {
-    fields.Inherit<UIWindow>();
-    fields.Require("carousel", &MachineDealerWindow::carousel);
-    fields.Require("cellPrefab", &MachineDealerWindow::cellPrefab);
-    fields.Add("cellPrefabSmall", &MachineDealerWindow::cellPrefabSmall);
-    fields.Add("filterToggle", &MachineDealerWindow::filterToggle);
-    fields.Add("tileSize", &MachineDealerWindow::tileSize);
+    fields.Inherit<MachineListWindow>();
     fields.Add("filterToggleEnabled", &MachineDealerWindow::filterToggleEnabled);
-    fields.Add("filterPageId", &MachineDealerWindow::filterPageId);
 }
 SITEWORK_COMPONENT(MachineDealerWindow);
-
-const MachineTile& MachineDealerWindow::CellPrefab() const {
-    return smallScreen && cellPrefabSmall ? *cellPrefabSmall : *cellPrefab;
-}
-
-void MachineDealerWindow::Initialize() {
-    smallScreen = AppConfig::IsSmallScreen();
-    cellPrefab->GetGameObject().SetActive(false);
-    if (cellPrefabSmall) {
-        cellPrefabSmall->GetGameObject().SetActive(false);
-    }
-    CarouselWindow::Initialize();
-}
 
 std::string MachineDealerWindow::MachineName(const MachineRecord& record) {
     return LocalizationManager::GetTextByName(record.modelName);
 }
 
-std::string MachineDealerWindow::DeliveryPlace() const {
-    const Ref<MenuPanel> panel = Owner();
-    const Ref<IMachineMenuHost> host = panel ? panel.As<IMachineMenuHost>() : Ref<IMachineMenuHost>();
-    return host ? host->GetCurrentPlace() : std::string(kDefaultPlace);
-}
-
-void MachineDealerWindow::SetFilter(std::int32_t type, std::int32_t feature, std::int32_t state) {
-    filterType = type;
-    filterFeature = feature;
-    filterState = state;
-}
-
-void MachineDealerWindow::ApplyFilter(std::int32_t category, std::int32_t feature, std::int32_t option) {
-    SetFilter(category, feature, option);
-}
-
-bool MachineDealerWindow::Matches(const MachineRecord& record) const {
-    const bool type = filterType == kAnyCategory || filterType == record.machineType;
-    const bool feature = filterFeature == kAnyFeature || record.HasFeature(filterFeature);
-    // The owned choice also shows the machines at the depot.
-    const bool state = filterState == kAnyState || filterState == record.state ||
-                       (filterState == MachineRecord::kInUse && record.state == MachineRecord::kAtDepot);
-    return type && feature && state;
-}
-
 void MachineDealerWindow::Refresh() {
-    items.clear();
-    if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
-        for (MachineRecord& record : fleet->records) {
-            if (!record.IsListed() || !Matches(record)) {
-                continue;
-            }
-            items.emplace_back(Ref<MachineRecord>(record));
-        }
-    }
-    carousel->ReloadData(0.0f);
-    if (items.empty()) {
-        PopupManager::ShowMessageById(kEmptyTitle, kEmptyText);
-    }
-}
-
-void MachineDealerWindow::ShowFilterWindow() {
-    if (const Ref<MenuPanel> panel = Owner()) {
-        panel->ShowPage(filterPageId);
-    }
+    FillItems(&MachineRecord::IsListed);
 }
 
 void MachineDealerWindow::OnOpened() {
     CarouselWindow::OnOpened();
-    if (filterToggle) {
-        filterToggle->SetVisible(true);
-        filterToggle->SetInteractable(filterToggleEnabled);
-        filterToggle->SetIsOnWithoutNotify(IsFilterActive());
-        if (filterToggle->animator) {
-            filterToggle->UpdateState(IsFilterActive());
-        }
-        filterToggle->GetValueChangedEvent().Add({this, &MachineDealerWindow::OnFilterToggled});
-    }
+    ShowFilterToggle(filterToggleEnabled);
     EventChannelRegistry::InterfaceEvent.Raise(this, InterfaceEventArgs(kOpenedEvent));
     reloadRequested = false;
 }
 
 void MachineDealerWindow::OnClosed() {
     CarouselWindow::OnClosed();
-    if (filterToggle) {
-        filterToggle->SetInteractable(false);
-        filterToggle->SetVisible(false);
-        filterToggle->GetValueChangedEvent().Remove({this, &MachineDealerWindow::OnFilterToggled});
-    }
+    HideFilterToggle(true);
     EventChannelRegistry::InterfaceEvent.Raise(this, InterfaceEventArgs(kClosedEvent));
     if (reloadRequested) {
         // A machine went far away: the world settles behind the overlay.
         LoadingScreen::Show(WaitOneFrame(), {}, {}, true, kReloadOverlayFlags, true);
     }
     reloadRequested = false;
-}
-
-void MachineDealerWindow::OnFilterToggled(bool on) {
-    if (on) {
-        ShowFilterWindow();
-        return;
-    }
-    SetFilter(kAnyCategory, kAnyFeature, kAnyState);
-    Reload(true);
 }
 
 void MachineDealerWindow::SendAway(std::int32_t id, std::int32_t mode) {
