@@ -323,9 +323,8 @@ void MachineContextActions::OfferSendAway() {
     };
     if (record->state == MachineRecord::kRented) {
         // The rent is fixed when the dialog opens: that is what the player agrees to.
-        const float held = SaveSlotManager::GetCurrentSlot() != 0
-                               ? SaveSlotManager::GetCurrentGameState().GetMachineTypeStats(id).timeOwned
-                               : 0.0f;
+        GameState* profile = SaveSlotManager::TryGetCurrentGameState();
+        const float held = profile ? profile->GetMachineTypeStats(id).timeOwned : 0.0f;
         const auto rent = static_cast<std::int32_t>(std::lround(EconomyManager::Get().GetLeasingFeeForTime(id, held)));
         PopupManager::ShowConfirm(
             Localization::GetText(kReturnTitle),

@@ -47,12 +47,8 @@ constexpr std::int32_t kTipperTruckId = 6;
 /// The material number of a load that has no sale price of its own.
 constexpr std::int32_t kUnpricedMaterial = 255;
 
-GameState* Profile() {
-    return SaveSlotManager::GetCurrentSlot() != 0 ? &SaveSlotManager::GetCurrentGameState() : nullptr;
-}
-
 void Book(LedgerKind kind, LedgerCategory category, std::int32_t amount) {
-    if (GameState* profile = Profile()) {
+    if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
         profile->GetData().GetLedger().AddEntry(kind, category, amount);
         profile->AddMoney(amount);
     }
@@ -82,7 +78,7 @@ void CountAcquisitionAchievements(MachineRecord& record, std::int32_t kind) {
     if (record.kindFlags == MachineRecord::kNotDriven) {
         achievements.AddProgress(kStationaryPurchaseAchievement, 1.0f);
     }
-    GameState* profile = Profile();
+    GameState* profile = SaveSlotManager::TryGetCurrentGameState();
     if (!profile) {
         return;
     }
@@ -221,7 +217,7 @@ bool FleetList::Acquire(std::int32_t id, std::int32_t kind, std::string_view pla
     if (kind == kRent || kind == kPurchase) {
         CountAcquisitionAchievements(*record, kind);
     }
-    GameState* profile = Profile();
+    GameState* profile = SaveSlotManager::TryGetCurrentGameState();
     const float playTime = profile ? profile->GetTotalPlayTime() : 0.0f;
     if (kind == kPurchase) {
         const auto price = static_cast<std::int32_t>(std::lround(EconomyManager::Get().GetMachinePrice(id).value));
@@ -299,7 +295,7 @@ void FleetList::Remove(std::int32_t id, std::int32_t kind) {
     } else {
         std::erase(atDepot, record);
     }
-    GameState* profile = Profile();
+    GameState* profile = SaveSlotManager::TryGetCurrentGameState();
     MachineTypeStats* stats = profile ? &profile->GetMachineTypeStats(id) : nullptr;
     const float held = stats ? stats->timeOwned : 0.0f;
     if (kind == kSell) {

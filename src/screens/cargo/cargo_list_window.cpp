@@ -117,8 +117,8 @@ void CargoListWindow::Rebuild() {
     if (!manager) {
         return;
     }
-    const std::int32_t stage =
-        SaveSlotManager::GetCurrentSlot() != 0 ? SaveSlotManager::GetCurrentGameState().GetEvoStage() : 0;
+    const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
+    const std::int32_t stage = profile ? profile->GetEvoStage() : 0;
     for (const CargoDefinition& definition : manager->GetDefinitions()) {
         if ((locationKind >= 0 && definition.category != locationKind) || definition.requiredStage > stage) {
             continue;

@@ -32,7 +32,8 @@ std::string Money(float amount, MoneyColor colour) {
 }
 
 std::int32_t Funds() {
-    return SaveSlotManager::GetCurrentSlot() != 0 ? SaveSlotManager::GetCurrentGameState().GetMoney() : 0;
+    const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
+    return profile ? profile->GetMoney() : 0;
 }
 
 } // namespace

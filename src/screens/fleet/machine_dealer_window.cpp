@@ -54,10 +54,6 @@ Routine WaitOneFrame() {
     co_await NextFrame();
 }
 
-GameState* Profile() {
-    return SaveSlotManager::GetCurrentSlot() != 0 ? &SaveSlotManager::GetCurrentGameState() : nullptr;
-}
-
 } // namespace
 
 void MachineDealerWindow::DescribeFields(FieldTable<MachineDealerWindow>& fields) {
@@ -120,7 +116,7 @@ void MachineDealerWindow::OfferRent(const MachineEntry& entry) {
     const std::string yes = Localization::GetText(kYes);
     const std::string no = Localization::GetText(kNo);
     if (record.state == MachineRecord::kRented) {
-        GameState* profile = Profile();
+        GameState* profile = SaveSlotManager::TryGetCurrentGameState();
         const float held = profile ? profile->GetMachineTypeStats(id).timeOwned : 0.0f;
         const std::string amount = Money(economy.GetLeasingFeeForTime(id, held), MoneyColor::Red);
         PopupManager::ShowConfirm(Localization::GetText(kReturnTitle),
@@ -152,7 +148,7 @@ void MachineDealerWindow::OfferPurchase(const MachineEntry& entry) {
     }
     const std::int32_t price = RoundMoney(economy.GetMachinePrice(id).value);
     const std::string amount = ValueTextFormatter::FormatNumber(price, MoneyColor::None, false, true);
-    GameState* profile = Profile();
+    GameState* profile = SaveSlotManager::TryGetCurrentGameState();
     const std::int32_t money = profile ? profile->GetMoney() : 0;
     if (money >= price) {
         PopupManager::ShowConfirm(Localization::GetText(kBuyTitle),

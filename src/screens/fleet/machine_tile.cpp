@@ -119,13 +119,9 @@ bool TutorialRuns() {
     return mission && mission->GetData() && mission->GetData()->name == MissionManager::kTutorialMissionName;
 }
 
-GameState* Profile() {
-    return SaveSlotManager::GetCurrentSlot() != 0 ? &SaveSlotManager::GetCurrentGameState() : nullptr;
-}
-
 /// Seconds that the machine has been held, the figure that its rent is charged for.
 float HeldSeconds(std::int32_t typeId) {
-    GameState* profile = Profile();
+    GameState* profile = SaveSlotManager::TryGetCurrentGameState();
     return profile ? profile->GetMachineTypeStats(typeId).timeOwned : 0.0f;
 }
 
@@ -373,7 +369,7 @@ void MachineTile::ShowDealerDetails() {
         SetLabel(*buttonB, kRentText, rentLabel);
         SetLabel(*buttonC, kBuyText, buyLabel);
         if (unlocked) {
-            GameState* profile = Profile();
+            GameState* profile = SaveSlotManager::TryGetCurrentGameState();
             const int money = profile ? profile->GetMoney() : 0;
             buttonA->SetEnabled(missionOffered);
             buttonB->SetEnabled(!tutorial && record.GetRequiredLevel() > 0);
@@ -491,7 +487,7 @@ void MachineTile::SetInteractable(bool value) {
 void MachineTile::OnToggled(bool on) {
     SetInteractable(on);
     if (item.record) {
-        if (GameState* profile = Profile()) {
+        if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
             profile->GetStatistics().AddSeenMachineType(item.record->id);
         }
     }

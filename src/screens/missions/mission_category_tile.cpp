@@ -65,8 +65,8 @@ std::int32_t MissionCategoryTile::FilterOfTarget(std::int32_t targetWindow) {
 MissionCategoryTile::Availability
 MissionCategoryTile::CountOffers(const std::vector<std::shared_ptr<MissionData>>& offers, std::int32_t kind) {
     Availability result;
-    const PlayerStatistics* statistics =
-        SaveSlotManager::GetCurrentSlot() != 0 ? &SaveSlotManager::GetCurrentGameState().GetStatistics() : nullptr;
+    const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
+    const PlayerStatistics* statistics = profile ? &profile->GetStatistics() : nullptr;
     for (const std::shared_ptr<MissionData>& offer : offers) {
         if (!offer || offer->missionKind != kind || offer->extraFlag1) {
             continue;
