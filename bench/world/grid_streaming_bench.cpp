@@ -4,6 +4,7 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/resources/resources.h"
+#include "engine_api/time/thread_clock.h"
 #include "foundation/jobs/worker_thread_pool.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/grid_streaming_manager.h"
@@ -12,19 +13,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <thread>
 #include <vector>
 
 namespace sitework {
 namespace {
-
-/// Processor time of the calling thread, in milliseconds.
-double ThreadMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
 
 /// A camera driving along the main street of the baked town while the grid streams the cells around it; each
 /// iteration is one frame. It moves 2 m a frame and pauses 8 ms between frames, so that it crosses cells ten times as
@@ -70,9 +63,9 @@ void CrossingCells(benchmark::State& state) {
             x = -400;
         }
         camera.GetTransform().SetLocalPosition({x, 36, 20});
-        const double start = ThreadMilliseconds();
+        const double start = ThreadProcessorMilliseconds();
         engine.RunFrame();
-        const double spent = ThreadMilliseconds() - start;
+        const double spent = ThreadProcessorMilliseconds() - start;
         std::this_thread::sleep_for(std::chrono::milliseconds(8));
         frames.push_back(spent);
         slowest = std::max(slowest, spent);

@@ -4,6 +4,7 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/resources/resources.h"
+#include "engine_api/time/thread_clock.h"
 #include "foundation/jobs/worker_thread_pool.h"
 #include "world/instancing/instanced_prop_renderer.h"
 #include "world/streaming/asset_streamer.h"
@@ -17,19 +18,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <thread>
 #include <vector>
 
 namespace sitework {
 namespace {
-
-/// Processor time of the calling thread, in milliseconds.
-double ThreadMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
 
 /// A chase camera over a truck that drives round the town's ring roads at 72 km/h, in frames of 1/30 s, with
 /// everything of the world detail at work: the scenery effects, the collider boxes that attach and detach along the
@@ -87,9 +80,9 @@ void DrivingThroughTheTown(benchmark::State& state) {
         }
         const Vector3 heading = (to - from).Normalized();
         place(from + heading * along, heading);
-        const double start = ThreadMilliseconds();
+        const double start = ThreadProcessorMilliseconds();
         engine.RunFrame();
-        frames.push_back(ThreadMilliseconds() - start);
+        frames.push_back(ThreadProcessorMilliseconds() - start);
         // The rest of a 30 Hz frame, so that the workers keep pace as in play.
         std::this_thread::sleep_for(std::chrono::milliseconds(4));
         attachedSum += static_cast<double>(
