@@ -554,7 +554,7 @@ MissionProgressRecord Mission::MakeState() const {
 }
 
 void Mission::PrepareData() {
-    data->ClearCargoCache();
+    data->ClearCaches();
     data->stages.clear();
     for (const Ref<MissionStage>& stage : stages) {
         stage->SetOwner(this);
