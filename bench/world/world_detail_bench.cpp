@@ -1,13 +1,8 @@
-#include "engine/core/engine.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
-#include "engine_api/rendering/camera.h"
-#include "engine_api/resources/resources.h"
 #include "engine_api/time/thread_clock.h"
-#include "foundation/jobs/worker_thread_pool.h"
+#include "town_run.h"
 #include "world/instancing/instanced_prop_renderer.h"
-#include "world/streaming/asset_streamer.h"
 #include "world/streaming/collider_proxy_pool.h"
 #include "world/streaming/collider_proxy_record.h"
 #include "world/streaming/grid_streaming_manager.h"
@@ -31,20 +26,8 @@ namespace {
 /// thread, and how many proxies were attached on average.
 void DrivingThroughTheTown(benchmark::State& state) {
     engine::Engine engine;
-    GameObject& camera = GameObject::Create("Camera");
-    camera.SetTag("MainCamera");
-    camera.AddComponent<Camera>().SetFarClipPlane(900);
-    GameObject::Create("Jobs").AddComponent<WorkerThreadPool>();
-    Instantiate(Resources::LoadPrefab("world/town"));
-    for (int i = 0; i < 3; ++i) {
-        engine.RunFrame();
-    }
-    const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
+    GameObject& camera = bench::OpenTown(engine, 900);
     const Ref<GridStreamingManager> grid = GridStreamingManager::Instance();
-    streamer->StartCoroutine(streamer->PrepareAll());
-    for (int i = 0; i < 3; ++i) {
-        engine.RunFrame();
-    }
     /// The camera rides 12 m behind the truck and 6 m above the town's plain.
     constexpr float kEyeHeight = 38;
     // The ring road, corner to corner, and the main street across the middle.
@@ -88,10 +71,8 @@ void DrivingThroughTheTown(benchmark::State& state) {
         attachedSum += static_cast<double>(
             std::count_if(pool.GetRecords().begin(), pool.GetRecords().end(), [](const auto& r) { return r->active; }));
     }
-    std::sort(frames.begin(), frames.end());
+    bench::CountFramePercentiles(state, frames);
     state.SetLabel("target: p50 under 2 ms, p99 under 8 ms");
-    state.counters["p50_ms"] = frames.empty() ? 0 : frames[frames.size() / 2];
-    state.counters["p99_ms"] = frames.empty() ? 0 : frames[frames.size() * 99 / 100];
     state.counters["max_ms"] = frames.empty() ? 0 : frames.back();
     state.counters["proxies"] = frames.empty() ? 0 : attachedSum / static_cast<double>(frames.size());
     state.counters["records"] = static_cast<double>(pool.GetRecords().size());
