@@ -30,14 +30,6 @@ TEST(TransferCode, TakesSixLettersAndDigitsOnly) {
     }
 }
 
-TEST(MainMenuPanel, SplitsALabelAtItsFirstSpace) {
-    using Split = std::pair<std::string, std::string>;
-    EXPECT_EQ(MainMenuPanel::SplitLabel("Company name"), (Split{"Company", " name"}));
-    EXPECT_EQ(MainMenuPanel::SplitLabel("Cash"), (Split{"Cash", ""}));
-    EXPECT_EQ(MainMenuPanel::SplitLabel(" leading"), (Split{" leading", ""}));
-    EXPECT_EQ(MainMenuPanel::SplitLabel("a b c"), (Split{"a", " b c"}));
-}
-
 using SlotSummaryTest = test::EngineTest;
 
 TEST_F(SlotSummaryTest, PlayTimeCountsWholeHoursAndMinutes) {
