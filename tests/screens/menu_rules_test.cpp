@@ -1,6 +1,5 @@
 #include "data/localization/localization_manager.h"
 #include "screens/company_setup_window.h"
-#include "screens/main_menu_panel.h"
 #include "screens/option_selector_row.h"
 #include "screens/options_screen.h"
 #include "screens/slot_summary_window.h"
