@@ -9,18 +9,13 @@
 #include "screens/fleet/fleet_summary_widget.h"
 #include "screens/fleet/i_machine_menu_host.h"
 #include "services/analytics/analytics_events.h"
+#include "texts/fleet.h"
+#include "texts/machines.h"
 #include "ui/popups/popup_manager.h"
 
 namespace sitework {
 
 namespace {
-
-constexpr TextId kPlaceTitle{137};
-constexpr TextId kPlaceText{138};
-constexpr TextId kToDepotTitle{144};
-constexpr TextId kToDepotText{145};
-constexpr TextId kRequestTitle{146};
-constexpr TextId kRequestText{147};
 
 Ref<FleetManager> Fleet() {
     return FleetManager::Instance();
@@ -72,7 +67,8 @@ void FleetWindow::ConfirmPlaceMachine(const MachineEntry& entry) {
     if (!entry.record || !entry.record->IsInWorld()) {
         return;
     }
-    PopupManager::ShowConfirmDefault(Localization::GetText(kPlaceTitle), Localization::GetText(kPlaceText),
+    PopupManager::ShowConfirmDefault(Localization::GetText(text::kFleetPlaceTitle),
+                                     Localization::GetText(text::kFleetPlaceText),
                                      {this, [this, entry] { PlaceMachine(entry); }});
 }
 
@@ -80,7 +76,8 @@ void FleetWindow::ConfirmUseMachine(const MachineEntry& entry) {
     if (!entry.record || !entry.record->IsInWorld()) {
         return;
     }
-    PopupManager::ShowConfirmDefault(Localization::GetText(kToDepotTitle), Localization::GetText(kToDepotText),
+    PopupManager::ShowConfirmDefault(Localization::GetText(text::kMachineToDepotTitle),
+                                     Localization::GetText(text::kMachineToDepotText),
                                      {this, [this, entry] { UseMachine(entry); }});
 }
 
@@ -88,7 +85,8 @@ void FleetWindow::ConfirmRequestMachine(const MachineEntry& entry) {
     if (!entry.record || entry.record->state != MachineRecord::kAtDepot) {
         return;
     }
-    PopupManager::ShowConfirmDefault(Localization::GetText(kRequestTitle), Localization::GetText(kRequestText),
+    PopupManager::ShowConfirmDefault(Localization::GetText(text::kFleetRequestTitle),
+                                     Localization::GetText(text::kFleetRequestText),
                                      {this, [this, entry] { RequestMachine(entry); }});
 }
 

@@ -14,7 +14,10 @@
 #include "machines/fleet/fleet_manager.h"
 #include "missions/data/mission_manager.h"
 #include "screens/fleet/machine_window_id.h"
+#include "texts/common.h"
 #include "texts/fleet.h"
+#include "texts/machines.h"
+#include "texts/mission_basics.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
@@ -23,25 +26,6 @@
 namespace sitework {
 
 namespace {
-
-constexpr TextId kYes{142};
-constexpr TextId kNo{143};
-constexpr TextId kOk{139};
-constexpr TextId kReturnTitle{3524};
-constexpr TextId kReturnText{3525};
-constexpr TextId kRentTitle{3526};
-constexpr TextId kRentText{3527};
-constexpr TextId kBuyTitle{2916};
-constexpr TextId kBuyText{2917};
-constexpr TextId kSellTitle{2918};
-constexpr TextId kSellText{2919};
-constexpr TextId kShortTitle{2975};
-constexpr TextId kShortText{2976};
-constexpr TextId kLoanHint{3199};
-constexpr TextId kLoanQuestion{3664};
-constexpr TextId kMissionTitle{3146};
-constexpr TextId kMissionText{3147};
-constexpr TextId kLockedTitle{3471};
 
 /// The loading overlay's element flags while the world settles after the menu closes.
 constexpr std::int32_t kReloadOverlayFlags = 8;
@@ -113,20 +97,20 @@ void MachineDealerWindow::OfferRent(const MachineEntry& entry) {
     const MachineRecord& record = *entry.record;
     const std::int32_t id = record.id;
     const EconomyManager& economy = EconomyManager::Get();
-    const std::string yes = Localization::GetText(kYes);
-    const std::string no = Localization::GetText(kNo);
+    const std::string yes = Localization::GetText(text::kYes);
+    const std::string no = Localization::GetText(text::kNo);
     if (record.state == MachineRecord::kRented) {
         GameState* profile = SaveSlotManager::TryGetCurrentGameState();
         const float held = profile ? profile->GetMachineTypeStats(id).timeOwned : 0.0f;
         const std::string amount = Money(economy.GetLeasingFeeForTime(id, held), MoneyColor::Red);
-        PopupManager::ShowConfirm(Localization::GetText(kReturnTitle),
-                                  Localization::Format(kReturnText, MachineName(record), amount),
+        PopupManager::ShowConfirm(Localization::GetText(text::kMachineReturnTitle),
+                                  Localization::Format(text::kMachineReturnText, MachineName(record), amount),
                                   {this, [this, id] { SendAway(id, FleetList::kReturnRented); }}, {}, yes, no);
         return;
     }
     const std::string amount = Money(economy.GetLeasingFee(id).value, MoneyColor::None);
-    PopupManager::ShowConfirm(Localization::GetText(kRentTitle),
-                              Localization::Format(kRentText, MachineName(record), amount),
+    PopupManager::ShowConfirm(Localization::GetText(text::kFleetRentTitle),
+                              Localization::Format(text::kFleetRentText, MachineName(record), amount),
                               {this, [this, id] { Acquire(id, &FleetManager::SpawnMachineAt); }}, {}, yes, no);
 }
 
@@ -137,12 +121,12 @@ void MachineDealerWindow::OfferPurchase(const MachineEntry& entry) {
     const MachineRecord& record = *entry.record;
     const std::int32_t id = record.id;
     const EconomyManager& economy = EconomyManager::Get();
-    const std::string yes = Localization::GetText(kYes);
-    const std::string no = Localization::GetText(kNo);
+    const std::string yes = Localization::GetText(text::kYes);
+    const std::string no = Localization::GetText(text::kNo);
     if (record.state != MachineRecord::kNotOwned) {
         const std::string amount = Money(economy.GetMachineSaleValue(id).value, MoneyColor::None);
-        PopupManager::ShowConfirm(Localization::GetText(kSellTitle),
-                                  Localization::Format(kSellText, MachineName(record), amount),
+        PopupManager::ShowConfirm(Localization::GetText(text::kFleetSellTitle),
+                                  Localization::Format(text::kFleetSellText, MachineName(record), amount),
                                   {this, [this, id] { SendAway(id, FleetList::kSell); }}, {}, yes, no);
         return;
     }
@@ -151,22 +135,22 @@ void MachineDealerWindow::OfferPurchase(const MachineEntry& entry) {
     GameState* profile = SaveSlotManager::TryGetCurrentGameState();
     const std::int32_t money = profile ? profile->GetMoney() : 0;
     if (money >= price) {
-        PopupManager::ShowConfirm(Localization::GetText(kBuyTitle),
-                                  Localization::Format(kBuyText, MachineName(record), amount),
+        PopupManager::ShowConfirm(Localization::GetText(text::kFleetBuyTitle),
+                                  Localization::Format(text::kFleetBuyText, MachineName(record), amount),
                                   {this, [this, id] { Acquire(id, &FleetManager::DeliverMachineTo); }}, {}, yes, no);
         return;
     }
-    const std::string shortfall = Localization::Format(kShortText, amount);
+    const std::string shortfall = Localization::Format(text::kTransportFeeMissing, amount);
     const std::int32_t level = profile ? profile->GetLevel() : 0;
     if (level < kLoanOfferLevel) {
-        PopupManager::ShowMessageWithButton(Localization::GetText(kShortTitle), shortfall, {},
-                                            Localization::GetText(kOk));
+        PopupManager::ShowMessageWithButton(Localization::GetText(text::kTransportFeeTitle), shortfall, {},
+                                            Localization::GetText(text::kOk));
         return;
     }
-    const std::string text = shortfall + std::string(kMessageSeparator) + Localization::GetText(kLoanHint) +
-                             std::string(kMessageSeparator) + Localization::GetText(kLoanQuestion);
-    PopupManager::ShowConfirm(Localization::GetText(kShortTitle), text, &MachineDealerWindow::OpenMainPage, {},
-                              Localization::GetText(text::kFleetOpenCompanyPage), Localization::GetText(kOk));
+    const std::string text = shortfall + std::string(kMessageSeparator) + Localization::GetText(text::kFleetLoanHint) +
+                             std::string(kMessageSeparator) + Localization::GetText(text::kFleetLoanQuestion);
+    PopupManager::ShowConfirm(Localization::GetText(text::kTransportFeeTitle), text, &MachineDealerWindow::OpenMainPage,
+                              {}, Localization::GetText(text::kFleetOpenCompanyPage), Localization::GetText(text::kOk));
 }
 
 void MachineDealerWindow::ConfirmMachineMission(const MachineEntry& entry) {
@@ -174,21 +158,21 @@ void MachineDealerWindow::ConfirmMachineMission(const MachineEntry& entry) {
         return;
     }
     const std::int32_t missionId = entry.record->id;
-    PopupManager::ShowConfirmByIdWithTexts(kMissionTitle, kMissionText,
+    PopupManager::ShowConfirmByIdWithTexts(text::kFleetMissionTitle, text::kMissionMachineJob,
                                            {this,
                                             [this, missionId] {
                                                 if (MissionManager::StartMissionById(missionId, {})) {
                                                     SendToOwner(kCloseCommand);
                                                 }
                                             }},
-                                           {}, Localization::GetText(kYes), Localization::GetText(kNo));
+                                           {}, Localization::GetText(text::kYes), Localization::GetText(text::kNo));
 }
 
 bool MachineDealerWindow::ShowRequirements(const MachineEntry& entry) {
     if (!entry.record || entry.record->IsUnlocked()) {
         return true;
     }
-    PopupManager::ShowMessage(Localization::GetText(kLockedTitle), entry.record->GetRequirementText());
+    PopupManager::ShowMessage(Localization::GetText(text::kFleetLockedTitle), entry.record->GetRequirementText());
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "engine_api/resources/field_table.h"
 #include "machines/fleet/fleet_manager.h"
 #include "screens/fleet/i_machine_menu_host.h"
+#include "texts/fleet.h"
 #include "ui/controls/animated_toggle.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/windows/menu_panel.h"
@@ -13,9 +14,6 @@
 namespace sitework {
 
 namespace {
-
-constexpr TextId kEmptyTitle{1650};
-constexpr TextId kEmptyText{1651};
 
 /// Where machines come when the hosting panel names no place: the company's yard.
 constexpr std::string_view kDefaultPlace = "CompanyYard";
@@ -84,7 +82,7 @@ void MachineListWindow::FillItems(bool (MachineRecord::*listed)() const) {
     }
     carousel->ReloadData(0.0f);
     if (items.empty()) {
-        PopupManager::ShowMessageById(kEmptyTitle, kEmptyText);
+        PopupManager::ShowMessageById(text::kFleetEmptyTitle, text::kFleetEmptyText);
     }
 }
 
