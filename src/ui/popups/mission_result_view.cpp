@@ -7,6 +7,7 @@
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/field_table.h"
 #include "foundation/text/ascii.h"
+#include "texts/career.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/controls/animated_button.h"
 #include "ui/widgets/list_row.h"
@@ -84,7 +85,8 @@ void MissionResultView::OnShow(const MissionResultData& record) {
     bonusMoneyText->SetText(fmt::format("{}{}", kBonusPrefix, Money(bonusMoney, MoneyColor::Green)));
     bonusExperienceText->SetText(fmt::format("{}{}", kBonusPrefix, Experience(bonusExperience)));
     bonusPercentText->SetText(fmt::format("{:.0f}{}", record.moneyFactor * kPercent - kPercent, kPercentSuffix));
-    bonusLabel->SetText(Localization::GetText(bonusMoney < 1 ? kNoBonusText : kBonusText));
+    bonusLabel->SetText(
+        Localization::GetText(bonusMoney < 1 ? text::kMissionResultNoBonus : text::kMissionResultBonus));
 
     SetShown(true);
 }

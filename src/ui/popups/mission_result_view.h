@@ -21,8 +21,6 @@ class UIStateAnimator;
 
 class MissionResultView : public PopupView<MissionResultData> {
 public:
-    static constexpr TextId kBonusText{754};
-    static constexpr TextId kNoBonusText{755};
     /// Shown in the value cells of a stage that did not finish.
     static constexpr std::string_view kPlaceholder = "-";
     static constexpr std::string_view kExperienceSuffix = " XP";
