@@ -131,11 +131,6 @@ bool IsAvailableInWorld(const MachineRecord& record) {
            (record.kindFlags & (MachineRecord::kDrivableA | MachineRecord::kDrivableB)) != 0;
 }
 
-std::shared_ptr<Sprite> SpriteOf(int id) {
-    const Ref<IInterfaceHost> host = InterfaceRoot::Host();
-    return host ? host->GetSprite(id) : nullptr;
-}
-
 } // namespace
 
 void MachineTile::DescribeFields(FieldTable<MachineTile>& fields) {
@@ -250,7 +245,7 @@ void MachineTile::SetData(const MachineEntry& entry, Ref<Trackable> owner) {
     // reuses the tile in place.
     ResetIcon();
     if (iconImage) {
-        iconImage->SetSprite(SpriteOf(SelectionListEntry::MachineIconId(record.machineType)));
+        iconImage->SetSprite(InterfaceRoot::GetSprite(SelectionListEntry::MachineIconId(record.machineType)));
     }
     SetIconColour(Color::White(), true);
     headerText->SetText(LocalizationManager::GetTextByName(record.modelName));
@@ -310,7 +305,7 @@ void MachineTile::PutBadge(int spriteId, int paletteColour) {
         badge->GetGameObject().SetActive(true);
         badgeList.push_back(badge);
     }
-    badge->ShowIcon(SpriteOf(spriteId), Palette(paletteColour));
+    badge->ShowIcon(InterfaceRoot::GetSprite(spriteId), Palette(paletteColour));
 }
 
 void MachineTile::ShowDealerDetails() {
