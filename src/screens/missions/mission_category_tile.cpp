@@ -42,13 +42,6 @@ void SetGroupShown(const Ref<CanvasGroup>& group, bool shown) {
 }
 } // namespace
 
-void MissionCategoryTileData::DescribeFields(FieldTable<MissionCategoryTileData>& fields) {
-    fields.Add("targetWindow", &MissionCategoryTileData::targetWindow);
-    fields.Add("picturePath", &MissionCategoryTileData::picturePath);
-    fields.Add("titleTextId", &MissionCategoryTileData::titleTextId);
-    fields.Add("descriptionTextId", &MissionCategoryTileData::descriptionTextId);
-}
-
 std::int32_t MissionCategoryTile::KindOfTarget(std::int32_t targetWindow) {
     return MissionOffersWindow::KindOfMode(FilterOfTarget(targetWindow));
 }
@@ -88,7 +81,7 @@ bool MissionCategoryTile::Init(Ref<Trackable> owner) {
     return false;
 }
 
-void MissionCategoryTile::SetData(const MissionCategoryTileData& data, Ref<Trackable> owner) {
+void MissionCategoryTile::SetData(const WindowTileData& data, Ref<Trackable> owner) {
     IconCell::SetData(data, owner);
     const std::int32_t target = data.targetWindow;
     if (!MissionManager::IsMissionRunning()) {
