@@ -9,6 +9,7 @@
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
 #include "foundation/io/file_store.h"
+#include "hud/interface/ui_manager.h"
 #include "machines/fleet/fleet_manager.h"
 #include "screens/fleet/fleet_summary_widget.h"
 #include "screens/fleet/fleet_window.h"
@@ -309,6 +310,19 @@ TEST_F(MachineMenuTest, TheFilterReachesItsListWhenThePageCloses) {
     RunFrames(2);
     EXPECT_EQ(Listed(*fleetWindow), std::vector<std::string>{"Loader"});
     EXPECT_TRUE(fleetWindow->filterToggle->IsOn());
+}
+
+TEST_F(MachineMenuTest, TheFleetGoalHoldsOnlyWhileTheFleetIsShown) {
+    const Ref<UIManager> manager = Spawn("{name: Interface, UIManager: {}}").GetComponent<UIManager>();
+    constexpr std::int32_t kFleetShown = 10;
+    EXPECT_FALSE(manager->CheckInterfaceState(kFleetShown, true));
+    Open(kFleetWindowId);
+    EXPECT_TRUE(manager->CheckInterfaceState(kFleetShown, true));
+    panel->ShowPage(kDealerWindowId);
+    EXPECT_FALSE(manager->CheckInterfaceState(kFleetShown, true)) << "the dealer is not the fleet";
+    panel->ShowPage(kFleetWindowId);
+    panel->Close(true);
+    EXPECT_FALSE(manager->CheckInterfaceState(kFleetShown, true));
 }
 
 } // namespace

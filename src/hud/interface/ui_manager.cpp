@@ -24,6 +24,7 @@
 #include "world/environment/environment_controller.h"
 
 #include <array>
+#include <utility>
 
 namespace sitework {
 
@@ -135,17 +136,27 @@ void UIManager::CoverForModal(bool covered) {
     // Modals pair their covers; the menu comes back only if it was up under the first. In the game the menu waits
     // hidden, and a dialog there must not bring it up over the game when it closes; a menu that the game's load or
     // leave has shown meanwhile stays.
+    // A menu over the game (window slot A) stays under the dialog with the HUD still hidden behind it; only a
+    // dialog over the bare game hides the HUD, and only that one shows it again.
     if (covered) {
         if (coverDepth++ == 0) {
             coveredWasActive = coveredRoot && coveredRoot->IsActiveSelf();
+            hudCovered = !GameFlags::IsWindowSlotAOpen();
         }
         if (coveredRoot) {
             coveredRoot->SetActive(false);
         }
-    } else if (coverDepth > 0 && --coverDepth == 0 && coveredRoot && !coveredRoot->IsActiveSelf()) {
-        coveredRoot->SetActive(coveredWasActive && !GameFlags::IsInGame());
+        if (hudCovered) {
+            SetHudVisible(false);
+        }
+    } else if (coverDepth > 0 && --coverDepth == 0) {
+        if (coveredRoot && !coveredRoot->IsActiveSelf()) {
+            coveredRoot->SetActive(coveredWasActive && !GameFlags::IsInGame());
+        }
+        if (std::exchange(hudCovered, false)) {
+            SetHudVisible(true);
+        }
     }
-    SetHudVisible(!covered);
 }
 
 void UIManager::SetHudVisible(bool visible) {
