@@ -362,6 +362,13 @@ void EconomyManager::ShowPeriodStatement(std::int32_t chargedSum) {
     const std::string comment = commentId != 0 ? Localization::GetText(static_cast<TextId>(commentId)) : std::string();
     const std::string body = Localization::Format(
         kStatementBody, sentence, ValueTextFormatter::FormatNumber(chargedSum, MoneyColor::Red, true, true), comment);
+    // The statement's OK leads on to the finance screen where the game has one; without one a second button that
+    // does the same as OK would only puzzle, so the statement is a message with OK alone.
+    if (!Events().financeScreenRequested.HasListeners()) {
+        PopupManager::ShowMessageWithButton(Localization::GetText(kStatementTitle), body, {},
+                                            Localization::GetText(kConfirmLabel));
+        return;
+    }
     PopupManager::ShowConfirm(
         Localization::GetText(kStatementTitle), body,
         [] { EconomyManager::Events().financeScreenRequested.Raise(kStatementTab); }, [] {},
