@@ -247,9 +247,18 @@ TEST_F(MachineMenuTest, FleetTilesShowTheDepotAndTheWear) {
     EXPECT_FALSE(loader.buttonA->IsEnabled());
     EXPECT_EQ(loader.buttonB->label->GetText(), "Bring here");
     EXPECT_TRUE(loader.buttonB->IsEnabled());
-    EXPECT_EQ(loader.buttonC->label->GetText(), "Showroom");
-    EXPECT_FALSE(loader.buttonC->IsEnabled()) << "nothing shows a showroom here";
+    EXPECT_FALSE(loader.buttonC->GetGameObject().IsActiveSelf()) << "nothing shows a showroom here";
     EXPECT_TRUE(Tile(*fleetWindow, "Flatbed").buttonB->label->GetText().starts_with("Send back: "));
+    EXPECT_TRUE(Tile(*fleetWindow, "Flatbed").buttonC->GetGameObject().IsActiveSelf());
+
+    // With a showroom to answer, the depot's machine offers it.
+    const Subscription showroom = fleetWindow->ShowroomRequested().Subscribe([](Ref<MachineRecord>) {});
+    panel->Close(true);
+    Open(kFleetWindowId);
+    MachineTile& shown = Tile(*fleetWindow, "Loader");
+    EXPECT_EQ(shown.buttonC->label->GetText(), "Showroom");
+    EXPECT_TRUE(shown.buttonC->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(shown.buttonC->IsEnabled());
 }
 
 TEST_F(MachineMenuTest, FilterPageRowsAndTheirGroups) {
