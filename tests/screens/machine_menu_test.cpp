@@ -4,6 +4,7 @@
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
@@ -332,6 +333,21 @@ TEST_F(MachineMenuTest, TheFleetGoalHoldsOnlyWhileTheFleetIsShown) {
     panel->ShowPage(kFleetWindowId);
     panel->Close(true);
     EXPECT_FALSE(manager->CheckInterfaceState(kFleetShown, true));
+}
+
+TEST_F(MachineMenuTest, ADescriptionLongerThanTheCardHoldsIsSetSmallerToShowItWhole) {
+    Open(kDealerWindowId);
+    MachineTile& tile = Tile(*dealer, "Excavator");
+    const std::string text = "A description of many more words than three lines of the card can hold at the size of "
+                             "its type, so that its last line would be cut in half at the edge of the details.";
+    tile.descriptionText->SetText(text);
+    RunFrames(2);
+    const Rect details = Find(tile.GetGameObject(), "Content/Details").GetComponent<RectTransform>()->GetRect();
+    const Rect shown = tile.descriptionText->GetComponent<RectTransform>()->GetRect();
+    EXPECT_LE(shown.height, details.height);
+    EXPECT_GT(tile.descriptionText->PreferredHeight(), shown.height) << "too long for its full size";
+    const Vector2 end = tile.descriptionText->CaretPosition(text.size());
+    EXPECT_GE(end.y - tile.descriptionText->LineHeight() / 2, shown.y - 0.5f) << "the last line lies inside";
 }
 
 } // namespace
