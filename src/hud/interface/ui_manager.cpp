@@ -91,18 +91,17 @@ void UIManager::HandleBackKey() {
         modal->Hide();
         return;
     }
-    // In the game the main menu waits hidden behind it: going back there would let go of the company's slot while
-    // the game still runs, and the game could not be saved when it is left. The career menu takes the key instead.
-    if (GameFlags::IsInGame()) {
-        if (const Ref<GamePagePanel> page = GamePagePanel::Instance(); page && page->IsOpen()) {
-            page->Back();
-        } else if (page) {
-            OpenPage(kPageFlagsAll, ToWindowId(CareerWindowId::Home), 0);
-        }
+    // A menu in window slot A goes back itself: the career menu, the machine menu or, outside the game, the main
+    // menu. In the game the main menu waits hidden and has given up the slot: going back there would let go of the
+    // company's slot while the game still runs. With no menu open the key opens the career menu.
+    const Ref<MenuPanel> panel = InterfaceRoot::ActiveMenuPanel();
+    if (panel && GameFlags::IsWindowSlotAOpen() &&
+        (!GameFlags::IsInGame() || panel->GetGameObject().IsActiveInHierarchy())) {
+        panel->Back();
         return;
     }
-    if (const Ref<MenuPanel> panel = InterfaceRoot::ActiveMenuPanel()) {
-        panel->Back();
+    if (GameFlags::IsInGame() && GamePagePanel::Instance()) {
+        OpenPage(kPageFlagsAll, ToWindowId(CareerWindowId::Home), 0);
     }
 }
 
