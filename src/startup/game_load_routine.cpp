@@ -24,6 +24,7 @@
 #include "startup/game_controller.h"
 #include "startup/startup_controller.h"
 #include "texts/game.h"
+#include "ui/canvas/interface_root.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/windows/menu_panel.h"
@@ -56,6 +57,15 @@ void GameLoadRoutine::ShowMenu(bool shown) {
             // The window left open when the game began shows the company as it was then, so it is filled again
             // with what the game has changed since.
             const Ref<MenuPanel> panel = ui->menuPanel->GetComponent<MenuPanel>();
+            // The menu waits hidden behind the game: it gives up window slot A there, or the game would count as
+            // being under a menu from start to end, and takes the slot again when it comes back.
+            if (panel && panel->IsOpen()) {
+                if (shown) {
+                    InterfaceRoot::SetActiveMenuPanel(panel);
+                } else if (InterfaceRoot::ActiveMenuPanel() == panel) {
+                    InterfaceRoot::SetActiveMenuPanel({});
+                }
+            }
             if (shown && panel && panel->HasCurrentPage() && panel->GetCurrentPage()->IsOpen()) {
                 panel->GetCurrentPage()->Reload(true);
             }

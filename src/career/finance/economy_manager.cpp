@@ -359,6 +359,13 @@ void EconomyManager::ShowPeriodStatement(std::int32_t chargedSum) {
     const std::string body =
         Localization::Format(text::kStatementBody, sentence,
                              ValueTextFormatter::FormatNumber(chargedSum, MoneyColor::Red, true, true), comment);
+    // The statement's OK leads on to the finance screen where the game has one; without one a second button that
+    // does the same as OK would only puzzle, so the statement is a message with OK alone.
+    if (!Events().financeScreenRequested.HasListeners()) {
+        PopupManager::ShowMessageWithButton(Localization::GetText(text::kStatementTitle), body, {},
+                                            Localization::GetText(text::kOk));
+        return;
+    }
     PopupManager::ShowConfirm(
         Localization::GetText(text::kStatementTitle), body,
         [] { EconomyManager::Events().financeScreenRequested.Raise(kStatementTab); }, [] {},

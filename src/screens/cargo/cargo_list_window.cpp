@@ -63,6 +63,8 @@ void CargoListWindow::Init() {
         // A supplier's page is its shop; the pages of other places stay with whoever opened them before.
         previousPageOpener = *LocationPanel::openLocationPage;
         *LocationPanel::openLocationPage = {this, &CargoListWindow::OpenAtPlace};
+        previousPageCheck = *LocationPanel::hasLocationPage;
+        *LocationPanel::hasLocationPage = {this, &CargoListWindow::HasPageAt};
     }
     if (closeButton) {
         closeButton->GetClickEvent().Add([this] { Close(); });
@@ -221,9 +223,16 @@ void CargoListWindow::OpenAtPlace(const Location& location) {
     }
 }
 
+bool CargoListWindow::HasPageAt(const Location& location) {
+    return location.kind == LocationKind::Supplier || previousPageCheck(location);
+}
+
 void CargoListWindow::OnDestroy() {
     if (*LocationPanel::openLocationPage == Delegate<void(const Location&)>(this, &CargoListWindow::OpenAtPlace)) {
         *LocationPanel::openLocationPage = previousPageOpener;
+    }
+    if (*LocationPanel::hasLocationPage == Delegate<bool(const Location&)>(this, &CargoListWindow::HasPageAt)) {
+        *LocationPanel::hasLocationPage = previousPageCheck;
     }
     UIWindow::OnDestroy();
 }

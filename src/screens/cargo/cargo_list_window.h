@@ -78,6 +78,7 @@ protected:
 
 private:
     void OpenAtPlace(const Location& location);
+    bool HasPageAt(const Location& location);
     Ref<CargoOrderTile> TakeRow();
 
     std::vector<Ref<CargoOrderTile>> rowPool;
@@ -85,6 +86,7 @@ private:
     std::string locationName;
     std::int32_t locationKind = -1;
     Delegate<void(const Location&)> previousPageOpener;
+    Delegate<bool(const Location&)> previousPageCheck;
     bool open = false;
     bool initialized = false;
 };

@@ -417,11 +417,15 @@ void MachineTile::ShowFleetDetails() {
         buttonB->SetEnabled(true);
         buttonC->SetIconById(kDepotShowroomIcon);
         SetLabel(*buttonC, text::kFleetShowroom);
-        buttonC->SetEnabled(fleetWindow && fleetWindow->HasShowroom());
+        // A game without the depot's showroom does not offer the way there.
+        const bool showroom = fleetWindow && fleetWindow->HasShowroom();
+        buttonC->SetVisible(showroom);
+        buttonC->SetEnabled(showroom);
         PutBadge(kDepotBadge, kDepotBadgeColour);
         return;
     }
     buttonA->SetEnabled(IsAvailableInWorld(record) && !current);
+    buttonC->SetVisible(true);
     buttonB->SetIconById(kToDepotIcon);
     SetLabel(*buttonB, text::kMachineToDepot);
     buttonC->SetIconById(kRepositionIcon);
