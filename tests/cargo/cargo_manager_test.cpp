@@ -231,7 +231,7 @@ TEST_F(CargoTest, APiecesMenuStoresItUnlessAMissionOwnsIt) {
     EXPECT_EQ(barrel.GetContextCaption(), "Drum of oil");
     EXPECT_FALSE(barrel.GetContextColliders().empty()) << "a touch on the drum finds it";
     const std::vector<ContextMenuEntry> entries = barrel.GetContextEntries();
-    ASSERT_EQ(entries.size(), 4u);
+    ASSERT_EQ(entries.size(), 6u) << "and the hook and what-is-this entries";
     EXPECT_FALSE(entries[0].enabled) << "an upright drum needs no righting";
     EXPECT_FALSE(entries[1].enabled) << "no truck in the player's hands";
     ASSERT_TRUE(entries[2].enabled);

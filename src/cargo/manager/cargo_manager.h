@@ -125,6 +125,10 @@ public:
     /// Among the live pieces with physics, the one nearest to the point; the first registered wins a tie. None
     /// when no piece has physics.
     Ref<CargoInstance> FindNearestFreePiece(const Vector3& point) const;
+    /// The live pieces with physics on within `radius` metres of `point`, in the order they were added.
+    std::vector<Ref<CargoInstance>> FindPiecesNear(const Vector3& point, float radius) const;
+    /// The ids of the mission pieces of one step of one mission.
+    std::vector<std::string> GetPieceIdsForStep(std::string_view stepId, std::string_view missionTag) const;
     std::size_t PieceCount() const { return pieces.size(); }
     /// In the order the pieces were registered.
     std::vector<Ref<CargoInstance>> GetPieces() const;
