@@ -17,6 +17,7 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/configurable_joint.h"
+#include "engine_api/physics/fixed_joint.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/command_buffer.h"
@@ -38,7 +39,9 @@
 #include "machines/fleet/i_machine_fleet.h"
 #include "machines/fleet/machine_record.h"
 #include "machines/joints/joint_input_source.h"
+#include "machines/parts/fill_container.h"
 #include "machines/parts/pose_blender.h"
+#include "machines/tools/material_dump.h"
 #include "machines/visuals/rope_tube.h"
 #include "texts/cargo.h"
 #include "ui/popups/popup_manager.h"
@@ -280,8 +283,52 @@ void CraneHook::Place(CargoComponent& piece) {
             hud->ShowReleaseButton(true, true);
         }
     }
+    AdoptParts(piece);
     RaiseHookEvent(true, piece);
     soundLink->RaiseEvents(kHookedSound);
+}
+
+void CraneHook::AdoptParts(CargoComponent& piece) {
+    adoptedParts.clear();
+    if (piece.HasMaterial()) {
+        const Ref<FillContainer> tank = piece.GetMaterialContainer();
+        tank->GetGameObject().SetActive(true);
+        if (const Ref<Rigidbody> tankBody = tank->GetComponent<Rigidbody>()) {
+            FixedJoint& pin = tank->GetGameObject().AddComponent<FixedJoint>();
+            pin.SetConnectedBody(piece.GetRigidbody());
+            tankJoint = pin;
+            tankBody->SetKinematic(false);
+        }
+        adoptedParts.emplace_back(tank.Get());
+    }
+    if (piece.HasAttachmentPart()) {
+        const Ref<MaterialDump> outlet = piece.GetAttachmentPart();
+        outlet->GetGameObject().SetActive(true);
+        adoptedParts.emplace_back(outlet.Get());
+    }
+    if (!adoptedParts.empty()) {
+        GetMachine().AttachParts(adoptedParts, 0, Vector3::Zero(), Quaternion::Identity());
+    }
+}
+
+void CraneHook::ReleaseParts(CargoComponent& piece) {
+    if (adoptedParts.empty()) {
+        return;
+    }
+    if (piece.HasMaterial()) {
+        if (const Ref<Rigidbody> tankBody = piece.GetMaterialContainer()->GetComponent<Rigidbody>()) {
+            tankBody->SetKinematic(true);
+        }
+        if (tankJoint) {
+            DestroyImmediate(tankJoint);
+        }
+        tankJoint = nullptr;
+    }
+    if (piece.HasAttachmentPart()) {
+        piece.GetAttachmentPart()->GetGameObject().SetActive(false);
+    }
+    GetMachine().DetachParts(adoptedParts);
+    adoptedParts.clear();
 }
 
 bool CraneHook::CanRelease(CargoComponent& piece) {
@@ -325,6 +372,7 @@ void CraneHook::ReleasePiece(CargoComponent& piece) {
         DestroyImmediate(joint);
         joint = nullptr;
     }
+    ReleaseParts(piece);
     RaiseHookEvent(false, piece);
     piece.SetHooked(false);
     SetAttachedLoad(nullptr);
