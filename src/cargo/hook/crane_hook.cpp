@@ -59,7 +59,7 @@ constexpr float kToastSeconds = 2.0f;
 constexpr auto kPauseCameraEvent = CameraEvent::BeforeForwardOpaque;
 /// The marker's colour while a piece is offered, and otherwise.
 constexpr Color kOfferedColor{1.0f, 0.8f, 0.0f, 0.0f};
-constexpr Color kIdleColor{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr Color kIdleColor = CargoManager::kHookMarkerIdleColor;
 /// The empty hook's marker: its size from its height over the ground, larger on a phone's small screen, and its fill
 /// from the ground distance to the nearest piece.
 constexpr float kMarkerHeightRange = 50.0f;
@@ -70,11 +70,6 @@ constexpr float kMarkerFillRange = 10.0f;
 constexpr float kMarkerYawStep = 45.0f;
 /// The marker lies this far over what it marks, so that the surface never covers it.
 constexpr Vector3 kMarkerLift{0.0f, 0.05f, 0.0f};
-
-const PropertyId& MarkerColorProperty() {
-    static const PropertyId property("color");
-    return property;
-}
 
 const PropertyId& MarkerFillProperty() {
     static const PropertyId property("fill");
@@ -142,9 +137,8 @@ void CraneHook::ShowControls(bool attach, bool turn) {
 }
 
 void CraneHook::SetMarkerColor(const Color& color) {
-    const Ref<CargoManager> manager = CargoManager::Instance();
-    if (manager && manager->hookMarkerMaterial) {
-        manager->hookMarkerMaterial->SetColor(MarkerColorProperty(), color);
+    if (const Ref<CargoManager> manager = CargoManager::Instance()) {
+        manager->SetHookMarkerColor(color);
     }
 }
 

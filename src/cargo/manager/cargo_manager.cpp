@@ -33,6 +33,7 @@
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
 #include "foundation/math/flat_vector.h"
+#include "foundation/meshes/procedural_meshes.h"
 #include "foundation/physics/box_probe_queries.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
@@ -65,6 +66,13 @@ constexpr float kProbeSweepGap = 0.1f;
 GameState* Profile() {
     return SaveSlotManager::GetCurrentSlot() != 0 ? &SaveSlotManager::GetCurrentGameState() : nullptr;
 }
+
+// The round markers over loose pieces when the content gives no frames: pale yellow, and green for the piece that
+// the hook would take.
+constexpr int kMarkerSegments = 16;
+constexpr float kMarkerRadius = 0.5f;
+constexpr Color32 kOtherMarkerColor{248, 255, 122, 255};
+constexpr Color32 kTargetMarkerColor{41, 255, 69, 255};
 
 /// Money paid for each unit of content in a tank that goes into the store.
 constexpr float kTankContentPrice = 500.0f;
@@ -166,6 +174,8 @@ Routine CargoManager::OnInitialize() {
     });
     storeWriter =
         SaveSectionWriters::Register(SaveSection::CargoStore, [this](DataFileSection& section) { section.Add(store); });
+    SetHookMarkerColor(kHookMarkerIdleColor);
+    BuildMarkerMeshes();
     AddUpdate({this, &CargoManager::OnUpdate});
     AddLateUpdate({this, &CargoManager::OnLateUpdate});
     co_await NextFrame();
@@ -918,6 +928,25 @@ void CargoManager::ClearAll() {
     }
     pieces.clear();
     index.clear();
+    SetHookMarkerColor(kHookMarkerIdleColor);
+}
+
+void CargoManager::SetHookMarkerColor(const Color& color) {
+    static const PropertyId property("color");
+    if (hookMarkerMaterial) {
+        hookMarkerMaterial->SetColor(property, color);
+    }
+}
+
+void CargoManager::BuildMarkerMeshes() {
+    if (!otherMarkerMesh) {
+        otherMarkerMesh = ProceduralMeshes::BuildSphere(kMarkerSegments, kMarkerSegments, "Cargo Marker",
+                                                        kOtherMarkerColor, kMarkerRadius);
+    }
+    if (!targetMarkerMesh) {
+        targetMarkerMesh = ProceduralMeshes::BuildSphere(kMarkerSegments, kMarkerSegments, "Cargo Target Marker",
+                                                         kTargetMarkerColor, kMarkerRadius);
+    }
 }
 
 // ---- ILocationCargo -----------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "cargo/manager/cargo_store.h"
 #include "cargo/save/cargo_record.h"
 #include "engine_api/coroutines/routine.h"
+#include "engine_api/math/color.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/delegate.h"
@@ -85,6 +86,12 @@ public:
     /// piece that the hook would take and for the others.
     std::shared_ptr<Mesh> targetMarkerMesh;
     std::shared_ptr<Mesh> otherMarkerMesh;
+    /// The drop marker's colour while no piece is offered to a hook.
+    static constexpr Color kHookMarkerIdleColor{0.0f, 0.0f, 0.0f, 1.0f};
+    void SetHookMarkerColor(const Color& color);
+    /// Round markers stand in for those that the content leaves unset.
+    void BuildMarkerMeshes();
+
     /// The markers' turn in each frame.
     Quaternion markerRotationStep = Quaternion::Euler(0.0f, 1.0f, 0.0f);
 
