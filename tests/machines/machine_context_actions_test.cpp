@@ -267,5 +267,27 @@ TEST_F(OnSiteServiceTest, ALoadIsSoldFromTheMenuOnlyOutOfASingleBed) {
     EXPECT_FALSE(Entry(Actions(tipper), TextId{3078})) << "without the perk the menu sells nothing";
 }
 
+TEST_F(OnSiteServiceTest, AMachineWhoseBedsFillAsOneIsRefilledInsteadOfSellingItsLoad) {
+    Machine& tipper = SpawnMachine(R"(name: Tipper
+prefab: machines/tipper_truck
+overrides:
+  Body:
+    children:
+      - {name: Beds, MaterialContainerGroup: {stateMask: 7, id: 42, containers: ["../Tipping Body"]}}
+)");
+    tipper.Activate();
+    RunFrames(2);
+    auto& bed = *tipper.GetGameObject().GetComponentInChildren<MaterialContainer>();
+    bed.SetFillRatio(0.5f);
+    EXPECT_FALSE(Entry(Actions(tipper), TextId{3078}));
+    const float missing = 0.5f * PerkModifiers::Get().GetCapacityFactor() * bed.GetCapacity();
+    const auto price = static_cast<std::int32_t>(std::lround(missing * 1500.0f));
+    ASSERT_TRUE(Use(Actions(tipper), TextId{497}));
+    Answer();
+    EXPECT_EQ(Profile().GetMoney(), 100000 - price);
+    EXPECT_NEAR(bed.GetFillRatio(), 1.0f, 1e-3f);
+    EXPECT_FALSE(Entry(Actions(tipper), TextId{497})->enabled) << "full beds need no refill";
+}
+
 } // namespace
 } // namespace sitework::test
