@@ -34,6 +34,19 @@ TEST_F(BackKeyTest, GoesToTheOpenMenuPanelUnlessTheGameIsBusy) {
     InterfaceRoot::SetActiveMenuPanel({});
     manager.HandleBackKey();
     EXPECT_EQ(panel.backs, 1);
+
+    // In the game any menu over it goes back itself, such as the machine menu; one waiting hidden does not.
+    GameFlags::SetInGame(true);
+    InterfaceRoot::SetActiveMenuPanel(&panel);
+    manager.HandleBackKey();
+    EXPECT_EQ(panel.backs, 2);
+    GameObject& hidden = Spawn("{name: Hidden Menu, active: false}");
+    CountingPanel& waiting = hidden.AddComponent<CountingPanel>();
+    InterfaceRoot::SetActiveMenuPanel(&waiting);
+    manager.HandleBackKey();
+    EXPECT_EQ(waiting.backs, 0);
+    InterfaceRoot::SetActiveMenuPanel({});
+    GameFlags::Set(0);
 }
 
 TEST_F(BackKeyTest, AModalCoversTheMenuAndLeavesItAsItWasUnlessTheGameHasStartedMeanwhile) {

@@ -8,6 +8,7 @@
 #include "reward_popups.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
+#include "ui/windows/menu_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,27 @@ TEST_F(NotificationWidgetTest, AnAchievementInterruptedBeforeItsContentIsShownCo
     PopupManager::Instance()->OnFlagChanged(GameFlag::WindowSlotA, true);
     EXPECT_FALSE(Shown());
     EXPECT_TRUE(widget->Queue().empty());
+}
+
+TEST_F(NotificationWidgetTest, AMenuOverTheGameHoldsARewardBackUntilItCloses) {
+    GameFlags::SetInGame(true);
+    const Ref<MenuPanel> menu = Spawn("{name: Menu, RectTransform: {}, MenuPanel: {}}").GetComponent<MenuPanel>();
+    menu->Open(0);
+    RewardNotices::ShowRewardPopup(TwoTiers(), 1);
+    RunSeconds(1.0);
+    EXPECT_FALSE(Shown()) << "not over the menu";
+    menu->Close(true);
+    RunFrames(3);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(widget->achievementText->GetText(), "Achievement: Options, tier 1");
+
+    // A menu opened over the notice takes it down; it comes back when the menu closes.
+    RunSeconds(0.2);
+    menu->Open(0);
+    EXPECT_FALSE(Shown());
+    menu->Close(true);
+    RunFrames(3);
+    EXPECT_TRUE(Shown());
 }
 
 TEST_F(NotificationWidgetTest, APlaceTellsItsKindAndRingsOnlyWhenItOpensForTheFirstTime) {

@@ -16,6 +16,7 @@ namespace sitework::test {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 /// A cargo piece that stands where the test puts it.
 class TestCargo final : public Trackable, public ILocatedCargo {
@@ -214,6 +215,12 @@ TEST_F(LocationManagerTest, TheTapMenuOfAPlotOffersItsStageOnlyWhenItIsNext) {
     SaveSlotManager::GetCurrentGameState().SetEvoStage(2);
     EXPECT_THAT(labels(), ElementsAre(std::pair(unlock, true)));
     SaveSlotManager::GetCurrentGameState().SetEvoStage(3);
+    EXPECT_THAT(labels(), IsEmpty()) << "no page of the place and no tour to lead to";
+    *LocationPanel::siteTour = Action([] {});
+    *LocationPanel::openLocationPage = [](const Location&) {};
+    *LocationPanel::hasLocationPage = [](const Location& place) { return place.kind == LocationKind::Depot; };
+    EXPECT_THAT(labels(), ElementsAre(std::pair(Localization::GetText(text::kSiteTourEntry), true)));
+    *LocationPanel::hasLocationPage = [](const Location& place) { return place.kind == LocationKind::StageYard; };
     EXPECT_THAT(labels(), ElementsAre(std::pair(Localization::GetText(text::kOpenPlace), true),
                                       std::pair(Localization::GetText(text::kSiteTourEntry), true)));
 

@@ -143,7 +143,10 @@ TEST_F(CraneTest, AHookedLoadHangsOnItsRopeAndIsLetGoOnlyWhereItRests) {
     EXPECT_TRUE(hook.HasLoad());
     EXPECT_TRUE(pallet.IsHooked());
     EXPECT_EQ(pallet.receiver.Get(), static_cast<ICargoReceiver*>(&hook));
-    EXPECT_TRUE(hook.GetJoint());
+    ASSERT_TRUE(hook.GetJoint());
+    EXPECT_EQ(hook.GetJoint()->yMotion, ConfigurableJointMotion::Limited) << "the truck's hitch lets the rope give";
+    EXPECT_EQ(hook.GetJoint()->rotationDriveMode, RotationDriveMode::Slerp);
+    EXPECT_FALSE(hook.GetJoint()->enableCollision);
     EXPECT_EQ(pallet.GetRigidbody()->drag, CraneHook::kHangingDrag);
     EXPECT_EQ(pallet.GetRigidbody()->angularDrag, CraneHook::kHangingAngularDrag);
     EXPECT_GT(pallet.GetRigidbody()->Mass(), mass);

@@ -17,6 +17,7 @@
 #include "machines/parts/fill_container.h"
 #include "machines/tools/ground_smoother.h"
 #include "machines/tools/material_dump.h"
+#include "texts/machines.h"
 #include "ui/context_menu/context_menu.h"
 #include "ui/popups/dialog_view.h"
 #include "ui/popups/popup_manager.h"
@@ -115,8 +116,8 @@ TEST_F(MachineContextActionsTest, ToolsOutletsAndOwnActionsOfferTheirEntriesInTh
         int icon;
     };
     const Case cases[] = {
-        {"name: Roller\nprefab: machines/road_roller\n", Machine::kDriving, TextId{506}, 2, 144},
-        {"name: Tipper\nprefab: machines/tipper_truck\n", Machine::kWorking, TextId{502}, 2, 145},
+        {"name: Roller\nprefab: machines/road_roller\n", Machine::kDriving, text::kMachineToolToggle, 2, 144},
+        {"name: Tipper\nprefab: machines/tipper_truck\n", Machine::kWorking, text::kMachineDump, 2, 145},
         {R"(name: Truck
 prefab: machines/flatbed_truck
 overrides:
@@ -124,7 +125,7 @@ overrides:
     children:
       - {name: Ramps, PartToggleAction: {stateMask: 6, id: 40, labelTextId: 174, iconId: 188}}
 )",
-         Machine::kDriving, TextId{174}, 3, 188},
+         Machine::kDriving, text::kSupportsDeployed, 3, 188},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.yaml);
@@ -151,14 +152,14 @@ TEST_F(MachineContextActionsTest, TheRollersEntrySwitchesItsSmootherAndTheTipper
     RunFrames(2);
     auto& smoother = *roller.GetGameObject().GetComponentInChildren<GroundSmoother>();
     const bool before = smoother.IsActive();
-    Entry(Actions(roller), TextId{506})->action();
+    Entry(Actions(roller), text::kMachineToolToggle)->action();
     EXPECT_NE(smoother.IsActive(), before);
     roller.Deactivate();
 
     Machine& tipper = SpawnMachine("name: Tipper\nprefab: machines/tipper_truck\n");
     tipper.Activate();
     RunFrames(2);
-    EXPECT_FALSE(Entry(Actions(tipper), TextId{502})) << "the outlet pours only at work";
+    EXPECT_FALSE(Entry(Actions(tipper), text::kMachineDump)) << "the outlet pours only at work";
 }
 
 /// The perk that lets the menu refill, refuel and sell on site, over a game's popups and a company with money.
@@ -220,7 +221,7 @@ TEST_F(OnSiteServiceTest, RefuelingPricesWhatIsMissingAndChargesOnlyOnYes) {
     auto& tank = *truck.GetGameObject().GetComponentInChildren<FillContainer>();
     const float missing = 0.5f * tank.GetCapacity();
     const auto price = static_cast<std::int32_t>(std::lround(missing * 500.0f));
-    const DialogData* dialog = Use(Actions(truck), TextId{497});
+    const DialogData* dialog = Use(Actions(truck), text::kMachineRefill);
     ASSERT_TRUE(dialog);
     EXPECT_NE(dialog->text.find(ValueTextFormatter::FormatNumber(price, MoneyColor::None, true, true)),
               std::string::npos)
@@ -233,12 +234,12 @@ TEST_F(OnSiteServiceTest, RefuelingPricesWhatIsMissingAndChargesOnlyOnYes) {
     EXPECT_FLOAT_EQ(tank.GetFillLevel(), 1.0f);
 
     // A full tank asks nothing; a company short of the price is told so and keeps its money.
-    EXPECT_FALSE(Use(Actions(truck), TextId{497}));
+    EXPECT_FALSE(Use(Actions(truck), text::kMachineRefill));
     tank.SetFillLevel(0.96f);
-    EXPECT_FALSE(Use(Actions(truck), TextId{497}));
+    EXPECT_FALSE(Use(Actions(truck), text::kMachineRefill));
     tank.SetFillLevel(0.5f);
     SetMoney(price - 1);
-    dialog = Use(Actions(truck), TextId{497});
+    dialog = Use(Actions(truck), text::kMachineRefill);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->kind, DialogKind::OneButton);
     EXPECT_EQ(Profile().GetMoney(), price - 1);
@@ -249,14 +250,14 @@ TEST_F(OnSiteServiceTest, ALoadIsSoldFromTheMenuOnlyOutOfASingleBed) {
     tipper.Activate();
     RunFrames(2);
     auto& bed = *tipper.GetGameObject().GetComponentInChildren<MaterialContainer>();
-    EXPECT_FALSE(Entry(Actions(tipper), TextId{3078})->enabled) << "an empty bed has nothing to sell";
+    EXPECT_FALSE(Entry(Actions(tipper), text::kMachineSellLoad)->enabled) << "an empty bed has nothing to sell";
     bed.SetFillRatio(0.5f);
     const float amount = 0.5f * bed.GetCapacity() * PerkModifiers::Get().GetCapacityFactor();
     const auto value = static_cast<std::int32_t>(
         std::lround(EconomyManager::Get().GetMaterialSalePrice(bed.GetLoadState(), amount).value));
     ASSERT_GT(value, 0);
-    ASSERT_TRUE(Entry(Actions(tipper), TextId{3078})->enabled);
-    const DialogData* dialog = Use(Actions(tipper), TextId{3078});
+    ASSERT_TRUE(Entry(Actions(tipper), text::kMachineSellLoad)->enabled);
+    const DialogData* dialog = Use(Actions(tipper), text::kMachineSellLoad);
     ASSERT_TRUE(dialog);
     Answer();
     EXPECT_EQ(Profile().GetMoney(), 100000 + value);
@@ -264,7 +265,7 @@ TEST_F(OnSiteServiceTest, ALoadIsSoldFromTheMenuOnlyOutOfASingleBed) {
     EXPECT_FLOAT_EQ(bed.GetFillRatio(), 0.0f);
 
     PerkModifiers::Get().SetActionMenuFlag(false);
-    EXPECT_FALSE(Entry(Actions(tipper), TextId{3078})) << "without the perk the menu sells nothing";
+    EXPECT_FALSE(Entry(Actions(tipper), text::kMachineSellLoad)) << "without the perk the menu sells nothing";
 }
 
 TEST_F(OnSiteServiceTest, AMachineWhoseBedsFillAsOneIsRefilledInsteadOfSellingItsLoad) {
@@ -279,14 +280,14 @@ overrides:
     RunFrames(2);
     auto& bed = *tipper.GetGameObject().GetComponentInChildren<MaterialContainer>();
     bed.SetFillRatio(0.5f);
-    EXPECT_FALSE(Entry(Actions(tipper), TextId{3078}));
+    EXPECT_FALSE(Entry(Actions(tipper), text::kMachineSellLoad));
     const float missing = 0.5f * PerkModifiers::Get().GetCapacityFactor() * bed.GetCapacity();
     const auto price = static_cast<std::int32_t>(std::lround(missing * 1500.0f));
-    ASSERT_TRUE(Use(Actions(tipper), TextId{497}));
+    ASSERT_TRUE(Use(Actions(tipper), text::kMachineRefill));
     Answer();
     EXPECT_EQ(Profile().GetMoney(), 100000 - price);
     EXPECT_NEAR(bed.GetFillRatio(), 1.0f, 1e-3f);
-    EXPECT_FALSE(Entry(Actions(tipper), TextId{497})->enabled) << "full beds need no refill";
+    EXPECT_FALSE(Entry(Actions(tipper), text::kMachineRefill)->enabled) << "full beds need no refill";
 }
 
 } // namespace

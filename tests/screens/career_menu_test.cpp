@@ -1,3 +1,4 @@
+#include "data/config/game_flags.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/instantiate.h"
@@ -65,6 +66,22 @@ TEST_F(CareerMenuTest, AnUnknownWindowChangesNothing) {
     EXPECT_FALSE(panel->ShowPage(999));
     EXPECT_EQ(panel->titleText->GetText(), "Career");
     EXPECT_EQ(panel->GetCurrentPage()->windowId, ToWindowId(CareerWindowId::Home));
+}
+
+TEST_F(CareerMenuTest, WhileOpenItHoldsTheFirstWindowSlotWhichTheInterfaceGoalsRead) {
+    const Ref<UIManager> manager = Spawn("{name: Interface, UIManager: {}}").GetComponent<UIManager>();
+    // 2 and 3: a menu is open or closed; 10: it shows the fleet, which the career menu's home is not.
+    const auto expect = [&](bool open, const char* where) {
+        EXPECT_EQ(GameFlags::IsWindowSlotAOpen(), open) << where;
+        EXPECT_EQ(manager->CheckInterfaceState(2, true), open) << where;
+        EXPECT_EQ(manager->CheckInterfaceState(3, true), !open) << where;
+        EXPECT_FALSE(manager->CheckInterfaceState(10, true)) << where;
+    };
+    expect(false, "closed");
+    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::Home), 0);
+    expect(true, "at home");
+    panel->Close(true);
+    expect(false, "closed again");
 }
 
 TEST(WindowTileRules, WhichTilesCanBeUsed) {

@@ -4,11 +4,13 @@
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
 #include "foundation/io/file_store.h"
+#include "hud/interface/ui_manager.h"
 #include "machines/fleet/fleet_manager.h"
 #include "screens/fleet/fleet_summary_widget.h"
 #include "screens/fleet/fleet_window.h"
@@ -246,9 +248,18 @@ TEST_F(MachineMenuTest, FleetTilesShowTheDepotAndTheWear) {
     EXPECT_FALSE(loader.buttonA->IsEnabled());
     EXPECT_EQ(loader.buttonB->label->GetText(), "Bring here");
     EXPECT_TRUE(loader.buttonB->IsEnabled());
-    EXPECT_EQ(loader.buttonC->label->GetText(), "Showroom");
-    EXPECT_FALSE(loader.buttonC->IsEnabled()) << "nothing shows a showroom here";
+    EXPECT_FALSE(loader.buttonC->GetGameObject().IsActiveSelf()) << "nothing shows a showroom here";
     EXPECT_TRUE(Tile(*fleetWindow, "Flatbed").buttonB->label->GetText().starts_with("Send back: "));
+    EXPECT_TRUE(Tile(*fleetWindow, "Flatbed").buttonC->GetGameObject().IsActiveSelf());
+
+    // With a showroom to answer, the depot's machine offers it.
+    const Subscription showroom = fleetWindow->ShowroomRequested().Subscribe([](Ref<MachineRecord>) {});
+    panel->Close(true);
+    Open(kFleetWindowId);
+    MachineTile& shown = Tile(*fleetWindow, "Loader");
+    EXPECT_EQ(shown.buttonC->label->GetText(), "Showroom");
+    EXPECT_TRUE(shown.buttonC->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(shown.buttonC->IsEnabled());
 }
 
 TEST_F(MachineMenuTest, FilterPageRowsAndTheirGroups) {
@@ -309,6 +320,34 @@ TEST_F(MachineMenuTest, TheFilterReachesItsListWhenThePageCloses) {
     RunFrames(2);
     EXPECT_EQ(Listed(*fleetWindow), std::vector<std::string>{"Loader"});
     EXPECT_TRUE(fleetWindow->filterToggle->IsOn());
+}
+
+TEST_F(MachineMenuTest, TheFleetGoalHoldsOnlyWhileTheFleetIsShown) {
+    const Ref<UIManager> manager = Spawn("{name: Interface, UIManager: {}}").GetComponent<UIManager>();
+    constexpr std::int32_t kFleetShown = 10;
+    EXPECT_FALSE(manager->CheckInterfaceState(kFleetShown, true));
+    Open(kFleetWindowId);
+    EXPECT_TRUE(manager->CheckInterfaceState(kFleetShown, true));
+    panel->ShowPage(kDealerWindowId);
+    EXPECT_FALSE(manager->CheckInterfaceState(kFleetShown, true)) << "the dealer is not the fleet";
+    panel->ShowPage(kFleetWindowId);
+    panel->Close(true);
+    EXPECT_FALSE(manager->CheckInterfaceState(kFleetShown, true));
+}
+
+TEST_F(MachineMenuTest, ADescriptionLongerThanTheCardHoldsIsSetSmallerToShowItWhole) {
+    Open(kDealerWindowId);
+    MachineTile& tile = Tile(*dealer, "Excavator");
+    const std::string text = "A description of many more words than three lines of the card can hold at the size of "
+                             "its type, so that its last line would be cut in half at the edge of the details.";
+    tile.descriptionText->SetText(text);
+    RunFrames(2);
+    const Rect details = Find(tile.GetGameObject(), "Content/Details").GetComponent<RectTransform>()->GetRect();
+    const Rect shown = tile.descriptionText->GetComponent<RectTransform>()->GetRect();
+    EXPECT_LE(shown.height, details.height);
+    EXPECT_GT(tile.descriptionText->PreferredHeight(), shown.height) << "too long for its full size";
+    const Vector2 end = tile.descriptionText->CaretPosition(text.size());
+    EXPECT_GE(end.y - tile.descriptionText->LineHeight() / 2, shown.y - 0.5f) << "the last line lies inside";
 }
 
 } // namespace

@@ -248,25 +248,14 @@ void CraneHook::Place(CargoComponent& piece) {
     const Vector3 grab = pieceTransform.TransformPoint(piece.markerOffset);
     const float ropeToGrab = Vector3::Distance(pieceTransform.TransformPoint(connectedAnchor), grab);
     const float grabToHook = Vector3::Distance(grab, GetTransform().TransformPoint(jointAnchor));
-    linearLimit.limit = ropeToGrab + grabToHook;
+    hitch.linearLimit.limit = ropeToGrab + grabToHook;
 
     ConfigurableJoint& made = GetGameObject().AddComponent<ConfigurableJoint>();
     made.SetAutoConfigureConnectedAnchor(false);
     made.SetConnectedAnchor(connectedAnchor);
     made.SetAnchor(jointAnchor);
-    made.linearLimit = linearLimit;
-    made.xMotion = xMotion;
-    made.yMotion = yMotion;
-    made.zMotion = zMotion;
-    made.lowAngularXLimit = lowAngularXLimit;
-    made.highAngularXLimit = highAngularXLimit;
-    made.angularYLimit = angularYLimit;
-    made.angularZLimit = angularZLimit;
+    hitch.ApplyTo(made);
     made.enableCollision = false;
-    const JointDrive slack{0, 0, 0};
-    made.angularXDrive = slack;
-    made.angularYZDrive = slack;
-    made.rotationDriveMode = RotationDriveMode::Slerp;
     made.SetConnectedBody(piece.GetRigidbody());
     joint = made;
 
@@ -648,14 +637,7 @@ void CraneHook::DescribeFields(FieldTable<CraneHook>& fields) {
     fields.Add("ropeRadius", &CraneHook::ropeRadius);
     fields.Add("markerScale", &CraneHook::markerScale);
     fields.Add("jointAnchor", &CraneHook::jointAnchor);
-    fields.Add("xMotion", &CraneHook::xMotion);
-    fields.Add("yMotion", &CraneHook::yMotion);
-    fields.Add("zMotion", &CraneHook::zMotion);
-    fields.Add("linearLimit", &CraneHook::linearLimit);
-    fields.Add("lowAngularXLimit", &CraneHook::lowAngularXLimit);
-    fields.Add("highAngularXLimit", &CraneHook::highAngularXLimit);
-    fields.Add("angularYLimit", &CraneHook::angularYLimit);
-    fields.Add("angularZLimit", &CraneHook::angularZLimit);
+    fields.Flatten(&CraneHook::hitch);
     fields.Add("ropeSides", &CraneHook::ropeSides);
     fields.Add("claimPhysicsPose", &CraneHook::claimPhysicsPose);
     fields.Add("rotationTorque", &CraneHook::rotationTorque);

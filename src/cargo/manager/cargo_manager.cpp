@@ -56,13 +56,9 @@ constexpr std::string_view kCargoRootName = "Cargo";
 constexpr float kProbeLift = 2.0f;
 constexpr float kProbeSweepGap = 0.1f;
 
-GameState* Profile() {
-    return SaveSlotManager::GetCurrentSlot() != 0 ? &SaveSlotManager::GetCurrentGameState() : nullptr;
-}
-
 /// Changes the cash and books the same amount.
 void Book(LedgerKind kind, LedgerCategory category, std::int32_t amount) {
-    if (GameState* profile = Profile()) {
+    if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
         profile->AddMoney(amount);
         profile->GetData().GetLedger().AddEntry(kind, category, amount);
     }

@@ -117,7 +117,7 @@ const std::vector<ContextMenuEntry>& CargoComponent::GetContextEntries() {
     const bool missionBound = instance && instance->record.missionBound;
     rightUpEntry->enabled = !held && IsTipped(true);
     contextEntries.push_back(*rightUpEntry);
-    const Ref<CargoHolder> holder = FindCurrentMachineHolder();
+    const Ref<CargoHolder> holder = CargoHolder::OfCurrentMachine();
     loadEntry->enabled = holder && !IsLoaded() && !IsHooked() && !IsAttached();
     contextEntries.push_back(*loadEntry);
     storeEntry->enabled = !missionBound;
@@ -130,14 +130,8 @@ const std::vector<ContextMenuEntry>& CargoComponent::GetContextEntries() {
     return contextEntries;
 }
 
-Ref<CargoHolder> CargoComponent::FindCurrentMachineHolder() {
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
-    return machine ? machine->GetComponentInChildren<CargoHolder>() : Ref<CargoHolder>();
-}
-
 void CargoComponent::LoadIntoCurrentMachine() {
-    const Ref<CargoHolder> holder = FindCurrentMachineHolder();
+    const Ref<CargoHolder> holder = CargoHolder::OfCurrentMachine();
     if (!holder || !holder->CanAccept(*this)) {
         return;
     }

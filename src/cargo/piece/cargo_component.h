@@ -142,8 +142,6 @@ public:
     void DestroyAction();
     /// Straps the bed that holds the piece down, or takes the straps off.
     void ToggleReceiverHolder();
-    /// The load bed of the machine in the player's hands; none when it has none.
-    static Ref<CargoHolder> FindCurrentMachineHolder();
 
     // IContextMenuProvider.
     std::int32_t GetPickPriority() const override { return kContextCargo; }

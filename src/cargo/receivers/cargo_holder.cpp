@@ -10,6 +10,7 @@
 #include "engine_api/physics/raycast_hit.h"
 #include "machines/core/machine.h"
 #include "machines/coupling/machine_spawn_zone.h"
+#include "machines/fleet/fleet_manager.h"
 #include "texts/cargo.h"
 #include "ui/popups/popup_manager.h"
 
@@ -504,6 +505,12 @@ void CargoHolder::DescribeFields(FieldTable<CargoHolder>& fields) {
     fields.Add("sizeY", &CargoHolder::sizeY);
     fields.Add("sizeZ", &CargoHolder::sizeZ);
     fields.Add("acceptedKinds", &CargoHolder::acceptedKinds);
+}
+
+Ref<CargoHolder> CargoHolder::OfCurrentMachine() {
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    return machine ? machine->GetComponentInChildren<CargoHolder>() : Ref<CargoHolder>();
 }
 
 SITEWORK_MACHINE_PART(CargoHolder);

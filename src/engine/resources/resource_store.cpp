@@ -161,14 +161,18 @@ std::shared_ptr<const AsyncOperation::State> ResourceStore::Request(std::span<co
 }
 
 void ResourceStore::BeginFrame() {
+    // Every request whose files are read finishes now, in the order asked: a large one still being read (a mesh of
+    // the world) holds back no small one behind it, such as a menu's icons. Fixed frames wait for them all.
     const bool waitForWorkers = Engine::Current().Settings().deterministic;
+    std::size_t index = 0;
     for (std::size_t count = requests.size(); count > 0; --count) {
         if (!waitForWorkers &&
-            requests.front().parsed.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
-            break;
+            requests[index].parsed.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
+            ++index;
+            continue;
         }
-        PendingRequest request = std::move(requests.front());
-        requests.erase(requests.begin());
+        PendingRequest request = std::move(requests[index]);
+        requests.erase(requests.begin() + static_cast<std::ptrdiff_t>(index));
         RunGuarded([&] {
             documents.merge(request.parsed.get());
             request.complete(*request.state);

@@ -24,6 +24,7 @@
 #include "world/environment/environment_controller.h"
 
 #include <array>
+#include <utility>
 
 namespace sitework {
 
@@ -90,18 +91,17 @@ void UIManager::HandleBackKey() {
         modal->Hide();
         return;
     }
-    // In the game the main menu waits hidden behind it: going back there would let go of the company's slot while
-    // the game still runs, and the game could not be saved when it is left. The career menu takes the key instead.
-    if (GameFlags::IsInGame()) {
-        if (const Ref<GamePagePanel> page = GamePagePanel::Instance(); page && page->IsOpen()) {
-            page->Back();
-        } else if (page) {
-            OpenPage(kPageFlagsAll, ToWindowId(CareerWindowId::Home), 0);
-        }
+    // A menu in window slot A goes back itself: the career menu, the machine menu or, outside the game, the main
+    // menu. In the game the main menu waits hidden and has given up the slot: going back there would let go of the
+    // company's slot while the game still runs. With no menu open the key opens the career menu.
+    const Ref<MenuPanel> panel = InterfaceRoot::ActiveMenuPanel();
+    if (panel && GameFlags::IsWindowSlotAOpen() &&
+        (!GameFlags::IsInGame() || panel->GetGameObject().IsActiveInHierarchy())) {
+        panel->Back();
         return;
     }
-    if (const Ref<MenuPanel> panel = InterfaceRoot::ActiveMenuPanel()) {
-        panel->Back();
+    if (GameFlags::IsInGame() && GamePagePanel::Instance()) {
+        OpenPage(kPageFlagsAll, ToWindowId(CareerWindowId::Home), 0);
     }
 }
 
@@ -135,17 +135,27 @@ void UIManager::CoverForModal(bool covered) {
     // Modals pair their covers; the menu comes back only if it was up under the first. In the game the menu waits
     // hidden, and a dialog there must not bring it up over the game when it closes; a menu that the game's load or
     // leave has shown meanwhile stays.
+    // A menu over the game (window slot A) stays under the dialog with the HUD still hidden behind it; only a
+    // dialog over the bare game hides the HUD, and only that one shows it again.
     if (covered) {
         if (coverDepth++ == 0) {
             coveredWasActive = coveredRoot && coveredRoot->IsActiveSelf();
+            hudCovered = !GameFlags::IsWindowSlotAOpen();
         }
         if (coveredRoot) {
             coveredRoot->SetActive(false);
         }
-    } else if (coverDepth > 0 && --coverDepth == 0 && coveredRoot && !coveredRoot->IsActiveSelf()) {
-        coveredRoot->SetActive(coveredWasActive && !GameFlags::IsInGame());
+        if (hudCovered) {
+            SetHudVisible(false);
+        }
+    } else if (coverDepth > 0 && --coverDepth == 0) {
+        if (coveredRoot && !coveredRoot->IsActiveSelf()) {
+            coveredRoot->SetActive(coveredWasActive && !GameFlags::IsInGame());
+        }
+        if (std::exchange(hudCovered, false)) {
+            SetHudVisible(true);
+        }
     }
-    SetHudVisible(!covered);
 }
 
 void UIManager::SetHudVisible(bool visible) {

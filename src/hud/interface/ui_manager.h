@@ -145,6 +145,8 @@ private:
     /// Modal covers now in place, and whether the covered root was up before the first.
     int coverDepth = 0;
     bool coveredWasActive = false;
+    /// The first modal of a stack hid the HUD, so the last one to close shows it again.
+    bool hudCovered = false;
     bool cameraControlEnabled = true;
 };
 

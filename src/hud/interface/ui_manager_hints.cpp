@@ -14,11 +14,17 @@
 #include "hud/interface/hint_highlighter.h"
 #include "hud/interface/ui_manager.h"
 #include "hud/widgets/pointer_hint.h"
+#include "screens/career/career_window_id.h"
+#include "screens/career/game_page_panel.h"
+#include "screens/fleet/machine_menu_panel.h"
+#include "screens/locations/location_view.h"
 #include "texts/hud.h"
+#include "ui/canvas/interface_root.h"
 #include "ui/context_menu/context_menu.h"
 #include "ui/controls/animated_button.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/sound/ui_sound_player.h"
+#include "ui/windows/ui_window.h"
 
 #include <array>
 
@@ -112,9 +118,28 @@ bool HudShown() {
     return HudController::IsShown();
 }
 
-/// The game has no in-game menu pages yet: the page and career panels count as closed.
+/// A menu of pages is open over the game: the career menu or the machine menu.
 bool PagePanelOpen() {
-    return false;
+    const Ref<GamePagePanel> career = GamePagePanel::Instance();
+    const Ref<MachineMenuPanel> machines = MachineMenuPanel::Instance();
+    return (career && career->IsOpen()) || (machines && machines->IsOpen());
+}
+
+/// The window that an open menu panel shows; none when it is closed or shows nothing.
+CareerWindowId ShownWindow(const Ref<MenuPanel>& panel) {
+    if (!panel || !panel->IsOpen() || !panel->HasCurrentPage()) {
+        return CareerWindowId::None;
+    }
+    return static_cast<CareerWindowId>(panel->GetCurrentPage()->windowId);
+}
+
+/// The place view's page for a workshop (`LocationView::PageFor`).
+constexpr std::int32_t kWorkshopPage = 21;
+
+/// The place view is open on a workshop, the place page that the state of the machine dealer stands for.
+bool WorkshopPageOpen() {
+    const Ref<LocationView> view = InterfaceRoot::ActiveMenuPanel().As<LocationView>();
+    return view && view->IsOpen() && view->HasCurrentPage() && view->GetCurrentPage()->windowId == kWorkshopPage;
 }
 
 Ref<ContextMenu> ActionMenu() {
@@ -285,10 +310,11 @@ bool UIManager::CheckInterfaceState(std::int32_t state, bool checkOnly) {
     case kPlaceListOpen: reached = hudShown && PopupManager::GetOpenSelectionMode() == kPlaceList; break;
     case kMachineListOpen: reached = hudShown && PopupManager::GetOpenSelectionMode() == kMachineList; break;
     case kCameraListOpen: reached = hudShown && PopupManager::GetOpenSelectionMode() == kCameraViewList; break;
-    // The fleet page and the career page are sub-pages of menu panels that the game does not have yet.
-    case kFleetPageOpen: reached = slotA && PagePanelOpen(); break;
-    case kCareerPageOpen: reached = slotA && PagePanelOpen(); break;
-    case kCareerPageClosed: reached = !slotA || !PagePanelOpen(); break;
+    case kFleetPageOpen:
+        reached = slotA && PagePanelOpen() && ShownWindow(InterfaceRoot::ActiveMenuPanel()) == CareerWindowId::Fleet;
+        break;
+    case kCareerPageOpen: reached = slotA && WorkshopPageOpen(); break;
+    case kCareerPageClosed: reached = !slotA || !WorkshopPageOpen(); break;
     case kShowroomOpen: reached = GameFlags::IsShowroomActive(); break;
     case kShowroomClosed: reached = !GameFlags::IsShowroomActive(); break;
     default: return false;

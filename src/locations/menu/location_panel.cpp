@@ -31,6 +31,9 @@
 #include "world/highlight/highlight_key.h"
 #include "world/highlight/highlight_view.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace sitework {
 
 namespace {
@@ -60,6 +63,7 @@ GameState& Profile() {
 } // namespace
 
 EngineStatic<Delegate<void(const Location&)>> LocationPanel::openLocationPage;
+EngineStatic<Delegate<bool(const Location&)>> LocationPanel::hasLocationPage;
 EngineStatic<Action> LocationPanel::siteTour;
 EngineStatic<Action> LocationPanel::missionMachineAction;
 
@@ -212,7 +216,8 @@ void LocationPanel::UpdateMachineEntry() {
 const std::vector<ContextMenuEntry>& LocationPanel::GetContextEntries() {
     if (!location) {
         entries.clear();
-        return entries;
+        shownEntries.clear();
+        return shownEntries;
     }
     const LocationKind kind = location->kind;
     if (kind == LocationKind::Supplier || kind == LocationKind::CompanySilo) {
@@ -250,7 +255,23 @@ const std::vector<ContextMenuEntry>& LocationPanel::GetContextEntries() {
                      [](const ContextMenuEntry& listed) { return listed.slot == kViewSlot; })) {
         entries.push_back(*entryView);
     }
-    return entries;
+    shownEntries.clear();
+    std::copy_if(entries.begin(), entries.end(), std::back_inserter(shownEntries),
+                 [this](const ContextMenuEntry& listed) { return LeadsSomewhere(listed); });
+    return shownEntries;
+}
+
+bool LocationPanel::LeadsSomewhere(const ContextMenuEntry& entry) {
+    if (entry.action == Action(this, &LocationPanel::OpenPlace)) {
+        return *openLocationPage && (*hasLocationPage)(*location);
+    }
+    if (entry.action == Action(this, &LocationPanel::PlaySiteTour)) {
+        return static_cast<bool>(*siteTour);
+    }
+    if (entry.action == Action(this, &LocationPanel::UseMissionMachine)) {
+        return static_cast<bool>(*missionMachineAction);
+    }
+    return true;
 }
 
 void LocationPanel::OnContextActionUsed(std::int32_t mask) {

@@ -41,6 +41,9 @@ public:
     /// Set by the windows and the environment while they live: the page of a place, the site tour, and the
     /// mission machine's choice. Unset, the entry does nothing more.
     static EngineStatic<Delegate<void(const Location&)>> openLocationPage;
+    /// Whether `openLocationPage` has a page for the place; unset, no place has one. A place without a page, like
+    /// an unset site tour or mission-machine action, is left out of the menu rather than shown to do nothing.
+    static EngineStatic<Delegate<bool(const Location&)>> hasLocationPage;
     static EngineStatic<Action> siteTour;
     static EngineStatic<Action> missionMachineAction;
 
@@ -78,8 +81,12 @@ private:
     void UseMissionMachine();
     void BuildOutlineMesh(MeshFilter& filter) const;
 
+    /// Whether the entry's action reaches anything; the menu shows only those that do.
+    bool LeadsSomewhere(const ContextMenuEntry& entry);
+
     Ref<Location> location;
     std::vector<ContextMenuEntry> entries;
+    std::vector<ContextMenuEntry> shownEntries;
     std::optional<ContextMenuEntry> entryUnlockStage;
     std::optional<ContextMenuEntry> entryOpen;
     std::optional<ContextMenuEntry> entryKind0;

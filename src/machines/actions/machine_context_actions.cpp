@@ -33,6 +33,10 @@
 #include "machines/tools/material_dump.h"
 #include "machines/visual/machine_lights.h"
 #include "services/analytics/analytics_events.h"
+#include "texts/cargo.h"
+#include "texts/common.h"
+#include "texts/coupling.h"
+#include "texts/digging.h"
 #include "texts/machines.h"
 #include "ui/context_menu/context_menu.h"
 #include "ui/popups/popup_manager.h"
@@ -42,49 +46,6 @@
 namespace sitework {
 
 namespace {
-
-// Labels of the entries.
-constexpr TextId kUnloadLabel{2396};
-constexpr TextId kDriveLabel{491};
-constexpr TextId kRecoverLabel{492};
-constexpr TextId kWorkModeLabel{493};
-constexpr TextId kZoneLabel{495};
-constexpr TextId kCouplingLabel{496};
-constexpr TextId kLightsLabel{498};
-constexpr TextId kBeaconsLabel{499};
-constexpr TextId kLeaveZoneLabel{504};
-constexpr TextId kIndicatorsLabel{9950};
-constexpr TextId kDismissLabel{665};
-constexpr TextId kToDepotLabel{135};
-constexpr TextId kSpotCheckLabel{3494};
-constexpr TextId kStrapLabel{9917};
-constexpr TextId kUnstrapLabel{9918};
-constexpr TextId kDispenserLabel{502};
-/// What a two-position outlet says it does.
-constexpr TextId kSwitchOutletLabel{1517};
-constexpr TextId kRefillLabel{497};
-constexpr TextId kSellLoadLabel{3078};
-constexpr TextId kBladeLabel{2353};
-constexpr TextId kToolToggleLabel{506};
-// The on-site service dialogs.
-constexpr TextId kSellLoadTitle{3074};
-constexpr TextId kSellLoadText{3075};
-constexpr TextId kBuyTitle{3076};
-constexpr TextId kBuyText{3077};
-constexpr TextId kShortTitle{2975};
-constexpr TextId kShortText{2976};
-constexpr TextId kConfirm{140};
-constexpr TextId kCancel{141};
-// What the deck check tells.
-constexpr TextId kSpotFree{3495};
-constexpr TextId kNoBay{225};
-// The send-away dialogs.
-constexpr TextId kReturnTitle{3524};
-constexpr TextId kReturnText{3525};
-constexpr TextId kDepotTitle{144};
-constexpr TextId kDepotText{145};
-constexpr TextId kYes{142};
-constexpr TextId kNo{143};
 
 // Icons of the entries, by number in the interface's icon table.
 constexpr std::int32_t kUnloadIcon = 151;
@@ -136,10 +97,13 @@ float CapacityFactor() {
     return PerkModifiers::Get().GetCapacityFactor();
 }
 
+/// What the supplier's silo gives and the tipper carries.
+constexpr std::int32_t kGravelMaterial = 4;
+
 /// The material as the dialogs name it.
 std::string MaterialName(std::int32_t material) {
     switch (material) {
-    case 4: return Localization::GetText(text::kMaterialGravel);
+    case kGravelMaterial: return Localization::GetText(text::kMaterialGravel);
     case kRefillMaterial: return Localization::GetText(text::kMaterialBinder);
     case kFuelMaterial: return Localization::GetText(text::kMaterialFuel);
     default: return Localization::GetText(text::kMaterialLoose);
@@ -154,11 +118,6 @@ std::string Amount(float units) {
 
 std::string Money(std::int32_t value) {
     return ValueTextFormatter::FormatNumber(value, MoneyColor::None, true, true);
-}
-
-/// The company's books, or none outside a game.
-GameState* Profile() {
-    return SaveSlotManager::GetCurrentSlot() != 0 ? &SaveSlotManager::GetCurrentGameState() : nullptr;
 }
 
 ContextMenuEntry MakeEntry(Action action, TextId label, std::int32_t icon, std::int32_t slot) {
@@ -214,7 +173,7 @@ void MachineContextActions::BuildEntries() {
                     }
                 }
             },
-            kUnloadLabel, kUnloadIcon, kZoneSlot);
+            text::kMachineCarrierLoad, kUnloadIcon, kZoneSlot);
     }
     const int control = machine.GetControlKind();
     if (control == Machine::kDrivenVehicle || control == Machine::kStationaryMachine) {
@@ -225,8 +184,8 @@ void MachineContextActions::BuildEntries() {
                     fleet->SwitchToMachine(GetMachineRef(), false, false);
                 }
             },
-            kDriveLabel, kDriveIcon, kDriveSlot);
-        driveEntry->label = Localization::Format(kDriveLabel, name);
+            text::kMachineDrive, kDriveIcon, kDriveSlot);
+        driveEntry->label = Localization::Format(text::kMachineDrive, name);
     }
     const Ref<MachineRecord> record = machine.GetRecord();
     if (record && record->isSiteMachine) {
@@ -237,20 +196,21 @@ void MachineContextActions::BuildEntries() {
                     fleet->SendAway(GetMachine().GetRecord()->id, FleetList::kDismiss, farSwitch);
                 }
             },
-            kDismissLabel, kDismissIcon, kSendAwaySlot);
+            text::kMachineReturn, kDismissIcon, kSendAwaySlot);
     } else {
-        sendAwayEntry = MakeEntry([this] { OfferSendAway(); }, kDismissLabel, kReturnIcon, kSendAwaySlot);
+        sendAwayEntry = MakeEntry([this] { OfferSendAway(); }, text::kMachineReturn, kReturnIcon, kSendAwaySlot);
     }
-    recoverEntry = MakeEntry([this] { GetMachine().Recover(); }, kRecoverLabel, kRecoverIcon, kRecoverSlot);
-    indicatorsEntry =
-        MakeEntry([this] { GetMachine().ShowIndicators(); }, kIndicatorsLabel, kIndicatorsIcon, kIndicatorsSlot);
+    recoverEntry = MakeEntry([this] { GetMachine().Recover(); }, text::kMachineRecover, kRecoverIcon, kRecoverSlot);
+    indicatorsEntry = MakeEntry([this] { GetMachine().ShowIndicators(); }, text::kMachineIndicators, kIndicatorsIcon,
+                                kIndicatorsSlot);
     if (machine.HasSelectableStates()) {
-        workModeEntry = MakeEntry([this] { GetMachine().ToggleWorkMode(); }, kWorkModeLabel, kWorkModeIcon, kDriveSlot);
+        workModeEntry =
+            MakeEntry([this] { GetMachine().ToggleWorkMode(); }, text::kMachineWorkMode, kWorkModeIcon, kDriveSlot);
     }
-    zoneEntry = MakeEntry([this] { ToggleZone(); }, kZoneLabel, kZoneIcon, kZoneSlot);
+    zoneEntry = MakeEntry([this] { ToggleZone(); }, text::kMachineZone, kZoneIcon, kZoneSlot);
     spawnZone = root.GetComponentInChildren<MachineSpawnZone>();
     if (spawnZone) {
-        spotCheckEntry = MakeEntry([this] { CheckSpot(); }, kSpotCheckLabel, kSpotCheckIcon, kZoneSlot);
+        spotCheckEntry = MakeEntry([this] { CheckSpot(); }, text::kMachineSpotCheck, kSpotCheckIcon, kZoneSlot);
     }
     if (const Ref<CouplingPoint> point = root.GetComponentInChildren<CouplingPoint>()) {
         hasCouplingPoint = true;
@@ -265,40 +225,45 @@ void MachineContextActions::BuildEntries() {
                     own->Decouple(false);
                 }
             },
-            kCouplingLabel, kCouplingIcon, kCouplingSlot);
+            text::kMachineCoupling, kCouplingIcon, kCouplingSlot);
     }
     cargoHolder = root.GetComponentInChildren<CargoHolder>();
     if (cargoHolder) {
         // Beside the hitch of the coupling slot, in the service slot that a bed of pieces leaves free.
-        cargoHolderEntry = MakeEntry([this] { cargoHolder->ToggleActive(); }, kStrapLabel, kLoadBedIcon, kLoadBedSlot);
+        cargoHolderEntry =
+            MakeEntry([this] { cargoHolder->ToggleActive(); }, text::kCargoStrapLoad, kLoadBedIcon, kLoadBedSlot);
     }
     materialContainers = root.GetComponentsInChildren<MaterialContainer>(true);
     if (!materialContainers.empty()) {
         tankGroup = root.GetComponentInChildren<MaterialContainerGroup>();
         if (tankGroup) {
-            refillEntry = MakeEntry([this] { OfferRefill(); }, kRefillLabel, kRefillIcon, kServiceSlot);
+            refillEntry = MakeEntry([this] { OfferRefill(); }, text::kMachineRefill, kRefillIcon, kServiceSlot);
         } else {
-            sellLoadEntry = MakeEntry([this] { OfferSellLoad(); }, kSellLoadLabel, kSellLoadIcon, kServiceSlot);
+            sellLoadEntry = MakeEntry([this] { OfferSellLoad(); }, text::kMachineSellLoad, kSellLoadIcon, kServiceSlot);
         }
     }
     lights = root.GetComponentInChildren<MachineLights>();
     if (control != Machine::kImplement && lights) {
-        lightsEntry = MakeEntry([this] { lights->ToggleLights(); }, kLightsLabel, kLightsIcon, kLightsSlot);
+        lightsEntry =
+            MakeEntry([this] { lights->ToggleLights(); }, text::kMachineLightsToggle, kLightsIcon, kLightsSlot);
         if (lights->HasBeacons()) {
-            beaconsEntry = MakeEntry([this] { lights->ToggleBeacons(); }, kBeaconsLabel, kBeaconsIcon, kZoneSlot);
+            beaconsEntry =
+                MakeEntry([this] { lights->ToggleBeacons(); }, text::kMachineBeaconsToggle, kBeaconsIcon, kZoneSlot);
         }
     }
     toolPartA = root.GetComponentInChildren<GroundBlade>();
     if (toolPartA) {
-        toolPartAEntry = MakeEntry([this] { toolPartA->ToggleBlade(); }, kBladeLabel, kBladeIcon, kToolSlot);
+        toolPartAEntry =
+            MakeEntry([this] { toolPartA->ToggleBlade(); }, text::kMachineBladeToggle, kBladeIcon, kToolSlot);
     }
     toolPartB = root.GetComponentInChildren<GroundSmoother>();
     if (toolPartB) {
-        toolPartBEntry = MakeEntry([this] { toolPartB->Toggle(); }, kToolToggleLabel, kToolToggleIcon, kToolSlot);
+        toolPartBEntry =
+            MakeEntry([this] { toolPartB->Toggle(); }, text::kMachineToolToggle, kToolToggleIcon, kToolSlot);
     }
     dispenser = root.GetComponentInChildren<MaterialDump>();
     if (dispenser) {
-        dispenserEntry = MakeEntry([this] { dispenser->Toggle(); }, kDispenserLabel, kDispenserIcon, kToolSlot);
+        dispenserEntry = MakeEntry([this] { dispenser->Toggle(); }, text::kMachineDump, kDispenserIcon, kToolSlot);
         // The outlet picks its two-position part when it is set up, which may come after this part.
         linkedActionEntry = MakeEntry(
             [this] {
@@ -306,11 +271,11 @@ void MachineContextActions::BuildEntries() {
                     linked->Toggle();
                 }
             },
-            kSwitchOutletLabel, kLinkedActionIcon, kOwnActionSlot);
+            text::kSwitchOutlet, kLinkedActionIcon, kOwnActionSlot);
     }
     fuelValue = root.GetComponentInChildren<FillContainer>();
     if (fuelValue) {
-        refuelEntry = MakeEntry([this] { OfferRefuel(); }, kRefillLabel, kRefillIcon, kServiceSlot);
+        refuelEntry = MakeEntry([this] { OfferRefuel(); }, text::kMachineRefill, kRefillIcon, kServiceSlot);
     }
     customAction = root.GetComponentInChildren<PartToggleAction>();
     if (customAction) {
@@ -335,7 +300,7 @@ std::string MachineContextActions::GetContextCaption() const {
 void MachineContextActions::OfferWhenControlled() {
     Machine& machine = GetMachine();
     if (machine.IsParked()) {
-        zoneEntry->label = Localization::GetText(kLeaveZoneLabel);
+        zoneEntry->label = Localization::GetText(text::kMachineLeaveZone);
         entries.push_back(*zoneEntry);
         return;
     }
@@ -369,7 +334,7 @@ void MachineContextActions::OfferWhenControlled() {
         entries.push_back(*toolPartBEntry);
     }
     if (zoned) {
-        zoneEntry->label = Localization::GetText(kZoneLabel);
+        zoneEntry->label = Localization::GetText(text::kMachineZone);
         entries.push_back(*zoneEntry);
     }
     if (dispenserEntry && dispenser->IsEnabledInMachineState()) {
@@ -420,7 +385,7 @@ const std::vector<ContextMenuEntry>& MachineContextActions::GetContextEntries() 
                (record->state == MachineRecord::kRented || record->state == MachineRecord::kInUse)) {
         const bool rented = record->state == MachineRecord::kRented;
         sendAwayEntry->iconId = rented ? kReturnIcon : kToDepotIcon;
-        sendAwayEntry->label = Localization::GetText(rented ? kDismissLabel : kToDepotLabel);
+        sendAwayEntry->label = Localization::GetText(rented ? text::kMachineReturn : text::kMachineToDepot);
         sendAwayEntry->enabled = !machine.IsCarried();
         entries.push_back(*sendAwayEntry);
     }
@@ -433,7 +398,8 @@ const std::vector<ContextMenuEntry>& MachineContextActions::GetContextEntries() 
     }
     if (cargoHolderEntry && cargoHolder->HasCargo()) {
         // Straps go on and come off at a stand.
-        cargoHolderEntry->label = Localization::GetText(cargoHolder->IsActive() ? kUnstrapLabel : kStrapLabel);
+        cargoHolderEntry->label =
+            Localization::GetText(cargoHolder->IsActive() ? text::kCargoUnstrapLoad : text::kCargoStrapLoad);
         cargoHolderEntry->enabled = !machine.IsMoving();
         entries.push_back(*cargoHolderEntry);
     }
@@ -465,19 +431,19 @@ void MachineContextActions::OfferSendAway() {
     };
     if (record->state == MachineRecord::kRented) {
         // The rent is fixed when the dialog opens: that is what the player agrees to.
-        const float held = SaveSlotManager::GetCurrentSlot() != 0
-                               ? SaveSlotManager::GetCurrentGameState().GetMachineTypeStats(id).timeOwned
-                               : 0.0f;
+        GameState* profile = SaveSlotManager::TryGetCurrentGameState();
+        const float held = profile ? profile->GetMachineTypeStats(id).timeOwned : 0.0f;
         const auto rent = static_cast<std::int32_t>(std::lround(EconomyManager::Get().GetLeasingFeeForTime(id, held)));
         PopupManager::ShowConfirm(
-            Localization::GetText(kReturnTitle),
-            Localization::Format(kReturnText, GetContextCaption(),
+            Localization::GetText(text::kMachineReturnTitle),
+            Localization::Format(text::kMachineReturnText, GetContextCaption(),
                                  ValueTextFormatter::FormatNumber(rent, MoneyColor::None, true, true)),
-            sendAway(FleetList::kReturnRented), {}, Localization::GetText(kYes), Localization::GetText(kNo));
+            sendAway(FleetList::kReturnRented), {}, Localization::GetText(text::kYes),
+            Localization::GetText(text::kNo));
     } else {
-        PopupManager::ShowConfirm(Localization::GetText(kDepotTitle), Localization::GetText(kDepotText),
-                                  sendAway(FleetList::kToDepot), {}, Localization::GetText(kYes),
-                                  Localization::GetText(kNo));
+        PopupManager::ShowConfirm(Localization::GetText(text::kMachineToDepotTitle),
+                                  Localization::GetText(text::kMachineToDepotText), sendAway(FleetList::kToDepot), {},
+                                  Localization::GetText(text::kYes), Localization::GetText(text::kNo));
     }
 }
 
@@ -504,7 +470,7 @@ void MachineContextActions::OfferSellLoad() {
     }
     // The price is fixed now: that is what the player agrees to.
     auto sell = [this, value] {
-        if (GameState* profile = Profile()) {
+        if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
             profile->AddMoney(value);
             profile->GetData().GetLedger().AddEntry(LedgerKind::Income, LedgerCategory::MaterialSale, value);
         }
@@ -514,9 +480,10 @@ void MachineContextActions::OfferSellLoad() {
             }
         }
     };
-    PopupManager::ShowConfirm(Localization::GetText(kSellLoadTitle),
-                              Localization::Format(kSellLoadText, Amount(amount), MaterialName(material), Money(value)),
-                              std::move(sell), {}, Localization::GetText(kConfirm), Localization::GetText(kCancel));
+    PopupManager::ShowConfirm(
+        Localization::GetText(text::kSellLoadTitle),
+        Localization::Format(text::kSellLoadText, Amount(amount), MaterialName(material), Money(value)),
+        std::move(sell), {}, Localization::GetText(text::kConfirm), Localization::GetText(text::kCancel));
 }
 
 void MachineContextActions::OfferRefill() {
@@ -537,17 +504,18 @@ void MachineContextActions::OfferRefuel() {
 }
 
 void MachineContextActions::OfferPurchase(float amount, std::int32_t material, std::int32_t price, Action fill) {
-    const GameState* profile = Profile();
+    const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
     const std::int32_t money = profile ? profile->GetMoney() : 0;
     if (money < price) {
-        PopupManager::ShowMessage(Localization::GetText(kShortTitle), Localization::Format(kShortText, Money(price)));
+        PopupManager::ShowMessage(Localization::GetText(text::kTransportFeeTitle),
+                                  Localization::Format(text::kTransportFeeMissing, Money(price)));
         return;
     }
     if (amount <= 0) {
         return;
     }
     auto buy = [price, fill = std::move(fill)] {
-        GameState* books = Profile();
+        GameState* books = SaveSlotManager::TryGetCurrentGameState();
         if (!books) {
             return;
         }
@@ -556,9 +524,10 @@ void MachineContextActions::OfferPurchase(float amount, std::int32_t material, s
         AnalyticsEvents::MoneySpent(static_cast<float>(price));
         fill();
     };
-    PopupManager::ShowConfirm(Localization::GetText(kBuyTitle),
-                              Localization::Format(kBuyText, Amount(amount), MaterialName(material), Money(price)),
-                              std::move(buy), {}, Localization::GetText(kConfirm), Localization::GetText(kCancel));
+    PopupManager::ShowConfirm(
+        Localization::GetText(text::kRefillTitle),
+        Localization::Format(text::kRefillText, Amount(amount), MaterialName(material), Money(price)), std::move(buy),
+        {}, Localization::GetText(text::kConfirm), Localization::GetText(text::kCancel));
 }
 
 void MachineContextActions::ToggleZone() {
@@ -572,7 +541,8 @@ void MachineContextActions::CheckSpot() {
     const Ref<FleetManager> fleet = FleetManager::Instance();
     const Ref<Machine> controlled = fleet ? fleet->GetCurrentMachine() : Ref<Machine>{};
     const bool fits = spawnZone && controlled && spawnZone->HasSpotFor(*controlled);
-    PopupManager::ShowToastById(fits ? kSpotFree : kNoBay, kSpotToastId, true, kSpotToastSeconds, 0.0f);
+    PopupManager::ShowToastById(fits ? text::kMachineSpotFree : text::kNoBayForMachine, kSpotToastId, true,
+                                kSpotToastSeconds, 0.0f);
 }
 
 void MachineContextActions::DescribeFields(FieldTable<MachineContextActions>& fields) {

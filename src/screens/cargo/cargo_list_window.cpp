@@ -13,8 +13,6 @@
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "locations/menu/location_panel.h"
-#include "machines/core/machine.h"
-#include "machines/fleet/fleet_manager.h"
 #include "missions/data/mission_manager.h"
 #include "missions/runtime/mission.h"
 #include "screens/cargo/cargo_order_tile.h"
@@ -65,6 +63,8 @@ void CargoListWindow::Init() {
         // A supplier's page is its shop; the pages of other places stay with whoever opened them before.
         previousPageOpener = *LocationPanel::openLocationPage;
         *LocationPanel::openLocationPage = {this, &CargoListWindow::OpenAtPlace};
+        previousPageCheck = *LocationPanel::hasLocationPage;
+        *LocationPanel::hasLocationPage = {this, &CargoListWindow::HasPageAt};
     }
     if (closeButton) {
         closeButton->GetClickEvent().Add([this] { Close(); });
@@ -117,8 +117,8 @@ void CargoListWindow::Rebuild() {
     if (!manager) {
         return;
     }
-    const std::int32_t stage =
-        SaveSlotManager::GetCurrentSlot() != 0 ? SaveSlotManager::GetCurrentGameState().GetEvoStage() : 0;
+    const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
+    const std::int32_t stage = profile ? profile->GetEvoStage() : 0;
     for (const CargoDefinition& definition : manager->GetDefinitions()) {
         if ((locationKind >= 0 && definition.category != locationKind) || definition.requiredStage > stage) {
             continue;
@@ -158,14 +158,8 @@ void CargoListWindow::ReturnRows() {
     list->Clear(false);
 }
 
-Ref<CargoHolder> CargoListWindow::GetCurrentHolder() const {
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
-    return machine ? machine->GetComponentInChildren<CargoHolder>() : Ref<CargoHolder>();
-}
-
 std::int32_t CargoListWindow::LoadOntoMachine(const CargoRow& row) {
-    const Ref<CargoHolder> holder = GetCurrentHolder();
+    const Ref<CargoHolder> holder = CargoHolder::OfCurrentMachine();
     const Ref<CargoManager> manager = CargoManager::Instance();
     if (!holder || !manager) {
         PopupManager::ShowToastById(text::kCargoShopNoBed, 0, true, PopupManager::kToastSeconds, 0.0f);
@@ -229,9 +223,16 @@ void CargoListWindow::OpenAtPlace(const Location& location) {
     }
 }
 
+bool CargoListWindow::HasPageAt(const Location& location) {
+    return location.kind == LocationKind::Supplier || previousPageCheck(location);
+}
+
 void CargoListWindow::OnDestroy() {
     if (*LocationPanel::openLocationPage == Delegate<void(const Location&)>(this, &CargoListWindow::OpenAtPlace)) {
         *LocationPanel::openLocationPage = previousPageOpener;
+    }
+    if (*LocationPanel::hasLocationPage == Delegate<bool(const Location&)>(this, &CargoListWindow::HasPageAt)) {
+        *LocationPanel::hasLocationPage = previousPageCheck;
     }
     UIWindow::OnDestroy();
 }

@@ -61,8 +61,6 @@ public:
     /// The shop buys nothing back.
     virtual std::int32_t Sell(const CargoRow& row);
 
-    /// The load bed of the machine in the player's hands; none when it has none.
-    Ref<CargoHolder> GetCurrentHolder() const;
     const std::vector<Ref<CargoOrderTile>>& GetRows() const { return activeRows; }
 
 protected:
@@ -80,6 +78,7 @@ protected:
 
 private:
     void OpenAtPlace(const Location& location);
+    bool HasPageAt(const Location& location);
     Ref<CargoOrderTile> TakeRow();
 
     std::vector<Ref<CargoOrderTile>> rowPool;
@@ -87,6 +86,7 @@ private:
     std::string locationName;
     std::int32_t locationKind = -1;
     Delegate<void(const Location&)> previousPageOpener;
+    Delegate<bool(const Location&)> previousPageCheck;
     bool open = false;
     bool initialized = false;
 };

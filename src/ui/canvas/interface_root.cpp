@@ -72,6 +72,7 @@ Ref<BasePopupView> InterfaceRoot::ActiveModal() {
 
 void InterfaceRoot::SetActiveMenuPanel(Ref<MenuPanel> panel) {
     state->activeMenuPanel = panel;
+    GameFlags::SetWindowSlotAOpen(static_cast<bool>(panel));
 }
 
 Ref<MenuPanel> InterfaceRoot::ActiveMenuPanel() {

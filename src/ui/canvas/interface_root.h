@@ -35,6 +35,8 @@ public:
     static void SetActiveModal(Ref<BasePopupView> view);
     static Ref<BasePopupView> ActiveModal();
 
+    /// The open full-screen menu panel; setting one takes window slot A of the game flags, which holds back rewards
+    /// and brings in the menu music over the game; clearing it frees the slot.
     static void SetActiveMenuPanel(Ref<MenuPanel> panel);
     static Ref<MenuPanel> ActiveMenuPanel();
 };

@@ -3,6 +3,7 @@
 /// time by priority and unloaded under a time budget in each frame.
 #pragma once
 
+#include "engine_api/objects/event.h"
 #include "foundation/containers/int_point.h"
 #include "foundation/core/manager.h"
 #include "world/streaming/load_request.h"
@@ -118,6 +119,9 @@ protected:
     void OnDisable() override;
 
 private:
+    /// A menu that opens or closes over the game sweeps at once what nothing holds any more.
+    void OnReleaseRequested() { UnloadUnused(false); }
+
     void LoadCellContent(IntPoint cell);
     void LoadCellColliders(IntPoint cell);
     Routine LoadCellMeshRoutine(IntPoint cell);
@@ -154,6 +158,7 @@ private:
     std::deque<std::int32_t> assetUnloads;
     std::deque<IntPoint> cellMeshReleases;
     float nextUnloadTime = 0;
+    Subscription releaseRequests;
     bool streaming = false;
 };
 

@@ -1,4 +1,7 @@
+#include "data/config/game_flags.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/rendering/mesh.h"
+#include "engine_api/resources/resources.h"
 #include "support/engine_test.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/command_buffer_effect_set.h"
@@ -146,6 +149,17 @@ TEST_F(AssetStreamerTest, TheGridAnswersFarUntilItStreams) {
     RunFrames(2);
     EXPECT_FALSE(grid->IsStreaming());
     EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(AssetStreamerTest, AMenuOverTheGameSweepsTheAssetsThatNothingHolds) {
+    std::weak_ptr<Mesh> dropped = Resources::Load<Mesh>("models/vehicles/flatbed_truck_body");
+    ASSERT_FALSE(dropped.expired()) << "kept until a sweep";
+    GameFlags::SetWindowSlotAOpen(true);
+    EXPECT_FALSE(dropped.expired()) << "outside the game nothing is swept";
+    GameFlags::SetWindowSlotAOpen(false);
+    GameFlags::SetInGame(true);
+    GameFlags::SetWindowSlotAOpen(true);
+    EXPECT_TRUE(dropped.expired());
 }
 
 TEST_F(AssetStreamerTest, UnlistedKindsHaveTheirDefaults) {
