@@ -15,8 +15,10 @@
 #include "machines/fleet/machine_record.h"
 #include "machines/machine_fixture.h"
 #include "machines/parts/fill_container.h"
+#include "machines/parts/switch_group.h"
 #include "machines/tools/ground_smoother.h"
 #include "machines/tools/material_dump.h"
+#include "texts/digging.h"
 #include "texts/machines.h"
 #include "ui/context_menu/context_menu.h"
 #include "ui/popups/dialog_view.h"
@@ -160,6 +162,34 @@ TEST_F(MachineContextActionsTest, TheRollersEntrySwitchesItsSmootherAndTheTipper
     tipper.Activate();
     RunFrames(2);
     EXPECT_FALSE(Entry(Actions(tipper), text::kMachineDump)) << "the outlet pours only at work";
+}
+
+TEST_F(MachineContextActionsTest, AnOutletWithTwoPlacesOffersToSwitchBetweenThem) {
+    Machine& spreader = SpawnMachine(R"(name: Spreader
+InertiaTunedMachine: {machineKind: 8, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6}
+MachineContextActions: {stateMask: 7}
+children:
+  - name: Body
+    Rigidbody: {mass: 40, isKinematic: true}
+    MachineComponent: {stateMask: 6, id: 1, order: 0}
+    children:
+      - {name: Bounds, layer: 17, BoxCollider: {size: [1, 1, 1], isTrigger: true}}
+      - {name: Store, FillContainer: {stateMask: 6, id: 2, baseCapacity: 10, fillLevel: 1}}
+      - {name: Left}
+      - {name: Right}
+      - name: Outlet
+        SwitchGroup: {objects: [../Left], activeInState1: [true]}
+        MaterialDump: {stateMask: 6, id: 3, switchGroup: ., outlet0: ../Left, outlet1: ../Right}
+)");
+    spreader.Activate();
+    RunFrames(2);
+    auto& group = *spreader.GetGameObject().GetComponentInChildren<SwitchGroup>(); // the outlet sits at a place
+    const ContextMenuEntry* entry = Entry(Actions(spreader), text::kSwitchOutlet);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->slot, 3);
+    const bool before = group.state;
+    entry->action();
+    EXPECT_NE(group.state, before);
 }
 
 /// The perk that lets the menu refill, refuel and sell on site, over a game's popups and a company with money.
