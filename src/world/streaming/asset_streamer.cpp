@@ -1,5 +1,6 @@
 #include "world/streaming/asset_streamer.h"
 
+#include "data/config/game_flags.h"
 #include "data/mesh_format/mesh_serializer.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
@@ -582,6 +583,7 @@ void AssetStreamer::ReleaseKindTexture(std::int32_t kind) {
 
 void AssetStreamer::Start() {
     Manager<AssetStreamer>::Start();
+    windowReleaseSubscription = GameFlags::Events().releaseUnusedAssets.Subscribe([] { UnloadUnused(false); });
     for (const RenderKind& entry : kinds) {
         ReleaseKindTexture(entry.kind);
     }

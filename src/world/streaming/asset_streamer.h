@@ -3,6 +3,7 @@
 /// time by priority and unloaded under a time budget in each frame.
 #pragma once
 
+#include "engine_api/objects/subscription.h"
 #include "foundation/containers/int_point.h"
 #include "foundation/core/manager.h"
 #include "world/streaming/load_request.h"
@@ -75,7 +76,11 @@ public:
     void SetBandDistances(float nearDistance, float farDistance);
     /// True once some cell's content has loaded while no mesh load is pending or running.
     bool IsIdle() const;
+    /// Throttled, at most once in `kUnloadInterval` of unscaled time; unthrottled, also whenever the player opens
+    /// a window in game, at once.
     static void UnloadUnused(bool throttled);
+    /// The unscaled time before which a throttled release waits.
+    float GetNextUnloadTime() const { return nextUnloadTime; }
     /// The per-frame scheduler.
     void UpdateStreaming();
 
@@ -155,6 +160,7 @@ private:
     std::deque<IntPoint> cellMeshReleases;
     float nextUnloadTime = 0;
     bool streaming = false;
+    Subscription windowReleaseSubscription;
 };
 
 } // namespace sitework
