@@ -94,7 +94,8 @@ public:
     bool stopRequest = false;
     bool speedLimitRequest = false;
 
-    /// Raised from the physics step with `ReportingVehicle` set to the vehicle.
+    /// Raised from the physics step with `ReportingVehicle` set to the vehicle: where dents in the body plug in. The
+    /// vehicle's sounds hear it through `impactListener`.
     Event<> ImpactReported;
     static inline VehicleController* ReportingVehicle = nullptr;
 
