@@ -6,6 +6,7 @@
 #include "career/perks/perk_tree.h"
 #include "career/profile/game_state.h"
 #include "career/profile/game_state_data.h"
+#include "career/profile/profile_reporter.h"
 #include "career/save/save_slot_manager.h"
 #include "cargo/manager/cargo_manager.h"
 #include "data/config/game_flags.h"
@@ -146,6 +147,12 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     // The game scene's managers set up once; those of the menu have been and pass.
     co_await owner->InitializeAll();
     RestoreAchievements();
+    // A level gained is kept at once, and goes to the cloud store with the slot.
+    *ProfileReporter::autoSaveRequest = Action([] {
+        if (const Ref<GameController> controller = GameController::Instance()) {
+            controller->RequestSave(true, false);
+        }
+    });
 
     Step(text::kLoadStartWorld, kWorldProgress);
     if (const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance()) {

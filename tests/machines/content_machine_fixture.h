@@ -1,5 +1,5 @@
-/// A machine of the game's content on flat ground, with the game's popups and cargo types, driven by the player's
-/// axes and keys through a virtual input.
+/// A machine of the game's content on flat ground, with the game's popups, sound and cargo types, driven by the
+/// player's axes and keys through a virtual input.
 #pragma once
 
 #include "camera_input/input/input_axis_mapper.h"
@@ -22,6 +22,7 @@ protected:
     ContentMachineTest() : mapper([] { return false; }) {
         JointInputSource::Get().mapper = &mapper;
         Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+        Instantiate(Resources::LoadPrefab("audio/audio_manager"));
         cargo = Instantiate(Resources::LoadPrefab("cargo/cargo_manager"))->GetComponent<CargoManager>();
     }
     ~ContentMachineTest() override { JointInputSource::Get().mapper = nullptr; }

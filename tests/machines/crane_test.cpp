@@ -1,3 +1,5 @@
+#include "audio/machine/engine_load_input.h"
+#include "audio/machine/machine_loop_sound.h"
 #include "cargo/hook/crane_hook.h"
 #include "cargo/hook/crane_hook_record.h"
 #include "cargo/hook/hook_winch.h"
@@ -116,6 +118,29 @@ TEST_F(CraneTest, TheWinchStopsAtItsLongestAndShortestRopeAndSpeedsUpWhileHeld) 
     const float shortest = winch.RopeLength();
     Axis("Extend", -1, 1);
     EXPECT_NEAR(winch.RopeLength(), shortest, 1e-4f) << "lowering held back";
+}
+
+TEST_F(CraneTest, TheRunningWinchWorksItsPumpAndTheEngineAndBothDieAwayWhenItStops) {
+    const MachineLoopSound& pump = PartOf<MachineLoopSound>(*crane, "Body/Crane/Winch Pump");
+    const EngineLoadInput& engine = PartOf<EngineLoadInput>(*crane, "Body/Crane/Winch Engine Load");
+    Axis("Boom", 1, 2.5); // the hook lifted clear of the deck, with rope to let out
+    RunSeconds(1);
+    EXPECT_FALSE(pump.IsActive()) << "a winch at rest is silent";
+    EXPECT_EQ(engine.RpmShare(), 0.0f);
+
+    mapper.SetVirtualAxis("Extend", -1);
+    RunSeconds(1.5);
+    EXPECT_TRUE(pump.IsActive());
+    EXPECT_TRUE(pump.Source());
+    // Half way up its curves at most after one and a half seconds at a rate of 2 a second.
+    EXPECT_GT(engine.RpmShare(), 0.15f);
+    EXPECT_LE(engine.RpmShare(), 0.35f);
+    EXPECT_GT(engine.LoadShare(), 0.25f);
+
+    mapper.SetVirtualAxis("Extend", 0);
+    RunSeconds(4);
+    EXPECT_FALSE(pump.IsActive());
+    EXPECT_LT(engine.RpmShare(), 0.01f);
 }
 
 TEST_F(CraneTest, AHookedLoadHangsOnItsRopeAndIsLetGoOnlyWhereItRests) {

@@ -1,3 +1,4 @@
+#include "career/save/save_slot_manager.h"
 #include "engine_api/canvas/text.h"
 #include "missions/data/mission_manager.h"
 #include "missions/mission_fixture.h"
@@ -65,6 +66,28 @@ TEST_F(MissionEndTest, ACompletedMissionRecordsItselfAndItsEntriesOnce) {
     EXPECT_EQ(Result()->moneyTotal->GetText(), "$300");
     EXPECT_TRUE(Profile().GetStatistics().HasCompletedMission("digger_job"));
     EXPECT_EQ(Profile().GetCompletedEntries(), (std::vector<std::int32_t>{6, 9}));
+}
+
+TEST_F(MissionEndTest, EachObjectiveBooksItsResultOrItsFailureAsItEnds) {
+    SaveSlotManager::Init(); // as the game starts: the slots' listeners
+    SaveSlotManager::SelectSlot(1);
+    const PlayerStatistics& statistics = Profile().GetStatistics();
+    Ref<Mission> mission = Start("digger_job");
+    mission->GetCurrentStage()->topObjectives[0]->CompleteNow();
+    PlayFrames(mission, 1);
+    EXPECT_EQ(statistics.objectivesCompleted, 1u);
+    for (int frame = 0; frame < 20 && mission; ++frame) {
+        PlayFrames(mission, 1);
+    }
+    EXPECT_EQ(statistics.objectivesCompleted, 2u) << "the second stage's too, and none twice at the mission's end";
+
+    mission = Start("digger_job");
+    mission->StartCoroutine(mission->CreateAbortRoutine(false, {}));
+    RunFrames(2);
+    EXPECT_EQ(statistics.objectivesCompleted, 2u);
+    const std::string first = "obj0"; // the name that the first stage's objective is given
+    EXPECT_EQ(Profile().EnsureObjectiveStats("digger_job", "stage0", first).failures, 1u);
+    EXPECT_EQ(Profile().EnsureObjectiveStats("digger_job", "stage0", first).completions, 1u) << "its earlier success";
 }
 
 TEST_F(MissionEndTest, TheIntroductoryMissionPaysNoStageExperienceButRaisesTheFirstLevel) {

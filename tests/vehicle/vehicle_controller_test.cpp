@@ -1,6 +1,7 @@
 #include "engine_api/physics/physics.h"
 #include "engine_api/time/time.h"
 #include "foundation/physics/gravity_util.h"
+#include "machines/core/i_ground_resistance.h"
 #include "support/engine_test.h"
 #include "vehicle/vehicle_truck_rig.h"
 
@@ -99,6 +100,34 @@ TEST_F(VehicleControllerTest, TruckSettlesDrivesTurnsBrakesAndReverses) {
     RunSeconds(5.0);
     EXPECT_LT(SpeedKmh(), -3.0f);
     EXPECT_LT(rig->truck->dataBus.Get(StateSlot::Gear), 0);
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(VehicleControllerTest, GroundResistanceTurnsForwardDriveIntoBrakingUntilItIsCleared) {
+    test::MakeFlatGround();
+    rig.emplace(Vector3{0.0f, 0.1f, 0.0f});
+    Drive(0.0f, 1.0f);
+    RunSeconds(2.0);
+    Drive(1.0f, 0.0f);
+    RunSeconds(3.0);
+    const float free = SpeedKmh();
+    ASSERT_GT(free, 5.0f);
+
+    // As a digging tool finds the vehicle: through the interface alone.
+    IMachineVehicle& vehicle = *rig->truck;
+    auto* resistance = dynamic_cast<IGroundResistance*>(&vehicle);
+    ASSERT_NE(resistance, nullptr);
+    EXPECT_EQ(resistance->DefaultResistanceFactor(), rig->truck->counterForceFactor);
+    resistance->SetResistanceOverride(1.0f);
+    resistance->SetResistanceActive(true);
+    RunSeconds(3.0);
+    // Held to a creep about the 0.5 m/s (1.8 km/h) below which forward drive is left alone.
+    EXPECT_LT(SpeedKmh(), 0.5f * 3.6f * 1.5f) << "full throttle, from " << free;
+
+    resistance->ClearResistance();
+    EXPECT_EQ(rig->truck->GetCounterForceFactor(), rig->truck->counterForceFactor);
+    RunSeconds(3.0);
+    EXPECT_GT(SpeedKmh(), 5.0f) << "free to drive again";
     EXPECT_TRUE(TakeErrors().empty());
 }
 

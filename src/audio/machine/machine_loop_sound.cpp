@@ -48,6 +48,9 @@ std::shared_ptr<AudioClip> MachineLoopSound::GetSetStopClip() const {
 }
 
 void MachineLoopSound::SetInput(std::uint8_t channel, float value) {
+    if (!AudioManager::Instance()) {
+        return; // a scene without the audio manager has no sources to play from: the sound stays silent
+    }
     lastInputTime = Time::Now();
     soundSetId = channel;
     // A function that resumes while its sound dies away starts over.
@@ -58,6 +61,9 @@ void MachineLoopSound::SetInput(std::uint8_t channel, float value) {
 }
 
 void MachineLoopSound::Trigger(float value) {
+    if (!AudioManager::Instance()) {
+        return;
+    }
     SoundInputAggregator::Trigger(value);
     SetState(LoopSoundState::Off);
     SetState(LoopSoundState::Starting);

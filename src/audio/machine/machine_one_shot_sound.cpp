@@ -48,6 +48,9 @@ void MachineOneShotSound::Trigger(float value) {
     if (!band || band->clips.empty()) {
         return;
     }
+    if (!AudioManager::Instance()) {
+        return; // no sources to play from
+    }
     XorShiftRandom& random = Random();
     std::shared_ptr<AudioClip> clip =
         band->clips[static_cast<std::size_t>(random.NextBelow(static_cast<std::int32_t>(band->clips.size())))];

@@ -58,4 +58,6 @@ void MachineSoundLink::DescribeFields(FieldTable<MachineSoundLink>& fields) {
     fields.Add("channel", &MachineSoundLink::channel);
 }
 
+SITEWORK_CONTENT_VARIANT(MachineSoundLink);
+
 } // namespace sitework

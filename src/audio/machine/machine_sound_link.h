@@ -6,16 +6,21 @@
 ///     link.isActive = operated;
 ///     if (hitEndStop) link.RaiseEvents(1);
 ///     link.Update();
+///
+/// Content gives a part's link as a value of the part's own field (`soundLink:` or `sound:`), of `type:
+/// MachineSoundLink`, whose mappings name the sound components that it feeds; a part whose content leaves it out keeps
+/// an empty link and stays silent.
 #pragma once
 
 #include "audio/machine/sound_mapping.h"
 #include "engine_api/math/vector3.h"
+#include "engine_api/resources/field_codec.h"
 
 #include <vector>
 
 namespace sitework {
 
-class MachineSoundLink {
+class MachineSoundLink final : public ContentVariant {
 public:
     /// ORs the bits into the events of this tick.
     void RaiseEvents(std::uint8_t bits) { pendingEvents |= bits; }

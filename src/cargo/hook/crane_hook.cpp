@@ -671,6 +671,8 @@ void CraneHook::ReadSaveState() {
 
 void CraneHook::DescribeFields(FieldTable<CraneHook>& fields) {
     fields.Inherit<MachineComponent>();
+    // Left out, the part keeps its empty link and feeds no sound; written, it may not be empty.
+    fields.Require("soundLink", &CraneHook::soundLink);
     fields.Add("acceptedKinds", &CraneHook::acceptedKinds);
     fields.Add("showDropMarker", &CraneHook::showDropMarker);
     fields.Add("ropeTopPoint", &CraneHook::ropeTopPoint);

@@ -161,6 +161,8 @@ void HookWinch::ReadSaveState() {
 
 void HookWinch::DescribeFields(FieldTable<HookWinch>& fields) {
     fields.Inherit<MachineComponent>();
+    // Left out, the part keeps its empty link and feeds no sound; written, it may not be empty.
+    fields.Require("soundLink", &HookWinch::soundLink);
     fields.Add("axisName", &HookWinch::axisName);
     fields.Add("linkedPartA", &HookWinch::linkedPartA);
     fields.Add("linkedPartB", &HookWinch::linkedPartB);

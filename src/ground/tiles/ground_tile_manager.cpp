@@ -5,6 +5,7 @@
 #include "engine_api/math/random.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/engine_static.h"
+#include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
 
 namespace sitework {
@@ -31,6 +32,12 @@ void GroundTileManager::DescribeFields(FieldTable<GroundTileManager>& fields) {
 void GroundTileManager::Awake() {
     Manager<GroundTileManager>::Awake();
     table = std::make_unique<GroundTileTable>();
+    saveWritten = SaveFileStore::Events().written.Subscribe(
+        {this, [this] {
+             if (table && !table->SaveAllTiles()) {
+                 Log::Error("The ground of a tile could not be saved with the game");
+             }
+         }});
 }
 
 void GroundTileManager::OnDestroy() {

@@ -67,6 +67,8 @@ void HostCouplingPoint::OnMachineLateUpdate() {
 
 void HostCouplingPoint::DescribeFields(FieldTable<HostCouplingPoint>& fields) {
     fields.Inherit<CouplingPoint>();
+    // Left out, the part keeps its empty link and feeds no sound; written, it may not be empty.
+    fields.Require("soundLink", &HostCouplingPoint::soundLink);
     fields.Add("markerAnchor", &HostCouplingPoint::markerAnchor);
 }
 

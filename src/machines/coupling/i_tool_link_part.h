@@ -1,5 +1,6 @@
 /// A part of a machine that ties itself to what a coupled tool brings: a hose or a cable that runs to the tool's
-/// couplings while it is on.
+/// couplings while it is on. The coupler's `firstLink` and `secondLink` take such parts; the game's couplers have none
+/// yet.
 #pragma once
 
 #include "engine_api/objects/ref.h"

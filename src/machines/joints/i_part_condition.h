@@ -1,4 +1,5 @@
-/// A condition that a jointed part waits on before it moves: a door shut, a support down.
+/// A condition that a jointed part waits on before it moves: a door shut, a support down. Any component may answer it
+/// and be given to the part as its `conditionSource`; the machines of the game have none yet.
 #pragma once
 
 namespace sitework {

@@ -57,6 +57,8 @@ void RotatingPart::OnMachineDestroyed() {
 
 void RotatingPart::DescribeFields(FieldTable<RotatingPart>& fields) {
     fields.Inherit<MachineComponent>();
+    // Left out, the part keeps its empty link and feeds no sound; written, it may not be empty.
+    fields.Require("sound", &RotatingPart::sound);
     fields.Add("response", &RotatingPart::response);
     fields.Add("speed", &RotatingPart::speed);
     fields.Add("targetSpeed", &RotatingPart::targetSpeed);

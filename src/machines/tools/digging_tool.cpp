@@ -729,6 +729,8 @@ void DiggingTool::DriveEffects(const FrameState& frame) {
 
 void DiggingTool::DescribeFields(FieldTable<DiggingTool>& fields) {
     fields.Inherit<MachineComponent>();
+    // Left out, the part keeps its empty link and feeds no sound; written, it may not be empty.
+    fields.Require("soundLink", &DiggingTool::soundLink);
     fields.Add("pointSpacing", &DiggingTool::pointSpacing);
     fields.Add("edgeBase", &DiggingTool::edgeBase);
     fields.Add("edgeTip", &DiggingTool::edgeTip);

@@ -133,6 +133,8 @@ void GroundBlade::ToggleBlade() {
 
 void GroundBlade::DescribeFields(FieldTable<GroundBlade>& fields) {
     fields.Inherit<MachineComponent>();
+    // Left out, the part keeps its empty link and feeds no sound; written, it may not be empty.
+    fields.Require("soundLink", &GroundBlade::soundLink);
     fields.Add("bladeOffset", &GroundBlade::bladeOffset);
     fields.Add("bladePart", &GroundBlade::bladePart);
     fields.Add("sampleCount", &GroundBlade::sampleCount);

@@ -162,6 +162,8 @@ void GroundSmoother::DebugBox(std::optional<Color> color, const Vector3& center,
 
 void GroundSmoother::DescribeFields(FieldTable<GroundSmoother>& fields) {
     fields.Inherit<MachineComponent>();
+    // Left out, the part keeps its empty link and feeds no sound; written, it may not be empty.
+    fields.Require("soundLink", &GroundSmoother::soundLink);
     fields.Add("smootherActive", &GroundSmoother::smootherActive);
     fields.Add("sampleSpacing", &GroundSmoother::sampleSpacing);
     fields.Add("boundsRenderer", &GroundSmoother::boundsRenderer);

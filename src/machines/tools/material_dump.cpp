@@ -430,6 +430,8 @@ void MaterialDump::ReadSaveState() {
 
 void MaterialDump::DescribeFields(FieldTable<MaterialDump>& fields) {
     fields.Inherit<MachineComponent>();
+    // Left out, the part keeps its empty link and feeds no sound; written, it may not be empty.
+    fields.Require("sound", &MaterialDump::sound);
     fields.Add("mainEmitter", &MaterialDump::mainEmitter);
     fields.Add("secondEmitter", &MaterialDump::secondEmitter);
     fields.Add("effectEmitters", &MaterialDump::effectEmitters);

@@ -292,6 +292,8 @@ void ScrapingBlade::DebugBox(const Vector3& center, float edge, const Color& col
 
 void ScrapingBlade::DescribeFields(FieldTable<ScrapingBlade>& fields) {
     fields.Inherit<MachineComponent>();
+    // Left out, the part keeps its empty link and feeds no sound; written, it may not be empty.
+    fields.Require("soundLink", &ScrapingBlade::soundLink);
     fields.Add("points", &ScrapingBlade::points);
     fields.Add("bakeBounds", &ScrapingBlade::bakeBounds);
     fields.Add("bakeColliders", &ScrapingBlade::bakeColliders);

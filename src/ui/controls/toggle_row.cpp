@@ -7,6 +7,7 @@
 #include "engine_api/resources/field_table.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/controls/animated_toggle.h"
+#include "ui/controls/i_icon_name_loader.h"
 
 namespace sitework {
 

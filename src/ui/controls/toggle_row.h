@@ -12,15 +12,6 @@ class AnimatedToggle;
 class Image;
 class Text;
 
-/// A toggle that loads its icon by name; the HUD's icon toggles are such.
-class IIconNameLoader {
-public:
-    virtual void SetIconName(const std::string& name) = 0;
-
-protected:
-    ~IIconNameLoader() = default;
-};
-
 class ToggleRow : public ManagedBehaviour {
 public:
     static constexpr Vector2 kLargeIcon{100.0f, 100.0f};

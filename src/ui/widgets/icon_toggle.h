@@ -4,6 +4,7 @@
 
 #include "engine_api/coroutines/routine.h"
 #include "ui/controls/animated_toggle.h"
+#include "ui/controls/i_icon_name_loader.h"
 
 #include <memory>
 #include <string>
@@ -14,7 +15,7 @@ namespace sitework {
 class Image;
 class Sprite;
 
-class IconToggle : public AnimatedToggle {
+class IconToggle : public AnimatedToggle, public IIconNameLoader {
 public:
     /// Palette colours of the icon: a loaded picture shows as it is, an empty icon is dimmed.
     static constexpr int kLoadedColour = 1;
@@ -25,6 +26,8 @@ public:
     /// Takes the path and marks the icon for loading, unless it is that path and loaded already. True when the path
     /// was the same.
     bool SetIconPath(std::string_view path);
+    /// A list row's icon name is the picture's path.
+    void SetIconName(const std::string& name) override { SetIconPath(name); }
     const std::string& GetIconPath() const { return iconPath; }
     bool IsIconLoaded() const { return iconLoaded; }
     bool IsLoading() const { return loadRoutine.IsRunning(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/core/managed_behaviour.h"
+#include "ui/widgets/page_snapper.h"
 
 #include <vector>
 
@@ -10,9 +11,12 @@ namespace sitework {
 
 class RectTransform;
 
-class PageSnapScroller : public ManagedBehaviour {
+class PageSnapScroller : public ManagedBehaviour, public IPageSnapper {
 public:
     void Init() override;
+    void InitializeSnapper() override { Init(); }
+    /// While set the strip stays where the drag puts it.
+    void SetDragging(bool value) override { dragging = value; }
     /// Glides the strip's x toward `targetX`, a share of the way each frame.
     void MoveContentTo(float targetX);
 

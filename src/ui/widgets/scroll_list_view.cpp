@@ -148,6 +148,7 @@ void ScrollListView::DescribeFields(FieldTable<ScrollListView>& fields) {
     fields.Add("maxHeight", &ScrollListView::maxHeight);
     fields.Add("maxWidth", &ScrollListView::maxWidth);
     fields.Add("parentScroll", &ScrollListView::parentScroll);
+    fields.Add("snapController", &ScrollListView::snapController);
 }
 
 SITEWORK_COMPONENT(ScrollListView);

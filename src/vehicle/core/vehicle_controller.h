@@ -19,6 +19,7 @@
 #include "engine_api/objects/event.h"
 #include "engine_api/objects/ref.h"
 #include "engine_api/physics/collision.h"
+#include "machines/core/i_ground_resistance.h"
 #include "machines/core/i_machine_vehicle.h"
 #include "machines/core/machine_component.h"
 #include "vehicle/core/vehicle_data_bus.h"
@@ -46,7 +47,8 @@ class VehicleController : public MachineComponent,
                           public ICollisionListener,
                           public IMachineVehicle,
                           public IVehicleSoundSource,
-                          public IEngineSoundBus {
+                          public IEngineSoundBus,
+                          public IGroundResistance {
 public:
     static constexpr float kForceScale = 0.002f;
 
@@ -92,7 +94,8 @@ public:
     bool stopRequest = false;
     bool speedLimitRequest = false;
 
-    /// Raised from the physics step with `ReportingVehicle` set to the vehicle.
+    /// Raised from the physics step with `ReportingVehicle` set to the vehicle: where dents in the body plug in. The
+    /// vehicle's sounds hear it through `impactListener`.
     Event<> ImpactReported;
     static inline VehicleController* ReportingVehicle = nullptr;
 
@@ -116,6 +119,18 @@ public:
     Vector3 GetLocalVelocity() const { return localVelocity; }
     float GetCounterForceFactor() const {
         return useCustomCounterForceFactor ? customCounterForceFactor : counterForceFactor;
+    }
+
+    // What a tool that digs in asks: the counter force in place of forward drive, by the tool's factor.
+    float DefaultResistanceFactor() const override { return counterForceFactor; }
+    void SetResistanceOverride(float factor) override {
+        useCustomCounterForceFactor = true;
+        customCounterForceFactor = factor;
+    }
+    void SetResistanceActive(bool active) override { counterForceActive = active; }
+    void ClearResistance() override {
+        useCustomCounterForceFactor = false;
+        counterForceActive = false;
     }
     float GetForceScale() const { return forceScale; }
     bool IsInitialised() const { return initialised; }

@@ -76,7 +76,11 @@ public:
     void SetBandDistances(float nearDistance, float farDistance);
     /// True once some cell's content has loaded while no mesh load is pending or running.
     bool IsIdle() const;
+    /// Throttled, at most once in `kUnloadInterval` of unscaled time; unthrottled, also whenever the player opens
+    /// a window in game, at once.
     static void UnloadUnused(bool throttled);
+    /// The unscaled time before which a throttled release waits.
+    float GetNextUnloadTime() const { return nextUnloadTime; }
     /// The per-frame scheduler.
     void UpdateStreaming();
 

@@ -82,6 +82,16 @@ TEST_F(MachineLoopSoundTest, StartsLoopsAndStopsInOrderOnOneSource) {
     EXPECT_FALSE(source->GetGameObject().IsActiveSelf()); // back in the pool
 }
 
+TEST_F(MachineLoopSoundTest, WithoutAnAudioManagerItStaysSilent) {
+    Destroy(Ref<Object>(manager.Get()));
+    RunFrames(1);
+    Step(0.5f);
+    sound->Trigger(1.0f);
+    Step(std::nullopt);
+    EXPECT_EQ(sound->GetState(), LoopSoundState::Off);
+    EXPECT_FALSE(sound->Source());
+}
+
 TEST_F(MachineLoopSoundTest, FadesInFromTheCurrentLevelWithoutAStartClip) {
     sound->startClip = nullptr;
     sound->useFades = true;

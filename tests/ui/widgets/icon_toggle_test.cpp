@@ -1,6 +1,7 @@
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/sprite.h"
 #include "engine_api/objects/game_object.h"
+#include "ui/controls/toggle_row.h"
 #include "ui/ui_test_support.h"
 #include "ui/widgets/icon_toggle.h"
 
@@ -37,6 +38,17 @@ TEST_F(IconToggleTest, HoldsItsPictureOnlyWhileShown) {
     toggle->SetVisible(true);
     RunFrames(3);
     EXPECT_TRUE(toggle->icon->GetSprite()) << "shown again, it loads again";
+}
+
+TEST_F(IconToggleTest, AListRowHandsItItsIconByName) {
+    ToggleRow& row = GameObject::Create("Row").AddComponent<ToggleRow>();
+    row.toggle = toggle;
+    row.icon = toggle->icon;
+    ToggleRowData data;
+    data.iconName = "ui/icons/store";
+    data.useIconName = true;
+    row.Setup(data);
+    EXPECT_EQ(toggle->GetIconPath(), "ui/icons/store");
 }
 
 TEST_F(IconToggleTest, HiddenWhileLoadingItsIconStaysEmpty) {

@@ -1,6 +1,7 @@
 #include "engine_api/canvas/rect_transform.h"
 #include "ui/ui_test_support.h"
 #include "ui/widgets/page_snap_scroller.h"
+#include "ui/widgets/scroll_list_view.h"
 
 namespace sitework {
 namespace {
@@ -40,6 +41,28 @@ TEST_F(PageSnapScrollerTest, GlidesToThePageNearestTheReferenceAndHoldsWhileDrag
     EXPECT_EQ(strip.NearestIndex(), 2);
     RunSeconds(2);
     EXPECT_NEAR(strip.content->AnchoredPosition().x, -800, 1);
+}
+
+TEST_F(PageSnapScrollerTest, AScrollListThatCarriesTheStripSetsItUpAndHoldsItWhileTheListIsDragged) {
+    GameObject& root = SpawnCanvas(R"([
+  {name: Strip, RectTransform: {anchor: Left, size: [400, 300]},
+   ScrollListView: {content: Content, horizontal: true, vertical: false, snapController: .},
+   PageSnapScroller: {content: Content, reference: Reference, items: [Content/Page0, Content/Page1]},
+   children: [
+     {name: Reference, RectTransform: {anchor: Left, position: [300, 0], size: 1}},
+     {name: Content, RectTransform: {anchor: Left, size: [800, 300]}, children: [
+       {name: Page0, RectTransform: {anchor: Left, position: [0, 0], size: [400, 300]}},
+       {name: Page1, RectTransform: {anchor: Left, position: [400, 0], size: [400, 300]}}]}]}])");
+    ScrollListView& list = *Find(root, "Strip").GetComponent<ScrollListView>();
+    const PageSnapScroller& strip = *Find(root, "Strip").GetComponent<PageSnapScroller>();
+    list.Initialize();
+    EXPECT_EQ(strip.ItemSpacing(), 400) << "set up by the list";
+    PointerEventData drag;
+    drag.delta = {-8, 0};
+    list.OnBeginDrag(drag);
+    EXPECT_TRUE(strip.dragging);
+    list.OnEndDrag(drag);
+    EXPECT_FALSE(strip.dragging);
 }
 
 TEST_F(PageSnapScrollerTest, ATieGoesToTheLowerPage) {

@@ -2,6 +2,7 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/resources/resources.h"
+#include "engine_api/time/time.h"
 #include "support/engine_test.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/command_buffer_effect_set.h"
@@ -168,6 +169,22 @@ TEST_F(AssetStreamerTest, UnlistedKindsHaveTheirDefaults) {
     EXPECT_EQ(streamer->GetKindLevel(77), 0);
     EXPECT_EQ(streamer->GetTextureProperty(77), "mainTexture");
     EXPECT_FALSE(streamer->ReleaseAsset(12345));
+}
+
+TEST_F(AssetStreamerTest, AWindowOpenedInGameReleasesUnusedAssetsAtOnce) {
+    GameFlags::SetWindowSlotAOpen(true); // in the menus: nothing
+    EXPECT_EQ(streamer->GetNextUnloadTime(), 0.0f);
+    GameFlags::SetWindowSlotAOpen(false);
+
+    GameFlags::SetInGame(true);
+    GameFlags::SetWindowSlotAOpen(true);
+    const float due = streamer->GetNextUnloadTime();
+    EXPECT_EQ(due, Time::UnscaledTime() + AssetStreamer::kUnloadInterval);
+    GameFlags::SetWindowSlotAOpen(false);
+    RunSeconds(1);
+    GameFlags::SetWindowSlotAOpen(true);
+    EXPECT_GT(streamer->GetNextUnloadTime(), due) << "not held back by the last release";
+    GameFlags::Set(0);
 }
 
 TEST(AssetStreamerNames, HashLikeTheStoredIds) {

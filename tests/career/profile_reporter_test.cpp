@@ -1,0 +1,118 @@
+#include "career/profile/game_state.h"
+#include "career/profile/game_state_data.h"
+#include "career/profile/player_level_config.h"
+#include "career/profile/profile_reporter.h"
+#include "career/save/save_slot_manager.h"
+#include "career/sites/site_prices.h"
+#include "career/sites/site_record.h"
+#include "data/config/game_flags.h"
+#include "data/localization/localization_manager.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
+#include "foundation/io/file_store.h"
+#include "services/analytics/analytics_events.h"
+#include "support/engine_test.h"
+#include "support/temporary_directory.h"
+#include "ui/popups/level_up_view.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/popups/rank_up_view.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sitework {
+namespace {
+
+/// Each event as one line: "design Level:3 = 0", "resource 1 PerkPoints 1 Reward LevelReward".
+class RecordingSink final : public IAnalyticsSink {
+public:
+    void AddDesignEvent(std::string_view id, std::optional<float> value) override {
+        events.push_back(value ? fmt::format("design {} = {}", id, *value) : fmt::format("design {}", id));
+    }
+    void AddResourceEvent(AnalyticsFlow flow, std::string_view currency, float amount, std::string_view itemType,
+                          std::string_view itemId) override {
+        events.push_back(
+            fmt::format("resource {} {} {} {} {}", static_cast<int>(flow), currency, amount, itemType, itemId));
+    }
+    std::vector<std::string> events;
+};
+
+using Events = std::vector<std::string>;
+
+/// A new company in the game scene's reporter, with the game's popups and the autosaves counted.
+class ProfileReporterTest : public test::EngineTest {
+protected:
+    ProfileReporterTest() {
+        // The game's texts first, from the shipped folder; then a player's folder of its own.
+        LocalizationManager::LoadTexts(true);
+        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
+        GameFlags::Set(0);
+        SaveSlotManager::SelectSlot(1);
+        profile = &SaveSlotManager::GetCurrentGameState();
+        AnalyticsEvents::SetSink(sink);
+        Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+        GameObject::Create("Career").AddComponent<ProfileReporter>();
+        *ProfileReporter::autoSaveRequest = Action([this] { ++autoSaves; });
+        RunFrames();
+    }
+    ~ProfileReporterTest() override { SitePrices::SetSource(nullptr); }
+
+    Events Take() { return std::exchange(sink->events, {}); }
+    RankUpView& LevelPopup() { return *PopupManager::Instance()->levelUpView.As<RankUpView>(); }
+
+    test::TemporaryDirectory folder;
+    std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
+    GameState* profile = nullptr;
+    int autoSaves = 0;
+};
+
+TEST_F(ProfileReporterTest, EachLevelGainedIsReportedSavedAndShownWhilePlaying) {
+    profile->AddExperience(1); // level 1 in the menus: reported and saved, not shown
+    EXPECT_EQ(Take(), (Events{"design Level:1 = 0", "resource 1 PerkPoints 1 Reward LevelReward"}));
+    EXPECT_EQ(autoSaves, 1);
+    RunSeconds(0.5);
+    EXPECT_FALSE(LevelPopup().IsOpen());
+
+    GameFlags::Set(static_cast<std::int32_t>(GameFlag::InGame));
+    profile->AddExperience(2'500); // one gain, two levels: each reported and saved, shown one after the other
+    EXPECT_EQ(Take(), (Events{"design Level:2 = 0", "resource 1 PerkPoints 1 Reward LevelReward", "design Level:3 = 0",
+                              "resource 1 PerkPoints 1 Reward LevelReward"}));
+    EXPECT_EQ(autoSaves, 3);
+    RunSeconds(0.5);
+    ASSERT_TRUE(LevelPopup().IsOpen());
+    EXPECT_EQ(LevelPopup().levelText->GetText(), "2");
+}
+
+TEST_F(ProfileReporterTest, BonusLevelsPerksAndSitesAreReported) {
+    GameFlags::Set(static_cast<std::int32_t>(GameFlag::InGame));
+    profile->GetData().level = PlayerLevelConfig::Settings().GetMaxLevel();
+    profile->GetData().experience = PlayerLevelConfig::Settings().GetMaxExperience();
+    profile->AddExperience(1'000);
+    EXPECT_EQ(Take(), Events{"design BonusLevel:1 = 0"});
+    EXPECT_EQ(autoSaves, 0) << "a bonus level is kept with the next save";
+    RunSeconds(0.5);
+    EXPECT_TRUE(PopupManager::Instance()->bonusLevelView->IsOpen());
+    EXPECT_FALSE(LevelPopup().IsOpen());
+
+    profile->GetData().SetPerkLevel(2, 1, true);
+    EXPECT_EQ(Take(), Events{}) << "a level replayed from the save was reported when bought";
+    profile->GetData().SetPerkLevel(3, 2, false);
+    // The value is one more than the points allocated after the change: 1 + 2.
+    EXPECT_EQ(Take(), (Events{"design Perk:3_2 = 4", "resource 2 PerkPoints 1 Perk 3_2"}));
+
+    SitePrices::SetSource([](SiteKind) { return 20'000.0f; });
+    SiteRecord& station = *profile->GetData().GetSites()[3];
+    station.Buy(*profile);
+    station.Sell(*profile);
+    EXPECT_EQ(Take(), (Events{"design SiteBought:GasStation2 = 0", "design Economy:MoneySpent = 20000",
+                              "design SiteSold:GasStation2 = 0"}));
+}
+
+} // namespace
+} // namespace sitework
