@@ -190,6 +190,15 @@ bool LocationPanel::IsContextMenuAvailable() const {
     if (!location) {
         return false;
     }
+    if (location->kind == LocationKind::StageYard && Profile().GetEvoStage() >= location->requiredStage) {
+        // An opened stage yard lists its page, its tour, a waiting machine and the look around: with none of them
+        // leading anywhere, a tap opens no empty menu.
+        const bool offers = (entryOpen && LeadsSomewhere(*entryOpen)) || (entryKind0 && LeadsSomewhere(*entryKind0)) ||
+                            entryMachine || (entryView && entryView->enabled);
+        if (!offers) {
+            return false;
+        }
+    }
     if (location->kind == LocationKind::MissionMachineStand || location->IsUnlocked()) {
         return true;
     }
@@ -261,14 +270,14 @@ const std::vector<ContextMenuEntry>& LocationPanel::GetContextEntries() {
     return shownEntries;
 }
 
-bool LocationPanel::LeadsSomewhere(const ContextMenuEntry& entry) {
-    if (entry.action == Action(this, &LocationPanel::OpenPlace)) {
+bool LocationPanel::LeadsSomewhere(const ContextMenuEntry& entry) const {
+    if (entryOpen && entry.action == entryOpen->action) {
         return *openLocationPage && (*hasLocationPage)(*location);
     }
-    if (entry.action == Action(this, &LocationPanel::PlaySiteTour)) {
+    if (entryKind0 && entry.action == entryKind0->action) {
         return static_cast<bool>(*siteTour);
     }
-    if (entry.action == Action(this, &LocationPanel::UseMissionMachine)) {
+    if (entryKind9 && entry.action == entryKind9->action) {
         return static_cast<bool>(*missionMachineAction);
     }
     return true;
