@@ -216,9 +216,6 @@ TEST_F(LocationManagerTest, TheTapMenuOfAPlotOffersItsStageOnlyWhenItIsNext) {
     EXPECT_THAT(labels(), ElementsAre(std::pair(unlock, true)));
     SaveSlotManager::GetCurrentGameState().SetEvoStage(3);
     EXPECT_THAT(labels(), IsEmpty()) << "no page of the place and no tour to lead to";
-    SaveSlotManager::GetCurrentGameState().SetSiteStage(3);
-    EXPECT_FALSE(panel->IsContextMenuAvailable()) << "so a tap opens no empty menu";
-    SaveSlotManager::GetCurrentGameState().SetSiteStage(1);
     *LocationPanel::siteTour = Action([] {});
     *LocationPanel::openLocationPage = [](const Location&) {};
     *LocationPanel::hasLocationPage = [](const Location& place) { return place.kind == LocationKind::Depot; };

@@ -190,15 +190,6 @@ bool LocationPanel::IsContextMenuAvailable() const {
     if (!location) {
         return false;
     }
-    if (location->kind == LocationKind::StageYard && Profile().GetEvoStage() >= location->requiredStage) {
-        // An opened stage yard lists its page, its tour, a waiting machine and the look around: with none of them
-        // leading anywhere, a tap opens no empty menu.
-        const bool offers = (entryOpen && LeadsSomewhere(*entryOpen)) || (entryKind0 && LeadsSomewhere(*entryKind0)) ||
-                            entryMachine || (entryView && entryView->enabled);
-        if (!offers) {
-            return false;
-        }
-    }
     if (location->kind == LocationKind::MissionMachineStand || location->IsUnlocked()) {
         return true;
     }
@@ -270,14 +261,14 @@ const std::vector<ContextMenuEntry>& LocationPanel::GetContextEntries() {
     return shownEntries;
 }
 
-bool LocationPanel::LeadsSomewhere(const ContextMenuEntry& entry) const {
-    if (entryOpen && entry.action == entryOpen->action) {
+bool LocationPanel::LeadsSomewhere(const ContextMenuEntry& entry) {
+    if (entry.action == Action(this, &LocationPanel::OpenPlace)) {
         return *openLocationPage && (*hasLocationPage)(*location);
     }
-    if (entryKind0 && entry.action == entryKind0->action) {
+    if (entry.action == Action(this, &LocationPanel::PlaySiteTour)) {
         return static_cast<bool>(*siteTour);
     }
-    if (entryKind9 && entry.action == entryKind9->action) {
+    if (entry.action == Action(this, &LocationPanel::UseMissionMachine)) {
         return static_cast<bool>(*missionMachineAction);
     }
     return true;

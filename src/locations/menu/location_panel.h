@@ -82,7 +82,7 @@ private:
     void BuildOutlineMesh(MeshFilter& filter) const;
 
     /// Whether the entry's action reaches anything; the menu shows only those that do.
-    bool LeadsSomewhere(const ContextMenuEntry& entry) const;
+    bool LeadsSomewhere(const ContextMenuEntry& entry);
 
     Ref<Location> location;
     std::vector<ContextMenuEntry> entries;
