@@ -55,8 +55,9 @@ Ref<IContextMenuProvider> ContextMenu::PickProvider(std::span<const Ref<Collider
         if (!hit) {
             continue;
         }
+        // One with nothing to offer now, such as a place whose every action leads nowhere yet, opens no empty menu.
         const Ref<IContextMenuProvider> provider = FindProvider(*hit);
-        if (!provider || !provider->IsContextMenuAvailable()) {
+        if (!provider || !provider->IsContextMenuAvailable() || provider->GetContextEntries().empty()) {
             continue;
         }
         if (!best || provider->GetPickPriority() > best->GetPickPriority()) {

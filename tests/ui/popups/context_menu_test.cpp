@@ -76,6 +76,18 @@ TEST_F(ContextMenuTest, RegistryKeepsTheFirstProviderAndPicksByPriority) {
     EXPECT_FALSE(ContextMenu::FindProvider(*crate->colliders[0])) << "shared keys go with either";
 }
 
+TEST_F(ContextMenuTest, AProviderWithNothingToOfferIsPassedOver) {
+    ContextMenu::RegisterProvider(crate);
+    GameObject& object = GameObject::Create("Empty Crate");
+    auto& empty = object.AddComponent<Crate>();
+    empty.colliders.push_back(&object.AddComponent<BoxCollider>());
+    empty.priority = 5;
+    ContextMenu::RegisterProvider(&empty);
+    const std::vector<Ref<Collider>> hits{empty.colliders[0], crate->colliders[0]};
+    EXPECT_EQ(ContextMenu::PickProvider(hits).Get(), crate);
+    EXPECT_FALSE(ContextMenu::PickProvider(std::span(hits).first(1))) << "alone, it opens nothing";
+}
+
 TEST_F(ContextMenuTest, OpensPausedRunsTheTappedActionAfterClosingAndGivesThePauseBack) {
     PopupManager::OpenContextMenuAt({500, 300});
     EXPECT_FALSE(host->hudVisible);
