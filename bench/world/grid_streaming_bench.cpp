@@ -1,30 +1,18 @@
-#include "engine/core/engine.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
-#include "engine_api/rendering/camera.h"
-#include "engine_api/resources/resources.h"
-#include "foundation/jobs/worker_thread_pool.h"
-#include "world/streaming/asset_streamer.h"
+#include "engine_api/time/thread_clock.h"
+#include "town_run.h"
 #include "world/streaming/grid_streaming_manager.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <thread>
 #include <vector>
 
 namespace sitework {
 namespace {
-
-/// Processor time of the calling thread, in milliseconds.
-double ThreadMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
 
 /// A camera driving along the main street of the baked town while the grid streams the cells around it; each
 /// iteration is one frame. It moves 2 m a frame and pauses 8 ms between frames, so that it crosses cells ten times as
@@ -33,20 +21,8 @@ double ThreadMilliseconds() {
 /// processor time of the main thread.
 void CrossingCells(benchmark::State& state) {
     engine::Engine engine;
-    GameObject& camera = GameObject::Create("Camera");
-    camera.SetTag("MainCamera");
-    camera.AddComponent<Camera>();
-    GameObject::Create("Jobs").AddComponent<WorkerThreadPool>();
-    Instantiate(Resources::LoadPrefab("world/town"));
-    for (int i = 0; i < 3; ++i) {
-        engine.RunFrame();
-    }
-    const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
+    GameObject& camera = bench::OpenTown(engine, std::nullopt);
     const Ref<GridStreamingManager> grid = GridStreamingManager::Instance();
-    streamer->StartCoroutine(streamer->PrepareAll());
-    for (int i = 0; i < 3; ++i) {
-        engine.RunFrame();
-    }
     grid->gridFocus = &camera.GetTransform();
     camera.GetTransform().SetLocalPosition({-400, 36, 20});
     camera.GetTransform().SetLocalEulerAngles({10, 90, 0});
@@ -70,9 +46,9 @@ void CrossingCells(benchmark::State& state) {
             x = -400;
         }
         camera.GetTransform().SetLocalPosition({x, 36, 20});
-        const double start = ThreadMilliseconds();
+        const double start = ThreadProcessorMilliseconds();
         engine.RunFrame();
-        const double spent = ThreadMilliseconds() - start;
+        const double spent = ThreadProcessorMilliseconds() - start;
         std::this_thread::sleep_for(std::chrono::milliseconds(8));
         frames.push_back(spent);
         slowest = std::max(slowest, spent);
@@ -85,13 +61,11 @@ void CrossingCells(benchmark::State& state) {
             slowestCrossing = std::max(slowestCrossing, spent);
         }
     }
-    std::sort(frames.begin(), frames.end());
+    bench::CountFramePercentiles(state, frames);
     state.SetLabel("target: crossing_max_ms under 2");
     state.counters["crossings"] = crossings;
     state.counters["max_ms"] = slowest;
     state.counters["crossing_max_ms"] = slowestCrossing;
-    state.counters["p50_ms"] = frames.empty() ? 0 : frames[frames.size() / 2];
-    state.counters["p99_ms"] = frames.empty() ? 0 : frames[frames.size() * 99 / 100];
 }
 BENCHMARK(CrossingCells)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 

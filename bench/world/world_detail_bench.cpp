@@ -1,12 +1,8 @@
-#include "engine/core/engine.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
-#include "engine_api/rendering/camera.h"
-#include "engine_api/resources/resources.h"
-#include "foundation/jobs/worker_thread_pool.h"
+#include "engine_api/time/thread_clock.h"
+#include "town_run.h"
 #include "world/instancing/instanced_prop_renderer.h"
-#include "world/streaming/asset_streamer.h"
 #include "world/streaming/collider_proxy_pool.h"
 #include "world/streaming/collider_proxy_record.h"
 #include "world/streaming/grid_streaming_manager.h"
@@ -17,19 +13,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <thread>
 #include <vector>
 
 namespace sitework {
 namespace {
-
-/// Processor time of the calling thread, in milliseconds.
-double ThreadMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
 
 /// A chase camera over a truck that drives round the town's ring roads at 72 km/h, in frames of 1/30 s, with
 /// everything of the world detail at work: the scenery effects, the collider boxes that attach and detach along the
@@ -38,20 +26,8 @@ double ThreadMilliseconds() {
 /// thread, and how many proxies were attached on average.
 void DrivingThroughTheTown(benchmark::State& state) {
     engine::Engine engine;
-    GameObject& camera = GameObject::Create("Camera");
-    camera.SetTag("MainCamera");
-    camera.AddComponent<Camera>().SetFarClipPlane(900);
-    GameObject::Create("Jobs").AddComponent<WorkerThreadPool>();
-    Instantiate(Resources::LoadPrefab("world/town"));
-    for (int i = 0; i < 3; ++i) {
-        engine.RunFrame();
-    }
-    const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
+    GameObject& camera = bench::OpenTown(engine, 900);
     const Ref<GridStreamingManager> grid = GridStreamingManager::Instance();
-    streamer->StartCoroutine(streamer->PrepareAll());
-    for (int i = 0; i < 3; ++i) {
-        engine.RunFrame();
-    }
     /// The camera rides 12 m behind the truck and 6 m above the town's plain.
     constexpr float kEyeHeight = 38;
     // The ring road, corner to corner, and the main street across the middle.
@@ -87,18 +63,16 @@ void DrivingThroughTheTown(benchmark::State& state) {
         }
         const Vector3 heading = (to - from).Normalized();
         place(from + heading * along, heading);
-        const double start = ThreadMilliseconds();
+        const double start = ThreadProcessorMilliseconds();
         engine.RunFrame();
-        frames.push_back(ThreadMilliseconds() - start);
+        frames.push_back(ThreadProcessorMilliseconds() - start);
         // The rest of a 30 Hz frame, so that the workers keep pace as in play.
         std::this_thread::sleep_for(std::chrono::milliseconds(4));
         attachedSum += static_cast<double>(
             std::count_if(pool.GetRecords().begin(), pool.GetRecords().end(), [](const auto& r) { return r->active; }));
     }
-    std::sort(frames.begin(), frames.end());
+    bench::CountFramePercentiles(state, frames);
     state.SetLabel("target: p50 under 2 ms, p99 under 8 ms");
-    state.counters["p50_ms"] = frames.empty() ? 0 : frames[frames.size() / 2];
-    state.counters["p99_ms"] = frames.empty() ? 0 : frames[frames.size() * 99 / 100];
     state.counters["max_ms"] = frames.empty() ? 0 : frames.back();
     state.counters["proxies"] = frames.empty() ? 0 : attachedSum / static_cast<double>(frames.size());
     state.counters["records"] = static_cast<double>(pool.GetRecords().size());

@@ -10,21 +10,15 @@
 #include "engine/system/window.h"
 #include "engine_api/resources/scene_manager.h"
 #include "engine_api/system/application.h"
+#include "engine_api/time/thread_clock.h"
 
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <thread>
 
 namespace sitework::app {
 
 namespace {
-
-double ThreadProcessorSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 engine::EngineSettings EngineSettingsFor(const AppOptions& options) {
     // A repeatable run without a seed of its own takes the engine's, so that two of them still match.

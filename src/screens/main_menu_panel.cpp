@@ -7,6 +7,7 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/application.h"
+#include "foundation/text/ascii.h"
 #include "hud/interface/ui_manager.h"
 #include "screens/slot_info_panel.h"
 #include "ui/controls/animated_button.h"
@@ -15,16 +16,8 @@
 
 namespace sitework {
 
-std::pair<std::string, std::string> MainMenuPanel::SplitLabel(std::string_view text) {
-    const std::size_t space = text.find(' ');
-    if (space == std::string_view::npos || space == 0) {
-        return {std::string(text), std::string()};
-    }
-    return {std::string(text.substr(0, space)), std::string(text.substr(space))};
-}
-
 void MainMenuPanel::SetSplitLabel(std::string_view text, Text* first, Text* second) {
-    auto [head, rest] = SplitLabel(text);
+    const auto [head, rest] = SplitAtFirstSpace(text, SplitSpace::Kept);
     if (first) {
         first->SetText(head);
     }

@@ -50,7 +50,6 @@ public:
     /// The text before the first space goes to the first label, the rest with its space to the second; a text with
     /// no space, or one that starts with it, goes whole to the first.
     static void SetSplitLabel(std::string_view text, Text* first, Text* second);
-    static std::pair<std::string, std::string> SplitLabel(std::string_view text);
 
     static void DescribeFields(FieldTable<MainMenuPanel>& fields);
 

@@ -173,7 +173,7 @@ void GameController::AutoSave() {
 }
 
 void GameController::MarkCloudUpload() {
-    if (SaveSlotManager::GetCurrentSlot() != 0 && SaveSlotManager::GetCurrentGameState().cloudSync) {
+    if (const GameState* profile = SaveSlotManager::TryGetCurrentGameState(); profile && profile->cloudSync) {
         cloudUploadPending = true;
     }
 }
@@ -265,8 +265,8 @@ void GameController::OnFrame() {
         fpsFrames = 0;
     }
     if (GameFlags::IsInGame()) {
-        if (SaveSlotManager::GetCurrentSlot() != 0) {
-            SaveSlotManager::GetCurrentGameState().UpdatePlayTime();
+        if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
+            profile->UpdatePlayTime();
         }
         if (!saveBlocked && !AppConfig::IsKioskMode()) {
             CheckSaveTimer();

@@ -23,6 +23,7 @@
 #include "missions/data/mission_manager.h"
 #include "startup/game_controller.h"
 #include "startup/startup_controller.h"
+#include "texts/game.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
@@ -39,14 +40,6 @@ namespace sitework {
 
 namespace {
 
-constexpr TextId kSceneText{3668};
-constexpr TextId kSceneProgressText{3669};
-constexpr TextId kWorldText{3671};
-constexpr TextId kFleetText{3672};
-constexpr TextId kCargoText{3673};
-constexpr TextId kEconomyText{3674};
-constexpr TextId kDoneText{3675};
-constexpr TextId kMessagesTitle{3677};
 /// Frames that the new scene gets to settle before the managers are set up.
 constexpr int kSettleFrames = 4;
 
@@ -133,13 +126,13 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     const bool firstStart = profile.isNewGame && profile.name.empty();
     ShowMenu(false);
     if (!owner->gameSceneLoaded) {
-        Step(kSceneText, kSceneProgress);
+        Step(text::kLoadSiteScene, kSceneProgress);
         // The menu scene stays beside the game: the controller, the interface and the loading screen live there.
         const std::string scene = owner->useAlternativeScene ? owner->alternativeSceneName : owner->gameSceneName;
         const AsyncOperation load = SceneManager::LoadSceneAsync(scene, LoadMode::Additive);
         while (!load.IsDone()) {
             const std::string message =
-                fmt::format("{} {}", Localization::GetText(kSceneProgressText), load.Progress() * 100.0f);
+                fmt::format("{} {}", Localization::GetText(text::kLoadSiteProgress), load.Progress() * 100.0f);
             LoadingScreen::SetMessage(message);
             co_await NextFrame();
         }
@@ -154,7 +147,7 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     co_await owner->InitializeAll();
     RestoreAchievements();
 
-    Step(kWorldText, kWorldProgress);
+    Step(text::kLoadStartWorld, kWorldProgress);
     if (const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance()) {
         detail->ScanScene();
     }
@@ -176,7 +169,7 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         jobSites->SetDebugMarkers(false);
     }
 
-    Step(kFleetText, kFleetProgress);
+    Step(text::kLoadBringMachines, kFleetProgress);
     const Ref<FleetManager> fleet = FleetManager::Instance();
     if (!fleet) {
         Log::Error("the game scene has no fleet manager");
@@ -186,7 +179,7 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     fleet->ScheduleIdlePrompt();
     co_await NextFrame();
 
-    Step(kCargoText, kCargoProgress);
+    Step(text::kLoadRestoreCargo, kCargoProgress);
     co_await RestoreCargoStage();
     co_await NextFrame();
 
@@ -196,9 +189,9 @@ Routine GameLoadRoutine::Run(GameController& controller) {
 
     if (!owner->useAlternativeScene) {
         StartPeriodClock(profile);
-        Step(kEconomyText, kEconomyProgress);
+        Step(text::kLoadRestoreBooks, kEconomyProgress);
         co_await NextFrame();
-        Step(kDoneText, kDoneProgress);
+        Step(text::kLoadAlmostReady, kDoneProgress);
         // The streamer may never report idle; after a while it is enough that nothing is pending.
         const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
         for (int frame = 0; streamer && !streamer->IsIdle() && frame <= kStreamWaitFrames; ++frame) {
@@ -226,7 +219,7 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     GameFlags::SetInGame(true);
     profile.CommitPlayTime(false);
     if (!owner->pendingMessages.empty()) {
-        PopupManager::ShowMessage(Localization::GetText(kMessagesTitle), owner->pendingMessages);
+        PopupManager::ShowMessage(Localization::GetText(text::kLoadMessagesTitle), owner->pendingMessages);
     }
     owner->ResetSaveTimer();
     Log::Info("shader warm-up: {} shaders in {} s", Preferences::GetInt(StartupController::kWarmupCountKey, 0),

@@ -1,4 +1,5 @@
 #include "career/finance/finance_ledger.h"
+#include "cargo/receivers/cargo_slot_rack.h"
 #include "cargo_fixture.h"
 #include "data/datafile/data_file_section.h"
 #include "data/save/save_section_writers.h"
@@ -70,6 +71,35 @@ TEST_F(CargoTest, SpawningRefusesWhatCannotBeHadAndChargesNothing) {
     TakeWarnings();
 }
 
+TEST_F(CargoTest, AnOrderForATakenSpotOrAFullPlaceSetsNothingDownAndChargesNothing) {
+    Instantiate(Resources::LoadPrefab("world/town_locations"));
+    RunFrames(2);
+    // The supplier's spots all taken, and a job's pallet standing at a pose: of three asked for there, one fits.
+    const SpawnResult filled = manager->SpawnCargo("BrickPallet", 100, CargoDestination::AtLocation, "GravelSupplier",
+                                                   {}, {}, {}, {}, Quaternion::Identity(), false);
+    ASSERT_GT(filled.spawned, 0);
+    ASSERT_LT(filled.spawned, 100);
+    const Vector3 pose{300, 0, 300};
+    ASSERT_EQ(manager
+                  ->SpawnCargo("BrickPallet", 3, CargoDestination::AtPose, {}, {}, "Harbour", "step-1", pose,
+                               Quaternion::Identity(), false)
+                  .spawned,
+              1);
+    EXPECT_EQ(manager->GetPiecesByTag("Harbour").size(), 1u) << "the job's clean-up finds its piece";
+    const std::size_t pieces = manager->PieceCount();
+    const std::int32_t money = Profile().GetMoney();
+    for (const auto& [destination, location] :
+         {std::pair{CargoDestination::AtLocation, "GravelSupplier"}, {CargoDestination::AtPose, ""}}) {
+        const SpawnResult result = manager->SpawnCargo("BrickPallet", 2, destination, location, {}, {}, {}, pose,
+                                                       Quaternion::Identity(), true);
+        EXPECT_FALSE(result.failed) << location;
+        EXPECT_EQ(result.spawned, 0) << location;
+    }
+    EXPECT_EQ(manager->PieceCount(), pieces);
+    EXPECT_EQ(Profile().GetMoney(), money);
+    EXPECT_EQ(Booked(Profile(), LedgerCategory::TransportFee), 0);
+}
+
 TEST_F(CargoTest, TheStoreBuysAtFullPriceWithoutAFeeAndSellsAtHalf) {
     const std::int32_t before = Profile().GetMoney();
     const SpawnResult bought = manager->SpawnCargo("OilBarrel", 3, CargoDestination::ToStore, {}, {}, {}, {}, {},
@@ -98,6 +128,46 @@ TEST_F(CargoTest, StoringAllOfATypeLeavesOtherTypesOnTheirBeds) {
     EXPECT_EQ(bed.GetLoadedPieces()[0]->cargoName, "BrickPallet") << "the bricks stay loaded";
     EXPECT_EQ(manager->StoreAllOfName("BrickPallet"), 1) << "the loose one is stored";
     EXPECT_EQ(manager->GetStore().Count("BrickPallet"), 1);
+}
+
+TEST_F(CargoTest, PiecesLetGoFromAFastenedRackAreLooseAgainAndCanBeStored) {
+    const std::string rackId = manager->CreateInstance("CargoRack", {}, {}, {}, {5, 0, 5}, Quaternion::Identity(), 0);
+    CargoComponent& rack = *manager->SpawnObject(*manager->FindPiece(rackId), true);
+    for (const float x : {8.0f, 10.0f}) {
+        const std::string id = manager->CreateInstance("OilBarrel", {}, {}, {}, {x, 0, 5}, Quaternion::Identity(), 0);
+        rack.GetOwnRack()->Place(*manager->SpawnObject(*manager->FindPiece(id), true));
+    }
+    rack.GetOwnRack()->ToggleActive();
+    const std::vector<Ref<CargoComponent>> drums = rack.GetOwnRack()->GetPieces();
+    EXPECT_EQ(manager->StoreAllOfName("OilBarrel"), 0) << "held pieces are let go, not stored";
+    EXPECT_TRUE(rack.GetOwnRack()->GetPieces().empty());
+    for (const Ref<CargoComponent>& drum : drums) {
+        EXPECT_TRUE(drum->IsFree()) << "strapped to a rack it has left";
+        EXPECT_FALSE(drum->IsLoaded());
+    }
+    EXPECT_EQ(manager->StoreAllOfName("OilBarrel"), 2);
+    EXPECT_EQ(manager->PieceCount(), 1u);
+}
+
+TEST_F(CargoTest, LeavingTheGameTakesThePiecesOutOfTheWorldSoThatTheNextGameDoesNotShowThemTwice) {
+    CargoHolder& bed = SpawnBed(1, 1, 1);
+    ASSERT_TRUE(bed.AddCargo(*manager->FindDefinition("SackPallet")));
+    const std::string loose = manager->CreateInstance("BrickPallet", {}, {}, {}, {5, 0, 5}, Quaternion::Identity(), 0);
+    manager->SpawnObject(*manager->FindPiece(loose), true);
+    const std::vector<CargoRecord> saved = manager->BuildSaveList();
+
+    // Left after the save, and the same game played again: its managers start afresh and the save comes back.
+    ManagerBase& framework = *manager;
+    manager->StartCoroutine(framework.Deactivate());
+    RunFrames(2);
+    EXPECT_TRUE(FindObjectsOfType<CargoComponent>().empty()) << "pieces of the game left stay in the scene";
+    EXPECT_TRUE(bed.GetLoadedPieces().empty());
+    manager->StartCoroutine(manager->Initialize());
+    RunFrames(2);
+    manager->LoadRecords(saved, {}, false);
+    manager->SpawnObject(*manager->FindPiece(loose), true);
+    RunFrames(1);
+    EXPECT_EQ(FindObjectsOfType<CargoComponent>().size(), 1u);
 }
 
 TEST_F(CargoTest, RestoringAPieceThatIsLiveAlreadyKeepsItsOneObject) {

@@ -143,7 +143,10 @@ TEST_F(CraneTest, AHookedLoadHangsOnItsRopeAndIsLetGoOnlyWhereItRests) {
     EXPECT_TRUE(hook.HasLoad());
     EXPECT_TRUE(pallet.IsHooked());
     EXPECT_EQ(pallet.receiver.Get(), static_cast<ICargoReceiver*>(&hook));
-    EXPECT_TRUE(hook.GetJoint());
+    ASSERT_TRUE(hook.GetJoint());
+    EXPECT_EQ(hook.GetJoint()->yMotion, ConfigurableJointMotion::Limited) << "the truck's hitch lets the rope give";
+    EXPECT_EQ(hook.GetJoint()->rotationDriveMode, RotationDriveMode::Slerp);
+    EXPECT_FALSE(hook.GetJoint()->enableCollision);
     EXPECT_EQ(pallet.GetRigidbody()->drag, CraneHook::kHangingDrag);
     EXPECT_EQ(pallet.GetRigidbody()->angularDrag, CraneHook::kHangingAngularDrag);
     EXPECT_GT(pallet.GetRigidbody()->Mass(), mass);
@@ -348,6 +351,54 @@ TEST_F(CraneTest, AHookedPieceThatIsScrappedLeavesTheHookEmpty) {
     EXPECT_FALSE(hook.GetJoint());
     EXPECT_EQ(cargo->PieceCount(), 0u);
     RunSeconds(1); // nothing of the piece is left to draw or to turn
+}
+
+TEST_F(CraneTest, AHookedPieceThatIsStoredOrClearedAwayLeavesTheHookEmptyAndIsCountedOnce) {
+    struct Case {
+        const char* what;
+        bool missionPiece;
+        void (*act)(CargoManager&, CargoComponent&);
+        std::size_t piecesLeft;
+        std::int32_t stored;
+    };
+    const Case cases[] = {
+        {"put in the store from its menu", false, [](CargoManager&, CargoComponent& piece) { piece.StoreAction(); }, 0,
+         1},
+        {"cleared away with its mission", true,
+         [](CargoManager& manager, CargoComponent&) { manager.DestroyPiecesByTag("Harbour"); }, 0, 0},
+        // The store takes only loose pieces: the hooked one is let go and stays in the world.
+        {"all of its type stored", false,
+         [](CargoManager& manager, CargoComponent&) { EXPECT_EQ(manager.StoreAllOfName("BrickPallet"), 0); }, 1, 0},
+    };
+    CraneHook& hook = Hook();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CargoComponent& pallet = Pallet(hook.GetTransform().Position() + Vector3(0, 0.5f, 0));
+        const std::string id = pallet.GetId();
+        if (c.missionPiece) {
+            cargo->FindPiece(id)->record.BindToMission("Harbour", "step-1");
+        }
+        HookPiece(pallet);
+        Axis("Extend", 1, 0.5);
+        c.act(*cargo, pallet);
+        RunFrames(2);
+        EXPECT_FALSE(hook.HasLoad());
+        EXPECT_FALSE(hook.GetJoint());
+        EXPECT_FALSE(hook.IsRopeVisible());
+        EXPECT_FALSE(hud->turnShown);
+        EXPECT_EQ(cargo->PieceCount(), c.piecesLeft);
+        EXPECT_EQ(cargo->CountCargo("BrickPallet", true), c.stored);
+        if (const Ref<CargoInstance> left = cargo->FindPiece(id)) {
+            EXPECT_TRUE(left->component->IsFree());
+            EXPECT_EQ(left->component->GetPhysicsState(), CargoComponent::PhysicsState::Dynamic);
+            cargo->DestroyPiece(id);
+        }
+        if (c.stored > 0) {
+            cargo->SellFromStore("BrickPallet", c.stored);
+        }
+        Axis("Extend", -1, 0.5);
+        RunSeconds(0.5); // nothing of the piece is left to draw or to turn
+    }
 }
 
 /// Keeps what the hook says on its channel.

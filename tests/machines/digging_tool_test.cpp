@@ -3,7 +3,6 @@
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
-#include "machines/core/i_ground_resistance.h"
 #include "machines/machine_fixture.h"
 #include "machines/tools/digging_tool.h"
 
@@ -13,34 +12,6 @@
 
 namespace sitework::test {
 namespace {
-
-/// A vehicle that a tool can hold back; it remembers how.
-class ResistingVehicle final : public MachineComponent, public IMachineVehicle, public IGroundResistance {
-public:
-    bool active = false;
-    float factor = -1;
-
-    void OnInitialize() override { ClaimPose(); }
-    MachineComponent& VehiclePart() override { return *this; }
-    Rigidbody* VehicleBody() override { return GetPartBody().Get(); }
-    bool GetStopRequest() const override { return false; }
-    void SetStopRequest(bool) override {}
-    void SetSpeedLimitRequest(bool) override {}
-    bool IsReversing() const override { return false; }
-    bool IsBraking() const override { return false; }
-    void ParkDataBus() override {}
-    float MaxSpeed() const override { return 20; }
-    float DefaultResistanceFactor() const override { return 0.1f; }
-    void SetResistanceOverride(float value) override { factor = value; }
-    void SetResistanceActive(bool on) override { active = on; }
-    void ClearResistance() override {
-        active = false;
-        factor = -1;
-    }
-
-    static void DescribeFields(FieldTable<ResistingVehicle>& fields) { fields.Inherit<MachineComponent>(); }
-};
-SITEWORK_MACHINE_PART(ResistingVehicle);
 
 /// A tool whose edge points up its y axis, a fill box above its teeth and a cut box below them, on a kinematic body
 /// that the test moves, over one flat tile of soil at 10 m.
@@ -67,7 +38,7 @@ InertiaTunedMachine: {{machineKind: 2, mainPart: Body, boundsCollider: Body/Boun
 children:
   - name: Body
     Rigidbody: {{mass: 40, isKinematic: true}}
-    ResistingVehicle: {{stateMask: 7, id: 1, order: 0}}
+    HeldBackVehicle: {{stateMask: 7, id: 1, order: 0}}
     children:
       - {{name: Bounds, layer: 17, BoxCollider: {{size: [1, 1, 1], isTrigger: true}}}}
       - name: Tool
@@ -239,7 +210,7 @@ TEST_F(DiggingToolTest, DigsNoOtherMaterialNorACappedCellNorWithoutCapacity) {
 
 TEST_F(DiggingToolTest, BrakesTheVehicleWhileItDigsInAndLetsGoOffTheGround) {
     DiggingTool& tool = SpawnTool(", brakeWhenDigging: true, fullResistanceDepth: 0.4");
-    auto& vehicle = PartOf<ResistingVehicle>(*machine, "Body");
+    auto& vehicle = PartOf<HeldBackVehicle>(*machine, "Body");
     PlaceTool({12.5f, kGround, 12.5f}); // the contact point 0.2 m deep
     RunFrames(1);
     EXPECT_TRUE(tool.IsApplyingResistance());

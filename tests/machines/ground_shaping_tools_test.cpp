@@ -3,7 +3,6 @@
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
-#include "machines/core/i_ground_resistance.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/machine_fixture.h"
 #include "machines/save/flag_state_record.h"
@@ -16,35 +15,6 @@
 
 namespace sitework::test {
 namespace {
-
-/// A vehicle that a blade can hold back; it remembers whether it is held.
-class HeldBackVehicle final : public MachineComponent, public IMachineVehicle, public IGroundResistance {
-public:
-    bool active = false;
-    float factor = -1;
-    bool stopRequest = false;
-
-    void OnInitialize() override { ClaimPose(); }
-    MachineComponent& VehiclePart() override { return *this; }
-    Rigidbody* VehicleBody() override { return GetPartBody().Get(); }
-    bool GetStopRequest() const override { return stopRequest; }
-    void SetStopRequest(bool on) override { stopRequest = on; }
-    void SetSpeedLimitRequest(bool) override {}
-    bool IsReversing() const override { return false; }
-    bool IsBraking() const override { return false; }
-    void ParkDataBus() override {}
-    float MaxSpeed() const override { return 20; }
-    float DefaultResistanceFactor() const override { return 0.1f; }
-    void SetResistanceOverride(float value) override { factor = value; }
-    void SetResistanceActive(bool on) override { active = on; }
-    void ClearResistance() override {
-        active = false;
-        factor = -1;
-    }
-
-    static void DescribeFields(FieldTable<HeldBackVehicle>& fields) { fields.Inherit<MachineComponent>(); }
-};
-SITEWORK_MACHINE_PART(HeldBackVehicle);
 
 /// One flat tile of soil at 10 m, from (0, 0) to (25, 25), and a machine on a kinematic body that the test carries,
 /// facing +z, with the tool under test on its body.

@@ -8,6 +8,7 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "foundation/core/manager.h"
+#include "machines/core/i_ground_resistance.h"
 #include "machines/core/i_leave_check_part.h"
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/i_machine_locations.h"
@@ -100,6 +101,34 @@ public:
     float MaxSpeed() const override { return 90; }
 
     static void DescribeFields(FieldTable<TestVehicle>& fields) { fields.Inherit<MachineComponent>(); }
+};
+
+/// A vehicle that a tool in the ground can hold back; it remembers how, and whether it is asked to stop.
+class HeldBackVehicle final : public MachineComponent, public IMachineVehicle, public IGroundResistance {
+public:
+    bool active = false;
+    float factor = -1;
+    bool stopRequest = false;
+
+    void OnInitialize() override { ClaimPose(); }
+    MachineComponent& VehiclePart() override { return *this; }
+    Rigidbody* VehicleBody() override { return GetPartBody().Get(); }
+    bool GetStopRequest() const override { return stopRequest; }
+    void SetStopRequest(bool on) override { stopRequest = on; }
+    void SetSpeedLimitRequest(bool) override {}
+    bool IsReversing() const override { return false; }
+    bool IsBraking() const override { return false; }
+    void ParkDataBus() override {}
+    float MaxSpeed() const override { return 20; }
+    float DefaultResistanceFactor() const override { return 0.1f; }
+    void SetResistanceOverride(float value) override { factor = value; }
+    void SetResistanceActive(bool on) override { active = on; }
+    void ClearResistance() override {
+        active = false;
+        factor = -1;
+    }
+
+    static void DescribeFields(FieldTable<HeldBackVehicle>& fields) { fields.Inherit<MachineComponent>(); }
 };
 
 /// Counts its ticks and the state changes it is told of.

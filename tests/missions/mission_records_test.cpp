@@ -283,6 +283,9 @@ TEST(MissionStageDataTest, SumsAndListsOverItsObjectives) {
     const auto second = Record(1, 50);
     second->machineTypes = {3, 4};
     stage.objectives = {first, second, Record(1, 900, 0, 1)};
+    // The empty list was worked out already: new objectives need the caches cleared.
+    EXPECT_TRUE(stage.GetListedObjectives().empty());
+    stage.ClearCaches();
     EXPECT_EQ(stage.GetTotalPayment(), 150);
     EXPECT_EQ(stage.GetTotalOtherCosts(), 10);
     EXPECT_EQ(stage.GetRequiredMachineTypes(), (std::vector<std::int32_t>{3, 4}));

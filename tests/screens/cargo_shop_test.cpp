@@ -3,6 +3,7 @@
 #include "career/save/save_slot_manager.h"
 #include "cargo/manager/cargo_manager.h"
 #include "cargo/receivers/cargo_holder.h"
+#include "data/localization/localization.h"
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
 #include "engine_api/canvas/image.h"
@@ -10,11 +11,15 @@
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
 #include "foundation/io/file_store.h"
+#include "locations/core/location.h"
+#include "locations/core/location_manager.h"
 #include "screens/cargo/cargo_list_window.h"
 #include "screens/cargo/cargo_order_tile.h"
 #include "support/temporary_directory.h"
+#include "texts/cargo.h"
 #include "ui/controls/animated_button.h"
 #include "ui/popups/popup_manager.h"
+#include "ui/popups/toast_view.h"
 #include "ui/ui_test_support.h"
 
 namespace sitework {
@@ -87,6 +92,25 @@ TEST_F(CargoShopTest, WithoutATruckNothingGoesOntoOne) {
     bricks.ChangeAmount(1);
     EXPECT_EQ(shop->LoadOntoMachine(*bricks.GetRow()), 0);
     EXPECT_EQ(cargo->PieceCount(), 0u);
+}
+
+TEST_F(CargoShopTest, AnOrderForAPlaceWithNoFreeSpotSaysSoAndChargesNothing) {
+    Instantiate(Resources::LoadPrefab("world/town_locations"));
+    RunFrames(2);
+    const Ref<Location> supplier = LocationManager::Instance()->FindLocation("GravelSupplier");
+    ASSERT_TRUE(supplier);
+    cargo->SpawnCargo("BrickPallet", 100, CargoDestination::AtLocation, supplier->name, {}, {}, {}, {},
+                      Quaternion::Identity(), false);
+    shop->Open(supplier.Get());
+    RunFrames(2);
+    const std::size_t pieces = cargo->PieceCount();
+    const std::int32_t money = Profile().GetMoney();
+    CargoOrderTile& bricks = Row("BrickPallet");
+    bricks.ChangeAmount(1);
+    EXPECT_EQ(shop->PlaceAtLocation(*bricks.GetRow()), 0);
+    EXPECT_EQ(PopupManager::Instance()->toastView->label->GetText(), Localization::GetText(text::kCargoShopNoRoomHere));
+    EXPECT_EQ(cargo->PieceCount(), pieces);
+    EXPECT_EQ(Profile().GetMoney(), money);
 }
 
 TEST_F(CargoShopTest, OnlyACheaperTypeKeepsTheDiscountMarkerOfAReusedRow) {

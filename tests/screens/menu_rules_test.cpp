@@ -1,6 +1,5 @@
 #include "data/localization/localization_manager.h"
 #include "screens/company_setup_window.h"
-#include "screens/main_menu_panel.h"
 #include "screens/option_selector_row.h"
 #include "screens/options_screen.h"
 #include "screens/slot_summary_window.h"
@@ -28,14 +27,6 @@ TEST(TransferCode, TakesSixLettersAndDigitsOnly) {
     for (const auto& [code, valid] : cases) {
         EXPECT_EQ(TransferCode::IsValid(code), valid) << code;
     }
-}
-
-TEST(MainMenuPanel, SplitsALabelAtItsFirstSpace) {
-    using Split = std::pair<std::string, std::string>;
-    EXPECT_EQ(MainMenuPanel::SplitLabel("Company name"), (Split{"Company", " name"}));
-    EXPECT_EQ(MainMenuPanel::SplitLabel("Cash"), (Split{"Cash", ""}));
-    EXPECT_EQ(MainMenuPanel::SplitLabel(" leading"), (Split{" leading", ""}));
-    EXPECT_EQ(MainMenuPanel::SplitLabel("a b c"), (Split{"a", " b c"}));
 }
 
 using SlotSummaryTest = test::EngineTest;

@@ -5,18 +5,6 @@
 namespace sitework {
 namespace {
 
-TEST(MissionCargoPanelRules, TheHeaderSplitsAtItsFirstBlankWhichGoesWithTheRest) {
-    struct Case {
-        std::string_view text, first, rest;
-    };
-    for (const Case& c : {Case{"Cargo needed here", "Cargo", " needed here"}, Case{"Cargo", "Cargo", ""},
-                          Case{" Cargo", " Cargo", ""}, Case{"", "", ""}}) {
-        const auto [first, rest] = MissionCargoPanel::SplitAtFirstBlank(c.text);
-        EXPECT_EQ(first, c.first) << c.text;
-        EXPECT_EQ(rest, c.rest) << c.text;
-    }
-}
-
 TEST(MissionCargoPanelRules, OnlyMissingPiecesCostAndSurplusMakesNothingCheaper) {
     struct Case {
         std::int32_t required, present, price;

@@ -9,7 +9,7 @@
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/resources/field_table.h"
 #include "foundation/core/manager.h"
-#include "support/engine_test.h"
+#include "support/pointer_test.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/sound/ui_sound_player.h"
 
@@ -47,7 +47,7 @@ public:
     std::vector<UISoundId> sounds;
 };
 
-class UITest : public EngineTest {
+class UITest : public PointerTest {
 protected:
     UITest() { RestartOnScreen(1136, 640); }
 
@@ -64,14 +64,6 @@ protected:
         RunFrames(2);
     }
 
-    /// A canvas over the screen with the objects of `childrenYaml` (a YAML list) on it.
-    GameObject& SpawnCanvas(std::string_view childrenYaml) {
-        GameObject& root =
-            Spawn(fmt::format("name: Canvas\nRectTransform: {{}}\nCanvas: {{}}\nchildren: {}", childrenYaml));
-        RunFrames();
-        return root;
-    }
-
     GameObject& Find(GameObject& root, std::string_view path) {
         const Ref<Transform> found = root.GetTransform().Find(path);
         if (!found) {
@@ -80,13 +72,6 @@ protected:
         return found->GetGameObject();
     }
 
-    static Vector2 CenterOf(const RectTransform& rect) {
-        const auto corners = rect.WorldCorners();
-        return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-    }
-    void MoveTo(Vector2 point) { engine::QueueInput(engine::MouseMoveEvent{point}); }
-    void Press() { engine::QueueInput(engine::KeyEvent{KeyCode::Mouse0, true}); }
-    void Release() { engine::QueueInput(engine::KeyEvent{KeyCode::Mouse0, false}); }
     /// Moves onto the object, presses, holds for `seconds` and lets go.
     void Tap(GameObject& object, double seconds = 0) {
         MoveTo(CenterOf(RectTransform::Of(object)));

@@ -13,10 +13,10 @@
 #include "engine_api/rendering/primitives.h"
 #include "engine_api/rendering/render_texture.h"
 #include "engine_api/resources/resources.h"
+#include "engine_api/time/thread_clock.h"
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <memory>
 
 namespace sitework::bench {
@@ -24,12 +24,6 @@ namespace sitework::bench {
 constexpr int kRenderers = 2000;
 constexpr int kRows = 50;
 constexpr float kSpacing = 4;
-
-inline double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 /// A yard of 2,000 props of four shapes in three paints, of which the camera sees about half, under a shadowing sun.
 /// Plain ones are all boxes, for when the device's own vertex work would hide the cost of sending the draws.
@@ -69,9 +63,9 @@ inline void TimeYardPictures(benchmark::State& state, int width, int height, con
     camera->SetTargetTexture(std::make_shared<RenderTexture>(width, height));
     camera->Render();
     for (auto _ : state) {
-        const double start = ThreadSeconds();
+        const double start = ThreadProcessorSeconds();
         camera->Render();
-        state.SetIterationTime(ThreadSeconds() - start);
+        state.SetIterationTime(ThreadProcessorSeconds() - start);
     }
     state.counters["draw_calls"] = engine::LastFrameStats().drawCalls;
     state.SetLabel(label);

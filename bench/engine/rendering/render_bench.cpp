@@ -12,7 +12,6 @@ namespace sitework {
 namespace {
 
 using bench::BuildYard;
-using bench::ThreadSeconds;
 
 /// What every frame costs the processor: culling, sorting and batching, with nothing sent to a device.
 void CullSortBatch2000Renderers(benchmark::State& state) {
@@ -22,9 +21,9 @@ void CullSortBatch2000Renderers(benchmark::State& state) {
     engine::RenderSystem& renderer = engine::RenderSystem::Get();
     const test::AllocationCounter allocations;
     for (auto _ : state) {
-        const double start = ThreadSeconds();
+        const double start = ThreadProcessorSeconds();
         renderer.Render();
-        state.SetIterationTime(ThreadSeconds() - start);
+        state.SetIterationTime(ThreadProcessorSeconds() - start);
     }
     state.counters["draw_calls"] = engine::LastFrameStats().drawCalls;
     state.counters["allocations"] = static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());

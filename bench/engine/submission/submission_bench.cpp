@@ -12,7 +12,6 @@ namespace sitework {
 namespace {
 
 using bench::BuildYard;
-using bench::ThreadSeconds;
 
 /// The software driver is told, before its first context, to take every call but draw nothing: what stays on the
 /// main thread is the game's culling, sorting and batching and the driver's handling of each call, buffer and state,

@@ -51,8 +51,8 @@ std::int32_t CurrentStageId() {
     if (Sources().stage) {
         return Sources().stage();
     }
-    return SaveSlotManager::GetCurrentSlot() != 0 ? std::max(SaveSlotManager::GetCurrentGameState().GetEvoStage(), 1)
-                                                  : 1;
+    const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
+    return profile ? std::max(profile->GetEvoStage(), 1) : 1;
 }
 
 bool MissionMusicApplies() {

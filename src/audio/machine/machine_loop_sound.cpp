@@ -77,12 +77,7 @@ void MachineLoopSound::OnMachineStateChanged(int oldState, int newState) {
 }
 
 void MachineLoopSound::Release() {
-    if (source) {
-        if (const Ref<AudioManager> manager = AudioManager::Instance()) {
-            manager->ReleasePooledSource(source);
-        }
-        source = {};
-    }
+    ReleaseSource(source);
 }
 
 float MachineLoopSound::GetVolume() const {

@@ -89,12 +89,7 @@ bool MachineOneShotSound::IsPlaying() const {
 }
 
 void MachineOneShotSound::Release() {
-    if (source) {
-        if (const Ref<AudioManager> manager = AudioManager::Instance()) {
-            manager->ReleasePooledSource(source);
-        }
-        source = {};
-    }
+    ReleaseSource(source);
 }
 
 void IntensityBand::DescribeFields(FieldTable<IntensityBand>& fields) {

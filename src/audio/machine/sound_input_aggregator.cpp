@@ -73,6 +73,15 @@ void SoundInputAggregator::CreateSource(Ref<AudioSource>& source, std::shared_pt
     source->SetClip(std::move(clip));
 }
 
+void SoundInputAggregator::ReleaseSource(Ref<AudioSource>& source) {
+    if (source) {
+        if (const Ref<AudioManager> manager = AudioManager::Instance()) {
+            manager->ReleasePooledSource(source);
+        }
+        source = {};
+    }
+}
+
 void SoundInputAggregator::DescribeFields(FieldTable<SoundInputAggregator>& fields) {
     fields.Inherit<MachineComponent>();
     fields.Add("mixerGroupId", &SoundInputAggregator::mixerGroupId);

@@ -13,6 +13,8 @@
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
+#include "texts/career.h"
+#include "texts/common.h"
 #include "ui/popups/popup_manager.h"
 
 #include <algorithm>
@@ -50,16 +52,9 @@ constexpr std::int32_t kMarketCategoryB = 6;
 constexpr std::array<std::int32_t, 4> kStageCostUnits{0, 1, 3, 6};
 
 // Texts of the statement.
-constexpr TextId kStatementTitle{3620};
-constexpr TextId kStatementBody{3621};
-constexpr TextId kBalanceHigh{3622};
-constexpr TextId kBalanceModest{3623};
-constexpr TextId kBalanceNegative{3624};
 constexpr std::int32_t kCommentWornMachine = 3625;
 constexpr std::int32_t kCommentLowIncome = 3626;
 constexpr std::int32_t kCommentLeasing = 3627;
-constexpr TextId kConfirmLabel{139};
-constexpr TextId kDismissLabel{615};
 /// Above this balance the statement praises the period.
 constexpr std::int32_t kHighBalance = 10'000;
 constexpr float kWornCondition = 0.5f;
@@ -321,9 +316,10 @@ PricePair EconomyManager::GetMaterialSalePrice(std::int32_t materialType, float 
 
 std::int32_t EconomyManager::PickBalanceText(std::int32_t balance) {
     if (balance < 0) {
-        return static_cast<std::int32_t>(kBalanceNegative);
+        return static_cast<std::int32_t>(text::kStatementBalanceNegative);
     }
-    return static_cast<std::int32_t>(balance > kHighBalance ? kBalanceHigh : kBalanceModest);
+    return static_cast<std::int32_t>(balance > kHighBalance ? text::kStatementBalanceHigh
+                                                            : text::kStatementBalanceModest);
 }
 
 std::int32_t EconomyManager::PickStatementComment() const {
@@ -350,29 +346,30 @@ void EconomyManager::ShowPeriodStatement(std::int32_t chargedSum) {
     FinanceLedger& ledger = Profile().GetData().GetLedger();
     ledger.Recalculate();
     const std::int32_t balance = ledger.GetBalance();
-    TextId balanceText = kBalanceModest;
+    TextId balanceText = text::kStatementBalanceModest;
     if (balance < 0) {
-        balanceText = kBalanceNegative;
+        balanceText = text::kStatementBalanceNegative;
     } else if (balance > kHighBalance) {
-        balanceText = kBalanceHigh;
+        balanceText = text::kStatementBalanceHigh;
     }
     const std::string sentence =
         Localization::Format(balanceText, ValueTextFormatter::FormatNumber(balance, MoneyColor::BySign, true, true));
     const std::int32_t commentId = PickStatementComment();
     const std::string comment = commentId != 0 ? Localization::GetText(static_cast<TextId>(commentId)) : std::string();
-    const std::string body = Localization::Format(
-        kStatementBody, sentence, ValueTextFormatter::FormatNumber(chargedSum, MoneyColor::Red, true, true), comment);
+    const std::string body =
+        Localization::Format(text::kStatementBody, sentence,
+                             ValueTextFormatter::FormatNumber(chargedSum, MoneyColor::Red, true, true), comment);
     // The statement's OK leads on to the finance screen where the game has one; without one a second button that
     // does the same as OK would only puzzle, so the statement is a message with OK alone.
     if (!Events().financeScreenRequested.HasListeners()) {
-        PopupManager::ShowMessageWithButton(Localization::GetText(kStatementTitle), body, {},
-                                            Localization::GetText(kConfirmLabel));
+        PopupManager::ShowMessageWithButton(Localization::GetText(text::kStatementTitle), body, {},
+                                            Localization::GetText(text::kOk));
         return;
     }
     PopupManager::ShowConfirm(
-        Localization::GetText(kStatementTitle), body,
+        Localization::GetText(text::kStatementTitle), body,
         [] { EconomyManager::Events().financeScreenRequested.Raise(kStatementTab); }, [] {},
-        Localization::GetText(kConfirmLabel), Localization::GetText(kDismissLabel));
+        Localization::GetText(text::kOk), Localization::GetText(text::kStatementDismiss));
 }
 
 void EconomyManager::Start(std::uint32_t counter, float length, float pending, float startElapsed) {

@@ -26,7 +26,8 @@ LoanCatalogue& LoanCatalogue::Get() {
 }
 
 std::array<LoanOffer, 3>& LoanCatalogue::GetOffers() {
-    return GetOffers(SaveSlotManager::GetCurrentSlot() == 0 ? 0 : SaveSlotManager::GetCurrentGameState().GetLevel());
+    const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
+    return GetOffers(profile ? profile->GetLevel() : 0);
 }
 
 std::array<LoanOffer, 3>& LoanCatalogue::GetOffers(std::int32_t playerLevel) {

@@ -16,8 +16,8 @@ constexpr float kFixedBonusShare = 0.05f;
 EngineStatic<PlayerLevelSettings> defaults;
 
 bool ReachesLevel(std::int32_t level) {
-    return GameFlags::IsInGame() && SaveSlotManager::GetCurrentSlot() != 0 &&
-           SaveSlotManager::GetCurrentGameState().GetLevel() >= level;
+    const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
+    return GameFlags::IsInGame() && profile && profile->GetLevel() >= level;
 }
 
 } // namespace

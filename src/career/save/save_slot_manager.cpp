@@ -94,6 +94,10 @@ GameState& SaveSlotManager::GetCurrentGameState() {
     return state->profiles[IndexOf(state->current)];
 }
 
+GameState* SaveSlotManager::TryGetCurrentGameState() {
+    return state->current != 0 ? &state->profiles[IndexOf(state->current)] : nullptr;
+}
+
 GameState& SaveSlotManager::GetSlotGameState(int slot) {
     return state->profiles[IndexOf(slot)];
 }

@@ -32,6 +32,8 @@ public:
     static int GetCurrentSlot();
     /// Throws `std::out_of_range` when no slot is selected.
     static GameState& GetCurrentGameState();
+    /// The selected slot's profile, or null when none is selected.
+    static GameState* TryGetCurrentGameState();
     /// Slot 1 to 3.
     static GameState& GetSlotGameState(int slot);
     /// What reading the slot last had to do; the slot screen tells the player.

@@ -155,7 +155,10 @@ bool CraneHook::SetCandidate(CargoComponent& piece) {
     if (hasLoad || candidate || piece.receiverCandidate) {
         return false;
     }
-    if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
+    // The HUD belongs to the machine in the player's hands: a crane restored from a save while the player is in
+    // another machine gets its controls when it is taken over.
+    const Ref<IMachineHud> hud = IsOwnerActive() ? MachineServices::Get().hud : Ref<IMachineHud>();
+    if (hud) {
         hud->ShowAttachButton(true, true, kHookHudAction);
     }
     candidate = piece;
@@ -164,7 +167,7 @@ bool CraneHook::SetCandidate(CargoComponent& piece) {
     SetMarkerColor(kOfferedColor);
     // Without the markers over the loose pieces, the hint shows which one the hook would take.
     if (!GameOptions::GetCargoMarkers()) {
-        if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
+        if (hud) {
             const CargoDefinition* definition =
                 CargoManager::Instance() ? CargoManager::Instance()->FindDefinition(piece.cargoName) : nullptr;
             const float height = definition ? definition->size.y : 0.0f;
@@ -184,7 +187,7 @@ bool CraneHook::ClearCandidate(CargoComponent& piece) {
     piece.SetTargeted(false);
     piece.receiverCandidate = nullptr;
     candidate = nullptr;
-    if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
+    if (const Ref<IMachineHud> hud = IsOwnerActive() ? MachineServices::Get().hud : Ref<IMachineHud>()) {
         hud->ShowAttachButton(false, false, kHookHudAction);
     }
     SetMarkerColor(kIdleColor);
@@ -245,25 +248,14 @@ void CraneHook::Place(CargoComponent& piece) {
     const Vector3 grab = pieceTransform.TransformPoint(piece.markerOffset);
     const float ropeToGrab = Vector3::Distance(pieceTransform.TransformPoint(connectedAnchor), grab);
     const float grabToHook = Vector3::Distance(grab, GetTransform().TransformPoint(jointAnchor));
-    linearLimit.limit = ropeToGrab + grabToHook;
+    hitch.linearLimit.limit = ropeToGrab + grabToHook;
 
     ConfigurableJoint& made = GetGameObject().AddComponent<ConfigurableJoint>();
     made.SetAutoConfigureConnectedAnchor(false);
     made.SetConnectedAnchor(connectedAnchor);
     made.SetAnchor(jointAnchor);
-    made.linearLimit = linearLimit;
-    made.xMotion = xMotion;
-    made.yMotion = yMotion;
-    made.zMotion = zMotion;
-    made.lowAngularXLimit = lowAngularXLimit;
-    made.highAngularXLimit = highAngularXLimit;
-    made.angularYLimit = angularYLimit;
-    made.angularZLimit = angularZLimit;
+    hitch.ApplyTo(made);
     made.enableCollision = false;
-    const JointDrive slack{0, 0, 0};
-    made.angularXDrive = slack;
-    made.angularYZDrive = slack;
-    made.rotationDriveMode = RotationDriveMode::Slerp;
     made.SetConnectedBody(piece.GetRigidbody());
     joint = made;
 
@@ -272,7 +264,7 @@ void CraneHook::Place(CargoComponent& piece) {
     if (blockVisual) {
         blockVisual->SnapToTarget();
     }
-    if (rotationEnabled) {
+    if (rotationEnabled && IsOwnerActive()) {
         if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
             hud->ShowReleaseButton(true, true);
         }
@@ -566,6 +558,11 @@ void CraneHook::OnMachineStateChanged(int /*oldState*/, int /*newState*/) {
         }
         return;
     }
+    // Out of use the hook offers nothing: its reach stops watching, so a kept offer would hold the piece back from
+    // every other machine, and the action key could later hook it wherever it had gone meanwhile.
+    if (!hasLoad && candidate) {
+        ClearCandidate(*candidate);
+    }
     if (const Ref<IMachineFleet> fleet = MachineServices::Get().fleet) {
         if (const Ref<ManagerBase> host = fleet->GetUpdateHost(); host && !IsSubscribed(kLateUpdateSubscribed)) {
             SubscribeLateUpdate(host);
@@ -640,14 +637,7 @@ void CraneHook::DescribeFields(FieldTable<CraneHook>& fields) {
     fields.Add("ropeRadius", &CraneHook::ropeRadius);
     fields.Add("markerScale", &CraneHook::markerScale);
     fields.Add("jointAnchor", &CraneHook::jointAnchor);
-    fields.Add("xMotion", &CraneHook::xMotion);
-    fields.Add("yMotion", &CraneHook::yMotion);
-    fields.Add("zMotion", &CraneHook::zMotion);
-    fields.Add("linearLimit", &CraneHook::linearLimit);
-    fields.Add("lowAngularXLimit", &CraneHook::lowAngularXLimit);
-    fields.Add("highAngularXLimit", &CraneHook::highAngularXLimit);
-    fields.Add("angularYLimit", &CraneHook::angularYLimit);
-    fields.Add("angularZLimit", &CraneHook::angularZLimit);
+    fields.Flatten(&CraneHook::hitch);
     fields.Add("ropeSides", &CraneHook::ropeSides);
     fields.Add("claimPhysicsPose", &CraneHook::claimPhysicsPose);
     fields.Add("rotationTorque", &CraneHook::rotationTorque);

@@ -8,8 +8,8 @@
 #include "engine_api/math/color.h"
 #include "engine_api/math/vector2.h"
 #include "engine_api/math/vector3.h"
-#include "engine_api/physics/joint_settings.h"
 #include "engine_api/physics/layer_mask.h"
+#include "foundation/physics/hitch_joint_limits.h"
 #include "machines/core/machine_component.h"
 #include "missions/objectives/i_load_hook.h"
 
@@ -65,15 +65,8 @@ public:
     float markerScale = 0.3f;
     /// Local: the joint's anchor on the hook.
     Vector3 jointAnchor;
-    ConfigurableJointMotion xMotion = ConfigurableJointMotion::Locked;
-    ConfigurableJointMotion yMotion = ConfigurableJointMotion::Locked;
-    ConfigurableJointMotion zMotion = ConfigurableJointMotion::Locked;
-    /// Its limit is set at every hooking to the length of the ropes.
-    SoftJointLimit linearLimit;
-    SoftJointLimit lowAngularXLimit;
-    SoftJointLimit highAngularXLimit;
-    SoftJointLimit angularYLimit;
-    SoftJointLimit angularZLimit;
+    /// The joint's settings; the linear limit is set at every hooking to the length of the ropes.
+    HitchJointLimits hitch;
     /// Sides of each rope's tube.
     std::int32_t ropeSides = 5;
     /// The hook moves its own body: the machine leaves it alone.

@@ -1,5 +1,7 @@
 #include "cargo/manager/cargo_manager.h"
 
+#include "camera_input/camera/camera_frustum.h"
+#include "camera_input/camera/game_camera_controller.h"
 #include "career/achievements/achievement_manager.h"
 #include "career/finance/economy_manager.h"
 #include "career/finance/economy_records.h"
@@ -54,13 +56,9 @@ constexpr std::string_view kCargoRootName = "Cargo";
 constexpr float kProbeLift = 2.0f;
 constexpr float kProbeSweepGap = 0.1f;
 
-GameState* Profile() {
-    return SaveSlotManager::GetCurrentSlot() != 0 ? &SaveSlotManager::GetCurrentGameState() : nullptr;
-}
-
 /// Changes the cash and books the same amount.
 void Book(LedgerKind kind, LedgerCategory category, std::int32_t amount) {
-    if (GameState* profile = Profile()) {
+    if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
         profile->AddMoney(amount);
         profile->GetData().GetLedger().AddEntry(kind, category, amount);
     }
@@ -159,6 +157,13 @@ Routine CargoManager::OnInitialize() {
     co_await NextFrame();
 }
 
+Routine CargoManager::Deactivate() {
+    // The game scene is kept for the next game, which starts its pieces afresh from its save: objects left behind
+    // now would stand beside those it makes.
+    ClearAll();
+    co_return;
+}
+
 // ---- Streaming ----------------------------------------------------------------------------------------------------
 
 void CargoManager::OnUpdate() {
@@ -188,15 +193,24 @@ void CargoManager::SupervisePieces() {
         return;
     }
     const Ref<LocationManager> locations = LocationManager::Instance();
+    const Ref<GameCameraController> cameras = GameCameraController::Instance();
+    const CameraFrustum* frustum = cameras ? &cameras->GetFrustum() : nullptr;
     // By index: streaming never adds or removes pieces.
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         CargoInstance& instance = *pieces[i];
+        // Only a piece that nothing holds is put back: one on a hook, a point or a bed goes where its holder goes,
+        // down into a pit too, and moved away from it would leave the holder holding it where it is not.
         const float height = instance.GetPosition().y;
-        if (height < kLowestHeight || height > kHighestHeight) {
+        if ((height < kLowestHeight || height > kHighestHeight) && instance.IsLoose()) {
             ReturnFallenPiece(instance);
         }
-        if (instance.IsLive() && instance.component->HasMoved() && locations) {
-            locations->UpdateCargoLocations(instance);
+        if (instance.IsLive()) {
+            if (instance.component->HasMoved() && locations) {
+                locations->UpdateCargoLocations(instance);
+            }
+            if (frustum) {
+                instance.component->UpdateVisibility(*frustum);
+            }
         }
         StreamPiece(instance, reference);
     }
@@ -264,8 +278,32 @@ void CargoManager::StreamPiece(CargoInstance& instance, const Vector3& reference
         }
     } else if (component.IsFree() && !instance.IsLoaded()) {
         instance.record = component.Snapshot(false);
+        StreamOutRackLoad(instance);
         Destroy(component.GetGameObject());
         instance.component = nullptr;
+    }
+}
+
+void CargoManager::StreamOutRackLoad(CargoInstance& carrier) {
+    const Ref<CargoSlotRack> rack = carrier.component->GetOwnRack();
+    if (!rack) {
+        return;
+    }
+    // Each carried piece goes with its rack: it keeps the record taken with the rack's, at the rack's place, so
+    // that it neither shows again where it was first made nor is saved from there.
+    for (const Ref<CargoComponent>& carried : rack->GetPieces()) {
+        if (!carried) {
+            continue;
+        }
+        if (const Ref<CargoInstance> piece = FindPiece(carried->GetId())) {
+            const auto taken = std::find_if(carrier.record.children.begin(), carrier.record.children.end(),
+                                            [&piece](const CargoRecord& child) { return child.id == piece->GetId(); });
+            if (taken != carrier.record.children.end()) {
+                piece->record = *taken;
+            }
+            piece->component = nullptr;
+        }
+        Destroy(carried->GetGameObject());
     }
 }
 
@@ -451,6 +489,7 @@ void CargoManager::DestroyPiece(const std::string& id) {
     }
     CargoInstance& instance = *found->second;
     LeaveLocations(instance);
+    ReleaseRackLoad(instance);
     if (const Ref<CargoComponent> component = instance.component) {
         if (component->receiver) {
             component->receiver->Remove(*component);
@@ -459,6 +498,28 @@ void CargoManager::DestroyPiece(const std::string& id) {
     }
     index.erase(found);
     std::erase_if(pieces, [&instance](const auto& piece) { return piece.get() == &instance; });
+}
+
+void CargoManager::ReleaseRackLoad(CargoInstance& carrier) {
+    // The load of a rack piece that goes is let down where it stands, loose: with the rack's object it would lose
+    // its own, and it would stay registered as loaded in a rack that is no more.
+    if (carrier.IsLive()) {
+        if (const Ref<CargoSlotRack> rack = carrier.component->GetOwnRack()) {
+            for (const Ref<CargoComponent>& carried : rack->GetPieces()) {
+                if (carried) {
+                    rack->Remove(*carried);
+                }
+            }
+            rack->SetActive(false);
+        }
+        return;
+    }
+    for (const CargoRecord& child : carrier.record.children) {
+        if (const Ref<CargoInstance> carried = FindPiece(child.id)) {
+            carried->SetLoaded(false);
+            carried->SetSecured(false);
+        }
+    }
 }
 
 std::int32_t CargoManager::DestroyPiecesByTag(std::string_view missionTag) {

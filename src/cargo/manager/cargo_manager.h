@@ -209,6 +209,8 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     Routine OnInitialize() override;
+    /// Leaving the game (after its save): the pieces leave the world, as the scene stays for the next game.
+    Routine Deactivate() override;
 
 private:
     CargoInstance& AddInstance(CargoRecord record);
@@ -216,8 +218,12 @@ private:
     void OnLateUpdate() { DrawPieceMarkers(); }
     bool GetReferencePoint(Vector3& point) const;
     void StreamPiece(CargoInstance& instance, const Vector3& reference);
+    /// The pieces in a rack piece's own rack lose their objects with the rack's.
+    void StreamOutRackLoad(CargoInstance& carrier);
     void ReturnFallenPiece(CargoInstance& instance);
     void LeaveLocations(CargoInstance& instance);
+    /// The pieces in a rack piece's own rack become loose pieces where they stand.
+    void ReleaseRackLoad(CargoInstance& carrier);
     void RequestAutoSave();
     void UpdateLocations(CargoInstance& instance);
 

@@ -1,6 +1,7 @@
 #include "cargo/piece/cargo_component.h"
 
 #include "audio/world/impact_sound.h"
+#include "camera_input/camera/camera_frustum.h"
 #include "cargo/manager/cargo_manager.h"
 #include "cargo/piece/cargo_instance.h"
 #include "cargo/receivers/cargo_holder.h"
@@ -9,14 +10,19 @@
 #include "data/localization/localization.h"
 #include "data/localization/localization_manager.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/rendering/mesh_filter.h"
+#include "engine_api/rendering/renderer.h"
+#include "engine_api/system/log.h"
+#include "foundation/physics/collider_util.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
 #include "texts/cargo.h"
 #include "ui/context_menu/context_menu.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sitework {
@@ -53,6 +59,11 @@ void CargoComponent::Init() {
             colliders.push_back(collider);
         }
     }
+    // Taken while the object is fresh from its prefab: the pieces that a rack carries later are parented under it,
+    // and their renderers follow the view on their own.
+    renderers = GetComponentsInChildren<Renderer>(true);
+    renderersOn = true;
+    cullRadius = -1.0f;
     ownRack = GetComponentInChildren<CargoSlotRack>(true);
     if (ownRack) {
         kind = CargoRecord::kRackKind;
@@ -106,7 +117,7 @@ const std::vector<ContextMenuEntry>& CargoComponent::GetContextEntries() {
     const bool missionBound = instance && instance->record.missionBound;
     rightUpEntry->enabled = !held && IsTipped(true);
     contextEntries.push_back(*rightUpEntry);
-    const Ref<CargoHolder> holder = FindCurrentMachineHolder();
+    const Ref<CargoHolder> holder = CargoHolder::OfCurrentMachine();
     loadEntry->enabled = holder && !IsLoaded() && !IsHooked() && !IsAttached();
     contextEntries.push_back(*loadEntry);
     storeEntry->enabled = !missionBound;
@@ -119,14 +130,8 @@ const std::vector<ContextMenuEntry>& CargoComponent::GetContextEntries() {
     return contextEntries;
 }
 
-Ref<CargoHolder> CargoComponent::FindCurrentMachineHolder() {
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
-    return machine ? machine->GetComponentInChildren<CargoHolder>() : Ref<CargoHolder>();
-}
-
 void CargoComponent::LoadIntoCurrentMachine() {
-    const Ref<CargoHolder> holder = FindCurrentMachineHolder();
+    const Ref<CargoHolder> holder = CargoHolder::OfCurrentMachine();
     if (!holder || !holder->CanAccept(*this)) {
         return;
     }
@@ -250,6 +255,34 @@ CargoRecord CargoComponent::Snapshot(bool live) const {
         }
     }
     return record;
+}
+
+void CargoComponent::UpdateVisibility(const CameraFrustum& frustum) {
+    if (cullRadius < 0.0f) {
+        const Ref<BoxCollider> box = colliders.empty() ? Ref<BoxCollider>() : colliders.front().As<BoxCollider>();
+        if (box) {
+            cullRadius = ColliderUtil::GetMaxExtent(*box);
+        } else if (!colliders.empty()) {
+            const Vector3 extents = colliders.front()->GetBounds().extents;
+            cullRadius = std::max({extents.x, extents.y, extents.z});
+        } else {
+            Log::Warning(GetGameObject(), "The cargo piece has no solid collider to measure its size by");
+            cullRadius = kFallbackCullRadius;
+        }
+    }
+    SetRenderersVisible(frustum.IsSphereVisibleVec(GetTransform().Position(), cullRadius));
+}
+
+void CargoComponent::SetRenderersVisible(bool visible) {
+    if (visible == renderersOn) {
+        return;
+    }
+    renderersOn = visible;
+    for (const Ref<Renderer>& renderer : renderers) {
+        if (renderer) {
+            renderer->SetEnabled(visible);
+        }
+    }
 }
 
 bool CargoComponent::HasMoved() {

@@ -21,12 +21,14 @@ namespace sitework {
 
 class CargoHolder;
 class CargoInstance;
+class CameraFrustum;
 class CargoSlotRack;
 class Collider;
 class GameObject;
 class ICargoReceiver;
 class ImpactSound;
 class MeshFilter;
+class Renderer;
 class Rigidbody;
 
 class CargoComponent final : public ManagedBehaviour, public IContextMenuProvider {
@@ -36,6 +38,8 @@ public:
     static constexpr float kTipAngle = 40.0f;
     /// Metres that righting a piece lifts it.
     static constexpr float kRightUpLift = 0.5f;
+    /// Metres: the view test's radius of a piece that has no solid collider to measure.
+    static constexpr float kFallbackCullRadius = 20.0f;
 
     // Content.
 
@@ -95,6 +99,12 @@ public:
     CargoRecord Snapshot(bool live) const;
     /// Whether it moved since the last call.
     bool HasMoved();
+    /// Its renderers are on exactly while a sphere of its size about its position is in the camera's view. The size
+    /// is measured once, from its first solid collider.
+    void UpdateVisibility(const CameraFrustum& frustum);
+    /// Switches its renderers, only when that changes their state.
+    void SetRenderersVisible(bool visible);
+    bool AreRenderersOn() const { return renderersOn; }
 
     /// Not hooked, attached or secured.
     bool IsFree() const;
@@ -132,8 +142,6 @@ public:
     void DestroyAction();
     /// Straps the bed that holds the piece down, or takes the straps off.
     void ToggleReceiverHolder();
-    /// The load bed of the machine in the player's hands; none when it has none.
-    static Ref<CargoHolder> FindCurrentMachineHolder();
 
     // IContextMenuProvider.
     std::int32_t GetPickPriority() const override { return kContextCargo; }
@@ -174,6 +182,10 @@ private:
     bool targeted = false;
     Ref<CargoSlotRack> ownRack;
     Vector3 lastPosition;
+    std::vector<Ref<Renderer>> renderers;
+    bool renderersOn = true;
+    /// Metres; measured on the first view test.
+    float cullRadius = -1.0f;
 };
 
 } // namespace sitework

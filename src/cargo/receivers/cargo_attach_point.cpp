@@ -39,6 +39,11 @@ void CargoAttachPoint::OnInitialize() {
 }
 
 void CargoAttachPoint::ShowButton(bool visible) {
+    // The HUD belongs to the machine in the player's hands: forks restored from a save while the player is in
+    // another machine get their button when they are taken over.
+    if (!IsOwnerActive()) {
+        return;
+    }
     if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
         hud->ShowAttachButton(visible, visible, kAttachHudAction);
     }
@@ -186,7 +191,22 @@ void CargoAttachPoint::OnMachineUpdate() {
 }
 
 void CargoAttachPoint::OnMachineStateChanged(int /*oldState*/, int /*newState*/) {
+    // Out of use the forks offer nothing: their reach stops watching, and a kept offer would hold the piece back
+    // from every other machine.
+    if (!IsEnabledInMachineState() && !attached && candidate) {
+        ClearCandidate(*candidate);
+    }
     UpdateAttachButton();
+}
+
+void CargoAttachPoint::OnMachineDestroyed() {
+    // Parented to the forks, the piece would go with the machine and leave its entry behind in the world's cargo.
+    if (attached && slot) {
+        ForceRelease();
+    }
+    if (candidate) {
+        ClearCandidate(*candidate);
+    }
 }
 
 void CargoAttachPoint::UpdateAttachButton() {

@@ -32,6 +32,8 @@ public:
     void OnInitialize() override;
     void OnMachineUpdate() override;
     void OnMachineStateChanged(int oldState, int newState) override;
+    /// A machine that goes sets its load down where it is.
+    void OnMachineDestroyed() override;
     void WriteSaveState() override;
     void ReadSaveState() override;
 

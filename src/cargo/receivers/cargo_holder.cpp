@@ -10,6 +10,7 @@
 #include "engine_api/physics/raycast_hit.h"
 #include "machines/core/machine.h"
 #include "machines/coupling/machine_spawn_zone.h"
+#include "machines/fleet/fleet_manager.h"
 #include "texts/cargo.h"
 #include "ui/popups/popup_manager.h"
 
@@ -403,6 +404,26 @@ void CargoHolder::OnMachineUpdate() {
     speedWarning = warn;
 }
 
+void CargoHolder::OnMachineDestroyed() {
+    // Parented to the bed, the load would go with the machine (sent away, or the game left) and leave its entries
+    // behind in the world's cargo: it is let down loose where it stands instead, straps off, without notices.
+    if (pendingPiece) {
+        if (pendingPiece->receiverCandidate.Get() == static_cast<ICargoReceiver*>(this)) {
+            pendingPiece->receiverCandidate = nullptr;
+        }
+        pendingPiece = nullptr;
+        targetCells.reset();
+    }
+    active = false;
+    const std::vector<Ref<CargoComponent>> loaded = pieces;
+    for (const Ref<CargoComponent>& piece : loaded) {
+        if (piece) {
+            piece->SetSecured(false);
+            ReleasePiece(*piece);
+        }
+    }
+}
+
 void CargoHolder::WriteSaveState() {
     auto state = std::make_shared<CargoHolderRecord>();
     saveState = state;
@@ -484,6 +505,12 @@ void CargoHolder::DescribeFields(FieldTable<CargoHolder>& fields) {
     fields.Add("sizeY", &CargoHolder::sizeY);
     fields.Add("sizeZ", &CargoHolder::sizeZ);
     fields.Add("acceptedKinds", &CargoHolder::acceptedKinds);
+}
+
+Ref<CargoHolder> CargoHolder::OfCurrentMachine() {
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    return machine ? machine->GetComponentInChildren<CargoHolder>() : Ref<CargoHolder>();
 }
 
 SITEWORK_MACHINE_PART(CargoHolder);

@@ -45,8 +45,13 @@ public:
 
     static void DescribeFields(FieldTable<CargoHolder>& fields);
 
+    /// The load bed of the machine in the player's hands; none when it has none.
+    static Ref<CargoHolder> OfCurrentMachine();
+
     void OnInitialize() override;
     void OnMachineUpdate() override;
+    /// A machine that goes sets its load down where it stands.
+    void OnMachineDestroyed() override;
     void WriteSaveState() override;
     void ReadSaveState() override;
 

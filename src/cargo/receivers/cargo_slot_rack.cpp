@@ -113,6 +113,8 @@ void CargoSlotRack::ReleasePiece(CargoComponent& piece) {
     if (!taken) {
         return;
     }
+    // Out of the rack, its fastening no longer holds the piece: left strapped, no hook or bed could take it.
+    piece.SetSecured(false);
     const std::size_t i = *taken;
     slots[static_cast<std::size_t>(pieceSlots[i])].free = true;
     pieceSlots.erase(pieceSlots.begin() + static_cast<std::ptrdiff_t>(i));

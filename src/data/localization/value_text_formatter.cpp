@@ -1,6 +1,7 @@
 #include "data/localization/value_text_formatter.h"
 
 #include "data/localization/localization.h"
+#include "texts/places.h"
 
 #include <fmt/format.h>
 
@@ -13,10 +14,6 @@ namespace sitework {
 namespace {
 
 constexpr std::string_view kUnknownPlace = "Unknown place";
-constexpr TextId kOwnSiteText{1470};
-constexpr TextId kAnyMachineText{1696};
-constexpr TextId kMachineText{1710};
-constexpr TextId kZoneText{1630};
 
 constexpr std::array kPalette = {
     ValueTextFormatter::White,     ValueTextFormatter::White10,  ValueTextFormatter::White25,
@@ -99,21 +96,21 @@ std::string ValueTextFormatter::NameLabel(std::string_view textName) {
 }
 
 std::string ValueTextFormatter::NameLabelOrDefault(std::string_view textName) {
-    return Colorize(textName == kOwnSite ? Localization::GetText(kOwnSiteText)
+    return Colorize(textName == kOwnSite ? Localization::GetText(text::kThisSite)
                                          : LocalizationManager::GetTextByName(textName),
                     Cyan);
 }
 
 std::string ValueTextFormatter::AnyMachineLabel() {
-    return Colorize(Localization::GetText(kAnyMachineText), Amber);
+    return Colorize(Localization::GetText(text::kAnyMachine), Amber);
 }
 
 std::string ValueTextFormatter::MachineLabel() {
-    return Colorize(Localization::GetText(kMachineText), Amber);
+    return Colorize(Localization::GetText(text::kAMachine), Amber);
 }
 
 std::string ValueTextFormatter::ZoneLabel() {
-    return Colorize(Localization::GetText(kZoneText), Cyan);
+    return Colorize(Localization::GetText(text::kTheZone), Cyan);
 }
 
 std::string ValueTextFormatter::GetLocationName(int kind, int number) {

@@ -30,29 +30,22 @@
 #include "engine_api/rendering/renderer.h"
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/system/log.h"
+#include "engine_api/time/thread_clock.h"
 #include "engine_api/time/time.h"
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 namespace sitework::engine {
 
 namespace {
 
-/// Processor time of this thread: what the report leaves out of a frame, and what the benchmark counts.
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 /// Adds the processor time of its scope to `total`: the time that the main thread spends in the graphics driver,
 /// which on a software device is the device's own work.
 class DeviceTime {
 public:
-    explicit DeviceTime(double& total) : total(total), start(ThreadSeconds()) {}
-    ~DeviceTime() { total += ThreadSeconds() - start; }
+    explicit DeviceTime(double& total) : total(total), start(ThreadProcessorSeconds()) {}
+    ~DeviceTime() { total += ThreadProcessorSeconds() - start; }
     DeviceTime(const DeviceTime&) = delete;
     DeviceTime& operator=(const DeviceTime&) = delete;
 

@@ -25,4 +25,12 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
     return text;
 }
 
+std::pair<std::string_view, std::string_view> SplitAtFirstSpace(std::string_view text, SplitSpace space) {
+    const std::size_t at = text.find(' ');
+    if (at == std::string_view::npos || at == 0) {
+        return {text, {}};
+    }
+    return {text.substr(0, at), text.substr(space == SplitSpace::Kept ? at : at + 1)};
+}
+
 } // namespace sitework

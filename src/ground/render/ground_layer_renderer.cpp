@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace sitework {
 
@@ -29,12 +28,6 @@ const PropertyId kGroundColorId("groundColor");
 const PropertyId kGroundTextureId("groundTexture");
 const PropertyId kMapTextureId("mapTexture");
 const PropertyId kMapTransformId("mapTransform");
-
-/// The slope code of an angle in radians: 128 when flat.
-std::uint8_t SlopeCode(float angle) {
-    const float code = std::trunc(angle / std::numbers::pi_v<float> * 255.0f + 128.0f);
-    return static_cast<std::uint8_t>(std::clamp(code, 0.0f, 255.0f));
-}
 
 /// The transform that a load bed's layer hangs under: the bed's own.
 Transform* ContainerTransform(const GroundTile& layer) {
@@ -124,7 +117,8 @@ void GroundLayerRenderer::UpdateCellSlope(GroundTile& layer, int col, int row) {
                                     2.0f * layer.cellSizeZ);
     const float angleX = std::atan2(layer.GetHeightAcrossTiles(col + 1, row) - layer.GetHeightAcrossTiles(col - 1, row),
                                     2.0f * layer.cellSizeX);
-    layer.Cells()[static_cast<std::size_t>(layer.Index(col, row))].SetSlope(SlopeCode(angleZ), SlopeCode(angleX));
+    layer.Cells()[static_cast<std::size_t>(layer.Index(col, row))].SetSlope(GroundCell::SlopeCode(angleZ),
+                                                                            GroundCell::SlopeCode(angleX));
 }
 
 float GroundLayerRenderer::EncodedHeight(const GroundTile& layer, int col, int row) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace sitework {
 
@@ -12,6 +13,11 @@ constexpr float kTextureScale = 1000.0f;
 constexpr float kMaxTextureHeight = 65.279f;
 
 } // namespace
+
+std::uint8_t GroundCell::SlopeCode(float angle) {
+    const float code = std::trunc(angle / std::numbers::pi_v<float> * 255.0f + 128.0f);
+    return static_cast<std::uint8_t>(std::clamp(code, 0.0f, 255.0f));
+}
 
 Color32 GroundCell::ToColor32() const {
     // A negative float turned to a byte is undefined, and a height past the top would wrap round: hold both ends.

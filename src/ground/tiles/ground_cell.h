@@ -20,6 +20,9 @@ struct GroundCell {
     /// `GroundCellFlag` bits.
     std::uint16_t flags = 0;
 
+    /// The code of a surface angle in radians, before it is stored: 128 when flat, held within 0 to 255.
+    static std::uint8_t SlopeCode(float angle);
+
     /// A flat cell at height 0 with no flags.
     static constexpr GroundCell Default() { return {}; }
 

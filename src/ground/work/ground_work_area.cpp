@@ -40,12 +40,6 @@ struct DeviationState {
 };
 EngineStatic<DeviationState> deviation;
 
-/// The slope code of an angle in radians: 128 when flat.
-std::uint8_t SlopeCode(float angle) {
-    const float code = std::trunc(angle / std::numbers::pi_v<float> * 255.0f + 128.0f);
-    return static_cast<std::uint8_t>(std::clamp(code, 0.0f, 255.0f));
-}
-
 } // namespace
 
 GroundWorkArea::GroundWorkArea(GroundTile& rootLayer) : root(&rootLayer) {
@@ -457,8 +451,10 @@ void GroundWorkArea::EncodeTargetTexture(std::span<const std::int32_t> cellList,
         pixel.r = encoded.r;
         pixel.g = encoded.g;
         if (col > 0 && col < width - 1 && row > 0 && row < depth - 1) {
-            pixel.b = SlopeCode(std::atan2(target(col, row + 1) - target(col, row - 1), 2.0f * root->cellSizeZ));
-            pixel.a = SlopeCode(std::atan2(target(col + 1, row) - target(col - 1, row), 2.0f * root->cellSizeX));
+            pixel.b =
+                GroundCell::SlopeCode(std::atan2(target(col, row + 1) - target(col, row - 1), 2.0f * root->cellSizeZ));
+            pixel.a =
+                GroundCell::SlopeCode(std::atan2(target(col + 1, row) - target(col - 1, row), 2.0f * root->cellSizeX));
         } else {
             pixel.b = kBorderSlopeB;
             pixel.a = kBorderSlopeA;

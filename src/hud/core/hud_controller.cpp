@@ -320,8 +320,8 @@ void HudController::SetShown(bool show) {
         ResetControls();
         ConnectSpeedPanel();
         RefreshControls();
-        if (SaveSlotManager::GetCurrentSlot() != 0) {
-            ShowLevelBar(SaveSlotManager::GetCurrentGameState().GetData().GetLevelBar());
+        if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
+            ShowLevelBar(profile->GetData().GetLevelBar());
         }
         return;
     }

@@ -41,8 +41,8 @@ void StageTabListPanel::Init() {
 
 void StageTabListPanel::Open(std::vector<SelectionListEntry> items, std::int32_t contextValue) {
     Init();
-    const std::int32_t stage =
-        SaveSlotManager::GetCurrentSlot() != 0 ? SaveSlotManager::GetCurrentGameState().GetEvoStage() : 1;
+    const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
+    const std::int32_t stage = profile ? profile->GetEvoStage() : 1;
     if (stage == 1 || stage != knownStage) {
         knownStage = stage;
         for (std::int32_t tab = 2; tab <= kStageCount; ++tab) {

@@ -312,8 +312,7 @@ void Minimap::ClearMarkers() {
 void Minimap::BindMarker(MinimapMarker& marker, const Location& location) {
     marker.worldPosition = location.position;
     if (marker.icon) {
-        const Ref<IInterfaceHost> host = InterfaceRoot::Host();
-        marker.icon->SetSprite(host ? host->GetSprite(IconForKind(static_cast<std::int32_t>(location.kind))) : nullptr);
+        marker.icon->SetSprite(InterfaceRoot::GetSprite(IconForKind(static_cast<std::int32_t>(location.kind))));
     }
 }
 

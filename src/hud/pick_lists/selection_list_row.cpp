@@ -16,11 +16,6 @@
 namespace sitework {
 namespace {
 
-std::shared_ptr<Sprite> IconTableSprite(int id) {
-    const Ref<IInterfaceHost> host = InterfaceRoot::Host();
-    return host ? host->GetSprite(id) : nullptr;
-}
-
 Color Palette(int number) {
     return ValueTextFormatter::PaletteColor(number).ToColor();
 }
@@ -98,7 +93,7 @@ void SelectionListRow::ShowIcon(const SelectionListEntry& entry, std::int32_t mo
     if (!icon) {
         return;
     }
-    std::shared_ptr<Sprite> sprite = IconTableSprite(entry.iconId);
+    std::shared_ptr<Sprite> sprite = InterfaceRoot::GetSprite(entry.iconId);
     if (!sprite) {
         sprite = mode == SelectionListWindow::kMachines ? machineIcon
                  : mode == SelectionListWindow::kPlaces ? placeIcon
@@ -124,9 +119,9 @@ void SelectionListRow::ShowStatus(const SelectionListEntry& entry, std::int32_t 
     }
     statusIcon->SetColor(Palette(kStatusNoticeColour));
     if (entry.state == MachineRecord::kOnMission) {
-        statusIcon->SetSprite(IconTableSprite(kOnMissionSprite));
+        statusIcon->SetSprite(InterfaceRoot::GetSprite(kOnMissionSprite));
     } else if (entry.state == MachineRecord::kRented) {
-        statusIcon->SetSprite(IconTableSprite(kRentedSprite));
+        statusIcon->SetSprite(InterfaceRoot::GetSprite(kRentedSprite));
     }
 }
 

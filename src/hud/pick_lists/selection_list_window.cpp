@@ -3,7 +3,6 @@
 #include "data/localization/localization_manager.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/field_table.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/interface_events.h"
@@ -81,17 +80,6 @@ void SelectionListWindow::Show(std::vector<SelectionListEntry> shown, std::int32
     NotifyShown();
 }
 
-Ref<SelectionListRow> SelectionListWindow::TakeRow() {
-    if (!rowPool.empty()) {
-        Ref<SelectionListRow> row = rowPool.back();
-        rowPool.pop_back();
-        return row;
-    }
-    const Ref<GameObject> copy =
-        Instantiate(Ref<GameObject>(&rowTemplate->GetGameObject()), rowTemplate->GetTransform().Parent());
-    return copy->GetComponent<SelectionListRow>();
-}
-
 void SelectionListWindow::Fill() {
     if (visible) {
         ReturnRows();
@@ -102,22 +90,14 @@ void SelectionListWindow::Fill() {
 }
 
 void SelectionListWindow::AddRow(const SelectionListEntry& entry) {
-    const Ref<SelectionListRow> row = TakeRow();
-    row->owner = this;
-    row->Setup(entry, mode);
-    list->AddItem(row->rectTransform, true);
-    row->SetActive(true);
-    activeRows.push_back(row);
+    rows.Take(*rowTemplate, *list, [this, &entry](SelectionListRow& row) {
+        row.owner = this;
+        row.Setup(entry, mode);
+    });
 }
 
 void SelectionListWindow::ReturnRows() {
-    while (!activeRows.empty()) {
-        Ref<SelectionListRow> row = activeRows.back();
-        activeRows.pop_back();
-        row->SetActive(false);
-        rowPool.push_back(row);
-    }
-    list->Clear(false);
+    rows.ReturnAll(*list);
     list->ScrollToStart(true);
 }
 

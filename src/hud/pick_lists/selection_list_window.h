@@ -5,6 +5,7 @@
 #include "foundation/core/managed_behaviour.h"
 #include "hud/pick_lists/selection_list_entry.h"
 #include "ui/popups/selection_window.h"
+#include "ui/windows/row_pool.h"
 
 #include <cstdint>
 #include <vector>
@@ -50,9 +51,9 @@ public:
     virtual void ReturnRows();
 
     const std::vector<SelectionListEntry>& GetEntries() const { return entries; }
-    std::size_t PooledRowCount() const { return rowPool.size(); }
-    std::size_t ActiveRowCount() const { return activeRows.size(); }
-    const std::vector<Ref<SelectionListRow>>& GetActiveRows() const { return activeRows; }
+    std::size_t PooledRowCount() const { return rows.Pooled(); }
+    std::size_t ActiveRowCount() const { return rows.Active().size(); }
+    const std::vector<Ref<SelectionListRow>>& GetActiveRows() const { return rows.Active(); }
 
     // ISelectionWindow.
     bool IsOpen() const override { return IsVisible(); }
@@ -66,10 +67,7 @@ protected:
     std::vector<SelectionListEntry>& Entries() { return entries; }
 
 private:
-    Ref<SelectionListRow> TakeRow();
-
-    std::vector<Ref<SelectionListRow>> rowPool;
-    std::vector<Ref<SelectionListRow>> activeRows;
+    RowPool<SelectionListRow> rows;
     std::vector<SelectionListEntry> entries;
     std::int32_t mode = kClosed;
     bool visible = false;

@@ -75,10 +75,9 @@ void MaterialDeposit::Pay() {
     PopupManager::ShowToast(Localization::GetText(text::kMaterialSold) +
                                 ValueTextFormatter::FormatNumber(value, MoneyColor::BySign, false, true),
                             0, true, kNoticeSeconds);
-    if (SaveSlotManager::GetCurrentSlot() != 0) {
-        GameState& profile = SaveSlotManager::GetCurrentGameState();
-        profile.AddMoney(value);
-        profile.GetData().GetLedger().AddEntry(LedgerKind::Income, LedgerCategory::MaterialSale, value);
+    if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
+        profile->AddMoney(value);
+        profile->GetData().GetLedger().AddEntry(LedgerKind::Income, LedgerCategory::MaterialSale, value);
     } else {
         Log::Error(*this, "No company's books to enter the sale of {} in", value);
     }

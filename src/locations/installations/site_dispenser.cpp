@@ -286,8 +286,8 @@ bool SiteDispenser::CanAffordNext() {
     }
     const float price =
         std::floor(EconomyManager::GetMaterialValue(materialType, deliveredAmount + kAmountPerParticle));
-    const std::int32_t money =
-        SaveSlotManager::GetCurrentSlot() != 0 ? SaveSlotManager::GetCurrentGameState().GetMoney() : 0;
+    const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
+    const std::int32_t money = profile ? profile->GetMoney() : 0;
     if (price > static_cast<float>(money)) {
         SetActive(false);
         PopupManager::ShowToastById(text::kSiloNoMoney, kNoticeKind, true, kNoticeSeconds, 0);
@@ -410,10 +410,9 @@ void SiteDispenser::Bill() {
                                 ValueTextFormatter::FormatNumber(price, MoneyColor::Red, false, true) + " " +
                                 Localization::GetText(MaterialName(materialType)),
                             0, true, kNoticeSeconds);
-    if (SaveSlotManager::GetCurrentSlot() != 0) {
-        GameState& profile = SaveSlotManager::GetCurrentGameState();
-        profile.AddMoney(-price);
-        profile.GetData().GetLedger().AddEntry(LedgerKind::Expense, LedgerCategory::Supplies, -price);
+    if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
+        profile->AddMoney(-price);
+        profile->GetData().GetLedger().AddEntry(LedgerKind::Expense, LedgerCategory::Supplies, -price);
     } else {
         Log::Error(*this, "No company's books to enter the purchase of {} in", price);
     }

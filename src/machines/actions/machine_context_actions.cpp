@@ -20,6 +20,10 @@
 #include "machines/fleet/machine_record.h"
 #include "machines/tools/material_dump.h"
 #include "machines/visual/machine_lights.h"
+#include "texts/cargo.h"
+#include "texts/common.h"
+#include "texts/coupling.h"
+#include "texts/machines.h"
 #include "ui/context_menu/context_menu.h"
 #include "ui/popups/popup_manager.h"
 
@@ -28,34 +32,6 @@
 namespace sitework {
 
 namespace {
-
-// Labels of the entries.
-constexpr TextId kUnloadLabel{2396};
-constexpr TextId kDriveLabel{491};
-constexpr TextId kRecoverLabel{492};
-constexpr TextId kWorkModeLabel{493};
-constexpr TextId kZoneLabel{495};
-constexpr TextId kCouplingLabel{496};
-constexpr TextId kLightsLabel{498};
-constexpr TextId kBeaconsLabel{499};
-constexpr TextId kLeaveZoneLabel{504};
-constexpr TextId kIndicatorsLabel{9950};
-constexpr TextId kDismissLabel{665};
-constexpr TextId kToDepotLabel{135};
-constexpr TextId kSpotCheckLabel{3494};
-constexpr TextId kStrapLabel{9917};
-constexpr TextId kUnstrapLabel{9918};
-constexpr TextId kDumpLabel{502};
-// What the deck check tells.
-constexpr TextId kSpotFree{3495};
-constexpr TextId kNoBay{225};
-// The send-away dialogs.
-constexpr TextId kReturnTitle{3524};
-constexpr TextId kReturnText{3525};
-constexpr TextId kDepotTitle{144};
-constexpr TextId kDepotText{145};
-constexpr TextId kYes{142};
-constexpr TextId kNo{143};
 
 // Icons of the entries, by number in the interface's icon table.
 constexpr std::int32_t kUnloadIcon = 151;
@@ -142,7 +118,7 @@ void MachineContextActions::BuildEntries() {
                     }
                 }
             },
-            kUnloadLabel, kUnloadIcon, kZoneSlot);
+            text::kMachineCarrierLoad, kUnloadIcon, kZoneSlot);
     }
     const int control = machine.GetControlKind();
     if (control == Machine::kDrivenVehicle || control == Machine::kStationaryMachine) {
@@ -153,8 +129,8 @@ void MachineContextActions::BuildEntries() {
                     fleet->SwitchToMachine(GetMachineRef(), false, false);
                 }
             },
-            kDriveLabel, kDriveIcon, kDriveSlot);
-        driveEntry->label = Localization::Format(kDriveLabel, name);
+            text::kMachineDrive, kDriveIcon, kDriveSlot);
+        driveEntry->label = Localization::Format(text::kMachineDrive, name);
     }
     const Ref<MachineRecord> record = machine.GetRecord();
     if (record && record->isSiteMachine) {
@@ -165,20 +141,21 @@ void MachineContextActions::BuildEntries() {
                     fleet->SendAway(GetMachine().GetRecord()->id, FleetList::kDismiss, farSwitch);
                 }
             },
-            kDismissLabel, kDismissIcon, kSendAwaySlot);
+            text::kMachineReturn, kDismissIcon, kSendAwaySlot);
     } else {
-        sendAwayEntry = MakeEntry([this] { OfferSendAway(); }, kDismissLabel, kReturnIcon, kSendAwaySlot);
+        sendAwayEntry = MakeEntry([this] { OfferSendAway(); }, text::kMachineReturn, kReturnIcon, kSendAwaySlot);
     }
-    recoverEntry = MakeEntry([this] { GetMachine().Recover(); }, kRecoverLabel, kRecoverIcon, kRecoverSlot);
-    indicatorsEntry =
-        MakeEntry([this] { GetMachine().ShowIndicators(); }, kIndicatorsLabel, kIndicatorsIcon, kIndicatorsSlot);
+    recoverEntry = MakeEntry([this] { GetMachine().Recover(); }, text::kMachineRecover, kRecoverIcon, kRecoverSlot);
+    indicatorsEntry = MakeEntry([this] { GetMachine().ShowIndicators(); }, text::kMachineIndicators, kIndicatorsIcon,
+                                kIndicatorsSlot);
     if (machine.HasSelectableStates()) {
-        workModeEntry = MakeEntry([this] { GetMachine().ToggleWorkMode(); }, kWorkModeLabel, kWorkModeIcon, kDriveSlot);
+        workModeEntry =
+            MakeEntry([this] { GetMachine().ToggleWorkMode(); }, text::kMachineWorkMode, kWorkModeIcon, kDriveSlot);
     }
-    zoneEntry = MakeEntry([this] { ToggleZone(); }, kZoneLabel, kZoneIcon, kZoneSlot);
+    zoneEntry = MakeEntry([this] { ToggleZone(); }, text::kMachineZone, kZoneIcon, kZoneSlot);
     spawnZone = root.GetComponentInChildren<MachineSpawnZone>();
     if (spawnZone) {
-        spotCheckEntry = MakeEntry([this] { CheckSpot(); }, kSpotCheckLabel, kSpotCheckIcon, kZoneSlot);
+        spotCheckEntry = MakeEntry([this] { CheckSpot(); }, text::kMachineSpotCheck, kSpotCheckIcon, kZoneSlot);
     }
     if (const Ref<CouplingPoint> point = root.GetComponentInChildren<CouplingPoint>()) {
         hasCouplingPoint = true;
@@ -193,23 +170,25 @@ void MachineContextActions::BuildEntries() {
                     own->Decouple(false);
                 }
             },
-            kCouplingLabel, kCouplingIcon, kCouplingSlot);
+            text::kMachineCoupling, kCouplingIcon, kCouplingSlot);
     }
     loadBed = root.GetComponentInChildren<CargoHolder>();
     if (loadBed) {
-        strapEntry = MakeEntry([this] { loadBed->ToggleActive(); }, kStrapLabel, kLoadBedIcon, kLoadBedSlot);
+        strapEntry = MakeEntry([this] { loadBed->ToggleActive(); }, text::kCargoStrapLoad, kLoadBedIcon, kLoadBedSlot);
     }
     // A machine with an outlet (the one that holds most) lets its load out through it; the slot of the coupling,
     // which such a machine does not have.
     dump = root.GetComponentInChildren<MaterialDump>();
     if (dump) {
-        dumpEntry = MakeEntry([this] { dump->Toggle(); }, kDumpLabel, kDumpIcon, kCouplingSlot);
+        dumpEntry = MakeEntry([this] { dump->Toggle(); }, text::kMachineDump, kDumpIcon, kCouplingSlot);
     }
     lights = root.GetComponentInChildren<MachineLights>();
     if (control != Machine::kImplement && lights) {
-        lightsEntry = MakeEntry([this] { lights->ToggleLights(); }, kLightsLabel, kLightsIcon, kLightsSlot);
+        lightsEntry =
+            MakeEntry([this] { lights->ToggleLights(); }, text::kMachineLightsToggle, kLightsIcon, kLightsSlot);
         if (lights->HasBeacons()) {
-            beaconsEntry = MakeEntry([this] { lights->ToggleBeacons(); }, kBeaconsLabel, kBeaconsIcon, kZoneSlot);
+            beaconsEntry =
+                MakeEntry([this] { lights->ToggleBeacons(); }, text::kMachineBeaconsToggle, kBeaconsIcon, kZoneSlot);
         }
     }
 }
@@ -230,7 +209,7 @@ std::string MachineContextActions::GetContextCaption() const {
 void MachineContextActions::OfferWhenControlled() {
     Machine& machine = GetMachine();
     if (machine.IsParked()) {
-        zoneEntry->label = Localization::GetText(kLeaveZoneLabel);
+        zoneEntry->label = Localization::GetText(text::kMachineLeaveZone);
         entries.push_back(*zoneEntry);
         return;
     }
@@ -254,7 +233,8 @@ void MachineContextActions::OfferWhenControlled() {
     }
     if (strapEntry && loadBed) {
         // Straps go on and come off at a stand, and only over a load.
-        strapEntry->label = Localization::GetText(loadBed->IsActive() ? kUnstrapLabel : kStrapLabel);
+        strapEntry->label =
+            Localization::GetText(loadBed->IsActive() ? text::kCargoUnstrapLoad : text::kCargoStrapLoad);
         strapEntry->enabled = !moving && loadBed->HasCargo();
         entries.push_back(*strapEntry);
     }
@@ -264,7 +244,7 @@ void MachineContextActions::OfferWhenControlled() {
     Offer(entries, lightsEntry);
     Offer(entries, beaconsEntry);
     if (zoned) {
-        zoneEntry->label = Localization::GetText(kZoneLabel);
+        zoneEntry->label = Localization::GetText(text::kMachineZone);
         entries.push_back(*zoneEntry);
     }
 }
@@ -285,7 +265,7 @@ const std::vector<ContextMenuEntry>& MachineContextActions::GetContextEntries() 
                (record->state == MachineRecord::kRented || record->state == MachineRecord::kInUse)) {
         const bool rented = record->state == MachineRecord::kRented;
         sendAwayEntry->iconId = rented ? kReturnIcon : kToDepotIcon;
-        sendAwayEntry->label = Localization::GetText(rented ? kDismissLabel : kToDepotLabel);
+        sendAwayEntry->label = Localization::GetText(rented ? text::kMachineReturn : text::kMachineToDepot);
         sendAwayEntry->enabled = !machine.IsCarried();
         entries.push_back(*sendAwayEntry);
     }
@@ -323,19 +303,19 @@ void MachineContextActions::OfferSendAway() {
     };
     if (record->state == MachineRecord::kRented) {
         // The rent is fixed when the dialog opens: that is what the player agrees to.
-        const float held = SaveSlotManager::GetCurrentSlot() != 0
-                               ? SaveSlotManager::GetCurrentGameState().GetMachineTypeStats(id).timeOwned
-                               : 0.0f;
+        GameState* profile = SaveSlotManager::TryGetCurrentGameState();
+        const float held = profile ? profile->GetMachineTypeStats(id).timeOwned : 0.0f;
         const auto rent = static_cast<std::int32_t>(std::lround(EconomyManager::Get().GetLeasingFeeForTime(id, held)));
         PopupManager::ShowConfirm(
-            Localization::GetText(kReturnTitle),
-            Localization::Format(kReturnText, GetContextCaption(),
+            Localization::GetText(text::kMachineReturnTitle),
+            Localization::Format(text::kMachineReturnText, GetContextCaption(),
                                  ValueTextFormatter::FormatNumber(rent, MoneyColor::None, true, true)),
-            sendAway(FleetList::kReturnRented), {}, Localization::GetText(kYes), Localization::GetText(kNo));
+            sendAway(FleetList::kReturnRented), {}, Localization::GetText(text::kYes),
+            Localization::GetText(text::kNo));
     } else {
-        PopupManager::ShowConfirm(Localization::GetText(kDepotTitle), Localization::GetText(kDepotText),
-                                  sendAway(FleetList::kToDepot), {}, Localization::GetText(kYes),
-                                  Localization::GetText(kNo));
+        PopupManager::ShowConfirm(Localization::GetText(text::kMachineToDepotTitle),
+                                  Localization::GetText(text::kMachineToDepotText), sendAway(FleetList::kToDepot), {},
+                                  Localization::GetText(text::kYes), Localization::GetText(text::kNo));
     }
 }
 
@@ -350,7 +330,8 @@ void MachineContextActions::CheckSpot() {
     const Ref<FleetManager> fleet = FleetManager::Instance();
     const Ref<Machine> controlled = fleet ? fleet->GetCurrentMachine() : Ref<Machine>{};
     const bool fits = spawnZone && controlled && spawnZone->HasSpotFor(*controlled);
-    PopupManager::ShowToastById(fits ? kSpotFree : kNoBay, kSpotToastId, true, kSpotToastSeconds, 0.0f);
+    PopupManager::ShowToastById(fits ? text::kMachineSpotFree : text::kNoBayForMachine, kSpotToastId, true,
+                                kSpotToastSeconds, 0.0f);
 }
 
 void MachineContextActions::DescribeFields(FieldTable<MachineContextActions>& fields) {

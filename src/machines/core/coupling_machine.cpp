@@ -1,9 +1,6 @@
 #include "machines/core/coupling_machine.h"
 
-#include "engine_api/physics/rigidbody.h"
 #include "engine_api/resources/field_table.h"
-#include "engine_api/system/log.h"
-#include "machines/core/machine_component.h"
 
 namespace sitework {
 
@@ -12,11 +9,7 @@ void CouplingMachine::DescribeFields(FieldTable<CouplingMachine>& fields) {
 }
 
 void CouplingMachine::ResolveBody() {
-    if (!mainPart) {
-        Log::Warning(GetGameObject(), "{} has no main part", GetGameObject().Name());
-        return;
-    }
-    SetBody(mainPart->GetTransform(), mainPart->GetComponent<Rigidbody>());
+    SetBodyFromMainPart();
 }
 
 bool CouplingMachine::IsDriveBlocked() const {

@@ -19,11 +19,7 @@ void InertiaTunedMachine::DescribeFields(FieldTable<InertiaTunedMachine>& fields
 }
 
 void InertiaTunedMachine::ResolveBody() {
-    if (!mainPart) {
-        Log::Warning(GetGameObject(), "{} has no main part", GetGameObject().Name());
-        return;
-    }
-    SetBody(mainPart->GetTransform(), mainPart->GetComponent<Rigidbody>());
+    SetBodyFromMainPart();
 }
 
 void InertiaTunedMachine::Start() {

@@ -361,6 +361,14 @@ void Machine::SetBody(Transform& transform, Ref<Rigidbody> mainBody) {
     body = mainBody;
 }
 
+void Machine::SetBodyFromMainPart() {
+    if (!mainPart) {
+        Log::Warning(GetGameObject(), "{} has no main part", GetGameObject().Name());
+        return;
+    }
+    SetBody(mainPart->GetTransform(), mainPart->GetComponent<Rigidbody>());
+}
+
 Transform& Machine::GetBodyTransform() const {
     return bodyTransform ? *bodyTransform : GetTransform();
 }

@@ -305,6 +305,8 @@ protected:
 
     /// Sets the body of the concrete class.
     void SetBody(Transform& bodyTransform, Ref<Rigidbody> body);
+    /// Takes the main part's transform and body as the machine's; warns when there is no main part.
+    void SetBodyFromMainPart();
     /// The support parts are up and a toggle part moves: the drive is held, and `alsoHost` holds the host's too.
     void BlockDriveWhileSupportsMove(bool alsoHost);
     void SetBlockReason(std::string reason) { blockReason = std::move(reason); }

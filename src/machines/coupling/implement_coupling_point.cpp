@@ -101,19 +101,8 @@ void ImplementCouplingPoint::AddJoint(CouplingPoint& host) {
     joint->SetAutoConfigureConnectedAnchor(false);
     joint->SetAnchor(localPosition);
     joint->SetConnectedAnchor(host.GetLocalPosition());
-    joint->linearLimit = linearLimit;
-    joint->xMotion = xMotion;
-    joint->yMotion = yMotion;
-    joint->zMotion = zMotion;
-    joint->lowAngularXLimit = lowAngularXLimit;
-    joint->highAngularXLimit = highAngularXLimit;
-    joint->angularYLimit = angularYLimit;
-    joint->angularZLimit = angularZLimit;
+    hitch.ApplyTo(*joint);
     joint->enableCollision = true;
-    const JointDrive slack{0, 0, 0};
-    joint->angularXDrive = slack;
-    joint->angularYZDrive = slack;
-    joint->rotationDriveMode = RotationDriveMode::Slerp;
     joint->SetConnectedBody(host.body);
 }
 
@@ -141,14 +130,7 @@ bool ImplementCouplingPoint::Decouple(bool force) {
 
 void ImplementCouplingPoint::DescribeFields(FieldTable<ImplementCouplingPoint>& fields) {
     fields.Inherit<CouplingPoint>();
-    fields.Add("xMotion", &ImplementCouplingPoint::xMotion);
-    fields.Add("yMotion", &ImplementCouplingPoint::yMotion);
-    fields.Add("zMotion", &ImplementCouplingPoint::zMotion);
-    fields.Add("linearLimit", &ImplementCouplingPoint::linearLimit);
-    fields.Add("lowAngularXLimit", &ImplementCouplingPoint::lowAngularXLimit);
-    fields.Add("highAngularXLimit", &ImplementCouplingPoint::highAngularXLimit);
-    fields.Add("angularYLimit", &ImplementCouplingPoint::angularYLimit);
-    fields.Add("angularZLimit", &ImplementCouplingPoint::angularZLimit);
+    fields.Flatten(&ImplementCouplingPoint::hitch);
 }
 
 SITEWORK_MACHINE_PART(ImplementCouplingPoint);

@@ -3,7 +3,7 @@
 /// if it has any, stand on the ground.
 #pragma once
 
-#include "engine_api/physics/joint_settings.h"
+#include "foundation/physics/hitch_joint_limits.h"
 #include "machines/coupling/coupling_point.h"
 
 namespace sitework {
@@ -12,15 +12,8 @@ class ConfigurableJoint;
 
 class ImplementCouplingPoint final : public CouplingPoint {
 public:
-    // The joint's settings: a ball hitch locks the three linear axes.
-    ConfigurableJointMotion xMotion = ConfigurableJointMotion::Locked;
-    ConfigurableJointMotion yMotion = ConfigurableJointMotion::Locked;
-    ConfigurableJointMotion zMotion = ConfigurableJointMotion::Locked;
-    SoftJointLimit linearLimit;
-    SoftJointLimit lowAngularXLimit;
-    SoftJointLimit highAngularXLimit;
-    SoftJointLimit angularYLimit;
-    SoftJointLimit angularZLimit;
+    /// The joint's settings.
+    HitchJointLimits hitch;
 
     bool IsImplementSide() const override { return true; }
     bool CanCouple(CouplingPoint& other) override;

@@ -22,6 +22,7 @@
 #include "machines/core/machine.h"
 #include "missions/offers/mission_offer_generator.h"
 #include "services/analytics/analytics_events.h"
+#include "texts/machines.h"
 #include "ui/popups/popup_manager.h"
 
 #include <algorithm>
@@ -30,10 +31,6 @@ namespace sitework {
 
 namespace {
 
-constexpr TextId kNoFreeSpot{10};
-constexpr TextId kFleetFullTitle{3630};
-constexpr TextId kFleetFullText{3631};
-
 // Achievements of the fleet.
 constexpr std::int32_t kPurchaseAchievement = 8;
 constexpr std::int32_t kStationaryPurchaseAchievement = 9;
@@ -41,18 +38,13 @@ constexpr std::int32_t kFirstOfTypeAchievement = 10;
 constexpr std::int32_t kRentAchievement = 11;
 constexpr std::int32_t kDepotAchievement = 12;
 constexpr std::int32_t kNewBrandAchievement = 40;
-constexpr TextId kLoadsSold{1497};
 /// The tipper, whose load is priced as delivered material rather than at the sale price.
 constexpr std::int32_t kTipperTruckId = 6;
 /// The material number of a load that has no sale price of its own.
 constexpr std::int32_t kUnpricedMaterial = 255;
 
-GameState* Profile() {
-    return SaveSlotManager::GetCurrentSlot() != 0 ? &SaveSlotManager::GetCurrentGameState() : nullptr;
-}
-
 void Book(LedgerKind kind, LedgerCategory category, std::int32_t amount) {
-    if (GameState* profile = Profile()) {
+    if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
         profile->GetData().GetLedger().AddEntry(kind, category, amount);
         profile->AddMoney(amount);
     }
@@ -82,7 +74,7 @@ void CountAcquisitionAchievements(MachineRecord& record, std::int32_t kind) {
     if (record.kindFlags == MachineRecord::kNotDriven) {
         achievements.AddProgress(kStationaryPurchaseAchievement, 1.0f);
     }
-    GameState* profile = Profile();
+    GameState* profile = SaveSlotManager::TryGetCurrentGameState();
     if (!profile) {
         return;
     }
@@ -187,8 +179,8 @@ bool FleetList::CanAddMachine(bool showMessage) const {
         return true;
     }
     if (showMessage) {
-        PopupManager::ShowMessage(Localization::GetText(kFleetFullTitle),
-                                  Localization::Format(kFleetFullText, kMaxInWorld));
+        PopupManager::ShowMessage(Localization::GetText(text::kFleetFullTitle),
+                                  Localization::Format(text::kFleetFullText, kMaxInWorld));
     }
     return false;
 }
@@ -221,7 +213,7 @@ bool FleetList::Acquire(std::int32_t id, std::int32_t kind, std::string_view pla
     if (kind == kRent || kind == kPurchase) {
         CountAcquisitionAchievements(*record, kind);
     }
-    GameState* profile = Profile();
+    GameState* profile = SaveSlotManager::TryGetCurrentGameState();
     const float playTime = profile ? profile->GetTotalPlayTime() : 0.0f;
     if (kind == kPurchase) {
         const auto price = static_cast<std::int32_t>(std::lround(EconomyManager::Get().GetMachinePrice(id).value));
@@ -261,7 +253,7 @@ bool FleetList::PlaceOrRemove(MachineRecord& record, const Ref<Location>& locati
         record.machine->TryPlace(location, kAcquirePlacement, false, placeFlag ? Machine::kDecouple : 0, true)) {
         return true;
     }
-    PopupManager::ShowToastById(kNoFreeSpot, 0, true, kToastSeconds, 0.0f);
+    PopupManager::ShowToastById(text::kNoFreeSpot, 0, true, kToastSeconds, 0.0f);
     Remove(record.id, removeKind);
     return false;
 }
@@ -299,7 +291,7 @@ void FleetList::Remove(std::int32_t id, std::int32_t kind) {
     } else {
         std::erase(atDepot, record);
     }
-    GameState* profile = Profile();
+    GameState* profile = SaveSlotManager::TryGetCurrentGameState();
     MachineTypeStats* stats = profile ? &profile->GetMachineTypeStats(id) : nullptr;
     const float held = stats ? stats->timeOwned : 0.0f;
     if (kind == kSell) {
@@ -364,7 +356,7 @@ std::int32_t FleetList::SellMachineLoads(MachineRecord& record, std::int32_t kin
         sum = 0;
     } else {
         const std::string money = ValueTextFormatter::FormatNumber(sum, MoneyColor::Green, true, true);
-        PopupManager::ShowToast(Localization::Format(kLoadsSold, money, lastAmount), 0, true, kToastSeconds);
+        PopupManager::ShowToast(Localization::Format(text::kLoadsSold, money, lastAmount), 0, true, kToastSeconds);
         Book(LedgerKind::Income, LedgerCategory::MaterialSale, sum);
     }
     for (const Ref<MaterialContainer>& bed : beds) {

@@ -34,6 +34,7 @@
 #include "machines/fleet/fleet_economy_bridge.h"
 #include "machines/fleet/machine_progress_service.h"
 #include "services/analytics/analytics_events.h"
+#include "texts/machines.h"
 #include "ui/popups/popup_manager.h"
 
 #include <algorithm>
@@ -45,12 +46,6 @@ namespace sitework {
 
 namespace {
 
-constexpr TextId kDepotNoSpace{1520};
-constexpr TextId kDepotOnItsWay{1523};
-constexpr TextId kIdleMachinesTitle{3594};
-constexpr TextId kIdleMachinesText{3595};
-constexpr TextId kIdleMachinesOpen{3596};
-constexpr TextId kIdleMachinesLater{3319};
 // The coupling markers bob between -0.1 and 0.3 m over their point, at half size.
 constexpr float kMarkerBobSpeed = 0.1f;
 constexpr float kMarkerBobRange = 0.4f;
@@ -136,7 +131,7 @@ bool FleetManager::RequestMachineAt(std::int32_t id, std::string_view place, boo
         const PoseValue pose =
             locations->FindPoseInLocation(place, false, record->footprintSize, record->footprintCenter);
         if (pose == Location::kNoPose) {
-            PopupManager::ShowToastById(kDepotNoSpace, 0, true, FleetList::kToastSeconds, 0.0f);
+            PopupManager::ShowToastById(text::kDepotNoSpace, 0, true, FleetList::kToastSeconds, 0.0f);
             return false;
         }
         if (!fleetList.Spawn(id, MachineRecord::kInUse, nullptr, false, pose.position, pose.rotation)) {
@@ -153,7 +148,7 @@ bool FleetManager::RequestMachineAt(std::int32_t id, std::string_view place, boo
     }
     AnalyticsEvents::MachineRequested(record->modelName);
     locations->UpdateMachineLocation(*record, *location);
-    PopupManager::ShowToast(Localization::Format(kDepotOnItsWay, record->GetDisplayName()), 0, true,
+    PopupManager::ShowToast(Localization::Format(text::kDepotMachineOnItsWay, record->GetDisplayName()), 0, true,
                             FleetList::kToastSeconds);
     return true;
 }
@@ -267,13 +262,13 @@ void FleetManager::ScheduleIdlePrompt() {
         [this] { return HasIdleMachines(); },
         [] {
             PopupManager::ShowConfirm(
-                Localization::GetText(kIdleMachinesTitle), Localization::GetText(kIdleMachinesText),
+                Localization::GetText(text::kIdleMachinesTitle), Localization::GetText(text::kIdleMachinesText),
                 [] {
                     if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
                         hud->OpenFleetPage();
                     }
                 },
-                {}, Localization::GetText(kIdleMachinesOpen), Localization::GetText(kIdleMachinesLater));
+                {}, Localization::GetText(text::kIdleMachinesOpen), Localization::GetText(text::kIdleMachinesLater));
         },
         kIdlePromptInterval, false, false);
     if (const Ref<TickScheduler> scheduler = TickScheduler::Instance()) {

@@ -237,7 +237,7 @@ public:
     void ReturnToRest();
     /// Scales the drive's target velocity: a tool that digs in slows its arm.
     void ScaleTargetVelocity(float factor);
-    /// Within -180..180.
+    /// Within [-180, 180]: -180 stays -180, where `WrapAngle180` answers 180, so the two are not interchangeable.
     static float WrapAngle(float degrees);
 
     float GetPosition() const { return position; }

@@ -45,11 +45,6 @@ float ExhaustSmoke::ReadEngineSpeed() const {
            static_cast<float>(bus.Get(StateSlot::SoundValueA)) / kBusScale;
 }
 
-Vector3 ExhaustSmoke::Wind() const {
-    const Ref<EnvironmentController> environment = EnvironmentController::Instance();
-    return environment ? environment->GetWind().GetWindVector() : Vector3::Zero();
-}
-
 void ExhaustSmoke::OnMachineStateChanged(int oldState, int newState) {
     if (!smokeEnabled) {
         return;
@@ -83,7 +78,7 @@ void ExhaustSmoke::StartEffect() {
     effect->forceOverLifetime.space = Space::World;
     effect->forceOverLifetime.enabled = windFactor > 0;
     if (windFactor > 0) {
-        const Vector3 wind = Wind();
+        const Vector3 wind = EnvironmentController::CurrentWind();
         effect->forceOverLifetime.value = {wind.x * windFactor, effect->forceOverLifetime.value.y, wind.z * windFactor};
     }
 }
@@ -126,7 +121,7 @@ void ExhaustSmoke::Step(float s, float frameTime) {
     effect->colorOverLifetime = gradient;
     effect->main.startSpeed = Mathf::Lerp(minStartSpeed, maxStartSpeed, std::max(smoothedRise, engineFraction));
     effect->main.startSize = Mathf::Lerp(minStartSize, maxStartSize, engineFraction);
-    const Vector3 wind = Wind();
+    const Vector3 wind = EnvironmentController::CurrentWind();
     effect->forceOverLifetime.value = {wind.x * windFactor, effect->forceOverLifetime.value.y, wind.z * windFactor};
 }
 

@@ -52,7 +52,6 @@ private:
     float ReadEngineSpeed() const;
     void StartEffect();
     void StopEffect();
-    Vector3 Wind() const;
 
     Ref<VehicleController> vehicle;
     Ref<GameObject> effectObject;

@@ -38,11 +38,6 @@ void TurnOffAfter(const Ref<ParticleSystem>& system, float start, float seconds,
     }
 }
 
-Vector3 CurrentWind() {
-    const Ref<EnvironmentController> environment = EnvironmentController::Instance();
-    return environment ? environment->GetWind().GetWindVector() : Vector3::Zero();
-}
-
 } // namespace
 
 void StateEffect::DescribeFields(FieldTable<StateEffect>& fields) {
@@ -143,7 +138,7 @@ void ToolParticleEffects::SwitchEffect(std::uint8_t state) {
 }
 
 void ToolParticleEffects::ApplyWind() {
-    const Vector3 wind = CurrentWind();
+    const Vector3 wind = EnvironmentController::CurrentWind();
     burstWind->forceOverLifetime.value = {wind.x * kWindShare, 0, wind.z * kWindShare};
 }
 

@@ -245,7 +245,7 @@ void MissionData::CheckAvailability() {
 }
 
 const std::vector<MachineRequirement>& MissionData::GetRequiredFeatures() {
-    if (featureCache.empty()) {
+    if (!featureCache) {
         std::vector<MachineRequirement> collected;
         for (MissionStageData& stage : stages) {
             const auto& features = stage.GetRequiredFeatures();
@@ -253,20 +253,21 @@ const std::vector<MachineRequirement>& MissionData::GetRequiredFeatures() {
         }
         featureCache = ReduceMachineRequirements(collected);
     }
-    return featureCache;
+    return *featureCache;
 }
 
 const std::vector<std::int32_t>& MissionData::GetRequiredMachineTypes() {
-    if (machineTypeCache.empty()) {
+    if (!machineTypeCache) {
+        std::vector<std::int32_t>& types = machineTypeCache.emplace();
         for (MissionStageData& stage : stages) {
             for (const std::int32_t type : stage.GetRequiredMachineTypes()) {
-                if (std::find(machineTypeCache.begin(), machineTypeCache.end(), type) == machineTypeCache.end()) {
-                    machineTypeCache.push_back(type);
+                if (std::find(types.begin(), types.end(), type) == types.end()) {
+                    types.push_back(type);
                 }
             }
         }
     }
-    return machineTypeCache;
+    return *machineTypeCache;
 }
 
 const CargoCounts& MissionData::GetAllCargoUsed() {
@@ -490,9 +491,7 @@ void MissionData::Read(BinaryReader& reader) {
         stage.missionName = name;
         stage.Read(reader);
     }
-    featureCache.clear();
-    machineTypeCache.clear();
-    cargoCache.reset();
+    ClearCaches();
     ComputeTotalReward();
 }
 

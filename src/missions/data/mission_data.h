@@ -80,7 +80,12 @@ public:
     std::int32_t GetCargoCosts();
     std::int32_t GetTotalCosts();
     void ComputeTotalReward();
-    void ClearCargoCache() { cargoCache.reset(); }
+    /// Forgets what was worked out from the stages, which have changed.
+    void ClearCaches() {
+        featureCache.reset();
+        machineTypeCache.reset();
+        cargoCache.reset();
+    }
     /// Whether the mission can be started and, with `withText`, why not; without it, stops at the first failing
     /// requirement with an empty text.
     std::pair<bool, std::string> BuildRequirementText(bool withText, bool withMachines);
@@ -94,8 +99,9 @@ public:
     static void DescribeFields(FieldTable<MissionData>& fields);
 
 private:
-    std::vector<MachineRequirement> featureCache;
-    std::vector<std::int32_t> machineTypeCache;
+    // Worked out on first use; an empty result is a result too.
+    std::optional<std::vector<MachineRequirement>> featureCache;
+    std::optional<std::vector<std::int32_t>> machineTypeCache;
     std::optional<CargoCounts> cargoCache;
 };
 

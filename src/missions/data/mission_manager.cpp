@@ -241,12 +241,17 @@ bool MissionManager::HasMissionId(std::int32_t machineTypeId) {
 
 std::shared_ptr<MissionData> MissionManager::GetMissionInfo(const std::string& name) {
     if (const Ref<MissionManager> manager = Instance()) {
-        const auto found = std::find(manager->missionInfoNames.begin(), manager->missionInfoNames.end(), name);
-        if (found != manager->missionInfoNames.end()) {
-            return manager->missionInfos[found - manager->missionInfoNames.begin()];
+        if (std::shared_ptr<MissionData> loaded = manager->FindLoadedInfo(name)) {
+            return loaded;
         }
     }
     return LoadMissionInfo(name);
+}
+
+std::shared_ptr<MissionData> MissionManager::FindLoadedInfo(std::string_view name) const {
+    const auto found = std::find_if(missionInfos.begin(), missionInfos.end(),
+                                    [name](const std::shared_ptr<MissionData>& info) { return info->name == name; });
+    return found != missionInfos.end() ? *found : nullptr;
 }
 
 std::shared_ptr<MissionData> MissionManager::LoadMissionInfo(const std::string& name) {
@@ -273,7 +278,6 @@ std::shared_ptr<MissionData> MissionManager::LoadMissionInfo(const std::string& 
 
 Routine MissionManager::OnInitialize() {
     missionInfos.clear();
-    missionInfoNames.clear();
     std::string oldNames;
     for (const std::string& name : missionNames) {
         try {
@@ -285,7 +289,6 @@ Routine MissionManager::OnInitialize() {
                 oldNames += info->name + "; ";
             }
             missionInfos.push_back(info);
-            missionInfoNames.push_back(info->name);
         } catch (const std::exception& failure) {
             Log::Error("the definition of mission {} could not be read: {}", name, failure.what());
         }
@@ -327,8 +330,7 @@ void MissionManager::StartPlay() {
     }
     const bool pendingConfigured = startPendingMission && !pendingMissionName.empty();
     // A game whose content has no introductory mission starts without one rather than with a failed load.
-    const bool introKnown = std::find(missionInfoNames.begin(), missionInfoNames.end(), Mission::kIntroMissionName) !=
-                            missionInfoNames.end();
+    const bool introKnown = FindLoadedInfo(Mission::kIntroMissionName) != nullptr;
     if (introKnown && !IsMissionRunning() && !HasCurrentMission() && !developerMachines && Profile().GetLevel() == 0 &&
         !pendingConfigured) {
         TryStartMission(std::string(Mission::kIntroMissionName), std::nullopt, {});

@@ -146,8 +146,10 @@ private:
     /// A location of the mission's area kind that is available, in one of the mission's expansion stages.
     Ref<Location> FindFreeSite(const MissionData& definition) const;
 
+    /// The definition loaded at start-up under `name`; null when there is none.
+    std::shared_ptr<MissionData> FindLoadedInfo(std::string_view name) const;
+
     Ref<Mission> currentMission;
-    std::vector<std::string> missionInfoNames;
     std::vector<std::shared_ptr<MissionData>> offers;
     std::vector<std::shared_ptr<MissionData>> missionInfos;
     std::string lastCompletedMission;

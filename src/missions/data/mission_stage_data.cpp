@@ -94,37 +94,39 @@ std::int32_t MissionStageData::GetXpReward() const {
 }
 
 const std::vector<std::shared_ptr<MissionObjectiveData>>& MissionStageData::GetListedObjectives() {
-    if (!listedCache.empty()) {
-        return listedCache;
+    if (listedCache) {
+        return *listedCache;
     }
+    std::vector<std::shared_ptr<MissionObjectiveData>>& listed = listedCache.emplace();
     for (const auto& objective : objectives) {
         if (objective->listed && !objective->IsOptional()) {
-            listedCache.push_back(objective);
+            listed.push_back(objective);
         }
         const auto below = objective->GetListedDescendants();
-        listedCache.insert(listedCache.end(), below.begin(), below.end());
+        listed.insert(listed.end(), below.begin(), below.end());
     }
-    return listedCache;
+    return listed;
 }
 
 const std::vector<MachineRequirement>& MissionStageData::GetRequiredFeatures() {
-    if (featureCache.empty()) {
+    if (!featureCache) {
         std::vector<MachineRequirement> collected;
         for (const auto& objective : objectives) {
             objective->CollectRequiredFeatures(collected);
         }
         featureCache = ReduceMachineRequirements(collected);
     }
-    return featureCache;
+    return *featureCache;
 }
 
 const std::vector<std::int32_t>& MissionStageData::GetRequiredMachineTypes() {
-    if (machineTypeCache.empty()) {
+    if (!machineTypeCache) {
+        std::vector<std::int32_t>& types = machineTypeCache.emplace();
         for (const auto& objective : objectives) {
-            objective->CollectMachineTypes(machineTypeCache);
+            objective->CollectMachineTypes(types);
         }
     }
-    return machineTypeCache;
+    return *machineTypeCache;
 }
 
 const CargoCounts& MissionStageData::GetAllCargoUsed() {
@@ -145,7 +147,7 @@ void MissionStageData::Read(BinaryReader& reader) {
     titleId = reader.ReadInt32();
     stageValue = reader.ReadInt32();
     objectives.clear();
-    listedCache.clear();
+    ClearCaches();
     for (std::size_t left = reader.ReadLength(kObjectiveBytes); left > 0; --left) {
         objectives.push_back(ReadObjectiveData(reader));
     }

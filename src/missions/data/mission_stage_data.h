@@ -45,7 +45,13 @@ public:
     const std::vector<MachineRequirement>& GetRequiredFeatures();
     const std::vector<std::int32_t>& GetRequiredMachineTypes();
     const CargoCounts& GetAllCargoUsed();
-    void ClearCargoCache() { cargoCache.reset(); }
+    /// Forgets what was worked out from the objectives, which have changed.
+    void ClearCaches() {
+        featureCache.reset();
+        machineTypeCache.reset();
+        listedCache.reset();
+        cargoCache.reset();
+    }
 
     /// Fails with a `FormatError` on an objective class nobody registered, or on a count the bytes cannot hold.
     void Read(BinaryReader& reader);
@@ -54,9 +60,10 @@ public:
     static void DescribeFields(FieldTable<MissionStageData>& fields);
 
 private:
-    std::vector<MachineRequirement> featureCache;
-    std::vector<std::int32_t> machineTypeCache;
-    std::vector<std::shared_ptr<MissionObjectiveData>> listedCache;
+    // Worked out on first use; an empty result is a result too.
+    std::optional<std::vector<MachineRequirement>> featureCache;
+    std::optional<std::vector<std::int32_t>> machineTypeCache;
+    std::optional<std::vector<std::shared_ptr<MissionObjectiveData>>> listedCache;
     std::optional<CargoCounts> cargoCache;
 };
 

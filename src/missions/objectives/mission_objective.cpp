@@ -587,13 +587,6 @@ bool MissionObjective::MatchesMachineOf(MissionNode& node, const Machine& machin
     return record && MatchesMachine(node, *record, kind, typeId, featureId, level);
 }
 
-std::vector<std::int32_t> MissionObjective::RequiredTypeList(std::int32_t typeId) {
-    if (typeId == 0) {
-        return {};
-    }
-    return {typeId};
-}
-
 std::vector<Ref<MachineRecord>> MissionObjective::FindMachines(MissionNode& node, MachineFilterKind kind,
                                                                std::int32_t typeId, std::int32_t featureId,
                                                                std::int32_t level) {

@@ -109,8 +109,6 @@ public:
                                  std::int32_t featureId, std::int32_t level);
     static std::vector<Ref<MachineRecord>> FindMachines(MissionNode& node, MachineFilterKind kind, std::int32_t typeId,
                                                         std::int32_t featureId, std::int32_t level);
-    /// The machine types a goal about one machine type requires: that type, or none for 0 (any machine).
-    static std::vector<std::int32_t> RequiredTypeList(std::int32_t typeId);
 
     // What an objective type overrides, in the order of their use.
 

@@ -346,31 +346,41 @@ void Mission::RegisterObject(Ref<GameObject> object, const std::string& key) {
         Log::Warning(*this, "a missing object cannot be registered under {}", key);
         return;
     }
-    const auto found = std::find(objectKeys.begin(), objectKeys.end(), key);
-    if (found == objectKeys.end()) {
-        objectKeys.push_back(key);
-        objects.push_back(object);
-        objectRefCounts.push_back(1);
+    const std::size_t index = FindRegistered(std::string_view(key));
+    if (index == registeredObjects.size()) {
+        registeredObjects.push_back({key, object});
     } else {
-        const auto index = found - objectKeys.begin();
-        objects[index] = object;
-        objectRefCounts[index] = std::max(objectRefCounts[index], 1);
+        RegisteredObject& entry = registeredObjects[index];
+        entry.object = object;
+        entry.holders = std::max(entry.holders, 1);
     }
     object->GetTransform().SetParent(GetObjectContainer());
 }
 
+std::size_t Mission::FindRegistered(std::string_view key) const {
+    const auto found = std::find_if(registeredObjects.begin(), registeredObjects.end(),
+                                    [key](const RegisteredObject& entry) { return entry.key == key; });
+    return static_cast<std::size_t>(found - registeredObjects.begin());
+}
+
+std::size_t Mission::FindRegistered(const Ref<GameObject>& object) const {
+    const auto found = std::find_if(registeredObjects.begin(), registeredObjects.end(),
+                                    [&object](const RegisteredObject& entry) { return entry.object == object; });
+    return static_cast<std::size_t>(found - registeredObjects.begin());
+}
+
 Ref<GameObject> Mission::FindObject(std::string_view key) const {
-    const auto found = std::find(objectKeys.begin(), objectKeys.end(), key);
-    return found == objectKeys.end() ? nullptr : objects[found - objectKeys.begin()];
+    const std::size_t index = FindRegistered(key);
+    return index == registeredObjects.size() ? nullptr : registeredObjects[index].object;
 }
 
 std::string Mission::GetObjectKey(const Ref<GameObject>& object) const {
-    const auto found = std::find(objects.begin(), objects.end(), object);
-    return found == objects.end() ? std::string() : objectKeys[found - objects.begin()];
+    const std::size_t index = FindRegistered(object);
+    return index == registeredObjects.size() ? std::string() : registeredObjects[index].key;
 }
 
 bool Mission::IsObjectRegistered(const Ref<GameObject>& object) const {
-    return std::find(objects.begin(), objects.end(), object) != objects.end();
+    return FindRegistered(object) != registeredObjects.size();
 }
 
 std::string Mission::AcquireObject(Ref<GameObject> object) {
@@ -379,43 +389,40 @@ std::string Mission::AcquireObject(Ref<GameObject> object) {
         return {};
     }
     std::string key;
-    const auto found = std::find(objects.begin(), objects.end(), object);
-    if (found != objects.end()) {
-        const auto index = found - objects.begin();
-        ++objectRefCounts[index];
-        key = objectKeys[index];
+    const std::size_t index = FindRegistered(object);
+    if (index != registeredObjects.size()) {
+        RegisteredObject& entry = registeredObjects[index];
+        ++entry.holders;
+        key = entry.key;
     } else {
         key = Guid::NewGuid().ToString();
-        objectKeys.push_back(key);
-        objects.push_back(object);
-        objectRefCounts.push_back(1);
+        registeredObjects.push_back({key, object});
     }
     object->GetTransform().SetParent(GetObjectContainer());
     return key;
 }
 
 void Mission::ReleaseObject(const Ref<GameObject>& object, bool force, bool destroy) {
-    const auto found = std::find(objects.begin(), objects.end(), object);
-    if (found != objects.end()) {
-        ReleaseAt(found - objects.begin(), force, destroy);
+    const std::size_t index = FindRegistered(object);
+    if (index != registeredObjects.size()) {
+        ReleaseAt(index, force, destroy);
     }
 }
 
 void Mission::ReleaseKey(std::string_view key, bool destroy) {
-    const auto found = std::find(objectKeys.begin(), objectKeys.end(), key);
-    if (found != objectKeys.end()) {
-        ReleaseAt(found - objectKeys.begin(), false, destroy);
+    const std::size_t index = FindRegistered(key);
+    if (index != registeredObjects.size()) {
+        ReleaseAt(index, false, destroy);
     }
 }
 
-void Mission::ReleaseAt(std::ptrdiff_t index, bool force, bool destroy) {
-    if (--objectRefCounts[index] > 0 && !force) {
+void Mission::ReleaseAt(std::size_t index, bool force, bool destroy) {
+    RegisteredObject& entry = registeredObjects[index];
+    if (--entry.holders > 0 && !force) {
         return;
     }
-    const Ref<GameObject> released = objects[index];
-    objectKeys.erase(objectKeys.begin() + index);
-    objects.erase(objects.begin() + index);
-    objectRefCounts.erase(objectRefCounts.begin() + index);
+    const Ref<GameObject> released = entry.object;
+    registeredObjects.erase(registeredObjects.begin() + static_cast<std::ptrdiff_t>(index));
     if (destroy) {
         Destroy(released);
     }
@@ -426,9 +433,7 @@ void Mission::ClearObjects() {
         DestroyImmediate(&objectContainer->GetGameObject());
     }
     objectContainer = nullptr;
-    objectKeys.clear();
-    objects.clear();
-    objectRefCounts.clear();
+    registeredObjects.clear();
 }
 
 Ref<Transform> Mission::GetObjectContainer() {
@@ -549,7 +554,7 @@ MissionProgressRecord Mission::MakeState() const {
 }
 
 void Mission::PrepareData() {
-    data->ClearCargoCache();
+    data->ClearCaches();
     data->stages.clear();
     for (const Ref<MissionStage>& stage : stages) {
         stage->SetOwner(this);

@@ -145,8 +145,18 @@ public:
     std::int32_t missionMachineId = 0; // fleet record id of the machine chosen for the mission; 0 for none
 
 private:
+    /// A scene object of the registry, under its key, with the number of holders that keep it.
+    struct RegisteredObject {
+        std::string key;
+        Ref<GameObject> object;
+        std::int32_t holders = 1;
+    };
+
+    /// The index of the entry under `key`, or of `object`; the registry's size when there is none.
+    std::size_t FindRegistered(std::string_view key) const;
+    std::size_t FindRegistered(const Ref<GameObject>& object) const;
     /// Drops one holder of the registered object at `index`; the last one, or `force`, unregisters it.
-    void ReleaseAt(std::ptrdiff_t index, bool force, bool destroy);
+    void ReleaseAt(std::size_t index, bool force, bool destroy);
 
     MissionState state = MissionState::Prepared;
     std::string siteName;
@@ -155,9 +165,7 @@ private:
     Ref<MissionStage> currentStage;
     std::int32_t currentStageIndex = -1;
     std::vector<std::int32_t> selectedStages;
-    std::vector<std::string> objectKeys;
-    std::vector<Ref<GameObject>> objects;
-    std::vector<std::int32_t> objectRefCounts;
+    std::vector<RegisteredObject> registeredObjects;
     Ref<Transform> objectContainer;
     float totalWeight = 0;
     float done = 0;

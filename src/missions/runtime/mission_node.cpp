@@ -125,4 +125,11 @@ void MissionNode::ShowTarget() {
     }
 }
 
+std::vector<std::int32_t> MissionNode::RequiredTypeList(std::int32_t typeId) {
+    if (typeId == 0) {
+        return {};
+    }
+    return {typeId};
+}
+
 } // namespace sitework

@@ -78,6 +78,9 @@ public:
     virtual void ShowInformation() {}
 
 protected:
+    /// The machine types that a node about one machine type requires: that type, or none for 0 (any machine).
+    static std::vector<std::int32_t> RequiredTypeList(std::int32_t typeId);
+
     Ref<Mission> owner;
     Ref<MissionStage> stage;
     Ref<MissionObjective> parentObjective;

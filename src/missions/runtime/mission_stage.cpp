@@ -547,7 +547,7 @@ void MissionStage::AssignIdentifiers(bool force, bool recurse) {
 void MissionStage::PrepareData() {
     AssignIdentifiers(false, false);
     const Ref<Mission> mission = GetOwner();
-    data->ClearCargoCache();
+    data->ClearCaches();
     data->objectives.clear();
     data->missionName = mission->data->name;
     for (const Ref<MissionObjective>& objective : topObjectives) {

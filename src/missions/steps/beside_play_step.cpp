@@ -1,7 +1,6 @@
 #include "missions/steps/beside_play_step.h"
 
 #include "engine_api/resources/field_table.h"
-#include "missions/objectives/mission_objective.h"
 
 namespace sitework {
 
@@ -34,10 +33,7 @@ void BesidePlayStep::OnMissionEnd(EndKind /*kind*/) {
 }
 
 Routine BesidePlayStep::RestoreRoutine() {
-    const Ref<MissionObjective> objective = GetParentObjective();
-    if (objective && objective->GetState() == ObjectiveRunState::Active) {
-        co_await Execute();
-    }
+    return ExecuteIfObjectiveActive();
 }
 
 } // namespace sitework

@@ -2,7 +2,6 @@
 
 #include "data/config/game_options.h"
 #include "engine_api/resources/field_table.h"
-#include "missions/objectives/mission_objective.h"
 
 namespace sitework {
 
@@ -23,10 +22,7 @@ Routine ControlOptionStep::Execute() {
 }
 
 Routine ControlOptionStep::RestoreRoutine() {
-    const Ref<MissionObjective> objective = GetParentObjective();
-    if (objective && objective->GetState() == ObjectiveRunState::Active) {
-        co_await Execute();
-    }
+    return ExecuteIfObjectiveActive();
 }
 
 SITEWORK_COMPONENT(ControlOptionStep);

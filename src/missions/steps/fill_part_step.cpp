@@ -29,10 +29,8 @@ void FillPartStep::OnStarted() {
 }
 
 std::vector<std::int32_t> FillPartStep::GetMarkedMachines() {
-    if (machineId != 0 && !useMissionMachine) {
-        return {machineId};
-    }
-    return {};
+    // The mission's chosen machine stands in for `machineId`: no type is required of the company.
+    return RequiredTypeList(useMissionMachine ? 0 : machineId);
 }
 
 Routine FillPartStep::Execute() {

@@ -1,7 +1,6 @@
 #include "missions/steps/message_panel_step.h"
 
 #include "engine_api/resources/field_table.h"
-#include "missions/objectives/mission_objective.h"
 #include "missions/steps/step_text.h"
 #include "ui/popups/popup_manager.h"
 
@@ -44,8 +43,7 @@ Routine MessagePanelStep::Execute() {
 Routine MessagePanelStep::RestoreRoutine() {
     // A saved mission is restored behind the loading overlay, which holds the panel back: waiting for it to open
     // would hold the load for ever. The message shows once the overlay has gone.
-    const Ref<MissionObjective> objective = GetParentObjective();
-    if (objective && objective->GetState() == ObjectiveRunState::Active) {
+    if (IsParentObjectiveActive()) {
         Show();
     }
     co_return;

@@ -60,6 +60,17 @@ void MissionAction::Tick() {
     }
 }
 
+bool MissionAction::IsParentObjectiveActive() {
+    const Ref<MissionObjective> objective = GetParentObjective();
+    return objective && objective->GetState() == ObjectiveRunState::Active;
+}
+
+Routine MissionAction::ExecuteIfObjectiveActive() {
+    if (IsParentObjectiveActive()) {
+        co_await Execute();
+    }
+}
+
 Routine MissionAction::RunRoutine() {
     const Coroutine work = StartCoroutine(Execute());
     co_await work;

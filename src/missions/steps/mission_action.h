@@ -77,6 +77,12 @@ public:
     /// Replays the step's lasting effect when its objective is restored from a save.
     virtual Routine RestoreRoutine() { co_return; }
 
+protected:
+    /// Whether the objective above the step is running, as it must be for a step to show itself again on a restore.
+    bool IsParentObjectiveActive();
+    /// The restore of a step that shows something: it runs again while its objective is running.
+    Routine ExecuteIfObjectiveActive();
+
 private:
     Routine RunRoutine();
 

@@ -22,10 +22,7 @@ Routine ObjectiveInfoStep::Execute() {
 }
 
 Routine ObjectiveInfoStep::RestoreRoutine() {
-    const Ref<MissionObjective> objective = GetParentObjective();
-    if (objective && objective->GetState() == ObjectiveRunState::Active) {
-        co_await Execute();
-    }
+    return ExecuteIfObjectiveActive();
 }
 
 SITEWORK_COMPONENT(ObjectiveInfoStep);

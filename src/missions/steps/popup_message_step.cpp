@@ -2,7 +2,6 @@
 
 #include "engine_api/resources/field_table.h"
 #include "engine_api/time/time.h"
-#include "missions/objectives/mission_objective.h"
 #include "missions/steps/step_text.h"
 #include "ui/popups/popup_manager.h"
 
@@ -41,10 +40,7 @@ Routine PopupMessageStep::Execute() {
 }
 
 Routine PopupMessageStep::RestoreRoutine() {
-    const Ref<MissionObjective> objective = GetParentObjective();
-    if (objective && objective->GetState() == ObjectiveRunState::Active) {
-        co_await Execute();
-    }
+    return ExecuteIfObjectiveActive();
 }
 
 SITEWORK_COMPONENT(PopupMessageStep);

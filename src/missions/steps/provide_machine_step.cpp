@@ -41,10 +41,8 @@ void ProvideMachineStep::DescribeFields(FieldTable<ProvideMachineStep>& fields) 
 }
 
 std::vector<std::int32_t> ProvideMachineStep::GetMarkedMachines() {
-    if (machineId != 0 && !lendIfNotOwned) {
-        return {machineId};
-    }
-    return {};
+    // A machine that is lent when the company has none is no requirement of the job.
+    return RequiredTypeList(lendIfNotOwned ? 0 : machineId);
 }
 
 Ref<Machine> ProvideMachineStep::ObtainMachine() {

@@ -20,10 +20,7 @@ void SetPartPositionStep::DescribeFields(FieldTable<SetPartPositionStep>& fields
 }
 
 std::vector<std::int32_t> SetPartPositionStep::GetMarkedMachines() {
-    if (machineId != 0) {
-        return {machineId};
-    }
-    return {};
+    return RequiredTypeList(machineId);
 }
 
 void SetPartPositionStep::OnStarted() {

@@ -16,6 +16,7 @@ class AnimatedButton;
 class Behaviour;
 class Text;
 
+/// Its target 82 opens the game's web page and 101 leaves the game.
 class WindowTile : public IconCell<WindowTileData> {
 public:
     // Icons of the interface's icon table: the button's usual one and the web page's.

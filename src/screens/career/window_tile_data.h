@@ -1,4 +1,5 @@
-/// What a tile of the career menu that leads to another window shows and opens, as its window's content lists it.
+/// What a tile of the career menu that leads to another window shows and opens, as its window's content lists it:
+/// the window tiles and the job categories.
 #pragma once
 
 #include "data/localization/text_id.h"
@@ -13,7 +14,7 @@ template <class T>
 class FieldTable;
 
 struct WindowTileData : ListItemData {
-    /// The window the tile opens; 82 opens the game's web page and 101 leaves the game.
+    /// The window the tile opens; each kind of tile gives some numbers a meaning of its own.
     std::int32_t targetWindow = 0;
     std::string picturePath;
     TextId titleTextId = TextId::None;

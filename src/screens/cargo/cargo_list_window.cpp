@@ -13,8 +13,6 @@
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "locations/menu/location_panel.h"
-#include "machines/core/machine.h"
-#include "machines/fleet/fleet_manager.h"
 #include "missions/data/mission_manager.h"
 #include "missions/runtime/mission.h"
 #include "screens/cargo/cargo_order_tile.h"
@@ -119,8 +117,8 @@ void CargoListWindow::Rebuild() {
     if (!manager) {
         return;
     }
-    const std::int32_t stage =
-        SaveSlotManager::GetCurrentSlot() != 0 ? SaveSlotManager::GetCurrentGameState().GetEvoStage() : 0;
+    const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
+    const std::int32_t stage = profile ? profile->GetEvoStage() : 0;
     for (const CargoDefinition& definition : manager->GetDefinitions()) {
         if ((locationKind >= 0 && definition.category != locationKind) || definition.requiredStage > stage) {
             continue;
@@ -160,14 +158,8 @@ void CargoListWindow::ReturnRows() {
     list->Clear(false);
 }
 
-Ref<CargoHolder> CargoListWindow::GetCurrentHolder() const {
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
-    return machine ? machine->GetComponentInChildren<CargoHolder>() : Ref<CargoHolder>();
-}
-
 std::int32_t CargoListWindow::LoadOntoMachine(const CargoRow& row) {
-    const Ref<CargoHolder> holder = GetCurrentHolder();
+    const Ref<CargoHolder> holder = CargoHolder::OfCurrentMachine();
     const Ref<CargoManager> manager = CargoManager::Instance();
     if (!holder || !manager) {
         PopupManager::ShowToastById(text::kCargoShopNoBed, 0, true, PopupManager::kToastSeconds, 0.0f);

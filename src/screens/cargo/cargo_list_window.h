@@ -61,8 +61,6 @@ public:
     /// The shop buys nothing back.
     virtual std::int32_t Sell(const CargoRow& row);
 
-    /// The load bed of the machine in the player's hands; none when it has none.
-    Ref<CargoHolder> GetCurrentHolder() const;
     const std::vector<Ref<CargoOrderTile>>& GetRows() const { return activeRows; }
 
 protected:

@@ -5,6 +5,7 @@
 #include "career/save/save_slot_manager.h"
 #include "cargo/manager/cargo_definition.h"
 #include "cargo/manager/cargo_manager.h"
+#include "cargo/receivers/cargo_holder.h"
 #include "data/localization/localization.h"
 #include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
@@ -32,7 +33,8 @@ std::string Money(float amount, MoneyColor colour) {
 }
 
 std::int32_t Funds() {
-    return SaveSlotManager::GetCurrentSlot() != 0 ? SaveSlotManager::GetCurrentGameState().GetMoney() : 0;
+    const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
+    return profile ? profile->GetMoney() : 0;
 }
 
 } // namespace
@@ -177,7 +179,7 @@ float CargoOrderTile::GetHereCost() const {
 void CargoOrderTile::RefreshButtons() {
     const float money = static_cast<float>(Funds());
     const bool picked = row && row->amount > 0;
-    const bool hasBed = owner && owner->GetCurrentHolder();
+    const bool hasBed = owner && CargoHolder::OfCurrentMachine();
     const auto show = [&](AnimatedButton& button, bool usable, float cost, TextId caption) {
         // Unaffordable looks disabled but still takes the tap, which then tells the player why.
         button.SetEnabled(usable && cost <= money, usable);

@@ -1,6 +1,5 @@
 #include "screens/fleet/fleet_window.h"
 
-#include "data/config/app_config.h"
 #include "data/localization/localization.h"
 #include "engine_api/resources/field_table.h"
 #include "foundation/events/event_channel_registry.h"
@@ -10,25 +9,13 @@
 #include "screens/fleet/fleet_summary_widget.h"
 #include "screens/fleet/i_machine_menu_host.h"
 #include "services/analytics/analytics_events.h"
-#include "ui/controls/animated_toggle.h"
+#include "texts/fleet.h"
+#include "texts/machines.h"
 #include "ui/popups/popup_manager.h"
-#include "ui/windows/menu_panel.h"
 
 namespace sitework {
 
 namespace {
-
-constexpr TextId kPlaceTitle{137};
-constexpr TextId kPlaceText{138};
-constexpr TextId kToDepotTitle{144};
-constexpr TextId kToDepotText{145};
-constexpr TextId kRequestTitle{146};
-constexpr TextId kRequestText{147};
-constexpr TextId kEmptyTitle{1650};
-constexpr TextId kEmptyText{1651};
-
-/// Where machines come when the hosting panel names no place: the company's yard.
-constexpr std::string_view kDefaultPlace = "CompanyYard";
 
 Ref<FleetManager> Fleet() {
     return FleetManager::Instance();
@@ -37,39 +24,10 @@ Ref<FleetManager> Fleet() {
 } // namespace
 
 void FleetWindow::DescribeFields(FieldTable<FleetWindow>& fields) {
-    fields.Inherit<UIWindow>();
-    fields.Require("carousel", &FleetWindow::carousel);
-    fields.Require("cellPrefab", &FleetWindow::cellPrefab);
-    fields.Add("cellPrefabSmall", &FleetWindow::cellPrefabSmall);
-    fields.Add("filterToggle", &FleetWindow::filterToggle);
-    fields.Add("tileSize", &FleetWindow::tileSize);
+    fields.Inherit<MachineListWindow>();
     fields.Add("summary", &FleetWindow::summary);
-    fields.Add("filterPageId", &FleetWindow::filterPageId);
 }
 SITEWORK_COMPONENT(FleetWindow);
-
-const MachineTile& FleetWindow::CellPrefab() const {
-    return smallScreen && cellPrefabSmall ? *cellPrefabSmall : *cellPrefab;
-}
-
-void FleetWindow::Initialize() {
-    smallScreen = AppConfig::IsSmallScreen();
-    cellPrefab->GetGameObject().SetActive(false);
-    if (cellPrefabSmall) {
-        cellPrefabSmall->GetGameObject().SetActive(false);
-    }
-    CarouselWindow::Initialize();
-}
-
-Ref<IMachineMenuHost> FleetWindow::Host() const {
-    const Ref<MenuPanel> panel = Owner();
-    return panel ? panel.As<IMachineMenuHost>() : Ref<IMachineMenuHost>();
-}
-
-std::string FleetWindow::DeliveryPlace() const {
-    const Ref<IMachineMenuHost> host = Host();
-    return host ? host->GetCurrentPlace() : std::string(kDefaultPlace);
-}
 
 void FleetWindow::RequestLoadingTransition() {
     if (const Ref<IMachineMenuHost> host = Host()) {
@@ -77,79 +35,22 @@ void FleetWindow::RequestLoadingTransition() {
     }
 }
 
-void FleetWindow::SetFilter(std::int32_t type, std::int32_t feature, std::int32_t state) {
-    filterType = type;
-    filterFeature = feature;
-    filterState = state;
-}
-
-void FleetWindow::ApplyFilter(std::int32_t category, std::int32_t feature, std::int32_t option) {
-    SetFilter(category, feature, option);
-}
-
-bool FleetWindow::Matches(const MachineRecord& record) const {
-    const bool type = filterType == kAnyCategory || filterType == record.machineType;
-    const bool feature = filterFeature == kAnyFeature || record.HasFeature(filterFeature);
-    // The in-use choice also shows the rented machines.
-    const bool state = filterState == kAnyState || filterState == record.state ||
-                       (filterState == MachineRecord::kInUse && record.state == MachineRecord::kRented);
-    return type && feature && state;
-}
-
-void FleetWindow::ShowFilterWindow() {
-    if (const Ref<MenuPanel> panel = Owner()) {
-        panel->ShowPage(filterPageId);
-    }
-}
-
 void FleetWindow::Populate() {
-    items.clear();
-    if (const Ref<FleetManager> fleet = Fleet()) {
-        for (MachineRecord& record : fleet->records) {
-            if (!record.IsOwnedState() || !Matches(record)) {
-                continue;
-            }
-            items.emplace_back(Ref<MachineRecord>(record));
-        }
-    }
-    carousel->ReloadData(0.0f);
+    FillItems(&MachineRecord::IsOwnedState);
     if (summary) {
         summary->SetVisible(true);
-    }
-    if (items.empty()) {
-        PopupManager::ShowMessageById(kEmptyTitle, kEmptyText);
     }
 }
 
 void FleetWindow::OnOpened() {
     CarouselWindow::OnOpened();
-    if (filterToggle) {
-        filterToggle->SetVisible(true);
-        filterToggle->SetIsOnWithoutNotify(IsFilterActive());
-        if (filterToggle->animator) {
-            filterToggle->UpdateState(IsFilterActive());
-        }
-        filterToggle->GetValueChangedEvent().Add({this, &FleetWindow::OnFilterToggled});
-    }
+    ShowFilterToggle(std::nullopt);
     EventChannelRegistry::InterfaceEvent.Raise(this, InterfaceEventArgs(kOpenedEvent));
 }
 
 void FleetWindow::OnClosed() {
     CarouselWindow::OnClosed();
-    if (filterToggle) {
-        filterToggle->SetVisible(false);
-        filterToggle->GetValueChangedEvent().Remove({this, &FleetWindow::OnFilterToggled});
-    }
-}
-
-void FleetWindow::OnFilterToggled(bool on) {
-    // Switching the filter on chooses it on the filter page; switching it off shows every machine again.
-    if (on) {
-        ShowFilterWindow();
-        return;
-    }
-    SetFilter(kAnyCategory, kAnyFeature, kAnyState);
-    Reload(true);
+    HideFilterToggle(false);
 }
 
 void FleetWindow::SelectMachine(const MachineEntry& entry) {
@@ -166,7 +67,8 @@ void FleetWindow::ConfirmPlaceMachine(const MachineEntry& entry) {
     if (!entry.record || !entry.record->IsInWorld()) {
         return;
     }
-    PopupManager::ShowConfirmDefault(Localization::GetText(kPlaceTitle), Localization::GetText(kPlaceText),
+    PopupManager::ShowConfirmDefault(Localization::GetText(text::kFleetPlaceTitle),
+                                     Localization::GetText(text::kFleetPlaceText),
                                      {this, [this, entry] { PlaceMachine(entry); }});
 }
 
@@ -174,7 +76,8 @@ void FleetWindow::ConfirmUseMachine(const MachineEntry& entry) {
     if (!entry.record || !entry.record->IsInWorld()) {
         return;
     }
-    PopupManager::ShowConfirmDefault(Localization::GetText(kToDepotTitle), Localization::GetText(kToDepotText),
+    PopupManager::ShowConfirmDefault(Localization::GetText(text::kMachineToDepotTitle),
+                                     Localization::GetText(text::kMachineToDepotText),
                                      {this, [this, entry] { UseMachine(entry); }});
 }
 
@@ -182,7 +85,8 @@ void FleetWindow::ConfirmRequestMachine(const MachineEntry& entry) {
     if (!entry.record || entry.record->state != MachineRecord::kAtDepot) {
         return;
     }
-    PopupManager::ShowConfirmDefault(Localization::GetText(kRequestTitle), Localization::GetText(kRequestText),
+    PopupManager::ShowConfirmDefault(Localization::GetText(text::kFleetRequestTitle),
+                                     Localization::GetText(text::kFleetRequestText),
                                      {this, [this, entry] { RequestMachine(entry); }});
 }
 

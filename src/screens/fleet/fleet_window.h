@@ -4,47 +4,30 @@
 #pragma once
 
 #include "engine_api/objects/event.h"
-#include "screens/fleet/i_machine_list_filter.h"
-#include "screens/fleet/machine_entry.h"
-#include "screens/fleet/machine_tile.h"
-#include "ui/carousel/carousel_window.h"
+#include "screens/fleet/machine_list_window.h"
 
 #include <cstdint>
 #include <string>
 
 namespace sitework {
 
-class AnimatedToggle;
 class FleetSummaryWidget;
-class IMachineMenuHost;
 
-class FleetWindow : public CarouselWindow<MachineEntry, MachineTile>, public IMachineListFilter {
+class FleetWindow : public MachineListWindow {
 public:
     /// The code of the screen event raised as the window opens.
     static constexpr int kOpenedEvent = 10;
     /// The command that closes the menu and gives the player the machine.
     static constexpr std::int32_t kCloseCommand = 1;
+    /// The filter's state option for "any"; its in-use option also shows the rented machines.
     static constexpr std::int32_t kAnyState = 0;
+    static constexpr std::int32_t kFilterPageId = 36;
 
-    /// The tile of wide screens, and of small ones.
-    Ref<MachineTile> cellPrefab;
-    Ref<MachineTile> cellPrefabSmall;
-    Ref<AnimatedToggle> filterToggle;
-    /// Interface units a tile takes along the list, its gap included.
-    float tileSize = 360.0f;
     Ref<FleetSummaryWidget> summary;
-    /// The page of this list's filter.
-    std::int32_t filterPageId = 36;
+
+    FleetWindow() : MachineListWindow(kFilterPageId, kAnyState, MachineRecord::kRented) {}
 
     static void DescribeFields(FieldTable<FleetWindow>& fields);
-
-    void SetFilter(std::int32_t type, std::int32_t feature, std::int32_t state);
-    bool IsFilterActive() const {
-        return filterType != kAnyCategory || filterFeature != kAnyFeature || filterState != kAnyState;
-    }
-    void ApplyFilter(std::int32_t category, std::int32_t feature, std::int32_t option) override;
-    void ShowFilterWindow();
-    bool Matches(const MachineRecord& record) const;
 
     // The tiles' actions; each acts on the machine it was given.
     void SelectMachine(const MachineEntry& entry);
@@ -62,26 +45,15 @@ public:
     Event<Ref<MachineRecord>>& ShowroomRequested() { return showroomRequested; }
 
 protected:
-    const MachineTile& CellPrefab() const override;
-    float ItemSize(int /*dataIndex*/) const override { return tileSize; }
-    void Initialize() override;
     void Populate() override;
     void OnOpened() override;
     void OnClosed() override;
 
 private:
-    void OnFilterToggled(bool on);
-    std::string DeliveryPlace() const;
     void RequestLoadingTransition();
     /// The visible tiles and the counters, after a machine changed.
     void RefreshCells();
 
-    Ref<IMachineMenuHost> Host() const;
-
-    std::int32_t filterType = IMachineListFilter::kAnyCategory;
-    std::int32_t filterFeature = IMachineListFilter::kAnyFeature;
-    std::int32_t filterState = kAnyState;
-    bool smallScreen = false;
     Event<Ref<MachineRecord>> showroomRequested;
 };
 

@@ -4,7 +4,6 @@
 #include "career/finance/money_rounding.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
-#include "data/config/app_config.h"
 #include "data/localization/localization.h"
 #include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
@@ -14,11 +13,12 @@
 #include "machines/fleet/fleet_list.h"
 #include "machines/fleet/fleet_manager.h"
 #include "missions/data/mission_manager.h"
-#include "screens/fleet/i_machine_menu_host.h"
 #include "screens/fleet/machine_window_id.h"
+#include "texts/common.h"
 #include "texts/fleet.h"
+#include "texts/machines.h"
+#include "texts/mission_basics.h"
 #include "ui/canvas/interface_root.h"
-#include "ui/controls/animated_toggle.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/windows/menu_panel.h"
@@ -27,30 +27,8 @@ namespace sitework {
 
 namespace {
 
-constexpr TextId kYes{142};
-constexpr TextId kNo{143};
-constexpr TextId kOk{139};
-constexpr TextId kReturnTitle{3524};
-constexpr TextId kReturnText{3525};
-constexpr TextId kRentTitle{3526};
-constexpr TextId kRentText{3527};
-constexpr TextId kBuyTitle{2916};
-constexpr TextId kBuyText{2917};
-constexpr TextId kSellTitle{2918};
-constexpr TextId kSellText{2919};
-constexpr TextId kShortTitle{2975};
-constexpr TextId kShortText{2976};
-constexpr TextId kLoanHint{3199};
-constexpr TextId kLoanQuestion{3664};
-constexpr TextId kMissionTitle{3146};
-constexpr TextId kMissionText{3147};
-constexpr TextId kLockedTitle{3471};
-constexpr TextId kEmptyTitle{1650};
-constexpr TextId kEmptyText{1651};
-
 /// The loading overlay's element flags while the world settles after the menu closes.
 constexpr std::int32_t kReloadOverlayFlags = 8;
-constexpr std::string_view kDefaultPlace = "CompanyYard";
 
 std::string Money(float value, MoneyColor colour) {
     return ValueTextFormatter::FormatNumber(RoundMoney(value), colour, false, true);
@@ -60,125 +38,38 @@ Routine WaitOneFrame() {
     co_await NextFrame();
 }
 
-GameState* Profile() {
-    return SaveSlotManager::GetCurrentSlot() != 0 ? &SaveSlotManager::GetCurrentGameState() : nullptr;
-}
-
 } // namespace
 
 void MachineDealerWindow::DescribeFields(FieldTable<MachineDealerWindow>& fields) {
-    fields.Inherit<UIWindow>();
-    fields.Require("carousel", &MachineDealerWindow::carousel);
-    fields.Require("cellPrefab", &MachineDealerWindow::cellPrefab);
-    fields.Add("cellPrefabSmall", &MachineDealerWindow::cellPrefabSmall);
-    fields.Add("filterToggle", &MachineDealerWindow::filterToggle);
-    fields.Add("tileSize", &MachineDealerWindow::tileSize);
+    fields.Inherit<MachineListWindow>();
     fields.Add("filterToggleEnabled", &MachineDealerWindow::filterToggleEnabled);
-    fields.Add("filterPageId", &MachineDealerWindow::filterPageId);
 }
 SITEWORK_COMPONENT(MachineDealerWindow);
-
-const MachineTile& MachineDealerWindow::CellPrefab() const {
-    return smallScreen && cellPrefabSmall ? *cellPrefabSmall : *cellPrefab;
-}
-
-void MachineDealerWindow::Initialize() {
-    smallScreen = AppConfig::IsSmallScreen();
-    cellPrefab->GetGameObject().SetActive(false);
-    if (cellPrefabSmall) {
-        cellPrefabSmall->GetGameObject().SetActive(false);
-    }
-    CarouselWindow::Initialize();
-}
 
 std::string MachineDealerWindow::MachineName(const MachineRecord& record) {
     return LocalizationManager::GetTextByName(record.modelName);
 }
 
-std::string MachineDealerWindow::DeliveryPlace() const {
-    const Ref<MenuPanel> panel = Owner();
-    const Ref<IMachineMenuHost> host = panel ? panel.As<IMachineMenuHost>() : Ref<IMachineMenuHost>();
-    return host ? host->GetCurrentPlace() : std::string(kDefaultPlace);
-}
-
-void MachineDealerWindow::SetFilter(std::int32_t type, std::int32_t feature, std::int32_t state) {
-    filterType = type;
-    filterFeature = feature;
-    filterState = state;
-}
-
-void MachineDealerWindow::ApplyFilter(std::int32_t category, std::int32_t feature, std::int32_t option) {
-    SetFilter(category, feature, option);
-}
-
-bool MachineDealerWindow::Matches(const MachineRecord& record) const {
-    const bool type = filterType == kAnyCategory || filterType == record.machineType;
-    const bool feature = filterFeature == kAnyFeature || record.HasFeature(filterFeature);
-    // The owned choice also shows the machines at the depot.
-    const bool state = filterState == kAnyState || filterState == record.state ||
-                       (filterState == MachineRecord::kInUse && record.state == MachineRecord::kAtDepot);
-    return type && feature && state;
-}
-
 void MachineDealerWindow::Refresh() {
-    items.clear();
-    if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
-        for (MachineRecord& record : fleet->records) {
-            if (!record.IsListed() || !Matches(record)) {
-                continue;
-            }
-            items.emplace_back(Ref<MachineRecord>(record));
-        }
-    }
-    carousel->ReloadData(0.0f);
-    if (items.empty()) {
-        PopupManager::ShowMessageById(kEmptyTitle, kEmptyText);
-    }
-}
-
-void MachineDealerWindow::ShowFilterWindow() {
-    if (const Ref<MenuPanel> panel = Owner()) {
-        panel->ShowPage(filterPageId);
-    }
+    FillItems(&MachineRecord::IsListed);
 }
 
 void MachineDealerWindow::OnOpened() {
     CarouselWindow::OnOpened();
-    if (filterToggle) {
-        filterToggle->SetVisible(true);
-        filterToggle->SetInteractable(filterToggleEnabled);
-        filterToggle->SetIsOnWithoutNotify(IsFilterActive());
-        if (filterToggle->animator) {
-            filterToggle->UpdateState(IsFilterActive());
-        }
-        filterToggle->GetValueChangedEvent().Add({this, &MachineDealerWindow::OnFilterToggled});
-    }
+    ShowFilterToggle(filterToggleEnabled);
     EventChannelRegistry::InterfaceEvent.Raise(this, InterfaceEventArgs(kOpenedEvent));
     reloadRequested = false;
 }
 
 void MachineDealerWindow::OnClosed() {
     CarouselWindow::OnClosed();
-    if (filterToggle) {
-        filterToggle->SetInteractable(false);
-        filterToggle->SetVisible(false);
-        filterToggle->GetValueChangedEvent().Remove({this, &MachineDealerWindow::OnFilterToggled});
-    }
+    HideFilterToggle(true);
     EventChannelRegistry::InterfaceEvent.Raise(this, InterfaceEventArgs(kClosedEvent));
     if (reloadRequested) {
         // A machine went far away: the world settles behind the overlay.
         LoadingScreen::Show(WaitOneFrame(), {}, {}, true, kReloadOverlayFlags, true);
     }
     reloadRequested = false;
-}
-
-void MachineDealerWindow::OnFilterToggled(bool on) {
-    if (on) {
-        ShowFilterWindow();
-        return;
-    }
-    SetFilter(kAnyCategory, kAnyFeature, kAnyState);
-    Reload(true);
 }
 
 void MachineDealerWindow::SendAway(std::int32_t id, std::int32_t mode) {
@@ -206,20 +97,20 @@ void MachineDealerWindow::OfferRent(const MachineEntry& entry) {
     const MachineRecord& record = *entry.record;
     const std::int32_t id = record.id;
     const EconomyManager& economy = EconomyManager::Get();
-    const std::string yes = Localization::GetText(kYes);
-    const std::string no = Localization::GetText(kNo);
+    const std::string yes = Localization::GetText(text::kYes);
+    const std::string no = Localization::GetText(text::kNo);
     if (record.state == MachineRecord::kRented) {
-        GameState* profile = Profile();
+        GameState* profile = SaveSlotManager::TryGetCurrentGameState();
         const float held = profile ? profile->GetMachineTypeStats(id).timeOwned : 0.0f;
         const std::string amount = Money(economy.GetLeasingFeeForTime(id, held), MoneyColor::Red);
-        PopupManager::ShowConfirm(Localization::GetText(kReturnTitle),
-                                  Localization::Format(kReturnText, MachineName(record), amount),
+        PopupManager::ShowConfirm(Localization::GetText(text::kMachineReturnTitle),
+                                  Localization::Format(text::kMachineReturnText, MachineName(record), amount),
                                   {this, [this, id] { SendAway(id, FleetList::kReturnRented); }}, {}, yes, no);
         return;
     }
     const std::string amount = Money(economy.GetLeasingFee(id).value, MoneyColor::None);
-    PopupManager::ShowConfirm(Localization::GetText(kRentTitle),
-                              Localization::Format(kRentText, MachineName(record), amount),
+    PopupManager::ShowConfirm(Localization::GetText(text::kFleetRentTitle),
+                              Localization::Format(text::kFleetRentText, MachineName(record), amount),
                               {this, [this, id] { Acquire(id, &FleetManager::SpawnMachineAt); }}, {}, yes, no);
 }
 
@@ -230,36 +121,36 @@ void MachineDealerWindow::OfferPurchase(const MachineEntry& entry) {
     const MachineRecord& record = *entry.record;
     const std::int32_t id = record.id;
     const EconomyManager& economy = EconomyManager::Get();
-    const std::string yes = Localization::GetText(kYes);
-    const std::string no = Localization::GetText(kNo);
+    const std::string yes = Localization::GetText(text::kYes);
+    const std::string no = Localization::GetText(text::kNo);
     if (record.state != MachineRecord::kNotOwned) {
         const std::string amount = Money(economy.GetMachineSaleValue(id).value, MoneyColor::None);
-        PopupManager::ShowConfirm(Localization::GetText(kSellTitle),
-                                  Localization::Format(kSellText, MachineName(record), amount),
+        PopupManager::ShowConfirm(Localization::GetText(text::kFleetSellTitle),
+                                  Localization::Format(text::kFleetSellText, MachineName(record), amount),
                                   {this, [this, id] { SendAway(id, FleetList::kSell); }}, {}, yes, no);
         return;
     }
     const std::int32_t price = RoundMoney(economy.GetMachinePrice(id).value);
     const std::string amount = ValueTextFormatter::FormatNumber(price, MoneyColor::None, false, true);
-    GameState* profile = Profile();
+    GameState* profile = SaveSlotManager::TryGetCurrentGameState();
     const std::int32_t money = profile ? profile->GetMoney() : 0;
     if (money >= price) {
-        PopupManager::ShowConfirm(Localization::GetText(kBuyTitle),
-                                  Localization::Format(kBuyText, MachineName(record), amount),
+        PopupManager::ShowConfirm(Localization::GetText(text::kFleetBuyTitle),
+                                  Localization::Format(text::kFleetBuyText, MachineName(record), amount),
                                   {this, [this, id] { Acquire(id, &FleetManager::DeliverMachineTo); }}, {}, yes, no);
         return;
     }
-    const std::string shortfall = Localization::Format(kShortText, amount);
+    const std::string shortfall = Localization::Format(text::kTransportFeeMissing, amount);
     const std::int32_t level = profile ? profile->GetLevel() : 0;
     if (level < kLoanOfferLevel) {
-        PopupManager::ShowMessageWithButton(Localization::GetText(kShortTitle), shortfall, {},
-                                            Localization::GetText(kOk));
+        PopupManager::ShowMessageWithButton(Localization::GetText(text::kTransportFeeTitle), shortfall, {},
+                                            Localization::GetText(text::kOk));
         return;
     }
-    const std::string text = shortfall + std::string(kMessageSeparator) + Localization::GetText(kLoanHint) +
-                             std::string(kMessageSeparator) + Localization::GetText(kLoanQuestion);
-    PopupManager::ShowConfirm(Localization::GetText(kShortTitle), text, &MachineDealerWindow::OpenMainPage, {},
-                              Localization::GetText(text::kFleetOpenCompanyPage), Localization::GetText(kOk));
+    const std::string text = shortfall + std::string(kMessageSeparator) + Localization::GetText(text::kFleetLoanHint) +
+                             std::string(kMessageSeparator) + Localization::GetText(text::kFleetLoanQuestion);
+    PopupManager::ShowConfirm(Localization::GetText(text::kTransportFeeTitle), text, &MachineDealerWindow::OpenMainPage,
+                              {}, Localization::GetText(text::kFleetOpenCompanyPage), Localization::GetText(text::kOk));
 }
 
 void MachineDealerWindow::ConfirmMachineMission(const MachineEntry& entry) {
@@ -267,21 +158,21 @@ void MachineDealerWindow::ConfirmMachineMission(const MachineEntry& entry) {
         return;
     }
     const std::int32_t missionId = entry.record->id;
-    PopupManager::ShowConfirmByIdWithTexts(kMissionTitle, kMissionText,
+    PopupManager::ShowConfirmByIdWithTexts(text::kFleetMissionTitle, text::kMissionMachineJob,
                                            {this,
                                             [this, missionId] {
                                                 if (MissionManager::StartMissionById(missionId, {})) {
                                                     SendToOwner(kCloseCommand);
                                                 }
                                             }},
-                                           {}, Localization::GetText(kYes), Localization::GetText(kNo));
+                                           {}, Localization::GetText(text::kYes), Localization::GetText(text::kNo));
 }
 
 bool MachineDealerWindow::ShowRequirements(const MachineEntry& entry) {
     if (!entry.record || entry.record->IsUnlocked()) {
         return true;
     }
-    PopupManager::ShowMessage(Localization::GetText(kLockedTitle), entry.record->GetRequirementText());
+    PopupManager::ShowMessage(Localization::GetText(text::kFleetLockedTitle), entry.record->GetRequirementText());
     return false;
 }
 

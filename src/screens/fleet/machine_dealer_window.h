@@ -3,10 +3,7 @@
 /// agrees; a purchase that the company cannot pay says how much it costs, and from level 5 on points to the loans.
 #pragma once
 
-#include "screens/fleet/i_machine_list_filter.h"
-#include "screens/fleet/machine_entry.h"
-#include "screens/fleet/machine_tile.h"
-#include "ui/carousel/carousel_window.h"
+#include "screens/fleet/machine_list_window.h"
 
 #include <cstdint>
 #include <string>
@@ -14,42 +11,29 @@
 
 namespace sitework {
 
-class AnimatedToggle;
 class FleetManager;
-class IMachineMenuHost;
 
-class MachineDealerWindow : public CarouselWindow<MachineEntry, MachineTile>, public IMachineListFilter {
+class MachineDealerWindow : public MachineListWindow {
 public:
     // Codes of the screen events raised as the window opens and closes.
     static constexpr int kOpenedEvent = 11;
     static constexpr int kClosedEvent = 12;
     static constexpr std::int32_t kCloseCommand = 1;
-    /// The filter's state option for "any".
+    /// The filter's state option for "any"; its in-use option also shows the machines at the depot.
     static constexpr std::int32_t kAnyState = 5;
+    static constexpr std::int32_t kFilterPageId = 26;
     /// From this level on, a purchase the company cannot pay points to the loans.
     static constexpr std::int32_t kLoanOfferLevel = 5;
     /// Between the pieces of the shortfall message.
     static constexpr std::string_view kMessageSeparator = "\n\n";
 
-    Ref<MachineTile> cellPrefab;
-    Ref<MachineTile> cellPrefabSmall;
-    Ref<AnimatedToggle> filterToggle;
-    /// Interface units a tile takes along the list, its gap included.
-    float tileSize = 360.0f;
     bool filterToggleEnabled = true;
-    /// The page of this list's filter.
-    std::int32_t filterPageId = 26;
+
+    MachineDealerWindow() : MachineListWindow(kFilterPageId, kAnyState, MachineRecord::kAtDepot) {}
 
     static void DescribeFields(FieldTable<MachineDealerWindow>& fields);
 
-    void SetFilter(std::int32_t type, std::int32_t feature, std::int32_t state);
-    bool IsFilterActive() const {
-        return filterType != kAnyCategory || filterFeature != kAnyFeature || filterState != kAnyState;
-    }
-    bool Matches(const MachineRecord& record) const;
-    void ApplyFilter(std::int32_t category, std::int32_t feature, std::int32_t option) override;
     void Refresh();
-    void ShowFilterWindow();
     bool IsReloadRequested() const { return reloadRequested; }
 
     // The tiles' offers.
@@ -66,25 +50,16 @@ public:
     static std::string MachineName(const MachineRecord& record);
 
 protected:
-    const MachineTile& CellPrefab() const override;
-    float ItemSize(int /*dataIndex*/) const override { return tileSize; }
-    void Initialize() override;
     void Populate() override { Refresh(); }
     void OnOpened() override;
     void OnClosed() override;
 
 private:
-    void OnFilterToggled(bool on);
-    std::string DeliveryPlace() const;
     void SendAway(std::int32_t id, std::int32_t mode);
     /// Asks the fleet for the machine at the delivery place the way `acquire` does, and lists anew once it is taken.
     void Acquire(std::int32_t id, bool (FleetManager::*acquire)(std::int32_t, std::string_view));
 
-    std::int32_t filterType = IMachineListFilter::kAnyCategory;
-    std::int32_t filterFeature = IMachineListFilter::kAnyFeature;
-    std::int32_t filterState = kAnyState;
     bool reloadRequested = false;
-    bool smallScreen = false;
 };
 
 } // namespace sitework

@@ -44,11 +44,6 @@ constexpr std::array<OptionRow, 2> kFleetOptions{{{3438, 208, 2}, {3379, 209, 3}
 /// The names of the categories' texts.
 constexpr std::string_view kCategoryTextPrefix = "Category";
 
-std::shared_ptr<Sprite> SpriteOf(int id) {
-    const Ref<IInterfaceHost> host = InterfaceRoot::Host();
-    return host ? host->GetSprite(id) : nullptr;
-}
-
 bool GroupHasOn(const std::vector<Ref<ToggleRow>>& rows) {
     return std::any_of(rows.begin(), rows.end(), [](const Ref<ToggleRow>& row) { return row->toggle->IsOn(); });
 }
@@ -116,7 +111,7 @@ void MachineFilterWindow::Initialize() {
             ToggleRowData::ForCategory({this, [this, value](bool on) { OnCategoryChanged(on, value); }}, value, nullptr,
                                        MachineTile::PicturePath(value));
         // The row's toggle loads no icon by name: it shows the category's picture and its name.
-        data.sprite = SpriteOf(SelectionListEntry::MachineIconId(value));
+        data.sprite = InterfaceRoot::GetSprite(SelectionListEntry::MachineIconId(value));
         data.labelText =
             LocalizationManager::GetTextByName(fmt::format("{}{}", kCategoryTextPrefix, EnumName(category)));
         data.sizeKind = ToggleRowSize::Small;
@@ -127,7 +122,7 @@ void MachineFilterWindow::Initialize() {
         const Ref<ToggleRow> row = AddRow(*featureRowTemplate, *featureGroup);
         row->Setup(ToggleRowData::ForFeature({this, [this, bit](bool on) { OnFeatureChanged(on, bit); }}, bit,
                                              Localization::GetText(TextId{MachineFeature::GetTextId(bit)}),
-                                             SpriteOf(ValueListItem::CategoryIconId(bit))));
+                                             InterfaceRoot::GetSprite(ValueListItem::CategoryIconId(bit))));
         featureRows.push_back(row);
     }
     const std::int32_t listId = ListWindowId();
@@ -141,7 +136,7 @@ void MachineFilterWindow::Initialize() {
                 label[0] = static_cast<char>(label[0] - 'a' + 'A');
             }
             row->Setup(ToggleRowData::ForOption({this, [this, value](bool on) { OnOptionChanged(on, value); }}, value,
-                                                label, SpriteOf(option.iconId)));
+                                                label, InterfaceRoot::GetSprite(option.iconId)));
             optionRows.push_back(row);
         }
     };

@@ -29,6 +29,8 @@
 #include "screens/fleet/machine_category.h"
 #include "screens/fleet/machine_dealer_window.h"
 #include "screens/fleet/machine_window_id.h"
+#include "texts/fleet.h"
+#include "texts/machines.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/status_badge.h"
@@ -70,18 +72,6 @@ constexpr int kHighlightColour = 12;
 constexpr int kBackgroundColour = 11;
 constexpr int kTitleColour = 1;
 
-// Texts of the buttons.
-constexpr TextId kMissionText{2};
-constexpr TextId kBuyText{60};
-constexpr TextId kRentText{61};
-constexpr TextId kReturnText{665};
-constexpr TextId kSellText{666};
-constexpr TextId kSwitchText{132};
-constexpr TextId kRepositionText{134};
-constexpr TextId kToDepotText{135};
-constexpr TextId kRequestText{136};
-constexpr TextId kShowroomText{148};
-
 /// The tutorial keeps machines in place until this place is open.
 constexpr std::string_view kTutorialPlace = "CompanyYard";
 
@@ -119,13 +109,9 @@ bool TutorialRuns() {
     return mission && mission->GetData() && mission->GetData()->name == MissionManager::kTutorialMissionName;
 }
 
-GameState* Profile() {
-    return SaveSlotManager::GetCurrentSlot() != 0 ? &SaveSlotManager::GetCurrentGameState() : nullptr;
-}
-
 /// Seconds that the machine has been held, the figure that its rent is charged for.
 float HeldSeconds(std::int32_t typeId) {
-    GameState* profile = Profile();
+    GameState* profile = SaveSlotManager::TryGetCurrentGameState();
     return profile ? profile->GetMachineTypeStats(typeId).timeOwned : 0.0f;
 }
 
@@ -143,11 +129,6 @@ bool IsOwned(std::int32_t typeId) {
 bool IsAvailableInWorld(const MachineRecord& record) {
     return record.IsInWorld() && record.machine &&
            (record.kindFlags & (MachineRecord::kDrivableA | MachineRecord::kDrivableB)) != 0;
-}
-
-std::shared_ptr<Sprite> SpriteOf(int id) {
-    const Ref<IInterfaceHost> host = InterfaceRoot::Host();
-    return host ? host->GetSprite(id) : nullptr;
 }
 
 } // namespace
@@ -226,7 +207,7 @@ void MachineTile::WireFleetWindow() {
     fleetWindow = Owner().As<FleetWindow>();
     ResetIcon();
     buttonA->SetIconById(kSwitchIcon);
-    SetLabel(*buttonA, kSwitchText);
+    SetLabel(*buttonA, text::kFleetTakeOver);
     buttonA->GetClickEvent().Add({this, &MachineTile::SwitchTo});
     buttonB->GetClickEvent().Add({this, &MachineTile::FleetActionB});
     buttonC->GetClickEvent().Add({this, &MachineTile::FleetActionC});
@@ -237,7 +218,7 @@ void MachineTile::WireFleetWindow() {
 
 void MachineTile::WireDealerWindow() {
     dealerWindow = Owner().As<MachineDealerWindow>();
-    SetLabel(*buttonA, kMissionText);
+    SetLabel(*buttonA, text::kFleetMission);
     buttonA->SetIconById(kMissionIcon);
     buttonB->SetIconById(kRentIcon);
     buttonC->SetIconById(kBuyIcon);
@@ -264,7 +245,7 @@ void MachineTile::SetData(const MachineEntry& entry, Ref<Trackable> owner) {
     // reuses the tile in place.
     ResetIcon();
     if (iconImage) {
-        iconImage->SetSprite(SpriteOf(SelectionListEntry::MachineIconId(record.machineType)));
+        iconImage->SetSprite(InterfaceRoot::GetSprite(SelectionListEntry::MachineIconId(record.machineType)));
     }
     SetIconColour(Color::White(), true);
     headerText->SetText(LocalizationManager::GetTextByName(record.modelName));
@@ -324,7 +305,7 @@ void MachineTile::PutBadge(int spriteId, int paletteColour) {
         badge->GetGameObject().SetActive(true);
         badgeList.push_back(badge);
     }
-    badge->ShowIcon(SpriteOf(spriteId), Palette(paletteColour));
+    badge->ShowIcon(InterfaceRoot::GetSprite(spriteId), Palette(paletteColour));
 }
 
 void MachineTile::ShowDealerDetails() {
@@ -345,22 +326,22 @@ void MachineTile::ShowDealerDetails() {
             PutBadge(kCurrentBadge, kBadgeColour);
         }
         if (record.state == MachineRecord::kRented) {
-            SetLabel(*buttonB, kReturnText, Money(economy.GetLeasingFeeForTime(id, HeldSeconds(id))));
-            SetLabel(*buttonC, kBuyText, buyLabel);
+            SetLabel(*buttonB, text::kMachineReturn, Money(economy.GetLeasingFeeForTime(id, HeldSeconds(id))));
+            SetLabel(*buttonC, text::kFleetBuy, buyLabel);
             buttonA->SetEnabled(missionOffered);
             buttonB->SetEnabled(true);
             buttonC->SetEnabled(false);
             PutBadge(kRentedBadge, kBadgeColour);
         } else {
-            SetLabel(*buttonB, kRentText, rentLabel);
+            SetLabel(*buttonB, text::kFleetRent, rentLabel);
             if (record.state == MachineRecord::kOnMission) {
-                SetLabel(*buttonC, kBuyText, buyLabel);
+                SetLabel(*buttonC, text::kFleetBuy, buyLabel);
                 buttonA->SetEnabled(false);
                 buttonB->SetEnabled(false);
                 buttonC->SetEnabled(false);
                 PutBadge(kMissionBadge, kBadgeColour);
             } else {
-                SetLabel(*buttonC, kSellText, Money(economy.GetMachineSaleValue(id).value, MoneyColor::BySign));
+                SetLabel(*buttonC, text::kFleetSell, Money(economy.GetMachineSaleValue(id).value, MoneyColor::BySign));
                 buttonA->SetEnabled(missionOffered);
                 buttonB->SetEnabled(false);
                 buttonC->SetEnabled(!tutorial && record.GetRequiredLevel() > 0);
@@ -370,10 +351,10 @@ void MachineTile::ShowDealerDetails() {
     } else {
         // A locked machine shows the same offers, out of reach under its lock.
         const bool unlocked = record.IsUnlocked();
-        SetLabel(*buttonB, kRentText, rentLabel);
-        SetLabel(*buttonC, kBuyText, buyLabel);
+        SetLabel(*buttonB, text::kFleetRent, rentLabel);
+        SetLabel(*buttonC, text::kFleetBuy, buyLabel);
         if (unlocked) {
-            GameState* profile = Profile();
+            GameState* profile = SaveSlotManager::TryGetCurrentGameState();
             const int money = profile ? profile->GetMoney() : 0;
             buttonA->SetEnabled(missionOffered);
             buttonB->SetEnabled(!tutorial && record.GetRequiredLevel() > 0);
@@ -432,10 +413,10 @@ void MachineTile::ShowFleetDetails() {
         SetIconColour(Palette(kDepotPictureColour), true);
         buttonA->SetEnabled(false);
         buttonB->SetIconById(kDepotRequestIcon);
-        SetLabel(*buttonB, kRequestText);
+        SetLabel(*buttonB, text::kFleetRequest);
         buttonB->SetEnabled(true);
         buttonC->SetIconById(kDepotShowroomIcon);
-        SetLabel(*buttonC, kShowroomText);
+        SetLabel(*buttonC, text::kFleetShowroom);
         // A game without the depot's showroom does not offer the way there.
         const bool showroom = fleetWindow && fleetWindow->HasShowroom();
         buttonC->SetVisible(showroom);
@@ -446,9 +427,9 @@ void MachineTile::ShowFleetDetails() {
     buttonA->SetEnabled(IsAvailableInWorld(record) && !current);
     buttonC->SetVisible(true);
     buttonB->SetIconById(kToDepotIcon);
-    SetLabel(*buttonB, kToDepotText);
+    SetLabel(*buttonB, text::kMachineToDepot);
     buttonC->SetIconById(kRepositionIcon);
-    SetLabel(*buttonC, kRepositionText);
+    SetLabel(*buttonC, text::kFleetReposition);
     switch (record.state) {
     case MachineRecord::kOnMission: buttonB->SetEnabled(false); break;
     case MachineRecord::kInUse:
@@ -456,7 +437,7 @@ void MachineTile::ShowFleetDetails() {
         buttonC->SetEnabled(!placesLocked);
         break;
     case MachineRecord::kRented:
-        SetLabel(*buttonB, kReturnText, Money(economy.GetLeasingFeeForTime(id, HeldSeconds(id))));
+        SetLabel(*buttonB, text::kMachineReturn, Money(economy.GetLeasingFeeForTime(id, HeldSeconds(id))));
         buttonB->SetEnabled(true);
         buttonC->SetEnabled(!placesLocked);
         PutBadge(kRentedBadge, kBadgeColour);
@@ -495,7 +476,7 @@ void MachineTile::SetInteractable(bool value) {
 void MachineTile::OnToggled(bool on) {
     SetInteractable(on);
     if (item.record) {
-        if (GameState* profile = Profile()) {
+        if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
             profile->GetStatistics().AddSeenMachineType(item.record->id);
         }
     }

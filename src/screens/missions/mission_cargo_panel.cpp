@@ -7,6 +7,7 @@
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/resources/field_table.h"
+#include "foundation/text/ascii.h"
 #include "hud/interface/ui_manager.h"
 #include "screens/missions/cargo_list_row.h"
 #include "texts/career_menu.h"
@@ -29,16 +30,8 @@ void MissionCargoPanel::Init() {
     SplitHeaderText(Localization::GetText(text::kBriefingCargoHeader), *headerFirstText, *headerRestText);
 }
 
-std::pair<std::string_view, std::string_view> MissionCargoPanel::SplitAtFirstBlank(std::string_view text) {
-    const std::size_t blank = text.find(' ');
-    if (blank == std::string_view::npos || blank == 0) {
-        return {text, {}};
-    }
-    return {text.substr(0, blank), text.substr(blank)};
-}
-
 void MissionCargoPanel::SplitHeaderText(std::string_view text, Text& first, Text& rest) {
-    const auto [head, tail] = SplitAtFirstBlank(text);
+    const auto [head, tail] = SplitAtFirstSpace(text, SplitSpace::Kept);
     first.SetText(head);
     rest.SetText(tail);
 }

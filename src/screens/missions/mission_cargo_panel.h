@@ -43,7 +43,6 @@ public:
     /// The text's part before its first blank goes to `first`, the rest from the blank on to `rest`; a text without
     /// a blank past its first character goes whole to `first`.
     static void SplitHeaderText(std::string_view text, Text& first, Text& rest);
-    static std::pair<std::string_view, std::string_view> SplitAtFirstBlank(std::string_view text);
     /// "enough" when the pieces are there; otherwise the missing pieces, the unit price and their cost.
     static std::string BuildCostText(std::int32_t required, std::int32_t present, std::int32_t price);
     /// What the missing pieces cost; pieces beyond the requirement make nothing cheaper.

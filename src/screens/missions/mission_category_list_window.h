@@ -7,7 +7,7 @@
 
 namespace sitework {
 
-class MissionCategoryListWindow final : public FixedListWindow<MissionCategoryTileData, MissionCategoryTile> {
+class MissionCategoryListWindow final : public FixedListWindow<WindowTileData, MissionCategoryTile> {
 public:
     static void DescribeFields(FieldTable<MissionCategoryListWindow>& fields) { DescribeListFields(fields); }
 };

@@ -42,13 +42,6 @@ void SetGroupShown(const Ref<CanvasGroup>& group, bool shown) {
 }
 } // namespace
 
-void MissionCategoryTileData::DescribeFields(FieldTable<MissionCategoryTileData>& fields) {
-    fields.Add("targetWindow", &MissionCategoryTileData::targetWindow);
-    fields.Add("picturePath", &MissionCategoryTileData::picturePath);
-    fields.Add("titleTextId", &MissionCategoryTileData::titleTextId);
-    fields.Add("descriptionTextId", &MissionCategoryTileData::descriptionTextId);
-}
-
 std::int32_t MissionCategoryTile::KindOfTarget(std::int32_t targetWindow) {
     return MissionOffersWindow::KindOfMode(FilterOfTarget(targetWindow));
 }
@@ -65,8 +58,8 @@ std::int32_t MissionCategoryTile::FilterOfTarget(std::int32_t targetWindow) {
 MissionCategoryTile::Availability
 MissionCategoryTile::CountOffers(const std::vector<std::shared_ptr<MissionData>>& offers, std::int32_t kind) {
     Availability result;
-    const PlayerStatistics* statistics =
-        SaveSlotManager::GetCurrentSlot() != 0 ? &SaveSlotManager::GetCurrentGameState().GetStatistics() : nullptr;
+    const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
+    const PlayerStatistics* statistics = profile ? &profile->GetStatistics() : nullptr;
     for (const std::shared_ptr<MissionData>& offer : offers) {
         if (!offer || offer->missionKind != kind || offer->extraFlag1) {
             continue;
@@ -88,7 +81,7 @@ bool MissionCategoryTile::Init(Ref<Trackable> owner) {
     return false;
 }
 
-void MissionCategoryTile::SetData(const MissionCategoryTileData& data, Ref<Trackable> owner) {
+void MissionCategoryTile::SetData(const WindowTileData& data, Ref<Trackable> owner) {
     IconCell::SetData(data, owner);
     const std::int32_t target = data.targetWindow;
     if (!MissionManager::IsMissionRunning()) {

@@ -4,7 +4,7 @@
 /// current stage and what each started stage has earned; its button then opens the running mission.
 #pragma once
 
-#include "screens/missions/mission_category_tile_data.h"
+#include "screens/career/window_tile_data.h"
 #include "ui/carousel/icon_cell.h"
 
 #include <cstdint>
@@ -23,7 +23,9 @@ class MissionData;
 class Slider;
 class Text;
 
-class MissionCategoryTile : public IconCell<MissionCategoryTileData> {
+/// Its target 44 is the jobs, 45 the machine training, 46 the site projects; 0 leads nowhere; any other is a window's
+/// id.
+class MissionCategoryTile : public IconCell<WindowTileData> {
 public:
     /// The windows of the three categories, and the list and running mission they lead to.
     static constexpr std::int32_t kJobsWindow = 44;
@@ -57,7 +59,7 @@ public:
 
     bool Init(Ref<Trackable> owner) override;
     using IconCellBase::Init;
-    void SetData(const MissionCategoryTileData& data, Ref<Trackable> owner) override;
+    void SetData(const WindowTileData& data, Ref<Trackable> owner) override;
     void ShowAvailability();
     void ShowMissionProgress(Mission& mission);
     void OnClick();

@@ -4,6 +4,7 @@
 #include "engine_api/canvas/widgets/input_field.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
+#include "foundation/text/ascii.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/controls/animated_button.h"
 
@@ -31,14 +32,9 @@ void CodeEntryView::OnShow(const TextInputData& record) {
     okButton->SetLabel(data.confirmText);
     const std::size_t space = data.title.find(' ');
     splitIndex = space == std::string::npos ? -1 : static_cast<std::int32_t>(space);
-    // No space, or one that leads, leaves the whole title on the first line.
-    if (splitIndex <= 0) {
-        titleFirst->SetText(data.title);
-        titleRest->SetText("");
-    } else {
-        titleFirst->SetText(data.title.substr(0, space));
-        titleRest->SetText(data.title.substr(space + 1));
-    }
+    const auto [first, rest] = SplitAtFirstSpace(data.title, SplitSpace::Dropped);
+    titleFirst->SetText(first);
+    titleRest->SetText(rest);
     message->SetText(data.text);
     Animate(true);
 }

@@ -6,6 +6,7 @@
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
+#include "foundation/text/ascii.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/controls/animated_button.h"
 
@@ -53,13 +54,9 @@ void DialogView::OnShow(const DialogData& record) {
         confirmButton->SetLabel(record.confirmText);
         const std::size_t space = record.title.find(' ');
         titleSplit = space == std::string::npos ? -1 : static_cast<std::int32_t>(space);
-        if (titleSplit > 0) {
-            titleFirst->SetText(std::string_view(record.title).substr(0, space));
-            titleRest->SetText(std::string_view(record.title).substr(space + 1));
-        } else {
-            titleFirst->SetText(record.title);
-            titleRest->SetText("");
-        }
+        const auto [first, rest] = SplitAtFirstSpace(record.title, SplitSpace::Dropped);
+        titleFirst->SetText(first);
+        titleRest->SetText(rest);
         if (cancelButton) {
             const bool twoButtons = record.kind == DialogKind::TwoButtons;
             cancelButton->SetVisible(twoButtons);

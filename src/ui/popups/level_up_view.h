@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/localization/text_id.h"
+#include "texts/interface.h"
 #include "ui/popups/level_up_data.h"
 #include "ui/popups/popup_view.h"
 
@@ -13,8 +14,6 @@ class UIStateAnimator;
 
 class LevelUpView : public PopupView<LevelUpData> {
 public:
-    static constexpr TextId kLevelReachedText{3899};
-
     void Initialize() override;
     void DoClose(bool keep) override;
     /// The OK button: fades out, then closes.
@@ -26,7 +25,7 @@ public:
     Ref<UIStateAnimator> levelAnimator;
     /// Seconds.
     float fadeDuration = 0.25f;
-    TextId titleId = kLevelReachedText;
+    TextId titleId = text::kLevelReached;
 
     static void DescribeFields(FieldTable<LevelUpView>& fields);
 

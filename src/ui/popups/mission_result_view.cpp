@@ -6,6 +6,8 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/field_table.h"
+#include "foundation/text/ascii.h"
+#include "texts/career.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/controls/animated_button.h"
 #include "ui/widgets/list_row.h"
@@ -46,14 +48,6 @@ std::string MissionResultView::FormatTime(std::int32_t seconds) {
     return fmt::format("{}:{:02}:{:02}", hours, minutes, rest);
 }
 
-std::pair<std::string, std::string> MissionResultView::SplitTitle(std::string_view title) {
-    const std::size_t space = title.find(' ');
-    if (space == std::string_view::npos || space == 0) {
-        return {std::string(title), std::string()};
-    }
-    return {std::string(title.substr(0, space)), std::string(title.substr(space + 1))};
-}
-
 std::int32_t MissionResultView::Bonus(std::int32_t amount, float factor) {
     return static_cast<std::int32_t>(std::nearbyint(static_cast<float>(amount) * (factor - 1.0f)));
 }
@@ -71,7 +65,7 @@ void MissionResultView::OnShow(const MissionResultData& record) {
 
     const std::size_t space = record.title.find(' ');
     titleSplit = space == std::string::npos ? -1 : static_cast<std::int32_t>(space);
-    auto [first, second] = SplitTitle(record.title);
+    const auto [first, second] = SplitAtFirstSpace(record.title, SplitSpace::Dropped);
     titleFirstLine->SetText(first);
     titleSecondLine->SetText(second);
     subtitleText->SetText(record.subtitle);
@@ -91,7 +85,8 @@ void MissionResultView::OnShow(const MissionResultData& record) {
     bonusMoneyText->SetText(fmt::format("{}{}", kBonusPrefix, Money(bonusMoney, MoneyColor::Green)));
     bonusExperienceText->SetText(fmt::format("{}{}", kBonusPrefix, Experience(bonusExperience)));
     bonusPercentText->SetText(fmt::format("{:.0f}{}", record.moneyFactor * kPercent - kPercent, kPercentSuffix));
-    bonusLabel->SetText(Localization::GetText(bonusMoney < 1 ? kNoBonusText : kBonusText));
+    bonusLabel->SetText(
+        Localization::GetText(bonusMoney < 1 ? text::kMissionResultNoBonus : text::kMissionResultBonus));
 
     SetShown(true);
 }

@@ -21,8 +21,6 @@ class UIStateAnimator;
 
 class MissionResultView : public PopupView<MissionResultData> {
 public:
-    static constexpr TextId kBonusText{754};
-    static constexpr TextId kNoBonusText{755};
     /// Shown in the value cells of a stage that did not finish.
     static constexpr std::string_view kPlaceholder = "-";
     static constexpr std::string_view kExperienceSuffix = " XP";
@@ -38,9 +36,6 @@ public:
 
     /// "m:ss" below an hour, "h:mm:ss" from one.
     static std::string FormatTime(std::int32_t seconds);
-    /// The part before the first space and the rest after it; all of it on the first line when it has no space
-    /// or starts with one.
-    static std::pair<std::string, std::string> SplitTitle(std::string_view title);
     /// What a factor adds to an amount, to the nearest whole, halves to even.
     static std::int32_t Bonus(std::int32_t amount, float factor);
 

@@ -15,11 +15,6 @@ namespace {
 constexpr int kOtherKindIcon = 399;
 constexpr int kOtherCategoryIcon = 384;
 
-std::shared_ptr<Sprite> SpriteOf(int id) {
-    const Ref<IInterfaceHost> host = InterfaceRoot::Host();
-    return host ? host->GetSprite(id) : nullptr;
-}
-
 } // namespace
 
 void ValueListItem::DescribeFields(FieldTable<ValueListItem>& fields) {
@@ -74,8 +69,8 @@ int ValueListItem::Fill(std::int64_t kind, std::int32_t value, bool showValue) {
     }
     const auto kindNumber = static_cast<std::int32_t>(kind >> 32);
     const auto categoryFlag = static_cast<std::int32_t>(kind & 0xFFFFFFFF);
-    kindIcon->SetSprite(SpriteOf(KindIconId(kindNumber)));
-    categoryIcon->SetSprite(SpriteOf(CategoryIconId(categoryFlag)));
+    kindIcon->SetSprite(InterfaceRoot::GetSprite(KindIconId(kindNumber)));
+    categoryIcon->SetSprite(InterfaceRoot::GetSprite(CategoryIconId(categoryFlag)));
     return width;
 }
 

@@ -17,6 +17,12 @@ class RowPool {
 public:
     /// A free row, or a new copy of `prefab` beside it, set up once; it is added to the end of `list` and shown.
     Row& Take(const Row& prefab, ScrollListView& list) {
+        return Take(prefab, list, [](Row&) {});
+    }
+
+    /// The same, with `prepare` run on the row before it is added and shown.
+    template <class Prepare>
+    Row& Take(const Row& prefab, ScrollListView& list, Prepare&& prepare) {
         Ref<Row> row;
         if (!pooledRows.empty()) {
             row = pooledRows.back();
@@ -28,6 +34,7 @@ public:
             row->Init();
             ++made;
         }
+        prepare(*row);
         list.AddItem(row->GetGameObject().template GetComponent<RectTransform>(), true);
         row->GetGameObject().SetActive(true);
         activeRows.push_back(row);

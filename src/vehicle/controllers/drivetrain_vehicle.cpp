@@ -611,9 +611,7 @@ float DrivetrainVehicle::SignedBias(float x, float a) {
 
 void DrivetrainVehicle::OnActivationChanged(int previousState, int newState) {
     VehicleController::OnActivationChanged(previousState, newState);
-    if (newState != Machine::kDriving && (newState & stateMask) != 0) {
-        dataBus.Set(InputSlot::Brake, static_cast<std::int32_t>(VehicleDataBus::AnalogueScale));
-    }
+    HoldBrakeWhileWorking(newState);
 }
 
 EngineSoundFigures DrivetrainVehicle::GetEngineSoundFigures() const {

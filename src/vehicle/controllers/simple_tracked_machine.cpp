@@ -235,9 +235,7 @@ void SimpleTrackedMachine::OnAfterForces() {
 
 void SimpleTrackedMachine::OnActivationChanged(int previousState, int newState) {
     VehicleController::OnActivationChanged(previousState, newState);
-    if (newState != Machine::kDriving && (newState & stateMask) != 0) {
-        dataBus.Set(InputSlot::Brake, static_cast<std::int32_t>(VehicleDataBus::AnalogueScale));
-    }
+    HoldBrakeWhileWorking(newState);
 }
 
 SITEWORK_MACHINE_PART(SimpleTrackedMachine);

@@ -93,6 +93,12 @@ void VehicleController::OnActivationChanged(int /*previousState*/, int /*newStat
     }
 }
 
+void VehicleController::HoldBrakeWhileWorking(int newState) {
+    if (newState != Machine::kDriving && (newState & stateMask) != 0) {
+        dataBus.Set(InputSlot::Brake, static_cast<std::int32_t>(VehicleDataBus::AnalogueScale));
+    }
+}
+
 void VehicleController::ParkDataBus() {
     // Nobody drives a parked vehicle: no throttle is left standing in its inputs.
     dataBus.Set(InputSlot::Throttle, 0);

@@ -196,6 +196,9 @@ protected:
     virtual void OnBeforeDrivetrain() {}
     /// After the forces were applied.
     virtual void OnAfterForces() {}
+    /// For a vehicle that holds still while its machine works: in a state of this part other than driving, the
+    /// brake is on in full.
+    void HoldBrakeWhileWorking(int newState);
 
     void Start() override;
     void FixedUpdate() override { FixedStep(); }

@@ -364,8 +364,8 @@ void WheelGroundEffects::UpdateJump(bool anyGrounded, bool allAirborne) {
             PopupManager::ShowToast(Localization::GetText(text::kJumpReward) +
                                         ValueTextFormatter::FormatNumber(money, MoneyColor::Green, true, true),
                                     kNoticeKind, true, kNoticeSeconds);
-            if (SaveSlotManager::GetCurrentSlot() != 0) {
-                SaveSlotManager::GetCurrentGameState().AddMoney(money);
+            if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
+                profile->AddMoney(money);
             }
         }
     }

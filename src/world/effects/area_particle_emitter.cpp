@@ -83,8 +83,7 @@ void AreaParticleEmitter::CreateEffect() {
 
 void AreaParticleEmitter::ApplyWind() {
     effect->forceOverLifetime.enabled = windFactor > 0;
-    const Ref<EnvironmentController> environment = EnvironmentController::Instance();
-    const Vector3 wind = environment ? environment->GetWind().GetWindVector() : Vector3::Zero();
+    const Vector3 wind = EnvironmentController::CurrentWind();
     effect->forceOverLifetime.value.x = wind.x * windFactor;
     effect->forceOverLifetime.value.z = wind.z * windFactor;
 }

@@ -190,4 +190,9 @@ void EnvironmentController::SetGlobals(float dt) {
     globals.SetFloat(ShaderIds::globalScaleId, globalScaleEnabled ? globalScale : 0);
 }
 
+Vector3 EnvironmentController::CurrentWind() {
+    const Ref<EnvironmentController> environment = Instance();
+    return environment ? environment->GetWind().GetWindVector() : Vector3::Zero();
+}
+
 } // namespace sitework

@@ -95,6 +95,8 @@ public:
     void StartRandomWeather();
     void ClearWeatherPreset();
     const WindSystem& GetWind() const { return wind; }
+    /// The wind that blows now; still air while there is no environment.
+    static Vector3 CurrentWind();
     float GetFog() const { return fog.value; }
     float GetClouds() const { return clouds.value; }
     float GetWetness() const { return rain.level; }

@@ -22,7 +22,8 @@ class Crate final : public Behaviour, public IContextMenuProvider {
 public:
     bool available = true;
     std::vector<Ref<Collider>> colliders;
-    std::vector<ContextMenuEntry> entries;
+    /// One action: a thing with nothing to offer opens no menu.
+    std::vector<ContextMenuEntry> entries{ContextMenuEntry({this, [] {}})};
 
     std::int32_t GetPickPriority() const override { return 1; }
     bool IsContextMenuAvailable() const override { return available; }

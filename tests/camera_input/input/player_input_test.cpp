@@ -223,7 +223,8 @@ public:
     std::int32_t priority = 0;
     bool available = true;
     std::vector<Ref<Collider>> colliders;
-    std::vector<ContextMenuEntry> entries;
+    /// One action: a thing with nothing to offer opens no menu.
+    std::vector<ContextMenuEntry> entries{ContextMenuEntry({this, [] {}})};
 
     std::int32_t GetPickPriority() const override { return priority; }
     bool IsContextMenuAvailable() const override { return available; }

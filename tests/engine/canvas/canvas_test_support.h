@@ -7,7 +7,7 @@
 #include "engine_api/canvas/events/event_handlers.h"
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/resources/field_table.h"
-#include "support/engine_test.h"
+#include "support/pointer_test.h"
 
 #include <string>
 #include <vector>
@@ -42,7 +42,7 @@ private:
     }
 };
 
-class CanvasTest : public EngineTest {
+class CanvasTest : public PointerTest {
 protected:
     CanvasTest() {
         EventRecorder::log = &events;
@@ -56,14 +56,6 @@ protected:
     static constexpr int kScreenWidth = 800;
     static constexpr int kScreenHeight = 600;
 
-    /// A canvas over the whole screen with the objects of `childrenYaml` (a YAML list) on it, laid out.
-    GameObject& SpawnCanvas(std::string_view childrenYaml) {
-        GameObject& root =
-            Spawn(fmt::format("name: Canvas\nRectTransform: {{}}\nCanvas: {{}}\nchildren: {}", childrenYaml));
-        RunFrames();
-        return root;
-    }
-
     RectTransform& Find(GameObject& root, std::string_view path) {
         const Ref<Transform> found = root.GetTransform().Find(path);
         if (!found) {
@@ -72,15 +64,6 @@ protected:
         return RectTransform::Of(found->GetGameObject());
     }
 
-    /// The centre of a rectangle on the screen.
-    static Vector2 CenterOf(const RectTransform& rect) {
-        const auto corners = rect.WorldCorners();
-        return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-    }
-
-    void MoveTo(Vector2 point) { engine::QueueInput(engine::MouseMoveEvent{point}); }
-    void Press() { engine::QueueInput(engine::KeyEvent{KeyCode::Mouse0, true}); }
-    void Release() { engine::QueueInput(engine::KeyEvent{KeyCode::Mouse0, false}); }
     /// Moves there, presses and lets go, a frame for each.
     void Click(Vector2 point) {
         MoveTo(point);

@@ -20,14 +20,10 @@ StageResultRow Stage(StageResultState state, float elapsed, std::int32_t money, 
     return {"Dig the pit", state, elapsed, money, experience};
 }
 
-TEST(MissionResultFormatTest, TimesTitlesAndBonuses) {
+TEST(MissionResultFormatTest, TimesAndBonuses) {
     EXPECT_EQ(MissionResultView::FormatTime(3'725), "1:02:05");
     EXPECT_EQ(MissionResultView::FormatTime(59), "0:59");
     EXPECT_EQ(MissionResultView::FormatTime(600), "10:00");
-    using Split = std::pair<std::string, std::string>;
-    EXPECT_EQ(MissionResultView::SplitTitle("Mission completed"), (Split{"Mission", "completed"}));
-    EXPECT_EQ(MissionResultView::SplitTitle("Done"), (Split{"Done", ""}));
-    EXPECT_EQ(MissionResultView::SplitTitle(" Done"), (Split{" Done", ""}));
     EXPECT_EQ(MissionResultView::Bonus(10'000, 1.15f), 1'500);
     EXPECT_EQ(MissionResultView::Bonus(500, 1.15f), 75);
     EXPECT_EQ(MissionResultView::Bonus(10'000, 1.0f), 0);
