@@ -1,4 +1,4 @@
-/// The game's cargo manager with its seven types, a profile on the first slot whose money the purchases move, and the
+/// The game's cargo manager with its eight types, a profile on the first slot whose money the purchases move, and the
 /// flatbed truck of the content with its load bed.
 #pragma once
 

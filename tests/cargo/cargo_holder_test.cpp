@@ -1,5 +1,6 @@
 #include "cargo_fixture.h"
 #include "engine_api/physics/box_collider.h"
+#include "engine_api/physics/rigidbody.h"
 
 #include <gmock/gmock.h>
 
@@ -129,6 +130,34 @@ TEST_F(CargoTest, TheTrucksBedKeepsItsLoadThroughASave) {
     EXPECT_EQ(again.GetCell({1, 0, 1}).cargo, pipes);
     // The mission binding comes back with the piece, so the mission's clean-up still finds it.
     EXPECT_EQ(manager->GetPiecesByTag("Harbour").size(), 1u);
+}
+
+TEST_F(CargoTest, DrivingWithALooseLoadHoldsTheTruckToItsCarefulSpeed) {
+    CargoHolder& bed = SpawnTruck();
+    Machine& truck = bed.GetMachine();
+    truck.Activate();
+    ASSERT_EQ(truck.GetState(), Machine::kDriving);
+    Rigidbody& body = *truck.GetBody();
+    body.SetKinematic(false);
+    body.useGravity = false;
+    const auto drive = [&](float metresPerSecond) {
+        body.SetVelocity(truck.GetBodyTransform().Forward() * metresPerSecond);
+        RunFrames(1);
+        bed.UpdateSpeedWarning();
+    };
+    drive(5); // 18 km/h
+    EXPECT_FALSE(truck.IsOverSpeedThreshold()) << "an empty bed holds nothing back";
+    ASSERT_TRUE(bed.AddCargo(*manager->FindDefinition("BrickPallet")));
+    drive(5);
+    EXPECT_TRUE(bed.IsSpeedWarningShown());
+    EXPECT_TRUE(truck.IsOverSpeedThreshold()) << "above the careful 10 km/h with the load loose";
+    bed.ToggleActive();
+    drive(5);
+    EXPECT_FALSE(truck.IsOverSpeedThreshold()) << "a strapped load may go at any speed";
+    bed.ToggleActive();
+    drive(5);
+    bed.ClearSpeedWarning();
+    EXPECT_FALSE(truck.IsOverSpeedThreshold()) << "cleared while the player drives it";
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "cargo_fixture.h"
 #include "data/datafile/data_file_section.h"
 #include "data/save/save_section_writers.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/mesh.h"
 #include "locations/core/location_manager.h"
 
 namespace sitework::test {
@@ -231,7 +233,7 @@ TEST_F(CargoTest, APiecesMenuStoresItUnlessAMissionOwnsIt) {
     EXPECT_EQ(barrel.GetContextCaption(), "Drum of oil");
     EXPECT_FALSE(barrel.GetContextColliders().empty()) << "a touch on the drum finds it";
     const std::vector<ContextMenuEntry> entries = barrel.GetContextEntries();
-    ASSERT_EQ(entries.size(), 4u);
+    ASSERT_EQ(entries.size(), 6u) << "and the hook and what-is-this entries";
     EXPECT_FALSE(entries[0].enabled) << "an upright drum needs no righting";
     EXPECT_FALSE(entries[1].enabled) << "no truck in the player's hands";
     ASSERT_TRUE(entries[2].enabled);
@@ -244,6 +246,20 @@ TEST_F(CargoTest, APiecesMenuStoresItUnlessAMissionOwnsIt) {
     CargoComponent& missionBarrel = *manager->SpawnObject(*manager->FindPiece(owned), true);
     EXPECT_FALSE(missionBarrel.GetContextEntries()[2].enabled);
     EXPECT_FALSE(missionBarrel.GetContextEntries()[3].enabled);
+}
+
+TEST_F(CargoTest, ClearingTheWorldsCargoPutsTheHookMarkerBackAndMissingMarkersAreMade) {
+    ASSERT_TRUE(manager->hookMarkerMaterial);
+    const PropertyId color("color");
+    manager->SetHookMarkerColor({1.0f, 0.8f, 0.0f, 0.0f});
+    manager->ClearAll();
+    EXPECT_EQ(manager->hookMarkerMaterial->GetColor(color), CargoManager::kHookMarkerIdleColor);
+
+    const std::shared_ptr<Mesh> frame = manager->targetMarkerMesh;
+    manager->otherMarkerMesh = nullptr;
+    manager->BuildMarkerMeshes();
+    EXPECT_TRUE(manager->otherMarkerMesh);
+    EXPECT_EQ(manager->targetMarkerMesh, frame) << "the content's own marker is kept";
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "machines/content_machine_fixture.h"
 #include "machines/core/machine.h"
 #include "machines/joints/jointed_machine_part.h"
+#include "machines/parts/fill_container.h"
 #include "missions/objectives/i_load_hook.h"
 
 #include <gtest/gtest.h>
@@ -337,6 +338,28 @@ TEST_F(CraneTest, ACraneThatGoesLetsItsLoadDownAndAForcedRemovalSkipsTheRestingT
     EXPECT_FALSE(pallet.receiver);
     EXPECT_EQ(pallet.GetPhysicsState(), CargoComponent::PhysicsState::Dynamic);
     EXPECT_EQ(cargo->PieceCount(), 1u);
+}
+
+TEST_F(CraneTest, AHookedTankWorksAsAPartOfTheCraneUntilItIsLetGo) {
+    CraneHook& hook = Hook();
+    const std::string id =
+        cargo->CreateInstance("TankPallet", {}, {}, {}, hook.GetTransform().Position(), Quaternion::Identity(), 0.5f);
+    CargoComponent& tank = *cargo->SpawnObject(*cargo->FindPiece(id), true);
+    ASSERT_TRUE(tank.HasMaterial());
+    const Ref<MachineComponent> part(tank.GetMaterialContainer().Get());
+    const auto inCrane = [&] { return std::ranges::find(crane->GetParts(), part) != crane->GetParts().end(); };
+    HookPiece(tank);
+    ASSERT_EQ(hook.GetAdoptedParts().size(), 1u);
+    RunFrames(2);
+    EXPECT_TRUE(inCrane());
+    EXPECT_EQ(&part->GetMachine(), crane);
+
+    hook.Remove(tank);
+    EXPECT_TRUE(hook.GetAdoptedParts().empty());
+    RunFrames(2);
+    EXPECT_FALSE(inCrane()) << "handed back with the piece";
+    EXPECT_FALSE(part->IsInitialized());
+    EXPECT_FLOAT_EQ(tank.GetMaterialAmount(), 0.5f) << "its content stays in it";
 }
 
 TEST_F(CraneTest, AHookedPieceThatIsScrappedLeavesTheHookEmpty) {

@@ -25,7 +25,7 @@
 namespace sitework {
 namespace {
 
-/// The game's shop over a plain page, with the game's seven cargo types and a company on the first slot.
+/// The game's shop over a plain page, with the game's eight cargo types and a company on the first slot.
 class CargoShopTest : public test::UITest {
 protected:
     CargoShopTest() {
@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(CargoShopTest, ListsEveryTypeAndBuysThePickedAmountIntoTheStore) {
-    ASSERT_EQ(shop->GetRows().size(), 7u);
+    ASSERT_EQ(shop->GetRows().size(), 8u);
     CargoOrderTile& sacks = Row("SackPallet");
     EXPECT_EQ(sacks.titleText->GetText(), "Pallet of cement sacks");
     sacks.ChangeAmount(-1);

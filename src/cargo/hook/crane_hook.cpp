@@ -17,6 +17,7 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/configurable_joint.h"
+#include "engine_api/physics/fixed_joint.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/command_buffer.h"
@@ -38,7 +39,9 @@
 #include "machines/fleet/i_machine_fleet.h"
 #include "machines/fleet/machine_record.h"
 #include "machines/joints/joint_input_source.h"
+#include "machines/parts/fill_container.h"
 #include "machines/parts/pose_blender.h"
+#include "machines/tools/material_dump.h"
 #include "machines/visuals/rope_tube.h"
 #include "texts/cargo.h"
 #include "ui/popups/popup_manager.h"
@@ -56,7 +59,7 @@ constexpr float kToastSeconds = 2.0f;
 constexpr auto kPauseCameraEvent = CameraEvent::BeforeForwardOpaque;
 /// The marker's colour while a piece is offered, and otherwise.
 constexpr Color kOfferedColor{1.0f, 0.8f, 0.0f, 0.0f};
-constexpr Color kIdleColor{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr Color kIdleColor = CargoManager::kHookMarkerIdleColor;
 /// The empty hook's marker: its size from its height over the ground, larger on a phone's small screen, and its fill
 /// from the ground distance to the nearest piece.
 constexpr float kMarkerHeightRange = 50.0f;
@@ -67,11 +70,6 @@ constexpr float kMarkerFillRange = 10.0f;
 constexpr float kMarkerYawStep = 45.0f;
 /// The marker lies this far over what it marks, so that the surface never covers it.
 constexpr Vector3 kMarkerLift{0.0f, 0.05f, 0.0f};
-
-const PropertyId& MarkerColorProperty() {
-    static const PropertyId property("color");
-    return property;
-}
 
 const PropertyId& MarkerFillProperty() {
     static const PropertyId property("fill");
@@ -139,9 +137,8 @@ void CraneHook::ShowControls(bool attach, bool turn) {
 }
 
 void CraneHook::SetMarkerColor(const Color& color) {
-    const Ref<CargoManager> manager = CargoManager::Instance();
-    if (manager && manager->hookMarkerMaterial) {
-        manager->hookMarkerMaterial->SetColor(MarkerColorProperty(), color);
+    if (const Ref<CargoManager> manager = CargoManager::Instance()) {
+        manager->SetHookMarkerColor(color);
     }
 }
 
@@ -269,8 +266,52 @@ void CraneHook::Place(CargoComponent& piece) {
             hud->ShowReleaseButton(true, true);
         }
     }
+    AdoptParts(piece);
     RaiseHookEvent(true, piece);
     soundLink->RaiseEvents(kHookedSound);
+}
+
+void CraneHook::AdoptParts(CargoComponent& piece) {
+    adoptedParts.clear();
+    if (piece.HasMaterial()) {
+        const Ref<FillContainer> tank = piece.GetMaterialContainer();
+        tank->GetGameObject().SetActive(true);
+        if (const Ref<Rigidbody> tankBody = tank->GetComponent<Rigidbody>()) {
+            FixedJoint& pin = tank->GetGameObject().AddComponent<FixedJoint>();
+            pin.SetConnectedBody(piece.GetRigidbody());
+            tankJoint = pin;
+            tankBody->SetKinematic(false);
+        }
+        adoptedParts.emplace_back(tank.Get());
+    }
+    if (piece.HasAttachmentPart()) {
+        const Ref<MaterialDump> outlet = piece.GetAttachmentPart();
+        outlet->GetGameObject().SetActive(true);
+        adoptedParts.emplace_back(outlet.Get());
+    }
+    if (!adoptedParts.empty()) {
+        GetMachine().AttachParts(adoptedParts, 0, Vector3::Zero(), Quaternion::Identity());
+    }
+}
+
+void CraneHook::ReleaseParts(CargoComponent& piece) {
+    if (adoptedParts.empty()) {
+        return;
+    }
+    if (piece.HasMaterial()) {
+        if (const Ref<Rigidbody> tankBody = piece.GetMaterialContainer()->GetComponent<Rigidbody>()) {
+            tankBody->SetKinematic(true);
+        }
+        if (tankJoint) {
+            DestroyImmediate(tankJoint);
+        }
+        tankJoint = nullptr;
+    }
+    if (piece.HasAttachmentPart()) {
+        piece.GetAttachmentPart()->GetGameObject().SetActive(false);
+    }
+    GetMachine().DetachParts(adoptedParts);
+    adoptedParts.clear();
 }
 
 bool CraneHook::CanRelease(CargoComponent& piece) {
@@ -314,6 +355,7 @@ void CraneHook::ReleasePiece(CargoComponent& piece) {
         DestroyImmediate(joint);
         joint = nullptr;
     }
+    ReleaseParts(piece);
     RaiseHookEvent(false, piece);
     piece.SetHooked(false);
     SetAttachedLoad(nullptr);

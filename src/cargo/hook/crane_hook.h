@@ -24,6 +24,7 @@ namespace sitework {
 class CargoComponent;
 class CommandBuffer;
 class ConfigurableJoint;
+class FixedJoint;
 class Material;
 class MachineSoundLink;
 class Mesh;
@@ -103,6 +104,8 @@ public:
     /// No load hangs.
     bool IsIdle() const { return !hasLoad; }
     Ref<ConfigurableJoint> GetJoint() const { return joint; }
+    /// The parts of the hooked piece that work as parts of the crane while it hangs: its tank and its outlet.
+    const std::vector<Ref<MachineComponent>>& GetAdoptedParts() const { return adoptedParts; }
     const std::shared_ptr<Mesh>& GetRopeMesh() const { return ropeMesh; }
     bool IsRopeVisible() const { return ropeVisible; }
     float GetRotationInput() const { return rotationInput; }
@@ -142,6 +145,8 @@ protected:
 
 private:
     bool TakesKind(const CargoComponent& piece) const;
+    void AdoptParts(CargoComponent& piece);
+    void ReleaseParts(CargoComponent& piece);
     void ShowControls(bool attach, bool turn);
     void SetMarkerColor(const Color& color);
     void CreateRopeMesh(const CargoComponent& piece);
@@ -156,6 +161,9 @@ private:
     Ref<CargoComponent> candidate;
     bool hasLoad = false;
     Ref<ConfigurableJoint> joint;
+    std::vector<Ref<MachineComponent>> adoptedParts;
+    /// Pins a tank that has a body of its own to the hooked piece.
+    Ref<FixedJoint> tankJoint;
     float savedAngularDrag = 0.0f;
     std::shared_ptr<Mesh> ropeMesh;
     std::vector<Vector3> ropeVertices;

@@ -16,6 +16,8 @@
 #include "data/config/game_flags.h"
 #include "data/config/game_options.h"
 #include "data/datafile/data_file_section.h"
+#include "data/localization/localization.h"
+#include "data/localization/value_text_formatter.h"
 #include "data/save/save_section_writers.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/math/matrix4x4.h"
@@ -31,12 +33,17 @@
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
 #include "foundation/math/flat_vector.h"
+#include "foundation/meshes/procedural_meshes.h"
 #include "foundation/physics/box_probe_queries.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
+#include "machines/parts/fill_container.h"
 #include "services/analytics/analytics_events.h"
+#include "texts/cargo.h"
+#include "texts/machines.h"
+#include "ui/popups/popup_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +62,17 @@ constexpr std::string_view kCargoRootName = "Cargo";
 /// Metres: the free-place probe starts this far above the top of the box and stops this short of its foot.
 constexpr float kProbeLift = 2.0f;
 constexpr float kProbeSweepGap = 0.1f;
+
+// The round markers over loose pieces when the content gives no frames: pale yellow, and green for the piece that
+// the hook would take.
+constexpr int kMarkerSegments = 16;
+constexpr float kMarkerRadius = 0.5f;
+constexpr Color32 kOtherMarkerColor{248, 255, 122, 255};
+constexpr Color32 kTargetMarkerColor{41, 255, 69, 255};
+
+/// Money paid for each unit of content in a tank that goes into the store.
+constexpr float kTankContentPrice = 500.0f;
+constexpr float kToastSeconds = 2.0f;
 
 /// Changes the cash and books the same amount.
 void Book(LedgerKind kind, LedgerCategory category, std::int32_t amount) {
@@ -152,6 +170,8 @@ Routine CargoManager::OnInitialize() {
     });
     storeWriter =
         SaveSectionWriters::Register(SaveSection::CargoStore, [this](DataFileSection& section) { section.Add(store); });
+    SetHookMarkerColor(kHookMarkerIdleColor);
+    BuildMarkerMeshes();
     AddUpdate({this, &CargoManager::OnUpdate});
     AddLateUpdate({this, &CargoManager::OnLateUpdate});
     co_await NextFrame();
@@ -432,6 +452,27 @@ Ref<CargoInstance> CargoManager::FindNearestFreePiece(const Vector3& point) cons
     return nearest ? Ref<CargoInstance>(nearest) : Ref<CargoInstance>();
 }
 
+std::vector<Ref<CargoInstance>> CargoManager::FindPiecesNear(const Vector3& point, float radius) const {
+    std::vector<Ref<CargoInstance>> near;
+    for (const auto& piece : pieces) {
+        if (piece->IsLive() && piece->component->GetPhysicsState() == CargoComponent::PhysicsState::Dynamic &&
+            Vector3::Distance(piece->GetPosition(), point) <= radius) {
+            near.emplace_back(piece.get());
+        }
+    }
+    return near;
+}
+
+std::vector<std::string> CargoManager::GetPieceIdsForStep(std::string_view stepId, std::string_view missionTag) const {
+    std::vector<std::string> ids;
+    for (const auto& piece : pieces) {
+        if (piece->record.missionBound && piece->record.missionTag == missionTag && piece->record.stepId == stepId) {
+            ids.push_back(piece->GetId());
+        }
+    }
+    return ids;
+}
+
 std::vector<Ref<CargoInstance>> CargoManager::GetPieces() const {
     std::vector<Ref<CargoInstance>> all;
     for (const auto& piece : pieces) {
@@ -555,6 +596,7 @@ Ref<CargoComponent> CargoManager::SpawnObject(CargoInstance& instance, bool dyna
         return nullptr;
     }
     component->Init();
+    component->SetMaterialAmount(instance.record.materialAmount);
     component->id = instance.GetId();
     component->instance = instance;
     if (dynamic) {
@@ -787,6 +829,23 @@ void CargoManager::StorePiece(Ref<CargoInstance> instance) {
         instance->IsLoaded()) {
         return;
     }
+    // The content of a tank is bought off the player as it goes into the store; a piece out of sight is fetched
+    // first, so that its tank holds the saved level.
+    if (!instance->IsLive() && instance->record.materialAmount > 0.0f) {
+        SpawnObject(*instance, false);
+    }
+    if (instance->IsLive() && instance->component->HasMaterial()) {
+        const Ref<FillContainer> tank = instance->component->GetMaterialContainer();
+        const float content = tank->GetFillLevel() * tank->GetCapacity();
+        const std::int32_t money = Mathf::RoundToInt(content * kTankContentPrice);
+        if (money > 0) {
+            PopupManager::ShowToast(
+                Localization::Format(text::kLoadsSold,
+                                     ValueTextFormatter::FormatNumber(money, MoneyColor::Green, true, true), content),
+                0, true, kToastSeconds);
+            Book(LedgerKind::Income, LedgerCategory::MaterialSale, money);
+        }
+    }
     AddToStore(instance->GetName(), 1);
     DestroyPiece(instance->GetId());
 }
@@ -865,6 +924,25 @@ void CargoManager::ClearAll() {
     }
     pieces.clear();
     index.clear();
+    SetHookMarkerColor(kHookMarkerIdleColor);
+}
+
+void CargoManager::SetHookMarkerColor(const Color& color) {
+    static const PropertyId property("color");
+    if (hookMarkerMaterial) {
+        hookMarkerMaterial->SetColor(property, color);
+    }
+}
+
+void CargoManager::BuildMarkerMeshes() {
+    if (!otherMarkerMesh) {
+        otherMarkerMesh = ProceduralMeshes::BuildSphere(kMarkerSegments, kMarkerSegments, "Cargo Marker",
+                                                        kOtherMarkerColor, kMarkerRadius);
+    }
+    if (!targetMarkerMesh) {
+        targetMarkerMesh = ProceduralMeshes::BuildSphere(kMarkerSegments, kMarkerSegments, "Cargo Target Marker",
+                                                         kTargetMarkerColor, kMarkerRadius);
+    }
 }
 
 // ---- ILocationCargo -----------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "cargo/manager/cargo_store.h"
 #include "cargo/save/cargo_record.h"
 #include "engine_api/coroutines/routine.h"
+#include "engine_api/math/color.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/delegate.h"
@@ -85,6 +86,12 @@ public:
     /// piece that the hook would take and for the others.
     std::shared_ptr<Mesh> targetMarkerMesh;
     std::shared_ptr<Mesh> otherMarkerMesh;
+    /// The drop marker's colour while no piece is offered to a hook.
+    static constexpr Color kHookMarkerIdleColor{0.0f, 0.0f, 0.0f, 1.0f};
+    void SetHookMarkerColor(const Color& color);
+    /// Round markers stand in for those that the content leaves unset.
+    void BuildMarkerMeshes();
+
     /// The markers' turn in each frame.
     Quaternion markerRotationStep = Quaternion::Euler(0.0f, 1.0f, 0.0f);
 
@@ -125,6 +132,10 @@ public:
     /// Among the live pieces with physics, the one nearest to the point; the first registered wins a tie. None
     /// when no piece has physics.
     Ref<CargoInstance> FindNearestFreePiece(const Vector3& point) const;
+    /// The live pieces with physics on within `radius` metres of `point`, in the order they were added.
+    std::vector<Ref<CargoInstance>> FindPiecesNear(const Vector3& point, float radius) const;
+    /// The ids of the mission pieces of one step of one mission.
+    std::vector<std::string> GetPieceIdsForStep(std::string_view stepId, std::string_view missionTag) const;
     std::size_t PieceCount() const { return pieces.size(); }
     /// In the order the pieces were registered.
     std::vector<Ref<CargoInstance>> GetPieces() const;

@@ -2,6 +2,7 @@
 
 #include "audio/world/impact_sound.h"
 #include "camera_input/camera/camera_frustum.h"
+#include "cargo/hook/crane_hook.h"
 #include "cargo/manager/cargo_manager.h"
 #include "cargo/piece/cargo_instance.h"
 #include "cargo/receivers/cargo_holder.h"
@@ -12,15 +13,21 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/collider.h"
+#include "engine_api/physics/fixed_joint.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/rendering/renderer.h"
 #include "engine_api/system/log.h"
+#include "foundation/events/event_channel_registry.h"
 #include "foundation/physics/collider_util.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
+#include "machines/parts/fill_container.h"
+#include "machines/tools/material_dump.h"
 #include "texts/cargo.h"
+#include "texts/machines.h"
 #include "ui/context_menu/context_menu.h"
+#include "ui/popups/popup_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,11 +42,23 @@ constexpr std::int32_t kLoadIcon = 171;
 constexpr std::int32_t kStoreIcon = 154;
 constexpr std::int32_t kScrapIcon = 197;
 constexpr std::int32_t kStrapIcon = 164;
+constexpr std::int32_t kInfoIcon = 174;
+constexpr std::int32_t kHookIcon = 146;
+constexpr std::int32_t kAttachmentIcon = 145;
 constexpr std::int32_t kRightUpSlot = 0;
 constexpr std::int32_t kLoadSlot = 1;
 constexpr std::int32_t kStrapSlot = 2;
 constexpr std::int32_t kStoreSlot = 3;
 constexpr std::int32_t kScrapSlot = 7;
+constexpr std::int32_t kInfoSlot = 4;
+constexpr std::int32_t kLoadAllSlot = 5;
+constexpr std::int32_t kHookSlot = 6;
+/// The outlet shares the straps' button: a hooked piece is never on a load bed.
+constexpr std::int32_t kAttachmentSlot = 2;
+/// The kind of gameplay action that a piece's menu raises; missions tell it from the places' menus by it.
+constexpr int kCargoActionKind = 99;
+constexpr float kInfoSeconds = 2.0f;
+constexpr float kPercent = 100.0f;
 /// The push that a released load gets, so that it settles on what it was set down on.
 constexpr Vector3 kReleaseNudge{0.0f, -0.1f, 0.0f};
 
@@ -73,6 +92,14 @@ void CargoComponent::Init() {
         sound = &GetGameObject().AddComponent<ImpactSound>();
     }
     sound->SetSoundSet(soundSet);
+    // A piece's outlet and tank may sit on children that its prefab keeps switched off until it is hooked.
+    attachmentPart = GetComponentInChildren<MaterialDump>(true);
+    hasAttachmentPart = static_cast<bool>(attachmentPart);
+    materialContainer = GetComponentInChildren<FillContainer>(true);
+    hasMaterial = static_cast<bool>(materialContainer);
+    if (hasMaterial) {
+        materialContainer->Setup();
+    }
     MakeEntries();
     if (!registered) {
         ContextMenu::RegisterProvider(this);
@@ -89,8 +116,14 @@ void CargoComponent::OnDestroy() {
 }
 
 void CargoComponent::MakeEntries() {
-    const auto entry = [this](void (CargoComponent::*action)(), TextId label, std::int32_t icon, std::int32_t slot) {
-        ContextMenuEntry made(Action(this, action));
+    const auto entry = [this](auto action, TextId label, std::int32_t icon, std::int32_t slot) {
+        ContextMenuEntry made = [&] {
+            if constexpr (std::is_member_function_pointer_v<decltype(action)>) {
+                return ContextMenuEntry(Action(this, action));
+            } else {
+                return ContextMenuEntry(Action(action));
+            }
+        }();
         made.label = Localization::GetText(label);
         made.iconId = icon;
         made.slot = slot;
@@ -101,6 +134,10 @@ void CargoComponent::MakeEntries() {
     storeEntry = entry(&CargoComponent::StoreAction, text::kCargoPutInStore, kStoreIcon, kStoreSlot);
     scrapEntry = entry(&CargoComponent::DestroyAction, text::kCargoScrap, kScrapIcon, kScrapSlot);
     strapEntry = entry(&CargoComponent::ToggleReceiverHolder, text::kCargoStraps, kStrapIcon, kStrapSlot);
+    infoEntry = entry(&CargoComponent::ShowInfo, text::kCargoInfo, kInfoIcon, kInfoSlot);
+    loadAllEntry = entry(&CargoComponent::LoadAllNearCurrentMachine, text::kCargoLoadAllNear, kLoadIcon, kLoadAllSlot);
+    hookEntry = entry(&CargoComponent::HookAction, text::kCargoHook, kHookIcon, kHookSlot);
+    attachmentEntry = entry(&CargoComponent::UseAttachmentPart, text::kMachineDump, kAttachmentIcon, kAttachmentSlot);
 }
 
 bool CargoComponent::IsContextMenuAvailable() const {
@@ -124,7 +161,19 @@ const std::vector<ContextMenuEntry>& CargoComponent::GetContextEntries() {
     contextEntries.push_back(*storeEntry);
     scrapEntry->enabled = !missionBound;
     contextEntries.push_back(*scrapEntry);
-    if (dynamic_cast<CargoHolder*>(receiver.Get())) {
+    hookEntry->enabled = static_cast<bool>(FindHook());
+    contextEntries.push_back(*hookEntry);
+    infoEntry->enabled = true;
+    contextEntries.push_back(*infoEntry);
+    if (holder) {
+        loadAllEntry->enabled = true;
+        contextEntries.push_back(*loadAllEntry);
+    }
+    if (hasAttachmentPart && IsHooked()) {
+        attachmentEntry->enabled = true;
+        contextEntries.push_back(*attachmentEntry);
+    } else if (dynamic_cast<CargoHolder*>(receiver.Get())) {
+        strapEntry->enabled = true;
         contextEntries.push_back(*strapEntry);
     }
     return contextEntries;
@@ -139,6 +188,103 @@ void CargoComponent::LoadIntoCurrentMachine() {
         holder->ToggleActive();
     }
     holder->PlacePiece(*this);
+}
+
+bool CargoComponent::CurrentMachineHasHolder() {
+    return static_cast<bool>(CargoHolder::OfCurrentMachine());
+}
+
+void CargoComponent::LoadAllNearCurrentMachine() {
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    if (const Ref<CargoHolder> holder = machine ? machine->GetComponentInChildren<CargoHolder>() : nullptr) {
+        LoadAllNear(*holder, machine->GetPosition());
+    }
+}
+
+void CargoComponent::LoadAllNear(CargoHolder& holder, const Vector3& centre) {
+    const Ref<CargoManager> manager = CargoManager::Instance();
+    if (!manager) {
+        return;
+    }
+    const std::vector<Ref<CargoInstance>> near = manager->FindPiecesNear(centre, kLoadAllRadius);
+    if (near.empty()) {
+        return;
+    }
+    // Straps come off once for the whole lot, not once a piece.
+    if (holder.IsActive()) {
+        holder.ToggleActive();
+    }
+    for (const Ref<CargoInstance>& piece : near) {
+        if (piece && piece->component && !piece->IsHeld() && holder.CanAccept(*piece->component)) {
+            holder.PlacePiece(*piece->component);
+        }
+    }
+}
+
+void CargoComponent::ShowInfo() {
+    const IntPoint3 cells = GetCellFootprint();
+    const std::string name = LocalizationManager::GetTextByName(cargoName);
+    const std::int32_t cellCount = cells.x * cells.y * cells.z;
+    std::string text = hasMaterial ? Localization::Format(text::kCargoInfoTank, name, cellCount,
+                                                          static_cast<int>(std::lround(GetMaterialAmount() * kPercent)))
+                                   : Localization::Format(text::kCargoInfoText, name, cellCount);
+    PopupManager::ShowToast(std::move(text), 0, true, kInfoSeconds);
+}
+
+void CargoComponent::UseAttachmentPart() {
+    if (hasAttachmentPart && attachmentPart) {
+        attachmentPart->Toggle();
+    }
+}
+
+Ref<CraneHook> CargoComponent::FindHook() const {
+    if (auto* hook = dynamic_cast<CraneHook*>(receiver.Get())) {
+        return Ref<CraneHook>(hook);
+    }
+    if (auto* hook = dynamic_cast<CraneHook*>(receiverCandidate.Get())) {
+        return Ref<CraneHook>(hook);
+    }
+    return nullptr;
+}
+
+void CargoComponent::HookAction() {
+    if (const Ref<CraneHook> hook = FindHook()) {
+        hook->ToggleAction();
+    }
+}
+
+void CargoComponent::RaiseCargoEvent(std::int32_t value) const {
+    GameplayActionArgs action;
+    action.label = cargoName;
+    action.code = value;
+    action.kind = kCargoActionKind;
+    action.value = 0;
+    EventChannelRegistry::GameplayAction.Raise(nullptr, action);
+}
+
+float CargoComponent::GetMaterialAmount() const {
+    return hasMaterial && materialContainer ? materialContainer->GetFillLevel() : 0.0f;
+}
+
+void CargoComponent::SetMaterialAmount(float ratio) {
+    if (hasMaterial && materialContainer) {
+        materialContainer->SetFillLevel(ratio);
+    }
+}
+
+void CargoComponent::ConnectJoint(Rigidbody& body) {
+    FixedJoint& made = GetGameObject().AddComponent<FixedJoint>();
+    made.SetConnectedBody(body);
+    joint = made;
+}
+
+void CargoComponent::DisconnectJoint() {
+    if (joint) {
+        joint->SetConnectedBody(nullptr);
+        Destroy(joint);
+    }
+    joint = nullptr;
 }
 
 void CargoComponent::StoreAction() {

@@ -21,9 +21,13 @@ namespace sitework {
 
 class CargoHolder;
 class CargoInstance;
+class CraneHook;
+class FillContainer;
+class MaterialDump;
 class CameraFrustum;
 class CargoSlotRack;
 class Collider;
+class FixedJoint;
 class GameObject;
 class ICargoReceiver;
 class ImpactSound;
@@ -40,6 +44,8 @@ public:
     static constexpr float kRightUpLift = 0.5f;
     /// Metres: the view test's radius of a piece that has no solid collider to measure.
     static constexpr float kFallbackCullRadius = 20.0f;
+    /// Metres about the player's machine within which loose pieces are loaded all at once.
+    static constexpr float kLoadAllRadius = 25.0f;
 
     // Content.
 
@@ -140,8 +146,22 @@ public:
     void LoadIntoCurrentMachine();
     void StoreAction();
     void DestroyAction();
+    /// Every loose piece within `kLoadAllRadius` of the machine in the player's hands that its load bed takes.
+    static void LoadAllNearCurrentMachine();
+    /// The same for any load bed, about `centre`.
+    static void LoadAllNear(CargoHolder& holder, const Vector3& centre);
     /// Straps the bed that holds the piece down, or takes the straps off.
     void ToggleReceiverHolder();
+    /// A toast with what the piece is: its type, the load-bed cells it takes and, with a tank, how full it is.
+    void ShowInfo();
+    /// Starts or stops the piece's own outlet while it hangs on a crane hook.
+    void UseAttachmentPart();
+    /// The crane hook that holds the piece, else the one that targets it; none otherwise.
+    Ref<CraneHook> FindHook() const;
+    /// Hooks the piece onto the crane hook that targets it, or lets it go from the one that holds it.
+    void HookAction();
+    /// Whether the machine in the player's hands has a load bed.
+    static bool CurrentMachineHasHolder();
 
     // IContextMenuProvider.
     std::int32_t GetPickPriority() const override { return kContextCargo; }
@@ -150,7 +170,11 @@ public:
     std::int32_t GetContextKind() const override { return kContextCargo; }
     std::string GetContextCaption() const override;
     const std::vector<ContextMenuEntry>& GetContextEntries() override;
-    void OnContextActionUsed(std::int32_t /*mask*/) override {}
+    /// Tells the missions which of the piece's actions the player used.
+    void OnContextActionUsed(std::int32_t mask) override { RaiseCargoEvent(mask); }
+
+    /// A gameplay action named for the piece's type, with `value` as its code: what the action objectives count.
+    void RaiseCargoEvent(std::int32_t value) const;
 
     const std::string& GetId() const { return id; }
     std::int32_t GetKind() const { return kind; }
@@ -158,7 +182,17 @@ public:
     std::int32_t GetCargoKind() const;
     /// The cells of its type; one cell for an unknown type.
     IntPoint3 GetCellFootprint() const;
-    float GetMaterialAmount() const { return 0.0f; }
+    /// The tank's level, 0..1; 0 for a piece without a tank.
+    float GetMaterialAmount() const;
+    /// Clamped to 0..1; nothing without a tank.
+    void SetMaterialAmount(float ratio);
+    bool HasMaterial() const { return hasMaterial; }
+    Ref<FillContainer> GetMaterialContainer() const { return materialContainer; }
+    bool HasAttachmentPart() const { return hasAttachmentPart; }
+    Ref<MaterialDump> GetAttachmentPart() const { return attachmentPart; }
+    /// Pins the piece to `body` with a fixed joint, or lets it go again.
+    void ConnectJoint(Rigidbody& body);
+    void DisconnectJoint();
 
 protected:
     void OnDestroy() override;
@@ -174,6 +208,16 @@ private:
     std::optional<ContextMenuEntry> storeEntry;
     std::optional<ContextMenuEntry> scrapEntry;
     std::optional<ContextMenuEntry> strapEntry;
+    std::optional<ContextMenuEntry> infoEntry;
+    std::optional<ContextMenuEntry> loadAllEntry;
+    std::optional<ContextMenuEntry> hookEntry;
+    std::optional<ContextMenuEntry> attachmentEntry;
+    /// The piece's outlet (a drum's tap, say) and its tank, found among its children when it is set up.
+    Ref<MaterialDump> attachmentPart;
+    bool hasAttachmentPart = false;
+    Ref<FillContainer> materialContainer;
+    bool hasMaterial = false;
+    Ref<FixedJoint> joint;
     bool registered = false;
     Ref<Rigidbody> rigidbody;
     /// Found or added when the piece is set up.

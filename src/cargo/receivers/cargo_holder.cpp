@@ -396,15 +396,43 @@ void CargoHolder::OnTriggerExit(Collider& other) {
 }
 
 void CargoHolder::OnMachineUpdate() {
-    // Driving off with a loose load: warned once each time it starts.
+    UpdateSpeedWarning();
+}
+
+Machine& CargoHolder::WarnedMachine() const {
+    // A trailer's loose load slows the truck that pulls it.
+    Machine& owner = GetMachine();
+    const Ref<Machine> host = owner.IsAttachedToHost() ? owner.GetHost() : Ref<Machine>();
+    return host ? *host : owner;
+}
+
+void CargoHolder::UpdateSpeedWarning() {
+    // Driving off with a loose load: warned once each time it starts, and held to the machine's careful speed.
     const bool warn = !pieces.empty() && !active && std::abs(GetMachine().GetSpeedKmh()) > kSpeedWarningKmh;
     if (warn && !speedWarning) {
         Toast(text::kCargoUnsecured, kSpeedToastKind);
     }
+    // Written only when it changes, so that a part's own speed limit on the same machine is not undone.
+    if (warn != speedWarning) {
+        WarnedMachine().SetPartSpeedFlag(warn);
+    }
     speedWarning = warn;
 }
 
+void CargoHolder::ClearSpeedWarning() {
+    // A parked machine keeps it until its next update clears it.
+    if (speedWarning && IsOwnerActive()) {
+        WarnedMachine().SetPartSpeedFlag(false);
+        speedWarning = false;
+    }
+}
+
+void CargoHolder::OnMachineStateChanged(int /*oldState*/, int /*newState*/) {
+    ClearSpeedWarning();
+}
+
 void CargoHolder::OnMachineDestroyed() {
+    ClearSpeedWarning();
     // Parented to the bed, the load would go with the machine (sent away, or the game left) and leave its entries
     // behind in the world's cargo: it is let down loose where it stands instead, straps off, without notices.
     if (pendingPiece) {

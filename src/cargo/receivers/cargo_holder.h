@@ -50,12 +50,19 @@ public:
 
     void OnInitialize() override;
     void OnMachineUpdate() override;
+    /// A machine that stops or is left stops holding the one that pulls it back.
+    void OnMachineStateChanged(int oldState, int newState) override;
     /// A machine that goes sets its load down where it stands.
     void OnMachineDestroyed() override;
     void WriteSaveState() override;
     void ReadSaveState() override;
 
     void BuildGrid();
+    /// While the machine drives with a load that is not strapped down, it is held to its careful speed and the
+    /// player is told once.
+    void UpdateSpeedWarning();
+    void ClearSpeedWarning();
+    bool IsSpeedWarningShown() const { return speedWarning; }
     const CargoGridCell& GetCell(const IntPoint3& index) const { return cells[Flat(index)]; }
     bool IsActive() const { return active; }
     bool HasCargo() const { return !pieces.empty() || pendingPiece; }
@@ -101,6 +108,8 @@ private:
     std::size_t Flat(const IntPoint3& index) const {
         return (static_cast<std::size_t>(index.x) * sizeY + index.y) * sizeZ + index.z;
     }
+    /// The machine that the warning holds back: the owner, or the truck it hangs on.
+    Machine& WarnedMachine() const;
     bool InGrid(const IntPoint3& index) const;
     bool Fits(const IntPoint3& footprint) const;
     bool SpawnZoneHoldsMachine() const;

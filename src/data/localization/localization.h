@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/localization/localization_manager.h"
+#include "data/localization/text_number.h"
 
 #include <fmt/format.h>
 
@@ -14,9 +15,14 @@ public:
     /// The text with `{0}`, `{1}` ... filled in. A text whose placeholders do not fit the values is shown as it is.
     template <class... Values>
     static std::string Format(TextId id, const Values&... values) {
-        const std::string& text = GetText(id);
+        return FormatText(GetText(id), values...);
+    }
+
+    /// The same for a text at hand.
+    template <class... Values>
+    static std::string FormatText(const std::string& text, const Values&... values) {
         try {
-            return fmt::vformat(text, fmt::make_format_args(values...));
+            return fmt::format(fmt::runtime(text), AsTextArgument(values)...);
         } catch (const fmt::format_error&) {
             return text;
         }

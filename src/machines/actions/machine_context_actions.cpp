@@ -1,6 +1,8 @@
 #include "machines/actions/machine_context_actions.h"
 
 #include "career/finance/economy_manager.h"
+#include "career/finance/finance_ledger.h"
+#include "career/perks/perk_modifiers.h"
 #include "career/profile/game_state.h"
 #include "career/profile/machine_type_stats.h"
 #include "career/save/save_slot_manager.h"
@@ -9,7 +11,12 @@
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
+#include "ground/containers/material_container.h"
+#include "ground/containers/material_container_group.h"
+#include "locations/core/i_location_missions.h"
+#include "locations/core/location_manager.h"
 #include "machines/core/carrier_handle.h"
 #include "machines/core/machine.h"
 #include "machines/coupling/coupling_point.h"
@@ -18,11 +25,18 @@
 #include "machines/fleet/fleet_list.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/fleet/machine_record.h"
+#include "machines/parts/fill_container.h"
+#include "machines/parts/i_switchable_part.h"
+#include "machines/parts/part_toggle_action.h"
+#include "machines/tools/ground_blade.h"
+#include "machines/tools/ground_smoother.h"
 #include "machines/tools/material_dump.h"
 #include "machines/visual/machine_lights.h"
+#include "services/analytics/analytics_events.h"
 #include "texts/cargo.h"
 #include "texts/common.h"
 #include "texts/coupling.h"
+#include "texts/digging.h"
 #include "texts/machines.h"
 #include "ui/context_menu/context_menu.h"
 #include "ui/popups/popup_manager.h"
@@ -49,7 +63,12 @@ constexpr std::int32_t kBeaconsIcon = 188;
 constexpr std::int32_t kReturnIcon = 183;
 constexpr std::int32_t kToDepotIcon = 209;
 constexpr std::int32_t kLoadBedIcon = 245;
-constexpr std::int32_t kDumpIcon = 159;
+constexpr std::int32_t kDispenserIcon = 145;
+constexpr std::int32_t kRefillIcon = 159;
+constexpr std::int32_t kSellLoadIcon = 156;
+constexpr std::int32_t kBladeIcon = 201;
+constexpr std::int32_t kToolToggleIcon = 144;
+constexpr std::int32_t kLinkedActionIcon = 160;
 
 // The menu's button slots, 0 to 7.
 constexpr std::int32_t kDriveSlot = 0;
@@ -58,12 +77,48 @@ constexpr std::int32_t kCouplingSlot = 2;
 constexpr std::int32_t kZoneSlot = 3;
 constexpr std::int32_t kRecoverSlot = 4;
 constexpr std::int32_t kLoadBedSlot = 5;
+constexpr std::int32_t kServiceSlot = 5;
+constexpr std::int32_t kToolSlot = 2;
+constexpr std::int32_t kOwnActionSlot = 3;
 constexpr std::int32_t kLightsSlot = 6;
 constexpr std::int32_t kIndicatorsSlot = 7;
 
 /// The deck check's toast.
 constexpr std::int32_t kSpotToastId = 83;
 constexpr float kSpotToastSeconds = 3.0f;
+
+/// What a refill buys for a group of tanks, and what a refuel buys.
+constexpr std::int32_t kRefillMaterial = 123;
+constexpr std::int32_t kFuelMaterial = FillContainer::kTankMaterial;
+/// Above this share of its maximum the tank counts as full: a refuel does nothing.
+constexpr float kFullFuel = 0.95f;
+/// The perks' factor that scales loads and capacities.
+float CapacityFactor() {
+    return PerkModifiers::Get().GetCapacityFactor();
+}
+
+/// What the supplier's silo gives and the tipper carries.
+constexpr std::int32_t kGravelMaterial = 4;
+
+/// The material as the dialogs name it.
+std::string MaterialName(std::int32_t material) {
+    switch (material) {
+    case kGravelMaterial: return Localization::GetText(text::kMaterialGravel);
+    case kRefillMaterial: return Localization::GetText(text::kMaterialBinder);
+    case kFuelMaterial: return Localization::GetText(text::kMaterialFuel);
+    default: return Localization::GetText(text::kMaterialLoose);
+    }
+}
+
+/// Units to a tenth, without a trailing zero.
+std::string Amount(float units) {
+    const double tenths = std::round(static_cast<double>(units) * 10.0) / 10.0;
+    return tenths == std::floor(tenths) ? fmt::format("{:.0f}", tenths) : fmt::format("{:.1f}", tenths);
+}
+
+std::string Money(std::int32_t value) {
+    return ValueTextFormatter::FormatNumber(value, MoneyColor::None, true, true);
+}
 
 ContextMenuEntry MakeEntry(Action action, TextId label, std::int32_t icon, std::int32_t slot) {
     ContextMenuEntry entry(std::move(action));
@@ -172,15 +227,20 @@ void MachineContextActions::BuildEntries() {
             },
             text::kMachineCoupling, kCouplingIcon, kCouplingSlot);
     }
-    loadBed = root.GetComponentInChildren<CargoHolder>();
-    if (loadBed) {
-        strapEntry = MakeEntry([this] { loadBed->ToggleActive(); }, text::kCargoStrapLoad, kLoadBedIcon, kLoadBedSlot);
+    cargoHolder = root.GetComponentInChildren<CargoHolder>();
+    if (cargoHolder) {
+        // Beside the hitch of the coupling slot, in the service slot that a bed of pieces leaves free.
+        cargoHolderEntry =
+            MakeEntry([this] { cargoHolder->ToggleActive(); }, text::kCargoStrapLoad, kLoadBedIcon, kLoadBedSlot);
     }
-    // A machine with an outlet (the one that holds most) lets its load out through it; the slot of the coupling,
-    // which such a machine does not have.
-    dump = root.GetComponentInChildren<MaterialDump>();
-    if (dump) {
-        dumpEntry = MakeEntry([this] { dump->Toggle(); }, text::kMachineDump, kDumpIcon, kCouplingSlot);
+    materialContainers = root.GetComponentsInChildren<MaterialContainer>(true);
+    if (!materialContainers.empty()) {
+        tankGroup = root.GetComponentInChildren<MaterialContainerGroup>();
+        if (tankGroup) {
+            refillEntry = MakeEntry([this] { OfferRefill(); }, text::kMachineRefill, kRefillIcon, kServiceSlot);
+        } else {
+            sellLoadEntry = MakeEntry([this] { OfferSellLoad(); }, text::kMachineSellLoad, kSellLoadIcon, kServiceSlot);
+        }
     }
     lights = root.GetComponentInChildren<MachineLights>();
     if (control != Machine::kImplement && lights) {
@@ -190,6 +250,37 @@ void MachineContextActions::BuildEntries() {
             beaconsEntry =
                 MakeEntry([this] { lights->ToggleBeacons(); }, text::kMachineBeaconsToggle, kBeaconsIcon, kZoneSlot);
         }
+    }
+    toolPartA = root.GetComponentInChildren<GroundBlade>();
+    if (toolPartA) {
+        toolPartAEntry =
+            MakeEntry([this] { toolPartA->ToggleBlade(); }, text::kMachineBladeToggle, kBladeIcon, kToolSlot);
+    }
+    toolPartB = root.GetComponentInChildren<GroundSmoother>();
+    if (toolPartB) {
+        toolPartBEntry =
+            MakeEntry([this] { toolPartB->Toggle(); }, text::kMachineToolToggle, kToolToggleIcon, kToolSlot);
+    }
+    dispenser = root.GetComponentInChildren<MaterialDump>();
+    if (dispenser) {
+        dispenserEntry = MakeEntry([this] { dispenser->Toggle(); }, text::kMachineDump, kDispenserIcon, kToolSlot);
+        // The outlet picks its two-position part when it is set up, which may come after this part.
+        linkedActionEntry = MakeEntry(
+            [this] {
+                if (ISwitchablePart* linked = dispenser->GetSwitchTarget()) {
+                    linked->Toggle();
+                }
+            },
+            text::kSwitchOutlet, kLinkedActionIcon, kOwnActionSlot);
+    }
+    fuelValue = root.GetComponentInChildren<FillContainer>();
+    if (fuelValue) {
+        refuelEntry = MakeEntry([this] { OfferRefuel(); }, text::kMachineRefill, kRefillIcon, kServiceSlot);
+    }
+    customAction = root.GetComponentInChildren<PartToggleAction>();
+    if (customAction) {
+        customActionEntry = MakeEntry([this] { customAction->Execute(); }, TextId{customAction->GetLabelTextId()},
+                                      customAction->GetIconId(), kOwnActionSlot);
     }
 }
 
@@ -231,22 +322,51 @@ void MachineContextActions::OfferWhenControlled() {
         couplingEntry->enabled = !moving && !zoned && own && (own->IsCoupled() || hostCoupling);
         entries.push_back(*couplingEntry);
     }
-    if (strapEntry && loadBed) {
-        // Straps go on and come off at a stand, and only over a load.
-        strapEntry->label =
-            Localization::GetText(loadBed->IsActive() ? text::kCargoUnstrapLoad : text::kCargoStrapLoad);
-        strapEntry->enabled = !moving && loadBed->HasCargo();
-        entries.push_back(*strapEntry);
-    }
-    if (dumpEntry && !couplingEntry) {
-        entries.push_back(*dumpEntry);
-    }
     Offer(entries, lightsEntry);
     Offer(entries, beaconsEntry);
+    if (toolPartAEntry) {
+        toolPartAEntry->enabled = toolPartA->IsOnGroundTile();
+        entries.push_back(*toolPartAEntry);
+    }
+    if (toolPartBEntry) {
+        // The switch itself: the entry works while the tool part is there and running, on or off.
+        toolPartBEntry->enabled = toolPartB->IsActiveAndEnabled();
+        entries.push_back(*toolPartBEntry);
+    }
     if (zoned) {
         zoneEntry->label = Localization::GetText(text::kMachineZone);
         entries.push_back(*zoneEntry);
     }
+    if (dispenserEntry && dispenser->IsEnabledInMachineState()) {
+        dispenserEntry->enabled = !zoned;
+        entries.push_back(*dispenserEntry);
+    }
+    if (linkedActionEntry && dispenser->GetSwitchTarget()) {
+        entries.push_back(*linkedActionEntry);
+    }
+    Offer(entries, customActionEntry);
+}
+
+void MachineContextActions::OfferOnSiteService() {
+    if (!PerkModifiers::Get().GetActionMenuFlag()) {
+        return;
+    }
+    if (refillEntry) {
+        const float capacity = tankGroup->GetCapacity() * static_cast<float>(tankGroup->containers.size());
+        refillEntry->enabled = tankGroup->GetVolume() < capacity;
+        entries.push_back(*refillEntry);
+    }
+    if (sellLoadEntry) {
+        const Ref<MaterialContainer>& first = materialContainers.front();
+        const Ref<ILocationMissions> missions = LocationManager::GetMissions();
+        const Ref<MachineRecord> record = GetMachine().GetRecord();
+        // The running mission's machine delivers its load to the mission.
+        const bool onMission =
+            missions && missions->IsMissionLoaded() && record && missions->GetMissionMachineId() == record->id;
+        sellLoadEntry->enabled = first && first->GetFillRatio() > 0 && !onMission;
+        entries.push_back(*sellLoadEntry);
+    }
+    Offer(entries, refuelEntry);
 }
 
 const std::vector<ContextMenuEntry>& MachineContextActions::GetContextEntries() {
@@ -269,11 +389,19 @@ const std::vector<ContextMenuEntry>& MachineContextActions::GetContextEntries() 
         sendAwayEntry->enabled = !machine.IsCarried();
         entries.push_back(*sendAwayEntry);
     }
+    OfferOnSiteService();
     if (spotCheckEntry) {
         const Ref<FleetManager> fleet = FleetManager::Instance();
         const Ref<Machine> controlled = fleet ? fleet->GetCurrentMachine() : Ref<Machine>{};
         spotCheckEntry->enabled = !(controlled && controlled->GetImplement() == GetMachineRef());
         entries.push_back(*spotCheckEntry);
+    }
+    if (cargoHolderEntry && cargoHolder->HasCargo()) {
+        // Straps go on and come off at a stand.
+        cargoHolderEntry->label =
+            Localization::GetText(cargoHolder->IsActive() ? text::kCargoUnstrapLoad : text::kCargoStrapLoad);
+        cargoHolderEntry->enabled = !machine.IsMoving();
+        entries.push_back(*cargoHolderEntry);
     }
     Offer(entries, indicatorsEntry);
     return entries;
@@ -317,6 +445,89 @@ void MachineContextActions::OfferSendAway() {
                                   Localization::GetText(text::kMachineToDepotText), sendAway(FleetList::kToDepot), {},
                                   Localization::GetText(text::kYes), Localization::GetText(text::kNo));
     }
+}
+
+void MachineContextActions::OfferSellLoad() {
+    float amount = 0;
+    std::int32_t value = 0;
+    std::int32_t material = 0;
+    for (const Ref<MaterialContainer>& container : materialContainers) {
+        if (!container || container->GetFillRatio() <= 0) {
+            continue;
+        }
+        amount += container->GetFillRatio() * container->GetCapacity() * CapacityFactor();
+        material = container->GetLoadState();
+        // Each container is priced at the amount so far, as the buyers at the places price a whole delivery.
+        value +=
+            static_cast<std::int32_t>(std::lround(EconomyManager::Get().GetMaterialSalePrice(material, amount).value));
+    }
+    if (materialContainers.size() >= 2) {
+        Log::Info("A load in {} containers is sold at a place, not from the menu", materialContainers.size());
+        return;
+    }
+    if (amount <= 0) {
+        return;
+    }
+    // The price is fixed now: that is what the player agrees to.
+    auto sell = [this, value] {
+        if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
+            profile->AddMoney(value);
+            profile->GetData().GetLedger().AddEntry(LedgerKind::Income, LedgerCategory::MaterialSale, value);
+        }
+        for (const Ref<MaterialContainer>& container : materialContainers) {
+            if (container) {
+                container->Clear(true);
+            }
+        }
+    };
+    PopupManager::ShowConfirm(
+        Localization::GetText(text::kSellLoadTitle),
+        Localization::Format(text::kSellLoadText, Amount(amount), MaterialName(material), Money(value)),
+        std::move(sell), {}, Localization::GetText(text::kConfirm), Localization::GetText(text::kCancel));
+}
+
+void MachineContextActions::OfferRefill() {
+    const float capacity = tankGroup->GetCapacity() * static_cast<float>(tankGroup->containers.size());
+    const float missing = (1.0f - tankGroup->GetFillRatio()) * CapacityFactor() * capacity;
+    const auto price =
+        static_cast<std::int32_t>(std::lround(EconomyManager::GetMaterialValue(kRefillMaterial, missing)));
+    OfferPurchase(missing, kRefillMaterial, price, [this] { tankGroup->SetFillRatio(1.0f); });
+}
+
+void MachineContextActions::OfferRefuel() {
+    if (fuelValue->GetFillLevel() > kFullFuel) {
+        return;
+    }
+    const float missing = (1.0f - fuelValue->GetFillLevel()) * fuelValue->GetCapacity();
+    const auto price = static_cast<std::int32_t>(std::lround(EconomyManager::GetMaterialValue(kFuelMaterial, missing)));
+    OfferPurchase(missing, kFuelMaterial, price, [this] { fuelValue->SetFillLevel(1.0f); });
+}
+
+void MachineContextActions::OfferPurchase(float amount, std::int32_t material, std::int32_t price, Action fill) {
+    const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
+    const std::int32_t money = profile ? profile->GetMoney() : 0;
+    if (money < price) {
+        PopupManager::ShowMessage(Localization::GetText(text::kTransportFeeTitle),
+                                  Localization::Format(text::kTransportFeeMissing, Money(price)));
+        return;
+    }
+    if (amount <= 0) {
+        return;
+    }
+    auto buy = [price, fill = std::move(fill)] {
+        GameState* books = SaveSlotManager::TryGetCurrentGameState();
+        if (!books) {
+            return;
+        }
+        books->AddMoney(-price);
+        books->GetData().GetLedger().AddEntry(LedgerKind::Expense, LedgerCategory::Supplies, -price);
+        AnalyticsEvents::MoneySpent(static_cast<float>(price));
+        fill();
+    };
+    PopupManager::ShowConfirm(
+        Localization::GetText(text::kRefillTitle),
+        Localization::Format(text::kRefillText, Amount(amount), MaterialName(material), Money(price)), std::move(buy),
+        {}, Localization::GetText(text::kConfirm), Localization::GetText(text::kCancel));
 }
 
 void MachineContextActions::ToggleZone() {

@@ -1,7 +1,8 @@
 /// The actions that a machine offers in the context menu: drive it, recover it, switch its work mode, couple, its
-/// lights and beacons, load it onto a carrier or take it off, park it in a zone or let it out, check a deck's bays,
-/// and send it away. The entries are built once at set-up; each opening hands out those that fit the machine's
-/// situation, with their enabled flags.
+/// lights and beacons, its tools, outlet and own actions, load it onto a carrier or take it off, park it in a zone or
+/// let it out, check a deck's bays, strap its load, refill, refuel or sell its load on site, and send it away. The
+/// entries are built once at set-up; each opening hands out those that fit the machine's situation, with their
+/// enabled flags. Actions that cost or pay money ask first.
 #pragma once
 
 #include "machines/core/machine_component.h"
@@ -13,10 +14,16 @@
 namespace sitework {
 
 class CargoHolder;
+class FillContainer;
+class GroundBlade;
+class GroundSmoother;
 class HostCouplingPoint;
 class MachineLights;
-class MaterialDump;
 class MachineSpawnZone;
+class MaterialContainer;
+class MaterialContainerGroup;
+class MaterialDump;
+class PartToggleAction;
 
 class MachineContextActions final : public MachineComponent, public IContextMenuProvider {
 public:
@@ -43,6 +50,12 @@ private:
     void ToggleZone();
     void CheckSpot();
     void OfferWhenControlled();
+    void OfferOnSiteService();
+    void OfferSellLoad();
+    void OfferRefill();
+    void OfferRefuel();
+    /// Asks before a refill or refuel of `amount` units of `material` at `price`; a player short of it is told so.
+    void OfferPurchase(float amount, std::int32_t material, std::int32_t price, Action fill);
 
     std::vector<ContextMenuEntry> entries;
     std::optional<ContextMenuEntry> unloadEntry;
@@ -57,14 +70,27 @@ private:
     std::optional<ContextMenuEntry> couplingEntry;
     std::optional<ContextMenuEntry> lightsEntry;
     std::optional<ContextMenuEntry> beaconsEntry;
-    std::optional<ContextMenuEntry> strapEntry;
-    std::optional<ContextMenuEntry> dumpEntry;
-    Ref<CargoHolder> loadBed;
+    std::optional<ContextMenuEntry> cargoHolderEntry;
+    std::optional<ContextMenuEntry> sellLoadEntry;
+    std::optional<ContextMenuEntry> refillEntry;
+    std::optional<ContextMenuEntry> toolPartAEntry;
+    std::optional<ContextMenuEntry> toolPartBEntry;
+    std::optional<ContextMenuEntry> dispenserEntry;
+    std::optional<ContextMenuEntry> refuelEntry;
+    std::optional<ContextMenuEntry> linkedActionEntry;
+    std::optional<ContextMenuEntry> customActionEntry;
+    Ref<CargoHolder> cargoHolder;
     Ref<MachineSpawnZone> spawnZone;
     Ref<HostCouplingPoint> hostCoupling;
     bool hasCouplingPoint = false;
+    std::vector<Ref<MaterialContainer>> materialContainers;
+    Ref<MaterialContainerGroup> tankGroup;
     Ref<MachineLights> lights;
-    Ref<MaterialDump> dump;
+    Ref<GroundBlade> toolPartA;
+    Ref<GroundSmoother> toolPartB;
+    Ref<MaterialDump> dispenser;
+    Ref<FillContainer> fuelValue;
+    Ref<PartToggleAction> customAction;
     bool registered = false;
 };
 

@@ -248,6 +248,32 @@ TEST_F(LocalizationManagerTest, NamesLocationsByKindAndNumber) {
     EXPECT_EQ(ValueTextFormatter::GetLocationLabel(7, 9), "<color=#00B9EEFF>Depot</color>");
 }
 
+TEST(LocalizationFormatTest, TextsFillInNumbersByTheirOwnPatterns) {
+    struct Case {
+        std::string text;
+        double value;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"{0:0.#} units", 2.5, "2.5 units"},
+        {"{0:0.#} units", 2.0, "2 units"},
+        {"{0:0.#} units", 2.96, "3 units"},
+        {"{0:0.00}", 1.5, "1.50"},
+        {"{0:0.0#}", 1.5, "1.5"},
+        {"{0:0.0#}", 1.257, "1.26"},
+        {"{0:0}", 7.6, "8"},
+        {"{0:0.#}", -0.01, "0"},
+        {"{0:.2f} and {0}", 0.5, "0.50 and 0.5"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Localization::FormatText(c.text, c.value), c.expected) << c.text << " with " << c.value;
+    }
+    EXPECT_EQ(Localization::FormatText("{0} at {1:0.#}", 3, 0.1f), "3 at 0.1");
+    EXPECT_EQ(Localization::FormatText("{0}", 0.1f), "0.1") << "a float keeps its shortest form";
+    EXPECT_EQ(Localization::FormatText("{0:0.x} left", 1.0), "{0:0.x} left") << "a pattern it cannot read is shown";
+    EXPECT_EQ(Localization::FormatText("{1} too few", 1), "{1} too few");
+}
+
 } // namespace
 
 } // namespace sitework

@@ -1,0 +1,155 @@
+#include "cargo/hook/crane_hook.h"
+#include "cargo_fixture.h"
+#include "engine_api/objects/game_object.h"
+#include "foundation/events/event_channel_registry.h"
+#include "machines/parts/fill_container.h"
+#include "machines/tools/material_dump.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <map>
+
+namespace sitework::test {
+namespace {
+
+using State = CargoComponent::PhysicsState;
+
+/// The player stands at the origin of a game in play, so that pieces near it are live with physics.
+class CargoPieceMenuTest : public CargoTest {
+protected:
+    CargoPieceMenuTest() {
+        manager->referenceTransform = GameObject::Create("Player").GetTransform();
+        GameFlags::Set(static_cast<std::int32_t>(GameFlag::InGame));
+    }
+
+    CargoInstance& Piece(std::string_view name, const Vector3& at, float material = 0) {
+        return *manager->FindPiece(
+            manager->CreateInstance(std::string(name), {}, {}, {}, at, Quaternion::Identity(), material));
+    }
+
+    /// The listed entries by their button slot, each with its enabled flag.
+    static std::map<std::int32_t, bool> Listed(CargoComponent& piece) {
+        std::map<std::int32_t, bool> listed;
+        for (const ContextMenuEntry& entry : piece.GetContextEntries()) {
+            EXPECT_TRUE(listed.emplace(entry.slot, entry.enabled).second) << "one entry to a slot: " << entry.slot;
+        }
+        return listed;
+    }
+};
+
+// Slots: 0 right it up, 1 load onto the truck, 2 straps or the outlet, 3 store, 4 what is this, 6 hook, 7 scrap.
+TEST_F(CargoPieceMenuTest, TheMenuOffersWhatThePieceCanDoWhereItIs) {
+    CargoInstance& pallet = Piece("BrickPallet", {0, 1, 0});
+    CargoComponent& piece = *pallet.component;
+    EXPECT_EQ(Listed(piece),
+              (std::map<std::int32_t, bool>{{0, false}, {1, false}, {3, true}, {4, true}, {6, false}, {7, true}}))
+        << "upright, loose, with no truck in hand and no hook near";
+
+    // On its side, and marked for a mission.
+    piece.GetTransform().SetRotation(Quaternion::Euler(0, 30, 90));
+    pallet.record.missionBound = true;
+    std::map<std::int32_t, bool> listed = Listed(piece);
+    EXPECT_TRUE(listed[0]) << "a tipped piece can be righted";
+    EXPECT_FALSE(listed[3]) << "a mission piece cannot be stored";
+    EXPECT_FALSE(listed[7]) << "nor scrapped";
+
+    // A crane hook that targets the piece takes it with the hook entry.
+    GameObject& crane = GameObject::Create("Hook");
+    CraneHook& hook = crane.AddComponent<CraneHook>();
+    piece.receiverCandidate = Ref<ICargoReceiver>(static_cast<ICargoReceiver*>(&hook));
+    EXPECT_EQ(piece.FindHook().Get(), &hook);
+    EXPECT_TRUE(Listed(piece)[6]);
+}
+
+TEST_F(CargoPieceMenuTest, AHookedPieceWithAnOutletOffersItInPlaceOfTheStraps) {
+    CargoHolder& bed = SpawnBed(1, 1, 1);
+    ASSERT_TRUE(bed.AddCargo(*manager->FindDefinition("OilBarrel")));
+    CargoComponent& loaded = *bed.GetLoadedPieces()[0];
+    EXPECT_TRUE(Listed(loaded).contains(2)) << "a piece on a load bed offers its straps";
+
+    CargoComponent& drum = *Piece("OilBarrel", {3, 1, 0}).component;
+    GameObject& tap = GameObject::Create("Tap");
+    tap.GetTransform().SetParent(drum.GetTransform(), false);
+    tap.AddComponent<MaterialDump>();
+    tap.SetActive(false);
+    drum.Init();
+    ASSERT_TRUE(drum.HasAttachmentPart()) << "found on a child that is switched off";
+    EXPECT_FALSE(Listed(drum).contains(2)) << "only while it hangs on a hook";
+    drum.instance->SetHooked(true);
+    EXPECT_TRUE(Listed(drum)[2]);
+}
+
+TEST_F(CargoPieceMenuTest, LoadingAllNearPiecesStrapsOffOnceAndTakesEveryLoosePieceWithinReach) {
+    CargoHolder& bed = SpawnBed(2, 1, 2);
+    ASSERT_TRUE(bed.AddCargo(*manager->FindDefinition("BrickPallet")));
+    bed.ToggleActive();
+    ASSERT_TRUE(bed.IsActive());
+    CargoInstance& near = Piece("OilBarrel", {5, 1, 0});
+    CargoInstance& edge = Piece("SackPallet", {0, 1, 24});
+    CargoInstance& far = Piece("OilBarrel", {30, 1, 0});
+    CargoInstance& hooked = Piece("BlockPallet", {0, 1, -5});
+    hooked.SetHooked(true);
+    ASSERT_EQ(far.component->GetPhysicsState(), State::Dynamic);
+
+    CargoComponent::LoadAllNear(bed, Vector3::Zero());
+    EXPECT_FALSE(bed.IsActive()) << "the straps came off, and were not put back on by a second toggle";
+    EXPECT_TRUE(near.IsLoaded());
+    EXPECT_TRUE(edge.IsLoaded());
+    EXPECT_FALSE(far.IsLoaded()) << "beyond 25 m";
+    EXPECT_FALSE(hooked.IsLoaded()) << "a piece on a hook stays there";
+    EXPECT_EQ(bed.GetLoadedPieces().size(), 3u);
+}
+
+TEST_F(CargoPieceMenuTest, ATankKeepsItsLevelAndIsPaidForWhenStored) {
+    CargoInstance& tank = Piece("TankPallet", {2, 1, 0}, 0.6f);
+    ASSERT_TRUE(tank.component->HasMaterial());
+    EXPECT_FLOAT_EQ(tank.component->GetMaterialAmount(), 0.6f) << "the saved level is poured back in";
+    tank.component->SetMaterialAmount(1.7f);
+    EXPECT_FLOAT_EQ(tank.component->GetMaterialAmount(), 1.0f) << "never above full";
+    EXPECT_FLOAT_EQ(tank.component->Snapshot(true).materialAmount, 1.0f);
+    EXPECT_FLOAT_EQ(Piece("BrickPallet", {4, 1, 0}).component->GetMaterialAmount(), 0.0f);
+
+    tank.component->SetMaterialAmount(0.5f);
+    const float content = 0.5f * tank.component->GetMaterialContainer()->GetCapacity();
+    ASSERT_GT(content, 0.0f);
+    const std::int32_t before = Profile().GetMoney();
+    tank.component->StoreAction();
+    EXPECT_EQ(Profile().GetMoney(), before + static_cast<std::int32_t>(std::lround(content * 500))) << "500 a unit";
+    EXPECT_EQ(manager->CountCargo("TankPallet", true), 1);
+}
+
+struct ActionListener : Trackable {
+    std::vector<GameplayActionArgs> heard;
+    void Hear(const GameplayActionArgs& args) { heard.push_back(args); }
+};
+
+TEST_F(CargoPieceMenuTest, UsingAnEntryTellsTheMissionsWhichPieceItWas) {
+    CargoComponent& piece = *Piece("SackPallet", {1, 1, 0}).component;
+    ActionListener listener;
+    EventChannelRegistry::GameplayAction += {&listener, &ActionListener::Hear};
+    piece.OnContextActionUsed(8);
+    EventChannelRegistry::GameplayAction -= {&listener, &ActionListener::Hear};
+    const std::vector<GameplayActionArgs>& heard = listener.heard;
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].label, "SackPallet");
+    EXPECT_EQ(heard[0].code, 8);
+    EXPECT_EQ(heard[0].kind, 99);
+    EXPECT_EQ(heard[0].value, 0);
+}
+
+TEST_F(CargoPieceMenuTest, PiecesAreFoundByPlaceAndByMissionStep) {
+    const CargoInstance& a = Piece("OilBarrel", {1, 1, 0});
+    Piece("OilBarrel", {40, 1, 0});
+    const std::string marked =
+        manager->CreateInstance("OilBarrel", {}, "step-2", "quarry", {2, 1, 0}, Quaternion::Identity(), 0);
+    manager->CreateInstance("OilBarrel", {}, "step-3", "quarry", {3, 1, 0}, Quaternion::Identity(), 0);
+    const std::vector<Ref<CargoInstance>> near = manager->FindPiecesNear(Vector3::Zero(), 10);
+    ASSERT_EQ(near.size(), 3u);
+    EXPECT_EQ(near[0].Get(), &a) << "in the order they were made";
+    EXPECT_THAT(manager->GetPieceIdsForStep("step-2", "quarry"), testing::ElementsAre(marked));
+    EXPECT_TRUE(manager->GetPieceIdsForStep("step-2", "harbour").empty());
+}
+
+} // namespace
+} // namespace sitework::test
