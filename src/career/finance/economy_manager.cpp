@@ -12,19 +12,25 @@
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
+#include "engine_api/time/time.h"
 #include "foundation/events/event_channel_registry.h"
 #include "texts/career.h"
 #include "texts/common.h"
 #include "ui/popups/popup_manager.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <random>
 
 namespace sitework {
 
 namespace {
+
+/// The market's draw is seeded from the engine's frame count, its own tick: a run of fixed frames prices its cargo
+/// the same way every time, which the wall clock would not, and the game's shared random sequence stays untouched.
+std::uint32_t MarketSeed() {
+    return static_cast<std::uint32_t>(Time::FrameCount());
+}
 
 struct EconomyHolder {
     EconomyEvents events;
@@ -385,7 +391,7 @@ void EconomyManager::Start(std::uint32_t counter, float length, float pending, f
             [this] { return FinancePeriodReading{elapsed, periodCounter, periodLength, pendingLength}; });
     }
     started = true;
-    ChangeMarketPrices(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    ChangeMarketPrices(MarketSeed());
     if (startElapsed == 0.0f) {
         ++periodCounter;
     }
@@ -446,7 +452,7 @@ void EconomyManager::Tick(float dt) {
         RefreshPeriodBar();
     }
     if (marketAccumulator >= static_cast<float>(tuning.marketChangeInterval)) {
-        ChangeMarketPrices(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        ChangeMarketPrices(MarketSeed());
         marketAccumulator = 0.0f;
     }
     if (elapsed >= periodLength) {
