@@ -8,6 +8,7 @@
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/text.h"
 #include "hud/controls/on_screen_control.h"
+#include "hud/core/hud_button_control.h"
 #include "hud/core/hud_controller.h"
 #include "hud/pick_lists/selection_list_row.h"
 #include "hud/pick_lists/selection_list_window.h"
@@ -227,6 +228,31 @@ TEST_F(HudControllerTest, AMachineOnAMissionHasNoLongPressButStillTaps) {
     EXPECT_TRUE(rows[0]->button->GetClickEvent().HasListeners());
     EXPECT_TRUE(rows[1]->button->GetLongPressEvent().HasListeners());
     window.Close();
+}
+
+TEST_F(HudControllerTest, TheAttachButtonSaysReleaseWhileItsPartHoldsAPiece) {
+    auto* attach = dynamic_cast<HudButtonControl*>(hud->attachButton.Get());
+    ASSERT_TRUE(attach && attach->button && attach->button->label && attach->icon);
+    const auto caption = [&] { return attach->button->label->GetText(); };
+    ASSERT_TRUE(hud->attachReleaseIcon);
+
+    hud->ShowAttachButton(true, true, 2);
+    EXPECT_EQ(caption(), "Hook");
+    EXPECT_NE(attach->icon->GetSprite(), hud->attachReleaseIcon);
+    hud->SetAttachHolding(true);
+    EXPECT_EQ(caption(), "Release");
+    EXPECT_EQ(attach->icon->GetSprite(), hud->attachReleaseIcon);
+    // Shown again by the same part, as a crane put back to work does, it keeps saying so.
+    hud->ShowAttachButton(true, true, 2);
+    EXPECT_EQ(caption(), "Release");
+    hud->SetAttachHolding(false);
+    EXPECT_EQ(caption(), "Hook");
+
+    // Hidden, it forgets the hold: the next part to show it starts from taking hold.
+    hud->SetAttachHolding(true);
+    hud->ShowAttachButton(false, false, 2);
+    hud->ShowAttachButton(true, true, HudController::kCargoAttachKind);
+    EXPECT_EQ(caption(), "Hook");
 }
 
 } // namespace

@@ -91,8 +91,11 @@ TEST_F(CargoAttachTest, TheForksTakeOnlyTheOfferedPieceAndKeepThePlayerInWhileTh
     EXPECT_FALSE(forks.SetCandidate(other)) << "one offer at a time";
     EXPECT_FALSE(forks.CanAccept(other));
 
+    EXPECT_FALSE(hud->attachHolding);
     forks.ToggleAttach();
     ASSERT_TRUE(forks.IsAttached());
+    RunFrames(1);
+    EXPECT_TRUE(hud->attachHolding) << "the button now sets the piece down";
     EXPECT_TRUE(pallet.IsAttached());
     EXPECT_EQ(pallet.GetTransform().Parent(), Ref<Transform>(forks.GetTransform()));
     EXPECT_EQ(pallet.GetTransform().LocalPosition(), pallet.attachOffsetPosition);

@@ -165,8 +165,10 @@ TEST_F(CraneTest, AHookedLoadHangsOnItsRopeAndIsLetGoOnlyWhereItRests) {
     mapper.SetVirtualAxis("Extend", 0);
     ASSERT_EQ(hook.GetCandidate(), Ref<CargoComponent>(pallet));
     EXPECT_TRUE(hud->attachShown);
+    EXPECT_FALSE(hud->attachHolding);
     PressAction();
     EXPECT_TRUE(hook.HasLoad());
+    EXPECT_TRUE(hud->attachHolding) << "the button now lets the load go";
     EXPECT_TRUE(pallet.IsHooked());
     EXPECT_EQ(pallet.receiver.Get(), static_cast<ICargoReceiver*>(&hook));
     ASSERT_TRUE(hook.GetJoint());
@@ -205,6 +207,7 @@ TEST_F(CraneTest, AHookedLoadHangsOnItsRopeAndIsLetGoOnlyWhereItRests) {
     EXPECT_EQ(pallet.GetRigidbody()->drag, CraneHook::kReleasedDrag);
     EXPECT_EQ(pallet.GetRigidbody()->angularDrag, angularDrag);
     EXPECT_FALSE(hud->turnShown);
+    EXPECT_FALSE(hud->attachHolding);
     EXPECT_EQ(cargo->PieceCount(), 1u);
 }
 
@@ -356,6 +359,7 @@ TEST_F(CraneTest, ACraneThatGoesLetsItsLoadDownAndAForcedRemovalSkipsTheRestingT
     crane->Activate(); // back in the state it was left in
     RunFrames(2);
     EXPECT_TRUE(hud->attachShown);
+    EXPECT_TRUE(hud->attachHolding);
 
     crane->Despawn();
     RunFrames(2);

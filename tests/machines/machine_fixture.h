@@ -56,11 +56,14 @@ public:
     void ShowAttachButton(bool visible, bool, std::int32_t kind) override {
         attachShown = visible;
         attachKind = kind;
+        attachHolding = attachHolding && visible;
     }
+    void SetAttachHolding(bool holding) override { attachHolding = holding; }
     void ShowReleaseButton(bool visible, bool) override { turnShown = visible; }
 
     bool attachShown = false;
     std::int32_t attachKind = 0;
+    bool attachHolding = false;
     bool turnShown = false;
 };
 

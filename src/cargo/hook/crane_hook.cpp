@@ -131,6 +131,9 @@ void CraneHook::ShowControls(bool attach, bool turn) {
         return;
     }
     hud->ShowAttachButton(attach, attach, kHookHudAction);
+    if (attach) {
+        hud->SetAttachHolding(hasLoad);
+    }
     if (rotationEnabled) {
         hud->ShowReleaseButton(turn, turn);
     }
@@ -261,9 +264,12 @@ void CraneHook::Place(CargoComponent& piece) {
     if (blockVisual) {
         blockVisual->SnapToTarget();
     }
-    if (rotationEnabled && IsOwnerActive()) {
+    if (IsOwnerActive()) {
         if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-            hud->ShowReleaseButton(true, true);
+            hud->SetAttachHolding(true);
+            if (rotationEnabled) {
+                hud->ShowReleaseButton(true, true);
+            }
         }
     }
     AdoptParts(piece);
@@ -338,9 +344,12 @@ void CraneHook::ReleasePiece(CargoComponent& piece) {
     if (!forced && !CanRelease(piece)) {
         return;
     }
-    if (IsOwnerActive() && rotationEnabled) {
+    if (IsOwnerActive()) {
         if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-            hud->ShowReleaseButton(false, false);
+            hud->SetAttachHolding(false);
+            if (rotationEnabled) {
+                hud->ShowReleaseButton(false, false);
+            }
         }
     }
     if (const Ref<Rigidbody> body = piece.GetRigidbody()) {

@@ -46,6 +46,9 @@ void CargoAttachPoint::ShowButton(bool visible) {
     }
     if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
         hud->ShowAttachButton(visible, visible, kAttachHudAction);
+        if (visible) {
+            hud->SetAttachHolding(attached);
+        }
     }
 }
 

@@ -54,6 +54,7 @@
 #include "ui/animation/ui_state_animator.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/controls/animated_button.h"
+#include "ui/controls/ui_text.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
 
@@ -100,6 +101,7 @@ void HudController::DescribeFields(FieldTable<HudController>& fields) {
     fields.Add("levelFill", &HudController::levelFill);
     fields.Add("missionButton", &HudController::missionButton);
     fields.Add("missionRunningIcon", &HudController::missionRunningIcon);
+    fields.Add("attachReleaseIcon", &HudController::attachReleaseIcon);
     fields.Add("missionIdleIcon", &HudController::missionIdleIcon);
     fields.Add("missionProgressBar", &HudController::missionProgressBar);
     fields.Add("stageProgressBar", &HudController::stageProgressBar);
@@ -654,16 +656,49 @@ void HudController::ShowAttachButton(bool visible, bool enabled, std::int32_t ki
         return;
     }
     if (visible) {
-        const Ref<IInterfaceHost> host = InterfaceRoot::Host();
-        const auto* button = dynamic_cast<HudButtonControl*>(attachButton.Get());
-        if (host && button && button->icon) {
-            if (auto sprite = host->GetSprite(kind == kCargoAttachKind ? kCargoAttachSprite : kHookAttachSprite)) {
-                button->icon->SetSprite(std::move(sprite));
-            }
-        }
+        attachKind = kind;
+        ApplyAttachLook();
+    } else {
+        // The next part to show the button starts from taking hold.
+        attachHolding = false;
     }
     attachButton->SetVisible(visible, false);
     attachButton->SetActive(enabled);
+}
+
+void HudController::SetAttachHolding(bool holding) {
+    if (attachHolding == holding) {
+        return;
+    }
+    attachHolding = holding;
+    ApplyAttachLook();
+}
+
+void HudController::ApplyAttachLook() {
+    auto* button = dynamic_cast<HudButtonControl*>(attachButton.Get());
+    if (!button) {
+        return;
+    }
+    if (button->icon) {
+        std::shared_ptr<Sprite> sprite;
+        if (attachHolding && attachReleaseIcon) {
+            sprite = attachReleaseIcon;
+        } else if (const Ref<IInterfaceHost> host = InterfaceRoot::Host()) {
+            sprite = host->GetSprite(attachKind == kCargoAttachKind ? kCargoAttachSprite : kHookAttachSprite);
+        }
+        if (sprite) {
+            button->icon->SetSprite(std::move(sprite));
+        }
+    }
+    // The caption keeps its text id, so that a change of language words it anew.
+    if (button->button) {
+        auto* caption = dynamic_cast<UIText*>(button->button->label.Get());
+        const TextId wording = attachHolding ? text::kHudRelease : text::kHudHook;
+        if (caption && caption->textId != wording) {
+            caption->textId = wording;
+            caption->Localize();
+        }
+    }
 }
 
 void HudController::PressAttachKey() {

@@ -92,6 +92,8 @@ public:
     /// The mission button: its icon tells whether a mission runs, a press shows the open tasks' hints again.
     Ref<AnimatedButton> missionButton;
     std::shared_ptr<Sprite> missionRunningIcon;
+    /// The attach button's icon while a press would let the held piece go.
+    std::shared_ptr<Sprite> attachReleaseIcon;
     std::shared_ptr<Sprite> missionIdleIcon;
     /// Fills with the running mission's progress, and with the current stage's.
     Ref<Image> missionProgressBar;
@@ -171,6 +173,7 @@ public:
     void HideAllControls();
     void ResetControls();
     void ShowAttachButton(bool visible, bool enabled, std::int32_t kind) override;
+    void SetAttachHolding(bool holding) override;
     void ShowReleaseButton(bool visible, bool enabled) override;
     void OpenFleetPage() override;
     void ShowPointer(bool autoHide, std::int32_t style, const Vector3& position) override;
@@ -231,9 +234,14 @@ private:
     void ToggleCruise(bool forceOff);
     void ToggleMachineState();
     void ShowList(std::vector<SelectionListEntry> entries, std::int32_t mode);
+    /// Gives the attach button the icon and caption of what a press does now.
+    void ApplyAttachLook();
 
     std::vector<Ref<OnScreenControl>> controls;
     std::int32_t controlMask = 0;
+    /// The action of the part whose attach button shows, and whether that part holds a piece.
+    std::int32_t attachKind = 0;
+    bool attachHolding = false;
     std::int32_t stateFlags = 0;
     int frameCounter = 0;
     bool listening = false;

@@ -31,6 +31,9 @@ public:
     /// The button of a part that takes hold of cargo: a crane hook or an attach point. `kind` is the part's action,
     /// which picks the button's icon.
     virtual void ShowAttachButton(bool /*visible*/, bool /*enabled*/, std::int32_t /*kind*/) {}
+    /// Whether the part of the attach button holds a piece, so that a press lets it go: the button then says so.
+    /// Hiding the button forgets it.
+    virtual void SetAttachHolding(bool /*holding*/) {}
     /// The hook's second control, which turns the load.
     virtual void ShowReleaseButton(bool /*visible*/, bool /*enabled*/) {}
     /// Opens the fleet's page of the machine menu.
