@@ -86,7 +86,9 @@ Routine AudioManager::OnInitialize() {
     SetUISoundPlayer(this);
     optionsSubscription = GameOptions::Subscribe({this, &AudioManager::ApplyOption});
     musicPlayer.Init();
-    co_await NextFrame();
+    // The set-up ends in this frame: the managers are set up one after another, and a frame waited here would start
+    // the seeded game a frame later with sound than without.
+    co_return;
 }
 
 void AudioManager::FillMixerGroups() {
@@ -103,12 +105,12 @@ void AudioManager::FillMixerGroups() {
 Routine AudioManager::OnPrepare() {
     AddUpdate({this, &AudioManager::OnFrame});
     musicPlayer.Start();
-    co_await NextFrame();
+    co_return;
 }
 
 Routine AudioManager::Deactivate() {
     RemoveUpdate({this, &AudioManager::OnFrame});
-    co_await NextFrame();
+    co_return;
 }
 
 void AudioManager::OnFrame() {

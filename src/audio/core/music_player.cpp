@@ -59,8 +59,8 @@ bool MissionMusicApplies() {
     return Sources().mission && Sources().mission();
 }
 
-std::int32_t RandomCursor(std::size_t count) {
-    return count > 0 ? Random::Range(0, static_cast<int>(count)) : 0;
+std::int32_t RandomCursor(RandomGenerator& random, std::size_t count) {
+    return count > 0 ? random.Range(0, static_cast<int>(count)) : 0;
 }
 
 template <class List>
@@ -103,12 +103,12 @@ void MusicPlayer::Init() {
         source->settings.outputGroup = AudioManager::GetMixerGroup(AudioMixerGroupId::Music);
     }
     for (MissionMusicSet& set : missionSets) {
-        set.cursor = RandomCursor(set.tracks.size());
+        set.cursor = RandomCursor(random, set.tracks.size());
     }
     for (StageMusicSet& set : stageSets) {
-        set.cursor = RandomCursor(set.clips.size());
+        set.cursor = RandomCursor(random, set.clips.size());
     }
-    nightCursor = RandomCursor(nightClips.size());
+    nightCursor = RandomCursor(random, nightClips.size());
 }
 
 void MusicPlayer::Start() {
@@ -306,7 +306,7 @@ void MusicPlayer::OnTrackFinished() {
     if (gameSource) {
         gameSource->SetClip(nullptr);
     }
-    nextTrackCountdown = Random::Range(pauseMin, pauseMax);
+    nextTrackCountdown = random.Range(pauseMin, pauseMax);
     trackWait = {};
     layered = false;
 }

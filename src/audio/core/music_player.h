@@ -6,6 +6,7 @@
 
 #include "audio/core/music_sets.h"
 #include "engine_api/coroutines/routine.h"
+#include "engine_api/math/random.h"
 #include "engine_api/objects/ref.h"
 
 #include <functional>
@@ -106,6 +107,9 @@ private:
     float duckUntil = 0.0f;
     float duckLevel = 1.0f;
     std::int32_t stageSetIndex = -1;
+    /// The music's own sequence: the seeded game's shared one must not move with what the music picks.
+    RandomGenerator random{kRandomSeed};
+    static constexpr std::uint64_t kRandomSeed = 0x5EED'0A0D;
 };
 
 } // namespace sitework

@@ -20,7 +20,7 @@ constexpr float kPitchSteps = 200;
 /// One generator for every one-shot, seeded from the clock when first used.
 EngineStatic<std::optional<XorShiftRandom>> clipChoice;
 
-XorShiftRandom& Random() {
+XorShiftRandom& SoundRandom() {
     auto& random = *clipChoice;
     if (!random) {
         random.emplace(Time::TickCount());
@@ -51,7 +51,7 @@ void MachineOneShotSound::Trigger(float value) {
     if (!AudioManager::Instance()) {
         return; // no sources to play from
     }
-    XorShiftRandom& random = Random();
+    XorShiftRandom& random = SoundRandom();
     std::shared_ptr<AudioClip> clip =
         band->clips[static_cast<std::size_t>(random.NextBelow(static_cast<std::int32_t>(band->clips.size())))];
     CreateSource(source, std::move(clip));

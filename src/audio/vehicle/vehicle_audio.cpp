@@ -56,7 +56,7 @@ constexpr float kHardImpact = 0.66f;
 /// One generator for all vehicles, seeded from the clock when first used.
 EngineStatic<std::optional<XorShiftRandom>> randomSource;
 
-XorShiftRandom& Random() {
+XorShiftRandom& SoundRandom() {
     auto& random = *randomSource;
     if (!random) {
         random.emplace(Time::TickCount());
@@ -65,11 +65,11 @@ XorShiftRandom& Random() {
 }
 
 float RandomRange(float low, float high) {
-    return low + static_cast<float>(Random().NextFraction()) * (high - low);
+    return low + static_cast<float>(SoundRandom().NextFraction()) * (high - low);
 }
 
 const std::shared_ptr<AudioClip>& RandomClip(const ClipList& clips) {
-    return clips[static_cast<std::size_t>(Random().NextBelow(static_cast<std::int32_t>(clips.size())))];
+    return clips[static_cast<std::size_t>(SoundRandom().NextBelow(static_cast<std::int32_t>(clips.size())))];
 }
 
 void Play(AudioSourceHandle& handle) {
@@ -292,7 +292,7 @@ void VehicleAudio::UpdateBodyDrag() {
                  bodyDrag.pitchMid, bodyDrag.pitchMax, bodyDrag.volumeMid, bodyDrag.volumeMax);
     const float now = Time::Now();
     if (bodyDrag.scrapeClip && speed > bodyDrag.scrapeMinSpeed && hard &&
-        Random().NextFraction() < bodyDrag.scrapeChance && now - lastScrapeTime > bodyDrag.scrapeInterval) {
+        SoundRandom().NextFraction() < bodyDrag.scrapeChance && now - lastScrapeTime > bodyDrag.scrapeInterval) {
         PlayOneShot(bodyDrag.scrapeClip, defaultMixerGroup, vehicle->GetScrapePosition(),
                     RandomRange(bodyDrag.scrapeVolumeMin, bodyDrag.scrapeVolumeMax),
                     RandomRange(bodyDrag.scrapePitchMin, bodyDrag.scrapePitchMax));

@@ -3,6 +3,7 @@
 #include "audio/core/i_ambient_sound_zone.h"
 #include "data/config/game_flags.h"
 #include "data/config/game_options.h"
+#include "engine_api/math/random.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
 #include "support/engine_test.h"
@@ -193,6 +194,24 @@ TEST_F(AudioManagerTest, AHandleKeepsItsPlaceForTheSameClipAndJumpsForAnother) {
 }
 
 class BareAudioManagerTest : public test::EngineTest {};
+
+// The managers are set up one after another, so a frame waited by the sound would start a seeded game a frame later
+// with sound than without; nor may the music's picks move the game's random sequence.
+TEST_F(BareAudioManagerTest, SetUpAndStopTakeNoFrameAndLeaveTheGameSequenceAlone) {
+    Random::Seed(6);
+    RandomGenerator untouched = Random::Generator();
+    const Ref<AudioManager> manager =
+        Instantiate(Resources::LoadPrefab("audio/audio_manager"))->GetComponent<AudioManager>();
+    ASSERT_FALSE(manager->IsReady());
+    ManagerBase& base = *manager;
+    const Coroutine setUp = manager->StartCoroutine(base.Initialize());
+    EXPECT_FALSE(setUp.IsRunning());
+    EXPECT_TRUE(manager->IsReady());
+    const Coroutine stop = manager->StartCoroutine(base.Deactivate());
+    EXPECT_FALSE(stop.IsRunning());
+    EXPECT_EQ(Random::Generator().NextBits(), untouched.NextBits());
+    EXPECT_TRUE(TakeErrors().empty());
+}
 
 TEST_F(BareAudioManagerTest, WithoutItsPartsItSaysSoOnceAndStaysSilent) {
     const Ref<AudioManager> manager = &GameObject::Create("Audio").AddComponent<AudioManager>();
