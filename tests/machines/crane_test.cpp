@@ -263,6 +263,17 @@ TEST_F(CraneTest, LoadedCargoStaysPutOnTheBedAtFullSpeedAndInCorners) {
     EXPECT_EQ(cargo->PieceCount(), onBed.size());
 }
 
+TEST_F(CraneTest, APieceLetGoOnTheBedStandsOnTheDeck) {
+    // A pallet let go over the empty bed's second row, as a hook lets go of one that the bed does not take.
+    CargoHolder& bed = Bed();
+    const Vector3 over = bed.GetTransform().TransformPoint({0.6f, 0.5f, -1.95f});
+    CargoComponent& pallet = Pallet(over);
+    RunSeconds(2);
+    const Vector3 onBed = bed.GetTransform().InverseTransformPoint(pallet.GetTransform().Position());
+    EXPECT_NEAR(onBed.y, 0.0f, 0.05f) << "it floats over the deck or sinks into it";
+    EXPECT_NEAR(onBed.z, -1.95f, 0.3f);
+}
+
 TEST_F(CraneTest, TheHookHandsItsLoadToTheBedAndTakesItBackFromThere) {
     CraneHook& hook = Hook();
     CargoHolder& bed = Bed();
