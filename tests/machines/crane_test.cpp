@@ -263,15 +263,26 @@ TEST_F(CraneTest, LoadedCargoStaysPutOnTheBedAtFullSpeedAndInCorners) {
     EXPECT_EQ(cargo->PieceCount(), onBed.size());
 }
 
-TEST_F(CraneTest, APieceLetGoOnTheBedStandsOnTheDeck) {
-    // A pallet let go over the empty bed's second row, as a hook lets go of one that the bed does not take.
-    CargoHolder& bed = Bed();
-    const Vector3 over = bed.GetTransform().TransformPoint({0.6f, 0.5f, -1.95f});
-    CargoComponent& pallet = Pallet(over);
-    RunSeconds(2);
-    const Vector3 onBed = bed.GetTransform().InverseTransformPoint(pallet.GetTransform().Position());
-    EXPECT_NEAR(onBed.y, 0.0f, 0.05f) << "it floats over the deck or sinks into it";
-    EXPECT_NEAR(onBed.z, -1.95f, 0.3f);
+class TruckDeckTest : public ContentMachineTest {};
+
+TEST_F(TruckDeckTest, APieceLetGoOnABedStandsOnTheDeck) {
+    for (const std::string_view prefab : {"machines/crane_truck", "machines/flatbed_truck"}) {
+        Machine& truck = SpawnOnGround("Truck", prefab, 80);
+        // A pallet let go over the empty bed's second row, as a hook lets go of one that the bed does not take.
+        CargoHolder& bed = *truck.GetComponentInChildren<CargoHolder>();
+        const std::string id =
+            cargo->CreateInstance("BrickPallet", {}, {}, {}, bed.GetTransform().TransformPoint({0.6f, 0.5f, -1.95f}),
+                                  Quaternion::Identity(), 0.0f);
+        CargoComponent& pallet = *cargo->SpawnObject(*cargo->FindPiece(id), true);
+        RunSeconds(2);
+        const Vector3 onBed = bed.GetTransform().InverseTransformPoint(pallet.GetTransform().Position());
+        EXPECT_NEAR(onBed.y, 0.0f, 0.05f) << prefab << ": it floats over the deck or sinks into it";
+        EXPECT_NEAR(onBed.z, -1.95f, 0.3f) << prefab;
+        cargo->DestroyPiece(id);
+        truck.Despawn();
+        Destroy(truck.GetGameObject());
+        RunFrames(2);
+    }
 }
 
 TEST_F(CraneTest, TheHookHandsItsLoadToTheBedAndTakesItBackFromThere) {
