@@ -120,6 +120,38 @@ TEST_F(CraneTest, TheWinchStopsAtItsLongestAndShortestRopeAndSpeedsUpWhileHeld) 
     EXPECT_NEAR(winch.RopeLength(), shortest, 1e-4f) << "lowering held back";
 }
 
+TEST_F(CraneTest, TheHookBackAtWorkOffersThePieceThatStayedWithinItsReach) {
+    // As with a pallet on the truck's own bed, which stays under the hook while the truck drives: the reach hears it
+    // come in once, and never again.
+    CraneHook& hook = Hook();
+    Axis("Boom", 1, 2.5);
+    Axis("Swing", 1, 4);
+    RunSeconds(1);
+    const Vector3 under = hook.GetTransform().Position();
+    CargoComponent& pallet = Pallet({under.x, 0, under.z});
+    RunSeconds(0.5);
+    for (int i = 0; i < 300 && hook.GetCandidate() != Ref<CargoComponent>(pallet); ++i) {
+        mapper.SetVirtualAxis("Extend", -1);
+        RunFrames(1);
+    }
+    mapper.SetVirtualAxis("Extend", 0);
+    ASSERT_EQ(hook.GetCandidate(), Ref<CargoComponent>(pallet));
+
+    ASSERT_TRUE(crane->SetState(Machine::kDriving));
+    RunFrames(2);
+    EXPECT_FALSE(hook.GetCandidate()) << "out of use the hook offers nothing";
+    EXPECT_FALSE(pallet.IsTargeted());
+    EXPECT_FALSE(hud->attachShown);
+
+    ASSERT_TRUE(crane->SetState(Machine::kWorking));
+    RunFrames(2);
+    EXPECT_EQ(hook.GetCandidate(), Ref<CargoComponent>(pallet));
+    EXPECT_TRUE(pallet.IsTargeted());
+    EXPECT_TRUE(hud->attachShown);
+    PressAction();
+    EXPECT_TRUE(hook.HasLoad());
+}
+
 TEST_F(CraneTest, AHookedLoadHangsOnItsRopeAndIsLetGoOnlyWhereItRests) {
     CraneHook& hook = Hook();
     // The boom up and a quarter turn round: the hook hangs beside the truck.
