@@ -3,6 +3,9 @@
 #include "app/play_watch.h"
 #include "app/replay_runner.h"
 #include "app/run_report.h"
+#include "career/finance/finance_ledger.h"
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "engine/core/engine.h"
 #include "engine/resources/resource_store.h"
@@ -57,6 +60,26 @@ void LoadStartupScene() {
         throw std::runtime_error(fmt::format("the game has no start-up scene yet: content/{} is missing", file));
     }
     SceneManager::LoadScene(kStartupScene);
+}
+
+/// The running period's bookings of the company open at the end, so that a replay's money can be checked against
+/// where it came from.
+std::optional<LedgerReport> ReportLedger() {
+    if (SaveSlotManager::GetCurrentSlot() == 0) {
+        return std::nullopt;
+    }
+    FinanceLedger& ledger = SaveSlotManager::GetCurrentGameState().GetData().GetLedger();
+    ledger.Recalculate();
+    LedgerReport report{.period = ledger.GetPeriodNumber(),
+                        .income = ledger.GetIncomeTotal(),
+                        .expenses = ledger.GetExpenseTotal(),
+                        .lines = {}};
+    for (const LedgerEntry& entry : ledger.GetEntries()) {
+        if (entry.GetAmount() != 0) {
+            report.lines.push_back({std::string(LedgerCategoryName(entry.GetCategory())), entry.GetAmount()});
+        }
+    }
+    return report;
 }
 
 /// One run from the start-up scene to the last frame.
@@ -123,6 +146,7 @@ public:
         }
         report.SetPlayWaits(play.Waits());
         report.SetStateHash(engine.StateHash());
+        report.SetLedger(ReportLedger());
         report.NoteNonFinite(engine.NonFiniteStateValues());
         engine.SendApplicationQuit();
     }

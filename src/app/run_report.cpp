@@ -31,6 +31,18 @@ double ResidentMegabytes() {
     return static_cast<double>(residentPages) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+std::string LedgerJson(const std::optional<LedgerReport>& ledger) {
+    if (!ledger) {
+        return "null";
+    }
+    std::vector<std::string> lines;
+    for (const LedgerReport::Line& line : ledger->lines) {
+        lines.push_back(fmt::format(R"("{}": {})", line.category, line.amount));
+    }
+    return fmt::format(R"({{"period": {}, "income": {}, "expenses": {}, "entries": {{{}}}}})", ledger->period,
+                       ledger->income, ledger->expenses, fmt::join(lines, ", "));
+}
+
 } // namespace
 
 RunReport::RunReport()
@@ -75,12 +87,13 @@ std::string RunReport::ToJson() const {
   "state_hash": "{:016x}",
   "non_finite": {},
   "rss_mb": [{:.1f}],
-  "play_to_playable": [{}]
+  "play_to_playable": [{}],
+  "ledger": {}
 }}
 )",
                        Frames(), Errors(), Percentile(0.5), Percentile(0.99), Percentile(1.0), mostDrawCalls,
                        PeakResidentMegabytes(), stateHash, mostNonFinite, fmt::join(residentMegabytes, ", "),
-                       fmt::join(waits, ", "));
+                       fmt::join(waits, ", "), LedgerJson(ledger));
 }
 
 void RunReport::Write(const std::filesystem::path& file) const {

@@ -8,10 +8,25 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace sitework::app {
+
+/// The running finance period of the open company: what was booked to each category so far.
+struct LedgerReport {
+    struct Line {
+        std::string category;
+        std::int32_t amount = 0;
+    };
+    std::uint32_t period = 0;
+    std::int32_t income = 0;
+    /// Negative or zero.
+    std::int32_t expenses = 0;
+    /// The categories with something booked, in the ledger's order.
+    std::vector<Line> lines;
+};
 
 /// Counts the errors and caught exceptions of the log from the moment it is made.
 class RunReport {
@@ -25,6 +40,8 @@ public:
     void AddFrame(double processorSeconds, int drawCalls);
     void SetStateHash(std::uint64_t hash) { stateHash = hash; }
     void SetPlayWaits(std::vector<PlayWatch::Wait> waits) { playWaits = std::move(waits); }
+    /// None when the run ends with no company open.
+    void SetLedger(std::optional<LedgerReport> report) { ledger = std::move(report); }
     /// From a look at the whole state: keeps the most numbers that were ever found infinite or not a number.
     void NoteNonFinite(int values) { mostNonFinite = std::max(mostNonFinite, values); }
 
@@ -43,6 +60,7 @@ private:
     int mostNonFinite = 0;
     std::vector<double> residentMegabytes; // one each kFramesPerMemorySample frames
     std::vector<PlayWatch::Wait> playWaits;
+    std::optional<LedgerReport> ledger;
     std::uint64_t stateHash = 0;
     std::atomic<int> errors = 0;
     LogSink sink;
