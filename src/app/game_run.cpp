@@ -62,21 +62,24 @@ void LoadStartupScene() {
     SceneManager::LoadScene(kStartupScene);
 }
 
-/// The running period's bookings of the company open at the end, so that a replay's money can be checked against
-/// where it came from.
-std::optional<LedgerReport> ReportLedger() {
+/// The company open at the end, so that what a replay earned can be checked against where it came from.
+std::optional<CompanyReport> ReportCompany() {
     if (SaveSlotManager::GetCurrentSlot() == 0) {
         return std::nullopt;
     }
-    FinanceLedger& ledger = SaveSlotManager::GetCurrentGameState().GetData().GetLedger();
+    GameState& profile = SaveSlotManager::GetCurrentGameState();
+    FinanceLedger& ledger = profile.GetData().GetLedger();
     ledger.Recalculate();
-    LedgerReport report{.period = ledger.GetPeriodNumber(),
-                        .income = ledger.GetIncomeTotal(),
-                        .expenses = ledger.GetExpenseTotal(),
-                        .lines = {}};
+    CompanyReport report{.money = profile.GetMoney(),
+                         .level = profile.GetLevel(),
+                         .experience = profile.GetExperience(),
+                         .period = ledger.GetPeriodNumber(),
+                         .income = ledger.GetIncomeTotal(),
+                         .expenses = ledger.GetExpenseTotal(),
+                         .bookings = {}};
     for (const LedgerEntry& entry : ledger.GetEntries()) {
         if (entry.GetAmount() != 0) {
-            report.lines.push_back({std::string(LedgerCategoryName(entry.GetCategory())), entry.GetAmount()});
+            report.bookings.push_back({std::string(LedgerCategoryName(entry.GetCategory())), entry.GetAmount()});
         }
     }
     return report;
@@ -146,7 +149,7 @@ public:
         }
         report.SetPlayWaits(play.Waits());
         report.SetStateHash(engine.StateHash());
-        report.SetLedger(ReportLedger());
+        report.SetCompany(ReportCompany());
         report.NoteNonFinite(engine.NonFiniteStateValues());
         engine.SendApplicationQuit();
     }

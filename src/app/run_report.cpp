@@ -31,16 +31,18 @@ double ResidentMegabytes() {
     return static_cast<double>(residentPages) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-std::string LedgerJson(const std::optional<LedgerReport>& ledger) {
-    if (!ledger) {
+std::string CompanyJson(const std::optional<CompanyReport>& company) {
+    if (!company) {
         return "null";
     }
-    std::vector<std::string> lines;
-    for (const LedgerReport::Line& line : ledger->lines) {
-        lines.push_back(fmt::format(R"("{}": {})", line.category, line.amount));
+    std::vector<std::string> bookings;
+    for (const CompanyReport::Booking& booking : company->bookings) {
+        bookings.push_back(fmt::format(R"("{}": {})", booking.category, booking.amount));
     }
-    return fmt::format(R"({{"period": {}, "income": {}, "expenses": {}, "entries": {{{}}}}})", ledger->period,
-                       ledger->income, ledger->expenses, fmt::join(lines, ", "));
+    return fmt::format(R"({{"money": {}, "level": {}, "experience": {}, "ledger": {{"period": {}, "income": {}, )"
+                       R"("expenses": {}, "entries": {{{}}}}}}})",
+                       company->money, company->level, company->experience, company->period, company->income,
+                       company->expenses, fmt::join(bookings, ", "));
 }
 
 } // namespace
@@ -88,12 +90,12 @@ std::string RunReport::ToJson() const {
   "non_finite": {},
   "rss_mb": [{:.1f}],
   "play_to_playable": [{}],
-  "ledger": {}
+  "company": {}
 }}
 )",
                        Frames(), Errors(), Percentile(0.5), Percentile(0.99), Percentile(1.0), mostDrawCalls,
                        PeakResidentMegabytes(), stateHash, mostNonFinite, fmt::join(residentMegabytes, ", "),
-                       fmt::join(waits, ", "), LedgerJson(ledger));
+                       fmt::join(waits, ", "), CompanyJson(company));
 }
 
 void RunReport::Write(const std::filesystem::path& file) const {
