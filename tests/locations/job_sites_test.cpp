@@ -176,6 +176,34 @@ TEST_F(JobSiteTest, CompletingDeletesTheGroundFilesAndGivingUpKeepsThem) {
     EXPECT_FALSE(std::filesystem::exists(path)) << "completed";
 }
 
+TEST_F(JobSiteTest, GroundTheWorldLaidIsWorkedAsItStandsAndLeftToTheWorld) {
+    GroundTileTable& table = GroundTileManager::Table();
+    GroundTile& laid = table.CreateTile(4, 4, 0, true, 1, false, 32);
+    ASSERT_TRUE(laid.Save(false));
+    const auto path = table.GetTileSavePath(4, 4);
+    const Vector3 dug{112.5f, 32, 112.5f};
+    table.SetHeightAt(1, true, dug, 31.5f); // not saved yet
+    const Ref<JobSite> a = Site("A");
+    a->SetState(JobSiteState::Active, false);
+    EXPECT_EQ(a->GetTiles(), std::vector{&laid});
+    EXPECT_NEAR(table.GetCellHeightAt(dug), 31.5f, 1e-3f) << "nothing dug is thrown away";
+    EXPECT_EQ(table.GetCellFlagsAt({100.1f, 32, 112.5f}) & (kCellHeightCap | kCellNoGround), 0) << "no border";
+    a->SetState(JobSiteState::Active, false);
+    EXPECT_EQ(a->GetTiles().size(), 1u) << "a second start keeps the one tile";
+    // A tile read anew (a stage put back to its start) is the one the site hands out from then on.
+    GroundTile& again = table.CreateTile(4, 4, 0, true, 1, false, 32);
+    EXPECT_EQ(a->GetTiles(), std::vector{&again});
+
+    a->SetState(JobSiteState::Completed, false);
+    EXPECT_EQ(table.GetRootByIndex(4, 4), &again) << "the world keeps its ground";
+    EXPECT_TRUE(std::filesystem::exists(path)) << "and its file";
+    EXPECT_TRUE(a->GetTiles().empty());
+    EXPECT_FALSE(a->IsBorrowedTile({4, 4}));
+    // Once the site has let it go, the tile is not the site's to remove.
+    a->SetState(JobSiteState::Free, false);
+    EXPECT_EQ(table.GetRootByIndex(4, 4), &again);
+}
+
 TEST_F(JobSiteTest, CompletingReleasesOnlyReservedSites) {
     const Ref<JobSite> held = Site("Held");
     const Ref<JobSite> a = Site("A");

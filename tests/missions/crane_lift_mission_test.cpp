@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,19 @@ protected:
         EXPECT_FALSE(GameObject::Find("Crane Lift")) << "nor the mission's objects, spots or copies";
     }
 
+    /// Both bundles lie where they were set down, each on its own spot, until the job is over.
+    void ExpectPipesOnTheirSpots(DeliverCargoObjective& spots) const {
+        const std::vector<Ref<GameObject>>& placed = spots.GetPlacedObjects();
+        ASSERT_EQ(placed.size(), 2u);
+        for (const Vector3& spot : kSpots) {
+            EXPECT_EQ(std::ranges::count_if(
+                          placed,
+                          [&](const Ref<GameObject>& copy) { return copy && copy->GetTransform().Position() == spot; }),
+                      1)
+                << spot.x << " " << spot.z;
+        }
+    }
+
     const Vector3 kSpots[2] = {{68.7f, 32, 68.5f}, {68.7f, 32, 72.5f}};
     std::size_t listenersBefore = 0;
     std::size_t quietBefore = 0;
@@ -123,12 +137,47 @@ TEST_F(CraneLiftMissionTest, ThePipesGoOverOntoTheirSpotsAndTheJobPaysOnceTheCra
     SetDown(mission, kPipes[1], kSpots[1]);
     PlayUntil(mission, [&] { return mission->GetCurrentStageIndex() == 2; });
     ASSERT_EQ(mission->GetCurrentStageIndex(), 2);
+    PlayFrames(mission, 3);
+    ExpectPipesOnTheirSpots(*Spots(mission));
     FinishStage(mission);
     PlayUntil(mission, [&] { return !mission; });
     EXPECT_FALSE(mission);
     EXPECT_EQ(Profile().GetMoney(), before + kJobPay);
     ExpectNothingLeft();
     TakeErrors(); // the truck of the record is not in this scene
+    TakeWarnings();
+}
+
+TEST_F(CraneLiftMissionTest, QuitWhileTheCraneIsStowedThePipesComeBackOnTheirSpots) {
+    const std::int32_t before = Profile().GetMoney();
+    Ref<Mission> mission = Start();
+    FinishStage(mission);
+    PlayFrames(mission, 3);
+    SetDown(mission, kPipes[0], kSpots[0]);
+    SetDown(mission, kPipes[1], kSpots[1]);
+    PlayUntil(mission, [&] { return mission->GetCurrentStageIndex() == 2; });
+    ASSERT_EQ(mission->GetCurrentStageIndex(), 2);
+    const std::int32_t paid = Profile().GetMoney();
+    EXPECT_EQ(paid, before + kJobPay - 300) << "all but the stowing is paid";
+
+    const MissionProgressRecord saved =
+        BinarySerializer::Deserialize<MissionProgressRecord>(BinarySerializer::ToBytes(mission->MakeState()));
+    Destroy(&mission->GetGameObject());
+    RunFrames(1);
+    mission = LoadSavedMission(kMission);
+    mission->StartCoroutine(mission->CreateRestoreRoutine(saved));
+    PlayFrames(mission, 4);
+    ASSERT_TRUE(mission);
+    EXPECT_EQ(mission->GetCurrentStageIndex(), 2);
+    EXPECT_EQ(Profile().GetMoney(), paid) << "nothing is paid or charged again";
+    EXPECT_EQ(cargo->PieceCount(), 0u) << "no bundle is made again to lift";
+    ExpectPipesOnTheirSpots(*Spots(mission));
+
+    FinishStage(mission);
+    PlayUntil(mission, [&] { return !mission; });
+    EXPECT_EQ(Profile().GetMoney(), before + kJobPay);
+    ExpectNothingLeft();
+    TakeErrors();
     TakeWarnings();
 }
 

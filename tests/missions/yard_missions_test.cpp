@@ -1,14 +1,22 @@
+#include "career/save/save_file_store.h"
+#include "data/save/save_section.h"
 #include "data/serializer/binary_serializer.h"
 #include "foundation/events/event_channel_registry.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
 #include "ground/work/ground_work_area.h"
+#include "locations/core/location.h"
+#include "locations/core/location_manager.h"
+#include "locations/job_sites/job_site.h"
+#include "locations/job_sites/job_site_registry.h"
 #include "missions/data/mission_data.h"
+#include "missions/data/mission_manager.h"
 #include "missions/data/mission_progress_record.h"
 #include "missions/markers/ground_mark_strip.h"
 #include "missions/mission_fixture.h"
 #include "missions/objectives/ground_work_objective.h"
 #include "missions/objectives/mission_objective.h"
+#include "missions/offers/mission_offer_generator.h"
 #include "missions/runtime/mission.h"
 #include "missions/runtime/mission_stage.h"
 
@@ -23,27 +31,43 @@ namespace {
 constexpr float kYard = 32.0f;
 constexpr float kFrameSeconds = 1.0f / 30;
 
-/// The yard's dig site, two flat tiles at the yard's height, and the two jobs played on it. The machines themselves
+/// The yard's dig site, two flat tiles at the yard's height laid for good, the two plots over it as the game scene
+/// places them, and the two jobs played on them, loaded as the mission manager loads them. The machines themselves
 /// are not in the scene: the goals about them are met by hand, the ground work is done on the ground.
 class YardMissionTest : public MissionTest {
 protected:
     YardMissionTest() {
-        Spawn("GroundTileManager: {priority: 1}");
-        Spawn("LocationManager: {}");
+        Spawn(R"(
+children:
+  - {name: Ground, GroundTileManager: {priority: 1}}
+  - {name: Locations, LocationManager: {priority: 2}}
+  - name: Job Sites
+    JobSiteRegistry: {priority: 3}
+    children:
+      - {name: West, position: [37.5, 32, 53], JobSite: {name: YardDigWest, category: 4, areaId: 1}}
+      - {name: East, position: [62.5, 32, 53], JobSite: {name: YardDigEast, category: 4, areaId: 1}}
+)");
+        manager =
+            Spawn("MissionManager: {priority: 4, missionNames: [dig_pit, level_plot]}").GetComponent<MissionManager>();
         RunFrames(3);
         TakeErrors();
         GroundTileManager::Table().slidingEnabled = false;
         GroundTileManager::Table().CreateTile(1, 2, 0, true, 1, false, kYard);
         GroundTileManager::Table().CreateTile(2, 2, 0, true, 1, false, kYard);
+        JobSiteRegistry::Instance()->StartGame();
     }
 
-    Ref<Mission> Start(std::string_view prefab) {
-        const Ref<Mission> mission = LoadMission(prefab);
-        mission->StartCoroutine(mission->CreateStartRoutine(std::nullopt));
+    /// Starts the job as a start behind the loading screen does, or restores it from a saved record.
+    Ref<Mission> Start(std::string name, std::optional<MissionProgressRecord> saved = std::nullopt) {
+        manager->StartCoroutine(manager->CreateLoadRoutine(std::move(name), std::nullopt, std::move(saved)));
+        RunFrames(2);
+        const Ref<Mission> mission = MissionManager::GetCurrentMission();
         PlayFrames(mission, 3);
         TakeWarnings();
         return mission;
     }
+
+    Ref<MissionManager> manager;
 
     /// The active objectives of the current stage, sub-objectives included.
     static std::vector<Ref<MissionObjective>> Active(const Ref<Mission>& mission) {
@@ -116,8 +140,14 @@ protected:
 
 TEST_F(YardMissionTest, ThePitIsDugIntoShapeAndPaid) {
     const std::int32_t moneyBefore = Profile().GetMoney();
-    const Ref<Mission> mission = Start("missions/dig_pit");
+    const Ref<Mission> mission = Start("dig_pit");
     ASSERT_TRUE(mission);
+    // Its plot is the named one, over the tile that the world laid: the job works that ground as it stands.
+    const Ref<JobSite> plot = mission->GetJobSite();
+    ASSERT_TRUE(plot);
+    EXPECT_EQ(plot->name, "YardDigWest");
+    EXPECT_EQ(plot->state, JobSiteState::Active);
+    EXPECT_EQ(mission->GetSiteTiles(), std::vector{GroundTileManager::Table().GetRootByIndex(1, 2)});
     PlayStage(mission, 1.0f);
 
     ASSERT_TRUE(mission);
@@ -132,6 +162,8 @@ TEST_F(YardMissionTest, ThePitIsDugIntoShapeAndPaid) {
     EXPECT_NEAR(HeightAt(36.7f, 61.2f), kYard - 0.4f, 1e-3f);
     EXPECT_NEAR(HeightAt(35.3f, 59.7f), kYard - 0.4f, 1e-3f);
     EXPECT_NEAR(HeightAt(39.0f, 62.0f), kYard, 1e-3f);
+    EXPECT_EQ(plot->state, JobSiteState::Free) << "a plot with no built result of its own is free again";
+    ASSERT_TRUE(GroundTileManager::Table().GetRootByIndex(1, 2)) << "the world's ground stays, pit and all";
     EXPECT_TRUE(GroundTileManager::Table().GetRootByIndex(1, 2)->WorkAreas().empty());
     EXPECT_EQ(Listeners(), 0u);
     EXPECT_EQ(MarkerCount(), 0u);
@@ -139,28 +171,34 @@ TEST_F(YardMissionTest, ThePitIsDugIntoShapeAndPaid) {
 
 TEST_F(YardMissionTest, ThePlotIsFilledGradedAndRolled) {
     const std::int32_t moneyBefore = Profile().GetMoney();
-    const Ref<Mission> mission = Start("missions/level_plot");
+    const Ref<Mission> mission = Start("level_plot");
+    ASSERT_TRUE(mission);
+    // Either free plot of the yard will do; the work is the same on each, from the plot's own corner.
+    const Ref<JobSite> site = mission->GetJobSite();
+    ASSERT_TRUE(site);
+    const float east = site->GetTransform().Position().x - 62.5f;
     for (int stage = 0; stage < 3 && mission; ++stage) {
         PlayStage(mission, 0.95f);
     }
     PlayFrames(mission, 10);
     EXPECT_FALSE(mission);
     EXPECT_EQ(Profile().GetMoney(), moneyBefore + 150 + 1600 + 2000 + 150 + 1400);
-    EXPECT_NEAR(HeightAt(61.0f, 58.0f), kYard + 0.1f, 1e-3f);
-    const GroundTile* plot = GroundTileManager::Table().GetRootByIndex(2, 2);
+    EXPECT_NEAR(HeightAt(61.0f + east, 58.0f), kYard + 0.1f, 1e-3f);
+    const GroundTile* plot = GroundTileManager::Table().GetRootByIndex(east < 0 ? 1 : 2, 2);
+    ASSERT_TRUE(plot);
     EXPECT_NE(plot->GetTopTile().GetCellFlags(60, 40) & kCellMarkGreen, 0);
     EXPECT_EQ(Listeners(), 0u);
     EXPECT_EQ(MarkerCount(), 0u);
 }
 
 TEST_F(YardMissionTest, AnAbortedJobLeavesNothingBehindAndCanBeTakenAgain) {
-    for (const std::string_view prefab : {"missions/dig_pit", "missions/level_plot"}) {
+    for (const std::string prefab : {"dig_pit", "level_plot"}) {
         const Ref<Mission> mission = Start(prefab);
         PlayStage(mission, 1.0f);
         ASSERT_TRUE(mission) << prefab;
         EXPECT_GT(Listeners() + MarkerCount(), 0u) << prefab;
-        // The manager stops updating a mission that it aborts.
-        mission->StartCoroutine(mission->CreateAbortRoutine(true, {}));
+        // Given up: the manager stops updating a mission that it aborts, and the plot is free for the next.
+        mission->StartCoroutine(mission->CreateAbortRoutine(false, {}));
         RunFrames(10);
         EXPECT_FALSE(mission) << prefab;
         EXPECT_EQ(Listeners(), 0u) << prefab;
@@ -173,14 +211,14 @@ TEST_F(YardMissionTest, AnAbortedJobLeavesNothingBehindAndCanBeTakenAgain) {
         ASSERT_TRUE(again) << prefab;
         EXPECT_EQ(again->GetCurrentStageIndex(), 0) << prefab;
         EXPECT_FALSE(Active(again).empty()) << prefab;
-        again->StartCoroutine(again->CreateAbortRoutine(true, {}));
+        again->StartCoroutine(again->CreateAbortRoutine(false, {}));
         RunFrames(10);
     }
     TakeWarnings();
 }
 
 TEST_F(YardMissionTest, ALoadedJobResumesItsStageAndProgressWithoutPayingAgain) {
-    const Ref<Mission> mission = Start("missions/dig_pit");
+    const Ref<Mission> mission = Start("dig_pit");
     PlayStage(mission, 1.0f);
     ASSERT_EQ(mission->GetCurrentStageIndex(), 1);
     const Ref<GroundWorkObjective> dig = mission->FindNode("obj3", false).As<GroundWorkObjective>();
@@ -198,9 +236,7 @@ TEST_F(YardMissionTest, ALoadedJobResumesItsStageAndProgressWithoutPayingAgain) 
     Destroy(&mission->GetGameObject());
     PlayFrames({}, 2);
 
-    const Ref<Mission> loaded = LoadMission("missions/dig_pit");
-    loaded->StartCoroutine(loaded->CreateRestoreRoutine(BinarySerializer::Deserialize<MissionProgressRecord>(saved)));
-    PlayFrames(loaded, 1);
+    const Ref<Mission> loaded = Start("dig_pit", BinarySerializer::Deserialize<MissionProgressRecord>(saved));
     // The restored area is measured again, a slice a frame.
     for (int frame = 0; frame < 3; ++frame) {
         GroundTileManager::Table().Update(kFrameSeconds, false);
@@ -214,6 +250,97 @@ TEST_F(YardMissionTest, ALoadedJobResumesItsStageAndProgressWithoutPayingAgain) 
     EXPECT_NEAR(restored->GetRawCompletion(), progress, 0.02f);
     EXPECT_EQ(Profile().GetMoney(), money);
     TakeWarnings();
+}
+
+TEST_F(YardMissionTest, AJobSavedBeforeItHadAPlotIsRestoredOntoItsPlot) {
+    const Ref<Mission> mission = Start("dig_pit");
+    PlayStage(mission, 1.0f);
+    ASSERT_EQ(mission->GetCurrentStageIndex(), 1);
+    MissionProgressRecord saved = mission->MakeState();
+    saved.siteName.clear();
+    Destroy(&mission->GetGameObject());
+    JobSiteRegistry::FindSite("YardDigWest", false)->SetState(JobSiteState::Free, false);
+    PlayFrames({}, 2);
+
+    const Ref<Mission> loaded = Start("dig_pit", saved);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetCurrentStageIndex(), 1);
+    ASSERT_TRUE(loaded->GetJobSite());
+    EXPECT_EQ(loaded->GetJobSite()->name, "YardDigWest");
+    EXPECT_EQ(loaded->GetSiteName(), "YardDigWest");
+}
+
+TEST_F(YardMissionTest, AnOfferedPlotIsTheJobsThroughASaveAndFreeAgainOnceTheJobIsGivenUp) {
+    Spawn("MissionOfferGenerator: {interval: 600, offerConfigs: [{minStage: 1, offersArea1: 2}]}");
+    RunFrames(1);
+    Profile().GetData().level = 1;
+    MissionOfferGenerator::Instance()->Generate();
+    const std::shared_ptr<MissionData> offer = MissionManager::GetMissionInfo("level_plot");
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(MissionManager::GetMissionInfo("dig_pit")->offeredLocationName, "YardDigWest") << "its plot by name";
+    const std::string plotName = offer->offeredLocationName;
+    const Ref<JobSite> plot = JobSiteRegistry::FindSite(plotName, false);
+    ASSERT_TRUE(plot) << "a free plot of its kind and size, chosen with the offer: " << plotName;
+    const IntPoint tile{plot->GetTransform().Position().x < 50 ? 1 : 2, 2};
+    GroundTile* const ground = GroundTileManager::Table().GetRootByIndex(tile.x, tile.y);
+    const auto stored = [] {
+        return SaveFileStore::ReadSectionValue<std::vector<JobSiteRecord>>(SaveSection::JobSites)
+            .value_or(std::vector<JobSiteRecord>{});
+    };
+    const auto leaveAndLoad = [this] {
+        const Ref<JobSiteRegistry> registry = JobSiteRegistry::Instance();
+        for (ManagerBase* leaving :
+             {static_cast<ManagerBase*>(manager.Get()), static_cast<ManagerBase*>(registry.Get())}) {
+            leaving->StartCoroutine(leaving->Deactivate());
+            RunFrames(2);
+        }
+        EXPECT_FALSE(MissionManager::HasCurrentMission());
+        registry->StartGame();
+        registry->ReadSaveSection();
+        manager->StartCoroutine(manager->CreateRestoreRoutine());
+        RunFrames(3);
+        TakeWarnings();
+    };
+
+    // Taken, the job runs on that plot: active, with its place, its works and the ground under it.
+    const Ref<Mission> mission = Start("level_plot");
+    ASSERT_TRUE(mission);
+    EXPECT_EQ(mission->GetJobSite(), plot);
+    EXPECT_EQ(mission->GetSiteName(), plotName);
+    EXPECT_EQ(plot->state, JobSiteState::Active);
+    ASSERT_TRUE(plot->GetLocation());
+    EXPECT_TRUE(plot->GetLocation()->ContainsPoint({plot->GetTransform().Position().x, kYard, 60}));
+    EXPECT_EQ(plot->GetSceneryVariant(), 1) << "its works";
+    EXPECT_EQ(mission->GetSiteTiles(), std::vector{ground});
+    PlayStage(mission, 1.0f);
+    ASSERT_EQ(mission->GetCurrentStageIndex(), 1);
+
+    // Saved, left and loaded: the plot waits for its job, which takes it again where it left off.
+    SaveFileStore::SaveGame();
+    EXPECT_TRUE(std::ranges::count(stored(), JobSiteRecord{plotName, JobSiteState::Active, {}}));
+    leaveAndLoad();
+    const Ref<Mission> loaded = MissionManager::GetCurrentMission();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetCurrentStageIndex(), 1);
+    EXPECT_EQ(loaded->GetJobSite(), plot);
+    EXPECT_EQ(plot->state, JobSiteState::Active);
+    EXPECT_TRUE(plot->GetLocation());
+    EXPECT_EQ(loaded->GetSiteTiles(), std::vector{ground});
+
+    // Given up, the plot is free, its place gone, and the world's ground where it was; so it is saved and loaded.
+    loaded->StartCoroutine(loaded->CreateAbortRoutine(false, {}));
+    PlayFrames(loaded, 10);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(plot->state, JobSiteState::Free);
+    EXPECT_FALSE(plot->GetLocation());
+    EXPECT_FALSE(LocationManager::Instance()->FindLocation(plotName));
+    EXPECT_EQ(GroundTileManager::Table().GetRootByIndex(tile.x, tile.y), ground);
+    SaveFileStore::SaveGame();
+    EXPECT_TRUE(std::ranges::count(stored(), JobSiteRecord{plotName, JobSiteState::Free, {}}));
+    leaveAndLoad();
+    EXPECT_FALSE(MissionManager::HasCurrentMission());
+    EXPECT_EQ(plot->state, JobSiteState::Free);
+    EXPECT_TRUE(JobSiteRegistry::FindRandomFreeSite(4, {25, 25}, nullptr, true)) << "free to be offered again";
 }
 
 } // namespace

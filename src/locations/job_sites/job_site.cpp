@@ -188,12 +188,14 @@ void JobSite::ResetRuntimeState() {
     location = nullptr;
     resultName.clear();
     groundReady = false;
-    tiles.clear();
+    tileIndices.clear();
     tileKeys.clear();
+    borrowedKeys.clear();
 }
 
 void JobSite::OnManagedUpdate() {
     // A tile made by the ground manager is read in full before it is handed out, so it is ready once it is there.
+    const std::vector<GroundTile*> tiles = GetTiles();
     const bool ready = std::all_of(tiles.begin(), tiles.end(), [](const GroundTile* tile) { return tile != nullptr; });
     if (ready) {
         groundReady = true;
@@ -220,27 +222,39 @@ void JobSite::RunGroundPass(bool create, bool discard) {
                                 (1.0f - static_cast<float>(nz)) * 12.5f + static_cast<float>(kTileSize * iz));
             const Vector3 world = transform.TransformPoint(local);
             const IntPoint index = IntPoint::CellOf(world.x, world.z, static_cast<float>(kTileSize));
-            if (create) {
-                GroundTile& tile = table.CreateTile(index.x, index.y, GetNormalizedYaw(), !groundOption,
-                                                    kSiteGroundType, kFromBackup, height);
-                if (auto* view = dynamic_cast<GroundLayerRenderer*>(tile.GetTopTile().View())) {
-                    view->SetGroundTexture(groundTexture);
+            GroundTile* laid = table.GetRootByIndex(index.x, index.y);
+            const bool inUse = std::ranges::find(tileIndices, index) != tileIndices.end();
+            if (create && !inUse) {
+                if (laid != nullptr) {
+                    // The world's own ground lies there already (a plot laid into the scene for good): the site works
+                    // on it as it stands, and making it anew would throw away what has not been saved yet.
+                    borrowedKeys.push_back(index);
+                } else {
+                    GroundTile& made = table.CreateTile(index.x, index.y, GetNormalizedYaw(), !groundOption,
+                                                        kSiteGroundType, kFromBackup, height);
+                    if (auto* view = dynamic_cast<GroundLayerRenderer*>(made.GetTopTile().View())) {
+                        view->SetGroundTexture(groundTexture);
+                    }
                 }
                 const auto at = static_cast<std::size_t>(iz + placedRows);
-                if (at < tiles.size()) {
-                    tiles.insert(tiles.begin() + static_cast<std::ptrdiff_t>(at), &tile.GetRootTile());
-                } else {
-                    tiles.push_back(&tile.GetRootTile());
+                tileIndices.insert(tileIndices.begin() + static_cast<std::ptrdiff_t>(std::min(at, tileIndices.size())),
+                                   index);
+            } else if (!create && IsBorrowedTile(index)) {
+                // Borrowed ground goes back to the world as it is, files and all.
+                std::erase(tileIndices, index);
+                std::erase(borrowedKeys, index);
+            } else if (!create && (inUse || laid == nullptr)) {
+                if (inUse) {
+                    std::erase(tileIndices, index);
+                    table.RemoveTile(index.x, index.y, false);
                 }
-            } else {
-                GroundTile* tile = table.GetRootByIndex(index.x, index.y);
-                std::erase(tiles, tile);
-                table.RemoveTile(index.x, index.y, false);
                 if (discard) {
                     // A finished site keeps none of the player's ground; a site given up keeps it for the next one.
                     table.DeleteTileFile(index.x, index.y);
                 }
             }
+            // A tile in use already stays as it is; one that another owner laid while the site did not use it is
+            // none of the site's business.
             tileKeys.push_back(index);
         }
         placedRows += nz;
@@ -248,6 +262,20 @@ void JobSite::RunGroundPass(bool create, bool discard) {
     if (create) {
         MarkBorder();
     }
+}
+
+std::vector<GroundTile*> JobSite::GetTiles() const {
+    const GroundTileTable& table = GroundTileManager::Table();
+    std::vector<GroundTile*> tiles;
+    tiles.reserve(tileIndices.size());
+    for (const IntPoint& index : tileIndices) {
+        tiles.push_back(table.GetRootByIndex(index.x, index.y));
+    }
+    return tiles;
+}
+
+bool JobSite::IsBorrowedTile(IntPoint index) const {
+    return std::ranges::find(borrowedKeys, index) != borrowedKeys.end();
 }
 
 void JobSite::MarkBorder() {
@@ -258,6 +286,10 @@ void JobSite::MarkBorder() {
     const auto stepsAlong = [](float metres) { return static_cast<std::int32_t>(std::lround(metres / kCellSize)); };
     const auto mark = [&](const Vector3& local, std::int32_t depth) {
         const Vector3 world = transform.TransformPoint(local);
+        if (!borrowedKeys.empty() &&
+            IsBorrowedTile(IntPoint::CellOf(world.x, world.z, static_cast<float>(kTileSize)))) {
+            return; // the world's ground keeps its own cells
+        }
         table.SetCellFlagsAt(kCellHeightCap, false, world);
         if (depth < kNoGroundRows) {
             table.SetCellFlagsAt(kCellNoGround, false, world);

@@ -110,7 +110,11 @@ public:
 
     Ref<Location> GetLocation() const { return location; }
     const std::vector<IntPoint>& GetTileKeys() const { return tileKeys; }
-    const std::vector<GroundTile*>& GetTiles() const { return tiles; }
+    /// The root tiles the site works on, in their order, as they stand now (a tile read anew is the new one).
+    std::vector<GroundTile*> GetTiles() const;
+    /// Whether the tile at the index was laid by the world's own ground before the site needed it: the site works
+    /// on such a tile but never removes it, deletes its files or marks its border.
+    bool IsBorrowedTile(IntPoint index) const;
     bool IsGroundReady() const { return groundReady; }
     /// The streaming cell the site lies in, by the registry's key.
     std::int32_t GetStreamKey() const { return streamKey; }
@@ -138,7 +142,11 @@ private:
     void ShowScenery(const Ref<GameObject>& prefab, std::int32_t variant);
 
     std::vector<IntPoint> tileKeys;
-    std::vector<GroundTile*> tiles;
+    /// The tiles the site works on, by index: a tile that is read anew (a stage going back to its start) is looked up
+    /// again rather than held.
+    std::vector<IntPoint> tileIndices;
+    /// Those of them that the site found laid and did not make.
+    std::vector<IntPoint> borrowedKeys;
     Ref<Location> location;
     bool groundReady = false;
     std::int32_t streamKey = 0;

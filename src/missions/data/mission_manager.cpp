@@ -371,8 +371,10 @@ Routine MissionManager::CreateLoadRoutine(std::string missionName, std::optional
         Ref<Location> site;
         if (needsSite) {
             const Ref<LocationManager> locations = LocationManager::Instance();
+            // A job saved before it had a site of its own names none: it finds one as a new start does.
+            const bool savedSite = restoring && !record->siteName.empty();
             std::string siteName;
-            if (restoring) {
+            if (savedSite) {
                 siteName = record->siteName;
             } else if (definition.useFixedLocation) {
                 siteName = definition.fixedLocationName;
@@ -381,7 +383,7 @@ Routine MissionManager::CreateLoadRoutine(std::string missionName, std::optional
             }
             // A job site of the name, or a free one of the mission's kind and size, comes first; then the places.
             Ref<JobSite> jobSite = !siteName.empty() ? JobSiteRegistry::FindSite(siteName, false) : nullptr;
-            if (!jobSite && !restoring && !definition.useFixedLocation && definition.areaKind != 0 &&
+            if (!jobSite && !savedSite && !definition.useFixedLocation && definition.areaKind != 0 &&
                 JobSiteRegistry::Instance()) {
                 const IntPoint size{definition.areaWidth * static_cast<std::int32_t>(LocationManager::kRectCellSize),
                                     definition.areaDepth * static_cast<std::int32_t>(LocationManager::kRectCellSize)};
@@ -398,7 +400,7 @@ Routine MissionManager::CreateLoadRoutine(std::string missionName, std::optional
             if (!site) {
                 site = locations && !siteName.empty() ? locations->FindLocation(siteName) : nullptr;
             }
-            if (!site && !restoring && !definition.useFixedLocation && locations) {
+            if (!site && !savedSite && !definition.useFixedLocation && locations) {
                 site = FindFreeSite(definition);
             }
             if (!site) {
@@ -410,6 +412,9 @@ Routine MissionManager::CreateLoadRoutine(std::string missionName, std::optional
             mission->SetArea(site);
             mission->SetSiteName(site->name);
             if (!restoring) {
+                // The mission is the current one while it clears its area, so that the machines moved off the plot
+                // are put beside it rather than on another spot inside it.
+                currentMission = mission;
                 mission->ClearArea(true, false, site->position);
             }
             mission->GetTransform().SetPosition(site->position);

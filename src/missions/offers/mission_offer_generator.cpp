@@ -71,7 +71,8 @@ JobSortKeys MachineKeys(std::int32_t machineType) {
     return keys;
 }
 
-/// A fixed site by its name; otherwise a free site of the mission's kind in the area, not given to another offer.
+/// A fixed site by its name; otherwise a free job site of the mission's kind in the area, else a free place of its kind
+/// there that no other offer of the draw names.
 std::optional<std::string> FindSite(const MissionData& definition, std::int32_t area,
                                     const std::vector<std::string>& taken) {
     // The job sites first: by the mission's fixed name, or a free plot of its kind and size in the area.
@@ -83,9 +84,10 @@ std::optional<std::string> FindSite(const MissionData& definition, std::int32_t 
         } else if (definition.needsArea && definition.areaKind != 0) {
             const auto cell = static_cast<std::int32_t>(LocationManager::kRectCellSize);
             const std::vector<std::int32_t> areas{area};
-            const Ref<JobSite> site = JobSiteRegistry::FindRandomFreeSite(
-                definition.areaKind, {definition.areaWidth * cell, definition.areaDepth * cell}, &areas, true);
-            if (site && std::ranges::find(taken, site->name) == taken.end()) {
+            // One job runs at a time, so two offers may name the same plot: whichever is taken first has it, and
+            // the other's draw comes after that job's end.
+            if (const Ref<JobSite> site = JobSiteRegistry::FindRandomFreeSite(
+                    definition.areaKind, {definition.areaWidth * cell, definition.areaDepth * cell}, &areas, true)) {
                 return site->name;
             }
         }
@@ -265,6 +267,10 @@ void MissionOfferGenerator::Generate() {
     offers.clear();
     for (const std::size_t index : draw.offered) {
         offers.push_back(definitions[index]);
+    }
+    // A site belongs to the offer of this draw only: a mission drawn again without one does not keep an old one.
+    for (const std::shared_ptr<MissionData>& definition : definitions) {
+        definition->offeredLocationName.clear();
     }
     for (const auto& [index, site] : draw.sites) {
         definitions[index]->offeredLocationName = site;

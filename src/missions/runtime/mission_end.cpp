@@ -208,9 +208,13 @@ Routine Mission::CreateEndRoutine(EndKind kind, bool quiet) {
         }
         if (const Ref<JobSite> site = jobSite) {
             // The site's ground is not kept: neither the picture taken at the stage's start nor the player's work.
+            // Ground the site borrowed from the world is the world's, and keeps its file.
             GroundTileTable& table = GroundTileManager::Table();
             for (const IntPoint& key : site->GetTileKeys()) {
                 table.DeleteTileBackup(key.x, key.y);
+                if (site->IsBorrowedTile(key)) {
+                    continue;
+                }
                 table.DeleteTileFile(key.x, key.y);
             }
             const bool completed = kind == EndKind::MissionCompleted;
