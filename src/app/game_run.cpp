@@ -3,6 +3,9 @@
 #include "app/play_watch.h"
 #include "app/replay_runner.h"
 #include "app/run_report.h"
+#include "career/finance/finance_ledger.h"
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "engine/core/engine.h"
 #include "engine/resources/resource_store.h"
@@ -51,6 +54,29 @@ void LoadStartupScene() {
         throw std::runtime_error(fmt::format("the game has no start-up scene yet: content/{} is missing", file));
     }
     SceneManager::LoadScene(kStartupScene);
+}
+
+/// The company open at the end, so that what a replay earned can be checked against where it came from.
+std::optional<CompanyReport> ReportCompany() {
+    if (SaveSlotManager::GetCurrentSlot() == 0) {
+        return std::nullopt;
+    }
+    GameState& profile = SaveSlotManager::GetCurrentGameState();
+    FinanceLedger& ledger = profile.GetData().GetLedger();
+    ledger.Recalculate();
+    CompanyReport report{.money = profile.GetMoney(),
+                         .level = profile.GetLevel(),
+                         .experience = profile.GetExperience(),
+                         .period = ledger.GetPeriodNumber(),
+                         .income = ledger.GetIncomeTotal(),
+                         .expenses = ledger.GetExpenseTotal(),
+                         .bookings = {}};
+    for (const LedgerEntry& entry : ledger.GetEntries()) {
+        if (entry.GetAmount() != 0) {
+            report.bookings.push_back({std::string(LedgerCategoryName(entry.GetCategory())), entry.GetAmount()});
+        }
+    }
+    return report;
 }
 
 /// One run from the start-up scene to the last frame.
@@ -117,6 +143,7 @@ public:
         }
         report.SetPlayWaits(play.Waits());
         report.SetStateHash(engine.StateHash());
+        report.SetCompany(ReportCompany());
         report.NoteNonFinite(engine.NonFiniteStateValues());
         engine.SendApplicationQuit();
     }

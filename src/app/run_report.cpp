@@ -31,6 +31,20 @@ double ResidentMegabytes() {
     return static_cast<double>(residentPages) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+std::string CompanyJson(const std::optional<CompanyReport>& company) {
+    if (!company) {
+        return "null";
+    }
+    std::vector<std::string> bookings;
+    for (const CompanyReport::Booking& booking : company->bookings) {
+        bookings.push_back(fmt::format(R"("{}": {})", booking.category, booking.amount));
+    }
+    return fmt::format(R"({{"money": {}, "level": {}, "experience": {}, "ledger": {{"period": {}, "income": {}, )"
+                       R"("expenses": {}, "entries": {{{}}}}}}})",
+                       company->money, company->level, company->experience, company->period, company->income,
+                       company->expenses, fmt::join(bookings, ", "));
+}
+
 } // namespace
 
 RunReport::RunReport()
@@ -75,12 +89,13 @@ std::string RunReport::ToJson() const {
   "state_hash": "{:016x}",
   "non_finite": {},
   "rss_mb": [{:.1f}],
-  "play_to_playable": [{}]
+  "play_to_playable": [{}],
+  "company": {}
 }}
 )",
                        Frames(), Errors(), Percentile(0.5), Percentile(0.99), Percentile(1.0), mostDrawCalls,
                        PeakResidentMegabytes(), stateHash, mostNonFinite, fmt::join(residentMegabytes, ", "),
-                       fmt::join(waits, ", "));
+                       fmt::join(waits, ", "), CompanyJson(company));
 }
 
 void RunReport::Write(const std::filesystem::path& file) const {

@@ -8,10 +8,29 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace sitework::app {
+
+/// The company open at the end of a run: its money, its level and experience, and what its running finance period
+/// has booked to each category so far.
+struct CompanyReport {
+    struct Booking {
+        std::string category;
+        std::int32_t amount = 0;
+    };
+    std::int32_t money = 0;
+    std::int32_t level = 0;
+    std::int32_t experience = 0;
+    std::uint32_t period = 0;
+    std::int32_t income = 0;
+    /// Negative or zero.
+    std::int32_t expenses = 0;
+    /// The categories with something booked, in the ledger's order.
+    std::vector<Booking> bookings;
+};
 
 /// Counts the errors and caught exceptions of the log from the moment it is made.
 class RunReport {
@@ -25,6 +44,8 @@ public:
     void AddFrame(double processorSeconds, int drawCalls);
     void SetStateHash(std::uint64_t hash) { stateHash = hash; }
     void SetPlayWaits(std::vector<PlayWatch::Wait> waits) { playWaits = std::move(waits); }
+    /// None when the run ends with no company open.
+    void SetCompany(std::optional<CompanyReport> report) { company = std::move(report); }
     /// From a look at the whole state: keeps the most numbers that were ever found infinite or not a number.
     void NoteNonFinite(int values) { mostNonFinite = std::max(mostNonFinite, values); }
 
@@ -43,6 +64,7 @@ private:
     int mostNonFinite = 0;
     std::vector<double> residentMegabytes; // one each kFramesPerMemorySample frames
     std::vector<PlayWatch::Wait> playWaits;
+    std::optional<CompanyReport> company;
     std::uint64_t stateHash = 0;
     std::atomic<int> errors = 0;
     LogSink sink;

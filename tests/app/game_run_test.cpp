@@ -245,6 +245,7 @@ TEST_F(GameRunTest, TheSameSeedGivesTheSameStateAndTheReportSaysHowTheRunWent) {
     EXPECT_THAT(screenshots, ElementsAre("last.png after frame 20"));
     const std::string hash = Report("state_hash");
     EXPECT_THAT(hash, testing::MatchesRegex("\"[0-9a-f]{16}\""));
+    EXPECT_EQ(Report("company"), "null") << "no company is open";
 
     ASSERT_EQ(Run(), kExitSuccess);
     EXPECT_EQ(Report("state_hash"), hash);
