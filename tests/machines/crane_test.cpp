@@ -446,6 +446,8 @@ TEST_F(CraneTest, AHookedTankWorksAsAPartOfTheCraneUntilItIsLetGo) {
     EXPECT_FALSE(inCrane()) << "handed back with the piece";
     EXPECT_FALSE(part->IsInitialized());
     EXPECT_FLOAT_EQ(tank.GetMaterialAmount(), 0.5f) << "its content stays in it";
+}
+
 TEST_F(CraneTest, SwitchingToAnotherMachineAndBackKeepsTheLoadOnTheHookOnceAndOnlyOnce) {
     CraneHook& hook = Hook();
     Axis("Boom", 1, 2.5);
