@@ -23,9 +23,9 @@ namespace sitework::app {
 
 namespace {
 
-engine::EngineSettings EngineSettingsFor(const AppOptions& options) {
+engine::RunSettings RunSettingsFor(const AppOptions& options) {
     // A repeatable run without a seed of its own takes the engine's, so that two of them still match.
-    const engine::EngineSettings defaults;
+    const engine::RunSettings defaults;
     return {.headless = options.headless,
             .deterministic = options.IsRepeatable(),
             .seed = options.seed             ? options.seed
@@ -93,7 +93,7 @@ public:
         if (!options.headless) {
             RequireDisplay();
         }
-        engine::Engine engine(EngineSettingsFor(options));
+        engine::Engine engine(RunSettingsFor(options));
         std::optional<engine::DevicePump> devices;
         if (!options.headless) {
             // The renderer opens the window as the engine starts, when there is one.

@@ -45,8 +45,8 @@ struct Session {
         SaveSlotManager::Init();
     }
 
-    static engine::EngineSettings Settings(const std::filesystem::path& folder) {
-        engine::EngineSettings settings;
+    static engine::RunSettings Settings(const std::filesystem::path& folder) {
+        engine::RunSettings settings;
         settings.dataDirectory = folder / "engine";
         return settings;
     }

@@ -9,7 +9,7 @@
 
 namespace sitework::test {
 
-EngineTest::EngineTest(engine::EngineSettings engineSettings)
+EngineTest::EngineTest(engine::RunSettings engineSettings)
     : settings(std::move(engineSettings)),
       sink([this](LogType type, std::string_view message) { Record(type, message); }) {
     if (settings.dataDirectory.empty()) {

@@ -18,7 +18,7 @@ namespace sitework::test {
 /// An error in the log that the test has not taken fails it. Files in tests/content/ can be loaded too.
 class EngineTest : public testing::Test {
 protected:
-    explicit EngineTest(engine::EngineSettings settings = {});
+    explicit EngineTest(engine::RunSettings settings = {});
     ~EngineTest() override;
 
     engine::Engine& GetEngine() { return *engine; }
@@ -41,7 +41,7 @@ protected:
     std::vector<std::string> TakeErrors() { return std::exchange(errors, {}); }
     std::vector<std::string> TakeWarnings() { return std::exchange(warnings, {}); }
 
-    engine::EngineSettings settings;
+    engine::RunSettings settings;
 
 private:
     void Record(LogType type, std::string_view message);

@@ -58,7 +58,7 @@ void BakeMissions(BakeContext& context) {
         return;
     }
     // The prefabs are prepared as the game would load them, which needs an engine; a headless one opens no window.
-    engine::EngineSettings settings;
+    engine::RunSettings settings;
     settings.dataDirectory = std::filesystem::temp_directory_path() / "sitework-baker";
     engine::Engine engine(settings);
     for (const auto& file : prefabs) {

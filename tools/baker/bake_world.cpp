@@ -938,7 +938,7 @@ void BakeWorld(BakeContext& context) {
         return;
     }
     // The models are read through the resources, which need an engine; a headless one opens no window.
-    engine::EngineSettings settings;
+    engine::RunSettings settings;
     settings.dataDirectory = std::filesystem::temp_directory_path() / "sitework-baker";
     engine::Engine engine(settings);
     for (const auto& source : descriptions) {

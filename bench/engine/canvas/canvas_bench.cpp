@@ -35,8 +35,8 @@ Ref<GameObject> BuildPage() {
     return root;
 }
 
-engine::EngineSettings Screen() {
-    engine::EngineSettings settings;
+engine::RunSettings Screen() {
+    engine::RunSettings settings;
     settings.width = 2048;
     settings.height = 1536;
     return settings;

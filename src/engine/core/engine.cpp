@@ -44,7 +44,7 @@ void Engine::AddSystems() {
     AddSystem<RenderSystem>();
 }
 
-Engine::Engine(EngineSettings engineSettings) : settings(std::move(engineSettings)) {
+Engine::Engine(RunSettings engineSettings) : settings(std::move(engineSettings)) {
     if (current) {
         throw std::logic_error("an engine is running already");
     }

@@ -1,8 +1,8 @@
 /// The running engine: it owns the systems and the scenes, and steps them a frame at a time.
 #pragma once
 
-#include "engine/core/engine_settings.h"
 #include "engine/core/engine_system.h"
+#include "engine/core/run_settings.h"
 
 #include <memory>
 #include <vector>
@@ -15,7 +15,7 @@ public:
     /// The length of a frame in replays and tests.
     static constexpr double kFixedFrameSeconds = 1.0 / 30.0;
 
-    explicit Engine(EngineSettings settings = {});
+    explicit Engine(RunSettings settings = {});
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -24,7 +24,7 @@ public:
     static Engine& Current();
     static Engine* TryCurrent();
 
-    const EngineSettings& Settings() const { return settings; }
+    const RunSettings& Settings() const { return settings; }
 
     void RunFrame(double elapsedSeconds = kFixedFrameSeconds);
 
@@ -45,7 +45,7 @@ private:
     void ForEachSystem(void (EngineSystem::*phase)());
     StateHasher HashedState() const;
 
-    EngineSettings settings;
+    RunSettings settings;
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::size_t ownStatics = 0; // those that the systems stand on, such as the window
 };

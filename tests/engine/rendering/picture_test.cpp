@@ -23,8 +23,8 @@ namespace {
 
 constexpr int kSize = 64;
 
-engine::EngineSettings SmallScreen() {
-    engine::EngineSettings settings;
+engine::RunSettings SmallScreen() {
+    engine::RunSettings settings;
     settings.width = kSize;
     settings.height = kSize;
     return settings;

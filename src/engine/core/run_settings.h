@@ -8,7 +8,7 @@
 
 namespace sitework::engine {
 
-struct EngineSettings {
+struct RunSettings {
     /// No window and no sound device; pictures are drawn off screen, and only when one is asked for.
     bool headless = true;
     /// The run must repeat exactly: no clock of the machine may reach the game, and background work is handed
