@@ -7,6 +7,9 @@
 #include "cargo/piece/cargo_component.h"
 #include "cargo/piece/cargo_instance.h"
 #include "cargo/receivers/cargo_holder.h"
+#include "cargo/receivers/cargo_holder_record.h"
+#include "cargo/receivers/cargo_slot_rack.h"
+#include "cargo/record_bytes.h"
 #include "data/config/game_flags.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/trackable.h"
@@ -141,6 +144,38 @@ TEST_F(CraneTest, TheRunningWinchWorksItsPumpAndTheEngineAndBothDieAwayWhenItSto
     RunSeconds(4);
     EXPECT_FALSE(pump.IsActive());
     EXPECT_LT(engine.RpmShare(), 0.01f);
+}
+
+TEST_F(CraneTest, TheHookBackAtWorkOffersThePieceThatStayedWithinItsReach) {
+    // As with a pallet on the truck's own bed, which stays under the hook while the truck drives: the reach hears it
+    // come in once, and never again.
+    CraneHook& hook = Hook();
+    Axis("Boom", 1, 2.5);
+    Axis("Swing", 1, 4);
+    RunSeconds(1);
+    const Vector3 under = hook.GetTransform().Position();
+    CargoComponent& pallet = Pallet({under.x, 0, under.z});
+    RunSeconds(0.5);
+    for (int i = 0; i < 300 && hook.GetCandidate() != Ref<CargoComponent>(pallet); ++i) {
+        mapper.SetVirtualAxis("Extend", -1);
+        RunFrames(1);
+    }
+    mapper.SetVirtualAxis("Extend", 0);
+    ASSERT_EQ(hook.GetCandidate(), Ref<CargoComponent>(pallet));
+
+    ASSERT_TRUE(crane->SetState(Machine::kDriving));
+    RunFrames(2);
+    EXPECT_FALSE(hook.GetCandidate()) << "out of use the hook offers nothing";
+    EXPECT_FALSE(pallet.IsTargeted());
+    EXPECT_FALSE(hud->attachShown);
+
+    ASSERT_TRUE(crane->SetState(Machine::kWorking));
+    RunFrames(2);
+    EXPECT_EQ(hook.GetCandidate(), Ref<CargoComponent>(pallet));
+    EXPECT_TRUE(pallet.IsTargeted());
+    EXPECT_TRUE(hud->attachShown);
+    PressAction();
+    EXPECT_TRUE(hook.HasLoad());
 }
 
 TEST_F(CraneTest, AHookedLoadHangsOnItsRopeAndIsLetGoOnlyWhereItRests) {
@@ -292,6 +327,30 @@ TEST_F(CraneTest, LoadedCargoStaysPutOnTheBedAtFullSpeedAndInCorners) {
     EXPECT_EQ(cargo->PieceCount(), onBed.size());
 }
 
+class TruckDeckTest : public ContentMachineTest {};
+
+// Known fault: the trucks' chassis boxes still reach 0.44 m over the deck, so a piece let go on the bed rests on the
+// box instead. Lowering the boxes changes how the trucks handle, and the recorded drives must be timed again with it.
+TEST_F(TruckDeckTest, DISABLED_APieceLetGoOnABedStandsOnTheDeck) {
+    for (const std::string_view prefab : {"machines/crane_truck", "machines/flatbed_truck"}) {
+        Machine& truck = SpawnOnGround("Truck", prefab, 80);
+        // A pallet let go over the empty bed's second row, as a hook lets go of one that the bed does not take.
+        CargoHolder& bed = *truck.GetComponentInChildren<CargoHolder>();
+        const std::string id =
+            cargo->CreateInstance("BrickPallet", {}, {}, {}, bed.GetTransform().TransformPoint({0.6f, 0.5f, -1.95f}),
+                                  Quaternion::Identity(), 0.0f);
+        CargoComponent& pallet = *cargo->SpawnObject(*cargo->FindPiece(id), true);
+        RunSeconds(2);
+        const Vector3 onBed = bed.GetTransform().InverseTransformPoint(pallet.GetTransform().Position());
+        EXPECT_NEAR(onBed.y, 0.0f, 0.05f) << prefab << ": it floats over the deck or sinks into it";
+        EXPECT_NEAR(onBed.z, -1.95f, 0.3f) << prefab;
+        cargo->DestroyPiece(id);
+        truck.Despawn();
+        Destroy(truck.GetGameObject());
+        RunFrames(2);
+    }
+}
+
 TEST_F(CraneTest, TheHookHandsItsLoadToTheBedAndTakesItBackFromThere) {
     CraneHook& hook = Hook();
     CargoHolder& bed = Bed();
@@ -389,6 +448,133 @@ TEST_F(CraneTest, AHookedTankWorksAsAPartOfTheCraneUntilItIsLetGo) {
     EXPECT_FALSE(inCrane()) << "handed back with the piece";
     EXPECT_FALSE(part->IsInitialized());
     EXPECT_FLOAT_EQ(tank.GetMaterialAmount(), 0.5f) << "its content stays in it";
+}
+
+TEST_F(CraneTest, SwitchingToAnotherMachineAndBackKeepsTheLoadOnTheHookOnceAndOnlyOnce) {
+    CraneHook& hook = Hook();
+    Axis("Boom", 1, 2.5);
+    Axis("Swing", 1, 4);
+    RunSeconds(1);
+    const Vector3 under = hook.GetTransform().Position();
+    CargoComponent& pallet = Pallet({under.x, 0, under.z});
+    RunSeconds(0.5);
+    for (int i = 0; i < 300 && hook.GetCandidate() != Ref<CargoComponent>(pallet); ++i) {
+        mapper.SetVirtualAxis("Extend", -1);
+        RunFrames(1);
+    }
+    mapper.SetVirtualAxis("Extend", 0);
+    HookPiece(pallet);
+    Axis("Extend", 1, 2);
+    RunSeconds(2);
+    const float hanging = pallet.GetTransform().Position().y;
+    ASSERT_GT(hanging, 0.3f);
+
+    // The player takes another truck and drives it off while the crane stands with its load in the air.
+    Machine& other = SpawnMachine("name: Other Truck\nprefab: machines/flatbed_truck\nposition: [20, 0, 0]\n");
+    crane->Deactivate();
+    fleet->current = other;
+    other.Activate();
+    other.SetState(Machine::kDriving);
+    Axis("Pedal", 1, 4);
+    RunSeconds(4);
+    EXPECT_EQ(hook.GetAttachedLoad(), Ref<CargoComponent>(pallet));
+    EXPECT_TRUE(pallet.IsHooked());
+    EXPECT_TRUE(hook.GetJoint());
+    EXPECT_NEAR(pallet.GetTransform().Position().y, hanging, 0.1f) << "it still hangs on the rope";
+    // A save taken meanwhile holds the piece once: on the hook, not also among the loose pieces.
+    hook.WriteSaveState();
+    const auto* saved = dynamic_cast<const CraneHookRecord*>(hook.saveState.get());
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->hasLoad);
+    EXPECT_EQ(saved->cargoId, pallet.GetId());
+    EXPECT_TRUE(cargo->BuildSaveList().empty());
+    EXPECT_EQ(cargo->PieceCount(), 1u);
+
+    // Back in the crane, the hook holds the same piece, and the key lets it down where it rests.
+    other.Deactivate();
+    fleet->current = *crane;
+    crane->Activate();
+    RunFrames(2);
+    EXPECT_EQ(crane->GetState(), Machine::kWorking);
+    EXPECT_TRUE(hud->attachShown);
+    EXPECT_EQ(hook.GetAttachedLoad(), Ref<CargoComponent>(pallet));
+    Axis("Extend", -1, 3);
+    RunSeconds(1);
+    PressAction();
+    EXPECT_FALSE(hook.HasLoad());
+    EXPECT_FALSE(pallet.IsHooked());
+    EXPECT_EQ(cargo->PieceCount(), 1u);
+    EXPECT_EQ(cargo->BuildSaveList().size(), 1u);
+}
+
+TEST_F(CraneTest, ARackOnTheBedComesBackFromASaveWithItsPiecesAndNoneTwice) {
+    CargoHolder& bed = Bed();
+    ASSERT_EQ(cargo
+                  ->SpawnCargo("CargoRack", 1, CargoDestination::IntoHolder, {}, &bed, {}, {}, Vector3(),
+                               Quaternion::Identity(), false)
+                  .spawned,
+              1);
+    ASSERT_EQ(bed.GetLoadedPieces().size(), 1u);
+    const Ref<CargoComponent> rackPiece = bed.GetLoadedPieces().front();
+    const Ref<CargoSlotRack> rack = rackPiece->GetOwnRack();
+    ASSERT_TRUE(rack);
+    std::vector<std::string> childIds;
+    for (int i = 0; i < 2; ++i) {
+        CargoComponent& pallet = Pallet({10.0f + 2.0f * static_cast<float>(i), 0, 10});
+        ASSERT_TRUE(rack->CanAccept(pallet));
+        rack->Place(pallet);
+        childIds.push_back(pallet.GetId());
+    }
+    rack->ToggleActive();
+    bed.ToggleActive();
+    const std::string rackId = rackPiece->GetId();
+    EXPECT_TRUE(cargo->BuildSaveList().empty()) << "the bed saves the rack, and the rack its pieces";
+
+    // Saved with the truck, through the record's bytes, and the truck and its cargo gone from the world.
+    bed.WriteSaveState();
+    const Bytes bytes = BytesOf(*dynamic_cast<const CargoHolderRecord*>(bed.saveState.get()));
+    crane->Despawn();
+    Destroy(crane->GetGameObject());
+    cargo->ClearAll();
+    RunFrames(2);
+    ASSERT_EQ(cargo->PieceCount(), 0u);
+
+    Machine& again = SpawnMachine("name: Crane Again\nprefab: machines/crane_truck\n");
+    CargoHolder& restored = *again.GetComponentInChildren<CargoHolder>();
+    restored.saveState = std::make_shared<CargoHolderRecord>(ReadBack<CargoHolderRecord>(bytes));
+    restored.ReadSaveState();
+    RunFrames(2);
+    ASSERT_EQ(restored.GetLoadedPieces().size(), 1u);
+    const Ref<CargoComponent> rackAgain = restored.GetLoadedPieces().front();
+    EXPECT_EQ(rackAgain->GetId(), rackId);
+    EXPECT_TRUE(restored.IsActive());
+    const Ref<CargoSlotRack> racked = rackAgain->GetOwnRack();
+    ASSERT_TRUE(racked);
+    EXPECT_TRUE(racked->IsActive());
+    ASSERT_EQ(racked->GetPieces().size(), 2u);
+    for (std::size_t i = 0; i < childIds.size(); ++i) {
+        const Ref<CargoComponent> child = racked->GetPieces()[i];
+        EXPECT_EQ(child->GetId(), childIds[i]);
+        EXPECT_EQ(child->receiver.Get(), static_cast<ICargoReceiver*>(racked.Get()));
+        EXPECT_TRUE(child->IsSecured());
+    }
+    EXPECT_EQ(cargo->PieceCount(), 3u) << "the rack and its two pallets, each once";
+    EXPECT_TRUE(cargo->BuildSaveList().empty());
+
+    // The truck goes from the world with its load on it, the pieces still known to the cargo, and comes back from
+    // the same record: the rack and its pallets get their objects again, and none is there twice.
+    again.Despawn();
+    Destroy(again.GetGameObject());
+    RunFrames(2);
+    Machine& third = SpawnMachine("name: Crane Third\nprefab: machines/crane_truck\n");
+    CargoHolder& back = *third.GetComponentInChildren<CargoHolder>();
+    back.saveState = std::make_shared<CargoHolderRecord>(ReadBack<CargoHolderRecord>(bytes));
+    back.ReadSaveState();
+    RunFrames(2);
+    ASSERT_EQ(back.GetLoadedPieces().size(), 1u);
+    ASSERT_TRUE(back.GetLoadedPieces().front()->GetOwnRack());
+    EXPECT_EQ(back.GetLoadedPieces().front()->GetOwnRack()->GetPieces().size(), 2u);
+    EXPECT_EQ(cargo->PieceCount(), 3u);
 }
 
 TEST_F(CraneTest, AHookedPieceThatIsScrappedLeavesTheHookEmpty) {

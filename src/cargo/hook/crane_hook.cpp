@@ -4,6 +4,7 @@
 #include "camera_input/camera/game_camera_controller.h"
 #include "camera_input/input/input_axis_mapper.h"
 #include "cargo/hook/crane_hook_record.h"
+#include "cargo/hook/hook_trigger.h"
 #include "cargo/manager/cargo_manager.h"
 #include "cargo/piece/cargo_component.h"
 #include "cargo/piece/cargo_instance.h"
@@ -602,6 +603,16 @@ void CraneHook::OnMachineStateChanged(int /*oldState*/, int /*newState*/) {
         UnsubscribeLateUpdate();
         if (const Ref<CargoManager> manager = CargoManager::Instance()) {
             manager->SetMarkersVisible(true);
+        }
+        // The offer was withdrawn when the hook went out of use: a piece that stayed under it all the while is
+        // offered again, as it would be had it just come within reach. Only for the player's own crane, as the
+        // reach offers nothing to a crane out of the player's hands.
+        if (!hasLoad && !candidate && IsOwnerActive()) {
+            for (const Ref<HookTrigger>& reach : GetComponentsInChildren<HookTrigger>()) {
+                if (reach && reach->crane.Get() == this) {
+                    reach->OfferPieceWithin();
+                }
+            }
         }
         const bool offered = candidate || hasLoad;
         if (offered) {

@@ -3,9 +3,16 @@
 #include "cargo/hook/crane_hook.h"
 #include "cargo/piece/cargo_component.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
 #include "engine_api/physics/collider.h"
+#include "engine_api/physics/physics.h"
+#include "engine_api/physics/sphere_collider.h"
 #include "engine_api/resources/field_table.h"
 #include "machines/core/machine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace sitework {
 
@@ -32,6 +39,26 @@ void HookTrigger::HandleEnter(Collider& other) {
 void HookTrigger::HandleExit(Collider& other) {
     if (const Ref<CargoComponent> piece = FreePieceOf(other)) {
         crane->ClearCandidate(*piece);
+    }
+}
+
+void HookTrigger::OfferPieceWithin() {
+    const Ref<SphereCollider> reach = GetComponent<SphereCollider>();
+    if (!crane || !reach || !reach->IsActiveAndEnabled()) {
+        return;
+    }
+    const Vector3 scale = GetTransform().LossyScale();
+    const float radius = reach->Radius() * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    const Vector3 centre = GetTransform().TransformPoint(reach->Center());
+    // What the reach's trigger meets, the nearest first.
+    const QueryFilter met(Physics::LayersCollidingWith(kHookTriggerLayer));
+    for (const Ref<Collider>& other : Physics::OverlapSphere(centre, radius, met)) {
+        if (crane->GetCandidate()) {
+            return;
+        }
+        if (other && other.Get() != reach.Get()) {
+            HandleEnter(*other);
+        }
     }
 }
 

@@ -33,6 +33,9 @@ public:
     void HandleStay(Collider& /*other*/) override {}
     void HandleEnter(Collider& other) override;
     void HandleExit(Collider& other) override;
+    /// Offers the crane the nearest free piece that is within the reach already: coming back into use, the hook
+    /// hears no enter of what it has been over all along.
+    void OfferPieceWithin();
 
 private:
     Ref<CargoComponent> FreePieceOf(Collider& other) const;
