@@ -32,11 +32,14 @@ struct fmt::formatter<sitework::TextNumber> {
     /// -1 while the text uses the usual formats.
     int maxDecimals = -1;
     int minDecimals = 0;
+    /// A usual format was given, such as ".2f"; without one a float keeps its own shortest form.
+    bool standardSpec = false;
     fmt::formatter<double> standard;
 
     constexpr auto parse(fmt::format_parse_context& context) {
         auto it = context.begin();
         if (it == context.end() || *it != '0') {
+            standardSpec = it != context.end() && *it != '}';
             return standard.parse(context);
         }
         ++it;
@@ -57,8 +60,9 @@ struct fmt::formatter<sitework::TextNumber> {
 
     auto format(const sitework::TextNumber& number, fmt::format_context& context) const {
         if (maxDecimals < 0) {
-            return number.single ? fmt::format_to(context.out(), "{}", static_cast<float>(number.value))
-                                 : standard.format(number.value, context);
+            return number.single && !standardSpec
+                       ? fmt::format_to(context.out(), "{}", static_cast<float>(number.value))
+                       : standard.format(number.value, context);
         }
         std::string text = fmt::format("{:.{}f}", number.value, maxDecimals);
         // "#" decimals show only when they are not trailing zeros; the point goes with the last of them.

@@ -270,6 +270,7 @@ TEST(LocalizationFormatTest, TextsFillInNumbersByTheirOwnPatterns) {
     }
     EXPECT_EQ(Localization::FormatText("{0} at {1:0.#}", 3, 0.1f), "3 at 0.1");
     EXPECT_EQ(Localization::FormatText("{0}", 0.1f), "0.1") << "a float keeps its shortest form";
+    EXPECT_EQ(Localization::FormatText("{0:.2f}", 0.5f), "0.50") << "unless the text gives a usual format";
     EXPECT_EQ(Localization::FormatText("{0:0.x} left", 1.0), "{0:0.x} left") << "a pattern it cannot read is shown";
     EXPECT_EQ(Localization::FormatText("{1} too few", 1), "{1} too few");
 }
