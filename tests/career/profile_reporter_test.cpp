@@ -14,6 +14,7 @@
 #include "foundation/io/file_store.h"
 #include "services/analytics/analytics_events.h"
 #include "support/engine_test.h"
+#include "support/recording_analytics_sink.h"
 #include "support/temporary_directory.h"
 #include "ui/popups/level_up_view.h"
 #include "ui/popups/popup_manager.h"
@@ -29,19 +30,7 @@
 namespace sitework {
 namespace {
 
-/// Each event as one line: "design Level:3 = 0", "resource 1 PerkPoints 1 Reward LevelReward".
-class RecordingSink final : public IAnalyticsSink {
-public:
-    void AddDesignEvent(std::string_view id, std::optional<float> value) override {
-        events.push_back(value ? fmt::format("design {} = {}", id, *value) : fmt::format("design {}", id));
-    }
-    void AddResourceEvent(AnalyticsFlow flow, std::string_view currency, float amount, std::string_view itemType,
-                          std::string_view itemId) override {
-        events.push_back(
-            fmt::format("resource {} {} {} {} {}", static_cast<int>(flow), currency, amount, itemType, itemId));
-    }
-    std::vector<std::string> events;
-};
+using RecordingSink = test::RecordingAnalyticsSink;
 
 using Events = std::vector<std::string>;
 

@@ -1,6 +1,7 @@
 #include "engine_api/system/application.h"
 #include "services/analytics/analytics_events.h"
 #include "support/engine_test.h"
+#include "support/recording_analytics_sink.h"
 
 #include <fmt/format.h>
 
@@ -9,19 +10,7 @@
 namespace sitework {
 namespace {
 
-/// Each event as one line: "design Mission:Quarry:Start = 0", "resource 2 Money 500 Machine Tipper".
-class RecordingSink final : public IAnalyticsSink {
-public:
-    void AddDesignEvent(std::string_view id, std::optional<float> value) override {
-        events.push_back(value ? fmt::format("design {} = {}", id, *value) : fmt::format("design {}", id));
-    }
-    void AddResourceEvent(AnalyticsFlow flow, std::string_view currency, float amount, std::string_view itemType,
-                          std::string_view itemId) override {
-        events.push_back(
-            fmt::format("resource {} {} {} {} {}", static_cast<int>(flow), currency, amount, itemType, itemId));
-    }
-    std::vector<std::string> events;
-};
+using RecordingSink = test::RecordingAnalyticsSink;
 
 class AnalyticsEventsTest : public test::EngineTest {
 protected:
