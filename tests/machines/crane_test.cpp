@@ -55,6 +55,15 @@ protected:
         return *cargo->SpawnObject(*cargo->FindPiece(id), true);
     }
 
+    /// The hook let down on its rope until its reach offers the piece, or for at most 300 frames.
+    void LowerUntilOffered(CargoComponent& piece) {
+        for (int i = 0; i < 300 && Hook().GetCandidate() != Ref<CargoComponent>(piece); ++i) {
+            mapper.SetVirtualAxis("Extend", -1);
+            RunFrames(1);
+        }
+        mapper.SetVirtualAxis("Extend", 0);
+    }
+
     /// Offered to the hook as its trigger does, and hooked by the action key.
     void HookPiece(CargoComponent& piece) {
         if (Hook().GetCandidate() != Ref<CargoComponent>(piece)) {
@@ -156,11 +165,7 @@ TEST_F(CraneTest, TheHookBackAtWorkOffersThePieceThatStayedWithinItsReach) {
     const Vector3 under = hook.GetTransform().Position();
     CargoComponent& pallet = Pallet({under.x, 0, under.z});
     RunSeconds(0.5);
-    for (int i = 0; i < 300 && hook.GetCandidate() != Ref<CargoComponent>(pallet); ++i) {
-        mapper.SetVirtualAxis("Extend", -1);
-        RunFrames(1);
-    }
-    mapper.SetVirtualAxis("Extend", 0);
+    LowerUntilOffered(pallet);
     ASSERT_EQ(hook.GetCandidate(), Ref<CargoComponent>(pallet));
 
     ASSERT_TRUE(crane->SetState(Machine::kDriving));
@@ -193,11 +198,7 @@ TEST_F(CraneTest, AHookedLoadHangsOnItsRopeAndIsLetGoOnlyWhereItRests) {
     const float mass = pallet.GetRigidbody()->Mass();
 
     // Let down onto the pallet, the hook's reach offers it.
-    for (int i = 0; i < 300 && hook.GetCandidate() != Ref<CargoComponent>(pallet); ++i) {
-        mapper.SetVirtualAxis("Extend", -1);
-        RunFrames(1);
-    }
-    mapper.SetVirtualAxis("Extend", 0);
+    LowerUntilOffered(pallet);
     ASSERT_EQ(hook.GetCandidate(), Ref<CargoComponent>(pallet));
     EXPECT_TRUE(hud->attachShown);
     EXPECT_FALSE(hud->attachHolding);
@@ -256,11 +257,7 @@ TEST_F(CraneTest, ALiftedLoadSwingsWhenTheColumnStopsThenSettlesUnderTheHookAndT
     const Vector3 under = hook.GetTransform().Position();
     CargoComponent& pallet = Pallet({under.x, 0, under.z});
     RunSeconds(0.5);
-    for (int i = 0; i < 300 && hook.GetCandidate() != Ref<CargoComponent>(pallet); ++i) {
-        mapper.SetVirtualAxis("Extend", -1);
-        RunFrames(1);
-    }
-    mapper.SetVirtualAxis("Extend", 0);
+    LowerUntilOffered(pallet);
     HookPiece(pallet);
     Axis("Extend", 1, 2);
     RunSeconds(3);
@@ -458,11 +455,7 @@ TEST_F(CraneTest, SwitchingToAnotherMachineAndBackKeepsTheLoadOnTheHookOnceAndOn
     const Vector3 under = hook.GetTransform().Position();
     CargoComponent& pallet = Pallet({under.x, 0, under.z});
     RunSeconds(0.5);
-    for (int i = 0; i < 300 && hook.GetCandidate() != Ref<CargoComponent>(pallet); ++i) {
-        mapper.SetVirtualAxis("Extend", -1);
-        RunFrames(1);
-    }
-    mapper.SetVirtualAxis("Extend", 0);
+    LowerUntilOffered(pallet);
     HookPiece(pallet);
     Axis("Extend", 1, 2);
     RunSeconds(2);
@@ -752,11 +745,7 @@ TEST_F(CraneTest, AMissionPieceThatHasLainLongEnoughToSleepRisesWhenTheWinchWind
     ASSERT_TRUE(pipes.GetRigidbody());
     ASSERT_TRUE(pipes.GetRigidbody()->IsSleeping());
 
-    for (int i = 0; i < 300 && hook.GetCandidate() != Ref<CargoComponent>(pipes); ++i) {
-        mapper.SetVirtualAxis("Extend", -1);
-        RunFrames(1);
-    }
-    mapper.SetVirtualAxis("Extend", 0);
+    LowerUntilOffered(pipes);
     HookPiece(pipes);
     RunSeconds(3); // the slings on, and a look round before the winch
     const float lying = pipes.GetTransform().Position().y;
