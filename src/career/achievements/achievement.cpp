@@ -123,8 +123,7 @@ void Achievement::CompleteTier(AchievementManager& manager) {
 
     GameState& profile = SaveSlotManager::GetCurrentGameState();
     if (Has(rewardFlags, AchievementReward::Money)) {
-        profile.AddMoney(reached.money);
-        profile.GetData().GetLedger().AddEntry(LedgerKind::Income, LedgerCategory::Bonus, reached.money);
+        profile.AddMoney(reached.money, LedgerKind::Income, LedgerCategory::Bonus);
         profile.AddRewardScore(reached.money);
     }
     if (Has(rewardFlags, AchievementReward::Experience)) {

@@ -115,8 +115,7 @@ void StatementPeriod::TakeLoan(GameState& profile, LoanOffer* offer) {
         RepayLoan(profile);
         return;
     }
-    profile.AddMoney(offer->GetAmount());
-    profile.GetData().GetLedger().AddEntry(Income, LoanTaken, offer->GetAmount());
+    profile.AddMoney(offer->GetAmount(), Income, LoanTaken);
     profile.GetData().activeLoan = offer->GetKey();
     AnalyticsEvents::LoanTaken(offer->GetKey(), static_cast<float>(offer->GetAmount()));
 }
@@ -125,8 +124,7 @@ void StatementPeriod::RepayLoan(GameState& profile) {
     const LoanOffer* loan = LoanCatalogue::GetCurrentLoan();
     const std::int32_t interest = RoundMoney(EconomyManager::Get().GetLoanRepaymentInterest(loan));
     const std::int32_t amount = loan ? loan->GetAmount() : 0;
-    profile.AddMoney(-(interest + amount));
-    profile.GetData().GetLedger().AddEntry(Expense, LoanRepayment, -(interest + amount));
+    profile.AddMoney(-(interest + amount), Expense, LoanRepayment);
     profile.GetData().activeLoan.clear();
     LoanCatalogue::SetCurrentLoan(nullptr);
 }

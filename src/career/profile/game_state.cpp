@@ -49,6 +49,11 @@ void GameState::AddMoney(std::int32_t amount) {
     ProfileEvents::Get().moneyChanged.Raise(amount);
 }
 
+void GameState::AddMoney(std::int32_t amount, LedgerKind kind, LedgerCategory category) {
+    AddMoney(amount);
+    data.GetLedger().AddEntry(kind, category, amount);
+}
+
 void GameState::AddExperience(std::int32_t amount) {
     if (amount >= 1) {
         data.SetExperience(Saturated(static_cast<std::int64_t>(data.GetExperience()) + amount));

@@ -30,6 +30,8 @@ public:
     std::int32_t GetMoney() const { return data.money; }
     /// Signed. The cash stays within 0 and the largest amount there is; the statistics count the full change.
     void AddMoney(std::int32_t amount);
+    /// The same, booked in the running period's ledger under the kind and category.
+    void AddMoney(std::int32_t amount, LedgerKind kind, LedgerCategory category);
     std::int32_t GetExperience() { return data.GetExperience(); }
     /// Only amounts of 1 or more count.
     void AddExperience(std::int32_t amount);

@@ -36,8 +36,7 @@ bool SiteRecord::IsLocked(std::int32_t evoStage) {
 
 void SiteRecord::Buy(GameState& profile) {
     const std::int32_t price = GetPrice();
-    profile.AddMoney(-price);
-    profile.GetData().GetLedger().AddEntry(LedgerKind::Expense, LedgerCategory::SitePurchase, -price);
+    profile.AddMoney(-price, LedgerKind::Expense, LedgerCategory::SitePurchase);
     SetOwned(profile, true);
     SetState(SiteState::Owned);
     ProfileEvents::Get().sitePurchased.Raise(*this, price);
@@ -45,8 +44,7 @@ void SiteRecord::Buy(GameState& profile) {
 
 void SiteRecord::Sell(GameState& profile) {
     const std::int32_t value = GetSaleValue();
-    profile.AddMoney(value);
-    profile.GetData().GetLedger().AddEntry(LedgerKind::Income, LedgerCategory::SiteSale, value);
+    profile.AddMoney(value, LedgerKind::Income, LedgerCategory::SiteSale);
     SetOwned(profile, false);
     SetState(SiteState::Available);
     ProfileEvents::Get().siteSold.Raise(*this, value);

@@ -77,8 +77,7 @@ constexpr float kToastSeconds = 2.0f;
 /// Changes the cash and books the same amount.
 void Book(LedgerKind kind, LedgerCategory category, std::int32_t amount) {
     if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
-        profile->AddMoney(amount);
-        profile->GetData().GetLedger().AddEntry(kind, category, amount);
+        profile->AddMoney(amount, kind, category);
     }
 }
 

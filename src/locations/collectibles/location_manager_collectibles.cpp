@@ -147,8 +147,7 @@ void LocationManager::CollectItem(Collectible& collectible) {
     }
     collectibleSpots[static_cast<std::size_t>(index)].collected = true;
     GameState& profile = SaveSlotManager::GetCurrentGameState();
-    profile.AddMoney(kCollectibleReward);
-    profile.GetData().GetLedger().AddEntry(LedgerKind::Income, LedgerCategory::Bonus, kCollectibleReward);
+    profile.AddMoney(kCollectibleReward, LedgerKind::Income, LedgerCategory::Bonus);
     profile.AddRewardScore(kCollectibleReward);
     AchievementManager::Get().AddProgress(kFoundAchievement, 1.0f);
     AchievementManager::Get().AddProgress(kFoundAllAchievement, 1.0f);

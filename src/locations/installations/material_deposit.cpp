@@ -76,8 +76,7 @@ void MaterialDeposit::Pay() {
                                 ValueTextFormatter::FormatNumber(value, MoneyColor::BySign, false, true),
                             0, true, kNoticeSeconds);
     if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
-        profile->AddMoney(value);
-        profile->GetData().GetLedger().AddEntry(LedgerKind::Income, LedgerCategory::MaterialSale, value);
+        profile->AddMoney(value, LedgerKind::Income, LedgerCategory::MaterialSale);
     } else {
         Log::Error(*this, "No company's books to enter the sale of {} in", value);
     }

@@ -411,8 +411,7 @@ void SiteDispenser::Bill() {
                                 Localization::GetText(MaterialName(materialType)),
                             0, true, kNoticeSeconds);
     if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
-        profile->AddMoney(-price);
-        profile->GetData().GetLedger().AddEntry(LedgerKind::Expense, LedgerCategory::Supplies, -price);
+        profile->AddMoney(-price, LedgerKind::Expense, LedgerCategory::Supplies);
     } else {
         Log::Error(*this, "No company's books to enter the purchase of {} in", price);
     }

@@ -471,8 +471,7 @@ void MachineContextActions::OfferSellLoad() {
     // The price is fixed now: that is what the player agrees to.
     auto sell = [this, value] {
         if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
-            profile->AddMoney(value);
-            profile->GetData().GetLedger().AddEntry(LedgerKind::Income, LedgerCategory::MaterialSale, value);
+            profile->AddMoney(value, LedgerKind::Income, LedgerCategory::MaterialSale);
         }
         for (const Ref<MaterialContainer>& container : materialContainers) {
             if (container) {
@@ -519,8 +518,7 @@ void MachineContextActions::OfferPurchase(float amount, std::int32_t material, s
         if (!books) {
             return;
         }
-        books->AddMoney(-price);
-        books->GetData().GetLedger().AddEntry(LedgerKind::Expense, LedgerCategory::Supplies, -price);
+        books->AddMoney(-price, LedgerKind::Expense, LedgerCategory::Supplies);
         AnalyticsEvents::MoneySpent(static_cast<float>(price));
         fill();
     };
