@@ -49,11 +49,13 @@ protected:
         return *cargo->SpawnObject(*cargo->FindPiece(id), true);
     }
 
-    /// The player goes from one machine to the other, as the fleet switches them.
+    /// The player goes from one machine to the other, as the fleet switches them; once the other is in hand, the
+    /// HUD lays out its controls anew, which takes off what its parts showed while it came into use.
     void SwitchTo(Machine& machine) {
         fleet->current->Deactivate();
         fleet->current = machine;
         machine.Activate();
+        hud->attachShown = hud->attachHolding = hud->turnShown = false;
         RunFrames(2);
     }
 
