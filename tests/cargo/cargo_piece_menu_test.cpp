@@ -101,6 +101,20 @@ TEST_F(CargoPieceMenuTest, LoadingAllNearPiecesStrapsOffOnceAndTakesEveryLoosePi
     EXPECT_EQ(bed.GetLoadedPieces().size(), 3u);
 }
 
+TEST_F(CargoPieceMenuTest, APieceIsLoadedOnItsOwnOnlyFromWithinTheTrucksReach) {
+    CargoHolder& bed = SpawnBed(2, 1, 2);
+    bed.ToggleActive();
+    CargoInstance& edge = Piece("SackPallet", {0, 1, 24});
+    CargoInstance& across = Piece("OilBarrel", {60, 1, 0});
+    across.component->LoadInto(bed, Vector3::Zero());
+    EXPECT_FALSE(across.IsLoaded()) << "a piece well beyond the truck stays where it is";
+    EXPECT_TRUE(bed.IsActive()) << "and the straps stay on";
+    EXPECT_EQ(across.component->GetTransform().Position(), Vector3(60, 1, 0));
+    edge.component->LoadInto(bed, Vector3::Zero());
+    EXPECT_TRUE(edge.IsLoaded());
+    EXPECT_FALSE(bed.IsActive());
+}
+
 TEST_F(CargoPieceMenuTest, ATankKeepsItsLevelAndIsPaidForWhenStored) {
     CargoInstance& tank = Piece("TankPallet", {2, 1, 0}, 0.6f);
     ASSERT_TRUE(tank.component->HasMaterial());

@@ -44,7 +44,8 @@ public:
     static constexpr float kRightUpLift = 0.5f;
     /// Metres: the view test's radius of a piece that has no solid collider to measure.
     static constexpr float kFallbackCullRadius = 20.0f;
-    /// Metres about the player's machine within which loose pieces are loaded all at once.
+    /// Metres about the player's machine within which loose pieces are loaded all at once, and within which a piece
+    /// is loaded onto it on its own.
     static constexpr float kLoadAllRadius = 25.0f;
 
     // Content.
@@ -142,8 +143,11 @@ public:
 
     // The player's actions on the piece.
 
-    /// Onto the load bed of the machine in the player's hands, when it takes the piece.
+    /// Onto the load bed of the machine in the player's hands, when it takes the piece and stands within
+    /// `kLoadAllRadius` of it.
     void LoadIntoCurrentMachine();
+    /// The same for any load bed, whose machine stands at `machinePosition`.
+    void LoadInto(CargoHolder& holder, const Vector3& machinePosition);
     void StoreAction();
     void DestroyAction();
     /// Every loose piece within `kLoadAllRadius` of the machine in the player's hands that its load bed takes.
@@ -162,6 +166,8 @@ public:
     void HookAction();
     /// Whether the machine in the player's hands has a load bed.
     static bool CurrentMachineHasHolder();
+    /// Whether a machine standing there is near enough to take the piece onto its bed.
+    bool IsWithinLoadReach(const Vector3& machinePosition) const;
 
     // IContextMenuProvider.
     std::int32_t GetPickPriority() const override { return kContextCargo; }
