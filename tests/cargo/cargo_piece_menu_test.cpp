@@ -2,6 +2,7 @@
 #include "cargo_fixture.h"
 #include "engine_api/objects/game_object.h"
 #include "foundation/events/event_channel_registry.h"
+#include "machines/fleet/fleet_manager.h"
 #include "machines/parts/fill_container.h"
 #include "machines/tools/material_dump.h"
 
@@ -101,18 +102,22 @@ TEST_F(CargoPieceMenuTest, LoadingAllNearPiecesStrapsOffOnceAndTakesEveryLoosePi
     EXPECT_EQ(bed.GetLoadedPieces().size(), 3u);
 }
 
-TEST_F(CargoPieceMenuTest, APieceIsLoadedOnItsOwnOnlyFromWithinTheTrucksReach) {
-    CargoHolder& bed = SpawnBed(2, 1, 2);
-    bed.ToggleActive();
-    CargoInstance& edge = Piece("SackPallet", {0, 1, 24});
-    CargoInstance& across = Piece("OilBarrel", {60, 1, 0});
-    across.component->LoadInto(bed, Vector3::Zero());
+TEST_F(CargoPieceMenuTest, APieceIsLoadedOntoTheTruckInHandOnlyFromWithinItsReach) {
+    const Ref<FleetManager> fleet = Spawn("FleetManager: {}").GetComponent<FleetManager>();
+    CargoHolder& bed = SpawnTruck();
+    fleet->SetCurrentMachine(bed.GetMachineRef());
+    const Vector3 truck = bed.GetMachine().GetPosition();
+    CargoInstance& beside = Piece("SackPallet", truck + Vector3(0, 0, 24));
+    CargoInstance& across = Piece("OilBarrel", truck + Vector3(60, 0, 0));
+    EXPECT_TRUE(Listed(*beside.component)[1]);
+    EXPECT_FALSE(Listed(*across.component)[1]) << "the truck is out of its reach";
+
+    across.component->LoadIntoCurrentMachine();
     EXPECT_FALSE(across.IsLoaded()) << "a piece well beyond the truck stays where it is";
-    EXPECT_TRUE(bed.IsActive()) << "and the straps stay on";
-    EXPECT_EQ(across.component->GetTransform().Position(), Vector3(60, 1, 0));
-    edge.component->LoadInto(bed, Vector3::Zero());
-    EXPECT_TRUE(edge.IsLoaded());
-    EXPECT_FALSE(bed.IsActive());
+    EXPECT_EQ(across.component->GetTransform().Position(), truck + Vector3(60, 0, 0));
+    beside.component->LoadIntoCurrentMachine();
+    EXPECT_TRUE(beside.IsLoaded());
+    EXPECT_EQ(bed.GetLoadedPieces().size(), 1u);
 }
 
 TEST_F(CargoPieceMenuTest, ATankKeepsItsLevelAndIsPaidForWhenStored) {

@@ -193,20 +193,15 @@ bool CargoComponent::IsWithinLoadReach(const Vector3& machinePosition) const {
 
 void CargoComponent::LoadIntoCurrentMachine() {
     const Ref<CargoHolder> holder = CargoHolder::OfCurrentMachine();
-    if (const std::optional<Vector3> at = CurrentHolderPosition(holder)) {
-        LoadInto(*holder, *at);
-    }
-}
-
-void CargoComponent::LoadInto(CargoHolder& holder, const Vector3& machinePosition) {
+    const std::optional<Vector3> holderAt = CurrentHolderPosition(holder);
     // The bed takes what lies about the truck, never a piece from across town.
-    if (!IsWithinLoadReach(machinePosition) || !holder.CanAccept(*this)) {
+    if (!holderAt || !IsWithinLoadReach(*holderAt) || !holder->CanAccept(*this)) {
         return;
     }
-    if (holder.IsActive()) {
-        holder.ToggleActive();
+    if (holder->IsActive()) {
+        holder->ToggleActive();
     }
-    holder.PlacePiece(*this);
+    holder->PlacePiece(*this);
 }
 
 bool CargoComponent::CurrentMachineHasHolder() {

@@ -146,8 +146,6 @@ public:
     /// Onto the load bed of the machine in the player's hands, when it takes the piece and stands within
     /// `kLoadAllRadius` of it.
     void LoadIntoCurrentMachine();
-    /// The same for any load bed, whose machine stands at `machinePosition`.
-    void LoadInto(CargoHolder& holder, const Vector3& machinePosition);
     void StoreAction();
     void DestroyAction();
     /// Every loose piece within `kLoadAllRadius` of the machine in the player's hands that its load bed takes.
