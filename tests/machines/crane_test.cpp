@@ -326,9 +326,8 @@ TEST_F(CraneTest, LoadedCargoStaysPutOnTheBedAtFullSpeedAndInCorners) {
 
 class TruckDeckTest : public ContentMachineTest {};
 
-// Known fault: the trucks' chassis boxes still reach 0.44 m over the deck, so a piece let go on the bed rests on the
-// box instead. Lowering the boxes changes how the trucks handle, and the recorded drives must be timed again with it.
-TEST_F(TruckDeckTest, DISABLED_APieceLetGoOnABedStandsOnTheDeck) {
+// The chassis box ends at the deck and the cab reaches down to it, so nothing of the body stands over the bed's cells.
+TEST_F(TruckDeckTest, APieceLetGoOnABedStandsOnTheDeck) {
     for (const std::string_view prefab : {"machines/crane_truck", "machines/flatbed_truck"}) {
         Machine& truck = SpawnOnGround("Truck", prefab, 80);
         // A pallet let go over the empty bed's second row, as a hook lets go of one that the bed does not take.
