@@ -347,9 +347,8 @@ TEST_F(CraneTest, LoadedCargoStaysPutOnTheBedAtFullSpeedAndInCorners) {
 
 class TruckDeckTest : public ContentMachineTest {};
 
-// Known fault: the trucks' chassis boxes still reach 0.44 m over the deck, so a piece let go on the bed rests on the
-// box instead. Lowering the boxes changes how the trucks handle, and the recorded drives must be timed again with it.
-TEST_F(TruckDeckTest, DISABLED_APieceLetGoOnABedStandsOnTheDeck) {
+// The chassis box ends at the deck and the cab reaches down to it, so nothing of the body stands over the bed's cells.
+TEST_F(TruckDeckTest, APieceLetGoOnABedStandsOnTheDeck) {
     for (const std::string_view prefab : {"machines/crane_truck", "machines/flatbed_truck"}) {
         Machine& truck = SpawnOnGround("Truck", prefab, 80);
         // A pallet let go over the empty bed's second row, as a hook lets go of one that the bed does not take.
@@ -363,6 +362,47 @@ TEST_F(TruckDeckTest, DISABLED_APieceLetGoOnABedStandsOnTheDeck) {
         EXPECT_NEAR(onBed.y, 0.0f, 0.05f) << prefab << ": it floats over the deck or sinks into it";
         EXPECT_NEAR(onBed.z, -1.95f, 0.3f) << prefab;
         cargo->DestroyPiece(id);
+        truck.Despawn();
+        Destroy(truck.GetGameObject());
+        RunFrames(2);
+    }
+}
+
+// Loaded from the pieces' menu, pieces join the truck's body where they stand. One stacked into the crane's boom at
+// rest over the bed would be pushed apart from it by the solver, and the two would shove the whole truck along the
+// ground.
+TEST_F(TruckDeckTest, EverythingNearIsLoadedWhereNothingOfTheTruckReachesAndTheTruckStaysPut) {
+    struct Case {
+        std::string_view prefab;
+        int pallets;
+        std::size_t loaded;
+    };
+    // The crane truck's bed takes one layer under the boom; the flatbed's stacks two.
+    for (const Case& c : {Case{"machines/crane_truck", 8, 6}, Case{"machines/flatbed_truck", 10, 10}}) {
+        Machine& truck = SpawnOnGround("Truck", c.prefab, 80);
+        CargoHolder& bed = *truck.GetComponentInChildren<CargoHolder>();
+        std::vector<std::string> ids;
+        for (int i = 0; i < c.pallets; ++i) {
+            const Vector3 at = truck.GetTransform().TransformPoint(
+                {3.5f + 1.5f * static_cast<float>(i % 4), 0.2f, -3.0f + 1.5f * static_cast<float>(i / 4)});
+            ids.push_back(cargo->CreateInstance("BrickPallet", {}, {}, {}, at, Quaternion::Identity(), 0.0f));
+            cargo->SpawnObject(*cargo->FindPiece(ids.back()), true);
+        }
+        RunSeconds(1);
+        const Rigidbody& body = *truck.mainPart->GetComponent<Rigidbody>();
+        const Vector3 before = body.Position();
+        CargoComponent::LoadAllNear(bed, before);
+        EXPECT_EQ(bed.GetLoadedPieces().size(), c.loaded) << c.prefab;
+        float fastest = 0;
+        for (int frame = 0; frame < 90; ++frame) {
+            RunFrames(1);
+            fastest = std::max(fastest, std::abs(truck.GetSpeedKmh()));
+        }
+        EXPECT_LT(fastest, 1.0f) << c.prefab << ": the loaded truck was shoved along";
+        EXPECT_LT((body.Position() - before).Magnitude(), 0.05f) << c.prefab;
+        for (const std::string& id : ids) {
+            cargo->DestroyPiece(id);
+        }
         truck.Despawn();
         Destroy(truck.GetGameObject());
         RunFrames(2);

@@ -8,6 +8,7 @@
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/physics.h"
 #include "engine_api/physics/raycast_hit.h"
+#include "engine_api/physics/rigidbody.h"
 #include "machines/core/machine.h"
 #include "machines/coupling/machine_spawn_zone.h"
 #include "machines/fleet/fleet_manager.h"
@@ -35,6 +36,8 @@ constexpr LayerMask kCastLayers = LayerMask::All().Without(13, 14, 27, 28);
 constexpr std::size_t kHitBufferSize = 10;
 /// Metres.
 constexpr float kCastSkin = 0.01f;
+/// A cell is looked into this much smaller on every side, so that a part that only touches it leaves it free (m).
+constexpr float kBlockSkin = 0.05f;
 
 bool IsOwnMachineCollider(const Collider& collider, const Machine* machine) {
     return machine && collider.GetComponentInParent<Machine>().Get() == machine;
@@ -85,13 +88,40 @@ bool CargoHolder::FitsAt(const IntPoint3& origin, const IntPoint3& footprint) co
     for (int y = origin.y; y < origin.y + footprint.y; ++y) {
         for (int z = origin.z; z < origin.z + footprint.z; ++z) {
             for (int x = origin.x; x < origin.x + footprint.x; ++x) {
-                if (!InGrid({x, y, z}) || cells[Flat({x, y, z})].occupied) {
+                if (!InGrid({x, y, z}) || cells[Flat({x, y, z})].occupied || IsCellBlocked({x, y, z})) {
                     return false;
                 }
             }
         }
     }
     return true;
+}
+
+bool CargoHolder::IsCellBlocked(const IntPoint3& index) const {
+    const Machine* machine = GetMachineRef().Get();
+    if (!machine || !InGrid(index)) {
+        return false;
+    }
+    const Transform& holder = GetTransform();
+    const Vector3 size = CargoManager::kCellSize;
+    // The cell's position is the middle of its floor.
+    const Vector3 middle = cells[Flat(index)].position + Vector3(0, size.y * 0.5f, 0);
+    const Vector3 half = size * 0.5f - Vector3(kBlockSkin, kBlockSkin, kBlockSkin);
+    const Ref<Rigidbody> bedBody = GetGameObject().GetComponentInParent<Rigidbody>();
+    for (const Ref<Collider>& collider : Physics::OverlapBox({holder.TransformPoint(middle), half, holder.Rotation()},
+                                                             QueryFilter::Solid(kCastLayers))) {
+        if (!collider || collider->GetComponentInParent<CargoComponent>() ||
+            !IsOwnMachineCollider(*collider, machine)) {
+            continue;
+        }
+        // The bed's own body is what pieces join; a kinematic part, such as a hook block that follows the rope, moves
+        // out of a load's way by itself.
+        const Ref<Rigidbody> body = collider->AttachedRigidbody();
+        if (body && body != bedBody && !body->IsKinematic()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<std::vector<IntPoint3>> CargoHolder::GetFootprintCells(const IntPoint3& origin,
@@ -125,7 +155,7 @@ void CargoHolder::FindNearestFreeCell(CargoComponent& piece) {
         for (int z = 0; z <= sizeZ - footprint.z; ++z) {
             for (int x = 0; x <= sizeX - footprint.x; ++x) {
                 const CargoGridCell& cell = cells[Flat({x, y, z})];
-                if (cell.occupied || (y > 0 && !cells[Flat({x, y - 1, z})].occupied)) {
+                if (cell.occupied || (y > 0 && !cells[Flat({x, y - 1, z})].occupied) || IsCellBlocked({x, y, z})) {
                     continue;
                 }
                 const float distance = Vector3::Distance(holder.TransformPoint(cell.position), at);

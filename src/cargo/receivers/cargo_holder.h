@@ -72,7 +72,12 @@ public:
 
     /// The cell origin nearest to the piece whose footprint fits, as the target; none when the nearest does not fit.
     void FindNearestFreeCell(CargoComponent& piece);
+    /// Inside the bed, free, and clear of the machine's own moving parts.
     bool FitsAt(const IntPoint3& origin, const IntPoint3& footprint) const;
+    /// Whether a moving part of the machine, such as a crane's boom resting over the bed, reaches into the cell: a
+    /// piece loaded there would become part of the machine's body inside that part, and the two would shove the whole
+    /// machine apart.
+    bool IsCellBlocked(const IntPoint3& index) const;
     std::optional<std::vector<IntPoint3>> GetFootprintCells(const IntPoint3& origin, const IntPoint3& footprint) const;
     /// The first origin, lowest layer first, where the type fits; none on a bed too small or full.
     std::optional<IntPoint3> FindFirstFit(const IntPoint3& footprint) const;
