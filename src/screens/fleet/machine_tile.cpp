@@ -72,9 +72,6 @@ constexpr int kHighlightColour = 12;
 constexpr int kBackgroundColour = 11;
 constexpr int kTitleColour = 1;
 
-/// The tutorial keeps machines in place until this place is open.
-constexpr std::string_view kTutorialPlace = "CompanyYard";
-
 /// The catalogue's type numbers 1 to 10 and their pictures; any other shows the truck.
 constexpr std::array<std::string_view, 10> kPictures{
     "ui/icons/truck",  "ui/icons/excavator", "ui/icons/wheel_loader", "ui/icons/low_loader", "ui/icons/dozer",
@@ -399,7 +396,8 @@ void MachineTile::ShowFleetDetails() {
     bool placesLocked = false;
     if (TutorialRuns()) {
         const Ref<LocationManager> locations = LocationManager::Instance();
-        const Ref<Location> place = locations ? locations->FindLocation(kTutorialPlace) : Ref<Location>();
+        const Ref<Location> place =
+            locations ? locations->FindLocation(LocationManager::kCompanyYardName) : Ref<Location>();
         placesLocked = place && !place->IsUnlocked();
     }
     const bool current = id == CurrentTypeId();
