@@ -78,10 +78,6 @@ constexpr std::array<std::string_view, 10> kPictures{
     "ui/icons/roller", "ui/icons/tipper",    "ui/icons/crane",        "ui/icons/forklift",   "ui/icons/mobile_crane",
 };
 
-Color Palette(int number) {
-    return ValueTextFormatter::PaletteColor(number).ToColor();
-}
-
 std::string Money(float value, MoneyColor colour = MoneyColor::None) {
     return ValueTextFormatter::FormatNumber(RoundMoney(value), colour, false, true);
 }
@@ -302,7 +298,7 @@ void MachineTile::PutBadge(int spriteId, int paletteColour) {
         badge->GetGameObject().SetActive(true);
         badgeList.push_back(badge);
     }
-    badge->ShowIcon(InterfaceRoot::GetSprite(spriteId), Palette(paletteColour));
+    badge->ShowIcon(InterfaceRoot::GetSprite(spriteId), ValueTextFormatter::PaletteTint(paletteColour));
 }
 
 void MachineTile::ShowDealerDetails() {
@@ -408,7 +404,7 @@ void MachineTile::ShowFleetDetails() {
         PutBadge(kLowConditionBadge, kLowConditionColour);
     }
     if (record.state == MachineRecord::kAtDepot) {
-        SetIconColour(Palette(kDepotPictureColour), true);
+        SetIconColour(ValueTextFormatter::PaletteTint(kDepotPictureColour), true);
         buttonA->SetEnabled(false);
         buttonB->SetIconById(kDepotRequestIcon);
         SetLabel(*buttonB, text::kFleetRequest);
@@ -461,9 +457,9 @@ void MachineTile::SetShown(bool shown) {
 
 void MachineTile::SetHighlight(bool on) {
     if (const Ref<Graphic> background = tabToggle->TargetGraphic()) {
-        background->SetColor(Palette(on ? kHighlightColour : kBackgroundColour));
+        background->SetColor(ValueTextFormatter::PaletteTint(on ? kHighlightColour : kBackgroundColour));
     }
-    headerText->SetColor(Palette(on ? kHighlightColour : kTitleColour));
+    headerText->SetColor(ValueTextFormatter::PaletteTint(on ? kHighlightColour : kTitleColour));
 }
 
 void MachineTile::SetInteractable(bool value) {

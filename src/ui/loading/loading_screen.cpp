@@ -334,7 +334,7 @@ std::string LoadingScreen::GetHintText() const {
 }
 
 Color LoadingScreen::PictureTint() {
-    return ValueTextFormatter::PaletteColor(kPictureColor).ToColor();
+    return ValueTextFormatter::PaletteTint(kPictureColor);
 }
 
 void LoadingScreen::Tint(Color color) {
