@@ -2,7 +2,7 @@
 
 #include "career/achievements/achievement_manager.h"
 #include "career/finance/economy_manager.h"
-#include "career/finance/finance_ledger.h"
+#include "career/finance/ledger_category.h"
 #include "career/perks/perk_modifiers.h"
 #include "career/profile/game_state.h"
 #include "career/profile/game_state_data.h"
@@ -45,8 +45,7 @@ constexpr std::int32_t kUnpricedMaterial = 255;
 
 void Book(LedgerKind kind, LedgerCategory category, std::int32_t amount) {
     if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
-        profile->GetData().GetLedger().AddEntry(kind, category, amount);
-        profile->AddMoney(amount);
+        profile->AddMoney(amount, kind, category);
     }
 }
 
