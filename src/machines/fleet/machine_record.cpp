@@ -106,37 +106,41 @@ bool MachineRecord::HasFeature(std::int32_t featureId) const {
 }
 
 bool MachineRecord::HasFeatureLevel(std::int32_t featureId, std::int32_t level) const {
-    return std::any_of(features.begin(), features.end(), [&](const MachineFeature& feature) {
-        return feature.id == featureId && feature.level >= level;
+    return std::any_of(features.begin(), features.end(), [&](const MachineRequirement& feature) {
+        return feature.key == featureId && feature.order >= level;
     });
 }
 
 bool MachineRecord::HasFeatureValue(std::int32_t featureId, std::int32_t level, float value) const {
-    return std::any_of(features.begin(), features.end(), [&](const MachineFeature& feature) {
-        return feature.id == featureId && feature.level >= level && feature.value >= value;
+    return std::any_of(features.begin(), features.end(), [&](const MachineRequirement& feature) {
+        return feature.key == featureId && feature.order >= level && feature.amount >= value;
     });
 }
 
-bool MachineRecord::HasFeatureWith(const MachineFeature& requirement) const {
-    return std::any_of(features.begin(), features.end(), [&](const MachineFeature& feature) {
-        return requirement.Matches(feature.id, feature.level, feature.value);
+bool MachineRecord::HasFeatureWith(const MachineRequirement& requirement) const {
+    return std::any_of(features.begin(), features.end(), [&](const MachineRequirement& feature) {
+        return requirement.Matches(feature.key, feature.order, feature.amount);
     });
 }
 
 std::int32_t MachineRecord::GetFeatureLevel(std::int32_t featureId) const {
     const auto found = std::find_if(features.begin(), features.end(),
-                                    [&](const MachineFeature& feature) { return feature.id == featureId; });
-    return found == features.end() ? 1 : found->level;
+                                    [&](const MachineRequirement& feature) { return feature.key == featureId; });
+    return found == features.end() ? 1 : found->order;
 }
 
 void MachineRecord::SetFeatureLevel(std::int32_t featureId, std::int32_t level) {
     const auto found = std::find_if(features.begin(), features.end(),
-                                    [&](const MachineFeature& feature) { return feature.id == featureId; });
+                                    [&](const MachineRequirement& feature) { return feature.key == featureId; });
     if (found == features.end()) {
         features.push_back({featureId, level, 0.0f});
-    } else if (found->level < level) {
+    } else if (found->order < level) {
         *found = {featureId, level, 0.0f};
     }
+}
+
+int MachineRecord::GetFeatureTextId(std::int32_t featureId) {
+    return Machine::GetStateTextId(featureId);
 }
 
 bool MachineRecord::HasTag(const std::string& text) const {

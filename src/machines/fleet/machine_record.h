@@ -5,7 +5,7 @@
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
 #include "engine_api/objects/trackable.h"
-#include "machines/fleet/machine_feature.h"
+#include "foundation/containers/machine_requirement.h"
 #include "machines/save/machine_save_state.h"
 
 #include <algorithm>
@@ -42,7 +42,7 @@ public:
     std::int32_t saleValueBase = 500;
     std::int32_t transportFactor = 100;
     std::int32_t builtInFeature = 1;
-    std::vector<MachineFeature> features;
+    std::vector<MachineRequirement> features;
     std::int32_t catalogValueB = 0;
     Vector3 footprintSize;
     Vector3 footprintCenter;
@@ -89,11 +89,14 @@ public:
     bool HasFeature(std::int32_t featureId) const;
     bool HasFeatureLevel(std::int32_t featureId, std::int32_t level) const;
     bool HasFeatureValue(std::int32_t featureId, std::int32_t level, float value) const;
-    bool HasFeatureWith(const MachineFeature& requirement) const;
+    bool HasFeatureWith(const MachineRequirement& requirement) const;
     /// 1 when the record lists no such feature.
     std::int32_t GetFeatureLevel(std::int32_t featureId) const;
     /// Raises the feature to the level, with value 0; a lower level changes nothing.
     void SetFeatureLevel(std::int32_t featureId, std::int32_t level);
+    /// The text id of a feature's name, which is that of the machine state of the same bit; 0 for an id that is no
+    /// feature.
+    static int GetFeatureTextId(std::int32_t featureId);
 
     bool HasTag(const std::string& text) const;
     bool HasAnyTag() const { return !tags.empty(); }

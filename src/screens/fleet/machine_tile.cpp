@@ -257,8 +257,8 @@ void MachineTile::SetData(const MachineEntry& entry, Ref<Trackable> owner) {
     }
     if (specList) {
         std::vector<ValueListView::Entry> entries;
-        for (const MachineFeature& feature : record.features) {
-            entries.emplace_back(static_cast<std::int64_t>(feature.id), RoundMoney(feature.value));
+        for (const MachineRequirement& feature : record.features) {
+            entries.emplace_back(static_cast<std::int64_t>(feature.key), RoundMoney(feature.amount));
         }
         specList->SetEntries(entries, true);
     }
