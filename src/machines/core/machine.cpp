@@ -534,15 +534,19 @@ void Machine::Despawn() {
 }
 
 void Machine::ReleaseRoutines() {
+    EndActiveWork();
+    tagRoutine.Stop();
+    tagRoutine = {};
+    tagDeadline = 0.0f;
+}
+
+void Machine::EndActiveWork() {
     if (orderHandlerAdded) {
         EventChannelRegistry::MachineLocationChanged -= {this, &Machine::OnMachineOrder};
         orderHandlerAdded = false;
     }
     activeRoutine.Stop();
     activeRoutine = {};
-    tagRoutine.Stop();
-    tagRoutine = {};
-    tagDeadline = 0.0f;
 }
 
 // ---- Placement ----------------------------------------------------------------------------------------------------
@@ -1272,12 +1276,7 @@ void Machine::Activate() {
 }
 
 void Machine::Deactivate() {
-    if (orderHandlerAdded) {
-        EventChannelRegistry::MachineLocationChanged -= {this, &Machine::OnMachineOrder};
-        orderHandlerAdded = false;
-    }
-    activeRoutine.Stop();
-    activeRoutine = {};
+    EndActiveWork();
     if (const Ref<IMachineWorld> world = MachineServices::Get().world) {
         if (!world->ClearStagePreview()) {
             Log::Error(GetGameObject(), "The environment has no stage preview to clear");

@@ -324,6 +324,8 @@ private:
     void MoveSolidColliders(int fromLayer, int toLayer);
     void OnMachineOrder(const MachineLocationChangedArgs& order);
     void ReleaseRoutines();
+    /// Stops what activation started: listening to orders and the tag check.
+    void EndActiveWork();
     void ShowToast(const std::string& text, int kind, int style, float seconds) const;
     bool HasAnyTag() const;
 
