@@ -89,7 +89,7 @@ TEST(MachineRecordTest, ASaveRecordOfAMachineNotInTheWorldHoldsTheRecordAlone) {
     EXPECT_EQ(record.saveRecord.id, 5);
     EXPECT_EQ(record.saveRecord.state, MachineRecord::kAtDepot);
     EXPECT_EQ(record.saveRecord.condition, 0.75f);
-    EXPECT_EQ(record.saveRecord.timers[MachineSaveRecord::kDepotTime], 30.0f);
+    EXPECT_EQ(record.saveRecord.timers[MachineSaveState::kDepotTime], 30.0f);
     EXPECT_FALSE(record.GetFootprintCorners());
 }
 

@@ -164,7 +164,7 @@ void Machine::OnDestroy() {
     ReleaseRoutines();
 }
 
-void Machine::Setup(MachineSaveRecord* saveRecord) {
+void Machine::Setup(MachineSaveState* saveRecord) {
     if (!boundsCollider) {
         Log::Warning(GetGameObject(), "The machine has no bounds collider; a default box stands in");
     }
@@ -987,7 +987,7 @@ void Machine::SetFrozen(bool frozen) {
 // ---- Saving -------------------------------------------------------------------------------------------------------
 
 void Machine::SaveToRecord() {
-    MachineSaveRecord& saveRecord = CurrentSaveRecord();
+    MachineSaveState& saveRecord = CurrentSaveRecord();
     try {
         saveRecord.wasActive = isCarried ? false : isActive;
         saveRecord.position = GetPosition();
@@ -1018,20 +1018,20 @@ void Machine::SaveToRecord() {
     }
 }
 
-void Machine::LoadFromRecord(MachineSaveRecord* saveRecord) {
+void Machine::LoadFromRecord(MachineSaveState* saveRecord) {
     if (!saveRecord) {
         return;
     }
     if (&record->saveRecord != saveRecord) {
         record->saveRecord = *saveRecord;
     }
-    MachineSaveRecord& kept = record->saveRecord;
+    MachineSaveState& kept = record->saveRecord;
     record->SetCondition(kept.condition);
-    record->SetDrivenTime(kept.timers[MachineSaveRecord::kDrivenTime]);
-    record->SetInUseTime(kept.timers[MachineSaveRecord::kInUseTime]);
-    record->SetRepairTime(kept.timers[MachineSaveRecord::kRepairTime]);
-    record->SetDepotTime(kept.timers[MachineSaveRecord::kDepotTime]);
-    record->SetTimeSinceControlled(kept.timers[MachineSaveRecord::kTimeSinceControlled]);
+    record->SetDrivenTime(kept.timers[MachineSaveState::kDrivenTime]);
+    record->SetInUseTime(kept.timers[MachineSaveState::kInUseTime]);
+    record->SetRepairTime(kept.timers[MachineSaveState::kRepairTime]);
+    record->SetDepotTime(kept.timers[MachineSaveState::kDepotTime]);
+    record->SetTimeSinceControlled(kept.timers[MachineSaveState::kTimeSinceControlled]);
     previousState = kept.machineState == 0 ? GetDefaultState() : kept.machineState;
     for (const auto& [partId, partState] : kept.partStates.Entries()) {
         if (partId == 0) {

@@ -131,7 +131,7 @@ int FleetList::CountInWorld() const {
         std::count_if(records->begin(), records->end(), [](const MachineRecord& r) { return r.IsInWorld(); }));
 }
 
-Ref<MachineRecord> FleetList::Spawn(std::int32_t id, std::int32_t state, MachineSaveRecord* saveRecord, bool exactPose,
+Ref<MachineRecord> FleetList::Spawn(std::int32_t id, std::int32_t state, MachineSaveState* saveRecord, bool exactPose,
                                     const Vector3& position, const Quaternion& rotation) {
     const Ref<MachineRecord> record = FindRecord(id);
     if (!record) {
@@ -162,7 +162,7 @@ Ref<MachineRecord> FleetList::Spawn(std::int32_t id, std::int32_t state, Machine
     return record;
 }
 
-Ref<MachineRecord> FleetList::SpawnFromRecord(MachineSaveRecord& saveRecord, bool exactPose) {
+Ref<MachineRecord> FleetList::SpawnFromRecord(MachineSaveState& saveRecord, bool exactPose) {
     return Spawn(saveRecord.id, saveRecord.state, &saveRecord, exactPose, saveRecord.position, saveRecord.rotation);
 }
 

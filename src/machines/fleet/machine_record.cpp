@@ -194,9 +194,9 @@ void MachineRecord::AccumulateTime(float seconds) {
     const Ref<IMachineEconomy> economy = MachineServices::Get().economy;
     const float wearCut = 1.0f - kWearCutPerGasStation * static_cast<float>(profile.GetData().GetGasStationCount());
     if (state == kAtDepot) {
-        timers[MachineSaveRecord::kDepotTime] += seconds;
+        timers[MachineSaveState::kDepotTime] += seconds;
         if (profile.GetData().GetWorkshopCount() >= 1 && economy) {
-            timers[MachineSaveRecord::kRepairTime] += seconds;
+            timers[MachineSaveState::kRepairTime] += seconds;
             condition += economy->GetRepairRatePerMinute() * seconds / kSecondsPerMinute;
         }
     }
@@ -204,13 +204,13 @@ void MachineRecord::AccumulateTime(float seconds) {
         const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
         if (fleet && fleet->GetCurrentMachineTypeId() == id) {
             profile.GetMachineTypeStats(id).operatingTime += seconds;
-            timers[MachineSaveRecord::kDrivenTime] += seconds;
+            timers[MachineSaveState::kDrivenTime] += seconds;
             if (requiredLevel >= 1 && economy) {
                 ChangeCondition(-(economy->GetDrivingWearPerMinute() * seconds / kSecondsPerMinute) * wearCut);
             }
         }
-        timers[MachineSaveRecord::kInUseTime] += seconds;
-        timers[MachineSaveRecord::kTimeSinceControlled] += seconds;
+        timers[MachineSaveState::kInUseTime] += seconds;
+        timers[MachineSaveState::kTimeSinceControlled] += seconds;
         if (requiredLevel >= 1 && economy) {
             condition += -(economy->GetInUseWearPerMinute() * seconds / kSecondsPerMinute) * wearCut;
         }
@@ -225,10 +225,10 @@ void MachineRecord::ReportUsage() {
     if (state == kNotOwned || state == kRented || state == kOnMission) {
         return;
     }
-    timers[MachineSaveRecord::kDrivenTime] = 0.0f;
-    timers[MachineSaveRecord::kInUseTime] = 0.0f;
-    timers[MachineSaveRecord::kRepairTime] = 0.0f;
-    timers[MachineSaveRecord::kDepotTime] = 0.0f;
+    timers[MachineSaveState::kDrivenTime] = 0.0f;
+    timers[MachineSaveState::kInUseTime] = 0.0f;
+    timers[MachineSaveState::kRepairTime] = 0.0f;
+    timers[MachineSaveState::kDepotTime] = 0.0f;
 }
 
 std::optional<std::array<Vector3, 4>> MachineRecord::CornersAbout(float centreX, float centreZ) const {
@@ -253,7 +253,7 @@ std::optional<std::array<Vector3, 4>> MachineRecord::GetLocalFootprintCorners() 
 }
 
 void MachineRecord::CreateSaveRecord() {
-    saveRecord = MachineSaveRecord::Create();
+    saveRecord = MachineSaveState::Create();
     saveRecord.id = id;
     saveRecord.state = state;
     saveRecord.condition = condition;

@@ -58,7 +58,7 @@ public:
     Ref<Machine> machine;
     std::int32_t state = kNotOwned;
     std::vector<std::string> tags;
-    MachineSaveRecord saveRecord;
+    MachineSaveState saveRecord;
 
     static void DescribeFields(FieldTable<MachineRecord>& fields);
 
@@ -108,16 +108,16 @@ public:
     /// Wear or repair; notices as the condition falls past 0.75, 0.5 and 0.25.
     void ChangeCondition(float delta);
 
-    float GetDrivenTime() const { return timers[MachineSaveRecord::kDrivenTime]; }
-    void SetDrivenTime(float value) { timers[MachineSaveRecord::kDrivenTime] = value; }
-    float GetInUseTime() const { return timers[MachineSaveRecord::kInUseTime]; }
-    void SetInUseTime(float value) { timers[MachineSaveRecord::kInUseTime] = value; }
-    float GetRepairTime() const { return timers[MachineSaveRecord::kRepairTime]; }
-    void SetRepairTime(float value) { timers[MachineSaveRecord::kRepairTime] = value; }
-    float GetDepotTime() const { return timers[MachineSaveRecord::kDepotTime]; }
-    void SetDepotTime(float value) { timers[MachineSaveRecord::kDepotTime] = value; }
-    float GetTimeSinceControlled() const { return timers[MachineSaveRecord::kTimeSinceControlled]; }
-    void SetTimeSinceControlled(float value) { timers[MachineSaveRecord::kTimeSinceControlled] = value; }
+    float GetDrivenTime() const { return timers[MachineSaveState::kDrivenTime]; }
+    void SetDrivenTime(float value) { timers[MachineSaveState::kDrivenTime] = value; }
+    float GetInUseTime() const { return timers[MachineSaveState::kInUseTime]; }
+    void SetInUseTime(float value) { timers[MachineSaveState::kInUseTime] = value; }
+    float GetRepairTime() const { return timers[MachineSaveState::kRepairTime]; }
+    void SetRepairTime(float value) { timers[MachineSaveState::kRepairTime] = value; }
+    float GetDepotTime() const { return timers[MachineSaveState::kDepotTime]; }
+    void SetDepotTime(float value) { timers[MachineSaveState::kDepotTime] = value; }
+    float GetTimeSinceControlled() const { return timers[MachineSaveState::kTimeSinceControlled]; }
+    void SetTimeSinceControlled(float value) { timers[MachineSaveState::kTimeSinceControlled] = value; }
     /// Condition 1.0 and all timers 0.
     void ResetUsage();
     /// Every 10 s for every owned record: wear, repair at the depot and the timers.
@@ -137,7 +137,7 @@ private:
     std::optional<std::array<Vector3, 4>> CornersAbout(float centreX, float centreZ) const;
 
     float condition = 1.0f;
-    std::array<float, MachineSaveRecord::kTimerCount> timers{};
+    std::array<float, MachineSaveState::kTimerCount> timers{};
 };
 
 } // namespace sitework
