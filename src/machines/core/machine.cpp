@@ -1300,6 +1300,12 @@ void Machine::Deactivate() {
     speedLimit = 0.0f;
     speedLimitActive = false;
     SetSpeedLimitExceeded(false);
+    ComeToRest();
+    MoveSolidColliders(kActiveLayer, kParkedLayer);
+    isActive = false;
+}
+
+void Machine::ComeToRest() {
     SetState(kIdle);
     UnsubscribeTicks();
     StopStartSequence();
@@ -1307,8 +1313,6 @@ void Machine::Deactivate() {
     if (!GameFlags::IsLeavingGame() && hasMeshCombiner && meshCombiner) {
         meshCombiner->StartCombine();
     }
-    MoveSolidColliders(kActiveLayer, kParkedLayer);
-    isActive = false;
 }
 
 void Machine::StartStartSequence() {
@@ -1553,13 +1557,7 @@ void Machine::ReleaseFromCarrier() {
     if (GetControlKind() == kDrivenVehicle && vehicle) {
         vehicle->ParkDataBus();
     }
-    SetState(kIdle);
-    UnsubscribeTicks();
-    StopStartSequence();
-    SetPartsPhysicsActive(false, true);
-    if (!GameFlags::IsLeavingGame() && hasMeshCombiner && meshCombiner) {
-        meshCombiner->StartCombine();
-    }
+    ComeToRest();
     isActive = false;
     if (carrierAttachment) {
         if (const Ref<CarrierHandle> handle = carrierAttachment->LinkedHandle(); handle && handle->carrier) {

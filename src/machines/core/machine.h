@@ -321,6 +321,9 @@ private:
     void UnsubscribeTicks();
     void StartStartSequence();
     void StopStartSequence();
+    /// A machine that stops working goes idle: its ticks and start sequence end, its parts' bodies rest and, unless the
+    /// game is being left, its meshes are combined again.
+    void ComeToRest();
     void MoveSolidColliders(int fromLayer, int toLayer);
     void OnMachineOrder(const MachineLocationChangedArgs& order);
     void ReleaseRoutines();
