@@ -52,6 +52,8 @@ TEST_F(ObjectiveRowViewTest, TitleTakesTheRoomOfAHiddenBarUpToTheMoney) {
     const RectTransform& title = RectTransform::Of(*row->titleText);
     const RectTransform& money = RectTransform::Of(*row->moneyText);
     const float besideBar = title.OffsetMax().x;
+    const RectTransform& bar = RectTransform::Of(*row->progressPart);
+    EXPECT_LT(title.WorldCorners()[2].x, bar.WorldCorners()[0].x) << "beside the bar, the title stops short of it";
 
     row->SetProgressVisible(false);
     RunFrames();
