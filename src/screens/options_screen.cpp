@@ -104,13 +104,8 @@ const std::vector<OptionRowSpec>& Table() {
          {3632, 3632, 3632},
          49,
          3325},
-        {"Traffic",
-         OptionRowKind::Stepped,
-         &GameOptions::GetTrafficDensity,
-         &GameOptions::SetTrafficDensity,
-         {195, 197, 196, 51},
-         187,
-         3326},
+        // No row for the traffic's density: the town has no traffic for it to thin out. The option itself is kept
+        // with the others, in the preferences and the saves.
         {"Camera Follows",
          OptionRowKind::TwoValued,
          [] { return AsInt(GameOptions::GetCameraFollowsMachine()); },

@@ -1,5 +1,6 @@
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
@@ -38,6 +39,34 @@ TEST_F(ObjectiveRowViewTest, ProgressIsCutToWholePercents) {
     EXPECT_FLOAT_EQ(row->progressFill->FillAmount(), 0.999f);
     row->SetProgress(1.0f);
     EXPECT_EQ(row->percentText->GetText(), "100%");
+}
+
+TEST_F(ObjectiveRowViewTest, ARowNotYetGivenAStateIsAnOpenTask) {
+    // An offered mission's briefing lists its objectives without a state: no result, no active mark, the open icon.
+    EXPECT_FALSE(ResultShown());
+    EXPECT_FALSE(row->activeMarker->IsEnabled());
+    EXPECT_NE(row->stateIcon->GetSprite(), nullptr);
+}
+
+TEST_F(ObjectiveRowViewTest, TitleTakesTheRoomOfAHiddenBarUpToTheMoney) {
+    const RectTransform& title = RectTransform::Of(*row->titleText);
+    const RectTransform& money = RectTransform::Of(*row->moneyText);
+    const float besideBar = title.OffsetMax().x;
+    const RectTransform& bar = RectTransform::Of(*row->progressPart);
+    EXPECT_LT(title.WorldCorners()[2].x, bar.WorldCorners()[0].x) << "beside the bar, the title stops short of it";
+
+    row->SetProgressVisible(false);
+    RunFrames();
+    const float titleRight = title.WorldCorners()[2].x;
+    const float moneyLeft = money.WorldCorners()[0].x;
+    EXPECT_GT(title.OffsetMax().x, besideBar);
+    EXPECT_LT(titleRight, moneyLeft);
+    EXPECT_NEAR(moneyLeft - titleRight, ObjectiveRowView::kTitleGap, 0.5f);
+
+    // A row reused for a running mission gives the room back to the bar, however often it is switched.
+    row->SetProgressVisible(false);
+    row->SetProgressVisible(true);
+    EXPECT_FLOAT_EQ(title.OffsetMax().x, besideBar);
 }
 
 TEST_F(ObjectiveRowViewTest, StatesShowTheirIconsButtonAndFade) {

@@ -3,6 +3,7 @@
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/behaviour.h"
 #include "engine_api/objects/game_object.h"
@@ -12,6 +13,8 @@
 #include "ui/controls/animated_button.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace sitework {
 
@@ -56,9 +59,21 @@ void ObjectiveRowView::SetProgress(float ratio) {
 }
 
 void ObjectiveRowView::SetProgressVisible(bool visible) {
-    if (progressPart) {
-        progressPart->SetActive(visible);
+    if (!progressPart) {
+        return;
     }
+    progressPart->SetActive(visible);
+    RectTransform& title = RectTransform::Of(*titleText);
+    const RectTransform& money = RectTransform::Of(*moneyText);
+    if (!titleRightBesideProgress) {
+        titleRightBesideProgress = title.OffsetMax().x;
+    }
+    float right = *titleRightBesideProgress;
+    // Both edges count from the row's right side only when the money hangs there too.
+    if (!visible && money.AnchorMin().x == title.AnchorMax().x) {
+        right = std::max(right, money.OffsetMin().x - kTitleGap);
+    }
+    title.SetOffsetMax({right, title.OffsetMax().y});
 }
 
 void ObjectiveRowView::SetButtonVisible(bool visible) {

@@ -6,6 +6,7 @@
 #include "foundation/core/managed_behaviour.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace sitework {
@@ -28,6 +29,8 @@ public:
     static constexpr std::string_view kPercentSuffix = "%";
     /// How opaque a finished objective's row is.
     static constexpr float kFinishedAlpha = 0.5f;
+    /// Pixels between the title and the money when the title runs up to it.
+    static constexpr float kTitleGap = 8.0f;
 
     Ref<Text> titleText;
     /// A filled image, 0 to 1.
@@ -50,6 +53,7 @@ public:
     /// Nothing earned shows the total alone.
     void SetMoneyRange(std::int32_t earned, std::int32_t total);
     void SetProgress(float ratio);
+    /// Without the bar and the percentage the title takes their room, up to the money.
     void SetProgressVisible(bool visible);
     void SetButtonVisible(bool visible);
     void SetDetailVisible(bool visible);
@@ -58,6 +62,10 @@ public:
     void SetState(std::int32_t state, std::int32_t result);
 
     static void DescribeFields(FieldTable<ObjectiveRowView>& fields);
+
+private:
+    /// The title's right edge as the content laid it out beside the bar, once it is first changed.
+    std::optional<float> titleRightBesideProgress;
 };
 
 } // namespace sitework

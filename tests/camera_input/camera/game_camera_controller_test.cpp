@@ -68,10 +68,16 @@ protected:
         truck = Instantiate(Resources::LoadPrefab("machines/flatbed_truck"))->GetComponent<Machine>();
         // The views ride on the body, which the machine moves when it teleports.
         body = truck->GetTransform().Find("Body");
-        // The truck's own default view, as the content gives it: 12 to 30 m, pitch 12 to 20 degrees.
+        // The truck's own views, as the content gives them: 12 to 30 m, pitch 12 to 20 degrees. The chase view is
+        // its default; these tests hand that to the orbit view, and the last ones give it back.
         orbit = body->Find("Orbit View")->GetComponent<OrbitCameraView>();
+        chase = body->Find("Chase View")->GetComponent<ChaseCameraView>();
         EXPECT_EQ(orbit->stateMask, Machine::kDriving);
-        EXPECT_TRUE(orbit->isDefault);
+        EXPECT_EQ(chase->stateMask, Machine::kDriving);
+        EXPECT_FALSE(orbit->isDefault);
+        EXPECT_TRUE(chase->isDefault);
+        orbit->isDefault = true;
+        chase->isDefault = false;
         heading = &AddView<HeadingCameraView>("Heading View", 1);
         heading->referenceTransform = &truck->GetTransform();
         far = &AddView<FarOrbitCameraView>("Far View", 2);
@@ -127,6 +133,7 @@ protected:
     Ref<Machine> truck;
     Ref<Transform> body;
     Ref<OrbitCameraView> orbit;
+    Ref<ChaseCameraView> chase;
     Ref<HeadingCameraView> heading;
     Ref<FarOrbitCameraView> far;
     Ref<AttachedCameraView> cab;
@@ -278,7 +285,7 @@ TEST_F(GameCameraControllerTest, PushedModesReplaceEachOtherOnlyUnderTheLock) {
 }
 
 TEST_F(GameCameraControllerTest, ViewsAreChosenMarkedOnceAndCycledInTheirState) {
-    ASSERT_EQ(GameCameraController::GetViewsForState(0).size(), 4u);
+    ASSERT_EQ(GameCameraController::GetViewsForState(0).size(), 5u);
     EXPECT_EQ(Marked(), std::vector<Ref<MachineCameraView>>{orbit});
 
     // Picking a view moves the one mark of the state to it.
@@ -294,6 +301,10 @@ TEST_F(GameCameraControllerTest, ViewsAreChosenMarkedOnceAndCycledInTheirState) 
     EXPECT_EQ(controller->GetTarget(), cab);
     GameCameraController::ChooseView(false, 0);
     EXPECT_EQ(controller->GetTarget(), orbit);
+    GameCameraController::ChooseView(false, 0);
+    EXPECT_EQ(controller->GetTarget(), chase);
+    GameCameraController::ChooseView(false, 0);
+    EXPECT_EQ(controller->GetTarget(), heading);
     GameCameraController::ChooseView(false, 3);
     EXPECT_EQ(controller->GetTarget(), cab);
     EXPECT_EQ(Marked(), std::vector<Ref<MachineCameraView>>{cab});
@@ -367,6 +378,31 @@ TEST_F(GameCameraControllerTest, TheChaseViewSwingsBehindOnlyAboveWalkingPace) {
     EXPECT_FLOAT_EQ(yawAfter(1, 1), 90) << "3.6 km/h is below the swing speed";
     EXPECT_LT(Mathf::Abs(Mathf::DeltaAngle(yawAfter(10, 2), 0)), 10) << "forward: behind the vehicle";
     EXPECT_LT(Mathf::Abs(Mathf::DeltaAngle(yawAfter(-10, 2), 180)), 10) << "reversing: in front of it";
+}
+
+TEST_F(GameCameraControllerTest, ATruckTurnedRoundByATeleportHasTheCameraSwingBehindItAsItDrivesOn) {
+    // The truck's own default again: its chase view, on a truck that the player left facing +z.
+    orbit->isDefault = false;
+    chase->isDefault = true;
+    orbit->SetCurrent(false);
+    controller->SetTarget({});
+    GameCameraController::SetCameraViews({{Machine::kDriving, {orbit, chase}}});
+    ASSERT_EQ(controller->GetTarget(), chase);
+    EXPECT_NEAR(Mathf::DeltaAngle(controller->GetYawTarget(), 0), 0, 1) << "it starts behind the truck";
+
+    // A job hands the truck over facing the other way; the camera keeps its place, now in front of the cab, until
+    // the truck drives off.
+    controller->StartCoroutine(
+        GameCameraController::TeleportMachineRoutine(0, Machine::kMove, {0, 0, 40}, Quaternion::Euler(0, 180, 0)));
+    RunFrames();
+    EXPECT_NEAR(Mathf::DeltaAngle(controller->GetYaw(), 0), 0, 1);
+    const Ref<Rigidbody> rigidbody = body->GetGameObject().GetComponent<Rigidbody>();
+    ASSERT_TRUE(rigidbody);
+    for (int frame = 0; frame < 90; ++frame) {
+        rigidbody->SetVelocity(body->Forward() * 10.0f);
+        RunFrames();
+    }
+    EXPECT_LT(Mathf::Abs(Mathf::DeltaAngle(controller->GetYaw(), 180)), 10) << "behind the truck again";
 }
 
 TEST_F(GameCameraControllerTest, SteeringIsSmoothedPastItsDeadZone) {
