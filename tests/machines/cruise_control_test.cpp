@@ -119,6 +119,23 @@ TEST_F(TruckDriveTest, TakesACornerBrakesToAStandAndReverses) {
     EXPECT_EQ(vehicle->dataBus.Get(InputSlot::TransmissionMode), CruiseControl::kNeutral);
 }
 
+TEST_F(TruckDriveTest, TheGasRightAfterBackingOffDrivesForwardAtOnce) {
+    SpawnTruck();
+    RunSeconds(2.0);
+    Hold(0.0f, 1.0f);
+    RunSeconds(3.0);
+    // The brake held on past the stand backs the truck up; the gas as soon as it creeps back.
+    Hold(0.0f, -1.0f);
+    for (int i = 0; i < 8 * 30 && SpeedKmh() > -0.5f; ++i) {
+        RunFrames(1);
+    }
+    ASSERT_LT(SpeedKmh(), -0.5f);
+    Hold(0.0f, 1.0f);
+    RunSeconds(0.8);
+    EXPECT_GT(SpeedKmh(), 1.0f) << "on its way forwards, not braking against the reverse gear";
+    EXPECT_EQ(vehicle->dataBus.Get(StateSlot::Gear), 1);
+}
+
 TEST_F(TruckDriveTest, StandsOnATenPercentSlopeWithoutCreeping) {
     // A 10 % grade rising toward +z, long enough for the whole truck.
     const float angle = std::atan(0.1f) * Mathf::kRad2Deg;

@@ -81,6 +81,34 @@ TEST_F(DrivetrainVehicleTest, AParkedTruckBrakesAtRestAndAStopRequestHoldsItUnti
     EXPECT_GT(SpeedKmh(), 5.0f) << "the driver's pedal counts again";
 }
 
+TEST_F(DrivetrainVehicleTest, AChangeOfDirectionAtAStandTurnsTheBoxAtOnce) {
+    const auto select = [this](TransmissionMode mode, int gear) {
+        vehicle->dataBus.Set(InputSlot::TransmissionMode, static_cast<int>(mode));
+        vehicle->dataBus.Set(InputSlot::Gear, gear);
+    };
+    Pedals(0.0f, 0.0f);
+    RunSeconds(3.0);
+    // Backing off just after the box went into reverse, and on the gas forward again while still creeping back.
+    select(TransmissionMode::Reverse, -1);
+    Pedals(1.0f, 0.0f);
+    for (int i = 0; i < 60 && vehicle->GetForwardSpeed() > -0.1f; ++i) {
+        RunFrames(1);
+    }
+    const float creeping = vehicle->GetForwardSpeed();
+    ASSERT_LT(creeping, -0.1f);
+    ASSERT_GT(creeping, -0.4f);
+    select(TransmissionMode::Drive, 1);
+    float slowest = creeping;
+    for (int i = 0; i < 30; ++i) {
+        RunFrames(1);
+        slowest = std::min(slowest, vehicle->GetForwardSpeed());
+    }
+    // The reverse gear fades out over the first part of the shift, and no longer: the gas does not drive it on
+    // backwards while the box waits out its delay between shifts.
+    EXPECT_GT(slowest, creeping - 0.6f);
+    EXPECT_GT(vehicle->GetForwardSpeed(), 0.3f) << "it drives off forwards within a second";
+}
+
 TEST_F(DrivetrainVehicleTest, TheCruiseControlHoldsItsSpeedAndTheLimiterCapsIt) {
     SpeedControlSettings& control = vehicle->speedControlSettings;
     control.cruiseEnabled = true;

@@ -10,10 +10,11 @@ void BakeSounds(BakeContext& context);
 void BakeTexts(BakeContext& context);
 void BakeWorld(BakeContext& context);
 void BakeLocations(BakeContext& context);
+void BakeLand(BakeContext& context);
 void BakeMissions(BakeContext& context);
 
 inline constexpr void (*kBakeSteps[])(BakeContext&) = {
-    BakeSounds, BakeTexts, BakeWorld, BakeGround, BakeLocations, BakeMissions,
+    BakeSounds, BakeTexts, BakeWorld, BakeGround, BakeLand, BakeLocations, BakeMissions,
 };
 
 } // namespace sitework::baker

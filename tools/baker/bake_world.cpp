@@ -25,9 +25,9 @@
 namespace sitework::baker {
 namespace {
 
-constexpr float kCellSize = 150;
-/// The ground is drawn in squares of this size near the player, and of a cell's fifth far away.
-constexpr int kGroundQuads = 10;
+constexpr float kCellSize = kTownCellSize;
+/// The ground is drawn in squares of a tenth of a cell near the player, and of a cell's fifth far away.
+constexpr int kGroundQuads = kTownGroundQuads;
 constexpr int kFarGroundQuads = 5;
 /// Pooled props of this kind are the lamps that the environment lights at night.
 constexpr int kLampPropKind = 9;

@@ -6,6 +6,10 @@
 
 namespace sitework::baker {
 
+/// A town is laid out in square cells of this size (m), and its ground mesh in this many squares along a cell's side.
+inline constexpr float kTownCellSize = 150;
+inline constexpr int kTownGroundQuads = 10;
+
 struct TownGround {
     /// Height of the level plain in the middle (m).
     float height = 32;

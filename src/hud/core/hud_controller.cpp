@@ -42,7 +42,6 @@
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "machines/controls/control_layout.h"
-#include "machines/core/i_cruise_control.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
@@ -465,16 +464,9 @@ void HudController::ShowDriveMode(const std::string& label) {
 }
 
 void HudController::ToggleCruise(bool forceOff) {
-    const Ref<Machine> machine = CurrentMachine();
-    const Ref<ICruiseControl> cruise =
-        machine ? machine->GetGameObject().GetComponentInChildren<ICruiseControl>() : Ref<ICruiseControl>();
-    if (!cruise) {
-        return;
-    }
-    if (forceOff || cruise->IsEngaged()) {
-        cruise->Disengage();
-    } else {
-        cruise->Engage(machine->GetSpeedKmh());
+    // The machine's own rule: it holds a speed only once it drives forwards at more than a walking pace.
+    if (const Ref<Machine> machine = CurrentMachine()) {
+        machine->ToggleCruiseControl(forceOff);
     }
 }
 

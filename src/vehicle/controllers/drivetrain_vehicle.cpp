@@ -380,6 +380,10 @@ void DrivetrainVehicle::OnBeforeDrivetrain() {
         transmission->brake = std::max(brake, handbrake);
         transmission->throttle = throttle;
         transmission->Update();
+        // Until the box has turned to the direction asked, the engine would drive the vehicle the other way.
+        if (transmission->GearOpposesMode()) {
+            throttle = 0.0f;
+        }
     }
 
     if (transmissionSettings.holdTopGear && transmission) {

@@ -212,6 +212,16 @@ void TransmissionNode::RunShiftAssist(float now) {
     requestedGear = chosen;
 }
 
+bool TransmissionNode::GearOpposesMode() const {
+    if (!settings->automatic) {
+        return false;
+    }
+    // A shift that is running decides: one toward the direction asked blends over as any shift does.
+    const int driving = shifting ? toGear : gear;
+    const bool forward = mode == TransmissionMode::Drive || mode == TransmissionMode::Low;
+    return (forward && driving < 0) || (mode == TransmissionMode::Reverse && driving > 0);
+}
+
 int TransmissionNode::ChooseAutomaticGear(int current) const {
     const TransmissionSettings& s = *settings;
     if (speed < s.lowSpeedLimit) {
@@ -271,7 +281,9 @@ void TransmissionNode::UpdateAutomatic(float now) {
         requestedMode = park;
     }
 
-    if (shifting || now - shiftStart < s.shiftDuration + s.shiftDelay) {
+    // The delay keeps the box from hunting between gears; a change of direction does not wait for it, as the gear
+    // it holds would drive the vehicle the way it no longer goes.
+    if (shifting || (!GearOpposesMode() && now - shiftStart < s.shiftDuration + s.shiftDelay)) {
         return;
     }
     const int forward = GetForwardGearCount();

@@ -63,6 +63,9 @@ public:
     int GetReverseGearCount() const;
     /// rpm of the input shaft.
     float GetInputRpm() const;
+    /// Automatic: the gear held, or the one a running shift leads to, turns the wheels against the selected
+    /// direction, as between a change of selector and the start of the shift that turns the box round.
+    bool GearOpposesMode() const;
 
     std::string_view Name() const override { return "transmission"; }
     bool Bind() override { return BindInline(input, output); }
