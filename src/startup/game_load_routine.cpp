@@ -15,6 +15,7 @@
 #include "engine_api/resources/scene_manager.h"
 #include "engine_api/system/log.h"
 #include "engine_api/system/preferences.h"
+#include "foundation/core/manager_base.h"
 #include "ground/surfaces/ground_kind_registry.h"
 #include "hud/interface/ui_manager.h"
 #include "locations/core/location_manager.h"
@@ -144,8 +145,11 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         GroundKindRegistry::Build();
     }
     owner->gameSceneLoaded = true;
-    // The game scene's managers set up once; those of the menu have been and pass.
-    co_await owner->InitializeAll();
+    // The game scene's managers are set up by the run that the first of them started when the scene woke; a second
+    // run beside it would set up again each one that the first has not finished yet. A later load finds them ready.
+    while (!ManagerBase::AllInitialized()) {
+        co_await NextFrame();
+    }
     RestoreAchievements();
     // A level gained is kept at once, and goes to the cloud store with the slot.
     *ProfileReporter::autoSaveRequest = Action([] {

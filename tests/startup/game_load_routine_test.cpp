@@ -2,6 +2,8 @@
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
 #include "engine_api/canvas/text.h"
+#include "engine_api/resources/field_table.h"
+#include "foundation/core/manager.h"
 #include "startup/game_controller.h"
 #include "startup/game_load_routine.h"
 #include "support/engine_test.h"
@@ -14,6 +16,30 @@
 namespace sitework {
 namespace {
 
+/// A manager of the game scene whose set-up takes longer than the scene load's settling frames; it counts its hooks.
+class SlowSetUp final : public Manager<SlowSetUp> {
+public:
+    static constexpr int kSetUpFrames = 12;
+
+    int setUps = 0;
+    int activations = 0;
+
+    static void DescribeFields(FieldTable<SlowSetUp>& fields) { fields.Inherit<ManagerBase>(); }
+
+private:
+    Routine OnInitialize() override {
+        ++setUps;
+        for (int frame = 0; frame < kSetUpFrames; ++frame) {
+            co_await NextFrame();
+        }
+    }
+    Routine OnPrepare() override {
+        ++activations;
+        co_return;
+    }
+};
+SITEWORK_COMPONENT(SlowSetUp);
+
 /// The town with its streamers, and a truck on a floor: a site to play on.
 constexpr std::string_view kSiteScene = R"(objects:
   - name: Camera
@@ -22,6 +48,7 @@ constexpr std::string_view kSiteScene = R"(objects:
     rotation: [90, 0, 0]
     Camera: {}
   - {name: Town, prefab: world/town}
+  - {name: Slow, SlowSetUp: {priority: 5}}
   - name: Fleet
     FleetManager:
       machineIdNames: [{id: 1, name: flatbed_truck}]
@@ -48,7 +75,33 @@ protected:
         RunFrames(5);
         SaveSlotManager::SelectSlot(1);
     }
+
+    void PlayUntilInGame() {
+        GameController::LoadGame(*GameController::Instance());
+        for (int frame = 0; frame < 300 && !GameFlags::IsInGame(); ++frame) {
+            RunFrames();
+        }
+        ASSERT_TRUE(GameFlags::IsInGame());
+    }
 };
+
+TEST_F(GameLoadRoutineTest, TheSceneManagersAreSetUpOnceAndActivatedOnEachPlay) {
+    PlayUntilInGame();
+    const Ref<SlowSetUp> slow = SlowSetUp::Instance();
+    ASSERT_TRUE(slow);
+    EXPECT_EQ(slow->setUps, 1) << "the load must not run a set-up of its own beside the scene's";
+    EXPECT_EQ(slow->activations, 1);
+    EXPECT_TRUE(SlowSetUp::IsTypeInitialized()) << "the game starts only once the scene's set-up has ended";
+
+    GameController::LeaveGame(*GameController::Instance());
+    for (int frame = 0; frame < 300 && LoadingScreen::Instance()->IsShown(); ++frame) {
+        RunFrames();
+    }
+    PlayUntilInGame();
+    EXPECT_EQ(slow->setUps, 1) << "the scene stays, and so do its managers' set-ups";
+    EXPECT_EQ(slow->activations, 2);
+    TakeWarnings();
+}
 
 TEST_F(GameLoadRoutineTest, AStreamerThatHasNotStartedIsNotWaitedForAndStreamsOnceThePlayerHasControl) {
     GameController::LoadGame(*GameController::Instance());
