@@ -111,7 +111,7 @@ public:
     void Read(BinaryReader& reader);
     bool Equals(const GameState& other) const;
 
-    std::string versionText = "1.0";
+    std::string versionText;
     std::string name{kDefaultName};
     std::string note{kDefaultNote};
     /// Red, green, blue, alpha.
