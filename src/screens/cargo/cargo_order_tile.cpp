@@ -117,9 +117,6 @@ void CargoOrderTile::SetData(CargoRow data) {
     if (sellButton) {
         sellButton->SetVisible(FromStock());
     }
-    if (siteButton) {
-        siteButton->SetVisible(FromStock());
-    }
     ShowCounts();
     ChangeAmount(0);
 }
@@ -204,6 +201,10 @@ void CargoOrderTile::RefreshButtons() {
         }
         return;
     }
+    if (siteButton) {
+        const Ref<Mission> mission = MissionManager::IsMissionRunning() ? MissionManager::GetCurrentMission() : nullptr;
+        show(*siteButton, picked && mission && mission->HasAreaCargoSlots(), GetHereCost(), text::kCargoStockToSite);
+    }
     show(*vehicleButton, picked && hasBed, GetVehicleCost(), text::kCargoShopOntoTruck);
     show(*stockButton, picked, GetPrice(), text::kCargoShopToStore);
     show(*hereButton, picked, GetHereCost(), text::kCargoShopHere);
@@ -254,8 +255,28 @@ void CargoOrderTile::OrderToVehicle() {
 }
 
 void CargoOrderTile::OrderToSite() {
-    if (FromStock() && owner && row->amount > 0 && CanPay(GetSiteCost())) {
-        BookFromStock(owner->DeliverToMission(*row), false);
+    if (!row || !owner || row->amount <= 0) {
+        return;
+    }
+    const std::int32_t ordered = row->amount;
+    std::int32_t sent = 0;
+    if (FromStock()) {
+        if (!CanPay(GetSiteCost())) {
+            return;
+        }
+        sent = owner->DeliverToMission(*row);
+        BookFromStock(sent, false);
+    } else {
+        if (!CanPay(GetHereCost())) {
+            return;
+        }
+        sent = owner->DeliverToMission(*row);
+        Book(sent, true);
+    }
+    if (sent != ordered) {
+        PopupManager::ShowMessageWithButton(Localization::GetText(text::kCargoSiteShortTitle),
+                                            Localization::Format(text::kCargoSiteShortText, sent), {},
+                                            Localization::GetText(text::kOk));
     }
 }
 
