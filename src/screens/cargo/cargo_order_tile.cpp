@@ -177,9 +177,11 @@ void CargoOrderTile::RefreshButtons() {
     const float money = static_cast<float>(Funds());
     const bool picked = row && row->amount > 0;
     const bool hasBed = owner && CargoHolder::OfCurrentMachine();
+    // A company without a cent takes no order at all, not even a free one or a sale; the costs still show.
+    const bool broke = Funds() == 0;
     const auto show = [&](AnimatedButton& button, bool usable, float cost, TextId caption) {
         // Unaffordable looks disabled but still takes the tap, which then tells the player why.
-        button.SetEnabled(usable && cost <= money, usable);
+        button.SetEnabled(usable && !broke && cost <= money, usable && !broke);
         button.SetLabel(usable ? fmt::format("{}  {}", Localization::GetText(caption), Money(cost, MoneyColor::None))
                                : Localization::GetText(caption));
     };
@@ -194,7 +196,7 @@ void CargoOrderTile::RefreshButtons() {
         show(*vehicleButton, picked && page && page->FindActiveHolder(), 0.0f, text::kCargoShopOntoTruck);
         show(*hereButton, picked, 0.0f, text::kCargoShopHere);
         if (sellButton) {
-            sellButton->SetEnabled(picked, false);
+            sellButton->SetEnabled(picked && !broke, false);
             sellButton->SetLabel(picked ? fmt::format("{}  {}", Localization::GetText(text::kCargoShopSell),
                                                       Money(GetSaleValue(), MoneyColor::None))
                                         : Localization::GetText(text::kCargoShopSell));
