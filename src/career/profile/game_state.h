@@ -111,7 +111,8 @@ public:
     void Read(BinaryReader& reader);
     bool Equals(const GameState& other) const;
 
-    std::string versionText;
+    /// The version of the game that wrote the profile; every save writes the running game's over it.
+    std::string versionText = "1.0";
     std::string name{kDefaultName};
     std::string note{kDefaultNote};
     /// Red, green, blue, alpha.
