@@ -161,7 +161,6 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     if (const Ref<GridStreamingManager> streaming = GridStreamingManager::Instance()) {
         streaming->StartStreaming();
     }
-    co_await NextFrame();
 
     // The places keep their unlocks from the save, and the site its scenery, before the machines come.
     if (const Ref<LocationManager> locations = LocationManager::Instance()) {
@@ -188,20 +187,19 @@ Routine GameLoadRoutine::Run(GameController& controller) {
 
     Step(text::kLoadRestoreCargo, kCargoProgress);
     co_await RestoreCargoStage();
-    co_await NextFrame();
 
     LoadingScreen::SetProgress(kMissionProgress);
     co_await RestoreMissionStage();
-    co_await NextFrame();
 
     if (!owner->useAlternativeScene) {
         StartPeriodClock(profile);
         Step(text::kLoadRestoreBooks, kEconomyProgress);
-        co_await NextFrame();
         Step(text::kLoadAlmostReady, kDoneProgress);
-        // The streamer may never report idle; after a while it is enough that nothing is pending.
+        // The streamer may never report idle; after a while it is enough that nothing is pending. One that has not
+        // started yet (its scheduler runs from the activation below) loads nothing however long it is waited for.
         const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
-        for (int frame = 0; streamer && !streamer->IsIdle() && frame <= kStreamWaitFrames; ++frame) {
+        for (int frame = 0; streamer && streamer->IsStreaming() && !streamer->IsIdle() && frame <= kStreamWaitFrames;
+             ++frame) {
             co_await NextFrame();
         }
     }

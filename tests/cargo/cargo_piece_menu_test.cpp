@@ -2,6 +2,7 @@
 #include "cargo_fixture.h"
 #include "engine_api/objects/game_object.h"
 #include "foundation/events/event_channel_registry.h"
+#include "machines/fleet/fleet_manager.h"
 #include "machines/parts/fill_container.h"
 #include "machines/tools/material_dump.h"
 
@@ -99,6 +100,24 @@ TEST_F(CargoPieceMenuTest, LoadingAllNearPiecesStrapsOffOnceAndTakesEveryLoosePi
     EXPECT_FALSE(far.IsLoaded()) << "beyond 25 m";
     EXPECT_FALSE(hooked.IsLoaded()) << "a piece on a hook stays there";
     EXPECT_EQ(bed.GetLoadedPieces().size(), 3u);
+}
+
+TEST_F(CargoPieceMenuTest, APieceIsLoadedOntoTheTruckInHandOnlyFromWithinItsReach) {
+    const Ref<FleetManager> fleet = Spawn("FleetManager: {}").GetComponent<FleetManager>();
+    CargoHolder& bed = SpawnTruck();
+    fleet->SetCurrentMachine(bed.GetMachineRef());
+    const Vector3 truck = bed.GetMachine().GetPosition();
+    CargoInstance& beside = Piece("SackPallet", truck + Vector3(0, 0, 24));
+    CargoInstance& across = Piece("OilBarrel", truck + Vector3(60, 0, 0));
+    EXPECT_TRUE(Listed(*beside.component)[1]);
+    EXPECT_FALSE(Listed(*across.component)[1]) << "the truck is out of its reach";
+
+    across.component->LoadIntoCurrentMachine();
+    EXPECT_FALSE(across.IsLoaded()) << "a piece well beyond the truck stays where it is";
+    EXPECT_EQ(across.component->GetTransform().Position(), truck + Vector3(60, 0, 0));
+    beside.component->LoadIntoCurrentMachine();
+    EXPECT_TRUE(beside.IsLoaded());
+    EXPECT_EQ(bed.GetLoadedPieces().size(), 1u);
 }
 
 TEST_F(CargoPieceMenuTest, ATankKeepsItsLevelAndIsPaidForWhenStored) {

@@ -183,6 +183,27 @@ TEST_F(CraneTest, TheHookBackAtWorkOffersThePieceThatStayedWithinItsReach) {
     EXPECT_TRUE(hook.HasLoad());
 }
 
+TEST_F(CraneTest, TheReachOffersNothingWhileTheTruckDrivesAndTheHookTakesItOnceAtWork) {
+    // The boom left swung out over the ground: driving, the truck's hook passes over what lies beside it.
+    CraneHook& hook = Hook();
+    Axis("Boom", 1, 2.5);
+    Axis("Swing", 1, 4);
+    RunSeconds(1);
+    ASSERT_TRUE(crane->SetState(Machine::kDriving));
+    RunFrames(2);
+    CargoComponent& pallet = Pallet(hook.GetTransform().Position() - Vector3(0, 1.6f, 0));
+    RunFrames(3);
+    EXPECT_FALSE(hook.GetCandidate()) << "a driving crane's hook offers nothing";
+    EXPECT_FALSE(pallet.receiverCandidate);
+    EXPECT_FALSE(pallet.IsTargeted());
+    EXPECT_FALSE(hud->attachShown);
+
+    ASSERT_TRUE(crane->SetState(Machine::kWorking));
+    RunFrames(2);
+    EXPECT_EQ(hook.GetCandidate(), Ref<CargoComponent>(pallet));
+    EXPECT_TRUE(hud->attachShown);
+}
+
 TEST_F(CraneTest, AHookedLoadHangsOnItsRopeAndIsLetGoOnlyWhereItRests) {
     CraneHook& hook = Hook();
     // The boom up and a quarter turn round: the hook hangs beside the truck.

@@ -49,11 +49,13 @@ protected:
         return *cargo->SpawnObject(*cargo->FindPiece(id), true);
     }
 
-    /// The player goes from one machine to the other, as the fleet switches them.
+    /// The player goes from one machine to the other, as the fleet switches them; once the other is in hand, the
+    /// HUD lays out its controls anew, which takes off what its parts showed while it came into use.
     void SwitchTo(Machine& machine) {
         fleet->current->Deactivate();
         fleet->current = machine;
         machine.Activate();
+        hud->attachShown = hud->attachHolding = hud->turnShown = false;
         RunFrames(2);
     }
 
@@ -172,6 +174,41 @@ TEST_F(HeldCargoTest, AnotherMachineInThePlayersHandsLeavesTheHooksLoadAloneAndM
     EXPECT_FALSE(forks.GetCandidate());
     EXPECT_TRUE(hook.SetCandidate(pallet));
     EXPECT_EQ(cargo->PieceCount(), 1u);
+}
+
+TEST_F(HeldCargoTest, BackInTheCraneTheHookOffersWhatItLetGoUnderItAndTheButtonSaysSo) {
+    // The boom up and round: a pallet on the ground beside the truck, the hook let down until its reach meets it.
+    CraneHook& hook = Hook(*crane);
+    Axis("Boom", 1, 2.5);
+    Axis("Swing", 1, 4);
+    RunSeconds(1);
+    const Vector3 under = hook.GetTransform().Position();
+    CargoComponent& pallet = Piece("BrickPallet", {under.x, 0, under.z});
+    RunSeconds(0.5);
+    for (int i = 0; i < 300 && !hook.GetCandidate(); ++i) {
+        mapper.SetVirtualAxis("Extend", -1);
+        RunFrames(1);
+    }
+    mapper.SetVirtualAxis("Extend", 0);
+    ASSERT_EQ(hook.GetCandidate(), Ref<CargoComponent>(pallet));
+    PressAction();
+    ASSERT_TRUE(hook.HasLoad());
+    RunSeconds(0.5);
+    PressAction();
+    ASSERT_FALSE(hook.HasLoad());
+    RunSeconds(0.5);
+    EXPECT_FALSE(hook.GetCandidate()) << "the offer ends with the letting go";
+    EXPECT_FALSE(hud->attachShown);
+
+    SwitchTo(*forklift);
+    SwitchTo(*crane);
+    EXPECT_EQ(hook.GetCandidate(), Ref<CargoComponent>(pallet)) << "it lies within the hook's reach";
+    EXPECT_TRUE(pallet.IsTargeted());
+    EXPECT_TRUE(hud->attachShown);
+    EXPECT_FALSE(hud->attachHolding);
+    PressAction();
+    EXPECT_TRUE(hook.HasLoad());
+    EXPECT_TRUE(hud->attachHolding);
 }
 
 TEST_F(HeldCargoTest, ARackTakenOffTheHookIntoTheStoreOrForScrapLetsItsLoadDown) {

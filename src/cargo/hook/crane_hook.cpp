@@ -426,6 +426,10 @@ void CraneHook::RaiseHookEvent(bool hooked, const CargoComponent& piece) {
 // ---- Per frame ---------------------------------------------------------------------------------------------------
 
 void CraneHook::OnMachineUpdate() {
+    if (offerPending) {
+        offerPending = false;
+        RenewOffer();
+    }
     if (candidate && candidate->IsSecured()) {
         ClearCandidate(*candidate);
     }
@@ -597,6 +601,21 @@ void CraneHook::RemovePauseBuffer() {
 
 // ---- Machine state and saves -------------------------------------------------------------------------------------
 
+void CraneHook::RenewOffer() {
+    // The offer was withdrawn when the hook went out of use: a piece that stayed under it all the while is offered
+    // again, as it would be had it just come within reach.
+    if (!hasLoad && !candidate) {
+        for (const Ref<HookTrigger>& reach : GetComponentsInChildren<HookTrigger>()) {
+            if (reach && reach->crane.Get() == this) {
+                reach->OfferPieceWithin();
+            }
+        }
+    }
+    if (candidate || hasLoad) {
+        ShowControls(true, hasLoad);
+    }
+}
+
 void CraneHook::OnMachineStateChanged(int /*oldState*/, int /*newState*/) {
     SetMarkerColor(kIdleColor);
     if (IsEnabledInMachineState()) {
@@ -604,24 +623,17 @@ void CraneHook::OnMachineStateChanged(int /*oldState*/, int /*newState*/) {
         if (const Ref<CargoManager> manager = CargoManager::Instance()) {
             manager->SetMarkersVisible(true);
         }
-        // The offer was withdrawn when the hook went out of use: a piece that stayed under it all the while is
-        // offered again, as it would be had it just come within reach. Only for the player's own crane, as the
-        // reach offers nothing to a crane out of the player's hands.
-        if (!hasLoad && !candidate && IsOwnerActive()) {
-            for (const Ref<HookTrigger>& reach : GetComponentsInChildren<HookTrigger>()) {
-                if (reach && reach->crane.Get() == this) {
-                    reach->OfferPieceWithin();
-                }
-            }
-        }
-        const bool offered = candidate || hasLoad;
-        if (offered) {
-            ShowControls(true, hasLoad);
+        // A crane taken over by the player comes into use before it is in the player's hands, and the HUD lays
+        // out the machine's controls anew once it is: the offer and the controls wait for its first frame in hand.
+        offerPending = !IsOwnerActive();
+        if (!offerPending) {
+            RenewOffer();
         }
         return;
     }
     // Out of use the hook offers nothing: its reach stops watching, so a kept offer would hold the piece back from
     // every other machine, and the action key could later hook it wherever it had gone meanwhile.
+    offerPending = false;
     if (!hasLoad && candidate) {
         ClearCandidate(*candidate);
     }

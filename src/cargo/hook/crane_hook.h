@@ -148,6 +148,9 @@ private:
     void AdoptParts(CargoComponent& piece);
     void ReleaseParts(CargoComponent& piece);
     void ShowControls(bool attach, bool turn);
+    /// Back in use and in the player's hands: offers what lies within reach and shows the controls of the offer or
+    /// of the load.
+    void RenewOffer();
     void SetMarkerColor(const Color& color);
     void CreateRopeMesh(const CargoComponent& piece);
     void UpdateRopeMesh();
@@ -173,6 +176,8 @@ private:
     bool ropeVisible = false;
     float rotationInput = 0.0f;
     bool forceRelease = false;
+    /// Came into use before the player had the crane in hand: the offer is renewed on its first frame in hand.
+    bool offerPending = false;
     LayerMask rayMask;
     std::shared_ptr<CommandBuffer> pauseCommandBuffer;
     std::unique_ptr<MachineSoundLink> soundLink;

@@ -31,6 +31,11 @@ Ref<CargoComponent> HookTrigger::FreePieceOf(Collider& other) const {
 }
 
 void HookTrigger::HandleEnter(Collider& other) {
+    // The hook works only in the crane's working states: a truck driving with its hook over its own bed, or past
+    // the pieces beside the road, offers none of them. Back at work, the hook offers what is within reach then.
+    if (!crane || !crane->GetMachineRef() || !crane->IsEnabledInMachineState()) {
+        return;
+    }
     if (const Ref<CargoComponent> piece = FreePieceOf(other)) {
         crane->SetCandidate(*piece);
     }

@@ -1,5 +1,5 @@
 /// The reach of a crane hook: a trigger volume around the hook block that offers the free cargo pieces entering it to
-/// the hook, and withdraws them as they leave, while the crane is in play.
+/// the hook, and withdraws them as they leave, while the crane is in play and its hook at work.
 #pragma once
 
 #include "foundation/physics/kind_handler.h"

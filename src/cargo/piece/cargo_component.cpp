@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace sitework {
 
@@ -61,6 +62,12 @@ constexpr float kInfoSeconds = 2.0f;
 constexpr float kPercent = 100.0f;
 /// The push that a released load gets, so that it settles on what it was set down on.
 constexpr Vector3 kReleaseNudge{0.0f, -0.1f, 0.0f};
+
+/// Where the machine of a load bed stands, when the bed is a machine's.
+std::optional<Vector3> CurrentHolderPosition(const Ref<CargoHolder>& holder) {
+    const Ref<Machine> machine = holder ? holder->GetMachineRef() : Ref<Machine>();
+    return machine ? std::optional(machine->GetPosition()) : std::nullopt;
+}
 
 /// An angle of 0..360 degrees as -180..180, so that a slight roll to the left is small, not nearly a full turn.
 float Signed(float degrees) {
@@ -155,7 +162,8 @@ const std::vector<ContextMenuEntry>& CargoComponent::GetContextEntries() {
     rightUpEntry->enabled = !held && IsTipped(true);
     contextEntries.push_back(*rightUpEntry);
     const Ref<CargoHolder> holder = CargoHolder::OfCurrentMachine();
-    loadEntry->enabled = holder && !IsLoaded() && !IsHooked() && !IsAttached();
+    const std::optional<Vector3> holderAt = CurrentHolderPosition(holder);
+    loadEntry->enabled = holderAt && IsWithinLoadReach(*holderAt) && !IsLoaded() && !IsHooked() && !IsAttached();
     contextEntries.push_back(*loadEntry);
     storeEntry->enabled = !missionBound;
     contextEntries.push_back(*storeEntry);
@@ -179,9 +187,15 @@ const std::vector<ContextMenuEntry>& CargoComponent::GetContextEntries() {
     return contextEntries;
 }
 
+bool CargoComponent::IsWithinLoadReach(const Vector3& machinePosition) const {
+    return Vector3::Distance(GetTransform().Position(), machinePosition) <= kLoadAllRadius;
+}
+
 void CargoComponent::LoadIntoCurrentMachine() {
     const Ref<CargoHolder> holder = CargoHolder::OfCurrentMachine();
-    if (!holder || !holder->CanAccept(*this)) {
+    const std::optional<Vector3> holderAt = CurrentHolderPosition(holder);
+    // The bed takes what lies about the truck, never a piece from across town.
+    if (!holderAt || !IsWithinLoadReach(*holderAt) || !holder->CanAccept(*this)) {
         return;
     }
     if (holder->IsActive()) {

@@ -44,7 +44,8 @@ public:
     static constexpr float kRightUpLift = 0.5f;
     /// Metres: the view test's radius of a piece that has no solid collider to measure.
     static constexpr float kFallbackCullRadius = 20.0f;
-    /// Metres about the player's machine within which loose pieces are loaded all at once.
+    /// Metres about the player's machine within which loose pieces are loaded all at once, and within which a piece
+    /// is loaded onto it on its own.
     static constexpr float kLoadAllRadius = 25.0f;
 
     // Content.
@@ -142,7 +143,8 @@ public:
 
     // The player's actions on the piece.
 
-    /// Onto the load bed of the machine in the player's hands, when it takes the piece.
+    /// Onto the load bed of the machine in the player's hands, when it takes the piece and stands within
+    /// `kLoadAllRadius` of it.
     void LoadIntoCurrentMachine();
     void StoreAction();
     void DestroyAction();
@@ -162,6 +164,8 @@ public:
     void HookAction();
     /// Whether the machine in the player's hands has a load bed.
     static bool CurrentMachineHasHolder();
+    /// Whether a machine standing there is near enough to take the piece onto its bed.
+    bool IsWithinLoadReach(const Vector3& machinePosition) const;
 
     // IContextMenuProvider.
     std::int32_t GetPickPriority() const override { return kContextCargo; }

@@ -55,6 +55,10 @@ void ObjectPool::Release(int kind, GameObject& object) {
 }
 
 void ObjectPool::Prefill(int kind, int count) {
+    // A kind that the content leaves empty is not shown yet: there is nothing to fill, and a spawn of it warns.
+    if (static_cast<std::size_t>(kind) >= prefabs.size() || !prefabs[static_cast<std::size_t>(kind)]) {
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const Ref<GameObject> copy = MakeCopy(kind);
         if (!copy) {

@@ -76,6 +76,8 @@ public:
     void SetBandDistances(float nearDistance, float farDistance);
     /// True once some cell's content has loaded while no mesh load is pending or running.
     bool IsIdle() const;
+    /// Whether the scheduler runs: from the game's activation until streaming stops. Until then nothing loads.
+    bool IsStreaming() const { return streaming; }
     /// Throttled, at most once in `kUnloadInterval` of unscaled time; unthrottled, also whenever the player opens
     /// a window in game, at once.
     static void UnloadUnused(bool throttled);

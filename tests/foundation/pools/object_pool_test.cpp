@@ -10,6 +10,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 class ObjectPoolTest : public test::EngineTest {
 protected:
@@ -63,6 +64,16 @@ TEST_F(ObjectPoolTest, IdleObjectsComeBackOldestFirstAndReset) {
 
     pool.Release(1, *first); // any kind is taken
     EXPECT_EQ(pool.Spawn(1), first);
+}
+
+TEST_F(ObjectPoolTest, AKindLeftEmptyIsPrefilledWithNothingAndNoWarning) {
+    TakeWarnings();
+    const PrefabPool& pool = *Spawn(R"(
+PrefabPool: {prefabs: [null, null, null, "@halo"]})")
+                                  .GetComponent<PrefabPool>();
+    EXPECT_EQ(pool.IdleCount(static_cast<int>(PrefabKind::LampHalo)), 90u);
+    EXPECT_EQ(pool.IdleCount(static_cast<int>(PrefabKind::Prefilled)), 0u);
+    EXPECT_THAT(TakeWarnings(), IsEmpty());
 }
 
 TEST_F(ObjectPoolTest, AKindWithoutAPrefabGivesNothingAndAWarning) {
