@@ -1,6 +1,7 @@
 /// One row of the cargo shop: a cargo type with its unit price and discount, a stepper for the number of pieces,
-/// the total, and the orders that buy them for the running job, onto the truck, into the store or onto the ground
-/// here. An order that the company cannot pay looks disabled and, tapped, says so; nothing is charged.
+/// the total, and the orders that buy them onto the truck, into the store or onto the ground here, or, where the row
+/// has the button, for the running job. An order that the company cannot pay looks disabled and, tapped, says so;
+/// nothing is charged.
 #pragma once
 
 #include "foundation/core/managed_behaviour.h"
