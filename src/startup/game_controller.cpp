@@ -46,7 +46,7 @@ void GameController::Awake() {
                       .activatesSocialSdk = activatesSocialSdk,
                       .analyticsConsent = StartupController::HasAnalyticsConsent(),
                       .versionName = "Sitework",
-                      .versionBuild = versionMajor + "." + versionMinor});
+                      .versionBuild = versionMajor.empty() ? std::string() : versionMajor + "." + versionMinor});
     GameFlags::SetEventSender(this);
 }
 
@@ -91,7 +91,7 @@ Routine GameController::MenuStartRoutine() {
     const std::string report = deviceInfo.BuildReport(true);
     AppConfig::SetDeviceReport(report);
     Log::Info("{}", report);
-    std::printf("Sitework %s.%s\n", versionMajor.c_str(), versionMinor.c_str());
+    std::printf("%s\n", AppConfig::GetVersionText().c_str());
     std::fflush(stdout);
 
     SaveSlotManager::Init();

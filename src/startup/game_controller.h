@@ -16,8 +16,10 @@ public:
     /// The culture that a build with a fixed language shows.
     static constexpr std::string_view kFixedCulture = "en";
 
-    std::string versionMajor = "1";
-    std::string versionMinor = "0";
+    /// A version that a scene gives the game in place of the build's own; left empty, every screen, save and log
+    /// shows the build's version.
+    std::string versionMajor;
+    std::string versionMinor;
     bool debugMenuEnabled = false;
     bool fixedLanguage = false;
     bool remoteLogEnabled = false;

@@ -91,6 +91,20 @@ TEST_F(MoneyCounterTest, HiddenItJumpsAndAnInterruptedCountResumesWhenShown) {
     EXPECT_FALSE(counter->IsWaiting());
 }
 
+TEST_F(MoneyCounterTest, ACountLeftUnfinishedIsNotCountedAgainInTheNextGame) {
+    Profile().AddMoney(250);
+    RunSeconds(1);
+    counter->GetGameObject().SetActive(false); // hidden while the change still shows
+    ASSERT_EQ(MoneyCounter::SavedPendingChange(), 250);
+
+    GameFlags::SetInGame(false);
+    EXPECT_EQ(MoneyCounter::SavedPendingChange(), 0);
+    GameFlags::SetInGame(true);
+    counter->GetGameObject().SetActive(true);
+    EXPECT_FALSE(counter->IsWaiting()) << "the $250 was earned in the game that was left";
+    EXPECT_EQ(Shown(), "$10,250");
+}
+
 TEST_F(MoneyCounterTest, AtZeroTheOldAmountIsNotWorkedBackFromTheMoney) {
     Profile().AddMoney(-20000); // more than there is: the cash stops at 0
     EXPECT_EQ(counter->DisplayedMoney(), 10000);

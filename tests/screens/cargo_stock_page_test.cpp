@@ -106,6 +106,21 @@ TEST_F(CargoStockPageTest, SellingTakesPiecesFromTheStoreForTheirSaleValue) {
     EXPECT_EQ(bricks.GetRow()->amount, 1) << "the amount shrinks to what is left";
 }
 
+TEST_F(CargoStockPageTest, WithoutMoneyNoOrderIsTakenButTheCostsStillShow) {
+    cargo->AddToStore("BrickPallet", 2);
+    Profile().AddMoney(-Profile().GetMoney());
+    OpenPage();
+    CargoOrderTile& bricks = Row("BrickPallet");
+    bricks.ChangeAmount(2);
+    for (const Ref<AnimatedButton>& button : {bricks.hereButton, bricks.sellButton}) {
+        EXPECT_FALSE(button->IsEnabled()) << button->GetGameObject().Name();
+    }
+    EXPECT_NE(std::string(bricks.sellButton->label->GetText()).find('$'), std::string::npos);
+    Profile().AddMoney(1);
+    bricks.ChangeAmount(0);
+    EXPECT_TRUE(bricks.sellButton->IsEnabled());
+}
+
 TEST_F(CargoStockPageTest, OrdersWithNowhereToGoMoveNothing) {
     cargo->AddToStore("SackPallet", 2);
     OpenPage();

@@ -111,6 +111,7 @@ public:
     void Read(BinaryReader& reader);
     bool Equals(const GameState& other) const;
 
+    /// The version of the game that wrote the profile; every save writes the running game's over it.
     std::string versionText = "1.0";
     std::string name{kDefaultName};
     std::string note{kDefaultNote};

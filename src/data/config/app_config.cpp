@@ -188,6 +188,10 @@ Event<bool>& AppConfig::ErrorNoticeChanged() {
     return state->errorNoticeChanged;
 }
 
+std::string AppConfig::GetBuildText() {
+    return BuildText();
+}
+
 std::string AppConfig::GetVersionText() {
     return Values().versionName + " " + BuildText();
 }

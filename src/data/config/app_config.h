@@ -88,6 +88,8 @@ public:
 
     /// The name and the build, as the profile stores them and the version label shows them.
     static std::string GetVersionText();
+    /// The version alone, without the game's name.
+    static std::string GetBuildText();
     /// The build as a number, "1.4" as 1.4; 0 for a build that is not one.
     static float GetBuildValue();
 };

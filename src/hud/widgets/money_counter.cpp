@@ -10,6 +10,8 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/time/time.h"
+#include "foundation/events/event_channel_registry.h"
+#include "foundation/events/game_state_events.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/controls/animated_button.h"
 #include "ui/sound/ui_sound_player.h"
@@ -51,6 +53,23 @@ void MoneyCounter::Init() {
     ManagedBehaviour::Init();
     if (menuButton) {
         menuButton->GetClickEvent().Add({this, &MoneyCounter::OpenMainPage});
+    }
+    EventChannelRegistry::InGameChanged += {this, &MoneyCounter::OnInGameChanged};
+}
+
+void MoneyCounter::OnDestroy() {
+    EventChannelRegistry::InGameChanged -= {this, &MoneyCounter::OnInGameChanged};
+    ManagedBehaviour::OnDestroy();
+}
+
+void MoneyCounter::OnInGameChanged(const InGameChangedArgs& args) {
+    // What was still to count belongs to the game that was left; the next one starts from its own money.
+    if (!args.inGame) {
+        state->savedPendingChange = 0;
+        StopAllCoroutines();
+        Stop(false);
+        waiting = false;
+        pendingChange = 0;
     }
 }
 

@@ -1,6 +1,8 @@
 /// The HUD's money display. When the money changes it first shows the change beside the old amount for a moment,
 /// then counts the amount to the new value a step a frame, so that a payment or an expense is seen to arrive. A
-/// change that comes while it is hidden is counted when it shows again. Its button opens the main menu page.
+/// change that comes while it is hidden is counted when it shows again, in the same game: a count left unfinished
+/// when the game is left is dropped, so that the next game does not count it again. Its button opens the main menu
+/// page.
 #pragma once
 
 #include "engine_api/coroutines/routine.h"
@@ -14,6 +16,7 @@ namespace sitework {
 
 class AnimatedButton;
 class Text;
+struct InGameChangedArgs;
 
 class MoneyCounter : public ManagedBehaviour {
 public:
@@ -44,6 +47,7 @@ public:
     static void DescribeFields(FieldTable<MoneyCounter>& fields);
 
 protected:
+    void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnManagedUpdate() override;
@@ -53,6 +57,7 @@ private:
 
     Routine ShowChangeThenCount();
     void OnProfileMoneyChanged(std::int32_t change) { OnMoneyChanged(change, false); }
+    void OnInGameChanged(const InGameChangedArgs& args);
     void OpenMainPage() { MainPageRequested().Raise(); }
     void ShowChange();
     static std::int32_t CurrentMoney();

@@ -154,6 +154,10 @@ Vector3 DeliverCargoObjective::PointToWorld(const Vector3& point) const {
     return pointsWorld ? point : GetTransform().TransformPoint(point);
 }
 
+Quaternion DeliverCargoObjective::RotationToWorld(const Quaternion& rotation) const {
+    return pointsWorld ? rotation : GetTransform().Rotation() * rotation;
+}
+
 bool DeliverCargoObjective::OnActivate(const ObjectiveState* savedState) {
     std::int32_t done = 0;
     if (targetKind == DeliveryTargetKind::DropPoints) {

@@ -99,6 +99,9 @@ public:
     void RemoveDeliveredCargo();
 
     Ref<Location> GetTargetLocation() const { return targetLocation; }
+    /// A spot or zone point in world space, and a spot's turn.
+    Vector3 PointToWorld(const Vector3& point) const;
+    Quaternion RotationToWorld(const Quaternion& rotation) const;
     const DeliveryTally& GetTally() const { return tally; }
     const std::vector<Ref<CargoPiece>>& GetDropTargets() const { return dropTargets; }
     const std::vector<std::string>& GetPendingIds() const { return pendingIds; }
@@ -135,7 +138,6 @@ private:
     /// Places the missing pieces of an entry through the cargo manager; returns how many it placed.
     std::int32_t SpawnMissing(const std::string& cargoName, std::int32_t count, std::int32_t destination,
                               const std::string& where);
-    Vector3 PointToWorld(const Vector3& point) const;
     Ref<Location> FindSourceLocation() const;
     std::int32_t CountWaitingTargets() const;
 

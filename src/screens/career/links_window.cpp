@@ -1,5 +1,6 @@
 #include "screens/career/links_window.h"
 
+#include "data/config/app_config.h"
 #include "data/localization/localization.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/image.h"
@@ -43,7 +44,7 @@ void LinksWindow::Populate() {
     }
     if (infoLabel) {
         const std::array<std::string, 2> parts{Localization::GetText(text::kLinksGameName),
-                                               Localization::Format(text::kLinksVersion, Application::Version())};
+                                               Localization::Format(text::kLinksVersion, AppConfig::GetBuildText())};
         TextExtensions::SetTextFromList(*infoLabel, parts);
     }
     if (picture) {

@@ -14,7 +14,9 @@
 #include "locations/core/location_manager.h"
 #include "locations/menu/location_panel.h"
 #include "missions/data/mission_manager.h"
+#include "missions/objectives/deliver_cargo_objective.h"
 #include "missions/runtime/mission.h"
+#include "missions/runtime/mission_stage.h"
 #include "screens/cargo/cargo_order_tile.h"
 #include "screens/cargo/cargo_row.h"
 #include "texts/career.h"
@@ -179,13 +181,55 @@ std::int32_t CargoListWindow::LoadOntoMachine(const CargoRow& row) {
 std::int32_t CargoListWindow::DeliverToMission(const CargoRow& row) {
     const Ref<CargoManager> manager = CargoManager::Instance();
     const Ref<Mission> mission = MissionManager::IsMissionRunning() ? MissionManager::GetCurrentMission() : nullptr;
-    if (!manager || !mission || !mission->HasAreaCargoSlots()) {
+    if (!manager || !mission) {
         return 0;
     }
-    return manager
-        ->SpawnCargo(row.cargo->name, row.amount, CargoDestination::AtLocation, mission->GetArea()->name, {}, {}, {},
-                     {}, Quaternion::Identity(), true)
-        .spawned;
+    const std::string& name = row.cargo->name;
+    const auto spawn = [&](std::int32_t count, CargoDestination destination, const std::string& where,
+                           const Vector3& position, const Quaternion& rotation) {
+        return manager->SpawnCargo(name, count, destination, where, {}, {}, {}, position, rotation, true).spawned;
+    };
+    // The stage's deliveries that still miss the type, in its order, each given only what the earlier ones left of
+    // the order: the company pays for the pieces it ordered, not for one lot per delivery.
+    std::int32_t total = 0;
+    const Ref<MissionStage> stage = mission->GetCurrentStage();
+    for (const Ref<MissionObjective>& objective :
+         stage ? stage->GetAllObjectives() : std::vector<Ref<MissionObjective>>{}) {
+        const Ref<DeliverCargoObjective> delivery = objective.As<DeliverCargoObjective>();
+        if (total >= row.amount) {
+            break;
+        }
+        if (!delivery || delivery->RemainingCount(name) < 1) {
+            continue;
+        }
+        switch (delivery->targetKind) {
+        case DeliveryTargetKind::NamedLocation:
+        case DeliveryTargetKind::PointZone:
+            if (const Ref<Location> target = delivery->GetTargetLocation(); target && target->HasCargoSlots()) {
+                total +=
+                    spawn(row.amount - total, CargoDestination::AtLocation, target->name, {}, Quaternion::Identity());
+            }
+            break;
+        case DeliveryTargetKind::DropPoints:
+            // A piece onto each spot that waits for the type.
+            for (std::size_t spot = 0; spot < delivery->dropPoints.size() && total < row.amount; ++spot) {
+                if (spot < delivery->cargoNames.size() && delivery->cargoNames[spot] == name) {
+                    const Quaternion turn =
+                        spot < delivery->dropRotations.size() ? delivery->dropRotations[spot] : Quaternion::Identity();
+                    total += spawn(1, CargoDestination::AtPose, {}, delivery->PointToWorld(delivery->dropPoints[spot]),
+                                   delivery->RotationToWorld(turn));
+                }
+            }
+            break;
+        default: break;
+        }
+    }
+    // What found no delivery goes to the job's own cargo spots.
+    if (total != row.amount && mission->HasAreaCargoSlots()) {
+        total += spawn(row.amount - total, CargoDestination::AtLocation, mission->GetArea()->name, {},
+                       Quaternion::Identity());
+    }
+    return total;
 }
 
 std::int32_t CargoListWindow::Sell(const CargoRow& /*row*/) {

@@ -117,9 +117,6 @@ void CargoOrderTile::SetData(CargoRow data) {
     if (sellButton) {
         sellButton->SetVisible(FromStock());
     }
-    if (siteButton) {
-        siteButton->SetVisible(FromStock());
-    }
     ShowCounts();
     ChangeAmount(0);
 }
@@ -180,9 +177,11 @@ void CargoOrderTile::RefreshButtons() {
     const float money = static_cast<float>(Funds());
     const bool picked = row && row->amount > 0;
     const bool hasBed = owner && CargoHolder::OfCurrentMachine();
+    // A company without a cent takes no order at all, not even a free one or a sale; the costs still show.
+    const bool broke = Funds() == 0;
     const auto show = [&](AnimatedButton& button, bool usable, float cost, TextId caption) {
         // Unaffordable looks disabled but still takes the tap, which then tells the player why.
-        button.SetEnabled(usable && cost <= money, usable);
+        button.SetEnabled(usable && !broke && cost <= money, usable && !broke);
         button.SetLabel(usable ? fmt::format("{}  {}", Localization::GetText(caption), Money(cost, MoneyColor::None))
                                : Localization::GetText(caption));
     };
@@ -197,12 +196,16 @@ void CargoOrderTile::RefreshButtons() {
         show(*vehicleButton, picked && page && page->FindActiveHolder(), 0.0f, text::kCargoShopOntoTruck);
         show(*hereButton, picked, 0.0f, text::kCargoShopHere);
         if (sellButton) {
-            sellButton->SetEnabled(picked, false);
+            sellButton->SetEnabled(picked && !broke, false);
             sellButton->SetLabel(picked ? fmt::format("{}  {}", Localization::GetText(text::kCargoShopSell),
                                                       Money(GetSaleValue(), MoneyColor::None))
                                         : Localization::GetText(text::kCargoShopSell));
         }
         return;
+    }
+    if (siteButton) {
+        const Ref<Mission> mission = MissionManager::IsMissionRunning() ? MissionManager::GetCurrentMission() : nullptr;
+        show(*siteButton, picked && mission && mission->HasAreaCargoSlots(), GetHereCost(), text::kCargoStockToSite);
     }
     show(*vehicleButton, picked && hasBed, GetVehicleCost(), text::kCargoShopOntoTruck);
     show(*stockButton, picked, GetPrice(), text::kCargoShopToStore);
@@ -254,8 +257,28 @@ void CargoOrderTile::OrderToVehicle() {
 }
 
 void CargoOrderTile::OrderToSite() {
-    if (FromStock() && owner && row->amount > 0 && CanPay(GetSiteCost())) {
-        BookFromStock(owner->DeliverToMission(*row), false);
+    if (!row || !owner || row->amount <= 0) {
+        return;
+    }
+    const std::int32_t ordered = row->amount;
+    std::int32_t sent = 0;
+    if (FromStock()) {
+        if (!CanPay(GetSiteCost())) {
+            return;
+        }
+        sent = owner->DeliverToMission(*row);
+        BookFromStock(sent, false);
+    } else {
+        if (!CanPay(GetHereCost())) {
+            return;
+        }
+        sent = owner->DeliverToMission(*row);
+        Book(sent, true);
+    }
+    if (sent != ordered) {
+        PopupManager::ShowMessageWithButton(Localization::GetText(text::kCargoSiteShortTitle),
+                                            Localization::Format(text::kCargoSiteShortText, sent), {},
+                                            Localization::GetText(text::kOk));
     }
 }
 

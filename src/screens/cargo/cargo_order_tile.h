@@ -1,6 +1,7 @@
 /// One row of the cargo shop: a cargo type with its unit price and discount, a stepper for the number of pieces,
-/// the total, and the orders that buy them onto the truck, into the store or onto the ground here. An order that the
-/// company cannot pay looks disabled and, tapped, says so; nothing is charged.
+/// the total, and the orders that buy them onto the truck, into the store or onto the ground here, or, where the row
+/// has the button, for the running job. An order that the company cannot pay looks disabled and, tapped, says so;
+/// nothing is charged.
 #pragma once
 
 #include "foundation/core/managed_behaviour.h"
@@ -31,8 +32,9 @@ public:
     Ref<AnimatedButton> vehicleButton;
     Ref<AnimatedButton> stockButton;
     Ref<AnimatedButton> hereButton;
-    // Rows of pieces from the store only.
+    /// Sends the pieces to the running job's deliveries, or to its own cargo spots.
     Ref<AnimatedButton> siteButton;
+    // Rows of pieces from the store only.
     Ref<AnimatedButton> sellButton;
     /// Fetches every loose piece of the type back into the store; shown while no piece is picked.
     Ref<AnimatedButton> stockAllButton;

@@ -1,5 +1,6 @@
 #include "data/config/app_config.h"
 #include "data/config/game_flags.h"
+#include "engine_api/system/application.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,16 @@ TEST_F(ConfigTest, TheBuildAsANumber) {
         AppConfig::Apply({.versionBuild = build});
         EXPECT_FLOAT_EQ(AppConfig::GetBuildValue(), value) << build;
     }
+}
+
+TEST_F(ConfigTest, OneVersionEverywhere) {
+    // Without a version of its own the game shows the build's, in the Links page's form and in the long one alike.
+    AppConfig::Apply({.versionName = "Sitework"});
+    EXPECT_EQ(AppConfig::GetBuildText(), Application::Version());
+    EXPECT_EQ(AppConfig::GetVersionText(), "Sitework " + std::string(Application::Version()));
+    AppConfig::Apply({.versionName = "Sitework", .versionBuild = "2.3"});
+    EXPECT_EQ(AppConfig::GetBuildText(), "2.3");
+    EXPECT_EQ(AppConfig::GetVersionText(), "Sitework 2.3");
 }
 
 TEST_F(ConfigTest, CompositeSwitches) {
