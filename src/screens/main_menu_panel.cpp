@@ -72,7 +72,7 @@ Routine MainMenuPanel::BackdropRoutine() {
     }
     for (const Ref<Image>& image : backdropImages) {
         if (image) {
-            image->SetColor(ValueTextFormatter::PaletteColor(kShownColour).ToColor());
+            image->SetColor(ValueTextFormatter::PaletteTint(kShownColour));
         }
     }
     Open(0);
@@ -96,7 +96,7 @@ void MainMenuPanel::Close(bool showHud) {
             image->SetSprite(nullptr);
             Resources::UnloadAsset(std::move(sprite));
         }
-        image->SetColor(ValueTextFormatter::PaletteColor(kReleasedColour).ToColor());
+        image->SetColor(ValueTextFormatter::PaletteTint(kReleasedColour));
     }
     if (slotPreview) {
         slotPreview->Clear();

@@ -124,7 +124,7 @@ void SaveSlotScreen::Populate() {
         cloudButton->SetEnabled(AppConfig::IsKioskMode() || SaveSlotManager::IsCloudCopyEnabledForAnySlot());
     }
     if (signInIcon) {
-        signInIcon->SetColor(ValueTextFormatter::PaletteColor(signedIn ? kSignedInColour : kSignedOutColour).ToColor());
+        signInIcon->SetColor(ValueTextFormatter::PaletteTint(signedIn ? kSignedInColour : kSignedOutColour));
     }
 }
 

@@ -16,10 +16,6 @@ namespace sitework {
 
 namespace {
 
-Color Palette(int number) {
-    return ValueTextFormatter::PaletteColor(number).ToColor();
-}
-
 void SetShown(const Ref<GameObject>& object, bool shown) {
     if (object) {
         object->SetActive(shown);
@@ -43,7 +39,7 @@ void SlotInfoPanel::Clear() {
     SetNames({}, {}, false);
     SetCloudMarker(false);
     if (colourImage) {
-        colourImage->SetColor(Palette(kEmptyColour));
+        colourImage->SetColor(ValueTextFormatter::PaletteTint(kEmptyColour));
     }
     ClearLogo();
 }
@@ -51,7 +47,7 @@ void SlotInfoPanel::Clear() {
 void SlotInfoPanel::ClearLogo() {
     logoRoutine.Stop();
     if (logoImage) {
-        logoImage->SetColor(Palette(kNoLogoColour));
+        logoImage->SetColor(ValueTextFormatter::PaletteTint(kNoLogoColour));
         if (std::shared_ptr<Sprite> shown = logoImage->GetSprite()) {
             logoImage->SetSprite(nullptr);
             Resources::UnloadAsset(std::move(shown));
@@ -131,7 +127,7 @@ void SlotInfoPanel::ShowLogoSprite(std::shared_ptr<Sprite> sprite) {
     if (!logoImage) {
         return;
     }
-    logoImage->SetColor(Palette(kLogoColour));
+    logoImage->SetColor(ValueTextFormatter::PaletteTint(kLogoColour));
     logoImage->SetSprite(std::move(sprite));
 }
 

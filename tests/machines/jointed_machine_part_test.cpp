@@ -122,7 +122,7 @@ TEST_F(ExcavatorTest, SavingAndRestoringKeepsEveryJointPosition) {
     Hold(KeyCode::RightArrow, 1.5);
     excavator->GetRecord()->state = MachineRecord::kInUse;
     excavator->GetRecord()->CreateSaveRecord();
-    MachineSaveRecord saved = excavator->GetRecord()->saveRecord;
+    MachineSaveState saved = excavator->GetRecord()->saveRecord;
 
     Machine& copy = SpawnMachine("name: Excavator Again\nprefab: machines/tracked_excavator\n", &saved);
     for (std::string_view path : {kHouse, kBoom, kStick, kBucket}) {

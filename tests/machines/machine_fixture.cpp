@@ -37,7 +37,7 @@ MachineTest::MachineTest() {
 
 MachineTest::~MachineTest() = default;
 
-Machine& MachineTest::SpawnMachine(std::string_view prefabYaml, MachineSaveRecord* saveRecord) {
+Machine& MachineTest::SpawnMachine(std::string_view prefabYaml, MachineSaveState* saveRecord) {
     Machine& machine = *Spawn(prefabYaml).GetComponent<Machine>();
     machine.Setup(saveRecord);
     return machine;

@@ -241,7 +241,7 @@ overrides:
     ~MachineTest() override;
 
     /// Spawned and set up, idle, with the given save record or none.
-    Machine& SpawnMachine(std::string_view prefabYaml, MachineSaveRecord* saveRecord = nullptr);
+    Machine& SpawnMachine(std::string_view prefabYaml, MachineSaveState* saveRecord = nullptr);
     template <class T>
     T& PartOf(Machine& machine, std::string_view path) {
         return *machine.GetTransform().Find(path)->GetGameObject().GetComponent<T>();

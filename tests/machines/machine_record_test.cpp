@@ -18,14 +18,14 @@ TEST(MachineRecordTest, FeaturesAnswerByIdLevelAndValue) {
     EXPECT_FALSE(record.HasFeatureWith({8, 1, 2.0f}));
 
     record.SetFeatureLevel(8, 1); // lower: nothing changes
-    EXPECT_EQ(record.features[0].value, 1.5f);
+    EXPECT_EQ(record.features[0].amount, 1.5f);
     record.SetFeatureLevel(8, 3); // higher: the value starts again at 0
-    EXPECT_EQ(record.features[0].level, 3);
-    EXPECT_EQ(record.features[0].value, 0.0f);
+    EXPECT_EQ(record.features[0].order, 3);
+    EXPECT_EQ(record.features[0].amount, 0.0f);
     record.SetFeatureLevel(16, 1);
     EXPECT_EQ(record.features.size(), 2u);
-    EXPECT_EQ(MachineFeature::GetTextId(131072), 3424);
-    EXPECT_EQ(MachineFeature::GetTextId(3), 0);
+    EXPECT_EQ(MachineRecord::GetFeatureTextId(131072), 3424);
+    EXPECT_EQ(MachineRecord::GetFeatureTextId(3), 0);
 }
 
 TEST(MachineRecordTest, StatesTellWhereTheMachineIs) {
@@ -89,7 +89,7 @@ TEST(MachineRecordTest, ASaveRecordOfAMachineNotInTheWorldHoldsTheRecordAlone) {
     EXPECT_EQ(record.saveRecord.id, 5);
     EXPECT_EQ(record.saveRecord.state, MachineRecord::kAtDepot);
     EXPECT_EQ(record.saveRecord.condition, 0.75f);
-    EXPECT_EQ(record.saveRecord.timers[MachineSaveRecord::kDepotTime], 30.0f);
+    EXPECT_EQ(record.saveRecord.timers[MachineSaveState::kDepotTime], 30.0f);
     EXPECT_FALSE(record.GetFootprintCorners());
 }
 

@@ -248,7 +248,7 @@ TEST_F(MachineTest, SavesItsPoseAndPartStatesAndComesBackFromThem) {
                       " 11000000 436172676F486F6C6465725265636F7264 32000000 32000000 00" // an empty bed
                       " 0F000000 47616D655374617465526563 6F7264 05000000 05000000"));
 
-    MachineSaveRecord saved = truck.GetRecord()->saveRecord;
+    MachineSaveState saved = truck.GetRecord()->saveRecord;
     saved.machineState = Machine::kWorking;
     saved.condition = 0.25f;
     Machine& copy = SpawnMachine(kTestTruck, &saved);

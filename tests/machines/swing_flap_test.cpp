@@ -89,7 +89,7 @@ TEST_F(SwingFlapTest, SavesItsLockAndPoseAgainstTheBody) {
     RunFrames(1);
     tipper->GetRecord()->state = MachineRecord::kInUse;
     tipper->GetRecord()->CreateSaveRecord();
-    MachineSaveRecord saved = tipper->GetRecord()->saveRecord;
+    MachineSaveState saved = tipper->GetRecord()->saveRecord;
     Machine& copy = SpawnMachine(kTipper, &saved);
     SwingFlap& restored = PartOf<SwingFlap>(copy, "Body/Bed/Tailgate");
     EXPECT_FALSE(restored.IsLocked());

@@ -31,13 +31,14 @@ constexpr std::array<std::pair<AudioMixerGroupId, const char*>, 6> kMixerGroupNa
 constexpr std::array<std::int32_t, 4> kDuckingSounds{11, 14, 15, 23};
 constexpr float kUISoundVolume = 0.5f;
 
-struct SharedState {
+/// The mixer groups, the roll-off curve over distance and what tells where the machine is, kept across managers.
+struct AudioSetup {
     /// Outlives the manager; the next set-up fills it again.
     std::map<AudioMixerGroupId, AudioMixerGroup> mixerGroups;
     AnimationCurve rolloffCurve;
     AudioManager::MachinePositionSource machinePosition;
 };
-EngineStatic<SharedState> shared;
+EngineStatic<AudioSetup> shared;
 
 AnimationCurve MakeRolloffCurve() {
     // Over the distance divided by the maximum: loud close by, a long quiet tail.

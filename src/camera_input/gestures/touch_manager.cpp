@@ -8,24 +8,25 @@
 namespace sitework {
 namespace {
 
-struct State {
+/// The touches that are down, the gestures that watch them and the id of the next touch.
+struct TouchRegistry {
     std::vector<GestureTouch> touches;
     std::vector<Ref<Gesture>> gestures;
     int nextId = 0;
 };
-EngineStatic<State> state;
+EngineStatic<TouchRegistry> registry;
 
 } // namespace
 
 int TouchManager::BeginTouch(Vector2 position) {
-    const GestureTouch touch{state->nextId++, position, position};
-    state->touches.push_back(touch);
+    const GestureTouch touch{registry->nextId++, position, position};
+    registry->touches.push_back(touch);
     Tell(Change::Began, touch);
     return touch.id;
 }
 
 void TouchManager::MoveTouch(int id, Vector2 position) {
-    auto& touches = state->touches;
+    auto& touches = registry->touches;
     const auto found = std::find_if(touches.begin(), touches.end(), [id](const auto& t) { return t.id == id; });
     if (found == touches.end()) {
         return;
@@ -44,7 +45,7 @@ void TouchManager::CancelTouch(int id) {
 }
 
 void TouchManager::Finish(int id, Change change) {
-    auto& touches = state->touches;
+    auto& touches = registry->touches;
     const auto found = std::find_if(touches.begin(), touches.end(), [id](const auto& t) { return t.id == id; });
     if (found == touches.end()) {
         return;
@@ -55,24 +56,24 @@ void TouchManager::Finish(int id, Change change) {
 }
 
 const std::vector<GestureTouch>& TouchManager::Touches() {
-    return state->touches;
+    return registry->touches;
 }
 
 void TouchManager::Register(Ref<Gesture> gesture) {
-    auto& gestures = state->gestures;
+    auto& gestures = registry->gestures;
     if (gesture && std::find(gestures.begin(), gestures.end(), gesture) == gestures.end()) {
         gestures.push_back(gesture);
     }
 }
 
 void TouchManager::Unregister(const Ref<Gesture>& gesture) {
-    std::erase(state->gestures, gesture);
+    std::erase(registry->gestures, gesture);
 }
 
 void TouchManager::Tell(Change change, const GestureTouch& touch) {
-    std::erase_if(state->gestures, [](const Ref<Gesture>& gesture) { return !gesture; });
+    std::erase_if(registry->gestures, [](const Ref<Gesture>& gesture) { return !gesture; });
     // A gesture may switch others on or off while it hears of the touch.
-    const std::vector<Ref<Gesture>> listeners = state->gestures;
+    const std::vector<Ref<Gesture>> listeners = registry->gestures;
     for (const Ref<Gesture>& gesture : listeners) {
         if (!gesture) {
             continue;

@@ -26,11 +26,10 @@ void MissionBonus::Claim(GameState& profile, std::string_view missionName, std::
     const std::int32_t experience = Experience(paidExperience);
     const std::int32_t money = Money(paidMoney);
     profile.AddExperience(experience);
-    profile.AddMoney(money);
+    profile.AddMoney(money, LedgerKind::Income, LedgerCategory::MissionReward);
     AchievementManager::Get().AddProgress(kMissionMoneyAchievement, static_cast<float>(money));
     profile.AddRewardScore(money);
     GameServicesManager::ReportScore(GameServicesManager::LeaderboardId(), profile.GetData().GetRewardScore());
-    profile.GetData().GetLedger().AddEntry(LedgerKind::Income, LedgerCategory::MissionReward, money);
 }
 
 } // namespace sitework

@@ -2,7 +2,7 @@
 /// the hook, and withdraws them as they leave, while the crane is in play and its hook at work.
 #pragma once
 
-#include "foundation/physics/kind_handler.h"
+#include "foundation/physics/enter_exit_trigger_owner.h"
 #include "machines/core/machine_component.h"
 
 #include <string_view>
@@ -12,7 +12,7 @@ namespace sitework {
 class CargoComponent;
 class CraneHook;
 
-class HookTrigger final : public MachineComponent, public ITriggerKindOwner {
+class HookTrigger final : public MachineComponent, public EnterExitTriggerOwner {
 public:
     /// The layer of the hook's and the markers' triggers.
     static constexpr int kHookTriggerLayer = 14;
@@ -26,11 +26,7 @@ public:
     void OnInitialize() override;
     void OnMachineDestroyed() override { SetKindHandlerActive(false); }
 
-    int GetKind() const override { return kPhysicsEnter | kPhysicsExit; }
-    Ref<TriggerKindHandler> GetKindHandler() const override { return kindHandler; }
-    void SetKindHandler(Ref<TriggerKindHandler> handler) override { kindHandler = handler; }
     GameObject& GetEventSource() override { return GetGameObject(); }
-    void HandleStay(Collider& /*other*/) override {}
     void HandleEnter(Collider& other) override;
     void HandleExit(Collider& other) override;
     /// Offers the crane the nearest free piece that is within the reach already: coming back into use, the hook
@@ -39,8 +35,6 @@ public:
 
 private:
     Ref<CargoComponent> FreePieceOf(Collider& other) const;
-
-    Ref<TriggerKindHandler> kindHandler;
 };
 
 } // namespace sitework

@@ -2,7 +2,7 @@
 /// entering it to the point it serves, and withdraws them as they leave, while its machine is in play.
 #pragma once
 
-#include "foundation/physics/kind_handler.h"
+#include "foundation/physics/enter_exit_trigger_owner.h"
 #include "machines/core/machine_component.h"
 
 namespace sitework {
@@ -10,7 +10,7 @@ namespace sitework {
 class CargoAttachPoint;
 class CargoComponent;
 
-class CargoAttachTrigger final : public MachineComponent, public ITriggerKindOwner {
+class CargoAttachTrigger final : public MachineComponent, public EnterExitTriggerOwner {
 public:
     static constexpr int kCargoTriggerLayer = 27;
 
@@ -21,9 +21,6 @@ public:
     void OnInitialize() override;
     void OnMachineDestroyed() override { SetKindHandlerActive(false); }
 
-    int GetKind() const override { return kPhysicsEnter | kPhysicsExit; }
-    Ref<TriggerKindHandler> GetKindHandler() const override { return kindHandler; }
-    void SetKindHandler(Ref<TriggerKindHandler> handler) override { kindHandler = handler; }
     GameObject& GetEventSource() override { return GetGameObject(); }
     /// Never called for this kind.
     void HandleStay(Collider& other) override;
@@ -33,8 +30,6 @@ public:
 private:
     /// The free piece that the collider belongs to, while the machine is in play.
     Ref<CargoComponent> FreePieceOf(Collider& other) const;
-
-    Ref<TriggerKindHandler> kindHandler;
 };
 
 } // namespace sitework

@@ -58,6 +58,10 @@ const Color32& ValueTextFormatter::PaletteColor(int number) {
     return kPalette.at(static_cast<std::size_t>(number - 1));
 }
 
+Color ValueTextFormatter::PaletteTint(int number) {
+    return PaletteColor(number).ToColor();
+}
+
 std::string ValueTextFormatter::FormatNumber(int value, MoneyColor color, bool absolute, bool withSymbol) {
     std::optional<Color32> tint;
     if (color != MoneyColor::None && value != 0) {

@@ -49,6 +49,8 @@ public:
 
     /// The 25 colours in their order, for screens that give a colour by its number (1-based).
     static const Color32& PaletteColor(int number);
+    /// That colour as the tint that images and texts are drawn in.
+    static Color PaletteTint(int number);
 
     /// A whole amount of money with group separators, such as "-$1,500"; zero is never coloured.
     static std::string FormatNumber(int value, MoneyColor color, bool absolute, bool withSymbol);

@@ -40,6 +40,24 @@ float DecodeNormal(std::uint8_t value) {
     return (static_cast<float>(value) - kNormalZero) / kNormalScale;
 }
 
+/// Reads `count` values one after another, once it is sure that their bytes are there.
+template <class T>
+std::vector<T> ReadEach(BinaryReader& reader, std::size_t count, T (BinaryReader::*read)()) {
+    reader.EnsureReadable(count * sizeof(T));
+    std::vector<T> values(count);
+    for (T& value : values) {
+        value = (reader.*read)();
+    }
+    return values;
+}
+
+template <class T>
+void WriteEach(BinaryWriter& writer, std::span<const T> values, void (BinaryWriter::*write)(const T&)) {
+    for (const T& value : values) {
+        (writer.*write)(value);
+    }
+}
+
 template <class T>
 bool Fills(const std::vector<T>& stream, std::size_t vertexCount) {
     return !stream.empty() && stream.size() == vertexCount;
@@ -209,57 +227,33 @@ std::vector<int> MeshSerializer::ReadRawInts(BinaryReader& reader, std::size_t c
 }
 
 std::vector<Vector2> MeshSerializer::ReadRawVector2s(BinaryReader& reader, std::size_t count) {
-    reader.EnsureReadable(count * sizeof(Vector2));
-    std::vector<Vector2> values(count);
-    for (Vector2& value : values) {
-        value = reader.ReadVector2();
-    }
-    return values;
+    return ReadEach(reader, count, &BinaryReader::ReadVector2);
 }
 
 std::vector<Vector3> MeshSerializer::ReadRawVector3s(BinaryReader& reader, std::size_t count) {
-    reader.EnsureReadable(count * sizeof(Vector3));
-    std::vector<Vector3> values(count);
-    for (Vector3& value : values) {
-        value = reader.ReadVector3();
-    }
-    return values;
+    return ReadEach(reader, count, &BinaryReader::ReadVector3);
 }
 
 std::vector<Vector4> MeshSerializer::ReadRawVector4s(BinaryReader& reader, std::size_t count) {
-    reader.EnsureReadable(count * sizeof(Vector4));
-    std::vector<Vector4> values(count);
-    for (Vector4& value : values) {
-        value = reader.ReadVector4();
-    }
-    return values;
+    return ReadEach(reader, count, &BinaryReader::ReadVector4);
 }
 
+static_assert(sizeof(Color32) == 4, "a stored colour takes four bytes");
+
 std::vector<Color32> MeshSerializer::ReadRawColors(BinaryReader& reader, std::size_t count) {
-    reader.EnsureReadable(count * 4);
-    std::vector<Color32> values(count);
-    for (Color32& value : values) {
-        value = reader.ReadColor32();
-    }
-    return values;
+    return ReadEach(reader, count, &BinaryReader::ReadColor32);
 }
 
 void MeshSerializer::WriteRawVector2s(BinaryWriter& writer, std::span<const Vector2> values) {
-    for (const Vector2& value : values) {
-        writer.WriteVector2(value);
-    }
+    WriteEach(writer, values, &BinaryWriter::WriteVector2);
 }
 
 void MeshSerializer::WriteRawVector3s(BinaryWriter& writer, std::span<const Vector3> values) {
-    for (const Vector3& value : values) {
-        writer.WriteVector3(value);
-    }
+    WriteEach(writer, values, &BinaryWriter::WriteVector3);
 }
 
 void MeshSerializer::WriteRawVector4s(BinaryWriter& writer, std::span<const Vector4> values) {
-    for (const Vector4& value : values) {
-        writer.WriteVector4(value);
-    }
+    WriteEach(writer, values, &BinaryWriter::WriteVector4);
 }
 
 } // namespace sitework

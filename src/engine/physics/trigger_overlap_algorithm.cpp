@@ -31,7 +31,7 @@ struct Leaf {
 
 /// Where two shapes touch: the normal points from the second at the first, the point lies on the second, and the
 /// distance is below zero where they overlap (and zero where they overlap by an unknown depth).
-struct Touch {
+struct ShapeContact {
     btVector3 normal;
     btVector3 point;
     btScalar distance;
@@ -51,8 +51,8 @@ void CollectLeaves(const btCollisionShape& shape, const btTransform& world, int 
 
 /// Two convex shapes by the distance of their cores less their margins, which is what the solver's own test
 /// measures; overlapping cores are touching whatever the depth, so the costly depth search is skipped.
-std::optional<Touch> ConvexTouch(const btConvexShape& first, const btTransform& firstWorld, const btConvexShape& second,
-                                 const btTransform& secondWorld) {
+std::optional<ShapeContact> ConvexTouch(const btConvexShape& first, const btTransform& firstWorld,
+                                        const btConvexShape& second, const btTransform& secondWorld) {
     btVector3 guess = secondWorld.getOrigin() - firstWorld.getOrigin();
     if (guess.fuzzyZero()) {
         guess = btVector3(1, 0, 0);
@@ -65,14 +65,14 @@ std::optional<Touch> ConvexTouch(const btConvexShape& first, const btTransform& 
         }
         btVector3 normal = result.witnesses[0] - result.witnesses[1];
         normal = normal.fuzzyZero() ? btVector3(0, 1, 0) : normal.normalized();
-        return Touch{normal, result.witnesses[1] + normal * second.getMargin(), distance};
+        return ShapeContact{normal, result.witnesses[1] + normal * second.getMargin(), distance};
     }
     if (result.status == btGjkEpaSolver2::sResults::Penetrating) {
-        return Touch{btVector3(0, 1, 0), (firstWorld.getOrigin() + secondWorld.getOrigin()) / 2, 0};
+        return ShapeContact{btVector3(0, 1, 0), (firstWorld.getOrigin() + secondWorld.getOrigin()) / 2, 0};
     }
     // The distance search gave up, which happens with flat shapes: the full test decides.
     if (btGjkEpaSolver2::Penetration(&first, firstWorld, &second, secondWorld, guess, result)) {
-        return Touch{-result.normal, result.witnesses[1], std::min<btScalar>(result.distance, 0)};
+        return ShapeContact{-result.normal, result.witnesses[1], std::min<btScalar>(result.distance, 0)};
     }
     return std::nullopt;
 }
@@ -92,7 +92,7 @@ public:
         found = ConvexTouch(convex, convexLocal, triangle, btTransform::getIdentity());
     }
 
-    std::optional<Touch> found;
+    std::optional<ShapeContact> found;
 
 private:
     const btConvexShape& convex;
@@ -100,8 +100,8 @@ private:
     btScalar triangleMargin;
 };
 
-std::optional<Touch> ConcaveTouch(const btConvexShape& convex, const btTransform& convexWorld,
-                                  const btConcaveShape& concave, const btTransform& concaveWorld) {
+std::optional<ShapeContact> ConcaveTouch(const btConvexShape& convex, const btTransform& convexWorld,
+                                         const btConcaveShape& concave, const btTransform& concaveWorld) {
     const btTransform convexLocal = concaveWorld.inverseTimes(convexWorld);
     btVector3 low;
     btVector3 high;
@@ -113,13 +113,13 @@ std::optional<Touch> ConcaveTouch(const btConvexShape& convex, const btTransform
         return std::nullopt;
     }
     // From the concave shape's frame to the world's.
-    Touch touch = *probe.found;
+    ShapeContact touch = *probe.found;
     touch.normal = concaveWorld.getBasis() * touch.normal;
     touch.point = concaveWorld * touch.point;
     return touch;
 }
 
-std::optional<Touch> LeavesTouch(const Leaf& first, const Leaf& second) {
+std::optional<ShapeContact> LeavesTouch(const Leaf& first, const Leaf& second) {
     btVector3 firstLow;
     btVector3 firstHigh;
     btVector3 secondLow;
@@ -142,8 +142,8 @@ std::optional<Touch> LeavesTouch(const Leaf& first, const Leaf& second) {
     }
     if (secondConvex && first.shape->isConcave()) {
         // Found from the other side: turned round, with the point carried across the gap onto the second.
-        std::optional<Touch> touch = ConcaveTouch(static_cast<const btConvexShape&>(*second.shape), second.world,
-                                                  static_cast<const btConcaveShape&>(*first.shape), first.world);
+        std::optional<ShapeContact> touch = ConcaveTouch(static_cast<const btConvexShape&>(*second.shape), second.world,
+                                                         static_cast<const btConcaveShape&>(*first.shape), first.world);
         if (touch) {
             touch->point += touch->normal * touch->distance;
             touch->normal = -touch->normal;
@@ -199,7 +199,7 @@ void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* f
             if (meet && !meet(a.shape, b.shape)) {
                 continue;
             }
-            const std::optional<Touch> touch = LeavesTouch(a, b);
+            const std::optional<ShapeContact> touch = LeavesTouch(a, b);
             if (!touch) {
                 continue;
             }

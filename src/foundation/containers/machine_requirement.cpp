@@ -1,8 +1,22 @@
 #include "foundation/containers/machine_requirement.h"
 
+#include "engine_api/resources/field_table.h"
+
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace sitework {
+
+std::string MachineRequirement::ToString() const {
+    return fmt::format("{} / {} / {}", key, order, amount);
+}
+
+void MachineRequirement::DescribeFields(FieldTable<MachineRequirement>& fields) {
+    fields.Add("id", &MachineRequirement::key);
+    fields.Add("level", &MachineRequirement::order);
+    fields.Add("value", &MachineRequirement::amount);
+}
 
 int MachineRequirementComparer::Compare(const MachineRequirement& x, const MachineRequirement& y) {
     if (x.key != y.key) {

@@ -1,16 +1,33 @@
-/// A machine that a mission's stage needs, and the order in which the mission sorts them before it merges them.
+/// A machine feature: one entry of a machine record's feature list (a feature id, one state bit from 2 to 131072, its
+/// level and a value), and so also what a mission's stage needs of a machine; with the order in which the mission
+/// sorts the needs before it merges them.
 #pragma once
 
 #include <span>
+#include <string>
 
 namespace sitework {
 
+template <class T>
+class FieldTable;
+
 struct MachineRequirement {
+    /// The feature id.
     int key = 0;
+    /// The feature's level.
     int order = 0;
     float amount = 0;
 
     bool operator==(const MachineRequirement&) const = default;
+
+    /// The requirement is met by a feature with this id, at least its level and at least its amount.
+    bool Matches(int featureId, int featureLevel, float featureAmount) const {
+        return key == featureId && featureLevel >= order && featureAmount >= amount;
+    }
+    std::string ToString() const;
+
+    /// Written in content as `{id: 4, level: 2, value: 1.5}`.
+    static void DescribeFields(FieldTable<MachineRequirement>& fields);
 };
 
 /// By key, then order, then amount: a true ordering, so that a sort stays within the list and always ends.

@@ -472,18 +472,11 @@ float GroundTile::SetHeight(std::int32_t col, std::int32_t row, std::int32_t mat
 }
 
 float GroundTile::Raise(std::int32_t col, std::int32_t row, std::int32_t material, float amount) {
-    GroundCell& cell = cells[static_cast<std::size_t>(Index(col, row))];
     if (material == groundType) {
-        cell.height += amount;
-        totalHeight += amount;
-        UpdateCellPixel(col, row);
-        UpdateMapPixel(col, row);
-        MarkMeshDirty();
-        MarkTextureDirty();
-        dirtyFlags |= kDirtyWork;
+        ChangeOwnCell(col, row, amount);
         return amount;
     }
-    if (isDelta && cell.height <= 0.0f) {
+    if (isDelta && cells[static_cast<std::size_t>(Index(col, row))].height <= 0.0f) {
         // Material sinks through layers that are empty here, to a layer of its type, a filled cell or the root.
         return parent->AddHeight(col, row, material, false, amount);
     }
@@ -522,6 +515,10 @@ void GroundTile::AddOwnHeight(std::int32_t col, std::int32_t row, float amount) 
     if (amount <= 0.0f) {
         return;
     }
+    ChangeOwnCell(col, row, amount);
+}
+
+void GroundTile::ChangeOwnCell(std::int32_t col, std::int32_t row, float amount) {
     cells[static_cast<std::size_t>(Index(col, row))].height += amount;
     totalHeight += amount;
     UpdateCellPixel(col, row);

@@ -283,6 +283,8 @@ private:
     void FillBuffer(std::vector<std::uint8_t>& output) const;
     void SetEdgeFlags(std::int32_t col, std::int32_t row);
     void RecountTotal();
+    /// Adds to this layer's own cell, with its total, pictures and work marked as changed.
+    void ChangeOwnCell(std::int32_t col, std::int32_t row, float amount);
     void MergeLayers(std::uint8_t groundType);
     const GroundTile* FindCellLayer(std::int32_t col, std::int32_t row) const;
     GroundTile* FindCellLayer(std::int32_t col, std::int32_t row) {

@@ -419,7 +419,7 @@ void HudController::SetLevelBar(std::int32_t level, float fill) {
         return;
     }
     if (levelFill) {
-        levelFill->SetColor(ValueTextFormatter::PaletteColor(kLevelColour).ToColor());
+        levelFill->SetColor(ValueTextFormatter::PaletteTint(kLevelColour));
         levelFill->SetFillAmount(fill);
     }
     levelButton->SetLabel(std::to_string(level));
@@ -434,7 +434,7 @@ void HudController::SetLevelBarFinal(float fill) {
     }
     if (levelFill) {
         levelFill->SetFillAmount(fill);
-        levelFill->SetColor(ValueTextFormatter::PaletteColor(kFinalLevelColour).ToColor());
+        levelFill->SetColor(ValueTextFormatter::PaletteTint(kFinalLevelColour));
     }
     levelButton->SetLabel(kFinalLevelMark);
     if (levelButton->label) {

@@ -14,13 +14,6 @@
 #include "ui/controls/animated_button.h"
 
 namespace sitework {
-namespace {
-
-Color Palette(int number) {
-    return ValueTextFormatter::PaletteColor(number).ToColor();
-}
-
-} // namespace
 
 void SelectionListRow::DescribeFields(FieldTable<SelectionListRow>& fields) {
     fields.Inherit<ManagedBehaviour>();
@@ -110,14 +103,14 @@ void SelectionListRow::ShowStatus(const SelectionListEntry& entry, std::int32_t 
         return;
     }
     if (mode != SelectionListWindow::kMachines) {
-        statusIcon->SetColor(Palette(kStatusOkColour));
+        statusIcon->SetColor(ValueTextFormatter::PaletteTint(kStatusOkColour));
         return;
     }
     if (entry.state == MachineRecord::kInUse || entry.state == MachineRecord::kAtDepot) {
-        statusIcon->SetColor(Palette(kStatusOkColour));
+        statusIcon->SetColor(ValueTextFormatter::PaletteTint(kStatusOkColour));
         return;
     }
-    statusIcon->SetColor(Palette(kStatusNoticeColour));
+    statusIcon->SetColor(ValueTextFormatter::PaletteTint(kStatusNoticeColour));
     if (entry.state == MachineRecord::kOnMission) {
         statusIcon->SetSprite(InterfaceRoot::GetSprite(kOnMissionSprite));
     } else if (entry.state == MachineRecord::kRented) {

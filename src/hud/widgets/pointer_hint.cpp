@@ -60,7 +60,7 @@ void PointerHint::ApplyStyle(int style) {
     }
     const HintStyle& chosen = kStyles[static_cast<std::size_t>(style)];
     iconImage->SetSprite(InterfaceRoot::GetSprite(chosen.sprite));
-    iconImage->SetColor(ValueTextFormatter::PaletteColor(chosen.paletteColour).ToColor());
+    iconImage->SetColor(ValueTextFormatter::PaletteTint(chosen.paletteColour));
 }
 
 void PointerHint::Show() {

@@ -114,7 +114,7 @@ bool Location::IsAwaitingSiteUnlock() const {
         return false;
     }
     const Ref<LocationManager> manager = TheManager();
-    const Ref<Location> site = manager ? manager->FindLocation(LocationManager::kDefaultSiteName) : Ref<Location>();
+    const Ref<Location> site = manager ? manager->FindLocation(LocationManager::kCompanyYardName) : Ref<Location>();
     return !(site && site->IsUnlocked());
 }
 

@@ -37,12 +37,10 @@ namespace sitework {
 namespace {
 
 /// The place names of expansion stages 1 to 4, and of any other number.
-constexpr std::array<std::string_view, 5> kStageLocationNames{"TownDepot", "CompanyYard", "WestPlot", "SouthPlot",
-                                                              "FarSouthPlot"};
+constexpr std::array<std::string_view, 5> kStageLocationNames{"TownDepot", LocationManager::kCompanyYardName,
+                                                              "WestPlot", "SouthPlot", "FarSouthPlot"};
 constexpr std::array<std::string_view, 5> kAlternateLocationNames{"GravelSupplier", "TownDepot", "EastPlot",
                                                                   "FarEastPlot", "NorthPlot"};
-/// Where a mission machine that left the mission area is brought back to.
-constexpr std::string_view kReturnLocationName = "CompanyYard";
 /// Query flags of the manager's spot searches: leave a footprint, and take traffic in the way out of the world.
 constexpr int kSpotQuery = BoxProbeQueries::kFootprintFlag | BoxProbeQueries::kRemoveTrafficFlag;
 /// Progresses with every answer to the mission-area question.
@@ -107,7 +105,7 @@ private:
 
 } // namespace
 
-LocationManager::LocationManager() : currentSiteName(kDefaultSiteName) {}
+LocationManager::LocationManager() : currentSiteName(kCompanyYardName) {}
 
 LocationManager::~LocationManager() = default;
 
@@ -645,7 +643,7 @@ void LocationManager::CheckMissionArea(MachineRecord& record) {
          [this, id] {
              const Ref<FleetManager> fleet = FleetManager::Instance();
              if (const Ref<Machine> machine = fleet ? fleet->GetMachineInstance(id) : Ref<Machine>()) {
-                 machine->RecoverAtLocation(std::string(kReturnLocationName));
+                 machine->RecoverAtLocation(std::string(kCompanyYardName));
                  AchievementManager::Get().AddProgress(kMissionAreaAchievement, 1.0f);
              }
              missionAreaPromptShown = false;

@@ -49,8 +49,9 @@ public:
     static constexpr float kRadiusFactor = 4.0f;
     /// The three site-stage steps whose scenery stands for unfinished work.
     static constexpr int kSiteStepCount = 3;
-    /// The site that a machine entered last starts as the company yard.
-    static constexpr std::string_view kDefaultSiteName = "CompanyYard";
+    /// The company's own yard: the site that a machine entered last starts as, where mission machines are lent and
+    /// where a machine that left the mission area is brought back to.
+    static constexpr std::string_view kCompanyYardName = "CompanyYard";
 
     // Content.
 

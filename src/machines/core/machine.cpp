@@ -164,7 +164,7 @@ void Machine::OnDestroy() {
     ReleaseRoutines();
 }
 
-void Machine::Setup(MachineSaveRecord* saveRecord) {
+void Machine::Setup(MachineSaveState* saveRecord) {
     if (!boundsCollider) {
         Log::Warning(GetGameObject(), "The machine has no bounds collider; a default box stands in");
     }
@@ -534,15 +534,19 @@ void Machine::Despawn() {
 }
 
 void Machine::ReleaseRoutines() {
+    EndActiveWork();
+    tagRoutine.Stop();
+    tagRoutine = {};
+    tagDeadline = 0.0f;
+}
+
+void Machine::EndActiveWork() {
     if (orderHandlerAdded) {
         EventChannelRegistry::MachineLocationChanged -= {this, &Machine::OnMachineOrder};
         orderHandlerAdded = false;
     }
     activeRoutine.Stop();
     activeRoutine = {};
-    tagRoutine.Stop();
-    tagRoutine = {};
-    tagDeadline = 0.0f;
 }
 
 // ---- Placement ----------------------------------------------------------------------------------------------------
@@ -983,7 +987,7 @@ void Machine::SetFrozen(bool frozen) {
 // ---- Saving -------------------------------------------------------------------------------------------------------
 
 void Machine::SaveToRecord() {
-    MachineSaveRecord& saveRecord = CurrentSaveRecord();
+    MachineSaveState& saveRecord = CurrentSaveRecord();
     try {
         saveRecord.wasActive = isCarried ? false : isActive;
         saveRecord.position = GetPosition();
@@ -1014,20 +1018,20 @@ void Machine::SaveToRecord() {
     }
 }
 
-void Machine::LoadFromRecord(MachineSaveRecord* saveRecord) {
+void Machine::LoadFromRecord(MachineSaveState* saveRecord) {
     if (!saveRecord) {
         return;
     }
     if (&record->saveRecord != saveRecord) {
         record->saveRecord = *saveRecord;
     }
-    MachineSaveRecord& kept = record->saveRecord;
+    MachineSaveState& kept = record->saveRecord;
     record->SetCondition(kept.condition);
-    record->SetDrivenTime(kept.timers[MachineSaveRecord::kDrivenTime]);
-    record->SetInUseTime(kept.timers[MachineSaveRecord::kInUseTime]);
-    record->SetRepairTime(kept.timers[MachineSaveRecord::kRepairTime]);
-    record->SetDepotTime(kept.timers[MachineSaveRecord::kDepotTime]);
-    record->SetTimeSinceControlled(kept.timers[MachineSaveRecord::kTimeSinceControlled]);
+    record->SetDrivenTime(kept.timers[MachineSaveState::kDrivenTime]);
+    record->SetInUseTime(kept.timers[MachineSaveState::kInUseTime]);
+    record->SetRepairTime(kept.timers[MachineSaveState::kRepairTime]);
+    record->SetDepotTime(kept.timers[MachineSaveState::kDepotTime]);
+    record->SetTimeSinceControlled(kept.timers[MachineSaveState::kTimeSinceControlled]);
     previousState = kept.machineState == 0 ? GetDefaultState() : kept.machineState;
     for (const auto& [partId, partState] : kept.partStates.Entries()) {
         if (partId == 0) {
@@ -1272,12 +1276,7 @@ void Machine::Activate() {
 }
 
 void Machine::Deactivate() {
-    if (orderHandlerAdded) {
-        EventChannelRegistry::MachineLocationChanged -= {this, &Machine::OnMachineOrder};
-        orderHandlerAdded = false;
-    }
-    activeRoutine.Stop();
-    activeRoutine = {};
+    EndActiveWork();
     if (const Ref<IMachineWorld> world = MachineServices::Get().world) {
         if (!world->ClearStagePreview()) {
             Log::Error(GetGameObject(), "The environment has no stage preview to clear");
@@ -1301,6 +1300,12 @@ void Machine::Deactivate() {
     speedLimit = 0.0f;
     speedLimitActive = false;
     SetSpeedLimitExceeded(false);
+    ComeToRest();
+    MoveSolidColliders(kActiveLayer, kParkedLayer);
+    isActive = false;
+}
+
+void Machine::ComeToRest() {
     SetState(kIdle);
     UnsubscribeTicks();
     StopStartSequence();
@@ -1308,8 +1313,6 @@ void Machine::Deactivate() {
     if (!GameFlags::IsLeavingGame() && hasMeshCombiner && meshCombiner) {
         meshCombiner->StartCombine();
     }
-    MoveSolidColliders(kActiveLayer, kParkedLayer);
-    isActive = false;
 }
 
 void Machine::StartStartSequence() {
@@ -1554,13 +1557,7 @@ void Machine::ReleaseFromCarrier() {
     if (GetControlKind() == kDrivenVehicle && vehicle) {
         vehicle->ParkDataBus();
     }
-    SetState(kIdle);
-    UnsubscribeTicks();
-    StopStartSequence();
-    SetPartsPhysicsActive(false, true);
-    if (!GameFlags::IsLeavingGame() && hasMeshCombiner && meshCombiner) {
-        meshCombiner->StartCombine();
-    }
+    ComeToRest();
     isActive = false;
     if (carrierAttachment) {
         if (const Ref<CarrierHandle> handle = carrierAttachment->LinkedHandle(); handle && handle->carrier) {

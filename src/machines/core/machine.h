@@ -137,7 +137,7 @@ public:
     virtual void OnImplementAttached(Ref<ICouplingPoint> implementPoint, bool attached);
     virtual bool CanMove();
     virtual void Despawn();
-    virtual void LoadFromRecord(MachineSaveRecord* saveRecord);
+    virtual void LoadFromRecord(MachineSaveState* saveRecord);
     virtual void SaveToRecord();
     virtual bool CanBeEntered();
     virtual bool CanBeLeft();
@@ -147,7 +147,7 @@ public:
     // Set-up and phases.
 
     /// Right after the fleet made the machine; the record is none for a new one.
-    void Setup(MachineSaveRecord* saveRecord);
+    void Setup(MachineSaveState* saveRecord);
     void ApplyControlOption();
     void AttachParts(std::vector<Ref<MachineComponent>> added, int value, Vector3 position, Quaternion rotation);
     void DetachParts(std::vector<Ref<MachineComponent>> removedParts);
@@ -311,7 +311,7 @@ protected:
     void BlockDriveWhileSupportsMove(bool alsoHost);
     void SetBlockReason(std::string reason) { blockReason = std::move(reason); }
     void SetStateRefusalReason(std::string reason) { stateRefusalReason = std::move(reason); }
-    MachineSaveRecord& CurrentSaveRecord() const { return record->saveRecord; }
+    MachineSaveState& CurrentSaveRecord() const { return record->saveRecord; }
 
 private:
     /// Whether every leave check part allows it; the first that does not gives its reason as `blockReason`.
@@ -321,9 +321,14 @@ private:
     void UnsubscribeTicks();
     void StartStartSequence();
     void StopStartSequence();
+    /// A machine that stops working goes idle: its ticks and start sequence end, its parts' bodies rest and, unless the
+    /// game is being left, its meshes are combined again.
+    void ComeToRest();
     void MoveSolidColliders(int fromLayer, int toLayer);
     void OnMachineOrder(const MachineLocationChangedArgs& order);
     void ReleaseRoutines();
+    /// Stops what activation started: listening to orders and the tag check.
+    void EndActiveWork();
     void ShowToast(const std::string& text, int kind, int style, float seconds) const;
     bool HasAnyTag() const;
 

@@ -2,14 +2,14 @@
 /// candidates, and forgets them when they part.
 #pragma once
 
-#include "foundation/physics/kind_handler.h"
+#include "foundation/physics/enter_exit_trigger_owner.h"
 #include "machines/core/machine_component.h"
 
 namespace sitework {
 
 class CouplingPoint;
 
-class CouplingTrigger final : public MachineComponent, public ITriggerKindOwner {
+class CouplingTrigger final : public MachineComponent, public EnterExitTriggerOwner {
 public:
     static constexpr int kCouplingLayer = 9;
 
@@ -20,11 +20,7 @@ public:
 
     Ref<CouplingPoint> GetLastOther() const { return lastOther; }
 
-    int GetKind() const override { return kPhysicsEnter | kPhysicsExit; }
-    Ref<TriggerKindHandler> GetKindHandler() const override { return kindHandler; }
-    void SetKindHandler(Ref<TriggerKindHandler> handler) override { kindHandler = handler; }
     GameObject& GetEventSource() override { return GetGameObject(); }
-    void HandleStay(Collider& /*other*/) override {}
     void HandleEnter(Collider& other) override;
     void HandleExit(Collider& other) override;
 
@@ -32,7 +28,6 @@ public:
 
 private:
     Ref<CouplingPoint> lastOther;
-    Ref<TriggerKindHandler> kindHandler;
 };
 
 } // namespace sitework

@@ -4,7 +4,7 @@
 /// and parks the saved ones again after a load. It spawns nothing itself.
 #pragma once
 
-#include "foundation/physics/kind_handler.h"
+#include "foundation/physics/enter_exit_trigger_owner.h"
 #include "machines/core/i_machine_zone.h"
 #include "machines/core/machine_component.h"
 #include "machines/coupling/parking_spot.h"
@@ -17,7 +17,7 @@ namespace sitework {
 struct InGameChangedArgs;
 enum class TextId : std::int32_t;
 
-class MachineSpawnZone final : public MachineComponent, public IMachineZone, public ITriggerKindOwner {
+class MachineSpawnZone final : public MachineComponent, public IMachineZone, public EnterExitTriggerOwner {
 public:
     std::vector<ParkingSpot> spots;
 
@@ -45,11 +45,7 @@ public:
     void WriteSaveState() override;
     void ReadSaveState() override;
 
-    int GetKind() const override { return kPhysicsEnter | kPhysicsExit; }
-    Ref<TriggerKindHandler> GetKindHandler() const override { return kindHandler; }
-    void SetKindHandler(Ref<TriggerKindHandler> handler) override { kindHandler = handler; }
     GameObject& GetEventSource() override { return GetGameObject(); }
-    void HandleStay(Collider& /*other*/) override {}
     void HandleEnter(Collider& other) override;
     void HandleExit(Collider& other) override;
 
@@ -70,7 +66,6 @@ private:
     Ref<Machine> lastMachine;
     std::vector<std::int32_t> pendingIds;
     bool restoreHandlerAdded = false;
-    Ref<TriggerKindHandler> kindHandler;
 };
 
 } // namespace sitework

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine_api/coroutines/routine.h"
-#include "foundation/physics/kind_handler.h"
+#include "foundation/physics/enter_exit_trigger_owner.h"
 #include "machines/core/machine_component.h"
 #include "machines/parts/part_station.h"
 
@@ -12,7 +12,7 @@
 
 namespace sitework {
 
-class ToolCoupler final : public MachineComponent, public ITriggerKindOwner {
+class ToolCoupler final : public MachineComponent, public EnterExitTriggerOwner {
 public:
     std::string pointName;
     Ref<Transform> mount;
@@ -38,11 +38,7 @@ public:
     void OnMachineUpdate() override;
     void OnMachineDestroyed() override { SetTriggerRelay(false); }
 
-    int GetKind() const override { return kPhysicsEnter | kPhysicsExit; }
-    Ref<TriggerKindHandler> GetKindHandler() const override { return triggerHandler; }
-    void SetKindHandler(Ref<TriggerKindHandler> handler) override { triggerHandler = handler; }
     GameObject& GetEventSource() override { return eventSource ? *eventSource : GetGameObject(); }
-    void HandleStay(Collider& /*other*/) override {}
     void HandleEnter(Collider& other) override;
     void HandleExit(Collider& other) override;
 
@@ -57,7 +53,6 @@ private:
     bool attached = false;
     Ref<PartStation> tool;
     AttachPointRecord point;
-    Ref<TriggerKindHandler> triggerHandler;
 };
 
 } // namespace sitework

@@ -2,9 +2,8 @@
 
 #include "career/finance/economy_manager.h"
 #include "career/finance/economy_records.h"
-#include "career/finance/finance_ledger.h"
+#include "career/finance/ledger_category.h"
 #include "career/profile/game_state.h"
-#include "career/profile/game_state_data.h"
 #include "career/save/save_slot_manager.h"
 #include "engine_api/objects/trackable.h"
 #include "machines/core/i_machine_economy.h"
@@ -87,9 +86,7 @@ public:
         if (fee <= 0 || SaveSlotManager::GetCurrentSlot() == 0) {
             return;
         }
-        GameState& profile = SaveSlotManager::GetCurrentGameState();
-        profile.GetData().GetLedger().AddEntry(LedgerKind::Expense, LedgerCategory::TransportFee, -fee);
-        profile.AddMoney(-fee);
+        SaveSlotManager::GetCurrentGameState().AddMoney(-fee, LedgerKind::Expense, LedgerCategory::TransportFee);
     }
 
     float GetRepairRatePerMinute() override { return EconomyManager::Get().GetRepairRatePerMinute().value; }

@@ -2,7 +2,7 @@
 
 #include "career/achievements/achievement_manager.h"
 #include "career/finance/economy_manager.h"
-#include "career/finance/finance_ledger.h"
+#include "career/finance/ledger_category.h"
 #include "career/perks/perk_modifiers.h"
 #include "career/profile/game_state.h"
 #include "career/profile/game_state_data.h"
@@ -45,8 +45,7 @@ constexpr std::int32_t kUnpricedMaterial = 255;
 
 void Book(LedgerKind kind, LedgerCategory category, std::int32_t amount) {
     if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
-        profile->GetData().GetLedger().AddEntry(kind, category, amount);
-        profile->AddMoney(amount);
+        profile->AddMoney(amount, kind, category);
     }
 }
 
@@ -132,7 +131,7 @@ int FleetList::CountInWorld() const {
         std::count_if(records->begin(), records->end(), [](const MachineRecord& r) { return r.IsInWorld(); }));
 }
 
-Ref<MachineRecord> FleetList::Spawn(std::int32_t id, std::int32_t state, MachineSaveRecord* saveRecord, bool exactPose,
+Ref<MachineRecord> FleetList::Spawn(std::int32_t id, std::int32_t state, MachineSaveState* saveRecord, bool exactPose,
                                     const Vector3& position, const Quaternion& rotation) {
     const Ref<MachineRecord> record = FindRecord(id);
     if (!record) {
@@ -163,7 +162,7 @@ Ref<MachineRecord> FleetList::Spawn(std::int32_t id, std::int32_t state, Machine
     return record;
 }
 
-Ref<MachineRecord> FleetList::SpawnFromRecord(MachineSaveRecord& saveRecord, bool exactPose) {
+Ref<MachineRecord> FleetList::SpawnFromRecord(MachineSaveState& saveRecord, bool exactPose) {
     return Spawn(saveRecord.id, saveRecord.state, &saveRecord, exactPose, saveRecord.position, saveRecord.rotation);
 }
 

@@ -53,9 +53,9 @@ public:
     bool CanAddMachine(bool showMessage) const;
 
     /// Spawns the machine of the id in the given state; unset when the id or its prefab is unknown.
-    Ref<MachineRecord> Spawn(std::int32_t id, std::int32_t state, MachineSaveRecord* saveRecord, bool exactPose,
+    Ref<MachineRecord> Spawn(std::int32_t id, std::int32_t state, MachineSaveState* saveRecord, bool exactPose,
                              const Vector3& position, const Quaternion& rotation);
-    Ref<MachineRecord> SpawnFromRecord(MachineSaveRecord& saveRecord, bool exactPose);
+    Ref<MachineRecord> SpawnFromRecord(MachineSaveState& saveRecord, bool exactPose);
     /// Puts a record at the depot without spawning it.
     void AddToDepot(MachineRecord& record);
 

@@ -381,7 +381,7 @@ bool FleetManager::IsPresetMachine(int machineId) {
                        [machineId](const FleetStartEntry& entry) { return entry.id == machineId; });
 }
 
-Ref<MachineRecord> FleetManager::SpawnMachine(std::int32_t id, std::int32_t state, MachineSaveRecord* saveRecord,
+Ref<MachineRecord> FleetManager::SpawnMachine(std::int32_t id, std::int32_t state, MachineSaveState* saveRecord,
                                               bool exactPose, const Vector3& position, const Quaternion& rotation) {
     return fleetList.Spawn(id, state, saveRecord, exactPose, position, rotation);
 }
@@ -412,7 +412,7 @@ bool FleetManager::RestoreSavedFleet() {
     const std::vector<Bytes> entries = SaveFileStore::ReadSectionValues<Bytes>(SaveSection::Machines);
     bool anyInWorld = false;
     for (const Bytes& bytes : entries) {
-        MachineSaveRecord saved;
+        MachineSaveState saved;
         try {
             BinaryReader reader(bytes);
             saved.Read(reader);
@@ -430,11 +430,11 @@ bool FleetManager::RestoreSavedFleet() {
             continue;
         }
         record->SetCondition(saved.condition);
-        record->SetDrivenTime(saved.timers[MachineSaveRecord::kDrivenTime]);
-        record->SetInUseTime(saved.timers[MachineSaveRecord::kInUseTime]);
-        record->SetRepairTime(saved.timers[MachineSaveRecord::kRepairTime]);
-        record->SetDepotTime(saved.timers[MachineSaveRecord::kDepotTime]);
-        record->SetTimeSinceControlled(saved.timers[MachineSaveRecord::kTimeSinceControlled]);
+        record->SetDrivenTime(saved.timers[MachineSaveState::kDrivenTime]);
+        record->SetInUseTime(saved.timers[MachineSaveState::kInUseTime]);
+        record->SetRepairTime(saved.timers[MachineSaveState::kRepairTime]);
+        record->SetDepotTime(saved.timers[MachineSaveState::kDepotTime]);
+        record->SetTimeSinceControlled(saved.timers[MachineSaveState::kTimeSinceControlled]);
         if (saved.state == MachineRecord::kAtDepot) {
             fleetList.AddToDepot(*record);
             continue;

@@ -85,7 +85,7 @@ public:
     /// Spawns the saved fleet, or the start fleet when the save holds no machine in the world; picks the
     /// controlled machine. The game's load starts it and waits for it.
     Routine CreateSpawnRoutine(bool alternative = false);
-    Ref<MachineRecord> SpawnMachine(std::int32_t id, std::int32_t state, MachineSaveRecord* saveRecord, bool exactPose,
+    Ref<MachineRecord> SpawnMachine(std::int32_t id, std::int32_t state, MachineSaveState* saveRecord, bool exactPose,
                                     const Vector3& position, const Quaternion& rotation);
 
     /// Grants machines into the depot: those of the expansion stage, or with stage 0 every one that is neither

@@ -106,37 +106,41 @@ bool MachineRecord::HasFeature(std::int32_t featureId) const {
 }
 
 bool MachineRecord::HasFeatureLevel(std::int32_t featureId, std::int32_t level) const {
-    return std::any_of(features.begin(), features.end(), [&](const MachineFeature& feature) {
-        return feature.id == featureId && feature.level >= level;
+    return std::any_of(features.begin(), features.end(), [&](const MachineRequirement& feature) {
+        return feature.key == featureId && feature.order >= level;
     });
 }
 
 bool MachineRecord::HasFeatureValue(std::int32_t featureId, std::int32_t level, float value) const {
-    return std::any_of(features.begin(), features.end(), [&](const MachineFeature& feature) {
-        return feature.id == featureId && feature.level >= level && feature.value >= value;
+    return std::any_of(features.begin(), features.end(), [&](const MachineRequirement& feature) {
+        return feature.key == featureId && feature.order >= level && feature.amount >= value;
     });
 }
 
-bool MachineRecord::HasFeatureWith(const MachineFeature& requirement) const {
-    return std::any_of(features.begin(), features.end(), [&](const MachineFeature& feature) {
-        return requirement.Matches(feature.id, feature.level, feature.value);
+bool MachineRecord::HasFeatureWith(const MachineRequirement& requirement) const {
+    return std::any_of(features.begin(), features.end(), [&](const MachineRequirement& feature) {
+        return requirement.Matches(feature.key, feature.order, feature.amount);
     });
 }
 
 std::int32_t MachineRecord::GetFeatureLevel(std::int32_t featureId) const {
     const auto found = std::find_if(features.begin(), features.end(),
-                                    [&](const MachineFeature& feature) { return feature.id == featureId; });
-    return found == features.end() ? 1 : found->level;
+                                    [&](const MachineRequirement& feature) { return feature.key == featureId; });
+    return found == features.end() ? 1 : found->order;
 }
 
 void MachineRecord::SetFeatureLevel(std::int32_t featureId, std::int32_t level) {
     const auto found = std::find_if(features.begin(), features.end(),
-                                    [&](const MachineFeature& feature) { return feature.id == featureId; });
+                                    [&](const MachineRequirement& feature) { return feature.key == featureId; });
     if (found == features.end()) {
         features.push_back({featureId, level, 0.0f});
-    } else if (found->level < level) {
+    } else if (found->order < level) {
         *found = {featureId, level, 0.0f};
     }
+}
+
+int MachineRecord::GetFeatureTextId(std::int32_t featureId) {
+    return Machine::GetStateTextId(featureId);
 }
 
 bool MachineRecord::HasTag(const std::string& text) const {
@@ -190,9 +194,9 @@ void MachineRecord::AccumulateTime(float seconds) {
     const Ref<IMachineEconomy> economy = MachineServices::Get().economy;
     const float wearCut = 1.0f - kWearCutPerGasStation * static_cast<float>(profile.GetData().GetGasStationCount());
     if (state == kAtDepot) {
-        timers[MachineSaveRecord::kDepotTime] += seconds;
+        timers[MachineSaveState::kDepotTime] += seconds;
         if (profile.GetData().GetWorkshopCount() >= 1 && economy) {
-            timers[MachineSaveRecord::kRepairTime] += seconds;
+            timers[MachineSaveState::kRepairTime] += seconds;
             condition += economy->GetRepairRatePerMinute() * seconds / kSecondsPerMinute;
         }
     }
@@ -200,13 +204,13 @@ void MachineRecord::AccumulateTime(float seconds) {
         const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
         if (fleet && fleet->GetCurrentMachineTypeId() == id) {
             profile.GetMachineTypeStats(id).operatingTime += seconds;
-            timers[MachineSaveRecord::kDrivenTime] += seconds;
+            timers[MachineSaveState::kDrivenTime] += seconds;
             if (requiredLevel >= 1 && economy) {
                 ChangeCondition(-(economy->GetDrivingWearPerMinute() * seconds / kSecondsPerMinute) * wearCut);
             }
         }
-        timers[MachineSaveRecord::kInUseTime] += seconds;
-        timers[MachineSaveRecord::kTimeSinceControlled] += seconds;
+        timers[MachineSaveState::kInUseTime] += seconds;
+        timers[MachineSaveState::kTimeSinceControlled] += seconds;
         if (requiredLevel >= 1 && economy) {
             condition += -(economy->GetInUseWearPerMinute() * seconds / kSecondsPerMinute) * wearCut;
         }
@@ -221,10 +225,10 @@ void MachineRecord::ReportUsage() {
     if (state == kNotOwned || state == kRented || state == kOnMission) {
         return;
     }
-    timers[MachineSaveRecord::kDrivenTime] = 0.0f;
-    timers[MachineSaveRecord::kInUseTime] = 0.0f;
-    timers[MachineSaveRecord::kRepairTime] = 0.0f;
-    timers[MachineSaveRecord::kDepotTime] = 0.0f;
+    timers[MachineSaveState::kDrivenTime] = 0.0f;
+    timers[MachineSaveState::kInUseTime] = 0.0f;
+    timers[MachineSaveState::kRepairTime] = 0.0f;
+    timers[MachineSaveState::kDepotTime] = 0.0f;
 }
 
 std::optional<std::array<Vector3, 4>> MachineRecord::CornersAbout(float centreX, float centreZ) const {
@@ -249,7 +253,7 @@ std::optional<std::array<Vector3, 4>> MachineRecord::GetLocalFootprintCorners() 
 }
 
 void MachineRecord::CreateSaveRecord() {
-    saveRecord = MachineSaveRecord::Create();
+    saveRecord = MachineSaveState::Create();
     saveRecord.id = id;
     saveRecord.state = state;
     saveRecord.condition = condition;

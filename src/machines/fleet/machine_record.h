@@ -5,7 +5,7 @@
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
 #include "engine_api/objects/trackable.h"
-#include "machines/fleet/machine_feature.h"
+#include "foundation/containers/machine_requirement.h"
 #include "machines/save/machine_save_state.h"
 
 #include <algorithm>
@@ -42,7 +42,7 @@ public:
     std::int32_t saleValueBase = 500;
     std::int32_t transportFactor = 100;
     std::int32_t builtInFeature = 1;
-    std::vector<MachineFeature> features;
+    std::vector<MachineRequirement> features;
     std::int32_t catalogValueB = 0;
     Vector3 footprintSize;
     Vector3 footprintCenter;
@@ -58,7 +58,7 @@ public:
     Ref<Machine> machine;
     std::int32_t state = kNotOwned;
     std::vector<std::string> tags;
-    MachineSaveRecord saveRecord;
+    MachineSaveState saveRecord;
 
     static void DescribeFields(FieldTable<MachineRecord>& fields);
 
@@ -89,11 +89,14 @@ public:
     bool HasFeature(std::int32_t featureId) const;
     bool HasFeatureLevel(std::int32_t featureId, std::int32_t level) const;
     bool HasFeatureValue(std::int32_t featureId, std::int32_t level, float value) const;
-    bool HasFeatureWith(const MachineFeature& requirement) const;
+    bool HasFeatureWith(const MachineRequirement& requirement) const;
     /// 1 when the record lists no such feature.
     std::int32_t GetFeatureLevel(std::int32_t featureId) const;
     /// Raises the feature to the level, with value 0; a lower level changes nothing.
     void SetFeatureLevel(std::int32_t featureId, std::int32_t level);
+    /// The text id of a feature's name, which is that of the machine state of the same bit; 0 for an id that is no
+    /// feature.
+    static int GetFeatureTextId(std::int32_t featureId);
 
     bool HasTag(const std::string& text) const;
     bool HasAnyTag() const { return !tags.empty(); }
@@ -105,16 +108,16 @@ public:
     /// Wear or repair; notices as the condition falls past 0.75, 0.5 and 0.25.
     void ChangeCondition(float delta);
 
-    float GetDrivenTime() const { return timers[MachineSaveRecord::kDrivenTime]; }
-    void SetDrivenTime(float value) { timers[MachineSaveRecord::kDrivenTime] = value; }
-    float GetInUseTime() const { return timers[MachineSaveRecord::kInUseTime]; }
-    void SetInUseTime(float value) { timers[MachineSaveRecord::kInUseTime] = value; }
-    float GetRepairTime() const { return timers[MachineSaveRecord::kRepairTime]; }
-    void SetRepairTime(float value) { timers[MachineSaveRecord::kRepairTime] = value; }
-    float GetDepotTime() const { return timers[MachineSaveRecord::kDepotTime]; }
-    void SetDepotTime(float value) { timers[MachineSaveRecord::kDepotTime] = value; }
-    float GetTimeSinceControlled() const { return timers[MachineSaveRecord::kTimeSinceControlled]; }
-    void SetTimeSinceControlled(float value) { timers[MachineSaveRecord::kTimeSinceControlled] = value; }
+    float GetDrivenTime() const { return timers[MachineSaveState::kDrivenTime]; }
+    void SetDrivenTime(float value) { timers[MachineSaveState::kDrivenTime] = value; }
+    float GetInUseTime() const { return timers[MachineSaveState::kInUseTime]; }
+    void SetInUseTime(float value) { timers[MachineSaveState::kInUseTime] = value; }
+    float GetRepairTime() const { return timers[MachineSaveState::kRepairTime]; }
+    void SetRepairTime(float value) { timers[MachineSaveState::kRepairTime] = value; }
+    float GetDepotTime() const { return timers[MachineSaveState::kDepotTime]; }
+    void SetDepotTime(float value) { timers[MachineSaveState::kDepotTime] = value; }
+    float GetTimeSinceControlled() const { return timers[MachineSaveState::kTimeSinceControlled]; }
+    void SetTimeSinceControlled(float value) { timers[MachineSaveState::kTimeSinceControlled] = value; }
     /// Condition 1.0 and all timers 0.
     void ResetUsage();
     /// Every 10 s for every owned record: wear, repair at the depot and the timers.
@@ -134,7 +137,7 @@ private:
     std::optional<std::array<Vector3, 4>> CornersAbout(float centreX, float centreZ) const;
 
     float condition = 1.0f;
-    std::array<float, MachineSaveRecord::kTimerCount> timers{};
+    std::array<float, MachineSaveState::kTimerCount> timers{};
 };
 
 } // namespace sitework

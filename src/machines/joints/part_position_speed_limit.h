@@ -20,9 +20,6 @@ struct PositionSpeedEntry {
     static void DescribeFields(FieldTable<PositionSpeedEntry>& fields);
 };
 
-/// The same entry, as the speed threshold tables call it.
-using PartSpeedThresholdEntry = PositionSpeedEntry;
-
 class PartPositionSpeedLimit final : public MachineComponent {
 public:
     /// In order of priority.

@@ -24,6 +24,4 @@ struct IndexedPartPoseState final : GameStateRecord {
     void Write(BinaryWriter& writer) const override;
 };
 
-using TwoPositionHingeSaveState = IndexedPartPoseState;
-
 } // namespace sitework

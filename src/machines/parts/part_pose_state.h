@@ -24,6 +24,4 @@ struct PartPoseState final : GameStateRecord {
     void Write(BinaryWriter& writer) const override;
 };
 
-using SwingFlapSaveState = PartPoseState;
-
 } // namespace sitework

@@ -52,7 +52,4 @@ private:
     void DropPartStates();
 };
 
-/// The name by which the machines' code knows the same record.
-using MachineSaveRecord = MachineSaveState;
-
 } // namespace sitework

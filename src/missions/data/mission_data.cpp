@@ -62,10 +62,6 @@ GameState& Profile() {
     return SaveSlotManager::GetCurrentGameState();
 }
 
-MachineFeature AsFeature(const MachineRequirement& requirement) {
-    return {requirement.key, requirement.order, requirement.amount};
-}
-
 /// Owned records, and among them those that are ready to use (not rented).
 struct FleetView {
     std::vector<const MachineRecord*> owned;
@@ -89,7 +85,7 @@ FleetView ViewFleet() {
 
 bool AnyHasFeature(const std::vector<const MachineRecord*>& records, const MachineRequirement& feature) {
     return std::any_of(records.begin(), records.end(),
-                       [&](const MachineRecord* record) { return record->HasFeatureWith(AsFeature(feature)); });
+                       [&](const MachineRecord* record) { return record->HasFeatureWith(feature); });
 }
 
 bool AnyOfType(const std::vector<const MachineRecord*>& records, std::int32_t type) {
@@ -105,7 +101,7 @@ void ReconcileFeatures(std::vector<MachineRequirement>& features, const std::vec
     std::erase_if(features, [&](const MachineRequirement& feature) {
         return std::any_of(missingTypes.begin(), missingTypes.end(), [&](std::int32_t type) {
             const Ref<MachineRecord> record = fleet->GetMachineRecord(type);
-            return record && record->HasFeatureWith(AsFeature(feature));
+            return record && record->HasFeatureWith(feature);
         });
     });
 }
@@ -400,8 +396,8 @@ std::string MissionData::BuildInfoText() {
     std::vector<std::string> featureLines;
     for (const MachineRequirement& feature : check.missingReadyFeatures) {
         const std::int32_t state =
-            FleetStateOf([&](const MachineRecord& record) { return record.HasFeatureWith(AsFeature(feature)); });
-        std::string label = Localization::GetText(TextId{MachineFeature::GetTextId(feature.key)});
+            FleetStateOf([&](const MachineRecord& record) { return record.HasFeatureWith(feature); });
+        std::string label = Localization::GetText(TextId{MachineRecord::GetFeatureTextId(feature.key)});
         label += fmt::format("{}{}{}", kSeparator, feature.order, kLevelFragment);
         if (feature.amount > kShownFeatureValue) {
             label +=

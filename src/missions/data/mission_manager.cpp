@@ -50,11 +50,12 @@
 namespace sitework {
 
 namespace {
-struct SharedState {
+/// Whether the intro mission runs, and what offers the missions.
+struct IntroAndOffers {
     bool introMissionActive = false;
     Ref<IMissionOffers> offers;
 };
-EngineStatic<SharedState> shared;
+EngineStatic<IntroAndOffers> shared;
 
 /// Notices refusing a start stay this long.
 constexpr float kNoticeSeconds = 2.0f;

@@ -17,13 +17,6 @@
 
 namespace sitework {
 
-/// A feature in a prefab: `{id: 4, level: 2, value: 1.5}`.
-void ReadContent(MachineRequirement& value, const ContentNode& node) {
-    value.key = node.Get<std::int32_t>("id", 0);
-    value.order = node.Get<std::int32_t>("level", 0);
-    value.amount = node.Get<float>("value", 0.0f);
-}
-
 namespace {
 // Fields added to the record over the format's life: each is read only from files newer than its gate.
 constexpr FormatVersion kUnitPriceGate{1, 8};

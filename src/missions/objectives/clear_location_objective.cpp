@@ -265,14 +265,7 @@ void ClearLocationObjective::StopListening() {
 }
 
 void ClearLocationObjective::RemoveOwnZone() {
-    MissionMarkers::DestroyAll(markers);
-    if (ownsZone && area) {
-        LocationManager::RemoveLocation(area->name);
-    }
-    if (ownsZone) {
-        area = nullptr;
-    }
-    ownsZone = false;
+    RemoveOwnedZone(markers, area, ownsZone);
 }
 
 SITEWORK_COMPONENT(ClearLocationObjective);

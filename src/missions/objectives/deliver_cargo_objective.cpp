@@ -524,14 +524,7 @@ void DeliverCargoObjective::DestroyArrow() {
 }
 
 void DeliverCargoObjective::RemoveZone() {
-    MissionMarkers::DestroyAll(zoneMarkers);
-    if (ownsZone && targetLocation) {
-        LocationManager::RemoveLocation(targetLocation->name);
-    }
-    if (ownsZone) {
-        targetLocation = nullptr;
-    }
-    ownsZone = false;
+    RemoveOwnedZone(zoneMarkers, targetLocation, ownsZone);
 }
 
 void DeliverCargoObjective::RemoveDeliveredCargo() {

@@ -18,7 +18,6 @@ SITEWORK_OBJECTIVE_DATA(GroundDigObjectiveData);
 
 void GroundDigObjective::DescribeFields(FieldTable<GroundDigObjective>& fields) {
     fields.Inherit<GroundWorkObjective>();
-    fields.Add("completionThreshold", &GroundDigObjective::completionThreshold);
     fields.Add("requiredFeatureLevel", &GroundDigObjective::requiredFeatureLevel);
 }
 
@@ -40,10 +39,6 @@ std::string GroundDigObjective::GetDefaultText() {
 
 void GroundDigObjective::ShowInformation() {
     PopupManager::ShowMessage(GetHeading(), GetTitle(), {this, &GroundDigObjective::ShowTarget});
-}
-
-float GroundDigObjective::EvaluateCompletion() {
-    return CompletionOf(MeasureSum(), completionThreshold);
 }
 
 SITEWORK_COMPONENT(GroundDigObjective);

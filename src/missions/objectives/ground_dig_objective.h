@@ -10,7 +10,6 @@ public:
     /// The feature of machines that dig.
     static constexpr std::int32_t kDigFeature = 8;
 
-    float completionThreshold = 0.9f;
     std::int32_t requiredFeatureLevel = 1;
 
     static void DescribeFields(FieldTable<GroundDigObjective>& fields);
@@ -22,10 +21,6 @@ public:
     std::string GetDefaultText() override;
     /// The target highlight is its information too.
     void ShowInformation() override;
-    float EvaluateCompletion() override;
-
-protected:
-    float GetCompletionThreshold() const override { return completionThreshold; }
 };
 
 } // namespace sitework

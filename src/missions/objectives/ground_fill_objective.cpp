@@ -33,7 +33,6 @@ SITEWORK_OBJECTIVE_DATA(GroundFillObjectiveData);
 
 void GroundFillObjective::DescribeFields(FieldTable<GroundFillObjective>& fields) {
     fields.Inherit<GroundWorkObjective>();
-    fields.Add("completionThreshold", &GroundFillObjective::completionThreshold);
 }
 
 std::type_index GroundFillObjective::GetDataType() const {
@@ -68,10 +67,6 @@ float GroundFillObjective::MeasureTile(const TileWorkEntry& entry) const {
         return 0;
     }
     return (entry.area ? entry.area->GetWorkProgress() : 0.0f);
-}
-
-float GroundFillObjective::EvaluateCompletion() {
-    return CompletionOf(MeasureSum(), completionThreshold);
 }
 
 void GroundFillObjective::SetToolTarget(bool active) {

@@ -10,8 +10,6 @@ public:
     /// The feature of machines that fill.
     static constexpr std::int32_t kFillFeature = 128;
 
-    float completionThreshold = 0.9f;
-
     static void DescribeFields(FieldTable<GroundFillObjective>& fields);
 
     std::int32_t GetWorkKind() const override { return kFill; }
@@ -20,11 +18,9 @@ public:
     std::vector<MachineRequirement> GetRequiredFeatures() override;
     std::string GetDefaultHeading() override;
     std::string GetDefaultText() override;
-    float EvaluateCompletion() override;
 
 protected:
     float MeasureTile(const TileWorkEntry& entry) const override;
-    float GetCompletionThreshold() const override { return completionThreshold; }
     void SetToolTarget(bool active) override;
 };
 

@@ -28,7 +28,6 @@ SITEWORK_OBJECTIVE_DATA(GroundMarkObjectiveData);
 void GroundFlagObjective::DescribeFields(FieldTable<GroundFlagObjective>& fields) {
     fields.Inherit<GroundWorkObjective>();
     fields.Add("requiredFeatureLevel", &GroundFlagObjective::requiredFeatureLevel);
-    fields.Add("completionThreshold", &GroundFlagObjective::completionThreshold);
 }
 
 std::type_index GroundFlagObjective::GetDataType() const {
@@ -49,10 +48,6 @@ std::string GroundFlagObjective::GetDefaultText() {
 
 float GroundFlagObjective::MeasureTile(const TileWorkEntry& entry) const {
     return entry.area ? entry.area->GetWorkMarkShare(WorkMark::Counted) : 0.0f;
-}
-
-float GroundFlagObjective::EvaluateCompletion() {
-    return CompletionOf(MeasureSum(), completionThreshold);
 }
 
 void GroundFlagObjective::OnStop(EndKind kind) {

@@ -12,7 +12,6 @@ public:
     static constexpr std::int32_t kSurveyFeature = 0x4000;
 
     std::int32_t requiredFeatureLevel = 1;
-    float completionThreshold = 0.9f;
 
     static void DescribeFields(FieldTable<GroundFlagObjective>& fields);
 
@@ -22,13 +21,11 @@ public:
     std::vector<MachineRequirement> GetRequiredFeatures() override;
     std::string GetDefaultHeading() override;
     std::string GetDefaultText() override;
-    float EvaluateCompletion() override;
     /// Stopping only takes the outline away; the flags are never written then.
     void OnStop(EndKind kind) override;
 
 protected:
     float MeasureTile(const TileWorkEntry& entry) const override;
-    float GetCompletionThreshold() const override { return completionThreshold; }
 };
 
 } // namespace sitework

@@ -26,7 +26,6 @@ SITEWORK_OBJECTIVE_DATA(GroundFlattenObjectiveData);
 
 void GroundLevelObjective::DescribeFields(FieldTable<GroundLevelObjective>& fields) {
     fields.Inherit<GroundWorkObjective>();
-    fields.Add("completionThreshold", &GroundLevelObjective::completionThreshold);
     fields.Add("requiredFeatureLevel", &GroundLevelObjective::requiredFeatureLevel);
 }
 
@@ -44,10 +43,6 @@ std::string GroundLevelObjective::GetDefaultHeading() {
 
 std::string GroundLevelObjective::GetDefaultText() {
     return GroundWorkTexts::ZoneSentence(static_cast<std::int32_t>(text::kGradeTitle));
-}
-
-float GroundLevelObjective::EvaluateCompletion() {
-    return CompletionOf(MeasureSum(), completionThreshold);
 }
 
 SITEWORK_COMPONENT(GroundLevelObjective);

@@ -10,7 +10,6 @@ public:
     /// The feature of machines that level.
     static constexpr std::int32_t kLevelFeature = 16;
 
-    float completionThreshold = 0.9f;
     std::int32_t requiredFeatureLevel = 1;
 
     static void DescribeFields(FieldTable<GroundLevelObjective>& fields);
@@ -20,10 +19,6 @@ public:
     std::vector<MachineRequirement> GetRequiredFeatures() override;
     std::string GetDefaultHeading() override;
     std::string GetDefaultText() override;
-    float EvaluateCompletion() override;
-
-protected:
-    float GetCompletionThreshold() const override { return completionThreshold; }
 };
 
 } // namespace sitework

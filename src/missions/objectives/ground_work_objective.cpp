@@ -112,6 +112,7 @@ void GroundWorkObjective::DescribeFields(FieldTable<GroundWorkObjective>& fields
     fields.Add("showPointMarkers", &GroundWorkObjective::showPointMarkers);
     fields.Add("groundType", &GroundWorkObjective::groundType);
     fields.Add("markersFollowGround", &GroundWorkObjective::markersFollowGround);
+    fields.Add("completionThreshold", &GroundWorkObjective::completionThreshold);
 }
 
 std::vector<GroundTile*> GroundWorkObjective::GetTiles() {
@@ -200,7 +201,7 @@ float GroundWorkObjective::CompletionOf(float sum, float threshold) {
 }
 
 float GroundWorkObjective::EvaluateCompletion() {
-    return 1.0f;
+    return CompletionOf(MeasureSum(), completionThreshold);
 }
 
 void GroundWorkObjective::UpdateMarkers(float sum) {

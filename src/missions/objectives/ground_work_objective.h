@@ -31,6 +31,8 @@ public:
     /// Ground type of the orders; 0: any.
     std::uint8_t groundType = 0;
     bool markersFollowGround = true;
+    /// The weighted sum of the tiles' measures at which the objective is complete; 0: never.
+    float completionThreshold = 0.9f;
 
     static void DescribeFields(FieldTable<GroundWorkObjective>& fields);
 
@@ -61,8 +63,6 @@ protected:
     void OnDestroy() override;
     /// How much of the entry's tile is done, 0 to 1.
     virtual float MeasureTile(const TileWorkEntry& entry) const;
-    /// The weighted sum at which the objective is complete; 0: never.
-    virtual float GetCompletionThreshold() const { return 1.0f; }
     /// The weighted sum of the tiles' measures, the markers refreshed.
     float MeasureSum();
     /// Completion of a weighted sum against a threshold.

@@ -6,12 +6,15 @@
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
 #include "foundation/events/event_channel_registry.h"
+#include "locations/core/location.h"
+#include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/fleet/machine_record.h"
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_record_types.h"
 #include "missions/data/record_field_codec.h"
+#include "missions/markers/mission_markers.h"
 #include "missions/runtime/mission.h"
 #include "missions/runtime/mission_stage.h"
 #include "missions/steps/mission_action.h"
@@ -606,6 +609,18 @@ std::vector<Ref<MachineRecord>> MissionObjective::FindMachines(MissionNode& node
         }
     }
     return found;
+}
+
+void MissionObjective::RemoveOwnedZone(std::vector<Ref<GroundMarkStrip>>& markers, Ref<Location>& zone,
+                                       bool& ownsZone) {
+    MissionMarkers::DestroyAll(markers);
+    if (ownsZone && zone) {
+        LocationManager::RemoveLocation(zone->name);
+    }
+    if (ownsZone) {
+        zone = nullptr;
+    }
+    ownsZone = false;
 }
 
 } // namespace sitework

@@ -27,6 +27,8 @@
 
 namespace sitework {
 
+class GroundMarkStrip;
+class Location;
 class Machine;
 class MachineRecord;
 class MissionAction;
@@ -109,6 +111,9 @@ public:
                                  std::int32_t featureId, std::int32_t level);
     static std::vector<Ref<MachineRecord>> FindMachines(MissionNode& node, MachineFilterKind kind, std::int32_t typeId,
                                                         std::int32_t featureId, std::int32_t level);
+    /// Destroys the outline of a zone and, where the objective built the zone itself, takes it out of the town and
+    /// forgets it.
+    static void RemoveOwnedZone(std::vector<Ref<GroundMarkStrip>>& markers, Ref<Location>& zone, bool& ownsZone);
 
     // What an objective type overrides, in the order of their use.
 

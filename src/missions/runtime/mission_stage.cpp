@@ -275,14 +275,13 @@ Routine MissionStage::CreateEndRoutine(EndKind kind, bool quiet) {
         const std::int32_t xp = GetEarnedXp();
         if (money >= 1) {
             GameState& profile = Profile();
-            profile.AddMoney(money);
+            profile.AddMoney(money, LedgerKind::Income, LedgerCategory::MissionReward);
             AchievementManager::Get().AddProgress(kAchievementMoneyEarned, static_cast<float>(money));
             profile.AddRewardScore(money);
             GameServicesManager::ReportScore(GameServicesManager::LeaderboardId(), profile.GetData().GetRewardScore());
             if (!MissionManager::IsIntroMissionActive()) {
                 profile.AddExperience(xp);
             }
-            profile.GetData().GetLedger().AddEntry(LedgerKind::Income, LedgerCategory::MissionReward, money);
         }
         if (mission && stageIndex < static_cast<std::int32_t>(mission->stages.size()) - 1) {
             RewardNotices::ShowRewardPopup(static_cast<std::int32_t>(kind), money);

@@ -70,7 +70,7 @@ Ref<Machine> ProvideMachineStep::ObtainMachine() {
         PopupManager::ShowToast(Localization::Format(text::kMachineNotOwned, name), 0, true, kRefusalToastSeconds);
         return nullptr;
     } else {
-        if (!fleet->AssignMissionMachine(machineId, kLendPlace, true)) {
+        if (!fleet->AssignMissionMachine(machineId, LocationManager::kCompanyYardName, true)) {
             return nullptr;
         }
         provided = true;

@@ -20,9 +20,6 @@ class Machine;
 class ProvideMachineStep final : public MissionAction {
 public:
     enum PlacementMode : std::int32_t { kAtPose = 0, kAtLocationSlot = 1, kNotMoved = 2 };
-    /// The place a lent machine is delivered to before the step puts it where it belongs.
-    static constexpr std::string_view kLendPlace = "CompanyYard";
-
     std::int32_t placementMode = kAtPose;
     /// The machine's fleet record id; 0 is the machine in the player's hands.
     std::int32_t machineId = 0;

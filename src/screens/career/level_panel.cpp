@@ -63,7 +63,7 @@ void LevelPanel::SetBonusLevel(std::int32_t bonusLevel) {
     titleText->SetText(Localization::Format(text::kBonusLevelTitle, bonusLevel));
     descriptionText->SetText(Localization::GetText(text::kBonusLevelText));
     ShowProgress(SaveSlotManager::GetCurrentGameState().GetData().GetBonusLevelProgress());
-    progressBar->SetColor(ValueTextFormatter::PaletteColor(kBonusBarColour).ToColor());
+    progressBar->SetColor(ValueTextFormatter::PaletteTint(kBonusBarColour));
 }
 
 void LevelPanel::SetVisible(bool visible) {

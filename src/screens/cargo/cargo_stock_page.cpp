@@ -118,7 +118,7 @@ void CargoStockPage::ShowMode() {
     }
     if (modeButton && modeButton->iconImage) {
         modeButton->SetIconById(icon);
-        modeButton->iconImage->SetColor(ValueTextFormatter::PaletteColor(colour).ToColor());
+        modeButton->iconImage->SetColor(ValueTextFormatter::PaletteTint(colour));
     }
     if (const Ref<GamePagePanel> panel = Owner().As<GamePagePanel>()) {
         panel->SetSubtitleText(header);

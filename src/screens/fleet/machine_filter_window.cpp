@@ -10,7 +10,7 @@
 #include "engine_api/system/log.h"
 #include "hud/pick_lists/selection_list_entry.h"
 #include "machines/fleet/fleet_manager.h"
-#include "machines/fleet/machine_feature.h"
+#include "machines/fleet/machine_record.h"
 #include "screens/fleet/machine_category.h"
 #include "screens/fleet/machine_tile.h"
 #include "screens/fleet/machine_window_id.h"
@@ -121,7 +121,7 @@ void MachineFilterWindow::Initialize() {
     for (std::int32_t bit = kFirstFeature; bit <= kLastFeature; bit *= 2) {
         const Ref<ToggleRow> row = AddRow(*featureRowTemplate, *featureGroup);
         row->Setup(ToggleRowData::ForFeature({this, [this, bit](bool on) { OnFeatureChanged(on, bit); }}, bit,
-                                             Localization::GetText(TextId{MachineFeature::GetTextId(bit)}),
+                                             Localization::GetText(TextId{MachineRecord::GetFeatureTextId(bit)}),
                                              InterfaceRoot::GetSprite(ValueListItem::CategoryIconId(bit))));
         featureRows.push_back(row);
     }
@@ -281,9 +281,9 @@ void MachineFilterWindow::UpdateFeatureRows(std::int32_t category) {
             if (listId == kFleetWindowId && !record.IsOwnedState()) {
                 continue;
             }
-            for (const MachineFeature& feature : record.features) {
-                if (feature.level >= 1) {
-                    present.insert(feature.id);
+            for (const MachineRequirement& feature : record.features) {
+                if (feature.order >= 1) {
+                    present.insert(feature.key);
                 }
             }
             present.insert(record.builtInFeature);

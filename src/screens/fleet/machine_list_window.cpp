@@ -2,6 +2,7 @@
 
 #include "data/config/app_config.h"
 #include "engine_api/resources/field_table.h"
+#include "locations/core/location_manager.h"
 #include "machines/fleet/fleet_manager.h"
 #include "screens/fleet/i_machine_menu_host.h"
 #include "texts/fleet.h"
@@ -9,16 +10,7 @@
 #include "ui/popups/popup_manager.h"
 #include "ui/windows/menu_panel.h"
 
-#include <string_view>
-
 namespace sitework {
-
-namespace {
-
-/// Where machines come when the hosting panel names no place: the company's yard.
-constexpr std::string_view kDefaultPlace = "CompanyYard";
-
-} // namespace
 
 MachineListWindow::MachineListWindow(std::int32_t filterPageId, std::int32_t anyState, std::int32_t alsoInUse)
     : filterPageId(filterPageId), anyState(anyState), alsoInUse(alsoInUse), filterState(anyState) {}
@@ -128,7 +120,7 @@ Ref<IMachineMenuHost> MachineListWindow::Host() const {
 
 std::string MachineListWindow::DeliveryPlace() const {
     const Ref<IMachineMenuHost> host = Host();
-    return host ? host->GetCurrentPlace() : std::string(kDefaultPlace);
+    return host ? host->GetCurrentPlace() : std::string(LocationManager::kCompanyYardName);
 }
 
 } // namespace sitework

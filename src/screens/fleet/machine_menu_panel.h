@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine_api/math/color.h"
+#include "locations/core/location_manager.h"
 #include "screens/fleet/i_machine_menu_host.h"
 #include "ui/windows/menu_panel.h"
 
@@ -20,7 +21,7 @@ public:
     /// What the HUD's buttons open it with: the HUD hides, the game pauses and the camera stays still.
     static constexpr std::int32_t kOpenFlags = kPanelHideHud | kPanelPauseGame | kPanelTakeCamera;
 
-    std::string defaultPlace = "CompanyYard";
+    std::string defaultPlace{LocationManager::kCompanyYardName};
     Ref<AnimatedButton> fleetTab;
     Ref<AnimatedButton> dealerTab;
     /// The shown window's title.

@@ -72,18 +72,11 @@ constexpr int kHighlightColour = 12;
 constexpr int kBackgroundColour = 11;
 constexpr int kTitleColour = 1;
 
-/// The tutorial keeps machines in place until this place is open.
-constexpr std::string_view kTutorialPlace = "CompanyYard";
-
 /// The catalogue's type numbers 1 to 10 and their pictures; any other shows the truck.
 constexpr std::array<std::string_view, 10> kPictures{
     "ui/icons/truck",  "ui/icons/excavator", "ui/icons/wheel_loader", "ui/icons/low_loader", "ui/icons/dozer",
     "ui/icons/roller", "ui/icons/tipper",    "ui/icons/crane",        "ui/icons/forklift",   "ui/icons/mobile_crane",
 };
-
-Color Palette(int number) {
-    return ValueTextFormatter::PaletteColor(number).ToColor();
-}
 
 std::string Money(float value, MoneyColor colour = MoneyColor::None) {
     return ValueTextFormatter::FormatNumber(RoundMoney(value), colour, false, true);
@@ -264,8 +257,8 @@ void MachineTile::SetData(const MachineEntry& entry, Ref<Trackable> owner) {
     }
     if (specList) {
         std::vector<ValueListView::Entry> entries;
-        for (const MachineFeature& feature : record.features) {
-            entries.emplace_back(static_cast<std::int64_t>(feature.id), RoundMoney(feature.value));
+        for (const MachineRequirement& feature : record.features) {
+            entries.emplace_back(static_cast<std::int64_t>(feature.key), RoundMoney(feature.amount));
         }
         specList->SetEntries(entries, true);
     }
@@ -305,7 +298,7 @@ void MachineTile::PutBadge(int spriteId, int paletteColour) {
         badge->GetGameObject().SetActive(true);
         badgeList.push_back(badge);
     }
-    badge->ShowIcon(InterfaceRoot::GetSprite(spriteId), Palette(paletteColour));
+    badge->ShowIcon(InterfaceRoot::GetSprite(spriteId), ValueTextFormatter::PaletteTint(paletteColour));
 }
 
 void MachineTile::ShowDealerDetails() {
@@ -399,7 +392,8 @@ void MachineTile::ShowFleetDetails() {
     bool placesLocked = false;
     if (TutorialRuns()) {
         const Ref<LocationManager> locations = LocationManager::Instance();
-        const Ref<Location> place = locations ? locations->FindLocation(kTutorialPlace) : Ref<Location>();
+        const Ref<Location> place =
+            locations ? locations->FindLocation(LocationManager::kCompanyYardName) : Ref<Location>();
         placesLocked = place && !place->IsUnlocked();
     }
     const bool current = id == CurrentTypeId();
@@ -410,7 +404,7 @@ void MachineTile::ShowFleetDetails() {
         PutBadge(kLowConditionBadge, kLowConditionColour);
     }
     if (record.state == MachineRecord::kAtDepot) {
-        SetIconColour(Palette(kDepotPictureColour), true);
+        SetIconColour(ValueTextFormatter::PaletteTint(kDepotPictureColour), true);
         buttonA->SetEnabled(false);
         buttonB->SetIconById(kDepotRequestIcon);
         SetLabel(*buttonB, text::kFleetRequest);
@@ -463,9 +457,9 @@ void MachineTile::SetShown(bool shown) {
 
 void MachineTile::SetHighlight(bool on) {
     if (const Ref<Graphic> background = tabToggle->TargetGraphic()) {
-        background->SetColor(Palette(on ? kHighlightColour : kBackgroundColour));
+        background->SetColor(ValueTextFormatter::PaletteTint(on ? kHighlightColour : kBackgroundColour));
     }
-    headerText->SetColor(Palette(on ? kHighlightColour : kTitleColour));
+    headerText->SetColor(ValueTextFormatter::PaletteTint(on ? kHighlightColour : kTitleColour));
 }
 
 void MachineTile::SetInteractable(bool value) {

@@ -59,18 +59,18 @@ void MissionInfoPanel::SetMission(MissionData& mission) {
 
 void MissionInfoPanel::ShowPicture(std::shared_ptr<Sprite> sprite) {
     picture->SetSprite(std::move(sprite));
-    picture->SetColor(ValueTextFormatter::PaletteColor(kShownColour).ToColor());
+    picture->SetColor(ValueTextFormatter::PaletteTint(kShownColour));
     if (pictureFrame) {
-        pictureFrame->SetColor(ValueTextFormatter::PaletteColor(kClearColour).ToColor());
+        pictureFrame->SetColor(ValueTextFormatter::PaletteTint(kClearColour));
     }
     pictureShown = true;
 }
 
 void MissionInfoPanel::HidePicture() {
     if (pictureFrame) {
-        pictureFrame->SetColor(ValueTextFormatter::PaletteColor(kShownColour).ToColor());
+        pictureFrame->SetColor(ValueTextFormatter::PaletteTint(kShownColour));
     }
-    picture->SetColor(ValueTextFormatter::PaletteColor(kClearColour).ToColor());
+    picture->SetColor(ValueTextFormatter::PaletteTint(kClearColour));
     if (std::shared_ptr<Sprite> sprite = picture->GetSprite()) {
         picture->SetSprite(nullptr);
         Resources::UnloadAsset(std::move(sprite));

@@ -35,7 +35,7 @@ bool MissionTile::Init(Ref<Trackable> owner) {
 void MissionTile::SetData(const MissionEntry& entry, Ref<Trackable> owner) {
     IconCell::SetData(entry, owner);
     if (frameGraphic) {
-        frameGraphic->SetColor(ValueTextFormatter::PaletteColor(kFrameColour).ToColor());
+        frameGraphic->SetColor(ValueTextFormatter::PaletteTint(kFrameColour));
     }
     MissionData& mission = *entry.mission;
     // Named after the mission it shows, so that each offer can be found among the reused cells.

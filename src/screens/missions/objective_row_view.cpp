@@ -72,7 +72,7 @@ void ObjectiveRowView::SetDetailVisible(bool visible) {
 }
 
 void ObjectiveRowView::SetState(std::int32_t state, std::int32_t result) {
-    titleText->SetColor(ValueTextFormatter::PaletteColor(kTitleColour).ToColor());
+    titleText->SetColor(ValueTextFormatter::PaletteTint(kTitleColour));
     if (activeMarker) {
         activeMarker->SetEnabled(false);
     }

@@ -12,11 +12,12 @@
 namespace sitework {
 namespace {
 
-struct State {
+/// Where usage events go, and whether they are sent at all.
+struct AnalyticsOutput {
     bool enabled = true;
     std::shared_ptr<IAnalyticsSink> sink;
 };
-EngineStatic<State> state;
+EngineStatic<AnalyticsOutput> output;
 
 // The fixed words of the ids. Every prefix differs from every other.
 constexpr std::string_view kMissionPrefixA = "Mission:";
@@ -120,19 +121,19 @@ void StagePair(std::string_view mission, std::string_view number, std::string_vi
 } // namespace
 
 bool AnalyticsEvents::Enabled() {
-    return state->enabled;
+    return output->enabled;
 }
 
 void AnalyticsEvents::SetEnabled(bool enabled) {
-    state->enabled = enabled;
+    output->enabled = enabled;
 }
 
 void AnalyticsEvents::SetSink(std::shared_ptr<IAnalyticsSink> sink) {
-    state->sink = std::move(sink);
+    output->sink = std::move(sink);
 }
 
 IAnalyticsSink& AnalyticsEvents::Sink() {
-    auto& sink = state->sink;
+    auto& sink = output->sink;
     if (!sink) {
         sink = std::make_shared<LocalAnalyticsSink>(Application::PersistentDataPath() / "analytics" / "events.jsonl");
     }

@@ -25,12 +25,13 @@ constexpr float kShortPeriodFactor = 0.015f;
 constexpr float kLongPeriodFactor = 0.005f;
 constexpr float kNormalFactor = 0.01f;
 
-struct State {
+/// The game service kit that is talked to, where it reads achievement progress from, and whether signing in failed.
+struct ServiceConnection {
     std::shared_ptr<IGameServiceKit> kit;
     std::shared_ptr<const IAchievementProgressSource> achievements;
     bool signInFailed = false;
 };
-EngineStatic<State> state;
+EngineStatic<ServiceConnection> connection;
 
 std::string_view ErrorText(const std::string& error) {
     return error.empty() ? kNoErrorText : std::string_view(error);
@@ -52,11 +53,11 @@ void Ignore(bool) {}
 } // namespace
 
 void GameServicesManager::SetKit(std::shared_ptr<IGameServiceKit> kit) {
-    state->kit = std::move(kit);
+    connection->kit = std::move(kit);
 }
 
 IGameServiceKit& GameServicesManager::Kit() {
-    auto& kit = state->kit;
+    auto& kit = connection->kit;
     if (!kit) {
         kit = std::make_shared<OfflineGameServiceKit>();
     }
@@ -64,7 +65,7 @@ IGameServiceKit& GameServicesManager::Kit() {
 }
 
 void GameServicesManager::SetAchievementSource(std::shared_ptr<const IAchievementProgressSource> source) {
-    state->achievements = std::move(source);
+    connection->achievements = std::move(source);
 }
 
 void GameServicesManager::ConnectProfile() {
@@ -76,17 +77,17 @@ bool GameServicesManager::IsSignedIn() {
 }
 
 bool GameServicesManager::SignInFailed() {
-    return state->signInFailed;
+    return connection->signInFailed;
 }
 
 void GameServicesManager::SignIn(Action onSuccess, Action onFailure) {
-    state->signInFailed = false;
+    connection->signInFailed = false;
     IGameServiceKit& kit = Kit();
     if (!kit.IsAvailable()) {
         // A caller waiting for the outcome hears of it, as of any failed sign-in.
         Log::Info("game service sign-in: no game service is available");
         onFailure();
-        state->signInFailed = true;
+        connection->signInFailed = true;
         return;
     }
     kit.Authenticate([onSuccess, onFailure](bool success, const std::string& error) {
@@ -98,7 +99,7 @@ void GameServicesManager::SignIn(Action onSuccess, Action onFailure) {
         } else {
             Log::Info("game service sign-in failed{}{}", error.empty() ? "" : ": ", error);
             onFailure();
-            state->signInFailed = true;
+            connection->signInFailed = true;
         }
     });
 }
@@ -154,7 +155,7 @@ void GameServicesManager::OnAchievementsLoaded(const std::optional<std::vector<S
         Log::Info("the game service's achievements could not be loaded: {}", ErrorText(error));
         return;
     }
-    const auto& source = state->achievements;
+    const auto& source = connection->achievements;
     if (!source) {
         return;
     }

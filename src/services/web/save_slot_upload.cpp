@@ -14,23 +14,24 @@
 namespace sitework {
 
 namespace {
-struct State {
+/// The transport that sends a slot, and the addresses that it sends to.
+struct UploadSetup {
     std::shared_ptr<IWebTransport> transport;
     SaveSlotUploadSettings settings;
 };
-EngineStatic<State> state;
+EngineStatic<UploadSetup> setup;
 } // namespace
 
 void SaveSlotUpload::SetTransport(std::shared_ptr<IWebTransport> transport) {
-    state->transport = std::move(transport);
+    setup->transport = std::move(transport);
 }
 
 void SaveSlotUpload::SetSettings(SaveSlotUploadSettings settings) {
-    state->settings = std::move(settings);
+    setup->settings = std::move(settings);
 }
 
 const SaveSlotUploadSettings& SaveSlotUpload::GetSettings() {
-    return state->settings;
+    return setup->settings;
 }
 
 std::filesystem::path SaveSlotUpload::UploadFilePath(std::string_view code) {
@@ -42,12 +43,12 @@ bool SaveSlotUpload::VerifyCode(std::string_view code) {
     if (!TransferCode::IsValid(code)) {
         return false;
     }
-    if (!state->transport || state->settings.verificationAddress.empty()) {
+    if (!setup->transport || setup->settings.verificationAddress.empty()) {
         Log::Info("no transfer service is set up to verify a code");
         return false;
     }
     const std::string body = fmt::format("{}{}", kRequestPrefix, code);
-    return state->transport->PostText(state->settings.verificationAddress, body, kContentType, kTimeoutMs) ==
+    return setup->transport->PostText(setup->settings.verificationAddress, body, kContentType, kTimeoutMs) ==
            kAcceptance;
 }
 
@@ -62,8 +63,8 @@ void SaveSlotUpload::SendSlotWithCode(int slot, std::string_view code) {
     }
     const std::filesystem::path file = UploadFilePath(code);
     WriteFileAtomically(file, bytes);
-    if (std::filesystem::is_regular_file(file) && state->transport) {
-        state->transport->StartUpload(state->settings.uploadAddress, file, kFormValue,
+    if (std::filesystem::is_regular_file(file) && setup->transport) {
+        setup->transport->StartUpload(setup->settings.uploadAddress, file, kFormValue,
                                       {&SaveSlotUpload::OnCodeUploadDone});
     }
 }

@@ -24,10 +24,6 @@ namespace sitework {
 namespace {
 /// Collider to provider, for the whole game.
 EngineStatic<std::unordered_map<const Collider*, Ref<IContextMenuProvider>>> providers;
-
-Color Palette(int number) {
-    return ValueTextFormatter::PaletteColor(number).ToColor();
-}
 } // namespace
 
 void ContextMenu::RegisterProvider(Ref<IContextMenuProvider> provider) {
@@ -151,12 +147,12 @@ void ContextMenu::ShowCaption() {
         return;
     }
     caption->SetText(target->GetContextCaption());
-    caption->SetColor(Palette(kCaptionColor));
+    caption->SetColor(ValueTextFormatter::PaletteTint(kCaptionColor));
 }
 
 void ContextMenu::ShowEntryLabel(std::string_view label) {
     caption->SetText(label);
-    caption->SetColor(Palette(kLabelColor));
+    caption->SetColor(ValueTextFormatter::PaletteTint(kLabelColor));
 }
 
 void ContextMenu::SetCaptionVisible(bool visible) {

@@ -17,8 +17,8 @@
 #include "foundation/core/memory_util.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/loading/activity_indicator.h"
-#include "ui/loading/loading_hint_list.h"
 #include "ui/loading/loading_world.h"
+#include "ui/loading/random_text_list.h"
 
 #include <utility>
 
@@ -68,7 +68,7 @@ void LoadingScreen::Awake() {
     }
     GetGameObject().SetActive(true);
     const Ref<GameObject> hints = Resources::LoadPrefab(kHintListPrefab);
-    hintList = hints ? hints->GetComponent<LoadingHintList>() : Ref<LoadingHintList>();
+    hintList = hints ? hints->GetComponent<RandomTextList>() : Ref<RandomTextList>();
     if (!hintList) {
         Log::Error(*this, "the loading hints {} are missing; the overlay shows none", kHintListPrefab);
     }
@@ -330,11 +330,11 @@ void LoadingScreen::OnManagedUpdate() {
 }
 
 std::string LoadingScreen::GetHintText() const {
-    return hintList ? hintList->GetRandomHint() : std::string();
+    return hintList ? hintList->GetRandomText() : std::string();
 }
 
 Color LoadingScreen::PictureTint() {
-    return ValueTextFormatter::PaletteColor(kPictureColor).ToColor();
+    return ValueTextFormatter::PaletteTint(kPictureColor);
 }
 
 void LoadingScreen::Tint(Color color) {

@@ -19,7 +19,7 @@ namespace sitework {
 
 class CanvasGroup;
 class ILoadingWorld;
-class LoadingHintList;
+class RandomTextList;
 class RawImage;
 class Slider;
 class Text;
@@ -95,7 +95,7 @@ private:
     void RunDoneCallbacks();
     std::string GetHintText() const;
 
-    Ref<LoadingHintList> hintList;
+    Ref<RandomTextList> hintList;
     /// The background's own colour, taken from the prefab before any tint: the theme's backdrop.
     Color plainColor;
     float targetProgress = 0.0f;

@@ -18,16 +18,13 @@
 namespace sitework {
 
 namespace {
-Color PaletteColour(int number) {
-    return ValueTextFormatter::PaletteColor(number).ToColor();
-}
 
 /// A path that the store does not hold, such as the logo of no company, leaves the image clear rather than a blank
 /// box.
 void ShowSprite(Image& image, std::shared_ptr<Sprite> sprite, int shownColour, int clearedColour) {
     const bool found = sprite != nullptr;
     image.SetSprite(std::move(sprite));
-    image.SetColor(ValueTextFormatter::PaletteColor(found ? shownColour : clearedColour).ToColor());
+    image.SetColor(ValueTextFormatter::PaletteTint(found ? shownColour : clearedColour));
 }
 
 void ReleaseSprite(Image& image) {
@@ -55,10 +52,10 @@ void ChecklistPopupView::OnShow(const ChecklistData& record) {
     // The picture of the light as it is now; it stays while the checklist is open.
     if (InterfaceRoot::IsDaytime()) {
         LoadBackground(kDayBackground);
-        titleText->SetColor(PaletteColour(kDarkTitleColour));
+        titleText->SetColor(ValueTextFormatter::PaletteTint(kDarkTitleColour));
     } else {
         LoadBackground(kNightBackground);
-        titleText->SetColor(PaletteColour(kShownColour));
+        titleText->SetColor(ValueTextFormatter::PaletteTint(kShownColour));
     }
     LoadHeaderImages(kHeaderPicture, InterfaceRoot::GetCompanyLogoPath());
     closeButton->SetVisible(false);
@@ -117,7 +114,7 @@ void ChecklistPopupView::ClearLines() {
 
 void ChecklistPopupView::ClearImages() {
     for (const Ref<Image>& image : {headerImage, logoImage}) {
-        image->SetColor(PaletteColour(kClearedColour));
+        image->SetColor(ValueTextFormatter::PaletteTint(kClearedColour));
         ReleaseSprite(*image);
     }
     headerPath.clear();
@@ -125,7 +122,7 @@ void ChecklistPopupView::ClearImages() {
 }
 
 void ChecklistPopupView::ClearBackground() {
-    backgroundImage->SetColor(PaletteColour(kClearedColour));
+    backgroundImage->SetColor(ValueTextFormatter::PaletteTint(kClearedColour));
     ReleaseSprite(*backgroundImage);
     backgroundPath.clear();
 }

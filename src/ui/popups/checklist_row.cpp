@@ -13,7 +13,7 @@ namespace sitework {
 
 void ChecklistRow::Setup(const ChecklistLine& line) {
     icon->SetSprite(InterfaceRoot::GetSprite(line.done ? kDoneSprite : kOpenSprite));
-    icon->SetColor(ValueTextFormatter::PaletteColor(line.done ? kDoneColour : kOpenColour).ToColor());
+    icon->SetColor(ValueTextFormatter::PaletteTint(line.done ? kDoneColour : kOpenColour));
     label->SetText(line.useLiteral ? line.text : LocalizationManager::GetTextByName(line.textName));
 }
 

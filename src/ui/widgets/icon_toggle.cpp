@@ -40,7 +40,7 @@ Routine IconToggle::LoadIcon() {
 
 void IconToggle::SetIcon(std::shared_ptr<Sprite> sprite) {
     if (icon) {
-        icon->SetColor(ValueTextFormatter::PaletteColor(kLoadedColour).ToColor());
+        icon->SetColor(ValueTextFormatter::PaletteTint(kLoadedColour));
         icon->SetSprite(std::move(sprite));
     }
     iconLoaded = true;
@@ -48,7 +48,7 @@ void IconToggle::SetIcon(std::shared_ptr<Sprite> sprite) {
 
 void IconToggle::UnloadIcon() {
     if (icon) {
-        icon->SetColor(ValueTextFormatter::PaletteColor(kUnloadedColour).ToColor());
+        icon->SetColor(ValueTextFormatter::PaletteTint(kUnloadedColour));
         if (std::shared_ptr<Sprite> sprite = icon->GetSprite()) {
             icon->SetSprite(nullptr);
             Resources::UnloadAsset(std::move(sprite));

@@ -4,6 +4,6 @@
 
 namespace sitework {
 
-TintedScreenBehaviour::TintedScreenBehaviour() : tint(ValueTextFormatter::PaletteColor(kPlainColour).ToColor()) {}
+TintedScreenBehaviour::TintedScreenBehaviour() : tint(ValueTextFormatter::PaletteTint(kPlainColour)) {}
 
 } // namespace sitework

@@ -23,11 +23,6 @@ void ClutchedMotorSimNode::Validate() {
     slowCouplingTime = 1.0f / responseRate;
 }
 
-bool ClutchedMotorSimNode::Bind() {
-    output = Output(0);
-    return output != nullptr;
-}
-
 void ClutchedMotorSimNode::GetState(SimState& state) {
     state.momentum = angularMomentum;
 }

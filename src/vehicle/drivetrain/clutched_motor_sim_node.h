@@ -34,7 +34,7 @@ public:
     float GetCouplingTorque() const { return couplingTorque; }
 
     std::string_view Name() const override { return "clutched motor"; }
-    bool Bind() override;
+    bool Bind() override { return BindSource(output); }
     void GetState(SimState& state) override;
     void SetState(const SimState& state) override;
     void PropagateTorque() override;

@@ -17,13 +17,6 @@ CouplingNode::CouplingNode(std::shared_ptr<CouplingSettings> shared) : settings(
 
 CouplingNode::~CouplingNode() = default;
 
-bool CouplingNode::Bind() {
-    input = Input(0);
-    output0 = Output(0);
-    output1 = Output(1);
-    return input != nullptr && output0 != nullptr && output1 != nullptr;
-}
-
 void CouplingNode::PropagateLoad() {
     const float lockFactor = settings->lockFactor;
     const float bound = std::fmax(Mathf::Abs(output1->loadTorque * lockFactor), settings->preload);

@@ -17,13 +17,6 @@ DiffNode::DiffNode(std::shared_ptr<DiffSettings> shared) : settings(std::move(sh
 
 DiffNode::~DiffNode() = default;
 
-bool DiffNode::Bind() {
-    input = Input(0);
-    output0 = Output(0);
-    output1 = Output(1);
-    return input != nullptr && output0 != nullptr && output1 != nullptr;
-}
-
 float DiffNode::LockingTorque(float s) const {
     const SimConnection& a = *output0;
     const SimConnection& b = *output1;

@@ -20,7 +20,7 @@ public:
     ~DiffNode() override;
 
     std::string_view Name() const override { return "differential"; }
-    bool Bind() override;
+    bool Bind() override { return BindSplit(input, output0, output1); }
     void PropagateLoad() override;
     void PropagateTorque() override;
 

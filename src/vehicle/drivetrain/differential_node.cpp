@@ -10,13 +10,6 @@ DifferentialNode::DifferentialNode() {
     SetOutputCount(2);
 }
 
-bool DifferentialNode::Bind() {
-    input = Input(0);
-    output0 = Output(0);
-    output1 = Output(1);
-    return input && output0 && output1;
-}
-
 void DifferentialNode::PropagateLoad() {
     const SimConnection& a = *output0;
     const SimConnection& b = *output1;

@@ -18,7 +18,7 @@ public:
     DifferentialNode();
 
     std::string_view Name() const override { return "split differential"; }
-    bool Bind() override;
+    bool Bind() override { return BindSplit(input, output0, output1); }
     void PropagateLoad() override;
     void PropagateTorque() override;
 

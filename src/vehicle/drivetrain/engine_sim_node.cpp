@@ -140,11 +140,6 @@ void EngineSimNode::AnalyseCurve(EngineCurveInfo& info) const {
     info.curveEndFriction = GetFrictionTorque(info.curveEndRpm);
 }
 
-bool EngineSimNode::Bind() {
-    output = Output(0);
-    return output != nullptr;
-}
-
 void EngineSimNode::BeginStep() {
     const EngineSettings& s = *settings;
     const float now = SimSolver::GetTime();

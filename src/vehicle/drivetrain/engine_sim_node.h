@@ -63,7 +63,7 @@ public:
     float GetEffectiveThrottle() const { return effectiveThrottle; }
 
     std::string_view Name() const override { return "engine"; }
-    bool Bind() override;
+    bool Bind() override { return BindSource(output); }
     void BeginStep() override;
     void GetState(SimState& state) override;
     void SetState(const SimState& state) override;

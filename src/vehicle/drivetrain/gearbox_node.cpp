@@ -10,12 +10,6 @@ GearboxNode::GearboxNode() {
     SetOutputCount(1);
 }
 
-bool GearboxNode::Bind() {
-    input = Input(0);
-    output = Output(0);
-    return input != nullptr && output != nullptr;
-}
-
 void GearboxNode::BeginStep() {
     const int count = static_cast<int>(ratioTable->ratios.size());
     if (count == 0) {

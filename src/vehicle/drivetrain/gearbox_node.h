@@ -20,7 +20,7 @@ public:
     GearboxNode();
 
     std::string_view Name() const override { return "gearbox"; }
-    bool Bind() override;
+    bool Bind() override { return BindInline(input, output); }
     void BeginStep() override;
     void PropagateLoad() override;
     void PropagateTorque() override;

@@ -9,12 +9,6 @@ RatioNode::RatioNode() {
     SetOutputCount(1);
 }
 
-bool RatioNode::Bind() {
-    input = Input(0);
-    output = Output(0);
-    return input != nullptr && output != nullptr;
-}
-
 void RatioNode::PropagateLoad() {
     RatioConversion::Load(*output, *input, ratio);
 }

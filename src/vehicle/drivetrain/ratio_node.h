@@ -12,7 +12,7 @@ public:
     RatioNode();
 
     std::string_view Name() const override { return "ratio"; }
-    bool Bind() override;
+    bool Bind() override { return BindInline(input, output); }
     void PropagateLoad() override;
     void PropagateTorque() override;
 

@@ -54,8 +54,7 @@ float RetarderNode::Curve(float rpm) {
 
 bool RetarderNode::Bind() {
     input = Input(0);
-    output = Output(0);
-    return output != nullptr;
+    return BindSource(output);
 }
 
 void RetarderNode::BeginStep() {

@@ -12,12 +12,6 @@ ShaftNode::ShaftNode() {
     SetOutputCount(1);
 }
 
-bool ShaftNode::Bind() {
-    input = Input(0);
-    output = Output(0);
-    return input != nullptr && output != nullptr;
-}
-
 void ShaftNode::GetState(SimState& state) {
     state.momentum = angularMomentum;
 }

@@ -16,7 +16,7 @@ public:
     ShaftNode();
 
     std::string_view Name() const override { return "shaft"; }
-    bool Bind() override;
+    bool Bind() override { return BindInline(input, output); }
     void GetState(SimState& state) override;
     void SetState(const SimState& state) override;
     void PropagateLoad() override;

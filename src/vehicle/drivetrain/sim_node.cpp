@@ -36,6 +36,23 @@ SimConnection* SimNode::Output(int port) const {
     return IsPortOf(outputs, port) ? outputs[static_cast<std::size_t>(port)].get() : nullptr;
 }
 
+bool SimNode::BindSource(SimConnection*& output) const {
+    output = Output(0);
+    return output != nullptr;
+}
+
+bool SimNode::BindInline(SimConnection*& input, SimConnection*& output) const {
+    input = Input(0);
+    return BindSource(output) && input != nullptr;
+}
+
+bool SimNode::BindSplit(SimConnection*& input, SimConnection*& output0, SimConnection*& output1) const {
+    input = Input(0);
+    output0 = Output(0);
+    output1 = Output(1);
+    return input != nullptr && output0 != nullptr && output1 != nullptr;
+}
+
 void SimNode::CountConnections() {
     connectedInputCount = CountSet(inputs);
     connectedOutputCount = CountSet(outputs);

@@ -68,6 +68,11 @@ protected:
     /// The connection in a port, or none while it is free or missing.
     SimConnection* Input(int port) const;
     SimConnection* Output(int port) const;
+    /// The shapes of `Bind`: each caches the node's first ports and says whether they are all there. A source drives
+    /// one output, an inline node passes one input on to one output, a split node shares one input between two.
+    bool BindSource(SimConnection*& output) const;
+    bool BindInline(SimConnection*& input, SimConnection*& output) const;
+    bool BindSplit(SimConnection*& input, SimConnection*& output0, SimConnection*& output1) const;
 
 private:
     std::vector<std::shared_ptr<SimConnection>> inputs;

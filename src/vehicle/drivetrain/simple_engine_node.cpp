@@ -21,11 +21,6 @@ float SimpleEngineNode::GetInertia() const {
     return std::fmax(inertiaSetting, kMinInertia);
 }
 
-bool SimpleEngineNode::Bind() {
-    output = Output(0);
-    return output != nullptr;
-}
-
 void SimpleEngineNode::GetState(SimState& state) {
     inertia = GetInertia();
     state.momentum = angularMomentum;

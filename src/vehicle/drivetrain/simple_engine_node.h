@@ -29,7 +29,7 @@ public:
     void ResetState() { angularMomentum = 0.0f; }
 
     std::string_view Name() const override { return "simple engine"; }
-    bool Bind() override;
+    bool Bind() override { return BindSource(output); }
     void GetState(SimState& state) override;
     void SetState(const SimState& state) override;
     void PropagateTorque() override;

@@ -14,11 +14,6 @@ SpeedDriveNode::SpeedDriveNode() {
     SetOutputCount(1);
 }
 
-bool SpeedDriveNode::Bind() {
-    output = Output(0);
-    return output != nullptr;
-}
-
 void SpeedDriveNode::PropagateTorque() {
     const float dt = SimSolver::GetDeltaTime();
     if (lowRange) {

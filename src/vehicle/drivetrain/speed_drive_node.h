@@ -29,7 +29,7 @@ public:
     float GetCommandedTorque() const { return commandedTorque; }
 
     std::string_view Name() const override { return "speed drive"; }
-    bool Bind() override;
+    bool Bind() override { return BindSource(output); }
     void PropagateTorque() override;
 
 private:

@@ -347,12 +347,6 @@ TransmissionNode::Coupling TransmissionNode::CurrentCoupling() {
     return coupling;
 }
 
-bool TransmissionNode::Bind() {
-    input = Input(0);
-    output = Output(0);
-    return input != nullptr && output != nullptr;
-}
-
 void TransmissionNode::GetState(SimState& state) {
     state.momentum = freeMomentum;
     state.loadImpulse = 0.0f;

@@ -65,7 +65,7 @@ public:
     float GetInputRpm() const;
 
     std::string_view Name() const override { return "transmission"; }
-    bool Bind() override;
+    bool Bind() override { return BindInline(input, output); }
     void GetState(SimState& state) override;
     void SetState(const SimState& state) override;
     void PropagateLoad() override;

@@ -43,8 +43,7 @@ void WheelLoadPage::CreateChannels() {
     if (!source || !graph || !settings) {
         throw std::invalid_argument("the wheel load page needs its vehicle, graph and settings");
     }
-    GraphChannel& speed =
-        graph->AddChannel("Speed", ValueTextFormatter::PaletteColor(kSpeedColour).ToColor(), kSpeedLabelLevel);
+    GraphChannel& speed = graph->AddChannel("Speed", ValueTextFormatter::PaletteTint(kSpeedColour), kSpeedLabelLevel);
     speed.scale = kTopSpeedLevel / (settings->speedRange * kKmhPerMetrePerSecond);
     speed.valueFormat = "{:.0f} km/h";
     speedChannel = &speed;

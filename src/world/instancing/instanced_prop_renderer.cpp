@@ -210,17 +210,7 @@ void InstancedPropRenderer::AddSingles(const InstancedPropCellData& data, const 
                 continue;
             }
         }
-        if (current->count == InstancedPropBatch::kCapacity) {
-            Flush(*current);
-        }
-        const auto index = static_cast<std::size_t>(current->count);
-        if (index < current->instanceVectors.size()) {
-            current->instanceVectors[index] = single.instanceVector;
-        } else {
-            current->instanceVectors.push_back(single.instanceVector);
-        }
-        current->matrices[index] = single.matrix;
-        ++current->count;
+        Append(*current, single.matrix, single.instanceVector);
     }
 }
 
@@ -252,19 +242,23 @@ void InstancedPropRenderer::AddGroups(const InstancedPropCellData& data, const C
                     continue;
                 }
             }
-            if (current->count == InstancedPropBatch::kCapacity) {
-                Flush(*current);
-            }
-            const auto index = static_cast<std::size_t>(current->count);
-            if (index < current->instanceVectors.size()) {
-                current->instanceVectors[index] = group.instanceVectors[k];
-            } else {
-                current->instanceVectors.push_back(group.instanceVectors[k]);
-            }
-            current->matrices[index] = group.matrices[k];
-            ++current->count;
+            Append(*current, group.matrices[k], group.instanceVectors[k]);
         }
     }
+}
+
+void InstancedPropRenderer::Append(InstancedPropBatch& batch, const Matrix4x4& matrix, const Vector4& instanceVector) {
+    if (batch.count == InstancedPropBatch::kCapacity) {
+        Flush(batch);
+    }
+    const auto index = static_cast<std::size_t>(batch.count);
+    if (index < batch.instanceVectors.size()) {
+        batch.instanceVectors[index] = instanceVector;
+    } else {
+        batch.instanceVectors.push_back(instanceVector);
+    }
+    batch.matrices[index] = matrix;
+    ++batch.count;
 }
 
 InstancedPropBatch* InstancedPropRenderer::GetSingleBatch(std::int32_t kind) {

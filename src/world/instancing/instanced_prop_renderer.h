@@ -84,6 +84,8 @@ private:
     InstancedPropBatch* GetSingleBatch(std::int32_t kind);
     InstancedPropBatch* GetGroupBatch(std::int32_t kind);
     void Flush(InstancedPropBatch& batch);
+    /// Adds one instance to the batch, drawing what the batch holds first when it is full.
+    void Append(InstancedPropBatch& batch, const Matrix4x4& matrix, const Vector4& instanceVector);
     void DrawCellMesh(const InstancedPropCellData& data);
     void ReleaseBuffers();
 

@@ -6,7 +6,7 @@
 
 namespace sitework {
 
-SITEWORK_ENUM_NAMES(CullMode, Distance, Polygon);
+SITEWORK_ENUM_NAMES(CullingRangeMode, Distance, Polygon);
 
 void DistanceCullingSource::DescribeFields(FieldTable<DistanceCullingSource>& fields) {
     fields.Add("cullDistance", &DistanceCullingSource::cullDistance);

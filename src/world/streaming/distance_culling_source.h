@@ -14,7 +14,7 @@ namespace sitework {
 class Renderer;
 
 /// How a source decides that the camera is in range.
-enum class CullMode : std::int32_t { Distance = 0, Polygon = 1 };
+enum class CullingRangeMode : std::int32_t { Distance = 0, Polygon = 1 };
 
 class DistanceCullingSource final : public Behaviour {
 public:
@@ -26,7 +26,7 @@ public:
     Ref<Renderer> targetRenderer;
     /// In range is not enough: the camera must also see the bounds.
     bool useVisibilityTest = false;
-    CullMode cullMode = CullMode::Distance;
+    CullingRangeMode cullMode = CullingRangeMode::Distance;
     /// Centre of the distance test; only x and z count.
     Vector3 cullCenter;
     /// Corners on the ground plane; fewer than three fall back to the distance mode.

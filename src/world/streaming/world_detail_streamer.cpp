@@ -271,7 +271,7 @@ void WorldDetailStreamer::ScanScene() {
         settings.renderer = source->targetRenderer;
         settings.meshFilter = source->GetGameObject().GetComponent<MeshFilter>();
         // A polygon needs three corners; with fewer the source falls back to its distance.
-        settings.polygonMode = source->cullMode == CullMode::Polygon && source->cullPolygon.size() >= 3;
+        settings.polygonMode = source->cullMode == CullingRangeMode::Polygon && source->cullPolygon.size() >= 3;
         if (settings.polygonMode) {
             settings.polygon = source->cullPolygon;
         } else {

@@ -1,0 +1,22 @@
+#include "ui/loading/random_text_list.h"
+
+#include "data/localization/localization.h"
+#include "engine_api/math/random.h"
+#include "engine_api/resources/field_table.h"
+
+namespace sitework {
+
+std::string RandomTextList::GetRandomText() const {
+    if (textIds.empty()) {
+        return {};
+    }
+    return Localization::GetText(textIds[static_cast<std::size_t>(Random::Range(0, static_cast<int>(textIds.size())))]);
+}
+
+void RandomTextList::DescribeFields(FieldTable<RandomTextList>& fields) {
+    fields.Add("textIds", &RandomTextList::textIds);
+}
+
+SITEWORK_COMPONENT(RandomTextList);
+
+} // namespace sitework
