@@ -1,5 +1,6 @@
 // The end of a mission and the clearing of its area: the part of the mission that runs when it leaves play.
 #include "career/achievements/achievement_manager.h"
+#include "career/finance/ledger_category.h"
 #include "career/profile/game_state.h"
 #include "career/profile/player_level_config.h"
 #include "career/save/save_slot_manager.h"
@@ -108,7 +109,7 @@ MissionResultData MakeResult(Mission& mission) {
 void GrantIntroReward() {
     GameState& profile = SaveSlotManager::GetCurrentGameState();
     if (AppConfig::IsDeveloperBonusEnabled()) {
-        profile.AddMoney(kBonusMoney);
+        profile.AddMoney(kBonusMoney, LedgerKind::Income, LedgerCategory::GrantedReward);
         profile.AddExperience(kBonusExperience);
         for (std::int32_t stage = 1; stage <= kBonusFinalStage; ++stage) {
             profile.GetData().siteStage = stage;
