@@ -44,6 +44,17 @@ protected:
         PlayFrames(mission, 2);
         return mission;
     }
+
+    /// The introductory mission, started as the game starts it and played through its first objective to its end.
+    Ref<Mission> CompleteIntroduction() {
+        const Ref<Mission> mission = Start(Mission::kIntroMissionName);
+        MissionManager::SetIntroMissionActive(true);
+        mission->GetCurrentStage()->topObjectives[0]->CompleteNow();
+        for (int frame = 0; frame < 20 && mission; ++frame) {
+            PlayFrames(mission, 1);
+        }
+        return mission;
+    }
 };
 
 TEST_F(MissionEndTest, AnAbortedMissionLeavesACopyOfItsRowsAndCountsAsFailed) {
@@ -95,12 +106,7 @@ TEST_F(MissionEndTest, EachObjectiveBooksItsResultOrItsFailureAsItEnds) {
 
 TEST_F(MissionEndTest, TheIntroductoryMissionPaysNoStageExperienceButRaisesTheFirstLevel) {
     ASSERT_EQ(Profile().GetLevel(), 0);
-    const Ref<Mission> mission = Start(Mission::kIntroMissionName);
-    MissionManager::SetIntroMissionActive(true);
-    mission->GetCurrentStage()->topObjectives[0]->CompleteNow();
-    for (int frame = 0; frame < 20 && mission; ++frame) {
-        PlayFrames(mission, 1);
-    }
+    const Ref<Mission> mission = CompleteIntroduction();
     EXPECT_FALSE(mission);
     EXPECT_FALSE(MissionManager::IsIntroMissionActive());
     EXPECT_EQ(Profile().GetData().experience, 0);
@@ -110,12 +116,7 @@ TEST_F(MissionEndTest, TheIntroductoryMissionPaysNoStageExperienceButRaisesTheFi
 TEST_F(MissionEndTest, TheDeveloperBonusOfTheIntroductionIsBookedAsAGrantedReward) {
     AppConfig::SetDeveloperBonusEnabled(true);
     const std::int32_t before = Profile().GetMoney();
-    const Ref<Mission> mission = Start(Mission::kIntroMissionName);
-    MissionManager::SetIntroMissionActive(true);
-    mission->GetCurrentStage()->topObjectives[0]->CompleteNow();
-    for (int frame = 0; frame < 20 && mission; ++frame) {
-        PlayFrames(mission, 1);
-    }
+    const Ref<Mission> mission = CompleteIntroduction();
     ASSERT_FALSE(mission);
     std::int32_t granted = 0;
     std::int32_t stageMoney = 0;
