@@ -1,4 +1,7 @@
+#include "career/finance/finance_ledger.h"
+#include "career/finance/ledger_category.h"
 #include "career/save/save_slot_manager.h"
+#include "data/config/app_config.h"
 #include "engine_api/canvas/text.h"
 #include "missions/data/mission_manager.h"
 #include "missions/mission_fixture.h"
@@ -39,6 +42,17 @@ protected:
         const Ref<Mission> mission = LoadMission(fmt::format("missions/{}", name));
         mission->StartCoroutine(mission->CreateStartRoutine(std::nullopt));
         PlayFrames(mission, 2);
+        return mission;
+    }
+
+    /// The introductory mission, started as the game starts it and played through its first objective to its end.
+    Ref<Mission> CompleteIntroduction() {
+        const Ref<Mission> mission = Start(Mission::kIntroMissionName);
+        MissionManager::SetIntroMissionActive(true);
+        mission->GetCurrentStage()->topObjectives[0]->CompleteNow();
+        for (int frame = 0; frame < 20 && mission; ++frame) {
+            PlayFrames(mission, 1);
+        }
         return mission;
     }
 };
@@ -92,16 +106,26 @@ TEST_F(MissionEndTest, EachObjectiveBooksItsResultOrItsFailureAsItEnds) {
 
 TEST_F(MissionEndTest, TheIntroductoryMissionPaysNoStageExperienceButRaisesTheFirstLevel) {
     ASSERT_EQ(Profile().GetLevel(), 0);
-    const Ref<Mission> mission = Start(Mission::kIntroMissionName);
-    MissionManager::SetIntroMissionActive(true);
-    mission->GetCurrentStage()->topObjectives[0]->CompleteNow();
-    for (int frame = 0; frame < 20 && mission; ++frame) {
-        PlayFrames(mission, 1);
-    }
+    const Ref<Mission> mission = CompleteIntroduction();
     EXPECT_FALSE(mission);
     EXPECT_FALSE(MissionManager::IsIntroMissionActive());
     EXPECT_EQ(Profile().GetData().experience, 0);
     EXPECT_EQ(Profile().GetLevel(), 1);
+}
+
+TEST_F(MissionEndTest, TheDeveloperBonusOfTheIntroductionIsBookedAsAGrantedReward) {
+    AppConfig::SetDeveloperBonusEnabled(true);
+    const std::int32_t before = Profile().GetMoney();
+    const Ref<Mission> mission = CompleteIntroduction();
+    ASSERT_FALSE(mission);
+    std::int32_t granted = 0;
+    std::int32_t stageMoney = 0;
+    for (const LedgerEntry& entry : Profile().GetData().GetLedger().GetEntries()) {
+        granted += entry.GetCategory() == LedgerCategory::GrantedReward ? entry.GetAmount() : 0;
+        stageMoney += entry.GetCategory() == LedgerCategory::MissionReward ? entry.GetAmount() : 0;
+    }
+    EXPECT_EQ(granted, 5'000'000);
+    EXPECT_EQ(Profile().GetMoney(), before + stageMoney + granted) << "every change of the cash is in the ledger";
 }
 
 TEST_F(MissionEndTest, AQuietAbortLeavesNoResultAndNoRecord) {

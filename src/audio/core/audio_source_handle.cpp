@@ -17,15 +17,11 @@ constexpr float kLowestHeldPitch = 0.1f;
 constexpr float kLowestPitch = 0.01f;
 
 /// One generator for all handles, seeded from the clock when first used.
-EngineStatic<std::optional<XorShiftRandom>> startPositions;
+EngineStatic<XorShiftRandom> startPositions;
 
 int RandomStartSample(const AudioClip& clip) {
-    auto& random = *startPositions;
-    if (!random) {
-        random.emplace(Time::TickCount());
-    }
     // Anywhere from the first sample to the one before the last.
-    return clip.Samples() < 2 ? 0 : random->NextRange(0, clip.Samples() - 1);
+    return clip.Samples() < 2 ? 0 : startPositions->NextRange(0, clip.Samples() - 1);
 }
 
 } // namespace

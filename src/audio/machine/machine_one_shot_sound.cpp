@@ -5,10 +5,7 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/engine_static.h"
-#include "engine_api/time/time.h"
 #include "foundation/core/xor_shift_random.h"
-
-#include <optional>
 
 namespace sitework {
 namespace {
@@ -18,14 +15,10 @@ constexpr float kMaxDistance = 200;
 constexpr float kPitchSteps = 200;
 
 /// One generator for every one-shot, seeded from the clock when first used.
-EngineStatic<std::optional<XorShiftRandom>> clipChoice;
+EngineStatic<XorShiftRandom> clipChoice;
 
 XorShiftRandom& SoundRandom() {
-    auto& random = *clipChoice;
-    if (!random) {
-        random.emplace(Time::TickCount());
-    }
-    return *random;
+    return *clipChoice;
 }
 
 } // namespace

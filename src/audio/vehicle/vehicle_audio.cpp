@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace sitework {
 namespace {
@@ -54,14 +53,10 @@ constexpr float kSoftImpact = 0.33f;
 constexpr float kHardImpact = 0.66f;
 
 /// One generator for all vehicles, seeded from the clock when first used.
-EngineStatic<std::optional<XorShiftRandom>> randomSource;
+EngineStatic<XorShiftRandom> randomSource;
 
 XorShiftRandom& SoundRandom() {
-    auto& random = *randomSource;
-    if (!random) {
-        random.emplace(Time::TickCount());
-    }
-    return *random;
+    return *randomSource;
 }
 
 float RandomRange(float low, float high) {

@@ -30,9 +30,7 @@ void Register(LookAtCamera& shot) {
     if (shot.locationName.empty()) {
         return;
     }
-    const Ref<LocationManager> locations = LocationManager::Instance();
-    const Ref<Location> location = locations ? locations->FindLocation(shot.locationName) : Ref<Location>();
-    if (location) {
+    if (const Ref<Location> location = LocationManager::Lookup(shot.locationName)) {
         location->SetGateMarker(Ref<IGateMarker>(&shot));
     }
 }

@@ -513,10 +513,9 @@ std::vector<Ref<CargoInstance>> CargoManager::GetPiecesByTag(std::string_view mi
 }
 
 void CargoManager::LeaveLocations(CargoInstance& instance) {
-    const Ref<LocationManager> locations = LocationManager::Instance();
     const std::vector<std::string> names = instance.GetLocations();
     for (auto name = names.rbegin(); name != names.rend(); ++name) {
-        if (const Ref<Location> location = locations ? locations->FindLocation(*name) : Ref<Location>()) {
+        if (const Ref<Location> location = LocationManager::Lookup(*name)) {
             location->ExitCargo(instance);
         }
     }

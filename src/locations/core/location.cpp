@@ -113,8 +113,7 @@ bool Location::IsAwaitingSiteUnlock() const {
     if (kind != LocationKind::JobSite || !missions || !missions->IsSpecialMissionLoaded()) {
         return false;
     }
-    const Ref<LocationManager> manager = TheManager();
-    const Ref<Location> site = manager ? manager->FindLocation(LocationManager::kCompanyYardName) : Ref<Location>();
+    const Ref<Location> site = LocationManager::Lookup(LocationManager::kCompanyYardName);
     return !(site && site->IsUnlocked());
 }
 

@@ -157,6 +157,11 @@ Ref<Location> LocationManager::FindLocation(std::string_view name) const {
     return Find(name);
 }
 
+Ref<Location> LocationManager::Lookup(std::string_view name) {
+    const Ref<LocationManager> manager = Instance();
+    return manager ? manager->FindLocation(name) : Ref<Location>();
+}
+
 bool LocationManager::HasLocation(std::string_view name) const {
     return mainLocations.Contains(name) || quietLocations.Contains(name);
 }

@@ -95,6 +95,8 @@ public:
     // Look-ups. The main locations are asked before the quiet ones.
 
     Ref<Location> FindLocation(std::string_view name) const;
+    /// The location of that name in the running manager; none while no manager runs (menus, tests without one).
+    static Ref<Location> Lookup(std::string_view name);
     bool HasLocation(std::string_view name) const;
     bool TryGetLocation(std::string_view name, Ref<Location>& location) const;
     /// The yard of expansion stages 1 to 4, and the company yard for any other number.

@@ -92,8 +92,7 @@ void LocationPanel::Init() {
         Log::Error(*this, "a location panel names no location");
         return;
     }
-    const Ref<LocationManager> manager = LocationManager::Instance();
-    location = manager ? manager->FindLocation(locationName) : Ref<Location>();
+    location = LocationManager::Lookup(locationName);
     if (!location) {
         Log::Error(*this, "the location panel of {} finds no such location", locationName);
         return;

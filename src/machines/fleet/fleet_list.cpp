@@ -195,11 +195,9 @@ bool FleetList::Acquire(std::int32_t id, std::int32_t kind, std::string_view pla
     if (kind != kMission && !record->isSiteMachine && !CanAddMachine(false)) {
         return false;
     }
-    const Ref<LocationManager> locations = LocationManager::Instance();
-    const Ref<Location> location = locations ? locations->FindLocation(place) : Ref<Location>{};
+    // Nothing is spawned for a place that does not exist: a machine at the origin, unpaid, helps nobody.
+    const Ref<Location> location = FindPlace(place, id);
     if (!location) {
-        // Nothing is spawned for a place that does not exist: a machine at the origin, unpaid, helps nobody.
-        Log::Error("there is no place '{}' for machine {}", place, id);
         return false;
     }
     if (!Spawn(id, kind, nullptr, false, Vector3::Zero(), Quaternion::Identity())) {
@@ -244,6 +242,14 @@ void FleetList::Repair(std::int32_t id, float amount) {
     Book(LedgerKind::Expense, LedgerCategory::MachineUpkeep, -cost);
     AnalyticsEvents::MoneySpent(static_cast<float>(cost));
     record->ChangeCondition(amount);
+}
+
+Ref<Location> FleetList::FindPlace(std::string_view place, std::int32_t id) {
+    Ref<Location> location = LocationManager::Lookup(place);
+    if (!location) {
+        Log::Error("there is no place '{}' for machine {}", place, id);
+    }
+    return location;
 }
 
 bool FleetList::PlaceOrRemove(MachineRecord& record, const Ref<Location>& location, bool placeFlag,

@@ -75,6 +75,8 @@ public:
     /// Sets a machine just spawned for a place on a free spot there; without one the player is told, and the
     /// machine leaves again by `removeKind`.
     bool PlaceOrRemove(MachineRecord& record, const Ref<Location>& location, bool placeFlag, std::int32_t removeKind);
+    /// The location called `place`; none, with the error logged for machine `id`, where there is no such place.
+    static Ref<Location> FindPlace(std::string_view place, std::int32_t id);
     /// Every record back to not owned, its machine despawned; both lists emptied.
     void ResetAll();
 

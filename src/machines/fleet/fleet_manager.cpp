@@ -95,10 +95,8 @@ bool FleetManager::AcquireSiteMachine(std::int32_t id, std::string_view place) {
         Log::Error("machine {} cannot be set up at a site", id);
         return false;
     }
-    const Ref<LocationManager> locations = LocationManager::Instance();
-    const Ref<Location> location = locations ? locations->FindLocation(place) : Ref<Location>{};
+    const Ref<Location> location = FleetList::FindPlace(place, id);
     if (!location) {
-        Log::Error("there is no place '{}' for the site machine {}", place, id);
         return false;
     }
     if (record->state == MachineRecord::kAtSite) {
@@ -120,12 +118,12 @@ bool FleetManager::RequestMachineAt(std::int32_t id, std::string_view place, boo
     if (!ignoreLimit && !fleetList.CanAddMachine(true)) {
         return false;
     }
-    const Ref<LocationManager> locations = LocationManager::Instance();
-    const Ref<Location> location = locations ? locations->FindLocation(place) : Ref<Location>{};
+    const Ref<Location> location = FleetList::FindPlace(place, id);
     if (!location) {
-        Log::Error("there is no place '{}' for machine {}", place, id);
         return false;
     }
+    // The place was found, so its manager runs.
+    const Ref<LocationManager> locations = LocationManager::Instance();
     if (record->kindFlags == MachineRecord::kDrivableB) {
         // A stationary machine needs a free box of its own footprint.
         const PoseValue pose =

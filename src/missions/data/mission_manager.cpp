@@ -401,7 +401,7 @@ Routine MissionManager::CreateLoadRoutine(std::string missionName, std::optional
                 mission->SetJobSite(jobSite);
             }
             if (!site) {
-                site = locations && !siteName.empty() ? locations->FindLocation(siteName) : nullptr;
+                site = !siteName.empty() ? LocationManager::Lookup(siteName) : nullptr;
             }
             if (!site && !savedSite && !definition.useFixedLocation && locations) {
                 site = FindFreeSite(definition);

@@ -22,10 +22,8 @@ Ref<Location> MissionHelpers::FindLocation(std::string_view name, const Mission*
     if (name == kOwnAreaName) {
         return mission ? mission->GetArea() : nullptr;
     }
-    if (const Ref<LocationManager> locations = LocationManager::Instance()) {
-        if (const Ref<Location> found = locations->FindLocation(name)) {
-            return found;
-        }
+    if (const Ref<Location> found = LocationManager::Lookup(name)) {
+        return found;
     }
     Log::Info("no location is named {}; the mission step passes it over", name);
     return nullptr;

@@ -49,8 +49,7 @@ std::string ClearLocationObjective::GetDefaultHeading() {
 std::string ClearLocationObjective::GetDefaultText() {
     Ref<Location> place = area;
     if (!place) {
-        const Ref<LocationManager> locations = LocationManager::Instance();
-        place = locations ? locations->FindLocation(locationName) : nullptr;
+        place = LocationManager::Lookup(locationName);
     }
     std::string list;
     if (place && clearMachines) {

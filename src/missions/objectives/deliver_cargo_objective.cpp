@@ -699,8 +699,7 @@ Ref<Location> DeliverCargoObjective::FindSourceLocation() const {
         const Ref<Mission> mission = const_cast<DeliverCargoObjective*>(this)->GetOwner();
         return mission ? mission->GetArea() : nullptr;
     }
-    const Ref<LocationManager> locations = LocationManager::Instance();
-    return locations ? locations->FindLocation(sourceLocationName) : nullptr;
+    return LocationManager::Lookup(sourceLocationName);
 }
 
 void DeliverCargoObjective::ShowInformation() {

@@ -421,10 +421,8 @@ void ZoneReachObjective::PlaceMachineBack() {
                          own.Rotation() * resetPose.rotation)) {
         return;
     }
-    if (const Ref<LocationManager> locations = LocationManager::Instance()) {
-        if (const Ref<Location> fallback = locations->FindLocation(locationName)) {
-            machine->TryPlace(fallback, 0, false, kPlaceBackFlags, true);
-        }
+    if (const Ref<Location> fallback = LocationManager::Lookup(locationName)) {
+        machine->TryPlace(fallback, 0, false, kPlaceBackFlags, true);
     }
 }
 

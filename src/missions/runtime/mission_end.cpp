@@ -1,5 +1,6 @@
 // The end of a mission and the clearing of its area: the part of the mission that runs when it leaves play.
 #include "career/achievements/achievement_manager.h"
+#include "career/finance/ledger_category.h"
 #include "career/profile/game_state.h"
 #include "career/profile/player_level_config.h"
 #include "career/save/save_slot_manager.h"
@@ -107,14 +108,13 @@ MissionResultData MakeResult(Mission& mission) {
 
 void GrantIntroReward() {
     GameState& profile = SaveSlotManager::GetCurrentGameState();
-    const Ref<LocationManager> locations = LocationManager::Instance();
     if (AppConfig::IsDeveloperBonusEnabled()) {
-        profile.AddMoney(kBonusMoney);
+        profile.AddMoney(kBonusMoney, LedgerKind::Income, LedgerCategory::GrantedReward);
         profile.AddExperience(kBonusExperience);
         for (std::int32_t stage = 1; stage <= kBonusFinalStage; ++stage) {
             profile.GetData().siteStage = stage;
         }
-        if (locations) {
+        if (const Ref<LocationManager> locations = LocationManager::Instance()) {
             locations->SetSiteStage(kBonusFinalStage, true);
             for (const auto* table : {&locations->GetMainLocations(), &locations->GetQuietLocations()}) {
                 for (const auto& location : table->Values()) {
@@ -136,11 +136,9 @@ void GrantIntroReward() {
             profile.GetData().SetExperience(std::max(profile.GetData().GetExperience(), thresholds.front()));
         }
     }
-    if (locations) {
-        if (const Ref<Location> unlocked =
-                locations->FindLocation(LocationManager::GetLocationNameForKind(kIntroUnlockedKind))) {
-            unlocked->Unlock(true);
-        }
+    if (const Ref<Location> unlocked =
+            LocationManager::Lookup(LocationManager::GetLocationNameForKind(kIntroUnlockedKind))) {
+        unlocked->Unlock(true);
     }
 }
 
@@ -337,10 +335,8 @@ void Mission::ClearArea(bool removeOwnCargo, bool removeLooseCargo, const Vector
             }
         } else if (piece->IsLoose()) {
             Log::Info("cargo {} of another mission is moved out of {}", piece->GetName(), data->name);
-            const Ref<LocationManager> locations = LocationManager::Instance();
             const Ref<Location> target =
-                locations ? locations->FindLocation(LocationManager::GetLocationNameForKind(GetLocationKind()))
-                          : nullptr;
+                LocationManager::Lookup(LocationManager::GetLocationNameForKind(GetLocationKind()));
             const CargoSlot slot = target ? target->GetFreePose(piece->GetName()) : CargoSlot{};
             if (slot.position != Vector3::Zero()) {
                 piece->SetPose(true, slot.position, slot.rotation);

@@ -13,8 +13,7 @@ void LocationPresentationStep::DescribeFields(FieldTable<LocationPresentationSte
 }
 
 void LocationPresentationStep::OnStarted() {
-    const Ref<LocationManager> locations = LocationManager::Instance();
-    location = locations ? locations->FindLocation(locationName) : Ref<Location>();
+    location = LocationManager::Lookup(locationName);
 }
 
 Routine LocationPresentationStep::Execute() {

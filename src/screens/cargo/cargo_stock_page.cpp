@@ -154,8 +154,7 @@ std::int32_t CargoStockPage::ReturnToStock(const CargoRow& row) {
 }
 
 Ref<CargoHolder> CargoStockPage::FindActiveHolder() const {
-    const Ref<LocationManager> locations = LocationManager::Instance();
-    const Ref<Location> location = locations ? locations->FindLocation(CurrentLocationName()) : Ref<Location>();
+    const Ref<Location> location = LocationManager::Lookup(CurrentLocationName());
     if (!location) {
         return {};
     }

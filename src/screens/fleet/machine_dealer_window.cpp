@@ -23,6 +23,8 @@
 #include "ui/popups/popup_manager.h"
 #include "ui/windows/menu_panel.h"
 
+#include <utility>
+
 namespace sitework {
 
 namespace {
@@ -72,6 +74,13 @@ void MachineDealerWindow::OnClosed() {
     reloadRequested = false;
 }
 
+void MachineDealerWindow::ConfirmOffer(TextId titleId, TextId textId, const MachineRecord& record,
+                                       const std::string& amount, Action agreed) {
+    PopupManager::ShowConfirm(Localization::GetText(titleId), Localization::Format(textId, MachineName(record), amount),
+                              std::move(agreed), {}, Localization::GetText(text::kYes),
+                              Localization::GetText(text::kNo));
+}
+
 void MachineDealerWindow::SendAway(std::int32_t id, std::int32_t mode) {
     const Ref<FleetManager> fleet = FleetManager::Instance();
     bool farSwitch = false;
@@ -97,21 +106,17 @@ void MachineDealerWindow::OfferRent(const MachineEntry& entry) {
     const MachineRecord& record = *entry.record;
     const std::int32_t id = record.id;
     const EconomyManager& economy = EconomyManager::Get();
-    const std::string yes = Localization::GetText(text::kYes);
-    const std::string no = Localization::GetText(text::kNo);
     if (record.state == MachineRecord::kRented) {
         GameState* profile = SaveSlotManager::TryGetCurrentGameState();
         const float held = profile ? profile->GetMachineTypeStats(id).timeOwned : 0.0f;
         const std::string amount = Money(economy.GetLeasingFeeForTime(id, held), MoneyColor::Red);
-        PopupManager::ShowConfirm(Localization::GetText(text::kMachineReturnTitle),
-                                  Localization::Format(text::kMachineReturnText, MachineName(record), amount),
-                                  {this, [this, id] { SendAway(id, FleetList::kReturnRented); }}, {}, yes, no);
+        ConfirmOffer(text::kMachineReturnTitle, text::kMachineReturnText, record, amount,
+                     {this, [this, id] { SendAway(id, FleetList::kReturnRented); }});
         return;
     }
     const std::string amount = Money(economy.GetLeasingFee(id).value, MoneyColor::None);
-    PopupManager::ShowConfirm(Localization::GetText(text::kFleetRentTitle),
-                              Localization::Format(text::kFleetRentText, MachineName(record), amount),
-                              {this, [this, id] { Acquire(id, &FleetManager::SpawnMachineAt); }}, {}, yes, no);
+    ConfirmOffer(text::kFleetRentTitle, text::kFleetRentText, record, amount,
+                 {this, [this, id] { Acquire(id, &FleetManager::SpawnMachineAt); }});
 }
 
 void MachineDealerWindow::OfferPurchase(const MachineEntry& entry) {
@@ -121,13 +126,10 @@ void MachineDealerWindow::OfferPurchase(const MachineEntry& entry) {
     const MachineRecord& record = *entry.record;
     const std::int32_t id = record.id;
     const EconomyManager& economy = EconomyManager::Get();
-    const std::string yes = Localization::GetText(text::kYes);
-    const std::string no = Localization::GetText(text::kNo);
     if (record.state != MachineRecord::kNotOwned) {
         const std::string amount = Money(economy.GetMachineSaleValue(id).value, MoneyColor::None);
-        PopupManager::ShowConfirm(Localization::GetText(text::kFleetSellTitle),
-                                  Localization::Format(text::kFleetSellText, MachineName(record), amount),
-                                  {this, [this, id] { SendAway(id, FleetList::kSell); }}, {}, yes, no);
+        ConfirmOffer(text::kFleetSellTitle, text::kFleetSellText, record, amount,
+                     {this, [this, id] { SendAway(id, FleetList::kSell); }});
         return;
     }
     const std::int32_t price = RoundMoney(economy.GetMachinePrice(id).value);
@@ -135,9 +137,8 @@ void MachineDealerWindow::OfferPurchase(const MachineEntry& entry) {
     GameState* profile = SaveSlotManager::TryGetCurrentGameState();
     const std::int32_t money = profile ? profile->GetMoney() : 0;
     if (money >= price) {
-        PopupManager::ShowConfirm(Localization::GetText(text::kFleetBuyTitle),
-                                  Localization::Format(text::kFleetBuyText, MachineName(record), amount),
-                                  {this, [this, id] { Acquire(id, &FleetManager::DeliverMachineTo); }}, {}, yes, no);
+        ConfirmOffer(text::kFleetBuyTitle, text::kFleetBuyText, record, amount,
+                     {this, [this, id] { Acquire(id, &FleetManager::DeliverMachineTo); }});
         return;
     }
     const std::string shortfall = Localization::Format(text::kTransportFeeMissing, amount);

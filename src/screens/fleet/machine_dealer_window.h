@@ -3,6 +3,8 @@
 /// agrees; a purchase that the company cannot pay says how much it costs, and from level 5 on points to the loans.
 #pragma once
 
+#include "data/localization/text_id.h"
+#include "engine_api/objects/delegate.h"
 #include "screens/fleet/machine_list_window.h"
 
 #include <cstdint>
@@ -55,6 +57,10 @@ protected:
     void OnClosed() override;
 
 private:
+    /// Asks the player to agree to an offer about a machine: the title, the text with the machine's name and the
+    /// amount, and Yes and No; `agreed` runs on Yes.
+    void ConfirmOffer(TextId titleId, TextId textId, const MachineRecord& record, const std::string& amount,
+                      Action agreed);
     void SendAway(std::int32_t id, std::int32_t mode);
     /// Asks the fleet for the machine at the delivery place the way `acquire` does, and lists anew once it is taken.
     void Acquire(std::int32_t id, bool (FleetManager::*acquire)(std::int32_t, std::string_view));

@@ -391,9 +391,7 @@ void MachineTile::ShowFleetDetails() {
     }
     bool placesLocked = false;
     if (TutorialRuns()) {
-        const Ref<LocationManager> locations = LocationManager::Instance();
-        const Ref<Location> place =
-            locations ? locations->FindLocation(LocationManager::kCompanyYardName) : Ref<Location>();
+        const Ref<Location> place = LocationManager::Lookup(LocationManager::kCompanyYardName);
         placesLocked = place && !place->IsUnlocked();
     }
     const bool current = id == CurrentTypeId();

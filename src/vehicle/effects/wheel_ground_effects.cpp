@@ -1,6 +1,7 @@
 #include "vehicle/effects/wheel_ground_effects.h"
 
 #include "career/achievements/achievement_manager.h"
+#include "career/finance/ledger_category.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/localization/localization.h"
@@ -365,7 +366,7 @@ void WheelGroundEffects::UpdateJump(bool anyGrounded, bool allAirborne) {
                                         ValueTextFormatter::FormatNumber(money, MoneyColor::Green, true, true),
                                     kNoticeKind, true, kNoticeSeconds);
             if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
-                profile->AddMoney(money);
+                profile->AddMoney(money, LedgerKind::Income, LedgerCategory::GrantedReward);
             }
         }
     }
