@@ -53,8 +53,8 @@ ReplayRunner::Progress ReplayRunner::Run(const PressWidget& press) {
                                               : press.worldPoint ? FindWorldPoint(*press.worldPoint)
                                                                  : FindWidget(press);
         if (!target) {
-            // Not there yet, or a press that may not come and did not.
-            return stepFrames < DefaultWaitFrames() ? Progress::Busy : Progress::Done;
+            // Not there yet, or a press that may not come and did not; one made only if it can be goes on at once.
+            return stepFrames < DefaultWaitFrames() && !script.Steps()[step].atOnce ? Progress::Busy : Progress::Done;
         }
         pressedAt = *target;
         pressedFrame = stepFrames;

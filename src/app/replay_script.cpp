@@ -214,16 +214,22 @@ ReplayScript ReplayScript::Parse(std::string_view text, std::string fileName) {
         if (reader.IsEmpty()) {
             continue;
         }
-        const bool optional = reader.Command() == "try";
-        const std::string command = optional ? reader.Word("a press or a wait to try") : reader.Command();
+        const bool atOnce = reader.Command() == "if";
+        const bool optional = atOnce || reader.Command() == "try";
+        const std::string command = atOnce     ? reader.Word("a press to make if it can be made")
+                                    : optional ? reader.Word("a press or a wait to try")
+                                               : reader.Command();
         ReplayAction action = ReadAction(reader, command);
+        if (atOnce && !std::holds_alternative<PressWidget>(action)) {
+            reader.Fail(fmt::format("only a press, a hold or a drag can be made if it can, not '{}'", command));
+        }
         if (optional && !std::holds_alternative<PressWidget>(action) && !std::holds_alternative<WaitFor>(action)) {
             reader.Fail(fmt::format("only a press, a hold, a drag or a wait for a widget or a text can be tried, "
                                     "not '{}'",
                                     command));
         }
         reader.End();
-        script.steps.push_back({std::move(action), line + 1, optional});
+        script.steps.push_back({std::move(action), line + 1, optional, atOnce});
     }
     return script;
 }

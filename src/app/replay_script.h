@@ -72,6 +72,9 @@ struct ReplayStep {
     int line = 0;
     /// A step written after `try`: when what it waits for does not come, the run goes on instead of failing.
     bool optional = false;
+    /// A press written after `if`: made only when its widget can be pressed at once; otherwise the run goes on in the
+    /// same frame. It answers what may or may not be on the screen, such as a question that the game asks by itself.
+    bool atOnce = false;
 };
 
 /// What is wrong with a replay, and where: "menu.replay:4: ...".

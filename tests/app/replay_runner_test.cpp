@@ -150,5 +150,16 @@ TEST_F(ReplayRunnerTest, ATriedStepThatDoesNotComeGoesOnToTheNext) {
     EXPECT_EQ(frames[frames.size() - 2], press);
 }
 
+TEST_F(ReplayRunnerTest, APressMadeIfItCanGoesOnAtOnceWhenItCannot) {
+    screen.widgets["Covered"] = {.reachable = false};
+    screen.widgets["Play"] = {.center = {7, 7}, .reachable = true};
+    Start("if press Covered\nif press Missing\nif press Play\nwait 100ms");
+    const std::vector<std::vector<std::string>> frames = RunToEnd();
+    // No frame passes for the two that cannot be made; the one that can is made in the first frame.
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames[0], (std::vector<std::string>{"mouse 7 7", "key 323 down"}));
+    EXPECT_EQ(frames[1], (std::vector<std::string>{"key 323 up"}));
+}
+
 } // namespace
 } // namespace sitework::app

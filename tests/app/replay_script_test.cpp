@@ -102,6 +102,8 @@ TEST(ReplayScriptTest, ABadLineIsNamedWithWhatIsWrong) {
         {"try", "'try' needs a press or a wait"},
         {"try key Escape", "only a press, a hold, a drag or a wait for a widget or a text can be tried, not 'key'"},
         {"try wait 2s", "not 'wait'"},
+        {"if", "'if' needs a press to make"},
+        {"if wait widget Play", "only a press, a hold or a drag can be made if it can, not 'wait'"},
     };
     for (const auto& [line, complaint] : cases) {
         try {
