@@ -3,6 +3,7 @@
 #include "baker/bake_steps.h"
 #include "baker/town_ground.h"
 #include "engine_api/resources/content_node.h"
+#include "engine_api/resources/field_table.h"
 
 #include <fmt/format.h>
 
