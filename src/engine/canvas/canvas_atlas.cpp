@@ -27,7 +27,7 @@ void CopyFlipped(Texture2D& texture, const Bitmap& bitmap, int x, int yFromTop) 
 } // namespace
 
 CanvasAtlas::CanvasAtlas() {
-    Page& first = pages.emplace_back(Page{MakePage(kPageSize, kPageSize)});
+    Page& first = pages.emplace_back(Page{MakePage(kPageSize, kPageSize), kPageSize});
     int x = 0;
     int y = 0;
     Place(first, kWhiteBlock, kWhiteBlock, x, y);
@@ -39,12 +39,12 @@ CanvasAtlas::CanvasAtlas() {
 bool CanvasAtlas::Place(Page& page, int width, int height, int& x, int& y) {
     const int paddedWidth = width + 2 * kGutter;
     const int paddedHeight = height + 2 * kGutter;
-    if (page.cursor + paddedWidth > kPageSize) {
+    if (page.cursor + paddedWidth > page.size) {
         page.shelfTop += page.shelfHeight;
         page.shelfHeight = 0;
         page.cursor = 0;
     }
-    if (page.shelfTop + paddedHeight > kPageSize || paddedWidth > kPageSize) {
+    if (page.shelfTop + paddedHeight > page.size || paddedWidth > page.size) {
         return false;
     }
     x = page.cursor + kGutter;
@@ -69,12 +69,12 @@ AtlasEntry CanvasAtlas::Add(const Bitmap& bitmap) {
     int y = 0;
     Page* page = &pages.back();
     if (!Place(*page, bitmap.width, bitmap.height, x, y)) {
-        page = &pages.emplace_back(Page{MakePage(kPageSize, kPageSize)});
+        page = &pages.emplace_back(Page{MakePage(kOverflowPageSize, kOverflowPageSize), kOverflowPageSize});
         Place(*page, bitmap.width, bitmap.height, x, y);
     }
     CopyFlipped(*page->texture, bitmap, x, y);
     page->changed = true;
-    const float size = kPageSize;
+    const auto size = static_cast<float>(page->size);
     return {page->texture,
             Rect::MinMaxRect(x / size, 1 - (y + bitmap.height) / size, (x + bitmap.width) / size, 1 - y / size),
             bitmap.width, bitmap.height};

@@ -28,6 +28,9 @@ struct AtlasEntry {
 class CanvasAtlas {
 public:
     static constexpr int kPageSize = 2048;
+    /// The side of each page after the first: what overflows the first is a handful of pictures, and a second page
+    /// as large would hold megabytes for them.
+    static constexpr int kOverflowPageSize = 1024;
     /// Empty pixels kept around each entry, so that filtering never reaches a neighbour.
     static constexpr int kGutter = 1;
 
@@ -50,7 +53,8 @@ public:
 private:
     struct Page {
         std::shared_ptr<Texture2D> texture;
-        int shelfTop = 0; ///< From the top.
+        int size = kPageSize; ///< Pixels along each side.
+        int shelfTop = 0;     ///< From the top.
         int shelfHeight = 0;
         int cursor = 0;
         bool changed = false;

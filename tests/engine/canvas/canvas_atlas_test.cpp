@@ -1,0 +1,41 @@
+#include "engine/canvas/canvas_atlas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace sitework::engine {
+namespace {
+
+TEST(CanvasAtlasTest, WhatOverflowsTheFirstPageGoesOntoSmallerPagesWithTheirOwnUvs) {
+    CanvasAtlas atlas;
+    // Pictures of the largest packed size, 386 pixels with their gutters: five to a shelf and five shelves fill the
+    // first page, less the room of the white block's shelf.
+    const Bitmap picture(384, 384, Color32(10, 20, 30, 255));
+    std::vector<AtlasEntry> entries;
+    for (int i = 0; i < 30; ++i) {
+        entries.push_back(atlas.Add(picture));
+    }
+    EXPECT_EQ(entries.front().texture, atlas.FirstPage());
+    EXPECT_EQ(atlas.FirstPage()->Width(), CanvasAtlas::kPageSize);
+    const AtlasEntry& overflow = entries.back();
+    ASSERT_NE(overflow.texture, atlas.FirstPage());
+    EXPECT_EQ(overflow.texture->Width(), CanvasAtlas::kOverflowPageSize);
+    EXPECT_EQ(overflow.texture->Height(), CanvasAtlas::kOverflowPageSize);
+    // The entry covers its own pixels of the smaller page: 384 of its 1024, inside the page.
+    EXPECT_NEAR(overflow.uv.width, 384.0f / CanvasAtlas::kOverflowPageSize, 1e-6f);
+    EXPECT_NEAR(overflow.uv.height, 384.0f / CanvasAtlas::kOverflowPageSize, 1e-6f);
+    EXPECT_GE(overflow.uv.x, 0.0f);
+    EXPECT_LE(overflow.uv.x + overflow.uv.width, 1.0f);
+    EXPECT_GE(overflow.uv.y, 0.0f);
+    EXPECT_LE(overflow.uv.y + overflow.uv.height, 1.0f);
+    // Its pixels are where its uvs say.
+    const int x = static_cast<int>(std::lround((overflow.uv.x + overflow.uv.width * 0.5f) * overflow.texture->Width()));
+    const int y =
+        static_cast<int>(std::lround((overflow.uv.y + overflow.uv.height * 0.5f) * overflow.texture->Height()));
+    EXPECT_EQ(overflow.texture->GetPixel32(x, y).r, 10);
+}
+
+} // namespace
+} // namespace sitework::engine
