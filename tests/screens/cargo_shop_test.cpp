@@ -113,6 +113,25 @@ TEST_F(CargoShopTest, AnOrderForAPlaceWithNoFreeSpotSaysSoAndChargesNothing) {
     EXPECT_EQ(Profile().GetMoney(), money);
 }
 
+TEST_F(CargoShopTest, EveryRowOffersToSendItsOrderToTheJobOnlyWhileOneRuns) {
+    for (const Ref<CargoOrderTile>& row : shop->GetRows()) {
+        ASSERT_TRUE(row->siteButton) << row->GetRow()->cargo->name;
+        EXPECT_EQ(row->siteButton->label->GetText(), Localization::GetText(text::kCargoStockToSite));
+    }
+    // With pieces picked but no job running, the order is shown switched off, and a tap buys nothing.
+    CargoOrderTile& bricks = Row("BrickPallet");
+    bricks.ChangeAmount(2);
+    RunFrames(2);
+    EXPECT_TRUE(bricks.siteButton->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(bricks.siteButton->IsEnabled());
+    const std::int32_t money = Profile().GetMoney();
+    Tap(bricks.siteButton->GetGameObject());
+    RunFrames(2);
+    EXPECT_EQ(cargo->PieceCount(), 0u);
+    EXPECT_EQ(Profile().GetMoney(), money);
+    EXPECT_EQ(bricks.GetRow()->amount, 2);
+}
+
 TEST_F(CargoShopTest, OnlyACheaperTypeKeepsTheDiscountMarkerOfAReusedRow) {
     cargo->GetPricing("BrickPallet")->priceFactor = 0.8f;
     shop->Rebuild();
