@@ -8,6 +8,7 @@ namespace sitework {
 namespace {
 
 EngineStatic<RandomGenerator> sharedGenerator;
+EngineStatic<RandomGenerator> interfaceGenerator;
 
 /// Draws points of the cube until one lies in the ball and is long enough to have a direction.
 template <class Vector, int kDimensions>
@@ -64,6 +65,10 @@ Quaternion RandomGenerator::Rotation() {
 
 RandomGenerator& Random::Generator() {
     return *sharedGenerator;
+}
+
+RandomGenerator& Random::InterfaceGenerator() {
+    return *interfaceGenerator;
 }
 
 } // namespace sitework

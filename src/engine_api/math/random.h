@@ -33,8 +33,14 @@ namespace Random {
 
 RandomGenerator& Generator();
 
+/// The interface's own sequence (loading hints, device numbers): a screen that draws more or less leaves the game's
+/// sequence where it was, so a seeded run plays the same whatever the menus show. Main thread only.
+RandomGenerator& InterfaceGenerator();
+
+/// Starts both sequences; the interface's from a seed derived from `seed`, so that the two never run in step.
 inline void Seed(std::uint64_t seed) {
     Generator() = RandomGenerator(seed);
+    InterfaceGenerator() = RandomGenerator(RandomGenerator(seed).NextBits());
 }
 inline std::uint64_t NextBits() {
     return Generator().NextBits();

@@ -10,7 +10,8 @@ std::string RandomTextList::GetRandomText() const {
     if (textIds.empty()) {
         return {};
     }
-    return Localization::GetText(textIds[static_cast<std::size_t>(Random::Range(0, static_cast<int>(textIds.size())))]);
+    const int index = Random::InterfaceGenerator().Range(0, static_cast<int>(textIds.size()));
+    return Localization::GetText(textIds[static_cast<std::size_t>(index)]);
 }
 
 void RandomTextList::DescribeFields(FieldTable<RandomTextList>& fields) {

@@ -110,7 +110,7 @@ void PopupManager::ShowVersion() {
     if (AppConfig::IsTestBuild()) {
         // A test device keeps one number across runs, so that its reports can be told apart.
         if (!Preferences::HasKey(kDevicePreference)) {
-            Preferences::SetInt(kDevicePreference, Random::Range(0, kDeviceNumberLimit + 1));
+            Preferences::SetInt(kDevicePreference, Random::InterfaceGenerator().Range(0, kDeviceNumberLimit + 1));
         }
         version += fmt::format(" #{}", Preferences::GetInt(kDevicePreference));
     }

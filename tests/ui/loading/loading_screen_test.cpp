@@ -2,6 +2,7 @@
 #include "engine_api/canvas/raw_image.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/canvas/widgets/slider.h"
+#include "engine_api/math/random.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/time/time.h"
@@ -9,9 +10,12 @@
 #include "ui/loading/activity_indicator_view.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/loading/loading_world.h"
+#include "ui/loading/random_text_list.h"
 #include "ui/ui_test_support.h"
 
 #include <gmock/gmock.h>
+
+#include <set>
 
 namespace sitework {
 namespace {
@@ -136,6 +140,26 @@ TEST_F(LoadingScreenTest, StreamingWaitShowsTheBarHoldsTheMachineAndEndsWhenTheW
     RunSeconds(3);
     EXPECT_FALSE(world->frozen);
     EXPECT_THAT(notes, ElementsAre("work", "done"));
+}
+
+TEST_F(LoadingScreenTest, HintsDrawFromTheInterfaceSequenceAndLeaveTheGameSequenceWhereItWas) {
+    // Seeded twice alike, the hints come alike; however many are drawn, the game's next number stays the same.
+    const Ref<RandomTextList> list =
+        Resources::LoadPrefab(LoadingScreen::kHintListPrefab)->GetComponent<RandomTextList>();
+    ASSERT_TRUE(list);
+    std::vector<std::string> hints[2];
+    for (auto& run : hints) {
+        Random::Seed(7);
+        const RandomGenerator game = Random::Generator();
+        for (int i = 0; i < 8; ++i) {
+            run.push_back(list->GetRandomText());
+        }
+        RandomGenerator expected = game;
+        EXPECT_EQ(Random::NextBits(), expected.NextBits());
+    }
+    EXPECT_FALSE(hints[0].front().empty());
+    EXPECT_EQ(hints[0], hints[1]);
+    EXPECT_GT(std::set(hints[0].begin(), hints[0].end()).size(), 1u) << "still a choice of hints";
 }
 
 TEST_F(LoadingScreenTest, StreamingThatNeverSettlesTimesOutAndStillFinishes) {
