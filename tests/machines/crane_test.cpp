@@ -55,6 +55,15 @@ protected:
         return *cargo->SpawnObject(*cargo->FindPiece(id), true);
     }
 
+    /// The boom up and a quarter turn round, left to come to rest: the hook hangs beside the truck, at the point given
+    /// back.
+    Vector3 SwingHookOut() {
+        Axis("Boom", 1, 2.5);
+        Axis("Swing", 1, 4);
+        RunSeconds(1);
+        return Hook().GetTransform().Position();
+    }
+
     /// The hook let down on its rope until its reach offers the piece, or for at most 300 frames.
     void LowerUntilOffered(CargoComponent& piece) {
         for (int i = 0; i < 300 && Hook().GetCandidate() != Ref<CargoComponent>(piece); ++i) {
@@ -159,10 +168,7 @@ TEST_F(CraneTest, TheHookBackAtWorkOffersThePieceThatStayedWithinItsReach) {
     // As with a pallet on the truck's own bed, which stays under the hook while the truck drives: the reach hears it
     // come in once, and never again.
     CraneHook& hook = Hook();
-    Axis("Boom", 1, 2.5);
-    Axis("Swing", 1, 4);
-    RunSeconds(1);
-    const Vector3 under = hook.GetTransform().Position();
+    const Vector3 under = SwingHookOut();
     CargoComponent& pallet = Pallet({under.x, 0, under.z});
     RunSeconds(0.5);
     LowerUntilOffered(pallet);
@@ -186,9 +192,7 @@ TEST_F(CraneTest, TheHookBackAtWorkOffersThePieceThatStayedWithinItsReach) {
 TEST_F(CraneTest, TheReachOffersNothingWhileTheTruckDrivesAndTheHookTakesItOnceAtWork) {
     // The boom left swung out over the ground: driving, the truck's hook passes over what lies beside it.
     CraneHook& hook = Hook();
-    Axis("Boom", 1, 2.5);
-    Axis("Swing", 1, 4);
-    RunSeconds(1);
+    SwingHookOut();
     ASSERT_TRUE(crane->SetState(Machine::kDriving));
     RunFrames(2);
     CargoComponent& pallet = Pallet(hook.GetTransform().Position() - Vector3(0, 1.6f, 0));
@@ -206,11 +210,7 @@ TEST_F(CraneTest, TheReachOffersNothingWhileTheTruckDrivesAndTheHookTakesItOnceA
 
 TEST_F(CraneTest, AHookedLoadHangsOnItsRopeAndIsLetGoOnlyWhereItRests) {
     CraneHook& hook = Hook();
-    // The boom up and a quarter turn round: the hook hangs beside the truck.
-    Axis("Boom", 1, 2.5);
-    Axis("Swing", 1, 4);
-    RunSeconds(1);
-    const Vector3 under = hook.GetTransform().Position();
+    const Vector3 under = SwingHookOut();
     ASSERT_GT(std::abs(crane->GetTransform().InverseTransformPoint(under).x), 2.5f);
     CargoComponent& pallet = Pallet({under.x, 0, under.z});
     RunSeconds(0.5);
@@ -510,10 +510,7 @@ TEST_F(CraneTest, AHookedTankWorksAsAPartOfTheCraneUntilItIsLetGo) {
 
 TEST_F(CraneTest, SwitchingToAnotherMachineAndBackKeepsTheLoadOnTheHookOnceAndOnlyOnce) {
     CraneHook& hook = Hook();
-    Axis("Boom", 1, 2.5);
-    Axis("Swing", 1, 4);
-    RunSeconds(1);
-    const Vector3 under = hook.GetTransform().Position();
+    const Vector3 under = SwingHookOut();
     CargoComponent& pallet = Pallet({under.x, 0, under.z});
     RunSeconds(0.5);
     LowerUntilOffered(pallet);
@@ -788,11 +785,7 @@ TEST(CraneHookMarkerTest, TheEmptyHooksMarkerSnapsToEighthsOfATurnTiesToEven) {
 }
 
 TEST_F(CraneTest, AMissionPieceThatHasLainLongEnoughToSleepRisesWhenTheWinchWinds) {
-    CraneHook& hook = Hook();
-    Axis("Boom", 1, 2.5);
-    Axis("Swing", 1, 4);
-    RunSeconds(1);
-    const Vector3 under = hook.GetTransform().Position();
+    const Vector3 under = SwingHookOut();
     // Spawned as a job spawns its pieces: bound to the mission, shown near the machine, and left lying until it
     // sleeps, as a bundle does while the crane is driven up and set on its outriggers.
     cargo->referenceTransform = crane->GetTransform();
