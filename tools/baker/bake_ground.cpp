@@ -29,9 +29,7 @@ struct SiteRectangle {
 void BakeGround(BakeContext& context) {
     for (const auto& source : context.FindSources(".world.yaml")) {
         const ContentNode document = ContentNode::ParseFile(source);
-        const ContentNode& ground = document["ground"];
-        const TownGround land{ground["height"].As<float>(), ground["rise"].As<float>(), ground["flat"].As<float>(),
-                              ground["edge"].As<float>()};
+        const TownGround land = TownGround::Read(document["ground"]);
         std::set<std::pair<std::int32_t, std::int32_t>> tiles;
         for (const ContentNode& site : document["sites"].Items()) {
             const auto at = site["at"].Items();

@@ -45,9 +45,7 @@ std::string Wall(std::string_view name, float x, float z, float sizeX, float siz
 
 /// The prefab of the town's land, in the words of the scene files.
 std::string LandPrefab(const ContentNode& document, const std::string& sourceName) {
-    const ContentNode& ground = document["ground"];
-    const TownGround land{ground["height"].As<float>(), ground["rise"].As<float>(), ground["flat"].As<float>(),
-                          ground["edge"].As<float>()};
+    const TownGround land = TownGround::Read(document["ground"]);
     const auto first = document["cells"]["first"].Items();
     const auto last = document["cells"]["last"].Items();
     if (first.size() != 2 || last.size() != 2) {
@@ -79,13 +77,7 @@ std::string LandPrefab(const ContentNode& document, const std::string& sourceNam
 } // namespace
 
 void BakeLand(BakeContext& context) {
-    for (const auto& source : context.FindSources(".world.yaml")) {
-        const std::string town = source.filename().string().substr(0, source.filename().string().find('.'));
-        context.Bake(std::filesystem::path("world") / (town + "_land.prefab.yaml"), {source}, [&source] {
-            const std::string text = LandPrefab(ContentNode::ParseFile(source), source.filename().string());
-            return Bytes(text.begin(), text.end());
-        });
-    }
+    BakeTownPrefabs(context, "land", LandPrefab);
 }
 
 } // namespace sitework::baker

@@ -91,10 +91,7 @@ struct SiteBuild {
 struct Town {
     IntPoint first;
     IntPoint last;
-    float height = 32;
-    float rise = 0;
-    float flat = 0;
-    float edge = 1;
+    TownGround land;
     std::vector<Road> roads;
     std::vector<Site> sites;
     std::vector<CompanySite> companySites;
@@ -143,11 +140,7 @@ Town ReadTown(const ContentNode& document) {
     const Vector2 last = ReadPair(document["cells"]["last"]);
     town.first = {static_cast<int>(first.x), static_cast<int>(first.y)};
     town.last = {static_cast<int>(last.x), static_cast<int>(last.y)};
-    const ContentNode& ground = document["ground"];
-    town.height = ground["height"].As<float>();
-    town.rise = ground["rise"].As<float>();
-    town.flat = ground["flat"].As<float>();
-    town.edge = ground["edge"].As<float>();
+    town.land = TownGround::Read(document["ground"]);
     for (const ContentNode& road : document["roads"].Items()) {
         town.roads.push_back({ReadPair(road["from"]), ReadPair(road["to"]), road["width"].As<float>()});
     }
@@ -177,7 +170,7 @@ Vector3 Translation(const Matrix4x4& matrix) {
 }
 
 float GroundHeight(const Town& town, float x, float z) {
-    return TownGround{town.height, town.rise, town.flat, town.edge}.HeightAt(x, z);
+    return town.land.HeightAt(x, z);
 }
 
 float DistanceToRoad(const Road& road, Vector2 p) {
@@ -1186,13 +1179,7 @@ std::string LocationsPrefab(const ContentNode& document, const std::string& sour
 } // namespace
 
 void BakeLocations(BakeContext& context) {
-    for (const auto& source : context.FindSources(".world.yaml")) {
-        const std::string town = source.filename().string().substr(0, source.filename().string().find('.'));
-        context.Bake(std::filesystem::path("world") / (town + "_locations.prefab.yaml"), {source}, [&source] {
-            const std::string text = LocationsPrefab(ContentNode::ParseFile(source), source.filename().string());
-            return Bytes(text.begin(), text.end());
-        });
-    }
+    BakeTownPrefabs(context, "locations", LocationsPrefab);
 }
 
 } // namespace sitework::baker

@@ -1,8 +1,14 @@
 /// The lie of a town's land, which the town's meshes and the default ground of its sites both follow.
 #pragma once
 
+#include "baker/bake_context.h"
+#include "engine_api/resources/content_node.h"
+#include "engine_api/resources/field_table.h"
+
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace sitework::baker {
 
@@ -24,6 +30,27 @@ struct TownGround {
         const float swell = 0.75f + 0.25f * std::sin(x * 0.013f) * std::cos(z * 0.011f);
         return height + rise * (t * t * (3 - 2 * t)) * swell;
     }
+
+    /// The `ground` block of a town's description.
+    static TownGround Read(const ContentNode& ground) {
+        return {ground["height"].As<float>(), ground["rise"].As<float>(), ground["flat"].As<float>(),
+                ground["edge"].As<float>()};
+    }
 };
+
+/// Bakes, from each town's description `NAME.world.yaml`, the prefab `world/NAME_WHAT.prefab.yaml` whose text `make`
+/// writes from the description and the description's file name.
+template <class Make>
+void BakeTownPrefabs(BakeContext& context, std::string_view what, const Make& make) {
+    for (const auto& source : context.FindSources(".world.yaml")) {
+        const std::string name = source.filename().string();
+        const std::string town = name.substr(0, name.find('.'));
+        context.Bake(std::filesystem::path("world") / (town + "_" + std::string(what) + ".prefab.yaml"), {source},
+                     [&source, &name, &make] {
+                         const std::string text = make(ContentNode::ParseFile(source), name);
+                         return Bytes(text.begin(), text.end());
+                     });
+    }
+}
 
 } // namespace sitework::baker
