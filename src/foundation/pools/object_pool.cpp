@@ -14,9 +14,13 @@ void ObjectPool::Awake() {
     queues.assign(static_cast<std::size_t>(kindCount), {});
 }
 
+Ref<GameObject> ObjectPool::PrefabOf(int kind) const {
+    return static_cast<std::size_t>(kind) < prefabs.size() ? prefabs[static_cast<std::size_t>(kind)]
+                                                           : Ref<GameObject>();
+}
+
 Ref<GameObject> ObjectPool::MakeCopy(int kind) {
-    const Ref<GameObject> prefab =
-        static_cast<std::size_t>(kind) < prefabs.size() ? prefabs[static_cast<std::size_t>(kind)] : Ref<GameObject>();
+    const Ref<GameObject> prefab = PrefabOf(kind);
     if (!prefab) {
         Log::Warning(*this, "the pool has no prefab of kind {}", kind);
         return {};
@@ -56,7 +60,7 @@ void ObjectPool::Release(int kind, GameObject& object) {
 
 void ObjectPool::Prefill(int kind, int count) {
     // A kind that the content leaves empty is not shown yet: there is nothing to fill, and a spawn of it warns.
-    if (static_cast<std::size_t>(kind) >= prefabs.size() || !prefabs[static_cast<std::size_t>(kind)]) {
+    if (!PrefabOf(kind)) {
         return;
     }
     for (int i = 0; i < count; ++i) {

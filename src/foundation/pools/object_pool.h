@@ -38,6 +38,8 @@ protected:
     void Prefill(int kind, int count);
 
 private:
+    /// The kind's prefab, or none where the content leaves the kind empty.
+    Ref<GameObject> PrefabOf(int kind) const;
     Ref<GameObject> MakeCopy(int kind);
 
     int kindCount;
