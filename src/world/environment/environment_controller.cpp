@@ -35,6 +35,11 @@ void EnvironmentController::DescribeFields(FieldTable<EnvironmentController>& fi
     fields.Add("globalScaleEnabled", &EnvironmentController::globalScaleEnabled);
     fields.Add("globalScale", &EnvironmentController::globalScale);
     fields.Add("colorLookupStrip", &EnvironmentController::colorLookupStrip);
+    fields.Add("colorGrades", &EnvironmentController::colorGrades);
+    fields.Add("postEffects", &EnvironmentController::postEffects);
+    fields.Add("fadeActive", &EnvironmentController::fadeActive);
+    fields.Add("fadeDuration", &EnvironmentController::fadeDuration);
+    fields.Add("fadeColor", &EnvironmentController::fadeColor);
     fields.Add("viewParamsX", &EnvironmentController::viewParamsX);
     fields.Add("viewParamsYBase", &EnvironmentController::viewParamsYBase);
     fields.Add("viewParams", &EnvironmentController::viewParams);
@@ -116,6 +121,7 @@ void EnvironmentController::UpdateFrame() {
     if (!GameFlags::IsMapViewActive() && !GameFlags::IsShowroomActive()) {
         ApplyTimeOfDay(daylight);
     }
+    ApplyColorGrade(daylight);
     if (GameFlags::IsShowroomActive()) {
         ambientColor = Color32(showroomAmbientColor);
     }

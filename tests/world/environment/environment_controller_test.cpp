@@ -31,6 +31,7 @@ EnvironmentController:
   sunLight: Sun
   skyMaterial: materials/sky
   fogEnabled: true
+  fadeActive: true
   daySpeed: {daySpeed}
   fastDaySpeed: 0.2
   timeOfDay: 0.5
@@ -189,6 +190,29 @@ TEST_F(EnvironmentControllerTest, TheKeyframesAroundTheDaylightColourTheSunSkyAn
     EXPECT_EQ(sun->GetColor(), before);
 }
 
+TEST_F(EnvironmentControllerTest, TheScreenFadeUncoversOnceAndAZeroFadeEndsAfterAFrame) {
+    Start();
+    controller->StartCoroutine(controller->FadeIn(1));
+    EXPECT_EQ(controller->GetFadeAlpha(), 1.0f) << "covered at the start";
+    RunFrames(15);
+    EXPECT_NEAR(controller->GetFadeAlpha(), 0.5f, 0.05f) << "half way through a second";
+    RunFrames(20);
+    EXPECT_EQ(controller->GetFadeAlpha(), 0.0f);
+    EXPECT_FALSE(controller->IsFadeActive()) << "a scene fades in once";
+
+    controller->StartCoroutine(controller->FadeIn(1));
+    EXPECT_EQ(controller->GetFadeAlpha(), 0.0f) << "nothing covers the screen again";
+
+    Destroy(controller->GetGameObject());
+    RunFrames(1);
+    Start();
+    controller->StartCoroutine(controller->FadeIn(0));
+    EXPECT_EQ(controller->GetFadeAlpha(), 1.0f);
+    RunFrames(2);
+    EXPECT_EQ(controller->GetFadeAlpha(), 0.0f);
+    EXPECT_FALSE(controller->IsFadeActive());
+}
+
 TEST_F(EnvironmentControllerTest, DesaturatingMovesTowardsTheLuminance) {
     Color color{1, 0, 0, 0.5f};
     EnvironmentController::Desaturate(color, 1);
@@ -315,6 +339,26 @@ TEST(ColorLookupTest, TheStripsSlicesBecomeTheBlueAxisOfTheVolume) {
     EXPECT_EQ(volume->GetPixels32()[1 + 32 * 2 + 1024 * 1], (Color32{10, 20, 30, 255}));
 
     EXPECT_FALSE(EnvironmentController::CreateColorLookupTexture(nullptr));
+}
+
+TEST(ColorLookupTest, AGradeBakesAStripWhoseLookupMapsEachColourAsTheGradeDoes) {
+    const ColorGrade identity;
+    const auto plain = EnvironmentController::CreateColorLookupTexture(identity.BakeStrip().get());
+    ASSERT_TRUE(plain);
+    // Red 3, green 17, blue 30 of 31 steps: the texel gives back the same colour to the byte.
+    const Color32 cell = plain->GetPixels32()[3 + 32 * 17 + 1024 * 30];
+    EXPECT_EQ(cell, (Color32{25, 140, 247, 255}));
+
+    ColorGrade night;
+    night.gain = {0.5f, 0.5f, 1, 1};
+    night.saturation = 0;
+    const Color grey = night.Apply({1, 1, 1, 1});
+    EXPECT_NEAR(grey.r, grey.b, 1e-5f) << "no saturation leaves grey";
+    EXPECT_NEAR(grey.r, 0.3f * 0.5f + 0.59f * 0.5f + 0.11f, 1e-5f);
+    ColorGrade strong;
+    strong.contrast = 4;
+    EXPECT_EQ(strong.Apply({0.9f, 0.1f, 0.5f, 1}).r, 1.0f) << "clamped into 0..1";
+    EXPECT_EQ(strong.Apply({0.9f, 0.1f, 0.5f, 1}).g, 0.0f);
 }
 
 } // namespace
