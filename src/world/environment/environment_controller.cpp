@@ -17,6 +17,7 @@
 #include "world/halos/light_halo.h"
 #include "world/shading/shader_ids.h"
 #include "world/shading/shader_keyword.h"
+#include "world/weather/weather_effects.h"
 
 namespace sitework {
 
@@ -47,6 +48,7 @@ void EnvironmentController::DescribeFields(FieldTable<EnvironmentController>& fi
     fields.Add("propParent", &EnvironmentController::propParent);
     fields.Add("windState", &EnvironmentController::windState);
     fields.Add("weatherPresets", &EnvironmentController::weatherPresets);
+    fields.Add("weatherEffects", &EnvironmentController::weatherEffects);
     fields.Add("minWeatherPause", &EnvironmentController::minWeatherPause);
     fields.Add("maxWeatherPause", &EnvironmentController::maxWeatherPause);
     fields.Require("skyMaterial", &EnvironmentController::skyMaterial);
@@ -109,6 +111,9 @@ void EnvironmentController::UpdateFrame() {
     }
 
     UpdateWindState(dt);
+    if (weatherEffects && GameFlags::IsInGame()) {
+        weatherEffects->Step(wind, rain.value);
+    }
 
     daylight = daylightCurve.Evaluate(timeOfDay);
     const auto phase = static_cast<std::int32_t>(GetDayPhase());

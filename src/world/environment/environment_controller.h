@@ -38,6 +38,7 @@ class Texture;
 class Texture2D;
 class Texture3D;
 class Transform;
+class WeatherEffects;
 struct EffectPropRecord;
 struct InGameChangedArgs;
 struct PrefabPropRecord;
@@ -101,6 +102,8 @@ public:
     float GetFog() const { return fog.value; }
     float GetClouds() const { return clouds.value; }
     float GetWetness() const { return rain.level; }
+    float GetRain() const { return rain.value; }
+    const Ref<WeatherEffects>& GetWeatherEffects() const { return weatherEffects; }
 
     // Day and night, props and window lights.
     void ApplyDayPhase();
@@ -203,6 +206,7 @@ private:
     Ref<Transform> propParent;
 
     // The weather.
+    Ref<WeatherEffects> weatherEffects;
     WindSystem wind;
     BlendWeatherChannel fog;
     AccumulatingWeatherChannel rain;

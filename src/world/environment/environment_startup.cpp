@@ -19,6 +19,8 @@
 #include "world/halos/light_halo.h"
 #include "world/highlight/highlight_view.h"
 #include "world/shading/shader_ids.h"
+#include "world/weather/area_influence.h"
+#include "world/weather/weather_effects.h"
 
 #include <functional>
 
@@ -83,6 +85,10 @@ Routine EnvironmentController::OnInitialize() {
     if (sunHalo) {
         sunDisc = &sunHalo->GetTransform();
         sunHaloIntensity = sunHalo->GetIntensity();
+    }
+
+    if (weatherEffects) {
+        weatherEffects->Init(GetComponentsInChildren<AreaInfluence>(true));
     }
 
     // The scene's day speed is the normal one; the weather's pauses count in it.
