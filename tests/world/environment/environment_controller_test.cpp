@@ -15,6 +15,8 @@
 #include "support/engine_test.h"
 #include "world/environment/environment_controller.h"
 #include "world/halos/light_halo.h"
+#include "world/streaming/asset_streamer.h"
+#include "world/streaming/world_tile_asset.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -434,6 +436,41 @@ TEST_F(EnvironmentPropsTest, LampsOfACellLightAtNightOnceAndGoBackToTheirPools) 
 
     controller->SpawnCellProps({5, 5});
     EXPECT_TRUE(TakeErrors().empty()) << "a cell without props has none";
+}
+
+TEST_F(EnvironmentPropsTest, TheStreetLampsOfABakedCellLightAtDuskAndAJumpOfTheClockKeepsThemRight) {
+    WorldTileAsset tile;
+    tile.pooledProps = std::vector<KindMarkerRecord>{{.kind = 7, .position = {3, 32, 4}},
+                                                     {.kind = 7, .position = {9, 32, 4}, .recordFlag = true}};
+    const Bytes bytes = tile.ToBytes();
+    WriteContent(AssetStreamer::ContentPath({4, 4}) + ".cell", std::string(bytes.begin(), bytes.end()));
+    const auto lit = [] {
+        int shown = 0;
+        for (const Ref<GameObject>& root : RootObjects()) {
+            for (const Ref<Transform>& transform : root->GetComponentsInChildren<Transform>()) {
+                shown += transform->GetGameObject().Name().starts_with("Lamp") ? 1 : 0;
+            }
+        }
+        return shown;
+    };
+    controller->SetReady(true);
+    controller->SetTimeOfDay(0.5f);
+    RunFrames(1);
+    controller->SpawnCellProps({4, 4});
+    EXPECT_EQ(lit(), 1) << "by day only the one that is always on";
+    controller->SetTimeOfDay(0.92f);
+    RunFrames(1);
+    EXPECT_EQ(lit(), 2) << "lit at dusk";
+
+    // A mission puts the clock to noon and, within the frame, back to the night.
+    controller->SetTimeOfDay(0.5f);
+    controller->StartCoroutineTask();
+    EXPECT_EQ(lit(), 1);
+    controller->SetTimeOfDay(0.92f);
+    RunFrames(1);
+    EXPECT_EQ(lit(), 2) << "the night comes back on with the clock";
+    controller->DespawnCellProps({4, 4});
+    EXPECT_EQ(prefabs->IdleCount(7), 2u);
 }
 
 TEST_F(EnvironmentPropsTest, SwitchingTheControllerOffGivesEveryPropBackAndStopsItsFrames) {
