@@ -14,14 +14,17 @@
 #include "foundation/core/manager.h"
 #include "ui/sound/ui_sound_player.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace sitework {
 
 class AudioSourceHandle;
+class EnvironmentController;
 class IAmbientSoundZone;
 enum class GameOption;
 
@@ -54,8 +57,26 @@ public:
     void GetSoundSetClips(std::int32_t id, std::shared_ptr<AudioClip>& soft, std::shared_ptr<AudioClip>& medium,
                           std::shared_ptr<AudioClip>& hard, std::shared_ptr<AudioClip>& oneShot) const;
 
+    /// A zone listed already logs an error and stays listed once.
     void RegisterZone(Ref<IAmbientSoundZone> zone);
     void UnregisterZone(const Ref<IAmbientSoundZone>& zone);
+    std::size_t GetZoneCount() const { return zones.size(); }
+
+    // The ambience: two crossfaded loops by the cell and the day phase, the wind over the site, the rain.
+    /// Names of clips under `kAmbienceFolder`; one that loads nothing leaves the stored one.
+    void SetAmbienceClips(const std::string& dayName, const std::string& nightName);
+    void OnDayPhaseChanged(int phase);
+    /// The names that the cell's content gives, when it has any.
+    void LoadCellAmbience(int x, int y);
+    /// Seconds of unscaled time.
+    void UpdateAmbience(bool showroomOpen, float unscaledDeltaTime);
+    const std::string& GetAmbienceClipName() const { return ambienceClipName; }
+    float GetCrossfadePosition() const { return crossfadePosition; }
+    float GetWindLevel() const { return windLevel; }
+    float GetGroundLevel() const { return groundLevel; }
+    const Ref<AudioSourceHandle>& GetCurrentAmbience() const { return currentAmbience; }
+    const Ref<AudioSourceHandle>& GetPreviousAmbience() const { return previousAmbience; }
+    static constexpr std::string_view kAmbienceFolder = "audio/ambience/";
     static void SetMachinePositionSource(MachinePositionSource source);
 
     /// The player's levels, 0 to 10.
@@ -81,6 +102,20 @@ public:
     Ref<AudioSource> sourceTemplate;
     Ref<AudioSourceHandle> ambienceSourceA;
     Ref<AudioSourceHandle> ambienceSourceB;
+    /// The wind that rises with the camera over the site and with the weather's gusts.
+    Ref<AudioSourceHandle> windSource;
+    /// The rain, as loud as the weather's rain.
+    Ref<AudioSourceHandle> rainSource;
+    /// What the showroom plays in place of the world.
+    Ref<AudioSourceHandle> showroomSource;
+    std::string defaultDayAmbience;
+    std::string defaultNightAmbience;
+    /// Per second: a crossfade takes ten seconds.
+    float crossfadeSpeed = 0.1f;
+    float referenceHeight = 0;
+    float windMinHeight = 15;
+    float windMaxHeight = 60;
+    float groundFadeHeight = 300;
     std::vector<UISound> uiSounds;
     /// The knocks of the cargo types, by the id that each type names.
     std::vector<SoundSetEntry> soundSets;
@@ -113,7 +148,24 @@ private:
 
     std::optional<AudioSourcePool> sourcePool;
     std::optional<MixerLevels> levels;
+    void SwapAmbience(std::shared_ptr<AudioClip> clip, const std::string& name);
+    std::string WantedAmbience() const;
+    void WatchDayPhase(bool on);
+
     std::vector<Ref<IAmbientSoundZone>> zones;
+    Ref<AudioSourceHandle> currentAmbience;
+    Ref<AudioSourceHandle> previousAmbience;
+    std::array<float, 2> ambienceWeights{0, 0};
+    std::string ambienceClipName;
+    std::string dayAmbienceName;
+    std::string nightAmbienceName;
+    float crossfadePosition = 1;
+    float windLevel = 0;
+    float groundLevel = 0;
+    float showroomFade = 0;
+    float rainLevel = 0;
+    /// The environment whose day phase the ambience follows; the game scene brings a new one each time.
+    Ref<EnvironmentController> watchedEnvironment;
     Subscription optionsSubscription;
     float trafficDistanceSquared = 100;
 };

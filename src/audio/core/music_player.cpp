@@ -10,7 +10,13 @@
 #include "engine_api/math/random.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/time/time.h"
+#include "foundation/math/math_util.h"
 #include "locations/core/location_manager.h"
+#include "locations/job_sites/job_site.h"
+#include "machines/core/machine.h"
+#include "machines/fleet/fleet_manager.h"
+#include "missions/data/mission_manager.h"
+#include "missions/runtime/mission.h"
 #include "ui/canvas/interface_root.h"
 #include "world/environment/environment_controller.h"
 
@@ -56,7 +62,25 @@ std::int32_t CurrentStageId() {
 }
 
 bool MissionMusicApplies() {
-    return Sources().mission && Sources().mission();
+    if (Sources().mission) {
+        return Sources().mission();
+    }
+    // A running mission's own music, while the machine is in its work area (25 m round the plot) or it has none.
+    if (!MissionManager::IsMissionRunning()) {
+        return false;
+    }
+    const Ref<Mission> mission = MissionManager::GetCurrentMission();
+    const Ref<JobSite> site = mission ? mission->GetJobSite() : Ref<JobSite>();
+    if (!site) {
+        return true;
+    }
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    if (!machine) {
+        return false;
+    }
+    const std::array<Vector3, 4> outline = site->GetOuterCorners();
+    return MathUtil::PointInPolygonXZ(outline, machine->GetLastPosition());
 }
 
 std::int32_t RandomCursor(RandomGenerator& random, std::size_t count) {
@@ -325,8 +349,11 @@ void MusicPlayer::StopGameMusic() {
 }
 
 Routine MusicPlayer::FadeOutGameMusic() {
-    while (gameSource && gameSource->settings.volume > kFadeOutFloor) {
-        gameSource->settings.volume = std::max(gameSource->settings.volume - kFadeOutStep * Time::DeltaTime(), 0.0f);
+    // The update sets the source from `gameVolume` each frame, so the fade lowers that, with the target that it
+    // would otherwise climb back to.
+    gameTarget = 0.0f;
+    while (gameSource && gameVolume > kFadeOutFloor) {
+        gameVolume = std::max(gameVolume - kFadeOutStep * Time::DeltaTime(), 0.0f);
         co_await NextFrame();
     }
     OnTrackFinished();

@@ -1,5 +1,6 @@
 #include "world/streaming/grid_streaming_manager.h"
 
+#include "audio/core/audio_manager.h"
 #include "engine_api/objects/transform.h"
 #include "world/environment/environment_controller.h"
 #include "world/streaming/asset_streamer.h"
@@ -48,6 +49,11 @@ public:
     void LoadCellProps(IntPoint cell) override {
         if (const Ref<EnvironmentController> environment = EnvironmentController::Instance()) {
             environment->SpawnCellProps(cell);
+        }
+    }
+    void ApplyCellAmbience(int x, int y) override {
+        if (const Ref<AudioManager> audio = AudioManager::Instance()) {
+            audio->LoadCellAmbience(x, y);
         }
     }
     void UnloadCellProps(IntPoint cell) override {
