@@ -2,10 +2,10 @@
 #include "data/config/game_settings.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/particles/particle_system.h"
 #include "engine_api/rendering/render_settings.h"
 #include "engine_api/time/thread_clock.h"
 #include "town_run.h"
-#include "engine_api/particles/particle_system.h"
 #include "world/environment/environment_controller.h"
 #include "world/weather/weather_effects.h"
 
@@ -61,9 +61,8 @@ void WorldEffects(benchmark::State& state) {
         frames.push_back(ThreadProcessorMilliseconds() - start);
     }
     bench::CountFramePercentiles(state, frames);
-    state.counters["particles"] = static_cast<double>(weather->effectA->ParticleCount() +
-                                                      weather->effectB->ParticleCount() +
-                                                      weather->effectC->ParticleCount());
+    state.counters["particles"] = static_cast<double>(
+        weather->effectA->ParticleCount() + weather->effectB->ParticleCount() + weather->effectC->ParticleCount());
     GameFlags::Set(0);
 }
 BENCHMARK(WorldEffects)->DenseRange(0, 4)->Iterations(300)->Unit(benchmark::kMicrosecond);
