@@ -310,6 +310,8 @@ void AudioManager::DescribeFields(FieldTable<AudioManager>& fields) {
     fields.Add("windMaxHeight", &AudioManager::windMaxHeight);
     fields.Add("groundFadeHeight", &AudioManager::groundFadeHeight);
     fields.Add("uiSounds", &AudioManager::uiSounds);
+    fields.Add("celebrationClipA", &AudioManager::celebrationClipA);
+    fields.Add("celebrationClipB", &AudioManager::celebrationClipB);
     fields.Add("soundSets", &AudioManager::soundSets);
     fields.Add("musicPlayer", &AudioManager::musicPlayer);
     fields.Add("trafficDistance", &AudioManager::trafficDistance);

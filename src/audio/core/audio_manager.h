@@ -117,6 +117,9 @@ public:
     float windMaxHeight = 60;
     float groundFadeHeight = 300;
     std::vector<UISound> uiSounds;
+    /// A celebration's rocket going up, and its burst.
+    std::shared_ptr<AudioClip> celebrationClipA;
+    std::shared_ptr<AudioClip> celebrationClipB;
     /// The knocks of the cargo types, by the id that each type names.
     std::vector<SoundSetEntry> soundSets;
     /// Other parts of the game reach the music through here.

@@ -152,6 +152,8 @@ void EnvironmentController::OnDisable() {
     RemoveUpdate({this, &EnvironmentController::UpdateFrame});
     EventChannelRegistry::InGameChanged -= {this, &EnvironmentController::OnInGameChanged};
     lightSources.clear();
+    celebrationRoutine.Stop();
+    celebrationRoutine = {};
     // The menus draw their picture as it is.
     if (RenderSettings::Current().postEffects == postEffects) {
         RenderSettings::Current().postEffects = nullptr;
