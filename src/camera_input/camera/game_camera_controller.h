@@ -9,6 +9,7 @@
 #include "camera_input/camera/resolution_scaler.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
+#include "engine_api/objects/delegate.h"
 #include "engine_api/objects/subscription.h"
 #include "foundation/core/manager.h"
 #include "machines/core/i_machine_camera.h"
@@ -38,6 +39,10 @@ public:
     enum CollisionKind { kNoCollision = 0, kLinecastCollision = 1, kMultiHitCollision = 2 };
 
     static void DescribeFields(FieldTable<GameCameraController>& fields);
+    /// Called once the camera has taken its pose for the frame, so that what is drawn after it (the lights' halos)
+    /// follows within the same frame; put in by the halos while they live.
+    static void SetPoseFollower(Delegate<void()> follower);
+    static bool HasPoseFollower(const Delegate<void()>& follower);
 
     GameCameraController();
     ~GameCameraController() override;
