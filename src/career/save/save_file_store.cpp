@@ -155,7 +155,15 @@ GameState SaveFileStore::ReadSlotGameState(int slot, SlotRecovery* recovery) {
         Log::Warning("The save of slot {} was {}; it is restored from the backup of {}", slot,
                      exists ? "damaged" : "missing", backup.time.ToString());
         try {
-            WriteFileAtomically(saveFile, bytes);
+            // The backup's ground comes back with it, as one set.
+            SaveGeneration restored(SaveSlotPaths::SlotFolder(slot));
+            restored.Write(saveFile, bytes);
+            const std::filesystem::path ground = SaveBackups::GroundFolder(backup.path);
+            std::error_code error;
+            for (const auto& file : std::filesystem::directory_iterator(ground, error)) {
+                restored.Write(SaveSlotPaths::SlotFolder(slot) / file.path().filename(), ReadFile(file.path()));
+            }
+            restored.Commit();
         } catch (const std::exception& error) {
             Log::Error("The save of slot {} cannot be restored: {}", slot, error.what());
         }
