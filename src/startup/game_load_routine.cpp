@@ -236,6 +236,7 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         environment->SetTimeOfDay(stored.timeOfDay);
         environment->SetWeather(stored.weatherIndex, stored.weatherBlend, stored.timeToNextWeather);
         environment->SetReady(!owner->useAlternativeScene);
+        environment->StartCoroutine(environment->FadeIn(environment->GetFadeDuration()));
     }
     GameFlags::SetInGame(true);
     profile.CommitPlayTime(false);
