@@ -5,6 +5,8 @@
 //                                    that of each save once it is done
 //     save_crash check DIR LAST      the slot must read as save LAST or LAST + 1, with nothing to recover
 //     save_crash full DIR            a save onto a full disk fails and leaves the previous save as it was
+//     save_crash fulldisk DIR        the same on a disk that is really full: DIR lies on a small file system
+//     save_crash readonly DIR        after fulldisk, with DIR read-only: the slot reads, a save fails and says so
 //     save_crash mutate DIR SEED N   N damaged saves: each reads whole, falls back to a backup with a notice, or is
 //                                    refused with a notice and kept
 //
@@ -162,8 +164,8 @@ std::string SlotNote() {
     return SaveSlotManager::GetSlotGameState(1).note;
 }
 
-bool SaveAs(const std::string& note) {
-    SaveSlotManager::SelectSlot(1);
+bool SaveAs(const std::string& note, int slot = 1) {
+    SaveSlotManager::SelectSlot(slot);
     if (company) {
         // As the game does on loading: the books go on from the save.
         SaveSlotManager::GetCurrentGameState().GetData().SetLedgerHistory(
@@ -251,6 +253,80 @@ int Full(const std::filesystem::path& folder) {
     return SlotNote() == "later" ? 0 : 1;
 }
 
+/// A save onto a disk that is really full, as a small tmpfs gives: the save fails, says so, and the previous set stays
+/// whole and readable; once there is room again the next save is written.
+int FullDisk(const std::filesystem::path& folder, const char* companyFolder) {
+    Session session(folder);
+    if (companyFolder) {
+        company.emplace(companyFolder);
+        company->Install();
+    }
+    if (!SaveAs("before")) {
+        std::fprintf(stderr, "the first save failed\n");
+        return 1;
+    }
+    const Bytes before = ReadFile(SaveSlotPaths::SaveFile(1));
+    const std::filesystem::path filler = folder / "filler";
+    {
+        std::FILE* stream = std::fopen(filler.c_str(), "wb");
+        const std::vector<char> block(4096, 'x');
+        while (stream && std::fwrite(block.data(), 1, block.size(), stream) == block.size() &&
+               std::fflush(stream) == 0) {
+        }
+        // The last bytes that still fit, one at a time.
+        while (stream && std::fputc('x', stream) != EOF && std::fflush(stream) == 0) {
+        }
+        if (stream) {
+            std::fclose(stream);
+        }
+    }
+    const int errorsBefore = session.errors;
+    const SaveResult result = SaveFileStore::TrySaveGame();
+    std::string problem;
+    if (result.saved) {
+        problem = "a save onto a full disk reported success";
+    } else if (session.errors == errorsBefore || result.message.empty()) {
+        problem = "a save onto a full disk failed without saying so";
+    } else if (ReadFile(SaveSlotPaths::SaveFile(1)) != before || SlotNote() != "before") {
+        problem = "the full disk cost the previous save";
+    } else if (company && !company->Missing("before").empty()) {
+        problem = "the full disk cost a part of the previous save: " + company->Missing("before");
+    }
+    std::filesystem::remove(filler);
+    if (problem.empty() &&
+        (!SaveAs("later") || SlotNote() != "later" || (company && !company->Missing("later").empty()))) {
+        problem = "no whole save once the disk had room again";
+    }
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s (%s)\n", problem.c_str(), result.message.c_str());
+        return 1;
+    }
+    std::printf("the save failed with \"%s\"\n", result.message.c_str());
+    return 0;
+}
+
+/// A folder that may not be written: the slot reads as it was left, and a save fails and says so.
+int ReadOnly(const std::filesystem::path& folder, const char* companyFolder) {
+    Session session(folder);
+    if (companyFolder) {
+        company.emplace(companyFolder);
+    }
+    const std::string note = SlotNote();
+    const std::string missing = company ? company->Missing(note) : std::string();
+    if (note != "later" || !missing.empty()) {
+        std::fprintf(stderr, "the slot reads as \"%s\" %s\n", note.c_str(), missing.c_str());
+        return 1;
+    }
+    SaveSlotManager::SelectSlot(1);
+    const SaveResult result = SaveFileStore::TrySaveGame();
+    if (result.saved || result.message.empty() || SlotNote() != "later") {
+        std::fprintf(stderr, "a save into a read-only folder did not fail as it should: %s\n", result.message.c_str());
+        return 1;
+    }
+    std::printf("the slot read whole, and the save failed with \"%s\"\n", result.message.c_str());
+    return 0;
+}
+
 /// One of the ways in which a file goes bad: bits flipped, bytes overwritten, cut short, grown or shifted.
 Bytes Damage(Bytes bytes, std::mt19937& random) {
     auto index = [&](std::size_t size) { return std::uniform_int_distribution<std::size_t>(0, size - 1)(random); };
@@ -284,6 +360,8 @@ int Mutate(const std::filesystem::path& folder, unsigned seed, int count, const 
         company.emplace(companyFolder);
         company->Install();
     }
+    SaveAs("two", 2);
+    SaveAs("three", 3);
     SaveAs("first");
     SaveAs("good");
     const std::filesystem::path file = SaveSlotPaths::SaveFile(1);
@@ -305,6 +383,11 @@ int Mutate(const std::filesystem::path& folder, unsigned seed, int count, const 
         alarm(0);
         const SlotRecovery recovery = SaveSlotManager::GetSlotRecovery(1);
         const bool told = session.warnings > warningsBefore;
+        if (SaveSlotManager::GetSlotGameState(2).note != "two" ||
+            SaveSlotManager::GetSlotGameState(3).note != "three") {
+            std::fprintf(stderr, "damaged save %d (seed %u) of slot 1 cost slot 2 or 3\n", run, seed);
+            return 1;
+        }
         // A save that is not read is kept whole beside the slot.
         const std::filesystem::path aside = file.string() + (recovery == SlotRecovery::Refused ? ".newer" : ".damaged");
         const bool kept = std::filesystem::exists(aside) && ReadFile(aside) == damaged;
@@ -354,6 +437,12 @@ int main(int argc, char** argv) {
         }
         if (mode == "full") {
             return Full(argv[2]);
+        }
+        if (mode == "readonly") {
+            return ReadOnly(argv[2], argc > 3 ? argv[3] : nullptr);
+        }
+        if (mode == "fulldisk") {
+            return FullDisk(argv[2], argc > 3 ? argv[3] : nullptr);
         }
         if (mode == "mutate" && argc > 4) {
             return Mutate(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)), std::atoi(argv[4]),
