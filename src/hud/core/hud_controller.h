@@ -192,6 +192,8 @@ public:
     void ShowCameraViewList();
     /// The career menu's home.
     static void OpenMenuPage();
+    /// The town seen from above, paused, with the HUD hidden.
+    static void OpenMap();
     /// The running mission's window, or the jobs while none runs.
     static void OpenMissionPage();
 
