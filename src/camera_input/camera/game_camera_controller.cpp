@@ -71,6 +71,7 @@ void GameCameraController::DescribeFields(FieldTable<GameCameraController>& fiel
     fields.Add("cameraRadius", &GameCameraController::cameraRadius);
     fields.Add("shadowDistanceShare", &GameCameraController::shadowDistanceShare);
     fields.Add("mapView", &GameCameraController::mapView);
+    fields.Add("resolutionScaler", &GameCameraController::resolutionScaler);
 }
 SITEWORK_COMPONENT(GameCameraController);
 

@@ -191,6 +191,8 @@ public:
     void ShowFleetList();
     void ShowCameraViewList();
     /// The career menu's home.
+    /// The level badge: the career menu on the company's profile, except in the introduction.
+    static void OpenProfilePage();
     static void OpenMenuPage();
     /// The town seen from above, paused, with the HUD hidden.
     static void OpenMap();
