@@ -198,7 +198,9 @@ void TrafficManager::SetSuspended(bool value) {
     }
     suspended = value;
     if (value) {
+        const std::int32_t leaving = aliveCount;
         Stop();
+        Log::Info("Traffic is switched off: {} vehicles left the road", leaving);
         return;
     }
     if (GameFlags::IsInGame()) {
