@@ -300,7 +300,7 @@ void TrafficManager::UpdateTraffic() {
             }
         }
     }
-    if (!vehicles.empty()) {
+    if (!vehicles.empty() && GameCameraController::Instance()) {
         soundCursor = (soundCursor + 1) % static_cast<std::int32_t>(vehicles.size());
         const Ref<TrafficVehicle> vehicle = vehicles[static_cast<std::size_t>(soundCursor)];
         if (vehicle && vehicle->IsInitialised() && vehicle->sound) {

@@ -571,7 +571,11 @@ void TrafficVehicle::CastAhead(const Vector3& origin, const Vector3& direction, 
     if (!traffic || direction.SqrMagnitude() < 1e-8f) {
         return;
     }
-    const auto hit = Physics::SphereCast(Ray(origin, direction), std::max(radius, 0.05f), castDistance * factor,
+    // The sphere sets out from the front of the body, not from inside it, and reaches as far as from the middle.
+    const Vector3 along = direction.Normalized();
+    const float start = std::max(sensorOffset.z - std::max(radius, 0.05f), 0.0f);
+    const auto hit = Physics::SphereCast(Ray(origin + along * start, along), std::max(radius, 0.05f),
+                                         std::max(castDistance * factor - start, 0.1f),
                                          QueryFilter::Solid(traffic->trafficLayerMask));
     if (!hit || !hit->collider) {
         return;
@@ -624,7 +628,8 @@ void TrafficVehicle::OnManagedFixedUpdate() {
         if (stuckTimer >= stuckDespawnTime) {
             const Ref<TrafficManager> traffic = Traffic();
             if (traffic && !traffic->quiet) {
-                Log::Info("A traffic vehicle stood still for {} s and leaves the road", stuckDespawnTime);
+                Log::Warning("A traffic vehicle stood still for {} s at ({:.0f}, {:.0f}) and leaves the road",
+                             stuckDespawnTime, Position().x, Position().z);
             }
             if (traffic) {
                 traffic->RequestDespawn(*this);
