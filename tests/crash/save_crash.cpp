@@ -29,7 +29,7 @@ namespace sitework {
 namespace {
 
 /// Seconds that one read of a damaged save may take before it counts as a hang.
-constexpr unsigned kReadTimeout = 10;
+constexpr unsigned kReadTimeout = 2;
 
 struct Session {
     explicit Session(const std::filesystem::path& folder)
@@ -167,6 +167,7 @@ int Mutate(const std::filesystem::path& folder, unsigned seed, int count) {
     const Bytes good = ReadFile(file);
     std::mt19937 random(seed);
     int restored = 0;
+    int refused = 0;
     int readAsIs = 0;
     for (int run = 0; run < count; ++run) {
         const Bytes damaged = Damage(good, random);
@@ -176,20 +177,28 @@ int Mutate(const std::filesystem::path& folder, unsigned seed, int count) {
         const std::string note = SlotNote();
         alarm(0);
         const SlotRecovery recovery = SaveSlotManager::GetSlotRecovery(1);
-        if (recovery == SlotRecovery::None) {
+        const bool told = session.warnings > warningsBefore;
+        // A save that is not read is kept whole beside the slot.
+        const std::filesystem::path aside = file.string() + (recovery == SlotRecovery::Refused ? ".newer" : ".damaged");
+        const bool kept = std::filesystem::exists(aside) && ReadFile(aside) == damaged;
+        if (recovery == SlotRecovery::None && note == "good") {
             ++readAsIs;
-        } else if (recovery == SlotRecovery::RestoredFromBackup && note == "first" &&
-                   session.warnings > warningsBefore) {
+        } else if (recovery == SlotRecovery::RestoredFromBackup && note == "first" && told && kept) {
             ++restored;
+        } else if (recovery == SlotRecovery::Refused && told && kept) {
+            ++refused;
         } else {
-            std::fprintf(stderr, "damaged save %d (seed %u) read as \"%s\", recovery %d, with no notice\n", run, seed,
-                         note.c_str(), static_cast<int>(recovery));
+            std::fprintf(stderr, "damaged save %d (seed %u) read as \"%s\", recovery %d, %s\n", run, seed, note.c_str(),
+                         static_cast<int>(recovery), kept ? "kept" : "not kept");
             return 1;
         }
         // The backup that took the save's place is the good one again for the next round.
+        std::filesystem::remove(aside);
         WriteFileAtomically(file, good);
     }
-    std::printf("%d damaged saves: %d restored from a backup, %d read as they were\n", count, restored, readAsIs);
+    std::printf("%d damaged saves: %d restored from a backup with a notice, %d refused with a notice and kept, %d "
+                "read as they were\n",
+                count, restored, refused, readAsIs);
     return 0;
 }
 

@@ -66,6 +66,7 @@ void GameCameraController::DescribeFields(FieldTable<GameCameraController>& fiel
     fields.Add("pullInMargin", &GameCameraController::pullInMargin);
     fields.Add("cameraRadius", &GameCameraController::cameraRadius);
     fields.Add("shadowDistanceShare", &GameCameraController::shadowDistanceShare);
+    fields.Add("resolutionScaler", &GameCameraController::resolutionScaler);
 }
 SITEWORK_COMPONENT(GameCameraController);
 

@@ -25,6 +25,16 @@ std::string OutlineOf(const DataFileSection& section, const std::string& indent)
     return text;
 }
 
+void CheckSection(const DataFileSection& section) {
+    for (const DataFileSection::Child& child : section.Children()) {
+        if (const auto* entry = std::get_if<DataFileEntry>(&child)) {
+            entry->GetValueBytes();
+        } else {
+            CheckSection(*std::get<std::unique_ptr<DataFileSection>>(child));
+        }
+    }
+}
+
 } // namespace
 
 void DataFile::Create(std::filesystem::path path) {
@@ -70,6 +80,16 @@ void DataFile::Load(const std::shared_ptr<Stream>& stream) {
             if (declared.index == stored.index) {
                 declared.section = std::move(stored.section);
             }
+        }
+    }
+}
+
+void DataFile::CheckValues() const {
+    for (const FieldSection& field : fields) {
+        try {
+            CheckSection(field.section);
+        } catch (const FormatError& error) {
+            throw FormatError(fmt::format("section {}: {}", field.index, error.what()));
         }
     }
 }

@@ -60,6 +60,10 @@ public:
     bool Open(std::filesystem::path path);
     void Load(const std::shared_ptr<Stream>& stream);
 
+    /// Decodes every value of every section and checks it against its checksum, so that a document can be trusted
+    /// whole before any of it is used. Throws a `FormatError` that names the section of the first damaged value.
+    void CheckValues() const;
+
     /// Empties the sections and thereby lets go of the file, as destroying the document does too.
     void Close();
 

@@ -70,4 +70,20 @@ std::vector<BackupEntry> SaveBackups::List(const std::filesystem::path& backupFo
     return entries;
 }
 
+std::vector<BackupEntry> SaveBackups::ListNewestFirst(int slot, const std::filesystem::path& backupFolder,
+                                                      const std::filesystem::path& saveFile) {
+    std::vector<BackupEntry> entries;
+    const int next = GetCounter(slot);
+    for (int back = 1; back <= kCount; ++back) {
+        const std::filesystem::path path = BackupPath(backupFolder, saveFile, (next - back + kCount) % kCount);
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) == 0 || error) {
+            continue;
+        }
+        const auto written = std::filesystem::last_write_time(path, error);
+        entries.push_back({path, error ? DateTime() : DateTime::FromFileTime(written)});
+    }
+    return entries;
+}
+
 } // namespace sitework

@@ -40,6 +40,10 @@ public:
     /// The backups that hold anything, oldest first. Empty files are removed; an error is logged and ends the list.
     static std::vector<BackupEntry> List(const std::filesystem::path& backupFolder,
                                          const std::filesystem::path& saveFile);
+    /// The backups that hold anything, the last written first by the slot's counter, which a clock set back or a
+    /// copied folder does not upset. Nothing is removed.
+    static std::vector<BackupEntry> ListNewestFirst(int slot, const std::filesystem::path& backupFolder,
+                                                    const std::filesystem::path& saveFile);
 };
 
 } // namespace sitework

@@ -163,6 +163,9 @@ void HudController::Awake() {
     if (menuButton) {
         menuButton->GetClickEvent().Add(&HudController::OpenMenuPage);
     }
+    if (levelButton) {
+        levelButton->GetClickEvent().Add(&HudController::OpenProfilePage);
+    }
     MissionInterface::SetProgressView(this);
     if (stateButton) {
         stateButton->Clicked().Add({this, &HudController::ToggleMachineState});
@@ -191,6 +194,13 @@ void HudController::Awake() {
 
 void HudController::OpenMenuPage() {
     UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::Home), 0);
+}
+
+void HudController::OpenProfilePage() {
+    if (MissionManager::IsIntroMissionActive()) {
+        return;
+    }
+    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::Profile), 0);
 }
 
 void HudController::OpenMissionPage() {

@@ -191,6 +191,8 @@ public:
     void ShowFleetList();
     void ShowCameraViewList();
     /// The career menu's home.
+    /// The level badge: the career menu on the company's profile, except in the introduction.
+    static void OpenProfilePage();
     static void OpenMenuPage();
     /// The running mission's window, or the jobs while none runs.
     static void OpenMissionPage();

@@ -23,13 +23,15 @@ enum class CareerWindowId : std::int32_t {
     JobOffers = 44,
     TrainingOffers = 45,
     ProjectOffers = 46,
+    Profile = 60,
+    Perks = 61,
     Home = 64,
     WebLink = 82,
     LeaveGame = 101,
 };
 SITEWORK_ENUM_NAMES(CareerWindowId, None, MachineDealer, Loans, JobCategories, Links, Fleet, CargoStock, Jobs,
-                    MissionList, MissionDetails, RunningMission, JobOffers, TrainingOffers, ProjectOffers, Home,
-                    WebLink, LeaveGame);
+                    MissionList, MissionDetails, RunningMission, JobOffers, TrainingOffers, ProjectOffers, Profile,
+                    Perks, Home, WebLink, LeaveGame);
 
 constexpr std::int32_t ToWindowId(CareerWindowId id) {
     return static_cast<std::int32_t>(id);
