@@ -4,7 +4,7 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/mesh_filter.h"
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 #include "machines/machine_fixture.h"
 #include "machines/parts/body_dent_part.h"
 #include "machines/save/machine_save_state.h"

@@ -9,7 +9,6 @@
 #include "foundation/math/math_util.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
-#include "world/environment/environment_controller.h"
 
 #include <cmath>
 
@@ -21,11 +20,6 @@ struct ZoneSequence {
 };
 EngineStatic<ZoneSequence> sequence;
 
-/// 1 by day, 2 by night; day while there is no environment.
-std::int32_t CurrentDayPhase() {
-    const Ref<EnvironmentController> environment = EnvironmentController::Instance();
-    return static_cast<std::int32_t>(environment ? environment->GetDayPhase() : DayPhase::Day);
-}
 } // namespace
 
 void AmbientSoundZone::DescribeFields(FieldTable<AmbientSoundZone>& fields) {
@@ -81,7 +75,7 @@ void AmbientSoundZone::Tick(float deltaTime) {
     if (countdown > 0) {
         return;
     }
-    if ((dayPhaseMask & CurrentDayPhase()) == 0) {
+    if ((dayPhaseMask & AudioManager::CurrentDayPhase()) == 0) {
         return;
     }
     // Between machines there is no one to play round; the expired countdown waits for the next.

@@ -4,15 +4,12 @@
 #include "audio/core/audio_manager.h"
 #include "audio/core/audio_source_handle.h"
 #include "camera_input/camera/game_camera_controller.h"
-#include "data/config/game_flags.h"
 #include "engine_api/audio/audio_clip.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/resources/resources.h"
-#include "world/environment/environment_controller.h"
-#include "world/streaming/asset_streamer.h"
-#include "world/streaming/world_tile_asset.h"
+#include "engine_api/system/engine_static.h"
 
 #include <optional>
 
@@ -42,6 +39,8 @@ std::optional<float> CameraHeight() {
     return camera ? std::optional(camera->GetTransform().Position().y) : std::nullopt;
 }
 
+EngineStatic<AudioManager::WeatherSource> weather;
+
 void Play(const Ref<AudioSourceHandle>& handle, float volume) {
     if (handle) {
         handle->SetVolume(volume);
@@ -65,10 +64,16 @@ void AudioManager::SetAmbienceClips(const std::string& dayName, const std::strin
     }
 }
 
+void AudioManager::SetWeatherSource(WeatherSource source) {
+    *weather = std::move(source);
+}
+
+int AudioManager::CurrentDayPhase() {
+    return weather->dayPhase ? weather->dayPhase() : 1;
+}
+
 std::string AudioManager::WantedAmbience() const {
-    const Ref<EnvironmentController> environment = EnvironmentController::Instance();
-    const bool day = !environment || environment->GetDayPhase() == DayPhase::Day;
-    return day ? dayAmbienceName : nightAmbienceName;
+    return CurrentDayPhase() == 1 ? dayAmbienceName : nightAmbienceName;
 }
 
 void AudioManager::SwapAmbience(std::shared_ptr<AudioClip> clip, const std::string& name) {
@@ -90,37 +95,11 @@ void AudioManager::OnDayPhaseChanged(int phase) {
     }
 }
 
-void AudioManager::WatchDayPhase(bool on) {
-    if (watchedEnvironment) {
-        watchedEnvironment->RemoveDayPhaseListener({this, &AudioManager::OnDayPhaseChanged});
-    }
-    watchedEnvironment = on ? EnvironmentController::Instance() : Ref<EnvironmentController>();
-    if (watchedEnvironment) {
-        watchedEnvironment->AddDayPhaseListener({this, &AudioManager::OnDayPhaseChanged});
-    }
-}
-
-void AudioManager::LoadCellAmbience(int x, int y) {
-    const std::string path = AssetStreamer::ContentPath({x, y});
-    if (!Resources::FindFile(path + ".cell")) {
-        return;
-    }
-    std::shared_ptr<WorldTileAsset> cell = Resources::Load<WorldTileAsset>(path);
-    if (cell && cell->GetAmbience()) {
-        SetAmbienceClips(cell->GetAmbience()->day, cell->GetAmbience()->night);
-    }
-}
-
 void AudioManager::UpdateAmbience(bool showroomOpen, float du) {
-    // The environment of the game scene comes and goes with the game: the day phase is watched while there is one.
-    if (GameFlags::IsInGame() && watchedEnvironment != EnvironmentController::Instance()) {
-        WatchDayPhase(true);
-    }
     showroomFade = Mathf::Lerp(showroomFade, showroomOpen ? 1.0f : 0.0f, du);
     const std::optional<float> camera = CameraHeight();
     const float h = camera.value_or(0) - referenceHeight;
-    const Ref<EnvironmentController> environment = EnvironmentController::Instance();
-    const float gusts = environment ? Mathf::InverseLerp(kAudibleWind, 1, environment->GetWind().value) : 0.0f;
+    const float gusts = weather->wind ? Mathf::InverseLerp(kAudibleWind, 1, weather->wind()) : 0.0f;
     const float windTarget = kWindShare * std::max(Mathf::InverseLerp(windMinHeight, windMaxHeight, h), gusts);
     const float groundTarget = Mathf::InverseLerp(groundFadeHeight, kGroundFullHeight, h);
     windLevel = Mathf::Lerp(windLevel, camera ? windTarget : 0.0f, du);
@@ -133,7 +112,7 @@ void AudioManager::UpdateAmbience(bool showroomOpen, float du) {
     Play(previousAmbience, groundLevel * ambienceVolume * ambienceWeights[1]);
     windLevel *= 1 - showroomFade;
     Play(windSource, windLevel * ambienceVolume);
-    const float rain = environment ? Mathf::Clamp01(environment->GetRain()) : 0.0f;
+    const float rain = weather->rain ? Mathf::Clamp01(weather->rain()) : 0.0f;
     rainLevel = Mathf::Lerp(rainLevel, rain * groundLevel, du);
     Play(rainSource, rainLevel * ambienceVolume);
     Play(showroomSource, showroomFade * ambienceVolume);

@@ -110,14 +110,12 @@ void AudioManager::FillMixerGroups() {
 
 Routine AudioManager::OnPrepare() {
     AddUpdate({this, &AudioManager::OnFrame});
-    WatchDayPhase(true);
     musicPlayer.Start();
     co_return;
 }
 
 Routine AudioManager::Deactivate() {
     RemoveUpdate({this, &AudioManager::OnFrame});
-    WatchDayPhase(false);
     co_return;
 }
 

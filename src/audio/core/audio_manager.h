@@ -24,7 +24,6 @@
 namespace sitework {
 
 class AudioSourceHandle;
-class EnvironmentController;
 class IAmbientSoundZone;
 enum class GameOption;
 
@@ -66,8 +65,16 @@ public:
     /// Names of clips under `kAmbienceFolder`; one that loads nothing leaves the stored one.
     void SetAmbienceClips(const std::string& dayName, const std::string& nightName);
     void OnDayPhaseChanged(int phase);
-    /// The names that the cell's content gives, when it has any.
-    void LoadCellAmbience(int x, int y);
+    /// What the ambience hears of the world: the day phase (1 day, 2 night), the wind's and the rain's strength,
+    /// 0 to 1. The environment sets it while it lives; without it the day is still and dry.
+    struct WeatherSource {
+        Delegate<int()> dayPhase;
+        Delegate<float()> wind;
+        Delegate<float()> rain;
+    };
+    static void SetWeatherSource(WeatherSource source);
+    /// 1 by day, 2 by night; day without an environment.
+    static int CurrentDayPhase();
     /// Seconds of unscaled time.
     void UpdateAmbience(bool showroomOpen, float unscaledDeltaTime);
     const std::string& GetAmbienceClipName() const { return ambienceClipName; }
@@ -153,7 +160,6 @@ private:
     std::optional<MixerLevels> levels;
     void SwapAmbience(std::shared_ptr<AudioClip> clip, const std::string& name);
     std::string WantedAmbience() const;
-    void WatchDayPhase(bool on);
 
     std::vector<Ref<IAmbientSoundZone>> zones;
     Ref<AudioSourceHandle> currentAmbience;
@@ -167,8 +173,6 @@ private:
     float groundLevel = 0;
     float showroomFade = 0;
     float rainLevel = 0;
-    /// The environment whose day phase the ambience follows; the game scene brings a new one each time.
-    Ref<EnvironmentController> watchedEnvironment;
     Subscription optionsSubscription;
     float trafficDistanceSquared = 100;
 };

@@ -9,16 +9,9 @@
 #include "engine_api/math/mathf.h"
 #include "engine_api/math/random.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/system/engine_static.h"
 #include "engine_api/time/time.h"
-#include "foundation/math/math_util.h"
-#include "locations/core/location_manager.h"
-#include "locations/job_sites/job_site.h"
-#include "machines/core/machine.h"
-#include "machines/fleet/fleet_manager.h"
-#include "missions/data/mission_manager.h"
-#include "missions/runtime/mission.h"
 #include "ui/canvas/interface_root.h"
-#include "world/environment/environment_controller.h"
 
 #include <algorithm>
 
@@ -53,6 +46,8 @@ MusicSources& Sources() {
     return sources;
 }
 
+EngineStatic<MusicPlayer::SunSource> sunSource;
+
 std::int32_t CurrentStageId() {
     if (Sources().stage) {
         return Sources().stage();
@@ -62,25 +57,7 @@ std::int32_t CurrentStageId() {
 }
 
 bool MissionMusicApplies() {
-    if (Sources().mission) {
-        return Sources().mission();
-    }
-    // A running mission's own music, while the machine is in its work area (25 m round the plot) or it has none.
-    if (!MissionManager::IsMissionRunning()) {
-        return false;
-    }
-    const Ref<Mission> mission = MissionManager::GetCurrentMission();
-    const Ref<JobSite> site = mission ? mission->GetJobSite() : Ref<JobSite>();
-    if (!site) {
-        return true;
-    }
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
-    if (!machine) {
-        return false;
-    }
-    const std::array<Vector3, 4> outline = site->GetOuterCorners();
-    return MathUtil::PointInPolygonXZ(outline, machine->GetLastPosition());
+    return Sources().mission && Sources().mission();
 }
 
 std::int32_t RandomCursor(RandomGenerator& random, std::size_t count) {
@@ -114,6 +91,10 @@ void MusicPlayer::SetStageSource(StageSource source) {
 
 void MusicPlayer::SetMissionSource(MissionSource source) {
     Sources().mission = std::move(source);
+}
+
+void MusicPlayer::SetSunSource(SunSource source) {
+    *sunSource = std::move(source);
 }
 
 void MusicPlayer::Init() {
@@ -280,8 +261,7 @@ void MusicPlayer::PlayNextTrack() {
             layer = pair.layer;
             set->cursor = Advance(set->cursor, set->tracks);
         }
-    } else if (const Ref<EnvironmentController> environment = EnvironmentController::Instance();
-               !environment || environment->GetSunHeight() > kDaySunHeight) {
+    } else if (const std::optional<float> sunHeight = (*sunSource)(); !sunHeight || *sunHeight > kDaySunHeight) {
         if (stage != 0) {
             const auto set = std::find_if(stageSets.begin(), stageSets.end(),
                                           [stage](const StageMusicSet& s) { return s.id == stage; });

@@ -1,5 +1,7 @@
 #include "missions/data/mission_manager.h"
 
+#include "audio/core/music_player.h"
+#include "career/hints/tick_scheduler.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
@@ -20,14 +22,15 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/io/bytes.h"
 #include "foundation/math/flat_vector.h"
+#include "foundation/math/math_util.h"
 #include "ground/tiles/ground_tile.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "locations/job_sites/job_site.h"
 #include "locations/job_sites/job_site_registry.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_record.h"
 #include "machines/fleet/fleet_manager.h"
-#include "machines/fleet/machine_record.h"
 #include "missions/data/i_mission_offers.h"
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_document.h"
@@ -126,6 +129,8 @@ void MissionManager::Awake() {
     saveWriter = SaveSectionWriters::Register(SaveSection::Missions,
                                               [this](DataFileSection& section) { WriteSection(section); });
     *HighlightView::missionTargetWanted = {this, &MissionManager::IsTargetHighlightWanted};
+    *TickScheduler::missionLoaded = &MissionManager::HasCurrentMission;
+    *TickScheduler::missionRunning = &MissionManager::IsMissionRunning;
 }
 
 bool MissionManager::IsTargetHighlightWanted() const {
@@ -297,6 +302,22 @@ Routine MissionManager::OnInitialize() {
     if (!oldNames.empty()) {
         Log::Info("mission definitions of an old format: {}", oldNames);
     }
+    // A running mission plays its own music while the machine is in its work area (25 m round the plot), or
+    // wherever it is when the mission has none.
+    MusicPlayer::SetMissionSource([] {
+        if (!IsMissionRunning()) {
+            return false;
+        }
+        const Ref<Mission> mission = GetCurrentMission();
+        const Ref<JobSite> site = mission ? mission->GetJobSite() : Ref<JobSite>();
+        if (!site) {
+            return true;
+        }
+        const Ref<FleetManager> fleet = FleetManager::Instance();
+        const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+        const std::array<Vector3, 4> outline = site->GetOuterCorners();
+        return machine && MathUtil::PointInPolygonXZ(outline, machine->GetLastPosition());
+    });
     co_return;
 }
 
