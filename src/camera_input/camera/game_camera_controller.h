@@ -6,10 +6,14 @@
 
 #include "camera_input/camera/camera_frustum.h"
 #include "camera_input/camera/gesture_motion.h"
+#include "camera_input/camera/map_view_settings.h"
 #include "camera_input/camera/resolution_scaler.h"
+#include "engine_api/coroutines/routine.h"
+#include "engine_api/math/mathf.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/delegate.h"
+#include "engine_api/objects/event.h"
 #include "engine_api/objects/subscription.h"
 #include "foundation/core/manager.h"
 #include "machines/core/i_machine_camera.h"
@@ -136,6 +140,21 @@ public:
     Quaternion GetOrbitRotation() const { return orbitRotation; }
     Ref<Transform> GetPivot() const;
 
+    // ---- The map view ---------------------------------------------------------------------------------------------
+
+    /// Takes the camera up to the look down on the town, or back to the machine; the scene's mode switch calls it.
+    void SetMapView(bool on);
+    /// Glides the map's focus to a point; a zoom of 0 keeps the zoom. Ignored while the map view is off.
+    void FocusMapOn(const Vector3& point, float zoom);
+    /// The map mode: pans, then places the camera, on unscaled time.
+    void MapViewStep(float dt);
+    bool IsMapViewActive() const { return mapViewActive; }
+    /// The share of the way from the nearest to the farthest map zoom, 0 to 1.
+    float GetMapZoomShare() const { return Mathf::InverseLerp(mapView.zoomMin, mapView.zoomMax, distance); }
+    /// Raised in each frame of the map view in which the camera looks within a degree of north: the map's markers
+    /// start their work then.
+    Event<>& OnMapFacingNorth() { return mapFacingNorth; }
+
     // ---- Gestures -------------------------------------------------------------------------------------------------
 
     void OnPinch(const GestureMotion& motion);
@@ -169,6 +188,7 @@ public:
     float cameraRadius = 0.1f;
     /// Shadows reach this share of the far clip, so that near machines keep crisp shadows.
     float shadowDistanceShare = 0.25f;
+    MapViewSettings mapView;
 
 protected:
     void Awake() override;
@@ -181,6 +201,9 @@ private:
     void HookGestures();
     void TickMode(float dt);
     void InstallFollowMode();
+    void MapViewPan();
+    void MapViewApply(float dt);
+    Routine GlideRoutine();
     static int CurrentMachineState();
     static Ref<Machine> ControlledMachine();
 
@@ -193,6 +216,12 @@ private:
     bool hasTarget = false;
     bool freeFlyActive = false;
     bool mapViewActive = false;
+    /// The pivot's parent while the map view has it under the controller.
+    Ref<Transform> savedPivotParent;
+    bool pivotReparented = false;
+    float savedFarClip = 800.0f;
+    Coroutine glideRoutine;
+    Event<> mapFacingNorth;
     CameraMode mode;
     CameraMode savedMode;
     float savedFieldOfView = 60.0f;

@@ -30,6 +30,8 @@ constexpr float kReminderSeconds = 3.0f;
 
 /// Captions of the perks on the perk screen, by perk.
 constexpr std::array<std::int32_t, PerkTree::kPerkCount> kPerkTitleTexts{229, 223, 224, 230, 227};
+/// Icons of the perks on the perk screen, by perk, in the interface's icon table.
+constexpr std::array<std::int32_t, PerkTree::kPerkCount> kPerkIcons{260, 261, 262, 263, 264};
 
 PerkModifiers& Modifiers() {
     return PerkModifiers::Get();
@@ -141,6 +143,10 @@ void PerkTree::RestoreFrom(const GameState& profile) {
 
 std::int32_t PerkTree::GetPerkTitleText(std::int32_t index) {
     return index >= 0 && index < kPerkCount ? kPerkTitleTexts[static_cast<std::size_t>(index)] : 0;
+}
+
+std::int32_t PerkTree::GetPerkIcon(std::int32_t index) {
+    return index >= 0 && index < kPerkCount ? kPerkIcons[static_cast<std::size_t>(index)] : 0;
 }
 
 void PerkTree::ScheduleReminder() {

@@ -1,8 +1,12 @@
 #include "career/profile/player_statistics.h"
 
+#include "data/localization/value_text_formatter.h"
 #include "data/serializer/binary_reader.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/system/log.h"
+#include "texts/career.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -70,6 +74,27 @@ ObjectiveKindGroup GroupOfObjectiveKind(std::int32_t kind) {
     case 4096: return ObjectiveKindGroup::C;
     default: return ObjectiveKindGroup::None;
     }
+}
+
+std::vector<std::pair<TextId, std::string>> PlayerStatistics::BuildStatisticsList() const {
+    constexpr int kSecondsPerMinute = 60;
+    constexpr int kMinutesPerHour = 60;
+    const int minutes = static_cast<int>(totalPlayTime + playTimeSinceLoad) / kSecondsPerMinute;
+    const auto money = [](std::int32_t value) {
+        return ValueTextFormatter::FormatNumber(value, MoneyColor::None, true, true);
+    };
+    return {
+        {text::kStatPlayTime, fmt::format("{}:{:02}", minutes / kMinutesPerHour, minutes % kMinutesPerHour)},
+        {text::kStatMoneyEarned, money(moneyEarned)},
+        {text::kStatMoneySpent, money(moneySpent)},
+        {text::kStatHighestMoney, money(highestMoney)},
+        {text::kStatMissionsCompleted, std::to_string(missionsCompleted)},
+        {text::kStatStagesCompleted, std::to_string(stagesCompleted)},
+        {text::kStatObjectivesCompleted, std::to_string(objectivesCompleted)},
+        {text::kStatMissionsFailed, std::to_string(missionsFailed)},
+        {text::kStatMachineDeliveries, std::to_string(machineDeliveries)},
+        {text::kStatMachineSales, std::to_string(machineSales)},
+    };
 }
 
 bool PlayerStatistics::HasFlagName(const std::string& name) const {

@@ -3,6 +3,7 @@
 
 #include "career/profile/machine_type_stats.h"
 #include "career/profile/mission_stats.h"
+#include "data/localization/text_id.h"
 
 #include <map>
 #include <string>
@@ -76,6 +77,9 @@ public:
     /// Missions completed at least once, in name order.
     std::vector<std::string> GetCompletedMissions() const;
     std::int32_t CountMissionCompletions() const;
+
+    /// The figures of the profile page, in order: each caption's text and its value as shown.
+    std::vector<std::pair<TextId, std::string>> BuildStatisticsList() const;
 
     /// A damaged part is logged and skipped; what could be read is kept.
     void Read(BinaryReader& reader);

@@ -35,7 +35,12 @@ std::size_t IndexOf(int slot) {
 void SaveSlotManager::Init() {
     EnsureDirectory(GetSaveRootPath());
     for (int slot = 1; slot <= kSlotCount; ++slot) {
-        EnsureSlotFolder(slot);
+        // One slot's folder that is a file or may not be written is that slot's trouble alone.
+        try {
+            EnsureSlotFolder(slot);
+        } catch (const std::exception& error) {
+            Log::Error("Slot {} cannot be used: {}", slot, error.what());
+        }
     }
     RefreshSlots();
 }
@@ -104,6 +109,10 @@ GameState& SaveSlotManager::GetSlotGameState(int slot) {
 
 SlotRecovery SaveSlotManager::GetSlotRecovery(int slot) {
     return state->recoveries[IndexOf(slot)];
+}
+
+void SaveSlotManager::AcknowledgeSlotRecovery(int slot) {
+    state->recoveries[IndexOf(slot)] = SlotRecovery::None;
 }
 
 std::filesystem::path SaveSlotManager::GetSaveRootPath() {

@@ -81,7 +81,10 @@ private:
     std::vector<double> spreadKernel;
     std::vector<ParticleCollisionEvent> collisionEvents;
     bool canPour = false;
-    float deliverTime = 1.0f;
+    /// Seconds a full bucket's visible stream lasts.
+    static constexpr float kDeliverTime = 1.0f;
+    /// Bound to a load bed, which gives a fixed share a carrier and pours as long as it tips.
+    bool fromLoadBed = false;
     float stopTime = 0;
     float nextEmptyToastTime = 0;
     Vector3 lastHitPoint;

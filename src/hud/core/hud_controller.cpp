@@ -151,6 +151,8 @@ void HudController::Awake() {
     ControlInput::Set(this);
     MachineServices::Get().hud = this;
     travelButton->GetClickEvent().Add({this, &HudController::ShowTravelList});
+    // Held, it opens the map.
+    travelButton->GetLongPressEvent().Add(&HudController::OpenMap);
     fleetButton->GetClickEvent().Add({this, &HudController::ShowFleetList});
     // Held, it opens the fleet's page of the machine menu.
     fleetButton->GetLongPressEvent().Add({this, &HudController::OpenFleetPage});
@@ -162,6 +164,9 @@ void HudController::Awake() {
     }
     if (menuButton) {
         menuButton->GetClickEvent().Add(&HudController::OpenMenuPage);
+    }
+    if (levelButton) {
+        levelButton->GetClickEvent().Add(&HudController::OpenProfilePage);
     }
     MissionInterface::SetProgressView(this);
     if (stateButton) {
@@ -189,8 +194,19 @@ void HudController::Awake() {
     }
 }
 
+void HudController::OpenMap() {
+    UIManager::SetMapMode(true, true, true, true);
+}
+
 void HudController::OpenMenuPage() {
     UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::Home), 0);
+}
+
+void HudController::OpenProfilePage() {
+    if (MissionManager::IsIntroMissionActive()) {
+        return;
+    }
+    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::Profile), 0);
 }
 
 void HudController::OpenMissionPage() {

@@ -325,8 +325,9 @@ double SiteDispenser::SpreadOnBed(GroundTile& bed, std::int32_t col, std::int32_
             if (c < 0 || r < 0 || c >= bed.cellsX || r >= bed.cellsZ) {
                 continue;
             }
+            // Always the stack's top now: the first share of a new material opens its layer, the rest land on it.
             const double amount = perCell * weights[static_cast<std::size_t>(j * size + k)];
-            added += bed.AddHeight(c, r, material, false, static_cast<float>(amount));
+            added += bed.GetTopTile().AddHeight(c, r, material, false, static_cast<float>(amount));
         }
     }
     return added * bed.GetCellArea();

@@ -49,6 +49,8 @@ bool WindowTile::IsTargetEnabled(std::int32_t targetWindow, bool testBuild, bool
 
 void WindowTile::SetData(const WindowTileData& data, Ref<Trackable> owner) {
     IconCell::SetData(data, owner);
+    // Named after the window it opens, so that a recycled cell is found by what it shows.
+    GetGameObject().SetName(std::string(EnumName(static_cast<CareerWindowId>(data.targetWindow))));
     if (data.picturePath.empty()) {
         ResetIcon();
     } else {
