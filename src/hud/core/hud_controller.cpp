@@ -43,6 +43,7 @@
 #include "locations/core/location_manager.h"
 #include "machines/controls/control_layout.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_kind.h"
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
 #include "missions/data/mission_manager.h"
@@ -570,7 +571,7 @@ void HudController::SetupControls(std::int32_t state, const ControlLayout& layou
         return;
     }
     speedPanel->SetShown(true);
-    if (layout.GetMachineKind() == kTrackedKind) {
+    if (layout.GetMachineKind() == MachineKind::Tracked) {
         speedPanel->SetVerticalOffset(speedPanelHigh);
         LayoutStickPair(true);
         return;
