@@ -22,10 +22,10 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/site_events.h"
 #include "machines/content_machine_fixture.h"
+#include "machines/core/i_load_hook.h"
 #include "machines/core/machine.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/parts/fill_container.h"
-#include "missions/objectives/i_load_hook.h"
 
 #include <gtest/gtest.h>
 

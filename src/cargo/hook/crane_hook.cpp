@@ -2,7 +2,6 @@
 
 #include "audio/machine/machine_sound_link.h"
 #include "camera_input/camera/game_camera_controller.h"
-#include "camera_input/input/input_axis_mapper.h"
 #include "cargo/hook/crane_hook_record.h"
 #include "cargo/hook/hook_trigger.h"
 #include "cargo/manager/cargo_manager.h"
@@ -34,12 +33,12 @@
 #include "foundation/events/site_events.h"
 #include "foundation/math/math_util.h"
 #include "foundation/physics/physics_layer_config.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_input.h"
+#include "machines/core/machine_record.h"
 #include "machines/core/machine_services.h"
-#include "machines/fleet/i_machine_fleet.h"
-#include "machines/fleet/machine_record.h"
-#include "machines/joints/joint_input_source.h"
 #include "machines/parts/fill_container.h"
 #include "machines/parts/pose_blender.h"
 #include "machines/tools/material_dump.h"
@@ -459,7 +458,7 @@ void CraneHook::OnMachineUpdate() {
     if (candidate && candidate->IsSecured()) {
         ClearCandidate(*candidate);
     }
-    InputAxisMapper* mapper = JointInputSource::Get().mapper;
+    IMachineInput* mapper = MachineInput::Get().axes;
     if (mapper && mapper->GetKeyDown(kActionKey)) {
         ToggleAction();
     }

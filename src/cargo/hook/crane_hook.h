@@ -10,8 +10,8 @@
 #include "engine_api/math/vector3.h"
 #include "engine_api/physics/layer_mask.h"
 #include "foundation/physics/hitch_joint_limits.h"
+#include "machines/core/i_load_hook.h"
 #include "machines/core/machine_component.h"
-#include "missions/objectives/i_load_hook.h"
 
 #include <cstdint>
 #include <memory>
