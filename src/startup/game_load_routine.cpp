@@ -11,6 +11,7 @@
 #include "career/save/save_slot_manager.h"
 #include "cargo/manager/cargo_manager.h"
 #include "data/config/game_flags.h"
+#include "data/config/game_settings.h"
 #include "data/localization/localization.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/scene_manager.h"
@@ -193,6 +194,8 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         jobSites->SetDebugMarkers(false);
     }
 
+    // The device's graphics settings, once the world streams: the camera and the world pieces that apply them are up.
+    GameSettings::LoadFromPrefs();
     Step(text::kLoadBringMachines, kFleetProgress);
     const Ref<FleetManager> fleet = FleetManager::Instance();
     if (!fleet) {
