@@ -7,7 +7,9 @@
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
+#include "data/serializer/binary_writer.h"
 #include "engine/core/engine.h"
+#include "engine/core/state_hasher.h"
 #include "engine/resources/resource_store.h"
 #include "engine/system/device_pump.h"
 #include "engine/system/window.h"
@@ -79,6 +81,25 @@ std::optional<CompanyReport> ReportCompany() {
     return report;
 }
 
+/// The state of the run, with the books and the statistics of the company open at the end, so that two runs that
+/// earned or counted apart differ.
+std::uint64_t RunStateHash(const engine::Engine& engine) {
+    engine::StateHasher hasher;
+    hasher.Add(engine.StateHash());
+    if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
+        BinaryWriter writer;
+        GameStateData& data = profile->GetData();
+        data.GetLedger().Write(writer);
+        for (const FinanceLedger& ledger : data.GetLedgerHistory()) {
+            ledger.Write(writer);
+        }
+        data.statistics.Write(writer);
+        const Bytes bytes = writer.TakeBytes();
+        hasher.AddBytes(std::as_bytes(std::span(bytes)));
+    }
+    return hasher.Value();
+}
+
 /// One run from the start-up scene to the last frame.
 class GameRun {
 public:
@@ -124,11 +145,15 @@ public:
                                                           : std::chrono::duration<double>(now - lastFrame).count();
             lastFrame = now;
 
+            const bool mapBefore = GameFlags::IsMapViewActive();
             const double processorBefore = ThreadProcessorSeconds();
             engine.RunFrame(elapsed);
             const double processor = ThreadProcessorSeconds() - processorBefore;
             const engine::FrameStats stats = services.LastFrameStats();
             report.AddFrame(processor - stats.glSeconds, stats.drawCalls);
+            if (mapBefore || GameFlags::IsMapViewActive()) {
+                report.NoteMapFrame();
+            }
             play.AfterFrame(GameFlags::IsInGame(), GameFlags::IsBusy(), elapsed, processor);
             if (report.Frames() % RunReport::kFramesPerMemorySample == 0) {
                 report.NoteNonFinite(engine.NonFiniteStateValues());
@@ -142,7 +167,7 @@ public:
             services.SaveScreenshot(options.screenshot);
         }
         report.SetPlayWaits(play.Waits());
-        report.SetStateHash(engine.StateHash());
+        report.SetStateHash(RunStateHash(engine));
         report.SetCompany(ReportCompany());
         report.NoteNonFinite(engine.NonFiniteStateValues());
         engine.SendApplicationQuit();

@@ -417,7 +417,9 @@ void CompanySetupWindow::ApplyAndStart() {
     // The company is kept in its slot at once, so that it is there however the game goes on.
     const SaveResult saved = SaveFileStore::TrySaveGame();
     if (!saved.saved) {
-        Log::Warning("{}", saved.message);
+        // A data folder that may not be written: the player is told, and the set-up stays open to try again.
+        PopupManager::ShowMessage(Localization::GetText(text::kSlotNoticeTitle),
+                                  Localization::Format(text::kMenuSaveFailed, saved.message));
         return;
     }
     SaveSlotManager::SelectSlot(slot);

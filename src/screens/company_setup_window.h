@@ -2,6 +2,7 @@
 /// colour and cloud copy, game rules, and the start. The main menu's slot card shows the choices as they are made.
 #pragma once
 
+#include "career/profile/game_state.h"
 #include "engine_api/math/color.h"
 #include "screens/menu_window_id.h"
 #include "ui/windows/ui_window.h"
@@ -31,7 +32,7 @@ public:
     static constexpr std::array<int, 6> kColourPalette = {14, 16, 17, 20, 19, 10};
     /// Characters that a company name may not hold: they would break the lines of reports and file names.
     static constexpr std::string_view kForbiddenNameCharacters = "<>[]{}\\/|\"*?:;";
-    static constexpr std::size_t kNameLength = 24;
+    static constexpr std::size_t kNameLength = GameState::kNameLength;
     static constexpr std::array<int, 3> kPeriodMinutes = {45, 60, 90};
 
     int step = 0;

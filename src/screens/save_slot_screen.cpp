@@ -4,6 +4,7 @@
 #include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/app_config.h"
+#include "data/localization/localization.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/graphic.h"
@@ -15,7 +16,9 @@
 #include "screens/main_menu_panel.h"
 #include "screens/slot_info_panel.h"
 #include "services/web/transfer_code.h"
+#include "texts/menus.h"
 #include "ui/controls/animated_button.h"
+#include "ui/popups/popup_manager.h"
 
 #include <system_error>
 
@@ -42,6 +45,32 @@ bool ImportFile(int slot, const std::filesystem::path& source) {
     SaveSlotManager::EnsureSlotFolder(slot);
     std::filesystem::copy_file(source, SaveSlotManager::GetSlotSaveFilePath(slot));
     return true;
+}
+
+/// The notice for what reading a slot had to do; none when it read as it was.
+std::optional<TextId> RecoveryNotice(SlotRecovery recovery) {
+    switch (recovery) {
+    case SlotRecovery::None: return std::nullopt;
+    case SlotRecovery::RestoredFromBackup: return text::kSlotRestoredNotice;
+    case SlotRecovery::Lost: return text::kSlotLostNotice;
+    case SlotRecovery::Refused: return text::kSlotRefusedNotice;
+    case SlotRecovery::Unreachable: return text::kSlotUnreachableNotice;
+    }
+    return std::nullopt;
+}
+
+/// Tells the player once about every slot that was restored, set aside or cannot be reached.
+void ShowSlotNotices() {
+    std::string notices;
+    for (int slot = 1; slot <= SaveSlotManager::kSlotCount; ++slot) {
+        if (const std::optional<TextId> notice = RecoveryNotice(SaveSlotManager::GetSlotRecovery(slot))) {
+            notices += (notices.empty() ? "" : "\n") + Localization::Format(*notice, slot);
+            SaveSlotManager::AcknowledgeSlotRecovery(slot);
+        }
+    }
+    if (!notices.empty()) {
+        PopupManager::ShowMessage(Localization::GetText(text::kSlotNoticeTitle), notices);
+    }
 }
 
 } // namespace
@@ -117,6 +146,7 @@ void SaveSlotScreen::Populate() {
             panel.ShowSlot(slot, true, true);
         }
     }
+    ShowSlotNotices();
     OnContentShown();
     // No slot has a cloud copy while no cloud store is set up, and the prepared saves are only for a kiosk build.
     if (cloudButton) {

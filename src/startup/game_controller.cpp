@@ -7,6 +7,7 @@
 #include "data/config/app_config.h"
 #include "data/config/game_flags.h"
 #include "data/localization/culture.h"
+#include "data/localization/localization.h"
 #include "data/localization/localization_manager.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/application.h"
@@ -16,10 +17,13 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/io/file_store.h"
 #include "machines/fleet/fleet_manager.h"
+#include "missions/objectives/objective_booking.h"
 #include "screens/slot_summary_window.h"
 #include "startup/game_load_routine.h"
 #include "startup/startup_controller.h"
+#include "texts/menus.h"
 #include "ui/loading/loading_screen.h"
+#include "ui/popups/popup_manager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -95,6 +99,7 @@ Routine GameController::MenuStartRoutine() {
     std::fflush(stdout);
 
     SaveSlotManager::Init();
+    ObjectiveBooking::Listen();
     // The whole word is written so that no busy-changed event is raised.
     GameFlags::Set(GameFlags::Get() & ~kBusyBit);
     ManagerBase::OnAllInitialized().Add({this, &GameController::OnManagersReady});
@@ -162,7 +167,8 @@ void GameController::AutoSave() {
     saveInProgress = false;
     const SaveResult result = SaveFileStore::TrySaveGame();
     if (!result.saved) {
-        Log::Warning("the game could not be saved: {}", result.message);
+        // The game goes on; the player knows that the company on the disk is the one of the last save.
+        PopupManager::ShowToast(Localization::Format(text::kMenuSaveFailed, result.message));
         return;
     }
     if (cloudUploadPending && SaveSlotManager::GetCurrentGameState().cloudSync) {

@@ -7,6 +7,7 @@
 #include "career/profile/game_state.h"
 #include "career/profile/game_state_data.h"
 #include "career/profile/profile_reporter.h"
+#include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
 #include "cargo/manager/cargo_manager.h"
 #include "data/config/game_flags.h"
@@ -26,6 +27,7 @@
 #include "startup/game_controller.h"
 #include "startup/startup_controller.h"
 #include "texts/game.h"
+#include "traffic/manager/traffic_manager.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
@@ -81,6 +83,16 @@ void GameLoadRoutine::RestoreAchievements() {
         achievements.Initialise(AchievementCatalogue::Defaults());
     }
     achievements.LoadFromSave();
+}
+
+void GameLoadRoutine::RestoreBooks(GameState& profile) {
+    // A company that was never saved keeps the books it has; a saved one continues the running ledger of its save
+    // and keeps its closed statements.
+    if (profile.isNewGame || !std::filesystem::is_regular_file(SaveSlotManager::GetCurrentSaveFilePath())) {
+        return;
+    }
+    profile.GetData().SetLedgerHistory(
+        SaveFileStore::ReadSectionValue<std::vector<FinanceLedger>>(SaveSection::Ledgers));
 }
 
 void GameLoadRoutine::StartPeriodClock(const GameState& profile) {
@@ -166,6 +178,7 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         streaming->StartStreaming();
     }
 
+    RestoreBooks(profile);
     // The places keep their unlocks from the save, and the site its scenery, before the machines come.
     if (const Ref<LocationManager> locations = LocationManager::Instance()) {
         locations->ReadLocationsSection();
@@ -224,8 +237,13 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         environment->SetTimeOfDay(stored.timeOfDay);
         environment->SetWeather(stored.weatherIndex, stored.weatherBlend, stored.timeToNextWeather);
         environment->SetReady(!owner->useAlternativeScene);
+        environment->StartCoroutine(environment->FadeIn(environment->GetFadeDuration()));
     }
     GameFlags::SetInGame(true);
+    // The town's traffic starts once the world has streamed in and the machines stand in it.
+    if (const Ref<TrafficManager> traffic = TrafficManager::Instance()) {
+        traffic->Restart();
+    }
     profile.CommitPlayTime(false);
     if (!owner->pendingMessages.empty()) {
         PopupManager::ShowMessage(Localization::GetText(text::kLoadMessagesTitle), owner->pendingMessages);

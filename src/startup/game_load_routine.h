@@ -26,6 +26,8 @@ public:
     static Routine Run(GameController& controller);
     /// Shows the main menu (when leaving a game) or hides it (when entering one).
     static void ShowMenu(bool shown);
+    /// The ledgers of the current slot's save: the running ledger goes on, the closed statements are kept.
+    static void RestoreBooks(GameState& profile);
 
 private:
     /// Cargo restored from the save; the cargo manager fills this in.

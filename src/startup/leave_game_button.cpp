@@ -6,7 +6,9 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/game_state_events.h"
 #include "startup/game_controller.h"
+#include "texts/career_menu.h"
 #include "ui/controls/animated_button.h"
+#include "ui/popups/popup_manager.h"
 
 namespace sitework {
 
@@ -29,6 +31,13 @@ void LeaveGameButton::OnInGameChanged(const InGameChangedArgs& args) {
 }
 
 void LeaveGameButton::OnClicked() {
+    // Asked first, as the career menu's Leave asks: a stray tap in the corner must not end the play.
+    if (GameFlags::IsInGame()) {
+        PopupManager::ShowConfirmById(text::kCareerLeaveTitle, text::kCareerLeaveText, {this, &LeaveGameButton::Leave});
+    }
+}
+
+void LeaveGameButton::Leave() {
     // Only from a game that is fully loaded, and once.
     const Ref<GameController> controller = GameController::Instance();
     if (controller && GameFlags::IsInGame()) {

@@ -1,5 +1,5 @@
-/// The game's Leave button: it saves the game and returns to the menu. The game's interface, which holds it, shows
-/// only while the player is in the game.
+/// The game's Leave button: once the player confirms, it saves the game and returns to the menu. The game's interface,
+/// which holds it, shows only while the player is in the game.
 #pragma once
 
 #include "engine_api/objects/behaviour.h"
@@ -25,6 +25,7 @@ protected:
 
 private:
     void OnClicked();
+    void Leave();
     void OnInGameChanged(const InGameChangedArgs& args);
 };
 

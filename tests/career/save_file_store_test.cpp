@@ -4,6 +4,9 @@
 #include "data/save/save_slot_paths.h"
 #include "foundation/io/whole_file.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace sitework {
 
 namespace {
@@ -98,18 +101,71 @@ TEST_F(SaveTest, ADamagedSaveFallsBackToTheNewestGoodBackupAndKeepsTheRest) {
     SaveAs("B");
     SaveAs("C");
     WriteFileAtomically(Backup(2), {});
-    AgeBackups({0, 1});
-    Damage(SaveFile());
+    // The clock was set back between the saves: the order in which they were written still holds.
+    AgeBackups({1, 0});
+    const Bytes damaged = [] {
+        Damage(SaveFile());
+        return ReadFile(SaveFile());
+    }();
 
     EXPECT_EQ(SlotNote(), "B");
     EXPECT_EQ(SaveSlotManager::GetSlotRecovery(1), SlotRecovery::RestoredFromBackup);
     EXPECT_EQ(ReadFile(SaveFile()), ReadFile(Backup(1)));
+    EXPECT_EQ(ReadFile(SaveFile().string() + ".damaged"), damaged) << "the damaged save is set aside whole";
     EXPECT_TRUE(std::filesystem::exists(Backup(0)));
-    EXPECT_FALSE(std::filesystem::exists(Backup(2))) << "an empty backup holds nothing";
     EXPECT_FALSE(TakeWarnings().empty()) << "the player is told";
 
     EXPECT_EQ(SlotNote(), "B");
     EXPECT_EQ(SaveSlotManager::GetSlotRecovery(1), SlotRecovery::None) << "the restored save reads as it is";
+}
+
+TEST_F(SaveTest, EverySectionIsCheckedBeforeTheSaveIsTaken) {
+    Subscription machines = SaveSectionWriters::Register(
+        SaveSection::Machines, [](DataFileSection& section) { section.Add(std::string(200, 'm')); });
+    SaveAs("A");
+    SaveAs("B");
+    // One flipped bit in the machines' record, far from the profile.
+    Bytes bytes = ReadFile(SaveFile());
+    const auto record = std::search_n(bytes.begin(), bytes.end(), 200, std::uint8_t{'m'});
+    ASSERT_NE(record, bytes.end());
+    record[100] ^= 0x04;
+    WriteFileAtomically(SaveFile(), bytes);
+
+    EXPECT_EQ(SlotNote(), "A");
+    EXPECT_EQ(SaveSlotManager::GetSlotRecovery(1), SlotRecovery::RestoredFromBackup);
+    TakeWarnings();
+}
+
+TEST_F(SaveTest, ASaveOfANewerVersionIsKeptAndNotRead) {
+    SaveAs("A");
+    SaveAs("B");
+    for (const FormatVersion newer : {FormatVersion{2, 99}, FormatVersion{3, 0}, FormatVersion{99, 0}}) {
+        Bytes bytes = ReadFile(SaveFile());
+        std::memcpy(bytes.data() + 8, &newer.major, 4);
+        std::memcpy(bytes.data() + 12, &newer.minor, 4);
+        WriteFileAtomically(SaveFile(), bytes);
+        EXPECT_EQ(SlotNote(), "") << newer.major << "." << newer.minor;
+        EXPECT_EQ(SaveSlotManager::GetSlotRecovery(1), SlotRecovery::Refused);
+        EXPECT_FALSE(std::filesystem::exists(SaveFile()));
+        EXPECT_EQ(ReadFile(SaveFile().string() + ".newer"), bytes);
+        std::filesystem::rename(SaveFile().string() + ".newer", SaveFile());
+    }
+    TakeWarnings();
+}
+
+TEST_F(SaveTest, OneBrokenSlotLeavesTheOthersWhole) {
+    SaveAs("first");
+    SaveSlotManager::SelectSlot(0);
+    std::filesystem::remove_all(SaveSlotPaths::SlotFolder(2));
+    WriteFileAtomically(SaveSlotPaths::SlotFolder(2), AsBytes("a file where a folder should be"));
+    SaveSlotManager::Init();
+    EXPECT_EQ(SaveSlotManager::GetSlotGameState(1).note, "first");
+    EXPECT_EQ(SaveSlotManager::GetSlotRecovery(2), SlotRecovery::Unreachable);
+    EXPECT_EQ(SaveSlotManager::GetSlotRecovery(3), SlotRecovery::None);
+    EXPECT_EQ(ReadFile(SaveSlotPaths::SlotFolder(2)), Bytes(AsBytes("a file where a folder should be").begin(),
+                                                            AsBytes("a file where a folder should be").end()));
+    TakeErrors();
+    TakeWarnings();
 }
 
 TEST_F(SaveTest, AMissingSaveIsRestoredFromItsBackups) {
@@ -147,7 +203,7 @@ TEST_F(SaveTest, WithNoGoodBackupTheSlotStartsAfreshAndKeepsItsFiles) {
     EXPECT_TRUE(SaveSlotManager::GetSlotGameState(1).isNewGame);
     EXPECT_EQ(SaveSlotManager::GetSlotRecovery(1), SlotRecovery::Lost);
     EXPECT_EQ(TakeErrors().size(), 1u);
-    EXPECT_TRUE(std::filesystem::exists(SaveFile()));
+    EXPECT_TRUE(std::filesystem::exists(SaveFile().string() + ".damaged"));
     EXPECT_TRUE(std::filesystem::exists(Backup(0)));
     TakeWarnings();
 }
@@ -171,7 +227,7 @@ TEST_F(SaveTest, AFailedSaveSaysWhyAndLeavesThePreviousSave) {
     SaveAs("kept");
     const Bytes before = ReadFile(SaveFile());
     // Something in the way of the new file.
-    std::filesystem::create_directories(SaveFile().string() + ".new/blocked");
+    std::filesystem::create_directories(SaveFile().string() + ".next.new/blocked");
     const SaveResult result = SaveFileStore::TrySaveGame();
     EXPECT_FALSE(result.saved);
     EXPECT_NE(result.message.find(SaveFile().string()), std::string::npos) << result.message;

@@ -45,5 +45,30 @@ TEST(SiteDispenserSpread, AShareLandsWholeInTheMiddleOfABedAndOnlyItsInsidePartA
     EXPECT_LT(part, 0.5 * SiteDispenser::kAmountPerParticle) << "three quarters of the square lie outside";
 }
 
+TEST(SiteDispenserSpread, ManySharesOfOneMaterialGoIntoOneLayerOverTheBed) {
+    constexpr std::int32_t kSize = 7;
+    const std::vector<double> kernel = ParticleTransfer::GaussianKernel(kSize, kSize / 3);
+    constexpr std::uint8_t kGravel = 4;
+    const auto bed = Bed(16);
+    double added = 0;
+    for (int i = 0; i < 50; ++i) {
+        added += SiteDispenser::SpreadOnBed(bed->GetTopTile(), 4 + i % 8, 8, kGravel, SiteDispenser::kAmountPerParticle,
+                                            kernel, kSize, 1.0f);
+    }
+    int layers = 0;
+    double held = 0;
+    for (const GroundTile* layer = bed.get(); layer; layer = layer->Child()) {
+        ++layers;
+        if (!layer->IsRootLayer()) {
+            for (const GroundCell& cell : layer->Cells()) {
+                held += cell.height * layer->GetCellArea();
+            }
+        }
+    }
+    EXPECT_EQ(layers, 2) << "the bed and one layer of gravel";
+    EXPECT_NEAR(added, 50 * SiteDispenser::kAmountPerParticle, 1e-4);
+    EXPECT_NEAR(held, added, 1e-4) << "the bed holds what was spread";
+}
+
 } // namespace
 } // namespace sitework

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace sitework {
@@ -164,6 +165,24 @@ TEST(MachineSaveStateTest, AnUnreadableDepotConditionIsNew) {
     const MachineSaveState read = ReadAt(FromHex(std::string("07000000 03000000 ") + kTimers), FormatVersion::Newest());
     EXPECT_EQ(read.condition, 1.0f);
     EXPECT_EQ(read.machineState, 0);
+}
+
+TEST(MachineSaveStateTest, NumbersThatNoGameWritesAreReadAsSoundOnesOrRefused) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    MachineSaveState edited = InWorld(2);
+    edited.rotation = {nan, 0.0f, 0.0f, 1.0f};
+    edited.condition = nan;
+    edited.timers = {-1.0f, nan, 3.0f, std::numeric_limits<float>::infinity(), 5.0f};
+    const MachineSaveState read = ReadAt(Written(edited), FormatVersion::Newest());
+    EXPECT_TRUE(read.rotation.Equals(Quaternion::Identity()));
+    EXPECT_EQ(read.condition, 1.0f);
+    EXPECT_EQ(read.timers, (std::array<float, MachineSaveState::kTimerCount>{0.0f, 0.0f, 3.0f, 0.0f, 5.0f}));
+
+    for (const Vector3 position : {Vector3{nan, 0.0f, 0.0f}, Vector3{0.0f, 1e9f, 0.0f}}) {
+        MachineSaveState lost = InWorld(2);
+        lost.position = position;
+        EXPECT_THROW(ReadAt(Written(lost), FormatVersion::Newest()), FormatError);
+    }
 }
 
 } // namespace

@@ -1,3 +1,6 @@
+#include "career/finance/statement_period.h"
+#include "career/profile/game_state.h"
+#include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
@@ -124,6 +127,44 @@ TEST_F(GameLoadRoutineTest, AStreamerThatHasNotStartedIsNotWaitedForAndStreamsOn
         RunFrames();
     }
     EXPECT_FALSE(GameFlags::IsBusy());
+    TakeWarnings();
+}
+
+TEST_F(GameLoadRoutineTest, ACompanyComesBackWholeWithItsBooksAndStatistics) {
+    PlayUntilInGame();
+    GameState& played = SaveSlotManager::GetCurrentGameState();
+    played.AddMoney(9'200, LedgerKind::Income, LedgerCategory::MissionReward);
+    StatementPeriod::CloseStatementPeriod(played);
+    TakeErrors(); // the statement's dialog, which this scene has no popups for
+    played.AddMoney(2'000, LedgerKind::Income, LedgerCategory::Bonus);
+    played.AddMoney(-300, LedgerKind::Expense, LedgerCategory::Fine);
+    played.RecordMissionResult("yard_delivery", 3.5f);
+    played.RecordMissionFailure("quarry_haul");
+    played.CountMachineDelivery();
+    GameController::Instance()->RequestSave(false, true);
+
+    const std::int32_t money = played.GetMoney();
+    const FinanceLedger running = played.GetData().GetLedger();
+    const std::vector<FinanceLedger> history = played.GetData().GetLedgerHistory();
+    ASSERT_EQ(history.size(), 2u) << "the running ledger and the closed statement";
+    EXPECT_EQ(running.GetIncomeTotal(), 2'000);
+    EXPECT_EQ(history[1].GetIncomeTotal(), 9'200);
+    EXPECT_TRUE(SaveFileStore::ReadCurrentSlotGameState().Equals(played)) << "the profile reads back as it was saved";
+
+    GameController::LeaveGame(*GameController::Instance());
+    for (int frame = 0; frame < 300 && LoadingScreen::Instance()->IsShown(); ++frame) {
+        RunFrames();
+    }
+    // The slot is read afresh from its file, as on a new start.
+    SaveSlotManager::SelectSlot(0);
+    SaveSlotManager::SelectSlot(1);
+    PlayUntilInGame();
+    GameState& loaded = SaveSlotManager::GetCurrentGameState();
+    EXPECT_EQ(loaded.GetMoney(), money);
+    EXPECT_EQ(loaded.GetData().GetLedger(), running);
+    EXPECT_EQ(loaded.GetData().GetLedgerHistory(), history);
+    EXPECT_TRUE(loaded.GetStatistics().HasCompletedMission("yard_delivery"));
+    EXPECT_EQ(loaded.GetStatistics().machineDeliveries, 1);
     TakeWarnings();
 }
 

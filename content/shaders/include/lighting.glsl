@@ -67,11 +67,19 @@ vec3 HeadlightPool(vec3 world, vec3 normal) {
     return vec3(1.0, 0.9, 0.72) * (pool * (0.35 + 0.65 * max(normal.y, 0.0)) * 0.55);
 }
 
+// x: the sun's height, y: the light's strength, z: 1 at night, w: how wet the rain has made the world.
+uniform vec4 skyParams;
+
 // The colour on the screen of a surface with a linear `albedo`. `surface` holds emission and gloss.
 vec3 Shade(vec3 albedo, vec2 surface, vec3 world, vec3 normal, vec3 shadowPoint) {
     vec3 toCamera = cameraPosition.xyz - world;
     float metres = length(toCamera);
     toCamera /= metres;
+
+    // Rain darkens what faces the sky and gives it a sheen.
+    float wet = clamp(skyParams.w, 0.0, 1.0) * smoothstep(0.2, 0.8, normal.y);
+    albedo *= 1.0 - 0.4 * wet;
+    surface.y = max(surface.y, 0.7 * wet);
 
     vec3 sun = sunLight.rgb * (SunFacing(normal) * SunVisibility(shadowPoint));
     vec3 light = albedo * (AmbientLight(normal) + sun + HeadlightPool(world, normal));

@@ -1,5 +1,6 @@
 #include "camera_input/camera/resolution_scaler.h"
 
+#include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "engine_api/system/screen.h"
 
@@ -8,6 +9,15 @@
 #include <limits>
 
 namespace sitework {
+
+void ResolutionLevel::DescribeFields(FieldTable<ResolutionLevel>& fields) {
+    fields.Add("name", &ResolutionLevel::name);
+    fields.Add("width", &ResolutionLevel::width);
+}
+
+void ResolutionScaler::DescribeFields(FieldTable<ResolutionScaler>& fields) {
+    fields.Add("levels", &ResolutionScaler::levels);
+}
 
 void ResolutionScaler::Init() {
     nativeHeight = Screen::Height();

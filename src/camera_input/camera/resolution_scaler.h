@@ -8,10 +8,15 @@
 
 namespace sitework {
 
+template <class T>
+class FieldTable;
+
 struct ResolutionLevel {
     /// A short label for the log.
     std::string name;
     int width = 0;
+
+    static void DescribeFields(FieldTable<ResolutionLevel>& fields);
 };
 
 class ResolutionScaler {
@@ -39,6 +44,8 @@ public:
 
     /// Ascending by width.
     std::vector<ResolutionLevel> levels;
+
+    static void DescribeFields(FieldTable<ResolutionScaler>& fields);
 
 private:
     int defaultLevel = -1;

@@ -22,6 +22,19 @@ std::int32_t Saturated(std::int64_t value) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
+/// The text cut after `limit` characters of UTF-8; a longer name can only come from an edited or damaged save.
+std::string CutToCharacters(std::string text, std::size_t limit) {
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if ((byte & 0xC0) != 0x80 && characters++ == limit) {
+            text.resize(at);
+            break;
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 GameState::GameState(bool newGame) : isNewGame(newGame) {
@@ -142,8 +155,8 @@ void GameState::Read(BinaryReader& reader) {
         reader.ReadString();
     }
     versionText = reader.ReadString();
-    name = reader.ReadString();
-    note = reader.ReadString();
+    name = CutToCharacters(reader.ReadString(), kNameLength);
+    note = CutToCharacters(reader.ReadString(), kNameLength);
     for (std::uint8_t& channel : colour) {
         channel = reader.ReadByte();
     }

@@ -13,6 +13,8 @@ class GameState {
 public:
     static constexpr std::string_view kDefaultName = "";
     static constexpr std::string_view kDefaultNote = "";
+    /// The most characters that the company's name and note take, as typed and as read from a save.
+    static constexpr std::size_t kNameLength = 24;
 
     /// A profile with the values of a new career.
     GameState() = default;

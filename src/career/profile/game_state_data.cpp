@@ -47,6 +47,13 @@ bool SamePerkLevels(const std::vector<std::pair<std::int32_t, std::int32_t>>& a,
            });
 }
 
+/// A stored number that is not finite, or lies outside what the game ever writes, is taken as the default.
+void KeepInRange(float& value, float lowest, float highest, float fallback) {
+    if (!std::isfinite(value) || value < lowest || value > highest) {
+        value = fallback;
+    }
+}
+
 bool ValidSite(std::int32_t number) {
     return number >= 1 && number <= kSiteCount;
 }
@@ -286,6 +293,11 @@ void GameStateData::SetLedgerHistory(std::optional<std::vector<FinanceLedger>> h
         return;
     }
     ledgerHistory = std::move(*history);
+    if (ledgerHistory.size() > kLedgerHistoryLimit + 1) {
+        Log::Warning("The save holds {} ledgers; the {} newest are kept", ledgerHistory.size(),
+                     kLedgerHistoryLimit + 1);
+        ledgerHistory.resize(kLedgerHistoryLimit + 1);
+    }
     if (ledgerHistory.empty()) {
         Log::Warning("The save holds an empty list of ledgers; the running ledger starts afresh");
         ledger.emplace();
@@ -308,6 +320,26 @@ LoanOffer* GameStateData::GetActiveLoan() const {
 
 void GameStateData::RemoveCostUnit() {
     extraCostUnits = std::max(extraCostUnits - 1, 0);
+}
+
+void GameStateData::KeepNumbersInRange() {
+    const GameStateData defaults;
+    const std::int32_t maxLevel = std::max(PlayerLevelConfig::Settings().GetMaxLevel(), 1);
+    if (level < 0 || level > maxLevel) {
+        Log::Warning("The save holds the level {}; it is read as {}", level, std::clamp(level, 0, maxLevel));
+        level = std::clamp(level, 0, maxLevel);
+    }
+    experience = std::max(experience, 0);
+    levelUps = std::max(levelUps, 0);
+    bonusLevel = std::max(bonusLevel, 0);
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    KeepInRange(timeOfDay, 0.0f, 1.0f, defaults.timeOfDay);
+    KeepInRange(weatherBlend, 0.0f, 1.0f, defaults.weatherBlend);
+    KeepInRange(timeToNextWeather, 0.0f, kLargest, defaults.timeToNextWeather);
+    KeepInRange(savedPeriodElapsed, 0.0f, kLargest, defaults.savedPeriodElapsed);
+    KeepInRange(savedPeriodLength, 0.0f, kLargest, defaults.savedPeriodLength);
+    KeepInRange(savedPendingLength, 0.0f, kLargest, defaults.savedPendingLength);
+    KeepInRange(bonusProgress, 0.0f, 1.0f, defaults.bonusProgress);
 }
 
 void GameStateData::Write(BinaryWriter& writer) const {
@@ -459,6 +491,7 @@ void GameStateData::Read(BinaryReader& reader) {
         }
     }
     statistics.Read(reader);
+    KeepNumbersInRange();
     try {
         ReadBlock("options", [&] { options.Read(reader); });
     } catch (const FormatError&) {

@@ -142,6 +142,9 @@ public:
     /// Four parts that recover on their own: a damaged one is logged and keeps what it read and the defaults.
     void Read(BinaryReader& reader);
     bool Equals(const GameStateData& other) const;
+    /// A level outside the table, a negative count or a number that is not finite, as an edited or damaged save may
+    /// hold, is read as the nearest sound value or the default.
+    void KeepNumbersInRange();
 
 private:
     std::vector<std::unique_ptr<SiteRecord>> sites;

@@ -1,8 +1,10 @@
 #include "career/save/save_file_store.h"
 
+#include "career/finance/finance_ledger.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/app_config.h"
+#include "data/save/save_generation.h"
 #include "data/save/save_section_writers.h"
 #include "data/save/save_slot_paths.h"
 #include "engine_api/system/engine_static.h"
@@ -26,39 +28,68 @@ constexpr std::array kManagerSections{
     SaveSection::Missions, SaveSection::Locations,   SaveSection::Collectibles, SaveSection::Achievements,
 };
 
-/// A profile read from a whole document; none, with the reason logged, when it is not a save that holds one.
-std::optional<GameState> DecodeProfile(SaveDocument& document, const std::string& what) {
-    try {
-        std::optional<GameState> profile = document.Section(SaveSection::Profile).FirstValue<GameState>();
-        if (!profile) {
-            Log::Warning("{} holds no profile", what);
-        }
-        return profile;
-    } catch (const std::exception& error) {
-        // Whatever stops the profile from being read makes the file unusable as a save.
-        Log::Warning("{} is damaged: {}", what, error.what());
-    }
-    return std::nullopt;
-}
+/// What a file offered as a save turned out to be.
+enum class SaveCheck { Good, Damaged, Newer };
 
-std::optional<GameState> DecodeBytes(ByteSpan bytes, const std::string& what) {
+struct CheckedSave {
+    SaveCheck check = SaveCheck::Damaged;
+    std::optional<GameState> profile;
+};
+
+/// A save is good only when the whole of it is: every value of every section matches its checksum, and the profile
+/// and the books decode, before any of it reaches the game. The reason for anything less is logged.
+CheckedSave CheckBytes(ByteSpan bytes, const std::string& what) {
     SaveDocument document;
     try {
         document.Load(std::make_shared<MemoryStream>(Bytes(bytes.begin(), bytes.end())));
+        const FormatVersion version = document.GetVersion();
+        if (version > SaveDocument::kVersion) {
+            Log::Warning("{} was written by a newer version of the game ({}.{}); this one reads up to {}.{}", what,
+                         version.major, version.minor, SaveDocument::kVersion.major, SaveDocument::kVersion.minor);
+            return {SaveCheck::Newer, std::nullopt};
+        }
+        if (version.major < 0 || version.minor < 0) {
+            throw FormatError(fmt::format("there is no version {}.{}", version.major, version.minor));
+        }
+        document.CheckValues();
+        std::optional<GameState> profile = document.Section(SaveSection::Profile).FirstValue<GameState>();
+        if (!profile) {
+            Log::Warning("{} holds no profile", what);
+            return {};
+        }
+        document.Section(SaveSection::Ledgers).FirstValue<std::vector<FinanceLedger>>();
+        return {SaveCheck::Good, std::move(profile)};
     } catch (const std::exception& error) {
+        // Whatever stops a part from being read makes the file unusable as a save.
         Log::Warning("{} is damaged: {}", what, error.what());
-        return std::nullopt;
     }
-    return DecodeProfile(document, what);
+    return {};
 }
 
-std::optional<GameState> DecodeFile(const std::filesystem::path& path, const std::string& what) {
-    try {
-        return DecodeBytes(ReadFile(path), what);
-    } catch (const IoError& error) {
-        Log::Warning("{} cannot be read: {}", what, error.what());
+std::optional<GameState> DecodeBytes(ByteSpan bytes, const std::string& what) {
+    CheckedSave checked = CheckBytes(bytes, what);
+    return checked.check == SaveCheck::Good ? std::move(checked.profile) : std::nullopt;
+}
+
+/// Moves a file that cannot serve as the slot's save out of its way under a name of its own, beside it, so that no
+/// later save or restore writes over it. Gives the new path, or an empty one when the file could not be moved.
+std::filesystem::path SetAside(const std::filesystem::path& path, std::string_view why) {
+    for (int number = 1; number < 1000; ++number) {
+        std::filesystem::path aside = path;
+        aside += number == 1 ? fmt::format(".{}", why) : fmt::format(".{}{}", why, number);
+        std::error_code error;
+        if (std::filesystem::exists(aside, error) || error) {
+            continue;
+        }
+        std::filesystem::rename(path, aside, error);
+        if (error) {
+            Log::Error("{} cannot be set aside: {}", path.string(), error.message());
+            return {};
+        }
+        Log::Warning("{} is kept as {}", path.string(), aside.string());
+        return aside;
     }
-    return std::nullopt;
+    return {};
 }
 
 void Report(SlotRecovery* recovery, SlotRecovery value) {
@@ -71,21 +102,49 @@ void Report(SlotRecovery* recovery, SlotRecovery value) {
 
 GameState SaveFileStore::ReadSlotGameState(int slot, SlotRecovery* recovery) {
     Report(recovery, SlotRecovery::None);
+    // A save cut short is finished or dropped first, so that the slot reads as one set.
+    SaveGeneration::Recover(SaveSlotPaths::SlotFolder(slot));
     const std::filesystem::path saveFile = SaveSlotPaths::SaveFile(slot);
-    const bool exists = std::filesystem::is_regular_file(saveFile);
+    std::error_code statusError;
+    const std::filesystem::file_status status = std::filesystem::status(saveFile, statusError);
+    if (statusError && statusError != std::errc::no_such_file_or_directory) {
+        // A slot folder that is a file, or one that may not be looked into: the other slots read all the same.
+        Log::Error("The save of slot {} cannot be reached: {}", slot, statusError.message());
+        Report(recovery, SlotRecovery::Unreachable);
+        return GameState(true);
+    }
+    const bool exists = std::filesystem::exists(status);
     if (exists) {
-        if (std::optional<GameState> profile = DecodeFile(saveFile, fmt::format("The save of slot {}", slot))) {
-            return std::move(*profile);
+        const std::string what = fmt::format("The save of slot {}", slot);
+        Bytes bytes;
+        bool read = false;
+        try {
+            bytes = ReadFile(saveFile);
+            read = true;
+        } catch (const std::exception& error) {
+            Log::Warning("{} cannot be read: {}", what, error.what());
+        }
+        CheckedSave checked = read ? CheckBytes(bytes, what) : CheckedSave{};
+        if (checked.check == SaveCheck::Good) {
+            return std::move(*checked.profile);
+        }
+        // Kept whole under another name, so that neither a restore nor the next save writes over it.
+        if (SetAside(saveFile, checked.check == SaveCheck::Newer ? "newer" : "damaged").empty()) {
+            Report(recovery, SlotRecovery::Unreachable);
+            return GameState(true);
+        }
+        if (checked.check == SaveCheck::Newer) {
+            Report(recovery, SlotRecovery::Refused);
+            return GameState(true);
         }
     }
 
-    // Missing or damaged: the newest backup that reads takes the save's place, by a whole-file replacement.
-    const std::vector<BackupEntry> backups = ListBackups(slot);
-    for (const BackupEntry& backup : std::views::reverse(backups)) {
+    // Missing or damaged: the newest good backup, by the order in which they were written, takes the save's place.
+    for (const BackupEntry& backup : SaveBackups::ListNewestFirst(slot, SaveSlotPaths::BackupFolder(slot), saveFile)) {
         Bytes bytes;
         try {
             bytes = ReadFile(backup.path);
-        } catch (const IoError& error) {
+        } catch (const std::exception& error) {
             Log::Warning("Backup {} cannot be read: {}", backup.path.string(), error.what());
             continue;
         }
@@ -96,8 +155,16 @@ GameState SaveFileStore::ReadSlotGameState(int slot, SlotRecovery* recovery) {
         Log::Warning("The save of slot {} was {}; it is restored from the backup of {}", slot,
                      exists ? "damaged" : "missing", backup.time.ToString());
         try {
-            WriteFileAtomically(saveFile, bytes);
-        } catch (const IoError& error) {
+            // The backup's ground comes back with it, as one set.
+            SaveGeneration restored(SaveSlotPaths::SlotFolder(slot));
+            restored.Write(saveFile, bytes);
+            const std::filesystem::path ground = SaveBackups::GroundFolder(backup.path);
+            std::error_code error;
+            for (const auto& file : std::filesystem::directory_iterator(ground, error)) {
+                restored.Write(SaveSlotPaths::SlotFolder(slot) / file.path().filename(), ReadFile(file.path()));
+            }
+            restored.Commit();
+        } catch (const std::exception& error) {
             Log::Error("The save of slot {} cannot be restored: {}", slot, error.what());
         }
         Report(recovery, SlotRecovery::RestoredFromBackup);
@@ -107,13 +174,14 @@ GameState SaveFileStore::ReadSlotGameState(int slot, SlotRecovery* recovery) {
     if (!exists) {
         try {
             SaveSlotPaths::EnsureSlotFolder(slot);
-        } catch (const IoError& error) {
+        } catch (const std::exception& error) {
             Log::Error("{}", error.what());
+            Report(recovery, SlotRecovery::Unreachable);
         }
         return GameState(true);
     }
-    Log::Error("The save of slot {} is damaged and no backup can be read; the slot starts a new company, and its "
-               "files are kept in {}",
+    Log::Error("The save of slot {} is damaged and no backup is good; the slot starts a new company, and its files "
+               "are kept in {}",
                slot, SaveSlotPaths::SlotFolder(slot).string());
     Report(recovery, SlotRecovery::Lost);
     return GameState(true);
@@ -200,6 +268,8 @@ void SaveFileStore::SaveGame() {
     }
 
     profile.CommitPlayTime(true);
+    // The save, its beds and its ground are one set: all of them are in place, or none.
+    SaveGeneration generation(SaveSlotPaths::SlotFolder(slot));
     SaveDocument document;
     document.Create(path);
     GameStateData& data = profile.GetData();
@@ -211,14 +281,15 @@ void SaveFileStore::SaveGame() {
     for (SaveSection section : kManagerSections) {
         SaveSectionWriters::Write(section, document.Section(section));
     }
-    document.Write();
+    generation.Write(path, document.ToBytes());
     profile.SetSaveVersion(document.GetVersion());
     document.Close();
     events->written.Raise();
+    generation.Commit();
 
     if (AppConfig::IsDebugMenuEnabled()) {
         bool same = false;
-        const std::optional<GameState> written = DecodeFile(path, "The save just written");
+        const std::optional<GameState> written = DecodeBytes(ReadFile(path), "The save just written");
         if (written && written->Equals(profile)) {
             same = true;
         } else {
@@ -234,9 +305,8 @@ SaveResult SaveFileStore::TrySaveGame() {
         SaveGame();
         return {true, {}};
     } catch (const std::exception& error) {
-        std::string message = fmt::format("The game could not be saved: {}", error.what());
-        Log::Error("{}", message);
-        return {false, std::move(message)};
+        Log::Error("The game could not be saved: {}", error.what());
+        return {false, error.what()};
     }
 }
 

@@ -38,6 +38,8 @@ public:
     static GameState& GetSlotGameState(int slot);
     /// What reading the slot last had to do; the slot screen tells the player.
     static SlotRecovery GetSlotRecovery(int slot);
+    /// The player has been told what reading the slot did: it reads as `None` until the slot is read again.
+    static void AcknowledgeSlotRecovery(int slot);
 
     static std::filesystem::path GetSaveRootPath();
     static std::filesystem::path GetSlotFolderPath(int slot);

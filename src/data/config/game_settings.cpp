@@ -1,5 +1,6 @@
 #include "data/config/game_settings.h"
 
+#include "engine_api/rendering/render_settings.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "engine_api/system/preferences.h"
@@ -36,6 +37,29 @@ constexpr std::array<PresetValues, 3> kPresets{{
     {1, 1, 0, 1.9f, true, true, false, false, true, false, true},
     {1, 2, 2, 2.7f, false, false, false, false, false, false, false},
 }};
+
+/// What each preset asks of the renderer: the highest draws as the engine starts, the lowest keeps a processor that
+/// rasterises in software at a playable rate.
+struct RenderQuality {
+    ShadowQuality shadows;
+    int shadowResolution; // texels along a side
+    int antiAliasing;     // samples for each pixel
+    float renderScale;    // of the screen's resolution, for the cameras
+};
+
+constexpr std::array<RenderQuality, 3> kRenderQualities{{
+    {ShadowQuality::Soft, 2048, 4, 1.0f},
+    {ShadowQuality::Hard, 1024, 2, 1.0f},
+    {ShadowQuality::Off, 512, 0, 0.75f},
+}};
+
+void ApplyRenderQuality(const RenderQuality& quality) {
+    QualitySettings& settings = QualitySettings::Current();
+    settings.shadows = quality.shadows;
+    settings.shadowResolution = quality.shadowResolution;
+    settings.antiAliasing = quality.antiAliasing;
+    settings.renderScale = quality.renderScale;
+}
 
 struct SettingsState {
     std::int32_t preset = 0;
@@ -93,6 +117,7 @@ void GameSettings::SetQualityPreset(std::int32_t preset) {
         SetDetailProps(values.detailProps);
         SetAmbientProps(values.ambientProps);
         SetRealtimeReflections(values.realtimeReflections);
+        ApplyRenderQuality(kRenderQualities[static_cast<std::size_t>(preset)]);
     }
     Notify(GraphicsSetting::QualityPreset);
     state->presetChanged.Raise(preset);

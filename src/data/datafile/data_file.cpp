@@ -25,6 +25,16 @@ std::string OutlineOf(const DataFileSection& section, const std::string& indent)
     return text;
 }
 
+void CheckSection(const DataFileSection& section) {
+    for (const DataFileSection::Child& child : section.Children()) {
+        if (const auto* entry = std::get_if<DataFileEntry>(&child)) {
+            entry->GetValueBytes();
+        } else {
+            CheckSection(*std::get<std::unique_ptr<DataFileSection>>(child));
+        }
+    }
+}
+
 } // namespace
 
 void DataFile::Create(std::filesystem::path path) {
@@ -65,17 +75,39 @@ void DataFile::Load(const std::shared_ptr<Stream>& stream) {
     DataFileContents contents = ReadDataFile(stream);
     Close();
     header = contents.header;
+    std::vector<std::uint8_t> seen;
     for (FieldSection& stored : contents.fields) {
+        bool declaredHere = false;
         for (FieldSection& declared : fields) {
             if (declared.index == stored.index) {
                 declared.section = std::move(stored.section);
+                declaredHere = true;
             }
+        }
+        if (!declaredHere || std::find(seen.begin(), seen.end(), stored.index) != seen.end()) {
+            ++strayFields;
+        }
+        seen.push_back(stored.index);
+    }
+}
+
+void DataFile::CheckValues() const {
+    if (strayFields > 0) {
+        // A section under a mark that the document does not have, or a mark twice: one of them was another's.
+        throw FormatError(fmt::format("{} section(s) of the file are under a mark that is not theirs", strayFields));
+    }
+    for (const FieldSection& field : fields) {
+        try {
+            CheckSection(field.section);
+        } catch (const FormatError& error) {
+            throw FormatError(fmt::format("section {}: {}", field.index, error.what()));
         }
     }
 }
 
 void DataFile::Close() {
     file.clear();
+    strayFields = 0;
     for (FieldSection& field : fields) {
         field.section.Clear();
     }

@@ -52,7 +52,12 @@ private:
         stream->SetPosition(0);
         const Bytes bytes = stream->ReadExactly(kHeaderLength);
         BinaryReader reader(bytes);
-        reader.ReadBytes(kMagic.size());
+        // The tag between the first byte and the line ends tells documents apart; the rest is the same for all.
+        const ByteSpan magic = reader.ReadBytes(kMagic.size());
+        if (magic[0] != kMagic[0] ||
+            !std::equal(kMagic.begin() + 1 + kTagLength, kMagic.end(), magic.begin() + 1 + kTagLength)) {
+            throw FormatError("The file does not begin as a data file");
+        }
         contents.header.version = {reader.ReadInt32(), reader.ReadInt32()};
         contents.header.flagA = reader.ReadByte();
         contents.header.flagB = reader.ReadByte();

@@ -219,6 +219,8 @@ void LocalizationManager::LoadTexts(bool force) {
                 std::optional<DateTime> ownDate;
                 try {
                     readable = own.Open(playerCopy);
+                    // A copy damaged anywhere is replaced whole, not only one whose tables do not read.
+                    own.CheckValues();
                     ownDate = DateOf(own, readable);
                 } catch (const FormatError&) {
                     readable = false;
@@ -254,11 +256,22 @@ void LocalizationManager::LoadCultureTexts(const Culture& culture, bool logError
     if (!state->textsPresent) {
         Install({}, {});
     }
+    // The player's copy, or the game's own document when the copy cannot be read and could not be replaced.
+    if (!LoadCultureTextsFrom(PlayerCopyPath(), culture, logErrors) && PlayerCopyPath() != StreamingCopyPath()) {
+        if (LoadCultureTextsFrom(StreamingCopyPath(), culture, logErrors) && logErrors) {
+            Log::Warning("The texts were loaded from the game's own document");
+        }
+    }
+}
+
+bool LocalizationManager::LoadCultureTextsFrom(const std::filesystem::path& path, const Culture& culture,
+                                               bool logErrors) {
     LocalizationDocument document;
     try {
-        if (!document.Open(PlayerCopyPath())) {
-            return;
+        if (!document.Open(path)) {
+            return false;
         }
+        document.CheckValues();
         const std::vector<std::string> keys = document.Keys();
         std::vector<TextId> ids;
         ids.reserve(keys.size());
@@ -271,7 +284,7 @@ void LocalizationManager::LoadCultureTexts(const Culture& culture, bool logError
         }
         const std::vector<std::string> names = document.CultureNames();
         if (names.empty()) {
-            return;
+            return true;
         }
         for (const std::string& name : names) {
             if (!HasCulture(name)) {
@@ -285,7 +298,7 @@ void LocalizationManager::LoadCultureTexts(const Culture& culture, bool logError
         }
         if (!column) {
             Log::Error("The texts have neither a {} nor an English column", culture.Name());
-            return;
+            return true;
         }
         std::vector<std::string> texts = document.Texts(*column);
         for (std::string& text : texts) {
@@ -298,11 +311,13 @@ void LocalizationManager::LoadCultureTexts(const Culture& culture, bool logError
             text = expander.ExpandAll(text);
         }
         Log::Info("Loaded the {} texts", state->cultures[*column].Name());
+        return true;
     } catch (const std::exception& failure) {
         if (logErrors) {
-            Log::Error("Cannot load the {} texts: {}", culture.Name(), failure.what());
+            Log::Error("Cannot load the {} texts from {}: {}", culture.Name(), path.string(), failure.what());
         }
     }
+    return false;
 }
 
 void LocalizationManager::LoadTextsForLanguageName(std::string_view name) {

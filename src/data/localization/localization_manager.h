@@ -65,9 +65,12 @@ public:
 
     /// Refreshes the player's copy of the document and loads the current culture's texts.
     static void LoadTexts(bool force);
-    /// Loads one culture's texts from the player's copy, or English when the document lacks it. A load that fails
-    /// keeps the texts that were loaded before, ids and texts together.
+    /// Loads one culture's texts from the player's copy (the game's own document when the copy cannot be read), or
+    /// English when the document lacks it. A load that fails keeps the texts that were loaded before, ids and texts
+    /// together.
     static void LoadCultureTexts(const Culture& culture, bool logErrors);
+    /// False when the document cannot be read at all.
+    static bool LoadCultureTextsFrom(const std::filesystem::path& path, const Culture& culture, bool logErrors);
     /// For a caller that knows the language only by a culture name: the stored language where there is one, else
     /// German for a German name and English for any other.
     static void LoadTextsForLanguageName(std::string_view name);

@@ -46,6 +46,8 @@ std::vector<Ref<GameObject>> GameObject::FindAllWithTag(std::string_view tag) {
 }
 
 GameObject::~GameObject() {
+    collisionListeners.clear();
+    triggerListeners.clear();
     while (!components.empty()) {
         components.pop_back(); // the transform last
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/state_hasher.h"
 #include "engine/time/frame_clock.h"
+#include "engine_api/physics/collision.h"
 #include "engine_api/system/log.h"
 
 #include <algorithm>
@@ -79,6 +80,12 @@ GameObject& LifeCycle::CreateDormant(std::string name, std::unique_ptr<Transform
 Component& LifeCycle::Attach(GameObject& object, std::unique_ptr<Component> component, const ComponentType* type) {
     component->gameObject = &object;
     component->type = type;
+    if (auto* listener = dynamic_cast<ICollisionListener*>(component.get())) {
+        object.collisionListeners.push_back({component.get(), listener});
+    }
+    if (auto* listener = dynamic_cast<ITriggerListener*>(component.get())) {
+        object.triggerListeners.push_back({component.get(), listener});
+    }
     return *object.components.emplace_back(std::move(component));
 }
 
@@ -353,6 +360,8 @@ void LifeCycle::DestroyComponent(Component& component) {
     Refresh(component);
     SendEnd(component);
     component.Expire();
+    std::erase_if(object.collisionListeners, [&](const auto& entry) { return entry.component == &component; });
+    std::erase_if(object.triggerListeners, [&](const auto& entry) { return entry.component == &component; });
     const auto owner = std::ranges::find(object.components, &component, &std::unique_ptr<Component>::get);
     graveyard.push_back(std::move(*owner));
     object.components.erase(owner);

@@ -11,6 +11,7 @@
 #include "engine_api/system/log.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace sitework::engine {
@@ -36,25 +37,31 @@ bool IsResting(const btCollisionObject& object) {
     return object.isStaticObject() || !object.isActive() || object.getActivationState() == ISLAND_SLEEPING;
 }
 
-/// The object that hears of a collider: its body's, or its own.
-GameObject& ReceiverOf(const Collider& collider) {
-    const Ref<Rigidbody> body = collider.AttachedRigidbody();
-    return body ? body->GetGameObject() : collider.GetGameObject();
+/// The body that a collider belongs to, as the solver holds it: kept on the collider, never searched for.
+const Rigidbody* AttachedBody(const ColliderNode& node) {
+    const BodyNode* body = node.Body();
+    return body ? &body->Owner() : nullptr;
 }
 
-Vector3 BodyVelocity(const Collider& collider) {
-    const Ref<Rigidbody> body = collider.AttachedRigidbody();
+/// The object that hears of a collider: its body's, or its own.
+GameObject& ReceiverOf(const ColliderNode& node) {
+    const Rigidbody* body = AttachedBody(node);
+    return body ? body->GetGameObject() : node.Owner().GetGameObject();
+}
+
+Vector3 BodyVelocity(const ColliderNode& node) {
+    const Rigidbody* body = AttachedBody(node);
     return body && body->IsActiveAndEnabled() ? BodyNode::Of(*body).VelocityBeforeStep() : Vector3();
 }
 
+/// Calls each listener of `object`, by index, since a listener may add components or destroy its object.
 template <class Listener, class Call>
-void Tell(GameObject& object, const Call& call) {
+void Tell(GameObject& object, std::span<const ContactListener<Listener>> (GameObject::*listeners)() const,
+          const Call& call) {
     const Ref<GameObject> alive(object);
-    for (std::size_t index = 0; alive && index < object.Components().size(); ++index) {
-        Component* component = object.Components()[index].get();
-        if (auto* listener = dynamic_cast<Listener*>(component)) {
-            RunGuarded([&] { call(*listener); }, component);
-        }
+    for (std::size_t index = 0; alive && index < (object.*listeners)().size(); ++index) {
+        const ContactListener<Listener> entry = (object.*listeners)()[index];
+        RunGuarded([&] { call(*entry.listener); }, entry.component);
     }
 }
 
@@ -198,14 +205,18 @@ void ContactReporter::Send(const Pair& pair, int phase) const {
     }
     if (pair.isTrigger) {
         const auto tell = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
-            std::vector<Ref<GameObject>> receivers{self->GetGameObject()};
-            if (const Ref<Rigidbody> body = self->AttachedRigidbody();
-                body && &body->GetGameObject() != receivers[0].Get()) {
-                receivers.emplace_back(body->GetGameObject());
+            if (!self) {
+                return;
+            }
+            system.Flush(); // a listener before may have moved the collider to another body
+            const ColliderNode& node = ColliderNode::Of(*self);
+            std::array<Ref<GameObject>, 2> receivers{Ref<GameObject>(self->GetGameObject()), {}};
+            if (const Rigidbody* body = AttachedBody(node); body && &body->GetGameObject() != receivers[0].Get()) {
+                receivers[1] = body->GetGameObject();
             }
             for (const Ref<GameObject>& receiver : receivers) {
-                if (receiver && other) {
-                    Tell<ITriggerListener>(*receiver, [&](ITriggerListener& listener) {
+                if (receiver && other && !receiver->TriggerListeners().empty()) {
+                    Tell(*receiver, &GameObject::TriggerListeners, [&](ITriggerListener& listener) {
                         if (!other) {
                             return;
                         }
@@ -222,18 +233,28 @@ void ContactReporter::Send(const Pair& pair, int phase) const {
         tell(second, first);
         return;
     }
-    std::vector<ContactPoint> flipped = pair.points;
-    for (ContactPoint& point : flipped) {
-        point.normal = -point.normal;
-    }
-    const auto tell = [&](const Ref<Collider>& self, const Ref<Collider>& other,
-                          const std::vector<ContactPoint>& points) {
+    const auto tell = [&](const Ref<Collider>& self, const Ref<Collider>& other, bool flip) {
         if (!self || !other) {
             return;
         }
-        Collision collision{self, other, BodyVelocity(*other) - BodyVelocity(*self),
-                            phase == kExit ? std::span<const ContactPoint>() : std::span(points)};
-        Tell<ICollisionListener>(ReceiverOf(*self), [&](ICollisionListener& listener) {
+        system.Flush(); // a listener before may have moved the collider to another body
+        GameObject& receiver = ReceiverOf(ColliderNode::Of(*self));
+        if (receiver.CollisionListeners().empty()) {
+            return;
+        }
+        std::span<const ContactPoint> points;
+        if (phase != kExit && flip) {
+            flipped.assign(pair.points.begin(), pair.points.end());
+            for (ContactPoint& point : flipped) {
+                point.normal = -point.normal;
+            }
+            points = flipped;
+        } else if (phase != kExit) {
+            points = pair.points;
+        }
+        const Collision collision{
+            self, other, BodyVelocity(ColliderNode::Of(*other)) - BodyVelocity(ColliderNode::Of(*self)), points};
+        Tell(receiver, &GameObject::CollisionListeners, [&](ICollisionListener& listener) {
             switch (phase) {
             case kEnter: listener.OnCollisionEnter(collision); break;
             case kStay: listener.OnCollisionStay(collision); break;
@@ -241,8 +262,8 @@ void ContactReporter::Send(const Pair& pair, int phase) const {
             }
         });
     };
-    tell(first, second, pair.points);
-    tell(second, first, flipped);
+    tell(first, second, false);
+    tell(second, first, true);
 }
 
 } // namespace sitework::engine

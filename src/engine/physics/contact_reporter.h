@@ -42,6 +42,8 @@ private:
     std::vector<Pair> current;
     /// Colliders that went while messages were out; their pairs are dropped when the messages are done.
     std::vector<int> forgotten;
+    /// The points of a pair with their normals turned toward the second collider, kept for its capacity.
+    mutable std::vector<ContactPoint> flipped;
     bool reporting = false;
 };
 

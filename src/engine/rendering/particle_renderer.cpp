@@ -31,6 +31,7 @@ EngineStatic<std::shared_ptr<Material>> standardMaterial;
 
 void ParticleRenderer::DescribeFields(FieldTable<ParticleRenderer>& fields) {
     fields.Add("material", &ParticleRenderer::material);
+    fields.Add("lengthScale", &ParticleRenderer::lengthScale);
 }
 SITEWORK_COMPONENT(ParticleRenderer);
 
@@ -74,8 +75,19 @@ const Mesh& ParticleRenderer::Refresh(const Camera& camera) {
                 center = toWorld.MultiplyPoint3x4(center);
             }
             const float turn = particle.startRotation * Mathf::kDeg2Rad;
-            const Vector3 across = (right * std::cos(turn) + up * std::sin(turn)) * (size * 0.5f);
-            const Vector3 along = (up * std::cos(turn) - right * std::sin(turn)) * (size * 0.5f);
+            Vector3 across = (right * std::cos(turn) + up * std::sin(turn)) * (size * 0.5f);
+            Vector3 along = (up * std::cos(turn) - right * std::sin(turn)) * (size * 0.5f);
+            if (lengthScale > 0) {
+                // The motion as the view sees it, and the streak's width across it.
+                const Vector3 motion = particle.totalVelocity;
+                const Vector2 seen{Vector3::Dot(motion, right), Vector3::Dot(motion, up)};
+                const float speed = seen.Magnitude();
+                if (speed > 1e-4f) {
+                    const Vector2 way = seen / speed;
+                    along = (right * way.x + up * way.y) * (size * 0.5f + speed * lengthScale * 0.5f);
+                    across = (right * way.y - up * way.x) * (size * 0.5f);
+                }
+            }
             const auto first = static_cast<int>(quads.vertices.size());
             quads.vertices.insert(quads.vertices.end(), {center - across - along, center + across - along,
                                                          center - across + along, center + across + along});

@@ -236,6 +236,7 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
     if (onDevice) {
         const DeviceTime time(stats.glSeconds);
         targets->ResolveScene();
+        DrawPostEffects();
         DrawOverlays();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         frameDrawn = true;
@@ -635,6 +636,29 @@ void RenderSystem::CountOverlays() {
         stats.drawCalls += static_cast<int>(overlay.list->batches.size());
         stats.triangles += static_cast<int>(overlay.list->indices.size() / 3);
     }
+}
+
+void RenderSystem::DrawPostEffects() {
+    const std::shared_ptr<Material>& effects = RenderSettings::Current().postEffects;
+    if (!effects) {
+        return;
+    }
+    const Resolution screen = targets->Screen();
+    if (!postSource || postSource->Width() != screen.width || postSource->Height() != screen.height) {
+        postSource = std::make_shared<RenderTexture>(screen.width, screen.height);
+    }
+    GpuRenderTarget::Of(*postSource).BindForDrawing();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets->ScreenFramebuffer());
+    glBlitFramebuffer(0, 0, screen.width, screen.height, 0, 0, screen.width, screen.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    targets->BindScreen();
+    glViewport(0, 0, screen.width, screen.height);
+    static const PropertyId sceneColorId("sceneColor");
+    effects->SetTexture(sceneColorId, postSource);
+    submitter->Reset();
+    submitter->DrawImmediately({.mesh = skyQuad.get(), .material = effects.get(), .queue = RenderQueue::kOverlay});
+    submitter->Reset();
+    ++stats.drawCalls;
 }
 
 void RenderSystem::DrawOverlays() {

@@ -110,6 +110,8 @@ private:
     void DrawWorldCanvases(const Camera& camera);
     void CountOverlays();
     void DrawOverlays();
+    /// The render settings' post effects over the resolved picture of the screen, when they are set.
+    void DrawPostEffects();
 
     std::unique_ptr<DrawSubmitter> submitter;
     std::unique_ptr<FrameTargets> targets;
@@ -140,6 +142,8 @@ private:
     std::shared_ptr<Material> skyMaterial;
     std::shared_ptr<Material> debugMaterial;
     std::shared_ptr<Material> shadowCaster;
+    /// A copy of the screen's picture, which the post effects read while they draw over it.
+    std::shared_ptr<RenderTexture> postSource;
     const Material* passMaterial = nullptr;
     std::function<void(Camera&)> renderObjectCallback;
 

@@ -17,7 +17,10 @@ class ContentParser {
 public:
     explicit ContentParser(std::string fileName) : file(std::make_shared<const std::string>(std::move(fileName))) {}
 
-    ContentNode Parse(const std::string& text) { return Convert(Load(text), 1); }
+    ContentNode Parse(const std::string& text) {
+        nodeBudget = kBaseNodes + kNodesPerByte * text.size();
+        return Convert(Load(text), 1);
+    }
 
     static std::optional<std::string> ReadText(const std::filesystem::path& path) {
         std::ifstream stream(path, std::ios::binary);
@@ -29,6 +32,10 @@ public:
 private:
     /// Deeper than any honest file; reached by an alias or a constant that contains itself.
     static constexpr int kMaxDepth = 100;
+    /// Values that a file may come to once its aliases and constants stand where they are used. An honest file
+    /// takes a few bytes for each of its values; only aliases of aliases multiply them beyond this.
+    static constexpr std::size_t kBaseNodes = 100'000;
+    static constexpr std::size_t kNodesPerByte = 16;
 
     YAML::Node Load(const std::string& text) const {
         try {
@@ -44,6 +51,9 @@ private:
         node.line = source.IsNull() ? fallbackLine : source.Mark().line + 1;
         if (++depth > kMaxDepth) {
             node.Fail("this value contains itself");
+        }
+        if (++nodes > nodeBudget) {
+            node.Fail(fmt::format("the file comes to more than {} values with its aliases in place", nodeBudget));
         }
         if (source.IsScalar()) {
             node.kind = ContentNode::Kind::Scalar;
@@ -114,6 +124,8 @@ private:
 
     std::shared_ptr<const std::string> file;
     int depth = 0;
+    std::size_t nodes = 0;
+    std::size_t nodeBudget = kBaseNodes;
 };
 
 ContentError::ContentError(std::string_view file, int line, std::string_view problem)

@@ -12,9 +12,19 @@
 
 namespace sitework {
 
+class ICollisionListener;
+class ITriggerListener;
+
 namespace engine {
 struct Scene;
 }
+
+/// A component that hears of contacts, with the interface by which it hears.
+template <class Listener>
+struct ContactListener {
+    Component* component = nullptr;
+    Listener* listener = nullptr;
+};
 
 class GameObject final : public Object {
 public:
@@ -129,6 +139,11 @@ public:
     /// Every component, the transform first. Valid until one is added or destroyed.
     std::span<const std::unique_ptr<Component>> Components() const { return components; }
 
+    /// The components that hear of collisions and of triggers, in the order of the components. Each is found once,
+    /// when it is added, so that the physics tells them without searching. Valid until one is added or destroyed.
+    std::span<const ContactListener<ICollisionListener>> CollisionListeners() const { return collisionListeners; }
+    std::span<const ContactListener<ITriggerListener>> TriggerListeners() const { return triggerListeners; }
+
     std::string Describe() const override;
 
 private:
@@ -141,6 +156,8 @@ private:
     std::string name;
     std::string tag;
     std::vector<std::unique_ptr<Component>> components;
+    std::vector<ContactListener<ICollisionListener>> collisionListeners;
+    std::vector<ContactListener<ITriggerListener>> triggerListeners;
     Transform* transform = nullptr;
     engine::Scene* scene = nullptr; // of a root object only
     std::size_t storeIndex = 0;

@@ -1,5 +1,6 @@
-/// Shows the particles of the `ParticleSystem` beside it as quads that face the camera. Without one, or while it is
-/// switched off, a system still simulates but shows nothing.
+/// Shows the particles of the `ParticleSystem` beside it as quads that face the camera, or, with a length scale, as
+/// streaks along their motion (rain). Without one, or while it is switched off, a system still simulates but shows
+/// nothing.
 #pragma once
 
 #include "engine_api/objects/component.h"
@@ -27,6 +28,9 @@ public:
     /// For the renderer: the quads as `camera` sees them now, in world space.
     const Mesh& Refresh(const Camera& camera);
     const Mesh& GetMesh() const { return *mesh; }
+
+    /// Above 0, each quad stretches along the particle's motion across the view by this many seconds of it.
+    float lengthScale = 0;
 
 protected:
     void OnEnable() override;

@@ -22,6 +22,9 @@ struct RenderSettings {
     float fogDensity = 0.0035f;    ///< Per metre beyond that; half of a surface is lost after 1 / density.
     float cloudCover = 0.45f;      ///< 0 to 1.
     std::shared_ptr<Material> sky; ///< None for the standard sky.
+    /// Drawn over the whole picture of the screen's cameras, below the overlays, reading that picture as its
+    /// texture `sceneColor`: the colour grade and the screen fade. None leaves the picture as it is.
+    std::shared_ptr<Material> postEffects;
 };
 
 enum class ShadowQuality { Off, Hard, Soft };

@@ -20,7 +20,8 @@ enum class PrefabKind : int {
     LightHalo = 5,
     Prefilled = 6,
     Flash = 8,
-    Count = 9,
+    StreetLamp = 9, ///< The light of a street lamp, placed by the world's cells and lit at dusk.
+    Count = 10,
 };
 
 } // namespace sitework

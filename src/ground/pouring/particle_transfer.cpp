@@ -9,15 +9,16 @@
 #include "engine_api/time/time.h"
 #include "foundation/physics/physics_layer_config.h"
 #include "ground/containers/loose_material.h"
+#include "ground/containers/material_container.h"
 #include "ground/patches/deformable_ground.h"
+#include "ground/pouring/tool_particle_effects.h"
 #include "ground/tiles/ground_cell_coord.h"
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
 #include "ground/tiles/load_bed.h"
-#include "locations/installations/material_deposit.h"
 #include "machines/core/i_material_container.h"
-#include "machines/visuals/tool_particle_effects.h"
+#include "machines/core/i_material_deposit.h"
 #include "texts/digging.h"
 #include "ui/popups/popup_manager.h"
 
@@ -34,6 +35,8 @@ constexpr std::int32_t kNoticeKind = -78;
 constexpr double kMarkShare = 0.2;
 /// A source that is not a load bed empties in this many carriers.
 constexpr float kCarriersPerLoad = 10.0f;
+/// A load bed's carriers fall fast, so that a tipped body pours as a heavy stream.
+constexpr float kBedGravity = 4.0f;
 
 } // namespace
 
@@ -81,9 +84,18 @@ void ParticleTransfer::OnInitialize() {
 
 void ParticleTransfer::Bind(IMaterialContainer& container) {
     source = &container;
-    // A source empties in a fixed number of carriers, whatever it holds.
+    if (dynamic_cast<MaterialContainer*>(&container)) {
+        // A load bed gives a fixed share a carrier: the bigger the body, the longer it pours.
+        flowPerHit = static_cast<float>(kContainerShare);
+        fromLoadBed = true;
+        if (particles) {
+            particles->main.gravityModifier = kBedGravity;
+        }
+        return;
+    }
+    // A bucket empties in a fixed number of carriers, whatever it holds.
     flowPerHit = container.GetCapacity() / kCarriersPerLoad;
-    deliverTime = 1.0f;
+    fromLoadBed = false;
     if (particles) {
         particles->main.gravityModifier = 1;
     }
@@ -117,7 +129,7 @@ void ParticleTransfer::SetPouring(bool on) {
         if (!particles->emission.enabled) {
             particles->emission.enabled = true;
             if (visualStream && source) {
-                stopTime = now + deliverTime * source->GetFillRatio();
+                stopTime = now + kDeliverTime * source->GetFillRatio();
                 visualStream->StartAll(static_cast<std::uint8_t>(source->GetLoadState()));
             }
         }
@@ -134,7 +146,8 @@ void ParticleTransfer::SetPouring(bool on) {
 }
 
 void ParticleTransfer::Update() {
-    if (visualStream && Time::Now() > stopTime) {
+    // A bucket's stream ends on its own time; a bed's pours while it tips and holds something.
+    if (visualStream && !fromLoadBed && Time::Now() > stopTime) {
         visualStream->StopFirst();
     }
     CheckPour();
@@ -159,7 +172,7 @@ void ParticleTransfer::OnParticleCollision(GameObject& other) {
     }
     const Ref<DeformableGround> patch =
         other.Layer() == DeformableGround::kPatchLayer ? other.GetComponent<DeformableGround>() : nullptr;
-    const Ref<MaterialDeposit> deposit = patch ? nullptr : other.GetComponentInParent<MaterialDeposit>();
+    const Ref<IMaterialDeposit> deposit = patch ? nullptr : other.GetComponentInParent<IMaterialDeposit>();
     const int count = particles->GetCollisionEvents(other, collisionEvents);
     bool delivered = false;
     for (int i = 0; i < count; ++i) {
@@ -252,10 +265,10 @@ bool ParticleTransfer::DeliverToPatch(DeformableGround& patch, const Vector3& po
     return added > 0.0f;
 }
 
-bool ParticleTransfer::DeliverToDeposit(MaterialDeposit& deposit, const Vector3& point) {
+bool ParticleTransfer::DeliverToDeposit(IMaterialDeposit& deposit, const Vector3& point) {
     // One deposit never mixes two materials: another one lands on it for nothing taken.
     const int material = source->GetLoadState();
-    if (deposit.GetMaterialType() != MaterialDeposit::kNoMaterial && deposit.GetMaterialType() != material) {
+    if (deposit.GetMaterialType() != IMaterialDeposit::kNoMaterial && deposit.GetMaterialType() != material) {
         return false;
     }
     const double share = TakeShare();

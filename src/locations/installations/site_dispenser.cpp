@@ -26,18 +26,18 @@
 #include "foundation/pools/effect_pool.h"
 #include "ground/containers/material_container.h"
 #include "ground/pouring/particle_transfer.h"
+#include "ground/pouring/tool_effect_systems.h"
 #include "ground/tiles/ground_cell_coord.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
 #include "ground/tiles/ground_tile_table.h"
-#include "locations/core/i_location_missions.h"
 #include "locations/core/location_manager.h"
+#include "machines/core/i_location_missions.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_record.h"
 #include "machines/core/machine_services.h"
-#include "machines/fleet/i_machine_fleet.h"
-#include "machines/fleet/machine_record.h"
 #include "machines/parts/fill_container.h"
-#include "machines/visuals/tool_effect_systems.h"
 #include "services/analytics/analytics_events.h"
 #include "texts/digging.h"
 #include "texts/installations.h"
@@ -325,8 +325,9 @@ double SiteDispenser::SpreadOnBed(GroundTile& bed, std::int32_t col, std::int32_
             if (c < 0 || r < 0 || c >= bed.cellsX || r >= bed.cellsZ) {
                 continue;
             }
+            // Always the stack's top now: the first share of a new material opens its layer, the rest land on it.
             const double amount = perCell * weights[static_cast<std::size_t>(j * size + k)];
-            added += bed.AddHeight(c, r, material, false, static_cast<float>(amount));
+            added += bed.GetTopTile().AddHeight(c, r, material, false, static_cast<float>(amount));
         }
     }
     return added * bed.GetCellArea();

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sitework {
 
@@ -23,6 +24,10 @@ constexpr std::array kLegacyMachineIds{2, 3, 11, 15, 17, 18, 22, 25, 26, 27, 28,
 
 // The smallest stored part state: an empty class name, the part id and the record's own id.
 constexpr std::size_t kSmallestPartStateSize = 4 + 4 + 4;
+/// Metres from the world's origin beyond which no place of the town lies.
+constexpr float kFarthestPosition = 100'000.0f;
+/// A stored rotation shorter than this is no rotation at all.
+constexpr float kSmallestRotationLength = 1e-6f;
 
 /// The table stops at a class name that no class has: its body has no length, so nothing after it can be found.
 class UnknownPartStateClass : public std::runtime_error {
@@ -37,6 +42,24 @@ bool MachineSaveState::IsLegacyMachine(std::int32_t machineId, const FormatVersi
 }
 
 void MachineSaveState::Read(BinaryReader& reader) {
+    ReadStored(reader);
+    // Numbers that no game writes, from an edited or damaged record: the sound ones stand in where there are any.
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z) ||
+        std::max({std::abs(position.x), std::abs(position.y), std::abs(position.z)}) > kFarthestPosition) {
+        throw FormatError(fmt::format("machine {} stands at no place in the world", id));
+    }
+    const float length =
+        rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z + rotation.w * rotation.w;
+    if (!std::isfinite(length) || length < kSmallestRotationLength) {
+        rotation = Quaternion::Identity();
+    }
+    condition = std::isfinite(condition) ? std::clamp(condition, 0.0f, 1.0f) : 1.0f;
+    for (float& timer : timers) {
+        timer = std::isfinite(timer) ? std::max(timer, 0.0f) : 0.0f;
+    }
+}
+
+void MachineSaveState::ReadStored(BinaryReader& reader) {
     const FormatVersion version = reader.Version();
     id = reader.ReadInt32();
     state = reader.ReadInt32();

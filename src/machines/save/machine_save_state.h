@@ -30,7 +30,9 @@ public:
 
     /// Reads in the layout of the reader's version. A part-state table that cannot be read (damaged, a class name that
     /// no class has, a part id twice) is dropped with a warning: the machine comes up in its default state, condition
-    /// 1.0 and with no part states. What comes before the table throws.
+    /// 1.0 and with no part states. What comes before the table throws, and so does a position that is not finite or
+    /// lies outside the world; a rotation that is not one becomes none, the condition is kept within 0 and 1 and the
+    /// timers at 0 or more.
     void Read(BinaryReader& reader);
     /// Always in the newest layout. A part state that fails while writing ends the write and throws.
     void Write(BinaryWriter& writer) const;
@@ -49,6 +51,7 @@ public:
     PartStateTable partStates;
 
 private:
+    void ReadStored(BinaryReader& reader);
     void DropPartStates();
 };
 

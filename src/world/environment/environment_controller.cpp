@@ -17,6 +17,7 @@
 #include "world/halos/light_halo.h"
 #include "world/shading/shader_ids.h"
 #include "world/shading/shader_keyword.h"
+#include "world/weather/weather_effects.h"
 
 namespace sitework {
 
@@ -35,6 +36,11 @@ void EnvironmentController::DescribeFields(FieldTable<EnvironmentController>& fi
     fields.Add("globalScaleEnabled", &EnvironmentController::globalScaleEnabled);
     fields.Add("globalScale", &EnvironmentController::globalScale);
     fields.Add("colorLookupStrip", &EnvironmentController::colorLookupStrip);
+    fields.Add("colorGrades", &EnvironmentController::colorGrades);
+    fields.Add("postEffects", &EnvironmentController::postEffects);
+    fields.Add("fadeActive", &EnvironmentController::fadeActive);
+    fields.Add("fadeDuration", &EnvironmentController::fadeDuration);
+    fields.Add("fadeColor", &EnvironmentController::fadeColor);
     fields.Add("viewParamsX", &EnvironmentController::viewParamsX);
     fields.Add("viewParamsYBase", &EnvironmentController::viewParamsYBase);
     fields.Add("viewParams", &EnvironmentController::viewParams);
@@ -42,6 +48,7 @@ void EnvironmentController::DescribeFields(FieldTable<EnvironmentController>& fi
     fields.Add("propParent", &EnvironmentController::propParent);
     fields.Add("windState", &EnvironmentController::windState);
     fields.Add("weatherPresets", &EnvironmentController::weatherPresets);
+    fields.Add("weatherEffects", &EnvironmentController::weatherEffects);
     fields.Add("minWeatherPause", &EnvironmentController::minWeatherPause);
     fields.Add("maxWeatherPause", &EnvironmentController::maxWeatherPause);
     fields.Require("skyMaterial", &EnvironmentController::skyMaterial);
@@ -104,6 +111,9 @@ void EnvironmentController::UpdateFrame() {
     }
 
     UpdateWindState(dt);
+    if (weatherEffects && GameFlags::IsInGame()) {
+        weatherEffects->Step(wind, rain.value);
+    }
 
     daylight = daylightCurve.Evaluate(timeOfDay);
     const auto phase = static_cast<std::int32_t>(GetDayPhase());
@@ -116,6 +126,7 @@ void EnvironmentController::UpdateFrame() {
     if (!GameFlags::IsMapViewActive() && !GameFlags::IsShowroomActive()) {
         ApplyTimeOfDay(daylight);
     }
+    ApplyColorGrade(daylight);
     if (GameFlags::IsShowroomActive()) {
         ambientColor = Color32(showroomAmbientColor);
     }

@@ -13,6 +13,7 @@
 #include "engine_api/rendering/property_id.h"
 #include "foundation/containers/int_point.h"
 #include "foundation/core/manager.h"
+#include "world/environment/color_grade.h"
 #include "world/environment/time_of_day_keyframe.h"
 #include "world/weather/accumulating_weather_channel.h"
 #include "world/weather/blend_weather_channel.h"
@@ -37,6 +38,7 @@ class Texture;
 class Texture2D;
 class Texture3D;
 class Transform;
+class WeatherEffects;
 struct EffectPropRecord;
 struct InGameChangedArgs;
 struct PrefabPropRecord;
@@ -78,6 +80,9 @@ public:
     /// The vehicles that drive round the town; none in a scene without one.
     Ref<SplineConvoy> convoy;
     Ref<SplineConvoy> GetConvoy() const { return convoy; }
+    Ref<Light> GetSunLight() const { return sunLight; }
+    /// The map view draws the town without fog.
+    void SetFogEnabled(bool on) { fogEnabled = on; }
 
     /// The frame's work, in its fixed order.
     void UpdateFrame();
@@ -100,6 +105,8 @@ public:
     float GetFog() const { return fog.value; }
     float GetClouds() const { return clouds.value; }
     float GetWetness() const { return rain.level; }
+    float GetRain() const { return rain.value; }
+    const Ref<WeatherEffects>& GetWeatherEffects() const { return weatherEffects; }
 
     // Day and night, props and window lights.
     void ApplyDayPhase();
@@ -116,6 +123,17 @@ public:
 
     /// The 32 x 32 x 32 colour lookup from a strip of 32 slices side by side; none, with a warning, when it fails.
     static std::shared_ptr<Texture3D> CreateColorLookupTexture(const Texture2D* strip);
+    /// The two lookups around the daylight value and the share of the second, on the post effects.
+    void ApplyColorGrade(float daylight);
+    /// The post effects' material: the colour grade, and the screen fade over it.
+    const std::shared_ptr<Material>& GetPostEffects() const { return postEffects; }
+
+    // The screen fade, the sun flash and the celebrations.
+    /// Uncovers the screen over the seconds of unscaled time, when the scene starts it covered.
+    Routine FadeIn(float seconds);
+    bool IsFadeActive() const { return fadeActive; }
+    float GetFadeDuration() const { return fadeDuration; }
+    float GetFadeAlpha() const { return fadeAlpha; }
 
     /// Asked at nightfall whether the controlled machine drives with its main lights off; unset, none is.
     Delegate<bool()> machineLightsOffCheck;
@@ -127,6 +145,7 @@ public:
     static bool skipNextNightCheck;
 
 protected:
+    void Awake() override;
     Routine OnInitialize() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -175,6 +194,15 @@ private:
     float globalScale = 1.0f;
     std::shared_ptr<Texture2D> colorLookupStrip;
     std::shared_ptr<Texture> colorLookupTexture;
+    /// A grade for each time of day, by daylight; their lookups are made once at start-up.
+    std::vector<ColorGrade> colorGrades;
+    std::vector<std::shared_ptr<Texture>> gradeLookups;
+    std::shared_ptr<Material> postEffects;
+    bool fadeActive = false;
+    float fadeDuration = 2.0f;
+    Color fadeColor{0, 0, 0, 1};
+    /// How much the fade covers the screen now: the post effects' fade colour carries it.
+    float fadeAlpha = 0;
     float viewParamsX = 350;
     float viewParamsYBase = 0.5f;
     Vector4 viewParams;
@@ -182,6 +210,7 @@ private:
     Ref<Transform> propParent;
 
     // The weather.
+    Ref<WeatherEffects> weatherEffects;
     WindSystem wind;
     BlendWeatherChannel fog;
     AccumulatingWeatherChannel rain;

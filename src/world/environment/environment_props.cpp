@@ -16,6 +16,8 @@
 #include "world/environment/environment_controller.h"
 #include "world/halos/light_halo.h"
 #include "world/shading/shader_ids.h"
+#include "world/streaming/asset_streamer.h"
+#include "world/streaming/world_tile_asset.h"
 
 #include <fmt/format.h>
 
@@ -57,6 +59,8 @@ void EnvironmentController::ApplyDayPhase() {
         switchLamps(set);
     }
     const int phase = static_cast<int>(night ? DayPhase::Night : DayPhase::Day);
+    // A jump of the clock applies the phase at once; the frame's own check then finds nothing left to do.
+    dayPhase = phase;
     // A copy: a listener may take itself off.
     const std::vector<DayPhaseListener> listeners = lightSources;
     for (const DayPhaseListener& listener : listeners) {
@@ -96,6 +100,24 @@ void EnvironmentController::SpawnCellProps(IntPoint cell) {
     PropSet& set = cellProps[cell];
     const std::string path = CellPropPath(cell);
     if (!Resources::FindFile(path + ".cellprops.yaml")) {
+        // The baked cell: its pooled props, the street lamps among them.
+        const std::string content = AssetStreamer::ContentPath(cell);
+        if (!prefabProps || !Resources::FindFile(content + ".cell")) {
+            return;
+        }
+        std::shared_ptr<WorldTileAsset> tile = Resources::Load<WorldTileAsset>(content);
+        if (tile && tile->HasPooledProps()) {
+            std::vector<PrefabPropRecord> records;
+            records.reserve(tile->pooledProps->size());
+            for (const KindMarkerRecord& marker : *tile->pooledProps) {
+                records.push_back({.kind = marker.kind,
+                                   .position = marker.position,
+                                   .rotation = marker.rotation,
+                                   .haloColor = marker.color,
+                                   .alwaysOn = marker.recordFlag});
+            }
+            SpawnPrefabProps(set, records, true);
+        }
         return;
     }
     std::shared_ptr<CellPropAsset> asset = Resources::Load<CellPropAsset>(path);

@@ -1,4 +1,5 @@
 // The controller's set-up, its reset on every enable, its shutdown, and the colour lookup made from a strip.
+#include "audio/core/music_player.h"
 #include "career/profile/game_state_data.h"
 #include "career/save/save_file_store.h"
 #include "data/config/game_flags.h"
@@ -19,6 +20,8 @@
 #include "world/halos/light_halo.h"
 #include "world/highlight/highlight_view.h"
 #include "world/shading/shader_ids.h"
+#include "world/weather/area_influence.h"
+#include "world/weather/weather_effects.h"
 
 #include <functional>
 
@@ -39,6 +42,11 @@ void EnsureShaderIds() {
 }
 } // namespace
 
+void EnvironmentController::Awake() {
+    Manager::Awake();
+    MusicPlayer::SetSunSource({this, [this]() -> std::optional<float> { return sunHeight; }});
+}
+
 Routine EnvironmentController::OnInitialize() {
     Shader::WarmupAllShaders();
     EnsureShaderIds();
@@ -52,10 +60,22 @@ Routine EnvironmentController::OnInitialize() {
                       Shader::PropertyToID("_SkyFalloff"),   Shader::PropertyToID("_SkyBrightness"),
                       Shader::PropertyToID("_HorizonColor"), Shader::PropertyToID("_HorizonGlow")};
 
-    // The engine keeps no volume textures among its files: the lookup is always made from the strip.
-    std::shared_ptr<Texture3D> volume = CreateColorLookupTexture(colorLookupStrip.get());
-    colorLookupTexture = volume;
+    // The engine keeps no volume textures among its files: each lookup is made from a strip, the scene's own or
+    // that of a grade of the day.
+    gradeLookups.clear();
+    for (const ColorGrade& grade : colorGrades) {
+        gradeLookups.push_back(CreateColorLookupTexture(grade.BakeStrip().get()));
+    }
+    if (colorLookupStrip || gradeLookups.empty()) {
+        colorLookupTexture = CreateColorLookupTexture(colorLookupStrip.get());
+    } else {
+        colorLookupTexture = gradeLookups.front();
+    }
     Shader::Globals().SetTexture(ShaderIds::colorLookup3DId, colorLookupTexture);
+    if (postEffects) {
+        RenderSettings::Current().postEffects = postEffects;
+        ApplyColorGrade(daylight);
+    }
 
     whiteTexture = std::make_shared<Texture2D>(1, 1);
     whiteTexture->SetWrapMode(TextureWrapMode::Clamp);
@@ -71,6 +91,10 @@ Routine EnvironmentController::OnInitialize() {
     if (sunHalo) {
         sunDisc = &sunHalo->GetTransform();
         sunHaloIntensity = sunHalo->GetIntensity();
+    }
+
+    if (weatherEffects) {
+        weatherEffects->Init(GetComponentsInChildren<AreaInfluence>(true));
     }
 
     // The scene's day speed is the normal one; the weather's pauses count in it.
@@ -98,6 +122,12 @@ void EnvironmentController::OnEnable() {
         highlight->ResetLayers();
     }
     Shader::Globals().SetFloat(ShaderIds::nightId, IsDaylight(daylight) ? 0.0f : 1.0f);
+    // The scene starts the screen covered, and the game's load uncovers it.
+    fadeAlpha = fadeActive ? 1.0f : 0.0f;
+    if (postEffects) {
+        RenderSettings::Current().postEffects = postEffects;
+        postEffects->SetColor(ShaderIds::fadeColorId, {fadeColor.r, fadeColor.g, fadeColor.b, fadeAlpha});
+    }
     ready = false;
     AddUpdate({this, &EnvironmentController::UpdateFrame});
     EventChannelRegistry::InGameChanged += {this, &EnvironmentController::OnInGameChanged};
@@ -128,6 +158,10 @@ void EnvironmentController::OnDisable() {
     RemoveUpdate({this, &EnvironmentController::UpdateFrame});
     EventChannelRegistry::InGameChanged -= {this, &EnvironmentController::OnInGameChanged};
     lightSources.clear();
+    // The menus draw their picture as it is.
+    if (RenderSettings::Current().postEffects == postEffects) {
+        RenderSettings::Current().postEffects = nullptr;
+    }
 }
 
 void EnvironmentController::OnInGameChanged(const InGameChangedArgs& args) {

@@ -25,6 +25,10 @@ ShaderIds::ShaderIds() {
     globalScaleId = Shader::PropertyToID("globalScale");
     colorLookup2DId = Shader::PropertyToID("colorLookup2D");
     colorLookup3DId = Shader::PropertyToID("colorLookup3D");
+    colorLookupNext3DId = Shader::PropertyToID("colorLookupNext3D");
+    colorLookupBlendId = Shader::PropertyToID("colorLookupBlend");
+    colorLookupStrengthId = Shader::PropertyToID("colorLookupStrength");
+    fadeColorId = Shader::PropertyToID("fadeColor");
     ambientColorId = Shader::PropertyToID("ambientColor");
     windParamsId = Shader::PropertyToID("windParams");
     windParamAId = Shader::PropertyToID("windParamA");

@@ -42,6 +42,10 @@ public:
     inline static PropertyId globalScaleId;
     inline static PropertyId colorLookup2DId;
     inline static PropertyId colorLookup3DId;
+    inline static PropertyId colorLookupNext3DId;
+    inline static PropertyId colorLookupBlendId;
+    inline static PropertyId colorLookupStrengthId;
+    inline static PropertyId fadeColorId;
     inline static PropertyId ambientColorId;
     inline static PropertyId windParamsId;
     inline static PropertyId windParamAId;

@@ -1,6 +1,7 @@
 #include "world/streaming/grid_streaming_manager.h"
 
 #include "engine_api/objects/transform.h"
+#include "world/environment/environment_controller.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/grid_cell_services.h"
 #include "world/streaming/world_detail_streamer.h"
@@ -42,6 +43,16 @@ public:
     void LeaveTileNear(IntPoint cell) override {
         if (const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance()) {
             detail->ReleaseCellColliders(cell);
+        }
+    }
+    void LoadCellProps(IntPoint cell) override {
+        if (const Ref<EnvironmentController> environment = EnvironmentController::Instance()) {
+            environment->SpawnCellProps(cell);
+        }
+    }
+    void UnloadCellProps(IntPoint cell) override {
+        if (const Ref<EnvironmentController> environment = EnvironmentController::Instance()) {
+            environment->DespawnCellProps(cell);
         }
     }
 

@@ -1,4 +1,5 @@
 #include "data/config/game_settings.h"
+#include "engine_api/rendering/render_settings.h"
 #include "engine_api/system/preferences.h"
 #include "support/engine_test.h"
 
@@ -37,6 +38,21 @@ TEST_F(SettingsTest, AStoredLowPresetIsAppliedAndWrittenBack) {
     heard.clear();
     GameSettings::SelectQualityPreset(2);
     EXPECT_TRUE(heard.empty()) << "the same preset does nothing, not even the callbacks";
+}
+
+TEST_F(SettingsTest, ThePresetSetsWhatTheRendererSpends) {
+    const QualitySettings& quality = QualitySettings::Current();
+    ASSERT_EQ(quality.antiAliasing, 4) << "the engine starts at the highest preset's values";
+    GameSettings::SelectQualityPreset(2);
+    EXPECT_EQ(quality.antiAliasing, 0);
+    EXPECT_EQ(quality.shadows, ShadowQuality::Off);
+    EXPECT_LT(quality.renderScale, 1.0f);
+    GameSettings::SelectQualityPreset(1);
+    EXPECT_EQ(quality.shadows, ShadowQuality::Hard);
+    GameSettings::SelectQualityPreset(0);
+    EXPECT_EQ(quality.antiAliasing, 4);
+    EXPECT_EQ(quality.shadows, ShadowQuality::Soft);
+    EXPECT_EQ(quality.renderScale, 1.0f);
 }
 
 TEST_F(SettingsTest, ValuesAreClampedAndAppliedOnlyWhenTheyChange) {

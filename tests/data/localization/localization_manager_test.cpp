@@ -106,6 +106,26 @@ TEST_F(LocalizationManagerTest, RefreshesThePlayersCopyOnlyWhenItIsOlderOrUnread
     WriteFileAtomically(LocalizationManager::PlayerCopyPath(), AsBytes("damaged"));
     LocalizationManager::LoadTexts(true);
     EXPECT_EQ(copied(), "later");
+
+    // One flipped bit among the texts, where the tables still read: the copy is replaced all the same.
+    Bytes bytes = ReadFile(LocalizationManager::PlayerCopyPath());
+    const std::string_view later = "later";
+    const auto text = std::search(bytes.begin(), bytes.end(), later.begin(), later.end());
+    ASSERT_NE(text, bytes.end());
+    *text ^= 0x01;
+    WriteFileAtomically(LocalizationManager::PlayerCopyPath(), bytes);
+    LocalizationManager::LoadTexts(true);
+    EXPECT_EQ(copied(), "later");
+}
+
+TEST_F(LocalizationManagerTest, ACopyThatCannotBeReplacedGivesWayToTheGamesOwnTexts) {
+    Ship(Table("shipped"), day);
+    LocalizationManager::LoadTexts(true);
+    WriteFileAtomically(LocalizationManager::PlayerCopyPath(), AsBytes("damaged"));
+    LocalizationManager::LoadCultureTexts(Culture::English(), true);
+    EXPECT_EQ(Localization::GetText(text::kOk), "shipped");
+    EXPECT_EQ(TakeErrors().size(), 1u) << "the damaged copy is logged";
+    TakeWarnings();
 }
 
 TEST_F(LocalizationManagerTest, AFailedLoadKeepsIdsAndTextsTogether) {

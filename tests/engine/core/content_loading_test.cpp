@@ -134,6 +134,11 @@ TEST_F(ContentLoadingTest, BadContentGivesOneMessageWithFileAndLineAndLeavesNoth
         {"TestLamp: {fittings: [{type: Bracket}]}", "the required field 'fittings.wall' is not set"},
         {"children: [{prefab: bad}]", "the prefab 'bad' contains itself"},
         {"children: &loop [{children: *loop}]", "contains itself"},
+        // Aliases of aliases, ten million values in all.
+        {"children: [&a [x, x, x, x, x, x, x, x, x, x], &b [*a, *a, *a, *a, *a, *a, *a, *a, *a, *a], &c [*b, *b, *b, "
+         "*b, *b, *b, *b, *b, *b, *b], &d [*c, *c, *c, *c, *c, *c, *c, *c, *c, *c], &e [*d, *d, *d, *d, *d, *d, *d, "
+         "*d, *d, *d], &f [*e, *e, *e, *e, *e, *e, *e, *e, *e, *e], &g [*f, *f, *f, *f, *f, *f, *f, *f, *f, *f]]",
+         "with its aliases in place"},
     };
     for (const auto& [line, complaint] : cases) {
         WriteContent("bad.prefab.yaml", fmt::format("name: Bad\n{}\n", line));

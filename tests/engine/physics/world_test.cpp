@@ -106,6 +106,32 @@ TEST_F(World, SlackRopeDragsALightLoadAfterItsHook) {
     EXPECT_GT(body.Position().y, 3) << "the load drops off";
 }
 
+TEST_F(World, ListenersAddedLaterHearAndDestroyedOnesNoLonger) {
+    test::MakeGround();
+    GameObject& crate = GameObject::Create("Crate");
+    crate.GetTransform().SetPosition({0, 0.6f, 0});
+    crate.AddComponent<BoxCollider>();
+    crate.AddComponent<Rigidbody>();
+    RunFixedSteps(25); // it lands with nobody to hear
+    Recorder& first = crate.AddComponent<Recorder>();
+    RunFixedSteps(3);
+    EXPECT_EQ(first.stays, 3) << "a listener that joins a touching pair hears each step";
+    Recorder& second = crate.AddComponent<Recorder>();
+    DestroyImmediate(first);
+    RunFixedSteps(2);
+    EXPECT_EQ(second.stays, 2);
+    // A child collider tells its body's object, which may gain its listener only now.
+    GameObject& lid = GameObject::Create("Lid", crate.GetTransform());
+    lid.GetTransform().SetLocalPosition({0, 0.6f, 0});
+    lid.AddComponent<BoxCollider>().SetSize({0.5f, 0.2f, 0.5f});
+    GameObject& wall = GameObject::Create("Wall");
+    wall.GetTransform().SetPosition({0, 1.6f, 0});
+    wall.AddComponent<BoxCollider>();
+    Recorder& wallEars = wall.AddComponent<Recorder>();
+    RunFixedSteps(2);
+    EXPECT_THAT(wallEars.heard, ElementsAre("enter Crate"));
+}
+
 TEST_F(World, TriggersMeetTriggersAndReportToTheirBody) {
     Physics::SetGravity({});
     GameObject& hook = GameObject::Create("Hook");

@@ -33,7 +33,7 @@ TEST_F(ObjectPoolTest, ThePrefabPoolFillsItsThreeQueuesAhead) {
     for (int kind = 0; kind < static_cast<int>(PrefabKind::Count); ++kind) {
         idle.push_back(pool.IdleCount(kind));
     }
-    EXPECT_THAT(idle, ElementsAre(0, 0, 0, 90, 0, 0, 100, 0, 1));
+    EXPECT_THAT(idle, ElementsAre(0, 0, 0, 90, 0, 0, 100, 0, 1, 0));
 }
 
 TEST_F(ObjectPoolTest, IdleObjectsComeBackOldestFirstAndReset) {

@@ -138,8 +138,8 @@ TEST_F(MaterialContainerTest, WhatABucketPoursInAndTheBedTipsOutIsNeitherLostNor
     }
     EXPECT_EQ(bucket.volume, 0.0);
     EXPECT_NEAR(bed->GetVolume(), 1.0, 0.01);
-    // A carrier of the body asks for 2.5 m3 (a tenth of its capacity), more than its dumping edge holds: only what
-    // lies there goes.
+    // A carrier of the body asks for half a cubic metre, more than its dumping edge now holds: only what lies there
+    // goes.
     int carriers = 0;
     while (carriers < 100 && spill.DeliverAt({12.5f, kGround, 12.5f})) {
         ++carriers;
@@ -148,6 +148,21 @@ TEST_F(MaterialContainerTest, WhatABucketPoursInAndTheBedTipsOutIsNeitherLostNor
     EXPECT_GT(heap(), 0.0);
     EXPECT_LT(bed->GetVolume(), 1.0);
     EXPECT_NEAR(bucket.volume + bed->GetVolume() + heap(), 1.0, 0.01) << "conserved within 1%";
+}
+
+TEST_F(MaterialContainerTest, ATippedBedPoursHalfACubicMetreACarrierWhateverItsSize) {
+    constexpr float kGround = 10.0f;
+    GroundTileManager::Table().CreateTile(0, 0, 0, true, 1, false, kGround);
+    ParticleTransfer& spill = *Spawn("ParticleTransfer: {}").GetComponent<ParticleTransfer>();
+    spill.OnInitialize();
+    spill.Bind(*bed);
+    bed->SetFillRatio(1.0f);
+    const double full = bed->GetVolume();
+    ASSERT_TRUE(spill.DeliverAt({12.5f, kGround, 12.5f}));
+    EXPECT_NEAR(full - bed->GetVolume(), ParticleTransfer::kContainerShare, 1e-4);
+    ASSERT_TRUE(spill.DeliverAt({12.5f, kGround, 12.5f}));
+    EXPECT_NEAR(full - bed->GetVolume(), 2 * ParticleTransfer::kContainerShare, 1e-4)
+        << "a 25 m3 body empties in 50 carriers, over three seconds at 15 a second";
 }
 
 } // namespace

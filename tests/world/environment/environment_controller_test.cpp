@@ -15,6 +15,8 @@
 #include "support/engine_test.h"
 #include "world/environment/environment_controller.h"
 #include "world/halos/light_halo.h"
+#include "world/streaming/asset_streamer.h"
+#include "world/streaming/world_tile_asset.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -31,6 +33,7 @@ EnvironmentController:
   sunLight: Sun
   skyMaterial: materials/sky
   fogEnabled: true
+  fadeActive: true
   daySpeed: {daySpeed}
   fastDaySpeed: 0.2
   timeOfDay: 0.5
@@ -189,6 +192,29 @@ TEST_F(EnvironmentControllerTest, TheKeyframesAroundTheDaylightColourTheSunSkyAn
     EXPECT_EQ(sun->GetColor(), before);
 }
 
+TEST_F(EnvironmentControllerTest, TheScreenFadeUncoversOnceAndAZeroFadeEndsAfterAFrame) {
+    Start();
+    controller->StartCoroutine(controller->FadeIn(1));
+    EXPECT_EQ(controller->GetFadeAlpha(), 1.0f) << "covered at the start";
+    RunFrames(15);
+    EXPECT_NEAR(controller->GetFadeAlpha(), 0.5f, 0.05f) << "half way through a second";
+    RunFrames(20);
+    EXPECT_EQ(controller->GetFadeAlpha(), 0.0f);
+    EXPECT_FALSE(controller->IsFadeActive()) << "a scene fades in once";
+
+    controller->StartCoroutine(controller->FadeIn(1));
+    EXPECT_EQ(controller->GetFadeAlpha(), 0.0f) << "nothing covers the screen again";
+
+    Destroy(controller->GetGameObject());
+    RunFrames(1);
+    Start();
+    controller->StartCoroutine(controller->FadeIn(0));
+    EXPECT_EQ(controller->GetFadeAlpha(), 1.0f);
+    RunFrames(2);
+    EXPECT_EQ(controller->GetFadeAlpha(), 0.0f);
+    EXPECT_FALSE(controller->IsFadeActive());
+}
+
 TEST_F(EnvironmentControllerTest, DesaturatingMovesTowardsTheLuminance) {
     Color color{1, 0, 0, 0.5f};
     EnvironmentController::Desaturate(color, 1);
@@ -317,6 +343,26 @@ TEST(ColorLookupTest, TheStripsSlicesBecomeTheBlueAxisOfTheVolume) {
     EXPECT_FALSE(EnvironmentController::CreateColorLookupTexture(nullptr));
 }
 
+TEST(ColorLookupTest, AGradeBakesAStripWhoseLookupMapsEachColourAsTheGradeDoes) {
+    const ColorGrade identity;
+    const auto plain = EnvironmentController::CreateColorLookupTexture(identity.BakeStrip().get());
+    ASSERT_TRUE(plain);
+    // Red 3, green 17, blue 30 of 31 steps: the texel gives back the same colour to the byte.
+    const Color32 cell = plain->GetPixels32()[3 + 32 * 17 + 1024 * 30];
+    EXPECT_EQ(cell, (Color32{25, 140, 247, 255}));
+
+    ColorGrade night;
+    night.gain = {0.5f, 0.5f, 1, 1};
+    night.saturation = 0;
+    const Color grey = night.Apply({1, 1, 1, 1});
+    EXPECT_NEAR(grey.r, grey.b, 1e-5f) << "no saturation leaves grey";
+    EXPECT_NEAR(grey.r, 0.3f * 0.5f + 0.59f * 0.5f + 0.11f, 1e-5f);
+    ColorGrade strong;
+    strong.contrast = 4;
+    EXPECT_EQ(strong.Apply({0.9f, 0.1f, 0.5f, 1}).r, 1.0f) << "clamped into 0..1";
+    EXPECT_EQ(strong.Apply({0.9f, 0.1f, 0.5f, 1}).g, 0.0f);
+}
+
 } // namespace
 } // namespace sitework
 
@@ -390,6 +436,41 @@ TEST_F(EnvironmentPropsTest, LampsOfACellLightAtNightOnceAndGoBackToTheirPools) 
 
     controller->SpawnCellProps({5, 5});
     EXPECT_TRUE(TakeErrors().empty()) << "a cell without props has none";
+}
+
+TEST_F(EnvironmentPropsTest, TheStreetLampsOfABakedCellLightAtDuskAndAJumpOfTheClockKeepsThemRight) {
+    WorldTileAsset tile;
+    tile.pooledProps = std::vector<KindMarkerRecord>{{.kind = 7, .position = {3, 32, 4}},
+                                                     {.kind = 7, .position = {9, 32, 4}, .recordFlag = true}};
+    const Bytes bytes = tile.ToBytes();
+    WriteContent(AssetStreamer::ContentPath({4, 4}) + ".cell", std::string(bytes.begin(), bytes.end()));
+    const auto lit = [] {
+        int shown = 0;
+        for (const Ref<GameObject>& root : RootObjects()) {
+            for (const Ref<Transform>& transform : root->GetComponentsInChildren<Transform>()) {
+                shown += transform->GetGameObject().Name().starts_with("Lamp") ? 1 : 0;
+            }
+        }
+        return shown;
+    };
+    controller->SetReady(true);
+    controller->SetTimeOfDay(0.5f);
+    RunFrames(1);
+    controller->SpawnCellProps({4, 4});
+    EXPECT_EQ(lit(), 1) << "by day only the one that is always on";
+    controller->SetTimeOfDay(0.92f);
+    RunFrames(1);
+    EXPECT_EQ(lit(), 2) << "lit at dusk";
+
+    // A mission puts the clock to noon and, within the frame, back to the night.
+    controller->SetTimeOfDay(0.5f);
+    controller->StartCoroutineTask();
+    EXPECT_EQ(lit(), 1);
+    controller->SetTimeOfDay(0.92f);
+    RunFrames(1);
+    EXPECT_EQ(lit(), 2) << "the night comes back on with the clock";
+    controller->DespawnCellProps({4, 4});
+    EXPECT_EQ(prefabs->IdleCount(7), 2u);
 }
 
 TEST_F(EnvironmentPropsTest, SwitchingTheControllerOffGivesEveryPropBackAndStopsItsFrames) {

@@ -1,0 +1,29 @@
+/// What the locations and the fleet ask of the mission code: whether a mission is loaded and which, the area that
+/// placements avoid while it runs, and the end of a mission whose machine has left its area. The mission manager puts
+/// itself in (`LocationManager::SetMissions`, kept in `MachineServices`) while it lives; without one, no mission runs.
+#pragma once
+
+#include "engine_api/objects/ref.h"
+
+namespace sitework {
+
+class Location;
+
+class ILocationMissions {
+public:
+    virtual bool IsMissionLoaded() = 0;
+    virtual bool IsSpecialMissionLoaded() = 0;
+    /// Whether the current mission's definition keeps its machines in the mission area.
+    virtual bool ChecksMissionArea() = 0;
+    /// The current mission's area location; unset for none.
+    virtual Ref<Location> GetMissionArea() = 0;
+    /// Ends the current mission with the given result behind the loading screen.
+    virtual void EndBehindLoadingScreen(int result) = 0;
+    /// Record id of the machine that the current mission gives the player; 0 when it gives none.
+    virtual int GetMissionMachineId() { return 0; }
+
+protected:
+    ~ILocationMissions() = default;
+};
+
+} // namespace sitework

@@ -1,0 +1,55 @@
+#include "vehicle/controllers/joint_pair_drive.h"
+
+#include "engine_api/objects/transform.h"
+#include "engine_api/physics/configurable_joint.h"
+#include "engine_api/physics/rigidbody.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
+#include "machines/core/machine.h"
+
+namespace sitework {
+
+void JointPairDrive::OnInitialize() {
+    if (const Ref<Rigidbody> body = GetPartBody(); body && centreOfMassMarker) {
+        body->SetCenterOfMass(centreOfMassMarker->LocalPosition());
+    }
+    const int machineId = GetMachine().GetRecord() ? GetMachine().GetRecord()->id : 0;
+    if (!jointA) {
+        Log::Error(GetGameObject(), "The joint pair drive of machine {} has no first joint", machineId);
+    }
+    if (!jointB) {
+        Log::Error(GetGameObject(), "The joint pair drive of machine {} has no second joint", machineId);
+    }
+}
+
+void JointPairDrive::OnMachineUpdate() {
+    const Quaternion target = Quaternion::Euler(angle, 0, 0);
+    if (jointA) {
+        jointA->targetRotation = target;
+    }
+    if (jointB) {
+        jointB->targetRotation = target;
+    }
+}
+
+void JointPairDrive::ResetPose() {
+    angle = 0;
+    if (jointA) {
+        jointA->targetRotation = Quaternion::Identity();
+    }
+    if (jointB) {
+        jointB->targetRotation = Quaternion::Identity();
+    }
+}
+
+void JointPairDrive::DescribeFields(FieldTable<JointPairDrive>& fields) {
+    fields.Inherit<MachineComponent>();
+    fields.Add("centreOfMassMarker", &JointPairDrive::centreOfMassMarker);
+    fields.Add("jointA", &JointPairDrive::jointA);
+    fields.Add("jointB", &JointPairDrive::jointB);
+    fields.Add("angle", &JointPairDrive::angle);
+}
+
+SITEWORK_MACHINE_PART(JointPairDrive);
+
+} // namespace sitework
