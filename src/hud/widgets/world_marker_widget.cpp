@@ -10,8 +10,6 @@
 #include "engine_api/rendering/camera.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/time/time.h"
-#include "hud/core/hud_controller.h"
-#include "hud/interface/ui_manager.h"
 #include "hud/widgets/world_marker_layer.h"
 #include "machines/core/i_material_container.h"
 #include "machines/core/machine.h"
@@ -33,9 +31,8 @@ SITEWORK_COMPONENT(WorldMarkerWidget);
 
 void WorldMarkerWidget::JoinLayer(WorldMarkerLayer& owner) {
     layer = &owner;
-    if (const Ref<HudController> hud = HudController::Instance()) {
-        hudRect = &RectTransform::Of(*hud);
-    }
+    // The space the marker is placed in: its layer's, which covers the HUD.
+    hudRect = &RectTransform::Of(owner);
     animator->InitializeHidden();
 }
 
@@ -64,7 +61,7 @@ void WorldMarkerWidget::Bind(Transform& at, int iconId) {
     fillImage->SetFillAmount(fillValue);
     GetGameObject().SetActive(true);
     bound = true;
-    SubscribeLateUpdate(UIManager::Instance());
+    SubscribeLateUpdate(InterfaceRoot::LateUpdateChannel());
     animator->SetState(UIState::Normal);
 }
 
