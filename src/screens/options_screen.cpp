@@ -104,8 +104,13 @@ const std::vector<OptionRowSpec>& Table() {
          {3632, 3632, 3632},
          49,
          3325},
-        // No row for the traffic's density: the town has no traffic for it to thin out. The option itself is kept
-        // with the others, in the preferences and the saves.
+        {"Traffic",
+         OptionRowKind::Stepped,
+         &GameOptions::GetTrafficDensity,
+         &GameOptions::SetTrafficDensity,
+         {195, 197, 196, 51},
+         187,
+         3326},
         {"Camera Follows",
          OptionRowKind::TwoValued,
          [] { return AsInt(GameOptions::GetCameraFollowsMachine()); },

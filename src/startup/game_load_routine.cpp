@@ -27,6 +27,7 @@
 #include "startup/game_controller.h"
 #include "startup/startup_controller.h"
 #include "texts/game.h"
+#include "traffic/manager/traffic_manager.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
@@ -239,6 +240,10 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         environment->StartCoroutine(environment->FadeIn(environment->GetFadeDuration()));
     }
     GameFlags::SetInGame(true);
+    // The town's traffic starts once the world has streamed in and the machines stand in it.
+    if (const Ref<TrafficManager> traffic = TrafficManager::Instance()) {
+        traffic->Restart();
+    }
     profile.CommitPlayTime(false);
     if (!owner->pendingMessages.empty()) {
         PopupManager::ShowMessage(Localization::GetText(text::kLoadMessagesTitle), owner->pendingMessages);

@@ -12,9 +12,10 @@ void BakeWorld(BakeContext& context);
 void BakeLocations(BakeContext& context);
 void BakeLand(BakeContext& context);
 void BakeMissions(BakeContext& context);
+void BakeTraffic(BakeContext& context);
 
 inline constexpr void (*kBakeSteps[])(BakeContext&) = {
-    BakeSounds, BakeTexts, BakeWorld, BakeGround, BakeLand, BakeLocations, BakeMissions,
+    BakeSounds, BakeTexts, BakeWorld, BakeGround, BakeLand, BakeLocations, BakeMissions, BakeTraffic,
 };
 
 } // namespace sitework::baker

@@ -12,6 +12,7 @@
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/render_settings.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "engine_api/system/screen.h"
 #include "engine_api/time/time.h"
@@ -20,13 +21,12 @@
 #include "foundation/events/game_state_events.h"
 #include "foundation/events/machine_events.h"
 #include "foundation/math/math_util.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
-#include "machines/fleet/i_machine_fleet.h"
 #include "ui/canvas/interface_host.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/popups/popup_manager.h"
-#include "world/halos/light_halo_renderer.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -34,6 +34,8 @@
 namespace sitework {
 
 namespace {
+
+EngineStatic<Delegate<void()>> poseFollower;
 
 /// The most that one drag or pitch step turns the orbit, in degrees.
 constexpr float kMaxTurnStep = 150.0f;
@@ -194,6 +196,14 @@ Ref<Transform> GameCameraController::GetPivot() const {
 
 // ---- Frame --------------------------------------------------------------------------------------------------------
 
+void GameCameraController::SetPoseFollower(Delegate<void()> follower) {
+    *poseFollower = std::move(follower);
+}
+
+bool GameCameraController::HasPoseFollower(const Delegate<void()>& follower) {
+    return *poseFollower == follower;
+}
+
 void GameCameraController::LateTick() {
     const bool unscaled = GameFlags::IsShowroomActive() || (modePushed && pushedUsesUnscaledTime);
     TickMode(unscaled ? Time::UnscaledDeltaTime() : Time::DeltaTime());
@@ -204,10 +214,7 @@ void GameCameraController::LateTick() {
     cachedPosition = cameraTransform.Position();
     cachedForward = cameraTransform.Forward();
     frustum.Update(*mainCamera);
-    // The halos follow the camera's new pose within the same frame.
-    if (const Ref<LightHaloRenderer> halos = LightHaloRenderer::Instance()) {
-        halos->Render();
-    }
+    (*poseFollower)();
 }
 
 void GameCameraController::TickMode(float dt) {

@@ -12,6 +12,7 @@
 #include "engine_api/math/mathf.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
+#include "engine_api/objects/delegate.h"
 #include "engine_api/objects/event.h"
 #include "engine_api/objects/subscription.h"
 #include "foundation/core/manager.h"
@@ -42,6 +43,10 @@ public:
     enum CollisionKind { kNoCollision = 0, kLinecastCollision = 1, kMultiHitCollision = 2 };
 
     static void DescribeFields(FieldTable<GameCameraController>& fields);
+    /// Called once the camera has taken its pose for the frame, so that what is drawn after it (the lights' halos)
+    /// follows within the same frame; put in by the halos while they live.
+    static void SetPoseFollower(Delegate<void()> follower);
+    static bool HasPoseFollower(const Delegate<void()>& follower);
 
     GameCameraController();
     ~GameCameraController() override;

@@ -145,6 +145,7 @@ public:
     static bool skipNextNightCheck;
 
 protected:
+    void Awake() override;
     Routine OnInitialize() override;
     void OnEnable() override;
     void OnDisable() override;

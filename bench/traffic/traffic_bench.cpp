@@ -1,0 +1,81 @@
+#include "data/config/game_flags.h"
+#include "engine/core/engine.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/resources/resources.h"
+#include "engine_api/time/thread_clock.h"
+#include "foundation/events/event_channel_registry.h"
+#include "traffic/manager/traffic_manager.h"
+#include "traffic/network/waypoint_node.h"
+#include "traffic/vehicles/traffic_vehicle.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace sitework {
+namespace {
+
+/// The town's traffic driving its baked lanes: the given number of cars and vans, each frame their sensing, their
+/// driving in the physics steps, their bodies, and the manager's upkeep of them, with nothing else in the scene. Each
+/// iteration is one frame of 1/30 s; the counters give the mean and the slowest frame's processor time of the main
+/// thread. 21 is the default density; the rows at 0, 10, 50 and 200 show how the cost grows with the number.
+void TrafficFrame(benchmark::State& state) {
+    engine::Engine engine;
+    GameObject& camera = GameObject::Create("Camera");
+    camera.SetTag("MainCamera");
+    camera.AddComponent<Camera>();
+    camera.GetTransform().SetPosition({0, 60, 0});
+    Instantiate(Resources::LoadPrefab("world/pools"));
+    GameObject& object = GameObject::Create("Traffic");
+    TrafficManager& traffic = object.AddComponent<TrafficManager>();
+    for (const char* name : {"hatchback", "saloon", "estate", "pickup", "panel_van", "box_van"}) {
+        traffic.vehiclePrefabs.push_back(
+            Resources::LoadPrefab(std::string("traffic/") + name)->GetComponent<TrafficVehicle>());
+    }
+    traffic.spawnWeights.assign(TrafficManager::kAreaCount, std::vector<float>(traffic.vehiclePrefabs.size(), 1));
+    traffic.trafficLayerMask = LayerMask::Of(TrafficManager::kTrafficLayer);
+    traffic.signalLayerMask = LayerMask::Of(2);
+    traffic.innerRadius = 0;
+    traffic.outerRadius = 2000;
+    traffic.quiet = true;
+    const auto count = static_cast<int>(state.range(0));
+    engine.RunFrame();
+    engine.RunFrame();
+    // After the set-up, which applies the options' density.
+    traffic.maxVehicles = count;
+    traffic.maxPooledPerArea = count;
+    GameFlags::SetInGame(true);
+    EventChannelRegistry::SiteAreaChanged.Raise({}, SiteAreaChangedArgs(4, true, 0, 0));
+    traffic.Restart();
+    for (int attempt = 0; attempt < 20 * count && traffic.AliveCount() < count; ++attempt) {
+        if (const auto found = traffic.FindSpawnNode(false)) {
+            traffic.SpawnAt(*found->first, found->second);
+        }
+    }
+    for (int i = 0; i < 60; ++i) {
+        engine.RunFrame();
+    }
+    double total = 0;
+    double slowest = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        const double start = ThreadProcessorMilliseconds();
+        engine.RunFrame();
+        const double spent = ThreadProcessorMilliseconds() - start;
+        total += spent;
+        slowest = std::max(slowest, spent);
+        ++frames;
+    }
+    state.counters["cars"] = static_cast<double>(traffic.AliveCount());
+    state.counters["frame_ms"] = frames > 0 ? total / frames : 0;
+    state.counters["slowest_ms"] = slowest;
+    state.SetLabel("target: at most 0.3 ms a frame at the default 21; no faster than the number of cars");
+    GameFlags::SetInGame(false);
+}
+BENCHMARK(TrafficFrame)->Arg(0)->Arg(10)->Arg(21)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+} // namespace
+} // namespace sitework

@@ -1,0 +1,127 @@
+#include "machines/parts/traffic_fine_trigger.h"
+
+#include "audio/core/audio_manager.h"
+#include "career/achievements/achievement_manager.h"
+#include "career/finance/ledger_category.h"
+#include "career/profile/game_state.h"
+#include "career/profile/player_level_config.h"
+#include "career/save/save_slot_manager.h"
+#include "data/config/game_options.h"
+#include "data/localization/localization.h"
+#include "data/localization/value_text_formatter.h"
+#include "engine_api/physics/box_collider.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/engine_static.h"
+#include "engine_api/time/time.h"
+#include "locations/core/location_manager.h"
+#include "services/analytics/analytics_events.h"
+#include "texts/traffic.h"
+#include "traffic/signals/traffic_light.h"
+#include "ui/popups/popup_manager.h"
+
+#include <fmt/format.h>
+
+namespace sitework {
+namespace {
+
+constexpr std::int32_t kFineSound = 33;
+constexpr std::int32_t kFineToastKind = -45;
+constexpr std::int32_t kLargestFine = 16;
+constexpr std::int32_t kAllFines = 17;
+/// A pause longer than this starts the count of quick fines again.
+constexpr float kFineMemory = 30;
+/// Three fines within this span are quick.
+constexpr float kQuickSpan = 15;
+
+EngineStatic<std::vector<float>> fineTimes;
+
+} // namespace
+
+std::vector<float>& TrafficFineTrigger::FineTimes() {
+    return *fineTimes;
+}
+
+void TrafficFineTrigger::Awake() {
+    ManagedBehaviour::Awake();
+    if (!body) {
+        body = GetComponent<Rigidbody>();
+    }
+}
+
+void TrafficFineTrigger::OnTriggerEnter(Collider& other) {
+    if (!GameOptions::GetSpeedLimitWarnings() || !body) {
+        return;
+    }
+    const Ref<TrafficLight> light = other.GetComponent<TrafficLight>();
+    if (!light) {
+        return;
+    }
+    lastLight = light;
+    // A light that belongs to a place that is closed off (a site at work) is not enforced.
+    if (!light->zoneKey.empty()) {
+        const Ref<LocationManager> locations = LocationManager::Instance();
+        if (locations && !locations->FindLocation(light->zoneKey)) {
+            return;
+        }
+    }
+    const auto* box = dynamic_cast<const BoxCollider*>(&other);
+    if (!box) {
+        return;
+    }
+    contactCentre = other.GetTransform().TransformPoint(box->Center());
+    const Vector3 along = other.GetTransform().Position() - contactCentre;
+    movingTowards = Vector3::Dot(body->Velocity().Normalized(), along) > 0;
+    if (light->CurrentState() == TrafficLightState::Red && movingTowards && light->penaltyZone) {
+        const std::int32_t amount = PlayerLevelConfig::Settings().GetRoadFine();
+        const std::string money = ValueTextFormatter::FormatNumber(amount, MoneyColor::Red, true, true);
+        ChargeFine(amount, fmt::format(fmt::runtime(Localization::GetText(text::kTrafficRedLightFine)), money));
+        RecordFineTime(Time::Now());
+    }
+}
+
+void TrafficFineTrigger::ChargeFine(std::int32_t amount, std::string text) {
+    PopupManager::ShowToast(std::move(text), kFineToastKind, true, 3);
+    if (const Ref<AudioManager> audio = AudioManager::Instance()) {
+        audio->PlayUISound(kFineSound);
+    }
+    if (GameState* state = SaveSlotManager::TryGetCurrentGameState()) {
+        state->GetData().GetLedger().AddEntry(LedgerKind::Expense, LedgerCategory::Fine, -amount);
+        state->GetData().statistics.roadFinesTotal += amount;
+        state->AddMoney(-amount);
+    }
+    AchievementManager& achievements = AchievementManager::Get();
+    const float largest = achievements.GetProgress(kLargestFine);
+    if (static_cast<float>(amount) > largest) {
+        achievements.AddProgress(kLargestFine, static_cast<float>(amount) - largest);
+    }
+    achievements.AddProgress(kAllFines, static_cast<float>(amount));
+    AnalyticsEvents::FineIssued();
+}
+
+void TrafficFineTrigger::RecordFineTime(float time) {
+    AchievementManager& achievements = AchievementManager::Get();
+    if (achievements.IsCompleted(kQuickFinesAchievement)) {
+        return;
+    }
+    std::vector<float>& times = FineTimes();
+    if (!times.empty() && time - times.back() > kFineMemory) {
+        times.clear();
+    }
+    times.push_back(time);
+    if (times.size() < 4) {
+        return;
+    }
+    for (std::size_t newest = times.size() - 1; newest >= 3; --newest) {
+        if (times[newest] - times[newest - 2] < kQuickSpan) {
+            achievements.AddProgress(kQuickFinesAchievement, 1);
+        }
+    }
+}
+
+void TrafficFineTrigger::DescribeFields(FieldTable<TrafficFineTrigger>& fields) {
+    fields.Inherit<ManagedBehaviour>();
+    fields.Add("body", &TrafficFineTrigger::body);
+}
+SITEWORK_COMPONENT(TrafficFineTrigger);
+
+} // namespace sitework

@@ -1,0 +1,45 @@
+/// On a machine that drives the town's roads: running a red light costs the company a fine. The machine's body
+/// entering a traffic light's trigger while the light shows red, moving the way the light holds, is running it. Four
+/// fines within quick succession count toward an achievement.
+#pragma once
+
+#include "engine_api/physics/collision.h"
+#include "engine_api/physics/rigidbody.h"
+#include "foundation/core/managed_behaviour.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sitework {
+
+class TrafficLight;
+
+class TrafficFineTrigger : public ManagedBehaviour, public ITriggerListener {
+public:
+    /// The achievement for three fines within 15 s.
+    static constexpr std::int32_t kQuickFinesAchievement = 37;
+
+    Ref<Rigidbody> body;
+
+    void SetBody(Ref<Rigidbody> value) { body = std::move(value); }
+    const Ref<TrafficLight>& LastLight() const { return lastLight; }
+
+    static void ChargeFine(std::int32_t amount, std::string text);
+    static void RecordFineTime(float time);
+    /// The fine times kept for the achievement.
+    static std::vector<float>& FineTimes();
+
+    static void DescribeFields(FieldTable<TrafficFineTrigger>& fields);
+
+protected:
+    void Awake() override;
+    void OnTriggerEnter(Collider& other) override;
+
+private:
+    Ref<TrafficLight> lastLight;
+    Vector3 contactCentre;
+    bool movingTowards = false;
+};
+
+} // namespace sitework

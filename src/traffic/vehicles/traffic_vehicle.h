@@ -1,0 +1,212 @@
+/// A car or van of the town's traffic: it drives itself along the road network, steering at a point that runs ahead
+/// of it along the lanes, stops behind what is in its way and at red lights, slows where it must give way, shows its
+/// lamps by night and when it brakes, and leaves the road when it is stuck or its way ends. A crash with the player's
+/// machine stops it for a while, sounds its horn, flashes its hazard lamps and fines the player.
+#pragma once
+
+#include "engine_api/coroutines/routine.h"
+#include "engine_api/math/quaternion.h"
+#include "engine_api/math/vector3.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/physics/box_collider.h"
+#include "engine_api/physics/collision.h"
+#include "engine_api/physics/rigidbody.h"
+#include "engine_api/rendering/renderer.h"
+#include "foundation/containers/flag_set.h"
+#include "foundation/core/managed_behaviour.h"
+#include "traffic/network/waypoint_node.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sitework {
+
+class CameraFrustum;
+class TrafficLight;
+class TrafficVehicle;
+class TrafficVehicleSound;
+
+/// The lamp bits of a traffic vehicle.
+enum TrafficLampBit : std::int32_t {
+    kHeadLamps = 1,
+    kBrakeLamps = 2,
+    kLeftIndicator = 16,
+    kRightIndicator = 32,
+};
+
+/// The point a vehicle steers at: it runs ahead along the lanes toward the vehicle's current node.
+class TrafficSteeringTarget {
+public:
+    explicit TrafficSteeringTarget(TrafficVehicle& vehicle);
+
+    Vector3 position;
+    Quaternion rotation;
+    float reach = 20;
+
+    void Reset();
+    WaypointNode* GetNode() const { return node; }
+    void SetNode(WaypointNode* value);
+    void AdvanceToNode(WaypointNode* next);
+    void Update();
+
+private:
+    TrafficVehicle& vehicle;
+    WaypointNode* node = nullptr;
+};
+
+class TrafficVehicle : public ManagedBehaviour, public ICollisionListener {
+public:
+    /// The 22 colours traffic is painted in.
+    static const Color32 kPaintPalette[22];
+
+    // Driving.
+    float steeringRate = 35;
+    float minSpeed = 0;
+    float targetSpeed = 5;
+    float cruiseSpeed = 0;
+    float speed = 0;
+    float acceleration = 10;
+    float drag = 0.4f;
+    float lookAheadDistance = 0;
+    float laneChangeProbability = 0.2f;
+    bool laneChangeAllowed = true;
+    std::int32_t sameLaneLimit = 10;
+    std::int32_t sameLaneCount = 0;
+    float branchProbability = 0.2f;
+
+    // Parts.
+    Ref<Rigidbody> body;
+    Ref<BoxCollider> bodyCollider;
+    Ref<Collider> crashCollider;
+    Ref<Renderer> bodyRenderer;
+    /// The renderers whose lamp shader reads the lamp code.
+    Ref<Renderer> lampRenderer;
+    std::vector<Ref<Transform>> headlightAnchors;
+    std::vector<Ref<Transform>> taillightAnchors;
+    std::vector<Ref<Transform>> wheelsFront;
+    std::vector<Ref<Transform>> wheelsRear;
+    std::int32_t wheelAxis = 0;
+    float wheelSpinFactor = 4;
+    Ref<TrafficVehicleSound> sound;
+
+    // Sensing.
+    Vector3 sensorOffset;
+    float castRadius = 0;
+    float halfWidth = 0;
+    float castBaseDistance = 10;
+    float castDistance = 0;
+    float rayBaseLength = 10;
+    float rayLength = 10;
+    float brakeDistanceFactor = 150;
+    std::int32_t senseInterval = 2;
+
+    // Lamps.
+    float indicatorInterval = 0.2f;
+    float brakeLightOffTime = 0;
+    bool lampsInitialised = false;
+    bool lightsRemembered = false;
+
+    // Crashes and waiting.
+    float crashRecoveryTime = 4;
+    float signalHoldTime = 3;
+    bool despawnWhenStuck = true;
+    float stuckDespawnTime = 30;
+    bool hornOnCollision = true;
+    bool flashOnCollision = true;
+
+    // State, written while it drives.
+    bool blocked = false;
+    bool stopAtSignal = false;
+    bool crashed = false;
+    bool approaching = false;
+    bool mustWait = false;
+    bool hazardFlashing = false;
+    bool inGiveWayZone = false;
+    bool turnLeft = false;
+    bool turnRight = false;
+    bool steerLeft = false;
+    bool steerRight = false;
+    bool reused = false;
+    /// Taken from the manager and not yet given back.
+    bool onRoad = false;
+    std::int32_t area = 0;
+    std::int32_t driveMode = 0;
+    std::int32_t angleToNode = 0;
+    float crashTimer = 0;
+    float stuckTimer = 0;
+    float timeSinceSignal = 0;
+    float collisionCooldown = 0;
+    float speedOffset = 0;
+    float lateralJitter = 0;
+    float curvature = 1;
+    std::string idText;
+    Ref<TrafficVehicle> vehicleAhead;
+    Ref<Transform> obstacleAhead;
+    Ref<TrafficLight> signalAhead;
+    Ref<TrafficLight> lastSignal;
+    std::unique_ptr<TrafficSteeringTarget> steeringTarget;
+
+    /// Runs once each time the manager puts the vehicle on the road, after its node and steering target are set.
+    void Init() override;
+    void SetSimulationActive(bool active);
+    void SetLights(bool on, bool remember);
+    void RandomizeColour();
+    void SetRenderersShown(bool shown);
+    bool AreRenderersShown() const { return renderersShown; }
+    void UpdateVisibility(const CameraFrustum& frustum);
+    WaypointNode* GetCurrentNode() const { return steeringTarget ? steeringTarget->GetNode() : nullptr; }
+    void SetCurrentNode(WaypointNode* node);
+    bool IsInitialised() const { return lampsInitialised; }
+    bool IsStopped() const { return speed <= 0; }
+    void SetSignalContact(TrafficLight& light);
+    void UpdateEngineSound(float step);
+    void BeginCrash();
+    void StartHazardFlash();
+    /// Back to the pool: everything it did on the road stops, and none of it is left for its next life.
+    void ResetForPool();
+    std::int32_t LampFlags() const { return lampFlags ? lampFlags->Flags() : 0; }
+    Vector3 Position() const { return GetTransform().Position(); }
+
+    // The driving of Part of the road: sensing in the frame, driving in the fixed step.
+    void Sense();
+    void CastAhead(const Vector3& origin, const Vector3& direction, float radius, float factor);
+    Ref<TrafficLight> FindSignalAhead();
+    void DriveStep();
+    void ApproachPoint(const Vector3& point);
+    void UpdateSensorRanges(float k);
+    std::int32_t GetConnectorTurnSide() const;
+    bool HasDeadlockCheck() const { return deadlockRoutine.IsRunning(); }
+
+    static void DescribeFields(FieldTable<TrafficVehicle>& fields);
+
+protected:
+    void OnManagedUpdate() override;
+    void OnManagedFixedUpdate() override;
+    void OnCollisionEnter(const Collision& collision) override;
+    void OnDestroy() override;
+
+private:
+    void SetLampBits(std::int32_t mask, bool on);
+    void ShowLampHalos();
+    void HideLampHalos();
+    void RecoverFromCrash();
+    Routine IndicatorRoutine();
+    Routine HazardRoutine();
+    Routine CrashRoutine();
+    Routine DeadlockRoutine();
+    Routine FineRoutine(std::int32_t amount);
+
+    std::optional<FlagSet> lampFlags;
+    std::vector<Ref<GameObject>> headHalos;
+    std::vector<Ref<GameObject>> tailHalos;
+    std::vector<Ref<Renderer>> renderers;
+    bool renderersShown = true;
+    float boundingRadius = -1;
+    Coroutine deadlockRoutine;
+    Ref<Collider> signalCollider;
+};
+
+} // namespace sitework

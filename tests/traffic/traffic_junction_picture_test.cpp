@@ -1,0 +1,99 @@
+#include "data/config/game_flags.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/texture2d.h"
+#include "engine_api/resources/resources.h"
+#include "foundation/events/event_channel_registry.h"
+#include "foundation/jobs/worker_thread_pool.h"
+#include "support/engine_test.h"
+#include "support/outdoor_scene.h"
+#include "traffic/manager/traffic_manager.h"
+#include "traffic/network/waypoint_node.h"
+#include "traffic/signals/traffic_light.h"
+#include "traffic/vehicles/traffic_vehicle.h"
+#include "world/environment/environment_controller.h"
+#include "world/streaming/asset_streamer.h"
+#include "world/streaming/grid_streaming_manager.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework::test {
+namespace {
+
+/// The crossing of the main street and the high street, seen from above its south-east corner as the town draws it,
+/// with its lights and the cars that wait at them, by day and by night. The pictures are kept beside the baked
+/// content (`pictures/traffic_junction_day.png`, `..._night.png`).
+class TrafficJunctionPictureTest : public EngineTest {
+protected:
+    TrafficJunctionPictureTest() {
+        camera = &GameObject::Create("Camera");
+        camera->SetTag("MainCamera");
+        camera->AddComponent<Camera>();
+        camera->GetTransform().SetPosition({8, 48, -18});
+        camera->GetTransform().LookAt({-20, 32, 20});
+        GameObject::Create("Jobs").AddComponent<WorkerThreadPool>();
+        Instantiate(Resources::LoadPrefab("world/town"));
+        Instantiate(Resources::LoadPrefab("world/pools"));
+        Instantiate(Resources::LoadPrefab("world/halos/light_halos"));
+        environment = Instantiate(Resources::LoadPrefab("world/environment"))->GetComponent<EnvironmentController>();
+        GameObject& object = GameObject::Create("Traffic");
+        traffic = &object.AddComponent<TrafficManager>();
+        for (const char* name : {"hatchback", "saloon", "estate", "pickup", "panel_van", "box_van"}) {
+            traffic->vehiclePrefabs.push_back(
+                Resources::LoadPrefab(std::string("traffic/") + name)->GetComponent<TrafficVehicle>());
+        }
+        traffic->spawnWeights.assign(TrafficManager::kAreaCount, std::vector<float>(6, 1));
+        traffic->trafficLayerMask = LayerMask::Of(TrafficManager::kTrafficLayer);
+        traffic->signalLayerMask = LayerMask::Of(2);
+        Instantiate(Resources::LoadPrefab("world/town_traffic"));
+        RunFrames(3);
+        const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
+        streamer->StartCoroutine(streamer->PrepareAll());
+        const Ref<GridStreamingManager> grid = GridStreamingManager::Instance();
+        grid->gridFocus = &camera->GetTransform();
+        grid->StartStreaming();
+        for (int frame = 0; frame < 600 && !(streamer->IsIdle() && frame > 60); ++frame) {
+            RunFrames(1);
+        }
+        GameFlags::SetInGame(true);
+        traffic->maxVehicles = 30;
+        EventChannelRegistry::SiteAreaChanged.Raise({}, SiteAreaChangedArgs(4, true, 0, 0));
+        traffic->Restart();
+        // Cars on every lane within 80 m of the crossing, which drive up to its lights.
+        for (WaypointNode& node : WaypointNode::GetAllNodes()) {
+            const Vector3 offset = node.position - Vector3(-20, 32, 20);
+            if (!node.IsConnector() && offset.XZ().Magnitude() > 15 && offset.XZ().Magnitude() < 80) {
+                traffic->SpawnAt(node, node.sourceValue);
+            }
+        }
+    }
+    ~TrafficJunctionPictureTest() override { GameFlags::SetInGame(false); }
+
+    Ref<GameObject> camera;
+    Ref<EnvironmentController> environment;
+    Ref<TrafficManager> traffic;
+};
+
+TEST_F(TrafficJunctionPictureTest, TheCrossingByDayAndByNight) {
+    environment->SetTimeOfDay(0.45f);
+    RunSeconds(12);
+    ASSERT_GT(traffic->AliveCount(), 6);
+    const auto day = CapturePicture("traffic_junction_day");
+    environment->SetTimeOfDay(0.95f);
+    RunSeconds(6);
+    EXPECT_EQ(environment->GetDayPhase(), DayPhase::Night);
+    for (const Ref<TrafficVehicle>& vehicle : traffic->GetVehicles()) {
+        EXPECT_TRUE((vehicle->LampFlags() & kHeadLamps) != 0) << "a car drives without its lamps by night";
+    }
+    const auto night = CapturePicture("traffic_junction_night");
+    // Over the main street, east of the crossing, facing its lights.
+    camera->GetTransform().SetPosition({12, 36.5f, 19});
+    camera->GetTransform().LookAt({-20, 33.5f, 20});
+    RunSeconds(2); // the halos fade in from behind the houses
+    CapturePicture("traffic_junction_night_close");
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+} // namespace
+} // namespace sitework::test

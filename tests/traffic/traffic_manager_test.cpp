@@ -1,0 +1,192 @@
+#include "data/config/game_flags.h"
+#include "data/config/game_options.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/time/time.h"
+#include "foundation/events/event_channel_registry.h"
+#include "support/engine_test.h"
+#include "traffic/manager/traffic_manager.h"
+#include "traffic/network/lane_network_builder.h"
+#include "traffic/network/waypoint_node.h"
+#include "traffic/signals/traffic_light.h"
+#include "traffic/vehicles/traffic_vehicle.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace sitework::test {
+namespace {
+
+constexpr std::string_view kCar = R"(name: Car
+layer: 22
+Rigidbody: {mass: 1, useGravity: false}
+BoxCollider: {size: [1.8, 1.2, 4.2], center: [0, 0.9, 0]}
+TrafficVehicle: {body: ., bodyCollider: ., bodyRenderer: Body, sensorOffset: [0, 0.9, 2.1]}
+children:
+  - {name: Body, MeshFilter: {mesh: models/traffic/hatchback_body}, MeshRenderer: {materials: [materials/lit]}}
+)";
+
+/// A straight road 400 m long whose lanes turn round at both ends, and a manager whose ring lies on it.
+class TrafficManagerTest : public EngineTest {
+protected:
+    TrafficManagerTest() {
+        LaneNetworkPlan plan;
+        plan.roads = {{{-200, 0}, {200, 0}, 10, 1, 1}};
+        WaypointNode::SetAllNodes(BuildLaneNetwork(plan, [](float, float) { return 0.0f; }).nodes);
+        WriteContent("traffic/test_car.prefab.yaml", kCar);
+        GameObject& object = Spawn(R"(name: Traffic
+TrafficManager:
+  trafficLayerMask: [22]
+  signalLayerMask: [2]
+  innerRadius: 20
+  outerRadius: 150
+  spawnSpacing: 8
+  spawnInterval: 0.2
+  vehiclePrefabs: ["@traffic/test_car"]
+  spawnWeights: [[1], [1], [1], [1]]
+  spawnCentre: Centre
+children:
+  - {name: Centre, position: [0, 0, 0]}
+)");
+        traffic = object.GetComponent<TrafficManager>();
+        RunFrames(3);
+        GameFlags::SetInGame(true);
+        // The controlled machine is in area 1.
+        EventChannelRegistry::SiteAreaChanged.Raise({}, SiteAreaChangedArgs(1, true, 0, 0));
+    }
+    ~TrafficManagerTest() override {
+        GameFlags::SetInGame(false);
+        WaypointNode::ClearAllNodes();
+    }
+
+    /// The vehicles on the road, checked for doubles.
+    std::size_t OnRoad() const {
+        std::set<const TrafficVehicle*> seen;
+        for (const Ref<TrafficVehicle>& vehicle : traffic->GetVehicles()) {
+            EXPECT_TRUE(seen.insert(vehicle.Get()).second) << "a vehicle is on the road twice";
+        }
+        return seen.size();
+    }
+
+    Ref<TrafficManager> traffic;
+};
+
+TEST_F(TrafficManagerTest, ItFillsTheRingUpToTheDensityAndKeepsTheVehiclesApart) {
+    traffic->SetDensity(1);
+    traffic->Restart();
+    traffic->Restart(); // a second start changes nothing
+    RunSeconds(6);
+    EXPECT_EQ(traffic->AliveCount(), 7);
+    EXPECT_EQ(OnRoad(), 7u);
+    const auto& vehicles = traffic->GetVehicles();
+    for (std::size_t i = 0; i < vehicles.size(); ++i) {
+        const Vector3 at = vehicles[i]->Position();
+        EXPECT_LT(at.XZ().Magnitude(), 150.0f);
+        EXPECT_NEAR(std::abs(at.z), 2.5f, 0.8f) << "off its lane";
+        for (std::size_t j = i + 1; j < vehicles.size(); ++j) {
+            EXPECT_GT((vehicles[j]->Position() - at).Magnitude(), 4.0f) << "two vehicles in one place";
+        }
+    }
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(TrafficManagerTest, VehiclesDriveTheirLanesAndTurnRoundAtTheEnds) {
+    traffic->SetDensity(1);
+    traffic->Restart();
+    RunSeconds(40);
+    // After 40 s at about 12 m/s some have reached an end of the road and come back the other way.
+    int moving = 0;
+    for (const Ref<TrafficVehicle>& vehicle : traffic->GetVehicles()) {
+        moving += vehicle->speed > 5 ? 1 : 0;
+        const float heading = vehicle->GetTransform().Forward().x;
+        // Eastbound on the south lane, westbound on the north one, away from the turning ends.
+        if (std::abs(vehicle->Position().x) < 180) {
+            EXPECT_EQ(heading > 0, vehicle->Position().z < 0) << vehicle->Position().x << ", " << vehicle->Position().z;
+        }
+    }
+    EXPECT_GT(moving, 3);
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(TrafficManagerTest, SwitchingTrafficOffTakesEveryVehicleAtOnceAndOnBringsThemBack) {
+    traffic->SetDensity(2);
+    traffic->Restart();
+    RunSeconds(4);
+    ASSERT_GT(traffic->AliveCount(), 5);
+    traffic->SetSuspended(true);
+    EXPECT_EQ(traffic->AliveCount(), 0);
+    EXPECT_EQ(OnRoad(), 0u);
+    EXPECT_FALSE(traffic->IsRunning());
+    traffic->Restart(); // ignored while off
+    RunSeconds(2);
+    EXPECT_EQ(traffic->AliveCount(), 0);
+    traffic->SetSuspended(false);
+    RunSeconds(4);
+    EXPECT_GT(traffic->AliveCount(), 5);
+    EXPECT_EQ(static_cast<std::size_t>(traffic->AliveCount()), OnRoad());
+}
+
+TEST_F(TrafficManagerTest, AVehicleIsGivenBackOnceHoweverOftenItIsAskedTo) {
+    traffic->SetDensity(1);
+    traffic->Restart();
+    RunSeconds(3);
+    // No more come, and none goes for its distance: only this one leaves.
+    traffic->SetDensity(0);
+    traffic->outerRadius = 10000;
+    const Ref<TrafficVehicle> vehicle = traffic->GetVehicles().front();
+    const std::int32_t before = traffic->AliveCount();
+    const std::size_t pooled = traffic->PooledCount(vehicle->area);
+    traffic->RequestDespawn(*vehicle);
+    traffic->Despawn(*vehicle);
+    traffic->Despawn(*vehicle);
+    RunFrames(3); // the pending request finds it pooled already
+    EXPECT_EQ(traffic->AliveCount(), before - 1);
+    EXPECT_EQ(traffic->PooledCount(vehicle->area), pooled + 1);
+    EXPECT_FALSE(vehicle->GetGameObject().IsActiveSelf());
+    // Its marks of the road are gone for its next life.
+    EXPECT_FALSE(vehicle->hazardFlashing);
+    EXPECT_EQ(vehicle->LampFlags() & ~static_cast<std::int32_t>(kHeadLamps), 0);
+}
+
+TEST_F(TrafficManagerTest, TheDensityChoosesHowManyAndAZeroWeightIsNeverChosen) {
+    const std::pair<int, int> cases[] = {{0, 0}, {1, 7}, {3, 21}, {4, 21}, {2, 14}, {-1, 14}};
+    for (const auto& [density, expected] : cases) {
+        traffic->SetDensity(density);
+        EXPECT_EQ(traffic->maxVehicles, expected) << density;
+    }
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(traffic->PickPrefab({0}), Ref<TrafficVehicle>());
+        EXPECT_EQ(traffic->PickPrefab({2}), traffic->vehiclePrefabs.front());
+    }
+}
+
+TEST_F(TrafficManagerTest, AClosedRoadSendsItsVehiclesAwayAndNoneSpawnsOnIt) {
+    GameObject& block = Spawn("name: Works\nposition: [0, 0, 0]\nBoxCollider: {size: [40, 4, 20], isTrigger: true}");
+    traffic->SetAreaBlocked(*block.GetComponent<BoxCollider>(), true);
+    int blocked = 0;
+    for (const WaypointNode& node : WaypointNode::GetAllNodes()) {
+        blocked += node.blocked ? 1 : 0;
+    }
+    EXPECT_GT(blocked, 6);
+    traffic->SetAreaBlocked(*block.GetComponent<BoxCollider>(), false);
+    for (const WaypointNode& node : WaypointNode::GetAllNodes()) {
+        EXPECT_FALSE(node.blocked);
+    }
+}
+
+TEST(TrafficLightTest, ThePhasesTurnWithTheTicks) {
+    TrafficLight light;
+    light.phases = {{1, TrafficLightState::Red}, {0, TrafficLightState::Green}, {2, TrafficLightState::Yellow}};
+    EXPECT_EQ(light.CurrentState(), TrafficLightState::Red);
+    light.Tick(); // a phase of one tick lasts one tick
+    EXPECT_EQ(light.CurrentState(), TrafficLightState::Green);
+    light.Tick(); // one of none ends on its first
+    EXPECT_EQ(light.CurrentState(), TrafficLightState::Yellow);
+    light.Tick();
+    EXPECT_EQ(light.CurrentState(), TrafficLightState::Yellow);
+    light.Tick();
+    EXPECT_EQ(light.CurrentState(), TrafficLightState::Red);
+}
+
+} // namespace
+} // namespace sitework::test

@@ -1,0 +1,153 @@
+// The traffic step: from each town's lanes `NAME.lanes.yaml`, beside its description `NAME.world.yaml` whose land the
+// lanes follow, the road network that traffic drives (`traffic/NAME.waypoints`) and the town's traffic scenery: the
+// lights at its signalled crossings and its speed cameras (`world/NAME_traffic.prefab.yaml`).
+#include "baker/bake_steps.h"
+#include "baker/town_ground.h"
+#include "engine_api/math/mathf.h"
+#include "engine_api/resources/content_node.h"
+#include "engine_api/resources/field_table.h"
+#include "traffic/network/lane_network_builder.h"
+#include "traffic/network/waypoint_graph_asset.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <string>
+
+namespace sitework::baker {
+
+namespace {
+
+Vector2 ReadPair(const ContentNode& node) {
+    const auto items = node.Items();
+    if (items.size() != 2) {
+        node.Fail("is a pair of numbers");
+    }
+    return {items[0].As<float>(), items[1].As<float>()};
+}
+
+LaneNetworkPlan ReadPlan(const ContentNode& document) {
+    document.ExpectKeys({"spacing", "curveSpacing", "laneShare", "turnSpeed", "approachSpeed", "approachLength",
+                         "roads", "signals", "cameras"});
+    LaneNetworkPlan plan;
+    plan.spacing = document.Get("spacing", plan.spacing);
+    plan.curveSpacing = document.Get("curveSpacing", plan.curveSpacing);
+    plan.laneShare = document.Get("laneShare", plan.laneShare);
+    plan.turnSpeed = document.Get("turnSpeed", plan.turnSpeed);
+    plan.approachSpeed = document.Get("approachSpeed", plan.approachSpeed);
+    plan.approachLength = document.Get("approachLength", plan.approachLength);
+    for (const ContentNode& road : document["roads"].Items()) {
+        road.ExpectKeys({"from", "to", "width", "speedClass", "area"});
+        plan.roads.push_back({ReadPair(road["from"]), ReadPair(road["to"]), road["width"].As<float>(),
+                              road.Get("speedClass", 1), road.Get("area", 1)});
+    }
+    if (const ContentNode* signals = document.Find("signals")) {
+        for (const ContentNode& signal : signals->Items()) {
+            plan.signals.push_back({ReadPair(signal["at"])});
+        }
+    }
+    if (const ContentNode* cameras = document.Find("cameras")) {
+        for (const ContentNode& camera : cameras->Items()) {
+            plan.cameras.push_back({ReadPair(camera["at"]), camera["limit"].As<float>()});
+        }
+    }
+    return plan;
+}
+
+float Heading(const Vector3& direction) {
+    return std::atan2(direction.x, direction.z) * Mathf::kRad2Deg;
+}
+
+/// The lights stand at the right-hand kerb, their trigger across the lane: a vehicle's forward ray finds it, and a
+/// machine that enters it on red has run the light.
+std::string LightObject(const LaneSignalPlacement& light, int number) {
+    return fmt::format(
+        "  - name: Light {0}\n"
+        "    position: [{1:.2f}, {2:.2f}, {3:.2f}]\n"
+        "    rotation: [0, {4:.1f}, 0]\n"
+        "    layer: 2\n"
+        "    BoxCollider: {{size: [4, 3, 1], center: [0, 1.5, -0.5], isTrigger: true}}\n"
+        "    TrafficLight: {{phaseIndex: {5}, redAnchor: Pole/Red, yellowAnchor: Pole/Yellow, greenAnchor: "
+        "Pole/Green, penaltyZone: true}}\n"
+        "    children:\n"
+        "      - name: Pole\n"
+        "        position: [3.6, 0, 0.2]\n"
+        "        prefab: world/traffic_light_pole\n",
+        number, light.position.x, light.position.y - 0.12f, light.position.z, Heading(light.facing),
+        light.group == 0 ? 0 : 1);
+}
+
+std::string TrafficPrefab(const LaneNetwork& network, const std::string& sourceName) {
+    std::string text =
+        fmt::format("# Baked from {}: the town's traffic lights and speed cameras.\nname: Traffic Scenery\nchildren:\n",
+                    sourceName);
+    text += "  - name: Lights\n    children:\n";
+    if (network.signals.empty()) {
+        text += "      []\n";
+    }
+    int number = 1;
+    for (const LaneSignalPlacement& light : network.signals) {
+        std::string object = LightObject(light, number++);
+        // Nested one level under Lights.
+        std::string indented;
+        std::size_t start = 0;
+        while (start < object.size()) {
+            const std::size_t end = object.find('\n', start);
+            indented += "    " + object.substr(start, end - start + 1);
+            start = end + 1;
+        }
+        text += indented;
+    }
+    text += "  - name: Speed Cameras\n    SpeedCameraNetwork:\n      zones:\n";
+    if (network.cameras.empty()) {
+        text += "        []\n";
+    }
+    for (const LaneCameraPlacement& camera : network.cameras) {
+        const Vector3 side(camera.along.z, 0, -camera.along.x);
+        const Vector3 post = camera.position + side * (camera.halfWidth + 1.5f);
+        text += fmt::format("        - {{zoneCentre: [{:.2f}, {:.2f}, {:.2f}], flashPosition: [{:.2f}, {:.2f}, "
+                            "{:.2f}], speedLimit: {}, halfSize: {:.2f}}}\n",
+                            camera.position.x, camera.position.y, camera.position.z, post.x, post.y + 3.1f, post.z,
+                            camera.limit, camera.halfWidth);
+    }
+    text += "    children:\n";
+    if (network.cameras.empty()) {
+        text += "      []\n";
+    }
+    number = 1;
+    for (const LaneCameraPlacement& camera : network.cameras) {
+        const Vector3 side(camera.along.z, 0, -camera.along.x);
+        const Vector3 post = camera.position + side * (camera.halfWidth + 1.5f);
+        text += fmt::format("      - name: Camera {}\n        position: [{:.2f}, {:.2f}, {:.2f}]\n        rotation: "
+                            "[0, {:.1f}, 0]\n        prefab: world/speed_camera_post\n",
+                            number++, post.x, post.y - 0.12f, post.z, Heading(camera.along * -1.0f));
+    }
+    return text;
+}
+
+} // namespace
+
+void BakeTraffic(BakeContext& context) {
+    for (const auto& source : context.FindSources(".lanes.yaml")) {
+        const std::string name = source.filename().string();
+        const std::string town = name.substr(0, name.find('.'));
+        const std::filesystem::path description = source.parent_path() / (town + ".world.yaml");
+        const auto build = [&] {
+            const TownGround land = TownGround::Read(ContentNode::ParseFile(description)["ground"]);
+            return BuildLaneNetwork(ReadPlan(ContentNode::ParseFile(source)),
+                                    [&land](float x, float z) { return land.HeightAt(x, z); });
+        };
+        context.Bake(std::filesystem::path("traffic") / (town + std::string(WaypointGraphAsset::kSuffix)),
+                     {source, description}, [&] {
+                         WaypointGraphAsset asset;
+                         asset.nodes = build().nodes;
+                         return asset.ToBytes();
+                     });
+        context.Bake(std::filesystem::path("world") / (town + "_traffic.prefab.yaml"), {source, description}, [&] {
+            const std::string text = TrafficPrefab(build(), name);
+            return Bytes(text.begin(), text.end());
+        });
+    }
+}
+
+} // namespace sitework::baker
