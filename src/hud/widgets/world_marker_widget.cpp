@@ -13,7 +13,7 @@
 #include "hud/widgets/world_marker_layer.h"
 #include "machines/core/i_material_container.h"
 #include "machines/core/machine.h"
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/canvas/interface_root.h"
 
