@@ -40,9 +40,11 @@
 #include "hud/pick_lists/selection_list_entry.h"
 #include "hud/pick_lists/selection_list_window.h"
 #include "hud/widgets/speed_display_widget.h"
+#include "hud/widgets/world_marker_layer.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "machines/controls/control_layout.h"
+#include "machines/core/i_material_container.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_kind.h"
 #include "machines/core/machine_services.h"
@@ -129,6 +131,7 @@ void HudController::DescribeFields(FieldTable<HudController>& fields) {
     fields.Require("hudGroup", &HudController::hudGroup);
     fields.Require("listWindow", &HudController::listWindow);
     fields.Add("minimap", &HudController::minimap);
+    fields.Add("markerLayer", &HudController::markerLayer);
     fields.Add("stickPairNarrow", &HudController::stickPairNarrow);
     fields.Add("stickPairWide", &HudController::stickPairWide);
     fields.Add("thirdStickX", &HudController::thirdStickX);
@@ -200,6 +203,24 @@ void HudController::Awake() {
     GetGameObject().SetActive(false);
     if (GameFlags::IsInGame()) {
         SetShown(true);
+    }
+}
+
+void HudController::ShowMachineIndicator(Machine& machine, Transform& at) {
+    if (markerLayer) {
+        markerLayer->ShowMachineMarker(machine, at);
+    }
+}
+
+void HudController::ShowWorldIndicator(IMaterialContainer& source, Transform& at) {
+    if (markerLayer && source.ShowsIndicator()) {
+        markerLayer->ShowProgressMarker(source, at);
+    }
+}
+
+void HudController::RemoveIndicators(Machine& machine) {
+    if (markerLayer) {
+        markerLayer->HideMachineMarker(machine);
     }
 }
 
