@@ -11,6 +11,7 @@
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
 #include "locations/ambient/ambient_character.h"
+#include "locations/job_sites/job_site_registry.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/fleet/machine_record.h"
@@ -69,6 +70,8 @@ void LocationArea::Init() {
         return;
     }
     initialised = true;
+    // The job sites at work keep the people off their objects.
+    JobSiteRegistry::SetExclusions(this);
     walkAreas = GetGameObject().GetComponentsInChildren<WalkArea>(true);
     if (walkAreas.empty()) {
         Log::Warning(*this, "The people of {} have no walk area", GetGameObject().Name());
@@ -346,6 +349,21 @@ void LocationArea::AddExclusion(const Bounds& bounds) {
 
 void LocationArea::RemoveExclusion(const Bounds& bounds) {
     std::erase(exclusions, bounds);
+}
+
+void LocationArea::AddExclusion(std::int32_t /*areaId*/, const Bounds& bounds) {
+    AddExclusion(bounds);
+}
+
+void LocationArea::RemoveExclusion(std::int32_t /*areaId*/, const Bounds& bounds) {
+    RemoveExclusion(bounds);
+}
+
+void LocationArea::OnDestroy() {
+    if (JobSiteRegistry::GetExclusions() == this) {
+        JobSiteRegistry::SetExclusions(nullptr);
+    }
+    ManagedBehaviour::OnDestroy();
 }
 
 void LocationArea::DescribeFields(FieldTable<LocationArea>& fields) {

@@ -7,6 +7,7 @@
 #include "engine_api/math/bounds.h"
 #include "engine_api/math/vector3.h"
 #include "foundation/core/managed_behaviour.h"
+#include "locations/job_sites/i_site_exclusions.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,7 +17,7 @@ namespace sitework {
 class AmbientCharacter;
 class WalkArea;
 
-class LocationArea : public ManagedBehaviour {
+class LocationArea : public ManagedBehaviour, public ISiteExclusions {
 public:
     std::vector<Ref<AmbientCharacter>> prefabs;
     /// People topped up to at once, and no spawning at or above the maximum.
@@ -41,6 +42,9 @@ public:
     /// A place closed to people (a site at work): everyone inside it goes at once.
     void AddExclusion(const Bounds& bounds);
     void RemoveExclusion(const Bounds& bounds);
+    /// The job sites' objects, whatever their stage area: this crowd is the town's one.
+    void AddExclusion(std::int32_t areaId, const Bounds& bounds) override;
+    void RemoveExclusion(std::int32_t areaId, const Bounds& bounds) override;
     /// Whether someone may stand at `point`: not inside a machine other than the one in the player's hands.
     bool IsPointBlocked(const Vector3& point) const;
     /// Puts up to `count` people on the road; how many came.
@@ -52,6 +56,7 @@ public:
 
 protected:
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void UpdateBlockers(const Vector3& focus);
