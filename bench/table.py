@@ -67,7 +67,22 @@ def replay_rows(name, report):
         rows.append((f"replay {name}: {REPLAY_LABELS[path[-1]]}", shown if unit == "ms" else "",
                      "" if unit == "ms" else shown, limit + verdict))
     rows += play_rows(name, figures.get("play_to_playable", []))
+    rows += map_rows(name, figures.get("map", {}))
     return rows
+
+
+# Opening the map, panning and zooming it and closing it again: no such frame may take longer than a frame of 30 per
+# second, in the main thread's processor time.
+MAP_FRAME_TARGET_MS = 33
+
+
+def map_rows(name, figures):
+    if not figures.get("frames"):
+        return []
+    longest = figures["max_ms"]
+    verdict = "" if longest < MAP_FRAME_TARGET_MS else ", missed"
+    return [(f"replay {name}: longest frame that opens, shows or closes the map", f"{longest:g} ms", "",
+             f"under {MAP_FRAME_TARGET_MS} ms{verdict}")]
 
 
 # From pressing Play to the first frame with control, the longest of the run's ways into a game: on the game's own

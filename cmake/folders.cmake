@@ -14,10 +14,22 @@ function(sitework_configure target)
     target_precompile_headers(${target} REUSE_FROM sitework_precompiled)
 endfunction()
 
-# Declares the next layer. Its folders may call each other, so they are always linked together.
+# Declares the next layer. Its folders may call each other, so they are always linked together. A line that starts with
+# BAND is a band of the layer that follows: its folders are built and linked with that layer, and only the include
+# check (scripts/check-includes) holds them to their order. A band may name a subfolder (machines/core), which is
+# built with its folder.
 function(sitework_layer)
+    if(ARGV0 STREQUAL "BAND")
+        list(REMOVE_AT ARGN 0)
+        list(FILTER ARGN EXCLUDE REGEX "/")
+        set_property(GLOBAL APPEND PROPERTY SITEWORK_BANDS ${ARGN})
+        return()
+    endif()
+    get_property(bands GLOBAL PROPERTY SITEWORK_BANDS)
+    set_property(GLOBAL PROPERTY SITEWORK_BANDS)
+    set(folders ${bands} ${ARGN})
     get_property(libraries GLOBAL PROPERTY SITEWORK_LIBRARIES)
-    foreach(folder IN LISTS ARGN)
+    foreach(folder IN LISTS folders)
         file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
         list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
         if(sources)
@@ -30,7 +42,7 @@ function(sitework_layer)
         endif()
     endforeach()
     set_property(GLOBAL PROPERTY SITEWORK_LIBRARIES ${libraries})
-    foreach(folder IN LISTS ARGN)
+    foreach(folder IN LISTS folders)
         set_property(GLOBAL PROPERTY SITEWORK_LIBRARIES_${folder} ${libraries})
     endforeach()
 endfunction()

@@ -145,11 +145,15 @@ public:
                                                           : std::chrono::duration<double>(now - lastFrame).count();
             lastFrame = now;
 
+            const bool mapBefore = GameFlags::IsMapViewActive();
             const double processorBefore = ThreadProcessorSeconds();
             engine.RunFrame(elapsed);
             const double processor = ThreadProcessorSeconds() - processorBefore;
             const engine::FrameStats stats = services.LastFrameStats();
             report.AddFrame(processor - stats.glSeconds, stats.drawCalls);
+            if (mapBefore || GameFlags::IsMapViewActive()) {
+                report.NoteMapFrame();
+            }
             play.AfterFrame(GameFlags::IsInGame(), GameFlags::IsBusy(), elapsed, processor);
             if (report.Frames() % RunReport::kFramesPerMemorySample == 0) {
                 report.NoteNonFinite(engine.NonFiniteStateValues());

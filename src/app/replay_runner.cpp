@@ -126,6 +126,36 @@ ReplayRunner::Progress ReplayRunner::Run(const HoldAxis& hold) {
     return Progress::Busy;
 }
 
+ReplayRunner::Progress ReplayRunner::Run(const TurnWheel& wheel) {
+    if (stepFrames > 0) {
+        return Progress::Done;
+    }
+    services.queueInput(engine::MouseMoveEvent{ScreenPoint(wheel.screenShare)});
+    services.queueInput(engine::WheelEvent{{0.0f, wheel.notches}});
+    return Progress::Busy;
+}
+
+ReplayRunner::Progress ReplayRunner::Run(const PinchFingers& pinch) {
+    // Two fingers a tenth of the screen's height either side of the point, along the width.
+    const Vector2 centre = ScreenPoint(pinch.screenShare);
+    const float start = 0.1f * ScreenPoint({0.0f, 1.0f}).y;
+    const float share = std::min(1.0f, static_cast<float>(stepFrames) / static_cast<float>(pinch.frames));
+    const float half = start * (1.0f + (pinch.scale - 1.0f) * share);
+    const auto fingers = [&](TouchPhase phase) {
+        services.queueInput(engine::TouchEvent{0, phase, centre - Vector2(half, 0.0f)});
+        services.queueInput(engine::TouchEvent{1, phase, centre + Vector2(half, 0.0f)});
+    };
+    if (stepFrames == 0) {
+        fingers(TouchPhase::Began);
+    } else if (stepFrames <= pinch.frames) {
+        fingers(TouchPhase::Moved);
+    } else {
+        fingers(TouchPhase::Ended);
+        return Progress::Done;
+    }
+    return Progress::Busy;
+}
+
 ReplayRunner::Progress ReplayRunner::Run(const TypeText& type) {
     if (stepFrames > 0) {
         return Progress::Done;

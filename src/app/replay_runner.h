@@ -24,6 +24,8 @@ private:
     Progress Run(const PressWidget& press);
     Progress Run(const HoldKey& hold);
     Progress Run(const HoldAxis& hold);
+    Progress Run(const TurnWheel& wheel);
+    Progress Run(const PinchFingers& pinch);
     Progress Run(const TypeText& type);
     Progress Run(const WaitFor& wait);
     Progress Run(const WaitFrames& wait);

@@ -14,7 +14,7 @@ namespace sitework::app {
 namespace {
 
 constexpr double kDefaultDragSeconds = 0.5;
-constexpr std::string_view kSteps = "press, hold, drag, touch, key, axis, type, wait, screenshot, quit";
+constexpr std::string_view kSteps = "press, hold, drag, touch, key, axis, wheel, pinch, type, wait, screenshot, quit";
 
 /// The words of one line: quoted ones may hold spaces, with \" and \\ inside; # starts a comment.
 class LineReader {
@@ -132,16 +132,34 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
         press.frames = reader.Frames(kTime);
         return press;
     }
+    // A point of the screen, as shares of its width from the left and of its height from the bottom.
+    const auto point = [&reader] {
+        const Vector2 share(reader.Number("the share of the screen's width from the left, 0 to 1"),
+                            reader.Number("the share of the screen's height from the bottom, 0 to 1"));
+        if (share.x < 0 || share.x > 1 || share.y < 0 || share.y > 1) {
+            reader.Fail(fmt::format("{} {} is not on the screen: shares go from 0 to 1", share.x, share.y));
+        }
+        return share;
+    };
+    if (command == "wheel") {
+        TurnWheel wheel{.notches = reader.Number("the notches to turn, away from the player positive")};
+        if (reader.HasMore()) {
+            wheel.screenShare = point();
+        }
+        return wheel;
+    }
+    if (command == "pinch") {
+        PinchFingers pinch{.scale = reader.Number("how many times farther apart the fingers end")};
+        if (!(pinch.scale > 0)) {
+            reader.Fail(fmt::format("{} is no scale: it is more than 0", pinch.scale));
+        }
+        pinch.frames = std::max(1, reader.FramesOr(kDefaultDragSeconds, kTime));
+        if (reader.HasMore()) {
+            pinch.screenShare = point();
+        }
+        return pinch;
+    }
     if (command == "touch") {
-        // A point of the screen, as shares of its width from the left and of its height from the bottom.
-        const auto point = [&reader] {
-            const Vector2 share(reader.Number("the share of the screen's width from the left, 0 to 1"),
-                                reader.Number("the share of the screen's height from the bottom, 0 to 1"));
-            if (share.x < 0 || share.x > 1 || share.y < 0 || share.y > 1) {
-                reader.Fail(fmt::format("{} {} is not on the screen: shares go from 0 to 1", share.x, share.y));
-            }
-            return share;
-        };
         PressWidget touch;
         touch.screenShare = point();
         touch.frames = reader.FramesOr(0, kTime);

@@ -43,6 +43,21 @@ struct HoldAxis {
     int frames = 1;
 };
 
+/// Turns the mouse wheel over a point of the screen (shares, as for a touch): notches away from the player are
+/// positive.
+struct TurnWheel {
+    float notches = 1;
+    Vector2 screenShare{0.5f, 0.5f};
+};
+
+/// Two fingers about a point of the screen (shares) move apart or together over the frames, until the distance
+/// between them is `scale` times what it was, and let go.
+struct PinchFingers {
+    float scale = 1;
+    int frames = 1;
+    Vector2 screenShare{0.5f, 0.5f};
+};
+
 struct TypeText {
     std::string text;
 };
@@ -65,7 +80,8 @@ struct TakeScreenshot {
 
 struct Quit {};
 
-using ReplayAction = std::variant<PressWidget, HoldKey, HoldAxis, TypeText, WaitFor, WaitFrames, TakeScreenshot, Quit>;
+using ReplayAction = std::variant<PressWidget, HoldKey, HoldAxis, TurnWheel, PinchFingers, TypeText, WaitFor,
+                                  WaitFrames, TakeScreenshot, Quit>;
 
 struct ReplayStep {
     ReplayAction action;

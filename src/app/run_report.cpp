@@ -62,6 +62,13 @@ void RunReport::AddFrame(double processorSeconds, int drawCalls) {
     }
 }
 
+void RunReport::NoteMapFrame() {
+    if (!frameMilliseconds.empty()) {
+        ++mapFrames;
+        longestMapFrame = std::max(longestMapFrame, frameMilliseconds.back());
+    }
+}
+
 /// The nearest rank: the smallest time that this share of the frames stays within.
 double RunReport::Percentile(double share) const {
     if (frameMilliseconds.empty()) {
@@ -90,12 +97,13 @@ std::string RunReport::ToJson() const {
   "non_finite": {},
   "rss_mb": [{:.1f}],
   "play_to_playable": [{}],
+  "map": {{"frames": {}, "max_ms": {:.3f}}},
   "company": {}
 }}
 )",
                        Frames(), Errors(), Percentile(0.5), Percentile(0.99), Percentile(1.0), mostDrawCalls,
                        PeakResidentMegabytes(), stateHash, mostNonFinite, fmt::join(residentMegabytes, ", "),
-                       fmt::join(waits, ", "), CompanyJson(company));
+                       fmt::join(waits, ", "), mapFrames, longestMapFrame, CompanyJson(company));
 }
 
 void RunReport::Write(const std::filesystem::path& file) const {

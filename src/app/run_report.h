@@ -42,6 +42,8 @@ public:
 
     /// `processorSeconds` is the main thread's, without the time that it spent drawing.
     void AddFrame(double processorSeconds, int drawCalls);
+    /// The frame just added had the map up, or opened or closed it.
+    void NoteMapFrame();
     void SetStateHash(std::uint64_t hash) { stateHash = hash; }
     void SetPlayWaits(std::vector<PlayWatch::Wait> waits) { playWaits = std::move(waits); }
     /// None when the run ends with no company open.
@@ -60,6 +62,8 @@ private:
     double Percentile(double share) const;
 
     std::vector<double> frameMilliseconds;
+    int mapFrames = 0;
+    double longestMapFrame = 0;
     int mostDrawCalls = 0;
     int mostNonFinite = 0;
     std::vector<double> residentMegabytes; // one each kFramesPerMemorySample frames

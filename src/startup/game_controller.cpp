@@ -17,6 +17,7 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/io/file_store.h"
 #include "machines/fleet/fleet_manager.h"
+#include "missions/objectives/objective_booking.h"
 #include "screens/slot_summary_window.h"
 #include "startup/game_load_routine.h"
 #include "startup/startup_controller.h"
@@ -98,6 +99,7 @@ Routine GameController::MenuStartRoutine() {
     std::fflush(stdout);
 
     SaveSlotManager::Init();
+    ObjectiveBooking::Listen();
     // The whole word is written so that no busy-changed event is raised.
     GameFlags::Set(GameFlags::Get() & ~kBusyBit);
     ManagerBase::OnAllInitialized().Add({this, &GameController::OnManagersReady});

@@ -76,6 +76,21 @@ TEST(ReplayScriptTest, ATouchIsAPointOfTheScreenThatMaySlideOnBeforeItLetsGo) {
     EXPECT_TRUE(slide.path.empty());
 }
 
+TEST(ReplayScriptTest, TheWheelAndTwoFingersTurnAndPinchAboutAPointOfTheScreen) {
+    const ReplayScript script =
+        ReplayScript::Parse("wheel -2\nwheel 3 0.6 0.3\npinch 0.5\npinch 2 1s 0.25 0.75\n", "zoom.replay");
+    const auto& back = std::get<TurnWheel>(script.Steps()[0].action);
+    EXPECT_EQ(back.notches, -2);
+    EXPECT_EQ(back.screenShare, Vector2(0.5f, 0.5f));
+    EXPECT_EQ(std::get<TurnWheel>(script.Steps()[1].action).screenShare, Vector2(0.6f, 0.3f));
+    const auto& closing = std::get<PinchFingers>(script.Steps()[2].action);
+    EXPECT_EQ(closing.scale, 0.5f);
+    EXPECT_EQ(closing.frames, 15);
+    const auto& spreading = std::get<PinchFingers>(script.Steps()[3].action);
+    EXPECT_EQ(spreading.frames, 30);
+    EXPECT_EQ(spreading.screenShare, Vector2(0.25f, 0.75f));
+}
+
 TEST(ReplayScriptTest, ABadLineIsNamedWithWhatIsWrong) {
     const std::pair<const char*, const char*> cases[] = {
         {"klick Play", "there is no step 'klick'; the steps are press"},
@@ -94,6 +109,10 @@ TEST(ReplayScriptTest, ABadLineIsNamedWithWhatIsWrong) {
         {"touch 0.5 1.2", "is not on the screen"},
         {"touch 0.5 0.5 1s 0.5", "the share of the screen's height"},
         {"axis Throttle 2", "2 is not from -1 to 1"},
+        {"wheel", "the notches to turn"},
+        {"wheel 1 0.5 2", "is not on the screen"},
+        {"pinch 0", "0 is no scale"},
+        {"pinch 2 1s 0.5", "the share of the screen's height"},
         {"key Hyper", "there is no key 'Hyper'"},
         {"wait", "'wait' needs a time"},
         {"wait soon", "'soon' is not a time"},

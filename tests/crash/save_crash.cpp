@@ -5,10 +5,21 @@
 //                                    that of each save once it is done
 //     save_crash check DIR LAST      the slot must read as save LAST or LAST + 1, with nothing to recover
 //     save_crash full DIR            a save onto a full disk fails and leaves the previous save as it was
-//     save_crash mutate DIR SEED N   N damaged saves: each reads, or falls back to a backup with a warning
+//     save_crash fulldisk DIR        the same on a disk that is really full: DIR lies on a small file system
+//     save_crash readonly DIR        after fulldisk, with DIR read-only: the slot reads, a save fails and says so
+//     save_crash mutate DIR SEED N   N damaged saves: each reads whole, falls back to a backup with a notice, or is
+//                                    refused with a notice and kept
+//
+// With COMPANY (a slot folder that a played game left) after the arguments, each save holds that company: its
+// machines, cargo, missions, places, achievements, job sites, collectibles and books, and the ground of its beds and
+// tiles, which carry the save's number so that a mix of two saves shows.
+#include "career/finance/finance_ledger.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
+#include "data/save/save_backups.h"
+#include "data/save/save_generation.h"
+#include "data/save/save_section_writers.h"
 #include "data/save/save_slot_paths.h"
 #include "engine/core/engine.h"
 #include "engine_api/system/log.h"
@@ -58,20 +69,122 @@ struct Session {
     std::string lastError;
 };
 
+/// The sections that the game's managers write, which a company brings along as they were saved.
+constexpr std::array kManagerSections{
+    SaveSection::Machines, SaveSection::CargoPieces, SaveSection::CargoStore,   SaveSection::JobSites,
+    SaveSection::Missions, SaveSection::Locations,   SaveSection::Collectibles, SaveSection::Achievements,
+};
+
+/// The values of a section, decoded and checked.
+std::vector<Bytes> ValuesOf(const DataFileSection& section) {
+    std::vector<Bytes> values;
+    for (const DataFileSection::Child& child : section.Children()) {
+        if (const auto* entry = std::get_if<DataFileEntry>(&child)) {
+            values.push_back(entry->GetValueBytes());
+        }
+    }
+    return values;
+}
+
+/// A played company that each save writes again: its sections through writers of their own, its ledgers through the
+/// profile, and its beds and tiles into the save's set.
+class Company {
+public:
+    explicit Company(const std::filesystem::path& slotFolder) {
+        const std::filesystem::path save = slotFolder / SaveSlotPaths::SaveFile(1).filename();
+        if (!document.Open(save)) {
+            throw IoError("the company has no save at " + save.string());
+        }
+        document.CheckValues();
+        for (const auto& file : std::filesystem::directory_iterator(slotFolder)) {
+            if (file.is_regular_file() && file.path() != save) {
+                ground.emplace_back(file.path().filename(), ReadFile(file.path()));
+            }
+        }
+        for (SaveSection section : kManagerSections) {
+            writers.push_back(SaveSectionWriters::Register(section, [this, section](DataFileSection& target) {
+                for (const Bytes& value : ValuesOf(document.Section(section))) {
+                    target.AddEntry(DataFileEntry(value, DataFileEntryFlags::None));
+                }
+            }));
+        }
+        written = SaveFileStore::Events().written.Subscribe([this] {
+            for (const auto& [name, bytes] : ground) {
+                SaveGeneration::WriteFile(SaveSlotPaths::SlotFolder(1) / name, Stamped(bytes, Note()));
+            }
+        });
+    }
+
+    /// Puts the company's own save in the slot, with its profile and its books.
+    void Install() const { WriteFileAtomically(SaveSlotPaths::SaveFile(1), document.ToBytes()); }
+
+    /// Why the slot's save and ground do not hold the whole company of the save numbered `note`; empty when they do.
+    std::string Missing(const std::string& note) const {
+        SaveDocument read;
+        if (!read.Open(SaveSlotPaths::SaveFile(1))) {
+            return "there is no save";
+        }
+        for (SaveSection section : kManagerSections) {
+            if (ValuesOf(read.Section(section)) != ValuesOf(document.Section(section))) {
+                return fmt::format("section {} is not the company's", static_cast<int>(section));
+            }
+        }
+        if (read.Section(SaveSection::Ledgers).FirstValue<std::vector<FinanceLedger>>() !=
+            document.Section(SaveSection::Ledgers).FirstValue<std::vector<FinanceLedger>>()) {
+            return "the books are not the company's";
+        }
+        for (const auto& [name, bytes] : ground) {
+            const std::filesystem::path path = SaveSlotPaths::SlotFolder(1) / name;
+            if (!std::filesystem::exists(path) || ReadFile(path) != Stamped(bytes, note)) {
+                return fmt::format("{} is not the ground of save {}", name.string(), note);
+            }
+        }
+        return {};
+    }
+
+    std::size_t GroundFiles() const { return ground.size(); }
+
+private:
+    static std::string Note() { return SaveSlotManager::GetCurrentGameState().note; }
+    static Bytes Stamped(Bytes bytes, const std::string& note) {
+        bytes.insert(bytes.end(), note.begin(), note.end());
+        return bytes;
+    }
+
+    SaveDocument document;
+    std::vector<std::pair<std::filesystem::path, Bytes>> ground;
+    std::vector<Subscription> writers;
+    Subscription written;
+};
+
+std::optional<Company> company;
+
 std::string SlotNote() {
     SaveSlotManager::RefreshSlots();
     return SaveSlotManager::GetSlotGameState(1).note;
 }
 
-bool SaveAs(const std::string& note) {
-    SaveSlotManager::SelectSlot(1);
+bool SaveAs(const std::string& note, int slot = 1) {
+    SaveSlotManager::SelectSlot(slot);
+    if (company) {
+        // As the game does on loading: the books go on from the save.
+        SaveSlotManager::GetCurrentGameState().GetData().SetLedgerHistory(
+            SaveFileStore::ReadSectionValue<std::vector<FinanceLedger>>(SaveSection::Ledgers));
+    }
     SaveSlotManager::GetCurrentGameState().note = note;
     return SaveFileStore::TrySaveGame().saved;
 }
 
-int Write(const std::filesystem::path& folder) {
+int Write(const std::filesystem::path& folder, const char* companyFolder) {
     Session session(folder);
     // A company of some size, so that a save takes long enough to be cut in the middle.
+    if (companyFolder) {
+        // Started again on the slot, the company's parts come along with each save as before.
+        company.emplace(companyFolder);
+        if (!std::filesystem::exists(SaveSlotPaths::SaveFile(1))) {
+            company->Install();
+        }
+    }
     SaveSlotManager::SelectSlot(1);
     SaveSlotManager::GetCurrentGameState().name = "Crash Test Ltd";
     // Numbering goes on from the save that the slot holds, which is told first: it is the old save until the next
@@ -89,14 +202,22 @@ int Write(const std::filesystem::path& folder) {
     }
 }
 
-int Check(const std::filesystem::path& folder, int last) {
+int Check(const std::filesystem::path& folder, int last, const char* companyFolder) {
     Session session(folder);
     const std::string note = SlotNote();
     const SlotRecovery recovery = SaveSlotManager::GetSlotRecovery(1);
-    const bool known = note == std::to_string(last) || note == std::to_string(last + 1) || (last == 0 && note.empty());
-    if (!known || recovery != SlotRecovery::None || session.errors > 0) {
-        std::fprintf(stderr, "after save %d the slot reads as \"%s\" (recovery %d, %d errors: %s)\n", last,
-                     note.c_str(), static_cast<int>(recovery), session.errors, session.lastError.c_str());
+    // Before its first save is done the slot holds what it started with: nothing, or the company as it was played.
+    const bool untouched = last == 0 && (note.empty() || (companyFolder && std::atoi(note.c_str()) == 0));
+    const bool known = note == std::to_string(last) || note == std::to_string(last + 1) || untouched;
+    std::string missing;
+    if (companyFolder && known && !untouched) {
+        company.emplace(companyFolder);
+        missing = company->Missing(note);
+    }
+    if (!known || recovery != SlotRecovery::None || session.errors > 0 || !missing.empty()) {
+        std::fprintf(stderr, "after save %d the slot reads as \"%s\" (recovery %d, %d errors: %s) %s\n", last,
+                     note.c_str(), static_cast<int>(recovery), session.errors, session.lastError.c_str(),
+                     missing.c_str());
         return 1;
     }
     return 0;
@@ -132,6 +253,80 @@ int Full(const std::filesystem::path& folder) {
     return SlotNote() == "later" ? 0 : 1;
 }
 
+/// A save onto a disk that is really full, as a small tmpfs gives: the save fails, says so, and the previous set stays
+/// whole and readable; once there is room again the next save is written.
+int FullDisk(const std::filesystem::path& folder, const char* companyFolder) {
+    Session session(folder);
+    if (companyFolder) {
+        company.emplace(companyFolder);
+        company->Install();
+    }
+    if (!SaveAs("before")) {
+        std::fprintf(stderr, "the first save failed\n");
+        return 1;
+    }
+    const Bytes before = ReadFile(SaveSlotPaths::SaveFile(1));
+    const std::filesystem::path filler = folder / "filler";
+    {
+        std::FILE* stream = std::fopen(filler.c_str(), "wb");
+        const std::vector<char> block(4096, 'x');
+        while (stream && std::fwrite(block.data(), 1, block.size(), stream) == block.size() &&
+               std::fflush(stream) == 0) {
+        }
+        // The last bytes that still fit, one at a time.
+        while (stream && std::fputc('x', stream) != EOF && std::fflush(stream) == 0) {
+        }
+        if (stream) {
+            std::fclose(stream);
+        }
+    }
+    const int errorsBefore = session.errors;
+    const SaveResult result = SaveFileStore::TrySaveGame();
+    std::string problem;
+    if (result.saved) {
+        problem = "a save onto a full disk reported success";
+    } else if (session.errors == errorsBefore || result.message.empty()) {
+        problem = "a save onto a full disk failed without saying so";
+    } else if (ReadFile(SaveSlotPaths::SaveFile(1)) != before || SlotNote() != "before") {
+        problem = "the full disk cost the previous save";
+    } else if (company && !company->Missing("before").empty()) {
+        problem = "the full disk cost a part of the previous save: " + company->Missing("before");
+    }
+    std::filesystem::remove(filler);
+    if (problem.empty() &&
+        (!SaveAs("later") || SlotNote() != "later" || (company && !company->Missing("later").empty()))) {
+        problem = "no whole save once the disk had room again";
+    }
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s (%s)\n", problem.c_str(), result.message.c_str());
+        return 1;
+    }
+    std::printf("the save failed with \"%s\"\n", result.message.c_str());
+    return 0;
+}
+
+/// A folder that may not be written: the slot reads as it was left, and a save fails and says so.
+int ReadOnly(const std::filesystem::path& folder, const char* companyFolder) {
+    Session session(folder);
+    if (companyFolder) {
+        company.emplace(companyFolder);
+    }
+    const std::string note = SlotNote();
+    const std::string missing = company ? company->Missing(note) : std::string();
+    if (note != "later" || !missing.empty()) {
+        std::fprintf(stderr, "the slot reads as \"%s\" %s\n", note.c_str(), missing.c_str());
+        return 1;
+    }
+    SaveSlotManager::SelectSlot(1);
+    const SaveResult result = SaveFileStore::TrySaveGame();
+    if (result.saved || result.message.empty() || SlotNote() != "later") {
+        std::fprintf(stderr, "a save into a read-only folder did not fail as it should: %s\n", result.message.c_str());
+        return 1;
+    }
+    std::printf("the slot read whole, and the save failed with \"%s\"\n", result.message.c_str());
+    return 0;
+}
+
 /// One of the ways in which a file goes bad: bits flipped, bytes overwritten, cut short, grown or shifted.
 Bytes Damage(Bytes bytes, std::mt19937& random) {
     auto index = [&](std::size_t size) { return std::uniform_int_distribution<std::size_t>(0, size - 1)(random); };
@@ -159,12 +354,22 @@ Bytes Damage(Bytes bytes, std::mt19937& random) {
     return bytes;
 }
 
-int Mutate(const std::filesystem::path& folder, unsigned seed, int count) {
+int Mutate(const std::filesystem::path& folder, unsigned seed, int count, const char* companyFolder) {
     Session session(folder);
+    if (companyFolder) {
+        company.emplace(companyFolder);
+        company->Install();
+    }
+    SaveAs("two", 2);
+    SaveAs("three", 3);
     SaveAs("first");
     SaveAs("good");
     const std::filesystem::path file = SaveSlotPaths::SaveFile(1);
     const Bytes good = ReadFile(file);
+    std::vector<std::pair<std::filesystem::path, Bytes>> goodGround;
+    for (const std::filesystem::path& path : SaveBackups::GroundFiles(SaveSlotPaths::SlotFolder(1), file)) {
+        goodGround.emplace_back(path, ReadFile(path));
+    }
     std::mt19937 random(seed);
     int restored = 0;
     int refused = 0;
@@ -178,9 +383,21 @@ int Mutate(const std::filesystem::path& folder, unsigned seed, int count) {
         alarm(0);
         const SlotRecovery recovery = SaveSlotManager::GetSlotRecovery(1);
         const bool told = session.warnings > warningsBefore;
+        if (SaveSlotManager::GetSlotGameState(2).note != "two" ||
+            SaveSlotManager::GetSlotGameState(3).note != "three") {
+            std::fprintf(stderr, "damaged save %d (seed %u) of slot 1 cost slot 2 or 3\n", run, seed);
+            return 1;
+        }
         // A save that is not read is kept whole beside the slot.
         const std::filesystem::path aside = file.string() + (recovery == SlotRecovery::Refused ? ".newer" : ".damaged");
         const bool kept = std::filesystem::exists(aside) && ReadFile(aside) == damaged;
+        const std::string missing =
+            company && recovery != SlotRecovery::Refused ? company->Missing(note) : std::string();
+        if (!missing.empty()) {
+            std::fprintf(stderr, "damaged save %d (seed %u) read as \"%s\", recovery %d, but %s\n", run, seed,
+                         note.c_str(), static_cast<int>(recovery), missing.c_str());
+            return 1;
+        }
         if (recovery == SlotRecovery::None && note == "good") {
             ++readAsIs;
         } else if (recovery == SlotRecovery::RestoredFromBackup && note == "first" && told && kept) {
@@ -195,6 +412,9 @@ int Mutate(const std::filesystem::path& folder, unsigned seed, int count) {
         // The backup that took the save's place is the good one again for the next round.
         std::filesystem::remove(aside);
         WriteFileAtomically(file, good);
+        for (const auto& [path, bytes] : goodGround) {
+            WriteFileAtomically(path, bytes);
+        }
     }
     std::printf("%d damaged saves: %d restored from a backup with a notice, %d refused with a notice and kept, %d "
                 "read as they were\n",
@@ -210,21 +430,28 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 2 ? argv[1] : "";
     try {
         if (mode == "write") {
-            return Write(argv[2]);
+            return Write(argv[2], argc > 3 ? argv[3] : nullptr);
         }
         if (mode == "check" && argc > 3) {
-            return Check(argv[2], std::atoi(argv[3]));
+            return Check(argv[2], std::atoi(argv[3]), argc > 4 ? argv[4] : nullptr);
         }
         if (mode == "full") {
             return Full(argv[2]);
         }
+        if (mode == "readonly") {
+            return ReadOnly(argv[2], argc > 3 ? argv[3] : nullptr);
+        }
+        if (mode == "fulldisk") {
+            return FullDisk(argv[2], argc > 3 ? argv[3] : nullptr);
+        }
         if (mode == "mutate" && argc > 4) {
-            return Mutate(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)), std::atoi(argv[4]));
+            return Mutate(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)), std::atoi(argv[4]),
+                          argc > 5 ? argv[5] : nullptr);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", mode.c_str(), error.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: save_crash write|check|full|mutate DIR [LAST | SEED COUNT]\n");
+    std::fprintf(stderr, "usage: save_crash write|check|full|mutate DIR [LAST | SEED COUNT] [COMPANY]\n");
     return 2;
 }

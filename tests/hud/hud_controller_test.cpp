@@ -15,7 +15,7 @@
 #include "hud/widgets/speed_display_widget.h"
 #include "machines/controls/control_layout.h"
 #include "machines/core/machine.h"
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 #include "ui/controls/animated_button.h"
 #include "ui/ui_test_support.h"
 

@@ -5,12 +5,13 @@
 #include "engine_api/resources/resources.h"
 #include "hud/pick_lists/selection_list_entry.h"
 #include "locations/core/location.h"
+#include "locations/core/location_manager.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/i_machine_locations.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_record.h"
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
-#include "machines/fleet/i_machine_fleet.h"
-#include "machines/fleet/machine_record.h"
 #include "support/engine_test.h"
 #include "ui/ui_test_support.h"
 
@@ -46,6 +47,12 @@ public:
     bool RequiresPayment(const Ref<Location>&) override { return false; }
     std::vector<int> MachineIdsAt(const Ref<Location>&) override { return {}; }
     void ApplyStagesToMachine(MachineRecord&) override {}
+    Ref<Location> Lookup(std::string_view name) override { return LocationManager::Lookup(name); }
+    std::optional<PoseValue> FindBoxInLocation(std::string_view, bool, const Vector3&, const Vector3&) override {
+        return std::nullopt;
+    }
+    void UpdateMachineLocation(MachineRecord&, Location&) override {}
+    bool IsInJobSite(const Vector3&) override { return false; }
 };
 
 class TravelEntryTest : public test::EngineTest {

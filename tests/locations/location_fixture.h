@@ -6,7 +6,7 @@
 #include "data/localization/localization_manager.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/io/file_store.h"
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 #include "support/engine_test.h"
 #include "support/temporary_directory.h"
 

@@ -3,11 +3,11 @@
 #include "data/datafile/data_file_section.h"
 #include "data/localization/localization.h"
 #include "data/save/save_section_writers.h"
-#include "locations/core/i_located_cargo.h"
-#include "locations/core/i_location_cargo.h"
 #include "locations/core/location_manager.h"
 #include "locations/location_fixture.h"
 #include "locations/menu/location_panel.h"
+#include "machines/core/i_located_cargo.h"
+#include "machines/core/i_location_cargo.h"
 #include "texts/locations.h"
 
 #include <gmock/gmock.h>

@@ -14,7 +14,7 @@
 #include "engine_api/physics/collider.h"
 #include "engine_api/resources/resources.h"
 #include "machines/core/machine.h"
-#include "machines/joints/joint_input_source.h"
+#include "machines/core/machine_input.h"
 #include "machines/machine_fixture.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ protected:
 )";
 
     CargoAttachTest() : mapper([] { return false; }) {
-        JointInputSource::Get().mapper = &mapper;
+        MachineInput::Get().axes = &mapper;
         Instantiate(Resources::LoadPrefab("ui/popups/popups"));
         cargo = Instantiate(Resources::LoadPrefab("cargo/cargo_manager"))->GetComponent<CargoManager>();
         WriteContent("cargo/test_rack.prefab.yaml", R"(name: test_rack
@@ -60,7 +60,7 @@ children:
         cargo->definitions.push_back(rack);
         RunFrames(2);
     }
-    ~CargoAttachTest() override { JointInputSource::Get().mapper = nullptr; }
+    ~CargoAttachTest() override { MachineInput::Get().axes = nullptr; }
 
     CargoComponent& Piece(std::string_view name, const Vector3& at) {
         const std::string id = cargo->CreateInstance(std::string(name), {}, {}, {}, at, Quaternion::Identity(), 0);

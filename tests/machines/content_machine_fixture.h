@@ -8,7 +8,7 @@
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
 #include "machines/core/machine.h"
-#include "machines/joints/joint_input_source.h"
+#include "machines/core/machine_input.h"
 #include "machines/machine_fixture.h"
 
 #include <fmt/format.h>
@@ -20,12 +20,12 @@ namespace sitework::test {
 class ContentMachineTest : public MachineTest {
 protected:
     ContentMachineTest() : mapper([] { return false; }) {
-        JointInputSource::Get().mapper = &mapper;
+        MachineInput::Get().axes = &mapper;
         Instantiate(Resources::LoadPrefab("ui/popups/popups"));
         Instantiate(Resources::LoadPrefab("audio/audio_manager"));
         cargo = Instantiate(Resources::LoadPrefab("cargo/cargo_manager"))->GetComponent<CargoManager>();
     }
-    ~ContentMachineTest() override { JointInputSource::Get().mapper = nullptr; }
+    ~ContentMachineTest() override { MachineInput::Get().axes = nullptr; }
 
     /// The prefab's machine, active and settled on its wheels, on square ground `groundSize` m across.
     Machine& SpawnOnGround(std::string_view name, std::string_view prefab, int groundSize) {

@@ -22,10 +22,10 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/site_events.h"
 #include "machines/content_machine_fixture.h"
+#include "machines/core/i_load_hook.h"
 #include "machines/core/machine.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/parts/fill_container.h"
-#include "missions/objectives/i_load_hook.h"
 
 #include <gtest/gtest.h>
 
@@ -815,6 +815,48 @@ TEST_F(CraneTest, AMissionPieceThatHasLainLongEnoughToSleepRisesWhenTheWinchWind
     EXPECT_GT(Vector3::Distance({hanging.x, 0, hanging.z}, {swung.x, 0, swung.z}), 1.0f);
     EXPECT_GT(swung.y, lying + 1.0f);
     GameFlags::SetInGame(false);
+}
+
+TEST_F(CraneTest, ABundleTakenFromBesideHangsOnShortSlingsAndTheWinchLiftsItClear) {
+    const Vector3 under = SwingHookOut();
+    // The bundle lies a metre off the hook's line, as a hand that lets the hook down beside it leaves it.
+    const Vector3 side = crane->GetTransform().TransformDirection(Vector3::Forward());
+    const std::string id = cargo->CreateInstance("PipeBundle", {}, {}, {}, Vector3(under.x, 0, under.z) + side * 1.0f,
+                                                 Quaternion::Identity(), 0.0f);
+    CargoComponent& pipes = *cargo->SpawnObject(*cargo->FindPiece(id), true);
+    RunSeconds(1);
+    for (int i = 0; i < 300 && Hook().GetCandidate() != Ref<CargoComponent>(pipes); ++i) {
+        mapper.SetVirtualAxis("Extend", -1);
+        RunFrames(1);
+    }
+    mapper.SetVirtualAxis("Extend", 0);
+    Axis("Extend", -1, 1); // on down to the ground beside it
+    HookPiece(pipes);
+    const float half = pipes.markerOffset.y;
+    EXPECT_LE(Hook().GetJoint()->linearLimit.limit, 2 * half + CraneHook::kSlingSlack + 1e-4f);
+    const float lying = pipes.GetTransform().Position().y;
+    Axis("Extend", 1, 4);
+    RunSeconds(1);
+    EXPECT_GT(pipes.GetTransform().Position().y, lying + 0.5f) << "wound up, the bundle leaves the ground";
+}
+
+TEST_F(CraneTest, ALoadOnTheEdgeOfAnotherRestsThoughNothingLiesUnderItsMiddle) {
+    struct Case {
+        float offset; // of the block under it, from the load's middle
+        bool rests;
+    };
+    // The pallet is 1.2 m wide: a block 1 m wide under one side, or under nothing.
+    for (const Case c : {Case{1.0f, true}, Case{-1.0f, true}, Case{2.0f, false}}) {
+        CargoComponent& pallet = Pallet({0, 3, 40});
+        pallet.GetRigidbody()->SetKinematic(true);
+        GameObject& block = Spawn("BoxCollider: {size: [1, 1, 1]}");
+        block.GetTransform().SetPosition({c.offset, 2.5f, 40});
+        RunFrames(1);
+        EXPECT_EQ(CraneHook::RestsOnSomething(pallet), c.rests) << c.offset;
+        Destroy(&block);
+        cargo->DestroyPiece(pallet.GetId());
+        RunFrames(1);
+    }
 }
 
 } // namespace

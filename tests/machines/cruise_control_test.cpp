@@ -5,11 +5,11 @@
 #include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/time/time.h"
+#include "machines/core/machine_input.h"
 #include "machines/drive/cruise_control.h"
-#include "machines/joints/joint_input_source.h"
 #include "machines/machine_fixture.h"
-#include "machines/parts/joint_pair_drive.h"
 #include "vehicle/controllers/drivetrain_vehicle.h"
+#include "vehicle/controllers/joint_pair_drive.h"
 #include "vehicle/drivetrain/transmission_node.h"
 
 #include <fmt/format.h>
@@ -25,10 +25,10 @@ namespace {
 class TruckDriveTest : public test::MachineTest {
 protected:
     TruckDriveTest() : mapper([] { return false; }) {
-        JointInputSource::Get().mapper = &mapper;
+        MachineInput::Get().axes = &mapper;
         Spawn("name: Yard\nposition: [0, -0.5, 0]\nBoxCollider: {size: [2000, 1, 2000]}");
     }
-    ~TruckDriveTest() override { JointInputSource::Get().mapper = nullptr; }
+    ~TruckDriveTest() override { MachineInput::Get().axes = nullptr; }
 
     Machine& SpawnTruck(const Vector3& position = {0.0f, 0.3f, 0.0f}) {
         Machine& truck = SpawnMachine("name: Truck\nprefab: machines/flatbed_truck");

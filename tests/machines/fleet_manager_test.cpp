@@ -16,8 +16,8 @@
 #include "engine_api/resources/resources.h"
 #include "foundation/io/file_store.h"
 #include "ground/containers/material_container.h"
-#include "locations/core/i_location_missions.h"
 #include "locations/core/location_manager.h"
+#include "machines/core/i_location_missions.h"
 #include "machines/core/i_machine_locations.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
@@ -291,6 +291,17 @@ struct SpotLocations final : Trackable, IMachineLocations {
     bool RequiresPayment(const Ref<Location>&) override { return false; }
     std::vector<int> MachineIdsAt(const Ref<Location>&) override { return {}; }
     void ApplyStagesToMachine(MachineRecord&) override {}
+    bool IsInJobSite(const Vector3&) override { return false; }
+    // The places themselves are the location manager's.
+    Ref<Location> Lookup(std::string_view name) override { return LocationManager::Lookup(name); }
+    std::optional<PoseValue> FindBoxInLocation(std::string_view name, bool fallback, const Vector3& size,
+                                               const Vector3& centre) override {
+        const PoseValue pose = LocationManager::Instance()->FindPoseInLocation(name, fallback, size, centre);
+        return pose == Location::kNoPose ? std::nullopt : std::optional(pose);
+    }
+    void UpdateMachineLocation(MachineRecord& record, Location& location) override {
+        LocationManager::Instance()->UpdateMachineLocation(record, location);
+    }
 };
 
 constexpr std::string_view kPlaces = R"(name: Places

@@ -5,7 +5,7 @@
 #include "engine_api/rendering/shader.h"
 #include "machine_fixture.h"
 #include "machines/core/machine.h"
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 #include "machines/visuals/global_projector.h"
 #include "world/environment/environment_controller.h"
 #include "world/shading/shader_ids.h"

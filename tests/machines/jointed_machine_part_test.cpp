@@ -4,7 +4,7 @@
 #include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/configurable_joint.h"
 #include "engine_api/time/time.h"
-#include "machines/joints/joint_input_source.h"
+#include "machines/core/machine_input.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/joints/jointed_part_save_state.h"
 #include "machines/machine_fixture.h"
@@ -21,14 +21,14 @@ namespace {
 class ExcavatorTest : public MachineTest {
 protected:
     ExcavatorTest() : mapper([] { return false; }) {
-        JointInputSource::Get().mapper = &mapper;
+        MachineInput::Get().axes = &mapper;
         Spawn("name: Ground\nBoxCollider: {size: [60, 1, 60], center: [0, -0.5, 0]}");
         excavator = &SpawnMachine("name: Excavator\nprefab: machines/tracked_excavator\n");
         excavator->Activate();
         RunSeconds(1); // settles on its tracks
         EXPECT_TRUE(excavator->SetState(Machine::kWorking));
     }
-    ~ExcavatorTest() override { JointInputSource::Get().mapper = nullptr; }
+    ~ExcavatorTest() override { MachineInput::Get().axes = nullptr; }
 
     JointedMachinePart& Part(std::string_view path) { return PartOf<JointedMachinePart>(*excavator, path); }
     static void Key(KeyCode key, bool down) { engine::QueueInput(engine::KeyEvent{key, down}); }
@@ -268,7 +268,7 @@ TEST_F(SingleJointTest, APartWithoutJointStaysInertWithOneWarning) {
 
 TEST_F(SingleJointTest, AContactAgainstItsMotionStopsThePartWhileItMayStillBackAway) {
     InputAxisMapper mapper([] { return false; });
-    JointInputSource::Get().mapper = &mapper;
+    MachineInput::Get().axes = &mapper;
     Machine& arm = SpawnArm("ConfigurableJoint: {connectedBody: ..}\n        JointedMachinePart: {stateMask: 4, "
                             "axisName: Arm, alternateAxisName: Arm, minLimit: 0, maxLimit: 80, maxSpeed: 0.5}");
     JointedMachinePart& part = PartOf<JointedMachinePart>(arm, "Body/Arm");
@@ -300,7 +300,7 @@ TEST_F(SingleJointTest, AContactAgainstItsMotionStopsThePartWhileItMayStillBackA
         RunFixedSteps(1);
     }
     EXPECT_LT(part.GetPosition(), stopped - 0.05f);
-    JointInputSource::Get().mapper = nullptr;
+    MachineInput::Get().axes = nullptr;
 }
 
 TEST_F(SingleJointTest, TogglingGoesToWorkThenRestAndArrivesOnce) {

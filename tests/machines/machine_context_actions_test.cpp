@@ -12,7 +12,7 @@
 #include "ground/containers/material_container.h"
 #include "machines/actions/machine_context_actions.h"
 #include "machines/core/machine.h"
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 #include "machines/machine_fixture.h"
 #include "machines/parts/fill_container.h"
 #include "machines/parts/switch_group.h"

@@ -8,8 +8,10 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "foundation/core/manager.h"
+#include "locations/core/location_manager.h"
 #include "machines/core/i_ground_resistance.h"
 #include "machines/core/i_leave_check_part.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/i_machine_locations.h"
 #include "machines/core/i_machine_vehicle.h"
@@ -17,7 +19,6 @@
 #include "machines/core/inertia_tuned_machine.h"
 #include "machines/core/machine_component.h"
 #include "machines/core/machine_services.h"
-#include "machines/fleet/i_machine_fleet.h"
 #include "machines/save/game_state_record_registry.h"
 #include "support/engine_test.h"
 #include "support/temporary_directory.h"
@@ -84,6 +85,12 @@ public:
     bool RequiresPayment(const Ref<Location>&) override { return false; }
     std::vector<int> MachineIdsAt(const Ref<Location>&) override { return {}; }
     void ApplyStagesToMachine(MachineRecord&) override {}
+    Ref<Location> Lookup(std::string_view name) override { return LocationManager::Lookup(name); }
+    std::optional<PoseValue> FindBoxInLocation(std::string_view, bool, const Vector3&, const Vector3&) override {
+        return std::nullopt;
+    }
+    void UpdateMachineLocation(MachineRecord&, Location&) override {}
+    bool IsInJobSite(const Vector3&) override { return false; }
 };
 
 /// Drives nothing, but is the body that the speed is measured on.

@@ -12,8 +12,8 @@
 #include "engine_api/resources/resources.h"
 #include "foundation/pools/pool_kinds.h"
 #include "foundation/pools/prefab_pool.h"
+#include "machines/core/machine_input.h"
 #include "machines/hoses/tube_mesh.h"
-#include "machines/joints/joint_input_source.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/machine_fixture.h"
 #include "machines/visual/exhaust_smoke.h"
@@ -59,7 +59,7 @@ constexpr float kNoon = 0.5f;
 class MachineLightsTest : public MachineTest {
 protected:
     MachineLightsTest() : mapper([] { return false; }) {
-        JointInputSource::Get().mapper = &mapper;
+        MachineInput::Get().axes = &mapper;
         Spawn("name: Ground\nBoxCollider: {size: [200, 1, 200], center: [0, -0.5, 0]}");
         environment = Instantiate(Resources::LoadPrefab("world/environment"))->GetComponent<EnvironmentController>();
         Instantiate(Resources::LoadPrefab("world/pools"));
@@ -67,7 +67,7 @@ protected:
         RunFrames(3);
     }
     ~MachineLightsTest() override {
-        JointInputSource::Get().mapper = nullptr;
+        MachineInput::Get().axes = nullptr;
         GameFlags::SetMapViewActive(false);
     }
 

@@ -2,7 +2,7 @@
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 #include "machines/machine_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "machines/core/i_machine_world.h"
 #include "machines/machine_fixture.h"
 #include "machines/parts/highlight_target.h"
-#include "machines/parts/joint_pair_drive.h"
+#include "vehicle/controllers/joint_pair_drive.h"
 
 #include <gmock/gmock.h>
 

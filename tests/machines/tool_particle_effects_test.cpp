@@ -1,9 +1,9 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/particles/particle_system.h"
 #include "foundation/pools/effect_pool.h"
+#include "ground/pouring/tool_effect_systems.h"
+#include "ground/pouring/tool_particle_effects.h"
 #include "machines/machine_fixture.h"
-#include "machines/visuals/tool_effect_systems.h"
-#include "machines/visuals/tool_particle_effects.h"
 
 #include <gtest/gtest.h>
 

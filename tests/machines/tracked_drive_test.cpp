@@ -1,6 +1,6 @@
 #include "camera_input/input/input_axis_mapper.h"
 #include "engine_api/objects/transform.h"
-#include "machines/joints/joint_input_source.h"
+#include "machines/core/machine_input.h"
 #include "machines/machine_fixture.h"
 #include "machines/parts/track_input_relay.h"
 #include "machines/parts/track_texture_scroller.h"
@@ -17,7 +17,7 @@ namespace {
 class TrackedDriveTest : public test::MachineTest {
 protected:
     TrackedDriveTest() : mapper([] { return false; }) {
-        JointInputSource::Get().mapper = &mapper;
+        MachineInput::Get().axes = &mapper;
         Spawn("name: Yard\nposition: [0, -0.5, 0]\nBoxCollider: {size: [2000, 1, 2000]}");
         Machine& machine = SpawnMachine("name: Excavator\nprefab: machines/tracked_excavator");
         machine.GetTransform().SetPosition({0.0f, 0.2f, 0.0f});
@@ -26,7 +26,7 @@ protected:
         excavator = machine;
         drive = machine.GetComponentInChildren<SimpleTrackedMachine>();
     }
-    ~TrackedDriveTest() override { JointInputSource::Get().mapper = nullptr; }
+    ~TrackedDriveTest() override { MachineInput::Get().axes = nullptr; }
 
     void Hold(float left, float right) {
         mapper.SetVirtualAxis(TrackInputRelay::kLeftAxis, left);

@@ -1,4 +1,4 @@
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 #include "missions/cargo_mission_fixture.h"
 #include "missions/objectives/clear_location_objective.h"
 #include "missions/runtime/mission_stage.h"

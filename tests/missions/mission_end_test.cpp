@@ -5,6 +5,7 @@
 #include "engine_api/canvas/text.h"
 #include "missions/data/mission_manager.h"
 #include "missions/mission_fixture.h"
+#include "missions/objectives/objective_booking.h"
 #include "missions/runtime/mission.h"
 #include "missions/runtime/mission_stage.h"
 #include "missions/test_nodes.h"
@@ -83,7 +84,8 @@ TEST_F(MissionEndTest, ACompletedMissionRecordsItselfAndItsEntriesOnce) {
 }
 
 TEST_F(MissionEndTest, EachObjectiveBooksItsResultOrItsFailureAsItEnds) {
-    SaveSlotManager::Init(); // as the game starts: the slots' listeners
+    SaveSlotManager::Init(); // as the game starts: the slots, and the booking of objectives
+    ObjectiveBooking::Listen();
     SaveSlotManager::SelectSlot(1);
     const PlayerStatistics& statistics = Profile().GetStatistics();
     Ref<Mission> mission = Start("digger_job");

@@ -57,6 +57,9 @@ TEST_F(VehicleWheelColliderTest, VisualHangsFullyOutInTheAirAndNeverAboveTheCont
     for (const auto& c : cases) {
         SCOPED_TRACE(c.height);
         VehicleWheelCollider& wheel = MakeWheel(20.0f, c.height);
+        // Held still, so that the suspension's ray of the step and the drawn wheel see the same pose.
+        wheel.GetTransform().Parent()->GetComponent<Rigidbody>()->SetKinematic(true);
+        RunFixedSteps(1);
         wheel.UpdateVisual();
         EXPECT_NEAR(wheel.GetVisualExtension(), c.extension, 1e-4f);
         EXPECT_EQ(wheel.IsGrounded(), c.grounded);
@@ -65,27 +68,45 @@ TEST_F(VehicleWheelColliderTest, VisualHangsFullyOutInTheAirAndNeverAboveTheCont
     }
 }
 
-TEST_F(VehicleWheelColliderTest, DrawnWheelOfABodyDrawnLatePassesOverEveryPartOfItsVehicle) {
+TEST_F(VehicleWheelColliderTest, DrawnWheelStandsOnWhatTheSuspensionStandsOn) {
     // Pivot 0.3 m up over a part on a body of its own, as a tipper's body or a digger's arm is, whose top stands
-    // 0.15 m up: drawn between steps, the vehicle's parts may lag into the ray, so only the ground counts.
-    const struct {
-        RigidbodyInterpolation interpolation;
-        float extension;
-    } cases[] = {{RigidbodyInterpolation::Interpolate, 0.125f}, {RigidbodyInterpolation::None, 0.0f}};
-    for (const auto& c : cases) {
+    // 0.15 m up: the spring stands on it, and so does the drawn wheel, however the body is drawn between steps.
+    for (const RigidbodyInterpolation interpolation :
+         {RigidbodyInterpolation::Interpolate, RigidbodyInterpolation::None}) {
         VehicleWheelCollider& wheel = MakeWheel(20.0f, 0.3f);
         Transform& chassis = *wheel.GetTransform().Parent();
-        chassis.GetComponent<Rigidbody>()->interpolation = c.interpolation;
+        chassis.GetComponent<Rigidbody>()->interpolation = interpolation;
+        chassis.GetComponent<Rigidbody>()->SetKinematic(true);
         GameObject& part = GameObject::Create("Part", chassis);
         part.GetTransform().SetLocalPosition({0.0f, -0.2f, 0.0f});
         part.AddComponent<BoxCollider>().SetSize({1.0f, 0.1f, 1.0f});
         part.AddComponent<Rigidbody>().SetKinematic(true);
+        RunFixedSteps(1);
         wheel.UpdateVisual();
-        EXPECT_NEAR(wheel.GetVisualExtension(), c.extension, 1e-4f) << static_cast<int>(c.interpolation);
+        EXPECT_NEAR(wheel.GetVisualExtension(), 0.0f, 1e-4f) << static_cast<int>(interpolation);
+        EXPECT_TRUE(wheel.IsGrounded());
         DestroyImmediate(&chassis.GetGameObject());
         DestroyImmediate(GameObject::Find("Ground").Get());
         RunFrames(1);
     }
+}
+
+TEST_F(VehicleWheelColliderTest, AWheelAtRestKeepsItsPlaceWhileItsBodySleeps) {
+    VehicleWheelCollider& wheel = MakeWheel(20.0f, 0.45f);
+    wheel.SetHold(true); // standing: the spring lets the body fall asleep
+    Rigidbody& body = *wheel.GetTransform().Parent()->GetComponent<Rigidbody>();
+    for (int frame = 0; frame < 300 && !body.IsSleeping(); ++frame) {
+        RunFrames(1);
+        wheel.UpdateVisual();
+    }
+    ASSERT_TRUE(body.IsSleeping());
+    ASSERT_TRUE(wheel.IsGrounded());
+    const Vector3 placed = wheel.GetVisualPosition();
+    const float extension = wheel.GetVisualExtension();
+    RunFrames(3);
+    wheel.UpdateVisual();
+    EXPECT_EQ(wheel.GetVisualPosition(), placed);
+    EXPECT_EQ(wheel.GetVisualExtension(), extension);
 }
 
 TEST_F(VehicleWheelColliderTest, AVehicleWhoseWheelsLackTyresRefusesToRun) {

@@ -9,10 +9,9 @@
 #include "engine_api/math/mathf.h"
 #include "engine_api/math/random.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/system/engine_static.h"
 #include "engine_api/time/time.h"
-#include "locations/core/location_manager.h"
 #include "ui/canvas/interface_root.h"
-#include "world/environment/environment_controller.h"
 
 #include <algorithm>
 
@@ -46,6 +45,8 @@ MusicSources& Sources() {
     static MusicSources sources;
     return sources;
 }
+
+EngineStatic<MusicPlayer::SunSource> sunSource;
 
 std::int32_t CurrentStageId() {
     if (Sources().stage) {
@@ -90,6 +91,10 @@ void MusicPlayer::SetStageSource(StageSource source) {
 
 void MusicPlayer::SetMissionSource(MissionSource source) {
     Sources().mission = std::move(source);
+}
+
+void MusicPlayer::SetSunSource(SunSource source) {
+    *sunSource = std::move(source);
 }
 
 void MusicPlayer::Init() {
@@ -256,8 +261,7 @@ void MusicPlayer::PlayNextTrack() {
             layer = pair.layer;
             set->cursor = Advance(set->cursor, set->tracks);
         }
-    } else if (const Ref<EnvironmentController> environment = EnvironmentController::Instance();
-               !environment || environment->GetSunHeight() > kDaySunHeight) {
+    } else if (const std::optional<float> sunHeight = (*sunSource)(); !sunHeight || *sunHeight > kDaySunHeight) {
         if (stage != 0) {
             const auto set = std::find_if(stageSets.begin(), stageSets.end(),
                                           [stage](const StageMusicSet& s) { return s.id == stage; });

@@ -7,11 +7,13 @@
 #include "audio/core/music_sets.h"
 #include "engine_api/coroutines/routine.h"
 #include "engine_api/math/random.h"
+#include "engine_api/objects/delegate.h"
 #include "engine_api/objects/ref.h"
 
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sitework {
@@ -24,6 +26,8 @@ public:
     using StageSource = std::function<std::int32_t()>;
     /// Whether a mission runs and the machine is in its area, so that the mission's own tracks play.
     using MissionSource = std::function<bool()>;
+    /// The height of the sun, which tells day from night; none where no environment runs, which counts as day.
+    using SunSource = Delegate<std::optional<float>()>;
 
     static constexpr float fullVolume = 1.0f;
     /// Seconds after the last sign of the player during which the intensity rises.
@@ -57,6 +61,8 @@ public:
     static void DescribeFields(FieldTable<MusicPlayer>& fields);
     static void SetStageSource(StageSource source);
     static void SetMissionSource(MissionSource source);
+    /// Put in by the town's environment while it lives.
+    static void SetSunSource(SunSource source);
 
     void Init();
     void Start();

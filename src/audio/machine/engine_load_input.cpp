@@ -1,10 +1,10 @@
 #include "audio/machine/engine_load_input.h"
 
-#include "audio/machine/i_engine_sound_bus.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/time/time.h"
+#include "machines/core/i_engine_sound_bus.h"
 #include "machines/core/i_machine_vehicle.h"
 #include "machines/core/machine.h"
 

@@ -3,7 +3,6 @@
 #include "audio/core/audio_manager.h"
 #include "audio/core/audio_source_handle.h"
 #include "audio/machine/engine_sound.h"
-#include "audio/vehicle/i_vehicle_sound_source.h"
 #include "data/config/game_flags.h"
 #include "engine_api/audio/audio_source.h"
 #include "engine_api/math/mathf.h"
@@ -15,6 +14,7 @@
 #include "engine_api/time/time.h"
 #include "foundation/core/xor_shift_random.h"
 #include "machines/core/i_machine_vehicle.h"
+#include "machines/core/i_vehicle_sound_source.h"
 #include "machines/core/machine.h"
 
 #include <algorithm>

@@ -12,6 +12,7 @@
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/render_settings.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "engine_api/system/screen.h"
 #include "engine_api/time/time.h"
@@ -20,13 +21,12 @@
 #include "foundation/events/game_state_events.h"
 #include "foundation/events/machine_events.h"
 #include "foundation/math/math_util.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
-#include "machines/fleet/i_machine_fleet.h"
 #include "ui/canvas/interface_host.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/popups/popup_manager.h"
-#include "world/halos/light_halo_renderer.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -34,6 +34,8 @@
 namespace sitework {
 
 namespace {
+
+EngineStatic<Delegate<void()>> poseFollower;
 
 /// The most that one drag or pitch step turns the orbit, in degrees.
 constexpr float kMaxTurnStep = 150.0f;
@@ -46,6 +48,10 @@ constexpr float kGroundLift = 0.3f;
 constexpr float kGroundProbeHeight = 10.0f;
 /// Easing rate of the pull-in, per second.
 constexpr float kPullInRate = 15.0f;
+/// The layer that the map view leaves undrawn.
+constexpr int kMapHiddenLayerBit = 1 << 22;
+/// Degrees from north within which the map's markers work.
+constexpr float kNorthTolerance = 1.0f;
 
 } // namespace
 
@@ -66,6 +72,7 @@ void GameCameraController::DescribeFields(FieldTable<GameCameraController>& fiel
     fields.Add("pullInMargin", &GameCameraController::pullInMargin);
     fields.Add("cameraRadius", &GameCameraController::cameraRadius);
     fields.Add("shadowDistanceShare", &GameCameraController::shadowDistanceShare);
+    fields.Add("mapView", &GameCameraController::mapView);
     fields.Add("resolutionScaler", &GameCameraController::resolutionScaler);
 }
 SITEWORK_COMPONENT(GameCameraController);
@@ -189,6 +196,14 @@ Ref<Transform> GameCameraController::GetPivot() const {
 
 // ---- Frame --------------------------------------------------------------------------------------------------------
 
+void GameCameraController::SetPoseFollower(Delegate<void()> follower) {
+    *poseFollower = std::move(follower);
+}
+
+bool GameCameraController::HasPoseFollower(const Delegate<void()>& follower) {
+    return *poseFollower == follower;
+}
+
 void GameCameraController::LateTick() {
     const bool unscaled = GameFlags::IsShowroomActive() || (modePushed && pushedUsesUnscaledTime);
     TickMode(unscaled ? Time::UnscaledDeltaTime() : Time::DeltaTime());
@@ -199,10 +214,7 @@ void GameCameraController::LateTick() {
     cachedPosition = cameraTransform.Position();
     cachedForward = cameraTransform.Forward();
     frustum.Update(*mainCamera);
-    // The halos follow the camera's new pose within the same frame.
-    if (const Ref<LightHaloRenderer> halos = LightHaloRenderer::Instance()) {
-        halos->Render();
-    }
+    (*poseFollower)();
 }
 
 void GameCameraController::TickMode(float dt) {
@@ -601,6 +613,136 @@ void GameCameraController::FollowViewStep(float dt) {
     targetView->UpdateView(dt);
 }
 
+// ---- The map view -------------------------------------------------------------------------------------------------
+
+void GameCameraController::SetMapView(bool on) {
+    if (on) {
+        mode = [this](float dt) { MapViewStep(dt); };
+        if (pivot) {
+            savedPivotParent = pivot->Parent();
+            pivotReparented = true;
+            pivot->SetParent(&GetTransform(), true);
+        }
+        // The map opens over the point the camera looked from.
+        if (mainCamera) {
+            mapView.focus = mainCamera->GetTransform().Position();
+        }
+        mapView.velocity = Vector3::Zero();
+        mapView.touching = false;
+        insideGeometry = false;
+        yawTarget = 0;
+        distanceTarget = mapView.zoomMax * 0.5f;
+        if (mainCamera) {
+            savedFarClip = mainCamera->FarClipPlane();
+            mainCamera->SetFarClipPlane(mapView.farClip);
+            mainCamera->SetCullingMask(mainCamera->CullingMask() & ~kMapHiddenLayerBit);
+        }
+        mapViewActive = true;
+        return;
+    }
+    if (!mapViewActive) {
+        return;
+    }
+    if (glideRoutine.IsRunning()) {
+        glideRoutine.Stop();
+    }
+    mapView.gliding = false;
+    InstallFollowMode();
+    if (pivotReparented && pivot) {
+        pivot->SetParent(savedPivotParent.Get(), true);
+        pivotReparented = false;
+    }
+    if (mainCamera) {
+        TransformUtil::ResetLocal(mainCamera->GetTransform());
+    }
+    if (pivot) {
+        TransformUtil::ResetLocal(*pivot);
+    }
+    if (targetView) {
+        distanceTarget = targetView->maxDistance * 0.5f;
+        distance = targetView->maxDistance;
+        if (const Ref<Machine> machine = ControlledMachine()) {
+            yawTarget = machine->GetTransform().EulerAngles().y;
+        }
+        pitchTarget = targetView->pitchCurve.Evaluate((targetView->minDistance + targetView->maxDistance) / 2);
+        if (mainCamera) {
+            mainCamera->SetFieldOfView(targetView->fieldOfView);
+        }
+    }
+    if (mainCamera) {
+        mainCamera->SetFarClipPlane(savedFarClip);
+        mainCamera->SetCullingMask(mainCamera->CullingMask() | kMapHiddenLayerBit);
+        QualitySettings::Current().shadowDistance = savedFarClip * shadowDistanceShare;
+    }
+    FollowViewStep(Time::UnscaledDeltaTime());
+    mapViewActive = false;
+}
+
+void GameCameraController::MapViewStep(float /*dt*/) {
+    if (!mapViewActive) {
+        return;
+    }
+    MapViewPan();
+    MapViewApply(Time::UnscaledDeltaTime());
+}
+
+void GameCameraController::MapViewPan() {
+    const float dt = Time::UnscaledDeltaTime();
+    std::optional<Vector3> input;
+    if (!mapView.gliding && mainCamera && (mapView.touching || Input::TouchCount() > 0)) {
+        const Vector2 screen(mapView.touchPosition.x * static_cast<float>(Screen::Width()),
+                             mapView.touchPosition.z * static_cast<float>(Screen::Height()));
+        // A ray above the horizon gives no pan this frame.
+        if (const std::optional<float> hit = mapView.GroundPlane().Raycast(mainCamera->ScreenPointToRay(screen))) {
+            const Ref<Transform> parent = mainCamera->GetTransform().Parent();
+            const float heading = parent ? parent->LocalEulerAngles().y : 0.0f;
+            input = Quaternion::AngleAxis(heading, Vector3::Up()) * mapView.DragVelocity(*hit, dt);
+        }
+    }
+    mapView.Pan(input, distance, dt);
+}
+
+void GameCameraController::MapViewApply(float dt) {
+    distance = Mathf::Lerp(distance, distanceTarget, mapView.zoomRate * dt);
+    QualitySettings::Current().shadowDistance = 2 * distance;
+    if (mainCamera && pivot) {
+        mainCamera->GetTransform().SetPosition(pivot->Rotation() * Vector3(0, 0, -distance) + mapView.focus);
+    }
+    pitchTarget = mapView.pitchByZoom.Evaluate(distance);
+    SmoothPitch(5 * dt);
+    SmoothYaw(yawTarget, 3 * dt);
+    RotatePivot(5);
+    if (yaw < kNorthTolerance || yaw > 360.0f - kNorthTolerance) {
+        mapFacingNorth.Raise();
+    }
+}
+
+void GameCameraController::FocusMapOn(const Vector3& point, float zoom) {
+    if (!mapViewActive) {
+        return;
+    }
+    mapView.glidePoint = point;
+    if (zoom != 0.0f) {
+        distanceTarget = Mathf::Clamp(zoom, mapView.zoomMin, mapView.zoomMax);
+    }
+    if (glideRoutine.IsRunning()) {
+        glideRoutine.Stop();
+    }
+    mapView.gliding = true;
+    glideRoutine = StartCoroutine(GlideRoutine());
+}
+
+Routine GameCameraController::GlideRoutine() {
+    while (true) {
+        const bool going = mapView.GlideStep(Time::UnscaledDeltaTime());
+        co_await NextFrame();
+        if (!going) {
+            break;
+        }
+    }
+    mapView.gliding = false;
+}
+
 // ---- Gestures -----------------------------------------------------------------------------------------------------
 
 void GameCameraController::HookGestures() {
@@ -622,7 +764,11 @@ bool GameCameraController::IsDragActive() const {
 }
 
 void GameCameraController::OnPinch(const GestureMotion& motion) {
-    if (mapViewActive || !targetView) {
+    if (mapViewActive) {
+        distanceTarget = mapView.Pinch(distanceTarget, motion.delta.x);
+        return;
+    }
+    if (!targetView) {
         return;
     }
     targetView->OnPinch(motion.delta.x, motion.delta.y);
@@ -637,6 +783,7 @@ void GameCameraController::OnPinchStarted(const GestureMotion& motion) {
 
 void GameCameraController::OnDrag(const GestureMotion& motion) {
     if (mapViewActive) {
+        mapView.Drag({motion.position.x, 0, motion.position.y}, {motion.delta.x, 0, motion.delta.y});
         return;
     }
     if (targetView) {
@@ -645,24 +792,32 @@ void GameCameraController::OnDrag(const GestureMotion& motion) {
 }
 
 void GameCameraController::OnTwoFingerDrag(const GestureMotion& motion) {
-    if (targetView) {
+    if (targetView && !mapViewActive) {
         targetView->OnTwoFingerDrag(motion.delta.x, motion.delta.y);
     }
 }
 
 void GameCameraController::OnTap(const GesturePoint& point) {
-    if (targetView) {
+    if (targetView && !mapViewActive) {
         targetView->OnTap(point.position.x, point.position.y);
     }
 }
 
 void GameCameraController::OnPress(const GesturePoint& point) {
+    if (mapViewActive) {
+        mapView.touching = true;
+        return;
+    }
     if (targetView) {
         targetView->OnPress(point.position.x, point.position.y);
     }
 }
 
 void GameCameraController::OnRelease(const GesturePoint& point) {
+    if (mapViewActive) {
+        mapView.touching = false;
+        return;
+    }
     if (targetView) {
         targetView->OnRelease(point.position.x, point.position.y);
     }

@@ -6,9 +6,14 @@
 
 #include "camera_input/camera/camera_frustum.h"
 #include "camera_input/camera/gesture_motion.h"
+#include "camera_input/camera/map_view_settings.h"
 #include "camera_input/camera/resolution_scaler.h"
+#include "engine_api/coroutines/routine.h"
+#include "engine_api/math/mathf.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
+#include "engine_api/objects/delegate.h"
+#include "engine_api/objects/event.h"
 #include "engine_api/objects/subscription.h"
 #include "foundation/core/manager.h"
 #include "machines/core/i_machine_camera.h"
@@ -38,6 +43,10 @@ public:
     enum CollisionKind { kNoCollision = 0, kLinecastCollision = 1, kMultiHitCollision = 2 };
 
     static void DescribeFields(FieldTable<GameCameraController>& fields);
+    /// Called once the camera has taken its pose for the frame, so that what is drawn after it (the lights' halos)
+    /// follows within the same frame; put in by the halos while they live.
+    static void SetPoseFollower(Delegate<void()> follower);
+    static bool HasPoseFollower(const Delegate<void()>& follower);
 
     GameCameraController();
     ~GameCameraController() override;
@@ -131,6 +140,21 @@ public:
     Quaternion GetOrbitRotation() const { return orbitRotation; }
     Ref<Transform> GetPivot() const;
 
+    // ---- The map view ---------------------------------------------------------------------------------------------
+
+    /// Takes the camera up to the look down on the town, or back to the machine; the scene's mode switch calls it.
+    void SetMapView(bool on);
+    /// Glides the map's focus to a point; a zoom of 0 keeps the zoom. Ignored while the map view is off.
+    void FocusMapOn(const Vector3& point, float zoom);
+    /// The map mode: pans, then places the camera, on unscaled time.
+    void MapViewStep(float dt);
+    bool IsMapViewActive() const { return mapViewActive; }
+    /// The share of the way from the nearest to the farthest map zoom, 0 to 1.
+    float GetMapZoomShare() const { return Mathf::InverseLerp(mapView.zoomMin, mapView.zoomMax, distance); }
+    /// Raised in each frame of the map view in which the camera looks within a degree of north: the map's markers
+    /// start their work then.
+    Event<>& OnMapFacingNorth() { return mapFacingNorth; }
+
     // ---- Gestures -------------------------------------------------------------------------------------------------
 
     void OnPinch(const GestureMotion& motion);
@@ -164,6 +188,7 @@ public:
     float cameraRadius = 0.1f;
     /// Shadows reach this share of the far clip, so that near machines keep crisp shadows.
     float shadowDistanceShare = 0.25f;
+    MapViewSettings mapView;
 
 protected:
     void Awake() override;
@@ -176,6 +201,9 @@ private:
     void HookGestures();
     void TickMode(float dt);
     void InstallFollowMode();
+    void MapViewPan();
+    void MapViewApply(float dt);
+    Routine GlideRoutine();
     static int CurrentMachineState();
     static Ref<Machine> ControlledMachine();
 
@@ -188,6 +216,12 @@ private:
     bool hasTarget = false;
     bool freeFlyActive = false;
     bool mapViewActive = false;
+    /// The pivot's parent while the map view has it under the controller.
+    Ref<Transform> savedPivotParent;
+    bool pivotReparented = false;
+    float savedFarClip = 800.0f;
+    Coroutine glideRoutine;
+    Event<> mapFacingNorth;
     CameraMode mode;
     CameraMode savedMode;
     float savedFieldOfView = 60.0f;

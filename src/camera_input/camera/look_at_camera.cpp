@@ -6,12 +6,11 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/math/range_math.h"
 #include "foundation/splines/spline_path.h"
-#include "locations/core/location.h"
-#include "locations/core/location_manager.h"
 #include "ui/popups/popup_manager.h"
 
 #include <algorithm>
@@ -26,15 +25,19 @@ Vector3 PathPoint(const SplinePath& path, float length, float t) {
     return path.GetTransform().TransformPoint(path.GetPointAtDistance(distance));
 }
 
+EngineStatic<LookAtCamera::GateFiler> gateFiler;
+
 void Register(LookAtCamera& shot) {
     if (shot.locationName.empty()) {
         return;
     }
-    if (const Ref<Location> location = LocationManager::Lookup(shot.locationName)) {
-        location->SetGateMarker(Ref<IGateMarker>(&shot));
-    }
+    (*gateFiler)(shot.locationName, Ref<IGateMarker>(&shot));
 }
 } // namespace
+
+void LookAtCamera::SetGateFiler(GateFiler filer) {
+    *gateFiler = std::move(filer);
+}
 
 void LookAtCamera::Start() {
     ManagedBehaviour::Start();

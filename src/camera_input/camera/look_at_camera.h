@@ -8,10 +8,11 @@
 #include "engine_api/objects/delegate.h"
 #include "engine_api/resources/enum_names.h"
 #include "foundation/core/managed_behaviour.h"
-#include "locations/core/i_gate_marker.h"
+#include "machines/core/i_gate_marker.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace sitework {
 
@@ -49,6 +50,9 @@ public:
     std::string locationName;
 
     static void DescribeFields(FieldTable<LookAtCamera>& fields);
+    /// Files a shot as the presentation of the place of that name; put in by the places while they live.
+    using GateFiler = Delegate<void(std::string_view locationName, const Ref<IGateMarker>& shot)>;
+    static void SetGateFiler(GateFiler filer);
 
     void Play(Action onFinished);
     void Finish();

@@ -5,6 +5,7 @@
 
 #include "camera_input/input/virtual_axis.h"
 #include "camera_input/input/virtual_key.h"
+#include "machines/core/machine_input.h"
 
 #include <functional>
 #include <map>
@@ -13,7 +14,7 @@
 
 namespace sitework {
 
-class InputAxisMapper {
+class InputAxisMapper final : public IMachineInput {
 public:
     /// Asked on every read: whether the owner blocks input just now.
     using BlockedQuery = std::function<bool()>;
@@ -30,17 +31,19 @@ public:
     void AddKey(VirtualKey key);
     /// False when it was not there.
     bool RemoveAxis(const VirtualAxis& axis);
+    void RegisterAxis(std::string_view name) override { AddAxis(VirtualAxis(std::string(name))); }
+    void UnregisterAxis(std::string_view name) override { RemoveAxis(VirtualAxis(std::string(name))); }
     bool RemoveKey(const VirtualKey& key);
 
     /// -1 to 1; negated when `inverted`. An unknown name is registered first.
-    float GetAxis(std::string_view name, bool inverted = false);
+    float GetAxis(std::string_view name, bool inverted = false) override;
     void SetVirtualAxis(std::string_view name, float value);
 
     void PressVirtualKey(KeyCode key);
     void ReleaseVirtualKey(KeyCode key);
     bool GetKey(KeyCode key);
-    bool GetKeyDown(KeyCode key);
-    bool GetKeyUp(KeyCode key);
+    bool GetKeyDown(KeyCode key) override;
+    bool GetKeyUp(KeyCode key) override;
 
 private:
     bool IsBlocked() const;

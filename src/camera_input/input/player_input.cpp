@@ -22,7 +22,7 @@
 #include "engine_api/time/time.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/physics/physics_layer_config.h"
-#include "machines/joints/joint_input_source.h"
+#include "machines/core/machine_input.h"
 #include "ui/context_menu/context_menu.h"
 #include "ui/popups/popup_manager.h"
 
@@ -121,14 +121,14 @@ bool PlayerInput::IsPointerFreeOfUi(bool flipY, float x, float y) {
 
 void PlayerInput::Awake() {
     Manager::Awake();
-    JointInputSource::Get().mapper = &axisMapper;
+    MachineInput::Get().axes = &axisMapper;
     optionsSubscription = GameOptions::Subscribe({this, &PlayerInput::OnOptionChanged});
     StandardInputSource::SetPointerTest([](Vector2 point) { return IsPointerFreeOfUi(false, point.x, point.y); });
 }
 
 void PlayerInput::OnDestroy() {
-    if (JointInputSource::Get().mapper == &axisMapper) {
-        JointInputSource::Get().mapper = nullptr;
+    if (MachineInput::Get().axes == &axisMapper) {
+        MachineInput::Get().axes = nullptr;
     }
     if (Instance().Get() == this) {
         StandardInputSource::SetPointerTest({});
@@ -153,7 +153,7 @@ Routine PlayerInput::OnInitialize() {
 
 void PlayerInput::OnOptionChanged(GameOption option) {
     if (option == GameOption::ControlScheme) {
-        JointInputSource::Get().controlLayout = GameOptions::GetControlScheme();
+        MachineInput::Get().controlLayout = GameOptions::GetControlScheme();
     }
 }
 

@@ -6,7 +6,6 @@
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
-#include "missions/data/mission_manager.h"
 #include "ui/popups/popup_manager.h"
 
 #include <algorithm>
@@ -23,6 +22,9 @@ constexpr int kFirstLevel = 1;
 constexpr int kRatingStage = 2;
 
 } // namespace
+
+EngineStatic<Delegate<bool()>> TickScheduler::missionLoaded;
+EngineStatic<Delegate<bool()>> TickScheduler::missionRunning;
 
 void TickScheduler::DescribeFields(FieldTable<TickScheduler>& fields) {
     fields.Inherit<ManagerBase>();
@@ -195,11 +197,11 @@ void TickScheduler::ShowMilestoneNotice() {
 }
 
 bool TickScheduler::IsMissionLoaded() {
-    return MissionManager::HasCurrentMission();
+    return (*missionLoaded)();
 }
 
 bool TickScheduler::IsMissionRunning() {
-    return MissionManager::IsMissionRunning();
+    return (*missionRunning)();
 }
 
 SITEWORK_COMPONENT(TickScheduler);

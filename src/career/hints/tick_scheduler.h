@@ -5,7 +5,9 @@
 
 #include "career/hints/scheduled_task.h"
 #include "engine_api/coroutines/routine.h"
+#include "engine_api/objects/delegate.h"
 #include "engine_api/objects/event.h"
+#include "engine_api/system/engine_static.h"
 #include "foundation/core/manager.h"
 
 #include <cstdint>
@@ -46,6 +48,9 @@ public:
 
     static void DescribeFields(FieldTable<TickScheduler>& fields);
     static TickSchedulerEvents& Events();
+    /// Set by the mission code: whether a job is loaded, and whether it runs. Unset, none is.
+    static EngineStatic<Delegate<bool()>> missionLoaded;
+    static EngineStatic<Delegate<bool()>> missionRunning;
 
     /// Ignored while the player has switched hints off; duplicates are not checked.
     void AddTask(std::shared_ptr<ScheduledTask> task);

@@ -31,7 +31,7 @@ constexpr float kReminderSeconds = 3.0f;
 /// Captions of the perks on the perk screen, by perk.
 constexpr std::array<std::int32_t, PerkTree::kPerkCount> kPerkTitleTexts{229, 223, 224, 230, 227};
 /// Icons of the perks on the perk screen, by perk, in the interface's icon table.
-constexpr std::array<std::int32_t, PerkTree::kPerkCount> kPerkIcons{250, 251, 252, 253, 254};
+constexpr std::array<std::int32_t, PerkTree::kPerkCount> kPerkIcons{260, 261, 262, 263, 264};
 
 PerkModifiers& Modifiers() {
     return PerkModifiers::Get();

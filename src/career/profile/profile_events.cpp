@@ -1,6 +1,7 @@
 #include "career/profile/profile_events.h"
 
 #include "engine_api/system/engine_static.h"
+#include "services/game_services/game_services_manager.h"
 
 namespace sitework {
 
@@ -10,6 +11,10 @@ EngineStatic<ProfileEvents> events;
 
 ProfileEvents& ProfileEvents::Get() {
     return *events;
+}
+
+void ProfileEvents::ConnectGameServices() {
+    events->toRewardScore = &GameServicesManager::ToRewardScore;
 }
 
 } // namespace sitework

@@ -42,6 +42,8 @@ struct ProfileEvents {
     std::function<std::int32_t(std::int32_t)> toRewardScore;
 
     static ProfileEvents& Get();
+    /// Lets the profile convert rewards into the game services' leaderboard points.
+    static void ConnectGameServices();
 };
 
 } // namespace sitework

@@ -4,6 +4,7 @@
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/app_config.h"
+#include "data/save/save_generation.h"
 #include "data/save/save_section_writers.h"
 #include "data/save/save_slot_paths.h"
 #include "engine_api/system/engine_static.h"
@@ -101,6 +102,8 @@ void Report(SlotRecovery* recovery, SlotRecovery value) {
 
 GameState SaveFileStore::ReadSlotGameState(int slot, SlotRecovery* recovery) {
     Report(recovery, SlotRecovery::None);
+    // A save cut short is finished or dropped first, so that the slot reads as one set.
+    SaveGeneration::Recover(SaveSlotPaths::SlotFolder(slot));
     const std::filesystem::path saveFile = SaveSlotPaths::SaveFile(slot);
     std::error_code statusError;
     const std::filesystem::file_status status = std::filesystem::status(saveFile, statusError);
@@ -152,7 +155,15 @@ GameState SaveFileStore::ReadSlotGameState(int slot, SlotRecovery* recovery) {
         Log::Warning("The save of slot {} was {}; it is restored from the backup of {}", slot,
                      exists ? "damaged" : "missing", backup.time.ToString());
         try {
-            WriteFileAtomically(saveFile, bytes);
+            // The backup's ground comes back with it, as one set.
+            SaveGeneration restored(SaveSlotPaths::SlotFolder(slot));
+            restored.Write(saveFile, bytes);
+            const std::filesystem::path ground = SaveBackups::GroundFolder(backup.path);
+            std::error_code error;
+            for (const auto& file : std::filesystem::directory_iterator(ground, error)) {
+                restored.Write(SaveSlotPaths::SlotFolder(slot) / file.path().filename(), ReadFile(file.path()));
+            }
+            restored.Commit();
         } catch (const std::exception& error) {
             Log::Error("The save of slot {} cannot be restored: {}", slot, error.what());
         }
@@ -257,6 +268,8 @@ void SaveFileStore::SaveGame() {
     }
 
     profile.CommitPlayTime(true);
+    // The save, its beds and its ground are one set: all of them are in place, or none.
+    SaveGeneration generation(SaveSlotPaths::SlotFolder(slot));
     SaveDocument document;
     document.Create(path);
     GameStateData& data = profile.GetData();
@@ -268,10 +281,11 @@ void SaveFileStore::SaveGame() {
     for (SaveSection section : kManagerSections) {
         SaveSectionWriters::Write(section, document.Section(section));
     }
-    document.Write();
+    generation.Write(path, document.ToBytes());
     profile.SetSaveVersion(document.GetVersion());
     document.Close();
     events->written.Raise();
+    generation.Commit();
 
     if (AppConfig::IsDebugMenuEnabled()) {
         bool same = false;

@@ -6,11 +6,6 @@
 #include "data/save/save_slot_paths.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
-#include "foundation/events/event_channel_registry.h"
-#include "foundation/events/mission_events.h"
-#include "missions/objectives/mission_objective.h"
-#include "missions/objectives/objective_run_state.h"
-#include "missions/runtime/mission_stage.h"
 
 #include <fmt/format.h>
 
@@ -35,28 +30,6 @@ std::size_t IndexOf(int slot) {
     return static_cast<std::size_t>(slot - 1);
 }
 
-/// The objective statistics of the current company: the kind that the profile's four kind counters count is the
-/// plain kind here, so an objective's result counts only toward the totals.
-constexpr std::int32_t kPlainObjectiveKind = 1;
-
-void OnObjectiveStateChanged(const ObjectiveStateChangedArgs& args) {
-    if (args.previousState != static_cast<int>(ObjectiveRunState::Active) || !args.objective ||
-        SaveSlotManager::GetCurrentSlot() == 0) {
-        return;
-    }
-    MissionObjective& objective = *args.objective;
-    const Ref<MissionStage> stage = objective.GetStage();
-    const std::string mission = objective.GetMissionName();
-    const std::string stageName = stage ? stage->GetName() : std::string();
-    GameState& profile = SaveSlotManager::GetCurrentGameState();
-    if (args.newState == static_cast<int>(ObjectiveRunState::Ending)) {
-        profile.RecordObjectiveResult(mission, stageName, objective.GetName(), kPlainObjectiveKind,
-                                      objective.GetValue());
-    } else if (args.newState == static_cast<int>(ObjectiveRunState::Closed)) {
-        profile.RecordObjectiveFailure(mission, stageName, objective.GetName());
-    }
-}
-
 } // namespace
 
 void SaveSlotManager::Init() {
@@ -70,9 +43,6 @@ void SaveSlotManager::Init() {
         }
     }
     RefreshSlots();
-    // Missions and stages book their own results when the mission ends; objectives are booked as they end.
-    EventChannelRegistry::ObjectiveStateChanged.Remove(&OnObjectiveStateChanged);
-    EventChannelRegistry::ObjectiveStateChanged.Add(&OnObjectiveStateChanged);
 }
 
 void SaveSlotManager::RefreshSlots() {

@@ -2,7 +2,6 @@
 
 #include "audio/machine/machine_sound_link.h"
 #include "camera_input/camera/game_camera_controller.h"
-#include "camera_input/input/input_axis_mapper.h"
 #include "cargo/hook/crane_hook_record.h"
 #include "cargo/hook/hook_trigger.h"
 #include "cargo/manager/cargo_manager.h"
@@ -34,12 +33,12 @@
 #include "foundation/events/site_events.h"
 #include "foundation/math/math_util.h"
 #include "foundation/physics/physics_layer_config.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_input.h"
+#include "machines/core/machine_record.h"
 #include "machines/core/machine_services.h"
-#include "machines/fleet/i_machine_fleet.h"
-#include "machines/fleet/machine_record.h"
-#include "machines/joints/joint_input_source.h"
 #include "machines/parts/fill_container.h"
 #include "machines/parts/pose_blender.h"
 #include "machines/tools/material_dump.h"
@@ -249,7 +248,9 @@ void CraneHook::Place(CargoComponent& piece) {
     const Vector3 grab = pieceTransform.TransformPoint(piece.markerOffset);
     const float ropeToGrab = Vector3::Distance(pieceTransform.TransformPoint(connectedAnchor), grab);
     const float grabToHook = Vector3::Distance(grab, GetTransform().TransformPoint(jointAnchor));
-    hitch.linearLimit.limit = ropeToGrab + grabToHook;
+    const float ropeToHook =
+        Vector3::Distance(pieceTransform.TransformPoint(connectedAnchor), GetTransform().TransformPoint(jointAnchor));
+    hitch.linearLimit.limit = SlingLength(ropeToGrab, grabToHook, ropeToHook);
 
     ConfigurableJoint& made = GetGameObject().AddComponent<ConfigurableJoint>();
     made.SetAutoConfigureConnectedAnchor(false);
@@ -321,6 +322,31 @@ void CraneHook::ReleaseParts(CargoComponent& piece) {
     adoptedParts.clear();
 }
 
+float CraneHook::SlingLength(float topToGrab, float grabToHook, float topToHook) {
+    // As long as the way from the hook to the grab point and on to the load's top, but no longer than from a hook
+    // right over the top: taken from beside, a load would hang on slings too long for the winch to lift it. Never
+    // shorter than they reach now, so that taking a load never jerks it.
+    return std::max(topToHook, std::min(topToGrab + grabToHook, 2.0f * topToGrab + kSlingSlack));
+}
+
+bool CraneHook::RestsOnSomething(CargoComponent& piece) {
+    // Under the middle of its base or under one of its corners: a load that lies on the edge of another rests too.
+    const Transform& transform = piece.GetTransform();
+    const Ref<BoxCollider> box = piece.GetComponent<BoxCollider>();
+    const Vector3 size = box ? box->Size() : piece.size;
+    const Vector3 centre = box ? Vector3(box->Center().x, 0.0f, box->Center().z) : Vector3::Zero();
+    const float x = size.x * 0.5f;
+    const float z = size.z * 0.5f;
+    for (const Vector3& corner :
+         {Vector3(0, 0, 0), Vector3(-x, 0, -z), Vector3(x, 0, -z), Vector3(-x, 0, z), Vector3(x, 0, z)}) {
+        const Vector3 from = transform.TransformPoint(centre + corner) + Vector3(0.0f, kRestLift, 0.0f);
+        if (CargoSupportProbe::FindBelow(from, kRestDistance, BaseMask(), &piece, nullptr)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CraneHook::CanRelease(CargoComponent& piece) {
     if (!load || load != Ref<CargoComponent>(piece)) {
         return false;
@@ -328,8 +354,7 @@ bool CraneHook::CanRelease(CargoComponent& piece) {
     if (piece.receiverCandidate) {
         return piece.receiverCandidate->CanAccept(piece);
     }
-    const Vector3 from = piece.GetTransform().Position() + Vector3(0.0f, kRestLift, 0.0f);
-    if (CargoSupportProbe::FindBelow(from, kRestDistance, BaseMask(), &piece, nullptr)) {
+    if (RestsOnSomething(piece)) {
         return true;
     }
     PopupManager::ShowToastById(text::kCargoNothingBelow, 0, true, kToastSeconds, 0.0f);
@@ -433,7 +458,7 @@ void CraneHook::OnMachineUpdate() {
     if (candidate && candidate->IsSecured()) {
         ClearCandidate(*candidate);
     }
-    InputAxisMapper* mapper = JointInputSource::Get().mapper;
+    IMachineInput* mapper = MachineInput::Get().axes;
     if (mapper && mapper->GetKeyDown(kActionKey)) {
         ToggleAction();
     }

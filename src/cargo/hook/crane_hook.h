@@ -10,8 +10,8 @@
 #include "engine_api/math/vector3.h"
 #include "engine_api/physics/layer_mask.h"
 #include "foundation/physics/hitch_joint_limits.h"
+#include "machines/core/i_load_hook.h"
 #include "machines/core/machine_component.h"
-#include "missions/objectives/i_load_hook.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +43,9 @@ public:
     /// Metres: the resting test looks this far down from just above the load's base.
     static constexpr float kRestLift = 0.2f;
     static constexpr float kRestDistance = 0.9f;
+    /// Metres of slack the slings keep over a load taken right over its top: a hook lowered beside the load takes
+    /// it on slings no longer than that, so that the winch lifts it clear.
+    static constexpr float kSlingSlack = 0.3f;
     /// Metres the drop marker looks down, with a load and without.
     static constexpr float kLoadMarkerDistance = 50.0f;
     static constexpr float kEmptyMarkerDistance = 150.0f;
@@ -128,6 +131,11 @@ public:
     std::int32_t GetHudAction() const override { return kHookHudAction; }
     void Place(CargoComponent& piece) override;
     bool CanRelease(CargoComponent& piece) override;
+    /// The slings' length for a load taken with these distances: the load's top to its grab point, the grab point to
+    /// the hook, and the load's top straight to the hook.
+    static float SlingLength(float topToGrab, float grabToHook, float topToHook);
+    /// Whether something lies under the load's base, within the resting test's reach.
+    static bool RestsOnSomething(CargoComponent& piece);
     void Remove(CargoComponent& piece) override;
     void Transfer(CargoComponent& piece, ICargoReceiver& target) override;
     void ReleasePiece(CargoComponent& piece) override;

@@ -2,7 +2,6 @@
 
 #include "audio/core/audio_manager.h"
 #include "audio/machine/machine_sound_link.h"
-#include "camera_input/input/input_axis_mapper.h"
 #include "cargo/hook/crane_hook.h"
 #include "cargo/hook/hook_winch_record.h"
 #include "cargo/piece/cargo_component.h"
@@ -12,7 +11,7 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/time/time.h"
 #include "foundation/physics/physics_layer_config.h"
-#include "machines/joints/joint_input_source.h"
+#include "machines/core/machine_input.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/parts/position_follower.h"
 
@@ -83,7 +82,7 @@ void HookWinch::OnMachineFixedUpdate() {
     soundLink->isActive = false;
     if (topAnchor) {
         Align();
-        InputAxisMapper* mapper = JointInputSource::Get().mapper;
+        IMachineInput* mapper = MachineInput::Get().axes;
         float t = mapper ? mapper->GetAxis(axisName) : 0.0f;
         if (loweringDisabled && t < 0.0f) {
             t = 0.0f;

@@ -15,7 +15,7 @@
 #include "engine_api/objects/subscription.h"
 #include "engine_api/system/engine_static.h"
 #include "foundation/core/manager.h"
-#include "locations/core/i_location_cargo.h"
+#include "machines/core/i_location_cargo.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "cargo/save/cargo_record.h"
 #include "engine_api/objects/ref.h"
 #include "engine_api/objects/trackable.h"
-#include "locations/core/i_located_cargo.h"
+#include "machines/core/i_located_cargo.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,5 @@
 #include "cargo/receivers/cargo_attach_point.h"
 
-#include "camera_input/input/input_axis_mapper.h"
 #include "cargo/manager/cargo_manager.h"
 #include "cargo/piece/cargo_component.h"
 #include "cargo/piece/cargo_instance.h"
@@ -20,8 +19,8 @@
 #include "foundation/physics/physics_layer_config.h"
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_input.h"
 #include "machines/core/machine_services.h"
-#include "machines/joints/joint_input_source.h"
 #include "texts/cargo.h"
 #include "ui/popups/popup_manager.h"
 
@@ -221,7 +220,7 @@ void CargoAttachPoint::UpdateAttachButton() {
 }
 
 void CargoAttachPoint::UpdatePreview() {
-    InputAxisMapper* mapper = JointInputSource::Get().mapper;
+    IMachineInput* mapper = MachineInput::Get().axes;
     if (mapper && mapper->GetKeyDown(kAttachKey)) {
         ToggleAttach();
     }

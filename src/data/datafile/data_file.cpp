@@ -75,16 +75,27 @@ void DataFile::Load(const std::shared_ptr<Stream>& stream) {
     DataFileContents contents = ReadDataFile(stream);
     Close();
     header = contents.header;
+    std::vector<std::uint8_t> seen;
     for (FieldSection& stored : contents.fields) {
+        bool declaredHere = false;
         for (FieldSection& declared : fields) {
             if (declared.index == stored.index) {
                 declared.section = std::move(stored.section);
+                declaredHere = true;
             }
         }
+        if (!declaredHere || std::find(seen.begin(), seen.end(), stored.index) != seen.end()) {
+            ++strayFields;
+        }
+        seen.push_back(stored.index);
     }
 }
 
 void DataFile::CheckValues() const {
+    if (strayFields > 0) {
+        // A section under a mark that the document does not have, or a mark twice: one of them was another's.
+        throw FormatError(fmt::format("{} section(s) of the file are under a mark that is not theirs", strayFields));
+    }
     for (const FieldSection& field : fields) {
         try {
             CheckSection(field.section);
@@ -96,6 +107,7 @@ void DataFile::CheckValues() const {
 
 void DataFile::Close() {
     file.clear();
+    strayFields = 0;
     for (FieldSection& field : fields) {
         field.section.Clear();
     }

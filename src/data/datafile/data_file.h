@@ -61,7 +61,8 @@ public:
     void Load(const std::shared_ptr<Stream>& stream);
 
     /// Decodes every value of every section and checks it against its checksum, so that a document can be trusted
-    /// whole before any of it is used. Throws a `FormatError` that names the section of the first damaged value.
+    /// whole before any of it is used. Throws a `FormatError` that names the section of the first damaged value, or
+    /// says that the file held a section under a mark that the document does not declare, or one mark twice.
     void CheckValues() const;
 
     /// Empties the sections and thereby lets go of the file, as destroying the document does too.
@@ -86,6 +87,8 @@ private:
     DataFileHeader header;
     std::filesystem::path file;
     std::list<FieldSection> fields;
+    /// Sections of the file read last that took no declared place of their own.
+    int strayFields = 0;
 };
 
 } // namespace sitework

@@ -44,8 +44,45 @@ void SaveBackups::WriteBackup(int slot, const std::filesystem::path& saveFile,
     if (std::error_code meansNo; !std::filesystem::is_regular_file(saveFile, meansNo)) {
         return;
     }
-    WriteFileAtomically(BackupPath(backupFolder, saveFile, GetCounter(slot)), ReadFile(saveFile));
+    const std::filesystem::path backup = BackupPath(backupFolder, saveFile, GetCounter(slot));
+    // The backup counts only once its save is there, which is written last.
+    std::error_code error;
+    std::filesystem::remove(backup, error);
+    const std::filesystem::path ground = GroundFolder(backup);
+    std::filesystem::remove_all(ground, error);
+    const std::vector<std::filesystem::path> files = GroundFiles(saveFile.parent_path(), saveFile);
+    if (!files.empty()) {
+        std::filesystem::create_directories(ground, error);
+    }
+    for (const std::filesystem::path& file : files) {
+        WriteFileAtomically(ground / file.filename(), ReadFile(file));
+    }
+    WriteFileAtomically(backup, ReadFile(saveFile));
     AdvanceCounter(slot);
+}
+
+std::filesystem::path SaveBackups::GroundFolder(const std::filesystem::path& backup) {
+    std::filesystem::path folder = backup;
+    folder += ".ground";
+    return folder;
+}
+
+std::vector<std::filesystem::path> SaveBackups::GroundFiles(const std::filesystem::path& slotFolder,
+                                                            const std::filesystem::path& saveFile) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    const std::string saveName = saveFile.filename().string();
+    for (const auto& entry : std::filesystem::directory_iterator(slotFolder, error)) {
+        const std::string name = entry.path().filename().string();
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file(error) || name.starts_with(saveName) || name.starts_with("generation.") ||
+            extension == ".next" || extension == ".new") {
+            continue;
+        }
+        files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 std::vector<BackupEntry> SaveBackups::List(const std::filesystem::path& backupFolder,

@@ -33,9 +33,18 @@ public:
     /// The next number, back to 0 after 20.
     static void AdvanceCounter(int slot);
 
-    /// Copies the save file over the backup of the slot's counter, then advances it. A missing save file writes
-    /// nothing; a failed copy throws an `IoError` and leaves the counter.
+    /// Copies the save file over the backup of the slot's counter, then advances it. The ground that goes with the
+    /// save (the other files of its folder: beds and tiles) is copied first into the backup's ground folder, so that
+    /// a backup whose save is there has its whole set. A missing save file writes nothing; a failed copy throws an
+    /// `IoError` and leaves the counter.
     static void WriteBackup(int slot, const std::filesystem::path& saveFile, const std::filesystem::path& backupFolder);
+
+    /// Where the ground of a backup lies: beside it, under its name and `.ground`.
+    static std::filesystem::path GroundFolder(const std::filesystem::path& backup);
+    /// The files of a slot folder that belong to its save besides the save itself: none of the save's own names,
+    /// of a save in the making or of the backups.
+    static std::vector<std::filesystem::path> GroundFiles(const std::filesystem::path& slotFolder,
+                                                          const std::filesystem::path& saveFile);
 
     /// The backups that hold anything, oldest first. Empty files are removed; an error is logged and ends the list.
     static std::vector<BackupEntry> List(const std::filesystem::path& backupFolder,

@@ -11,6 +11,14 @@
 namespace sitework {
 namespace {
 
+/// A push wakes a sleeping body, unless it is no push at all; an awake one goes on counting toward its sleep, so that
+/// the small forces which hold a body at rest (a standing machine's tyres) let it fall asleep as it would without them.
+void WakeToPush(btRigidBody& body, const Vector3& push) {
+    if (!body.isActive() && push != Vector3()) {
+        body.activate(true);
+    }
+}
+
 using engine::BodyNode;
 using engine::FromBullet;
 using engine::PhysicsSystem;
@@ -169,7 +177,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     case ForceMode::Impulse: body.applyCentralImpulse(ToBullet(force)); break;
     case ForceMode::VelocityChange: body.applyCentralImpulse(ToBullet(force * mass)); break;
     }
-    body.activate(true);
+    WakeToPush(body, force);
 }
 
 void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
@@ -190,7 +198,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
         break;
     case ForceMode::VelocityChange: body.setAngularVelocity(body.getAngularVelocity() + ToBullet(torque)); break;
     }
-    body.activate(true);
+    WakeToPush(body, torque);
 }
 
 void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
@@ -209,7 +217,7 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
     case ForceMode::Impulse: body.applyImpulse(ToBullet(force), arm); break;
     case ForceMode::VelocityChange: body.applyImpulse(ToBullet(force * mass), arm); break;
     }
-    body.activate(true);
+    WakeToPush(body, force);
 }
 
 bool Rigidbody::IsSleeping() const {

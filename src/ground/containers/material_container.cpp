@@ -9,11 +9,11 @@
 #include "ground/pouring/particle_transfer.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
+#include "machines/core/i_jointed_part.h"
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_record.h"
 #include "machines/core/machine_services.h"
-#include "machines/fleet/machine_record.h"
-#include "machines/joints/jointed_machine_part.h"
 
 #include <algorithm>
 #include <cmath>

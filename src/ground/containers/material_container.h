@@ -21,7 +21,7 @@
 namespace sitework {
 
 class GroundTile;
-class JointedMachinePart;
+class IJointedPart;
 class ParticleTransfer;
 
 class MaterialContainer final : public MachineComponent,
@@ -38,7 +38,7 @@ public:
     /// Ground material ids that the body takes; the first is the one added when it holds none.
     std::vector<std::uint8_t> acceptedMaterials;
     /// The joint that tips the body.
-    Ref<JointedMachinePart> tipPart;
+    Ref<IJointedPart> tipPart;
     /// Along the dumping edge, left to right.
     std::vector<Ref<ParticleTransfer>> spillEmitters;
     /// Cubic metres when full.

@@ -11,14 +11,14 @@
 #include "ground/containers/loose_material.h"
 #include "ground/containers/material_container.h"
 #include "ground/patches/deformable_ground.h"
+#include "ground/pouring/tool_particle_effects.h"
 #include "ground/tiles/ground_cell_coord.h"
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
 #include "ground/tiles/load_bed.h"
-#include "locations/installations/material_deposit.h"
 #include "machines/core/i_material_container.h"
-#include "machines/visuals/tool_particle_effects.h"
+#include "machines/core/i_material_deposit.h"
 #include "texts/digging.h"
 #include "ui/popups/popup_manager.h"
 
@@ -172,7 +172,7 @@ void ParticleTransfer::OnParticleCollision(GameObject& other) {
     }
     const Ref<DeformableGround> patch =
         other.Layer() == DeformableGround::kPatchLayer ? other.GetComponent<DeformableGround>() : nullptr;
-    const Ref<MaterialDeposit> deposit = patch ? nullptr : other.GetComponentInParent<MaterialDeposit>();
+    const Ref<IMaterialDeposit> deposit = patch ? nullptr : other.GetComponentInParent<IMaterialDeposit>();
     const int count = particles->GetCollisionEvents(other, collisionEvents);
     bool delivered = false;
     for (int i = 0; i < count; ++i) {
@@ -265,10 +265,10 @@ bool ParticleTransfer::DeliverToPatch(DeformableGround& patch, const Vector3& po
     return added > 0.0f;
 }
 
-bool ParticleTransfer::DeliverToDeposit(MaterialDeposit& deposit, const Vector3& point) {
+bool ParticleTransfer::DeliverToDeposit(IMaterialDeposit& deposit, const Vector3& point) {
     // One deposit never mixes two materials: another one lands on it for nothing taken.
     const int material = source->GetLoadState();
-    if (deposit.GetMaterialType() != MaterialDeposit::kNoMaterial && deposit.GetMaterialType() != material) {
+    if (deposit.GetMaterialType() != IMaterialDeposit::kNoMaterial && deposit.GetMaterialType() != material) {
         return false;
     }
     const double share = TakeShare();

@@ -17,7 +17,7 @@ namespace sitework {
 
 class DeformableGround;
 class IMaterialContainer;
-class MaterialDeposit;
+class IMaterialDeposit;
 class ParticleSystem;
 class ToolParticleEffects;
 
@@ -59,7 +59,7 @@ public:
     bool DeliverAt(const Vector3& point);
     /// Sells one carrier's share to a place that buys material, as a carrier that landed on it would; nothing goes
     /// to one that collects another material. True when something was delivered.
-    bool DeliverToDeposit(MaterialDeposit& deposit, const Vector3& point);
+    bool DeliverToDeposit(IMaterialDeposit& deposit, const Vector3& point);
 
     /// Weights of an n x n Gaussian with the given spread, summing to 1.
     static std::vector<double> GaussianKernel(int size, double sigma);

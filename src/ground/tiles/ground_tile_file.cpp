@@ -1,5 +1,6 @@
 // The tile file: one gzip stream of layer records from the root upward. A record is the layer's ground type byte and
 // six bytes for each cell in index order: the two height bytes, the two slope codes and the flags, little-endian.
+#include "data/save/save_generation.h"
 #include "data/streams/gzip.h"
 #include "engine_api/system/log.h"
 #include "foundation/io/file_store.h"
@@ -35,7 +36,7 @@ void AppendCell(const GroundCell& cell, std::vector<std::uint8_t>& output) {
 bool WritePacked(const std::filesystem::path& path, const std::vector<std::uint8_t>& content, int level) {
     try {
         // Written beside the old file and then renamed over it: a crash mid-write keeps the dug ground.
-        WriteFileAtomically(path, Gzip::Compress(content, level));
+        SaveGeneration::WriteFile(path, Gzip::Compress(content, level));
         return true;
     } catch (const std::exception& error) {
         Log::Error("The ground could not be saved to {}: {}", path.string(), error.what());

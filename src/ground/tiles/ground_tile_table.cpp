@@ -4,6 +4,7 @@
 #include "engine_api/system/log.h"
 #include "foundation/io/file_store.h"
 #include "foundation/math/math_util.h"
+#include "foundation/math/tile_key.h"
 #include "ground/tiles/ground_tile_reader.h"
 #include "ground/tiles/load_bed.h"
 
@@ -17,8 +18,6 @@
 namespace sitework {
 
 namespace {
-
-constexpr std::int32_t kKeyOffset = 127;
 
 std::string TileFileName(std::int32_t tileX, std::int32_t tileZ) {
     return fmt::format("{}{}{}{}{}", GroundTileTable::kFilePrefix, tileX, GroundTileTable::kFileSeparator, tileZ,
@@ -40,9 +39,7 @@ GroundTileTable::~GroundTileTable() {
 // ---- Keys and lookups -------------------------------------------------------------------------------------------
 
 std::uint16_t GroundTileTable::MakeTileKey(std::int32_t tileX, std::int32_t tileZ) {
-    const auto x = static_cast<std::uint32_t>(tileX + kKeyOffset);
-    const auto z = static_cast<std::uint32_t>(tileZ + kKeyOffset);
-    return static_cast<std::uint16_t>((x << 8) | (z & 0xFF));
+    return tile_key::Make(tileX, tileZ);
 }
 
 IntPoint GroundTileTable::WorldToTileIndex(float x, float z) {
@@ -52,7 +49,7 @@ IntPoint GroundTileTable::WorldToTileIndex(float x, float z) {
 bool GroundTileTable::HasSlot(std::int32_t tileX, std::int32_t tileZ) {
     // The key keeps 16 bits, so far indices wrap onto the keys of others: such an index has no slot of its own.
     const std::uint16_t key = MakeTileKey(tileX, tileZ);
-    return key < kTableLength && (key >> 8) - kKeyOffset == tileX && (key & 0xFF) - kKeyOffset == tileZ;
+    return key < kTableLength && (key >> 8) - tile_key::kOffset == tileX && (key & 0xFF) - tile_key::kOffset == tileZ;
 }
 
 GroundTile* GroundTileTable::GetRootByIndex(std::int32_t tileX, std::int32_t tileZ) const {

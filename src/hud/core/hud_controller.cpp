@@ -151,6 +151,8 @@ void HudController::Awake() {
     ControlInput::Set(this);
     MachineServices::Get().hud = this;
     travelButton->GetClickEvent().Add({this, &HudController::ShowTravelList});
+    // Held, it opens the map.
+    travelButton->GetLongPressEvent().Add(&HudController::OpenMap);
     fleetButton->GetClickEvent().Add({this, &HudController::ShowFleetList});
     // Held, it opens the fleet's page of the machine menu.
     fleetButton->GetLongPressEvent().Add({this, &HudController::OpenFleetPage});
@@ -190,6 +192,10 @@ void HudController::Awake() {
     if (GameFlags::IsInGame()) {
         SetShown(true);
     }
+}
+
+void HudController::OpenMap() {
+    UIManager::SetMapMode(true, true, true, true);
 }
 
 void HudController::OpenMenuPage() {

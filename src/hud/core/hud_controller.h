@@ -194,6 +194,8 @@ public:
     /// The level badge: the career menu on the company's profile, except in the introduction.
     static void OpenProfilePage();
     static void OpenMenuPage();
+    /// The town seen from above, paused, with the HUD hidden.
+    static void OpenMap();
     /// The running mission's window, or the jobs while none runs.
     static void OpenMissionPage();
 

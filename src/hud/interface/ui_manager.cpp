@@ -91,6 +91,10 @@ void UIManager::HandleBackKey() {
         modal->Hide();
         return;
     }
+    if (GameFlags::IsMapViewActive() && !GameFlags::IsWindowSlotBOpen()) {
+        LeaveMenuMode(true, true, true);
+        return;
+    }
     // A menu in window slot A goes back itself: the career menu, the machine menu or, outside the game, the main
     // menu. In the game the main menu waits hidden and has given up the slot: going back there would let go of the
     // company's slot while the game still runs. With no menu open the key opens the career menu.
@@ -159,6 +163,10 @@ void UIManager::CoverForModal(bool covered) {
 }
 
 void UIManager::SetHudVisible(bool visible) {
+    // The map keeps the HUD away until it closes, whatever closes over it meanwhile.
+    if (visible && GameFlags::IsMapViewActive()) {
+        return;
+    }
     hudVisible = visible;
     if (const Ref<HudController> hud = HudController::Instance(); hud && HudController::IsShown()) {
         hud->SetVisible(visible, false);

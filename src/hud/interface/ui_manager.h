@@ -108,6 +108,17 @@ public:
     /// Opens the career menu on a window, for a site (0: the one at the player's position); an open menu switches.
     static void OpenPage(std::int32_t flags, std::int32_t page, std::int32_t siteId);
 
+    // The map mode: the paused town seen from above, with the map panel over it.
+
+    /// Shows the map; nothing happens outside the game or while it is shown.
+    static void EnterMapMode(bool hideHud, bool sound);
+    /// Back from the map to the game, behind the loading overlay when asked.
+    static void LeaveMenuMode(bool viaLoadingScreen, bool showHud, bool sound);
+    static void SetMapMode(bool on, bool hud, bool sound, bool viaLoadingScreen);
+    /// The career menu's window that a place of the kind opens; 0 for a kind with none.
+    static std::int32_t LocationPageFor(std::int32_t kind);
+    static void OpenLocationPage(const Location& location);
+
     /// The icon of a cargo type in the icon table; one shared icon for a type that has none of its own.
     static int GetCargoIconId(std::string_view cargoName);
 

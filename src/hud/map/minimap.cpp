@@ -62,6 +62,7 @@ void Minimap::DescribeFields(FieldTable<Minimap>& fields) {
     fields.Require("markerPrefab", &Minimap::markerPrefab);
     fields.Add("refreshInterval", &Minimap::refreshInterval);
     fields.Add("toggleButton", &Minimap::toggleButton);
+    fields.Add("openButton", &Minimap::openButton);
     fields.Add("headingImage", &Minimap::headingImage);
     fields.Add("mapContent", &Minimap::mapContent);
 }
@@ -116,6 +117,9 @@ void Minimap::Start() {
     if (toggleButton) {
         toggleButton->GetClickEvent().Add({this, &Minimap::Toggle});
     }
+    if (openButton) {
+        openButton->GetClickEvent().Add(&HudController::OpenMap);
+    }
 }
 
 void Minimap::OnDestroy() {
@@ -135,6 +139,9 @@ void Minimap::SetEnabled(bool on) {
     enabled = on;
     if (canvasGroup) {
         canvasGroup->SetAlpha(on ? 1.0f : 0.0f);
+    }
+    if (openButton) {
+        openButton->GetGameObject().SetActive(on);
     }
     if (on) {
         RefreshLocationMarkers();

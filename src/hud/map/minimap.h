@@ -53,6 +53,8 @@ public:
     /// Frames between two refreshes of the place markers.
     std::int32_t refreshInterval = 60;
     Ref<AnimatedButton> toggleButton;
+    /// Over the map's disc: a tap opens the full map.
+    Ref<AnimatedButton> openButton;
     /// Takes the needle's rotation every frame.
     Ref<Transform> headingImage;
     /// Anchored at minus the machine's ground position.

@@ -8,7 +8,7 @@
 #include "engine_api/resources/field_table.h"
 #include "hud/pick_lists/selection_list_entry.h"
 #include "hud/pick_lists/selection_list_window.h"
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/controls/animated_button.h"

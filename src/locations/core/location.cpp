@@ -15,14 +15,14 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/math/math_util.h"
 #include "foundation/physics/box_probe_queries.h"
-#include "locations/core/i_gate_marker.h"
-#include "locations/core/i_located_cargo.h"
-#include "locations/core/i_location_cargo.h"
-#include "locations/core/i_location_missions.h"
 #include "locations/core/location_manager.h"
+#include "machines/core/i_gate_marker.h"
+#include "machines/core/i_located_cargo.h"
+#include "machines/core/i_location_cargo.h"
+#include "machines/core/i_location_missions.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_record.h"
 #include "machines/fleet/fleet_manager.h"
-#include "machines/fleet/machine_record.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,6 +2,7 @@
 
 #include "audio/core/audio_manager.h"
 #include "camera_input/camera/game_camera_controller.h"
+#include "camera_input/camera/look_at_camera.h"
 #include "career/achievements/achievement_manager.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_file_store.h"
@@ -18,15 +19,15 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/physics/box_probe_queries.h"
 #include "locations/collectibles/collectible.h"
-#include "locations/core/i_located_cargo.h"
-#include "locations/core/i_location_cargo.h"
-#include "locations/core/i_location_missions.h"
 #include "locations/menu/location_panel.h"
+#include "machines/core/i_located_cargo.h"
+#include "machines/core/i_location_cargo.h"
+#include "machines/core/i_location_missions.h"
 #include "machines/core/i_machine_locations.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_record.h"
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
-#include "machines/fleet/machine_record.h"
 #include "texts/locations.h"
 #include "ui/popups/popup_manager.h"
 
@@ -49,7 +50,6 @@ constexpr std::int32_t kRecoverSound = 34;
 
 struct Services {
     Ref<ILocationCargo> cargo;
-    Ref<ILocationMissions> missions;
 };
 EngineStatic<Services> services;
 
@@ -84,6 +84,23 @@ public:
     std::string LocationName(const Ref<Location>& location) override { return location ? location->name : ""; }
     bool ContainsPoint(const Ref<Location>& location, const Vector3& point) override {
         return location && location->ContainsPoint(point);
+    }
+    Ref<Location> Lookup(std::string_view name) override { return LocationManager::Lookup(name); }
+    std::optional<PoseValue> FindBoxInLocation(std::string_view name, bool fallback, const Vector3& size,
+                                               const Vector3& centre) override {
+        const PoseValue pose = manager.FindPoseInLocation(name, fallback, size, centre);
+        return pose == Location::kNoPose ? std::nullopt : std::optional<PoseValue>(pose);
+    }
+    void UpdateMachineLocation(MachineRecord& record, Location& location) override {
+        manager.UpdateMachineLocation(record, location);
+    }
+    bool IsInJobSite(const Vector3& point) override {
+        for (const auto& location : manager.GetMainLocations().Values()) {
+            if (location->kind == LocationKind::JobSite && location->ContainsPoint(point.x, point.y, point.z)) {
+                return true;
+            }
+        }
+        return false;
     }
     /// A transport to a stage yard is made also when the money does not reach: the company can always go home.
     bool RequiresPayment(const Ref<Location>& location) override {
@@ -137,11 +154,11 @@ Ref<ILocationCargo> LocationManager::GetCargo() {
 }
 
 void LocationManager::SetMissions(Ref<ILocationMissions> missions) {
-    services->missions = missions;
+    MachineServices::Get().missions = missions;
 }
 
 Ref<ILocationMissions> LocationManager::GetMissions() {
-    return services->missions;
+    return MachineServices::Get().missions;
 }
 
 // ---- Look-ups ----------------------------------------------------------------------------------------------------
@@ -155,6 +172,12 @@ Location* LocationManager::Find(std::string_view name) const {
 
 Ref<Location> LocationManager::FindLocation(std::string_view name) const {
     return Find(name);
+}
+
+void LocationManager::FileGateMarker(std::string_view locationName, const Ref<IGateMarker>& shot) {
+    if (const Ref<Location> location = Lookup(locationName)) {
+        location->SetGateMarker(shot);
+    }
 }
 
 Ref<Location> LocationManager::Lookup(std::string_view name) {
@@ -518,6 +541,7 @@ void LocationManager::ApplyStoredLocations(std::span<const Location> stored) {
 
 void LocationManager::Awake() {
     Manager::Awake();
+    LookAtCamera::SetGateFiler(&FileGateMarker);
     machineService = std::make_unique<MachineLocationService>(*this);
     MachineServices::Get().locations = dynamic_cast<MachineLocationService*>(machineService.get());
 }

@@ -27,6 +27,7 @@
 
 namespace sitework {
 
+class IGateMarker;
 class Collectible;
 class DataFileSection;
 struct CalendarTime;
@@ -97,6 +98,8 @@ public:
     Ref<Location> FindLocation(std::string_view name) const;
     /// The location of that name in the running manager; none while no manager runs (menus, tests without one).
     static Ref<Location> Lookup(std::string_view name);
+    /// Files a look-at shot as the presentation of the place of that name, if there is one.
+    static void FileGateMarker(std::string_view locationName, const Ref<IGateMarker>& shot);
     bool HasLocation(std::string_view name) const;
     bool TryGetLocation(std::string_view name, Ref<Location>& location) const;
     /// The yard of expansion stages 1 to 4, and the company yard for any other number.

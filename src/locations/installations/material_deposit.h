@@ -4,17 +4,17 @@
 #pragma once
 
 #include "locations/installations/location_bound_behaviour.h"
+#include "machines/core/i_material_deposit.h"
 
 #include <cstdint>
 #include <limits>
 
 namespace sitework {
 
-class MaterialDeposit final : public LocationBoundBehaviour {
+class MaterialDeposit final : public LocationBoundBehaviour, public IMaterialDeposit {
 public:
     /// The pay time while nothing waits to be paid.
     static constexpr float kNever = std::numeric_limits<float>::max();
-    static constexpr std::uint8_t kNoMaterial = 0;
     /// How the payment notice shows.
     static constexpr float kNoticeSeconds = 4.0f;
 
@@ -23,11 +23,8 @@ public:
 
     void Init() override;
 
-    /// Adds an amount (m³) of a material and restarts the pay delay. Callers add only while the deposit collects
-    /// nothing or their own material, so one deposit never mixes two.
-    void AddMaterial(std::uint8_t type, float amount);
-    /// The material being collected; `kNoMaterial` when none.
-    std::uint8_t GetMaterialType() const { return materialType; }
+    void AddMaterial(std::uint8_t type, float amount) override;
+    std::uint8_t GetMaterialType() const override { return materialType; }
     float GetCollectedAmount() const { return collectedAmount; }
     float GetPayTime() const { return payTime; }
 

@@ -22,6 +22,8 @@ public:
     virtual void CollectBlockingJoints(std::vector<Ref<IJointedPart>>& joints) = 0;
     /// Shows where the part would stand.
     virtual void ShowBlockedPreview() = 0;
+    /// Degrees from the joint's zero within its travel.
+    virtual float GetCurrentAngle() const = 0;
 };
 
 } // namespace sitework

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sitework {
@@ -36,6 +37,15 @@ public:
     /// The machine ids registered at a location; empty for none.
     virtual std::vector<int> MachineIdsAt(const Ref<Location>& location) = 0;
     virtual void ApplyStagesToMachine(MachineRecord& record) = 0;
+    /// The place of that name; unset for none.
+    virtual Ref<Location> Lookup(std::string_view name) = 0;
+    /// A free box of that size in the named place (or near it, with `fallback`); none where none is free.
+    virtual std::optional<PoseValue> FindBoxInLocation(std::string_view name, bool fallback, const Vector3& size,
+                                                       const Vector3& centre) = 0;
+    /// Files the machine of a record as standing in a place.
+    virtual void UpdateMachineLocation(MachineRecord& record, Location& location) = 0;
+    /// Whether a point lies in one of the town's job sites, where loose material may be poured out.
+    virtual bool IsInJobSite(const Vector3& point) = 0;
 };
 
 } // namespace sitework

@@ -1,7 +1,5 @@
 #include "machines/core/machine.h"
 
-#include "career/profile/game_state.h"
-#include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "data/config/game_options.h"
 #include "data/localization/localization.h"
@@ -32,7 +30,9 @@
 #include "machines/core/i_jointed_part.h"
 #include "machines/core/i_leave_check_part.h"
 #include "machines/core/i_load_container_part.h"
+#include "machines/core/i_machine_company.h"
 #include "machines/core/i_machine_economy.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/i_machine_locations.h"
 #include "machines/core/i_machine_progress.h"
@@ -45,7 +45,6 @@
 #include "machines/core/i_state_object_group.h"
 #include "machines/core/machine_component.h"
 #include "machines/core/machine_services.h"
-#include "machines/fleet/i_machine_fleet.h"
 #include "texts/machines.h"
 
 #include <algorithm>
@@ -184,10 +183,11 @@ void Machine::Setup(MachineSaveState* saveRecord) {
     } else {
         previousState = GetDefaultState();
     }
-    MachineTypeStats& stats = SaveSlotManager::GetCurrentGameState().GetMachineTypeStats(record->id);
-    if (!stats.used) {
+    IMachineCompany& company = MachineServices::Company();
+    if (!company.IsTypeUsed(record->id)) {
         const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
-        stats.used = (fleet && fleet->IsPresetMachine(record->id)) || record->state == MachineRecord::kInUse;
+        company.SetTypeUsed(record->id,
+                            (fleet && fleet->IsPresetMachine(record->id)) || record->state == MachineRecord::kInUse);
     }
     Deactivate();
     StartEnvironmentTexture();
@@ -724,7 +724,7 @@ bool Machine::TryPlace(const Ref<Location>& location, int mode, bool chargeFee, 
         const int fee =
             economy ? static_cast<int>(RoundHalfToEven(economy->GetTransportFee(mover.record->machineType, distance)))
                     : 0;
-        if (SaveSlotManager::GetCurrentGameState().GetMoney() < fee && locations->RequiresPayment(location)) {
+        if (MachineServices::Company().GetMoney() < fee && locations->RequiresPayment(location)) {
             if (hud) {
                 hud->ShowMessage(Localization::GetText(text::kTransportFeeTitle),
                                  Localization::Format(text::kTransportFeeMissing, fee));
@@ -925,7 +925,7 @@ void Machine::UpdateOdometer() {
         }
         const float step = Vector3::Distance(now, lastPosition);
         if (step < kLargestCountedStep) {
-            SaveSlotManager::GetCurrentGameState().GetMachineTypeStats(record->id).distance += step;
+            MachineServices::Company().AddTypeDistance(record->id, step);
         }
         if (progress && record->state != MachineRecord::kRented && record->state != MachineRecord::kOnMission) {
             if (machineKind == kRoadKind || machineKind == kTowedKind) {

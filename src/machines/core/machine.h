@@ -11,7 +11,7 @@
 #include "foundation/core/managed_behaviour.h"
 #include "foundation/math/pose_value.h"
 #include "machines/core/i_machine_camera.h"
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,7 +43,6 @@ class Rigidbody;
 class Texture;
 struct Vector4;
 struct MachineLocationChangedArgs;
-struct MachineTypeStats;
 
 /// What the player's on-screen controls are made of for this machine; the HUD lays them out.
 struct MachineControls {

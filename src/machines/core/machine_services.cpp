@@ -2,14 +2,28 @@
 
 #include "engine_api/system/engine_static.h"
 
+#include <stdexcept>
+
 namespace sitework {
 
 namespace {
 EngineStatic<MachineServices> services;
-}
+IMachineCompany* company = nullptr;
+} // namespace
 
 MachineServices& MachineServices::Get() {
     return *services;
+}
+
+IMachineCompany& MachineServices::Company() {
+    if (!company) {
+        throw std::logic_error("No company answers for the machines");
+    }
+    return *company;
+}
+
+void MachineServices::SetCompany(IMachineCompany& answering) {
+    company = &answering;
 }
 
 } // namespace sitework

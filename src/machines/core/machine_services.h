@@ -9,6 +9,8 @@ namespace sitework {
 class IMachineCamera;
 class IMachineEconomy;
 class IMachineFleet;
+class IMachineCompany;
+class ILocationMissions;
 class IMachineHud;
 class IMachineLocations;
 class IMachineProgress;
@@ -22,11 +24,18 @@ struct MachineServices {
     Ref<IMachineEconomy> economy;
     Ref<IMachineProgress> progress;
     Ref<IMachineWorld> world;
+    /// The running jobs, as the locations and the fleet ask after them.
+    Ref<ILocationMissions> missions;
     /// The load benchmark runs: every state, leave and enter check passes.
     bool benchmarkRunning = false;
 
     /// Reset with the engine.
     static MachineServices& Get();
+
+    /// The company whose machines these are. Unlike the services above it lives as long as the program: the career
+    /// puts in the chosen slot's company as the program starts. Throws while none is put in.
+    static IMachineCompany& Company();
+    static void SetCompany(IMachineCompany& company);
 };
 
 } // namespace sitework

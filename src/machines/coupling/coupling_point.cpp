@@ -5,10 +5,10 @@
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "machines/coupling/coupling_point_state.h"
-#include "machines/fleet/i_machine_fleet.h"
 
 namespace sitework {
 

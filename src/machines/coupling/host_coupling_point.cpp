@@ -3,9 +3,9 @@
 #include "audio/machine/machine_sound_link.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
-#include "machines/fleet/i_machine_fleet.h"
 
 namespace sitework {
 

@@ -7,10 +7,10 @@
 #include "engine_api/physics/configurable_joint.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/resources/field_table.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
-#include "machines/fleet/i_machine_fleet.h"
 #include "texts/coupling.h"
 
 namespace sitework {

@@ -13,11 +13,11 @@
 #include "engine_api/resources/field_table.h"
 #include "foundation/events/event_channel_registry.h"
 #include "machines/core/i_load_container_part.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "machines/coupling/spawn_zone_state.h"
-#include "machines/fleet/i_machine_fleet.h"
 #include "texts/coupling.h"
 
 #include <algorithm>

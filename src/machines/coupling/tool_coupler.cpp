@@ -1,6 +1,5 @@
 #include "machines/coupling/tool_coupler.h"
 
-#include "camera_input/input/input_axis_mapper.h"
 #include "data/localization/localization.h"
 #include "engine_api/input/key_code.h"
 #include "engine_api/objects/game_object.h"
@@ -10,9 +9,9 @@
 #include "engine_api/system/log.h"
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_input.h"
 #include "machines/core/machine_services.h"
 #include "machines/coupling/i_tool_link_part.h"
-#include "machines/joints/joint_input_source.h"
 #include "texts/coupling.h"
 
 namespace sitework {
@@ -69,7 +68,7 @@ void ToolCoupler::OnMachineStateChanged(int /*oldState*/, int /*newState*/) {
 }
 
 void ToolCoupler::OnMachineUpdate() {
-    InputAxisMapper* mapper = JointInputSource::Get().mapper;
+    IMachineInput* mapper = MachineInput::Get().axes;
     if (mapper && mapper->GetKeyUp(kCouplerKey)) {
         StartCouplerRoutine();
     }

@@ -1,7 +1,6 @@
 #include "machines/drive/cruise_control.h"
 
 #include "audio/core/audio_manager.h"
-#include "camera_input/input/input_axis_mapper.h"
 #include "data/config/game_options.h"
 #include "data/localization/localization.h"
 #include "engine_api/math/mathf.h"
@@ -10,8 +9,8 @@
 #include "engine_api/system/log.h"
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_input.h"
 #include "machines/core/machine_services.h"
-#include "machines/joints/joint_input_source.h"
 #include "texts/drive.h"
 #include "vehicle/core/vehicle_controller.h"
 #include "vehicle/core/vehicle_data_bus.h"
@@ -34,7 +33,7 @@ constexpr float kCruiseEase = 0.3f;
 constexpr float kCruiseEaseThrottle = 0.1f;
 
 float ReadAxis(std::string_view name) {
-    InputAxisMapper* mapper = JointInputSource::Get().mapper;
+    IMachineInput* mapper = MachineInput::Get().axes;
     return mapper ? mapper->GetAxis(name) : 0.0f;
 }
 } // namespace

@@ -16,11 +16,10 @@
 #include "engine_api/system/log.h"
 #include "ground/containers/material_container.h"
 #include "ground/tiles/ground_tile.h"
-#include "locations/core/i_location_missions.h"
-#include "locations/core/location.h"
-#include "locations/core/location_manager.h"
+#include "machines/core/i_location_missions.h"
+#include "machines/core/i_machine_locations.h"
 #include "machines/core/machine.h"
-#include "missions/offers/mission_offer_generator.h"
+#include "machines/core/machine_services.h"
 #include "services/analytics/analytics_events.h"
 #include "texts/machines.h"
 #include "ui/popups/popup_manager.h"
@@ -245,7 +244,8 @@ void FleetList::Repair(std::int32_t id, float amount) {
 }
 
 Ref<Location> FleetList::FindPlace(std::string_view place, std::int32_t id) {
-    Ref<Location> location = LocationManager::Lookup(place);
+    const Ref<IMachineLocations> locations = MachineServices::Get().locations;
+    Ref<Location> location = locations ? locations->Lookup(place) : Ref<Location>();
     if (!location) {
         Log::Error("there is no place '{}' for machine {}", place, id);
     }
@@ -325,10 +325,10 @@ void FleetList::Remove(std::int32_t id, std::int32_t kind) {
     }
 }
 
+EngineStatic<Delegate<void()>> FleetList::machineJobsRefresh;
+
 void FleetList::RefreshMachineJobs() {
-    if (const Ref<MissionOfferGenerator> offers = MissionOfferGenerator::Instance()) {
-        offers->RefreshMachineJobs();
-    }
+    (*machineJobsRefresh)();
 }
 
 std::int32_t FleetList::SellMachineLoads(MachineRecord& record, std::int32_t kind) {
@@ -336,7 +336,7 @@ std::int32_t FleetList::SellMachineLoads(MachineRecord& record, std::int32_t kin
         return 0;
     }
     const std::vector<Ref<MaterialContainer>> beds = record.machine->GetComponentsInChildren<MaterialContainer>(true);
-    const Ref<ILocationMissions> missions = LocationManager::GetMissions();
+    const Ref<ILocationMissions> missions = MachineServices::Get().missions;
     // The running mission's machine gives its load to the mission, not to the player.
     const bool paid = !(missions && missions->IsMissionLoaded() && missions->GetMissionMachineId() == record.id);
     std::int32_t sum = 0;

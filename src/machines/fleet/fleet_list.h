@@ -4,8 +4,10 @@
 
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
+#include "engine_api/objects/delegate.h"
 #include "engine_api/objects/ref.h"
-#include "machines/fleet/machine_record.h"
+#include "engine_api/system/engine_static.h"
+#include "machines/core/machine_record.h"
 
 #include <cstdint>
 #include <functional>
@@ -69,6 +71,8 @@ public:
     void Remove(std::int32_t id, std::int32_t kind);
     /// The jobs offered for owned machines follow the fleet: called when a machine is bought, rented or sold.
     static void RefreshMachineJobs();
+    /// Set by the job offers while they live: replaces the jobs offered for owned machines.
+    static EngineStatic<Delegate<void()>> machineJobsRefresh;
     /// A machine that leaves the world: what its load beds hold is sold for the player (unless it is the running
     /// mission's machine, or neither rented nor owned), and the beds are emptied. Answers the money paid.
     std::int32_t SellMachineLoads(MachineRecord& record, std::int32_t kind);

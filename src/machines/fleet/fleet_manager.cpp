@@ -23,10 +23,9 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/game_state_events.h"
 #include "foundation/events/machine_events.h"
-#include "locations/core/location.h"
-#include "locations/core/location_manager.h"
 #include "machines/core/i_coupling_point.h"
 #include "machines/core/i_machine_hud.h"
+#include "machines/core/i_machine_locations.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "machines/coupling/coupling_point.h"
@@ -122,17 +121,17 @@ bool FleetManager::RequestMachineAt(std::int32_t id, std::string_view place, boo
     if (!location) {
         return false;
     }
-    // The place was found, so its manager runs.
-    const Ref<LocationManager> locations = LocationManager::Instance();
+    // The place was found, so the places are there.
+    const Ref<IMachineLocations> locations = MachineServices::Get().locations;
     if (record->kindFlags == MachineRecord::kDrivableB) {
         // A stationary machine needs a free box of its own footprint.
-        const PoseValue pose =
-            locations->FindPoseInLocation(place, false, record->footprintSize, record->footprintCenter);
-        if (pose == Location::kNoPose) {
+        const std::optional<PoseValue> pose =
+            locations->FindBoxInLocation(place, false, record->footprintSize, record->footprintCenter);
+        if (!pose) {
             PopupManager::ShowToastById(text::kDepotNoSpace, 0, true, FleetList::kToastSeconds, 0.0f);
             return false;
         }
-        if (!fleetList.Spawn(id, MachineRecord::kInUse, nullptr, false, pose.position, pose.rotation)) {
+        if (!fleetList.Spawn(id, MachineRecord::kInUse, nullptr, false, pose->position, pose->rotation)) {
             return false;
         }
     } else {

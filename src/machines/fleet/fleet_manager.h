@@ -7,10 +7,10 @@
 #include "engine_api/objects/ref.h"
 #include "engine_api/objects/subscription.h"
 #include "foundation/core/manager.h"
+#include "machines/core/i_machine_fleet.h"
+#include "machines/core/machine_record.h"
 #include "machines/fleet/fleet_list.h"
 #include "machines/fleet/fleet_start_entry.h"
-#include "machines/fleet/i_machine_fleet.h"
-#include "machines/fleet/machine_record.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,5 @@
 #include "machines/joints/jointed_machine_part.h"
 
-#include "camera_input/input/input_axis_mapper.h"
 #include "data/localization/localization.h"
 #include "engine_api/canvas/canvas.h"
 #include "engine_api/canvas/image.h"
@@ -21,9 +20,9 @@
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/i_machine_world.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_input.h"
 #include "machines/core/machine_services.h"
 #include "machines/joints/i_part_condition.h"
-#include "machines/joints/joint_input_source.h"
 #include "machines/joints/jointed_part_save_state.h"
 #include "texts/joints.h"
 #include "ui/canvas/interface_root.h"
@@ -294,13 +293,13 @@ void JointedMachinePart::SetDriveMode(DriveMode mode, float damper, float maxFor
 }
 
 void JointedMachinePart::RegisterInputAxis() {
-    InputAxisMapper* mapper = JointInputSource::Get().mapper;
+    IMachineInput* mapper = MachineInput::Get().axes;
     if (mapper && !activeAxisName.empty()) {
-        mapper->RemoveAxis(VirtualAxis(activeAxisName));
+        mapper->UnregisterAxis(activeAxisName);
     }
-    activeAxisName = JointInputSource::Get().controlLayout == 1 ? alternateAxisName : axisName;
+    activeAxisName = MachineInput::Get().controlLayout == 1 ? alternateAxisName : axisName;
     if (mapper) {
-        mapper->AddAxis(VirtualAxis(activeAxisName));
+        mapper->RegisterAxis(activeAxisName);
     }
 }
 
@@ -333,12 +332,12 @@ void JointedMachinePart::ScaleTargetVelocity(float factor) {
 }
 
 float JointedMachinePart::ReadInput() const {
-    const JointInputSource& source = JointInputSource::Get();
-    if (!source.mapper || activeAxisName.empty()) {
+    const MachineInput& source = MachineInput::Get();
+    if (!source.axes || activeAxisName.empty()) {
         return 0;
     }
     const bool inverted = source.controlLayout == 1 ? invertInLayout1 : source.controlLayout == 2 && invertInLayout2;
-    const float value = source.mapper->GetAxis(activeAxisName, inverted);
+    const float value = source.axes->GetAxis(activeAxisName, inverted);
     return invertAxis ? -value : value;
 }
 

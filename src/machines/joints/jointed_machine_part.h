@@ -247,7 +247,7 @@ public:
     bool MayExtend() const;
     bool MayRetract() const;
     float GetRestPosition() const { return restPosition; }
-    float GetCurrentAngle() const { return currentAngle; }
+    float GetCurrentAngle() const override { return currentAngle; }
     float GetRange() const { return range; }
     bool HasLimits() const { return hasLimits; }
     bool IsSetupValid() const { return setupValid; }

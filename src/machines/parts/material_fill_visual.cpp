@@ -11,7 +11,7 @@
 #include "ground/render/ground_renderer.h"
 #include "machines/core/i_material_container.h"
 #include "machines/core/machine.h"
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 
 #include <stdexcept>
 

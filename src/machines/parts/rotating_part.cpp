@@ -6,8 +6,8 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/time/time.h"
 #include "foundation/core/manager_base.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine_services.h"
-#include "machines/fleet/i_machine_fleet.h"
 
 #include <cmath>
 

@@ -1,12 +1,11 @@
 #include "machines/parts/track_input_relay.h"
 
 #include "audio/core/audio_manager.h"
-#include "camera_input/input/input_axis_mapper.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "machines/core/machine.h"
-#include "machines/joints/joint_input_source.h"
+#include "machines/core/machine_input.h"
 #include "vehicle/controllers/simple_tracked_machine.h"
 
 namespace sitework {
@@ -31,7 +30,7 @@ void TrackInputRelay::OnMachineUpdate() {
     if (!IsOwnerActive() || !target) {
         return;
     }
-    InputAxisMapper* mapper = JointInputSource::Get().mapper;
+    IMachineInput* mapper = MachineInput::Get().axes;
     leftValue = mapper ? mapper->GetAxis(leftAxis) : 0.0f;
     rightValue = mapper ? mapper->GetAxis(rightAxis) : 0.0f;
     target->leftCommand = leftValue;

@@ -21,6 +21,7 @@
 #include "foundation/physics/physics_layer_config.h"
 #include "foundation/spatial/point_tree.h"
 #include "ground/containers/loose_material.h"
+#include "ground/pouring/tool_particle_effects.h"
 #include "ground/tiles/ground_cell_coord.h"
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile.h"
@@ -32,7 +33,6 @@
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "machines/joints/jointed_machine_part.h"
-#include "machines/visuals/tool_particle_effects.h"
 #include "texts/digging.h"
 #include "ui/popups/popup_manager.h"
 

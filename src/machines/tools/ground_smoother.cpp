@@ -13,9 +13,9 @@
 #include "foundation/geometry/volume_grid_sampler.h"
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile_manager.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
-#include "machines/fleet/i_machine_fleet.h"
 #include "machines/save/flag_state_record.h"
 #include "machines/tools/debug_box.h"
 

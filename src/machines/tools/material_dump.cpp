@@ -18,12 +18,10 @@
 #include "engine_api/time/time.h"
 #include "foundation/physics/physics_layer_config.h"
 #include "ground/patches/deformable_ground.h"
-#include "locations/core/location.h"
-#include "locations/core/location_kind.h"
-#include "locations/core/location_manager.h"
-#include "locations/installations/material_deposit.h"
 #include "machines/core/i_machine_hud.h"
+#include "machines/core/i_machine_locations.h"
 #include "machines/core/i_material_container.h"
+#include "machines/core/i_material_deposit.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "machines/joints/jointed_machine_part.h"
@@ -115,17 +113,8 @@ bool MaterialDump::CanDispenseHere() const {
     if (targetValid) {
         return true;
     }
-    const Ref<LocationManager> locations = LocationManager::Instance();
-    if (!locations) {
-        return false;
-    }
-    for (const auto& location : locations->GetMainLocations().Values()) {
-        if (location->kind == LocationKind::JobSite &&
-            location->ContainsPoint(probeOrigin.x, probeOrigin.y, probeOrigin.z)) {
-            return true;
-        }
-    }
-    return false;
+    const Ref<IMachineLocations> locations = MachineServices::Get().locations;
+    return locations && locations->IsInJobSite(probeOrigin);
 }
 
 void MaterialDump::SetEmission(bool on) {
@@ -214,7 +203,7 @@ void MaterialDump::Probe() {
     if (hit && hit->collider) {
         const GameObject& object = hit->collider->GetGameObject();
         targetValid = object.GetComponentInParent<DeformableGround>() || object.GetComponentInParent<FillContainer>() ||
-                      object.GetComponentInParent<MaterialDeposit>();
+                      object.GetComponentInParent<IMaterialDeposit>();
         if (showMarker && (!markerOnlyWhenActive || active) && markerMesh && markerMaterial) {
             Graphics::DrawMesh(markerMesh,
                                Matrix4x4::TRS(hit->point + Vector3{0, kMarkerLift, 0}, Quaternion::Identity(),
@@ -350,9 +339,9 @@ double MaterialDump::DeliverToTank(FillContainer& tank) {
     return taken;
 }
 
-double MaterialDump::DeliverToDeposit(MaterialDeposit& deposit) {
+double MaterialDump::DeliverToDeposit(IMaterialDeposit& deposit) {
     const int material = source ? source->GetLoadState() : 0;
-    if (deposit.GetMaterialType() != MaterialDeposit::kNoMaterial && deposit.GetMaterialType() != material) {
+    if (deposit.GetMaterialType() != IMaterialDeposit::kNoMaterial && deposit.GetMaterialType() != material) {
         return 0;
     }
     if (!SourceHasMaterial() || material == 0) {
@@ -397,7 +386,7 @@ void MaterialDump::OnParticleCollision(GameObject& other) {
         }
         return;
     }
-    if (const Ref<MaterialDeposit> deposit = other.GetComponentInParent<MaterialDeposit>(); deposit && count > 0) {
+    if (const Ref<IMaterialDeposit> deposit = other.GetComponentInParent<IMaterialDeposit>(); deposit && count > 0) {
         for (int i = 0; i < count; ++i) {
             if (DeliverToDeposit(*deposit) > 0) {
                 HitSound(collisionEvents[static_cast<std::size_t>(i)].intersection);

@@ -21,7 +21,7 @@ class ISwitchablePart;
 class JointedMachinePart;
 class MachineSoundLink;
 class Material;
-class MaterialDeposit;
+class IMaterialDeposit;
 class Mesh;
 class ParticleSystem;
 class SwingFlap;
@@ -115,7 +115,7 @@ public:
     /// amount taken from the source.
     double DeliverToPatch(DeformableGround& patch, const Vector3& point);
     double DeliverToTank(FillContainer& tank);
-    double DeliverToDeposit(MaterialDeposit& deposit);
+    double DeliverToDeposit(IMaterialDeposit& deposit);
 
     static void DescribeFields(FieldTable<MaterialDump>& fields);
 

@@ -12,10 +12,10 @@
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
 #include "machines/core/i_ground_resistance.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/i_machine_vehicle.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
-#include "machines/fleet/i_machine_fleet.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/tools/debug_box.h"
 

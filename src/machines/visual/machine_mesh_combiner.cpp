@@ -12,10 +12,10 @@
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/i_machine_world.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
-#include "machines/fleet/i_machine_fleet.h"
 #include "machines/mesh/machine_mesh_part.h"
 
 #include <algorithm>

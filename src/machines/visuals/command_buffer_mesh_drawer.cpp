@@ -12,8 +12,8 @@
 #include "foundation/core/manager_base.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/game_state_events.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine_services.h"
-#include "machines/fleet/i_machine_fleet.h"
 #include "machines/visuals/rope_tube.h"
 
 namespace sitework {

@@ -13,7 +13,7 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "machines/core/machine.h"
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 #include "world/environment/environment_controller.h"
 #include "world/shading/shader_ids.h"
 

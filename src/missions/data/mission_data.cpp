@@ -10,8 +10,8 @@
 #include "data/serializer/binary_reader.h"
 #include "data/serializer/binary_writer.h"
 #include "engine_api/resources/field_table.h"
+#include "machines/core/machine_record.h"
 #include "machines/fleet/fleet_manager.h"
-#include "machines/fleet/machine_record.h"
 #include "missions/data/mission_manager.h"
 #include "texts/mission_basics.h"
 

@@ -1,5 +1,6 @@
 #include "missions/data/mission_manager.h"
 
+#include "career/hints/tick_scheduler.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
@@ -26,8 +27,8 @@
 #include "locations/job_sites/job_site.h"
 #include "locations/job_sites/job_site_registry.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_record.h"
 #include "machines/fleet/fleet_manager.h"
-#include "machines/fleet/machine_record.h"
 #include "missions/data/i_mission_offers.h"
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_document.h"
@@ -126,6 +127,8 @@ void MissionManager::Awake() {
     saveWriter = SaveSectionWriters::Register(SaveSection::Missions,
                                               [this](DataFileSection& section) { WriteSection(section); });
     *HighlightView::missionTargetWanted = {this, &MissionManager::IsTargetHighlightWanted};
+    *TickScheduler::missionLoaded = &MissionManager::HasCurrentMission;
+    *TickScheduler::missionRunning = &MissionManager::IsMissionRunning;
 }
 
 bool MissionManager::IsTargetHighlightWanted() const {

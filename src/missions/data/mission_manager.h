@@ -10,7 +10,7 @@
 #include "engine_api/system/engine_static.h"
 #include "foundation/core/manager.h"
 #include "foundation/math/pose_value.h"
-#include "locations/core/i_location_missions.h"
+#include "machines/core/i_location_missions.h"
 #include "missions/data/mission_progress_record.h"
 #include "missions/offers/mission_offer_config.h"
 

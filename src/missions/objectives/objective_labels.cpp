@@ -3,8 +3,8 @@
 #include "data/localization/localization.h"
 #include "data/localization/value_text_formatter.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_record.h"
 #include "machines/fleet/fleet_manager.h"
-#include "machines/fleet/machine_record.h"
 #include "texts/mission_objectives.h"
 #include "texts/places.h"
 

@@ -14,8 +14,9 @@
 #include "locations/core/location_manager.h"
 #include "locations/job_sites/job_site.h"
 #include "locations/job_sites/job_site_registry.h"
+#include "machines/core/machine_record.h"
+#include "machines/fleet/fleet_list.h"
 #include "machines/fleet/fleet_manager.h"
-#include "machines/fleet/machine_record.h"
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_manager.h"
 #include "missions/offers/mission_offer_draw.h"
@@ -139,6 +140,7 @@ void MissionOfferGenerator::Awake() {
     *instance = this;
     countdown = interval;
     MissionManager::SetOfferGenerator(Ref<IMissionOffers>(this));
+    *FleetList::machineJobsRefresh = {this, &MissionOfferGenerator::RefreshMachineJobs};
     // Once for one or more levels gained at a time.
     levelsGained = ProfileEvents::Get().levelsGained.Subscribe({this, [this] { Generate(); }});
     EventChannelRegistry::EvoStageChanged.Add({this, &MissionOfferGenerator::OnStageChanged});
@@ -150,6 +152,7 @@ void MissionOfferGenerator::OnDestroy() {
     if (instance->Get() == this) {
         *instance = {};
         MissionManager::SetOfferGenerator({});
+        *FleetList::machineJobsRefresh = nullptr;
     }
 }
 

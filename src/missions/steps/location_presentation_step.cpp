@@ -1,9 +1,9 @@
 #include "missions/steps/location_presentation_step.h"
 
 #include "engine_api/resources/field_table.h"
-#include "locations/core/i_gate_marker.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
+#include "machines/core/i_gate_marker.h"
 
 namespace sitework {
 

@@ -7,7 +7,7 @@
 #include "locations/core/location_kind.h"
 #include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 #include "missions/helpers/mission_helpers.h"
 
 namespace sitework {

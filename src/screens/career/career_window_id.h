@@ -23,6 +23,9 @@ enum class CareerWindowId : std::int32_t {
     JobOffers = 44,
     TrainingOffers = 45,
     ProjectOffers = 46,
+    FinanceStatement = 52,
+    Sites = 53,
+    Achievements = 54,
     Profile = 60,
     Perks = 61,
     Home = 64,
@@ -30,8 +33,8 @@ enum class CareerWindowId : std::int32_t {
     LeaveGame = 101,
 };
 SITEWORK_ENUM_NAMES(CareerWindowId, None, MachineDealer, Loans, JobCategories, Links, Fleet, CargoStock, Jobs,
-                    MissionList, MissionDetails, RunningMission, JobOffers, TrainingOffers, ProjectOffers, Profile,
-                    Perks, Home, WebLink, LeaveGame);
+                    MissionList, MissionDetails, RunningMission, JobOffers, TrainingOffers, ProjectOffers,
+                    FinanceStatement, Sites, Achievements, Profile, Perks, Home, WebLink, LeaveGame);
 
 constexpr std::int32_t ToWindowId(CareerWindowId id) {
     return static_cast<std::int32_t>(id);

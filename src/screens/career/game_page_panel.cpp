@@ -1,5 +1,6 @@
 #include "screens/career/game_page_panel.h"
 
+#include "career/finance/economy_manager.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/sprite.h"
 #include "engine_api/canvas/text.h"
@@ -14,6 +15,7 @@
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_manager.h"
 #include "screens/career/career_window_id.h"
+#include "screens/career/finance_statement_window.h"
 #include "screens/missions/mission_briefing_window.h"
 #include "screens/missions/mission_offers_window.h"
 #include "ui/controls/animated_button.h"
@@ -29,6 +31,9 @@ namespace sitework {
 
 namespace {
 EngineStatic<Ref<GamePagePanel>> instance;
+
+/// The statement window opens over the game as a career operation does: paused, with the HUD hidden.
+constexpr std::int32_t kStatementFlags = 3;
 
 /// The loading screen's element flags for a plain change of view.
 constexpr std::int32_t kLoadingElements = 8;
@@ -65,6 +70,14 @@ void GamePagePanel::OnInitialized() {
     if (homeButton) {
         homeButton->GetClickEvent().Add({this, &GamePagePanel::ShowHomeWindow});
     }
+    // The period statement's popup leads on to the statement window, one page further: the statement just closed.
+    EconomyManager::Events().financeScreenRequested.Add(
+        {this, [](std::int32_t /*tab*/) {
+             FinanceStatementWindow::RequestPage(1);
+             if (const Ref<GamePagePanel> panel = Instance()) {
+                 panel->OpenOn(kStatementFlags, ToWindowId(CareerWindowId::FinanceStatement));
+             }
+         }});
 }
 
 void GamePagePanel::OpenOn(std::int32_t flags, std::int32_t windowId) {

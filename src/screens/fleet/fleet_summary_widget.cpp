@@ -3,9 +3,9 @@
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
+#include "machines/core/machine_record.h"
 #include "machines/fleet/fleet_list.h"
 #include "machines/fleet/fleet_manager.h"
-#include "machines/fleet/machine_record.h"
 
 #include <fmt/format.h>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine_api/objects/ref.h"
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 #include "ui/carousel/list_item_data.h"
 
 namespace sitework {

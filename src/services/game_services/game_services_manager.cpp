@@ -1,6 +1,5 @@
 #include "services/game_services/game_services_manager.h"
 
-#include "career/profile/profile_events.h"
 #include "data/config/game_options.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
@@ -66,10 +65,6 @@ IGameServiceKit& GameServicesManager::Kit() {
 
 void GameServicesManager::SetAchievementSource(std::shared_ptr<const IAchievementProgressSource> source) {
     connection->achievements = std::move(source);
-}
-
-void GameServicesManager::ConnectProfile() {
-    ProfileEvents::Get().toRewardScore = &GameServicesManager::ToRewardScore;
 }
 
 bool GameServicesManager::IsSignedIn() {

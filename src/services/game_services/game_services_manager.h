@@ -39,8 +39,6 @@ public:
     static void SetKit(std::shared_ptr<IGameServiceKit> kit);
     static IGameServiceKit& Kit();
     static void SetAchievementSource(std::shared_ptr<const IAchievementProgressSource> source);
-    /// Lets the profile convert rewards into leaderboard points.
-    static void ConnectProfile();
 
     static bool IsSignedIn();
     static bool SignInFailed();

@@ -1,7 +1,7 @@
 #include "services/web/save_slot_upload.h"
 
-#include "career/save/save_file_store.h"
 #include "data/localization/text_id.h"
+#include "data/save/save_slot_paths.h"
 #include "engine_api/system/application.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
@@ -57,7 +57,9 @@ void SaveSlotUpload::SendSlotWithCode(int slot, std::string_view code) {
     if (!VerifyCode(code)) {
         return;
     }
-    const Bytes bytes = SaveFileStore::ReadSlotFileBytes(slot);
+    // The slot's file as it stands on disk; a slot never saved sends nothing.
+    const std::filesystem::path saved = SaveSlotPaths::SaveFile(slot);
+    const Bytes bytes = std::filesystem::is_regular_file(saved) ? ReadFile(saved) : Bytes{};
     if (bytes.empty()) {
         return;
     }

@@ -9,7 +9,7 @@
 #include "engine_api/time/time.h"
 #include "foundation/math/math_ex.h"
 #include "machines/core/machine.h"
-#include "machines/parts/joint_pair_drive.h"
+#include "vehicle/controllers/joint_pair_drive.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
 #include "vehicle/drivetrain/engine_sim_node.h"
 #include "vehicle/drivetrain/retarder_node.h"

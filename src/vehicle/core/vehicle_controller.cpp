@@ -441,6 +441,9 @@ void VehicleController::ApplyWheelForces(WheelState& wheel, float step) {
         force.x = std::clamp(force.x, forceClampMin, forceClampMax);
         force.z = std::clamp(force.z, forceClampMin, forceClampMax);
     }
+    if (body->IsSleeping()) {
+        return; // standing: the ground holds it until something wakes it
+    }
     const Vector3 wheelPosition = wheel.wheelCollider->GetWheelTransform().Position();
     body->AddForceAtPosition(force, hit.point);
     body->AddForceAtPosition(wheel.externalForce, wheelPosition);

@@ -13,14 +13,14 @@
 /// working parts raise its engine's sound through it.
 #pragma once
 
-#include "audio/machine/i_engine_sound_bus.h"
-#include "audio/vehicle/i_vehicle_sound_source.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/event.h"
 #include "engine_api/objects/ref.h"
 #include "engine_api/physics/collision.h"
+#include "machines/core/i_engine_sound_bus.h"
 #include "machines/core/i_ground_resistance.h"
 #include "machines/core/i_machine_vehicle.h"
+#include "machines/core/i_vehicle_sound_source.h"
 #include "machines/core/machine_component.h"
 #include "vehicle/core/vehicle_data_bus.h"
 #include "vehicle/core/wheel_state.h"

@@ -34,29 +34,23 @@ QueryFilter WheelRayFilter() {
     return QueryFilter::Solid(mask);
 }
 
-/// Which hits a wheel's ray passes over: those of its own body, or those of every part of its vehicle.
-enum class OwnParts { Body, WholeVehicle };
-
-bool IsOwn(const RaycastHit& hit, const Rigidbody* own, OwnParts parts) {
-    if (!own || !hit.collider) {
-        return false;
-    }
-    return parts == OwnParts::WholeVehicle ? hit.collider->GetTransform().IsChildOf(own->GetTransform())
-                                           : hit.collider->AttachedRigidbody().Get() == own;
+/// Whether a wheel's ray passes over a hit: one on its own body.
+bool IsOwn(const RaycastHit& hit, const Rigidbody* own) {
+    return own && hit.collider && hit.collider->AttachedRigidbody().Get() == own;
 }
 
 /// The nearest solid hit along the ray that is not the wheel's own vehicle.
 std::optional<RaycastHit> CastWheelRay(const Vector3& origin, const Vector3& direction, float length,
-                                       const Rigidbody* own, OwnParts parts = OwnParts::Body) {
+                                       const Rigidbody* own) {
     // The nearest hit is nearly always the ground; only when it is the vehicle itself are all hits searched.
     std::optional<RaycastHit> first = Physics::Raycast({origin, direction}, length, WheelRayFilter());
-    if (!first || !IsOwn(*first, own, parts)) {
+    if (!first || !IsOwn(*first, own)) {
         return first;
     }
     std::array<RaycastHit, 8> buffer;
     std::optional<RaycastHit> nearest;
     for (const RaycastHit& hit : Physics::RaycastNonAlloc({origin, direction}, buffer, length, WheelRayFilter())) {
-        if (IsOwn(hit, own, parts)) {
+        if (IsOwn(hit, own)) {
             continue;
         }
         if (!nearest || hit.distance < nearest->distance) {
@@ -234,13 +228,21 @@ void VehicleWheelCollider::UpdateVisual() {
     const float t = Mathf::InverseLerp(fixedTime, fixedTime + Time::FixedDeltaTime(), Time::Now());
     const float steer = Mathf::Lerp(previousSteering, steering, t);
 
-    // A body drawn between its last two steps may stand in the way of its own wheels' rays.
-    const bool drawnLate = ownBody && ownBody->interpolation != RigidbodyInterpolation::None;
-    const std::optional<RaycastHit> ray =
-        CastWheelRay(GetWorldCenter(), GetDownDirection(), suspensionDistance + radius, ownBody.Get(),
-                     drawnLate ? OwnParts::WholeVehicle : OwnParts::Body);
-    visualExtension = std::max(ray ? ray->distance - radius : suspensionDistance, 0.0f);
-    visualGrounded = ray.has_value();
+    // At rest nothing under the wheel moves: the visuals stay where they stand.
+    const bool resting = ownBody && ownBody->IsSleeping() && angularVelocity == 0.0f && visualPlaced;
+    if (resting && steer == visualSteer) {
+        return;
+    }
+    visualPlaced = true;
+    visualSteer = steer;
+    // The suspension's ray of the last step gives the ground, measured along the wheel's own axis so that a body drawn
+    // between its steps carries its wheels with it. While the engine's ray is off, the wheel keeps its place.
+    if (engineCollider && engineCollider->IsActiveAndEnabled()) {
+        const std::optional<WheelHit> hit = engineCollider->GetGroundHit();
+        const float distance = hit ? Vector3::Dot(GetWorldCenter() - hit->point, GetTransform().Up()) : 0.0f;
+        visualExtension = std::max(hit ? distance - radius : suspensionDistance, 0.0f);
+        visualGrounded = hit.has_value();
+    }
 
     spinAngle = std::fmod(spinAngle + angularVelocity * Time::DeltaTime(), kTwoPi);
 

@@ -112,6 +112,9 @@ private:
     float visualExtension = 0.0f;
     Vector3 visualPosition;
     bool visualGrounded = false;
+    /// Whether the visuals were placed once, and at which steering angle they were last (degrees).
+    bool visualPlaced = false;
+    float visualSteer = 0.0f;
     bool hold = false;
     bool initialised = false;
 };

@@ -25,7 +25,7 @@
 #include "ground/tiles/ground_tile_manager.h"
 #include "ground/tiles/ground_tile_table.h"
 #include "machines/core/machine.h"
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 #include "texts/drive.h"
 #include "ui/popups/popup_manager.h"
 #include "vehicle/controllers/vehicle_controller_variant.h"

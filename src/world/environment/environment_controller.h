@@ -80,6 +80,9 @@ public:
     /// The vehicles that drive round the town; none in a scene without one.
     Ref<SplineConvoy> convoy;
     Ref<SplineConvoy> GetConvoy() const { return convoy; }
+    Ref<Light> GetSunLight() const { return sunLight; }
+    /// The map view draws the town without fog.
+    void SetFogEnabled(bool on) { fogEnabled = on; }
 
     /// The frame's work, in its fixed order.
     void UpdateFrame();
@@ -142,6 +145,7 @@ public:
     static bool skipNextNightCheck;
 
 protected:
+    void Awake() override;
     Routine OnInitialize() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -1,4 +1,5 @@
 // The controller's set-up, its reset on every enable, its shutdown, and the colour lookup made from a strip.
+#include "audio/core/music_player.h"
 #include "career/profile/game_state_data.h"
 #include "career/save/save_file_store.h"
 #include "data/config/game_flags.h"
@@ -40,6 +41,11 @@ void EnsureShaderIds() {
     }
 }
 } // namespace
+
+void EnvironmentController::Awake() {
+    Manager::Awake();
+    MusicPlayer::SetSunSource({this, [this]() -> std::optional<float> { return sunHeight; }});
+}
 
 Routine EnvironmentController::OnInitialize() {
     Shader::WarmupAllShaders();

@@ -1,5 +1,6 @@
 #include "world/halos/light_halo_renderer.h"
 
+#include "camera_input/camera/game_camera_controller.h"
 #include "engine_api/math/bounds.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
@@ -39,6 +40,8 @@ std::size_t LightHaloRenderer::OcclusionCursor() {
 
 void LightHaloRenderer::Awake() {
     Manager::Awake();
+    // The halos follow the camera's new pose within the same frame.
+    GameCameraController::SetPoseFollower({this, &LightHaloRenderer::Render});
     Setup();
 }
 
@@ -119,6 +122,9 @@ void LightHaloRenderer::OnDestroy() {
     }
     material.reset();
     Unsubscribe();
+    if (GameCameraController::HasPoseFollower({this, &LightHaloRenderer::Render})) {
+        GameCameraController::SetPoseFollower(nullptr);
+    }
     Manager::OnDestroy();
 }
 

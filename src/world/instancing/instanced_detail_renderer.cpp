@@ -9,7 +9,7 @@
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/log.h"
-#include "ground/tiles/ground_tile_table.h"
+#include "foundation/math/tile_key.h"
 #include "world/instancing/instanced_cell_record.h"
 #include "world/instancing/instanced_detail_settings.h"
 #include "world/streaming/asset_streamer.h"
@@ -23,7 +23,7 @@ namespace {
 constexpr int kNearBand = 0;
 
 std::uint16_t CellKey(IntPoint cell) {
-    return GroundTileTable::MakeTileKey(cell.x, cell.y);
+    return tile_key::Make(cell.x, cell.y);
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "audio/core/audio_manager.h"
 #include "audio/core/audio_source_handle.h"
 #include "audio/machine/engine_sound.h"
-#include "audio/vehicle/i_vehicle_sound_source.h"
 #include "audio/vehicle/vehicle_audio.h"
 #include "engine_api/audio/audio_source.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
+#include "machines/core/i_vehicle_sound_source.h"
 #include "machines/core/inertia_tuned_machine.h"
 #include "support/engine_test.h"
 

@@ -1,5 +1,6 @@
 #include "data/save/save_backups.h"
 #include "data/save/save_document.h"
+#include "foundation/io/memory_stream.h"
 #include "foundation/io/whole_file.h"
 #include "support/engine_test.h"
 #include "support/temporary_directory.h"
@@ -65,6 +66,25 @@ TEST_F(BackupTest, ListingOrdersByTimeAndRemovesEmptyBackups) {
     EXPECT_EQ(entries[0].path, SaveBackups::BackupPath(backups, save, 12));
     EXPECT_EQ(entries[2].path, SaveBackups::BackupPath(backups, save, 3)) << "the newest last";
     EXPECT_FALSE(std::filesystem::exists(SaveBackups::BackupPath(backups, save, 5)));
+}
+
+TEST(SaveDocument, ASectionUnderAMarkThatIsNotItsOwnIsDamage) {
+    SaveDocument written;
+    written.Section(SaveSection::JobSites).Add(std::int32_t{9});
+    const Bytes good = written.ToBytes();
+    const std::array<std::uint8_t, 8> jobSites{0, 0, 9, 0, 's', 'e', 'c', 't'};
+    const auto header = std::search(good.begin(), good.end(), jobSites.begin(), jobSites.end());
+    ASSERT_NE(header, good.end());
+    for (const std::uint8_t mark : {std::uint8_t{13}, std::uint8_t{5}}) {
+        Bytes bytes = good;
+        bytes[static_cast<std::size_t>(header - good.begin()) + 2] = mark;
+        SaveDocument read;
+        read.Load(std::make_shared<MemoryStream>(bytes));
+        EXPECT_THROW(read.CheckValues(), FormatError) << "mark " << int{mark};
+    }
+    SaveDocument read;
+    read.Load(std::make_shared<MemoryStream>(good));
+    EXPECT_NO_THROW(read.CheckValues());
 }
 
 } // namespace

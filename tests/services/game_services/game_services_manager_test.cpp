@@ -136,7 +136,7 @@ TEST_F(GameServicesTest, RewardPointsFollowTheFinancePeriodAndRoundHalvesToEven)
         GameOptions::SetDayLength(c.dayLength);
         EXPECT_EQ(GameServicesManager::ToRewardScore(c.amount), c.points) << c.dayLength << " " << c.amount;
     }
-    GameServicesManager::ConnectProfile();
+    ProfileEvents::ConnectGameServices();
     GameOptions::SetDayLength(0);
     EXPECT_EQ(ProfileEvents::Get().toRewardScore(300), 4);
 }

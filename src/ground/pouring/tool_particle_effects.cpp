@@ -1,4 +1,4 @@
-#include "machines/visuals/tool_particle_effects.h"
+#include "ground/pouring/tool_particle_effects.h"
 
 #include "engine_api/math/quaternion.h"
 #include "engine_api/objects/game_object.h"
@@ -10,7 +10,7 @@
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
 #include "foundation/pools/effect_pool.h"
-#include "machines/visuals/tool_effect_systems.h"
+#include "ground/pouring/tool_effect_systems.h"
 #include "world/environment/environment_controller.h"
 #include "world/shading/shader_ids.h"
 #include "world/weather/wind_system.h"

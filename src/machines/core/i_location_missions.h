@@ -1,6 +1,6 @@
-/// What the locations ask of the mission code: whether a mission is loaded and which, the area that placements
-/// avoid while it runs, and the end of a mission whose machine has left its area. The mission manager puts itself
-/// into the location manager while it lives; without one, no mission runs.
+/// What the locations and the fleet ask of the mission code: whether a mission is loaded and which, the area that
+/// placements avoid while it runs, and the end of a mission whose machine has left its area. The mission manager puts
+/// itself in (`LocationManager::SetMissions`, kept in `MachineServices`) while it lives; without one, no mission runs.
 #pragma once
 
 #include "engine_api/objects/ref.h"

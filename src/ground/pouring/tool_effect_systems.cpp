@@ -1,4 +1,4 @@
-#include "machines/visuals/tool_effect_systems.h"
+#include "ground/pouring/tool_effect_systems.h"
 
 #include "engine_api/particles/particle_system.h"
 #include "engine_api/resources/field_table.h"

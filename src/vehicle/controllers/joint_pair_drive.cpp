@@ -1,4 +1,4 @@
-#include "machines/parts/joint_pair_drive.h"
+#include "vehicle/controllers/joint_pair_drive.h"
 
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/configurable_joint.h"

@@ -1,16 +1,15 @@
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 
-#include "career/profile/game_state.h"
-#include "career/save/save_slot_manager.h"
 #include "data/localization/localization.h"
 #include "data/localization/localization_manager.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/resources/field_table.h"
+#include "machines/core/i_machine_company.h"
 #include "machines/core/i_machine_economy.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
-#include "machines/fleet/i_machine_fleet.h"
 #include "texts/machines.h"
 
 #include <algorithm>
@@ -87,15 +86,15 @@ MachineRecord MachineRecord::Clone() const {
 }
 
 bool MachineRecord::IsUnlocked() const {
-    const GameState& profile = SaveSlotManager::GetCurrentGameState();
-    return profile.GetEvoStage() >= requiredStage && profile.GetLevel() >= requiredLevel;
+    IMachineCompany& company = MachineServices::Company();
+    return company.GetEvoStage() >= requiredStage && company.GetLevel() >= requiredLevel;
 }
 
 std::string MachineRecord::GetRequirementText() const {
-    const GameState& profile = SaveSlotManager::GetCurrentGameState();
+    IMachineCompany& company = MachineServices::Company();
     const std::string level =
-        profile.GetLevel() < requiredLevel ? Localization::Format(text::kRequiredLevel, requiredLevel) : std::string();
-    const std::string stage = profile.GetEvoStage() < requiredStage
+        company.GetLevel() < requiredLevel ? Localization::Format(text::kRequiredLevel, requiredLevel) : std::string();
+    const std::string stage = company.GetEvoStage() < requiredStage
                                   ? Localization::Format(text::kRequiredStage, requiredStage)
                                   : std::string();
     return Localization::Format(text::kRequirements, level, stage);
@@ -190,12 +189,12 @@ void MachineRecord::ResetUsage() {
 }
 
 void MachineRecord::AccumulateTime(float seconds) {
-    GameState& profile = SaveSlotManager::GetCurrentGameState();
+    IMachineCompany& company = MachineServices::Company();
     const Ref<IMachineEconomy> economy = MachineServices::Get().economy;
-    const float wearCut = 1.0f - kWearCutPerGasStation * static_cast<float>(profile.GetData().GetGasStationCount());
+    const float wearCut = 1.0f - kWearCutPerGasStation * static_cast<float>(company.GetGasStationCount());
     if (state == kAtDepot) {
         timers[MachineSaveState::kDepotTime] += seconds;
-        if (profile.GetData().GetWorkshopCount() >= 1 && economy) {
+        if (company.GetWorkshopCount() >= 1 && economy) {
             timers[MachineSaveState::kRepairTime] += seconds;
             condition += economy->GetRepairRatePerMinute() * seconds / kSecondsPerMinute;
         }
@@ -203,7 +202,7 @@ void MachineRecord::AccumulateTime(float seconds) {
     if (state == kInUse) {
         const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
         if (fleet && fleet->GetCurrentMachineTypeId() == id) {
-            profile.GetMachineTypeStats(id).operatingTime += seconds;
+            company.AddTypeOperatingTime(id, seconds);
             timers[MachineSaveState::kDrivenTime] += seconds;
             if (requiredLevel >= 1 && economy) {
                 ChangeCondition(-(economy->GetDrivingWearPerMinute() * seconds / kSecondsPerMinute) * wearCut);
@@ -217,7 +216,7 @@ void MachineRecord::AccumulateTime(float seconds) {
     }
     if (state != kNotOwned) {
         condition = Mathf::Clamp01(condition);
-        profile.GetMachineTypeStats(id).timeOwned += seconds;
+        company.AddTypeTimeOwned(id, seconds);
     }
 }
 

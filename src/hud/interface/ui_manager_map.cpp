@@ -1,0 +1,98 @@
+// The interface manager's map mode: in and out of the paused map, and the pages of the places it offers.
+#include "data/config/game_flags.h"
+#include "engine_api/coroutines/routine.h"
+#include "hud/core/hud_controller.h"
+#include "hud/interface/ui_manager.h"
+#include "hud/map/map_panel.h"
+#include "locations/core/location.h"
+#include "locations/core/location_kind.h"
+#include "screens/career/career_window_id.h"
+#include "ui/loading/loading_screen.h"
+#include "ui/popups/popup_manager.h"
+#include "world/map_view/scene_mode_switch.h"
+
+namespace sitework {
+
+namespace {
+
+/// The loading overlay's elements while the map gives way to the game.
+constexpr std::int32_t kLeaveOverlayElements = 8;
+
+Routine LeaveBehindOverlay(bool showHud, bool sound) {
+    UIManager::LeaveMenuMode(false, showHud, sound);
+    co_return;
+}
+
+void ShowHud(bool visible) {
+    if (const Ref<UIManager> manager = UIManager::Instance()) {
+        manager->SetHudVisible(visible);
+    }
+}
+
+} // namespace
+
+void UIManager::EnterMapMode(bool hideHud, bool sound) {
+    if (!GameFlags::IsInGame() || GameFlags::IsMapViewActive() || GameFlags::IsBusy()) {
+        return;
+    }
+    GameFlags::SetMapViewActive(true);
+    PopupManager::CloseOpenDialog();
+    if (hideHud) {
+        ShowHud(false);
+    }
+    if (const Ref<SceneModeSwitch> modes = SceneModeSwitch::Instance()) {
+        modes->SetMode(SceneModeSwitch::Mode::Map, sound);
+    }
+    if (const Ref<MapPanel> panel = MapPanel::Instance()) {
+        panel->Show();
+    }
+}
+
+void UIManager::LeaveMenuMode(bool viaLoadingScreen, bool showHud, bool sound) {
+    if (viaLoadingScreen) {
+        LoadingScreen::Show(LeaveBehindOverlay(showHud, sound), {}, {}, true, kLeaveOverlayElements, false);
+        return;
+    }
+    if (!GameFlags::IsMapViewActive()) {
+        return;
+    }
+    GameFlags::SetMapViewActive(false);
+    if (showHud) {
+        ShowHud(true);
+    }
+    if (const Ref<SceneModeSwitch> modes = SceneModeSwitch::Instance()) {
+        modes->SetMode(SceneModeSwitch::Mode::Normal, sound);
+    }
+    if (const Ref<MapPanel> panel = MapPanel::Instance()) {
+        panel->Hide();
+    }
+}
+
+void UIManager::SetMapMode(bool on, bool hud, bool sound, bool viaLoadingScreen) {
+    if (on) {
+        EnterMapMode(hud, sound);
+    } else {
+        LeaveMenuMode(viaLoadingScreen, hud, sound);
+    }
+}
+
+std::int32_t UIManager::LocationPageFor(std::int32_t kind) {
+    switch (static_cast<LocationKind>(kind)) {
+    case LocationKind::StageYard: return ToWindowId(CareerWindowId::Home);
+    case LocationKind::Depot: return ToWindowId(CareerWindowId::Fleet);
+    case LocationKind::Dealer: return ToWindowId(CareerWindowId::MachineDealer);
+    default: return 0;
+    }
+}
+
+void UIManager::OpenLocationPage(const Location& location) {
+    const std::int32_t page = LocationPageFor(static_cast<std::int32_t>(location.kind));
+    if (page == 0) {
+        return;
+    }
+    // A stage yard's page is that of its site.
+    const std::int32_t site = location.kind == LocationKind::StageYard ? location.indicatorValue : 0;
+    OpenPage(kPageFlagsAll, page, site);
+}
+
+} // namespace sitework

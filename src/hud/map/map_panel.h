@@ -1,0 +1,176 @@
+/// The overlay of the map mode: over the town seen from above it marks every machine of the fleet, every place
+/// that is open, the running job or the jobs on offer, and the expansion stage areas still ahead, merges marks that
+/// crowd each other into one, filters them by kind, names the stage area under the screen's centre and, when the
+/// player taps a mark, opens an info panel with what can be done there: take the machine, show the way, travel,
+/// open the place's page or the job's briefing.
+#pragma once
+
+#include "engine_api/coroutines/routine.h"
+#include "engine_api/math/vector2.h"
+#include "engine_api/math/vector3.h"
+#include "engine_api/objects/subscription.h"
+#include "foundation/core/managed_behaviour.h"
+#include "hud/map/indicator_layer.h"
+#include "hud/map/map_action_button.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sitework {
+
+class AnimatedButton;
+class AnimatedToggle;
+class Location;
+class Machine;
+class MapIndicatorView;
+class MissionData;
+class RectTransform;
+class Text;
+struct GesturePoint;
+struct MapStageArea;
+struct MissionOffersChangedArgs;
+
+class MapPanel final : public ManagedBehaviour, public IIndicatorLayer {
+public:
+    using Target = std::shared_ptr<WorldIndicatorTarget>;
+
+    /// Filter bits by kind; all four together.
+    static constexpr std::int32_t kAllKinds = 15;
+    /// Icons of the info panel's actions.
+    static constexpr std::int32_t kNavigateIcon = 176;
+    static constexpr std::int32_t kSwitchIcon = 198;
+    static constexpr std::int32_t kPageIcon = 157;
+    static constexpr std::int32_t kMissionIcon = 173;
+    static constexpr std::int32_t kMachineIcon = 206;
+    static constexpr std::int32_t kLocationIcon = 170;
+    /// Site stages that have an area of their own on the map.
+    static constexpr std::int32_t kStageCount = 4;
+
+    Ref<AnimatedButton> closeButton;
+    Ref<AnimatedToggle> extraToggle;
+    Ref<RectTransform> indicatorLayer;
+    Ref<RectTransform> infoPanel;
+    Ref<RectTransform> infoPanelRect;
+    Ref<Text> infoTitle;
+    Ref<AnimatedToggle> allToggle;
+    Ref<AnimatedToggle> locationToggle;
+    Ref<AnimatedToggle> machineToggle;
+    Ref<AnimatedToggle> missionToggle;
+    Ref<Text> stageLabel;
+    Ref<MapIndicatorView> viewPrefab;
+    Ref<MapActionButton> buttonPrefab;
+    std::int32_t filterMask = kAllKinds;
+    Vector2 centreViewport{0.5f, 0.5f};
+    /// Pixels: marks closer than the first merge, members farther apart than the second part.
+    Vector2 groupDistances{70.0f, 71.0f};
+    /// Pixels of the inset that marks off the screen are held at.
+    float edgeMargin = 58.0f;
+    /// Added to a mark's point on the screen, so that its pin stands over the point.
+    Vector2 viewOffset{0.0f, 104.0f};
+    /// Zoomed nearer than this share, only the stage area under the centre shows.
+    float zoomThreshold = 0.4f;
+    /// Where the marks of site stages 1 to 4 stand.
+    std::vector<Vector3> stageAreaPositions;
+
+    static void DescribeFields(FieldTable<MapPanel>& fields);
+    static Ref<MapPanel> Instance();
+
+    void Show();
+    void Hide();
+    /// Starts the once-a-frame work; the camera asks for it once it looks north.
+    void StartUpdates();
+    bool IsShown() const { return shown; }
+
+    // IIndicatorLayer.
+    Vector3 GetTopLeftGround() const override { return topLeftGround; }
+    Vector3 GetTopRightGround() const override { return topRightGround; }
+    Vector3 GetBottomLeftGround() const override { return bottomLeftGround; }
+    float GetEdgeMargin() const override { return edgeMargin; }
+    float GetVerticalMargin() const override { return viewOffset.y; }
+    float GetSplitDistanceSquared() const override { return groupDistances.y * groupDistances.y; }
+    std::int32_t GetStageIdAt(const Vector3& point) const override;
+    void Project(const Vector3& world, Vector3& screen, Vector2& local) const override;
+    Vector2 GetRectMin() const override;
+    Vector2 GetRectMax() const override;
+    Ref<MapIndicatorView> TakeView() override;
+    void ReleaseView(const Ref<MapIndicatorView>& view) override;
+    void ClearSelection(const Ref<MapIndicatorView>& view) override { Select(false, view, {}); }
+    void AddGroups(const std::vector<Target>& list) override;
+    void MarkMerged(const Target& target) override { mergedAway.push_back(target); }
+
+    std::int32_t GetStageIdAtCentre() const { return stageIdAtCentre; }
+    const std::vector<Target>& GetTargets() const { return targets; }
+    const std::vector<Ref<MapIndicatorView>>& GetActiveViews() const { return activeViews; }
+    const std::vector<Ref<MapActionButton>>& GetActiveButtons() const { return activeButtons; }
+    bool IsInfoShown() const { return infoShown; }
+
+    /// Opens the info panel at the view for its target, or closes it; a mark held at the edge glides the map to
+    /// its target instead.
+    void Select(bool select, const Ref<MapIndicatorView>& view, const Target& target);
+    void ShowInfo(const std::string& title, const std::vector<MapActionData>& buttons);
+    void SetFilter(std::int32_t bits, bool on);
+
+    // What the info panel's rows do.
+    static void SwitchToMachine(Ref<Machine> machine);
+    void NavigateToLocation(Ref<Location> location);
+    void ClearNavigation();
+    static void TeleportToLocation(Ref<Location> location);
+    static void OpenLocationPage(Ref<Location> location);
+    static void OpenMissionBriefing(std::shared_ptr<MissionData> mission);
+    static void OpenMissionPage();
+    static void CloseMap();
+    /// Whether a place of the kind has a page that the info panel can open.
+    static bool HasLocationPage(std::int32_t kind);
+
+    /// The once-a-frame work, also for tests.
+    void Tick(float dt);
+    void BuildTargets();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void OnManagedUpdate() override;
+
+private:
+    static Routine SwitchToMachineRoutine(Ref<Machine> machine);
+    void ReleaseAll();
+    void ProbeGround();
+    void MergeTargets(float dt);
+    void ShowVisible(float dt);
+    bool PassesFilter(const WorldIndicatorTarget& target, float zoomShare) const;
+    /// Whether `u` may join `t` and those taken with it without the group parting again at once.
+    bool StaysTogether(const Target& t, const std::vector<Target>& taken, const Target& u) const;
+    void ShowMachineInfo(const Ref<Machine>& machine);
+    void ShowLocationInfo(const Ref<Location>& location);
+    void ShowMissionInfo(const std::shared_ptr<MissionData>& mission);
+    void ShowStageAreaPopup(const MapStageArea& area);
+    void ShowGroupInfo(const Target& group);
+    void RefreshViews();
+    void OnMapTap(const GesturePoint& point);
+    void OnOffersChanged(const MissionOffersChangedArgs& args);
+    void OnFacingNorth();
+    void SyncToggles();
+
+    Vector3 topLeftGround;
+    Vector3 topRightGround;
+    Vector3 bottomLeftGround;
+    Vector3 centreGround;
+    std::int32_t stageIdAtCentre = -1;
+    std::vector<Ref<MapIndicatorView>> viewPool;
+    std::vector<Target> targets;
+    std::vector<Target> newGroups;
+    std::vector<Target> mergedAway;
+    std::vector<Ref<MapIndicatorView>> activeViews;
+    std::vector<Ref<MapActionButton>> buttonPool;
+    std::vector<Ref<MapActionButton>> activeButtons;
+    bool infoShown = false;
+    bool shown = false;
+    bool updatesSubscribed = false;
+    bool firstShow = true;
+    bool filterUpdating = false;
+    bool listening = false;
+};
+
+} // namespace sitework

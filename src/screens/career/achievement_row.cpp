@@ -1,0 +1,94 @@
+#include "screens/career/achievement_row.h"
+
+#include "career/achievements/achievement.h"
+#include "career/achievements/achievement_manager.h"
+#include "data/localization/localization.h"
+#include "data/localization/value_text_formatter.h"
+#include "engine_api/canvas/image.h"
+#include "engine_api/canvas/rect_transform.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/math/mathf.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/resources/field_table.h"
+#include "texts/career.h"
+#include "ui/canvas/interface_root.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace sitework {
+
+namespace {
+
+/// Achievements whose targets are sums of money.
+constexpr std::array kMoneyTargets{6, 7, 16, 17};
+constexpr std::string_view kPercentSuffix = "%";
+constexpr std::string_view kNameSeparator = ", ";
+
+std::string TargetText(const Achievement& achievement, float target) {
+    if (std::ranges::find(kMoneyTargets, achievement.GetId()) != kMoneyTargets.end()) {
+        return ValueTextFormatter::FormatNumber(Mathf::RoundToInt(target), MoneyColor::None, true, true);
+    }
+    return fmt::format("{:g}", target);
+}
+
+} // namespace
+
+std::int32_t AchievementRow::Percent(const Achievement& achievement, std::int32_t tier) {
+    if (tier == achievement.GetTier() && !achievement.IsCompleted()) {
+        const float target = achievement.GetTierData(tier).target;
+        const float share = target > 0.0f ? std::clamp(achievement.GetProgress() / target, 0.0f, 1.0f) : 0.0f;
+        return static_cast<std::int32_t>(std::floor(share * 100.0f));
+    }
+    return achievement.IsTierDone(tier) ? 100 : 0;
+}
+
+void AchievementRow::SetData(const Achievement& achievement, std::int32_t tier) {
+    const AchievementTier& data = achievement.GetTierData(tier);
+    const std::string name = achievement.GetNameText() != 0
+                                 ? Localization::GetText(static_cast<TextId>(achievement.GetNameText()))
+                                 : Localization::GetText(text::kAchievementHiddenName);
+    nameText->SetText(achievement.GetTierCount() > 1
+                          ? name + std::string(kNameSeparator) + Localization::Format(text::kAchievementTier, tier)
+                          : name);
+    goalText->SetText(Localization::Format(text::kAchievementGoal, TargetText(achievement, data.target)));
+    if (iconImage) {
+        iconImage->SetSprite(InterfaceRoot::GetSprite(AchievementManager::GetMedalIcon(achievement.GetId(), tier)));
+    }
+    if (badgeImage) {
+        badgeImage->SetColor(achievement.IsTierDone(tier) ? Color::White() : Color{1.0f, 1.0f, 1.0f, 0.3f});
+    }
+    if (data.experience > 0) {
+        rewardText->SetText(std::to_string(data.experience) + Localization::GetText(text::kAchievementXpSuffix));
+    } else if (data.money > 0) {
+        rewardText->SetText(ValueTextFormatter::FormatNumber(data.money, MoneyColor::None, true, true));
+    } else {
+        rewardText->SetText(Localization::GetText(text::kAchievementNoReward));
+    }
+    const std::int32_t percent = Percent(achievement, tier);
+    progressImage->SetFillAmount(static_cast<float>(percent) / 100.0f);
+    percentText->SetText(std::to_string(percent) + std::string(kPercentSuffix));
+}
+
+void AchievementRow::SetVisible(bool visible) {
+    GetGameObject().SetActive(visible);
+}
+
+void AchievementRow::DescribeFields(FieldTable<AchievementRow>& fields) {
+    fields.Inherit<ManagedBehaviour>();
+    fields.Add("rectTransform", &AchievementRow::rectTransform);
+    fields.Require("nameText", &AchievementRow::nameText);
+    fields.Require("goalText", &AchievementRow::goalText);
+    fields.Require("rewardText", &AchievementRow::rewardText);
+    fields.Add("iconImage", &AchievementRow::iconImage);
+    fields.Add("badgeImage", &AchievementRow::badgeImage);
+    fields.Require("progressImage", &AchievementRow::progressImage);
+    fields.Require("percentText", &AchievementRow::percentText);
+}
+
+SITEWORK_COMPONENT(AchievementRow);
+
+} // namespace sitework

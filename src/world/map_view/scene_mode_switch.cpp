@@ -1,0 +1,117 @@
+#include "world/map_view/scene_mode_switch.h"
+
+#include "camera_input/camera/game_camera_controller.h"
+#include "data/config/game_flags.h"
+#include "engine_api/math/vector4.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/objects/object.h"
+#include "engine_api/rendering/light.h"
+#include "engine_api/rendering/shader.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/resources/resources.h"
+#include "engine_api/system/log.h"
+#include "ui/canvas/interface_root.h"
+#include "ui/sound/ui_sound_player.h"
+#include "world/environment/environment_controller.h"
+#include "world/halos/light_halo_renderer.h"
+#include "world/meshes/mesh_object_registry.h"
+#include "world/shading/shader_ids.h"
+#include "world/streaming/world_detail_streamer.h"
+
+namespace sitework {
+
+namespace {
+
+/// Far from anything: what the machines' shading sees as no point at all while the map is up.
+const Vector4 kNowhere{9001.0f, 9002.0f, 9003.0f, 0.0f};
+
+} // namespace
+
+void SceneModeSwitch::DescribeFields(FieldTable<SceneModeSwitch>& fields) {
+    fields.Inherit<ManagerBase>();
+    fields.Add("mapPrefabPath", &SceneModeSwitch::mapPrefabPath);
+    fields.Add("objectNames", &SceneModeSwitch::objectNames);
+    fields.Add("mapLight", &SceneModeSwitch::mapLight);
+}
+SITEWORK_COMPONENT(SceneModeSwitch);
+
+Routine SceneModeSwitch::OnInitialize() {
+    Init();
+    co_return;
+}
+
+bool SceneModeSwitch::IsMapMode() {
+    const Ref<SceneModeSwitch> self = Instance();
+    return self && self->mode == Mode::Map;
+}
+
+void SceneModeSwitch::Init() {
+    if (initialised) {
+        return;
+    }
+    for (const std::string& name : objectNames) {
+        if (const Ref<GameObject> found = GameObject::Find(name)) {
+            hiddenObjects.push_back(found);
+        } else {
+            Log::Error(*this, "the map hides an object that the scene lacks: {}", name);
+        }
+    }
+    initialised = true;
+    if (mapLight) {
+        mapLight->SetEnabled(false);
+    }
+    SetMode(Mode::Normal, false);
+}
+
+void SceneModeSwitch::SetMode(Mode value, bool playSound) {
+    if (!GameFlags::IsInGame()) {
+        return;
+    }
+    mode = value;
+    const bool map = mode == Mode::Map;
+    InterfaceRoot::SetGamePaused(map);
+    if (const Ref<GameCameraController> camera = GameCameraController::Instance()) {
+        camera->SetMapView(map);
+    }
+    for (const Ref<GameObject>& object : hiddenObjects) {
+        if (object) {
+            object->SetActive(!map);
+        }
+    }
+    if (const Ref<EnvironmentController> environment = EnvironmentController::Instance()) {
+        if (const Ref<Light> sun = environment->GetSunLight()) {
+            sun->SetEnabled(!map);
+            if (mapLight) {
+                mapLight->SetEnabled(map);
+                mapLight->SetColor(sun->GetColor());
+            }
+        }
+        environment->SetFogEnabled(!map);
+    }
+    if (const Ref<LightHaloRenderer> halos = LightHaloRenderer::Instance()) {
+        halos->SetVisible(!map);
+    }
+    Shader::Globals().SetVector(ShaderIds::machinePointId, kNowhere);
+    // The world's detail goes on: here it draws the town's houses, roads and ground, which the map shows. Only
+    // the meshes that machines leave behind them (tyre trails) are put away.
+    if (const Ref<WorldDetailStreamer> details = WorldDetailStreamer::Instance();
+        details && details->GetMeshRegistry()) {
+        MeshObjectRegistry::SetRenderersEnabled(!map);
+    }
+    if (map) {
+        if (!mapPrefabInstance && !mapPrefabPath.empty()) {
+            if (const Ref<GameObject> prefab = Resources::LoadPrefab(mapPrefabPath)) {
+                mapPrefabInstance = Instantiate(prefab);
+            }
+        }
+    } else if (mapPrefabInstance) {
+        Destroy(mapPrefabInstance);
+        mapPrefabInstance = {};
+    }
+    if (playSound) {
+        PlayUISound(map ? UISoundId::ViewEntered : UISoundId::ViewLeft);
+    }
+}
+
+} // namespace sitework

@@ -1,0 +1,53 @@
+/// Switches the game scene between the world as it is played and the paused map of the town seen from above: the
+/// game stops, the camera rises to its map view, the sun gives way to the map's light, fog, halos, the world's
+/// details and the scene objects named here are put away, and an overlay drawn for the map is laid over the town.
+/// Going back to the world undoes each step.
+#pragma once
+
+#include "foundation/core/manager.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sitework {
+
+class GameObject;
+class Light;
+
+class SceneModeSwitch final : public Manager<SceneModeSwitch> {
+public:
+    enum class Mode : std::uint8_t { Normal = 0, Map = 1 };
+
+    /// The overlay drawn over the map, from the resource store; none when empty.
+    std::string mapPrefabPath;
+    /// Scene objects hidden while the map is up, found by name at set-up.
+    std::vector<std::string> objectNames;
+    /// Lights the map in place of the sun.
+    Ref<Light> mapLight;
+
+    static void DescribeFields(FieldTable<SceneModeSwitch>& fields);
+
+    /// Finds the objects to hide, once; the game scene's set-up runs it.
+    void Init();
+    /// Switches to the mode; outside the game nothing changes. With `playSound` the interface's sound of entering
+    /// or leaving a view plays.
+    void SetMode(Mode value, bool playSound);
+    void Toggle() { SetMode(mode == Mode::Map ? Mode::Normal : Mode::Map, true); }
+    Mode GetMode() const { return mode; }
+    static bool IsMapMode();
+
+    const std::vector<Ref<GameObject>>& GetHiddenObjects() const { return hiddenObjects; }
+    Ref<GameObject> GetMapOverlay() const { return mapPrefabInstance; }
+
+protected:
+    Routine OnInitialize() override;
+
+private:
+    std::vector<Ref<GameObject>> hiddenObjects;
+    Ref<GameObject> mapPrefabInstance;
+    bool initialised = false;
+    Mode mode = Mode::Normal;
+};
+
+} // namespace sitework

@@ -1,0 +1,222 @@
+#include "career/achievements/achievement_catalogue.h"
+#include "career/achievements/achievement_manager.h"
+#include "career/finance/finance_ledger.h"
+#include "career/perks/perk_modifiers.h"
+#include "career/perks/perk_node.h"
+#include "career/perks/perk_tree.h"
+#include "career/profile/game_state.h"
+#include "career/profile/game_state_data.h"
+#include "career/profile/player_level_config.h"
+#include "career/profile/player_level_settings.h"
+#include "career/save/save_slot_manager.h"
+#include "career/sites/site_record.h"
+#include "data/localization/value_text_formatter.h"
+#include "data/save/save_document.h"
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
+#include "foundation/io/file_store.h"
+#include "hud/interface/ui_manager.h"
+#include "screens/career/achievement_row.h"
+#include "screens/career/achievements_window.h"
+#include "screens/career/career_window_id.h"
+#include "screens/career/finance_statement_window.h"
+#include "screens/career/game_page_panel.h"
+#include "screens/career/level_panel.h"
+#include "screens/career/perk_node_row.h"
+#include "screens/career/perk_step_view.h"
+#include "screens/career/perk_window.h"
+#include "screens/career/profile_summary_panel.h"
+#include "screens/career/profile_window.h"
+#include "screens/career/site_card.h"
+#include "screens/career/site_row.h"
+#include "screens/career/sites_overview_window.h"
+#include "support/temporary_directory.h"
+#include "ui/controls/animated_button.h"
+#include "ui/ui_test_support.h"
+#include "ui/widgets/scroll_list_view.h"
+
+namespace sitework {
+namespace {
+
+/// The career menu of the game over a new company of slot 1, opened on one of the company's pages.
+class CareerPagesTest : public test::UITest {
+protected:
+    CareerPagesTest() {
+        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
+        SaveSlotManager::SelectSlot(1);
+        PerkTree::Reset();
+        PerkModifiers::Reset();
+        Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+        GameObject& canvas = SpawnCanvas("[{name: Page, RectTransform: {}}]");
+        Instantiate(Resources::LoadPrefab("ui/career/career_menu"),
+                    Ref<Transform>(&Find(canvas, "Page").GetTransform()));
+        RunFrames();
+        panel = GamePagePanel::Instance();
+    }
+    ~CareerPagesTest() override {
+        PerkTree::Reset();
+        PerkModifiers::Reset();
+    }
+
+    GameState& Profile() { return SaveSlotManager::GetCurrentGameState(); }
+
+    template <class Window>
+    Ref<Window> Open(CareerWindowId id) {
+        UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(id), 0);
+        RunFrames(2);
+        return panel->GetCurrentPage().As<Window>();
+    }
+
+    /// The profile written and read back, as a save and a load do.
+    GameState SavedAndLoaded() {
+        BinaryWriter writer;
+        writer.WriteObject(Profile());
+        const Bytes bytes = writer.TakeBytes();
+        BinaryReader reader(bytes, SaveDocument::kVersion);
+        return reader.ReadObject<GameState>();
+    }
+
+    test::TemporaryDirectory folder;
+    Ref<GamePagePanel> panel;
+};
+
+TEST_F(CareerPagesTest, TheProfileListsEveryLevelAndTheBonusRowOnlyAtTheLast) {
+    Profile().GetData().level = 19;
+    const Ref<ProfileWindow> window = Open<ProfileWindow>(CareerWindowId::Profile);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->levelList->Items().size(), static_cast<std::size_t>(PlayerLevelConfig::Settings().GetMaxLevel()));
+    EXPECT_FALSE(window->bonusLevelRow->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(window->profilePanel->rankText->GetText().find("[missing"), std::string::npos) << "its rank has a title";
+    EXPECT_FALSE(window->profilePanel->statList->Items().empty()) << "the company's figures are listed";
+
+    Profile().GetData().level = PlayerLevelConfig::Settings().GetMaxLevel();
+    window->Reload(true);
+    EXPECT_TRUE(window->bonusLevelRow->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(window->bonusHeader->IsActiveSelf());
+    EXPECT_EQ(window->levelList->Items().size(), static_cast<std::size_t>(PlayerLevelConfig::Settings().GetMaxLevel()))
+        << "a reload does not add the rows twice";
+}
+
+TEST_F(CareerPagesTest, ChosenStepsStayPendingUntilAppliedAndComeBackFromTheSave) {
+    Profile().GetData().level = 3;
+    const Ref<PerkWindow> window = Open<PerkWindow>(CareerWindowId::Perks);
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->Rows().size(), static_cast<std::size_t>(PerkTree::kPerkCount));
+    EXPECT_EQ(window->GetFreePoints(), 3);
+    PerkNodeRow& trade = *window->Rows()[1];
+    auto state = [&](std::size_t step) { return trade.stepViews[step]->GetState(); };
+    EXPECT_EQ(state(0), PerkStepState::Available);
+    EXPECT_EQ(state(1), PerkStepState::Locked);
+
+    trade.OnStepClicked(0);
+    trade.OnStepClicked(1);
+    EXPECT_EQ(window->GetFreePoints(), 1);
+    EXPECT_EQ(window->GetPendingPoints(), 2);
+    EXPECT_EQ(state(2), PerkStepState::Available);
+    trade.OnStepClicked(0);
+    EXPECT_EQ(window->GetFreePoints(), 3) << "taking the first back takes the second with it";
+    EXPECT_EQ(window->GetPendingPoints(), 0);
+    EXPECT_EQ(state(1), PerkStepState::Locked);
+    EXPECT_EQ(PerkModifiers::Get().GetCargoPriceModifier(), 1.0f) << "nothing pending is in force";
+
+    trade.OnStepClicked(0);
+    window->Apply();
+    EXPECT_EQ(state(0), PerkStepState::Owned);
+    EXPECT_EQ(Profile().GetData().GetPerkLevel(1), 1);
+    EXPECT_EQ(Profile().GetData().GetFreePerkPoints(), 2);
+    EXPECT_FLOAT_EQ(PerkModifiers::Get().GetCargoPriceModifier(), 0.8f);
+    EXPECT_EQ(window->GetAppliedSteps(), 1);
+
+    const GameState loaded = SavedAndLoaded();
+    EXPECT_EQ(loaded.GetData().GetPerkLevel(1), 1);
+    PerkTree::Reset();
+    PerkModifiers::Reset();
+    PerkTree::RestoreFrom(loaded);
+    EXPECT_FLOAT_EQ(PerkModifiers::Get().GetCargoPriceModifier(), 0.8f) << "the perk is in force after a load";
+}
+
+TEST_F(CareerPagesTest, LeavingWithPendingPointsAsksAndWithoutLeavesAtOnce) {
+    Profile().GetData().level = 1;
+    const Ref<PerkWindow> window = Open<PerkWindow>(CareerWindowId::Perks);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->OpenBackWindow());
+    RunFrames(2);
+    EXPECT_EQ(panel->GetCurrentPage()->windowId, ToWindowId(CareerWindowId::Home)) << "nothing pending: no question";
+
+    const Ref<PerkWindow> again = Open<PerkWindow>(CareerWindowId::Perks);
+    again->Rows()[0]->OnStepClicked(0);
+    EXPECT_TRUE(again->OpenBackWindow());
+    RunFrames(2);
+    EXPECT_EQ(panel->GetCurrentPage()->windowId, ToWindowId(CareerWindowId::Perks)) << "the question waits";
+}
+
+TEST_F(CareerPagesTest, AWorkshopIsBoughtAtTheCardsPriceBookedAndKeptThroughTheSave) {
+    const Ref<SitesOverviewWindow> window = Open<SitesOverviewWindow>(CareerWindowId::Sites);
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->Rows().size(), 4u);
+    SiteRow& first = *window->Rows()[0];
+    ASSERT_EQ(first.Cards().size(), 2u);
+    SiteCard& workshop = *first.Cards()[0];
+    ASSERT_EQ(workshop.GetRecord()->GetKind(), SiteKind::Workshop);
+    const std::int32_t money = Profile().GetMoney();
+    const std::int32_t price = workshop.GetRecord()->GetPrice();
+    EXPECT_EQ(workshop.valueText->GetText(), ValueTextFormatter::FormatNumber(price, MoneyColor::Red, true, true))
+        << "the card shows the price that the purchase charges";
+
+    workshop.Buy();
+    RunFrames(2);
+    EXPECT_EQ(Profile().GetMoney(), money - price);
+    EXPECT_TRUE(Profile().GetData().IsWorkshopOwned(1));
+    std::int32_t booked = 0;
+    for (const LedgerEntry& entry : Profile().GetData().GetLedger().GetEntries()) {
+        if (entry.GetCategory() == LedgerCategory::SitePurchase) {
+            booked += entry.GetAmount();
+        }
+    }
+    EXPECT_EQ(booked, -price);
+    EXPECT_EQ(window->workshopBonusLabel->GetText(), "Workshops: 5% bonus");
+
+    const GameState loaded = SavedAndLoaded();
+    EXPECT_TRUE(loaded.GetData().IsWorkshopOwned(1));
+    EXPECT_FALSE(loaded.GetData().IsGasStationOwned(1));
+}
+
+TEST_F(CareerPagesTest, TheRunningStatementShowsItsBookingsAndAClosedOneIsAPageOn) {
+    Profile().AddMoney(-1200, LedgerKind::Expense, LedgerCategory::Fine);
+    const Ref<FinanceStatementWindow> window = Open<FinanceStatementWindow>(CareerWindowId::FinanceStatement);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->GetPage(), 0);
+    EXPECT_EQ(window->titleLabel->GetText(), "This period so far");
+
+    FinanceLedger closed;
+    closed.AddEntry(LedgerKind::Income, LedgerCategory::OtherIncome, 500);
+    auto& history = Profile().GetData().GetLedgerHistory();
+    history.resize(1);
+    history.push_back(closed);
+    FinanceStatementWindow::RequestPage(1);
+    window->Reload(true);
+    EXPECT_EQ(window->GetPage(), 1);
+    EXPECT_EQ(window->GetStatement().GetIncomeTotal(), 500);
+    EXPECT_EQ(FinanceStatementWindow::RequestedPage(), 0) << "the request is taken once";
+    window->ShowNextPage();
+    EXPECT_EQ(window->GetPage(), 1) << "there is no page past the oldest";
+    window->ShowPreviousPage();
+    EXPECT_EQ(window->GetPage(), 0);
+}
+
+TEST_F(CareerPagesTest, AchievementsListEveryTierReachedAndTheirProgress) {
+    AchievementManager::Get().Initialise(AchievementCatalogue::Defaults());
+    const Ref<AchievementsWindow> window = Open<AchievementsWindow>(CareerWindowId::Achievements);
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->ActiveRows().empty());
+    const std::size_t rows = window->ActiveRows().size();
+    window->Reload(true);
+    EXPECT_EQ(window->ActiveRows().size(), rows) << "the rows go back to the pool and come out again";
+}
+
+} // namespace
+} // namespace sitework
