@@ -32,7 +32,7 @@
 #include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 #include "missions/data/mission_availability.h"
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_manager.h"

@@ -12,7 +12,7 @@
 #include "locations/core/location_kind.h"
 #include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_manager.h"
 #include "missions/runtime/mission.h"

@@ -14,7 +14,7 @@
 #include "locations/job_sites/job_site_registry.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 #include "traffic/ambient/walk_area.h"
 
 #include <algorithm>

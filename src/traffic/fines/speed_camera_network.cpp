@@ -17,7 +17,7 @@
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 #include "services/analytics/analytics_events.h"
 #include "texts/traffic.h"
 #include "ui/popups/popup_manager.h"

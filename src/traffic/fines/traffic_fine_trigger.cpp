@@ -1,4 +1,4 @@
-#include "machines/parts/traffic_fine_trigger.h"
+#include "traffic/fines/traffic_fine_trigger.h"
 
 #include "audio/core/audio_manager.h"
 #include "career/achievements/achievement_manager.h"

@@ -21,7 +21,7 @@
 #include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 #include "traffic/network/waypoint_node.h"
 #include "traffic/vehicles/traffic_vehicle.h"
 #include "world/environment/environment_controller.h"

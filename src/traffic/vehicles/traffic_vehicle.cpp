@@ -20,7 +20,7 @@
 #include "engine_api/time/time.h"
 #include "foundation/pools/prefab_pool.h"
 #include "machines/core/machine.h"
-#include "machines/fleet/machine_record.h"
+#include "machines/core/machine_record.h"
 #include "services/analytics/analytics_events.h"
 #include "texts/traffic.h"
 #include "traffic/manager/traffic_manager.h"
