@@ -5,10 +5,10 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/physics/rigidbody.h"
 #include "foundation/io/file_store.h"
-#include "traffic/fines/traffic_fine_trigger.h"
 #include "support/engine_test.h"
 #include "support/temporary_directory.h"
 #include "traffic/fines/speed_camera_network.h"
+#include "traffic/fines/traffic_fine_trigger.h"
 #include "traffic/signals/traffic_light.h"
 
 #include <gtest/gtest.h>

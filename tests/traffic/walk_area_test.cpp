@@ -2,8 +2,8 @@
 #include "engine_api/objects/game_object.h"
 #include "locations/ambient/ambient_character.h"
 #include "locations/ambient/location_area.h"
+#include "locations/ambient/walk_area.h"
 #include "support/engine_test.h"
-#include "traffic/ambient/walk_area.h"
 
 #include <gtest/gtest.h>
 

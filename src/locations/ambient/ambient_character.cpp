@@ -12,7 +12,7 @@
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
 #include "locations/ambient/location_area.h"
-#include "traffic/ambient/walk_area.h"
+#include "locations/ambient/walk_area.h"
 
 #include <fmt/format.h>
 

@@ -11,11 +11,11 @@
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
 #include "locations/ambient/ambient_character.h"
+#include "locations/ambient/walk_area.h"
 #include "locations/job_sites/job_site_registry.h"
 #include "machines/core/machine.h"
-#include "machines/fleet/fleet_manager.h"
 #include "machines/core/machine_record.h"
-#include "traffic/ambient/walk_area.h"
+#include "machines/fleet/fleet_manager.h"
 
 #include <algorithm>
 

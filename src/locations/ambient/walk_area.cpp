@@ -1,4 +1,4 @@
-#include "traffic/ambient/walk_area.h"
+#include "locations/ambient/walk_area.h"
 
 #include "engine_api/math/random.h"
 #include "engine_api/resources/field_table.h"
