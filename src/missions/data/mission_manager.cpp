@@ -62,6 +62,9 @@ EngineStatic<IntroAndOffers> shared;
 
 /// Notices refusing a start stay this long.
 constexpr float kNoticeSeconds = 2.0f;
+/// The notice that tells the tasks at hand when none of them shows its information again.
+constexpr std::int32_t kTaskToastId = -79;
+constexpr float kTaskToastSeconds = 4.0f;
 /// The loading overlay's element flags while a mission loads behind it.
 constexpr std::int32_t kLoadingElements = 8;
 /// The hint option's value at which the tutorial offer neither nags nor marks itself done.
@@ -531,16 +534,28 @@ Routine MissionManager::CreateRestoreRoutine() {
     Log::Info("the saved mission is restored{}", restoreNote);
 }
 
-void MissionManager::ShowObjectiveHints() {
+int MissionManager::ShowObjectiveHints() {
     const Ref<Mission> mission = GetCurrentMission();
     if (!mission || mission->GetState() != MissionState::Running || !mission->GetCurrentStage()) {
-        return;
+        return 0;
     }
+    int shown = 0;
+    std::string others;
     for (const Ref<MissionObjective>& objective : std::vector(mission->GetCurrentStage()->GetWatchList())) {
-        if (objective && objective->CanReshowInfo()) {
+        if (!objective) {
+            continue;
+        }
+        if (objective->CanReshowInfo()) {
             objective->ShowInformation();
+            ++shown;
+        } else if (const std::string title = objective->GetTitle(); !title.empty()) {
+            others += others.empty() ? title : "\n" + title;
         }
     }
+    if (shown == 0 && !others.empty()) {
+        PopupManager::ShowToast(others, kTaskToastId, true, kTaskToastSeconds);
+    }
+    return shown;
 }
 
 void MissionManager::ReturnMissionMachines() {
