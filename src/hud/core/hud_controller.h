@@ -29,6 +29,7 @@ class Image;
 class Machine;
 class Sprite;
 class Minimap;
+class WorldMarkerLayer;
 class OnScreenControl;
 class SelectionListWindow;
 class SpeedDisplayWidget;
@@ -118,6 +119,8 @@ public:
     Ref<SelectionListWindow> listWindow;
     /// Follows the HUD's shown state while the player leaves it switched on.
     Ref<Minimap> minimap;
+    /// The markers over points of the world: fill gauges and machines' condition.
+    Ref<WorldMarkerLayer> markerLayer;
 
     // Placements, in interface units from the bottom corners.
     Vector2 stickPairNarrow{28, 24};
@@ -205,14 +208,14 @@ public:
     InputAxisMapper& GetAxisMapper() override;
     Ref<IUpdateChannel> GetInputChannel() override;
 
-    // IMachineHud. The HUD has no marker layer over the world yet: the indicators show nothing.
+    // IMachineHud. The markers over the world are the marker layer's.
     void ShowToast(const std::string& text, int kind, int style, float seconds) override;
     void ShowMessage(const std::string& title, const std::string& text) override;
     /// Forward, neutral or reverse, on the speed panel's message line.
     void ShowDriveMode(const std::string& label) override;
-    void ShowMachineIndicator(Machine& /*machine*/, Transform& /*at*/) override {}
-    void ShowWorldIndicator(Transform& /*at*/) override {}
-    void RemoveIndicators(Machine& /*machine*/) override {}
+    void ShowMachineIndicator(Machine& machine, Transform& at) override;
+    void ShowWorldIndicator(IMaterialContainer& source, Transform& at) override;
+    void RemoveIndicators(Machine& machine) override;
     void RunBehindLoadingScreen(Routine job, int style, int flags) override;
 
 protected:

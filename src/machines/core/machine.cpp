@@ -40,6 +40,7 @@
 #include "machines/core/i_machine_vehicle.h"
 #include "machines/core/i_machine_world.h"
 #include "machines/core/i_machine_zone.h"
+#include "machines/core/i_material_container.h"
 #include "machines/core/i_mesh_combiner.h"
 #include "machines/core/i_start_sequencer.h"
 #include "machines/core/i_state_check_part.h"
@@ -508,8 +509,9 @@ void Machine::ShowIndicators() {
     }
     hud->ShowMachineIndicator(*this, GetBodyTransform());
     for (const Ref<MachineComponent>& part : parts) {
-        if (dynamic_cast<ILoadContainerPart*>(part.Get())) {
-            hud->ShowWorldIndicator(part->GetTransform());
+        // Every load container of the machine is a material container, whose fill the marker shows.
+        if (auto* container = dynamic_cast<IMaterialContainer*>(part.Get())) {
+            hud->ShowWorldIndicator(*container, part->GetTransform());
         }
     }
 }
