@@ -40,10 +40,13 @@
 #include "hud/pick_lists/selection_list_entry.h"
 #include "hud/pick_lists/selection_list_window.h"
 #include "hud/widgets/speed_display_widget.h"
+#include "hud/widgets/world_marker_layer.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "machines/controls/control_layout.h"
+#include "machines/core/i_material_container.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_kind.h"
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
 #include "missions/data/mission_manager.h"
@@ -128,6 +131,7 @@ void HudController::DescribeFields(FieldTable<HudController>& fields) {
     fields.Require("hudGroup", &HudController::hudGroup);
     fields.Require("listWindow", &HudController::listWindow);
     fields.Add("minimap", &HudController::minimap);
+    fields.Add("markerLayer", &HudController::markerLayer);
     fields.Add("stickPairNarrow", &HudController::stickPairNarrow);
     fields.Add("stickPairWide", &HudController::stickPairWide);
     fields.Add("thirdStickX", &HudController::thirdStickX);
@@ -199,6 +203,24 @@ void HudController::Awake() {
     GetGameObject().SetActive(false);
     if (GameFlags::IsInGame()) {
         SetShown(true);
+    }
+}
+
+void HudController::ShowMachineIndicator(Machine& machine, Transform& at) {
+    if (markerLayer) {
+        markerLayer->ShowMachineMarker(machine, at);
+    }
+}
+
+void HudController::ShowWorldIndicator(IMaterialContainer& source, Transform& at) {
+    if (markerLayer && source.ShowsIndicator()) {
+        markerLayer->ShowProgressMarker(source, at);
+    }
+}
+
+void HudController::RemoveIndicators(Machine& machine) {
+    if (markerLayer) {
+        markerLayer->HideMachineMarker(machine);
     }
 }
 
@@ -578,7 +600,7 @@ void HudController::SetupControls(std::int32_t state, const ControlLayout& layou
         return;
     }
     speedPanel->SetShown(true);
-    if (layout.GetMachineKind() == kTrackedKind) {
+    if (layout.GetMachineKind() == MachineKind::Tracked) {
         speedPanel->SetVerticalOffset(speedPanelHigh);
         LayoutStickPair(true);
         return;

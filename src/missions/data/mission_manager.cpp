@@ -1,5 +1,6 @@
 #include "missions/data/mission_manager.h"
 
+#include "audio/core/music_player.h"
 #include "career/hints/tick_scheduler.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_file_store.h"
@@ -21,6 +22,7 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/io/bytes.h"
 #include "foundation/math/flat_vector.h"
+#include "foundation/math/math_util.h"
 #include "ground/tiles/ground_tile.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
@@ -303,6 +305,22 @@ Routine MissionManager::OnInitialize() {
     if (!oldNames.empty()) {
         Log::Info("mission definitions of an old format: {}", oldNames);
     }
+    // A running mission plays its own music while the machine is in its work area (25 m round the plot), or
+    // wherever it is when the mission has none.
+    MusicPlayer::SetMissionSource([] {
+        if (!IsMissionRunning()) {
+            return false;
+        }
+        const Ref<Mission> mission = GetCurrentMission();
+        const Ref<JobSite> site = mission ? mission->GetJobSite() : Ref<JobSite>();
+        if (!site) {
+            return true;
+        }
+        const Ref<FleetManager> fleet = FleetManager::Instance();
+        const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+        const std::array<Vector3, 4> outline = site->GetOuterCorners();
+        return machine && MathUtil::PointInPolygonXZ(outline, machine->GetLastPosition());
+    });
     co_return;
 }
 

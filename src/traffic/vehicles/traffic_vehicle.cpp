@@ -573,7 +573,7 @@ void TrafficVehicle::CastAhead(const Vector3& origin, const Vector3& direction, 
     }
     // The sphere sets out from the front of the body, not from inside it, and reaches as far as from the middle.
     const Vector3 along = direction.Normalized();
-    const float start = std::max(sensorOffset.z - std::max(radius, 0.05f), 0.0f);
+    const float start = std::max(sensorOffset.z + std::max(radius, 0.05f) + 0.05f, 0.0f);
     const auto hit = Physics::SphereCast(Ray(origin + along * start, along), std::max(radius, 0.05f),
                                          std::max(castDistance * factor - start, 0.1f),
                                          QueryFilter::Solid(traffic->trafficLayerMask));
