@@ -28,6 +28,7 @@
 #include "startup/game_controller.h"
 #include "startup/startup_controller.h"
 #include "texts/game.h"
+#include "texts/menus.h"
 #include "traffic/manager/traffic_manager.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/loading/loading_screen.h"
@@ -248,6 +249,10 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         traffic->Restart();
     }
     profile.CommitPlayTime(false);
+    if (const std::filesystem::path kept = SaveFileStore::TakeKeptCopy(); !kept.empty()) {
+        owner->AddMessage(Localization::Format(text::kSlotPartLostNotice, SaveSlotManager::GetCurrentSlot(),
+                                               kept.filename().string()));
+    }
     if (!owner->pendingMessages.empty()) {
         PopupManager::ShowMessage(Localization::GetText(text::kLoadMessagesTitle), owner->pendingMessages);
     }
