@@ -1,9 +1,11 @@
 #include "data/config/game_flags.h"
 #include "data/config/game_options.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/rendering/camera.h"
 #include "engine_api/time/time.h"
 #include "foundation/events/event_channel_registry.h"
 #include "support/engine_test.h"
+#include "traffic/debug/traffic_debug_camera.h"
 #include "traffic/manager/traffic_manager.h"
 #include "traffic/network/lane_network_builder.h"
 #include "traffic/network/waypoint_node.h"
@@ -172,6 +174,24 @@ TEST_F(TrafficManagerTest, AClosedRoadSendsItsVehiclesAwayAndNoneSpawnsOnIt) {
     for (const WaypointNode& node : WaypointNode::GetAllNodes()) {
         EXPECT_FALSE(node.blocked);
     }
+}
+
+TEST_F(TrafficManagerTest, TheDebugCameraStepsThroughTheCarsAndRidesBehindOne) {
+    traffic->SetDensity(1);
+    traffic->Restart();
+    RunSeconds(3);
+    GameObject& rig = Spawn("name: Rig\nCamera: {}\nTrafficDebugCamera: {followCamera: .}");
+    TrafficDebugCamera& debug = *rig.GetComponent<TrafficDebugCamera>();
+    const auto& vehicles = traffic->GetVehicles();
+    ASSERT_GT(vehicles.size(), 2u);
+    debug.SelectPrevious(); // from the first, round to the last
+    EXPECT_EQ(debug.targetIndex, static_cast<std::int32_t>(vehicles.size()) - 1);
+    EXPECT_EQ(debug.target, vehicles.back());
+    debug.SelectNext();
+    EXPECT_EQ(debug.targetIndex, 0);
+    const Vector3 behind = vehicles.front()->Position() - vehicles.front()->GetTransform().Forward() * debug.distance +
+                           Vector3(0, debug.height, 0);
+    EXPECT_LT((rig.GetTransform().Position() - behind).Magnitude(), 1e-3f);
 }
 
 TEST(TrafficLightTest, ThePhasesTurnWithTheTicks) {

@@ -37,10 +37,18 @@ RandomGenerator& Generator();
 /// sequence where it was, so a seeded run plays the same whatever the menus show. Main thread only.
 RandomGenerator& InterfaceGenerator();
 
-/// Starts both sequences; the interface's from a seed derived from `seed`, so that the two never run in step.
+/// The traffic's own sequence (lanes chosen, cars spawned, their paint and pace): how many cars happen to be about
+/// leaves the game's sequence where it was, so that a seeded run's offers and digging don't depend on the traffic.
+/// Main thread only.
+RandomGenerator& TrafficGenerator();
+
+/// Starts the three sequences; the interface's and the traffic's from seeds derived from `seed`, so that none runs in
+/// step with another.
 inline void Seed(std::uint64_t seed) {
     Generator() = RandomGenerator(seed);
-    InterfaceGenerator() = RandomGenerator(RandomGenerator(seed).NextBits());
+    RandomGenerator derived(seed);
+    InterfaceGenerator() = RandomGenerator(derived.NextBits());
+    TrafficGenerator() = RandomGenerator(derived.NextBits());
 }
 inline std::uint64_t NextBits() {
     return Generator().NextBits();

@@ -65,7 +65,6 @@ public:
         kViewControls = 65536,
     };
     /// The machine kind whose driving controls are two sticks set wide apart.
-    static constexpr std::int32_t kTrackedKind = 2;
     /// The attach button's icon for a cargo holder; any other kind shows the hook's.
     static constexpr std::int32_t kCargoAttachKind = 0x20000;
     static constexpr int kCargoAttachSprite = 245;

@@ -6,6 +6,7 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/collision.h"
+#include "engine_api/resources/enum_names.h"
 #include "foundation/core/managed_behaviour.h"
 
 #include <cstdint>
@@ -21,6 +22,7 @@ enum class TrafficLightState : std::int32_t {
     Red = 3,
     RedAndYellow = 4,
 };
+SITEWORK_ENUM_NAMES(TrafficLightState, Off, Green, Yellow, Red, RedAndYellow);
 
 struct TrafficLightPhase {
     /// In ticks.

@@ -176,8 +176,8 @@ void TrafficVehicle::Init() {
     timeSinceSignal = signalHoldTime + 1;
     const Ref<TrafficManager> traffic = Traffic();
     if (traffic) {
-        speedOffset = Random::Range(0.0f, traffic->speedVariation);
-        lateralJitter = Random::Range(-traffic->lateralJitter, traffic->lateralJitter);
+        speedOffset = Random::TrafficGenerator().Range(0.0f, traffic->speedVariation);
+        lateralJitter = Random::TrafficGenerator().Range(-traffic->lateralJitter, traffic->lateralJitter);
     }
     const WaypointNode* node = GetCurrentNode();
     targetSpeed = speed = std::max(0.0f, (node ? node->speed : 0) - (traffic ? traffic->speedVariation : 0));
@@ -284,7 +284,7 @@ void TrafficVehicle::RandomizeColour() {
         return;
     }
     MaterialPropertyBlock block;
-    block.SetColor("color", kPaintPalette[Random::Range(0, 22)].ToColor());
+    block.SetColor("color", kPaintPalette[Random::TrafficGenerator().Range(0, 22)].ToColor());
     bodyRenderer->SetPropertyBlock(block);
 }
 
@@ -573,7 +573,7 @@ void TrafficVehicle::CastAhead(const Vector3& origin, const Vector3& direction, 
     }
     // The sphere sets out from the front of the body, not from inside it, and reaches as far as from the middle.
     const Vector3 along = direction.Normalized();
-    const float start = std::max(sensorOffset.z - std::max(radius, 0.05f), 0.0f);
+    const float start = std::max(sensorOffset.z + std::max(radius, 0.05f) + 0.05f, 0.0f);
     const auto hit = Physics::SphereCast(Ray(origin + along * start, along), std::max(radius, 0.05f),
                                          std::max(castDistance * factor - start, 0.1f),
                                          QueryFilter::Solid(traffic->trafficLayerMask));

@@ -1,0 +1,96 @@
+#include "traffic/debug/traffic_debug_camera.h"
+
+#include "data/config/app_config.h"
+#include "engine_api/input/input.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/physics/physics.h"
+#include "engine_api/physics/rigidbody.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/time/time.h"
+#include "traffic/manager/traffic_manager.h"
+#include "traffic/vehicles/traffic_vehicle.h"
+
+namespace sitework {
+
+void TrafficDebugCamera::Start() {
+    // A tool of the developers: without the debug menu it takes no key and moves no camera.
+    active = active && AppConfig::IsDebugMenuEnabled();
+}
+
+void TrafficDebugCamera::SelectPrevious() {
+    const Ref<TrafficManager> traffic = TrafficManager::Instance();
+    if (!traffic || traffic->GetVehicles().empty() || !followCamera) {
+        return;
+    }
+    const auto count = static_cast<std::int32_t>(traffic->GetVehicles().size());
+    targetIndex = targetIndex <= 0 ? count - 1 : std::min(targetIndex - 1, count - 1);
+    target = traffic->GetVehicles()[static_cast<std::size_t>(targetIndex)];
+    SnapToTarget();
+}
+
+void TrafficDebugCamera::SelectNext() {
+    const Ref<TrafficManager> traffic = TrafficManager::Instance();
+    if (!traffic || traffic->GetVehicles().empty() || !followCamera) {
+        return;
+    }
+    const auto count = static_cast<std::int32_t>(traffic->GetVehicles().size());
+    targetIndex = targetIndex + 1 >= count ? 0 : targetIndex + 1;
+    target = traffic->GetVehicles()[static_cast<std::size_t>(targetIndex)];
+    SnapToTarget();
+}
+
+void TrafficDebugCamera::SnapToTarget() {
+    Follow(true);
+}
+
+void TrafficDebugCamera::Follow(bool snap) {
+    if (!followCamera || !target || !target->GetGameObject().IsActiveInHierarchy()) {
+        return;
+    }
+    Transform& camera = followCamera->GetTransform();
+    const Transform& car = target->GetTransform();
+    const Vector3 forward = car.Forward().Normalized();
+    camera.SetPosition(car.Position() - forward * distance + Vector3(0, height, 0));
+    const Vector3 wanted = forward + lookOffset;
+    const Vector3 look = snap ? wanted : Vector3::Slerp(camera.Forward(), wanted, followRate * Time::DeltaTime());
+    if (look.SqrMagnitude() > 1e-8f) {
+        camera.SetRotation(Quaternion::LookRotation(look.Normalized(), Vector3::Up()));
+    }
+}
+
+void TrafficDebugCamera::LateUpdate() {
+    if (!active) {
+        return;
+    }
+    if (pickWithKeys) {
+        if (Input::GetKeyDown(KeyCode::Comma)) {
+            SelectPrevious();
+        } else if (Input::GetKeyDown(KeyCode::Period)) {
+            SelectNext();
+        }
+    }
+    if (pickWithPointer && followCamera && Input::GetMouseButtonDown(MouseButton::Left)) {
+        if (const auto hit = Physics::Raycast(followCamera->ScreenPointToRay(Input::MousePosition()))) {
+            const Ref<Rigidbody> body = hit->collider ? hit->collider->AttachedRigidbody() : Ref<Rigidbody>();
+            if (const Ref<TrafficVehicle> vehicle =
+                    body ? body->GetComponent<TrafficVehicle>() : Ref<TrafficVehicle>()) {
+                target = vehicle;
+            }
+        }
+    }
+    Follow(false);
+}
+
+void TrafficDebugCamera::DescribeFields(FieldTable<TrafficDebugCamera>& fields) {
+    fields.Add("active", &TrafficDebugCamera::active);
+    fields.Add("pickWithPointer", &TrafficDebugCamera::pickWithPointer);
+    fields.Add("pickWithKeys", &TrafficDebugCamera::pickWithKeys);
+    fields.Add("followCamera", &TrafficDebugCamera::followCamera);
+    fields.Add("height", &TrafficDebugCamera::height);
+    fields.Add("distance", &TrafficDebugCamera::distance);
+    fields.Add("lookOffset", &TrafficDebugCamera::lookOffset);
+    fields.Add("followRate", &TrafficDebugCamera::followRate);
+}
+SITEWORK_COMPONENT(TrafficDebugCamera);
+
+} // namespace sitework

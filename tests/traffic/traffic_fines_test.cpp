@@ -1,0 +1,92 @@
+#include "career/finance/finance_ledger.h"
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
+#include "data/config/game_options.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/physics/rigidbody.h"
+#include "foundation/io/file_store.h"
+#include "support/engine_test.h"
+#include "support/temporary_directory.h"
+#include "traffic/fines/speed_camera_network.h"
+#include "traffic/fines/traffic_fine_trigger.h"
+#include "traffic/signals/traffic_light.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework::test {
+namespace {
+
+TEST(SpeedCameraTest, OnlyWhatIsOverTheLimitAndTheToleranceIsFined) {
+    struct Case {
+        float speed;
+        bool fined;
+        float fine;
+    };
+    const Case cases[] = {{50, false, 0}, {53, false, 0}, {53.1f, true, 13 * 3.1f}, {70, true, 13 * 20.0f}};
+    for (const Case& c : cases) {
+        const auto fine = SpeedCameraNetwork::FineFor(c.speed, 50, 13);
+        EXPECT_EQ(fine.has_value(), c.fined) << c.speed;
+        if (fine) {
+            EXPECT_NEAR(*fine, c.fine, 1e-3f) << c.speed;
+        }
+    }
+    const auto corners = SpeedCameraNetwork::MakeSquare(10, 1, 20, 5);
+    EXPECT_TRUE(corners[0].Equals({5, 1, 15}));
+    EXPECT_TRUE(corners[2].Equals({15, 1, 25}));
+}
+
+/// A truck's body driven through a light's trigger, the way the light holds or against it.
+class RedLightTest : public EngineTest {
+protected:
+    RedLightTest() {
+        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
+        SaveSlotManager::SelectSlot(1);
+        GameOptions::SetSpeedLimitWarnings(true);
+        // The light holds traffic driving along +z; its box reaches back toward the traffic it holds.
+        light = Spawn(R"(name: Light
+layer: 2
+BoxCollider: {size: [4, 3, 1], center: [0, 1.5, -0.5], isTrigger: true}
+TrafficLight: {phases: [{duration: 1000, state: Red}]}
+)")
+                    .GetComponent<TrafficLight>();
+    }
+
+    /// Money after the truck has driven through at `speed` along z from `startZ`.
+    std::int32_t DriveThrough(float startZ, float speed) {
+        GameObject& truck = Spawn(fmt::format(
+            "name: Truck\nposition: [0, 1, {}]\nRigidbody: {{mass: 10, useGravity: false}}\nBoxCollider: {{size: [2, "
+            "1, 4]}}\nTrafficFineTrigger: {{body: .}}\n",
+            startZ));
+        const Ref<Rigidbody> body = truck.GetComponent<Rigidbody>();
+        for (int step = 0; step < 100; ++step) {
+            body->SetVelocity({0, 0, speed});
+            RunFixedSteps(1);
+        }
+        // This bare scene has no texts nor popups for the notice: the fine is read from the books.
+        TakeErrors();
+        return SaveSlotManager::GetCurrentGameState().GetMoney();
+    }
+
+    TemporaryDirectory folder;
+    Ref<TrafficLight> light;
+};
+
+TEST_F(RedLightTest, RunningTheRedLightBooksTheRoadFineAndDrivingOnGreenOrAgainstItDoesNot) {
+    GameState& company = SaveSlotManager::GetCurrentGameState();
+    company.AddMoney(10000);
+    const std::int32_t start = company.GetMoney();
+    EXPECT_EQ(DriveThrough(-12, 10), start - 800);
+    EXPECT_EQ(company.GetData().GetLedger().GetExpenseTotal(), -800);
+    // Against the way the light holds: no fine.
+    EXPECT_EQ(DriveThrough(12, -10), start - 800);
+    // On green: none either.
+    light->phases = {{1000, TrafficLightState::Green}};
+    EXPECT_EQ(DriveThrough(-12, 10), start - 800);
+    // Without the fines option: none.
+    light->phases = {{1000, TrafficLightState::Red}};
+    GameOptions::SetSpeedLimitWarnings(false);
+    EXPECT_EQ(DriveThrough(-12, 10), start - 800);
+}
+
+} // namespace
+} // namespace sitework::test

@@ -1,0 +1,134 @@
+#include "engine_api/math/random.h"
+#include "engine_api/objects/game_object.h"
+#include "locations/ambient/ambient_character.h"
+#include "locations/ambient/location_area.h"
+#include "locations/ambient/walk_area.h"
+#include "support/engine_test.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace sitework::test {
+namespace {
+
+using Links = std::vector<std::vector<std::int32_t>>;
+
+Links LinksOf(const WalkArea& area) {
+    Links links;
+    for (const WalkWaypoint& waypoint : area.waypoints) {
+        links.push_back(waypoint.links);
+    }
+    return links;
+}
+
+void Fill(WalkArea& area, int count) {
+    area.waypoints.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        area.waypoints[static_cast<std::size_t>(i)].position = {static_cast<float>(i) * 10, 0, 0};
+        area.waypoints[static_cast<std::size_t>(i)].radius = 2;
+    }
+}
+
+TEST(WalkAreaTest, TheEditingKeepsEveryLinkValidAndSingle) {
+    WalkArea three;
+    Fill(three, 3);
+    three.LinkRing();
+    EXPECT_EQ(LinksOf(three), (Links{{1, 2}, {2, 0}, {0, 1}}));
+    WalkArea one;
+    Fill(one, 1);
+    one.LinkRing();
+    EXPECT_EQ(LinksOf(one), (Links{{0}}));
+    WalkArea two;
+    Fill(two, 2);
+    two.LinkRing();
+    EXPECT_EQ(LinksOf(two), (Links{{1}, {0}}));
+
+    three.ToggleLink(2, 2);
+    three.ToggleLink(0, 3);
+    three.ToggleLink(0, 1);
+    three.ToggleLink(0, 1);
+    EXPECT_EQ(LinksOf(three), (Links{{2, 1}, {2, 0}, {0, 1}}));
+    three.RemoveNode(-1);
+    three.RemoveNode(3);
+    EXPECT_EQ(three.waypoints.size(), 3u);
+    three.RemoveNode(0);
+    EXPECT_EQ(LinksOf(three), (Links{{1}, {0}}));
+
+    WalkArea split;
+    Fill(split, 3);
+    split.waypoints[0].links = {1};
+    split.waypoints[1].links = {0};
+    split.SplitLink(0, 1, 2);
+    EXPECT_EQ(LinksOf(split), (Links{{2}, {2}, {1, 0}}));
+
+    const std::int32_t marks[] = {1, 7, 0};
+    split.MarkNodesOccupied(marks);
+    EXPECT_TRUE(split.waypoints[0].occupied && split.waypoints[1].occupied && !split.waypoints[2].occupied);
+}
+
+TEST(WalkAreaTest, TheNextWaypointIsNeverBackUnlessItIsTheOnlyWay) {
+    Random::Seed(5);
+    WalkArea area;
+    Fill(area, 4);
+    area.waypoints[1].links = {0, 2, 3};
+    area.waypoints[2].links = {1};
+    area.waypoints[3].closed = true;
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(area.ChooseNext(0, 1), 2); // 3 is closed, 0 is where it came from
+    }
+    EXPECT_EQ(area.ChooseNext(1, 2), 1); // a dead end sends it back
+    area.waypoints[0].links = {};
+    EXPECT_EQ(area.ChooseNext(0, 0), -1); // nowhere to go
+    for (int i = 0; i < 20; ++i) {
+        const Vector3 p = area.RandomPointAt(1);
+        EXPECT_LE((p - area.waypoints[1].position).Magnitude(), 2 * (1 - area.arrivalFactor) + 1e-4f);
+    }
+}
+
+using PedestrianTest = EngineTest;
+
+TEST_F(PedestrianTest, PeopleWalkTheirPavementAndLeaveByItsEnds) {
+    Random::Seed(2);
+    WriteContent("people/walker.prefab.yaml", "name: Walker\nAmbientCharacter: {baseSpeed: 1.5}\n");
+    GameObject& object = Spawn(R"(name: People
+LocationArea: {prefabs: ["@people/walker"], targetCount: 3, maxCount: 3, minSpawnDistance: 0}
+children:
+  - name: Pavement
+    WalkArea:
+      waypoints:
+        - {position: [0, 0, 0], links: [1], radius: 1.5, exit: true}
+        - {position: [10, 0, 0], links: [0, 2], radius: 1.5, spawnable: true}
+        - {position: [20, 0, 0], links: [1, 3], radius: 1.5, spawnable: true}
+        - {position: [30, 0, 0], links: [2], radius: 1.5, exit: true}
+)");
+    LocationArea& people = *object.GetComponent<LocationArea>();
+    RunFrames(2);
+    EXPECT_EQ(people.Spawn(3), 3);
+    // A walker who left by an end and came back from the pool shows as a jump to a spawn point.
+    std::map<const AmbientCharacter*, Vector3> last;
+    int comebacks = 0;
+    for (int frame = 0; frame < 30 * 60; ++frame) {
+        for (const Ref<AmbientCharacter>& character : people.GetCharacters()) {
+            const Vector3 at = character->Position();
+            EXPECT_NEAR(at.z, 0, 1.6f) << "off the pavement";
+            EXPECT_GT(at.x, -1.6f);
+            EXPECT_LT(at.x, 31.6f);
+            EXPECT_LE(character->velocity.Magnitude(), character->MaxSpeed() + 1e-3f);
+        }
+        people.Tick(1.0f / 30);
+        for (const Ref<AmbientCharacter>& character : people.GetCharacters()) {
+            const auto found = last.find(character.Get());
+            if (found != last.end() && (found->second - character->Position()).Magnitude() > 3) {
+                ++comebacks;
+            }
+            last[character.Get()] = character->Position();
+        }
+    }
+    // Those who reach an end leave for the pool, and others come in their place: three are about at any time.
+    EXPECT_EQ(people.GetCharacters().size(), 3u);
+    EXPECT_GT(comebacks, 0);
+}
+
+} // namespace
+} // namespace sitework::test
