@@ -7,8 +7,9 @@
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "foundation/math/math_util.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
-#include "machines/fleet/fleet_manager.h"
+#include "machines/core/machine_services.h"
 
 #include <cmath>
 
@@ -62,7 +63,7 @@ bool AmbientSoundZone::Contains(const Vector3& position) const {
 }
 
 std::optional<Vector3> AmbientSoundZone::MachinePosition() {
-    const Ref<FleetManager> fleet = FleetManager::Instance();
+    const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
     const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
     return machine ? std::optional(machine->GetLastPosition()) : std::nullopt;
 }

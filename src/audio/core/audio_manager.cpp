@@ -8,8 +8,9 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/time/time.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
-#include "machines/fleet/fleet_manager.h"
+#include "machines/core/machine_services.h"
 
 #include <algorithm>
 #include <array>
@@ -141,7 +142,7 @@ void AudioManager::TickZones() {
     const auto& source = shared->machinePosition;
     std::optional<Vector3> position = source ? source() : std::nullopt;
     if (!source) {
-        const Ref<FleetManager> fleet = FleetManager::Instance();
+        const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
         if (const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>()) {
             position = machine->GetLastPosition();
         }

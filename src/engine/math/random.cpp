@@ -9,7 +9,7 @@ namespace {
 
 EngineStatic<RandomGenerator> sharedGenerator;
 EngineStatic<RandomGenerator> interfaceGenerator;
-EngineStatic<RandomGenerator> trafficGenerator;
+EngineStatic<RandomGenerator> ambientGenerator;
 
 /// Draws points of the cube until one lies in the ball and is long enough to have a direction.
 template <class Vector, int kDimensions>
@@ -72,8 +72,8 @@ RandomGenerator& Random::InterfaceGenerator() {
     return *interfaceGenerator;
 }
 
-RandomGenerator& Random::TrafficGenerator() {
-    return *trafficGenerator;
+RandomGenerator& Random::AmbientGenerator() {
+    return *ambientGenerator;
 }
 
 } // namespace sitework

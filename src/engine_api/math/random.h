@@ -37,18 +37,19 @@ RandomGenerator& Generator();
 /// sequence where it was, so a seeded run plays the same whatever the menus show. Main thread only.
 RandomGenerator& InterfaceGenerator();
 
-/// The traffic's own sequence (lanes chosen, cars spawned, their paint and pace): how many cars happen to be about
-/// leaves the game's sequence where it was, so that a seeded run's offers and digging don't depend on the traffic.
-/// Main thread only.
-RandomGenerator& TrafficGenerator();
+/// The sequence of the life about the world that never reaches the game's state: the traffic (lanes chosen, cars
+/// spawned, their paint and pace), the passers-by and the celebrations' fireworks. How much of it happens to be about
+/// leaves the game's sequence where it was, so that a seeded run's offers and digging don't depend on it. Main thread
+/// only.
+RandomGenerator& AmbientGenerator();
 
-/// Starts the three sequences; the interface's and the traffic's from seeds derived from `seed`, so that none runs in
+/// Starts the three sequences; the interface's and the ambient one from seeds derived from `seed`, so that none runs in
 /// step with another.
 inline void Seed(std::uint64_t seed) {
     Generator() = RandomGenerator(seed);
     RandomGenerator derived(seed);
     InterfaceGenerator() = RandomGenerator(derived.NextBits());
-    TrafficGenerator() = RandomGenerator(derived.NextBits());
+    AmbientGenerator() = RandomGenerator(derived.NextBits());
 }
 inline std::uint64_t NextBits() {
     return Generator().NextBits();

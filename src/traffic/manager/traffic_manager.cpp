@@ -418,7 +418,7 @@ std::optional<std::pair<WaypointNode*, int>> TrafficManager::FindSpawnNode(bool 
         return std::nullopt;
     }
     const int item = queryResult[static_cast<std::size_t>(
-        Random::TrafficGenerator().Range(0, static_cast<int>(queryResult.size())))];
+        Random::AmbientGenerator().Range(0, static_cast<int>(queryResult.size())))];
     const std::span<WaypointNode> nodes = WaypointNode::GetAllNodes();
     if (item < 0 || static_cast<std::size_t>(item) >= nodes.size() || nodes[static_cast<std::size_t>(item)].blocked) {
         return std::nullopt;
@@ -537,7 +537,7 @@ Ref<TrafficVehicle> TrafficManager::PickPrefab(const std::vector<float>& weights
     if (sum <= 0) {
         return {};
     }
-    const float r = Random::TrafficGenerator().Range(0.0f, sum);
+    const float r = Random::AmbientGenerator().Range(0.0f, sum);
     float total = 0;
     for (std::size_t i = 0; i < count; ++i) {
         total += weights[i];

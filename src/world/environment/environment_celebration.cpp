@@ -73,8 +73,8 @@ void EnvironmentController::PlayCelebrationSound(bool first, Vector3 position) {
     settings.rolloffMode = AudioRolloffMode::Linear;
     settings.maxDistance = 300;
     settings.spatialBlend = 1;
-    settings.pitch = Random::Range(0.9f, 1.1f);
-    settings.volume = Random::Range(0.5f, 1.0f);
+    settings.pitch = Random::AmbientGenerator().Range(0.9f, 1.1f);
+    settings.volume = Random::AmbientGenerator().Range(0.5f, 1.0f);
     settings.reverbZoneMix = 1;
     settings.loop = false;
     source->SetClip(first ? audio->celebrationClipA : audio->celebrationClipB);
@@ -112,14 +112,14 @@ Routine EnvironmentController::FireworksRoutine(Vector3 position, float duration
             const std::array<Color, 2>& pair = c % 2 == 0 ? fireworkColorsA : fireworkColorsB;
             if (const Ref<Transform> child = copy->GetTransform().Find(kColouredChild)) {
                 if (const Ref<ParticleSystem> burst = child->GetGameObject().GetComponent<ParticleSystem>()) {
-                    burst->main.startColor = Color::Lerp(pair[0], pair[1], Random::Value());
+                    burst->main.startColor = Color::Lerp(pair[0], pair[1], Random::AmbientGenerator().Value());
                 }
             }
         }
-        const Vector3 at = position + Vector3{static_cast<float>(Random::Range(-10, 10)), 0,
-                                              static_cast<float>(Random::Range(-10, 10))};
-        const Quaternion turn = Quaternion::Euler(static_cast<float>(Random::Range(-30, 30)),
-                                                  static_cast<float>(Random::Range(-30, 30)), 0);
+        const Vector3 at = position + Vector3{static_cast<float>(Random::AmbientGenerator().Range(-10, 10)), 0,
+                                              static_cast<float>(Random::AmbientGenerator().Range(-10, 10))};
+        const Quaternion turn = Quaternion::Euler(static_cast<float>(Random::AmbientGenerator().Range(-30, 30)),
+                                                  static_cast<float>(Random::AmbientGenerator().Range(-30, 30)), 0);
         copy->GetTransform().SetPosition(at);
         copy->GetTransform().SetRotation(Quaternion::FromToRotation(Vector3::Forward(), turn * Vector3::Up()));
         const Ref<ParticleSystem> system = copy->GetComponent<ParticleSystem>();
