@@ -9,6 +9,7 @@ namespace {
 
 EngineStatic<RandomGenerator> sharedGenerator;
 EngineStatic<RandomGenerator> interfaceGenerator;
+EngineStatic<RandomGenerator> ambientGenerator;
 
 /// Draws points of the cube until one lies in the ball and is long enough to have a direction.
 template <class Vector, int kDimensions>
@@ -69,6 +70,10 @@ RandomGenerator& Random::Generator() {
 
 RandomGenerator& Random::InterfaceGenerator() {
     return *interfaceGenerator;
+}
+
+RandomGenerator& Random::AmbientGenerator() {
+    return *ambientGenerator;
 }
 
 } // namespace sitework

@@ -37,10 +37,16 @@ RandomGenerator& Generator();
 /// sequence where it was, so a seeded run plays the same whatever the menus show. Main thread only.
 RandomGenerator& InterfaceGenerator();
 
-/// Starts both sequences; the interface's from a seed derived from `seed`, so that the two never run in step.
+/// The town's own life (its traffic and its people): however many cars and walkers come and go, the game's sequence
+/// stays where it was. Main thread only.
+RandomGenerator& AmbientGenerator();
+
+/// Starts the sequences; the interface's and the town's life's from seeds derived from `seed`, so that none of them
+/// runs in step with another.
 inline void Seed(std::uint64_t seed) {
     Generator() = RandomGenerator(seed);
     InterfaceGenerator() = RandomGenerator(RandomGenerator(seed).NextBits());
+    AmbientGenerator() = RandomGenerator(RandomGenerator(seed ^ 0x9E3779B97F4A7C15ull).NextBits());
 }
 inline std::uint64_t NextBits() {
     return Generator().NextBits();

@@ -45,7 +45,7 @@ void AmbientCharacter::Setup(std::int32_t id) {
 void AmbientCharacter::RandomizeAnimation() {
     float s = baseSpeed;
     if (s >= 0) {
-        s += Random::Range(-s * speedVariationFraction, s * speedVariationFraction);
+        s += Random::AmbientGenerator().Range(-s * speedVariationFraction, s * speedVariationFraction);
     }
     SetMaxSpeed(s);
 }
@@ -258,7 +258,7 @@ bool AmbientCharacter::TryTransfer() {
         return false;
     }
     const auto n = static_cast<std::int32_t>(transfer.waypoints.size());
-    const std::int32_t start = Random::Range(0, n);
+    const std::int32_t start = Random::AmbientGenerator().Range(0, n);
     for (std::int32_t k = 0; k < n; ++k) {
         const std::int32_t index = transfer.waypoints[static_cast<std::size_t>((start + k) % n)];
         if (into->IsValidIndex(index) && !into->waypoints[static_cast<std::size_t>(index)].closed) {

@@ -278,8 +278,8 @@ int LocationArea::Spawn(int count) {
         if (candidates.empty()) {
             break;
         }
-        const auto& [walkArea, index] =
-            candidates[static_cast<std::size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
+        const auto& [walkArea, index] = candidates[static_cast<std::size_t>(
+            Random::AmbientGenerator().Range(0, static_cast<int>(candidates.size())))];
         const Ref<AmbientCharacter> character = TakeCharacter();
         if (!character) {
             break;
@@ -304,7 +304,7 @@ Ref<AmbientCharacter> LocationArea::TakeCharacter() {
         return {};
     }
     const Ref<AmbientCharacter> prefab =
-        prefabs[static_cast<std::size_t>(Random::Range(0, static_cast<int>(prefabs.size())))];
+        prefabs[static_cast<std::size_t>(Random::AmbientGenerator().Range(0, static_cast<int>(prefabs.size())))];
     if (!prefab) {
         return {};
     }

@@ -121,8 +121,10 @@ bool WalkArea::HasCharacter(const AmbientCharacter& character) const {
 
 Vector3 WalkArea::RandomPointAt(std::int32_t index) const {
     const WalkWaypoint& waypoint = waypoints.at(static_cast<std::size_t>(index));
-    const Vector3 direction = Quaternion::AngleAxis(Random::Range(0.0f, 360.0f), Vector3::Up()) * Vector3::Forward();
-    return waypoint.position + direction * Random::Range(0.0f, waypoint.radius * (1 - arrivalFactor));
+    const Vector3 direction =
+        Quaternion::AngleAxis(Random::AmbientGenerator().Range(0.0f, 360.0f), Vector3::Up()) * Vector3::Forward();
+    return waypoint.position +
+           direction * Random::AmbientGenerator().Range(0.0f, waypoint.radius * (1 - arrivalFactor));
 }
 
 std::int32_t WalkArea::ChooseNext(std::int32_t previous, std::int32_t current) const {
@@ -132,7 +134,7 @@ std::int32_t WalkArea::ChooseNext(std::int32_t previous, std::int32_t current) c
     const std::vector<std::int32_t>& links = waypoints[static_cast<std::size_t>(current)].links;
     const auto n = static_cast<std::int32_t>(links.size());
     if (n > 0) {
-        const std::int32_t start = Random::Range(0, n);
+        const std::int32_t start = Random::AmbientGenerator().Range(0, n);
         for (std::int32_t k = 0; k < n; ++k) {
             const std::int32_t link = links[static_cast<std::size_t>((start + k) % n)];
             if (link != previous && IsValidIndex(link) && !waypoints[static_cast<std::size_t>(link)].closed) {
@@ -152,7 +154,7 @@ void WalkArea::PlaceCharacter(AmbientCharacter& character, bool alongSegment) co
     const Vector3 d = to - from;
     Vector3 p = RandomPointAt(character.previousIndex);
     if (alongSegment) {
-        p += d * Random::Range(0.0f, 1.0f);
+        p += d * Random::AmbientGenerator().Range(0.0f, 1.0f);
     }
     character.SetVelocity(d);
     character.ClampSpeed();

@@ -123,8 +123,9 @@ Routine TrafficManager::OnInitialize() {
         EnsureInitialised();
     }
     co_await NextFrame();
-    if (trafficRoot && !suspended) {
-        trafficRoot->SetActive(true);
+    // The lights and cameras serve only while traffic runs: switched off, they neither show nor fine.
+    if (trafficRoot) {
+        trafficRoot->SetActive(!suspended);
     }
 }
 
@@ -200,6 +201,9 @@ void TrafficManager::SetSuspended(bool value) {
     if (value) {
         const std::int32_t leaving = aliveCount;
         Stop();
+        if (trafficRoot) {
+            trafficRoot->SetActive(false);
+        }
         Log::Info("Traffic is switched off: {} vehicles left the road", leaving);
         return;
     }
@@ -417,7 +421,8 @@ std::optional<std::pair<WaypointNode*, int>> TrafficManager::FindSpawnNode(bool 
     if (queryResult.empty()) {
         return std::nullopt;
     }
-    const int item = queryResult[static_cast<std::size_t>(Random::Range(0, static_cast<int>(queryResult.size())))];
+    const int item = queryResult[static_cast<std::size_t>(
+        Random::AmbientGenerator().Range(0, static_cast<int>(queryResult.size())))];
     const std::span<WaypointNode> nodes = WaypointNode::GetAllNodes();
     if (item < 0 || static_cast<std::size_t>(item) >= nodes.size() || nodes[static_cast<std::size_t>(item)].blocked) {
         return std::nullopt;
@@ -536,7 +541,7 @@ Ref<TrafficVehicle> TrafficManager::PickPrefab(const std::vector<float>& weights
     if (sum <= 0) {
         return {};
     }
-    const float r = Random::Range(0.0f, sum);
+    const float r = Random::AmbientGenerator().Range(0.0f, sum);
     float total = 0;
     for (std::size_t i = 0; i < count; ++i) {
         total += weights[i];

@@ -122,7 +122,7 @@ WaypointNode* WaypointNode::ChooseNext(SuccessorChoice& vehicle) const {
     if (freeCount == 1) {
         return lastFree;
     }
-    const float r = Random::Value();
+    const float r = Random::AmbientGenerator().Value();
     if (!branches.empty() && (r <= vehicle.branchProbability || (next.empty() && preferredNext < 0))) {
         if (WaypointNode* branch = RandomFreeBranch()) {
             return branch;
@@ -131,7 +131,7 @@ WaypointNode* WaypointNode::ChooseNext(SuccessorChoice& vehicle) const {
     const auto sameLane = [this](const WaypointNode* node) { return node && node->laneId == laneId; };
     bool laneChangeRefused = false;
     if (vehicle.laneChangeAllowed && vehicle.laneChangeProbability > 0 && next.size() > 1) {
-        const float r2 = Random::Value();
+        const float r2 = Random::AmbientGenerator().Value();
         if (r2 > vehicle.laneChangeProbability) {
             for (int i = 0; i < NextCount(); ++i) {
                 WaypointNode* node = GetLinked(i, 0);
@@ -152,7 +152,7 @@ WaypointNode* WaypointNode::ChooseNext(SuccessorChoice& vehicle) const {
             }
             WaypointNode* remembered = nullptr;
             while (!untried.empty() && !laneChangeRefused) {
-                const int pick = Random::Range(0, static_cast<int>(untried.size()));
+                const int pick = Random::AmbientGenerator().Range(0, static_cast<int>(untried.size()));
                 const int position = untried[static_cast<std::size_t>(pick)];
                 untried.erase(untried.begin() + pick);
                 WaypointNode* node = GetLinked(position, 0);
@@ -194,7 +194,8 @@ WaypointNode* WaypointNode::ChooseNext(SuccessorChoice& vehicle) const {
         return GetLinked(open.front(), 1);
     }
     if (open.size() > 1) {
-        return GetLinked(open[static_cast<std::size_t>(Random::Range(0, static_cast<int>(open.size())))], 1);
+        return GetLinked(
+            open[static_cast<std::size_t>(Random::AmbientGenerator().Range(0, static_cast<int>(open.size())))], 1);
     }
     if (WaypointNode* preferred = GetPreferredNext(); preferred && !preferred->blocked) {
         return preferred;
@@ -218,7 +219,7 @@ WaypointNode* WaypointNode::RandomFreeBranch() const {
         untried[i] = static_cast<int>(i);
     }
     while (!untried.empty()) {
-        const int pick = Random::Range(0, static_cast<int>(untried.size()));
+        const int pick = Random::AmbientGenerator().Range(0, static_cast<int>(untried.size()));
         WaypointNode* node = GetLinked(untried[static_cast<std::size_t>(pick)], 1);
         if (node && !IsBlockedAhead(*node)) {
             return node;

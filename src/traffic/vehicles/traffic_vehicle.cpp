@@ -176,8 +176,8 @@ void TrafficVehicle::Init() {
     timeSinceSignal = signalHoldTime + 1;
     const Ref<TrafficManager> traffic = Traffic();
     if (traffic) {
-        speedOffset = Random::Range(0.0f, traffic->speedVariation);
-        lateralJitter = Random::Range(-traffic->lateralJitter, traffic->lateralJitter);
+        speedOffset = Random::AmbientGenerator().Range(0.0f, traffic->speedVariation);
+        lateralJitter = Random::AmbientGenerator().Range(-traffic->lateralJitter, traffic->lateralJitter);
     }
     const WaypointNode* node = GetCurrentNode();
     targetSpeed = speed = std::max(0.0f, (node ? node->speed : 0) - (traffic ? traffic->speedVariation : 0));
@@ -284,7 +284,7 @@ void TrafficVehicle::RandomizeColour() {
         return;
     }
     MaterialPropertyBlock block;
-    block.SetColor("color", kPaintPalette[Random::Range(0, 22)].ToColor());
+    block.SetColor("color", kPaintPalette[Random::AmbientGenerator().Range(0, 22)].ToColor());
     bodyRenderer->SetPropertyBlock(block);
 }
 
