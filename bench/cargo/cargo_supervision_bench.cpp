@@ -47,6 +47,7 @@ void SupervisePieces(benchmark::State& state) {
         manager->SupervisePieces();
     }
     state.SetComplexityN(count);
+    state.SetLabel("target: under 1 ms");
 }
 BENCHMARK(SupervisePieces)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond)->Complexity();
 

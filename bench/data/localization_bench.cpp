@@ -54,7 +54,7 @@ void LookUpText(benchmark::State& state) {
     }
     state.counters["allocations"] = static_cast<double>(allocations.Count());
     state.SetComplexityN(state.range(0));
-    state.SetLabel("target: constant time, no allocation");
+    state.SetLabel("target: under 1 us, constant time, no allocation");
 }
 // The fit to constant time shows how far the look-ups of the three sizes stray from one another.
 BENCHMARK(LookUpText)->Arg(10)->Arg(1000)->Arg(100'000)->Complexity(benchmark::o1);

@@ -38,7 +38,7 @@ void FindNearestValueIn2000Points(benchmark::State& state) {
         next = (next + 1) % queries.size();
     }
     state.counters["allocations"] = static_cast<double>(allocations.Count());
-    state.SetLabel("target: no allocation");
+    state.SetLabel("target: under 1 us, no allocation");
 }
 BENCHMARK(FindNearestValueIn2000Points);
 
@@ -64,7 +64,7 @@ void TenNearestIn2000Points(benchmark::State& state) {
         next = (next + 1) % queries.size();
     }
     state.counters["allocations"] = static_cast<double>(allocations.Count());
-    state.SetLabel("target: no allocation");
+    state.SetLabel("target: under 5 us, no allocation");
 }
 BENCHMARK(TenNearestIn2000Points);
 
@@ -82,7 +82,7 @@ void SpatialTreeFindNearestIn10000Points(benchmark::State& state) {
         x = x > 99.0f ? 0.0f : x + 0.37f;
     }
     state.counters["allocations"] = static_cast<double>(allocations.Count());
-    state.SetLabel("target: no allocation");
+    state.SetLabel("target: under 20 us, no allocation");
 }
 BENCHMARK(SpatialTreeFindNearestIn10000Points);
 

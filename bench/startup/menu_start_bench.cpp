@@ -38,7 +38,7 @@ void MenuIsUpAfterStart(benchmark::State& state) {
         }
     }
     state.counters["frames"] = frames;
-    state.SetLabel("target: main menu up within 1 s of starting, headless");
+    state.SetLabel("headless; target: under 1 s");
 }
 BENCHMARK(MenuIsUpAfterStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -39,7 +39,7 @@ void TruckDrivetrainCruiseStep(benchmark::State& state) {
         benchmark::DoNotOptimize(truck.speed);
     }
     state.counters["allocations"] = static_cast<double>(allocations.Count());
-    state.SetLabel("target: no allocation");
+    state.SetLabel("target: under 10 us, no allocation");
 }
 
 BENCHMARK(TruckDrivetrainStep);

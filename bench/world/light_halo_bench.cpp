@@ -34,6 +34,7 @@ void PlacingHalos(benchmark::State& state) {
         renderer->Render();
     }
     state.counters["halos"] = static_cast<double>(renderer->halos.size());
+    state.SetLabel("target: under 100 us");
 }
 BENCHMARK(PlacingHalos)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 

@@ -72,7 +72,7 @@ void DrivingThroughTheTown(benchmark::State& state) {
             std::count_if(pool.GetRecords().begin(), pool.GetRecords().end(), [](const auto& r) { return r->active; }));
     }
     bench::CountFramePercentiles(state, frames);
-    state.SetLabel("target: p50 under 2 ms, p99 under 8 ms");
+    state.SetLabel("target: p50_ms under 2, p99_ms under 8");
     state.counters["max_ms"] = frames.empty() ? 0 : frames.back();
     state.counters["proxies"] = frames.empty() ? 0 : attachedSum / static_cast<double>(frames.size());
     state.counters["records"] = static_cast<double>(pool.GetRecords().size());

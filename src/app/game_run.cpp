@@ -10,6 +10,7 @@
 #include "data/serializer/binary_writer.h"
 #include "engine/core/engine.h"
 #include "engine/core/state_hasher.h"
+#include "engine/physics/physics_system.h"
 #include "engine/resources/resource_store.h"
 #include "engine/system/device_pump.h"
 #include "engine/system/window.h"
@@ -150,7 +151,9 @@ public:
             engine.RunFrame(elapsed);
             const double processor = ThreadProcessorSeconds() - processorBefore;
             const engine::FrameStats stats = services.LastFrameStats();
-            report.AddFrame(processor - stats.glSeconds, stats.drawCalls);
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
+            report.AddFrame(processor, stats.glSeconds, stats.drawCalls, GameFlags::IsInGame() && !GameFlags::IsBusy(),
+                            wall);
             if (mapBefore || GameFlags::IsMapViewActive()) {
                 report.NoteMapFrame();
             }
@@ -168,6 +171,8 @@ public:
         }
         report.SetPlayWaits(play.Waits());
         report.SetStateHash(RunStateHash(engine));
+        const engine::PhysicsSeconds physics = engine::RunningPhysicsSeconds();
+        report.SetPhysicsSeconds(physics.step, physics.solver);
         report.SetCompany(ReportCompany());
         report.NoteNonFinite(engine.NonFiniteStateValues());
         engine.SendApplicationQuit();

@@ -54,8 +54,15 @@ RunReport::RunReport()
           }
       }) {}
 
-void RunReport::AddFrame(double processorSeconds, int drawCalls) {
-    frameMilliseconds.push_back(std::max(processorSeconds, 0.0) * 1000.0);
+void RunReport::AddFrame(double processorSeconds, double deviceSeconds, int drawCalls, bool inGame,
+                         double wallSeconds) {
+    frameMilliseconds.push_back(std::max(processorSeconds - deviceSeconds, 0.0) * 1000.0);
+    mainMilliseconds.push_back(std::max(processorSeconds, 0.0) * 1000.0);
+    deviceMilliseconds.push_back(std::max(deviceSeconds, 0.0) * 1000.0);
+    if (inGame) {
+        ++inGameFrames;
+        inGameWallSeconds += wallSeconds;
+    }
     mostDrawCalls = std::max(mostDrawCalls, drawCalls);
     if (Frames() % kFramesPerMemorySample == 0) {
         residentMegabytes.push_back(ResidentMegabytes());
@@ -70,11 +77,11 @@ void RunReport::NoteMapFrame() {
 }
 
 /// The nearest rank: the smallest time that this share of the frames stays within.
-double RunReport::Percentile(double share) const {
-    if (frameMilliseconds.empty()) {
+double RunReport::Percentile(const std::vector<double>& milliseconds, double share) {
+    if (milliseconds.empty()) {
         return 0;
     }
-    std::vector<double> sorted = frameMilliseconds;
+    std::vector<double> sorted = milliseconds;
     const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(sorted.size())));
     const auto nth = sorted.begin() + static_cast<std::ptrdiff_t>(std::clamp<std::size_t>(rank, 1, sorted.size()) - 1);
     std::nth_element(sorted.begin(), nth, sorted.end());
@@ -87,10 +94,15 @@ std::string RunReport::ToJson() const {
         waits.push_back(fmt::format(R"({{"frames": {}, "game_s": {:.3f}, "processor_s": {:.3f}}})", wait.frames,
                                     wait.gameSeconds, wait.processorSeconds));
     }
-    return fmt::format(R"({{
+    return fmt::format(
+        R"({{
   "frames": {},
   "errors": {},
   "frame_ms": {{"p50": {:.3f}, "p99": {:.3f}, "max": {:.3f}}},
+  "main_ms": {{"p50": {:.3f}, "p99": {:.3f}}},
+  "device_ms": {{"p50": {:.3f}, "p99": {:.3f}}},
+  "in_game": {{"frames": {}, "wall_s": {:.3f}}},
+  "physics": {{"step_s": {:.3f}, "solver_s": {:.3f}}},
   "draw_calls": {},
   "peak_rss_mb": {:.1f},
   "state_hash": "{:016x}",
@@ -101,9 +113,11 @@ std::string RunReport::ToJson() const {
   "company": {}
 }}
 )",
-                       Frames(), Errors(), Percentile(0.5), Percentile(0.99), Percentile(1.0), mostDrawCalls,
-                       PeakResidentMegabytes(), stateHash, mostNonFinite, fmt::join(residentMegabytes, ", "),
-                       fmt::join(waits, ", "), mapFrames, longestMapFrame, CompanyJson(company));
+        Frames(), Errors(), Percentile(frameMilliseconds, 0.5), Percentile(frameMilliseconds, 0.99),
+        Percentile(frameMilliseconds, 1.0), Percentile(mainMilliseconds, 0.5), Percentile(mainMilliseconds, 0.99),
+        Percentile(deviceMilliseconds, 0.5), Percentile(deviceMilliseconds, 0.99), inGameFrames, inGameWallSeconds,
+        physicsSeconds, solverSeconds, mostDrawCalls, PeakResidentMegabytes(), stateHash, mostNonFinite,
+        fmt::join(residentMegabytes, ", "), fmt::join(waits, ", "), mapFrames, longestMapFrame, CompanyJson(company));
 }
 
 void RunReport::Write(const std::filesystem::path& file) const {

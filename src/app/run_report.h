@@ -40,11 +40,18 @@ public:
 
     RunReport();
 
-    /// `processorSeconds` is the main thread's, without the time that it spent drawing.
-    void AddFrame(double processorSeconds, int drawCalls);
+    /// `processorSeconds` is the main thread's whole frame; `deviceSeconds` the share of it that went to sending the
+    /// frame to the graphics device and presenting it, which `frame_ms` leaves out. `wallSeconds` is the frame's
+    /// time on the clock, counted toward the frame rate while `inGame`: what a player at the wheel sees.
+    void AddFrame(double processorSeconds, double deviceSeconds, int drawCalls, bool inGame, double wallSeconds);
     /// The frame just added had the map up, or opened or closed it.
     void NoteMapFrame();
     void SetStateHash(std::uint64_t hash) { stateHash = hash; }
+    /// Processor seconds of the run's physics steps, whole and inside the solver's own step.
+    void SetPhysicsSeconds(double step, double solver) {
+        physicsSeconds = step;
+        solverSeconds = solver;
+    }
     void SetPlayWaits(std::vector<PlayWatch::Wait> waits) { playWaits = std::move(waits); }
     /// None when the run ends with no company open.
     void SetCompany(std::optional<CompanyReport> report) { company = std::move(report); }
@@ -59,11 +66,17 @@ public:
     void Write(const std::filesystem::path& file) const;
 
 private:
-    double Percentile(double share) const;
+    static double Percentile(const std::vector<double>& milliseconds, double share);
 
     std::vector<double> frameMilliseconds;
     int mapFrames = 0;
     double longestMapFrame = 0;
+    std::vector<double> mainMilliseconds;
+    std::vector<double> deviceMilliseconds;
+    double physicsSeconds = 0;
+    double solverSeconds = 0;
+    int inGameFrames = 0;
+    double inGameWallSeconds = 0;
     int mostDrawCalls = 0;
     int mostNonFinite = 0;
     std::vector<double> residentMegabytes; // one each kFramesPerMemorySample frames

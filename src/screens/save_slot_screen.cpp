@@ -197,7 +197,7 @@ void SaveSlotScreen::OnSlotLongPressed(int index) {
         // Fetching a company by its code needs the transfer service, which this build does not have.
         return;
     }
-    // The management of a used slot comes with its own window; until the panel has one, the press opens nothing.
+    // A used slot's long press opens its management: backups, reset, sending under a code.
     if (menuPanel && menuPanel->GetPage(ToPageId(MenuWindowId::Manage))) {
         SaveSlotManager::SelectSlot(slot);
         menuPanel->ShowPage(MenuWindowId::Manage);

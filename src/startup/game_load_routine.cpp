@@ -11,6 +11,7 @@
 #include "career/save/save_slot_manager.h"
 #include "cargo/manager/cargo_manager.h"
 #include "data/config/game_flags.h"
+#include "data/config/game_settings.h"
 #include "data/localization/localization.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/scene_manager.h"
@@ -27,6 +28,7 @@
 #include "startup/game_controller.h"
 #include "startup/startup_controller.h"
 #include "texts/game.h"
+#include "texts/menus.h"
 #include "traffic/manager/traffic_manager.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/loading/loading_screen.h"
@@ -192,6 +194,8 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         jobSites->SetDebugMarkers(false);
     }
 
+    // The device's graphics settings, once the world streams: the camera and the world pieces that apply them are up.
+    GameSettings::LoadFromPrefs();
     Step(text::kLoadBringMachines, kFleetProgress);
     const Ref<FleetManager> fleet = FleetManager::Instance();
     if (!fleet) {
@@ -245,6 +249,10 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         traffic->Restart();
     }
     profile.CommitPlayTime(false);
+    if (const std::filesystem::path kept = SaveFileStore::TakeKeptCopy(); !kept.empty()) {
+        owner->AddMessage(Localization::Format(text::kSlotPartLostNotice, SaveSlotManager::GetCurrentSlot(),
+                                               kept.filename().string()));
+    }
     if (!owner->pendingMessages.empty()) {
         PopupManager::ShowMessage(Localization::GetText(text::kLoadMessagesTitle), owner->pendingMessages);
     }

@@ -136,6 +136,21 @@ TEST_F(SaveTest, EverySectionIsCheckedBeforeTheSaveIsTaken) {
     TakeWarnings();
 }
 
+TEST_F(SaveTest, ASectionThatPassesItsChecksumsButDoesNotDecodeIsLeftOutAndTheSaveKept) {
+    Subscription store = SaveSectionWriters::Register(
+        SaveSection::CargoStore, [](DataFileSection& section) { section.Add(Bytes{0xFF, 0xFF, 0xFF, 0xFF}); });
+    SaveAs("edited");
+    const Bytes saved = ReadFile(SaveFile());
+    EXPECT_EQ(SaveFileStore::ReadSectionValue<std::string>(SaveSection::CargoStore), std::nullopt);
+    EXPECT_TRUE(SaveFileStore::ReadSectionValues<std::string>(SaveSection::CargoStore).empty());
+    EXPECT_EQ(TakeErrors().size(), 2u);
+    const std::filesystem::path kept = SaveFileStore::TakeKeptCopy();
+    EXPECT_EQ(kept, SaveFile().string() + ".damaged");
+    EXPECT_EQ(ReadFile(kept), saved) << "one copy, of the save as it was read";
+    EXPECT_TRUE(SaveFileStore::TakeKeptCopy().empty()) << "the player is told once";
+    TakeWarnings();
+}
+
 TEST_F(SaveTest, ASaveOfANewerVersionIsKeptAndNotRead) {
     SaveAs("A");
     SaveAs("B");

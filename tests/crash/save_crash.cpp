@@ -6,6 +6,7 @@
 //     save_crash check DIR LAST      the slot must read as save LAST or LAST + 1, with nothing to recover
 //     save_crash full DIR            a save onto a full disk fails and leaves the previous save as it was
 //     save_crash fulldisk DIR        the same on a disk that is really full: DIR lies on a small file system
+//     save_crash odd DIR             slot folders that are a file or a link to nowhere, and a folder for a save
 //     save_crash readonly DIR        after fulldisk, with DIR read-only: the slot reads, a save fails and says so
 //     save_crash mutate DIR SEED N   N damaged saves: each reads whole, falls back to a backup with a notice, or is
 //                                    refused with a notice and kept
@@ -327,6 +328,44 @@ int ReadOnly(const std::filesystem::path& folder, const char* companyFolder) {
     return 0;
 }
 
+/// Slot folders that are not folders: one a file, one a link to nowhere, one a folder where the save file should be.
+/// Each such slot is that slot's trouble alone: the whole slot reads, the others are told as unreachable or kept.
+int OddFolders(const std::filesystem::path& folder) {
+    {
+        Session session(folder);
+        SaveAs("one", 1);
+        SaveAs("two", 2);
+        SaveAs("three", 3);
+        std::filesystem::remove_all(SaveSlotPaths::SlotFolder(2));
+        WriteFileAtomically(SaveSlotPaths::SlotFolder(2), AsBytes("a file where a folder should be"));
+        std::filesystem::remove_all(SaveSlotPaths::SlotFolder(3));
+        std::filesystem::create_symlink(folder / "nowhere", SaveSlotPaths::SlotFolder(3));
+    }
+    Session session(folder);
+    const std::string one = SlotNote();
+    const SlotRecovery two = SaveSlotManager::GetSlotRecovery(2);
+    if (one != "one" || two != SlotRecovery::Unreachable ||
+        ReadFile(SaveSlotPaths::SlotFolder(2)) != Bytes(AsBytes("a file where a folder should be").begin(),
+                                                        AsBytes("a file where a folder should be").end())) {
+        std::fprintf(stderr, "odd folders: slot 1 reads as \"%s\", slot 2 as recovery %d\n", one.c_str(),
+                     static_cast<int>(two));
+        return 1;
+    }
+    // A folder in the place of slot 1's save: it is set aside, and the backup takes the save's place.
+    std::filesystem::remove(SaveSlotPaths::SaveFile(1));
+    std::filesystem::create_directories(SaveSlotPaths::SaveFile(1) / "inside");
+    const std::string restored = SlotNote();
+    if (SaveSlotManager::GetSlotRecovery(1) != SlotRecovery::Lost || !restored.empty() ||
+        !std::filesystem::is_directory(SaveSlotPaths::SaveFile(1).string() + ".damaged")) {
+        std::fprintf(stderr, "a folder in place of the save: slot 1 reads as \"%s\", recovery %d\n", restored.c_str(),
+                     static_cast<int>(SaveSlotManager::GetSlotRecovery(1)));
+        return 1;
+    }
+    std::printf("a slot folder that is a file and one that links to nowhere left slot 1 whole; a folder in place "
+                "of a save was set aside\n");
+    return 0;
+}
+
 /// One of the ways in which a file goes bad: bits flipped, bytes overwritten, cut short, grown or shifted.
 Bytes Damage(Bytes bytes, std::mt19937& random) {
     auto index = [&](std::size_t size) { return std::uniform_int_distribution<std::size_t>(0, size - 1)(random); };
@@ -437,6 +476,9 @@ int main(int argc, char** argv) {
         }
         if (mode == "full") {
             return Full(argv[2]);
+        }
+        if (mode == "odd") {
+            return OddFolders(argv[2]);
         }
         if (mode == "readonly") {
             return ReadOnly(argv[2], argc > 3 ? argv[3] : nullptr);

@@ -65,7 +65,7 @@ children:
         return names;
     }
 
-    static ControlLayout Layout(std::int32_t kind, std::int32_t states, std::int32_t drivingBits,
+    static ControlLayout Layout(MachineKind kind, std::int32_t states, std::int32_t drivingBits,
                                 std::int32_t workingBits) {
         ControlLayout layout(kind, states);
         layout.AddBits(Machine::kDriving, drivingBits);
@@ -79,7 +79,7 @@ children:
 using Names = std::set<std::string>;
 
 TEST_F(HudControllerTest, ATruckDrivesOnPedalsOrTheLeverAsThePlayerChose) {
-    const ControlLayout truck = Layout(1, Machine::kDriving, 2 | 4 | 8 | 16, 0);
+    const ControlLayout truck = Layout(MachineKind::Road, Machine::kDriving, 2 | 4 | 8 | 16, 0);
     ASSERT_TRUE(HudController::IsShown());
     hud->SetupControls(Machine::kDriving, truck);
     EXPECT_EQ(Shown(), (Names{"Steering", "Brake", "Throttle"}));
@@ -94,8 +94,8 @@ TEST_F(HudControllerTest, ATruckDrivesOnPedalsOrTheLeverAsThePlayerChose) {
 }
 
 TEST_F(HudControllerTest, AWorkingDiggerShowsItsTwoArmSticksAndTheSwitchBack) {
-    const ControlLayout digger =
-        Layout(2, Machine::kDriving | Machine::kWorking, 32 | 64 | 32768, 256 | 512 | ControlLayout::kStateToggleBit);
+    const ControlLayout digger = Layout(MachineKind::Tracked, Machine::kDriving | Machine::kWorking, 32 | 64 | 32768,
+                                        256 | 512 | ControlLayout::kStateToggleBit);
     hud->SetupControls(Machine::kWorking, digger);
     EXPECT_EQ(Shown(), (Names{"Left Stick", "Right Stick", "Work Mode"}));
     EXPECT_FALSE(hud->speedPanel->GetGameObject().IsActiveSelf()) << "no speed while working";
@@ -106,7 +106,7 @@ TEST_F(HudControllerTest, AWorkingDiggerShowsItsTwoArmSticksAndTheSwitchBack) {
 }
 
 TEST_F(HudControllerTest, ACoupledMachinesControlsComeAndGoOnTopOfTheBaseOnes) {
-    hud->SetupControls(Machine::kDriving, Layout(1, Machine::kDriving, 2 | 4 | 16, 0));
+    hud->SetupControls(Machine::kDriving, Layout(MachineKind::Road, Machine::kDriving, 2 | 4 | 16, 0));
     ControlGroup tool;
     tool.mask = 256;
     hud->ShowControlsFor(tool);

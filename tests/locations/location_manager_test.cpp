@@ -187,6 +187,8 @@ TEST_F(LocationManagerTest, ADamagedSectionOfTheSaveCostsOnlyTheStoredUnlocks) {
     manager->FindLocation("CompanyYard")->SetUnlockedForLoad(true);
     TakeWarnings();
     manager->ReadLocationsSection();
+    // The section is left out, and said so; the save that held it is kept aside rather than written over.
+    EXPECT_EQ(TakeErrors().size(), 1u);
     EXPECT_EQ(TakeWarnings().size(), 1u);
     EXPECT_TRUE(manager->FindLocation("CompanyYard")->IsUnlocked());
 }

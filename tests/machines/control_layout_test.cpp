@@ -29,7 +29,7 @@ TEST(ControlGroup, EachControlNameLandsInItsSlotAndCategory) {
 }
 
 TEST_F(ControlLayoutTest, GroupsExistForTheGivenStatesAndAnAbsentStateReadsEmpty) {
-    ControlLayout layout(1, 6);
+    ControlLayout layout(MachineKind::Road, 6);
     EXPECT_EQ(layout.GetGroups().size(), 2u);
     layout.AddBits(2 | 8, 16);
     layout.AddInputB(4, "Boom", 7);
@@ -45,7 +45,7 @@ TEST_F(ControlLayoutTest, GroupsExistForTheGivenStatesAndAnAbsentStateReadsEmpty
 TEST_F(MachineControlLayoutTest, TheExcavatorDrivesOnItsTracksAndWorksItsArmOnTwoSticks) {
     Machine& excavator = SpawnMachine("name: Excavator\nprefab: machines/tracked_excavator\n");
     const ControlLayout layout = ControlLayout::Build(excavator);
-    EXPECT_EQ(layout.GetMachineKind(), 2);
+    EXPECT_EQ(layout.GetMachineKind(), MachineKind::Tracked);
     const ControlGroup working = layout.GetGroup(Machine::kWorking);
     EXPECT_EQ(working.mask, ControlGroup::kLeftStick | ControlGroup::kRightStick | ControlLayout::kStateToggleBit);
     const ControlGroup driving = layout.GetGroup(Machine::kDriving);

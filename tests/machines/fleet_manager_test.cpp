@@ -110,6 +110,19 @@ TEST_F(FleetManagerTest, NewGameSpawnsTheStartFleetAndControlsItsFirstMachine) {
     EXPECT_EQ(fleet->GetMachineRecord(1)->state, MachineRecord::kInUse);
 }
 
+TEST_F(FleetManagerTest, ASavedFleetThatNoMachineHadControlOfGivesItToTheLastSpawned) {
+    SpawnFleet();
+    ASSERT_EQ(fleet->GetCurrentMachineTypeId(), 1);
+    fleet->GetCurrentMachine()->Deactivate();
+    RunFrames(1);
+    ASSERT_TRUE(SaveFileStore::TrySaveGame().saved);
+    TearDownFleet();
+
+    SpawnFleet();
+    ASSERT_EQ(fleet->GetFleetList().inWorld.size(), 2u);
+    EXPECT_EQ(fleet->GetCurrentMachineTypeId(), 2) << "the second truck came back last";
+}
+
 TEST_F(FleetManagerTest, TearDownClearsTheFleetSoThatASecondLoadDoesNotDoubleIt) {
     SpawnFleet();
     fleet->SetCurrentMachine(fleet->GetMachineInstance(1));

@@ -51,7 +51,7 @@ public:
     void ShowToast(const std::string& text, int, int, float) override { toasts.push_back(text); }
     void ShowMessage(const std::string&, const std::string& text) override { toasts.push_back(text); }
     void ShowMachineIndicator(Machine&, Transform&) override {}
-    void ShowWorldIndicator(Transform&) override {}
+    void ShowWorldIndicator(IMaterialContainer&, Transform&) override {}
     void RemoveIndicators(Machine&) override {}
     void RunBehindLoadingScreen(Routine job, int, int) override { StartCoroutine(std::move(job)); }
     void ShowAttachButton(bool visible, bool, std::int32_t kind) override {

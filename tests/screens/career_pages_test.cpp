@@ -1,6 +1,7 @@
 #include "career/achievements/achievement_catalogue.h"
 #include "career/achievements/achievement_manager.h"
 #include "career/finance/finance_ledger.h"
+#include "career/finance/loan_catalogue.h"
 #include "career/perks/perk_modifiers.h"
 #include "career/perks/perk_node.h"
 #include "career/perks/perk_tree.h"
@@ -26,6 +27,7 @@
 #include "screens/career/finance_statement_window.h"
 #include "screens/career/game_page_panel.h"
 #include "screens/career/level_panel.h"
+#include "screens/career/loan_tier_cell.h"
 #include "screens/career/perk_node_row.h"
 #include "screens/career/perk_step_view.h"
 #include "screens/career/perk_window.h"
@@ -216,6 +218,38 @@ TEST_F(CareerPagesTest, AchievementsListEveryTierReachedAndTheirProgress) {
     const std::size_t rows = window->ActiveRows().size();
     window->Reload(true);
     EXPECT_EQ(window->ActiveRows().size(), rows) << "the rows go back to the pool and come out again";
+}
+
+TEST_F(CareerPagesTest, ALoanIsTakenFromItsCardAndPaidBackWithItsInterest) {
+    Profile().GetData().level = 5;
+    const Ref<UIWindow> window = Open<UIWindow>(CareerWindowId::Loans);
+    ASSERT_TRUE(window);
+    RunFrames(2);
+    auto cellOf = [&](std::string_view key) -> Ref<LoanTierCell> {
+        for (const Ref<LoanTierCell>& cell : window->GetGameObject().GetComponentsInChildren<LoanTierCell>(false)) {
+            if (cell->GetOffer() && cell->GetOffer()->GetKey() == key) {
+                return cell;
+            }
+        }
+        return {};
+    };
+    const LoanOffer& small = LoanCatalogue::Get().GetOffers()[0];
+    const Ref<LoanTierCell> cell = cellOf(small.GetKey());
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->button->label->GetText(), "Take");
+    const std::int32_t money = Profile().GetMoney();
+    cell->TakeLoan();
+    RunFrames(2);
+    EXPECT_EQ(Profile().GetMoney(), money + small.GetAmount());
+    EXPECT_EQ(LoanCatalogue::GetCurrentLoan(), &small);
+    const Ref<LoanTierCell> held = cellOf(small.GetKey());
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->button->label->GetText(), "Pay back");
+    held->RepayLoan();
+    RunFrames(2);
+    EXPECT_EQ(LoanCatalogue::GetCurrentLoan(), nullptr);
+    EXPECT_LE(Profile().GetMoney(), money) << "the amount and the interest run up are paid";
+    LoanCatalogue::SetCurrentLoan(nullptr);
 }
 
 } // namespace

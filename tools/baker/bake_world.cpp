@@ -211,6 +211,14 @@ public:
         }
     }
 
+    /// Whether a yard, a dig, a depot, a supplier or a building plot has its middle in the cell: it sounds of work.
+    bool HoldsWorkSite(IntPoint cell) const {
+        return std::any_of(town.sites.begin(), town.sites.end(), [cell](const Site& site) {
+            return site.kind != "company" && static_cast<int>(std::floor(site.at.x / kCellSize)) == cell.x &&
+                   static_cast<int>(std::floor(site.at.y / kCellSize)) == cell.y;
+        });
+    }
+
     void Build() {
         for (auto& [cell, build] : cells) {
             BuildGround(cell, build);
@@ -981,7 +989,8 @@ void BakeWorld(BakeContext& context) {
             }
             asset.colliderRecords = build.colliders;
             asset.pooledProps = build.props;
-            asset.ambience = AmbienceNames{"town_day", "town_night"};
+            asset.ambience = builder.HoldsWorkSite(cell) ? AmbienceNames{"site_day", "site_night"}
+                                                         : AmbienceNames{"town_day", "town_night"};
             const Bytes assetBytes = asset.ToBytes();
             context.Bake(AssetStreamer::ContentPath(cell) + ".cell", sources, [&assetBytes] { return assetBytes; });
             const Bytes farBytes = MeshDocument(build.far);

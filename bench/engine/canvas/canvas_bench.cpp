@@ -57,7 +57,7 @@ void IdlePage(benchmark::State& state) {
     state.counters["draw_calls"] = statistics.batches;
     state.counters["layout_passes"] = statistics.layoutPasses - passes;
     state.counters["rebuilds"] = statistics.rebuiltCanvases - rebuilds;
-    state.SetLabel("target: at most 10 draw calls, no layout passes");
+    state.SetLabel("target: under 100 us, at most 10 draw calls, no layout passes");
 }
 BENCHMARK(IdlePage)->Unit(benchmark::kMicrosecond);
 
@@ -73,7 +73,7 @@ void OneLabelChanges(benchmark::State& state) {
         engine.RunFrame();
     }
     state.counters["draw_calls"] = engine::CanvasSystem::Get().Statistics().batches;
-    state.SetLabel("target: at most 10 draw calls");
+    state.SetLabel("target: under 500 us, at most 10 draw calls");
 }
 BENCHMARK(OneLabelChanges)->Unit(benchmark::kMicrosecond);
 
@@ -86,6 +86,7 @@ void BuildAndLayOutPage(benchmark::State& state) {
         engine.RunFrame();
         DestroyImmediate(page);
     }
+    state.SetLabel("target: under 10 ms");
 }
 BENCHMARK(BuildAndLayOutPage)->Unit(benchmark::kMillisecond);
 

@@ -43,12 +43,12 @@ void Dereference1000(benchmark::State& state, const char* label) {
 }
 
 void Dereference1000Pointers(benchmark::State& state) {
-    Dereference1000<Link*>(state, "the yardstick for references");
+    Dereference1000<Link*>(state, "the yardstick for references; target: under 2 us");
 }
 BENCHMARK(Dereference1000Pointers);
 
 void Dereference1000Refs(benchmark::State& state) {
-    Dereference1000<Ref<Link>>(state, "target: at most 2 times the pointers");
+    Dereference1000<Ref<Link>>(state, "target: at most 2 times Dereference1000Pointers");
 }
 BENCHMARK(Dereference1000Refs);
 

@@ -37,7 +37,7 @@ void CullSortSubmit2000Renderers(benchmark::State& state) {
     constexpr int kPictureWidth = 320;
     constexpr int kPictureHeight = 180;
     bench::TimeYardPictures(state, kPictureWidth, kPictureHeight,
-                            "with the software device's own drawing; the target is for the submission alone");
+                            "with the software device's own drawing; target: under 10 ms");
 }
 BENCHMARK(CullSortSubmit2000Renderers)
     ->Arg(0)

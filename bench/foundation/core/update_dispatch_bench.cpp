@@ -38,7 +38,7 @@ void DispatchTo1000Callbacks(benchmark::State& state) {
         benchmark::DoNotOptimize(counters.front()->count);
     }
     state.counters["allocations"] = static_cast<double>(allocations.Count());
-    state.SetLabel("a whole frame; target: no allocation");
+    state.SetLabel("a whole frame; target: under 50 us, no allocation");
 }
 
 void Raise1000Handlers(benchmark::State& state) {
@@ -54,7 +54,7 @@ void Raise1000Handlers(benchmark::State& state) {
         benchmark::DoNotOptimize(counters.front()->count);
     }
     state.counters["allocations"] = static_cast<double>(allocations.Count());
-    state.SetLabel("target: no allocation");
+    state.SetLabel("target: under 20 us, no allocation");
 }
 
 BENCHMARK(DispatchTo1000Callbacks);

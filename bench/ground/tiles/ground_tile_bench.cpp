@@ -24,7 +24,7 @@ void FillTable(GroundTileTable& table, int side) {
 
 /// One frame of digging: a bucket's worth of cells lowered in one tile, then the frame's deferred updates. Every other
 /// tile is loaded and untouched; their number must not show in the cost.
-void DiggingFrame(benchmark::State& state) {
+void DiggingTileUpdate(benchmark::State& state) {
     GroundTileTable table;
     FillTable(table, static_cast<int>(state.range(0)));
     GroundTile& tile = *table.GetTileByIndex(0, 0);
@@ -40,9 +40,9 @@ void DiggingFrame(benchmark::State& state) {
         ++frame;
     }
     state.counters["tiles"] = static_cast<double>(table.ActiveTileKeys().size());
-    state.SetLabel("target: 4 and 64 tiles within 10% of each other");
+    state.SetLabel("target: under 200 us, within 10% of each other");
 }
-BENCHMARK(DiggingFrame)->Arg(2)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DiggingTileUpdate)->Arg(2)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 /// A dug tile with a layer of loose material on it.
 GroundTile& DugTile(GroundTileTable& table) {
@@ -68,6 +68,7 @@ void PackTile(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(Gzip::Compress(tile.EncodeStack(), 1));
     }
+    state.SetLabel("target: under 5 ms");
 }
 BENCHMARK(PackTile)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,9 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/time/time.h"
+#include "machines/core/i_machine_fleet.h"
+#include "machines/core/machine.h"
+#include "machines/core/machine_services.h"
 
 #include <algorithm>
 #include <array>
@@ -77,6 +80,8 @@ Routine AudioManager::OnInitialize() {
                           "two ambience sounds, and plays nothing");
         co_return;
     }
+    currentAmbience = ambienceSourceA;
+    previousAmbience = ambienceSourceB;
     ambienceSourceA->SetVolume(0);
     ambienceSourceB->SetVolume(0);
     FillMixerGroups();
@@ -86,6 +91,7 @@ Routine AudioManager::OnInitialize() {
 
     SetUISoundPlayer(this);
     optionsSubscription = GameOptions::Subscribe({this, &AudioManager::ApplyOption});
+    SetAmbienceClips(defaultDayAmbience, defaultNightAmbience);
     musicPlayer.Init();
     // The set-up ends in this frame: the managers are set up one after another, and a frame waited here would start
     // the seeded game a frame later with sound than without.
@@ -118,6 +124,9 @@ void AudioManager::OnFrame() {
     if (GameFlags::IsInGame()) {
         TickZones();
     }
+    if (sourcePool) {
+        UpdateAmbience(GameFlags::IsShowroomActive(), Time::UnscaledDeltaTime());
+    }
     if (levels) {
         const bool muted =
             (GameFlags::IsPaused() || GameFlags::IsBusy()) &&
@@ -131,7 +140,13 @@ void AudioManager::OnFrame() {
 void AudioManager::TickZones() {
     // Between machines, or before the first, there is no one to hear the zones.
     const auto& source = shared->machinePosition;
-    const std::optional<Vector3> position = source ? source() : std::nullopt;
+    std::optional<Vector3> position = source ? source() : std::nullopt;
+    if (!source) {
+        const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
+        if (const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>()) {
+            position = machine->GetLastPosition();
+        }
+    }
     if (!position) {
         return;
     }
@@ -208,9 +223,14 @@ Routine AudioManager::WaitUntilSilent(Ref<AudioSource> source, Action onDone) {
 }
 
 void AudioManager::RegisterZone(Ref<IAmbientSoundZone> zone) {
-    if (zone && std::find(zones.begin(), zones.end(), zone) == zones.end()) {
-        zones.push_back(zone);
+    if (!zone) {
+        return;
     }
+    if (std::find(zones.begin(), zones.end(), zone) != zones.end()) {
+        Log::Error(*this, "an ambient sound zone registered twice; it stays listed once");
+        return;
+    }
+    zones.push_back(zone);
 }
 
 void AudioManager::UnregisterZone(const Ref<IAmbientSoundZone>& zone) {
@@ -278,7 +298,19 @@ void AudioManager::DescribeFields(FieldTable<AudioManager>& fields) {
     fields.Require("sourceTemplate", &AudioManager::sourceTemplate);
     fields.Require("ambienceSourceA", &AudioManager::ambienceSourceA);
     fields.Require("ambienceSourceB", &AudioManager::ambienceSourceB);
+    fields.Add("windSource", &AudioManager::windSource);
+    fields.Add("rainSource", &AudioManager::rainSource);
+    fields.Add("showroomSource", &AudioManager::showroomSource);
+    fields.Add("defaultDayAmbience", &AudioManager::defaultDayAmbience);
+    fields.Add("defaultNightAmbience", &AudioManager::defaultNightAmbience);
+    fields.Add("crossfadeSpeed", &AudioManager::crossfadeSpeed);
+    fields.Add("referenceHeight", &AudioManager::referenceHeight);
+    fields.Add("windMinHeight", &AudioManager::windMinHeight);
+    fields.Add("windMaxHeight", &AudioManager::windMaxHeight);
+    fields.Add("groundFadeHeight", &AudioManager::groundFadeHeight);
     fields.Add("uiSounds", &AudioManager::uiSounds);
+    fields.Add("celebrationClipA", &AudioManager::celebrationClipA);
+    fields.Add("celebrationClipB", &AudioManager::celebrationClipB);
     fields.Add("soundSets", &AudioManager::soundSets);
     fields.Add("musicPlayer", &AudioManager::musicPlayer);
     fields.Add("trafficDistance", &AudioManager::trafficDistance);

@@ -14,9 +14,11 @@
 #include "foundation/core/manager.h"
 #include "ui/sound/ui_sound_player.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace sitework {
@@ -54,8 +56,34 @@ public:
     void GetSoundSetClips(std::int32_t id, std::shared_ptr<AudioClip>& soft, std::shared_ptr<AudioClip>& medium,
                           std::shared_ptr<AudioClip>& hard, std::shared_ptr<AudioClip>& oneShot) const;
 
+    /// A zone listed already logs an error and stays listed once.
     void RegisterZone(Ref<IAmbientSoundZone> zone);
     void UnregisterZone(const Ref<IAmbientSoundZone>& zone);
+    std::size_t GetZoneCount() const { return zones.size(); }
+
+    // The ambience: two crossfaded loops by the cell and the day phase, the wind over the site, the rain.
+    /// Names of clips under `kAmbienceFolder`; one that loads nothing leaves the stored one.
+    void SetAmbienceClips(const std::string& dayName, const std::string& nightName);
+    void OnDayPhaseChanged(int phase);
+    /// What the ambience hears of the world: the day phase (1 day, 2 night), the wind's and the rain's strength,
+    /// 0 to 1. The environment sets it while it lives; without it the day is still and dry.
+    struct WeatherSource {
+        Delegate<int()> dayPhase;
+        Delegate<float()> wind;
+        Delegate<float()> rain;
+    };
+    static void SetWeatherSource(WeatherSource source);
+    /// 1 by day, 2 by night; day without an environment.
+    static int CurrentDayPhase();
+    /// Seconds of unscaled time.
+    void UpdateAmbience(bool showroomOpen, float unscaledDeltaTime);
+    const std::string& GetAmbienceClipName() const { return ambienceClipName; }
+    float GetCrossfadePosition() const { return crossfadePosition; }
+    float GetWindLevel() const { return windLevel; }
+    float GetGroundLevel() const { return groundLevel; }
+    const Ref<AudioSourceHandle>& GetCurrentAmbience() const { return currentAmbience; }
+    const Ref<AudioSourceHandle>& GetPreviousAmbience() const { return previousAmbience; }
+    static constexpr std::string_view kAmbienceFolder = "audio/ambience/";
     static void SetMachinePositionSource(MachinePositionSource source);
 
     /// The player's levels, 0 to 10.
@@ -81,7 +109,24 @@ public:
     Ref<AudioSource> sourceTemplate;
     Ref<AudioSourceHandle> ambienceSourceA;
     Ref<AudioSourceHandle> ambienceSourceB;
+    /// The wind that rises with the camera over the site and with the weather's gusts.
+    Ref<AudioSourceHandle> windSource;
+    /// The rain, as loud as the weather's rain.
+    Ref<AudioSourceHandle> rainSource;
+    /// What the showroom plays in place of the world.
+    Ref<AudioSourceHandle> showroomSource;
+    std::string defaultDayAmbience;
+    std::string defaultNightAmbience;
+    /// Per second: a crossfade takes ten seconds.
+    float crossfadeSpeed = 0.1f;
+    float referenceHeight = 0;
+    float windMinHeight = 15;
+    float windMaxHeight = 60;
+    float groundFadeHeight = 300;
     std::vector<UISound> uiSounds;
+    /// A celebration's rocket going up, and its burst.
+    std::shared_ptr<AudioClip> celebrationClipA;
+    std::shared_ptr<AudioClip> celebrationClipB;
     /// The knocks of the cargo types, by the id that each type names.
     std::vector<SoundSetEntry> soundSets;
     /// Other parts of the game reach the music through here.
@@ -113,7 +158,21 @@ private:
 
     std::optional<AudioSourcePool> sourcePool;
     std::optional<MixerLevels> levels;
+    void SwapAmbience(std::shared_ptr<AudioClip> clip, const std::string& name);
+    std::string WantedAmbience() const;
+
     std::vector<Ref<IAmbientSoundZone>> zones;
+    Ref<AudioSourceHandle> currentAmbience;
+    Ref<AudioSourceHandle> previousAmbience;
+    std::array<float, 2> ambienceWeights{0, 0};
+    std::string ambienceClipName;
+    std::string dayAmbienceName;
+    std::string nightAmbienceName;
+    float crossfadePosition = 1;
+    float windLevel = 0;
+    float groundLevel = 0;
+    float showroomFade = 0;
+    float rainLevel = 0;
     Subscription optionsSubscription;
     float trafficDistanceSquared = 100;
 };

@@ -329,8 +329,11 @@ void MusicPlayer::StopGameMusic() {
 }
 
 Routine MusicPlayer::FadeOutGameMusic() {
-    while (gameSource && gameSource->settings.volume > kFadeOutFloor) {
-        gameSource->settings.volume = std::max(gameSource->settings.volume - kFadeOutStep * Time::DeltaTime(), 0.0f);
+    // The update sets the source from `gameVolume` each frame, so the fade lowers that, with the target that it
+    // would otherwise climb back to.
+    gameTarget = 0.0f;
+    while (gameSource && gameVolume > kFadeOutFloor) {
+        gameVolume = std::max(gameVolume - kFadeOutStep * Time::DeltaTime(), 0.0f);
         co_await NextFrame();
     }
     OnTrackFinished();

@@ -333,8 +333,9 @@ void GameStateData::KeepNumbersInRange() {
     levelUps = std::max(levelUps, 0);
     bonusLevel = std::max(bonusLevel, 0);
     constexpr float kLargest = std::numeric_limits<float>::max();
-    KeepInRange(timeOfDay, 0.0f, 1.0f, defaults.timeOfDay);
-    KeepInRange(weatherBlend, 0.0f, 1.0f, defaults.weatherBlend);
+    // The time of day may stand past the day's end while the clock is held, and the blend is the weather's own.
+    KeepInRange(timeOfDay, 0.0f, kLargest, defaults.timeOfDay);
+    KeepInRange(weatherBlend, -kLargest, kLargest, defaults.weatherBlend);
     KeepInRange(timeToNextWeather, 0.0f, kLargest, defaults.timeToNextWeather);
     KeepInRange(savedPeriodElapsed, 0.0f, kLargest, defaults.savedPeriodElapsed);
     KeepInRange(savedPeriodLength, 0.0f, kLargest, defaults.savedPeriodLength);

@@ -203,6 +203,42 @@ std::vector<GameState> SaveFileStore::ReadAllSlotGameStates(std::vector<SlotReco
     return profiles;
 }
 
+namespace {
+
+EngineStatic<std::filesystem::path> keptCopy;
+
+} // namespace
+
+void SaveFileStore::NoteUnreadableSection(SaveSection section, const std::exception& error) {
+    const int slot = SaveSlotManager::GetCurrentSlot();
+    Log::Error("Section {} of the save of slot {} could not be read and is left out: {}", static_cast<int>(section),
+               slot, error.what());
+    if (!keptCopy->empty() || slot == 0) {
+        return;
+    }
+    const std::filesystem::path save = SaveSlotPaths::SaveFile(slot);
+    for (int number = 1; number < 1000; ++number) {
+        std::filesystem::path copy = save;
+        copy += number == 1 ? std::string(".damaged") : fmt::format(".damaged{}", number);
+        std::error_code exists;
+        if (std::filesystem::exists(copy, exists) || exists) {
+            continue;
+        }
+        try {
+            WriteFileAtomically(copy, ReadFile(save));
+            *keptCopy = copy;
+            Log::Warning("The save of slot {} is kept as {}", slot, copy.string());
+        } catch (const std::exception& failure) {
+            Log::Error("The save of slot {} could not be kept: {}", slot, failure.what());
+        }
+        return;
+    }
+}
+
+std::filesystem::path SaveFileStore::TakeKeptCopy() {
+    return std::exchange(*keptCopy, {});
+}
+
 bool SaveFileStore::OpenCurrent(SaveDocument& document) {
     const std::filesystem::path path = SaveSlotManager::GetCurrentSaveFilePath();
     return !path.empty() && std::filesystem::is_regular_file(path) && document.Open(path);

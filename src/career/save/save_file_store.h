@@ -42,19 +42,37 @@ public:
     /// Slots 1, 2 and 3, with what reading each had to do.
     static std::vector<GameState> ReadAllSlotGameStates(std::vector<SlotRecovery>* recoveries = nullptr);
 
-    /// Every entry of a section of the current slot; none when the slot has no save.
+    /// Every entry of a section of the current slot; none when the slot has no save. A section that does not decode
+    /// (its checksums passed, but its values are none that the game writes) gives none, and is noted for the player.
     template <class T>
     static std::vector<T> ReadSectionValues(SaveSection section) {
-        SaveDocument document;
-        return OpenCurrent(document) ? document.Section(section).Values<T>() : std::vector<T>{};
+        try {
+            SaveDocument document;
+            return OpenCurrent(document) ? document.Section(section).Values<T>() : std::vector<T>{};
+        } catch (const std::exception& error) {
+            NoteUnreadableSection(section, error);
+        }
+        return {};
     }
 
-    /// The first entry of a section of the current slot; none when the save or the entry is missing.
+    /// The first entry of a section of the current slot; none when the save or the entry is missing, or when it
+    /// does not decode, which is noted as above.
     template <class T>
     static std::optional<T> ReadSectionValue(SaveSection section) {
-        SaveDocument document;
-        return OpenCurrent(document) ? document.Section(section).FirstValue<T>() : std::nullopt;
+        try {
+            SaveDocument document;
+            return OpenCurrent(document) ? document.Section(section).FirstValue<T>() : std::nullopt;
+        } catch (const std::exception& error) {
+            NoteUnreadableSection(section, error);
+        }
+        return std::nullopt;
     }
+
+    /// Logs a section that did not decode, and keeps a copy of the whole save beside it once, before the next save
+    /// writes the section afresh.
+    static void NoteUnreadableSection(SaveSection section, const std::exception& error);
+    /// The copy kept since the last call, for the player's notice; empty when every section decoded.
+    static std::filesystem::path TakeKeptCopy();
 
     /// When the slot was last saved; the earliest date without a save.
     static DateTime ReadSlotTimestamp(int slot);

@@ -8,6 +8,7 @@
 #include "engine_api/math/vector3.h"
 #include "engine_api/physics/collision.h"
 #include "foundation/math/int_point3.h"
+#include "machines/core/i_cargo_straps.h"
 #include "machines/core/machine_component.h"
 
 #include <cstdint>
@@ -29,7 +30,7 @@ struct CargoGridCell {
     Ref<CargoComponent> cargo;
 };
 
-class CargoHolder final : public MachineComponent, public ICargoReceiver, public ITriggerListener {
+class CargoHolder final : public MachineComponent, public ICargoReceiver, public ICargoStraps, public ITriggerListener {
 public:
     /// The cargo layer, whose pieces the bed's trigger offers for loading.
     static constexpr int kCargoLayer = 19;
@@ -64,8 +65,8 @@ public:
     void ClearSpeedWarning();
     bool IsSpeedWarningShown() const { return speedWarning; }
     const CargoGridCell& GetCell(const IntPoint3& index) const { return cells[Flat(index)]; }
-    bool IsActive() const { return active; }
-    bool HasCargo() const { return !pieces.empty() || pendingPiece; }
+    bool IsActive() const override { return active; }
+    bool HasCargo() const override { return !pieces.empty() || pendingPiece; }
     const std::vector<Ref<CargoComponent>>& GetLoadedPieces() const { return pieces; }
     /// The cells of the pending piece's target, when it has one.
     const std::optional<std::vector<IntPoint3>>& GetTargetCells() const { return targetCells; }
@@ -88,7 +89,7 @@ public:
     /// Loads the piece at its nearest free cell.
     void PlacePiece(CargoComponent& piece);
     /// Straps the load down, or takes the straps off.
-    void ToggleActive();
+    void ToggleActive() override;
     void RemovePiece(CargoComponent& piece);
     void TransferPiece(CargoComponent& piece, ICargoReceiver& target);
     void UpdateCoverFlags();

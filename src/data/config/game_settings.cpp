@@ -45,12 +45,13 @@ struct RenderQuality {
     int shadowResolution; // texels along a side
     int antiAliasing;     // samples for each pixel
     float renderScale;    // of the screen's resolution, for the cameras
+    bool colorGrading;
 };
 
 constexpr std::array<RenderQuality, 3> kRenderQualities{{
-    {ShadowQuality::Soft, 2048, 4, 1.0f},
-    {ShadowQuality::Hard, 1024, 2, 1.0f},
-    {ShadowQuality::Off, 512, 0, 0.75f},
+    {ShadowQuality::Soft, 2048, 4, 1.0f, true},
+    {ShadowQuality::Hard, 1024, 2, 1.0f, true},
+    {ShadowQuality::Off, 512, 0, 0.5f, false},
 }};
 
 void ApplyRenderQuality(const RenderQuality& quality) {
@@ -59,6 +60,7 @@ void ApplyRenderQuality(const RenderQuality& quality) {
     settings.shadowResolution = quality.shadowResolution;
     settings.antiAliasing = quality.antiAliasing;
     settings.renderScale = quality.renderScale;
+    settings.colorGrading = quality.colorGrading;
 }
 
 struct SettingsState {

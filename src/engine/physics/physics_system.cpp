@@ -14,10 +14,10 @@
 #include "engine_api/physics/physics.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/physics/wheel_collider.h"
+#include "engine_api/time/thread_clock.h"
 #include "engine_api/time/time.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 namespace sitework::engine {
@@ -172,11 +172,13 @@ void PhysicsSystem::FixedStep() {
         particles->SetObstacles(this);
     }
     const float seconds = Time::FixedDeltaTime();
+    const double begun = ThreadProcessorSeconds();
     PrepareStep(seconds);
-    const auto started = std::chrono::steady_clock::now();
+    const double solverBegun = ThreadProcessorSeconds();
     world->Step(seconds);
-    solverSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    solverSeconds += ThreadProcessorSeconds() - solverBegun;
     FinishStep();
+    stepSeconds += ThreadProcessorSeconds() - begun;
 }
 
 void PhysicsSystem::PrepareStep(float seconds) {
@@ -260,6 +262,11 @@ std::optional<ParticleCollisionEvent> PhysicsSystem::Cast(const Ray& ray, float 
         return std::nullopt;
     }
     return ParticleCollisionEvent{Ref<GameObject>(hit->collider->GetGameObject()), hit->point, hit->normal, {}};
+}
+
+PhysicsSeconds RunningPhysicsSeconds() {
+    const PhysicsSystem* physics = PhysicsSystem::TryGet();
+    return physics ? PhysicsSeconds{physics->StepSeconds(), physics->SolverSeconds()} : PhysicsSeconds{};
 }
 
 } // namespace sitework::engine

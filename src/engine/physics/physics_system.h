@@ -67,6 +67,8 @@ public:
     /// Processor seconds spent inside the solver's own step since the system began, to measure what the engine
     /// adds around it. Nothing in the game reads it.
     double SolverSeconds() const { return solverSeconds; }
+    /// Processor seconds spent in whole physics steps, the solver's own step with all that the engine does around it.
+    double StepSeconds() const { return stepSeconds; }
 
     std::optional<ParticleCollisionEvent> Cast(const Ray& ray, float length, int layerMask) const override;
 
@@ -92,10 +94,18 @@ private:
     std::vector<BodyNode*> queuedBodies;
     std::vector<ColliderNode*> queuedColliders;
     double solverSeconds = 0;
+    double stepSeconds = 0;
     bool writingPoses = false;
     bool flushing = false;
     bool posesBlended = false;
     bool pairsStale = false;
 };
+
+/// The running physics system's step and solver seconds (see above), for the report of a run; zeros without one.
+struct PhysicsSeconds {
+    double step = 0;
+    double solver = 0;
+};
+PhysicsSeconds RunningPhysicsSeconds();
 
 } // namespace sitework::engine

@@ -643,6 +643,14 @@ void RenderSystem::DrawPostEffects() {
     if (!effects) {
         return;
     }
+    // A pass over the whole screen and a copy of it: left out when it would change nothing, or when the quality leaves
+    // out the grade and no fade is showing.
+    static const PropertyId strengthId("colorLookupStrength");
+    static const PropertyId fadeId("fadeColor");
+    const bool grades = QualitySettings::Current().colorGrading && effects->GetFloat(strengthId) > 0;
+    if (!grades && effects->GetColor(fadeId).a <= 0) {
+        return;
+    }
     const Resolution screen = targets->Screen();
     if (!postSource || postSource->Width() != screen.width || postSource->Height() != screen.height) {
         postSource = std::make_shared<RenderTexture>(screen.width, screen.height);

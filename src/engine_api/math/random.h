@@ -37,16 +37,19 @@ RandomGenerator& Generator();
 /// sequence where it was, so a seeded run plays the same whatever the menus show. Main thread only.
 RandomGenerator& InterfaceGenerator();
 
-/// The town's own life (its traffic and its people): however many cars and walkers come and go, the game's sequence
-/// stays where it was. Main thread only.
+/// The sequence of the life about the world that never reaches the game's state: the traffic (lanes chosen, cars
+/// spawned, their paint and pace), the passers-by and the celebrations' fireworks. How much of it happens to be about
+/// leaves the game's sequence where it was, so that a seeded run's offers and digging don't depend on it. Main thread
+/// only.
 RandomGenerator& AmbientGenerator();
 
-/// Starts the sequences; the interface's and the town's life's from seeds derived from `seed`, so that none of them
-/// runs in step with another.
+/// Starts the three sequences; the interface's and the ambient one from seeds derived from `seed`, so that none runs in
+/// step with another.
 inline void Seed(std::uint64_t seed) {
     Generator() = RandomGenerator(seed);
-    InterfaceGenerator() = RandomGenerator(RandomGenerator(seed).NextBits());
-    AmbientGenerator() = RandomGenerator(RandomGenerator(seed ^ 0x9E3779B97F4A7C15ull).NextBits());
+    RandomGenerator derived(seed);
+    InterfaceGenerator() = RandomGenerator(derived.NextBits());
+    AmbientGenerator() = RandomGenerator(derived.NextBits());
 }
 inline std::uint64_t NextBits() {
     return Generator().NextBits();

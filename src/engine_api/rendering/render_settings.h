@@ -38,6 +38,7 @@ struct QualitySettings {
     int antiAliasing = 4;        ///< Samples for each pixel; below 2 is off.
     float renderScale = 1;       ///< The cameras' resolution as a share of the screen's. Overlays stay sharp.
     float lodBias = 1;           ///< Above 1, detailed levels reach further.
+    bool colorGrading = true;    ///< Off, the post effects run only while the screen fades.
 };
 
 } // namespace sitework

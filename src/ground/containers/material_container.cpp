@@ -204,7 +204,7 @@ void MaterialContainer::RefreshIndicator() {
         return;
     }
     if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-        hud->ShowWorldIndicator(GetTransform());
+        hud->ShowWorldIndicator(*this, GetTransform());
     }
 }
 

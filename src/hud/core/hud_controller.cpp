@@ -8,9 +8,9 @@
 #include "career/profile/game_state.h"
 #include "career/profile/profile_events.h"
 #include "career/save/save_slot_manager.h"
-#include "data/config/app_config.h"
 #include "data/config/game_flags.h"
 #include "data/config/game_options.h"
+#include "data/localization/localization.h"
 #include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/canvas_group.h"
@@ -30,6 +30,7 @@
 #include "foundation/events/interface_events.h"
 #include "foundation/events/machine_events.h"
 #include "foundation/events/mission_events.h"
+#include "foundation/io/file_store.h"
 #include "hud/controls/on_screen_control.h"
 #include "hud/controls/virtual_joystick.h"
 #include "hud/core/control_group_binding.h"
@@ -39,10 +40,13 @@
 #include "hud/pick_lists/selection_list_entry.h"
 #include "hud/pick_lists/selection_list_window.h"
 #include "hud/widgets/speed_display_widget.h"
+#include "hud/widgets/world_marker_layer.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "machines/controls/control_layout.h"
+#include "machines/core/i_material_container.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_kind.h"
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
 #include "missions/data/mission_manager.h"
@@ -57,6 +61,10 @@
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
 namespace sitework {
 namespace {
 
@@ -70,6 +78,9 @@ constexpr std::int32_t kTravelToastId = -20;
 constexpr float kToastSeconds = 3.0f;
 /// The notice of the mission button when no mission runs.
 constexpr std::int32_t kNoMissionToastId = -78;
+/// The notice that tells where a picture went.
+constexpr std::int32_t kPictureToastId = -80;
+constexpr float kPictureToastSeconds = 4.0f;
 constexpr float kNoMissionToastSeconds = 2.0f;
 /// The toast style of the machines that plays the notice sound.
 constexpr int kToastWithSound = 1;
@@ -120,6 +131,7 @@ void HudController::DescribeFields(FieldTable<HudController>& fields) {
     fields.Require("hudGroup", &HudController::hudGroup);
     fields.Require("listWindow", &HudController::listWindow);
     fields.Add("minimap", &HudController::minimap);
+    fields.Add("markerLayer", &HudController::markerLayer);
     fields.Add("stickPairNarrow", &HudController::stickPairNarrow);
     fields.Add("stickPairWide", &HudController::stickPairWide);
     fields.Add("thirdStickX", &HudController::thirdStickX);
@@ -191,6 +203,24 @@ void HudController::Awake() {
     GetGameObject().SetActive(false);
     if (GameFlags::IsInGame()) {
         SetShown(true);
+    }
+}
+
+void HudController::ShowMachineIndicator(Machine& machine, Transform& at) {
+    if (markerLayer) {
+        markerLayer->ShowMachineMarker(machine, at);
+    }
+}
+
+void HudController::ShowWorldIndicator(IMaterialContainer& source, Transform& at) {
+    if (markerLayer && source.ShowsIndicator()) {
+        markerLayer->ShowProgressMarker(source, at);
+    }
+}
+
+void HudController::RemoveIndicators(Machine& machine) {
+    if (markerLayer) {
+        markerLayer->HideMachineMarker(machine);
     }
 }
 
@@ -570,7 +600,7 @@ void HudController::SetupControls(std::int32_t state, const ControlLayout& layou
         return;
     }
     speedPanel->SetShown(true);
-    if (layout.GetMachineKind() == kTrackedKind) {
+    if (layout.GetMachineKind() == MachineKind::Tracked) {
         speedPanel->SetVerticalOffset(speedPanelHigh);
         LayoutStickPair(true);
         return;
@@ -830,9 +860,7 @@ void HudController::ShowCameraViewList() {
 }
 
 Routine HudController::CaptureScreenshot() {
-    if (!AppConfig::IsSharingAllowed()) {
-        co_return;
-    }
+    // The picture stays on the device and is shown to the player alone: it needs no consent to share anything.
     SetVisible(false, true);
     PopupManager::ShowScreenshotOverlay(true);
     co_await EndOfFrame();
@@ -841,8 +869,23 @@ Routine HudController::CaptureScreenshot() {
     auto texture = std::make_shared<Texture2D>(width, height, TextureFormat::RGB24, false);
     texture->ReadPixels({0, 0, static_cast<float>(width), static_cast<float>(height)}, 0, 0);
     PopupManager::ShowScreenshotOverlay(false);
-    // The picture view shows the HUD again when it closes.
-    PopupManager::ShowImage(std::move(texture));
+    SetVisible(true, true);
+    // Kept among the player's files, numbered by the moment it was taken.
+    const std::filesystem::path folder = FileStore::PersistentDataPath() / "pictures";
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::filesystem::path file = folder / fmt::format("picture-{}.png", stamp);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::vector<std::uint8_t> png = texture->EncodeToPNG();
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (out) {
+        PopupManager::ShowToast(fmt::format("{} {}", Localization::GetText(text::kHudPictureSaved), file.string()),
+                                kPictureToastId, true, kPictureToastSeconds);
+    } else {
+        Log::Warning("the picture could not be written to {}", file.string());
+    }
 }
 
 } // namespace sitework

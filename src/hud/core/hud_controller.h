@@ -29,6 +29,7 @@ class Image;
 class Machine;
 class Sprite;
 class Minimap;
+class WorldMarkerLayer;
 class OnScreenControl;
 class SelectionListWindow;
 class SpeedDisplayWidget;
@@ -64,7 +65,6 @@ public:
         kViewControls = 65536,
     };
     /// The machine kind whose driving controls are two sticks set wide apart.
-    static constexpr std::int32_t kTrackedKind = 2;
     /// The attach button's icon for a cargo holder; any other kind shows the hook's.
     static constexpr std::int32_t kCargoAttachKind = 0x20000;
     static constexpr int kCargoAttachSprite = 245;
@@ -119,6 +119,8 @@ public:
     Ref<SelectionListWindow> listWindow;
     /// Follows the HUD's shown state while the player leaves it switched on.
     Ref<Minimap> minimap;
+    /// The markers over points of the world: fill gauges and machines' condition.
+    Ref<WorldMarkerLayer> markerLayer;
 
     // Placements, in interface units from the bottom corners.
     Vector2 stickPairNarrow{28, 24};
@@ -206,14 +208,14 @@ public:
     InputAxisMapper& GetAxisMapper() override;
     Ref<IUpdateChannel> GetInputChannel() override;
 
-    // IMachineHud. The HUD has no marker layer over the world yet: the indicators show nothing.
+    // IMachineHud. The markers over the world are the marker layer's.
     void ShowToast(const std::string& text, int kind, int style, float seconds) override;
     void ShowMessage(const std::string& title, const std::string& text) override;
     /// Forward, neutral or reverse, on the speed panel's message line.
     void ShowDriveMode(const std::string& label) override;
-    void ShowMachineIndicator(Machine& /*machine*/, Transform& /*at*/) override {}
-    void ShowWorldIndicator(Transform& /*at*/) override {}
-    void RemoveIndicators(Machine& /*machine*/) override {}
+    void ShowMachineIndicator(Machine& machine, Transform& at) override;
+    void ShowWorldIndicator(IMaterialContainer& source, Transform& at) override;
+    void RemoveIndicators(Machine& machine) override;
     void RunBehindLoadingScreen(Routine job, int style, int flags) override;
 
 protected:

@@ -13,6 +13,7 @@
 #include "hud/core/hud_controller.h"
 #include "hud/interface/hint_highlighter.h"
 #include "hud/interface/ui_manager.h"
+#include "hud/map/map_panel.h"
 #include "hud/widgets/pointer_hint.h"
 #include "screens/career/career_window_id.h"
 #include "screens/career/game_page_panel.h"
@@ -230,8 +231,12 @@ Ref<AnimatedButton> UIManager::StateHintButton(std::int32_t state, bool forShow)
     case HintButton::Travel: button = hud->travelButton; break;
     case HintButton::Fleet: button = hud->fleetButton; break;
     case HintButton::Camera: button = hud->cameraButton; break;
-    case HintButton::Menu:
     case HintButton::MapClose:
+        if (const Ref<MapPanel> map = MapPanel::Instance()) {
+            button = map->closeButton;
+        }
+        break;
+    case HintButton::Menu:
     case HintButton::PageClose: break;
     }
     if (!button && forShow) {

@@ -22,6 +22,7 @@
 #include "machines/fleet/fleet_manager.h"
 #include "texts/locations.h"
 #include "ui/popups/popup_manager.h"
+#include "world/environment/environment_controller.h"
 
 namespace sitework {
 
@@ -30,6 +31,8 @@ namespace {
 /// Progresses with the expansion stages 2, 3 and 4; its tiers 1 and 2 are passed over by a jump.
 constexpr std::int32_t kExpansionAchievement = 26;
 constexpr std::int32_t kStageUnlockSound = 35;
+/// Seconds of a site stage's celebration: the rockets and the held midnight.
+constexpr float kCelebrationSeconds = 18.5f;
 constexpr int kSpotQuery = BoxProbeQueries::kFootprintFlag | BoxProbeQueries::kRemoveTrafficFlag;
 
 GameState& Profile() {
@@ -145,6 +148,13 @@ void LocationManager::SetSiteStage(std::int32_t stage, bool store) {
     if (stage == Profile().GetSiteStage() + 1) {
         PopupManager::ShowMessage(LocalizationManager::GetTextForEnum(static_cast<SiteStage>(stage)),
                                   Localization::GetText(text::kSiteStageReached));
+        // Rockets over the new stage while the night falls fast and holds.
+        if (const Ref<EnvironmentController> environment = EnvironmentController::Instance(); environment && store) {
+            const Ref<GameObject>& scenery =
+                siteStageObjects[static_cast<std::size_t>(std::clamp(stage, 1, kSiteStepCount) - 1)];
+            environment->PlayStageCelebration(scenery ? scenery->GetTransform().Position() : GetTransform().Position(),
+                                              kCelebrationSeconds);
+        }
     }
     if (store) {
         Profile().SetSiteStage(stage);

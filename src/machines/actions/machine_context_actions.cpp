@@ -6,7 +6,6 @@
 #include "career/profile/game_state.h"
 #include "career/profile/machine_type_stats.h"
 #include "career/save/save_slot_manager.h"
-#include "cargo/receivers/cargo_holder.h"
 #include "data/localization/localization.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/objects/game_object.h"
@@ -15,11 +14,12 @@
 #include "foundation/events/event_channel_registry.h"
 #include "ground/containers/material_container.h"
 #include "ground/containers/material_container_group.h"
-#include "locations/core/location_manager.h"
 #include "machines/core/carrier_handle.h"
+#include "machines/core/i_cargo_straps.h"
 #include "machines/core/i_location_missions.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
+#include "machines/core/machine_services.h"
 #include "machines/coupling/coupling_point.h"
 #include "machines/coupling/host_coupling_point.h"
 #include "machines/coupling/machine_spawn_zone.h"
@@ -227,7 +227,7 @@ void MachineContextActions::BuildEntries() {
             },
             text::kMachineCoupling, kCouplingIcon, kCouplingSlot);
     }
-    cargoHolder = root.GetComponentInChildren<CargoHolder>();
+    cargoHolder = root.GetComponentInChildren<ICargoStraps>();
     if (cargoHolder) {
         // Beside the hitch of the coupling slot, in the service slot that a bed of pieces leaves free.
         cargoHolderEntry =
@@ -358,7 +358,7 @@ void MachineContextActions::OfferOnSiteService() {
     }
     if (sellLoadEntry) {
         const Ref<MaterialContainer>& first = materialContainers.front();
-        const Ref<ILocationMissions> missions = LocationManager::GetMissions();
+        const Ref<ILocationMissions> missions = MachineServices::Get().missions;
         const Ref<MachineRecord> record = GetMachine().GetRecord();
         // The running mission's machine delivers its load to the mission.
         const bool onMission =

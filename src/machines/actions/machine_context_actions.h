@@ -13,7 +13,7 @@
 
 namespace sitework {
 
-class CargoHolder;
+class ICargoStraps;
 class FillContainer;
 class GroundBlade;
 class GroundSmoother;
@@ -79,7 +79,7 @@ private:
     std::optional<ContextMenuEntry> refuelEntry;
     std::optional<ContextMenuEntry> linkedActionEntry;
     std::optional<ContextMenuEntry> customActionEntry;
-    Ref<CargoHolder> cargoHolder;
+    Ref<ICargoStraps> cargoHolder;
     Ref<MachineSpawnZone> spawnZone;
     Ref<HostCouplingPoint> hostCoupling;
     bool hasCouplingPoint = false;

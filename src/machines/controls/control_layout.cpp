@@ -7,7 +7,7 @@
 
 namespace sitework {
 
-ControlLayout::ControlLayout(std::int32_t machineKind, std::int32_t modeFlags) : machineKind(machineKind) {
+ControlLayout::ControlLayout(MachineKind machineKind, std::int32_t modeFlags) : machineKind(machineKind) {
     for (const std::int32_t mode : kModeBits) {
         if ((modeFlags & mode) != 0) {
             groups.emplace(mode, ControlGroup());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "machines/controls/control_group.h"
+#include "machines/core/machine_kind.h"
 
 #include <array>
 #include <cstdint>
@@ -24,7 +25,7 @@ public:
 
     ControlLayout() = default;
     /// An empty group for each of the mode bits set in `modeFlags`.
-    ControlLayout(std::int32_t machineKind, std::int32_t modeFlags);
+    ControlLayout(MachineKind machineKind, std::int32_t modeFlags);
 
     /// The layout of a machine as it stands: its driving controls, its jointed parts and its state switch.
     static ControlLayout Build(const Machine& machine);
@@ -40,11 +41,11 @@ public:
     /// False when the state has no group.
     bool HasBits(std::int32_t mode, std::int32_t bits) const;
 
-    std::int32_t GetMachineKind() const { return machineKind; }
+    MachineKind GetMachineKind() const { return machineKind; }
     const std::map<std::int32_t, ControlGroup>& GetGroups() const { return groups; }
 
 private:
-    std::int32_t machineKind = 0;
+    MachineKind machineKind = MachineKind::None;
     std::map<std::int32_t, ControlGroup> groups;
 };
 

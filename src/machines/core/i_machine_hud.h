@@ -11,6 +11,7 @@
 
 namespace sitework {
 
+class IMaterialContainer;
 class Machine;
 class Transform;
 
@@ -21,8 +22,10 @@ public:
     /// A short notice; `kind` merges notices of one kind, `style` 1 plays its sound.
     virtual void ShowToast(const std::string& text, int kind, int style, float seconds) = 0;
     virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
+    /// A marker of the machine's condition over it, for a moment.
     virtual void ShowMachineIndicator(Machine& machine, Transform& at) = 0;
-    virtual void ShowWorldIndicator(Transform& at) = 0;
+    /// A marker of how full the container is over it, for a moment, when the container shows one.
+    virtual void ShowWorldIndicator(IMaterialContainer& source, Transform& at) = 0;
     virtual void RemoveIndicators(Machine& machine) = 0;
     /// Runs the job behind the loading screen, shown in `style` with element `flags`.
     virtual void RunBehindLoadingScreen(Routine job, int style, int flags) = 0;

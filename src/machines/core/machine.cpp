@@ -39,6 +39,7 @@
 #include "machines/core/i_machine_vehicle.h"
 #include "machines/core/i_machine_world.h"
 #include "machines/core/i_machine_zone.h"
+#include "machines/core/i_material_container.h"
 #include "machines/core/i_mesh_combiner.h"
 #include "machines/core/i_start_sequencer.h"
 #include "machines/core/i_state_check_part.h"
@@ -74,13 +75,6 @@ constexpr int kLocationRecoveryFlags = Machine::kReset | Machine::kPartsOnly | M
 constexpr int kImplementFollowFlags = Machine::kReset | Machine::kPartsOnly | Machine::kExactPosition;
 // The states that unparking returns to.
 constexpr int kWorkingStatesMask = 14;
-
-// Machine kinds.
-constexpr int kNoKind = 0;
-constexpr int kRoadKind = 1;
-constexpr int kTrackKind = 2;
-constexpr int kTowedKind = 4;
-constexpr int kFixedKind = 8;
 
 // Driving control groups, by machine kind.
 constexpr std::array kTrackDrivingGroups{32, 64};
@@ -167,7 +161,7 @@ void Machine::Setup(MachineSaveState* saveRecord) {
     if (!boundsCollider) {
         Log::Warning(GetGameObject(), "The machine has no bounds collider; a default box stands in");
     }
-    if (machineKind == kNoKind) {
+    if (machineKind == MachineKind::None) {
         Log::Error(GetGameObject(), "The machine has no machine kind");
     }
     Initialize();
@@ -254,7 +248,8 @@ void Machine::Initialize() {
 }
 
 void Machine::CollectParts() {
-    if (machineKind != kNoKind && machineKind != kTowedKind && machineKind != kFixedKind) {
+    if (machineKind != MachineKind::None && machineKind != MachineKind::Articulated &&
+        machineKind != MachineKind::Fixed) {
         vehicle = GetComponentInChildren<IMachineVehicle>(true);
     }
     startSequencer = GetComponentInChildren<IStartSequencer>(true);
@@ -330,7 +325,7 @@ void Machine::BuildCameraPoints() {
 void Machine::BuildControlLayout() {
     controls = MachineControls{machineKind, allowedStates, {}, {}, {}};
     if (GetControlKind() == kDrivenVehicle) {
-        if (machineKind == kTrackKind) {
+        if (machineKind == MachineKind::Tracked) {
             controls.drivingGroups.assign(kTrackDrivingGroups.begin(), kTrackDrivingGroups.end());
         } else {
             controls.drivingGroups.assign(kWheelDrivingGroups.begin(), kWheelDrivingGroups.end());
@@ -513,8 +508,9 @@ void Machine::ShowIndicators() {
     }
     hud->ShowMachineIndicator(*this, GetBodyTransform());
     for (const Ref<MachineComponent>& part : parts) {
-        if (dynamic_cast<ILoadContainerPart*>(part.Get())) {
-            hud->ShowWorldIndicator(part->GetTransform());
+        // Every load container of the machine is a material container, whose fill the marker shows.
+        if (auto* container = dynamic_cast<IMaterialContainer*>(part.Get())) {
+            hud->ShowWorldIndicator(*container, part->GetTransform());
         }
     }
 }
@@ -895,7 +891,8 @@ std::pair<float, float> Machine::GetDisplaySpeed() {
 }
 
 float Machine::GetMaxSpeed() const {
-    if (machineKind == kNoKind || machineKind == kTrackKind || machineKind == kFixedKind || !vehicle) {
+    if (machineKind == MachineKind::None || machineKind == MachineKind::Tracked || machineKind == MachineKind::Fixed ||
+        !vehicle) {
         return 0.0f;
     }
     return vehicle->MaxSpeed();
@@ -928,9 +925,9 @@ void Machine::UpdateOdometer() {
             MachineServices::Company().AddTypeDistance(record->id, step);
         }
         if (progress && record->state != MachineRecord::kRented && record->state != MachineRecord::kOnMission) {
-            if (machineKind == kRoadKind || machineKind == kTowedKind) {
+            if (machineKind == MachineKind::Road || machineKind == MachineKind::Articulated) {
                 progress->AddProgress(kRoadDistanceAchievement, step);
-            } else if (machineKind == kTrackKind) {
+            } else if (machineKind == MachineKind::Tracked) {
                 progress->AddProgress(kTrackDistanceAchievement, step);
             }
         }

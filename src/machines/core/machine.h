@@ -11,6 +11,7 @@
 #include "foundation/core/managed_behaviour.h"
 #include "foundation/math/pose_value.h"
 #include "machines/core/i_machine_camera.h"
+#include "machines/core/machine_kind.h"
 #include "machines/core/machine_record.h"
 
 #include <cstdint>
@@ -46,7 +47,7 @@ struct MachineLocationChangedArgs;
 
 /// What the player's on-screen controls are made of for this machine; the HUD lays them out.
 struct MachineControls {
-    int machineKind = 0;
+    MachineKind machineKind = MachineKind::None;
     int allowedStates = 0;
     /// Driving groups, in order.
     std::vector<int> drivingGroups;
@@ -92,8 +93,7 @@ public:
     float speedThreshold = 10.0f;
     int allowedStates = 0;
     Ref<BoxCollider> boundsCollider;
-    /// Machine kind code 0..8.
-    int machineKind = 0;
+    MachineKind machineKind = MachineKind::None;
     bool hasSupportParts = false;
     /// The part whose body is the machine's body.
     Ref<MachineComponent> mainPart;

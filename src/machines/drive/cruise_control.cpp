@@ -10,6 +10,7 @@
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_input.h"
+#include "machines/core/machine_kind.h"
 #include "machines/core/machine_services.h"
 #include "texts/drive.h"
 #include "vehicle/core/vehicle_controller.h"
@@ -21,7 +22,6 @@
 namespace sitework {
 
 namespace {
-constexpr int kTrackKind = 2;
 /// Control mode 1 steers with the stick or keys, with the sensitivity option; any other squares the steering.
 constexpr int kStickControlMode = 1;
 /// m/s: below this the vehicle counts as standing and may change direction.
@@ -54,7 +54,7 @@ void CruiseControl::DescribeFields(FieldTable<CruiseControl>& fields) {
 }
 
 void CruiseControl::OnInitialize() {
-    if (GetMachine().machineKind == kTrackKind) {
+    if (GetMachine().machineKind == MachineKind::Tracked) {
         Log::Error(*this, "{}: a tracked machine is not driven by pedals", GetGameObject().Name());
         return;
     }

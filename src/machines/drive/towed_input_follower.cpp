@@ -8,6 +8,7 @@
 #include "engine_api/time/time.h"
 #include "machines/core/i_machine_vehicle.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_kind.h"
 #include "vehicle/core/vehicle_controller.h"
 
 #include <cmath>
@@ -15,7 +16,6 @@
 namespace sitework {
 
 namespace {
-constexpr int kTrackKind = 2;
 /// km/h the towing machine must make before the angle steers.
 constexpr float kSteeringSpeed = 1.0f;
 
@@ -40,7 +40,7 @@ void TowedInputFollower::DescribeFields(FieldTable<TowedInputFollower>& fields) 
 }
 
 void TowedInputFollower::CheckSetup() {
-    if (GetMachine().machineKind == kTrackKind) {
+    if (GetMachine().machineKind == MachineKind::Tracked) {
         Log::Error(GetGameObject(), "{}: a tracked machine is not towed on wheels", GetGameObject().Name());
         return;
     }
@@ -69,7 +69,7 @@ void TowedInputFollower::LinkTowingVehicle(int mode) {
         return;
     }
     const Ref<Machine> host = machine.GetHost();
-    if (!host || host->GetControlKind() != Machine::kDrivenVehicle || host->machineKind == kTrackKind) {
+    if (!host || host->GetControlKind() != Machine::kDrivenVehicle || host->machineKind == MachineKind::Tracked) {
         return;
     }
     if (const Ref<IMachineVehicle> hostVehicle = host->GetVehicle()) {

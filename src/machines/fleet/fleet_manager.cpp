@@ -384,19 +384,24 @@ Ref<MachineRecord> FleetManager::SpawnMachine(std::int32_t id, std::int32_t stat
 }
 
 Routine FleetManager::CreateSpawnRoutine(bool alternative) {
-    if (alternative || !RestoreSavedFleet()) {
+    const bool restored = !alternative && RestoreSavedFleet();
+    if (!restored) {
         SpawnStartFleet(alternative ? alternativeFleet : startFleet);
     }
     co_await NextFrame();
-    // Control goes to the machine that had it when the game was saved, else to the first that can be driven.
+    // Control goes to the machine that had it when the game was saved; a saved fleet without one gives it to the
+    // last machine spawned that can be driven, a new fleet to the first.
     Ref<Machine> chosen;
     for (const Ref<MachineRecord>& record : fleetList.inWorld) {
-        if (record && record->machine && IsSwitchTarget(*record) && !chosen) {
-            chosen = record->machine;
+        if (!record || !record->machine) {
+            continue;
         }
-        if (record && record->machine && record->saveRecord.wasActive) {
+        if (restored && record->saveRecord.wasActive) {
             chosen = record->machine;
             break;
+        }
+        if (IsSwitchTarget(*record) && (restored || !chosen)) {
+            chosen = record->machine;
         }
     }
     fleetList.current = chosen;

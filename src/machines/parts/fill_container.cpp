@@ -26,7 +26,7 @@ float FillContainer::GetCapacity() const {
 void FillContainer::SetFillLevel(float level) {
     if (GameFlags::IsInGame()) {
         if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-            hud->ShowWorldIndicator(GetTransform());
+            hud->ShowWorldIndicator(*this, GetTransform());
         }
     }
     fillLevel = Mathf::Clamp01(level);

@@ -9,6 +9,7 @@
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_kind.h"
 #include "vehicle/controllers/simple_tracked_machine.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
 
@@ -18,7 +19,6 @@
 namespace sitework {
 
 namespace {
-constexpr int kTrackKind = 2;
 constexpr float kTwoPi = 6.2831855f;
 
 const PropertyId& TrackProperty() {
@@ -38,7 +38,7 @@ void TrackTextureScroller::DescribeFields(FieldTable<TrackTextureScroller>& fiel
 
 void TrackTextureScroller::OnInitialize() {
     trackRenderer = GetComponent<Renderer>();
-    if (GetMachine().machineKind == kTrackKind) {
+    if (GetMachine().machineKind == MachineKind::Tracked) {
         trackedDrive = GetMachine().GetComponentInChildren<SimpleTrackedMachine>(true);
     }
     if (trackRenderer) {

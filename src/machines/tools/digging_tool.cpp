@@ -151,7 +151,7 @@ void DiggingTool::OnResetPlacement() {
 void DiggingTool::SetFillLevel(float level) {
     if (GameFlags::IsInGame()) {
         if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-            hud->ShowWorldIndicator(GetTransform());
+            hud->ShowWorldIndicator(*this, GetTransform());
         }
     }
     fillLevel = Mathf::Clamp01(level);

@@ -378,7 +378,7 @@ void MaterialDump::OnParticleCollision(GameObject& other) {
             DeliverToTank(*tank);
             if (tank->GetNormalizedValue() >= 1.0f && fullNoticePending) {
                 if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-                    hud->ShowWorldIndicator(tank->GetTransform());
+                    hud->ShowWorldIndicator(*tank, tank->GetTransform());
                 }
                 fullNoticePending = false;
             }

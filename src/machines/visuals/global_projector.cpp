@@ -13,6 +13,7 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_kind.h"
 #include "machines/core/machine_record.h"
 #include "world/environment/environment_controller.h"
 #include "world/shading/shader_ids.h"
@@ -123,7 +124,7 @@ void GlobalProjector::HideFallback() {
 }
 
 void GlobalProjector::PublishTexture() {
-    if (GetMachine().machineKind != kTextureSharingType) {
+    if (GetMachine().machineKind != MachineKind::Articulated) {
         Shader::Globals().SetTexture(ShaderIds::projectorTextureId, projectedTexture);
     }
 }

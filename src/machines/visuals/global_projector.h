@@ -23,7 +23,6 @@ public:
     /// The feature whose machines clear the second slot while they hang on no other machine.
     static constexpr std::int32_t kSecondSlotFeature = 0x8000;
     /// The machine type code that leaves the picture to the other projector.
-    static constexpr int kTextureSharingType = 4;
     /// Up tilted past 60 degrees (the cosine of the angle below this) shrinks the volume away.
     static constexpr float kUprightCosine = 0.5f;
     /// The collapsed volume's scale, and the least extent of a volume, so that its matrix always inverts.

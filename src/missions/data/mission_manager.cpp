@@ -1,5 +1,6 @@
 #include "missions/data/mission_manager.h"
 
+#include "audio/core/music_player.h"
 #include "career/hints/tick_scheduler.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_file_store.h"
@@ -21,6 +22,7 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/io/bytes.h"
 #include "foundation/math/flat_vector.h"
+#include "foundation/math/math_util.h"
 #include "ground/tiles/ground_tile.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
@@ -60,6 +62,9 @@ EngineStatic<IntroAndOffers> shared;
 
 /// Notices refusing a start stay this long.
 constexpr float kNoticeSeconds = 2.0f;
+/// The notice that tells the tasks at hand when none of them shows its information again.
+constexpr std::int32_t kTaskToastId = -79;
+constexpr float kTaskToastSeconds = 4.0f;
 /// The loading overlay's element flags while a mission loads behind it.
 constexpr std::int32_t kLoadingElements = 8;
 /// The hint option's value at which the tutorial offer neither nags nor marks itself done.
@@ -300,6 +305,22 @@ Routine MissionManager::OnInitialize() {
     if (!oldNames.empty()) {
         Log::Info("mission definitions of an old format: {}", oldNames);
     }
+    // A running mission plays its own music while the machine is in its work area (25 m round the plot), or
+    // wherever it is when the mission has none.
+    MusicPlayer::SetMissionSource([] {
+        if (!IsMissionRunning()) {
+            return false;
+        }
+        const Ref<Mission> mission = GetCurrentMission();
+        const Ref<JobSite> site = mission ? mission->GetJobSite() : Ref<JobSite>();
+        if (!site) {
+            return true;
+        }
+        const Ref<FleetManager> fleet = FleetManager::Instance();
+        const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+        const std::array<Vector3, 4> outline = site->GetOuterCorners();
+        return machine && MathUtil::PointInPolygonXZ(outline, machine->GetLastPosition());
+    });
     co_return;
 }
 
@@ -513,16 +534,28 @@ Routine MissionManager::CreateRestoreRoutine() {
     Log::Info("the saved mission is restored{}", restoreNote);
 }
 
-void MissionManager::ShowObjectiveHints() {
+int MissionManager::ShowObjectiveHints() {
     const Ref<Mission> mission = GetCurrentMission();
     if (!mission || mission->GetState() != MissionState::Running || !mission->GetCurrentStage()) {
-        return;
+        return 0;
     }
+    int shown = 0;
+    std::string others;
     for (const Ref<MissionObjective>& objective : std::vector(mission->GetCurrentStage()->GetWatchList())) {
-        if (objective && objective->CanReshowInfo()) {
+        if (!objective) {
+            continue;
+        }
+        if (objective->CanReshowInfo()) {
             objective->ShowInformation();
+            ++shown;
+        } else if (const std::string title = objective->GetTitle(); !title.empty()) {
+            others += others.empty() ? title : "\n" + title;
         }
     }
+    if (shown == 0 && !others.empty()) {
+        PopupManager::ShowToast(others, kTaskToastId, true, kTaskToastSeconds);
+    }
+    return shown;
 }
 
 void MissionManager::ReturnMissionMachines() {

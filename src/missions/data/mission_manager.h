@@ -94,7 +94,9 @@ public:
     static std::shared_ptr<MissionData> LoadMissionInfo(const std::string& name);
     static void ShowTutorialOffer();
     static void ReturnMissionMachines();
-    static void ShowObjectiveHints();
+    /// The current stage's watched objectives that may show their information again do so; the result is how many
+    /// did. Those that may not show it again are told in one notice, so that asking for the task always answers.
+    static int ShowObjectiveHints();
     static void ProvideStageMachines(MissionStage& stage, const PoseValue& spawnPoint);
 
     /// Whether a name may be joined into a file or resource path: letters, digits, '_' and '-', nothing else.

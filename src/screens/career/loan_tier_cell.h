@@ -7,6 +7,7 @@
 
 namespace sitework {
 
+class AnimatedButton;
 class Text;
 
 class LoanTierCell : public IconCell<const LoanOffer*> {
@@ -15,11 +16,28 @@ public:
     Ref<Text> amountText;
     Ref<Text> levelText;
     Ref<Text> stateText;
+    /// Takes the loan, or pays back the one held; both ask first.
+    Ref<AnimatedButton> button;
+    /// What the loan costs a period.
+    Ref<Text> interestText;
 
     /// The offer belongs to the loan catalogue, which outlives every window.
     void SetData(const LoanOffer* const& offer, Ref<Trackable> owner) override;
 
+    using IconCellBase::Init;
+    bool Init(Ref<Trackable> owner) override;
+    void OnClick();
+    /// The yes answers of the two questions.
+    void TakeLoan();
+    void RepayLoan();
+    const LoanOffer* GetOffer() const { return offer; }
+
     static void DescribeFields(FieldTable<LoanTierCell>& fields);
+
+private:
+    void ReloadOwner();
+
+    const LoanOffer* offer = nullptr;
 };
 
 } // namespace sitework

@@ -25,10 +25,6 @@
 namespace sitework {
 
 namespace {
-constexpr int kRoadKind = 1;
-constexpr int kTrackKind = 2;
-constexpr int kArticulatedKind = 4;
-constexpr int kFixedKind = 8;
 /// Control mode 1 steers with the on-screen stick or keys; 0 by tilting the device.
 constexpr int kStickControlMode = 1;
 /// The player input's tilt steering: a faster steering rate, and a dead zone around the middle.
@@ -140,10 +136,10 @@ void DrivetrainVehicle::DescribeFields(FieldTable<DrivetrainVehicle>& fields) {
     fields.Add("topGearDelay", &DrivetrainVehicle::topGearDelay);
 }
 
-int DrivetrainVehicle::MachineKind() const {
+MachineKind DrivetrainVehicle::GetMachineKind() const {
     // Outside a machine (a test rig) the vehicle steers its wheels as a road vehicle does.
     const Ref<Machine> owner = GetMachineRef();
-    return owner ? owner->machineKind : kRoadKind;
+    return owner ? owner->machineKind : MachineKind::Road;
 }
 
 float DrivetrainVehicle::AbsSpeedKmh() const {
@@ -157,7 +153,7 @@ bool DrivetrainVehicle::IsOverSpeedLimits() const {
 }
 
 void DrivetrainVehicle::ConfigureVehicle() {
-    if (MachineKind() == kTrackKind) {
+    if (GetMachineKind() == MachineKind::Tracked) {
         Log::Warning(GetGameObject(), "{}: a tracked machine takes no drivetrain vehicle", GetGameObject().Name());
         return;
     }
@@ -232,7 +228,7 @@ void DrivetrainVehicle::ConfigureVehicle() {
         builder.Build(wheels, *retarder);
     }
     transmissionSettings.holdTopGear = allowTopGearUnlock;
-    if (MachineKind() == kArticulatedKind) {
+    if (GetMachineKind() == MachineKind::Articulated) {
         articulation = GetMachine().GetComponentInChildren<JointPairDrive>(true);
         if (!articulation) {
             Log::Error(*this, "{}: an articulated machine needs the joint between its bodies", GetGameObject().Name());
@@ -251,11 +247,11 @@ void DrivetrainVehicle::UpdateSteering(float /*input*/) {
         }
     }
     steerInput = Mathf::Lerp(steerInput, target, rate);
-    const int kind = MachineKind();
-    if (kind == kRoadKind) {
+    const MachineKind kind = GetMachineKind();
+    if (kind == MachineKind::Road) {
         steering.steerInput = steerInput;
         steering.Update();
-    } else if (kind == kArticulatedKind && articulation) {
+    } else if (kind == MachineKind::Articulated && articulation) {
         // No wheel steers: the machine bends at the joint between its two bodies.
         articulation->angle = -(steerInput * steeringSettings.maxSteerAngle);
     }
@@ -628,7 +624,7 @@ EngineSoundFigures DrivetrainVehicle::GetEngineSoundFigures() const {
 
 void DrivetrainVehicle::ResetVehicle() {
     VehicleController::ResetVehicle();
-    if (MachineKind() == kFixedKind) {
+    if (GetMachineKind() == MachineKind::Fixed) {
         return;
     }
     steering.steerInput = 0.0f;

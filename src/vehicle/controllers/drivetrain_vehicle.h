@@ -10,6 +10,7 @@
 #pragma once
 
 #include "foundation/math/bias_gain_cache.h"
+#include "machines/core/machine_kind.h"
 #include "vehicle/controllers/axle_setup.h"
 #include "vehicle/controllers/speed_control_settings.h"
 #include "vehicle/controllers/steering_aid_settings.h"
@@ -142,7 +143,7 @@ protected:
 
 private:
     bool IsWheel(int wheel) const { return wheel >= 0 && wheel < GetWheelCount(); }
-    int MachineKind() const;
+    MachineKind GetMachineKind() const;
     float AbsSpeedKmh() const;
     bool IsOverSpeedLimits() const;
     float ApplySpeedControl(float throttle) const;

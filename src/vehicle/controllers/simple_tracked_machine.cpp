@@ -8,6 +8,7 @@
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_kind.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
 #include "vehicle/drivetrain/diff_node.h"
 #include "vehicle/drivetrain/diff_settings.h"
@@ -21,7 +22,6 @@
 namespace sitework {
 
 namespace {
-constexpr int kTrackKind = 2;
 constexpr float kHighSpeedCommand = 0.6f;
 constexpr float kSideLock = 0.99f;
 /// Degrees of pitch beyond which the machine counts as standing on a slope.
@@ -71,7 +71,7 @@ void SimpleTrackedMachine::DescribeFields(FieldTable<SimpleTrackedMachine>& fiel
 
 void SimpleTrackedMachine::ConfigureVehicle() {
     const Ref<Machine> owner = GetMachineRef();
-    if (owner && owner->machineKind != kTrackKind) {
+    if (owner && owner->machineKind != MachineKind::Tracked) {
         Log::Error(*this, "{}: the tracked drive belongs on a tracked machine", GetGameObject().Name());
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "engine_api/physics/physic_material.h"
 #include "engine_api/resources/field_table.h"
+#include "vehicle/effects/ground_marks_renderer.h"
 #include "vehicle/effects/ground_particle_emitter.h"
 
 namespace sitework {
@@ -10,6 +11,7 @@ void GroundMaterial::DescribeFields(FieldTable<GroundMaterial>& fields) {
     fields.Add("physicMaterial", &GroundMaterial::physicMaterial);
     fields.Add("grip", &GroundMaterial::grip);
     fields.Add("drag", &GroundMaterial::drag);
+    fields.Add("marksRenderer", &GroundMaterial::marksRenderer);
     fields.Add("particleEmitter", &GroundMaterial::particleEmitter);
     fields.Add("surfaceKind", &GroundMaterial::surfaceKind);
 }

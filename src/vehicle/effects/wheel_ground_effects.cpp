@@ -25,6 +25,7 @@
 #include "ground/tiles/ground_tile_manager.h"
 #include "ground/tiles/ground_tile_table.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_kind.h"
 #include "machines/core/machine_record.h"
 #include "texts/drive.h"
 #include "ui/popups/popup_manager.h"
@@ -134,7 +135,7 @@ void WheelGroundEffects::BuildWheels() {
         }
     };
     addWheels(*vehicleController);
-    if (GetMachine().machineKind == kVariantMachineKind) {
+    if (GetMachine().machineKind == MachineKind::Articulated) {
         for (const Ref<VehicleControllerVariant>& variant :
              GetMachine().GetGameObject().GetComponentsInChildren<VehicleControllerVariant>()) {
             if (variant.Get() != vehicleController.Get()) {

@@ -43,7 +43,6 @@ public:
     static constexpr std::int32_t kJumpRewardBonus = 100;
     static constexpr std::int32_t kJumpAchievement = 41;
     /// The machine kind whose second controller's wheels also count.
-    static constexpr int kVariantMachineKind = 4;
     /// Dirt gained and lost per second.
     static constexpr float kDirtPickupRate = 0.05f;
     static constexpr float kDirtWearRate = 0.1f;

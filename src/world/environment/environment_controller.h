@@ -4,6 +4,7 @@
 /// every manager is set up; the clock and the weather stand still until the game's load makes it ready.
 #pragma once
 
+#include "engine_api/coroutines/routine.h"
 #include "engine_api/math/animation_curve.h"
 #include "engine_api/math/color.h"
 #include "engine_api/math/vector3.h"
@@ -131,6 +132,15 @@ public:
     // The screen fade, the sun flash and the celebrations.
     /// Uncovers the screen over the seconds of unscaled time, when the scene starts it covered.
     Routine FadeIn(float seconds);
+    /// For one frame the sun shines from the direction given: the flash of a rocket's burst.
+    void FlashSun(Vector3 direction);
+    /// A rocket's launch (first) or its burst, heard at the position.
+    static void PlayCelebrationSound(bool first, Vector3 position);
+    /// Twelve rockets over the position while the clock runs fast to midnight and holds there; nothing while one runs.
+    void PlayStageCelebration(Vector3 position, float seconds);
+    /// The clock eases from fast back to normal speed.
+    void PlayTimeEase();
+    bool IsCelebrating() const { return celebrationRoutine.IsRunning(); }
     bool IsFadeActive() const { return fadeActive; }
     float GetFadeDuration() const { return fadeDuration; }
     float GetFadeAlpha() const { return fadeAlpha; }
@@ -170,6 +180,10 @@ private:
     Routine Enable();
     Routine Shutdown();
     Routine MoveTimeRoutine(float target);
+    Routine SunFlashRoutine(Vector3 direction);
+    Routine FireworksRoutine(Vector3 position, float duration);
+    Routine NightSkipRoutine(float hold);
+    Routine TimeEaseRoutine();
     void OnInGameChanged(const InGameChangedArgs& args);
     void UpdateWindState(float dt);
     void UpdateSkyLayers(float dt);
@@ -203,6 +217,11 @@ private:
     Color fadeColor{0, 0, 0, 1};
     /// How much the fade covers the screen now: the post effects' fade colour carries it.
     float fadeAlpha = 0;
+    Color overrideLightColor{1, 0.95f, 0.85f, 1};
+    Coroutine celebrationRoutine;
+    std::vector<Ref<GameObject>> fireworks;
+    std::array<Color, 2> fireworkColorsA{Color{1, 0.3f, 0.2f, 1}, Color{1, 0.8f, 0.2f, 1}};
+    std::array<Color, 2> fireworkColorsB{Color{0.3f, 0.6f, 1, 1}, Color{0.6f, 1, 0.5f, 1}};
     float viewParamsX = 350;
     float viewParamsYBase = 0.5f;
     Vector4 viewParams;

@@ -1,4 +1,5 @@
 // The controller's set-up, its reset on every enable, its shutdown, and the colour lookup made from a strip.
+#include "audio/core/audio_manager.h"
 #include "audio/core/music_player.h"
 #include "career/profile/game_state_data.h"
 #include "career/save/save_file_store.h"
@@ -45,6 +46,9 @@ void EnsureShaderIds() {
 void EnvironmentController::Awake() {
     Manager::Awake();
     MusicPlayer::SetSunSource({this, [this]() -> std::optional<float> { return sunHeight; }});
+    AudioManager::SetWeatherSource({.dayPhase = {this, [this] { return static_cast<int>(GetDayPhase()); }},
+                                    .wind = {this, [this] { return wind.value; }},
+                                    .rain = {this, [this] { return rain.value; }}});
 }
 
 Routine EnvironmentController::OnInitialize() {
@@ -100,6 +104,9 @@ Routine EnvironmentController::OnInitialize() {
     // The scene's day speed is the normal one; the weather's pauses count in it.
     normalDaySpeed = daySpeed;
     lightSources.clear();
+    if (const Ref<AudioManager> audio = AudioManager::Instance()) {
+        AddDayPhaseListener({audio.Get(), &AudioManager::OnDayPhaseChanged});
+    }
     ClearWeatherPreset();
     wind.SetPreset(nullptr);
     fog.SetPreset(nullptr);
@@ -130,6 +137,10 @@ void EnvironmentController::OnEnable() {
     }
     ready = false;
     AddUpdate({this, &EnvironmentController::UpdateFrame});
+    // The ambience swaps to the night's loops, and the zones hear the daybreak.
+    if (const Ref<AudioManager> audio = AudioManager::Instance()) {
+        AddDayPhaseListener({audio.Get(), &AudioManager::OnDayPhaseChanged});
+    }
     EventChannelRegistry::InGameChanged += {this, &EnvironmentController::OnInGameChanged};
     nightWithoutLights = false;
     skipNextNightCheck = false;
@@ -158,6 +169,8 @@ void EnvironmentController::OnDisable() {
     RemoveUpdate({this, &EnvironmentController::UpdateFrame});
     EventChannelRegistry::InGameChanged -= {this, &EnvironmentController::OnInGameChanged};
     lightSources.clear();
+    celebrationRoutine.Stop();
+    celebrationRoutine = {};
     // The menus draw their picture as it is.
     if (RenderSettings::Current().postEffects == postEffects) {
         RenderSettings::Current().postEffects = nullptr;

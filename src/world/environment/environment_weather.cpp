@@ -26,6 +26,7 @@ void EnvironmentController::StartWeatherPreset(std::int32_t index, float blend) 
     rain.SetPreset(currentWeatherPreset);
     currentWeatherPreset->Start(blend);
     timeToNextWeather = kNoCountdown;
+    Log::Info("the weather turns: {}", currentWeatherPreset->presetName);
 }
 
 void EnvironmentController::EndWeatherPreset() {

@@ -55,6 +55,8 @@ InstancedPropRenderer::~InstancedPropRenderer() {
 }
 
 Routine InstancedPropRenderer::LoadRoutine() {
+    // Nothing is drawn until every kind is known again: a cell drawn in between would find its kinds undefined.
+    ready = false;
     enabled = true;
     settingsAsset = Resources::Load<InstancedPropSettings>(kSettingsPath);
     if (!settingsAsset) {
@@ -398,6 +400,7 @@ void InstancedPropRenderer::SetEnabled(bool on) {
 
 void InstancedPropRenderer::Clear() {
     enabled = false;
+    ready = false;
     singleKinds.clear();
     groupKinds.clear();
     if (settingsAsset) {

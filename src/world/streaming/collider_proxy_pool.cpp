@@ -5,8 +5,9 @@
 #include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/system/log.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
-#include "machines/fleet/fleet_manager.h"
+#include "machines/core/machine_services.h"
 #include "world/streaming/collider_proxy_record.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ Vector3 ColliderProxyPool::FocusPoint() const {
         return focusSource();
     }
     Vector3 point = focus ? focus->Position() : Vector3();
-    if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
+    if (const Ref<IMachineFleet> fleet = MachineServices::Get().fleet) {
         if (const Ref<Machine> machine = fleet->GetCurrentMachine()) {
             point = machine->GetTransform().Position();
         }

@@ -1,10 +1,13 @@
 #include "world/streaming/grid_streaming_manager.h"
 
+#include "audio/core/audio_manager.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/resources/resources.h"
 #include "world/environment/environment_controller.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/grid_cell_services.h"
 #include "world/streaming/world_detail_streamer.h"
+#include "world/streaming/world_tile_asset.h"
 
 namespace sitework {
 
@@ -48,6 +51,18 @@ public:
     void LoadCellProps(IntPoint cell) override {
         if (const Ref<EnvironmentController> environment = EnvironmentController::Instance()) {
             environment->SpawnCellProps(cell);
+        }
+    }
+    /// The day and night sounds that the focus cell's content names, when it names any.
+    void ApplyCellAmbience(int x, int y) override {
+        const Ref<AudioManager> audio = AudioManager::Instance();
+        const std::string path = AssetStreamer::ContentPath({x, y});
+        if (!audio || !Resources::FindFile(path + ".cell")) {
+            return;
+        }
+        const std::shared_ptr<WorldTileAsset> cell = Resources::Load<WorldTileAsset>(path);
+        if (cell && cell->GetAmbience()) {
+            audio->SetAmbienceClips(cell->GetAmbience()->day, cell->GetAmbience()->night);
         }
     }
     void UnloadCellProps(IntPoint cell) override {

@@ -3,8 +3,9 @@
 #include "engine_api/math/mathf.h"
 #include "engine_api/resources/field_table.h"
 #include "foundation/math/math_util.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
-#include "machines/fleet/fleet_manager.h"
+#include "machines/core/machine_services.h"
 
 namespace sitework {
 
@@ -33,7 +34,7 @@ void AreaInfluence::Prepare() {
 }
 
 float AreaInfluence::GetWeight() const {
-    const Ref<FleetManager> fleet = FleetManager::Instance();
+    const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
     const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
     return machine ? GetWeightAt(machine->GetLastPosition()) : 0.0f;
 }

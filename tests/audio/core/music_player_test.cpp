@@ -114,6 +114,18 @@ TEST_F(MusicPlayerTest, AJingleFadesTheTrackOutPlaysAndLeavesAPause) {
     EXPECT_GE(Music().nextTrackCountdown, 25.0f);
 }
 
+TEST_F(MusicPlayerTest, FadingOutTheGameMusicReallyLowersItAndEndsTheTrack) {
+    MusicPlayer::SetStageSource([] { return 1; });
+    EnterGame();
+    RunSeconds(8);
+    ASSERT_GT(Music().gameSource->settings.volume, 0.5f);
+    manager->StartCoroutine(Music().FadeOutGameMusic());
+    RunSeconds(0.25);
+    EXPECT_LT(Music().gameSource->settings.volume, 0.7f) << "the frame's update does not lift it back";
+    RunSeconds(1);
+    EXPECT_FALSE(Music().HasGameTrack());
+}
+
 TEST_F(MusicPlayerTest, StoppingTheGameMusicClearsTheTrackAndStartsAPause) {
     MusicPlayer::SetStageSource([] { return 1; });
     EnterGame();

@@ -61,5 +61,32 @@ TEST_F(EnvironmentSceneTest, NoonDuskAndNightEachLookTheirPart) {
     EXPECT_GT(Brightness(PixelAt(*night, ground)), 0.02f) << "the moon still shows the site";
 }
 
+TEST_F(EnvironmentSceneTest, AStageCelebrationFiresTwelveRocketsAtMidnightAndClearsUpAfter) {
+    environment->SetReady(true);
+    environment->SetTimeOfDay(0.6f);
+    const auto rockets = [] {
+        int count = 0;
+        for (const Ref<GameObject>& root : RootObjects()) {
+            count += root->Name().find("Rocket") != std::string::npos ? 1 : 0;
+        }
+        return count;
+    };
+    environment->PlayStageCelebration({5, 0, 40}, 18.5f);
+    environment->PlayStageCelebration({5, 0, 40}, 18.5f);
+    RunFrames(1);
+    EXPECT_EQ(rockets(), 12) << "a second call while one runs starts nothing";
+    EXPECT_TRUE(environment->IsCelebrating());
+    RunSeconds(6);
+    EXPECT_EQ(environment->GetTimeOfDay(), 0.0f) << "the clock holds at midnight";
+    EXPECT_EQ(environment->GetDayPhase(), DayPhase::Night);
+    test::CapturePicture("fireworks");
+    RunSeconds(17.5);
+    EXPECT_FALSE(environment->IsCelebrating());
+    EXPECT_EQ(rockets(), 0) << "the rockets are gone 22.5 s after the call";
+    RunSeconds(5);
+    EXPECT_GT(environment->GetTimeOfDay(), 0.0f) << "the clock runs again";
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
 } // namespace
 } // namespace sitework

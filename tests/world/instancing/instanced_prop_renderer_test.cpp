@@ -182,6 +182,18 @@ TEST_F(InstancedPropRendererTest, SwitchingOffAndOnDrawsIntoNewBuffers) {
     EXPECT_EQ(DrawSizes(), (std::vector<std::size_t>{1})) << "the batches draw into the camera's new buffer";
 }
 
+TEST_F(InstancedPropRendererTest, AfterAClearNothingIsDrawnUntilTheKindsAreLoadedAgain) {
+    renderer.Clear();
+    const auto data = Cell(0);
+    data->singles = {Single(20)};
+    data->groups = {Group(30, 2)};
+    renderer.SetEnabled(true); // as the load routine does before it has the kinds
+    Nudge();
+    renderer.Render();
+    EXPECT_TRUE(TakeWarnings().empty()) << "no kind is called undefined while they load";
+    EXPECT_TRUE(DrawSizes().empty());
+}
+
 TEST_F(InstancedPropRendererTest, WithoutInstancingSinglesDrawOneByOneAndGroupsNotAtAll) {
     renderer.supportsInstancing = false;
     const auto data = Cell(0);

@@ -1,0 +1,71 @@
+#include "data/config/game_flags.h"
+#include "data/config/game_settings.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/particles/particle_system.h"
+#include "engine_api/rendering/render_settings.h"
+#include "engine_api/time/thread_clock.h"
+#include "town_run.h"
+#include "world/environment/environment_controller.h"
+#include "world/weather/weather_effects.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace sitework {
+namespace {
+
+/// What a frame of the town costs with the world's looks switched on one at a time, then all together: 0 none,
+/// 1 the colour grade and screen fade, 2 a storm's rain before the camera, 3 dust and leaves blown about the
+/// machine, 4 all of them. Each iteration is one frame of a camera over the main street at dusk, in processor time
+/// of the main thread (the device's own work is not counted).
+void WorldEffects(benchmark::State& state) {
+    const auto effects = static_cast<int>(state.range(0));
+    engine::Engine engine;
+    GameObject& camera = bench::OpenTown(engine, std::nullopt);
+    camera.GetTransform().SetLocalPosition({20, 38, 40});
+    camera.GetTransform().SetLocalEulerAngles({12, 200, 0});
+    EnvironmentController& environment =
+        *Instantiate(Resources::LoadPrefab("world/environment"))->GetComponent<EnvironmentController>();
+    for (int i = 0; i < 3; ++i) {
+        engine.RunFrame();
+    }
+    GameFlags::SetInGame(true);
+    GameSettings::SetAmbientProps(true);
+    environment.SetReady(true);
+    environment.SetTimeOfDay(0.78f);
+    const bool grade = effects == 1 || effects == 4;
+    const bool rain = effects == 2 || effects == 4;
+    const bool blown = effects == 3 || effects == 4;
+    if (rain) {
+        environment.SetWeather(4, 0.4f, 0); // the storm, at its height
+    }
+    // With no machine in the zones the area effects blow at their least: here that is their most.
+    const Ref<WeatherEffects>& weather = environment.GetWeatherEffects();
+    weather->rateAMin = blown ? weather->rateAMax : 0;
+    weather->rateBMin = blown ? weather->rateBMax : 0;
+    for (int i = 0; i < 90; ++i) {
+        if (!grade) {
+            RenderSettings::Current().postEffects = nullptr;
+        }
+        engine.RunFrame();
+    }
+    std::vector<double> frames;
+    for (auto _ : state) {
+        if (!grade) {
+            RenderSettings::Current().postEffects = nullptr;
+        }
+        const double start = ThreadProcessorMilliseconds();
+        engine.RunFrame();
+        frames.push_back(ThreadProcessorMilliseconds() - start);
+    }
+    bench::CountFramePercentiles(state, frames);
+    state.counters["particles"] = static_cast<double>(
+        weather->effectA->ParticleCount() + weather->effectB->ParticleCount() + weather->effectC->ParticleCount());
+    GameFlags::Set(0);
+}
+BENCHMARK(WorldEffects)->DenseRange(0, 4)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace sitework

@@ -1,0 +1,219 @@
+// The celebration of a new site stage: rockets over the stage with their sounds and the sun's flash at each burst,
+// while the clock runs fast to midnight, holds there and eases back; and the ease of the clock on its own.
+#include "audio/core/audio_manager.h"
+#include "career/achievements/achievement_manager.h"
+#include "engine_api/math/quaternion.h"
+#include "engine_api/math/random.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/particles/particle_system.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/light.h"
+#include "engine_api/time/time.h"
+#include "foundation/math/math_util.h"
+#include "ui/sound/ui_sound_id.h"
+#include "world/environment/environment_controller.h"
+#include "world/weather/weather_effects.h"
+
+#include <cmath>
+
+namespace sitework {
+
+namespace {
+constexpr int kRockets = 12;
+constexpr int kBigRocketEvery = 5;
+constexpr float kLaunchDelay = 4;
+constexpr int kFramesBetweenLaunches = 4;
+constexpr float kAfterglow = 6;
+constexpr float kBurstHeight = 120;
+constexpr float kNightSkipSlowing = 0.9f;
+constexpr float kMidnightEdge = 0.9999f;
+constexpr float kNightSkipEaseRate = 0.59f;
+constexpr float kTimeEaseRate = 0.15f;
+constexpr std::int32_t kTimeEaseAchievement = 36;
+/// The child of a small rocket whose colour is drawn from a pair.
+constexpr std::string_view kColouredChild = "Burst";
+
+void PlayInterfaceSound(UISoundId id) {
+    if (const Ref<AudioManager> audio = AudioManager::Instance()) {
+        audio->PlayUISound(id);
+    }
+}
+} // namespace
+
+void EnvironmentController::FlashSun(Vector3 direction) {
+    StartCoroutine(SunFlashRoutine(direction));
+}
+
+Routine EnvironmentController::SunFlashRoutine(Vector3 direction) {
+    if (!sunLight) {
+        co_return;
+    }
+    sunLightOverride = true;
+    Transform& sun = sunLight->GetTransform();
+    const Quaternion rotation = sun.Rotation();
+    const Color32 color(sunLight->GetColor());
+    sun.SetRotation(Quaternion::LookRotation(direction, Vector3::Up()));
+    sunLight->SetColor(overrideLightColor);
+    co_await NextFrame();
+    sun.SetRotation(rotation);
+    sunLight->SetColor(color.ToColor());
+    sunLightOverride = false;
+}
+
+void EnvironmentController::PlayCelebrationSound(bool first, Vector3 position) {
+    const Ref<AudioManager> audio = AudioManager::Instance();
+    if (!audio || !audio->IsReady()) {
+        return;
+    }
+    const Ref<AudioSource> source = audio->GetPooledSource({}, position);
+    AudioSourceSettings& settings = source->settings;
+    settings.outputGroup = AudioManager::GetMixerGroup(AudioMixerGroupId::World);
+    settings.rolloffMode = AudioRolloffMode::Linear;
+    settings.maxDistance = 300;
+    settings.spatialBlend = 1;
+    settings.pitch = Random::AmbientGenerator().Range(0.9f, 1.1f);
+    settings.volume = Random::AmbientGenerator().Range(0.5f, 1.0f);
+    settings.reverbZoneMix = 1;
+    settings.loop = false;
+    source->SetClip(first ? audio->celebrationClipA : audio->celebrationClipB);
+    source->Play();
+    audio->ReleaseWhenDone(source);
+}
+
+void EnvironmentController::PlayStageCelebration(Vector3 position, float seconds) {
+    if (celebrationRoutine.IsRunning()) {
+        return;
+    }
+    celebrationRoutine = StartCoroutine(FireworksRoutine(position, seconds - 2));
+    StartCoroutine(NightSkipRoutine(seconds));
+}
+
+void EnvironmentController::PlayTimeEase() {
+    AchievementManager::Get().AddProgress(kTimeEaseAchievement, 1);
+    StartCoroutine(TimeEaseRoutine());
+}
+
+Routine EnvironmentController::FireworksRoutine(Vector3 position, float duration) {
+    fireworks.clear();
+    std::vector<Ref<ParticleSystem>> rockets;
+    for (int c = 0; c < kRockets; ++c) {
+        const bool big = c % kBigRocketEvery == 0;
+        const Ref<GameObject> prefab =
+            weatherEffects ? (big ? weatherEffects->GetBigRocketPrefab() : weatherEffects->GetRocketPrefab())
+                           : Ref<GameObject>();
+        if (!prefab) {
+            Log::Error(*this, "the celebration has no rocket to fire");
+            co_return;
+        }
+        const Ref<GameObject> copy = Instantiate(prefab);
+        if (!big) {
+            const std::array<Color, 2>& pair = c % 2 == 0 ? fireworkColorsA : fireworkColorsB;
+            if (const Ref<Transform> child = copy->GetTransform().Find(kColouredChild)) {
+                if (const Ref<ParticleSystem> burst = child->GetGameObject().GetComponent<ParticleSystem>()) {
+                    burst->main.startColor = Color::Lerp(pair[0], pair[1], Random::AmbientGenerator().Value());
+                }
+            }
+        }
+        const Vector3 at = position + Vector3{static_cast<float>(Random::AmbientGenerator().Range(-10, 10)), 0,
+                                              static_cast<float>(Random::AmbientGenerator().Range(-10, 10))};
+        const Quaternion turn = Quaternion::Euler(static_cast<float>(Random::AmbientGenerator().Range(-30, 30)),
+                                                  static_cast<float>(Random::AmbientGenerator().Range(-30, 30)), 0);
+        copy->GetTransform().SetPosition(at);
+        copy->GetTransform().SetRotation(Quaternion::FromToRotation(Vector3::Forward(), turn * Vector3::Up()));
+        const Ref<ParticleSystem> system = copy->GetComponent<ParticleSystem>();
+        if (system) {
+            system->Stop(true);
+        }
+        fireworks.push_back(copy);
+        rockets.push_back(system);
+    }
+    const float end = Time::Now() + duration;
+    co_await Seconds(kLaunchDelay);
+    for (const Ref<ParticleSystem>& rocket : rockets) {
+        if (rocket) {
+            rocket->Play(true);
+        }
+        PlayCelebrationSound(true, position);
+        for (int i = 0; i < kFramesBetweenLaunches; ++i) {
+            co_await NextFrame();
+        }
+    }
+    std::array<bool, kRockets> bursting{};
+    bool running = true;
+    const Vector3 burstCentre = position + Vector3{0, kBurstHeight, 0};
+    while (Time::Now() < end + kAfterglow) {
+        for (std::size_t i = 0; i < rockets.size(); ++i) {
+            const bool has = rockets[i] && rockets[i]->ParticleCount() > 0;
+            if (has != bursting[i]) {
+                if (bursting[i]) {
+                    PlayCelebrationSound(false, position);
+                    if (const Ref<Camera> camera = Camera::Main()) {
+                        FlashSun(camera->GetTransform().Position() - burstCentre);
+                    }
+                } else {
+                    PlayCelebrationSound(true, position);
+                }
+                bursting[i] = has;
+            }
+        }
+        if (Time::Now() > end && running) {
+            for (const Ref<ParticleSystem>& rocket : rockets) {
+                if (rocket) {
+                    rocket->Stop(true);
+                }
+            }
+            running = false;
+        }
+        co_await NextFrame();
+    }
+    for (const Ref<GameObject>& rocket : fireworks) {
+        if (rocket) {
+            Destroy(*rocket);
+        }
+    }
+    fireworks.clear();
+}
+
+Routine EnvironmentController::NightSkipRoutine(float hold) {
+    holdTimeOfDayWrap = true;
+    PlayInterfaceSound(UISoundId::ViewEntered);
+    while (timeOfDay < kNightSkipSlowing) {
+        daySpeed = fastDaySpeed;
+        nightWithoutLights = false;
+        co_await NextFrame();
+    }
+    while (timeOfDay < kMidnightEdge) {
+        daySpeed = Mathf::Lerp(0, fastDaySpeed, std::sin(10 * (1 - timeOfDay) * Mathf::kPi / 2));
+        nightWithoutLights = false;
+        co_await NextFrame();
+    }
+    timeOfDay = 0;
+    daySpeed = 0;
+    co_await Seconds(hold);
+    PlayInterfaceSound(UISoundId::ViewLeft);
+    float p = 0;
+    while (p < 1) {
+        p += Time::UnscaledDeltaTime() * kNightSkipEaseRate;
+        daySpeed = Mathf::Lerp(fastDaySpeed, normalDaySpeed, MathUtil::EaseInOutQuad(p, 0, 1));
+        nightWithoutLights = false;
+        co_await NextFrame();
+    }
+    daySpeed = normalDaySpeed;
+    holdTimeOfDayWrap = false;
+}
+
+Routine EnvironmentController::TimeEaseRoutine() {
+    PlayInterfaceSound(UISoundId::ViewEntered);
+    float p = 0;
+    while (p < 1) {
+        p += Time::UnscaledDeltaTime() * kTimeEaseRate;
+        daySpeed = Mathf::Lerp(fastDaySpeed, normalDaySpeed, MathUtil::EaseInOutQuad(p, 0, 1));
+        nightWithoutLights = false;
+        co_await NextFrame();
+    }
+    daySpeed = normalDaySpeed;
+}
+
+} // namespace sitework

@@ -1,0 +1,93 @@
+#include "data/config/game_options.h"
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/rendering/mesh.h"
+#include "engine_api/rendering/mesh_filter.h"
+#include "machines/core/machine_record.h"
+#include "machines/machine_fixture.h"
+#include "machines/parts/body_dent_part.h"
+#include "machines/save/machine_save_state.h"
+#include "vehicle/effects/vehicle_damage.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework::test {
+namespace {
+
+class BodyDentTest : public MachineTest {
+protected:
+    BodyDentTest() { Spawn("name: Ground\nBoxCollider: {size: [200, 1, 200], center: [0, -0.5, 0]}"); }
+    ~BodyDentTest() override { GameOptions::SetSpeedLimitWarnings(true); }
+
+    Machine& SpawnTruck(MachineSaveState* saved = nullptr) {
+        return SpawnMachine("name: Truck\nprefab: machines/flatbed_truck\n", saved);
+    }
+    static VehicleDamage& DamageOf(Machine& truck) {
+        return *truck.GetGameObject().GetComponentInChildren<VehicleDamage>(true);
+    }
+    /// The truck's front bumper, in the body's frame, hit head on at 8 m/s.
+    static void HitTheWall(VehicleDamage& damage) { damage.ApplyImpact({0.8f, 0.9f, 4.0f}, {0, 0, -8}); }
+};
+
+TEST_F(BodyDentTest, AWallDentsTheFrontWithinItsLimitsAndTheOptionTurnsDentsOff) {
+    GameOptions::SetSpeedLimitWarnings(true);
+    VehicleDamage& damage = DamageOf(SpawnTruck());
+    RunFrames(2);
+    const std::vector<Vector3> before = damage.meshes.front()->GetMesh()->Vertices();
+    damage.ApplyImpact({0.8f, 0.9f, 4.0f}, {0, 0, -damage.minImpactSpeed});
+    EXPECT_TRUE(damage.GetDents().empty()) << "a blow at the least speed does nothing";
+
+    for (int i = 0; i < 10; ++i) {
+        HitTheWall(damage);
+    }
+    const std::vector<VehicleDamage::Dent> dents = damage.GetDents();
+    ASSERT_FALSE(dents.empty());
+    EXPECT_GT(damage.GetMeshDamage(), 0);
+    for (const VehicleDamage::Dent& dent : dents) {
+        EXPECT_LE(dent.offset.Magnitude(), damage.maxDisplacement + 1e-4f) << "never further than the limit";
+        EXPECT_GT(before[static_cast<std::size_t>(dent.vertex)].z, 4.0f - damage.radius - 0.01f)
+            << "only the front is reached";
+    }
+
+    damage.RestoreNow();
+    EXPECT_TRUE(damage.GetDents().empty());
+    GameOptions::SetSpeedLimitWarnings(false);
+    HitTheWall(damage);
+    EXPECT_TRUE(damage.GetDents().empty()) << "collision damage is off";
+}
+
+TEST_F(BodyDentTest, TheDentSurvivesASaveAndALoad) {
+    GameOptions::SetSpeedLimitWarnings(true);
+    Machine& truck = SpawnTruck();
+    RunFrames(2);
+    HitTheWall(DamageOf(truck));
+    HitTheWall(DamageOf(truck));
+    const std::vector<VehicleDamage::Dent> dents = DamageOf(truck).GetDents();
+    ASSERT_FALSE(dents.empty());
+
+    truck.SaveToRecord();
+    // An owned machine in the yard, as the company's save keeps it.
+    truck.GetRecord()->saveRecord.state = 1;
+    BinaryWriter writer;
+    truck.GetRecord()->saveRecord.Write(writer);
+    const Bytes bytes = writer.TakeBytes();
+    BinaryReader reader(bytes);
+    MachineSaveState loaded;
+    loaded.Read(reader);
+    Destroy(truck.GetGameObject());
+    RunFrames(1);
+
+    Machine& again = SpawnTruck(&loaded);
+    RunFrames(2);
+    const std::vector<VehicleDamage::Dent> back = DamageOf(again).GetDents();
+    ASSERT_EQ(back.size(), dents.size());
+    for (std::size_t i = 0; i < dents.size(); ++i) {
+        EXPECT_EQ(back[i].vertex, dents[i].vertex);
+        EXPECT_NEAR(Vector3::Distance(back[i].offset, dents[i].offset), 0, 1e-5f);
+    }
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+} // namespace
+} // namespace sitework::test
