@@ -42,7 +42,8 @@ def counters(result):
 #   p99_ms under 8, draw_calls at most 10, no allocation, at least 500 MB/s   counters
 # The table flags every clause that the figures miss, and a row whose target says nothing of processor time.
 CLAUSE = re.compile(r"\s*(?:,|;|\band\b)\s*")
-UNDER_TIME = re.compile(r"^under ([\d.]+) (ns|us|ms|s)(?: of processor time)?$")
+UNDER_TIME = re.compile(r"^under ([\d.]+) (ns|us|ms|s)\b(?: .*)?$")
+NONE_OF = re.compile(r"^no ([a-z ]+)$")
 TIMES = re.compile(r"^at most ([\d.]+) times (?:the )?(\S+)$")
 WITHIN = re.compile(r"^within ([\d.]+)% of each other$")
 COUNTER_UNDER = re.compile(r"^(\w+) under ([\d.]+)$")
@@ -112,6 +113,9 @@ def judge(result, results):
                 misses.append(f"{clause} ({max(kin) / min(kin):.2g} times apart)")
         elif clause in ("no allocation", "no allocations"):
             if counters_.get("allocations", float("inf")) > 0:
+                misses.append(clause)
+        elif match := NONE_OF.match(clause):
+            if counters_.get(match[1].replace(" ", "_"), float("inf")) > 0:
                 misses.append(clause)
         elif match := AT_LEAST_RATE.match(clause):
             timed = True  # the library divides by processor time

@@ -14,6 +14,8 @@
 #include "engine_api/canvas/widgets/input_field.h"
 #include "engine_api/canvas/widgets/toggle.h"
 #include "engine_api/canvas/widgets/toggle_group.h"
+#include "engine_api/input/input.h"
+#include "engine_api/input/key_code.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
@@ -316,6 +318,21 @@ void CompanySetupWindow::ShowStepNumber() {
     }
     startButton->SetVisible(step == kStepCount - 1);
     nextButton->SetVisible(step != kStepCount - 1);
+}
+
+void CompanySetupWindow::Update() {
+    // Return goes on as the page's own button does: Next to the following step, Start on the last.
+    if (!Input::GetKeyDown(KeyCode::Return) && !Input::GetKeyDown(KeyCode::KeypadEnter)) {
+        return;
+    }
+    const auto takes = [](const Ref<AnimatedButton>& button) {
+        return button && button->IsActiveAndEnabled() && button->IsInteractable();
+    };
+    if (step < kStepCount - 1 && takes(nextButton)) {
+        OnNext();
+    } else if (step == kStepCount - 1 && takes(startButton)) {
+        OnStart();
+    }
 }
 
 void CompanySetupWindow::OnNext() {

@@ -64,6 +64,7 @@ public:
     Ref<GameObject> colourParent;
     Ref<Text> stepText;
 
+    void Update() override;
     void OnBack();
     void OnNext();
     void OnStart();

@@ -8,6 +8,7 @@
 #include "engine_api/math/vector3.h"
 #include "engine_api/physics/collision.h"
 #include "foundation/math/int_point3.h"
+#include "foundation/physics/physics_layer.h"
 #include "machines/core/i_cargo_straps.h"
 #include "machines/core/machine_component.h"
 
@@ -33,7 +34,7 @@ struct CargoGridCell {
 class CargoHolder final : public MachineComponent, public ICargoReceiver, public ICargoStraps, public ITriggerListener {
 public:
     /// The cargo layer, whose pieces the bed's trigger offers for loading.
-    static constexpr int kCargoLayer = 19;
+    static constexpr int kCargoLayer = PhysicsLayer::Cargo;
     /// Km/h above which an unstrapped load warns.
     static constexpr float kSpeedWarningKmh = 2.0f;
 

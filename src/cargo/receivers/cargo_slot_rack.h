@@ -7,6 +7,7 @@
 #include "engine_api/math/vector3.h"
 #include "engine_api/physics/collision.h"
 #include "foundation/core/managed_behaviour.h"
+#include "foundation/physics/physics_layer.h"
 
 #include <cstdint>
 #include <optional>
@@ -26,7 +27,7 @@ struct RackSlot {
 class CargoSlotRack final : public ManagedBehaviour, public ICargoReceiver, public ITriggerListener {
 public:
     /// The layer of the cargo pieces, whose colliders the trigger offers.
-    static constexpr int kCargoLayer = 19;
+    static constexpr int kCargoLayer = PhysicsLayer::Cargo;
 
     // Content.
 

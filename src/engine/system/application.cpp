@@ -75,6 +75,10 @@ bool Application::IsHeadless() {
     return engine::Host::Settings().headless;
 }
 
+bool Application::IsRepeatable() {
+    return engine::Host::IsRepeatable();
+}
+
 std::string Application::PreferredLanguage() {
     return engine::Host::IsRepeatable() ? "en" : engine::EnvironmentLanguageTag();
 }

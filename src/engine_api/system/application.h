@@ -52,6 +52,9 @@ public:
 
     /// Whether the game runs without a window and a sound device.
     static bool IsHeadless();
+    /// Whether the run must play the same every time (a seed, a replay or no window): its clock, its loads and its
+    /// random draws then depend on the frames alone, never on the computer's time or on how fast a thread ran.
+    static bool IsRepeatable();
 
     /// The player's language as a tag such as "en-GB", taken from the locale; "en" in a repeatable run.
     static std::string PreferredLanguage();

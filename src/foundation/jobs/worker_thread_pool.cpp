@@ -76,7 +76,7 @@ void WorkerThreadPool::StartWorkers() {
     if (!workers.empty()) {
         return;
     }
-    const int count = WorkerCountFor(ProcessorCount());
+    const int count = waitForJobs ? kRepeatableWorkerCount : WorkerCountFor(ProcessorCount());
     if (logWorkers) {
         if (count == 1) {
             Log::Info("the job pool runs one worker");
@@ -120,6 +120,7 @@ void WorkerThreadPool::RunWorker(WorkerSlot& slot) {
                 // The callback is still called, and it checks the job's result itself.
             }
             slot.done.store(true, std::memory_order_release);
+            slot.done.notify_one();
         }
     }
 }
@@ -167,6 +168,9 @@ void WorkerThreadPool::Assign(WorkerSlot& slot, std::shared_ptr<WorkerJob> job) 
 void WorkerThreadPool::Poll() {
     for (const std::unique_ptr<WorkerSlot>& worker : workers) {
         WorkerSlot& slot = *worker;
+        if (!slot.idle && waitForJobs) {
+            slot.done.wait(false, std::memory_order_acquire);
+        }
         if (!slot.idle && slot.done.load(std::memory_order_acquire)) {
             std::shared_ptr<WorkerJob> finished;
             {

@@ -2,6 +2,7 @@
 /// once a frame the pool hands queued jobs to idle workers and delivers the callbacks of finished ones.
 #pragma once
 
+#include "engine_api/system/application.h"
 #include "foundation/core/manager.h"
 #include "foundation/jobs/worker_job.h"
 
@@ -18,9 +19,15 @@ namespace sitework {
 class WorkerThreadPool final : public Manager<WorkerThreadPool> {
 public:
     static constexpr std::size_t kSharedBufferSize = 0x100000; // bytes
+    /// A repeatable run hands its jobs out in the same frames on any computer.
+    static constexpr int kRepeatableWorkerCount = 3;
 
     /// Logs the number of workers at start-up.
     bool logWorkers = false;
+    /// Each poll waits for the jobs that run, so that a job's callback comes in the frame after it was given however
+    /// fast its worker was: what a load brings (a tile's colliders, a mesh) enters a repeatable run in the same frame
+    /// every time. Such a run also has the same number of workers on any computer.
+    bool waitForJobs = Application::IsRepeatable();
 
     WorkerThreadPool();
     ~WorkerThreadPool() override;

@@ -6,6 +6,7 @@
 #include "engine_api/physics/physics.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
+#include "foundation/physics/physics_layer.h"
 
 namespace sitework {
 namespace {
@@ -20,7 +21,7 @@ constexpr int kObjectGroupBits = (1 << 1) | (1 << 2) | (1 << 3); // machines and
 constexpr int kCargoGroupBit = 1 << 4;                           // cargo and display copies: 19, 24
 constexpr int kDefaultGroupBit = 1 << 5;                         // 0, 4, 21
 constexpr int kTrafficGroupBit = 1 << 6;
-constexpr int kNeverProbedLayer = 29;
+constexpr int kNeverProbedLayer = PhysicsLayer::ActiveMachine;
 
 constexpr float kStandingLift = 1.25f; // metres above the pose at which the standing sweep starts, plus the height
 constexpr float kStandingReach = 1.0f; // metres beyond the height that the standing sweep covers

@@ -8,6 +8,7 @@
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
 #include "foundation/core/managed_behaviour.h"
+#include "foundation/physics/physics_layer.h"
 #include "foundation/spatial/spatial_tree.h"
 
 #include <cstdint>
@@ -28,7 +29,7 @@ class Transform;
 class DeformableGround final : public ManagedBehaviour {
 public:
     /// The layer of a patch's collider, which the material's carriers hit.
-    static constexpr int kPatchLayer = 20;
+    static constexpr int kPatchLayer = PhysicsLayer::PourTarget;
     /// Steps along the mesh's edges that one raise reaches at most.
     static constexpr std::int32_t kMaxSpreadDepth = 14;
     /// Squared distance below which two vertices are one welded point.

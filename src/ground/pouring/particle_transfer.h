@@ -7,6 +7,7 @@
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
 #include "engine_api/particles/particle.h"
+#include "foundation/physics/physics_layer.h"
 #include "machines/core/i_pour_stream.h"
 #include "machines/core/machine_component.h"
 
@@ -28,7 +29,7 @@ public:
     /// What one carrier takes from a load-bed source, in cubic metres.
     static constexpr double kContainerShare = 0.5;
     /// Layer of what the carriers may land on.
-    static constexpr int kReceiverLayer = 15;
+    static constexpr int kReceiverLayer = PhysicsLayer::Receiver;
     static constexpr float kPourRayLength = 50.0f;
     /// Seconds between two notices that nothing was delivered.
     static constexpr float kNoticeInterval = 3.0f;

@@ -1,11 +1,14 @@
 #include "hud/map/minimap.h"
 
 #include "camera_input/camera/game_camera_controller.h"
+#include "camera_input/camera/gesture_motion.h"
+#include "camera_input/input/player_input.h"
 #include "data/localization/localization.h"
 #include "data/localization/localization_manager.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/rect_transform.h"
+#include "engine_api/canvas/rect_transform_utility.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
@@ -62,7 +65,7 @@ void Minimap::DescribeFields(FieldTable<Minimap>& fields) {
     fields.Require("markerPrefab", &Minimap::markerPrefab);
     fields.Add("refreshInterval", &Minimap::refreshInterval);
     fields.Add("toggleButton", &Minimap::toggleButton);
-    fields.Add("openButton", &Minimap::openButton);
+    fields.Add("tapArea", &Minimap::tapArea);
     fields.Add("headingImage", &Minimap::headingImage);
     fields.Add("mapContent", &Minimap::mapContent);
 }
@@ -117,9 +120,6 @@ void Minimap::Start() {
     if (toggleButton) {
         toggleButton->GetClickEvent().Add({this, &Minimap::Toggle});
     }
-    if (openButton) {
-        openButton->GetClickEvent().Add(&HudController::OpenMap);
-    }
 }
 
 void Minimap::OnDestroy() {
@@ -139,9 +139,6 @@ void Minimap::SetEnabled(bool on) {
     enabled = on;
     if (canvasGroup) {
         canvasGroup->SetAlpha(on ? 1.0f : 0.0f);
-    }
-    if (openButton) {
-        openButton->GetGameObject().SetActive(on);
     }
     if (on) {
         RefreshLocationMarkers();
@@ -170,12 +167,25 @@ void Minimap::Listen(bool on) {
         return;
     }
     listening = on;
+    const Ref<PlayerInput> input = PlayerInput::Instance();
     if (on) {
         EventChannelRegistry::CurrentMachineChanged += {this, &Minimap::OnCurrentMachineChanged};
         EventChannelRegistry::MissionStateChanged += {this, &Minimap::OnMissionStateChanged};
+        if (input) {
+            input->OnTap().Add({this, &Minimap::OnWorldTap});
+        }
     } else {
         EventChannelRegistry::CurrentMachineChanged -= {this, &Minimap::OnCurrentMachineChanged};
         EventChannelRegistry::MissionStateChanged -= {this, &Minimap::OnMissionStateChanged};
+        if (input) {
+            input->OnTap().Remove({this, &Minimap::OnWorldTap});
+        }
+    }
+}
+
+void Minimap::OnWorldTap(const GesturePoint& point) {
+    if (IsVisible() && tapArea && RectTransformUtility::RectangleContainsScreenPoint(*tapArea, point.position)) {
+        HudController::OpenMap();
     }
 }
 

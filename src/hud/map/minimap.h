@@ -22,6 +22,7 @@ class MinimapMarker;
 class RectTransform;
 class Transform;
 struct CurrentMachineChangedArgs;
+struct GesturePoint;
 struct MachineLocationChangedArgs;
 struct MissionStateChangedArgs;
 
@@ -53,8 +54,9 @@ public:
     /// Frames between two refreshes of the place markers.
     std::int32_t refreshInterval = 60;
     Ref<AnimatedButton> toggleButton;
-    /// Over the map's disc: a tap opens the full map.
-    Ref<AnimatedButton> openButton;
+    /// The disc: a tap on the world where it is drawn opens the full map. The minimap takes no touch itself, so that
+    /// a drag or a long press over it still reaches the world.
+    Ref<RectTransform> tapArea;
     /// Takes the needle's rotation every frame.
     Ref<Transform> headingImage;
     /// Anchored at minus the machine's ground position.
@@ -108,6 +110,7 @@ private:
     void OnTargetReached(const MachineLocationChangedArgs& args);
     void OnCurrentMachineChanged(const CurrentMachineChangedArgs& args);
     void OnMissionStateChanged(const MissionStateChangedArgs& args);
+    void OnWorldTap(const GesturePoint& point);
     void Listen(bool on);
     /// The controlled machine's position; false without a controlled machine.
     bool FindMachinePosition(Vector3& position) const;

@@ -7,6 +7,7 @@
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
 #include "engine_api/particles/particle.h"
+#include "foundation/physics/physics_layer.h"
 #include "locations/installations/location_bound_behaviour.h"
 
 #include <array>
@@ -29,10 +30,10 @@ public:
     static constexpr std::uint8_t kLiquidMaterial = 255;
     /// Layers of the ray that looks for a container below: 11, 15, 20 and 29.
     static constexpr int kRayMask = 0x20108800;
-    static constexpr int kBlockingLayerA = 11;
-    static constexpr int kBlockingLayerB = 29;
-    static constexpr int kReceiverLayer = 15;
-    static constexpr int kTankLayer = 20;
+    static constexpr int kBlockingLayerA = PhysicsLayer::ParkedMachine;
+    static constexpr int kBlockingLayerB = PhysicsLayer::ActiveMachine;
+    static constexpr int kReceiverLayer = PhysicsLayer::Receiver;
+    static constexpr int kTankLayer = PhysicsLayer::PourTarget;
     static constexpr float kRayLength = 20.0f;
     /// Squared distance (m²) within which a machine's tank counts as under the outlet.
     static constexpr float kTankReachSquared = 16.0f;

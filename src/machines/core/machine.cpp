@@ -20,6 +20,7 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/math/flat_vector.h"
 #include "foundation/physics/box_probe_queries.h"
+#include "foundation/physics/physics_layer.h"
 #include "foundation/physics/physics_layer_config.h"
 #include "machines/core/carrier_handle.h"
 #include "machines/core/i_camera_point_part.h"
@@ -55,9 +56,9 @@ namespace sitework {
 
 namespace {
 // Layers of a machine's solid colliders: parked (out of play) and in play. Colliders on the wheel layer stay.
-constexpr int kParkedLayer = 11;
-constexpr int kActiveLayer = 29;
-constexpr int kUnswitchedLayer = 17;
+constexpr int kParkedLayer = PhysicsLayer::ParkedMachine;
+constexpr int kActiveLayer = PhysicsLayer::ActiveMachine;
+constexpr int kUnswitchedLayer = PhysicsLayer::UnswitchedMachine;
 
 // Probes of the placement and clearance checks.
 constexpr int kPlacementQuery = 2;

@@ -3,6 +3,7 @@
 /// content, and the level is saved with the machine.
 #pragma once
 
+#include "foundation/physics/physics_layer.h"
 #include "machines/core/i_machine_value_part.h"
 #include "machines/core/i_material_container.h"
 #include "machines/core/machine_component.h"
@@ -12,7 +13,7 @@ namespace sitework {
 class FillContainer final : public MachineComponent, public IMaterialContainer, public IMachineValuePart {
 public:
     /// Material particles report their hits on this layer, so the tank sits on it.
-    static constexpr int kParticleTargetLayer = 20;
+    static constexpr int kParticleTargetLayer = PhysicsLayer::PourTarget;
     /// The material id that stands for a tank's content wherever materials are told apart.
     static constexpr int kTankMaterial = 255;
     /// What one landing particle or refill step moves, in units of content.

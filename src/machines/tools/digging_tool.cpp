@@ -136,7 +136,7 @@ void DiggingTool::OnPerksChanged() {
 void DiggingTool::OnMachineStateChanged(int /*oldState*/, int newState) {
     if (newState != 0 && stateMask != 0) {
         samplePosition = GetTransform().Position();
-        sampleTime = Time::RealtimeSinceStartup();
+        sampleTime = Time::Now();
     }
 }
 
@@ -403,13 +403,13 @@ void DiggingTool::WorkGround() {
 }
 
 void DiggingTool::SampleMotion(FrameState& frame) {
-    const float realTime = Time::RealtimeSinceStartup();
-    if (realTime > sampleTime + kSampleInterval) {
+    const float now = Time::Now();
+    if (now > sampleTime + kSampleInterval) {
         samplePosition = frame.toolPosition;
-        sampleTime = realTime;
+        sampleTime = now;
     }
     frame.displacement = frame.toolPosition - samplePosition;
-    const float frameTime = Time::UnscaledDeltaTime();
+    const float frameTime = Time::DeltaTime();
     velocity = frameTime > 0 ? (frame.toolPosition - lastFramePosition) / frameTime : Vector3::Zero();
     speedChange = std::abs(velocity.SqrMagnitude() - previousVelocity.SqrMagnitude());
     lastFramePosition = frame.toolPosition;
@@ -603,10 +603,10 @@ void DiggingTool::DropContactColliders() {
 void DiggingTool::WorkFillZoneCell(FrameState& frame, const Vector3& p, const Vector3& q, float top,
                                    const GroundCellCoord& cell) {
     GroundTileTable& table = GroundTileManager::Table();
-    const float realTime = Time::RealtimeSinceStartup();
-    if (secondArmJolt && secondArm && realTime > lastSecondArmJolt + secondArmJoltInterval) {
+    const float now = Time::Now();
+    if (secondArmJolt && secondArm && now > lastSecondArmJolt + secondArmJoltInterval) {
         secondArm->ScaleTargetVelocity(0);
-        lastSecondArmJolt = realTime;
+        lastSecondArmJolt = now;
         secondArmJoltInterval = Random::Range(kJoltIntervalMin, kJoltIntervalMax);
     }
 
@@ -697,10 +697,10 @@ void DiggingTool::ReportToArm(const FrameState& frame) {
         const Vector3 right = GetTransform().Rotation() * Vector3::Right();
         arm->HandleContact(true, frame.toolPosition, right, right, kSideThreshold);
         arm->HandleContact(true, frame.toolPosition, -right, -right, kSideThreshold);
-        const float realTime = Time::RealtimeSinceStartup();
-        if (armJolt && realTime > lastArmJolt + armJoltInterval) {
+        const float now = Time::Now();
+        if (armJolt && now > lastArmJolt + armJoltInterval) {
             arm->ScaleTargetVelocity(armJoltFactor);
-            lastArmJolt = realTime;
+            lastArmJolt = now;
             armJoltInterval = Random::Range(kJoltIntervalMin, kJoltIntervalMax);
         }
     }

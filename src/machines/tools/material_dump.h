@@ -7,6 +7,7 @@
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
 #include "engine_api/particles/particle.h"
+#include "foundation/physics/physics_layer.h"
 #include "machines/core/machine_component.h"
 
 #include <memory>
@@ -41,8 +42,8 @@ struct DispenseRequirement {
 class MaterialDump final : public MachineComponent, public IParticleCollisionHandler {
 public:
     /// The layer of fill patches, the only one the main emitter's particles hit.
-    static constexpr int kPatchLayer = 20;
-    static constexpr int kReceiverLayer = 15;
+    static constexpr int kPatchLayer = PhysicsLayer::PourTarget;
+    static constexpr int kReceiverLayer = PhysicsLayer::Receiver;
     /// Layers the ground probe leaves out.
     static constexpr int kUnprobedLayers[3] = {11, 29, 23};
     static constexpr float kProbeLength = 50.0f;

@@ -9,6 +9,7 @@
 #include "engine_api/physics/collision.h"
 #include "engine_api/physics/rigidbody.h"
 #include "foundation/core/managed_behaviour.h"
+#include "foundation/physics/physics_layer.h"
 #include "missions/delivery/i_drop_target_owner.h"
 
 #include <array>
@@ -30,7 +31,7 @@ public:
     enum State : std::int32_t { kWaiting = 0, kOffered = 1, kPieceInside = 2 };
     static constexpr int kStateCount = 3;
     /// The layer of cargo pieces, and of the spot's trigger.
-    static constexpr int kCargoLayer = 19;
+    static constexpr int kCargoLayer = PhysicsLayer::Cargo;
     /// Metres from the spot within which a hooked piece is pulled in.
     static constexpr float kPullDistance = 1.9f;
     /// Seconds a hooked piece stays close before the pull starts.

@@ -43,7 +43,7 @@ void MissionAction::Tick() {
         return;
     }
     if (routineDone) {
-        if (delayAfter > 0 && Time::RealtimeSinceStartup() < finishTime + delayAfter) {
+        if (delayAfter > 0 && Time::Now() < finishTime + delayAfter) {
             return;
         }
         state = StepState::Finished;
@@ -54,7 +54,7 @@ void MissionAction::Tick() {
         StartCoroutine(RunRoutine());
     } else if (!routineRunning) {
         if (delayAfter > 0) {
-            finishTime = Time::RealtimeSinceStartup();
+            finishTime = Time::Now();
         }
         routineDone = true;
     }

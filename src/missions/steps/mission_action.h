@@ -90,7 +90,7 @@ private:
     bool started = false;
     bool routineRunning = false;
     bool routineDone = false;
-    float finishTime = 0; // real seconds since start-up
+    float finishTime = 0; // on the game clock, so that a pause holds the delay
 };
 
 } // namespace sitework

@@ -116,7 +116,9 @@ std::optional<float> SpeedCameraNetwork::FineFor(float speed, float limit, std::
 }
 
 void SpeedCameraNetwork::OnAreaEvent(const MachineLocationChangedArgs& args) {
-    if (!args.entered || !args.location || args.location->kind != LocationKind::SpeedCamera || !args.record) {
+    // Out of service while the traffic's scenery is switched off.
+    if (!GetGameObject().IsActiveInHierarchy() || !args.entered || !args.location ||
+        args.location->kind != LocationKind::SpeedCamera || !args.record) {
         return;
     }
     const SpeedCameraZone* zone = FindZone(args.location->name);

@@ -123,8 +123,9 @@ Routine TrafficManager::OnInitialize() {
         EnsureInitialised();
     }
     co_await NextFrame();
-    if (trafficRoot && !suspended) {
-        trafficRoot->SetActive(true);
+    // The lights and cameras serve only while traffic runs: switched off, they neither show nor fine.
+    if (trafficRoot) {
+        trafficRoot->SetActive(!suspended);
     }
 }
 
@@ -200,6 +201,9 @@ void TrafficManager::SetSuspended(bool value) {
     if (value) {
         const std::int32_t leaving = aliveCount;
         Stop();
+        if (trafficRoot) {
+            trafficRoot->SetActive(false);
+        }
         Log::Info("Traffic is switched off: {} vehicles left the road", leaving);
         return;
     }

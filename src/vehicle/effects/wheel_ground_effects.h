@@ -9,6 +9,7 @@
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
 #include "foundation/containers/int_point.h"
+#include "foundation/physics/physics_layer.h"
 #include "machines/core/machine_component.h"
 
 #include <array>
@@ -30,7 +31,7 @@ struct WheelState;
 class WheelGroundEffects final : public MachineComponent {
 public:
     /// The layer of the deformable ground and the material receivers.
-    static constexpr int kSoftGroundLayer = 15;
+    static constexpr int kSoftGroundLayer = PhysicsLayer::Receiver;
     /// World metres of one map cell, and pixels across its map texture.
     static constexpr float kMapCellSize = 150.0f;
     static constexpr int kMapPixels = 512;

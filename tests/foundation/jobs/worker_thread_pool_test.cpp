@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace sitework {
 namespace {
@@ -41,7 +43,11 @@ public:
 
 class WorkerThreadPoolTest : public test::EngineTest, public Trackable {
 protected:
-    WorkerThreadPoolTest() : pool(GameObject::Create("Jobs").AddComponent<WorkerThreadPool>()) { RunFrames(3); }
+    // The pool of a game played by a person, whose frames do not wait for a job held by the test.
+    WorkerThreadPoolTest() : pool(GameObject::Create("Jobs").AddComponent<WorkerThreadPool>()) {
+        pool.waitForJobs = false;
+        RunFrames(3);
+    }
 
     std::shared_ptr<TestJob> Job(std::string file) {
         return std::make_shared<TestJob>(std::move(file), WorkerJob::Callback(this, &WorkerThreadPoolTest::Done));
@@ -84,6 +90,24 @@ TEST_F(WorkerThreadPoolTest, ExclusiveJobsRunOneAtATimeInTheirOrder) {
     first->release = true;
     RunUntilDelivered(2);
     EXPECT_THAT(delivered, ElementsAre("read a", "read b"));
+}
+
+TEST_F(WorkerThreadPoolTest, ARepeatableRunTakesASlowJobInTheFrameAfterItWasGiven) {
+    pool.waitForJobs = true;
+    const auto slow = Job("slow");
+    slow->release = false;
+    pool.QueueJob(slow);
+    RunFrames(); // given to a worker
+    std::thread releaser([&slow] {
+        while (!slow->started) {
+            std::this_thread::yield();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        slow->release = true;
+    });
+    RunFrames(); // waits for it
+    releaser.join();
+    EXPECT_THAT(delivered, ElementsAre("read slow"));
 }
 
 TEST_F(WorkerThreadPoolTest, ACancelledJobIsNeverDelivered) {
