@@ -52,15 +52,15 @@ void BasePopupView::DoClose(bool keep) {
             InterfaceRoot::SetGamePaused(false);
             pausedGame = false;
         }
+        // The covers pair up, so the HUD comes back only with the last of them.
+        InterfaceRoot::CoverForModal(false);
         if (stillCovered) {
-            // The view beneath keeps the backdrop, the hidden HUD and window slot B, so that no notice or reward
-            // shows over it.
+            // The view beneath keeps the backdrop and window slot B, so that no notice or reward shows over it.
             if (InterfaceRoot::ActiveModal().Get() == this) {
                 InterfaceRoot::SetActiveModal(covered);
             }
         } else {
             PopupManager::SetModalBackdrop(false);
-            InterfaceRoot::CoverForModal(false);
         }
         // Only this view's own modal state is undone; another modal keeps its slot.
         if (!stillCovered && InterfaceRoot::ActiveModal().Get() == this) {
