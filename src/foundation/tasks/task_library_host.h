@@ -1,0 +1,50 @@
+/// The task library's anchor in the engine: a hidden object, made on first use on the main thread, that owns the
+/// main thread's queue and the worker pool, drains the queue once a frame and ends the workers with the engine.
+#pragma once
+
+#include "engine_api/objects/behaviour.h"
+#include "foundation/tasks/dispatcher.h"
+
+#include <memory>
+
+namespace sitework {
+
+class TaskLibraryHost final : public Behaviour {
+public:
+    ~TaskLibraryHost() override;
+
+    /// Makes the host when there is none. Main thread only.
+    static TaskLibraryHost& Instance();
+    static ThreadDispatcher& MainDispatcher() { return *Instance().mainDispatcher; }
+    static TaskWorker& WorkerPool() { return *Instance().workerPool; }
+
+    /// Runs `function` on the worker pool; `done` gets its result on the main thread in a later frame, also when it
+    /// failed (then with the default value).
+    template <class T>
+    static std::shared_ptr<ResultTask<T>> RunInBackground(std::function<T()> function,
+                                                          std::function<void(ResultTask<T>&)> done);
+
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Init();
+    void Shutdown();
+
+    std::unique_ptr<ThreadDispatcher> mainDispatcher;
+    std::unique_ptr<TaskWorker> workerPool;
+};
+
+template <class T>
+std::shared_ptr<ResultTask<T>> TaskLibraryHost::RunInBackground(std::function<T()> function,
+                                                                std::function<void(ResultTask<T>&)> done) {
+    auto task = std::make_shared<ResultTask<T>>(std::move(function));
+    ThreadDispatcher& main = MainDispatcher();
+    task->OnEnded([done = std::move(done), &main](Task& ended) {
+        main.Dispatch(
+            [done, keep = std::static_pointer_cast<ResultTask<T>>(ended.shared_from_this())] { done(*keep); });
+    });
+    return task->Run(&WorkerPool());
+}
+
+} // namespace sitework

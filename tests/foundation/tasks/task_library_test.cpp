@@ -1,0 +1,159 @@
+#include "foundation/tasks/task_chaining.h"
+#include "foundation/tasks/task_library_host.h"
+#include "support/engine_test.h"
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+namespace sitework {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class TaskLibraryTest : public test::EngineTest {
+protected:
+    /// Runs frames until `done`, at most a few seconds' worth.
+    template <class Done>
+    void RunFramesUntil(Done done) {
+        for (int frame = 0; frame < 600 && !done(); ++frame) {
+            RunFrames();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(done());
+    }
+};
+
+TEST_F(TaskLibraryTest, AQueuedTaskAbortedEndsOnceAtOnceAndNeverRuns) {
+    ThreadDispatcher queue;
+    int runs = 0;
+    int ends = 0;
+    std::shared_ptr<Task> task = Task::Create([&] { ++runs; });
+    task->OnEnded([&](Task&) { ++ends; });
+    task->Run(&queue);
+
+    task->Abort();
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(task->IsFailed());
+    task->Wait(); // returns at once
+    EXPECT_EQ(task->priority, 0);
+
+    queue.ProcessTasks();
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(ends, 1);
+    int late = 0;
+    task->OnEnded([&](Task&) { ++late; });
+    EXPECT_EQ(late, 1) << "a handler added after the end runs before the add returns";
+}
+
+TEST_F(TaskLibraryTest, FailingWorkEndsFailedWithTheDefaultResultAndOneNamedError) {
+    auto task = std::make_shared<ResultTask<int>>([]() -> int { throw std::runtime_error("disk full"); });
+    task->name = "write picture";
+    int ends = 0;
+    task->OnEnded([&](Task&) { ++ends; });
+    task->Run(&TaskLibraryHost::WorkerPool());
+    EXPECT_EQ(task->Result(), 0);
+    task->Wait();
+    EXPECT_TRUE(task->IsFailed());
+    EXPECT_EQ(ends, 1);
+    EXPECT_THAT(TakeErrors(), ElementsAre(AllOf(HasSubstr("write picture"), HasSubstr("disk full"))));
+}
+
+TEST_F(TaskLibraryTest, ResultsAreDeliveredOnceOnTheMainThreadInALaterFrame) {
+    const std::thread::id mainThread = std::this_thread::get_id();
+    struct Delivery {
+        std::thread::id worker;
+        std::thread::id where;
+        int result = 0;
+        bool succeeded = false;
+        int count = 0;
+    };
+    Delivery good;
+    Delivery bad;
+    TaskLibraryHost::RunInBackground<int>(
+        [&] {
+            good.worker = std::this_thread::get_id();
+            return 42;
+        },
+        [&](ResultTask<int>& task) {
+            good = {good.worker, std::this_thread::get_id(), task.Result(), task.IsSucceeded(), good.count + 1};
+        });
+    TaskLibraryHost::RunInBackground<int>(
+        []() -> int { throw std::runtime_error("no"); },
+        [&](ResultTask<int>& task) {
+            bad = {{}, std::this_thread::get_id(), task.Result(), task.IsSucceeded(), bad.count + 1};
+        });
+    EXPECT_EQ(good.count, 0) << "nothing is delivered before a frame drains the main queue";
+    RunFramesUntil([&] { return good.count > 0 && bad.count > 0; });
+    RunFrames(3);
+
+    EXPECT_NE(good.worker, mainThread);
+    EXPECT_EQ(good.where, mainThread);
+    EXPECT_EQ(good.result, 42);
+    EXPECT_TRUE(good.succeeded);
+    EXPECT_EQ(good.count, 1);
+    EXPECT_EQ(bad.where, mainThread);
+    EXPECT_EQ(bad.result, 0);
+    EXPECT_FALSE(bad.succeeded);
+    EXPECT_EQ(bad.count, 1);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("no")));
+}
+
+TEST_F(TaskLibraryTest, WorkAddedDuringADrainRunsInTheNextOne) {
+    ThreadDispatcher& main = TaskLibraryHost::MainDispatcher();
+    std::vector<int> order;
+    main.Dispatch([&] {
+        order.push_back(1);
+        main.Dispatch([&] { order.push_back(2); });
+    });
+    RunFrames();
+    EXPECT_THAT(order, ElementsAre(1));
+    RunFrames();
+    EXPECT_THAT(order, ElementsAre(1, 2));
+}
+
+TEST_F(TaskLibraryTest, ThePoolRunsEveryTaskOnceWithTwiceTheProcessorsInThreads) {
+    TaskWorker& pool = TaskLibraryHost::WorkerPool();
+    EXPECT_EQ(static_cast<int>(pool.ThreadCount()), 2 * static_cast<int>(std::thread::hardware_concurrency()));
+    std::array<std::atomic<int>, 10> runs{};
+    std::vector<std::shared_ptr<Task>> tasks;
+    for (std::atomic<int>& count : runs) {
+        tasks.push_back(Task::Create([&count] { ++count; })->Run(&pool));
+    }
+    for (const std::shared_ptr<Task>& task : tasks) {
+        task->Wait();
+        EXPECT_TRUE(task->IsSucceeded());
+    }
+    for (const std::atomic<int>& count : runs) {
+        EXPECT_EQ(count, 1);
+    }
+}
+
+TEST_F(TaskLibraryTest, StoppingTheEngineEndsTheWorkersAndARestartMakesANewHost) {
+    std::atomic<bool> running = false;
+    std::shared_ptr<Task> longWork = Task::Create([&] {
+        running = true;
+        while (!Task::Current()->ShouldAbort()) {
+            std::this_thread::yield();
+        }
+    });
+    TaskWorker* first = &TaskLibraryHost::WorkerPool();
+    longWork->Run(first);
+    while (!running) {
+        std::this_thread::yield();
+    }
+    RestartEngine();
+    EXPECT_TRUE(longWork->IsFailed()) << "the running task was asked to stop and waited for";
+    EXPECT_EQ(ThreadDispatcher::Main(), nullptr);
+
+    bool delivered = false;
+    TaskLibraryHost::RunInBackground<bool>([] { return true; }, [&](ResultTask<bool>&) { delivered = true; });
+    EXPECT_EQ(ThreadDispatcher::Main(), &TaskLibraryHost::MainDispatcher());
+    RunFramesUntil([&] { return delivered; });
+}
+
+} // namespace
+} // namespace sitework
