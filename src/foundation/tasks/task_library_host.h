@@ -19,7 +19,7 @@ public:
     static TaskWorker& WorkerPool() { return *Instance().workerPool; }
 
     /// Runs `function` on the worker pool; `done` gets its result on the main thread in a later frame, also when it
-    /// failed (then with the default value).
+    /// failed (then with the default value), and is released there.
     template <class T>
     static std::shared_ptr<ResultTask<T>> RunInBackground(std::function<T()> function,
                                                           std::function<void(ResultTask<T>&)> done);
@@ -40,9 +40,10 @@ std::shared_ptr<ResultTask<T>> TaskLibraryHost::RunInBackground(std::function<T(
                                                                 std::function<void(ResultTask<T>&)> done) {
     auto task = std::make_shared<ResultTask<T>>(std::move(function));
     ThreadDispatcher& main = MainDispatcher();
-    task->OnEnded([done = std::move(done), &main](Task& ended) {
-        main.Dispatch(
-            [done, keep = std::static_pointer_cast<ResultTask<T>>(ended.shared_from_this())] { done(*keep); });
+    // `done` moves on to the main queue whole, so that what it holds is released on the main thread.
+    task->OnEnded([done = std::move(done), &main](Task& ended) mutable {
+        main.AddTask(Task::Create([done = std::move(done), keep = std::static_pointer_cast<ResultTask<T>>(
+                                                               ended.shared_from_this())] { done(*keep); }));
     });
     return task->Run(&WorkerPool());
 }
