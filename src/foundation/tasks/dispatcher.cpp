@@ -104,7 +104,15 @@ void TaskWorker::RunWorker() {
         task->DoInternal();
         hold.lock();
         running.erase(std::find(running.begin(), running.end(), task));
+        if (running.empty() && queue.empty()) {
+            idleSignal.notify_all();
+        }
     }
+}
+
+void TaskWorker::WaitUntilIdle() {
+    std::unique_lock hold(mutex);
+    idleSignal.wait(hold, [this] { return quit || (queue.empty() && running.empty()); });
 }
 
 void TaskWorker::Dispose() {

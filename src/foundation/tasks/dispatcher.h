@@ -63,6 +63,8 @@ public:
     ~TaskWorker() override;
 
     void Dispose();
+    /// Blocks until no task is queued or running.
+    void WaitUntilIdle();
     std::size_t ThreadCount() const { return threads.size(); }
     static int DefaultThreadCount();
 
@@ -71,6 +73,7 @@ private:
 
     std::vector<std::jthread> threads;
     std::vector<std::shared_ptr<Task>> running;
+    std::condition_variable idleSignal;
     bool quit = false;
 };
 

@@ -1,5 +1,7 @@
 #include "foundation/tasks/task_library_host.h"
 
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/application.h"
 #include "engine_api/system/engine_static.h"
 
 namespace sitework {
@@ -9,6 +11,8 @@ namespace {
 EngineStatic<Ref<TaskLibraryHost>> instance;
 
 } // namespace
+
+SITEWORK_COMPONENT(TaskLibraryHost);
 
 TaskLibraryHost& TaskLibraryHost::Instance() {
     Ref<TaskLibraryHost>& host = *instance;
@@ -33,6 +37,10 @@ void TaskLibraryHost::Init() {
 }
 
 void TaskLibraryHost::Update() {
+    // A repeatable run hands results back in the frame after their work was queued, however fast the computer.
+    if (workerPool && Application::IsRepeatable()) {
+        workerPool->WaitUntilIdle();
+    }
     if (mainDispatcher) {
         mainDispatcher->ProcessTasks();
     }
