@@ -1,7 +1,13 @@
 #include "career/finance/economy_manager.h"
+#include "career/finance/finance_ledger.h"
+#include "career/finance/ledger_entry.h"
+#include "career/finance/money_rounding.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/localization/value_text_formatter.h"
+#include "data/save/save_document.h"
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/rect_transform.h"
@@ -11,7 +17,12 @@
 #include "engine_api/resources/resources.h"
 #include "foundation/io/file_store.h"
 #include "hud/interface/ui_manager.h"
+#include "machines/actions/supply_offer.h"
+#include "machines/core/machine.h"
+#include "machines/fleet/fleet_list.h"
 #include "machines/fleet/fleet_manager.h"
+#include "machines/parts/fill_container.h"
+#include "machines/save/machine_save_state.h"
 #include "screens/fleet/fleet_summary_widget.h"
 #include "screens/fleet/fleet_window.h"
 #include "screens/fleet/machine_dealer_window.h"
@@ -25,7 +36,10 @@
 #include "ui/controls/animated_toggle.h"
 #include "ui/controls/status_badge.h"
 #include "ui/controls/toggle_row.h"
+#include "ui/popups/dialog_view.h"
+#include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
+#include "ui/widgets/scroll_list_view.h"
 
 namespace sitework {
 namespace {
@@ -260,6 +274,129 @@ TEST_F(MachineMenuTest, FleetTilesShowTheDepotAndTheWear) {
     EXPECT_EQ(shown.buttonC->label->GetText(), "Showroom");
     EXPECT_TRUE(shown.buttonC->GetGameObject().IsActiveSelf());
     EXPECT_TRUE(shown.buttonC->IsEnabled());
+}
+
+TEST_F(MachineMenuTest, AnOwnedWorkshopRepairsAMachineOutForItsPriceBookedAsARepairAndTheRepairIsSaved) {
+    MachineRecord& excavator = Record(2);
+    excavator.SetCondition(0.4f);
+    fleet->GetFleetList().inWorld.push_back(Ref<MachineRecord>(excavator));
+    Profile().AddMoney(400000 - Profile().GetMoney());
+    Open(kFleetWindowId);
+    EXPECT_FALSE(Tile(*fleetWindow, "Excavator").serviceRow->IsActiveSelf()) << "no site of the company's own yet";
+    EXPECT_TRUE(Tile(*fleetWindow, "Excavator").detailScroll->GetGameObject().IsActiveSelf());
+
+    Profile().GetData().SetWorkshopOwned(1, true);
+    panel->Close(true);
+    Open(kFleetWindowId);
+    MachineTile& tile = Tile(*fleetWindow, "Excavator");
+    const std::int32_t price = RoundMoney(EconomyManager::Get().GetRepairCost(2).value);
+    ASSERT_GT(price, 0);
+    const std::string money = ValueTextFormatter::FormatNumber(price, MoneyColor::None, true, true);
+    EXPECT_TRUE(tile.serviceRow->IsActiveSelf());
+    EXPECT_FALSE(tile.detailScroll->GetGameObject().IsActiveSelf()) << "the services stand in its place";
+    EXPECT_EQ(tile.repairButton->label->GetText(), "Repair: " + money);
+    EXPECT_TRUE(tile.repairButton->IsEnabled());
+    EXPECT_FALSE(tile.refuelButton->GetGameObject().IsActiveSelf()) << "no gas station owned";
+    EXPECT_FALSE(Tile(*fleetWindow, "Loader").repairButton->IsEnabled()) << "a machine at the depot is not out";
+
+    // Short of the price: told so, and nothing moves.
+    Profile().AddMoney(price - 1 - Profile().GetMoney());
+    tile.RepairClicked();
+    RunFrames(2);
+    ASSERT_TRUE(DialogShown());
+    EXPECT_NE(Dialog("Panel/Frame/Body").find(money), std::string::npos);
+    PopupManager::Instance()->dialogView->OnConfirmClicked();
+    RunSeconds(0.5);
+    EXPECT_EQ(excavator.GetCondition(), 0.4f);
+
+    Profile().AddMoney(400000 - Profile().GetMoney());
+    tile.RepairClicked();
+    RunFrames(2);
+    ASSERT_TRUE(DialogShown());
+    EXPECT_NE(Dialog("Panel/Frame/Body").find(money), std::string::npos) << "the question names the price";
+    PopupManager::Instance()->dialogView->OnConfirmClicked();
+    RunSeconds(0.5);
+    EXPECT_EQ(excavator.GetCondition(), 1.0f);
+    EXPECT_EQ(Profile().GetMoney(), 400000 - price);
+    std::int32_t booked = 0;
+    for (const LedgerEntry& entry : Profile().GetData().GetLedger().GetEntries()) {
+        booked += entry.GetCategory() == LedgerCategory::MachineUpkeep ? entry.GetAmount() : 0;
+    }
+    EXPECT_EQ(booked, -price);
+    EXPECT_FALSE(Tile(*fleetWindow, "Excavator").repairButton->IsEnabled()) << "nothing left to repair";
+
+    // What the save writes of the machine and of the company comes back as it was after the repair.
+    excavator.CreateSaveRecord();
+    BinaryWriter writer;
+    excavator.saveRecord.Write(writer);
+    writer.WriteObject(Profile());
+    const Bytes bytes = writer.TakeBytes();
+    BinaryReader reader(bytes, SaveDocument::kVersion);
+    MachineSaveState machine;
+    machine.Read(reader);
+    EXPECT_EQ(machine.condition, 1.0f);
+    const GameState company = reader.ReadObject<GameState>();
+    EXPECT_EQ(company.GetMoney(), 400000 - price);
+    EXPECT_TRUE(company.GetData().IsWorkshopOwned(1));
+}
+
+TEST_F(MachineMenuTest, AnOwnedGasStationFillsTheTankOfAMachineOutForWhatTheFuelCostsAndTheTankIsSaved) {
+    constexpr std::string_view kTruck = R"(name: Truck
+prefab: machines/flatbed_truck
+overrides:
+  Body:
+    children:
+      - {name: Tank, FillContainer: {stateMask: 7, id: 41, baseCapacity: 100, fillLevel: 0.5}}
+)";
+    Machine& truck = *Spawn(kTruck).GetComponent<Machine>();
+    truck.Setup(nullptr);
+    MachineRecord& flatbed = Record(1);
+    flatbed.machine = Ref<Machine>(truck);
+    fleet->GetFleetList().inWorld.push_back(Ref<MachineRecord>(flatbed));
+    FillContainer& tank = *truck.GetTransform().Find("Body/Tank")->GetGameObject().GetComponent<FillContainer>();
+    Profile().AddMoney(400000 - Profile().GetMoney());
+    Open(kFleetWindowId);
+    EXPECT_FALSE(Tile(*fleetWindow, "Flatbed").serviceRow->IsActiveSelf()) << "no gas station owned";
+
+    Profile().GetData().SetGasStationOwned(1, true);
+    panel->Close(true);
+    Open(kFleetWindowId);
+    MachineTile& tile = Tile(*fleetWindow, "Flatbed");
+    const std::optional<SupplyQuote> quote = SupplyOffer::QuoteRefuel(tank);
+    ASSERT_TRUE(quote);
+    EXPECT_FLOAT_EQ(quote->amount, 0.5f * tank.GetCapacity()) << "half the tank";
+    const std::int32_t price = static_cast<std::int32_t>(
+        std::lround(EconomyManager::GetMaterialValue(FillContainer::kTankMaterial, quote->amount)));
+    ASSERT_GT(price, 0);
+    EXPECT_EQ(quote->price, price);
+    const std::string money = ValueTextFormatter::FormatNumber(price, MoneyColor::None, true, true);
+    EXPECT_TRUE(tile.serviceRow->IsActiveSelf());
+    EXPECT_FALSE(tile.repairButton->GetGameObject().IsActiveSelf()) << "no workshop owned";
+    EXPECT_EQ(tile.refuelButton->label->GetText(), "Refuel: " + money);
+    EXPECT_TRUE(tile.refuelButton->IsEnabled());
+
+    tile.RefuelClicked();
+    RunFrames(2);
+    ASSERT_TRUE(DialogShown());
+    EXPECT_NE(Dialog("Panel/Frame/Body").find(money), std::string::npos) << "the question names the price";
+    PopupManager::Instance()->dialogView->OnConfirmClicked();
+    RunSeconds(0.5);
+    EXPECT_EQ(tank.GetFillLevel(), 1.0f);
+    EXPECT_EQ(Profile().GetMoney(), 400000 - price);
+    std::int32_t booked = 0;
+    for (const LedgerEntry& entry : Profile().GetData().GetLedger().GetEntries()) {
+        booked += entry.GetCategory() == LedgerCategory::Supplies ? entry.GetAmount() : 0;
+    }
+    EXPECT_EQ(booked, -price);
+    EXPECT_FALSE(Tile(*fleetWindow, "Flatbed").refuelButton->IsEnabled()) << "a full tank needs nothing";
+
+    // The machine's save brings the full tank back on a truck made from it.
+    flatbed.CreateSaveRecord();
+    MachineSaveState saved = flatbed.saveRecord;
+    Machine& again = *Spawn(kTruck).GetComponent<Machine>();
+    again.Setup(&saved);
+    EXPECT_EQ(again.GetTransform().Find("Body/Tank")->GetGameObject().GetComponent<FillContainer>()->GetFillLevel(),
+              1.0f);
 }
 
 TEST_F(MachineMenuTest, FilterPageRowsAndTheirGroups) {

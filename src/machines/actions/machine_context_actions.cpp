@@ -14,6 +14,7 @@
 #include "foundation/events/event_channel_registry.h"
 #include "ground/containers/material_container.h"
 #include "ground/containers/material_container_group.h"
+#include "machines/actions/supply_offer.h"
 #include "machines/core/carrier_handle.h"
 #include "machines/core/i_cargo_straps.h"
 #include "machines/core/i_location_missions.h"
@@ -87,27 +88,11 @@ constexpr std::int32_t kIndicatorsSlot = 7;
 constexpr std::int32_t kSpotToastId = 83;
 constexpr float kSpotToastSeconds = 3.0f;
 
-/// What a refill buys for a group of tanks, and what a refuel buys.
+/// What a refill buys for a group of tanks.
 constexpr std::int32_t kRefillMaterial = 123;
-constexpr std::int32_t kFuelMaterial = FillContainer::kTankMaterial;
-/// Above this share of its maximum the tank counts as full: a refuel does nothing.
-constexpr float kFullFuel = 0.95f;
 /// The perks' factor that scales loads and capacities.
 float CapacityFactor() {
     return PerkModifiers::Get().GetCapacityFactor();
-}
-
-/// What the supplier's silo gives and the tipper carries.
-constexpr std::int32_t kGravelMaterial = 4;
-
-/// The material as the dialogs name it.
-std::string MaterialName(std::int32_t material) {
-    switch (material) {
-    case kGravelMaterial: return Localization::GetText(text::kMaterialGravel);
-    case kRefillMaterial: return Localization::GetText(text::kMaterialBinder);
-    case kFuelMaterial: return Localization::GetText(text::kMaterialFuel);
-    default: return Localization::GetText(text::kMaterialLoose);
-    }
 }
 
 /// Units to a tenth, without a trailing zero.
@@ -481,7 +466,7 @@ void MachineContextActions::OfferSellLoad() {
     };
     PopupManager::ShowConfirm(
         Localization::GetText(text::kSellLoadTitle),
-        Localization::Format(text::kSellLoadText, Amount(amount), MaterialName(material), Money(value)),
+        Localization::Format(text::kSellLoadText, Amount(amount), SupplyOffer::MaterialName(material), Money(value)),
         std::move(sell), {}, Localization::GetText(text::kConfirm), Localization::GetText(text::kCancel));
 }
 
@@ -490,42 +475,11 @@ void MachineContextActions::OfferRefill() {
     const float missing = (1.0f - tankGroup->GetFillRatio()) * CapacityFactor() * capacity;
     const auto price =
         static_cast<std::int32_t>(std::lround(EconomyManager::GetMaterialValue(kRefillMaterial, missing)));
-    OfferPurchase(missing, kRefillMaterial, price, [this] { tankGroup->SetFillRatio(1.0f); });
+    SupplyOffer::Offer(missing, kRefillMaterial, price, [this] { tankGroup->SetFillRatio(1.0f); });
 }
 
 void MachineContextActions::OfferRefuel() {
-    if (fuelValue->GetFillLevel() > kFullFuel) {
-        return;
-    }
-    const float missing = (1.0f - fuelValue->GetFillLevel()) * fuelValue->GetCapacity();
-    const auto price = static_cast<std::int32_t>(std::lround(EconomyManager::GetMaterialValue(kFuelMaterial, missing)));
-    OfferPurchase(missing, kFuelMaterial, price, [this] { fuelValue->SetFillLevel(1.0f); });
-}
-
-void MachineContextActions::OfferPurchase(float amount, std::int32_t material, std::int32_t price, Action fill) {
-    const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
-    const std::int32_t money = profile ? profile->GetMoney() : 0;
-    if (money < price) {
-        PopupManager::ShowMessage(Localization::GetText(text::kTransportFeeTitle),
-                                  Localization::Format(text::kTransportFeeMissing, Money(price)));
-        return;
-    }
-    if (amount <= 0) {
-        return;
-    }
-    auto buy = [price, fill = std::move(fill)] {
-        GameState* books = SaveSlotManager::TryGetCurrentGameState();
-        if (!books) {
-            return;
-        }
-        books->AddMoney(-price, LedgerKind::Expense, LedgerCategory::Supplies);
-        AnalyticsEvents::MoneySpent(static_cast<float>(price));
-        fill();
-    };
-    PopupManager::ShowConfirm(
-        Localization::GetText(text::kRefillTitle),
-        Localization::Format(text::kRefillText, Amount(amount), MaterialName(material), Money(price)), std::move(buy),
-        {}, Localization::GetText(text::kConfirm), Localization::GetText(text::kCancel));
+    SupplyOffer::OfferRefuel(fuelValue);
 }
 
 void MachineContextActions::ToggleZone() {

@@ -54,8 +54,6 @@ private:
     void OfferSellLoad();
     void OfferRefill();
     void OfferRefuel();
-    /// Asks before a refill or refuel of `amount` units of `material` at `price`; a player short of it is told so.
-    void OfferPurchase(float amount, std::int32_t material, std::int32_t price, Action fill);
 
     std::vector<ContextMenuEntry> entries;
     std::optional<ContextMenuEntry> unloadEntry;

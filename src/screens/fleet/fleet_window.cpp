@@ -1,11 +1,20 @@
 #include "screens/fleet/fleet_window.h"
 
+#include "career/finance/economy_manager.h"
+#include "career/finance/money_rounding.h"
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
 #include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
+#include "data/localization/value_text_formatter.h"
+#include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 #include "foundation/events/event_channel_registry.h"
+#include "machines/actions/supply_offer.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_list.h"
 #include "machines/fleet/fleet_manager.h"
+#include "machines/parts/fill_container.h"
 #include "screens/fleet/fleet_summary_widget.h"
 #include "screens/fleet/i_machine_menu_host.h"
 #include "services/analytics/analytics_events.h"
@@ -19,6 +28,14 @@ namespace {
 
 Ref<FleetManager> Fleet() {
     return FleetManager::Instance();
+}
+
+/// A repair brings the machine back to this condition.
+constexpr float kRepairedCondition = 1.0f;
+
+const GameStateData* Profile() {
+    const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
+    return profile ? &profile->GetData() : nullptr;
 }
 
 } // namespace
@@ -139,6 +156,57 @@ void FleetWindow::RefreshCells() {
     if (summary) {
         summary->Refresh();
     }
+}
+
+std::optional<std::int32_t> FleetWindow::RepairPrice(const MachineRecord& record) {
+    const GameStateData* profile = Profile();
+    if (!profile || profile->GetWorkshopCount() < 1 || !record.IsInWorld()) {
+        return std::nullopt;
+    }
+    return RoundMoney(EconomyManager::Get().GetRepairCost(record.id).value);
+}
+
+Ref<FillContainer> FleetWindow::ServicedTank(const MachineRecord& record) {
+    const GameStateData* profile = Profile();
+    if (!profile || profile->GetGasStationCount() < 1 || !record.IsInWorld() || !record.machine) {
+        return {};
+    }
+    return record.machine->GetGameObject().GetComponentInChildren<FillContainer>();
+}
+
+void FleetWindow::ConfirmRepairMachine(const MachineEntry& entry) {
+    if (!entry.record) {
+        return;
+    }
+    const std::optional<std::int32_t> price = RepairPrice(*entry.record);
+    const float repair = kRepairedCondition - entry.record->GetCondition();
+    if (!price || repair <= 0) {
+        return;
+    }
+    const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
+    const std::string money = ValueTextFormatter::FormatNumber(*price, MoneyColor::None, true, true);
+    if (!profile || profile->GetMoney() < *price) {
+        PopupManager::ShowMessage(Localization::GetText(text::kTransportFeeTitle),
+                                  Localization::Format(text::kTransportFeeMissing, money));
+        return;
+    }
+    const Ref<MachineRecord> record = entry.record;
+    PopupManager::ShowConfirmDefault(
+        Localization::GetText(text::kFleetRepairTitle),
+        Localization::Format(text::kFleetRepairText, LocalizationManager::GetTextByName(record->modelName), money),
+        {this, [this, record, repair] {
+             if (const Ref<FleetManager> fleet = Fleet()) {
+                 fleet->RepairMachine(record->id, repair);
+             }
+             RefreshCells();
+         }});
+}
+
+void FleetWindow::ConfirmRefuelMachine(const MachineEntry& entry) {
+    if (!entry.record) {
+        return;
+    }
+    SupplyOffer::OfferRefuel(ServicedTank(*entry.record), {this, [this] { RefreshCells(); }});
 }
 
 void FleetWindow::ShowInShowroom(const MachineEntry& entry) {

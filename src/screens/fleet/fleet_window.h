@@ -7,10 +7,12 @@
 #include "screens/fleet/machine_list_window.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace sitework {
 
+class FillContainer;
 class FleetSummaryWidget;
 
 class FleetWindow : public MachineListWindow {
@@ -39,6 +41,14 @@ public:
     void RequestMachine(const MachineEntry& entry);
     /// Ends the rent at once; the tile's button shows what it costs.
     void ReturnRentedMachine(const MachineEntry& entry);
+    /// The company's workshop repairs a machine out in the world, its gas station fills its tank: each after a
+    /// question that names the price, booked under repairs and under refills and refuels.
+    void ConfirmRepairMachine(const MachineEntry& entry);
+    void ConfirmRefuelMachine(const MachineEntry& entry);
+    /// What a repair of the machine costs; none when the company owns no workshop or the machine is not out.
+    static std::optional<std::int32_t> RepairPrice(const MachineRecord& record);
+    /// The machine's fuel tank when the company owns a gas station and the machine is out with a tank; else none.
+    static Ref<FillContainer> ServicedTank(const MachineRecord& record);
     /// A machine at the depot, shown in the showroom by whoever listens.
     void ShowInShowroom(const MachineEntry& entry);
     bool HasShowroom() const { return showroomRequested.HasListeners(); }

@@ -21,7 +21,9 @@
 #include "hud/pick_lists/selection_list_entry.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
+#include "machines/actions/supply_offer.h"
 #include "machines/fleet/fleet_manager.h"
+#include "machines/parts/fill_container.h"
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_manager.h"
 #include "missions/runtime/mission.h"
@@ -53,6 +55,8 @@ constexpr int kRentIcon = 183;
 constexpr int kBuyIcon = 182;
 constexpr int kDepotRequestIcon = 208;
 constexpr int kDepotShowroomIcon = 207;
+constexpr int kRepairIcon = 184;
+constexpr int kRefuelIcon = 196;
 constexpr int kToDepotIcon = 209;
 constexpr int kRepositionIcon = 187;
 constexpr int kRentedBadge = 227;
@@ -148,6 +152,9 @@ void MachineTile::DescribeFields(FieldTable<MachineTile>& fields) {
     fields.Add("contentGroup", &MachineTile::contentGroup);
     fields.Add("lockInfoButton", &MachineTile::lockInfoButton);
     fields.Add("lockOverlay", &MachineTile::lockOverlay);
+    fields.Add("serviceRow", &MachineTile::serviceRow);
+    fields.Add("repairButton", &MachineTile::repairButton);
+    fields.Add("refuelButton", &MachineTile::refuelButton);
 }
 SITEWORK_COMPONENT(MachineTile);
 
@@ -204,6 +211,12 @@ void MachineTile::WireFleetWindow() {
     buttonA->GetClickEvent().Add({this, &MachineTile::SwitchTo});
     buttonB->GetClickEvent().Add({this, &MachineTile::FleetActionB});
     buttonC->GetClickEvent().Add({this, &MachineTile::FleetActionC});
+    if (repairButton && refuelButton) {
+        repairButton->SetIconById(kRepairIcon);
+        refuelButton->SetIconById(kRefuelIcon);
+        repairButton->GetClickEvent().Add({this, &MachineTile::RepairClicked});
+        refuelButton->GetClickEvent().Add({this, &MachineTile::RefuelClicked});
+    }
     if (detailScroll && fleetWindow && fleetWindow->carousel) {
         detailScroll->parentScroll = fleetWindow->carousel->GetScrollRect();
     }
@@ -379,6 +392,38 @@ void MachineTile::ShowDealerDetails() {
     }
 }
 
+void MachineTile::ShowServices() {
+    if (!serviceRow || !repairButton || !refuelButton) {
+        return;
+    }
+    const MachineRecord& record = Record();
+    const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
+    const bool workshop = profile && profile->GetData().GetWorkshopCount() > 0;
+    // Only a machine with a tank of its own is refuelled.
+    const Ref<FillContainer> tank = FleetWindow::ServicedTank(record);
+    serviceRow->SetActive(workshop || tank);
+    if (detailScroll) {
+        detailScroll->GetGameObject().SetActive(!workshop && !tank);
+    }
+    repairButton->SetVisible(workshop);
+    refuelButton->SetVisible(static_cast<bool>(tank));
+    const std::optional<std::int32_t> repairPrice = FleetWindow::RepairPrice(record);
+    const bool worn = record.GetCondition() < 1.0f;
+    if (repairPrice && worn) {
+        SetLabel(*repairButton, text::kFleetRepair, Money(*repairPrice));
+    } else {
+        SetLabel(*repairButton, text::kFleetRepair);
+    }
+    repairButton->SetEnabled(repairPrice && worn);
+    const std::optional<SupplyQuote> fuel = tank ? SupplyOffer::QuoteRefuel(*tank) : std::nullopt;
+    if (fuel) {
+        SetLabel(*refuelButton, text::kFleetRefuel, Money(fuel->price));
+    } else {
+        SetLabel(*refuelButton, text::kFleetRefuel);
+    }
+    refuelButton->SetEnabled(fuel.has_value());
+}
+
 void MachineTile::ShowFleetDetails() {
     const MachineRecord& record = Record();
     const std::int32_t id = record.id;
@@ -401,6 +446,7 @@ void MachineTile::ShowFleetDetails() {
     if (record.GetCondition() <= kLowCondition) {
         PutBadge(kLowConditionBadge, kLowConditionColour);
     }
+    ShowServices();
     if (record.state == MachineRecord::kAtDepot) {
         SetIconColour(ValueTextFormatter::PaletteTint(kDepotPictureColour), true);
         buttonA->SetEnabled(false);
@@ -463,6 +509,10 @@ void MachineTile::SetHighlight(bool on) {
 void MachineTile::SetInteractable(bool value) {
     ToggleCell<MachineEntry>::SetInteractable(value);
     canvasGroup->SetBlocksRaycasts(value);
+    if (const Ref<CanvasGroup> services = serviceRow ? serviceRow->GetComponent<CanvasGroup>() : Ref<CanvasGroup>()) {
+        services->SetInteractable(value);
+        services->SetBlocksRaycasts(value);
+    }
 }
 
 void MachineTile::OnToggled(bool on) {
@@ -513,6 +563,20 @@ void MachineTile::FleetActionC() {
         fleetWindow->ShowInShowroom(item);
     } else {
         fleetWindow->ConfirmPlaceMachine(item);
+    }
+    SwitchOff();
+}
+
+void MachineTile::RepairClicked() {
+    if (fleetWindow && item.record) {
+        fleetWindow->ConfirmRepairMachine(item);
+    }
+    SwitchOff();
+}
+
+void MachineTile::RefuelClicked() {
+    if (fleetWindow && item.record) {
+        fleetWindow->ConfirmRefuelMachine(item);
     }
     SwitchOff();
 }

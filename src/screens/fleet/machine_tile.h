@@ -51,6 +51,10 @@ public:
     Ref<CanvasGroup> contentGroup;
     Ref<AnimatedButton> lockInfoButton;
     Ref<GameObject> lockOverlay;
+    /// The fleet's services of the company's own sites, in place of the description once a site is owned.
+    Ref<GameObject> serviceRow;
+    Ref<AnimatedButton> repairButton;
+    Ref<AnimatedButton> refuelButton;
 
     static void DescribeFields(FieldTable<MachineTile>& fields);
 
@@ -76,6 +80,8 @@ public:
     void RentClicked();
     void BuyClicked();
     void LockInfoClicked();
+    void RepairClicked();
+    void RefuelClicked();
 
     /// The purchase price after perks, with the perk saving when there is one.
     static std::string PriceText(std::int32_t typeId);
@@ -92,6 +98,9 @@ private:
     void WireDealerWindow();
     void ShowDealerDetails();
     void ShowFleetDetails();
+    /// The repair and refuel buttons of a machine of the fleet; the row shows while a workshop or a gas station is
+    /// owned.
+    void ShowServices();
     void HideBadges();
     void SwitchOff();
     MachineRecord& Record() const { return *item.record; }

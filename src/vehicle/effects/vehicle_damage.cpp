@@ -148,7 +148,7 @@ float VehicleDamage::DeformMesh(Mesh& mesh, const std::vector<Vector3>& undamage
     const Vector3 point = transform.InverseTransformPoint(at);
     const Vector3 push = transform.InverseTransformDirection(blow);
     std::vector<Vector3> vertices = mesh.Vertices();
-    const auto impact = static_cast<std::uint32_t>(Random::Range(0, 1 << 30));
+    const auto impact = static_cast<std::uint32_t>(Random::AmbientGenerator().Range(0, 1 << 30));
     float sum = 0;
     int count = 0;
     for (std::size_t j = 0; j < vertices.size() && j < undamaged.size(); ++j) {
@@ -203,7 +203,7 @@ float VehicleDamage::DeformNode(std::size_t index, const Vector3& at, const Vect
     const float share = (radius - distance) / radius;
     float figure = 0;
     if (distance < radius) {
-        const Vector3 moved = blow * share + Random::OnUnitSphere() * noise;
+        const Vector3 moved = blow * share + Random::AmbientGenerator().OnUnitSphere() * noise;
         node->SetPosition(node->Position() + moved);
         node->SetLocalPosition(ClampToReach(node->LocalPosition(), undamagedNodePositions[index], maxDisplacement));
         figure = moved.Magnitude();
@@ -211,7 +211,7 @@ float VehicleDamage::DeformNode(std::size_t index, const Vector3& at, const Vect
     if (distance < nodeRotationRadius) {
         const Vector3 euler = node->LocalRotation().EulerAngles();
         const Vector3 angles{Wrap180(euler.x), Wrap180(euler.y), Wrap180(euler.z)};
-        const Vector3 turn = Random::OnUnitSphere() * (share * nodeRotationScale);
+        const Vector3 turn = Random::AmbientGenerator().OnUnitSphere() * (share * nodeRotationScale);
         const auto limited = [this](float angle, float change) {
             return std::clamp(angle + change, angle - maxNodeRotation, angle + maxNodeRotation);
         };
