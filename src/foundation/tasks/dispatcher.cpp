@@ -8,6 +8,7 @@ namespace {
 
 ThreadDispatcher* mainDispatcher = nullptr;
 thread_local Task* currentTask = nullptr;
+thread_local TaskWorker* currentPool = nullptr;
 
 } // namespace
 
@@ -90,7 +91,12 @@ TaskWorker::~TaskWorker() {
     Dispose();
 }
 
+TaskWorker* TaskWorker::Current() {
+    return currentPool;
+}
+
 void TaskWorker::RunWorker() {
+    currentPool = this;
     std::unique_lock hold(mutex);
     while (true) {
         dataSignal.wait(hold, [this] { return quit || !queue.empty(); });

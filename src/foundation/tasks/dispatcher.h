@@ -67,6 +67,8 @@ public:
     void WaitUntilIdle();
     std::size_t ThreadCount() const { return threads.size(); }
     static int DefaultThreadCount();
+    /// The pool whose thread calls, or none.
+    static TaskWorker* Current();
 
 private:
     void RunWorker();

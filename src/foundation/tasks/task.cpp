@@ -35,6 +35,10 @@ Task* Task::Current() {
 }
 
 std::shared_ptr<Task> Task::Run(DispatcherBase* dispatcher) {
+    // A worker's follow-up work stays on its own pool; elsewhere (the main thread) it goes to the library's.
+    if (dispatcher == nullptr) {
+        dispatcher = TaskWorker::Current();
+    }
     if (dispatcher == nullptr) {
         dispatcher = &TaskLibraryHost::WorkerPool();
     }

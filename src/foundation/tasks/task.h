@@ -34,7 +34,8 @@ public:
     bool IsSucceeded() const { return EndStarted() && !ShouldAbort(); }
     bool IsFailed() const { return EndStarted() && ShouldAbort(); }
 
-    /// Queues the task on the dispatcher, or on the library's worker pool without one. Returns the task.
+    /// Queues the task on the dispatcher; without one, on the calling worker's pool or else the library's (which
+    /// only the main thread may make). Returns the task.
     std::shared_ptr<Task> Run(DispatcherBase* dispatcher = nullptr);
     /// Asks the work to stop. A task that has not started ends at once, here; a running one when its work returns.
     void Abort();

@@ -102,6 +102,47 @@ TEST_F(TaskLibraryTest, ResultsAreDeliveredOnceOnTheMainThreadInALaterFrame) {
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("no")));
 }
 
+TEST_F(TaskLibraryTest, ChainsFollowHowTheirTasksEnded) {
+    struct Case {
+        const char* name;
+        bool oneAborted;
+        int allSucceeded;
+        int anyFailed;
+        bool nextRan;
+    };
+    for (const Case& c : {Case{"all succeed", false, 1, 0, true}, Case{"one aborted", true, 0, 1, false}}) {
+        SCOPED_TRACE(c.name);
+        ThreadDispatcher queue;
+        std::vector<std::shared_ptr<Task>> tasks;
+        for (int i = 0; i < 3; ++i) {
+            tasks.push_back(Task::Create([] {})->Run(&queue));
+        }
+        int allSucceeded = 0;
+        int anyFailed = 0;
+        int allEnded = 0;
+        bool nextRan = false;
+        bool continued = false;
+        TaskChaining::WhenAllSucceeded(tasks, [&] { ++allSucceeded; });
+        TaskChaining::WhenAnyFailed(tasks, [&] { ++anyFailed; });
+        TaskChaining::WhenAllEnded(tasks, [&] { ++allEnded; });
+        std::shared_ptr<Task> next = Task::Create([&] { nextRan = true; });
+        TaskChaining::RunAfterAll(tasks, next, &queue);
+        std::shared_ptr<Task> after = Task::Create([&] { continued = true; });
+        TaskChaining::ContinueWith(tasks[1], after, &queue);
+        if (c.oneAborted) {
+            tasks[1]->Abort();
+        }
+        queue.ProcessTasks(); // the three tasks
+        queue.ProcessTasks(); // what they started
+        EXPECT_EQ(allSucceeded, c.allSucceeded);
+        EXPECT_EQ(anyFailed, c.anyFailed);
+        EXPECT_EQ(allEnded, 1);
+        EXPECT_EQ(nextRan, c.nextRan);
+        EXPECT_EQ(continued, c.nextRan);
+        EXPECT_EQ(next->IsFailed(), c.oneAborted);
+    }
+}
+
 TEST_F(TaskLibraryTest, WorkAddedDuringADrainRunsInTheNextOne) {
     ThreadDispatcher& main = TaskLibraryHost::MainDispatcher();
     std::vector<int> order;
