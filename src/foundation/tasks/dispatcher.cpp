@@ -1,6 +1,7 @@
 #include "foundation/tasks/dispatcher.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace sitework {
 
@@ -15,9 +16,46 @@ thread_local TaskWorker* currentPool = nullptr;
 void DispatcherBase::AddTask(std::shared_ptr<Task> task) {
     {
         std::scoped_lock hold(mutex);
+        if (lockCount > 0) {
+            pending.push_back(std::move(task));
+            return;
+        }
         queue.push_back(std::move(task));
+        if (order != TaskOrder::Arrival) {
+            SortQueue();
+        }
     }
     dataSignal.notify_all();
+}
+
+void DispatcherBase::SortQueue() {
+    std::stable_sort(queue.begin(), queue.end(), [](const std::shared_ptr<Task>& a, const std::shared_ptr<Task>& b) {
+        return a->priority < b->priority;
+    });
+}
+
+void DispatcherBase::Lock() {
+    std::scoped_lock hold(mutex);
+    ++lockCount;
+}
+
+void DispatcherBase::Unlock() {
+    {
+        std::scoped_lock hold(mutex);
+        if (--lockCount > 0 || pending.empty()) {
+            return;
+        }
+        std::move(pending.begin(), pending.end(), std::back_inserter(queue));
+        pending.clear();
+        if (order != TaskOrder::Arrival) {
+            SortQueue();
+        }
+    }
+    dataSignal.notify_all();
+}
+
+std::vector<std::shared_ptr<Task>> DispatcherBase::Split(std::size_t divisor) {
+    return TakeTasks(TaskCount() / (divisor == 0 ? 2 : divisor));
 }
 
 std::shared_ptr<Task> DispatcherBase::Dispatch(std::function<void()> action) {
@@ -46,6 +84,10 @@ void ThreadDispatcher::RunOne(Task& task) {
     currentTask = &task;
     task.DoInternal();
     currentTask = previous;
+    if (order == TaskOrder::ByPriorityAfterRunsToo) {
+        std::scoped_lock hold(mutex);
+        SortQueue();
+    }
 }
 
 void ThreadDispatcher::ProcessTasks() {

@@ -13,9 +13,15 @@
 
 namespace sitework {
 
+/// How a dispatcher orders its queue: by arrival, or by `Task::priority` (lowest first, ties by arrival) after each
+/// addition, or after each addition and each task run.
+enum class TaskOrder { Arrival = 0, ByPriority = 1, ByPriorityAfterRunsToo = 2 };
+
 /// Adding is safe from any thread.
 class DispatcherBase {
 public:
+    TaskOrder order = TaskOrder::Arrival;
+
     DispatcherBase() = default;
     DispatcherBase(const DispatcherBase&) = delete;
     DispatcherBase& operator=(const DispatcherBase&) = delete;
@@ -27,13 +33,25 @@ public:
     std::size_t TaskCount() const;
     /// Takes up to `count` tasks from the front of the queue, or all of them for 0.
     std::vector<std::shared_ptr<Task>> TakeTasks(std::size_t count);
+    /// Takes the queue's share for one of `divisor` takers (2 for 0), or all of it when that share is none.
+    std::vector<std::shared_ptr<Task>> Split(std::size_t divisor = 2);
+    /// While locked, added work waits aside, uncounted; the last `Unlock` queues it in arrival order.
+    void Lock();
+    void Unlock();
     /// Refuses work that could only wait for itself.
     virtual void CheckAccess() const {}
 
 protected:
+    /// Under `mutex`.
+    void SortQueue();
+
     mutable std::mutex mutex;
     std::condition_variable dataSignal;
     std::deque<std::shared_ptr<Task>> queue;
+
+private:
+    std::deque<std::shared_ptr<Task>> pending;
+    int lockCount = 0;
 };
 
 /// The queue of one thread, drained by that thread.
@@ -51,7 +69,7 @@ public:
     static Task* CurrentTask();
 
 private:
-    static void RunOne(Task& task);
+    void RunOne(Task& task);
 };
 
 /// A pool of worker threads that share one queue; each takes one task at a time. Its threads end with it: queued

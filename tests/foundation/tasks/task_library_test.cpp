@@ -143,6 +143,33 @@ TEST_F(TaskLibraryTest, ChainsFollowHowTheirTasksEnded) {
     }
 }
 
+TEST_F(TaskLibraryTest, AQueueByPriorityRunsLowestFirstAndALockedOneHoldsItsWorkAside) {
+    ThreadDispatcher queue;
+    queue.order = TaskOrder::ByPriority;
+    std::vector<std::string> order;
+    const auto add = [&](std::string name, int priority) {
+        std::shared_ptr<Task> task = Task::Create([&order, name] { order.push_back(name); });
+        task->priority = priority;
+        return task->Run(&queue);
+    };
+    add("3", 3);
+    add("1", 1);
+    add("2a", 2);
+    queue.Lock();
+    add("2b", 2);
+    EXPECT_EQ(queue.TaskCount(), 3U) << "work added while locked is not counted";
+    queue.Unlock();
+    EXPECT_EQ(queue.TaskCount(), 4U);
+    queue.ProcessTasks();
+    EXPECT_THAT(order, ElementsAre("1", "2a", "2b", "3"));
+
+    for (int i = 0; i < 3; ++i) {
+        add("x", 0);
+    }
+    EXPECT_EQ(queue.Split(2).size(), 1U);
+    EXPECT_EQ(queue.Split(4).size(), 2U) << "a share of none takes them all";
+}
+
 TEST_F(TaskLibraryTest, WorkAddedDuringADrainRunsInTheNextOne) {
     ThreadDispatcher& main = TaskLibraryHost::MainDispatcher();
     std::vector<int> order;
