@@ -4,6 +4,9 @@
 #include "engine_api/system/application.h"
 #include "engine_api/system/engine_static.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace sitework {
 
 namespace {
@@ -36,6 +39,11 @@ void TaskLibraryHost::Init() {
     }
 }
 
+LibraryThread& TaskLibraryHost::StartThread(std::function<void(LibraryThread&)> action) {
+    TaskLibraryHost& host = Instance();
+    return *host.threads.emplace_back(std::make_unique<ActionThread>(std::move(action), host.mainDispatcher.get()));
+}
+
 void TaskLibraryHost::Update() {
     // A repeatable run hands results back in the frame after their work was queued, however fast the computer.
     if (workerPool && Application::IsRepeatable()) {
@@ -44,6 +52,7 @@ void TaskLibraryHost::Update() {
     if (mainDispatcher) {
         mainDispatcher->ProcessTasks();
     }
+    std::erase_if(threads, [](const std::unique_ptr<LibraryThread>& thread) { return !thread->IsAlive(); });
 }
 
 void TaskLibraryHost::OnDestroy() {
@@ -55,7 +64,21 @@ TaskLibraryHost::~TaskLibraryHost() {
 }
 
 void TaskLibraryHost::Shutdown() {
-    // The workers end first, so that none of them queues work on a main queue that is gone.
+    // Threads and workers end first, so that none of them queues work on a main queue that is gone. A thread that
+    // waits for the main queue is let go: its task ends failed.
+    for (const std::unique_ptr<LibraryThread>& thread : threads) {
+        thread->Exit();
+    }
+    while (
+        std::ranges::any_of(threads, [](const std::unique_ptr<LibraryThread>& thread) { return thread->IsAlive(); })) {
+        if (mainDispatcher) {
+            for (const std::shared_ptr<Task>& task : mainDispatcher->TakeTasks(0)) {
+                task->Abort();
+            }
+        }
+        std::this_thread::yield();
+    }
+    threads.clear();
     workerPool.reset();
     if (mainDispatcher && ThreadDispatcher::Main() == mainDispatcher.get()) {
         ThreadDispatcher::SetMain(nullptr);

@@ -4,8 +4,10 @@
 
 #include "engine_api/objects/behaviour.h"
 #include "foundation/tasks/dispatcher.h"
+#include "foundation/tasks/library_thread.h"
 
 #include <memory>
+#include <vector>
 
 namespace sitework {
 
@@ -24,6 +26,11 @@ public:
     static std::shared_ptr<ResultTask<T>> RunInBackground(std::function<T()> function,
                                                           std::function<void(ResultTask<T>&)> done);
 
+    /// Runs `action` on a thread of its own whose handed-on work goes to the main queue; the host lets the thread
+    /// go in the frame after it has finished, and stops it (waiting for it) when the engine stops.
+    static LibraryThread& StartThread(std::function<void(LibraryThread&)> action);
+    std::size_t ThreadCount() const { return threads.size(); }
+
     void Update() override;
     void OnDestroy() override;
 
@@ -33,6 +40,7 @@ private:
 
     std::unique_ptr<ThreadDispatcher> mainDispatcher;
     std::unique_ptr<TaskWorker> workerPool;
+    std::vector<std::unique_ptr<LibraryThread>> threads;
 };
 
 template <class T>

@@ -170,6 +170,47 @@ TEST_F(TaskLibraryTest, AQueueByPriorityRunsLowestFirstAndALockedOneHoldsItsWork
     EXPECT_EQ(queue.Split(4).size(), 2U) << "a share of none takes them all";
 }
 
+TEST_F(TaskLibraryTest, AThreadHandsWorkToTheMainThreadAndIsLetGoOnceItHasFinished) {
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::thread::id ranOn;
+    std::atomic<bool> handedOn = false;
+    TaskLibraryHost::StartThread([&](LibraryThread& thread) {
+        EXPECT_EQ(LibraryThread::Current(), &thread);
+        thread.DispatchAndWait([&] { ranOn = std::this_thread::get_id(); });
+        handedOn = true;
+    });
+    TaskLibraryHost::StartThread([](LibraryThread&) { throw std::runtime_error("broken"); });
+    RunFramesUntil([&] { return handedOn && TaskLibraryHost::Instance().ThreadCount() == 0; });
+    EXPECT_EQ(ranOn, mainThread);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("broken")));
+}
+
+TEST_F(TaskLibraryTest, ATickThreadTicksUntilItIsToldToStopAndAtOnceWhenWoken) {
+    std::atomic<int> ticks = 0;
+    TickThread thread([&] { ++ticks; }, std::chrono::hours(1), nullptr);
+    while (ticks == 0) {
+        std::this_thread::yield();
+    }
+    thread.Wake();
+    while (ticks < 2) {
+        std::this_thread::yield();
+    }
+    thread.wake = false;
+    thread.ExitAndWait(); // within the hour
+    EXPECT_FALSE(thread.IsAlive());
+    EXPECT_GE(ticks, 2);
+
+    bool stopped = false;
+    TaskLibraryHost::StartThread([&](LibraryThread& own) {
+        while (!own.ShouldStop()) {
+            std::this_thread::yield();
+        }
+        stopped = true;
+    });
+    RestartEngine();
+    EXPECT_TRUE(stopped) << "stopping the engine stops the library's threads";
+}
+
 TEST_F(TaskLibraryTest, WorkAddedDuringADrainRunsInTheNextOne) {
     ThreadDispatcher& main = TaskLibraryHost::MainDispatcher();
     std::vector<int> order;
