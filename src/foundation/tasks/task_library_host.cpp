@@ -24,8 +24,8 @@ TaskLibraryHost& TaskLibraryHost::Instance() {
     }
     if (!host) {
         host = &GameObject::Create("Task library").AddComponent<TaskLibraryHost>();
-        host->Init();
     }
+    host->Init(); // also a host that a scene brought
     return *host;
 }
 

@@ -68,8 +68,6 @@ protected:
 private:
     bool pausedGame = false;
     bool isOpen = false;
-    /// The modal view that was open when this one opened over it.
-    Ref<BasePopupView> coveredModal;
 };
 
 } // namespace sitework
