@@ -7,6 +7,7 @@
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/text.h"
+#include "foundation/io/file_store.h"
 #include "hud/controls/on_screen_control.h"
 #include "hud/core/hud_button_control.h"
 #include "hud/core/hud_controller.h"
@@ -16,11 +17,18 @@
 #include "machines/controls/control_layout.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
+#include "reward_popups.h"
 #include "ui/controls/animated_button.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/popups/toast_view.h"
 #include "ui/ui_test_support.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <thread>
 
 namespace sitework {
 namespace {
@@ -253,6 +261,30 @@ TEST_F(HudControllerTest, TheAttachButtonSaysReleaseWhileItsPartHoldsAPiece) {
     hud->ShowAttachButton(false, false, 2);
     hud->ShowAttachButton(true, true, HudController::kCargoAttachKind);
     EXPECT_EQ(caption(), "Hook");
+}
+
+TEST_F(HudControllerTest, ALongPressOnTheCameraButtonSavesAPictureAmongThePlayersFiles) {
+    Spawn(test::kPopupsWithRewardView); // the overlay and the toast that says where the picture went
+    RunFrames(2);
+    const std::filesystem::path folder = FileStore::PersistentDataPath() / "pictures";
+    hud->cameraButton->GetLongPressEvent().Raise();
+    std::vector<std::filesystem::path> pictures;
+    for (int frame = 0; frame < 300 && pictures.empty(); ++frame) {
+        RunFrames();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            pictures.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(pictures.size(), 1U);
+    EXPECT_TRUE(pictures[0].filename().string().starts_with("picture-"));
+    std::ifstream in(pictures[0], std::ios::binary);
+    std::string magic(8, '\0');
+    in.read(magic.data(), 8);
+    EXPECT_EQ(magic, "\x89PNG\r\n\x1a\n");
+    RunFrames();
+    EXPECT_NE(PopupManager::Instance()->toastView->label->GetText().find(pictures[0].string()), std::string::npos);
 }
 
 } // namespace

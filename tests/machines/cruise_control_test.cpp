@@ -119,6 +119,38 @@ TEST_F(TruckDriveTest, TakesACornerBrakesToAStandAndReverses) {
     EXPECT_EQ(vehicle->dataBus.Get(InputSlot::TransmissionMode), CruiseControl::kNeutral);
 }
 
+TEST_F(TruckDriveTest, TheBrakeHeldOnPastTheStandBacksTheTruckWithinTheShiftAndNeverPushesItOn) {
+    SpawnTruck();
+    RunSeconds(2.0);
+    Hold(0.0f, 1.0f);
+    RunSeconds(3.0);
+    // Braking from 20 km/h: the box is still shifting down toward first when the pedal asks for reverse.
+    Hold(0.0f, -1.0f);
+    int reverseFrame = -1;
+    int backingFrame = -1;
+    float atReverse = 0.0f;
+    float creep = 0.0f;
+    for (int frame = 0; frame < 6 * 30 && backingFrame < 0; ++frame) {
+        RunFrames(1);
+        if (reverseFrame < 0 && vehicle->dataBus.Get(InputSlot::TransmissionMode) == CruiseControl::kReverse) {
+            reverseFrame = frame;
+            atReverse = SpeedKmh();
+        }
+        if (reverseFrame >= 0) {
+            creep = std::max(creep, SpeedKmh() - atReverse);
+            if (SpeedKmh() < 0.0f) {
+                backingFrame = frame;
+            }
+        }
+    }
+    ASSERT_GE(reverseFrame, 0);
+    ASSERT_GE(backingFrame, 0);
+    const float seconds = static_cast<float>(backingFrame - reverseFrame) / 30.0f;
+    RecordProperty("seconds_from_reverse_to_backing", std::to_string(seconds));
+    EXPECT_LT(seconds, 0.5f) << "only the shift through zero torque lies between";
+    EXPECT_LT(creep, 0.5f) << "km/h gained forward while the pedal asks for reverse";
+}
+
 TEST_F(TruckDriveTest, TheGasRightAfterBackingOffDrivesForwardAtOnce) {
     SpawnTruck();
     RunSeconds(2.0);

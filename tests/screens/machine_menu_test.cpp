@@ -213,6 +213,20 @@ TEST_F(MachineMenuTest, AnUnpaidPurchaseLooksDisabledYetTellsWhatItCosts) {
     EXPECT_EQ(Record(5).state, MachineRecord::kNotOwned);
 }
 
+TEST_F(MachineMenuTest, ChoosingACardLetsGoOfTheCardChosenBefore) {
+    ReachLevel(1);
+    Open(kDealerWindowId);
+    MachineTile& excavator = Tile(*dealer, "Excavator");
+    MachineTile& flatbed = Tile(*dealer, "Flatbed");
+    excavator.tabToggle->SetIsOn(true);
+    EXPECT_TRUE(excavator.canvasGroup->IsInteractable());
+    flatbed.tabToggle->SetIsOn(true);
+    EXPECT_FALSE(excavator.tabToggle->IsOn()) << "one card highlighted at a time";
+    EXPECT_FALSE(excavator.canvasGroup->IsInteractable());
+    EXPECT_TRUE(flatbed.tabToggle->IsOn());
+    EXPECT_TRUE(flatbed.canvasGroup->IsInteractable());
+}
+
 TEST_F(MachineMenuTest, FromLevelFiveTheShortfallPointsToTheLoans) {
     ReachLevel(5);
     Profile().AddMoney(-Profile().GetMoney());

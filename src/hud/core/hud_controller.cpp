@@ -31,6 +31,7 @@
 #include "foundation/events/machine_events.h"
 #include "foundation/events/mission_events.h"
 #include "foundation/io/file_store.h"
+#include "foundation/tasks/task_library_host.h"
 #include "hud/controls/on_screen_control.h"
 #include "hud/controls/virtual_joystick.h"
 #include "hud/core/control_group_binding.h"
@@ -875,17 +876,27 @@ Routine HudController::CaptureScreenshot() {
     const auto stamp =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const std::filesystem::path file = folder / fmt::format("picture-{}.png", stamp);
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    const std::vector<std::uint8_t> png = texture->EncodeToPNG();
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (out) {
-        PopupManager::ShowToast(fmt::format("{} {}", Localization::GetText(text::kHudPictureSaved), file.string()),
-                                kPictureToastId, true, kPictureToastSeconds);
-    } else {
-        Log::Warning("the picture could not be written to {}", file.string());
-    }
+    // Encoding and writing take long enough to stall a frame, so a worker does them; the pixels stay with the
+    // handler that reports the outcome, which lets them go on the main thread once the work has ended.
+    const Texture2D* pixels = texture.get();
+    TaskLibraryHost::RunInBackground<bool>(
+        [pixels, folder, file] {
+            std::error_code error;
+            std::filesystem::create_directories(folder, error);
+            const std::vector<std::uint8_t> png = pixels->EncodeToPNG();
+            std::ofstream out(file, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            return static_cast<bool>(out);
+        },
+        [texture, file](ResultTask<bool>& written) {
+            if (written.Result()) {
+                PopupManager::ShowToast(
+                    fmt::format("{} {}", Localization::GetText(text::kHudPictureSaved), file.string()), kPictureToastId,
+                    true, kPictureToastSeconds);
+            } else {
+                Log::Warning("the picture could not be written to {}", file.string());
+            }
+        });
 }
 
 } // namespace sitework

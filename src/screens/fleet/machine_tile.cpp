@@ -517,6 +517,17 @@ void MachineTile::SetInteractable(bool value) {
 
 void MachineTile::OnToggled(bool on) {
     SetInteractable(on);
+    if (on) {
+        // One card is chosen at a time: choosing this one lets go of the card chosen before.
+        if (const Ref<Transform> parent = GetTransform().Parent()) {
+            for (Transform* sibling : parent->Children()) {
+                const Ref<MachineTile> tile = sibling->GetGameObject().GetComponent<MachineTile>();
+                if (tile && tile.Get() != this) {
+                    tile->SwitchOff();
+                }
+            }
+        }
+    }
     if (item.record) {
         if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
             profile->GetStatistics().AddSeenMachineType(item.record->id);

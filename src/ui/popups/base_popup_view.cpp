@@ -27,6 +27,10 @@ Routine BasePopupView::WaitThenShow(std::int32_t frames) {
 
 void BasePopupView::BeginShow(bool playSound, UISoundId sound) {
     if (IsModal()) {
+        // A modal view may open over another (a mission's result over the level it brought); that one is the
+        // open modal again once this one closes.
+        const Ref<BasePopupView> open = InterfaceRoot::ActiveModal();
+        coveredModal = open.Get() != this ? open : Ref<BasePopupView>();
         InterfaceRoot::SetActiveModal(this);
         PopupManager::SetModalBackdrop(true);
         pausedGame = InterfaceRoot::SetGamePaused(true);
@@ -42,14 +46,24 @@ void BasePopupView::BeginShow(bool playSound, UISoundId sound) {
 
 void BasePopupView::DoClose(bool keep) {
     if (IsModal()) {
-        PopupManager::SetModalBackdrop(false);
+        const Ref<BasePopupView> covered = std::exchange(coveredModal, {});
+        const bool stillCovered = covered && covered->IsOpen();
         if (pausedGame) {
             InterfaceRoot::SetGamePaused(false);
             pausedGame = false;
         }
+        // The covers pair up, so the HUD comes back only with the last of them.
         InterfaceRoot::CoverForModal(false);
+        if (stillCovered) {
+            // The view beneath keeps the backdrop and window slot B, so that no notice or reward shows over it.
+            if (InterfaceRoot::ActiveModal().Get() == this) {
+                InterfaceRoot::SetActiveModal(covered);
+            }
+        } else {
+            PopupManager::SetModalBackdrop(false);
+        }
         // Only this view's own modal state is undone; another modal keeps its slot.
-        if (InterfaceRoot::ActiveModal().Get() == this) {
+        if (!stillCovered && InterfaceRoot::ActiveModal().Get() == this) {
             InterfaceRoot::SetActiveModal({});
             // The flag tells the manager only in game; in the menu the views held back are resumed here.
             if (const Ref<PopupManager> manager = PopupManager::Instance()) {

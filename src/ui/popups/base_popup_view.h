@@ -68,6 +68,8 @@ protected:
 private:
     bool pausedGame = false;
     bool isOpen = false;
+    /// The modal view that was open when this one opened over it.
+    Ref<BasePopupView> coveredModal;
 };
 
 } // namespace sitework

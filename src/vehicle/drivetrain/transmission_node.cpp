@@ -282,7 +282,16 @@ void TransmissionNode::UpdateAutomatic(float now) {
     }
 
     // The delay keeps the box from hunting between gears; a change of direction does not wait for it, as the gear
-    // it holds would drive the vehicle the way it no longer goes.
+    // it holds would drive the vehicle the way it no longer goes. Nor does it wait for a shift that is still running
+    // toward such a gear, as a downshift at a stand is when the pedal asks for reverse: that shift ends at once, and
+    // the turn to the other direction starts from where it was going.
+    if (shifting && GearOpposesMode()) {
+        shifting = false;
+        gear = toGear;
+        if (toGear != 0) {
+            gearRatio = GetRatioForGear(toGear);
+        }
+    }
     if (shifting || (!GearOpposesMode() && now - shiftStart < s.shiftDuration + s.shiftDelay)) {
         return;
     }

@@ -187,6 +187,31 @@ TEST_F(PopupManagerTest, ReplacingAWaitingRecordLeavesAnotherModalAlone) {
     EXPECT_EQ(notice->noticeText->GetText(), "second");
 }
 
+TEST_F(PopupManagerTest, AModalClosedOverAnotherLeavesItCoveredAndTheNoticeWaiting) {
+    GameFlags::SetInGame(true);
+    PopupManager::ShowLevelUp(1, false);
+    RunFrames();
+    PopupManager::ShowMessage("Mission completed", "The result over the level reached");
+    PopupManager::ShowNotice("after both");
+    RunFrames();
+    ASSERT_TRUE(dialog->IsOpen());
+    PopupManager::CloseDialog();
+    RunSeconds(0.5);
+    // The level popup is still on screen: it keeps window slot B, the backdrop and the pause.
+    EXPECT_TRUE(manager->levelUpView->IsOpen());
+    EXPECT_EQ(InterfaceRoot::ActiveModal().Get(), manager->levelUpView.Get());
+    EXPECT_TRUE(GameFlags::IsWindowSlotBOpen());
+    EXPECT_TRUE(Find(*popups, "Backdrop").IsActiveSelf());
+    EXPECT_TRUE(host->paused);
+    EXPECT_FALSE(notice->IsOpen());
+    InterfaceRoot::ActiveModal()->Hide();
+    RunSeconds(0.5);
+    EXPECT_FALSE(GameFlags::IsWindowSlotBOpen());
+    EXPECT_FALSE(Find(*popups, "Backdrop").IsActiveSelf());
+    EXPECT_FALSE(host->paused);
+    EXPECT_TRUE(notice->IsOpen());
+}
+
 TEST_F(PopupManagerTest, CallbackThatQueuesOnItsOwnViewKeepsTheNewRecordsCallback) {
     PopupManager::ShowToastWithAction("one", {[this] {
                                           notes.push_back("one");
