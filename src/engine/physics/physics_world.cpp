@@ -9,6 +9,9 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
+#include <algorithm>
+#include <tuple>
+
 namespace sitework::engine {
 namespace {
 
@@ -94,6 +97,29 @@ int IslandOf(const btTypedConstraint& constraint) {
     return island >= 0 ? island : constraint.getRigidBodyB().getIslandTag();
 }
 
+/// What orders an island's bodies and contacts: the order in which the objects entered the broad phase, which no
+/// object outside the island changes.
+int EntryOf(const btCollisionObject& object) {
+    return object.getBroadphaseHandle() ? object.getBroadphaseHandle()->m_uniqueId : 0;
+}
+
+/// An island's contacts by the pair of objects they join and, within one pair, in the order they were made; so the
+/// solver meets them in the same order whatever else the world holds.
+void SortManifolds(btPersistentManifold** manifolds, int count) {
+    const auto key = [](const btPersistentManifold* manifold) {
+        const int a = EntryOf(*manifold->getBody0());
+        const int b = EntryOf(*manifold->getBody1());
+        return std::tuple(std::min(a, b), std::max(a, b), manifold->m_index1a);
+    };
+    std::sort(manifolds, manifolds + count,
+              [&](const btPersistentManifold* a, const btPersistentManifold* b) { return key(a) < key(b); });
+}
+
+void SortBodies(btCollisionObject** bodies, int count) {
+    std::sort(bodies, bodies + count,
+              [](const btCollisionObject* a, const btCollisionObject* b) { return EntryOf(*a) < EntryOf(*b); });
+}
+
 class IslandSolver final : public btSimulationIslandManager::IslandCallback {
 public:
     IslandSolver(btContactSolverInfo& info, btAlignedObjectArray<btTypedConstraint*>& constraints,
@@ -115,6 +141,8 @@ public:
                 }
             }
         }
+        SortBodies(islandBodies, bodyCount);
+        SortManifolds(manifolds, manifoldCount);
         btConstraintSolver& solver = count > 0 ? direct : iterative;
         solver.solveGroup(islandBodies, bodyCount, manifolds, manifoldCount, first, count, info, nullptr, &dispatcher);
     }
@@ -139,6 +167,18 @@ ColliderNode* StandaloneColliderOf(const btCollisionObject& object) {
     return object.getUserIndex() == static_cast<int>(WorldObjectKind::Collider)
                ? static_cast<ColliderNode*>(object.getUserPointer())
                : nullptr;
+}
+
+void OrderedDispatcher::releaseManifold(btPersistentManifold* manifold) {
+    // Moved to the end past the ones after it, where the stock release takes it off without moving any other.
+    const int last = m_manifoldsPtr.size() - 1;
+    for (int i = manifold->m_index1a; i < last; ++i) {
+        m_manifoldsPtr[i] = m_manifoldsPtr[i + 1];
+        m_manifoldsPtr[i]->m_index1a = i;
+    }
+    m_manifoldsPtr[last] = manifold;
+    manifold->m_index1a = last;
+    btCollisionDispatcher::releaseManifold(manifold);
 }
 
 SplitSolverWorld::SplitSolverWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,

@@ -36,6 +36,15 @@ private:
     btAlignedObjectArray<btTypedConstraint*> sorted;
 };
 
+/// Keeps its contact manifolds in the order they were made: the stock dispatcher moves its last manifold into the
+/// place of one it frees, so a contact ending anywhere in the world would reorder the contacts of every other island.
+class OrderedDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+
+    void releaseManifold(btPersistentManifold* manifold) override;
+};
+
 class PhysicsWorld {
 public:
     PhysicsWorld();
@@ -50,7 +59,7 @@ public:
 
 private:
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    OrderedDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver iterative;
     btDantzigSolver dantzig;

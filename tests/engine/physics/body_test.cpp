@@ -129,5 +129,53 @@ TEST_F(Bodies, JointedBodiesTurnKinematicAndBack) {
     EXPECT_LT(Vector3::Distance(digger.TipInChassis(), held), 0.01f) << "the joints hold again";
 }
 
+/// A pile of crates tumbling onto the ground settles the same way whether or not, far off, other bodies make and
+/// break contacts of their own at the same time.
+TEST_F(Bodies, PileSettlesAlikeWhateverHappensFarOff) {
+    test::MakeGround();
+    const auto settle = [&](bool withOthers) {
+        std::vector<Ref<GameObject>> made;
+        if (withOthers) {
+            // Balls that bounce on crates of their own, touching and leaving them through the run.
+            for (int i = 0; i < 6; ++i) {
+                GameObject& crate = Crate("Far crate", {60.0f + 2.0f * static_cast<float>(i), 0.5f, 0});
+                crate.AddComponent<Rigidbody>();
+                made.emplace_back(crate);
+                GameObject& ball = GameObject::Create("Ball");
+                ball.GetTransform().SetPosition(
+                    {60.2f + 2.0f * static_cast<float>(i), 2.5f + 0.4f * static_cast<float>(i), 0});
+                ball.AddComponent<SphereCollider>().SetRadius(0.3f);
+                ball.AddComponent<Rigidbody>();
+                made.emplace_back(ball);
+            }
+        }
+        std::vector<Ref<GameObject>> pile;
+        for (int i = 0; i < 8; ++i) {
+            GameObject& crate = Crate("Crate", {0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i),
+                                                0.2f * static_cast<float>(i % 2)});
+            crate.GetTransform().SetRotation(Quaternion::Euler(0, 17.0f * static_cast<float>(i), 5.0f));
+            crate.AddComponent<Rigidbody>();
+            pile.emplace_back(crate);
+        }
+        RunSeconds(4);
+        std::vector<Vector3> poses;
+        for (const Ref<GameObject>& crate : pile) {
+            poses.push_back(crate->GetTransform().Position());
+            Destroy(*crate);
+        }
+        for (const Ref<GameObject>& other : made) {
+            Destroy(*other);
+        }
+        RunSeconds(0.1);
+        return poses;
+    };
+    const std::vector<Vector3> alone = settle(false);
+    const std::vector<Vector3> beside = settle(true);
+    ASSERT_EQ(alone.size(), beside.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        EXPECT_EQ(alone[i], beside[i]) << "crate " << i;
+    }
+}
+
 } // namespace
 } // namespace sitework
