@@ -41,9 +41,11 @@ struct MusicSources {
     MusicPlayer::MissionSource mission;
 };
 
+// Reset with the engine, so that a source set by one game's managers never outlives them.
+EngineStatic<MusicSources> sources;
+
 MusicSources& Sources() {
-    static MusicSources sources;
-    return sources;
+    return *sources;
 }
 
 EngineStatic<MusicPlayer::SunSource> sunSource;
