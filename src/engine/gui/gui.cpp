@@ -91,7 +91,7 @@ std::shared_ptr<GuiSkin> GuiSkin::MakeDefault() {
     return skin;
 }
 
-Event* Event::current() {
+GuiEvent* GuiEvent::current() {
     GuiContext* context = Context();
     return context ? &context->CurrentEvent() : nullptr;
 }
@@ -305,7 +305,7 @@ float Gui::PixelsPerPoint() {
     return 1;
 }
 
-Event Gui::Dispatch(Event event, const std::function<void()>& onGui) {
+GuiEvent Gui::Dispatch(GuiEvent event, const std::function<void()>& onGui) {
     if (GuiContext* running = Context()) {
         return running->Run(event, onGui);
     }

@@ -231,7 +231,7 @@ void GuiContext::BeginFrame(Vector2 points, float ppp) {
     editingThisFrame = false;
 }
 
-Event GuiContext::Run(Event given, const std::function<void()>& onGui) {
+GuiEvent GuiContext::Run(GuiEvent given, const std::function<void()>& onGui) {
     GuiContext* const outer = currentContext;
     currentContext = this;
     event = given;
@@ -257,7 +257,7 @@ Event GuiContext::Run(Event given, const std::function<void()>& onGui) {
         labels.clear();
     }
     RunGuardedPass(onGui);
-    if (event.type == EventType::MouseUp && activeControl != 0) {
+    if (event.type == GuiEventType::MouseUp && activeControl != 0) {
         activeControl = 0; // let go where no control took it back
     }
     event.mousePosition = mouse;
@@ -541,20 +541,20 @@ bool GuiContext::Button(const Rect& rect, const GuiContent& content, const GuiSt
     const bool hover = MouseOver(screen);
     bool result = false;
     switch (event.type) {
-    case EventType::MouseDown:
+    case GuiEventType::MouseDown:
         if (hover && event.button == 0) {
             activeControl = id;
             event.Use();
         }
         break;
-    case EventType::MouseUp:
+    case GuiEventType::MouseUp:
         if (activeControl == id) {
             activeControl = 0;
             event.Use();
             result = !repeat && hover;
         }
         break;
-    case EventType::MouseDrag:
+    case GuiEventType::MouseDrag:
         if (activeControl == id) {
             event.Use();
         }
@@ -583,10 +583,10 @@ bool GuiContext::Toggle(const Rect& rect, bool value, const GuiContent& content,
     nextName.clear();
     const bool hover = MouseOver(screen);
     bool result = value;
-    if (event.type == EventType::MouseDown && hover && event.button == 0) {
+    if (event.type == GuiEventType::MouseDown && hover && event.button == 0) {
         activeControl = id;
         event.Use();
-    } else if (event.type == EventType::MouseUp && activeControl == id) {
+    } else if (event.type == GuiEventType::MouseUp && activeControl == id) {
         activeControl = 0;
         event.Use();
         if (hover) {
@@ -638,10 +638,10 @@ int GuiContext::SelectionGrid(const Rect& rect, int selected, std::span<const Gu
         Remember(cellId, cell, contents[i].text);
         nextName.clear();
         const bool hover = MouseOver(cell);
-        if (event.type == EventType::MouseDown && hover && event.button == 0) {
+        if (event.type == GuiEventType::MouseDown && hover && event.button == 0) {
             activeControl = cellId;
             event.Use();
-        } else if (event.type == EventType::MouseUp && activeControl == cellId) {
+        } else if (event.type == GuiEventType::MouseUp && activeControl == cellId) {
             activeControl = 0;
             event.Use();
             if (hover) {
@@ -677,14 +677,15 @@ float GuiContext::Slider(const Rect& rect, float value, float start, float end, 
     };
     const bool hover = MouseOver(screen);
     float result = value;
-    if (event.type == EventType::MouseDown && hover && event.button == 0) {
+    if (event.type == GuiEventType::MouseDown && hover && event.button == 0) {
         activeControl = id;
         result = valueAt(MouseScreen());
         event.Use();
-    } else if ((event.type == EventType::MouseDrag || event.type == EventType::MouseMove) && activeControl == id) {
+    } else if ((event.type == GuiEventType::MouseDrag || event.type == GuiEventType::MouseMove) &&
+               activeControl == id) {
         result = valueAt(MouseScreen());
         event.Use();
-    } else if (event.type == EventType::MouseUp && activeControl == id) {
+    } else if (event.type == GuiEventType::MouseUp && activeControl == id) {
         activeControl = 0;
         event.Use();
     }
@@ -718,7 +719,7 @@ std::string GuiContext::EditText(const Rect& rect, std::string_view text, int ma
     nextName.clear();
     const bool hover = MouseOver(screen);
     std::string value(text);
-    if (event.type == EventType::MouseDown && event.button == 0) {
+    if (event.type == GuiEventType::MouseDown && event.button == 0) {
         if (hover) {
             keyboardControl = id;
             keyboardName = name;
@@ -740,7 +741,7 @@ std::string GuiContext::EditText(const Rect& rect, std::string_view text, int ma
         while (caret > 0 && caret < value.size() && IsContinuation(value[caret])) {
             --caret;
         }
-        if (event.type == EventType::KeyDown) {
+        if (event.type == GuiEventType::KeyDown) {
             const bool limited = maxLength >= 1 && CharacterCount(value) >= static_cast<std::size_t>(maxLength);
             if (event.character != 0) {
                 const char32_t c = event.character;
@@ -804,7 +805,7 @@ std::string GuiContext::EditText(const Rect& rect, std::string_view text, int ma
                     break;
                 }
             }
-        } else if (event.type == EventType::KeyUp && static_cast<int>(event.keyCode) < 256) {
+        } else if (event.type == GuiEventType::KeyUp && static_cast<int>(event.keyCode) < 256) {
             event.Use();
         }
     }
@@ -867,7 +868,7 @@ Vector2 GuiContext::BeginScrollView(const Rect& rect, Vector2 scroll, const Rect
         const float travel = length - thumb;
         const Vector2 mouse = MouseScreen();
         const float along = isVertical ? mouse.y - track.y : mouse.x - track.x;
-        if (event.type == EventType::MouseDown && event.button == 0 && MouseOver(track)) {
+        if (event.type == GuiEventType::MouseDown && event.button == 0 && MouseOver(track)) {
             activeControl = barId;
             const float thumbAt = maximum > 0 ? position / maximum * travel : 0;
             if (along < thumbAt || along > thumbAt + thumb) {
@@ -876,11 +877,11 @@ Vector2 GuiContext::BeginScrollView(const Rect& rect, Vector2 scroll, const Rect
             dragStartMouse = mouse;
             dragStartRect.x = position;
             event.Use();
-        } else if (event.type == EventType::MouseDrag && activeControl == barId) {
+        } else if (event.type == GuiEventType::MouseDrag && activeControl == barId) {
             const float moved = isVertical ? mouse.y - dragStartMouse.y : mouse.x - dragStartMouse.x;
             position = dragStartRect.x + (travel > 0 ? moved / travel * maximum : 0);
             event.Use();
-        } else if (event.type == EventType::MouseUp && activeControl == barId) {
+        } else if (event.type == GuiEventType::MouseUp && activeControl == barId) {
             activeControl = 0;
             event.Use();
         }
@@ -933,7 +934,7 @@ void GuiContext::EndScrollView(bool handleWheel) {
     scopes.pop_back();
     scrollStack.pop_back();
     event.mousePosition = mouse - scopes.back().origin;
-    if (handleWheel && event.type == EventType::ScrollWheel && TakesMouse() && scope.scrollArea.Contains(mouse)) {
+    if (handleWheel && event.type == GuiEventType::ScrollWheel && TakesMouse() && scope.scrollArea.Contains(mouse)) {
         ScrollState& state = scrolls[scope.scrollId];
         const Vector2 step = event.delta * kWheelLine;
         if ((step.y != 0 && state.maximum.y > 0) || (step.x != 0 && state.maximum.x > 0)) {
@@ -977,7 +978,7 @@ Rect GuiContext::Window(int id, const Rect& rect, const Gui::WindowFunction& fun
     const int outer = window;
     window = id;
     const Rect screen = state.rect;
-    if (event.type == EventType::MouseDown && MouseOver(screen)) {
+    if (event.type == GuiEventType::MouseDown && MouseOver(screen)) {
         BringWindowToFront(id);
     }
     if (Drawing()) {
@@ -1003,7 +1004,7 @@ Rect GuiContext::Window(int id, const Rect& rect, const Gui::WindowFunction& fun
     scopes.pop_back();
     event.mousePosition = mouse - scopes.back().origin;
     // What the window's controls left of a press on it goes no further down.
-    if ((event.type == EventType::MouseDown || event.type == EventType::ScrollWheel) && hotWindow == id &&
+    if ((event.type == GuiEventType::MouseDown || event.type == GuiEventType::ScrollWheel) && hotWindow == id &&
         screen.Contains(MouseScreen())) {
         event.Use();
     }
@@ -1020,14 +1021,14 @@ void GuiContext::DragWindow(const Rect& rect) {
     WindowState& state = windows[window];
     const Rect area = Intersect(ToScreen(rect), state.rect);
     const Vector2 mouse = MouseScreen();
-    if (event.type == EventType::MouseDown && event.button == 0 && MouseOver(area)) {
+    if (event.type == GuiEventType::MouseDown && event.button == 0 && MouseOver(area)) {
         activeControl = id;
         draggedWindow = window;
         dragControl = id;
         dragStartMouse = mouse;
         dragStartRect = state.rect;
         event.Use();
-    } else if (event.type == EventType::MouseDrag && activeControl == id && draggedWindow == window) {
+    } else if (event.type == GuiEventType::MouseDrag && activeControl == id && draggedWindow == window) {
         Rect moved = dragStartRect;
         moved.x += mouse.x - dragStartMouse.x;
         moved.y += mouse.y - dragStartMouse.y;
@@ -1036,7 +1037,7 @@ void GuiContext::DragWindow(const Rect& rect) {
         moved.y = std::clamp(moved.y, 0.0f, screenPoints.y - kTitleHeight);
         state.rect = moved;
         event.Use();
-    } else if (event.type == EventType::MouseUp && activeControl == id) {
+    } else if (event.type == GuiEventType::MouseUp && activeControl == id) {
         activeControl = 0;
         draggedWindow = -1;
         event.Use();

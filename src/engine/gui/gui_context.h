@@ -62,7 +62,7 @@ public:
     static GuiContext* Current();
 
     /// Runs one pass with the event; drawing is kept only from a `Repaint` pass.
-    Event Run(Event event, const std::function<void()>& onGui);
+    GuiEvent Run(GuiEvent event, const std::function<void()>& onGui);
 
     /// Before the passes of a frame: the screen in points and how many pixels a point is.
     void BeginFrame(Vector2 screenPoints, float pixelsPerPoint);
@@ -76,7 +76,7 @@ public:
     const WidgetLocator& Locator() const;
 
     // The operations behind `Gui`.
-    Event& CurrentEvent() { return event; }
+    GuiEvent& CurrentEvent() { return event; }
     void Label(const Rect& rect, const GuiContent& content, const GuiStylePtr& style);
     void Box(const Rect& rect, const GuiContent& content, const GuiStylePtr& style);
     void DrawTexture(const Rect& rect, const std::shared_ptr<Texture>& texture);
@@ -146,7 +146,7 @@ private:
     bool TakesMouse() const;
     const GuiStyle& StyleOr(const GuiStylePtr& style, const GuiStylePtr& fallback) const;
     const GuiStyleState& StateFor(const GuiStyle& style, bool hover, bool active, bool on, bool focused) const;
-    bool Drawing() const { return event.type == EventType::Repaint; }
+    bool Drawing() const { return event.type == GuiEventType::Repaint; }
 
     void FillScreen(const Rect& screenRect, Color fill, const std::shared_ptr<Texture>& texture = nullptr,
                     Rect uv = {0, 0, 1, 1});
@@ -160,7 +160,7 @@ private:
 
     GuiTextPainter painter;
     std::unique_ptr<NamedLocator> locator;
-    Event event;
+    GuiEvent event;
     Vector2 screenPoints{1136, 640};
     float pixelsPerPoint = 1;
     int frame = 0;

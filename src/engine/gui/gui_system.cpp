@@ -86,9 +86,9 @@ void GuiSystem::AfterLateUpdate() {
     const Vector2 pixels = input.MousePosition();
     const Vector2 mouse{pixels.x / ppp, (static_cast<float>(height) - pixels.y) / ppp};
     const int modifiers = Modifiers(input);
-    std::vector<Event> events;
-    const auto add = [&](EventType type) -> Event& {
-        Event& event = events.emplace_back();
+    std::vector<GuiEvent> events;
+    const auto add = [&](GuiEventType type) -> GuiEvent& {
+        GuiEvent& event = events.emplace_back();
         event.type = type;
         event.rawType = type;
         event.mousePosition = mouse;
@@ -100,7 +100,7 @@ void GuiSystem::AfterLateUpdate() {
     const bool anyDown =
         input.WentDown(KeyCode::Mouse0) || input.WentDown(KeyCode::Mouse1) || input.WentDown(KeyCode::Mouse2);
     if (hasLastMouse && mouse != lastMouse) {
-        Event& move = add(anyHeld && !anyDown ? EventType::MouseDrag : EventType::MouseMove);
+        GuiEvent& move = add(anyHeld && !anyDown ? GuiEventType::MouseDrag : GuiEventType::MouseMove);
         move.delta = mouse - lastMouse;
     }
     lastMouse = mouse;
@@ -116,21 +116,21 @@ void GuiSystem::AfterLateUpdate() {
                 lastClickTime = now;
                 lastClickAt = mouse;
             }
-            Event& down = add(EventType::MouseDown);
+            GuiEvent& down = add(GuiEventType::MouseDown);
             down.button = button;
             down.clickCount = button == 0 ? clickCount : 1;
             if (button == 1) {
-                add(EventType::ContextClick).button = 1;
+                add(GuiEventType::ContextClick).button = 1;
             }
         }
     }
     for (int button = 0; button < 3; ++button) {
         if (input.WentUp(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button))) {
-            add(EventType::MouseUp).button = button;
+            add(GuiEventType::MouseUp).button = button;
         }
     }
     if (const Vector2 wheel = input.WheelNotches(); wheel != Vector2()) {
-        add(EventType::ScrollWheel).delta = {wheel.x, -wheel.y};
+        add(GuiEventType::ScrollWheel).delta = {wheel.x, -wheel.y};
     }
     for (int code = 1; code < kKeyCodeCount; ++code) {
         if (IsMouseKey(code)) {
@@ -138,19 +138,19 @@ void GuiSystem::AfterLateUpdate() {
         }
         const auto key = static_cast<KeyCode>(code);
         if (input.Repeated(key)) {
-            add(EventType::KeyDown).keyCode = key;
+            add(GuiEventType::KeyDown).keyCode = key;
         }
         if (input.WentUp(key)) {
-            add(EventType::KeyUp).keyCode = key;
+            add(GuiEventType::KeyUp).keyCode = key;
         }
     }
     for (char32_t character : DecodeUtf8(input.TypedText())) {
-        add(EventType::KeyDown).character = character;
+        add(GuiEventType::KeyDown).character = character;
     }
-    add(EventType::Repaint);
+    add(GuiEventType::Repaint);
 
     const std::vector<GuiLayer*> running = layers;
-    const auto runLayers = [&](const Event& event, bool topFirst) {
+    const auto runLayers = [&](const GuiEvent& event, bool topFirst) {
         gui.Run(event, [&] {
             const auto call = [&](GuiLayer* layer) {
                 if (std::find(layers.begin(), layers.end(), layer) != layers.end()) {
@@ -164,8 +164,8 @@ void GuiSystem::AfterLateUpdate() {
             }
         });
     };
-    for (const Event& event : events) {
-        runLayers(event, event.type != EventType::Repaint);
+    for (const GuiEvent& event : events) {
+        runLayers(event, event.type != GuiEventType::Repaint);
     }
     std::shared_ptr<const CanvasDrawList> list = gui.EndFrame();
     // The keys then type into the field and move no machine; a canvas's own text field keeps its say otherwise.

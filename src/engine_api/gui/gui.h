@@ -25,7 +25,7 @@ namespace sitework {
 
 class Texture;
 
-enum class EventType {
+enum class GuiEventType {
     MouseDown = 0,
     MouseUp = 1,
     MouseMove = 2,
@@ -39,13 +39,13 @@ enum class EventType {
     ContextClick = 16,
 };
 
-/// The bits of `Event::modifiers`.
+/// The bits of `GuiEvent::modifiers`.
 enum EventModifier : int { kModifierShift = 1, kModifierControl = 2, kModifierAlt = 4 };
 
 /// The event that the layers are handling. A handler that acts on it calls `Use`, and later handlers skip it.
-struct Event {
-    EventType type = EventType::Layout;
-    EventType rawType = EventType::Layout;
+struct GuiEvent {
+    GuiEventType type = GuiEventType::Layout;
+    GuiEventType rawType = GuiEventType::Layout;
     Vector2 mousePosition; ///< Points; inside a window or a scroll view, relative to its content.
     Vector2 delta;         ///< Of a drag in points; of the wheel in lines, positive downwards.
     int button = 0;        ///< 0 left, 1 right, 2 middle.
@@ -54,15 +54,15 @@ struct Event {
     KeyCode keyCode = KeyCode::None;
     char32_t character = 0; ///< A typed character comes as a key-down event without a key code.
 
-    bool IsMouse() const { return static_cast<int>(type) <= static_cast<int>(EventType::MouseDrag); }
-    bool IsKey() const { return type == EventType::KeyDown || type == EventType::KeyUp; }
+    bool IsMouse() const { return static_cast<int>(type) <= static_cast<int>(GuiEventType::MouseDrag); }
+    bool IsKey() const { return type == GuiEventType::KeyDown || type == GuiEventType::KeyUp; }
     bool Shift() const { return (modifiers & kModifierShift) != 0; }
     bool Control() const { return (modifiers & kModifierControl) != 0; }
     bool Alt() const { return (modifiers & kModifierAlt) != 0; }
-    void Use() { type = EventType::Used; }
+    void Use() { type = GuiEventType::Used; }
 
     /// The event of the pass that runs; null outside one.
-    static Event* current();
+    static GuiEvent* current();
 };
 
 struct GuiContent {
@@ -207,7 +207,7 @@ public:
 
     /// Runs `onGui` once with `event` as the current event, as the engine runs its layers; for tests, which need no
     /// engine for it. The event passed back carries what the pass made of it.
-    static Event Dispatch(Event event, const std::function<void()>& onGui);
+    static GuiEvent Dispatch(GuiEvent event, const std::function<void()>& onGui);
 };
 
 /// Keeps a callback registered as a layer while it lives. Higher depths are drawn later, over the lower ones, and see

@@ -9,8 +9,8 @@
 namespace sitework::engine {
 namespace {
 
-Event MouseEvent(EventType type, Vector2 at, int button = 0) {
-    Event event;
+GuiEvent MouseEvent(GuiEventType type, Vector2 at, int button = 0) {
+    GuiEvent event;
     event.type = type;
     event.rawType = type;
     event.mousePosition = at;
@@ -18,16 +18,16 @@ Event MouseEvent(EventType type, Vector2 at, int button = 0) {
     return event;
 }
 
-Event Character(char32_t c) {
-    Event event;
-    event.type = EventType::KeyDown;
+GuiEvent Character(char32_t c) {
+    GuiEvent event;
+    event.type = GuiEventType::KeyDown;
     event.character = c;
     return event;
 }
 
-Event Key(KeyCode key) {
-    Event event;
-    event.type = EventType::KeyDown;
+GuiEvent Key(KeyCode key) {
+    GuiEvent event;
+    event.type = GuiEventType::KeyDown;
     event.keyCode = key;
     return event;
 }
@@ -40,17 +40,17 @@ TEST(GuiPassTest, AButtonAnswersOnlyToAPressAndReleaseOverIt) {
             ++clicks;
         }
     };
-    EXPECT_EQ(Gui::Dispatch(MouseEvent(EventType::MouseDown, {20, 15}), pass).type, EventType::Used);
-    Gui::Dispatch(MouseEvent(EventType::MouseUp, {20, 15}), pass);
+    EXPECT_EQ(Gui::Dispatch(MouseEvent(GuiEventType::MouseDown, {20, 15}), pass).type, GuiEventType::Used);
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseUp, {20, 15}), pass);
     EXPECT_EQ(clicks, 1);
     // Pressed over it and let go elsewhere is no click; pressed elsewhere is not taken at all.
-    Gui::Dispatch(MouseEvent(EventType::MouseDown, {20, 15}), pass);
-    Gui::Dispatch(MouseEvent(EventType::MouseUp, {200, 15}), pass);
-    EXPECT_EQ(Gui::Dispatch(MouseEvent(EventType::MouseDown, {200, 15}), pass).type, EventType::MouseDown);
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseDown, {20, 15}), pass);
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseUp, {200, 15}), pass);
+    EXPECT_EQ(Gui::Dispatch(MouseEvent(GuiEventType::MouseDown, {200, 15}), pass).type, GuiEventType::MouseDown);
     EXPECT_EQ(clicks, 1);
     // A right button does not click it.
-    Gui::Dispatch(MouseEvent(EventType::MouseDown, {20, 15}, 1), pass);
-    Gui::Dispatch(MouseEvent(EventType::MouseUp, {20, 15}, 1), pass);
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseDown, {20, 15}, 1), pass);
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseUp, {20, 15}, 1), pass);
     EXPECT_EQ(clicks, 1);
 }
 
@@ -62,7 +62,7 @@ TEST(GuiPassTest, ATextFieldTakesTheKeyboardOnAPressAndEditsAtItsCaret) {
     };
     Gui::Dispatch(Character('x'), pass);
     EXPECT_EQ(text, "digger") << "not focused yet";
-    Gui::Dispatch(MouseEvent(EventType::MouseDown, {5, 5}), pass);
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseDown, {5, 5}), pass);
     std::string focused;
     Gui::Dispatch({}, [&] { focused = Gui::GetNameOfFocusedControl(); });
     EXPECT_EQ(focused, "Name");
@@ -80,7 +80,7 @@ TEST(GuiPassTest, ATextFieldTakesTheKeyboardOnAPressAndEditsAtItsCaret) {
     EXPECT_EQ(text, "\xc3\xa9"
                     "dabcgge");
     // A press elsewhere takes the keyboard away.
-    Gui::Dispatch(MouseEvent(EventType::MouseDown, {5, 100}), pass);
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseDown, {5, 100}), pass);
     Gui::Dispatch(Character('z'), pass);
     EXPECT_EQ(text, "\xc3\xa9"
                     "dabcgge");
@@ -107,14 +107,14 @@ TEST(GuiPassTest, FocusByNameReachesTheNamedControlAndAPasswordFieldTypesLikeAny
 TEST(GuiPassTest, ASliderFollowsThePointerFromPressToRelease) {
     float value = 50;
     const auto pass = [&] { value = Gui::HorizontalSlider({0, 0, 112, 20}, value, 0, 100); };
-    Gui::Dispatch(MouseEvent(EventType::MouseDown, {6, 10}), pass); // the thumb's centre at the left end
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseDown, {6, 10}), pass); // the thumb's centre at the left end
     EXPECT_FLOAT_EQ(value, 0);
-    Gui::Dispatch(MouseEvent(EventType::MouseDrag, {56, 10}), pass);
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseDrag, {56, 10}), pass);
     EXPECT_FLOAT_EQ(value, 50);
-    Gui::Dispatch(MouseEvent(EventType::MouseDrag, {500, 300}), pass); // held, it follows off the control
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseDrag, {500, 300}), pass); // held, it follows off the control
     EXPECT_FLOAT_EQ(value, 100);
-    Gui::Dispatch(MouseEvent(EventType::MouseUp, {500, 300}), pass);
-    Gui::Dispatch(MouseEvent(EventType::MouseDrag, {6, 10}), pass);
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseUp, {500, 300}), pass);
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseDrag, {6, 10}), pass);
     EXPECT_FLOAT_EQ(value, 100);
 }
 
@@ -128,15 +128,15 @@ TEST(GuiPassTest, AWindowTakesThePressesOverItAndMovesByItsDragArea) {
         window = Gui::Window(7, window, [](int) { Gui::DragWindow({0, 0, 10000, 20}); }, GuiContent("Tool"));
     };
     Gui::Dispatch({}, pass); // the window is known from here on
-    Gui::Dispatch(MouseEvent(EventType::MouseDown, {150, 110}), pass);
-    Gui::Dispatch(MouseEvent(EventType::MouseDrag, {180, 150}), pass);
-    Gui::Dispatch(MouseEvent(EventType::MouseUp, {180, 150}), pass);
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseDown, {150, 110}), pass);
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseDrag, {180, 150}), pass);
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseUp, {180, 150}), pass);
     EXPECT_EQ(window, (Rect{130, 140, 200, 150}));
     EXPECT_EQ(below, 0);
     // Lower down the window there is nothing to drag, and the press still goes no further.
-    Gui::Dispatch(MouseEvent(EventType::MouseDown, {200, 250}), pass);
-    Gui::Dispatch(MouseEvent(EventType::MouseDrag, {220, 260}), pass);
-    Gui::Dispatch(MouseEvent(EventType::MouseUp, {220, 260}), pass);
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseDown, {200, 250}), pass);
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseDrag, {220, 260}), pass);
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseUp, {220, 260}), pass);
     EXPECT_EQ(window, (Rect{130, 140, 200, 150}));
     EXPECT_EQ(below, 0);
 }
@@ -149,13 +149,13 @@ TEST(GuiPassTest, AScrollViewShiftsItsContentAndTheWheelScrollsIt) {
         clicked = Gui::Button({0, 200, 80, 20}, GuiContent("Deep")) || clicked;
         Gui::EndScrollView();
     };
-    Event wheel = MouseEvent(EventType::ScrollWheel, {50, 50});
+    GuiEvent wheel = MouseEvent(GuiEventType::ScrollWheel, {50, 50});
     wheel.delta = {0, 6};
-    EXPECT_EQ(Gui::Dispatch(wheel, pass).type, EventType::Used);
+    EXPECT_EQ(Gui::Dispatch(wheel, pass).type, GuiEventType::Used);
     Gui::Dispatch({}, pass);
     EXPECT_FLOAT_EQ(scroll.y, 120);
-    Gui::Dispatch(MouseEvent(EventType::MouseDown, {40, 85}), pass);
-    Gui::Dispatch(MouseEvent(EventType::MouseUp, {40, 85}), pass);
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseDown, {40, 85}), pass);
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseUp, {40, 85}), pass);
     EXPECT_TRUE(clicked);
     // It never scrolls past its content.
     wheel.delta = {0, 100};
