@@ -522,9 +522,9 @@ void GuiContext::Box(const Rect& rect, const GuiContent& content, const GuiStyle
     }
 }
 
-void GuiContext::DrawTexture(const Rect& rect, const std::shared_ptr<Texture>& texture) {
+void GuiContext::DrawTexture(const Rect& rect, const std::shared_ptr<Texture>& texture, const Rect& uv) {
     if (texture) {
-        FillScreen(ToScreen(rect), Color::White(), texture);
+        FillScreen(ToScreen(rect), Color::White(), texture, uv);
     }
 }
 
