@@ -136,6 +136,14 @@ void GuiPage::HandleEvent(GuiEvent* event) {
         return;
     }
     const GuiEventType type = event->type;
+    // A window's content lies in the window's own coordinates, and so must the pointer while it is routed there.
+    const Vector2 shift = UsesLocalCoordinates() ? bounds.Position() : Vector2();
+    event->mousePosition -= shift;
+    RouteEvent(event, type);
+    event->mousePosition += shift;
+}
+
+void GuiPage::RouteEvent(GuiEvent* event, GuiEventType type) {
     if (event->type != GuiEventType::Used && captured) {
         captured->HandleEvent(event);
     }

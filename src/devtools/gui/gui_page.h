@@ -97,6 +97,7 @@ protected:
 
     void LayoutContent();
     void HandleEvent(GuiEvent* event);
+    void RouteEvent(GuiEvent* event, GuiEventType type);
 
 private:
     Rect bounds{0, 0, 200, 200};

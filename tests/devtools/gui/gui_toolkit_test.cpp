@@ -2,6 +2,7 @@
 #include "devtools/gui/gui_list_box.h"
 #include "devtools/gui/gui_page.h"
 #include "devtools/gui/gui_panels.h"
+#include "devtools/gui/gui_pickers.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
@@ -638,6 +639,110 @@ TEST(GuiPageTest, TheNavigatorServesOneRequestAFrameAndClosesAnOverlayThatHasARe
     EXPECT_EQ(navigator.TopOverlay(), dialog.get()) << "the last page opens the overlay instead";
     EXPECT_EQ(emptied, 0);
     EXPECT_FALSE(GuiPageNavigator({std::make_shared<GuiPage>("X")}).HandleCommand({GuiCommand::Down}, true));
+}
+
+} // namespace
+} // namespace sitework
+
+namespace sitework {
+namespace {
+
+TEST(GuiPickerTest, AValuePickerClampsItsChoiceAndWrapsOnlyWhenAsked) {
+    EXPECT_THROW(GuiItemSelector(false, std::vector<std::string>{"only"}), std::invalid_argument);
+    const std::vector<std::string> texts{"Low", "Mid", "High"};
+    GuiItemSelector picker(false, texts);
+    int changes = 0;
+    picker.SelectionChanged.Add([&](GuiControl&) { ++changes; });
+    picker.SetSelectedIndex(-5);
+    EXPECT_EQ(changes, 0);
+    picker.SetSelectedIndex(99);
+    EXPECT_EQ(picker.SelectedIndex(), 2);
+    EXPECT_EQ(picker.Label().Content.text, "High");
+    picker.SelectNext();
+    EXPECT_EQ(changes, 1);
+    picker.Wraps = true;
+    EXPECT_TRUE(picker.HandleCommand({GuiCommand::Right}));
+    EXPECT_EQ(picker.SelectedIndex(), 0);
+    EXPECT_FALSE(picker.HandleCommand({GuiCommand::Up}));
+    picker.SetButtonSize(70);
+    EXPECT_EQ(picker.ColumnDefinitions()[1].Length().GetValue(), 0);
+    EXPECT_EQ(picker.ButtonSize(), 50);
+    EXPECT_THROW(picker.SelectItem(nullptr), std::invalid_argument);
+
+    // In a page its buttons move the choice, and the page's focus shows its frame.
+    GuiPage page("Picker");
+    auto held = page.Content().Add(std::make_shared<GuiItemSelector>(false, texts));
+    page.SetBoundsRect({0, 0, 300, 32});
+    Click({280, 16}, [&] { page.Draw(); });
+    EXPECT_EQ(held->SelectedIndex(), 1);
+    page.TryFocus(*held);
+    EXPECT_TRUE(held->FocusFrame().IsVisible());
+}
+
+TEST(GuiPickerTest, ASplitterMovesTheBoundaryWithinTheLimitsOfBothSides) {
+    const std::vector<float> none(3, 0.0f);
+    const std::vector<float> wide(3, 1000.0f);
+    std::vector<float> sizes{100, 5, 100};
+    GuiGridSplitter::ResizeDefinitions(sizes, none, wide, 1, 1, 30);
+    EXPECT_EQ(sizes, (std::vector<float>{130, 5, 70}));
+    sizes = {100, 5, 100};
+    GuiGridSplitter::ResizeDefinitions(sizes, {0, 0, 90}, wide, 1, 1, 30);
+    EXPECT_EQ(sizes, (std::vector<float>{110, 5, 90}));
+    sizes = {100, 5, 100};
+    GuiGridSplitter::ResizeDefinitions(sizes, none, wide, 0, 1, -30);
+    EXPECT_EQ(sizes, (std::vector<float>{100, 35, 100})) << "a bar in the first column moves only the next one";
+
+    // Dragged in its grid, it rewrites the lengths as shares of 1000.
+    GuiPage page("Split");
+    page.SetBoundsRect({0, 0, 205, 50});
+    GuiGridPanel& grid = page.Content();
+    grid.ColumnDefinitions().Add(GuiLengthUnit::Proportional, 100);
+    grid.ColumnDefinitions().Add(GuiLengthUnit::Fixed, 5);
+    grid.ColumnDefinitions().Add(GuiLengthUnit::Auto, 0);
+    auto bar = grid.Add(std::make_shared<GuiGridSplitter>());
+    bar->ResizeColumns = true;
+    bar->SetColumn(1);
+    auto right = grid.Add(std::make_shared<Plain>(100, 16));
+    right->SetColumn(2);
+    const auto draw = [&] { page.Draw(); };
+    Gui::Dispatch(Mouse(GuiEventType::MouseDown, {101, 10}), draw);
+    EXPECT_TRUE(bar->IsCapturing());
+    GuiEvent drag = Mouse(GuiEventType::MouseDrag, {131, 10});
+    drag.delta = {30, 0};
+    Gui::Dispatch(drag, draw);
+    Gui::Dispatch(Mouse(GuiEventType::MouseUp, {131, 10}), draw);
+    EXPECT_FALSE(bar->IsCapturing());
+    EXPECT_EQ(grid.ColumnDefinitions()[1].Length(), GuiLength(5));
+    EXPECT_TRUE(grid.ColumnDefinitions()[2].Length().IsProportional());
+    EXPECT_NEAR(grid.ColumnDefinitions()[0].Length().GetValue(), 130.0f / 200 * 1000, 0.01f);
+
+    // With no room on either side there are no shares to give, and the grid stays as it was.
+    GuiGridPanel empty;
+    empty.ColumnDefinitions().Add(GuiLengthUnit::Proportional, 1);
+    empty.ColumnDefinitions().Add(GuiLengthUnit::Proportional, 1);
+    auto lone = empty.Add(std::make_shared<GuiGridSplitter>());
+    lone->ResizeColumns = true;
+    lone->SetColumn(1);
+    lone->Resize(-10, 0); // both columns stay at nothing
+    EXPECT_EQ(empty.ColumnDefinitions()[0].Length(), GuiLength(GuiLengthUnit::Proportional, 1));
+    EXPECT_THROW(Holder().Add(std::make_shared<GuiGridSplitter>()), std::logic_error);
+}
+
+TEST(GuiPickerTest, TheFontScalerSizesItsStylesFromTheScreenAfterASettingChanged) {
+    GuiFontScaler scaler;
+    auto style = std::make_shared<GuiStyle>();
+    scaler.Register(style, 0.05f);
+    int told = 0;
+    scaler.Changed.Add([&](GuiFontScaler&) { ++told; });
+    scaler.Update(2048, 1536);
+    EXPECT_FLOAT_EQ(scaler.BaseSize(), 358.4f);
+    EXPECT_EQ(style->fontSize, 17);
+    scaler.Update(1136, 640);
+    EXPECT_EQ(style->fontSize, 17) << "a new screen alone changes nothing";
+    scaler.SetHeightWeight(1);
+    scaler.Update(1136, 640);
+    EXPECT_EQ(style->fontSize, 8);
+    EXPECT_EQ(told, 2);
 }
 
 } // namespace
