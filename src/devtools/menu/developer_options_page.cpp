@@ -2,6 +2,7 @@
 
 #include "camera_input/camera/game_camera_controller.h"
 #include "data/config/game_settings.h"
+#include "devtools/benchmark/load_benchmark.h"
 #include "devtools/diagnostics/device_info_report.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/canvas/widgets/slider.h"
@@ -63,6 +64,7 @@ void DeveloperOptionsPage::DescribeFields(FieldTable<DeveloperOptionsPage>& fiel
     fields.Add("qualityLowButton", &DeveloperOptionsPage::qualityLowButton);
     fields.Add("resolutionUpButton", &DeveloperOptionsPage::resolutionUpButton);
     fields.Add("resolutionDownButton", &DeveloperOptionsPage::resolutionDownButton);
+    fields.Add("benchmarkButton", &DeveloperOptionsPage::benchmarkButton);
 }
 
 void DeveloperOptionsPage::Initialize() {
@@ -105,11 +107,19 @@ void DeveloperOptionsPage::Initialize() {
             camera->GetResolutionScaler().StepUp();
         }
     });
+    OnClick(benchmarkButton, [this] { RunBenchmark(); });
     OnClick(resolutionDownButton, [] {
         if (const Ref<GameCameraController> camera = GameCameraController::Instance()) {
             camera->GetResolutionScaler().StepDown();
         }
     });
+}
+
+void DeveloperOptionsPage::RunBenchmark() {
+    if (const Ref<LoadBenchmark> benchmark = LoadBenchmark::Instance(); benchmark && !benchmark->IsRunning()) {
+        SendToOwner(1);
+        benchmark->Run();
+    }
 }
 
 void DeveloperOptionsPage::Populate() {

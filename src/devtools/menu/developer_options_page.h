@@ -36,10 +36,14 @@ public:
     Ref<AnimatedButton> qualityLowButton;
     Ref<AnimatedButton> resolutionUpButton;
     Ref<AnimatedButton> resolutionDownButton;
+    /// Runs the load benchmark, whose figures go to the log and its report.
+    Ref<AnimatedButton> benchmarkButton;
 
     static void DescribeFields(FieldTable<DeveloperOptionsPage>& fields);
 
     static void ApplyQualityPreset(std::int32_t preset);
+    /// Closes the menu, so that the run measures the game, and starts the load benchmark.
+    void RunBenchmark();
 
 protected:
     void Initialize() override;
