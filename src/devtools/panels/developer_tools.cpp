@@ -358,10 +358,16 @@ void DeveloperTools::SetInfoBar(bool on) {
 
 void DeveloperTools::Place(Vector2 screen) {
     placed = true;
-    // Beside the log on a wide screen; below it on a tall one.
-    if (screen.x < 1100) {
-        profiling->SetBoundsRect({234, 344, 358, 150});
-        graph->SetBoundsRect({604, 344, 358, 260});
+    // The log over the middle of the screen, the timers and the chart beside it on a wide screen and below it on a
+    // tall one.
+    const Rect logRect{std::round((screen.x - 520) * 0.5f), 12, 520, std::round(screen.y * 0.55f)};
+    log->SetBoundsRect(logRect);
+    if (screen.x >= 1100) {
+        profiling->SetBoundsRect({logRect.XMax() + 10, 12, screen.x - logRect.XMax() - 22, 150});
+        graph->SetBoundsRect({logRect.XMax() + 10, 174, screen.x - logRect.XMax() - 22, 260});
+    } else {
+        profiling->SetBoundsRect({12, logRect.YMax() + 12, 360, 150});
+        graph->SetBoundsRect({384, logRect.YMax() + 12, screen.x - 396, 260});
     }
 }
 

@@ -294,6 +294,16 @@ float Gui::MeasureText(std::string_view text, const GuiStylePtr& style) {
     return c ? c->MeasureText(text, style) : 0.0f;
 }
 
+bool Gui::IsOverWindow(Vector2 screenPixels) {
+    auto* system = engine::GuiSystem::TryGet();
+    if (!system || !system->HasLayers()) {
+        return false;
+    }
+    const GuiContext& context = system->Context();
+    const float ppp = context.PixelsPerPoint();
+    return context.IsPointerOverWindow({screenPixels.x / ppp, context.ScreenPoints().y - screenPixels.y / ppp});
+}
+
 Vector2 Gui::ScreenSize() {
     if (GuiContext* c = Context()) {
         return c->ScreenPoints();

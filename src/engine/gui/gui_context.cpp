@@ -155,6 +155,11 @@ public:
     explicit NamedLocator(const GuiContext& context) : context(context) {}
 
     std::optional<WidgetPlace> FindWidget(std::string_view path) const override {
+        // A whole name first: "Log" is the window before it is the Log toggle of another window.
+        if (std::optional<WidgetPlace> exact =
+                Find(context.named, [&](const Named& named) { return named.path == path; })) {
+            return exact;
+        }
         return Find(context.named, [&](const Named& named) { return Matches(named.path, path); });
     }
 
@@ -237,7 +242,7 @@ GuiEvent GuiContext::Run(GuiEvent given, const std::function<void()>& onGui) {
     event = given;
     const Vector2 mouse = event.mousePosition;
     scopes.assign(1, Scope{{}, {0, 0, screenPoints.x, screenPoints.y}, {}, 0, {}});
-    idCounter = 0;
+    seenIds.clear();
     window = -1;
     enabled = true;
     color = Color::White();
@@ -313,8 +318,25 @@ bool GuiContext::IsPointerOverWindow(Vector2 point) const {
 
 // ---- helpers ----
 
-int GuiContext::NextId() {
-    const int id = ++idCounter;
+int GuiContext::NextId(ControlKind kind, const Rect& rect) {
+    // A control is known by what it is and where it stands in its window or scroll view, so that one that is held
+    // keeps its number while the controls drawn before it come and go.
+    std::uint32_t hash = 2166136261u;
+    const auto mix = [&](std::uint32_t value) {
+        hash ^= value;
+        hash *= 16777619u;
+    };
+    mix(static_cast<std::uint32_t>(kind));
+    mix(static_cast<std::uint32_t>(window));
+    mix(static_cast<std::uint32_t>(scopes.back().scrollId));
+    for (float value : {rect.x, rect.y, rect.width, rect.height}) {
+        mix(static_cast<std::uint32_t>(std::lround(value * 8)));
+    }
+    const int seenBefore = seenIds[hash]++;
+    int id = static_cast<int>((hash + static_cast<std::uint32_t>(seenBefore) * 7919u) & 0x7FFFFFFF);
+    if (id == 0) {
+        id = 1;
+    }
     if (!nextName.empty()) {
         if (focusRequest && *focusRequest == nextName) {
             keyboardControl = id;
@@ -501,7 +523,7 @@ void GuiContext::Remember(int id, const Rect& screenRect, std::string_view text)
 void GuiContext::Label(const Rect& rect, const GuiContent& content, const GuiStylePtr& style) {
     const GuiStyle& used = StyleOr(style, skin->label);
     const Rect screen = ToScreen(rect);
-    const int id = NextId();
+    const int id = 0;
     Remember(id, screen, content.text);
     nextName.clear();
     if (Drawing()) {
@@ -513,7 +535,7 @@ void GuiContext::Label(const Rect& rect, const GuiContent& content, const GuiSty
 void GuiContext::Box(const Rect& rect, const GuiContent& content, const GuiStylePtr& style) {
     const GuiStyle& used = StyleOr(style, skin->box);
     const Rect screen = ToScreen(rect);
-    const int id = NextId();
+    const int id = 0;
     Remember(id, screen, content.text);
     nextName.clear();
     if (Drawing()) {
@@ -535,7 +557,7 @@ void GuiContext::DrawRect(const Rect& rect, Color fill) {
 bool GuiContext::Button(const Rect& rect, const GuiContent& content, const GuiStylePtr& style, bool repeat) {
     const GuiStyle& used = StyleOr(style, skin->button);
     const Rect screen = ToScreen(rect);
-    const int id = NextId();
+    const int id = NextId(repeat ? ControlKind::RepeatButton : ControlKind::Button, rect);
     Remember(id, screen, content.text);
     nextName.clear();
     const bool hover = MouseOver(screen);
@@ -578,7 +600,7 @@ bool GuiContext::Button(const Rect& rect, const GuiContent& content, const GuiSt
 bool GuiContext::Toggle(const Rect& rect, bool value, const GuiContent& content, const GuiStylePtr& style) {
     const GuiStyle& used = StyleOr(style, skin->toggle);
     const Rect screen = ToScreen(rect);
-    const int id = NextId();
+    const int id = NextId(ControlKind::Toggle, rect);
     Remember(id, screen, content.text);
     nextName.clear();
     const bool hover = MouseOver(screen);
@@ -624,14 +646,15 @@ int GuiContext::SelectionGrid(const Rect& rect, int selected, std::span<const Gu
     const float gap = 2;
     const float cellWidth = (screen.width - gap * static_cast<float>(columns - 1)) / static_cast<float>(columns);
     const float cellHeight = (screen.height - gap * static_cast<float>(rows - 1)) / static_cast<float>(rows);
-    const int id = NextId();
+    const int id = NextId(ControlKind::Grid, rect);
     const std::string name = nextName;
     nextName.clear();
     int result = selected;
     for (int i = 0; i < count; ++i) {
         const Rect cell{screen.x + static_cast<float>(i % columns) * (cellWidth + gap),
                         screen.y + static_cast<float>(i / columns) * (cellHeight + gap), cellWidth, cellHeight};
-        const int cellId = id * 1000 + i + 1; // stays apart from the pass's counter, which never gets this high
+        const int cellId =
+            static_cast<int>((static_cast<std::uint32_t>(id) * 31u + static_cast<std::uint32_t>(i) + 1u) & 0x7FFFFFFF);
         if (!name.empty()) {
             nextName = name + "/" + contents[i].text;
         }
@@ -663,7 +686,7 @@ float GuiContext::Slider(const Rect& rect, float value, float start, float end, 
     const GuiStyle& track = StyleOr(slider, vertical ? skin->verticalSlider : skin->horizontalSlider);
     const GuiStyle& knob = StyleOr(thumb, vertical ? skin->verticalSliderThumb : skin->horizontalSliderThumb);
     const Rect screen = ToScreen(rect);
-    const int id = NextId();
+    const int id = NextId(ControlKind::Slider, rect);
     Remember(id, screen, {});
     nextName.clear();
     const float length = vertical ? screen.height : screen.width;
@@ -713,7 +736,7 @@ std::string GuiContext::EditText(const Rect& rect, std::string_view text, int ma
                                  std::optional<char32_t> mask, const GuiStylePtr& style) {
     const GuiStyle& used = StyleOr(style, multiline ? skin->textArea : skin->textField);
     const Rect screen = ToScreen(rect);
-    const int id = NextId();
+    const int id = NextId(ControlKind::Text, rect);
     Remember(id, screen, mask ? std::string_view() : text);
     const std::string name = nextName;
     nextName.clear();
@@ -838,9 +861,9 @@ std::string GuiContext::EditText(const Rect& rect, std::string_view text, int ma
 
 Vector2 GuiContext::BeginScrollView(const Rect& rect, Vector2 scroll, const Rect& view, bool alwaysHorizontal,
                                     bool alwaysVertical, const GuiStylePtr& horizontal, const GuiStylePtr& vertical) {
-    const int id = NextId();
-    const int verticalId = NextId();
-    const int horizontalId = NextId();
+    const int id = NextId(ControlKind::ScrollView, rect);
+    const int verticalId = NextId(ControlKind::VerticalBar, rect);
+    const int horizontalId = NextId(ControlKind::HorizontalBar, rect);
     nextName.clear();
     ScrollState& state = scrolls[id];
     const Rect screen = ToScreen(rect);
@@ -1016,7 +1039,7 @@ void GuiContext::DragWindow(const Rect& rect) {
     if (window < 0) {
         return;
     }
-    const int id = NextId();
+    const int id = NextId(ControlKind::DragArea, rect);
     nextName.clear();
     WindowState& state = windows[window];
     const Rect area = Intersect(ToScreen(rect), state.rect);

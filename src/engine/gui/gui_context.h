@@ -139,7 +139,20 @@ private:
     };
 
     void RunGuardedPass(const std::function<void()>& onGui);
-    int NextId();
+    enum class ControlKind {
+        Button = 1,
+        RepeatButton,
+        Toggle,
+        Grid,
+        Slider,
+        Text,
+        ScrollView,
+        VerticalBar,
+        HorizontalBar,
+        DragArea
+    };
+    /// Never 0.
+    int NextId(ControlKind kind, const Rect& localRect);
     Rect ToScreen(const Rect& rect) const;
     Vector2 MouseScreen() const;
     bool MouseOver(const Rect& screenRect) const;
@@ -166,7 +179,7 @@ private:
     int frame = 0;
 
     std::vector<Scope> scopes;
-    int idCounter = 0;
+    std::unordered_map<std::uint32_t, int> seenIds;
     std::string nextName;
     int window = -1;       ///< The window whose function runs, -1 outside windows.
     int hotWindow = -1;    ///< The topmost window under the pointer when the pass began.

@@ -203,6 +203,10 @@ public:
     /// The width of a text in one line, in points.
     static float MeasureText(std::string_view text, const GuiStylePtr& style = nullptr);
 
+    /// Whether a point of the screen, in pixels from its bottom left corner as the input gives it, lies on a window
+    /// of a layer. The canvases and the game's pointer leave such a point alone.
+    static bool IsOverWindow(Vector2 screenPixels);
+
     /// The screen in points.
     static Vector2 ScreenSize();
     static float PixelsPerPoint();

@@ -118,6 +118,21 @@ TEST(GuiPassTest, ASliderFollowsThePointerFromPressToRelease) {
     EXPECT_FLOAT_EQ(value, 100);
 }
 
+TEST(GuiPassTest, AHeldSliderKeepsFollowingWhileTheControlsBeforeItComeAndGo) {
+    float value = 50;
+    int labels = 0;
+    const auto pass = [&] {
+        for (int i = 0; i < labels; ++i) {
+            Gui::Button({0, 100 + 20 * static_cast<float>(i), 50, 20}, GuiContent("extra"));
+        }
+        value = Gui::HorizontalSlider({0, 0, 112, 20}, value, 0, 100);
+    };
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseDown, {6, 10}), pass);
+    labels = 3;
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseDrag, {56, 10}), pass);
+    EXPECT_FLOAT_EQ(value, 50);
+}
+
 TEST(GuiPassTest, AWindowTakesThePressesOverItAndMovesByItsDragArea) {
     Rect window{100, 100, 200, 150};
     int below = 0;
