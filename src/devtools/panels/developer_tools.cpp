@@ -371,6 +371,14 @@ void DeveloperTools::Place(Vector2 screen) {
     }
 }
 
+void DeveloperTools::ShowWindow(std::string_view name, bool shown) {
+    for (GuiToggle* toggle : {logToggle.get(), profilingToggle.get(), graphToggle.get()}) {
+        if (toggle->Name() == name) {
+            toggle->SetValue(shown);
+        }
+    }
+}
+
 void DeveloperTools::OnGUI() {
     const ProfileSampler::Scope measured(panels);
     if (!placed) {

@@ -38,6 +38,9 @@ public:
     ProfileSampler& GameSampler() { return game; }
     ProfileSampler& PanelsSampler() { return panels; }
 
+    /// Opens or closes one of the windows that the tool window lists ("Log", "Profiling", "Graph").
+    void ShowWindow(std::string_view name, bool shown);
+
     void OnGUI();
 
 protected:

@@ -458,6 +458,9 @@ void GuiContext::DrawStyle(const Rect& screenRect, const GuiStyleState& state) {
 
 void GuiContext::DrawText(const Rect& screenRect, std::string_view text, const GuiStyle& style, Color textColor,
                           float* caretX, std::size_t caretCharacter) {
+    if (!caretX && (!Drawing() || !screenRect.Overlaps(scopes.back().clip))) {
+        return; // a text that nothing shows, as the rows of a long list out of its view
+    }
     const float ppp = pixelsPerPoint;
     const GuiTextPainter::Shaped& shaped =
         painter.Shape(text, std::round(style.fontSize * ppp), style.bold, style.richText);
