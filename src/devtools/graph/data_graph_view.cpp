@@ -192,7 +192,7 @@ void DataGraphView::Redraw(bool force) {
     dirty = false;
 }
 
-void DataGraphView::DrawChannels(const SegmentHandler& handler) {
+void DataGraphView::DrawChannels(const GraphSegmentHandler& handler) {
     const Rect view = GetViewRect();
     const TimeSeriesBuffer::IndexRange range = buffer->GetIndexRange(view.x, view.XMax());
     const int k = static_cast<int>(std::floor(canvas.PixelsToWorldX(1) / sampleInterval));

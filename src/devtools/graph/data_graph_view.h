@@ -72,7 +72,7 @@ public:
 
     /// Draws a segment of a channel: (channel, previous valid, current valid, previous value, previous time,
     /// current value, current time).
-    using SegmentHandler = std::function<void(GraphChannel&, bool, bool, float, float, float, float)>;
+    using GraphSegmentHandler = std::function<void(GraphChannel&, bool, bool, float, float, float, float)>;
 
     DataGraphView(const GraphFrame& frame, float windowLength, float sampleInterval);
 
@@ -108,7 +108,7 @@ public:
     void Redraw(bool force);
     /// From a layer's pass.
     void Draw();
-    void DrawChannels(const SegmentHandler& handler);
+    void DrawChannels(const GraphSegmentHandler& handler);
     void DrawLabel(const GuiStylePtr& style);
     void DrawTextAt(float x, float y, const std::string& text, const GuiStylePtr& style);
     void DrawColumnLabel(float column, float row, const std::string& text, const GuiStylePtr& style);

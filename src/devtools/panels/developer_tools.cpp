@@ -278,9 +278,6 @@ void DeveloperTools::Update() {
         RefreshProfiling();
     }
     RefreshLog(false);
-}
-
-void DeveloperTools::LateUpdate() {
     game.End();
 }
 

@@ -48,7 +48,6 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-    void LateUpdate() override;
 
 private:
     class GraphControl;
@@ -65,7 +64,7 @@ private:
 
     std::unique_ptr<GuiLayer> layer;
     ProfileSampler frame{"Frame"};
-    ProfileSampler game{"Game update"};
+    ProfileSampler game{"Tools' update"};
     ProfileSampler panels{"Developer panels"};
     bool frameRunning = false;
     bool placed = false;
