@@ -293,10 +293,11 @@ void DeveloperTools::RefreshProfiling() {
         const double calls = (now.calls - before.calls) / frames;
         timerLabels[i]->Content.text =
             i == 0 ? fmt::format("{}: {:.2f} ms, {:.2f} ms of its own", sampler.Name(), total, self)
-                   : fmt::format("{}: {:.2f} ms in {:.0f} calls", sampler.Name(), total, calls);
+                   : fmt::format("{}: {:.3f} ms, {:.0f} {} a frame", sampler.Name(), total, calls,
+                                 calls == 1 ? "call" : "calls");
         before = now;
     }
-    timerLabels[3]->Content.text = fmt::format("Over the last {} frames", framesSinceReading);
+    timerLabels[3]->Content.text = fmt::format("Each the mean of the last {} frames", framesSinceReading);
     framesSinceReading = 0;
 }
 
