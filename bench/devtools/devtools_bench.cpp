@@ -59,7 +59,8 @@ void FrameWithPanelsOpen(benchmark::State& state) {
     for (auto _ : state) {
         engine.RunFrame();
     }
-    state.SetLabel("target: at most 1 ms more than FrameWithToolsOff, shown by PanelsAlone");
+    // The scene is empty, so the whole frame is what the windows add to it.
+    state.SetLabel("target: under 500 us");
 }
 BENCHMARK(FrameWithPanelsOpen)->Unit(benchmark::kMicrosecond);
 

@@ -193,6 +193,7 @@ void DeveloperTools::BuildProfilingWindow() {
     stack->SetPadding(GuiEdges(8, 6));
     for (int i = 0; i < 4; ++i) {
         timerLabels.push_back(stack->Add(Sized(std::make_shared<GuiLabel>("Measuring..."), 340, 24)));
+        timerLabels.back()->SetStyle(SmallLabel());
     }
     lastReadings.resize(3);
 }
