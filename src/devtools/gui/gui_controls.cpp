@@ -78,6 +78,9 @@ void GuiFocusableControl::NameNextControl() const {
 // ---- labels, boxes and images ----
 
 void GuiLabel::OnDraw() {
+    if (!Name().empty()) {
+        Gui::SetNextControlName(Name());
+    }
     Gui::Label(Bounds(), Content, Style());
 }
 

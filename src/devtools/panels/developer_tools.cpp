@@ -181,6 +181,10 @@ void DeveloperTools::BuildLogWindow() {
     lines = grid.Add(std::make_shared<GuiListBox>());
     lines->SetRow(2);
     lines->SetBackgroundVisible(true);
+    auto chosen = std::make_shared<GuiStyle>(*Gui::skin().box);
+    chosen->normal.background = {0.16f, 0.47f, 0.78f, 0.45f};
+    chosen->normal.border = {0.35f, 0.7f, 1.0f, 0.8f};
+    lines->SelectionStyle = chosen;
     lines->SetPadding(GuiEdges(2));
     logStatus = grid.Add(std::make_shared<GuiLabel>());
     logStatus->SetRow(3);
@@ -295,7 +299,7 @@ void DeveloperTools::RefreshProfiling() {
         timerLabels[i]->Content.text =
             i == 0 ? fmt::format("{}: {:.2f} ms, {:.2f} ms of its own", sampler.Name(), total, self)
                    : fmt::format("{}: {:.3f} ms, {:.0f} {} a frame", sampler.Name(), total, calls,
-                                 calls == 1 ? "call" : "calls");
+                                 std::lround(calls) == 1 ? "call" : "calls");
         before = now;
     }
     timerLabels[3]->Content.text = fmt::format("Each the mean of the last {} frames", framesSinceReading);
@@ -338,6 +342,7 @@ void DeveloperTools::RefreshLog(bool force) {
         }
         auto line = lines->Add(Sized(std::make_shared<GuiLabel>(std::move(text)), 300, 18));
         line->SetStyle(SmallLabel());
+        line->SetName(fmt::format("Line {}", i - from + 1));
     }
     logStatus->Content.text =
         fmt::format("{} shown of {}: {} info, {} warnings, {} errors{}", shown.size() - from, entries.size(), counts[0],

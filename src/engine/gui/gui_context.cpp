@@ -512,12 +512,16 @@ void GuiContext::Remember(int id, const Rect& screenRect, std::string_view text)
     if (!Drawing()) {
         return;
     }
-    std::string prefix = window >= 0 ? windows[window].title + "/" : std::string();
+    const Rect shown = Intersect(screenRect, scopes.back().clip);
+    if (shown.width <= 0 || shown.height <= 0) {
+        return; // cut away: a press could not reach it, nor an eye read it
+    }
+    const std::string prefix = window >= 0 ? windows[window].title + "/" : std::string();
     if (!nextName.empty()) {
-        named.push_back({prefix + nextName, Intersect(screenRect, scopes.back().clip), window});
+        named.push_back({prefix + nextName, shown, window});
     }
     if (!text.empty()) {
-        labels.push_back({std::string(text), Intersect(screenRect, scopes.back().clip), window});
+        labels.push_back({std::string(text), shown, window});
     }
 }
 
