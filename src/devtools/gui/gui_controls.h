@@ -124,6 +124,8 @@ public:
     /// Width over height to assume; 0 takes the texture's own.
     float ImageAspect = 0;
     Color Tint = Color::White();
+    /// Degrees about the centre of the bounds; none draws it upright.
+    std::optional<float> Rotation;
 
 protected:
     void OnDraw() override;

@@ -114,6 +114,12 @@ void Gui::DrawTexture(const Rect& rect, const std::shared_ptr<Texture>& texture)
     }
 }
 
+void Gui::DrawTexture(const Rect& rect, const std::shared_ptr<Texture>& texture, float degrees) {
+    if (GuiContext* c = Context()) {
+        c->DrawRotatedTexture(rect, texture, degrees);
+    }
+}
+
 void Gui::DrawTextureWithTexCoords(const Rect& rect, const std::shared_ptr<Texture>& texture, const Rect& uv) {
     if (GuiContext* c = Context()) {
         c->DrawTexture(rect, texture, uv);

@@ -295,6 +295,7 @@ std::shared_ptr<const CanvasDrawList> GuiContext::EndFrame() {
         for (CanvasBatch batch : part.batches) {
             batch.firstIndex += firstIndex;
             if (!list->batches.empty() && list->batches.back().texture == batch.texture &&
+                list->batches.back().clip == batch.clip &&
                 list->batches.back().firstIndex + list->batches.back().indexCount == batch.firstIndex) {
                 list->batches.back().indexCount += batch.indexCount;
             } else {
@@ -316,7 +317,7 @@ bool GuiContext::IsPointerOverWindow(Vector2 point) const {
                        [&](int id) { return windows.at(id).rect.Contains(point); });
 }
 
-// ---- helpers ----
+// ---- what the controls share ----
 
 int GuiContext::NextId(ControlKind kind, const Rect& rect) {
     // A control is known by what it is and where it stands in its window or scroll view, so that one that is held
@@ -430,7 +431,7 @@ void GuiContext::FillScreen(const Rect& screenRect, Color fill, const std::share
     const Vector2 max{cut.XMax() * ppp, height - cut.y * ppp};
 
     CanvasDrawList& list = Target();
-    if (list.batches.empty() || list.batches.back().texture != used) {
+    if (list.batches.empty() || list.batches.back().texture != used || list.batches.back().clip) {
         list.batches.push_back({static_cast<std::uint32_t>(list.indices.size()), 0, used});
     }
     const auto first = static_cast<std::uint32_t>(list.vertices.size());
@@ -555,6 +556,47 @@ void GuiContext::DrawTexture(const Rect& rect, const std::shared_ptr<Texture>& t
     if (texture) {
         FillScreen(ToScreen(rect), Color::White(), texture, uv);
     }
+}
+
+void GuiContext::DrawRotatedTexture(const Rect& rect, const std::shared_ptr<Texture>& texture, float degrees) {
+    if (!Drawing() || !texture) {
+        return;
+    }
+    const Rect screen = ToScreen(rect);
+    const Rect& clip = scopes.back().clip;
+    const float ppp = pixelsPerPoint;
+    const float height = screenPoints.y * ppp;
+    const Vector2 centre = screen.Center();
+    const float radians = degrees * 3.14159265f / 180.0f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    Color tinted = color;
+    if (!enabled) {
+        tinted.a *= kDisabledAlpha;
+    }
+    const Color32 vertexColor(tinted);
+    // The corners turned about the centre, y down, then into pixels with y up; the clip goes to the batch.
+    const auto corner = [&](float x, float y, Vector2 uv) {
+        const float dx = x - centre.x;
+        const float dy = y - centre.y;
+        const Vector2 turned{centre.x + dx * c - dy * s, centre.y + dx * s + dy * c};
+        return CanvasVertex{{turned.x * ppp, height - turned.y * ppp}, uv, vertexColor};
+    };
+    CanvasDrawList& list = Target();
+    const Rect pixelClip{clip.x * ppp, height - clip.YMax() * ppp, clip.width * ppp, clip.height * ppp};
+    if (list.batches.empty() || list.batches.back().texture != texture || list.batches.back().clip != pixelClip) {
+        CanvasBatch& batch = list.batches.emplace_back();
+        batch.firstIndex = static_cast<std::uint32_t>(list.indices.size());
+        batch.texture = texture;
+        batch.clip = pixelClip;
+    }
+    const auto first = static_cast<std::uint32_t>(list.vertices.size());
+    list.vertices.push_back(corner(screen.x, screen.YMax(), {0, 0}));
+    list.vertices.push_back(corner(screen.XMax(), screen.YMax(), {1, 0}));
+    list.vertices.push_back(corner(screen.XMax(), screen.y, {1, 1}));
+    list.vertices.push_back(corner(screen.x, screen.y, {0, 1}));
+    list.indices.insert(list.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    list.batches.back().indexCount += 6;
 }
 
 void GuiContext::DrawRect(const Rect& rect, Color fill) {

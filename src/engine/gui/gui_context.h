@@ -80,6 +80,7 @@ public:
     void Label(const Rect& rect, const GuiContent& content, const GuiStylePtr& style);
     void Box(const Rect& rect, const GuiContent& content, const GuiStylePtr& style);
     void DrawTexture(const Rect& rect, const std::shared_ptr<Texture>& texture, const Rect& uv = {0, 0, 1, 1});
+    void DrawRotatedTexture(const Rect& rect, const std::shared_ptr<Texture>& texture, float degrees);
     void DrawRect(const Rect& rect, Color fill);
     bool Button(const Rect& rect, const GuiContent& content, const GuiStylePtr& style, bool repeat);
     bool Toggle(const Rect& rect, bool value, const GuiContent& content, const GuiStylePtr& style);

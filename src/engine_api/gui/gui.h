@@ -135,6 +135,8 @@ public:
     static void Label(const Rect& rect, const GuiContent& content, const GuiStylePtr& style = nullptr);
     static void Box(const Rect& rect, const GuiContent& content, const GuiStylePtr& style = nullptr);
     static void DrawTexture(const Rect& rect, const std::shared_ptr<Texture>& texture);
+    /// Turned by `degrees` clockwise about the rectangle's centre.
+    static void DrawTexture(const Rect& rect, const std::shared_ptr<Texture>& texture, float degrees);
     /// The part `uv` of the texture (v runs upwards) stretched over the rectangle.
     static void DrawTextureWithTexCoords(const Rect& rect, const std::shared_ptr<Texture>& texture, const Rect& uv);
     /// A plain rectangle of colour, tinted by `color`.
