@@ -99,7 +99,7 @@ TEST(TimeSeriesBufferTest, ARingOfSamplesForgetsTheOldestAndTellsMissingOnes) {
     const int vectors = buffer.AddVectorChannel();
     EXPECT_EQ(first, 0);
     EXPECT_EQ(vectors, 0) << "each kind counts its own channels";
-    for (int i = 0; i < buffer.Capacity() + 5; ++i) {
+    for (int i = 0; i < buffer.GetCapacity() + 5; ++i) {
         buffer.SetFloat(first, static_cast<float>(i));
         buffer.Advance();
     }
