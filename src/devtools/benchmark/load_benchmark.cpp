@@ -253,7 +253,9 @@ void LoadBenchmark::WriteReport(const std::vector<std::string>& lines) {
         }
     }
     Log::Info("the benchmark's report is in {}", path.string());
-    PopupManager::ShowToast(fmt::format("{} Its report is {}.", kDoneText, path.filename().string()));
+    if (PopupManager::Instance()) {
+        PopupManager::ShowToast(fmt::format("{} Its report is {}.", kDoneText, path.filename().string()));
+    }
     if (!reportUrl.empty() && *reportSender) {
         (*reportSender)(path, reportUrl, GetDeviceHeader());
     }
