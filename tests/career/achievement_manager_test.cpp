@@ -194,7 +194,7 @@ TEST_F(AchievementManagerTest, ASavedGameRestoresTheAchievements) {
     EXPECT_EQ(manager().Find(2)->GetTier(), 3);
     EXPECT_FLOAT_EQ(manager().GetProgress(2), 6.0f);
     EXPECT_TRUE(manager().Find(2)->IsTierDone(2));
-    EXPECT_EQ(manager().CountTiers(), 56);
+    EXPECT_EQ(manager().CountTiers(), 60);
 }
 
 TEST_F(AchievementManagerTest, MedalsByTier) {

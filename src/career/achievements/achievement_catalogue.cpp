@@ -48,6 +48,9 @@ const std::vector<Definition>& Table() {
         {38, 3999, "top_speed", kBoth, {60}, {2'500}, {100}, false},
         {39, 4000, "outside_area", 0, {1}, {0}, {0}, false},
         {41, 4001, "ground_work", kBoth, {100, 1'000, 10'000}, {1'000, 10'000, 50'000}, {50, 500, 1'500}},
+        // The town's landmark projects: the bridge, the tower and the harbour, then the stadium, the last of them.
+        {42, 4006, "landmarks", kBoth, {1, 2, 3}, {10'000, 25'000, 50'000}, {500, 1'000, 2'000}},
+        {43, 4007, "stadium", kBoth, {1}, {75'000}, {3'000}, false},
     };
     return table;
 }
