@@ -97,6 +97,7 @@ const std::set<std::string> kNotNamedByContent{
     "SpeedCameraNetwork",
     "StageTabListPanel",
     "StateHiddenPart",
+    "SurfaceCoverObjective",
     "SuspensionSwitch",
     "SwingFlap",
     "SwitchGroup",

@@ -417,8 +417,8 @@ TEST_F(TownMissionTest, EveryTownJobIsPlayedOnItsSiteToItsEndAndPaid) {
         EXPECT_EQ(MarkerCount(), 0u);
     }
     // The three landmark projects complete the landmarks achievement's tiers; the stadium, the last, has its own.
-    const Achievement* landmarks = AchievementManager::Get().Find(42);
-    const Achievement* stadium = AchievementManager::Get().Find(43);
+    const Achievement* landmarks = AchievementManager::Get().Find(AchievementId::SpecialMission);
+    const Achievement* stadium = AchievementManager::Get().Find(AchievementId::LastSpecialMission);
     ASSERT_TRUE(landmarks && stadium);
     EXPECT_TRUE(landmarks->IsCompleted());
     EXPECT_TRUE(stadium->IsCompleted());
