@@ -22,6 +22,7 @@
 #include "missions/objectives/objective_booking.h"
 #include "screens/slot_summary_window.h"
 #include "services/cloud/cloud_document_store.h"
+#include "services/reports/crash_reports.h"
 #include "services/web/https_transport.h"
 #include "startup/game_load_routine.h"
 #include "startup/startup_controller.h"
@@ -43,6 +44,8 @@ constexpr std::int32_t kBusyBit = static_cast<std::int32_t>(GameFlag::Busy);
 
 void GameController::Awake() {
     Manager<GameController>::Awake();
+    // An exception that nothing catches leaves a crash report for the next start to offer.
+    CrashReports::InstallHandler();
     AppConfig::Apply({.debugMenu = debugMenuEnabled,
                       .fixedCulture = fixedLanguage,
                       .prefillFirstSlot = prefillFirstSlot,
