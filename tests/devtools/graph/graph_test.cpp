@@ -110,9 +110,9 @@ TEST(TimeSeriesBufferTest, ARingOfSamplesForgetsTheOldestAndTellsMissingOnes) {
     buffer.Advance(); // a sample without a value
     buffer.CursorToLast();
     EXPECT_TRUE(std::isnan(buffer.GetFloat(first)));
-    const TimeSeriesBuffer::IndexRange after = buffer.GetIndexRange(100, 200);
-    EXPECT_EQ(after.first, buffer.GetLastIndex());
-    EXPECT_EQ(after.count, 1);
+    const auto [afterFirst, afterCount] = buffer.GetIndexRange(100, 200);
+    EXPECT_EQ(afterFirst, buffer.GetLastIndex());
+    EXPECT_EQ(afterCount, 1);
     buffer.Clear();
     buffer.Advance();
     EXPECT_EQ(buffer.GetLastIndex(), 0);
