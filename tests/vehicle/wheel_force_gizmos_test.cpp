@@ -1,9 +1,9 @@
 #include "data/config/app_config.h"
-#include "devtools/telemetry/wheel_force_gizmos.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/mesh.h"
 #include "support/engine_test.h"
+#include "vehicle/telemetry/wheel_force_gizmos.h"
 #include "vehicle/vehicle_truck_rig.h"
 
 #include <gtest/gtest.h>

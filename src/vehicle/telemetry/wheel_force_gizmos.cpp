@@ -1,4 +1,4 @@
-#include "devtools/telemetry/wheel_force_gizmos.h"
+#include "vehicle/telemetry/wheel_force_gizmos.h"
 
 #include "data/config/app_config.h"
 #include "engine_api/math/mathf.h"
