@@ -11,6 +11,7 @@
 #include "cargo/receivers/cargo_slot_rack.h"
 #include "cargo/record_bytes.h"
 #include "data/config/game_flags.h"
+#include "data/localization/localization.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/trackable.h"
 #include "engine_api/objects/transform.h"
@@ -26,6 +27,7 @@
 #include "machines/core/machine.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/parts/fill_container.h"
+#include "texts/joints.h"
 
 #include <gtest/gtest.h>
 
@@ -857,6 +859,36 @@ TEST_F(CraneTest, ALoadOnTheEdgeOfAnotherRestsThoughNothingLiesUnderItsMiddle) {
         cargo->DestroyPiece(pallet.GetId());
         RunFrames(1);
     }
+}
+
+TEST_F(CraneTest, ABoomSwungLowOverTheCabStopsAgainstItAndSaysSoAndLiftedItSwingsOverTheRoof) {
+    const Transform& boom = PartOf<JointedMachinePart>(*crane, "Body/Crane/Boom").GetTransform();
+    const Transform& body = crane->GetTransform();
+    // How far round to the front the boom points, seen from above: -1 over the bed, where it rests, 1 over the cab.
+    const auto frontness = [&] {
+        const Vector3 along = boom.Forward();
+        return Vector3::Dot(Vector3(along.x, 0, along.z).Normalized(), body.Forward());
+    };
+    ASSERT_LT(frontness(), -0.9f);
+    const std::string notice = Localization::GetText(text::kPartAgainstOwnBody);
+    Axis("Swing", 1, 12);
+    const float stopped = frontness();
+    EXPECT_LT(stopped, 0.5f) << "the low boom stops at the cab";
+    EXPECT_GT(stopped, -0.5f) << "it turned round beside the truck first";
+    EXPECT_GE(std::count(hud->toasts.begin(), hud->toasts.end(), notice), 2) << "told, and told again while held";
+
+    // Lifted from where it stalled, it slides up the cab's side and swings on over the roof.
+    Axis("Boom", 1, 2);
+    hud->toasts.clear();
+    float furthest = -1;
+    mapper.SetVirtualAxis("Swing", 1);
+    for (int i = 0; i < 150; ++i) {
+        RunFrames(1);
+        furthest = std::max(furthest, frontness());
+    }
+    mapper.SetVirtualAxis("Swing", 0);
+    EXPECT_GT(furthest, 0.99f);
+    EXPECT_TRUE(hud->toasts.empty());
 }
 
 } // namespace

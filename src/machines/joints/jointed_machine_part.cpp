@@ -9,6 +9,7 @@
 #include "engine_api/math/matrix4x4.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/object.h"
+#include "engine_api/physics/collider.h"
 #include "engine_api/physics/collision.h"
 #include "engine_api/physics/configurable_joint.h"
 #include "engine_api/physics/rigidbody.h"
@@ -52,6 +53,12 @@ constexpr int kConditionToastKind = -78;
 constexpr int kRestToastKind = -20;
 constexpr int kToastStyle = 1;
 constexpr float kRestToastSeconds = 2.0f;
+// An input held into the machine's own body for this long is told why nothing moves, at most every few seconds.
+constexpr float kOwnBodyBlockSeconds = 0.75f;
+constexpr float kOwnBodyNoticeSeconds = 4.0f;
+/// Share of its travel under which a part pushed into its own machine counts as stalled.
+constexpr float kOwnBodyStallTravel = 0.01f;
+constexpr int kOwnBodyToastKind = -79;
 // A support group that stands still short of the ground shows where its legs go, then gives up and goes back.
 constexpr float kSupportPreviewSeconds = 2.0f;
 constexpr float kSupportToggleSeconds = 4.0f;
@@ -567,6 +574,7 @@ void JointedMachinePart::DriveRotary() {
     } else {
         joint->targetAngularVelocity = {Brake(g, limit), 0, 0};
     }
+    TellWhenHeldAgainstOwnBody(input, kRotaryInputThreshold);
     blockedForward = false;
     blockedBackward = false;
     if (keepAnchorAttached) {
@@ -635,8 +643,39 @@ void JointedMachinePart::DriveLinear() {
     } else {
         joint->targetVelocity = {Brake(g, limit), 0, 0};
     }
+    TellWhenHeldAgainstOwnBody(input, kLinearInputThreshold);
     blockedForward = false;
     blockedBackward = false;
+}
+
+void JointedMachinePart::TellWhenHeldAgainstOwnBody(float input, float threshold) {
+    // The contact need not set a blocking flag: a boom pressed sideways into the cab simply stalls the chain.
+    const bool pushing = std::abs(input) > threshold && againstOwnBody;
+    againstOwnBody = false;
+    if (!pushing) {
+        ownBodyBlockTime = 0;
+        return;
+    }
+    if (ownBodyBlockTime == 0) {
+        ownBodyBlockStart = position;
+    }
+    ownBodyBlockTime += Time::FixedDeltaTime();
+    float moved = std::abs(position - ownBodyBlockStart);
+    if (!hasLimits) {
+        moved = std::min(moved, 1 - moved); // an endless part wraps round
+    }
+    if (moved > kOwnBodyStallTravel) {
+        ownBodyBlockTime = 0;
+        return;
+    }
+    if (ownBodyBlockTime < kOwnBodyBlockSeconds || Time::Now() < nextOwnBodyNoticeTime) {
+        return;
+    }
+    nextOwnBodyNoticeTime = Time::Now() + kOwnBodyNoticeSeconds;
+    if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
+        hud->ShowToast(Localization::GetText(text::kPartAgainstOwnBody), kOwnBodyToastKind, kToastStyle,
+                       kOwnBodyNoticeSeconds);
+    }
 }
 
 void JointedMachinePart::SetNormalizedTarget(ArrivalCallback onArrived, float x) {
@@ -926,6 +965,13 @@ void JointedMachinePart::HandleStay(const Collision& collision) {
     // The engine's normal points at this body, away from what it touches: an obstacle ahead pushes back against the
     // motion, which the blocking test reads as a front contact.
     const ContactPoint& contact = collision.contacts.front();
+    // The machine's own body in the way (a boom slewed low over the cab) stops the chain like anything else; the
+    // parts it stops say so once their input has pushed into it for a moment.
+    if (collision.collider && collision.collider->GetComponentInParent<Machine>().Get() == &GetMachine()) {
+        for (JointedMachinePart* part = this; part; part = part->parentPart.Get()) {
+            part->againstOwnBody = true;
+        }
+    }
     HandleContact(false, contact.point, contact.normal, contact.normal, kContactThreshold);
 }
 

@@ -308,6 +308,8 @@ private:
     void LimitTipSpeed(float input);
     void DriveRotary();
     void DriveLinear();
+    /// A notice when the player's input has pushed into the machine's own body for a moment.
+    void TellWhenHeldAgainstOwnBody(float input, float threshold);
     float AngleFromTarget() const;
     Vector3 LinearOffset() const;
     float NamedPosition(PositionMode mode, float custom, bool& known) const;
@@ -349,6 +351,11 @@ private:
     bool blockedForward = false;
     bool blockedBackward = false;
     bool contactThisStep = false;
+    /// A contact with the machine's own body reached this part in the last step.
+    bool againstOwnBody = false;
+    float ownBodyBlockTime = 0;
+    float ownBodyBlockStart = 0;
+    float nextOwnBodyNoticeTime = 0;
     bool chainMassApplied = false;
     bool boosting = false;
     float boostTimer = 0;
