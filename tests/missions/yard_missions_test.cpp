@@ -359,7 +359,7 @@ class TownMissionTest : public YardMissionTest {
 protected:
     TownMissionTest()
         : YardMissionTest(
-              "[dozer_training, west_plot_grade, west_plot_trench, north_plot_blocks, excavator_training, "
+              "[dozer_training, yard_drain, west_plot_grade, west_plot_trench, north_plot_blocks, excavator_training, "
               "forklift_training, special_bridge, south_plot_fill, south_plot_footing, south_plot_pipes, "
               "excavator_haul, loader_training, special_tower, far_south_supplies, far_south_water, dozer_haul, "
               "roller_training, special_harbour, special_stadium]",
@@ -373,6 +373,7 @@ TEST_F(TownMissionTest, EveryTownJobIsPlayedOnItsSiteToItsEndAndPaid) {
     AchievementManager::Get().Initialise(AchievementCatalogue::Defaults());
     const std::pair<std::string_view, std::string_view> jobs[] = {
         {"dozer_training", ""},
+        {"yard_drain", "YardDigEast"},
         {"west_plot_grade", "WestJobSite"},
         {"west_plot_trench", "WestJobSite"},
         {"north_plot_blocks", "NorthJobSite"},
