@@ -8,6 +8,7 @@
 #include "career/save/save_slot_manager.h"
 #include "data/config/app_config.h"
 #include "data/config/game_flags.h"
+#include "data/ini/ini_settings.h"
 #include "data/localization/culture.h"
 #include "data/localization/localization.h"
 #include "data/localization/localization_manager.h"
@@ -48,11 +49,20 @@ constexpr std::int32_t kBusyBit = static_cast<std::int32_t>(GameFlag::Busy);
 
 } // namespace
 
+bool GameController::IsDeveloperMenuSwitchedOn() {
+    try {
+        return IniSettings::GetBool(kDeveloperSection, kDeveloperMenuKey, false);
+    } catch (const FormatError& error) {
+        Log::Warning("{}", error.what());
+        return false;
+    }
+}
+
 void GameController::Awake() {
     Manager<GameController>::Awake();
     // An exception that nothing catches leaves a crash report for the next start to offer.
     CrashReports::InstallHandler();
-    AppConfig::Apply({.debugMenu = debugMenuEnabled,
+    AppConfig::Apply({.debugMenu = debugMenuEnabled || IsDeveloperMenuSwitchedOn(),
                       .fixedCulture = fixedLanguage,
                       .prefillFirstSlot = prefillFirstSlot,
                       .bugReport = bugReportEnabled,

@@ -20,6 +20,11 @@ public:
     static constexpr int kMenuFrameRate = 30;
     /// The culture that a build with a fixed language shows.
     static constexpr std::string_view kFixedCulture = "en";
+    /// The technical settings in the data folder switch the developer menu on, in any build, with `menu=True` in
+    /// their `[Developer]` section.
+    static constexpr std::string_view kDeveloperSection = "Developer";
+    static constexpr std::string_view kDeveloperMenuKey = "menu";
+    static bool IsDeveloperMenuSwitchedOn();
 
     /// A version that a scene gives the game in place of the build's own; left empty, every screen, save and log
     /// shows the build's version.
