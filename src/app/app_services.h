@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace sitework::engine {
 class WidgetLocator;
@@ -25,6 +26,11 @@ struct AppServices {
     /// Where the game's camera shows a point of the world, in pixels from the bottom left corner; none while no
     /// camera shows the world, or when the point lies behind it or off the screen.
     std::function<std::optional<Vector2>(const Vector3& point)> worldToScreen;
+    /// The lamp that the traffic light nearest a point of the world shows: "green", "yellow" or "red"; none while no
+    /// light runs.
+    std::function<std::optional<std::string>(const Vector3& point)> trafficLightShown;
+    /// Whether a car of the town's traffic is within the distance of a point of the world, in metres.
+    std::function<bool(const Vector3& point, float radius)> trafficNear;
     /// Either may be empty while nothing draws: a frame then makes no draw calls and no picture.
     std::function<engine::FrameStats()> lastFrameStats;
     std::function<void(const std::filesystem::path& file)> saveScreenshot;

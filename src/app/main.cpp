@@ -5,7 +5,11 @@
 #include "engine/input/widget_locator.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/system/screen.h"
+#include "traffic/manager/traffic_manager.h"
+#include "traffic/signals/traffic_light.h"
+#include "traffic/vehicles/traffic_vehicle.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -25,6 +29,49 @@ std::optional<sitework::Vector2> ShowWorldPoint(const sitework::Vector3& point) 
     return Vector2(shown.x, shown.y);
 }
 
+/// The lamp of the traffic light nearest the point, as a driver there would see it: red with yellow is still red.
+std::optional<std::string> ShowTrafficLight(const sitework::Vector3& point) {
+    using namespace sitework;
+    // The town's lights stand where they were built: the nearest is looked for once for each point asked about.
+    static Vector3 askedAbout;
+    static Ref<TrafficLight> nearest;
+    if (!nearest || askedAbout != point) {
+        askedAbout = point;
+        nearest = nullptr;
+        float nearestDistance = 0;
+        for (const Ref<TrafficLight>& light : FindObjectsOfType<TrafficLight>()) {
+            const float distance = (light->GetTransform().Position() - point).SqrMagnitude();
+            if (!nearest || distance < nearestDistance) {
+                nearest = light;
+                nearestDistance = distance;
+            }
+        }
+    }
+    if (!nearest || !nearest->IsActiveAndEnabled()) {
+        return std::nullopt;
+    }
+    switch (nearest->CurrentState()) {
+    case TrafficLightState::Green: return "green";
+    case TrafficLightState::Yellow: return "yellow";
+    case TrafficLightState::Red:
+    case TrafficLightState::RedAndYellow: return "red";
+    case TrafficLightState::Off: break;
+    }
+    return std::nullopt;
+}
+
+bool TrafficNear(const sitework::Vector3& point, float radius) {
+    using namespace sitework;
+    const Ref<TrafficManager> traffic = TrafficManager::Instance();
+    if (!traffic) {
+        return false;
+    }
+    return std::ranges::any_of(traffic->GetVehicles(), [&](const Ref<TrafficVehicle>& vehicle) {
+        return vehicle && vehicle->IsActiveAndEnabled() &&
+               (vehicle->Position() - point).SqrMagnitude() < radius * radius;
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -39,6 +86,8 @@ int main(int argc, char** argv) {
     const app::AppServices services{.queueInput = engine::QueueInput,
                                     .widgetLocator = [] { return &engine::InterfaceWidgets(); },
                                     .worldToScreen = ShowWorldPoint,
+                                    .trafficLightShown = ShowTrafficLight,
+                                    .trafficNear = TrafficNear,
                                     .lastFrameStats = engine::LastFrameStats,
                                     .saveScreenshot = engine::SaveScreenshot};
     return app::RunGame(std::get<app::AppOptions>(parsed), services);

@@ -164,11 +164,18 @@ ReplayRunner::Progress ReplayRunner::Run(const TypeText& type) {
     return Progress::Busy;
 }
 
+bool ReplayRunner::Holds(const WaitFor& wait) const {
+    switch (wait.kind) {
+    case WaitFor::Kind::Widget: return Locator().FindWidget(wait.what).has_value();
+    case WaitFor::Kind::Text: return Locator().FindText(wait.what).has_value();
+    case WaitFor::Kind::Light: return services.trafficLightShown && services.trafficLightShown(wait.point) == wait.what;
+    case WaitFor::Kind::Clear: return services.trafficNear && !services.trafficNear(wait.point, wait.radius);
+    }
+    return false;
+}
+
 ReplayRunner::Progress ReplayRunner::Run(const WaitFor& wait) {
-    const engine::WidgetLocator& locator = Locator();
-    const bool found = wait.kind == WaitFor::Kind::Widget ? locator.FindWidget(wait.what).has_value()
-                                                          : locator.FindText(wait.what).has_value();
-    if (found) {
+    if (Holds(wait)) {
         return Progress::Done;
     }
     if (stepFrames < wait.frames) {
@@ -177,8 +184,20 @@ ReplayRunner::Progress ReplayRunner::Run(const WaitFor& wait) {
     if (script.Steps()[step].optional) {
         return Progress::Done;
     }
-    Fail(fmt::format("waited {:g} s for {} '{}', and it did not come", Seconds(wait.frames),
-                     wait.kind == WaitFor::Kind::Widget ? "the widget" : "the text", wait.what));
+    switch (wait.kind) {
+    case WaitFor::Kind::Widget:
+    case WaitFor::Kind::Text:
+        Fail(fmt::format("waited {:g} s for {} '{}', and it did not come", Seconds(wait.frames),
+                         wait.kind == WaitFor::Kind::Widget ? "the widget" : "the text", wait.what));
+    case WaitFor::Kind::Light:
+        Fail(fmt::format("waited {:g} s for the traffic light nearest {:g} {:g} {:g} to show {}, and it did not",
+                         Seconds(wait.frames), wait.point.x, wait.point.y, wait.point.z, wait.what));
+    case WaitFor::Kind::Clear:
+        Fail(fmt::format("waited {:g} s for the road within {:g} m of {:g} {:g} {:g} to be clear of cars, and it was "
+                         "not",
+                         Seconds(wait.frames), wait.radius, wait.point.x, wait.point.y, wait.point.z));
+    }
+    Fail("waited for nothing that a replay knows");
 }
 
 ReplayRunner::Progress ReplayRunner::Run(const WaitFrames& wait) {

@@ -28,6 +28,7 @@ private:
     Progress Run(const PinchFingers& pinch);
     Progress Run(const TypeText& type);
     Progress Run(const WaitFor& wait);
+    bool Holds(const WaitFor& wait) const;
     Progress Run(const WaitFrames& wait);
     Progress Run(const TakeScreenshot& screenshot);
     Progress Run(const Quit&) { return Progress::Finished; }

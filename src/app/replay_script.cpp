@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -14,6 +16,7 @@ namespace sitework::app {
 namespace {
 
 constexpr double kDefaultDragSeconds = 0.5;
+constexpr std::array<std::string_view, 3> kLightLamps = {"green", "yellow", "red"};
 constexpr std::string_view kSteps = "press, hold, drag, touch, key, axis, wheel, pinch, type, wait, screenshot, quit";
 
 /// The words of one line: quoted ones may hold spaces, with \" and \\ inside; # starts a comment.
@@ -198,12 +201,36 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
         return TypeText{reader.Word("the text to type")};
     }
     if (command == "wait") {
-        const std::string what = reader.Word("a time, or 'widget' or 'text' and what to wait for");
-        if (what != "widget" && what != "text") {
+        const std::string what = reader.Word("a time, or 'widget', 'text', 'light' or 'clear' and what to wait for");
+        const auto worldPoint = [&reader] {
+            Vector3 at;
+            at.x = reader.Number("the point's x, in metres");
+            at.y = reader.Number("the point's y, in metres");
+            at.z = reader.Number("the point's z, in metres");
+            return at;
+        };
+        WaitFor wait;
+        if (what == "widget" || what == "text") {
+            wait.kind = what == "widget" ? WaitFor::Kind::Widget : WaitFor::Kind::Text;
+            wait.what = reader.Word(what == "widget" ? "the name of a widget" : "the text to wait for");
+        } else if (what == "light") {
+            wait.kind = WaitFor::Kind::Light;
+            wait.point = worldPoint();
+            wait.what = reader.Word("the lamp to wait for: green, yellow or red");
+            if (std::ranges::find(kLightLamps, wait.what) == kLightLamps.end()) {
+                reader.Fail(
+                    fmt::format("a traffic light shows no '{}': its lamps are green, yellow and red", wait.what));
+            }
+        } else if (what == "clear") {
+            wait.kind = WaitFor::Kind::Clear;
+            wait.point = worldPoint();
+            wait.radius = reader.Number("how far round the point no car may be, in metres");
+            if (!(wait.radius > 0)) {
+                reader.Fail(fmt::format("{} is no distance: it is more than 0", wait.radius));
+            }
+        } else {
             return WaitFrames{reader.FramesOf(what)};
         }
-        WaitFor wait{.kind = what == "widget" ? WaitFor::Kind::Widget : WaitFor::Kind::Text,
-                     .what = reader.Word(what == "widget" ? "the name of a widget" : "the text to wait for")};
         wait.frames = reader.FramesOr(ReplayScript::kDefaultWaitSeconds, kTime);
         return wait;
     }

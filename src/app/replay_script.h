@@ -62,12 +62,16 @@ struct TypeText {
     std::string text;
 };
 
-/// Until the widget is there, or a label that contains the text, for at most `frames` frames.
+/// Until the widget is there, or a label that contains the text, for at most `frames` frames. On the road, as a
+/// driver looks out: until the traffic light nearest `point` shows the lamp named by `what` (`green`, `yellow` or
+/// `red`), or until no traffic car is within `radius` metres of `point`.
 struct WaitFor {
-    enum class Kind { Widget, Text };
+    enum class Kind { Widget, Text, Light, Clear };
     Kind kind = Kind::Widget;
     std::string what;
     int frames = 0;
+    Vector3 point;
+    float radius = 0;
 };
 
 struct WaitFrames {

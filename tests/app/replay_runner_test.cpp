@@ -119,6 +119,38 @@ TEST_F(ReplayRunnerTest, APressOnTheWorldGoesWhereTheCameraShowsThePoint) {
                 HasSubstr("test.replay:2: waited 10 s for the point 1 2 3 of the world to be on the screen"));
 }
 
+TEST_F(ReplayRunnerTest, ADriverWaitsForGreenAndForAGapInTheTraffic) {
+    std::string lamp = "red";
+    bool carNear = true;
+    std::vector<std::pair<Vector3, float>> looked;
+    services.trafficLightShown = [&](const Vector3&) { return std::optional<std::string>(lamp); };
+    services.trafficNear = [&](const Vector3& point, float radius) {
+        looked.emplace_back(point, radius);
+        return carNear;
+    };
+    Start("wait light -14.5 32 22.5 green 5s\nwait clear 40 32 20 25 5s\nkey W\n");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(runner->BeforeFrame(), ReplayRunner::Status::Playing);
+    }
+    EXPECT_TRUE(looked.empty()) << "the gap is looked for only once the light shows green";
+    lamp = "green";
+    EXPECT_EQ(runner->BeforeFrame(), ReplayRunner::Status::Playing);
+    EXPECT_THAT(looked, ElementsAre(std::pair(Vector3(40, 32, 20), 25.0f)));
+    EXPECT_THAT(queued, IsEmpty()) << "a car is still near";
+    carNear = false;
+    EXPECT_EQ(runner->BeforeFrame(), ReplayRunner::Status::Playing);
+    EXPECT_THAT(queued, ElementsAre("key 119 down"));
+
+    lamp = "yellow";
+    EXPECT_THAT(FailureOf("wait light 1 2 3 green 1s"),
+                HasSubstr("test.replay:1: waited 1 s for the traffic light nearest 1 2 3 to show green"));
+    carNear = true;
+    EXPECT_THAT(FailureOf("wait 1s\nwait clear 1 2 3 10 2s"),
+                HasSubstr("test.replay:2: waited 2 s for the road within 10 m of 1 2 3 to be clear of cars"));
+    services.trafficLightShown = nullptr;
+    EXPECT_THAT(FailureOf("wait light 1 2 3 red 1s"), HasSubstr("to show red")) << "no lights: it never shows";
+}
+
 TEST_F(ReplayRunnerTest, AWaitThatTimesOutFailsTheRunAtItsLine) {
     screen.widgets["Covered"] = {.reachable = false};
     const std::pair<const char*, const char*> cases[] = {

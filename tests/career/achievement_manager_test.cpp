@@ -14,9 +14,9 @@ namespace sitework::test {
 
 namespace {
 
-constexpr std::int32_t kTiered = 14;
-constexpr std::int32_t kSteps = 13;
-constexpr std::int32_t kRepeatable = 35;
+constexpr AchievementId kTiered = AchievementId::Objectives;
+constexpr AchievementId kSteps = AchievementId::MachineJobs;
+constexpr AchievementId kRepeatable = AchievementId::NightWithoutLights;
 constexpr std::int32_t kPays = static_cast<std::int32_t>(AchievementReward::Money);
 
 std::vector<AchievementTier> Tiers(std::initializer_list<float> targets, std::int32_t money = 0) {
@@ -29,19 +29,19 @@ std::vector<AchievementTier> Tiers(std::initializer_list<float> targets, std::in
 }
 
 struct TierListener : Trackable {
-    std::vector<std::int32_t> ids;
-    void Hear(const AchievementTierReachedArgs& args) { ids.push_back(args.achievementId); }
+    std::vector<AchievementId> ids;
+    void Hear(const AchievementTierReachedArgs& args) { ids.push_back(AchievementId{args.achievementId}); }
 };
 
 class AchievementManagerTest : public EconomyTest {
 protected:
     AchievementManagerTest() {
         std::vector<Achievement> definitions;
-        definitions.emplace_back(AchievementManager::kAllCompleted, 0, Tiers({1}));
+        definitions.emplace_back(AchievementId::AllDone, 0, Tiers({1}));
         definitions.emplace_back(kTiered, kPays, Tiers({10, 20, 50}, 1'000), true);
         definitions.emplace_back(kSteps, 0, Tiers({1, 1, 1}));
         definitions.emplace_back(kRepeatable, kPays, Tiers({2}, 500), false, true);
-        definitions.emplace_back(AchievementManager::kHighestMoney, kPays, Tiers({60'000, 200'000}, 10'000));
+        definitions.emplace_back(AchievementId::MoneyMark, kPays, Tiers({60'000, 200'000}, 10'000));
         manager().Initialise(std::move(definitions));
         EventChannelRegistry::AchievementTierReached.Add({&listener, &TierListener::Hear});
     }
@@ -70,14 +70,14 @@ TEST_F(AchievementManagerTest, OneReportCanCompleteSeveralTiersEachPayingOnce) {
     EXPECT_FLOAT_EQ(achievement.GetProgress(), 25.0f);
     EXPECT_EQ(profile.GetMoney(), before + 2'000);
     EXPECT_EQ(Bonus(), 2'000);
-    EXPECT_EQ(listener.ids, (std::vector<std::int32_t>{kTiered, kTiered}));
+    EXPECT_EQ(listener.ids, (std::vector<AchievementId>{kTiered, kTiered}));
     EXPECT_EQ(manager().GetPendingUnlocks().size(), 2u) << "the offline service refused both; they wait";
     EXPECT_EQ(manager().GetPendingProgress().at(kTiered), 50);
     EXPECT_EQ(manager().CountCompletedTiers(), 2);
 
     manager().AddProgress(kTiered, 0.0f);
     manager().AddProgress(kTiered, -5.0f);
-    manager().AddProgress(99, 5.0f);
+    manager().AddProgress(AchievementId{99}, 5.0f);
     EXPECT_FLOAT_EQ(achievement.GetProgress(), 25.0f) << "nothing for no progress or an unknown id";
 }
 
@@ -121,8 +121,8 @@ TEST_F(AchievementManagerTest, AMoneyTierThatRaisesTheMoneyMarkPaysOnce) {
     profile.AddMoney(15'000);
     EXPECT_EQ(profile.GetMoney(), 75'000);
     EXPECT_EQ(Bonus(), 10'000);
-    EXPECT_EQ(manager().Find(AchievementManager::kHighestMoney)->GetTier(), 2);
-    EXPECT_FLOAT_EQ(manager().GetProgress(AchievementManager::kHighestMoney), 75'000.0f);
+    EXPECT_EQ(manager().Find(AchievementId::MoneyMark)->GetTier(), 2);
+    EXPECT_FLOAT_EQ(manager().GetProgress(AchievementId::MoneyMark), 75'000.0f);
 }
 
 TEST_F(AchievementManagerTest, CompletingEveryOtherAchievementCompletesTheFirst) {
@@ -131,14 +131,15 @@ TEST_F(AchievementManagerTest, CompletingEveryOtherAchievementCompletesTheFirst)
     manager().AddProgress(kSteps, 1.0f);
     manager().AddProgress(kSteps, 1.0f);
     manager().AddProgress(kRepeatable, 2.0f);
-    EXPECT_FALSE(manager().IsCompleted(AchievementManager::kAllCompleted));
-    manager().SetProgressAtLeast(AchievementManager::kHighestMoney, 250'000.0f);
-    EXPECT_TRUE(manager().IsCompleted(AchievementManager::kAllCompleted));
+    EXPECT_FALSE(manager().IsCompleted(AchievementId::AllDone));
+    manager().SetProgressAtLeast(AchievementId::MoneyMark, 250'000.0f);
+    EXPECT_TRUE(manager().IsCompleted(AchievementId::AllDone));
     EXPECT_EQ(manager().CountCompleted(), manager().Count());
 }
 
 TEST_F(AchievementManagerTest, RecordsRestoreTheirTiersAndBoundThemToTheAchievement) {
-    manager().Load({{kTiered, 2, 30.0f}, {kSteps, 9, 0.0f}, {77, 1, 1.0f}});
+    manager().Load(
+        {{static_cast<std::int32_t>(kTiered), 2, 30.0f}, {static_cast<std::int32_t>(kSteps), 9, 0.0f}, {77, 1, 1.0f}});
     const Achievement& tiered = *manager().Find(kTiered);
     EXPECT_TRUE(tiered.IsTierDone(1));
     EXPECT_TRUE(tiered.IsTierDone(2)) << "30 reaches the second target";
@@ -187,13 +188,13 @@ TEST_F(AchievementManagerTest, TheSectionHoldsIdTierAndProgressOfEach) {
 
 TEST_F(AchievementManagerTest, ASavedGameRestoresTheAchievements) {
     manager().Initialise(AchievementCatalogue::Defaults());
-    manager().AddProgress(2, 6.0f);
+    manager().AddProgress(AchievementId::Locations, 6.0f);
     SaveFileStore::SaveGame();
     manager().ResetAll();
     manager().LoadFromSave();
-    EXPECT_EQ(manager().Find(2)->GetTier(), 3);
-    EXPECT_FLOAT_EQ(manager().GetProgress(2), 6.0f);
-    EXPECT_TRUE(manager().Find(2)->IsTierDone(2));
+    EXPECT_EQ(manager().Find(AchievementId::Locations)->GetTier(), 3);
+    EXPECT_FLOAT_EQ(manager().GetProgress(AchievementId::Locations), 6.0f);
+    EXPECT_TRUE(manager().Find(AchievementId::Locations)->IsTierDone(2));
     EXPECT_EQ(manager().CountTiers(), 56);
 }
 
@@ -213,7 +214,7 @@ public:
     }
     void ShowRewardPopup(std::int32_t /*messageId*/, std::int32_t /*value*/) override {}
 
-    std::vector<std::pair<std::int32_t, std::int32_t>> shown;
+    std::vector<std::pair<AchievementId, std::int32_t>> shown;
 };
 
 TEST_F(AchievementManagerTest, ATierCompletedInPlayIsAnnouncedWithItsTier) {

@@ -14,10 +14,9 @@ class PerkTreeTest : public EconomyTest {
 protected:
     PerkTreeTest() {
         std::vector<Achievement> definitions;
-        definitions.emplace_back(PerkTree::kPerkMaxedAchievement, 0, std::vector<AchievementTier>{{5.0f}});
-        definitions.emplace_back(PerkTree::kAllPerksMaxedAchievement, 0, std::vector<AchievementTier>{{1.0f}});
-        definitions.emplace_back(MissionBonus::kMissionMoneyAchievement, 0,
-                                 std::vector<AchievementTier>{{1'000'000.0f}});
+        definitions.emplace_back(AchievementId::PerkMaxed, 0, std::vector<AchievementTier>{{5.0f}});
+        definitions.emplace_back(AchievementId::AllPerks, 0, std::vector<AchievementTier>{{1.0f}});
+        definitions.emplace_back(AchievementId::MissionMoney, 0, std::vector<AchievementTier>{{1'000'000.0f}});
         AchievementManager::Get().Initialise(std::move(definitions));
     }
 
@@ -78,11 +77,11 @@ TEST_F(PerkTreeTest, MaxingPerksProgressesTheirAchievementsOnceEach) {
         Buy(perk, 4);
     }
     AchievementManager& achievements = AchievementManager::Get();
-    EXPECT_FLOAT_EQ(achievements.GetProgress(PerkTree::kPerkMaxedAchievement), 4.0f);
-    EXPECT_FALSE(achievements.IsCompleted(PerkTree::kAllPerksMaxedAchievement));
+    EXPECT_FLOAT_EQ(achievements.GetProgress(AchievementId::PerkMaxed), 4.0f);
+    EXPECT_FALSE(achievements.IsCompleted(AchievementId::AllPerks));
     Buy(4, 4);
-    EXPECT_TRUE(achievements.IsCompleted(PerkTree::kPerkMaxedAchievement));
-    EXPECT_TRUE(achievements.IsCompleted(PerkTree::kAllPerksMaxedAchievement));
+    EXPECT_TRUE(achievements.IsCompleted(AchievementId::PerkMaxed));
+    EXPECT_TRUE(achievements.IsCompleted(AchievementId::AllPerks));
 
     PerkTree::FindNode(4)->LevelUp();
     EXPECT_EQ(PerkTree::FindNode(4)->GetLevel(), 4) << "a maxed perk has no further level";
@@ -115,9 +114,9 @@ TEST_F(PerkTreeTest, ALoadReplaysTheStoredLevelsSilentlyAndBoundsThem) {
     for (const PerkNode& node : PerkTree::GetNodes()) {
         EXPECT_EQ(node.GetLevel(), 4) << "perk " << node.GetIndex();
     }
-    EXPECT_FLOAT_EQ(AchievementManager::Get().GetProgress(PerkTree::kPerkMaxedAchievement), 0.0f)
+    EXPECT_FLOAT_EQ(AchievementManager::Get().GetProgress(AchievementId::PerkMaxed), 0.0f)
         << "counted when the levels were bought, not again on each load";
-    EXPECT_FALSE(AchievementManager::Get().IsCompleted(PerkTree::kAllPerksMaxedAchievement));
+    EXPECT_FALSE(AchievementManager::Get().IsCompleted(AchievementId::AllPerks));
     EXPECT_EQ(TakeWarnings().size(), 2u) << "the unknown perk and the level beyond four";
     EXPECT_TRUE(PerkTree::GetReminderTask());
 
@@ -144,7 +143,7 @@ TEST_F(PerkTreeTest, ClosingAMissionsResultPaysTheRewardPerksBonusOnWhatItPaid) 
     MissionBonus::Claim(profile, "pit", 10'000, 500);
     EXPECT_EQ(profile.GetMoney(), money + 1'500);
     EXPECT_EQ(profile.GetData().GetExperience(), experience + 75);
-    EXPECT_FLOAT_EQ(AchievementManager::Get().GetProgress(MissionBonus::kMissionMoneyAchievement), 1'500.0f);
+    EXPECT_FLOAT_EQ(AchievementManager::Get().GetProgress(AchievementId::MissionMoney), 1'500.0f);
     std::vector<std::int32_t> booked;
     for (const LedgerEntry& entry : profile.GetData().GetLedger().GetEntries()) {
         if (entry.GetCategory() == LedgerCategory::MissionReward) {

@@ -28,7 +28,7 @@ protected:
     bool Shown() const { return widget->IsOpen(); }
 
     Achievement TwoTiers() {
-        Achievement achievement(5, 0, {AchievementTier{}, AchievementTier{}});
+        Achievement achievement(AchievementId::PlayTime, 0, {AchievementTier{}, AchievementTier{}});
         achievement.SetNameText(3962); // "Options"
         return achievement;
     }

@@ -65,7 +65,7 @@ protected:
         services->truck->Setup(nullptr);
         MachineServices::Get().fleet = Ref<IMachineFleet>(services.Get());
         MachineServices::Get().locations = Ref<IMachineLocations>(services.Get());
-        AchievementManager::Get().Initialise({Achievement(SelectionListEntry::kTravelAchievement, 0, {{10.0f}})});
+        AchievementManager::Get().Initialise({Achievement(AchievementId::Map, 0, {{10.0f}})});
         yard.kind = LocationKind::Depot;
         yard.name = "Depot";
     }
@@ -85,12 +85,12 @@ TEST_F(TravelEntryTest, OnlyAMoveThatWasMadeCountsTowardTheTravelAchievement) {
     EXPECT_TRUE(entry.enabled);
 
     entry.tapAction(); // no free spot: the machine stays
-    EXPECT_FLOAT_EQ(AchievementManager::Get().GetProgress(SelectionListEntry::kTravelAchievement), 0);
+    EXPECT_FLOAT_EQ(AchievementManager::Get().GetProgress(AchievementId::Map), 0);
     TakeWarnings();
 
     services->spot = PoseValue{{20, 0, 30}, Quaternion::Identity()};
     entry.tapAction();
-    EXPECT_FLOAT_EQ(AchievementManager::Get().GetProgress(SelectionListEntry::kTravelAchievement), 1);
+    EXPECT_FLOAT_EQ(AchievementManager::Get().GetProgress(AchievementId::Map), 1);
     EXPECT_NEAR(services->truck->GetPosition().x, 20, 0.5f);
 }
 

@@ -119,6 +119,7 @@ public:
     bool active = false;
     float factor = -1;
     bool stopRequest = false;
+    bool reversing = false;
 
     void OnInitialize() override { ClaimPose(); }
     MachineComponent& VehiclePart() override { return *this; }
@@ -126,7 +127,7 @@ public:
     bool GetStopRequest() const override { return stopRequest; }
     void SetStopRequest(bool on) override { stopRequest = on; }
     void SetSpeedLimitRequest(bool) override {}
-    bool IsReversing() const override { return false; }
+    bool IsReversing() const override { return reversing; }
     bool IsBraking() const override { return false; }
     void ParkDataBus() override {}
     float MaxSpeed() const override { return 20; }

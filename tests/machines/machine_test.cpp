@@ -211,7 +211,6 @@ TEST_F(MachineTest, SpeedIsMeasuredWhileDrivingAndTheOdometerCountsTheDistance) 
 TEST_F(MachineTest, DrivingPastTheTargetSpeedCompletesTheTopSpeedAchievement) {
     AchievementManager& achievements = AchievementManager::Get();
     achievements.Initialise(AchievementCatalogue::Defaults());
-    constexpr int kTopSpeed = 38;
     const MachineProgressService service; // what the fleet puts in while it lives
     Machine& truck = SpawnMachine(kTestTruck);
     truck.Activate();
@@ -220,10 +219,10 @@ TEST_F(MachineTest, DrivingPastTheTargetSpeedCompletesTheTopSpeedAchievement) {
     body.SetVelocity({0, 0, 10});
     RunFrames(2);
     ASSERT_GT(achievements.GetSpeedTarget(), truck.GetSpeedKmh());
-    EXPECT_FALSE(achievements.IsCompleted(kTopSpeed));
+    EXPECT_FALSE(achievements.IsCompleted(AchievementId::TopSpeed));
     body.SetVelocity({0, 0, achievements.GetSpeedTarget() / 3.6f + 5.0f});
     RunFrames(2);
-    EXPECT_TRUE(achievements.IsCompleted(kTopSpeed));
+    EXPECT_TRUE(achievements.IsCompleted(AchievementId::TopSpeed));
 }
 
 // The layout: id, fleet state, five timers; active, position, rotation, machine state, condition; then the part

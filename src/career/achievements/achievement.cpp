@@ -29,7 +29,7 @@ const std::string kNoName;
 
 } // namespace
 
-Achievement::Achievement(std::int32_t id, std::int32_t rewardFlags, std::vector<AchievementTier> tierList,
+Achievement::Achievement(AchievementId id, std::int32_t rewardFlags, std::vector<AchievementTier> tierList,
                          bool reportsProgress, bool repeatable)
     : id(id),
       rewardFlags(rewardFlags),
@@ -98,7 +98,7 @@ void Achievement::Restore(const AchievementRecord& record) {
     const std::int32_t storedTier = std::clamp(record.tier, 1, GetTierCount());
     if (storedTier != record.tier || !std::isfinite(record.progress)) {
         Log::Warning("The save holds tier {} and progress {} for achievement {}; they are bounded", record.tier,
-                     record.progress, id);
+                     record.progress, static_cast<std::int32_t>(id));
     }
     progress = std::isfinite(record.progress) ? std::max(record.progress, 0.0f) : 0.0f;
     tier = storedTier;
@@ -136,11 +136,15 @@ void Achievement::CompleteTier(AchievementManager& manager) {
                                                    manager.KeepFailedUnlock(serviceName);
                                                }
                                            });
-    EventChannelRegistry::AchievementTierReached.Raise(&manager, AchievementTierReachedArgs(id, progress));
+    EventChannelRegistry::AchievementTierReached.Raise(
+        &manager, AchievementTierReachedArgs(static_cast<std::int32_t>(id), progress));
     if (GameFlags::IsInGame()) {
         AchievementManager::QueuePopup(*this, completed);
     }
-    AnalyticsEvents::AchievementProgress(fmt::format("{}_{:02}", id, completed), profile.GetTotalPlayTime());
+    // By the id's name, or its number where it has none.
+    const std::string_view name = EnumName(id);
+    const std::string key = name.empty() ? fmt::format("{}", static_cast<std::int32_t>(id)) : std::string(name);
+    AnalyticsEvents::AchievementProgress(fmt::format("{}_{:02}", key, completed), profile.GetTotalPlayTime());
 }
 
 bool Achievement::AddProgress(AchievementManager& manager, float amount) {
@@ -156,7 +160,7 @@ bool Achievement::AddProgress(AchievementManager& manager, float amount) {
     }
     if (IsCompleted()) {
         if (manager.CountCompleted() + 1 == manager.Count()) {
-            manager.AddProgress(AchievementManager::kAllCompleted, 1.0f);
+            manager.AddProgress(AchievementId::AllDone, 1.0f);
         }
         return true;
     }

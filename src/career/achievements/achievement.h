@@ -2,6 +2,8 @@
 /// names under which each tier is reported.
 #pragma once
 
+#include "foundation/events/achievement_id.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,7 +34,7 @@ public:
     static constexpr std::string_view kServicePrefix = "sitework.";
 
     Achievement() = default;
-    Achievement(std::int32_t id, std::int32_t rewardFlags, std::vector<AchievementTier> tiers,
+    Achievement(AchievementId id, std::int32_t rewardFlags, std::vector<AchievementTier> tiers,
                 bool reportsProgress = false, bool repeatable = false);
 
     /// True when at least one tier was completed by this call. Each completed tier is marked done before it pays,
@@ -44,7 +46,7 @@ public:
     /// A stored tier outside the achievement's tiers, or a progress that is not a number, is bounded first.
     void Restore(const AchievementRecord& record);
 
-    std::int32_t GetId() const { return id; }
+    AchievementId GetId() const { return id; }
     std::int32_t GetTierCount() const { return static_cast<std::int32_t>(tiers.size()); }
     std::int32_t GetTier() const { return tier; }
     float GetProgress() const { return progress; }
@@ -71,7 +73,7 @@ private:
     const AchievementTier& Current() const { return GetTierData(tier); }
     void CompleteTier(AchievementManager& manager);
 
-    std::int32_t id = 0;
+    AchievementId id = AchievementId::None;
     std::int32_t rewardFlags = 0;
     std::int32_t nameText = 0;
     bool reportsProgress = false;

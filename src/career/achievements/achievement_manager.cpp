@@ -65,8 +65,8 @@ void AchievementManager::Initialise(std::vector<Achievement> definitions) {
     byId.clear();
     speedTarget = -1.0f;
     for (Achievement& definition : definitions) {
-        const std::int32_t id = definition.GetId();
-        if (id == kTopSpeed) {
+        const AchievementId id = definition.GetId();
+        if (id == AchievementId::TopSpeed) {
             speedTarget = definition.GetTierData(definition.GetTierCount()).target;
         }
         if (const auto found = byId.find(id); found != byId.end()) {
@@ -82,10 +82,10 @@ void AchievementManager::Initialise(std::vector<Achievement> definitions) {
     EventChannelRegistry::LevelChanged.Remove({this, &AchievementManager::OnLevelChanged});
     EventChannelRegistry::LevelChanged.Add({this, &AchievementManager::OnLevelChanged});
     subscriptions.push_back(ProfileEvents::Get().highestMoneyReached.Subscribe(
-        [this](std::int32_t money) { SetProgressAtLeast(kHighestMoney, static_cast<float>(money)); }));
+        [this](std::int32_t money) { SetProgressAtLeast(AchievementId::MoneyMark, static_cast<float>(money)); }));
     subscriptions.push_back(ProfileEvents::Get().playTimeAdvanced.Subscribe([this](float seconds) {
-        if (!IsCompleted(kPlayTime)) {
-            AddProgress(kPlayTime, seconds);
+        if (!IsCompleted(AchievementId::PlayTime)) {
+            AddProgress(AchievementId::PlayTime, seconds);
         }
     }));
     subscriptions.push_back(SaveSectionWriters::Register(SaveSection::Achievements,
@@ -99,15 +99,15 @@ AchievementManager::~AchievementManager() {
 }
 
 void AchievementManager::OnLevelChanged(const LevelChangedArgs&) {
-    AddProgress(kLevelsGained, 1.0f);
+    AddProgress(AchievementId::Levels, 1.0f);
 }
 
-Achievement* AchievementManager::Find(std::int32_t id) {
+Achievement* AchievementManager::Find(AchievementId id) {
     const auto found = byId.find(id);
     return found == byId.end() ? nullptr : &achievements[found->second];
 }
 
-void AchievementManager::AddProgress(std::int32_t id, float amount) {
+void AchievementManager::AddProgress(AchievementId id, float amount) {
     Achievement* achievement = Find(id);
     if (!(amount > 0.0f) || !achievement) {
         return;
@@ -125,19 +125,19 @@ void AchievementManager::AddProgress(std::int32_t id, float amount) {
     }
 }
 
-void AchievementManager::SetProgressAtLeast(std::int32_t id, float value) {
+void AchievementManager::SetProgressAtLeast(AchievementId id, float value) {
     const Achievement* achievement = Find(id);
     if (achievement && value > achievement->GetProgress()) {
         AddProgress(id, value - achievement->GetProgress());
     }
 }
 
-float AchievementManager::GetProgress(std::int32_t id) const {
+float AchievementManager::GetProgress(AchievementId id) const {
     const auto found = byId.find(id);
     return found == byId.end() ? 0.0f : achievements[found->second].GetProgress();
 }
 
-bool AchievementManager::IsCompleted(std::int32_t id) const {
+bool AchievementManager::IsCompleted(AchievementId id) const {
     const auto found = byId.find(id);
     return found != byId.end() && achievements[found->second].IsCompleted();
 }
@@ -172,14 +172,15 @@ std::vector<AchievementRecord> AchievementManager::Save() const {
     std::vector<AchievementRecord> records;
     records.reserve(achievements.size());
     for (const Achievement& achievement : achievements) {
-        records.push_back({achievement.GetId(), achievement.GetTier(), achievement.GetProgress()});
+        records.push_back(
+            {static_cast<std::int32_t>(achievement.GetId()), achievement.GetTier(), achievement.GetProgress()});
     }
     return records;
 }
 
 void AchievementManager::Load(const std::vector<AchievementRecord>& records) {
     for (const AchievementRecord& record : records) {
-        if (Achievement* achievement = Find(record.id)) {
+        if (Achievement* achievement = Find(AchievementId{record.id})) {
             achievement->Restore(record);
         }
     }
@@ -193,7 +194,7 @@ void AchievementManager::LoadFromSave() {
     Load(records.value_or(std::vector<AchievementRecord>{}));
 }
 
-void AchievementManager::QueueProgressReport(std::int32_t id) {
+void AchievementManager::QueueProgressReport(AchievementId id) {
     const Achievement* achievement = Find(id);
     if (achievement && achievement->ReportsProgress()) {
         pendingProgress[id] = static_cast<std::int32_t>(std::nearbyint(achievement->GetFraction() * kPercent));
@@ -253,7 +254,7 @@ std::map<std::string, float> AchievementManager::GetProgressReport() const {
     return report;
 }
 
-std::int32_t AchievementManager::GetMedalIcon(std::int32_t id, std::int32_t tierShown) {
+std::int32_t AchievementManager::GetMedalIcon(AchievementId id, std::int32_t tierShown) {
     const Achievement* achievement = Get().Find(id);
     if ((achievement && achievement->GetTierCount() == 1) || tierShown < 1 || tierShown > kMedalTiers) {
         return kMedalOnly;

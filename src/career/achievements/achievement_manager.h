@@ -22,13 +22,6 @@ class IAchievementProgressSource;
 /// Main thread only.
 class AchievementManager : public Trackable {
 public:
-    /// Progresses when every other achievement is completed.
-    static constexpr std::int32_t kAllCompleted = 1;
-    /// Seconds played.
-    static constexpr std::int32_t kPlayTime = 5;
-    static constexpr std::int32_t kHighestMoney = 7;
-    static constexpr std::int32_t kLevelsGained = 27;
-    static constexpr std::int32_t kTopSpeed = 38;
     // Interface sprites of the medals.
     static constexpr std::int32_t kMedalFirst = 248;
     static constexpr std::int32_t kMedalOnly = 251;
@@ -48,13 +41,13 @@ public:
     /// profile for the play-time, money and level achievements and writes its save section from here on.
     void Initialise(std::vector<Achievement> definitions);
 
-    void AddProgress(std::int32_t id, float amount);
+    void AddProgress(AchievementId id, float amount);
     /// For high-water marks: progress rises to the value, never falls.
-    void SetProgressAtLeast(std::int32_t id, float value);
-    float GetProgress(std::int32_t id) const;
-    bool IsCompleted(std::int32_t id) const;
+    void SetProgressAtLeast(AchievementId id, float value);
+    float GetProgress(AchievementId id) const;
+    bool IsCompleted(AchievementId id) const;
     /// Null for an unknown id.
-    Achievement* Find(std::int32_t id);
+    Achievement* Find(AchievementId id);
     const std::vector<Achievement>& GetAchievements() const { return achievements; }
     float GetSpeedTarget() const { return speedTarget; }
     std::int32_t Count() const { return static_cast<std::int32_t>(achievements.size()); }
@@ -69,23 +62,23 @@ public:
     /// The game-load step: the records of the current slot's save.
     void LoadFromSave();
 
-    void QueueProgressReport(std::int32_t id);
+    void QueueProgressReport(AchievementId id);
     void KeepFailedUnlock(const std::string& serviceName);
     /// Sends what waits once the player is signed in.
     void FlushServiceReports();
     std::vector<std::string> GetUnlockedServiceNames() const;
     std::map<std::string, float> GetProgressReport() const;
-    const std::map<std::int32_t, std::int32_t>& GetPendingProgress() const { return pendingProgress; }
+    const std::map<AchievementId, std::int32_t>& GetPendingProgress() const { return pendingProgress; }
     const std::vector<std::string>& GetPendingUnlocks() const { return pendingUnlocks; }
 
-    static std::int32_t GetMedalIcon(std::int32_t id, std::int32_t tierShown);
+    static std::int32_t GetMedalIcon(AchievementId id, std::int32_t tierShown);
 
 private:
     void OnLevelChanged(const LevelChangedArgs& args);
 
     std::vector<Achievement> achievements;
-    std::unordered_map<std::int32_t, std::size_t> byId;
-    std::map<std::int32_t, std::int32_t> pendingProgress;
+    std::unordered_map<AchievementId, std::size_t> byId;
+    std::map<AchievementId, std::int32_t> pendingProgress;
     std::vector<std::string> pendingUnlocks;
     float speedTarget = -1.0f;
     std::vector<Subscription> subscriptions;

@@ -27,7 +27,7 @@ void MissionBonus::Claim(GameState& profile, std::string_view missionName, std::
     const std::int32_t money = Money(paidMoney);
     profile.AddExperience(experience);
     profile.AddMoney(money, LedgerKind::Income, LedgerCategory::MissionReward);
-    AchievementManager::Get().AddProgress(kMissionMoneyAchievement, static_cast<float>(money));
+    AchievementManager::Get().AddProgress(AchievementId::MissionMoney, static_cast<float>(money));
     profile.AddRewardScore(money);
     GameServicesManager::ReportScore(GameServicesManager::LeaderboardId(), profile.GetData().GetRewardScore());
 }

@@ -11,9 +11,6 @@ class GameState;
 
 class MissionBonus {
 public:
-    /// Progresses with every sum of money that missions pay.
-    static constexpr std::int32_t kMissionMoneyAchievement = 6;
-
     /// What the perks add to what the mission paid, to the nearest whole, halves to even.
     static std::int32_t Money(std::int32_t paid);
     static std::int32_t Experience(std::int32_t paid);

@@ -27,10 +27,10 @@ std::int32_t PerkNode::LevelUp(bool silent) {
     ++level;
     if (level >= stepCount && !silent) {
         AchievementManager& achievements = AchievementManager::Get();
-        achievements.AddProgress(PerkTree::kPerkMaxedAchievement, 1.0f);
+        achievements.AddProgress(AchievementId::PerkMaxed, 1.0f);
         const std::vector<PerkNode>& nodes = PerkTree::GetNodes();
         if (std::ranges::all_of(nodes, [](const PerkNode& node) { return node.IsMaxed(); })) {
-            achievements.AddProgress(PerkTree::kAllPerksMaxedAchievement, 1.0f);
+            achievements.AddProgress(AchievementId::AllPerks, 1.0f);
         }
     }
     return std::clamp(level, 0, stepCount);

@@ -20,8 +20,6 @@ public:
     static constexpr std::int32_t kStepsPerNode = 4;
     static constexpr std::int32_t kReminderInterval = 420;
     static constexpr std::int32_t kReminderText = 3587;
-    static constexpr std::int32_t kPerkMaxedAchievement = 22;
-    static constexpr std::int32_t kAllPerksMaxedAchievement = 23;
 
     static std::vector<PerkNode>& GetNodes();
     /// Null for an index outside the tree.

@@ -698,7 +698,7 @@ SpawnResult CargoManager::SpawnCargo(const std::string& name, std::int32_t count
         for (std::int32_t i = 0; i < count; ++i) {
             result.spawned += holder->AddCargo(*definition, missionTag, stepId) ? 1 : 0;
             if (result.spawned > 0) {
-                AchievementManager::Get().AddProgress(kLoadedCargoAchievement, 1.0f);
+                AchievementManager::Get().AddProgress(AchievementId::Loading, 1.0f);
             }
         }
         break;

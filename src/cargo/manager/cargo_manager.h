@@ -57,8 +57,6 @@ public:
     static constexpr Vector3 kCellSize{1.2f, 1.2f, 1.3f};
     /// The location kind whose deliveries are free of the full fee.
     static constexpr std::int32_t kSpecialLocationKind = 2;
-    /// The achievement that counts pieces spawned into load beds.
-    static constexpr std::int32_t kLoadedCargoAchievement = 24;
 
     /// Metres: a piece below or above this band has left the world and is put back.
     static constexpr float kLowestHeight = 0.0f;

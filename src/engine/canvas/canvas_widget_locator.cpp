@@ -163,8 +163,4 @@ std::optional<WidgetPlace> CanvasWidgetLocator::FindText(std::string_view text) 
     });
 }
 
-const WidgetLocator& InterfaceWidgets() {
-    return CanvasSystem::Get().Locator();
-}
-
 } // namespace sitework::engine

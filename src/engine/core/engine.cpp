@@ -5,6 +5,7 @@
 #include "engine/core/state_hasher.h"
 #include "engine/coroutines/delayed_calls.h"
 #include "engine/coroutines/scheduler.h"
+#include "engine/gui/gui_system.h"
 #include "engine/input/input_system.h"
 #include "engine/objects/life_cycle.h"
 #include "engine/particles/particle_world.h"
@@ -41,6 +42,7 @@ void Engine::AddSystems() {
     AddSystem<ParticleWorld>();
     AddSystem<AudioSystem>();
     AddSystem<CanvasSystem>();
+    AddSystem<GuiSystem>();
     AddSystem<RenderSystem>();
 }
 

@@ -10,6 +10,7 @@ namespace {
 EngineStatic<RandomGenerator> sharedGenerator;
 EngineStatic<RandomGenerator> interfaceGenerator;
 EngineStatic<RandomGenerator> ambientGenerator;
+EngineStatic<RandomGenerator> looksGenerator;
 
 /// Draws points of the cube until one lies in the ball and is long enough to have a direction.
 template <class Vector, int kDimensions>
@@ -74,6 +75,10 @@ RandomGenerator& Random::InterfaceGenerator() {
 
 RandomGenerator& Random::AmbientGenerator() {
     return *ambientGenerator;
+}
+
+RandomGenerator& Random::LooksGenerator() {
+    return *looksGenerator;
 }
 
 } // namespace sitework

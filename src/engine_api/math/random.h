@@ -43,13 +43,19 @@ RandomGenerator& InterfaceGenerator();
 /// only.
 RandomGenerator& AmbientGenerator();
 
-/// Starts the three sequences; the interface's and the ambient one from seeds derived from `seed`, so that none runs in
-/// step with another.
+/// The sequence of what is only seen: the streamed props' tints, the lit windows, the turn of a marker's post. Props
+/// stream in and out with the camera, so what they draw must move neither the game's sequence (the job offers, the
+/// digging) nor the ambient one (the traffic, which a machine can meet). Main thread only.
+RandomGenerator& LooksGenerator();
+
+/// Starts the four sequences; the interface's, the ambient and the looks' ones from seeds derived from `seed`, so that
+/// none runs in step with another.
 inline void Seed(std::uint64_t seed) {
     Generator() = RandomGenerator(seed);
     RandomGenerator derived(seed);
     InterfaceGenerator() = RandomGenerator(derived.NextBits());
     AmbientGenerator() = RandomGenerator(derived.NextBits());
+    LooksGenerator() = RandomGenerator(derived.NextBits());
 }
 inline std::uint64_t NextBits() {
     return Generator().NextBits();

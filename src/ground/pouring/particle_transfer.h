@@ -41,6 +41,8 @@ public:
     Ref<ToolParticleEffects> visualStream;
 
     void OnInitialize() override;
+    /// In the engine's frame, not the machine's phases: a stream already in the air keeps landing after its machine
+    /// leaves work mode or the player switches to another machine.
     void Update() override;
     void OnParticleCollision(GameObject& other) override;
 

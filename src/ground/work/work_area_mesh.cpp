@@ -126,13 +126,12 @@ float WorkAreaMesh::Init(std::optional<std::span<const std::int32_t>> savedState
             templates[2][i].y += kState3Rise;
         }
     }
-    countedVertices += static_cast<std::int32_t>(count);
+    // Counted anew on every preparation, so that an area prepared twice still counts each vertex once.
+    countedVertices = static_cast<std::int32_t>(count);
 
     ResetAndShow(initialState);
     if (savedStates && !savedStates->empty() && savedStates->size() == count) {
-        for (std::size_t i = 0; i < count; ++i) {
-            SetVertexState(static_cast<std::int32_t>(i), (*savedStates)[i]);
-        }
+        RestoreStates(*savedStates);
     }
     area = ComputeArea();
     volume = area * (layerThickness * kMaterialPerCubicMetre);
@@ -140,6 +139,25 @@ float WorkAreaMesh::Init(std::optional<std::span<const std::int32_t>> savedState
     prepared = true;
     dirty = true;
     return volumePerVertex;
+}
+
+void WorkAreaMesh::RestoreStates(std::span<const std::int32_t> saved) {
+    // A saved state is what the vertex was, not a move: it is put back as it stands, whatever the transition table
+    // allows from the initial state. A value that is no state leaves the vertex as it starts.
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        const std::int32_t state = saved[i];
+        if (state < kFirstState || state > kStateCount || state == states[i]) {
+            continue;
+        }
+        states[i] = state;
+        if (!isEdge[i]) {
+            currentVertices[i] = Template(state)[i];
+        }
+        colours[i] = Color32(StateColour(state));
+        if (state == targetState) {
+            ++doneCount;
+        }
+    }
 }
 
 void WorkAreaMesh::ResetAndShow(std::int32_t shown) {

@@ -57,8 +57,8 @@ public:
     static void DescribeFields(FieldTable<WorkAreaMesh>& fields);
 
     using ManagedBehaviour::Init;
-    /// Prepares the area once and sets every vertex to the initial state, then to the saved states when there is one
-    /// for every vertex. The volume per vertex.
+    /// Prepares the area once and sets every vertex to the initial state, then puts back the saved states as they
+    /// were when there is one for every vertex. The volume per vertex.
     float Init(std::optional<std::span<const std::int32_t>> savedStates);
     /// Every vertex back to the initial state, the whole mesh shown in `shown` (state 3 for any other value).
     void ResetAndShow(std::int32_t shown);
@@ -101,6 +101,8 @@ private:
     const Color& StateColour(std::int32_t state) const;
     const std::vector<Vector3>& Template(std::int32_t state) const;
     void GrowEffectBounds(float x, float z);
+    /// Puts saved states back as they were, one for every vertex.
+    void RestoreStates(std::span<const std::int32_t> saved);
     void Upload();
 
     bool prepared = false;

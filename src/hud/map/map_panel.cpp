@@ -63,8 +63,6 @@ EngineStatic<MapPanelStatics> statics;
 
 /// The longest frame step the marks move by.
 constexpr float kMaxStep = 0.1f;
-/// The travel that counts toward the achievement of moving about.
-constexpr std::int32_t kTravelAchievement = 25;
 /// The loading overlay's elements while a machine is taken from the map.
 constexpr std::int32_t kSwitchOverlayElements = 8;
 /// Machines of these control kinds cannot be taken from the map.
@@ -751,7 +749,7 @@ void MapPanel::TeleportToLocation(Ref<Location> location) {
     const bool chargeFee = location->kind != LocationKind::StageYard;
     if (machine->TryPlace(location, 0, chargeFee, 0, false)) {
         UIManager::LeaveMenuMode(true, true, true);
-        AchievementManager::Get().AddProgress(kTravelAchievement, 1);
+        AchievementManager::Get().AddProgress(AchievementId::Map, 1);
     }
 }
 

@@ -61,7 +61,7 @@ SelectionListEntry SelectionListEntry::FromLocation(const Ref<Location>& locatio
         const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
         // Only a move that was made counts toward the achievement.
         if (machine && machine->TryPlace(location, kAnySpot, kChargeFee, kNoPlaceFlags, kImmediate)) {
-            AchievementManager::Get().AddProgress(kTravelAchievement, 1);
+            AchievementManager::Get().AddProgress(AchievementId::Map, 1);
         }
     };
     // A long press makes the place the minimap's target, or clears it when it is the target already.

@@ -20,8 +20,6 @@ struct SelectionListEntry {
     /// Icon number of a machine type outside the icon table.
     static constexpr std::int32_t kUnknownMachineIcon = 443;
     static constexpr std::int32_t kUnknownLocationIcon = 73;
-    /// Advanced by each move to a place from the travel list.
-    static constexpr std::int32_t kTravelAchievement = 25;
 
     std::function<void()> tapAction;
     std::function<void()> pressAction;

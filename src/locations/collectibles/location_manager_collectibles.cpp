@@ -24,12 +24,7 @@
 
 namespace sitework {
 
-namespace {
-
-constexpr std::int32_t kFoundAchievement = 18;
-constexpr std::int32_t kFoundAllAchievement = 19;
-
-} // namespace
+namespace {} // namespace
 
 const std::string& LocationManager::ChooseCollectiblePrefab(int month, int day) const {
     if ((month == 3 && day > 26) || (month == 4 && day < 22)) {
@@ -149,8 +144,8 @@ void LocationManager::CollectItem(Collectible& collectible) {
     GameState& profile = SaveSlotManager::GetCurrentGameState();
     profile.AddMoney(kCollectibleReward, LedgerKind::Income, LedgerCategory::Bonus);
     profile.AddRewardScore(kCollectibleReward);
-    AchievementManager::Get().AddProgress(kFoundAchievement, 1.0f);
-    AchievementManager::Get().AddProgress(kFoundAllAchievement, 1.0f);
+    AchievementManager::Get().AddProgress(AchievementId::Collectibles, 1.0f);
+    AchievementManager::Get().AddProgress(AchievementId::AllCollectibles, 1.0f);
     const auto found = std::count_if(collectibleSpots.begin(), collectibleSpots.end(),
                                      [](const CollectibleSpot& spot) { return spot.collected; });
     PopupManager::ShowToast(Localization::Format(text::kHardHatsFound, found, collectibleSpots.size()) + "\n" +

@@ -31,8 +31,6 @@ namespace sitework {
 
 namespace {
 
-/// Progresses whenever every main location is unlocked.
-constexpr std::int32_t kAllLocationsAchievement = 2;
 /// The probe of a free cargo slot starts this far above the box and sweeps this far down.
 constexpr float kSlotProbeRaise = 2.0f;
 constexpr float kSlotProbeSweep = 1.9f;
@@ -148,7 +146,7 @@ void Location::Unlock(bool notify) {
     }
     const auto& main = manager->GetMainLocations().Values();
     if (std::all_of(main.begin(), main.end(), [](const auto& location) { return location->IsUnlocked(); })) {
-        AchievementManager::Get().AddProgress(kAllLocationsAchievement, 1.0f);
+        AchievementManager::Get().AddProgress(AchievementId::Locations, 1.0f);
     }
 }
 

@@ -44,8 +44,6 @@ constexpr std::array<std::string_view, 5> kAlternateLocationNames{"GravelSupplie
                                                                   "FarEastPlot", "NorthPlot"};
 /// Query flags of the manager's spot searches: leave a footprint, and take traffic in the way out of the world.
 constexpr int kSpotQuery = BoxProbeQueries::kFootprintFlag | BoxProbeQueries::kRemoveTrafficFlag;
-/// Progresses with every answer to the mission-area question.
-constexpr std::int32_t kMissionAreaAchievement = 39;
 constexpr std::int32_t kRecoverSound = 34;
 
 struct Services {
@@ -673,7 +671,7 @@ void LocationManager::CheckMissionArea(MachineRecord& record) {
              const Ref<FleetManager> fleet = FleetManager::Instance();
              if (const Ref<Machine> machine = fleet ? fleet->GetMachineInstance(id) : Ref<Machine>()) {
                  machine->RecoverAtLocation(std::string(kCompanyYardName));
-                 AchievementManager::Get().AddProgress(kMissionAreaAchievement, 1.0f);
+                 AchievementManager::Get().AddProgress(AchievementId::OutsideArea, 1.0f);
              }
              missionAreaPromptShown = false;
          }},
@@ -681,7 +679,7 @@ void LocationManager::CheckMissionArea(MachineRecord& record) {
          [this] {
              if (const Ref<ILocationMissions> current = GetMissions(); current && current->IsMissionLoaded()) {
                  current->EndBehindLoadingScreen(0);
-                 AchievementManager::Get().AddProgress(kMissionAreaAchievement, 1.0f);
+                 AchievementManager::Get().AddProgress(AchievementId::OutsideArea, 1.0f);
              }
              missionAreaPromptShown = false;
          }},

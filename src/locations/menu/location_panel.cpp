@@ -51,8 +51,6 @@ constexpr std::int32_t kMainSlot = 0;
 constexpr std::int32_t kMachineSlot = 1;
 constexpr std::int32_t kSideSlot = 4;
 constexpr std::int32_t kViewSlot = 7;
-/// Progresses with every site tour.
-constexpr std::int32_t kSiteTourAchievement = 36;
 /// The amber of the interface, for the outline of a place.
 constexpr Color32 kOutlineColor{255, 183, 64, 200};
 
@@ -363,7 +361,7 @@ void LocationPanel::SwitchDispenser() {
 }
 
 void LocationPanel::PlaySiteTour() {
-    AchievementManager::Get().AddProgress(kSiteTourAchievement, 1.0f);
+    AchievementManager::Get().AddProgress(AchievementId::SiteSequence, 1.0f);
     (*siteTour)();
 }
 

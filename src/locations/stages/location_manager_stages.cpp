@@ -28,8 +28,6 @@ namespace sitework {
 
 namespace {
 
-/// Progresses with the expansion stages 2, 3 and 4; its tiers 1 and 2 are passed over by a jump.
-constexpr std::int32_t kExpansionAchievement = 26;
 constexpr std::int32_t kStageUnlockSound = 35;
 /// Seconds of a site stage's celebration: the rockets and the held midnight.
 constexpr float kCelebrationSeconds = 18.5f;
@@ -44,7 +42,7 @@ void RaiseEvoStage(Ref<LocationManager> manager, std::int32_t stage) {
 }
 
 void AdvanceExpansionAchievement(std::int32_t stage) {
-    Achievement* achievement = AchievementManager::Get().Find(kExpansionAchievement);
+    Achievement* achievement = AchievementManager::Get().Find(AchievementId::Stages);
     if (!achievement || stage < 2 || stage > 4) {
         return;
     }
@@ -53,7 +51,7 @@ void AdvanceExpansionAchievement(std::int32_t stage) {
     if (skipped > 0 && achievement->GetTier() <= skipped) {
         achievement->SetTierReached(skipped, true);
     }
-    AchievementManager::Get().AddProgress(kExpansionAchievement, 1.0f);
+    AchievementManager::Get().AddProgress(AchievementId::Stages, 1.0f);
 }
 
 } // namespace

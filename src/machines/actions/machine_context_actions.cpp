@@ -32,6 +32,7 @@
 #include "machines/tools/ground_blade.h"
 #include "machines/tools/ground_smoother.h"
 #include "machines/tools/material_dump.h"
+#include "machines/tools/road_work_tool.h"
 #include "machines/visual/machine_lights.h"
 #include "services/analytics/analytics_events.h"
 #include "texts/cargo.h"
@@ -69,6 +70,11 @@ constexpr std::int32_t kRefillIcon = 159;
 constexpr std::int32_t kSellLoadIcon = 156;
 constexpr std::int32_t kBladeIcon = 201;
 constexpr std::int32_t kToolToggleIcon = 144;
+/// A road tool's switch, by what it does to the surface, and its stow.
+constexpr std::int32_t kPaveIcon = 180;
+constexpr std::int32_t kSpreadIcon = 177;
+constexpr std::int32_t kMillIcon = 143;
+constexpr std::int32_t kStowIcon = 201;
 constexpr std::int32_t kLinkedActionIcon = 160;
 
 // The menu's button slots, 0 to 7.
@@ -246,6 +252,21 @@ void MachineContextActions::BuildEntries() {
         toolPartBEntry =
             MakeEntry([this] { toolPartB->Toggle(); }, text::kMachineToolToggle, kToolToggleIcon, kToolSlot);
     }
+    roadTool = root.GetComponentInChildren<RoadWorkTool>();
+    if (roadTool) {
+        const std::int32_t kind = roadTool->GetToolKind();
+        const TextId label = kind == RoadWorkTool::kSpreading ? text::kMachineSpreadToggle
+                             : kind == RoadWorkTool::kMilling ? text::kMachineToolToggle
+                                                              : text::kMachinePaveToggle;
+        const std::int32_t icon = kind == RoadWorkTool::kSpreading ? kSpreadIcon
+                                  : kind == RoadWorkTool::kMilling ? kMillIcon
+                                                                   : kPaveIcon;
+        roadToolEntry = MakeEntry([this] { roadTool->ToggleWorking(false); }, label, icon, kToolSlot);
+        if (roadTool->HasStowParts()) {
+            roadStowEntry =
+                MakeEntry([this] { roadTool->ToggleStow(); }, text::kRoadWorkStow, kStowIcon, kOwnActionSlot);
+        }
+    }
     dispenser = root.GetComponentInChildren<MaterialDump>();
     if (dispenser) {
         dispenserEntry = MakeEntry([this] { dispenser->Toggle(); }, text::kMachineDump, kDispenserIcon, kToolSlot);
@@ -317,6 +338,14 @@ void MachineContextActions::OfferWhenControlled() {
         // The switch itself: the entry works while the tool part is there and running, on or off.
         toolPartBEntry->enabled = toolPartB->IsActiveAndEnabled();
         entries.push_back(*toolPartBEntry);
+    }
+    if (roadToolEntry) {
+        roadToolEntry->enabled = roadTool->IsEnabledInMachineState() && !zoned;
+        entries.push_back(*roadToolEntry);
+    }
+    if (roadStowEntry) {
+        roadStowEntry->enabled = !moving;
+        entries.push_back(*roadStowEntry);
     }
     if (zoned) {
         zoneEntry->label = Localization::GetText(text::kMachineZone);

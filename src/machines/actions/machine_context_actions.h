@@ -24,6 +24,7 @@ class MaterialContainer;
 class MaterialContainerGroup;
 class MaterialDump;
 class PartToggleAction;
+class RoadWorkTool;
 
 class MachineContextActions final : public MachineComponent, public IContextMenuProvider {
 public:
@@ -74,6 +75,8 @@ private:
     std::optional<ContextMenuEntry> toolPartAEntry;
     std::optional<ContextMenuEntry> toolPartBEntry;
     std::optional<ContextMenuEntry> dispenserEntry;
+    std::optional<ContextMenuEntry> roadToolEntry;
+    std::optional<ContextMenuEntry> roadStowEntry;
     std::optional<ContextMenuEntry> refuelEntry;
     std::optional<ContextMenuEntry> linkedActionEntry;
     std::optional<ContextMenuEntry> customActionEntry;
@@ -87,6 +90,7 @@ private:
     Ref<GroundBlade> toolPartA;
     Ref<GroundSmoother> toolPartB;
     Ref<MaterialDump> dispenser;
+    Ref<RoadWorkTool> roadTool;
     Ref<FillContainer> fuelValue;
     Ref<PartToggleAction> customAction;
     bool registered = false;

@@ -21,6 +21,8 @@ public:
     virtual void EndBehindLoadingScreen(int result) = 0;
     /// Record id of the machine that the current mission gives the player; 0 when it gives none.
     virtual int GetMissionMachineId() { return 0; }
+    /// Whether the running stage of the current mission watches the work on a road surface.
+    virtual bool WatchesRoadSurface() { return false; }
 
 protected:
     ~ILocationMissions() = default;

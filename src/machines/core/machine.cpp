@@ -81,10 +81,6 @@ constexpr int kWorkingStatesMask = 14;
 constexpr std::array kTrackDrivingGroups{32, 64};
 constexpr std::array kWheelDrivingGroups{2, 4, 16, 8};
 
-// Achievements that driving advances.
-constexpr int kTopSpeedAchievement = 38;
-constexpr int kRoadDistanceAchievement = 4;
-constexpr int kTrackDistanceAchievement = 3;
 // km/h under which nothing is counted; metres above which a step is not counted into the type's distance.
 constexpr float kOdometerSpeed = 1.0f;
 constexpr float kLargestCountedStep = 1.0f;
@@ -137,7 +133,7 @@ void Machine::DescribeFields(FieldTable<Machine>& fields) {
     fields.Add("checkClearance", &Machine::checkClearance);
     fields.Add("clearanceExtra", &Machine::clearanceExtra);
     fields.Add("speedThreshold", &Machine::speedThreshold);
-    fields.Add("allowedStates", &Machine::allowedStates);
+    fields.AddFlags<MachineState>("allowedStates", &Machine::allowedStates);
     fields.Add("boundsCollider", &Machine::boundsCollider);
     fields.Add("machineKind", &Machine::machineKind);
     fields.Add("hasSupportParts", &Machine::hasSupportParts);
@@ -918,8 +914,8 @@ void Machine::UpdateOdometer() {
     const Vector3 now = GetPosition();
     if (speed > kOdometerSpeed) {
         const Ref<IMachineProgress> progress = MachineServices::Get().progress;
-        if (progress && speed > progress->TopSpeedTarget() && !progress->IsCompleted(kTopSpeedAchievement)) {
-            progress->AddProgress(kTopSpeedAchievement, progress->TopSpeedTarget());
+        if (progress && speed > progress->TopSpeedTarget() && !progress->IsCompleted(AchievementId::TopSpeed)) {
+            progress->AddProgress(AchievementId::TopSpeed, progress->TopSpeedTarget());
         }
         const float step = Vector3::Distance(now, lastPosition);
         if (step < kLargestCountedStep) {
@@ -927,9 +923,9 @@ void Machine::UpdateOdometer() {
         }
         if (progress && record->state != MachineRecord::kRented && record->state != MachineRecord::kOnMission) {
             if (machineKind == MachineKind::Road || machineKind == MachineKind::Articulated) {
-                progress->AddProgress(kRoadDistanceAchievement, step);
+                progress->AddProgress(AchievementId::RoadDistance, step);
             } else if (machineKind == MachineKind::Tracked) {
-                progress->AddProgress(kTrackDistanceAchievement, step);
+                progress->AddProgress(AchievementId::TrackDistance, step);
             }
         }
     }

@@ -30,13 +30,6 @@ namespace sitework {
 
 namespace {
 
-// Achievements of the fleet.
-constexpr std::int32_t kPurchaseAchievement = 8;
-constexpr std::int32_t kStationaryPurchaseAchievement = 9;
-constexpr std::int32_t kFirstOfTypeAchievement = 10;
-constexpr std::int32_t kRentAchievement = 11;
-constexpr std::int32_t kDepotAchievement = 12;
-constexpr std::int32_t kNewBrandAchievement = 40;
 /// The tipper, whose load is priced as delivered material rather than at the sale price.
 constexpr std::int32_t kTipperTruckId = 6;
 /// The material number of a load that has no sale price of its own.
@@ -64,13 +57,13 @@ void CountAcquisitionAchievements(MachineRecord& record, std::int32_t kind) {
     const bool drivable =
         record.kindFlags == MachineRecord::kDrivableA || record.kindFlags == MachineRecord::kDrivableB;
     if (drivable && record.requiredLevel >= 1) {
-        achievements.AddProgress(kind == FleetList::kRent ? kRentAchievement : kPurchaseAchievement, 1.0f);
+        achievements.AddProgress(kind == FleetList::kRent ? AchievementId::Rent : AchievementId::Purchase, 1.0f);
     }
     if (kind != FleetList::kPurchase) {
         return;
     }
     if (record.kindFlags == MachineRecord::kNotDriven) {
-        achievements.AddProgress(kStationaryPurchaseAchievement, 1.0f);
+        achievements.AddProgress(AchievementId::StationaryPurchase, 1.0f);
     }
     GameState* profile = SaveSlotManager::TryGetCurrentGameState();
     if (!profile) {
@@ -78,13 +71,13 @@ void CountAcquisitionAchievements(MachineRecord& record, std::int32_t kind) {
     }
     MachineTypeStats& stats = profile->GetMachineTypeStats(record.id);
     if (!stats.used) {
-        achievements.AddProgress(kFirstOfTypeAchievement, 1.0f);
+        achievements.AddProgress(AchievementId::FirstOfType, 1.0f);
         stats.used = true;
     }
     std::vector<std::int32_t>& brands = profile->GetData().statistics.seenMachineTypes;
     if (std::find(brands.begin(), brands.end(), record.brand) == brands.end()) {
         brands.push_back(record.brand);
-        achievements.AddProgress(kNewBrandAchievement, 1.0f);
+        achievements.AddProgress(AchievementId::NewBrand, 1.0f);
     }
 }
 
@@ -275,7 +268,7 @@ void FleetList::Remove(std::int32_t id, std::int32_t kind) {
     if (record->IsInWorld()) {
         if (kind == kToDepot) {
             atDepot.push_back(record);
-            AchievementManager::Get().AddProgress(kDepotAchievement, 1.0f);
+            AchievementManager::Get().AddProgress(AchievementId::Depot, 1.0f);
             AnalyticsEvents::FleetEvent(TypeName(*record));
             record->SetTimeSinceControlled(0.0f);
             state = MachineRecord::kAtDepot;

@@ -15,11 +15,11 @@ MachineProgressService::~MachineProgressService() {
     }
 }
 
-void MachineProgressService::AddProgress(int achievement, float amount) {
+void MachineProgressService::AddProgress(AchievementId achievement, float amount) {
     AchievementManager::Get().AddProgress(achievement, amount);
 }
 
-bool MachineProgressService::IsCompleted(int achievement) {
+bool MachineProgressService::IsCompleted(AchievementId achievement) {
     return AchievementManager::Get().IsCompleted(achievement);
 }
 

@@ -15,8 +15,8 @@ public:
     MachineProgressService(const MachineProgressService&) = delete;
     MachineProgressService& operator=(const MachineProgressService&) = delete;
 
-    void AddProgress(int achievement, float amount) override;
-    bool IsCompleted(int achievement) override;
+    void AddProgress(AchievementId achievement, float amount) override;
+    bool IsCompleted(AchievementId achievement) override;
     float TopSpeedTarget() override;
 };
 

@@ -153,7 +153,7 @@ void TubeMesh::RequestRebuild() {
         }
     }
     Init();
-    cachedStartValue = cachedEndValue = Random::Value();
+    cachedStartValue = cachedEndValue = Random::LooksGenerator().Value();
     UpdateIfChanged();
 }
 

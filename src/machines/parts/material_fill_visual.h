@@ -33,6 +33,8 @@ public:
     Quaternion rotationTo;
 
     void OnInitialize() override;
+    /// In the engine's frame, not the machine's phases: the heap of a parked truck grows while another machine,
+    /// the one controlled, loads it.
     void Update() override;
 
     /// Poses the heap for `value` (clamped to 0..1), or for the container's fill when it is `kFromContainer`.

@@ -43,6 +43,8 @@ public:
     float emissionRate = 6.0f;
 
     void Start() override;
+    /// In the engine's frame, not the machine's phases: a pour switched off fades out and stops its stream even when
+    /// the machine has left the state in which it poured.
     void Update() override;
 
     /// Nothing when already in that state. Off fades out; `stopTransfer` also cuts the material and particles at once.

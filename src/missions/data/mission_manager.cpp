@@ -35,6 +35,7 @@
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_document.h"
 #include "missions/objectives/mission_objective.h"
+#include "missions/objectives/surface_cover_objective.h"
 #include "missions/runtime/mission.h"
 #include "missions/runtime/mission_interface.h"
 #include "missions/runtime/mission_stage.h"
@@ -730,6 +731,18 @@ void MissionManager::EndBehindLoadingScreen(int result) {
 int MissionManager::GetMissionMachineId() {
     const Ref<Mission> mission = currentMission;
     return mission ? mission->missionMachineId : 0;
+}
+
+bool MissionManager::WatchesRoadSurface() {
+    const Ref<Mission> mission = currentMission;
+    const Ref<MissionStage> stage = mission ? mission->GetCurrentStage() : Ref<MissionStage>{};
+    if (!stage) {
+        return false;
+    }
+    std::vector<Ref<MissionObjective>>& watched = stage->GetWatchList();
+    return std::any_of(watched.begin(), watched.end(), [](const Ref<MissionObjective>& objective) {
+        return objective && dynamic_cast<const SurfaceCoverObjective*>(objective.Get()) != nullptr;
+    });
 }
 
 } // namespace sitework

@@ -127,6 +127,7 @@ public:
     Ref<Location> GetMissionArea() override;
     void EndBehindLoadingScreen(int result) override;
     int GetMissionMachineId() override;
+    bool WatchesRoadSurface() override;
 
 protected:
     void Awake() override;

@@ -113,7 +113,7 @@ void GroundMarkStrip::CreatePost() {
     postTransform.SetParent(&GetTransform(), false);
     postTransform.SetLocalScale({width, kPostHeight, width});
     postTransform.SetLocalPosition({0.0f, kPostDepth, 0.0f});
-    const int turn = Random::Range(0, kPostTurnRange);
+    const int turn = Random::LooksGenerator().Range(0, kPostTurnRange);
     postTransform.Rotate(Vector3::Up(), static_cast<float>(turn));
     if (Ref<MeshRenderer> renderer = created.GetComponent<MeshRenderer>()) {
         renderer->SetSharedMaterial(Resources::Load<Material>(kPostMaterial));

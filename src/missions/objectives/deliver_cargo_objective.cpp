@@ -417,7 +417,7 @@ void DeliverCargoObjective::OnEnd(EndKind kind) {
             CompleteDropPoints(kind);
         }
         if (kind == EndKind::Success && cargoSource == CargoSource::MissionSupplied) {
-            AchievementManager::Get().AddProgress(kDeliveryAchievement, static_cast<float>(requiredTotal));
+            AchievementManager::Get().AddProgress(AchievementId::Objectives, static_cast<float>(requiredTotal));
         }
     } else if (kind == EndKind::MissionAborted) {
         DismissDropTargets();

@@ -36,8 +36,6 @@ public:
     static constexpr std::int32_t kLoadFeature = 4;
     /// Metres above the target's centre at which its arrow hangs.
     static constexpr float kArrowHeight = 5.0f;
-    /// The achievement that counts pieces delivered.
-    static constexpr std::int32_t kDeliveryAchievement = 14;
     /// The line prefix and separator of the cargo list in the title.
     static constexpr std::string_view kListPrefix = "\n- ";
     static constexpr std::string_view kCountSeparator = " x ";

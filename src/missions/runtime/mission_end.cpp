@@ -38,21 +38,14 @@
 namespace sitework {
 
 namespace {
-// Achievements the mission end progresses.
-constexpr std::int32_t kAchievementMissionsDone = 15;
-constexpr std::int32_t kAchievementRegularDone = 13;
-constexpr std::int32_t kAchievementIntroDone = 20;
-constexpr std::int32_t kAchievementRegularAborted = 21;
-constexpr std::int32_t kAchievementSpecialMission = 42;
-constexpr std::int32_t kAchievementLastSpecialMission = 43;
 
 /// The objective types whose presence in a completed stage progresses an achievement, in the order progressed.
-constexpr std::array<std::pair<std::string_view, std::int32_t>, 5> kTypeAchievements{{
-    {"GroundDigObjective", 31},
-    {"GroundFillObjective", 32},
-    {"GroundFlattenObjective", 33},
-    {"HookLoadObjective", 34},
-    {"DeliverCargoObjective", 30},
+constexpr std::array<std::pair<std::string_view, AchievementId>, 5> kTypeAchievements{{
+    {"GroundDigObjective", AchievementId::DigJobs},
+    {"GroundFillObjective", AchievementId::FillJobs},
+    {"GroundFlattenObjective", AchievementId::FlattenJobs},
+    {"HookLoadObjective", AchievementId::LiftJobs},
+    {"DeliverCargoObjective", AchievementId::Deliveries},
 }};
 
 /// Special missions of kind 2; the last of them progresses its own achievement.
@@ -76,7 +69,7 @@ constexpr int kMoveNearFlags = 6;
 /// Metres above the area's base within which a probe finds machines.
 constexpr float kProbeRaise = 2.0f;
 
-void AddAchievement(std::int32_t id) {
+void AddAchievement(AchievementId id) {
     AchievementManager::Get().AddProgress(id, 1.0f);
 }
 
@@ -170,12 +163,12 @@ void GrantCompletionRewards(Mission& mission) {
         }
     }
     if (definition.missionKind == 0) {
-        AddAchievement(kAchievementRegularDone);
+        AddAchievement(AchievementId::MachineJobs);
         if (mission.IsIntroMission()) {
-            AddAchievement(kAchievementIntroDone);
+            AddAchievement(AchievementId::FirstSteps);
         }
     } else if (definition.missionKind == 1 || definition.missionKind == 2) {
-        AddAchievement(kAchievementMissionsDone);
+        AddAchievement(AchievementId::Missions);
         const auto special = std::find(kSpecialMissions.begin(), kSpecialMissions.end(), definition.name);
         if (definition.missionKind == 2 && special != kSpecialMissions.end()) {
             PlayerStatistics& statistics = profile.GetStatistics();
@@ -183,8 +176,8 @@ void GrantCompletionRewards(Mission& mission) {
             const bool isNew = std::find(recorded.begin(), recorded.end(), definition.name) == recorded.end();
             statistics.AddCompletedMissionName(definition.name);
             if (isNew) {
-                AddAchievement(special == kSpecialMissions.end() - 1 ? kAchievementLastSpecialMission
-                                                                     : kAchievementSpecialMission);
+                AddAchievement(special == kSpecialMissions.end() - 1 ? AchievementId::LastSpecialMission
+                                                                     : AchievementId::SpecialMission);
             }
         }
     }
@@ -225,7 +218,7 @@ Routine Mission::CreateEndRoutine(EndKind kind, bool quiet) {
 
     const float totalTime = GetTotalTime();
     if (kind == EndKind::MissionCompleted) {
-        AddAchievement(kAchievementMissionsDone);
+        AddAchievement(AchievementId::Missions);
         int outcome = kOutcomeAllCompleted;
         std::set<std::string_view> seenTypes;
         for (const Ref<MissionStage>& stage : stages) {
@@ -259,7 +252,7 @@ Routine Mission::CreateEndRoutine(EndKind kind, bool quiet) {
         MissionResultPresenter::Show(MakeResult(*this));
         if (kind == EndKind::MissionAborted) {
             if (data->missionKind == 0) {
-                AddAchievement(kAchievementRegularAborted);
+                AddAchievement(AchievementId::CalledOff);
             }
             SaveSlotManager::GetCurrentGameState().RecordMissionFailure(data->name);
         } else {

@@ -39,8 +39,6 @@
 namespace sitework {
 
 namespace {
-/// The money achievement, progressed by every payout.
-constexpr std::int32_t kAchievementMoneyEarned = 6;
 // Analytics outcomes of a stage.
 constexpr int kStageOutcomeCompleted = 1;
 constexpr int kStageOutcomeEndedNow = 2;
@@ -276,7 +274,7 @@ Routine MissionStage::CreateEndRoutine(EndKind kind, bool quiet) {
         if (money >= 1) {
             GameState& profile = Profile();
             profile.AddMoney(money, LedgerKind::Income, LedgerCategory::MissionReward);
-            AchievementManager::Get().AddProgress(kAchievementMoneyEarned, static_cast<float>(money));
+            AchievementManager::Get().AddProgress(AchievementId::MissionMoney, static_cast<float>(money));
             profile.AddRewardScore(money);
             GameServicesManager::ReportScore(GameServicesManager::LeaderboardId(), profile.GetData().GetRewardScore());
             if (!MissionManager::IsIntroMissionActive()) {

@@ -24,7 +24,8 @@ namespace sitework {
 namespace {
 
 /// Achievements whose targets are sums of money.
-constexpr std::array kMoneyTargets{6, 7, 16, 17};
+constexpr std::array kMoneyTargets{AchievementId::MissionMoney, AchievementId::MoneyMark, AchievementId::BiggestFine,
+                                   AchievementId::Fines};
 constexpr std::string_view kPercentSuffix = "%";
 constexpr std::string_view kNameSeparator = ", ";
 

@@ -66,7 +66,8 @@ void AchievementsWindow::Populate() {
         const std::int32_t shown = std::min(achievement.GetTierCount(), achievement.GetTier());
         for (std::int32_t tier = 1; tier <= shown; ++tier) {
             const Ref<AchievementRow> row = TakeRow();
-            row->GetGameObject().SetName("Achievement " + std::to_string(achievement.GetId()) + " " +
+            row->GetGameObject().SetName("Achievement " +
+                                         std::to_string(static_cast<std::int32_t>(achievement.GetId())) + " " +
                                          std::to_string(tier));
             row->SetData(achievement, tier);
             row->SetVisible(true);

@@ -20,8 +20,10 @@ enum class MachineCategory : std::int32_t {
     Crane = 8,
     Forklift = 9,
     MobileCrane = 10,
+    Paver = 21,
+    Mill = 22,
 };
 SITEWORK_ENUM_NAMES(MachineCategory, None, Truck, Excavator, Loader, Trailer, Dozer, Roller, Tipper, Crane, Forklift,
-                    MobileCrane);
+                    MobileCrane, Paver, Mill);
 
 } // namespace sitework

@@ -82,6 +82,10 @@ constexpr std::array<std::string_view, 10> kPictures{
     "ui/icons/roller", "ui/icons/tipper",    "ui/icons/crane",        "ui/icons/forklift",   "ui/icons/mobile_crane",
 };
 
+/// The road machines' pictures.
+constexpr std::string_view kPaverPicture = "ui/icons/paver";
+constexpr std::string_view kMillPicture = "ui/icons/mill";
+
 std::string Money(float value, MoneyColor colour = MoneyColor::None) {
     return ValueTextFormatter::FormatNumber(RoundMoney(value), colour, false, true);
 }
@@ -159,6 +163,11 @@ void MachineTile::DescribeFields(FieldTable<MachineTile>& fields) {
 SITEWORK_COMPONENT(MachineTile);
 
 std::string MachineTile::PicturePath(std::int32_t machineType) {
+    switch (static_cast<MachineCategory>(machineType)) {
+    case MachineCategory::Paver: return std::string(kPaverPicture);
+    case MachineCategory::Mill: return std::string(kMillPicture);
+    default: break;
+    }
     if (machineType < 1 || machineType > static_cast<std::int32_t>(kPictures.size())) {
         return std::string(kPictures[0]);
     }

@@ -31,9 +31,6 @@ namespace sitework {
 namespace {
 
 constexpr float kKmhToMph = 0.621371f;
-/// The achievements of the largest fine and of all fines.
-constexpr std::int32_t kLargestFine = 16;
-constexpr std::int32_t kAllFines = 17;
 constexpr std::int32_t kCameraSound = 19;
 constexpr float kZoneHeight = 10;
 const Color32 kFineColour{255, 196, 64, 255};
@@ -143,8 +140,8 @@ void SpeedCameraNetwork::OnAreaEvent(const MachineLocationChangedArgs& args) {
         audio->PlayUISound(kCameraSound);
     }
     AchievementManager& achievements = AchievementManager::Get();
-    achievements.SetProgressAtLeast(kLargestFine, *fine);
-    achievements.AddProgress(kAllFines, *fine);
+    achievements.SetProgressAtLeast(AchievementId::BiggestFine, *fine);
+    achievements.AddProgress(AchievementId::Fines, *fine);
 }
 
 Routine SpeedCameraNetwork::FineSequence(std::string text, Vector3 flashPosition, float fine) {

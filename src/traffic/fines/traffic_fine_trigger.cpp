@@ -26,8 +26,6 @@ namespace {
 
 constexpr std::int32_t kFineSound = 33;
 constexpr std::int32_t kFineToastKind = -45;
-constexpr std::int32_t kLargestFine = 16;
-constexpr std::int32_t kAllFines = 17;
 /// A pause longer than this starts the count of quick fines again.
 constexpr float kFineMemory = 30;
 /// Three fines within this span are quick.
@@ -90,17 +88,17 @@ void TrafficFineTrigger::ChargeFine(std::int32_t amount, std::string text) {
         state->AddMoney(-amount);
     }
     AchievementManager& achievements = AchievementManager::Get();
-    const float largest = achievements.GetProgress(kLargestFine);
+    const float largest = achievements.GetProgress(AchievementId::BiggestFine);
     if (static_cast<float>(amount) > largest) {
-        achievements.AddProgress(kLargestFine, static_cast<float>(amount) - largest);
+        achievements.AddProgress(AchievementId::BiggestFine, static_cast<float>(amount) - largest);
     }
-    achievements.AddProgress(kAllFines, static_cast<float>(amount));
+    achievements.AddProgress(AchievementId::Fines, static_cast<float>(amount));
     AnalyticsEvents::FineIssued();
 }
 
 void TrafficFineTrigger::RecordFineTime(float time) {
     AchievementManager& achievements = AchievementManager::Get();
-    if (achievements.IsCompleted(kQuickFinesAchievement)) {
+    if (achievements.IsCompleted(AchievementId::ThreeFines)) {
         return;
     }
     std::vector<float>& times = FineTimes();
@@ -113,7 +111,7 @@ void TrafficFineTrigger::RecordFineTime(float time) {
     }
     for (std::size_t newest = times.size() - 1; newest >= 3; --newest) {
         if (times[newest] - times[newest - 2] < kQuickSpan) {
-            achievements.AddProgress(kQuickFinesAchievement, 1);
+            achievements.AddProgress(AchievementId::ThreeFines, 1);
         }
     }
 }

@@ -17,9 +17,6 @@ class TrafficLight;
 
 class TrafficFineTrigger : public ManagedBehaviour, public ITriggerListener {
 public:
-    /// The achievement for three fines within 15 s.
-    static constexpr std::int32_t kQuickFinesAchievement = 37;
-
     Ref<Rigidbody> body;
 
     void SetBody(Ref<Rigidbody> value) { body = std::move(value); }

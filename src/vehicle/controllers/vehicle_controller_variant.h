@@ -40,6 +40,7 @@ protected:
     void ConfigureVehicle() override;
     void OnSuspensionUpdated() override;
     void OnBeforeDrivetrain() override;
+    /// In the engine's step, as the vehicle controller's own.
     void FixedUpdate() override;
 
 private:

@@ -216,6 +216,8 @@ protected:
     void HoldBrakeWhileWorking(int newState);
 
     void Start() override;
+    /// In the engine's step and frame, not the machine's phases: a parked or idle machine still stands on its
+    /// suspension and holds its brakes, and one being towed or carried still rolls.
     void FixedUpdate() override { FixedStep(); }
     void Update() override { FrameUpdate(); }
 

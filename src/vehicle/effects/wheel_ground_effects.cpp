@@ -361,7 +361,7 @@ void WheelGroundEffects::UpdateJump(bool anyGrounded, bool allAirborne) {
     if (anyGrounded) {
         airborne = false;
         const float distance = FlatVector::DistanceXZ(takeOffPosition, position);
-        AchievementManager::Get().SetProgressAtLeast(kJumpAchievement, distance);
+        AchievementManager::Get().SetProgressAtLeast(AchievementId::GroundWork, distance);
         if (const std::int32_t money = JumpReward(distance); money > 0) {
             PopupManager::ShowToast(Localization::GetText(text::kJumpReward) +
                                         ValueTextFormatter::FormatNumber(money, MoneyColor::Green, true, true),

@@ -42,7 +42,6 @@ public:
     /// A jump pays from this far (m, on the ground plane), the distance plus this bonus.
     static constexpr float kJumpRewardDistance = 25.0f;
     static constexpr std::int32_t kJumpRewardBonus = 100;
-    static constexpr std::int32_t kJumpAchievement = 41;
     /// The machine kind whose second controller's wheels also count.
     /// Dirt gained and lost per second.
     static constexpr float kDirtPickupRate = 0.05f;

@@ -31,7 +31,6 @@ constexpr float kNightSkipSlowing = 0.9f;
 constexpr float kMidnightEdge = 0.9999f;
 constexpr float kNightSkipEaseRate = 0.59f;
 constexpr float kTimeEaseRate = 0.15f;
-constexpr std::int32_t kTimeEaseAchievement = 36;
 /// The child of a small rocket whose colour is drawn from a pair.
 constexpr std::string_view kColouredChild = "Burst";
 
@@ -91,7 +90,7 @@ void EnvironmentController::PlayStageCelebration(Vector3 position, float seconds
 }
 
 void EnvironmentController::PlayTimeEase() {
-    AchievementManager::Get().AddProgress(kTimeEaseAchievement, 1);
+    AchievementManager::Get().AddProgress(AchievementId::SiteSequence, 1);
     StartCoroutine(TimeEaseRoutine());
 }
 

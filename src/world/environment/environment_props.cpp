@@ -263,7 +263,7 @@ void EnvironmentController::RollWindowLights() {
         const int n = Mathf::TruncateToInt(windowLightCountCurve.Evaluate(daylight));
         const int count = std::max(1, std::min(n, kMaxWindowFactors));
         // From four factors on, the last two are one shared draw: 3 a little more often than 2.
-        const std::int32_t shared = n >= 4 ? (Random::Range(0, 20) <= 10 ? 3 : 2) : 0;
+        const std::int32_t shared = n >= 4 ? (Random::LooksGenerator().Range(0, 20) <= 10 ? 3 : 2) : 0;
         for (int i = 0; i < count; ++i) {
             const int index = 4 - i;
             windowLightCode *= n >= 4 && index <= 1 ? shared : windowLightFactors[static_cast<std::size_t>(index)];

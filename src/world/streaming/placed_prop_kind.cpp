@@ -35,7 +35,7 @@ void PlacedPropKind::DescribeFields(FieldTable<PlacedPropKind>& fields) {
 std::shared_ptr<CommandBuffer> PlacedPropKind::Attach(const Vector3& position, const Quaternion& rotation) {
     const int frame = Time::FrameCount();
     if (lastDetachFrame == kNeverDetached || frame - lastDetachFrame > kTintKeepFrames) {
-        const int index = Random::Range(0, static_cast<int>(kPropTintPalette.size()));
+        const int index = Random::LooksGenerator().Range(0, static_cast<int>(kPropTintPalette.size()));
         tint = kPropTintPalette[static_cast<std::size_t>(index)].ToColor();
     }
     auto buffer = std::make_shared<CommandBuffer>();

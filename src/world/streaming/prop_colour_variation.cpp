@@ -27,7 +27,7 @@ void PropColourVariation::ApplyRandomColour() {
         vertexColours = mesh->Colors32();
         vertexColours.resize(mesh->Vertices().size());
     }
-    const int index = Random::Range(0, static_cast<int>(kPropTintPalette.size()));
+    const int index = Random::LooksGenerator().Range(0, static_cast<int>(kPropTintPalette.size()));
     std::fill(vertexColours.begin(), vertexColours.end(), kPropTintPalette[static_cast<std::size_t>(index)]);
     mesh->SetColors32(vertexColours);
 }

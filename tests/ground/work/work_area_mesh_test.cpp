@@ -84,14 +84,34 @@ TEST_F(WorkAreaMeshTest, TheAreaVolumeAndProgressFollowTheVertices) {
     EXPECT_EQ(area->GetDoneCount(), 1);
 }
 
-TEST_F(WorkAreaMeshTest, SavedStatesComeBackWhenTheyFitAndAreRefusedOtherwise) {
-    const std::vector<std::int32_t> saved{3, 3, 2, 2, 3, 2, 2, 2, 1};
+TEST_F(WorkAreaMeshTest, SavedStatesComeBackAsTheyWereWhenTheyFitAndAreIgnoredOtherwise) {
+    // Milled (1), paved (3) and waiting (2) vertices: a saved 1 or 3 comes back although 2 could not move to 1.
+    const std::vector<std::int32_t> saved{3, 3, 2, 2, 1, 2, 2, 7, 1};
     area->Init(std::span<const std::int32_t>(saved));
-    EXPECT_EQ(area->GetDoneCount(), 3);
-    EXPECT_EQ(area->GetStates()[8], 2) << "2 cannot go to 1, so it stays";
+    EXPECT_EQ(area->GetStates(), (std::vector<std::int32_t>{3, 3, 2, 2, 1, 2, 2, 2, 1})) << "7 is no state";
+    EXPECT_EQ(area->GetDoneCount(), 2);
+    EXPECT_FLOAT_EQ(area->GetProgress(), 2.0f / 9.0f);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(MiddleHeight(), 0.0f) << "a milled vertex lies at the mesh";
+    EXPECT_EQ(area->GetColours()[4], Color32(Color{0, 1, 0, 1}));
+
+    // Prepared again, the area counts its vertices once and starts fresh when the saved states do not fit.
     const std::vector<std::int32_t> wrong{3, 3};
     area->Init(std::span<const std::int32_t>(wrong));
     EXPECT_EQ(area->GetDoneCount(), 0);
+    EXPECT_TRUE(area->SetVertexState(4, 3));
+    EXPECT_FLOAT_EQ(area->GetProgress(), 1.0f / 9.0f);
+}
+
+TEST_F(WorkAreaMeshTest, WorkOnSingleVerticesLeavesTheWholeAreaLooksAlone) {
+    area->Init(std::nullopt);
+    area->ResetAndShow(3);
+    EXPECT_TRUE(area->SetVertexState(4, 3));
+    EXPECT_TRUE(area->SetVertexState(4, 1));
+    area->ResetAndShow(3);
+    EXPECT_FLOAT_EQ(MiddleHeight(), 0.04f) << "the paved look is not changed by the vertex that went on to 1";
+    area->ResetAndShow(2);
+    EXPECT_FLOAT_EQ(MiddleHeight(), -0.1f);
 }
 
 TEST_F(WorkAreaMeshTest, TheWorkEffectStartsOnceAfterTheFirstDoneVerticesAndGrowsWithLaterOnes) {

@@ -1,14 +1,17 @@
 #include "data/config/game_flags.h"
 #include "engine/rendering/recorded_draws.h"
+#include "engine_api/math/random.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/command_buffer.h"
+#include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/rendering/primitives.h"
 #include "support/engine_test.h"
 #include "world/streaming/collider_proxy_pool.h"
 #include "world/streaming/collider_proxy_record.h"
 #include "world/streaming/placed_prop_kind.h"
+#include "world/streaming/prop_colour_variation.h"
 #include "world/streaming/prop_streamer.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +114,28 @@ TEST_F(PropStreamerTest, AKindKeepsItsTintWhenShownAgainSoonAndDrawsWhatItHas) {
     const std::shared_ptr<CommandBuffer> extras = bench.Attach({}, Quaternion::Identity());
     ASSERT_EQ(extras->DrawCount(), 1);
     EXPECT_FALSE(extras->Draws().Draws()[0].properties.Find("color")) << "only the main mesh takes the tint";
+}
+
+TEST_F(PropStreamerTest, TintsLeaveTheGameAndTheTrafficSequencesWhereTheyWere) {
+    // Whatever streams in round the camera is only seen: the job offers and the digging that the game draws next, and
+    // the traffic that a machine can meet, must not depend on how many props happened to be tinted first.
+    Random::Seed(6);
+    RandomGenerator game = Random::Generator();
+    RandomGenerator ambient = Random::AmbientGenerator();
+    const RandomGenerator looks = Random::LooksGenerator();
+    Place(150);
+    streamer->Step();
+    ASSERT_EQ(streamer->ShownCount(), 23);
+    GameObject& prop = CreatePrimitive(PrimitiveType::Cube);
+    PropColourVariation& variation = prop.AddComponent<PropColourVariation>();
+    variation.meshFilter = prop.GetComponent<MeshFilter>();
+    for (int i = 0; i < 20; ++i) {
+        variation.ApplyRandomColour();
+    }
+    EXPECT_EQ(Random::Generator().NextBits(), game.NextBits());
+    EXPECT_EQ(Random::AmbientGenerator().NextBits(), ambient.NextBits());
+    RandomGenerator untouched = looks;
+    EXPECT_NE(Random::LooksGenerator().NextBits(), untouched.NextBits()) << "the tints drew from their own sequence";
 }
 
 } // namespace

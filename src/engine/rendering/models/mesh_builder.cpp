@@ -296,6 +296,32 @@ void MeshBuilder::Plane(float width, float length) {
     Polygon(corners, Vector3::Up());
 }
 
+void MeshBuilder::Grid(float width, float length, int cellsX, int cellsZ) {
+    cellsX = std::max(cellsX, 1);
+    cellsZ = std::max(cellsZ, 1);
+    const Vector3 normal = placement.Inverse().Transposed().MultiplyVector(Vector3::Up()).Normalized();
+    const auto first = static_cast<int>(positions.size());
+    for (int row = 0; row <= cellsZ; ++row) {
+        for (int col = 0; col <= cellsX; ++col) {
+            const Vector3 local{width * (static_cast<float>(col) / static_cast<float>(cellsX) - 0.5f), 0.0f,
+                                length * (static_cast<float>(row) / static_cast<float>(cellsZ) - 0.5f)};
+            const Vector3 p = placement.MultiplyPoint3x4(local);
+            positions.push_back(p);
+            normals.push_back(normal);
+            colors.push_back(color);
+            surfaces.push_back(surface);
+            uvs.push_back({p.x, p.z});
+        }
+    }
+    const int across = cellsX + 1;
+    for (int row = 0; row < cellsZ; ++row) {
+        for (int col = 0; col < cellsX; ++col) {
+            const int a = first + row * across + col;
+            indices.insert(indices.end(), {a, a + across, a + across + 1, a, a + across + 1, a + 1});
+        }
+    }
+}
+
 void MeshBuilder::Quad(float width, float height) {
     const float x = width * 0.5f;
     const float y = height * 0.5f;

@@ -36,6 +36,9 @@ public:
     void Sphere(float radius, int rings, int segments);
     /// A rectangle across x and z that faces up.
     void Plane(float width, float length);
+    /// A rectangle across x and z that faces up, cut into cells whose corners the cells share, so that each corner
+    /// can be moved on its own: a road surface whose points are worked one by one.
+    void Grid(float width, float length, int cellsX, int cellsZ);
     /// A rectangle across x and y that faces -z.
     void Quad(float width, float height);
 

@@ -59,10 +59,15 @@ void AddShape(MeshBuilder& builder, const ContentNode& part) {
         sphere->ExpectKeys({"radius", "rings", "segments"});
         builder.Sphere((*sphere)["radius"].As<float>(), sphere->Get("rings", kDefaultSides / 2),
                        sphere->Get("segments", kDefaultSides));
+    } else if (const ContentNode* grid = part.Find("grid")) {
+        grid->ExpectKeys({"size", "cells"});
+        const Vector2 size = (*grid)["size"].As<Vector2>();
+        const Vector2 cells = (*grid)["cells"].As<Vector2>();
+        builder.Grid(size.x, size.y, static_cast<int>(cells.x), static_cast<int>(cells.y));
     } else if (const ContentNode* model = part.Find("model")) {
         builder.Append(*model->As<std::shared_ptr<Mesh>>());
     } else {
-        part.Fail("a part needs one shape: box, cylinder, extrusion, lathe, sphere or model");
+        part.Fail("a part needs one shape: box, cylinder, extrusion, lathe, sphere, grid or model");
     }
 }
 
@@ -76,8 +81,8 @@ std::shared_ptr<Asset> ReadModel(const ContentNode& document) {
     }
     MeshBuilder builder;
     for (const ContentNode& part : document["parts"].Items()) {
-        part.ExpectKeys({"box", "cylinder", "extrusion", "lathe", "sphere", "model", "bevel", "at", "turn", "scale",
-                         "color", "gloss", "glow", "mirror"});
+        part.ExpectKeys({"box", "cylinder", "extrusion", "lathe", "sphere", "grid", "model", "bevel", "at", "turn",
+                         "scale", "color", "gloss", "glow", "mirror"});
         builder.SetColor(part.Find("color") ? Color32(ReadColor(part["color"], palette)) : Color32(Color::White()));
         builder.SetSurface(part.Get("glow", 0.0f), part.Get("gloss", 0.0f));
         const Matrix4x4 placement =

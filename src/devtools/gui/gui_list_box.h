@@ -1,0 +1,110 @@
+/// The list of the toolkit: its items are child controls, stacked and shown in an engine scroll view, with one or
+/// several chosen, drawn as boxes behind them. A press and a release on an item choose it; a second press on the
+/// chosen item soon after activates it. On a touch screen the list scrolls by dragging.
+#pragma once
+
+#include "devtools/gui/gui_controls.h"
+#include "devtools/gui/gui_panels.h"
+#include "foundation/time/game_timer.h"
+
+namespace sitework {
+
+enum class GuiListSelectionMode { Single = 0, Multiple = 1, Extended = 2 };
+
+class GuiListBox : public GuiStackPanel, public IGuiFocusable {
+public:
+    GuiListBox();
+
+    GuiControlCollection& Items() { return Children(); }
+
+    GuiListSelectionMode SelectionMode = GuiListSelectionMode::Single;
+    /// Throws `std::logic_error` in single mode.
+    const std::vector<GuiControl*>& SelectedItems() const;
+    GuiControl* SelectedItem() const;
+    void SetSelectedItem(GuiControl* item);
+    int SelectedIndex() const { return selectedIndex; }
+    void SetSelectedIndex(int index);
+
+    bool AutoScrollToSelection = true;
+    float DoubleClickTime = 0.4f;
+    GuiStylePtr SelectionStyle;
+
+    Vector2 ScrollPosition() const { return scrollPosition; }
+    bool SetScrollPosition(Vector2 value);
+    float ScrollX() const { return scrollPosition.x; }
+    float ScrollY() const { return scrollPosition.y; }
+    void SetScrollX(float value);
+    void SetScrollY(float value);
+    bool AlwaysShowHorizontal = false;
+    bool AlwaysShowVertical = false;
+    bool HandleScrollWheel = true;
+    GuiStylePtr HorizontalScrollbarStyle;
+    GuiStylePtr VerticalScrollbarStyle;
+    const Rect& ViewRect() const { return viewRect; }
+    float ScrollBarSize() const { return scrollBarSize; }
+    void SetScrollBarSize(float value);
+    void SetOrientation(GuiOrientation value) override;
+
+    GuiBox& Background() { return *background; }
+    GuiBox& FocusBackground() { return *focusBackground; }
+    bool BackgroundVisible() const { return background->IsVisible(); }
+    void SetBackgroundVisible(bool value);
+
+    // IGuiFocusable
+    int TabIndex() const override { return tabIndex; }
+    void SetTabIndex(int value) { tabIndex = value; }
+    bool IsFocused() const { return focused; }
+    void SetFocused(bool value) override;
+    bool CanFocus() const override { return canFocus; }
+    void DisableFocus() { canFocus = false; }
+    void EnableFocus() { canFocus = true; }
+    bool ReleasesEngineFocus() const override { return true; }
+    GuiControl& AsControl() override { return *this; }
+    void Focus();
+
+    bool HandleCommand(const GuiInputCommand& command) override;
+
+    Handlers GotFocus;
+    Handlers LostFocus;
+    Handlers SelectionChanged;
+    Handlers ItemActivated;
+
+protected:
+    virtual void OnGotFocus() { GotFocus.Raise(*this); }
+    virtual void OnLostFocus() { LostFocus.Raise(*this); }
+    virtual void OnSelectionChanged() { SelectionChanged.Raise(*this); }
+    virtual void OnItemActivated();
+
+    void BeginEnabledScope() override;
+    void OnDraw() override;
+    void EndEnabledScope() override;
+
+private:
+    bool IsSelected(const GuiControl& item) const;
+    void Toggle(GuiControl& item);
+    void HandlePointer();
+    void DrawHighlights();
+    bool IsVerticalList() const { return Orientation() == GuiOrientation::Vertical; }
+
+    int tabIndex = 0;
+    bool focused = false;
+    bool canFocus = true;
+    std::vector<GuiControl*> selectedItems;
+    int selectedIndex = -1;
+    GameTimer doubleClickTimer;
+    std::shared_ptr<GuiBox> background;
+    std::shared_ptr<GuiBox> focusBackground;
+    Vector2 scrollPosition;
+    Rect viewRect;
+    float scrollBarSize = 16;
+    bool scrollRequest = false;
+    struct PendingPress {
+        GuiControl* item = nullptr;
+        int index = -1;
+        Vector2 position;
+        Vector2 dragged;
+    };
+    std::optional<PendingPress> pending;
+};
+
+} // namespace sitework

@@ -1,0 +1,1061 @@
+#include "engine/gui/gui_context.h"
+
+#include "engine/canvas/canvas_atlas.h"
+#include "engine/canvas/text/font_library.h"
+#include "engine/canvas/text/text_layout.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sitework::engine {
+namespace {
+
+GuiContext* currentContext = nullptr;
+
+constexpr float kTitleHeight = 20;      // points of a window's title strip
+constexpr float kScrollbarSize = 12;    // points across a scroll bar
+constexpr float kMinimumThumb = 16;     // points along it
+constexpr float kWheelLine = 20;        // points scrolled by one line of the wheel
+constexpr int kForgetAfterFrames = 120; // unused text shapes are dropped after this
+constexpr float kDisabledAlpha = 0.45f;
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x);
+    const float y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.XMax(), b.XMax());
+    const float y1 = std::min(a.YMax(), b.YMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+Rect Inset(const Rect& rect, const RectOffset& offset) {
+    return {rect.x + static_cast<float>(offset.left), rect.y + static_cast<float>(offset.top),
+            rect.width - static_cast<float>(offset.Horizontal()), rect.height - static_cast<float>(offset.Vertical())};
+}
+
+bool IsContinuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+std::size_t PreviousCharacter(const std::string& text, std::size_t at) {
+    if (at == 0) {
+        return 0;
+    }
+    --at;
+    while (at > 0 && IsContinuation(text[at])) {
+        --at;
+    }
+    return at;
+}
+
+std::size_t NextCharacter(const std::string& text, std::size_t at) {
+    if (at >= text.size()) {
+        return text.size();
+    }
+    ++at;
+    while (at < text.size() && IsContinuation(text[at])) {
+        ++at;
+    }
+    return at;
+}
+
+std::size_t CharacterCount(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuation(c); }));
+}
+
+} // namespace
+
+// ---- text ----
+
+const GuiTextPainter::Shaped& GuiTextPainter::Shape(std::string_view text, float pixelSize, bool bold, bool richText) {
+    std::string key = fmt::format("{}\x1f{}\x1f{:d}{:d}", text, pixelSize, bold, richText);
+    auto found = cache.find(key);
+    if (found != cache.end()) {
+        found->second.lastUsed = frame;
+        return found->second;
+    }
+    Shaped shaped;
+    shaped.lastUsed = frame;
+    shaped.lineHeight = pixelSize * TextLayout::kLineHeight;
+    if (fonts && atlas && fonts->IsAvailable() && !text.empty()) {
+        TextStyle style;
+        style.size = pixelSize;
+        style.bold = bold;
+        style.richText = richText;
+        style.wrap = false;
+        style.overflow = TextOverflow::Visible;
+        style.alignment = TextAnchor::TopLeft;
+        TextLayout layout;
+        layout.Shape(text, style, *fonts);
+        const float width = layout.UnwrappedWidth();
+        const float height = std::max(layout.HeightAt(width), shaped.lineHeight);
+        layout.Arrange({0, -height, std::max(width, 1.0f), height});
+        shaped.width = width;
+        const int size = std::max(1, static_cast<int>(std::lround(layout.SetSize())));
+        const auto& characters = layout.Characters();
+        shaped.caretX.assign(characters.size() + 1, -1.0f);
+        for (const TextLayout::Placed& placed : layout.PlacedCharacters()) {
+            const bool isEllipsis = placed.character >= characters.size();
+            if (isEllipsis) {
+                continue;
+            }
+            shaped.caretX[placed.character] = placed.pen.x;
+            const TextLayout::Character& character = characters[placed.character];
+            const Glyph* glyph = fonts->GlyphAt(character.code, character.bold, size, *atlas);
+            if (!glyph) {
+                continue;
+            }
+            GlyphQuad quad;
+            quad.min = {std::round(placed.pen.x) + static_cast<float>(glyph->left),
+                        std::round(placed.pen.y) + static_cast<float>(glyph->top - glyph->entry.height)};
+            quad.max =
+                quad.min + Vector2{static_cast<float>(glyph->entry.width), static_cast<float>(glyph->entry.height)};
+            quad.uv = glyph->entry.uv;
+            quad.texture = glyph->entry.texture;
+            quad.color = character.color;
+            shaped.glyphs.push_back(quad);
+        }
+        shaped.caretX[0] = std::max(shaped.caretX[0], 0.0f);
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            const float advance = characters[i].advance * pixelSize;
+            if (shaped.caretX[i + 1] < 0) {
+                shaped.caretX[i + 1] = shaped.caretX[i] + advance;
+            }
+        }
+    } else {
+        shaped.caretX.assign(CharacterCount(text) + 1, 0.0f);
+    }
+    return cache.emplace(std::move(key), std::move(shaped)).first->second;
+}
+
+void GuiTextPainter::EndFrame() {
+    ++frame;
+    if (frame % 60 == 0) {
+        std::erase_if(cache, [&](const auto& entry) { return frame - entry.second.lastUsed > kForgetAfterFrames; });
+    }
+}
+
+Vector2 GuiTextPainter::WhiteUv() const {
+    return atlas ? atlas->WhiteUv() : Vector2();
+}
+
+std::shared_ptr<Texture> GuiTextPainter::WhiteTexture() const {
+    return atlas ? atlas->FirstPage() : nullptr;
+}
+
+bool GuiTextPainter::HasFonts() const {
+    return fonts && fonts->IsAvailable();
+}
+
+// ---- the locator that replays see ----
+
+class GuiContext::NamedLocator : public WidgetLocator {
+public:
+    explicit NamedLocator(const GuiContext& context) : context(context) {}
+
+    std::optional<WidgetPlace> FindWidget(std::string_view path) const override {
+        return Find(context.named, [&](const Named& named) { return Matches(named.path, path); });
+    }
+
+    std::optional<WidgetPlace> FindText(std::string_view text) const override {
+        return Find(context.labels, [&](const Named& named) { return named.path.find(text) != std::string::npos; });
+    }
+
+private:
+    static bool Matches(std::string_view name, std::string_view path) {
+        if (name == path) {
+            return true;
+        }
+        // "Log/Clear" is a Clear in the window Log; a plain name matches whatever window holds it.
+        return name.size() > path.size() && name.ends_with(path) && name[name.size() - path.size() - 1] == '/';
+    }
+
+    template <class Test>
+    std::optional<WidgetPlace> Find(const std::vector<Named>& list, Test test) const {
+        std::optional<WidgetPlace> best;
+        for (const Named& named : list) {
+            if (!test(named)) {
+                continue;
+            }
+            const float ppp = context.pixelsPerPoint;
+            const Vector2 centre = named.rect.Center();
+            WidgetPlace place;
+            place.center = {centre.x * ppp, (context.screenPoints.y - centre.y) * ppp};
+            place.size = named.rect.Size() * ppp;
+            place.reachable = TopWindowAt(centre) == named.window;
+            if (place.reachable) {
+                return place;
+            }
+            if (!best) {
+                best = place;
+            }
+        }
+        return best;
+    }
+
+    int TopWindowAt(Vector2 point) const {
+        for (auto it = context.windowOrder.rbegin(); it != context.windowOrder.rend(); ++it) {
+            if (context.windows.at(*it).rect.Contains(point)) {
+                return *it;
+            }
+        }
+        return -1;
+    }
+
+    const GuiContext& context;
+};
+
+// ---- passes ----
+
+GuiContext::GuiContext(GuiTextPainter painter)
+    : skin(GuiSkin::MakeDefault()), painter(std::move(painter)), locator(std::make_unique<NamedLocator>(*this)) {}
+
+GuiContext::~GuiContext() {
+    if (currentContext == this) {
+        currentContext = nullptr;
+    }
+}
+
+const WidgetLocator& GuiContext::Locator() const {
+    return *locator;
+}
+
+GuiContext* GuiContext::Current() {
+    return currentContext;
+}
+
+void GuiContext::BeginFrame(Vector2 points, float ppp) {
+    screenPoints = points;
+    pixelsPerPoint = ppp;
+    editingThisFrame = false;
+}
+
+GuiEvent GuiContext::Run(GuiEvent given, const std::function<void()>& onGui) {
+    GuiContext* const outer = currentContext;
+    currentContext = this;
+    event = given;
+    const Vector2 mouse = event.mousePosition;
+    scopes.assign(1, Scope{{}, {0, 0, screenPoints.x, screenPoints.y}, {}, 0, {}});
+    idCounter = 0;
+    window = -1;
+    enabled = true;
+    color = Color::White();
+    changed = false;
+    nextName.clear();
+    hotWindow = -1;
+    for (auto it = windowOrder.rbegin(); it != windowOrder.rend(); ++it) {
+        if (windows[*it].rect.Contains(mouse)) {
+            hotWindow = *it;
+            break;
+        }
+    }
+    if (Drawing()) {
+        base = {};
+        windowLists.clear();
+        named.clear();
+        labels.clear();
+    }
+    RunGuardedPass(onGui);
+    if (event.type == GuiEventType::MouseUp && activeControl != 0) {
+        activeControl = 0; // let go where no control took it back
+    }
+    event.mousePosition = mouse;
+    currentContext = outer;
+    return event;
+}
+
+void GuiContext::RunGuardedPass(const std::function<void()>& onGui) {
+    onGui();
+    // A pass that ended inside a scope leaves the rest of the frame in order.
+    while (scopes.size() > 1) {
+        scopes.pop_back();
+    }
+    scrollStack.clear();
+}
+
+std::shared_ptr<const CanvasDrawList> GuiContext::EndFrame() {
+    ++frame;
+    painter.EndFrame();
+    editingText = editingThisFrame && keyboardControl != 0;
+    std::erase_if(windowOrder, [&](int id) { return windows[id].lastFrame < frame - 1; });
+    auto list = std::make_shared<CanvasDrawList>();
+    const auto append = [&](const CanvasDrawList& part) {
+        const auto firstVertex = static_cast<std::uint32_t>(list->vertices.size());
+        const auto firstIndex = static_cast<std::uint32_t>(list->indices.size());
+        list->vertices.insert(list->vertices.end(), part.vertices.begin(), part.vertices.end());
+        for (std::uint32_t index : part.indices) {
+            list->indices.push_back(index + firstVertex);
+        }
+        for (CanvasBatch batch : part.batches) {
+            batch.firstIndex += firstIndex;
+            if (!list->batches.empty() && list->batches.back().texture == batch.texture &&
+                list->batches.back().firstIndex + list->batches.back().indexCount == batch.firstIndex) {
+                list->batches.back().indexCount += batch.indexCount;
+            } else {
+                list->batches.push_back(batch);
+            }
+        }
+    };
+    append(base);
+    for (int id : windowOrder) {
+        if (auto found = windowLists.find(id); found != windowLists.end()) {
+            append(found->second);
+        }
+    }
+    return list;
+}
+
+bool GuiContext::IsPointerOverWindow(Vector2 point) const {
+    return std::any_of(windowOrder.begin(), windowOrder.end(),
+                       [&](int id) { return windows.at(id).rect.Contains(point); });
+}
+
+// ---- helpers ----
+
+int GuiContext::NextId() {
+    const int id = ++idCounter;
+    if (!nextName.empty()) {
+        if (focusRequest && *focusRequest == nextName) {
+            keyboardControl = id;
+            focusRequest.reset();
+        }
+        if (id == keyboardControl) {
+            keyboardName = nextName;
+        }
+    }
+    return id;
+}
+
+void GuiContext::FocusControl(std::string_view name) {
+    if (name.empty()) {
+        keyboardControl = 0;
+        keyboardName.clear();
+        focusRequest.reset();
+        return;
+    }
+    focusRequest = std::string(name);
+    keyboardName = name;
+}
+
+Rect GuiContext::ToScreen(const Rect& rect) const {
+    const Vector2 origin = scopes.back().origin;
+    return {rect.x + origin.x, rect.y + origin.y, rect.width, rect.height};
+}
+
+Vector2 GuiContext::MouseScreen() const {
+    return event.mousePosition + scopes.back().origin;
+}
+
+bool GuiContext::TakesMouse() const {
+    return enabled && window == hotWindow;
+}
+
+bool GuiContext::MouseOver(const Rect& screenRect) const {
+    const Vector2 mouse = MouseScreen();
+    return TakesMouse() && screenRect.Contains(mouse) && scopes.back().clip.Contains(mouse);
+}
+
+const GuiStyle& GuiContext::StyleOr(const GuiStylePtr& style, const GuiStylePtr& fallback) const {
+    static const GuiStyle plain;
+    return style ? *style : fallback ? *fallback : plain;
+}
+
+const GuiStyleState& GuiContext::StateFor(const GuiStyle& style, bool hover, bool active, bool on, bool focused) const {
+    if (active) {
+        return style.active;
+    }
+    if (focused) {
+        return style.focused;
+    }
+    if (on) {
+        return style.onNormal;
+    }
+    return hover ? style.hover : style.normal;
+}
+
+CanvasDrawList& GuiContext::Target() {
+    return window >= 0 ? windowLists[window] : base;
+}
+
+void GuiContext::FillScreen(const Rect& screenRect, Color fill, const std::shared_ptr<Texture>& texture, Rect uv) {
+    if (!Drawing() || fill.a <= 0) {
+        return;
+    }
+    const Rect cut = Intersect(screenRect, scopes.back().clip);
+    if (cut.width <= 0 || cut.height <= 0 || screenRect.width <= 0 || screenRect.height <= 0) {
+        return;
+    }
+    std::shared_ptr<Texture> used = texture;
+    if (!used) {
+        used = painter.WhiteTexture();
+        const Vector2 white = painter.WhiteUv();
+        uv = {white.x, white.y, 0, 0};
+    }
+    const float u0 = uv.x + (cut.x - screenRect.x) / screenRect.width * uv.width;
+    const float u1 = uv.x + (cut.XMax() - screenRect.x) / screenRect.width * uv.width;
+    const float vTop = uv.YMax() - (cut.y - screenRect.y) / screenRect.height * uv.height;
+    const float vBottom = uv.YMax() - (cut.YMax() - screenRect.y) / screenRect.height * uv.height;
+
+    Color tinted = fill * color;
+    if (!enabled) {
+        tinted.a *= kDisabledAlpha;
+    }
+    const Color32 vertexColor(tinted);
+    const float ppp = pixelsPerPoint;
+    const float height = screenPoints.y * ppp;
+    const Vector2 min{cut.x * ppp, height - cut.YMax() * ppp};
+    const Vector2 max{cut.XMax() * ppp, height - cut.y * ppp};
+
+    CanvasDrawList& list = Target();
+    if (list.batches.empty() || list.batches.back().texture != used) {
+        list.batches.push_back({static_cast<std::uint32_t>(list.indices.size()), 0, used});
+    }
+    const auto first = static_cast<std::uint32_t>(list.vertices.size());
+    list.vertices.push_back({min, {u0, vBottom}, vertexColor});
+    list.vertices.push_back({{max.x, min.y}, {u1, vBottom}, vertexColor});
+    list.vertices.push_back({max, {u1, vTop}, vertexColor});
+    list.vertices.push_back({{min.x, max.y}, {u0, vTop}, vertexColor});
+    list.indices.insert(list.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    list.batches.back().indexCount += 6;
+}
+
+void GuiContext::DrawStyle(const Rect& screenRect, const GuiStyleState& state) {
+    if (!Drawing()) {
+        return;
+    }
+    FillScreen(screenRect, state.background);
+    if (state.border.a > 0) {
+        const float w = 1;
+        FillScreen({screenRect.x, screenRect.y, screenRect.width, w}, state.border);
+        FillScreen({screenRect.x, screenRect.YMax() - w, screenRect.width, w}, state.border);
+        FillScreen({screenRect.x, screenRect.y + w, w, screenRect.height - 2 * w}, state.border);
+        FillScreen({screenRect.XMax() - w, screenRect.y + w, w, screenRect.height - 2 * w}, state.border);
+    }
+}
+
+void GuiContext::DrawText(const Rect& screenRect, std::string_view text, const GuiStyle& style, Color textColor,
+                          float* caretX, std::size_t caretCharacter) {
+    const float ppp = pixelsPerPoint;
+    const GuiTextPainter::Shaped& shaped =
+        painter.Shape(text, std::round(style.fontSize * ppp), style.bold, style.richText);
+    const Rect inner = Inset(screenRect, style.padding);
+    const Vector2 share = LeadingShare(style.alignment);
+    const float width = shaped.width / ppp;
+    const float lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
+    const float height = shaped.lineHeight / ppp * lines;
+    const float left = std::round((inner.x + (inner.width - width) * share.x) * ppp) / ppp;
+    const float top = std::round((inner.y + (inner.height - height) * share.y) * ppp) / ppp;
+    if (caretX) {
+        const std::size_t index = std::min(caretCharacter, shaped.caretX.size() - 1);
+        *caretX = left + shaped.caretX[index] / ppp;
+    }
+    if (!Drawing()) {
+        return;
+    }
+    for (const GuiTextPainter::GlyphQuad& glyph : shaped.glyphs) {
+        const Rect rect{left + glyph.min.x / ppp, top - glyph.max.y / ppp, (glyph.max.x - glyph.min.x) / ppp,
+                        (glyph.max.y - glyph.min.y) / ppp};
+        Color tint = textColor;
+        if (glyph.color) {
+            tint = Color{glyph.color->r, glyph.color->g, glyph.color->b, glyph.color->a * textColor.a};
+        }
+        FillScreen(rect, tint, glyph.texture, glyph.uv);
+    }
+}
+
+void GuiContext::DrawContent(const Rect& screenRect, const GuiContent& content, const GuiStyle& style,
+                             const GuiStyleState& state) {
+    Rect textRect = screenRect;
+    if (content.image && Drawing()) {
+        const float side = std::max(0.0f, screenRect.height - static_cast<float>(style.padding.Vertical()));
+        const Rect image{screenRect.x + static_cast<float>(style.padding.left),
+                         screenRect.y + static_cast<float>(style.padding.top), side, side};
+        FillScreen(image, Color::White(), content.image);
+        if (!content.text.empty()) {
+            textRect.x += side + 4;
+            textRect.width -= side + 4;
+        }
+    }
+    if (!content.text.empty()) {
+        DrawText(textRect, content.text, style, state.textColor);
+    }
+}
+
+void GuiContext::Remember(int id, const Rect& screenRect, std::string_view text) {
+    (void)id;
+    if (!Drawing()) {
+        return;
+    }
+    std::string prefix = window >= 0 ? windows[window].title + "/" : std::string();
+    if (!nextName.empty()) {
+        named.push_back({prefix + nextName, Intersect(screenRect, scopes.back().clip), window});
+    }
+    if (!text.empty()) {
+        labels.push_back({std::string(text), Intersect(screenRect, scopes.back().clip), window});
+    }
+}
+
+// ---- controls ----
+
+void GuiContext::Label(const Rect& rect, const GuiContent& content, const GuiStylePtr& style) {
+    const GuiStyle& used = StyleOr(style, skin->label);
+    const Rect screen = ToScreen(rect);
+    const int id = NextId();
+    Remember(id, screen, content.text);
+    nextName.clear();
+    if (Drawing()) {
+        DrawStyle(screen, used.normal);
+        DrawContent(screen, content, used, used.normal);
+    }
+}
+
+void GuiContext::Box(const Rect& rect, const GuiContent& content, const GuiStylePtr& style) {
+    const GuiStyle& used = StyleOr(style, skin->box);
+    const Rect screen = ToScreen(rect);
+    const int id = NextId();
+    Remember(id, screen, content.text);
+    nextName.clear();
+    if (Drawing()) {
+        DrawStyle(screen, used.normal);
+        DrawContent(screen, content, used, used.normal);
+    }
+}
+
+void GuiContext::DrawTexture(const Rect& rect, const std::shared_ptr<Texture>& texture, const Rect& uv) {
+    if (texture) {
+        FillScreen(ToScreen(rect), Color::White(), texture, uv);
+    }
+}
+
+void GuiContext::DrawRect(const Rect& rect, Color fill) {
+    FillScreen(ToScreen(rect), fill);
+}
+
+bool GuiContext::Button(const Rect& rect, const GuiContent& content, const GuiStylePtr& style, bool repeat) {
+    const GuiStyle& used = StyleOr(style, skin->button);
+    const Rect screen = ToScreen(rect);
+    const int id = NextId();
+    Remember(id, screen, content.text);
+    nextName.clear();
+    const bool hover = MouseOver(screen);
+    bool result = false;
+    switch (event.type) {
+    case GuiEventType::MouseDown:
+        if (hover && event.button == 0) {
+            activeControl = id;
+            event.Use();
+        }
+        break;
+    case GuiEventType::MouseUp:
+        if (activeControl == id) {
+            activeControl = 0;
+            event.Use();
+            result = !repeat && hover;
+        }
+        break;
+    case GuiEventType::MouseDrag:
+        if (activeControl == id) {
+            event.Use();
+        }
+        break;
+    default: break;
+    }
+    if (repeat && activeControl == id && hover) {
+        result = true;
+    }
+    if (Drawing()) {
+        const GuiStyleState& state = StateFor(used, hover, activeControl == id && hover, false, false);
+        DrawStyle(screen, state);
+        DrawContent(screen, content, used, state);
+    }
+    if (result && !repeat) {
+        changed = true;
+    }
+    return result;
+}
+
+bool GuiContext::Toggle(const Rect& rect, bool value, const GuiContent& content, const GuiStylePtr& style) {
+    const GuiStyle& used = StyleOr(style, skin->toggle);
+    const Rect screen = ToScreen(rect);
+    const int id = NextId();
+    Remember(id, screen, content.text);
+    nextName.clear();
+    const bool hover = MouseOver(screen);
+    bool result = value;
+    if (event.type == GuiEventType::MouseDown && hover && event.button == 0) {
+        activeControl = id;
+        event.Use();
+    } else if (event.type == GuiEventType::MouseUp && activeControl == id) {
+        activeControl = 0;
+        event.Use();
+        if (hover) {
+            result = !value;
+            changed = true;
+        }
+    }
+    if (Drawing()) {
+        const float side = used.fixedWidth > 0 ? used.fixedWidth : std::min(screen.height - 4, 16.0f);
+        const Rect box{screen.x + 2, screen.y + (screen.height - side) * 0.5f, side, side};
+        const GuiStyleState& state = StateFor(used, hover, activeControl == id && hover, false, false);
+        DrawStyle(box, state);
+        if (value) {
+            const float inset = std::max(3.0f, side * 0.22f);
+            FillScreen({box.x + inset, box.y + inset, side - 2 * inset, side - 2 * inset}, used.onNormal.background);
+        }
+        Rect text = screen;
+        text.x += side + 6;
+        text.width -= side + 6;
+        DrawContent(text, content, used, state);
+    }
+    return result;
+}
+
+int GuiContext::SelectionGrid(const Rect& rect, int selected, std::span<const GuiContent> contents, int perRow,
+                              const GuiStylePtr& style) {
+    const GuiStyle& used = StyleOr(style, skin->button);
+    const int count = static_cast<int>(contents.size());
+    if (count == 0) {
+        return selected;
+    }
+    const int columns = std::max(1, std::min(perRow, count));
+    const int rows = (count + columns - 1) / columns;
+    const Rect screen = ToScreen(rect);
+    const float gap = 2;
+    const float cellWidth = (screen.width - gap * static_cast<float>(columns - 1)) / static_cast<float>(columns);
+    const float cellHeight = (screen.height - gap * static_cast<float>(rows - 1)) / static_cast<float>(rows);
+    const int id = NextId();
+    const std::string name = nextName;
+    nextName.clear();
+    int result = selected;
+    for (int i = 0; i < count; ++i) {
+        const Rect cell{screen.x + static_cast<float>(i % columns) * (cellWidth + gap),
+                        screen.y + static_cast<float>(i / columns) * (cellHeight + gap), cellWidth, cellHeight};
+        const int cellId = id * 1000 + i + 1; // stays apart from the pass's counter, which never gets this high
+        if (!name.empty()) {
+            nextName = name + "/" + contents[i].text;
+        }
+        Remember(cellId, cell, contents[i].text);
+        nextName.clear();
+        const bool hover = MouseOver(cell);
+        if (event.type == GuiEventType::MouseDown && hover && event.button == 0) {
+            activeControl = cellId;
+            event.Use();
+        } else if (event.type == GuiEventType::MouseUp && activeControl == cellId) {
+            activeControl = 0;
+            event.Use();
+            if (hover) {
+                result = i;
+                changed = changed || i != selected;
+            }
+        }
+        if (Drawing()) {
+            const GuiStyleState& state = StateFor(used, hover, activeControl == cellId && hover, i == selected, false);
+            DrawStyle(cell, state);
+            DrawContent(cell, contents[i], used, state);
+        }
+    }
+    return result;
+}
+
+float GuiContext::Slider(const Rect& rect, float value, float start, float end, bool vertical,
+                         const GuiStylePtr& slider, const GuiStylePtr& thumb) {
+    const GuiStyle& track = StyleOr(slider, vertical ? skin->verticalSlider : skin->horizontalSlider);
+    const GuiStyle& knob = StyleOr(thumb, vertical ? skin->verticalSliderThumb : skin->horizontalSliderThumb);
+    const Rect screen = ToScreen(rect);
+    const int id = NextId();
+    Remember(id, screen, {});
+    nextName.clear();
+    const float length = vertical ? screen.height : screen.width;
+    const float across = vertical ? screen.width : screen.height;
+    const float thumbSize = std::min(length, knob.fixedWidth > 0 ? knob.fixedWidth : std::max(10.0f, across));
+    const float travel = std::max(0.0f, length - thumbSize);
+    const auto valueAt = [&](Vector2 mouse) {
+        const float along = vertical ? mouse.y - screen.y : mouse.x - screen.x;
+        const float share = travel > 0 ? std::clamp((along - thumbSize * 0.5f) / travel, 0.0f, 1.0f) : 0.0f;
+        return start + (end - start) * share;
+    };
+    const bool hover = MouseOver(screen);
+    float result = value;
+    if (event.type == GuiEventType::MouseDown && hover && event.button == 0) {
+        activeControl = id;
+        result = valueAt(MouseScreen());
+        event.Use();
+    } else if ((event.type == GuiEventType::MouseDrag || event.type == GuiEventType::MouseMove) &&
+               activeControl == id) {
+        result = valueAt(MouseScreen());
+        event.Use();
+    } else if (event.type == GuiEventType::MouseUp && activeControl == id) {
+        activeControl = 0;
+        event.Use();
+    }
+    if (result != value) {
+        changed = true;
+    }
+    if (Drawing()) {
+        const GuiStyleState& trackState = StateFor(track, hover, false, false, false);
+        const Rect groove = vertical ? Rect{screen.x + across * 0.35f, screen.y, across * 0.3f, screen.height}
+                                     : Rect{screen.x, screen.y + across * 0.35f, screen.width, across * 0.3f};
+        DrawStyle(groove, trackState);
+        const float lo = std::min(start, end);
+        const float hi = std::max(start, end);
+        const float clamped = std::clamp(result, lo, hi);
+        const float share = end != start ? (clamped - start) / (end - start) : 0.0f;
+        const float at = share * travel;
+        const Rect knobRect = vertical ? Rect{screen.x, screen.y + at, across, thumbSize}
+                                       : Rect{screen.x + at, screen.y, thumbSize, across};
+        DrawStyle(knobRect, StateFor(knob, hover, activeControl == id, false, false));
+    }
+    return result;
+}
+
+std::string GuiContext::EditText(const Rect& rect, std::string_view text, int maxLength, bool multiline,
+                                 std::optional<char32_t> mask, const GuiStylePtr& style) {
+    const GuiStyle& used = StyleOr(style, multiline ? skin->textArea : skin->textField);
+    const Rect screen = ToScreen(rect);
+    const int id = NextId();
+    Remember(id, screen, mask ? std::string_view() : text);
+    const std::string name = nextName;
+    nextName.clear();
+    const bool hover = MouseOver(screen);
+    std::string value(text);
+    if (event.type == GuiEventType::MouseDown && event.button == 0) {
+        if (hover) {
+            keyboardControl = id;
+            keyboardName = name;
+            caretControl = id;
+            caret = value.size();
+            event.Use();
+        } else if (keyboardControl == id) {
+            keyboardControl = 0;
+        }
+    }
+    const bool focused = keyboardControl == id && enabled;
+    if (focused) {
+        editingThisFrame = true;
+        if (caretControl != id) {
+            caretControl = id;
+            caret = value.size();
+        }
+        caret = std::min(caret, value.size());
+        while (caret > 0 && caret < value.size() && IsContinuation(value[caret])) {
+            --caret;
+        }
+        if (event.type == GuiEventType::KeyDown) {
+            const bool limited = maxLength >= 1 && CharacterCount(value) >= static_cast<std::size_t>(maxLength);
+            if (event.character != 0) {
+                const char32_t c = event.character;
+                if ((c >= 32 && c != 127) || (c == '\n' && multiline)) {
+                    if (!limited) {
+                        const std::string piece = EncodeUtf8(std::u32string(1, c));
+                        value.insert(caret, piece);
+                        caret += piece.size();
+                    }
+                }
+                event.Use();
+            } else {
+                switch (event.keyCode) {
+                case KeyCode::Backspace:
+                    if (caret > 0) {
+                        const std::size_t from = PreviousCharacter(value, caret);
+                        value.erase(from, caret - from);
+                        caret = from;
+                    }
+                    event.Use();
+                    break;
+                case KeyCode::Delete:
+                    if (caret < value.size()) {
+                        value.erase(caret, NextCharacter(value, caret) - caret);
+                    }
+                    event.Use();
+                    break;
+                case KeyCode::LeftArrow:
+                    caret = PreviousCharacter(value, caret);
+                    event.Use();
+                    break;
+                case KeyCode::RightArrow:
+                    caret = NextCharacter(value, caret);
+                    event.Use();
+                    break;
+                case KeyCode::Home:
+                    caret = 0;
+                    event.Use();
+                    break;
+                case KeyCode::End:
+                    caret = value.size();
+                    event.Use();
+                    break;
+                case KeyCode::Return:
+                case KeyCode::KeypadEnter:
+                    if (multiline && !limited) {
+                        value.insert(caret, "\n");
+                        ++caret;
+                    }
+                    event.Use();
+                    break;
+                case KeyCode::Escape:
+                    keyboardControl = 0;
+                    event.Use();
+                    break;
+                default:
+                    // The keys that type are taken, so that nothing else acts on them while the text is edited.
+                    if (static_cast<int>(event.keyCode) < static_cast<int>(KeyCode::Keypad0)) {
+                        event.Use();
+                    }
+                    break;
+                }
+            }
+        } else if (event.type == GuiEventType::KeyUp && static_cast<int>(event.keyCode) < 256) {
+            event.Use();
+        }
+    }
+    if (value != text) {
+        changed = true;
+    }
+    if (Drawing()) {
+        const GuiStyleState& state = StateFor(used, hover, false, false, focused);
+        DrawStyle(screen, state);
+        std::string shown = value;
+        std::size_t caretCharacter = CharacterCount(std::string_view(value).substr(0, caret));
+        if (mask) {
+            shown = EncodeUtf8(std::u32string(CharacterCount(value), *mask));
+        }
+        Scope inner = scopes.back();
+        inner.clip = Intersect(inner.clip, screen);
+        scopes.push_back(inner);
+        float caretX = 0;
+        DrawText(screen, shown, used, state.textColor, &caretX, focused ? caretCharacter : 0);
+        if (focused) {
+            const float lineHeight = used.fontSize * TextLayout::kLineHeight;
+            const Rect inside = Inset(screen, used.padding);
+            const float top = multiline ? inside.y : inside.y + (inside.height - lineHeight) * 0.5f;
+            FillScreen({caretX, top, 1.5f, lineHeight}, state.textColor);
+        }
+        scopes.pop_back();
+    }
+    return value;
+}
+
+Vector2 GuiContext::BeginScrollView(const Rect& rect, Vector2 scroll, const Rect& view, bool alwaysHorizontal,
+                                    bool alwaysVertical, const GuiStylePtr& horizontal, const GuiStylePtr& vertical) {
+    const int id = NextId();
+    const int verticalId = NextId();
+    const int horizontalId = NextId();
+    nextName.clear();
+    ScrollState& state = scrolls[id];
+    const Rect screen = ToScreen(rect);
+    bool needVertical = alwaysVertical || view.height > screen.height;
+    bool needHorizontal = alwaysHorizontal || view.width > screen.width - (needVertical ? kScrollbarSize : 0);
+    if (needHorizontal && !needVertical && view.height > screen.height - kScrollbarSize) {
+        needVertical = true;
+    }
+    const Rect clip{screen.x, screen.y, screen.width - (needVertical ? kScrollbarSize : 0),
+                    screen.height - (needHorizontal ? kScrollbarSize : 0)};
+    state.maximum = {std::max(0.0f, view.width - clip.width), std::max(0.0f, view.height - clip.height)};
+    const Vector2 before = scroll;
+    scroll += state.pending;
+    state.pending = {};
+
+    const auto bar = [&](bool isVertical, int barId, const GuiStylePtr& barStyle) {
+        const float length = isVertical ? clip.height : clip.width;
+        const float viewLength = isVertical ? view.height : view.width;
+        const float maximum = isVertical ? state.maximum.y : state.maximum.x;
+        float& position = isVertical ? scroll.y : scroll.x;
+        const Rect track = isVertical ? Rect{clip.XMax(), clip.y, kScrollbarSize, clip.height}
+                                      : Rect{clip.x, clip.YMax(), clip.width, kScrollbarSize};
+        const float thumb =
+            std::clamp(viewLength > 0 ? length * length / viewLength : length, std::min(kMinimumThumb, length), length);
+        const float travel = length - thumb;
+        const Vector2 mouse = MouseScreen();
+        const float along = isVertical ? mouse.y - track.y : mouse.x - track.x;
+        if (event.type == GuiEventType::MouseDown && event.button == 0 && MouseOver(track)) {
+            activeControl = barId;
+            const float thumbAt = maximum > 0 ? position / maximum * travel : 0;
+            if (along < thumbAt || along > thumbAt + thumb) {
+                position = travel > 0 ? (along - thumb * 0.5f) / travel * maximum : 0;
+            }
+            dragStartMouse = mouse;
+            dragStartRect.x = position;
+            event.Use();
+        } else if (event.type == GuiEventType::MouseDrag && activeControl == barId) {
+            const float moved = isVertical ? mouse.y - dragStartMouse.y : mouse.x - dragStartMouse.x;
+            position = dragStartRect.x + (travel > 0 ? moved / travel * maximum : 0);
+            event.Use();
+        } else if (event.type == GuiEventType::MouseUp && activeControl == barId) {
+            activeControl = 0;
+            event.Use();
+        }
+        position = std::clamp(position, 0.0f, maximum);
+        if (Drawing()) {
+            const GuiStyle& trackStyle =
+                StyleOr(barStyle, isVertical ? skin->verticalScrollbar : skin->horizontalScrollbar);
+            const GuiStyle& thumbStyle =
+                StyleOr(nullptr, isVertical ? skin->verticalScrollbarThumb : skin->horizontalScrollbarThumb);
+            DrawStyle(track, trackStyle.normal);
+            const float thumbAt = maximum > 0 ? position / maximum * travel : 0;
+            const Rect knob = isVertical ? Rect{track.x + 2, track.y + thumbAt, kScrollbarSize - 4, thumb}
+                                         : Rect{track.x + thumbAt, track.y + 2, thumb, kScrollbarSize - 4};
+            DrawStyle(knob, StateFor(thumbStyle, MouseOver(track), activeControl == barId, false, false));
+        }
+    };
+    scroll.x = std::clamp(scroll.x, 0.0f, state.maximum.x);
+    scroll.y = std::clamp(scroll.y, 0.0f, state.maximum.y);
+    if (Drawing()) {
+        DrawStyle(screen, StyleOr(nullptr, skin->scrollView).normal);
+    }
+    if (needVertical) {
+        bar(true, verticalId, vertical);
+    }
+    if (needHorizontal) {
+        bar(false, horizontalId, horizontal);
+    }
+    if (scroll != before) {
+        changed = true;
+    }
+
+    Scope scope;
+    scope.origin = {clip.x - scroll.x - view.x, clip.y - scroll.y - view.y};
+    scope.clip = Intersect(scopes.back().clip, clip);
+    scope.scrollId = id;
+    scope.scrollArea = scope.clip;
+    const Vector2 mouse = MouseScreen();
+    scopes.push_back(scope);
+    event.mousePosition = mouse - scope.origin;
+    scrollStack.push_back(id);
+    return scroll;
+}
+
+void GuiContext::EndScrollView(bool handleWheel) {
+    if (scopes.size() <= 1 || scrollStack.empty()) {
+        return;
+    }
+    const Scope scope = scopes.back();
+    const Vector2 mouse = MouseScreen();
+    scopes.pop_back();
+    scrollStack.pop_back();
+    event.mousePosition = mouse - scopes.back().origin;
+    if (handleWheel && event.type == GuiEventType::ScrollWheel && TakesMouse() && scope.scrollArea.Contains(mouse)) {
+        ScrollState& state = scrolls[scope.scrollId];
+        const Vector2 step = event.delta * kWheelLine;
+        if ((step.y != 0 && state.maximum.y > 0) || (step.x != 0 && state.maximum.x > 0)) {
+            state.pending += step;
+            event.Use();
+        }
+    }
+}
+
+void GuiContext::BeginGroup(const Rect& rect) {
+    const Rect screen = ToScreen(rect);
+    const Vector2 mouse = MouseScreen();
+    Scope scope;
+    scope.origin = screen.Position();
+    scope.clip = Intersect(scopes.back().clip, screen);
+    scopes.push_back(scope);
+    event.mousePosition = mouse - scope.origin;
+}
+
+void GuiContext::EndGroup() {
+    if (scopes.size() <= 1) {
+        return;
+    }
+    const Vector2 mouse = MouseScreen();
+    scopes.pop_back();
+    event.mousePosition = mouse - scopes.back().origin;
+}
+
+Rect GuiContext::Window(int id, const Rect& rect, const Gui::WindowFunction& function, const GuiContent& title,
+                        const GuiStylePtr& style) {
+    const GuiStyle& used = StyleOr(style, skin->window);
+    WindowState& state = windows[id];
+    if (std::find(windowOrder.begin(), windowOrder.end(), id) == windowOrder.end()) {
+        windowOrder.push_back(id);
+    }
+    state.lastFrame = frame;
+    state.title = title.text;
+    if (draggedWindow != id) {
+        state.rect = ToScreen(rect);
+    }
+    const int outer = window;
+    window = id;
+    const Rect screen = state.rect;
+    if (event.type == GuiEventType::MouseDown && MouseOver(screen)) {
+        BringWindowToFront(id);
+    }
+    if (Drawing()) {
+        DrawStyle(screen, used.normal);
+        const Rect strip{screen.x, screen.y, screen.width, kTitleHeight};
+        FillScreen(strip, used.active.background);
+        nextName = title.text;
+        named.push_back({title.text, Intersect(strip, scopes.back().clip), window});
+        nextName.clear();
+        GuiStyle titleStyle = used;
+        titleStyle.bold = true;
+        DrawText(strip, title.text, titleStyle, used.normal.textColor);
+    }
+    const Vector2 mouse = MouseScreen();
+    Scope scope;
+    scope.origin = screen.Position();
+    scope.clip = Intersect(scopes.back().clip, screen);
+    scopes.push_back(scope);
+    event.mousePosition = mouse - scope.origin;
+    if (function) {
+        function(id);
+    }
+    scopes.pop_back();
+    event.mousePosition = mouse - scopes.back().origin;
+    // What the window's controls left of a press on it goes no further down.
+    if ((event.type == GuiEventType::MouseDown || event.type == GuiEventType::ScrollWheel) && hotWindow == id &&
+        screen.Contains(MouseScreen())) {
+        event.Use();
+    }
+    window = outer;
+    return state.rect;
+}
+
+void GuiContext::DragWindow(const Rect& rect) {
+    if (window < 0) {
+        return;
+    }
+    const int id = NextId();
+    nextName.clear();
+    WindowState& state = windows[window];
+    const Rect area = Intersect(ToScreen(rect), state.rect);
+    const Vector2 mouse = MouseScreen();
+    if (event.type == GuiEventType::MouseDown && event.button == 0 && MouseOver(area)) {
+        activeControl = id;
+        draggedWindow = window;
+        dragControl = id;
+        dragStartMouse = mouse;
+        dragStartRect = state.rect;
+        event.Use();
+    } else if (event.type == GuiEventType::MouseDrag && activeControl == id && draggedWindow == window) {
+        Rect moved = dragStartRect;
+        moved.x += mouse.x - dragStartMouse.x;
+        moved.y += mouse.y - dragStartMouse.y;
+        // Some of the title strip always stays on the screen, to take hold of again.
+        moved.x = std::clamp(moved.x, 40 - moved.width, screenPoints.x - 40);
+        moved.y = std::clamp(moved.y, 0.0f, screenPoints.y - kTitleHeight);
+        state.rect = moved;
+        event.Use();
+    } else if (event.type == GuiEventType::MouseUp && activeControl == id) {
+        activeControl = 0;
+        draggedWindow = -1;
+        event.Use();
+    }
+}
+
+void GuiContext::BringWindowToFront(int id) {
+    if (auto found = std::find(windowOrder.begin(), windowOrder.end(), id); found != windowOrder.end()) {
+        windowOrder.erase(found);
+        windowOrder.push_back(id);
+    }
+}
+
+float GuiContext::MeasureText(std::string_view text, const GuiStylePtr& style) {
+    const GuiStyle& used = StyleOr(style, skin->label);
+    const GuiTextPainter::Shaped& shaped =
+        painter.Shape(text, std::round(used.fontSize * pixelsPerPoint), used.bold, used.richText);
+    return shaped.width / pixelsPerPoint + static_cast<float>(used.padding.Horizontal());
+}
+
+} // namespace sitework::engine
