@@ -68,7 +68,6 @@ const std::set<std::string> kNotNamedByContent{
     "LinkedRotationPart",
     "LocationManager",
     "LocationPanel",
-    "LocationView",
     "MachineOneShotSound",
     "MarqueeScroller",
     "MaterialContainerGroup",
