@@ -1,11 +1,14 @@
 #include "startup/game_controller.h"
 
 #include "career/finance/economy_manager.h"
+#include "career/hints/tick_scheduler.h"
 #include "career/profile/game_state.h"
+#include "career/save/cloud_slot_copies.h"
 #include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/app_config.h"
 #include "data/config/game_flags.h"
+#include "data/ini/ini_settings.h"
 #include "data/localization/culture.h"
 #include "data/localization/localization.h"
 #include "data/localization/localization_manager.h"
@@ -16,13 +19,22 @@
 #include "engine_api/time/time.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/io/file_store.h"
+#include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
+#include "missions/data/mission_data.h"
+#include "missions/data/mission_manager.h"
 #include "missions/objectives/objective_booking.h"
+#include "missions/runtime/mission.h"
+#include "missions/runtime/mission_stage.h"
 #include "screens/slot_summary_window.h"
+#include "services/cloud/cloud_document_store.h"
+#include "services/reports/crash_reports.h"
+#include "services/reports/log_capture.h"
 #include "services/web/https_transport.h"
 #include "startup/game_load_routine.h"
 #include "startup/startup_controller.h"
 #include "texts/menus.h"
+#include "texts/services.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
 
@@ -37,9 +49,20 @@ constexpr std::int32_t kBusyBit = static_cast<std::int32_t>(GameFlag::Busy);
 
 } // namespace
 
+bool GameController::IsDeveloperMenuSwitchedOn() {
+    try {
+        return IniSettings::GetBool(kDeveloperSection, kDeveloperMenuKey, false);
+    } catch (const FormatError& error) {
+        Log::Warning("{}", error.what());
+        return false;
+    }
+}
+
 void GameController::Awake() {
     Manager<GameController>::Awake();
-    AppConfig::Apply({.debugMenu = debugMenuEnabled,
+    // An exception that nothing catches leaves a crash report for the next start to offer.
+    CrashReports::InstallHandler();
+    AppConfig::Apply({.debugMenu = debugMenuEnabled || IsDeveloperMenuSwitchedOn(),
                       .fixedCulture = fixedLanguage,
                       .prefillFirstSlot = prefillFirstSlot,
                       .bugReport = bugReportEnabled,
@@ -60,6 +83,8 @@ void GameController::Start() {
     // The per-frame work runs from the first frame on; leaving a game adds it again.
     AddUpdate({this, &GameController::OnFrame});
     SlotSummaryWindow::PlayRequested().Add({this, &GameController::OnPlayRequested});
+    // The second expansion stage reached in play is the first moment to ask for a rating.
+    TickScheduler::Events().ratingPromptDue.Add({this, &GameController::ScheduleRatingPrompt});
     StartCoroutine(MenuStartRoutine());
 }
 
@@ -79,8 +104,9 @@ Routine GameController::MenuStartRoutine() {
     Log::Info("analytics consent: {}", StartupController::HasAnalyticsConsent());
     remoteLogCheckRan = releaseBuild || debugMenuEnabled || remoteLogEnabled;
     if (remoteLogCheckRan) {
-        // The remote log capture has no address in a player's build: there is nothing to enable.
-        Log::Info("remote log capture: no address is set");
+        // Nothing is asked without the player's consent and a switch address in the settings.
+        LogCapture::SetContextSource(&GameController::CaptureContextNow);
+        LogCapture::CheckRemoteEnable();
     }
     Application::SetTargetFrameRate(kMenuFrameRate);
     FileStore::Init();
@@ -106,6 +132,7 @@ Routine GameController::MenuStartRoutine() {
     // The whole word is written so that no busy-changed event is raised.
     GameFlags::Set(GameFlags::Get() & ~kBusyBit);
     ManagerBase::OnAllInitialized().Add({this, &GameController::OnManagersReady});
+    EventChannelRegistry::CloudDownloadDone.Add({this, &GameController::OnCloudCopyFound});
     co_await NextFrame();
 }
 
@@ -175,9 +202,8 @@ void GameController::AutoSave() {
         return;
     }
     if (cloudUploadPending && SaveSlotManager::GetCurrentGameState().cloudSync) {
-        // The cloud store takes the slot once the online services are in the build.
         cloudUploadPending = false;
-        Log::Info("slot {} is marked for its cloud copy", SaveSlotManager::GetCurrentSlot());
+        CloudSlotCopies::UploadSlotToCloud(SaveSlotManager::GetCurrentSlot());
     }
 }
 
@@ -241,12 +267,34 @@ void GameController::OnApplicationQuit() {
     if (GameFlags::IsInGame()) {
         RequestSave(true, true);
     }
+    LogCapture::SendPending();
 }
 
 void GameController::OnApplicationPause(bool paused) {
     if (paused && GameFlags::IsInGame()) {
         RequestSave(true, true);
     }
+    if (paused) {
+        LogCapture::SendPending();
+    }
+}
+
+CaptureContext GameController::CaptureContextNow() {
+    CaptureContext where;
+    if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
+        if (const Ref<Machine> machine = fleet->GetCurrentMachine()) {
+            where.machine = machine->GetGameObject().Name();
+        }
+    }
+    if (const Ref<Mission> mission = MissionManager::GetCurrentMission()) {
+        if (mission->GetData()) {
+            where.mission = mission->GetData()->name;
+        }
+        if (const Ref<MissionStage> stage = mission->GetCurrentStage()) {
+            where.stage = stage->GetName();
+        }
+    }
+    return where;
 }
 
 void GameController::LoadGame(GameController& controller) {
@@ -282,7 +330,27 @@ void GameController::OnFrame() {
         }
         // The finance period runs on game time: a pause stops it.
         EconomyManager::Get().Tick(Time::DeltaTime());
+        // A copy of the running slot that a sync tool brings into the cloud folder is noticed now and then.
+        if (CloudDocumentStore::IsSet() && (cloudPollCountdown -= frameTime) <= 0.0f) {
+            cloudPollCountdown = kCloudPollInterval;
+            CloudDocumentStore::Poll();
+        }
     }
+    CloudSlotCopies::Tick();
+    LogCapture::Tick();
+}
+
+void GameController::OnCloudCopyFound(const CloudDownloadDoneArgs& found) {
+    if (!GameFlags::IsInGame() || cloudRestorePending) {
+        return;
+    }
+    // Saves wait for the player's answer, so that the copy in the folder is not overwritten unseen.
+    cloudRestorePending = true;
+    PopupManager::ShowConfirm(
+        Localization::GetText(text::kCloudTitle),
+        Localization::Format(text::kNewerCloudCopyText, found.time.ToString("%Y-%m-%d %H:%M")),
+        {this, [this] { cloudRestorePending = false; }}, {this, [this] { cloudRestorePending = false; }},
+        Localization::GetText(text::kNewerCloudCopyOk), Localization::GetText(text::kNewerCloudCopyLater));
 }
 
 void GameController::AddMessage(std::string_view line) {

@@ -1,4 +1,5 @@
 #include "career/profile/game_state.h"
+#include "career/save/save_file_store.h"
 #include "data/config/game_flags.h"
 #include "data/datafile/data_file_section.h"
 #include "engine_api/objects/transform.h"
@@ -104,6 +105,25 @@ TEST_F(CollectiblesTest, AFoundPlaceIsPaidOnceAndNeverShownAgain) {
     const auto stored = section.FirstValue<std::vector<bool>>();
     ASSERT_TRUE(stored && stored->size() == 20u);
     EXPECT_TRUE((*stored)[static_cast<std::size_t>(index)]);
+}
+
+TEST_F(CollectiblesTest, AFindComesBackThroughTheSlotsSave) {
+    LookAlongX();
+    Collectible& first = *manager->GetShownCollectibles().front();
+    const int index = first.GetIndex();
+    first.Collect();
+    manager->CollectItem(first);
+    TakeErrors(); // the notice of the find, with no popups in this scene
+
+    // Through the slot's file, as leaving and loading the game does: the find is kept, and nothing else counts as
+    // found.
+    SaveFileStore::SaveGame();
+    manager->ApplyCollectedFlags(std::vector<bool>(20, false));
+    ASSERT_FALSE(manager->collectibleSpots[static_cast<std::size_t>(index)].collected);
+    manager->ReadCollectiblesSection();
+    for (std::size_t spot = 0; spot < manager->collectibleSpots.size(); ++spot) {
+        EXPECT_EQ(manager->collectibleSpots[spot].collected, spot == static_cast<std::size_t>(index)) << spot;
+    }
 }
 
 TEST_F(CollectiblesTest, StoredFlagsOfAnotherCountAreLeftAside) {

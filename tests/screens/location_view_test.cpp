@@ -17,6 +17,7 @@ class TestPage final : public UIWindow, public ILocationPage {
 public:
     bool HasAction() const override { return offersAction; }
     void RunAction() override { ++actions; }
+    std::string ActionLabel() const override { return "Act"; }
     bool HandleBack() override { return std::exchange(keepsBack, false); }
 
     bool offersAction = true;

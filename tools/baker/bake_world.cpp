@@ -1059,11 +1059,19 @@ struct Place {
     int stage = 1;
     Vector2 at;
     Vector2 size;
+    /// The number of a company site, which its page offers for sale; 0 for the other places.
+    int siteNumber = 0;
 };
 
 std::string_view PlaceKind(const Place& place) {
     if (place.kind == "depot") {
         return "Depot";
+    }
+    if (place.kind == "workshop") {
+        return "Workshop";
+    }
+    if (place.kind == "gasstation") {
+        return "FuelStation";
     }
     if (place.kind == "supplier") {
         return "Supplier";
@@ -1083,6 +1091,16 @@ std::string LocationsPrefab(const ContentNode& document, const std::string& sour
         if (const ContentNode* name = site.Find("name")) {
             places.push_back({name->As<std::string>(), site["kind"].As<std::string>(), site["stage"].As<int>(),
                               ReadPair(site["at"]), ReadPair(site["size"])});
+        }
+    }
+    if (const ContentNode* company = document.Find("companySites")) {
+        // The company's own sites are places from the start: their ground is always there, and their pages offer
+        // them for sale once their stage is open.
+        for (const ContentNode& site : company->Items()) {
+            if (const ContentNode* name = site.Find("name")) {
+                places.push_back({name->As<std::string>(), site["kind"].As<std::string>(), 1, ReadPair(site["at"]),
+                                  ReadPair(site["size"]), site["number"].As<int>()});
+            }
         }
     }
     const auto ground = [&town](float x, float z) { return Vector3(x, GroundHeight(town, x, z), z); };
@@ -1138,6 +1156,9 @@ std::string LocationsPrefab(const ContentNode& document, const std::string& sour
                             half.Magnitude() + kTrackingMargin, outline, poses);
         if (!slots.empty()) {
             text += "      cargoSlots:" + slots + "\n";
+        }
+        if (place.siteNumber != 0) {
+            text += fmt::format("      indicatorValue: {}\n", place.siteNumber);
         }
     }
     text += "  spots:" + spots + "\n  stageAreas:\n";

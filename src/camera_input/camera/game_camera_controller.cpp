@@ -1,6 +1,7 @@
 #include "camera_input/camera/game_camera_controller.h"
 
 #include "camera_input/camera/camera_collision.h"
+#include "camera_input/camera/i_showroom_rig.h"
 #include "camera_input/camera/machine_camera_view.h"
 #include "camera_input/input/player_input.h"
 #include "data/config/game_flags.h"
@@ -54,6 +55,16 @@ constexpr float kPullInRate = 15.0f;
 constexpr int kMapHiddenLayerBit = 1 << 22;
 /// Degrees from north within which the map's markers work.
 constexpr float kNorthTolerance = 1.0f;
+/// Farther than this from its spot on the path, the showroom camera jumps there instead of easing.
+constexpr float kShowroomSnapDistance = 100.0f;
+/// Within this of the camera the showroom's look point stays where it is.
+constexpr float kShowroomLookHold = 1.0f;
+/// A drag moves the showroom spot by a fifth of its pixels, at most this share of the paths a call.
+constexpr float kShowroomDragGain = 0.2f;
+constexpr float kShowroomDragStep = 0.05f;
+
+/// The showroom screen's close-up switch.
+EngineStatic<bool> showroomCloseUp;
 
 } // namespace
 
@@ -76,6 +87,8 @@ void GameCameraController::DescribeFields(FieldTable<GameCameraController>& fiel
     fields.Add("cameraRadius", &GameCameraController::cameraRadius);
     fields.Add("shadowDistanceShare", &GameCameraController::shadowDistanceShare);
     fields.Add("mapView", &GameCameraController::mapView);
+    fields.Add("showroomFollowRate", &GameCameraController::showroomFollowRate);
+    fields.Add("showroomTurnRate", &GameCameraController::showroomTurnRate);
     fields.Add("resolutionScaler", &GameCameraController::resolutionScaler);
 }
 SITEWORK_COMPONENT(GameCameraController);
@@ -893,7 +906,112 @@ void GameCameraController::OnPinchStarted(const GestureMotion& motion) {
     }
 }
 
+// ---- The showroom -------------------------------------------------------------------------------------------------
+
+void GameCameraController::SetShowroomCloseUp(bool on) {
+    *showroomCloseUp = on;
+}
+
+bool GameCameraController::IsShowroomCloseUp() {
+    return *showroomCloseUp;
+}
+
+void GameCameraController::SetShowroomView(bool on) {
+    if (on) {
+        if (!showroomRig) {
+            Log::Error(*this, "the showroom view was asked for without a showroom");
+            return;
+        }
+        if (targetView) {
+            targetView->SaveOrbit();
+        }
+        showroomSpot = 0;
+        showroomLookPoint = showroomRig->GetTargetPoint(0);
+        if (mainCamera) {
+            Transform& camera = mainCamera->GetTransform();
+            camera.SetPosition(showroomRig->GetCameraPoint(0));
+            camera.LookAt(showroomLookPoint);
+        }
+        mode = [this](float dt) { ShowroomViewStep(dt); };
+        showroomViewActive = true;
+        return;
+    }
+    if (!showroomViewActive) {
+        return;
+    }
+    showroomViewActive = false;
+    InstallFollowMode();
+    if (mainCamera) {
+        TransformUtil::ResetLocal(mainCamera->GetTransform());
+    }
+    if (pivot) {
+        TransformUtil::ResetLocal(*pivot);
+    }
+    if (targetView) {
+        distanceTarget = targetView->maxDistance * 0.5f;
+        distance = targetView->maxDistance;
+        if (const Ref<Machine> machine = ControlledMachine()) {
+            yawTarget = machine->GetTransform().EulerAngles().y;
+        }
+        pitchTarget = targetView->pitchCurve.Evaluate((targetView->minDistance + targetView->maxDistance) / 2);
+    }
+    FollowViewStep(Time::UnscaledDeltaTime());
+    if (targetView) {
+        targetView->OnActivated();
+    }
+}
+
+void GameCameraController::ShowroomViewStep(float dt) {
+    if (!showroomRig || !mainCamera) {
+        return;
+    }
+    Transform& camera = mainCamera->GetTransform();
+    const Vector3 spot = showroomRig->GetCameraPoint(showroomSpot);
+    if (Vector3::Distance(camera.Position(), spot) > kShowroomSnapDistance) {
+        camera.SetPosition(spot);
+    }
+    Vector3 goal = spot;
+    bool lookAtB = false;
+    const bool closeUp = *showroomCloseUp;
+    if (closeUp) {
+        const Ref<Transform> a = showroomRig->GetCloseUpSpotA();
+        const Ref<Transform> b = showroomRig->GetCloseUpSpotB();
+        if (a && b) {
+            // A tie goes to the second spot.
+            lookAtB = Vector3::Distance(camera.Position(), b->Position()) <=
+                      Vector3::Distance(camera.Position(), a->Position());
+            goal = lookAtB ? b->Position() : a->Position();
+        }
+    }
+    const Vector3 position = Vector3::Lerp(camera.Position(), goal, showroomFollowRate * dt);
+    camera.SetPosition(position);
+    if (Vector3::Distance(showroomLookPoint, position) > kShowroomLookHold) {
+        showroomLookPoint =
+            Vector3::Lerp(showroomLookPoint, showroomRig->GetTargetPoint(showroomSpot), showroomFollowRate * dt);
+    }
+    const Ref<Transform> target = lookAtB ? showroomRig->GetCloseUpTargetB() : showroomRig->GetCloseUpTargetA();
+    if (closeUp && target) {
+        const Quaternion look = Quaternion::LookRotation(target->Position() - position, Vector3::Up());
+        camera.SetRotation(Quaternion::Lerp(camera.Rotation(), look, showroomTurnRate * dt));
+    } else {
+        camera.LookAt(showroomLookPoint);
+    }
+}
+
 void GameCameraController::OnDrag(const GestureMotion& motion) {
+    if (showroomViewActive) {
+        if (GameFlags::IsShowroomActive() && !*showroomCloseUp) {
+            const float pixels = motion.delta.x * static_cast<float>(Screen::Width());
+            float spot = showroomSpot - std::clamp(pixels * kShowroomDragGain, -kShowroomDragStep, kShowroomDragStep);
+            if (spot >= 1.0f) {
+                spot -= 1.0f;
+            } else if (spot < 0.0f) {
+                spot += 1.0f;
+            }
+            showroomSpot = std::clamp(spot, 0.0f, 1.0f);
+        }
+        return;
+    }
     if (freeFlyActive) {
         FreeFlyLook(motion);
         return;

@@ -27,6 +27,7 @@ namespace sitework {
 
 class Camera;
 class CameraCollision;
+class IShowroomRig;
 class MachineCameraView;
 class Transform;
 struct InGameChangedArgs;
@@ -166,6 +167,21 @@ public:
     /// start their work then.
     Event<>& OnMapFacingNorth() { return mapFacingNorth; }
 
+    // ---- The showroom -----------------------------------------------------------------------------------------------
+
+    /// The showroom that the showroom view follows; the showroom sets it while it lives.
+    void SetShowroomRig(Ref<IShowroomRig> rig) { showroomRig = std::move(rig); }
+    /// Takes the camera to the showroom's paths, or back to the machine; the showroom calls it as it opens and closes.
+    void SetShowroomView(bool on);
+    /// The showroom mode, on unscaled time: eases along the path, or to the nearer close-up spot.
+    void ShowroomViewStep(float dt);
+    bool IsShowroomViewActive() const { return showroomViewActive; }
+    /// The share of the showroom's paths that the camera stands at, 0 to 1.
+    float GetShowroomSpot() const { return showroomSpot; }
+    /// Set by the showroom screen while its close-up is shown.
+    static void SetShowroomCloseUp(bool on);
+    static bool IsShowroomCloseUp();
+
     // ---- Gestures -------------------------------------------------------------------------------------------------
 
     void OnPinch(const GestureMotion& motion);
@@ -200,6 +216,10 @@ public:
     /// Shadows reach this share of the far clip, so that near machines keep crisp shadows.
     float shadowDistanceShare = 0.25f;
     MapViewSettings mapView;
+    /// Per second: how fast the showroom camera and its look point ease.
+    float showroomFollowRate = 1.0f;
+    /// Per second: how fast the showroom camera turns toward a close-up target.
+    float showroomTurnRate = 2.0f;
     /// Metres a second of the free flight without boost.
     float freeFlySpeed = 15.0f;
 
@@ -269,6 +289,11 @@ private:
 
     Vector3 cachedPosition;
     Vector3 cachedForward;
+
+    Ref<IShowroomRig> showroomRig;
+    bool showroomViewActive = false;
+    Vector3 showroomLookPoint;
+    float showroomSpot = 0;
 };
 
 } // namespace sitework

@@ -97,6 +97,26 @@ std::vector<std::pair<TextId, std::string>> PlayerStatistics::BuildStatisticsLis
     };
 }
 
+std::vector<std::pair<TextId, std::string>> PlayerStatistics::BuildMachineStatisticsList(std::int32_t type) const {
+    constexpr int kSecondsPerMinute = 60;
+    constexpr int kMinutesPerHour = 60;
+    constexpr float kMetresPerKilometre = 1000.0f;
+    const auto found = machineTypes.find(type);
+    if (found == machineTypes.end()) {
+        return {};
+    }
+    const MachineTypeStats& stats = found->second;
+    const auto hours = [](float seconds) {
+        const int minutes = static_cast<int>(seconds) / kSecondsPerMinute;
+        return fmt::format("{}:{:02}", minutes / kMinutesPerHour, minutes % kMinutesPerHour);
+    };
+    return {
+        {text::kStatMachineDistance, fmt::format("{:.1f} km", stats.distance / kMetresPerKilometre)},
+        {text::kStatMachineOperating, hours(stats.operatingTime)},
+        {text::kStatMachineOwned, hours(stats.timeOwned)},
+    };
+}
+
 bool PlayerStatistics::HasFlagName(const std::string& name) const {
     return Contains(flagNames, name);
 }

@@ -80,6 +80,9 @@ public:
 
     /// The figures of the profile page, in order: each caption's text and its value as shown.
     std::vector<std::pair<TextId, std::string>> BuildStatisticsList() const;
+    /// The figures of one machine type, in the same form: distance driven, hours at work and time owned; a type
+    /// never used shows none.
+    std::vector<std::pair<TextId, std::string>> BuildMachineStatisticsList(std::int32_t type) const;
 
     /// A damaged part is logged and skipped; what could be read is kept.
     void Read(BinaryReader& reader);

@@ -14,9 +14,11 @@
 #include "engine_api/time/time.h"
 #include "foundation/events/event_channel_registry.h"
 #include "hud/core/hud_controller.h"
+#include "locations/menu/location_panel.h"
 #include "missions/runtime/mission_interface.h"
 #include "screens/career/career_window_id.h"
 #include "screens/career/game_page_panel.h"
+#include "screens/showroom/showroom_screen.h"
 #include "screens/slot_info_panel.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/popups/base_popup_view.h"
@@ -36,6 +38,12 @@ void UIManager::Awake() {
 }
 
 void UIManager::OnDestroy() {
+    if (*LocationPanel::openLocationPage == Delegate<void(const Location&)>(this, &UIManager::OpenPlacePage)) {
+        *LocationPanel::openLocationPage = previousPageOpener;
+    }
+    if (*LocationPanel::hasLocationPage == Delegate<bool(const Location&)>(this, &UIManager::HasPlacePage)) {
+        *LocationPanel::hasLocationPage = previousPageCheck;
+    }
     if (InterfaceRoot::Host().Get() == this) {
         InterfaceRoot::SetHost({});
     }
@@ -47,6 +55,10 @@ void UIManager::OnDestroy() {
 
 Routine UIManager::OnInitialize() {
     AddUpdate({this, &UIManager::Tick});
+    previousPageOpener = *LocationPanel::openLocationPage;
+    *LocationPanel::openLocationPage = {this, &UIManager::OpenPlacePage};
+    previousPageCheck = *LocationPanel::hasLocationPage;
+    *LocationPanel::hasLocationPage = {this, &UIManager::HasPlacePage};
     // The screen's facts decide the layout; the menu start takes the same ones.
     AppConfig::ApplyScreen(Screen::Width(), Screen::Height(), Screen::Dpi());
     const Ref<GameObject> prefab =
@@ -144,7 +156,12 @@ void UIManager::CoverForModal(bool covered) {
     if (covered) {
         if (coverDepth++ == 0) {
             coveredWasActive = coveredRoot && coveredRoot->IsActiveSelf();
-            hudCovered = !GameFlags::IsWindowSlotAOpen();
+            // Over the showroom the dialog fades the showroom's controls instead; the HUD is hidden already.
+            showroomCovered = GameFlags::IsShowroomActive() && !GameFlags::IsWindowSlotAOpen();
+            hudCovered = !GameFlags::IsWindowSlotAOpen() && !showroomCovered;
+            if (const Ref<ShowroomScreen> showroom = ShowroomScreen::Instance(); showroom && showroomCovered) {
+                showroom->SetVisuals(false, false);
+            }
         }
         if (coveredRoot) {
             coveredRoot->SetActive(false);
@@ -158,6 +175,10 @@ void UIManager::CoverForModal(bool covered) {
         }
         if (std::exchange(hudCovered, false)) {
             SetHudVisible(true);
+        }
+        if (const Ref<ShowroomScreen> showroom = ShowroomScreen::Instance();
+            std::exchange(showroomCovered, false) && showroom && showroom->IsShown()) {
+            showroom->SetVisuals(true, false);
         }
     }
 }

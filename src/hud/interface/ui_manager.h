@@ -118,6 +118,8 @@ public:
     /// The career menu's window that a place of the kind opens; 0 for a kind with none.
     static std::int32_t LocationPageFor(std::int32_t kind);
     static void OpenLocationPage(const Location& location);
+    /// Whether a place of the kind has a page: the career menu's, or its own in the place view.
+    static bool HasLocationPage(std::int32_t kind);
 
     /// The icon of a cargo type in the icon table; one shared icon for a type that has none of its own.
     static int GetCargoIconId(std::string_view cargoName);
@@ -150,6 +152,9 @@ private:
     void OnHudShownForActionPanel(const InterfaceEventArgs& args);
     void DeferStateHint(std::int32_t state);
     void CancelDeferredHint(std::int32_t state);
+    /// A place's menu opens its page here; what has no page here goes to whoever opened pages before.
+    void OpenPlacePage(const Location& location);
+    bool HasPlacePage(const Location& location);
 
     std::unique_ptr<DeviceInfoReport> deviceReport;
     bool hudVisible = true;
@@ -158,7 +163,11 @@ private:
     bool coveredWasActive = false;
     /// The first modal of a stack hid the HUD, so the last one to close shows it again.
     bool hudCovered = false;
+    /// The first modal of a stack faded the showroom's controls, so the last one to close brings them back.
+    bool showroomCovered = false;
     bool cameraControlEnabled = true;
+    Delegate<void(const Location&)> previousPageOpener;
+    Delegate<bool(const Location&)> previousPageCheck;
 };
 
 } // namespace sitework

@@ -7,6 +7,7 @@
 #include "locations/core/location.h"
 #include "locations/core/location_kind.h"
 #include "screens/career/career_window_id.h"
+#include "screens/locations/location_view.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
 #include "world/map_view/scene_mode_switch.h"
@@ -79,13 +80,23 @@ void UIManager::SetMapMode(bool on, bool hud, bool sound, bool viaLoadingScreen)
 std::int32_t UIManager::LocationPageFor(std::int32_t kind) {
     switch (static_cast<LocationKind>(kind)) {
     case LocationKind::StageYard: return ToWindowId(CareerWindowId::Home);
-    case LocationKind::Depot: return ToWindowId(CareerWindowId::Fleet);
     case LocationKind::Dealer: return ToWindowId(CareerWindowId::MachineDealer);
     default: return 0;
     }
 }
 
+bool UIManager::HasLocationPage(std::int32_t kind) {
+    return LocationPageFor(kind) != 0 || LocationView::PageFor(static_cast<LocationKind>(kind)).has_value();
+}
+
 void UIManager::OpenLocationPage(const Location& location) {
+    // The depot, a workshop and a filling station have a page of their own in the place view.
+    if (LocationView::PageFor(location.kind) && location.kind != LocationKind::Dealer) {
+        if (const Ref<LocationView> view = LocationView::Instance()) {
+            view->Show(location);
+        }
+        return;
+    }
     const std::int32_t page = LocationPageFor(static_cast<std::int32_t>(location.kind));
     if (page == 0) {
         return;
@@ -93,6 +104,19 @@ void UIManager::OpenLocationPage(const Location& location) {
     // A stage yard's page is that of its site.
     const std::int32_t site = location.kind == LocationKind::StageYard ? location.indicatorValue : 0;
     OpenPage(kPageFlagsAll, page, site);
+}
+
+void UIManager::OpenPlacePage(const Location& location) {
+    if (HasLocationPage(static_cast<std::int32_t>(location.kind))) {
+        OpenLocationPage(location);
+    } else if (previousPageOpener) {
+        previousPageOpener(location);
+    }
+}
+
+bool UIManager::HasPlacePage(const Location& location) {
+    return HasLocationPage(static_cast<std::int32_t>(location.kind)) ||
+           (previousPageCheck && previousPageCheck(location));
 }
 
 } // namespace sitework

@@ -754,7 +754,7 @@ void MapPanel::TeleportToLocation(Ref<Location> location) {
 }
 
 bool MapPanel::HasLocationPage(std::int32_t kind) {
-    return UIManager::LocationPageFor(kind) != 0;
+    return UIManager::HasLocationPage(kind);
 }
 
 void MapPanel::OpenLocationPage(Ref<Location> location) {

@@ -227,7 +227,10 @@ bool FleetList::Acquire(std::int32_t id, std::int32_t kind, std::string_view pla
 
 void FleetList::Repair(std::int32_t id, float amount) {
     const Ref<MachineRecord> record = FindRecord(id);
-    if (!record || std::find(inWorld.begin(), inWorld.end(), record) == inWorld.end()) {
+    // Out in the world at the company's workshop, or waiting at the depot.
+    const bool inHand = std::find(inWorld.begin(), inWorld.end(), record) != inWorld.end() ||
+                        std::find(atDepot.begin(), atDepot.end(), record) != atDepot.end();
+    if (!record || !inHand) {
         return;
     }
     const auto cost = static_cast<std::int32_t>(std::lround(EconomyManager::Get().GetRepairCost(id).value));

@@ -64,7 +64,7 @@ public:
     /// Rents, buys, assigns or sets up a machine at a place (a location's name). False, with nothing spawned and
     /// nothing charged, when the record is owned already, the fleet is full, or the place or a spot in it is missing.
     bool Acquire(std::int32_t id, std::int32_t kind, std::string_view place, bool placeFlag);
-    /// Repairs a machine in the world by `amount` of condition and charges the repair.
+    /// Repairs a machine in the world or at the depot by `amount` of condition and charges the repair.
     void Repair(std::int32_t id, float amount);
 
     /// Takes the record's machine out of the world: to the depot, sold, returned or dismissed.

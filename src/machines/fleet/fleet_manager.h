@@ -134,6 +134,8 @@ public:
     void RemoveCouplingMarker(const Ref<ICouplingPoint>& point) override;
     void SetCouplingMarkersActive(bool active) override;
     bool IsCouplingMarkersActive() const { return markersActive; }
+    /// The prefab of a machine id; none for an id that no machine has.
+    Ref<GameObject> LoadPrefab(std::int32_t id);
 
 protected:
     void Awake() override;
@@ -142,7 +144,6 @@ protected:
     Routine Deactivate() override;
 
 private:
-    Ref<GameObject> LoadPrefab(std::int32_t id);
     void SpawnStartFleet(const std::vector<FleetStartEntry>& entries);
     /// Restores the saved records; false when none of them stands in the world.
     bool RestoreSavedFleet();

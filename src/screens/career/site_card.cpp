@@ -12,6 +12,7 @@
 #include "engine_api/resources/resources.h"
 #include "screens/career/career_window_id.h"
 #include "screens/career/game_page_panel.h"
+#include "screens/money_shortfall.h"
 #include "texts/career.h"
 #include "texts/common.h"
 #include "texts/fleet.h"
@@ -108,22 +109,11 @@ void SiteCard::ConfirmBuy() {
                                   Localization::GetText(text::kNo));
         return;
     }
-    const std::string message = Localization::Format(text::kTransportFeeMissing, Money(price, MoneyColor::None));
-    if (profile.GetLevel() < kLoanOfferLevel) {
-        PopupManager::ShowMessageWithButton(Localization::GetText(text::kTransportFeeTitle), message, {},
-                                            Localization::GetText(text::kOk));
-        return;
-    }
-    PopupManager::ShowConfirm(
-        Localization::GetText(text::kTransportFeeTitle),
-        message + " " + Localization::GetText(text::kFleetLoanHint) + " " +
-            Localization::GetText(text::kFleetLoanQuestion),
-        [] {
-            if (const Ref<GamePagePanel> panel = GamePagePanel::Instance()) {
-                panel->ShowPage(ToWindowId(CareerWindowId::Loans));
-            }
-        },
-        {}, Localization::GetText(text::kYes), Localization::GetText(text::kNo));
+    MoneyShortfall::Show(price, [] {
+        if (const Ref<GamePagePanel> panel = GamePagePanel::Instance()) {
+            panel->ShowPage(ToWindowId(CareerWindowId::Loans));
+        }
+    });
 }
 
 void SiteCard::ConfirmSell() {

@@ -16,9 +16,6 @@ class Text;
 
 class SiteCard final : public ManagedBehaviour {
 public:
-    /// Below this level a player short of money is only told so; from it on the loans are offered.
-    static constexpr std::int32_t kLoanOfferLevel = 5;
-
     Ref<Text> titleText;
     Ref<Image> iconImage;
     Ref<Text> priceText;

@@ -175,11 +175,15 @@ Ref<FillContainer> FleetWindow::ServicedTank(const MachineRecord& record) {
 }
 
 void FleetWindow::ConfirmRepairMachine(const MachineEntry& entry) {
-    if (!entry.record) {
+    OfferRepair(entry.record, {this, [this] { RefreshCells(); }});
+}
+
+void FleetWindow::OfferRepair(Ref<MachineRecord> record, Action after) {
+    if (!record) {
         return;
     }
-    const std::optional<std::int32_t> price = RepairPrice(*entry.record);
-    const float repair = kRepairedCondition - entry.record->GetCondition();
+    const std::optional<std::int32_t> price = RepairPrice(*record);
+    const float repair = kRepairedCondition - record->GetCondition();
     if (!price || repair <= 0) {
         return;
     }
@@ -190,16 +194,17 @@ void FleetWindow::ConfirmRepairMachine(const MachineEntry& entry) {
                                   Localization::Format(text::kTransportFeeMissing, money));
         return;
     }
-    const Ref<MachineRecord> record = entry.record;
     PopupManager::ShowConfirmDefault(
         Localization::GetText(text::kFleetRepairTitle),
         Localization::Format(text::kFleetRepairText, LocalizationManager::GetTextByName(record->modelName), money),
-        {this, [this, record, repair] {
-             if (const Ref<FleetManager> fleet = Fleet()) {
-                 fleet->RepairMachine(record->id, repair);
-             }
-             RefreshCells();
-         }});
+        [record, repair, after] {
+            if (const Ref<FleetManager> fleet = FleetManager::Instance(); fleet && record) {
+                fleet->RepairMachine(record->id, repair);
+            }
+            if (after) {
+                after();
+            }
+        });
 }
 
 void FleetWindow::ConfirmRefuelMachine(const MachineEntry& entry) {

@@ -44,6 +44,8 @@ public:
     /// The company's workshop repairs a machine out in the world, its gas station fills its tank: each after a
     /// question that names the price, booked under repairs and under refills and refuels.
     void ConfirmRepairMachine(const MachineEntry& entry);
+    /// Asks before repairing a machine out in the world at the company's workshop; `after` runs once it is booked.
+    static void OfferRepair(Ref<MachineRecord> record, Action after = {});
     void ConfirmRefuelMachine(const MachineEntry& entry);
     /// What a repair of the machine costs; none when the company owns no workshop or the machine is not out.
     static std::optional<std::int32_t> RepairPrice(const MachineRecord& record);

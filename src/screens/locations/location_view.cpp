@@ -7,6 +7,7 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
+#include "engine_api/system/engine_static.h"
 #include "locations/core/location.h"
 #include "locations/core/location_kind.h"
 #include "screens/locations/i_location_page.h"
@@ -15,6 +16,26 @@
 #include "ui/windows/ui_window.h"
 
 namespace sitework {
+
+namespace {
+EngineStatic<Ref<LocationView>> instance;
+}
+
+Ref<LocationView> LocationView::Instance() {
+    return *instance;
+}
+
+void LocationView::Awake() {
+    MenuPanel::Awake();
+    *instance = this;
+}
+
+void LocationView::OnDestroy() {
+    if (instance->Get() == this) {
+        *instance = {};
+    }
+    MenuPanel::OnDestroy();
+}
 
 std::optional<LocationView::KindPage> LocationView::PageFor(LocationKind kind) {
     switch (kind) {
@@ -39,6 +60,10 @@ SITEWORK_COMPONENT(LocationView);
 
 void LocationView::OnInitialized() {
     initialized = true;
+    // The view wakes with the game scene so that the interface finds it, and waits hidden for a place to show.
+    if (!IsOpen()) {
+        GetGameObject().SetActive(false);
+    }
     if (backButton) {
         backButton->GetClickEvent().Add([this] { Close(true); });
     }
@@ -73,14 +98,26 @@ bool LocationView::ShowPage(std::int32_t pageId) {
     if (!MenuPanel::ShowPage(pageId)) {
         return false;
     }
-    if (actionButton) {
-        const Ref<ILocationPage> page = GetCurrentPage().As<ILocationPage>();
-        actionButton->SetVisible(page && page->HasAction());
-    }
+    RefreshAction();
     return true;
 }
 
+void LocationView::RefreshAction() {
+    if (!actionButton || !HasCurrentPage()) {
+        return;
+    }
+    const Ref<ILocationPage> page = GetCurrentPage().As<ILocationPage>();
+    const bool offered = page && page->HasAction();
+    actionButton->SetVisible(offered);
+    if (offered) {
+        actionButton->SetLabel(page->ActionLabel());
+    }
+}
+
 void LocationView::RunPageAction() {
+    if (!HasCurrentPage()) {
+        return;
+    }
     if (const Ref<ILocationPage> page = GetCurrentPage().As<ILocationPage>()) {
         page->RunAction();
     }

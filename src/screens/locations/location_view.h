@@ -36,6 +36,8 @@ public:
     Ref<Toggle> optionToggle;
 
     static void DescribeFields(FieldTable<LocationView>& fields);
+    /// The view of the game's interface; none while no game scene is loaded.
+    static Ref<LocationView> Instance();
 
     /// Opens on the page of the place's kind; a place of another kind opens nothing.
     void Show(const Location& location);
@@ -43,8 +45,12 @@ public:
     void Back() override;
     void Close(bool showHud) override;
     const Location* GetLocation() const { return location; }
+    /// Shows or hides the action button by what the page offers now, with the page's label.
+    void RefreshAction();
 
 protected:
+    void Awake() override;
+    void OnDestroy() override;
     void OnInitialized() override;
     void OnOpened(std::int32_t pageId) override { ShowPage(pageId); }
 

@@ -1,12 +1,15 @@
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
+#include "engine_api/canvas/widgets/input_field.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/physics/collider.h"
+#include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/resources.h"
 #include "ui/context_menu/context_menu.h"
 #include "ui/context_menu/context_menu_provider.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/checklist_popup_view.h"
+#include "ui/popups/code_entry_dialog.h"
 #include "ui/popups/mission_result_data.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
@@ -82,6 +85,23 @@ TEST_P(PopupPicturesTest, MessagePanelAndCodeEntry) {
     PopupManager::ShowInstruction("Drive the excavator to the dig site: hold the gas pedal and steer with the wheel.");
     PopupManager::ShowTextInput("Enter code", "Type the six digits printed on the gate's sign.", {}, {});
     Save("code_entry");
+}
+
+TEST_P(PopupPicturesTest, CodeBlocksAndPictureShare) {
+    PopupManager::ShowDoubleTextInput("Enter code", "Type the two blocks of your transfer code.", {}, {});
+    RunFrames(3);
+    const Ref<CodeEntryDialog> code = PopupManager::Instance()->doubleTextInputView.As<CodeEntryDialog>();
+    code->firstField->SetText("ab12");
+    Save("code_blocks");
+    code->OnCancel();
+    // A picture of a quarter of the reference size, in the accent colour with a darker band.
+    auto picture = std::make_shared<Texture2D>(320, 180);
+    std::vector<Color32> pixels(320 * 180, Color32(245, 184, 0, 255));
+    std::fill(pixels.begin(), pixels.begin() + 320 * 60, Color32(60, 70, 80, 255));
+    picture->SetPixels32(pixels);
+    picture->Apply();
+    PopupManager::ShowImage(picture);
+    Save("picture_share");
 }
 
 TEST_P(PopupPicturesTest, LoadingOverlay) {

@@ -1,0 +1,178 @@
+#include "career/finance/economy_manager.h"
+#include "career/finance/money_rounding.h"
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
+#include "career/sites/site_record.h"
+#include "data/config/game_flags.h"
+#include "data/localization/localization_manager.h"
+#include "data/localization/value_text_formatter.h"
+#include "engine/rendering/frame_capture.h"
+#include "engine/system/build_info.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/resources/resources.h"
+#include "foundation/io/file_store.h"
+#include "hud/interface/ui_manager.h"
+#include "locations/core/location.h"
+#include "machines/core/machine.h"
+#include "machines/fleet/fleet_list.h"
+#include "machines/fleet/fleet_manager.h"
+#include "screens/career/site_card.h"
+#include "screens/locations/location_page.h"
+#include "screens/locations/location_view.h"
+#include "support/temporary_directory.h"
+#include "ui/controls/animated_button.h"
+#include "ui/popups/dialog_view.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/ui_test_support.h"
+
+#include <fmt/format.h>
+
+namespace sitework {
+namespace {
+
+/// The game's place view over a company of the first slot that drives its own flatbed, worn to 40 %, out in the
+/// world, with the excavator waiting at the depot; drawn off screen at the smallest and at the largest screen.
+class PlacePagesTest : public test::UITest, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    PlacePagesTest() {
+        settings.width = GetParam().first;
+        settings.height = GetParam().second;
+        RestartEngine();
+        GameFlags::Set(0);
+        LocalizationManager::LoadTexts(true);
+        host = &GameObject::Create("Interface").AddComponent<test::TestInterfaceHost>();
+        InterfaceRoot::SetHost(Ref<IInterfaceHost>(host));
+        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
+        SaveSlotManager::SelectSlot(1);
+        Camera& camera = GameObject::Create("Camera").AddComponent<Camera>();
+        camera.SetClearFlags(CameraClearFlags::SolidColor);
+        Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+        fleet = Spawn(R"(name: Fleet
+FleetManager:
+  records:
+    - {id: 1, machineType: 1, modelName: Flatbed, price: 120000}
+    - {id: 2, machineType: 2, modelName: Excavator, price: 180000}
+)")
+                    .GetComponent<FleetManager>();
+        truck = Spawn("name: Truck\nprefab: machines/flatbed_truck").GetComponent<Machine>();
+        GameObject& canvas = SpawnCanvas("[{name: View, prefab: ui/screens/locations/location_view}]");
+        view = Find(canvas, "View").GetComponent<LocationView>();
+        popups = &Find(*GameObject::Find("Popups"), "Dialog View");
+        RunFrames(2);
+        TakeWarnings();
+        truck->Setup(nullptr);
+        MachineRecord& flatbed = *fleet->GetFleetList().FindRecord(1);
+        flatbed.state = MachineRecord::kInUse;
+        flatbed.machine = truck;
+        flatbed.SetCondition(0.4f);
+        fleet->GetFleetList().inWorld.push_back(Ref<MachineRecord>(flatbed));
+        fleet->GetFleetList().current = truck;
+        MachineRecord& excavator = *fleet->GetFleetList().FindRecord(2);
+        excavator.state = MachineRecord::kAtDepot;
+        fleet->GetFleetList().AddToDepot(excavator);
+        Profile().AddMoney(400000 - Profile().GetMoney());
+    }
+
+    static Location Place(std::string name, LocationKind kind, std::int32_t site) {
+        Location place;
+        place.name = std::move(name);
+        place.kind = kind;
+        place.indicatorValue = site;
+        return place;
+    }
+
+    GameState& Profile() { return SaveSlotManager::GetCurrentGameState(); }
+    Ref<LocationPage> Page() { return view->GetCurrentPage().As<LocationPage>(); }
+    std::string Status() { return Page()->statusText->GetText(); }
+    bool ActionShown() { return view->actionButton->GetGameObject().IsActiveSelf(); }
+    void Confirm() {
+        RunFrames(2);
+        ASSERT_TRUE(popups->IsActiveInHierarchy());
+        PopupManager::Instance()->dialogView->OnConfirmClicked();
+        RunSeconds(0.5);
+    }
+
+    void Picture(std::string_view name) {
+        RunSeconds(0.6);
+        ASSERT_TRUE(engine::CaptureScreen());
+        engine::SaveScreenshot(engine::build_info::BakedContentDirectory().parent_path() /
+                               fmt::format("pictures/places/{}_{}x{}.png", name, GetParam().first, GetParam().second));
+    }
+
+    test::TemporaryDirectory folder;
+    Ref<FleetManager> fleet;
+    Ref<Machine> truck;
+    Ref<LocationView> view;
+    GameObject* popups = nullptr;
+};
+
+TEST_P(PlacePagesTest, TheDepotCountsItsMachinesAndLeadsToTheShowroom) {
+    EXPECT_TRUE(UIManager::HasLocationPage(static_cast<std::int32_t>(LocationKind::Depot)));
+    EXPECT_FALSE(UIManager::HasLocationPage(static_cast<std::int32_t>(LocationKind::JobSite)));
+    const Location depot = Place("TownDepot", LocationKind::Depot, 0);
+    UIManager::OpenLocationPage(depot);
+    ASSERT_TRUE(view->IsOpen());
+    EXPECT_EQ(view->GetCurrentPage()->windowId, 20);
+    EXPECT_EQ(view->nameText->GetText(), "Town depot");
+    EXPECT_EQ(Status(), "Machines at the depot: 1");
+    EXPECT_FALSE(ActionShown()) << "no showroom in this scene to lead to";
+    Picture("depot");
+    view->Close(true);
+
+    fleet->GetFleetList().atDepot.clear();
+    UIManager::OpenLocationPage(depot);
+    EXPECT_NE(Status().find("No machine waits here"), std::string::npos);
+}
+
+TEST_P(PlacePagesTest, TheWorkshopIsBoughtOnItsPageAndThenRepairsTheMachineDriven) {
+    Profile().SetEvoStage(2);
+    const Location workshop = Place("CompanyWorkshop", LocationKind::Workshop, 2);
+    UIManager::OpenLocationPage(workshop);
+    ASSERT_TRUE(view->IsOpen());
+    EXPECT_EQ(view->GetCurrentPage()->windowId, 21);
+    SiteRecord* site = Page()->GetSite();
+    ASSERT_TRUE(site);
+    EXPECT_EQ(site, Profile().GetData().FindSite(2));
+    EXPECT_EQ(Status(), "Buy the place to use its service.");
+    EXPECT_FALSE(ActionShown());
+    Picture("workshop_for_sale");
+
+    const std::int32_t price = site->GetPrice();
+    Page()->siteCard->ConfirmBuy();
+    Confirm();
+    EXPECT_TRUE(Profile().GetData().IsWorkshopOwned(2));
+    EXPECT_EQ(Profile().GetMoney(), 400000 - price);
+    const std::int32_t repair = RoundMoney(EconomyManager::Get().GetRepairCost(1).value);
+    EXPECT_NE(Status().find("60% worn"), std::string::npos) << Status();
+    EXPECT_NE(Status().find(ValueTextFormatter::FormatNumber(repair, MoneyColor::None, true, true)), std::string::npos);
+    ASSERT_TRUE(ActionShown()) << "the page refreshed after the purchase";
+    EXPECT_EQ(view->actionButton->label->GetText(), "Repair");
+    Picture("workshop_owned");
+
+    Tap(view->actionButton->GetGameObject());
+    Confirm();
+    EXPECT_EQ(fleet->GetFleetList().FindRecord(1)->GetCondition(), 1.0f);
+    EXPECT_EQ(Profile().GetMoney(), 400000 - price - repair);
+    EXPECT_FALSE(ActionShown()) << "nothing left to repair";
+    EXPECT_NE(Status().find("needs no repair"), std::string::npos);
+}
+
+TEST_P(PlacePagesTest, TheFillingStationOfAStageNotYetOpenIsLockedOnItsCard) {
+    const Location station = Place("CompanyGasStation", LocationKind::FuelStation, 2);
+    UIManager::OpenLocationPage(station);
+    ASSERT_TRUE(view->IsOpen());
+    EXPECT_EQ(view->GetCurrentPage()->windowId, 22);
+    EXPECT_FALSE(Page()->siteCard->actionButton->IsEnabled()) << "site 2 opens with expansion stage 2";
+    EXPECT_FALSE(ActionShown());
+    EXPECT_NE(Status().find("stage 2"), std::string::npos) << Status();
+    Picture("gas_station");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlacePagesTest, testing::Values(std::pair{1136, 640}, std::pair{2048, 1536}),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
+
+} // namespace
+} // namespace sitework
