@@ -8,6 +8,7 @@
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "data/serializer/binary_writer.h"
+#include "devtools/panels/developer_tools.h"
 #include "engine/core/engine.h"
 #include "engine/core/state_hasher.h"
 #include "engine/physics/physics_system.h"
@@ -125,6 +126,8 @@ public:
             devices.emplace();
         }
         LoadStartupScene();
+        // The developer's windows, when the technical settings of the data folder ask for them.
+        DeveloperTools::StartIfEnabled();
 
         PlayWatch play;
         auto lastFrame = std::chrono::steady_clock::now();

@@ -25,6 +25,7 @@
 #include "screens/option_selector_row.h"
 #include "screens/slot_info_panel.h"
 #include "screens/slot_summary_window.h"
+#include "services/cloud/cloud_document_store.h"
 #include "texts/common.h"
 #include "texts/menus.h"
 #include "ui/controls/animated_button.h"
@@ -151,6 +152,8 @@ void CompanySetupWindow::Populate() {
         logoToggles.front()->SetIsOn(true);
     }
     cloudToggle->SetIsOn(false);
+    // The choice of a cloud copy is there once the player keeps a cloud folder.
+    cloudToggle->GetGameObject().SetActive(CloudDocumentStore::IsSet());
     step = 0;
     ShowStep(0, true);
     for (int i = 1; i < kStepCount; ++i) {
@@ -237,6 +240,7 @@ void CompanySetupWindow::LoadFromProfile() {
         }
     }
     cloudToggle->SetIsOn(profile.cloudSync);
+    cloudToggle->GetGameObject().SetActive(CloudDocumentStore::IsSet() || profile.cloudSync);
 }
 
 void CompanySetupWindow::OnClosed() {

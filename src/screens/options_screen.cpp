@@ -13,14 +13,18 @@
 #include "engine_api/canvas/widgets/slider.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
 #include "engine_api/system/preferences.h"
 #include "screens/button_state.h"
 #include "screens/company_setup_window.h"
 #include "screens/main_menu_panel.h"
+#include "services/cloud/cloud_document_store.h"
+#include "services/service_settings.h"
 #include "startup/game_controller.h"
 #include "startup/startup_controller.h"
 #include "texts/common.h"
 #include "texts/menus.h"
+#include "texts/services.h"
 #include "ui/controls/animated_button.h"
 #include "ui/popups/popup_manager.h"
 
@@ -53,6 +57,27 @@ std::int32_t AnalyticsConsent() {
 void SetAnalyticsConsent(std::int32_t on) {
     Preferences::SetInt(StartupController::kConsentKey, on != 0 ? 1 : 0);
     AppConfig::SetAnalyticsConsent(on != 0);
+}
+
+std::int32_t CloudFolderOn() {
+    return AsInt(CloudDocumentStore::IsSet());
+}
+
+/// Off clears the folder. The screen's On asks the player for the folder; set without one, it is the default.
+void SetCloudFolderOn(std::int32_t on) {
+    if (on == 0) {
+        ServiceSettings::Set(ServiceSettings::kCloudFolderKey, "");
+    } else if (!CloudDocumentStore::IsSet()) {
+        ServiceSettings::Set(ServiceSettings::kCloudFolderKey, CloudDocumentStore::kDefaultFolder);
+    }
+}
+
+std::int32_t ReportConsent() {
+    return AsInt(ServiceSettings::HasReportConsent());
+}
+
+void SetReportConsent(std::int32_t on) {
+    ServiceSettings::SetReportConsent(on != 0);
 }
 
 /// The camera's resolution steps: the level counts steps below the device's own resolution, so that a higher level
@@ -190,6 +215,20 @@ const std::vector<OptionRowSpec>& Table() {
          3804,
          3805},
         {"Usage Statistics", OptionRowKind::TwoValued, &AnalyticsConsent, &SetAnalyticsConsent, {195, 194}, 3907, 3908},
+        {"Cloud Folder",
+         OptionRowKind::TwoValued,
+         &CloudFolderOn,
+         &SetCloudFolderOn,
+         {195, 194},
+         static_cast<std::int32_t>(text::kCloudFolderTitle),
+         static_cast<std::int32_t>(text::kCloudFolderHelp)},
+        {"Send Reports",
+         OptionRowKind::TwoValued,
+         &ReportConsent,
+         &SetReportConsent,
+         {195, 194},
+         static_cast<std::int32_t>(text::kReportConsentTitle),
+         static_cast<std::int32_t>(text::kReportConsentHelp)},
     };
     return rows;
 }
@@ -369,6 +408,10 @@ void OptionsScreen::OnButton(std::size_t index, bool up) {
         return;
     }
     const std::int32_t value = spec.get();
+    if (spec.get == &CloudFolderOn && (up != spec.swapButtons)) {
+        AskCloudFolder();
+        return;
+    }
     switch (spec.kind) {
     case OptionRowKind::TwoValued: spec.set((up != spec.swapButtons) ? 1 : 0); break;
     case OptionRowKind::Level: spec.set(std::clamp(value + (up ? 1 : -1), 0, kMaxLevel)); break;
@@ -386,6 +429,19 @@ void OptionsScreen::OnButton(std::size_t index, bool up) {
         return;
     }
     RefreshRow(row);
+}
+
+void OptionsScreen::AskCloudFolder() {
+    PopupManager::ShowFreeTextInput(Localization::GetText(text::kCloudFolderTitle),
+                                    Localization::GetText(text::kCloudFolderText),
+                                    {this, [this] {
+                                         const std::string folder = PopupManager::GetInputText();
+                                         if (!folder.empty()) {
+                                             ServiceSettings::Set(ServiceSettings::kCloudFolderKey, folder);
+                                             Log::Info("cloud copies go to {}", CloudDocumentStore::Folder().string());
+                                         }
+                                         RefreshAllRows();
+                                     }});
 }
 
 void OptionsScreen::OnSlider(std::size_t index, float value) {

@@ -93,6 +93,8 @@ private:
     void OnButton(std::size_t row, bool up);
     void OnSlider(std::size_t row, float value);
     void SelectLanguage(int index);
+    /// The folder of the cloud copies, typed by the player.
+    void AskCloudFolder();
     void FillLanguageList(Dropdown& dropdown);
     void ShowHelp(const OptionRowSpec& spec);
 

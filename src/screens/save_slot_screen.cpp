@@ -1,6 +1,7 @@
 #include "screens/save_slot_screen.h"
 
 #include "career/profile/game_state.h"
+#include "career/save/cloud_slot_copies.h"
 #include "career/save/save_file_store.h"
 #include "career/save/save_file_transfer.h"
 #include "career/save/save_slot_manager.h"
@@ -11,13 +12,17 @@
 #include "engine_api/canvas/graphic.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/application.h"
+#include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "engine_api/system/preferences.h"
+#include "foundation/events/event_channel_registry.h"
 #include "foundation/io/whole_file.h"
 #include "screens/main_menu_panel.h"
 #include "screens/slot_info_panel.h"
+#include "services/cloud/cloud_document_store.h"
 #include "services/web/transfer_code.h"
 #include "texts/menus.h"
+#include "texts/services.h"
 #include "ui/controls/animated_button.h"
 #include "ui/popups/popup_manager.h"
 
@@ -26,6 +31,9 @@
 namespace sitework {
 
 namespace {
+
+/// Whether this run of the game has looked into the cloud folder.
+EngineStatic<bool> cloudChecked;
 
 bool IsNewSlot(int slot) {
     return SaveSlotManager::GetSlotGameState(slot).isNewGame;
@@ -132,9 +140,14 @@ void SaveSlotScreen::Initialize() {
         cloudButton->GetClickEvent().Add({this, [this] {
                                               if (AppConfig::IsKioskMode()) {
                                                   ImportAllSlotFolders();
+                                              } else {
+                                                  CheckCloud();
                                               }
                                           }});
     }
+    CloudSlotCopies::Initialize();
+    EventChannelRegistry::CloudCheckResult.Add({this, &SaveSlotScreen::OnCloudCheckResult});
+    EventChannelRegistry::CloudRestoreOffer.Add({this, &SaveSlotScreen::OnCloudRestoreOffer});
     signedIn = Preferences::GetInt(kSignedInKey, 0) == 1;
 }
 
@@ -149,10 +162,14 @@ void SaveSlotScreen::Populate() {
     }
     ShowSlotNotices();
     OnContentShown();
-    // No slot has a cloud copy while no cloud store is set up, and the prepared saves are only for a kiosk build.
+    // The cloud button brings back the copies that the cloud folder holds; a kiosk build's imports its prepared saves.
     if (cloudButton) {
-        cloudButton->SetVisible(AppConfig::IsKioskMode() || SaveSlotManager::IsCloudCopyEnabledForAnySlot());
-        cloudButton->SetEnabled(AppConfig::IsKioskMode() || SaveSlotManager::IsCloudCopyEnabledForAnySlot());
+        const bool offered = AppConfig::IsKioskMode() || CloudSlotCopies::AnyCloudSaveExists();
+        cloudButton->SetVisible(offered);
+        cloudButton->SetEnabled(offered && !cloudCheckRunning);
+    }
+    if (busySpinner) {
+        busySpinner->SetActive(cloudCheckRunning);
     }
     if (signInIcon) {
         signInIcon->SetColor(ValueTextFormatter::PaletteTint(signedIn ? kSignedInColour : kSignedOutColour));
@@ -172,6 +189,64 @@ void SaveSlotScreen::OnClosed() {
     for (const Ref<SlotInfoPanel>& panel : slotPanels) {
         panel->Clear();
         panel->SetNewMarker(false);
+    }
+}
+
+void SaveSlotScreen::OnOpened() {
+    UIWindow::OnOpened();
+    // The first visit to the slots of a run looks into the cloud folder, when the player keeps one; later, the
+    // cloud button does.
+    if (CloudDocumentStore::IsSet() && !AppConfig::IsKioskMode() && !*cloudChecked) {
+        *cloudChecked = true;
+        StartCloudCheck();
+    }
+}
+
+void SaveSlotScreen::CheckCloud() {
+    StartCloudCheck();
+}
+
+void SaveSlotScreen::StartCloudCheck() {
+    if (cloudCheckRunning) {
+        return;
+    }
+    cloudCheckRunning = true;
+    if (busySpinner) {
+        busySpinner->SetActive(true);
+    }
+    if (cloudButton) {
+        cloudButton->SetEnabled(false);
+    }
+    if (!AppConfig::IsCloudCheckSuppressed()) {
+        CloudSlotCopies::CheckCloudRestore();
+    } else {
+        EndCloudCheck();
+    }
+}
+
+void SaveSlotScreen::EndCloudCheck() {
+    cloudCheckRunning = false;
+    if (busySpinner) {
+        busySpinner->SetActive(false);
+    }
+}
+
+void SaveSlotScreen::OnCloudCheckResult(const CloudCheckResultArgs& result) {
+    EndCloudCheck();
+    if (result.value == 1) {
+        PopupManager::ShowToast(Localization::GetText(text::kCloudRestoredNotice));
+    }
+    if (IsOpen()) {
+        Reload(true);
+    }
+}
+
+void SaveSlotScreen::OnCloudRestoreOffer(const CloudRestoreOfferArgs& offer) {
+    if (offer.value == 0) {
+        EndCloudCheck();
+        if (IsOpen()) {
+            Reload(true);
+        }
     }
 }
 
@@ -223,6 +298,9 @@ bool SaveSlotScreen::DownloadSlot(SaveSlotScreen& screen, int slot, std::string_
 }
 
 void SaveSlotScreen::ResetSlotAndReload(int slot) {
+    if (SaveSlotManager::GetSlotGameState(slot).cloudSync) {
+        CloudSlotCopies::DeleteSlotFromCloud(slot);
+    }
     SaveSlotManager::ResetSlot(slot);
     Reload(true);
 }

@@ -3,6 +3,7 @@
 /// fills empty slots from prepared saves when the build asks for it.
 #pragma once
 
+#include "foundation/events/cloud_events.h"
 #include "screens/menu_window_id.h"
 #include "ui/windows/ui_window.h"
 
@@ -44,6 +45,8 @@ public:
     Ref<AnimatedButton> cloudButton;
     Ref<GameObject> busySpinner;
     bool signedIn = false;
+    /// From the cloud check's start until the folder's answer.
+    bool cloudCheckRunning = false;
 
     void OnSlotClicked(int slot);
     void OnSlotLongPressed(int index);
@@ -52,6 +55,11 @@ public:
     /// Fetches a company by its transfer code; a code that is not six letters and digits fetches nothing.
     /// False when the code was refused or nothing can fetch it here.
     static bool DownloadSlot(SaveSlotScreen& screen, int slot, std::string_view code);
+
+    /// Looks into the cloud folder for copies of the slots, as the cloud button does.
+    void CheckCloud();
+    void StartCloudCheck();
+    void EndCloudCheck();
 
     void ImportStarterSave(int slot);
     static void ImportSaveFile(int slot, std::string_view folderName);
@@ -70,8 +78,11 @@ protected:
     void Populate() override;
     void ClearContent() override;
     void OnClosed() override;
+    void OnOpened() override;
 
 private:
+    void OnCloudCheckResult(const CloudCheckResultArgs& result);
+    void OnCloudRestoreOffer(const CloudRestoreOfferArgs& offer);
     void OnContentShown();
     /// Slot 1 to 3 as a prepared folder names it.
     static std::string SlotName(int slot);

@@ -1,6 +1,7 @@
 #include "screens/slot_manage_window.h"
 
 #include "career/profile/game_state.h"
+#include "career/save/cloud_slot_copies.h"
 #include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
 #include "data/localization/localization.h"
@@ -161,6 +162,10 @@ void SlotManageWindow::ResetCurrentSlot() {
     const int slot = SaveSlotManager::GetCurrentSlot();
     if (slot == 0) {
         return;
+    }
+    // The company's cloud copy goes with it, so that no restore brings it back.
+    if (SaveSlotManager::GetCurrentGameState().cloudSync) {
+        CloudSlotCopies::DeleteSlotFromCloud(slot);
     }
     SaveSlotManager::ResetSlot(slot);
     OpenBackWindow();

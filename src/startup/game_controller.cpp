@@ -1,11 +1,14 @@
 #include "startup/game_controller.h"
 
 #include "career/finance/economy_manager.h"
+#include "career/hints/tick_scheduler.h"
 #include "career/profile/game_state.h"
+#include "career/save/cloud_slot_copies.h"
 #include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/app_config.h"
 #include "data/config/game_flags.h"
+#include "data/ini/ini_settings.h"
 #include "data/localization/culture.h"
 #include "data/localization/localization.h"
 #include "data/localization/localization_manager.h"
@@ -19,10 +22,13 @@
 #include "machines/fleet/fleet_manager.h"
 #include "missions/objectives/objective_booking.h"
 #include "screens/slot_summary_window.h"
+#include "services/cloud/cloud_document_store.h"
+#include "services/reports/crash_reports.h"
 #include "services/web/https_transport.h"
 #include "startup/game_load_routine.h"
 #include "startup/startup_controller.h"
 #include "texts/menus.h"
+#include "texts/services.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
 
@@ -37,9 +43,20 @@ constexpr std::int32_t kBusyBit = static_cast<std::int32_t>(GameFlag::Busy);
 
 } // namespace
 
+bool GameController::IsDeveloperMenuSwitchedOn() {
+    try {
+        return IniSettings::GetBool(kDeveloperSection, kDeveloperMenuKey, false);
+    } catch (const FormatError& error) {
+        Log::Warning("{}", error.what());
+        return false;
+    }
+}
+
 void GameController::Awake() {
     Manager<GameController>::Awake();
-    AppConfig::Apply({.debugMenu = debugMenuEnabled,
+    // An exception that nothing catches leaves a crash report for the next start to offer.
+    CrashReports::InstallHandler();
+    AppConfig::Apply({.debugMenu = debugMenuEnabled || IsDeveloperMenuSwitchedOn(),
                       .fixedCulture = fixedLanguage,
                       .prefillFirstSlot = prefillFirstSlot,
                       .bugReport = bugReportEnabled,
@@ -60,6 +77,8 @@ void GameController::Start() {
     // The per-frame work runs from the first frame on; leaving a game adds it again.
     AddUpdate({this, &GameController::OnFrame});
     SlotSummaryWindow::PlayRequested().Add({this, &GameController::OnPlayRequested});
+    // The second expansion stage reached in play is the first moment to ask for a rating.
+    TickScheduler::Events().ratingPromptDue.Add({this, &GameController::ScheduleRatingPrompt});
     StartCoroutine(MenuStartRoutine());
 }
 
@@ -106,6 +125,7 @@ Routine GameController::MenuStartRoutine() {
     // The whole word is written so that no busy-changed event is raised.
     GameFlags::Set(GameFlags::Get() & ~kBusyBit);
     ManagerBase::OnAllInitialized().Add({this, &GameController::OnManagersReady});
+    EventChannelRegistry::CloudDownloadDone.Add({this, &GameController::OnCloudCopyFound});
     co_await NextFrame();
 }
 
@@ -175,9 +195,8 @@ void GameController::AutoSave() {
         return;
     }
     if (cloudUploadPending && SaveSlotManager::GetCurrentGameState().cloudSync) {
-        // The cloud store takes the slot once the online services are in the build.
         cloudUploadPending = false;
-        Log::Info("slot {} is marked for its cloud copy", SaveSlotManager::GetCurrentSlot());
+        CloudSlotCopies::UploadSlotToCloud(SaveSlotManager::GetCurrentSlot());
     }
 }
 
@@ -282,7 +301,26 @@ void GameController::OnFrame() {
         }
         // The finance period runs on game time: a pause stops it.
         EconomyManager::Get().Tick(Time::DeltaTime());
+        // A copy of the running slot that a sync tool brings into the cloud folder is noticed now and then.
+        if (CloudDocumentStore::IsSet() && (cloudPollCountdown -= frameTime) <= 0.0f) {
+            cloudPollCountdown = kCloudPollInterval;
+            CloudDocumentStore::Poll();
+        }
     }
+    CloudSlotCopies::Tick();
+}
+
+void GameController::OnCloudCopyFound(const CloudDownloadDoneArgs& found) {
+    if (!GameFlags::IsInGame() || cloudRestorePending) {
+        return;
+    }
+    // Saves wait for the player's answer, so that the copy in the folder is not overwritten unseen.
+    cloudRestorePending = true;
+    PopupManager::ShowConfirm(
+        Localization::GetText(text::kCloudTitle),
+        Localization::Format(text::kNewerCloudCopyText, found.time.ToString("%Y-%m-%d %H:%M")),
+        {this, [this] { cloudRestorePending = false; }}, {this, [this] { cloudRestorePending = false; }},
+        Localization::GetText(text::kNewerCloudCopyOk), Localization::GetText(text::kNewerCloudCopyLater));
 }
 
 void GameController::AddMessage(std::string_view line) {

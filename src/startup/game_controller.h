@@ -4,10 +4,14 @@
 
 #include "devtools/diagnostics/device_info.h"
 #include "foundation/core/manager.h"
+#include "foundation/events/cloud_events.h"
 
+#include <memory>
 #include <string>
 
 namespace sitework {
+
+class ScheduledTask;
 
 class GameController : public Manager<GameController> {
 public:
@@ -15,6 +19,11 @@ public:
     static constexpr int kMenuFrameRate = 30;
     /// The culture that a build with a fixed language shows.
     static constexpr std::string_view kFixedCulture = "en";
+    /// The technical settings in the data folder switch the developer menu on, in any build, with `menu=True` in
+    /// their `[Developer]` section.
+    static constexpr std::string_view kDeveloperSection = "Developer";
+    static constexpr std::string_view kDeveloperMenuKey = "menu";
+    static bool IsDeveloperMenuSwitchedOn();
 
     /// A version that a scene gives the game in place of the build's own; left empty, every screen, save and log
     /// shows the build's version.
@@ -59,6 +68,9 @@ public:
 
     /// Seconds of real time between two automatic saves.
     static constexpr float kSaveInterval = 600.0f;
+    /// Seconds of real time between two looks into the cloud folder during play.
+    static constexpr float kCloudPollInterval = 5.0f;
+    float cloudPollCountdown = 0.0f;
 
     /// The slots' refresh, run by the manager framework's start of the scene.
     Routine RefreshRoutine();
@@ -95,6 +107,33 @@ public:
     /// Waits on real time, also while the game is paused.
     static Routine WaitUnscaled(float seconds);
 
+    // The rating prompt.
+
+    /// Made once; kept in the tick scheduler between prompts.
+    std::shared_ptr<ScheduledTask> ratingTask;
+    int ratingPromptCount = 0;
+    /// The profile's play time, in seconds, at the last prompt.
+    float ratingPlayTime = 0.0f;
+    /// Ticks of the scheduler between two looks at whether a prompt is due.
+    int ratingTickInterval = 600;
+    /// Seconds of play after a prompt before the next.
+    int ratingMinPlayTime = 7200;
+    bool ratingDone = false;
+    static constexpr std::string_view kRatingCountKey = "RatingPromptCount";
+    static constexpr std::string_view kRatingPlayTimeKey = "RatingPlayTime";
+    static constexpr std::string_view kRatingDoneKey = "RatingDone";
+    /// Prompts at most.
+    static constexpr int kRatingPrompts = 3;
+
+    /// The game-scene load: the three preferences of the prompt.
+    void LoadRatingState();
+    /// Puts the prompt into the tick scheduler, unless its prompts are over or no rating page is set.
+    void ScheduleRatingPrompt();
+    bool RatingDue();
+    void ShowRatingPrompt();
+    /// The prompt's yes: no more prompts, and the page opens in the browser.
+    static void OpenRatingPage();
+
     /// Whether the last menu start ran the remote log check.
     bool RemoteLogCheckRan() const { return remoteLogCheckRan; }
 
@@ -111,6 +150,8 @@ private:
     Routine MenuStartRoutine();
     Routine SlotRefreshRoutine();
     void OnManagersReady();
+    /// During play, the cloud folder holds a newer copy of the running slot.
+    void OnCloudCopyFound(const CloudDownloadDoneArgs& found);
     Routine SaveAtEndOfFrame();
     Routine LeaveGameJob();
     void OnMenuShown();

@@ -204,6 +204,10 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     }
     co_await owner->StartCoroutine(fleet->CreateSpawnRoutine(owner->useAlternativeScene));
     fleet->ScheduleIdlePrompt();
+    owner->LoadRatingState();
+    if (profile.GetEvoStage() > 1) {
+        owner->ScheduleRatingPrompt();
+    }
     co_await NextFrame();
 
     Step(text::kLoadRestoreCargo, kCargoProgress);

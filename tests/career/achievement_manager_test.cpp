@@ -195,7 +195,7 @@ TEST_F(AchievementManagerTest, ASavedGameRestoresTheAchievements) {
     EXPECT_EQ(manager().Find(AchievementId::Locations)->GetTier(), 3);
     EXPECT_FLOAT_EQ(manager().GetProgress(AchievementId::Locations), 6.0f);
     EXPECT_TRUE(manager().Find(AchievementId::Locations)->IsTierDone(2));
-    EXPECT_EQ(manager().CountTiers(), 56);
+    EXPECT_EQ(manager().CountTiers(), 60);
 }
 
 TEST_F(AchievementManagerTest, MedalsByTier) {

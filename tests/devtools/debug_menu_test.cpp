@@ -6,6 +6,7 @@
 #include "devtools/menu/cheats_page.h"
 #include "devtools/menu/debug_menu_button.h"
 #include "devtools/menu/debug_menu_panel.h"
+#include "devtools/menu/mission_debug_page.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/canvas/widgets/toggle.h"
 #include "engine_api/objects/game_object.h"
@@ -69,20 +70,21 @@ TEST_F(DebugMenuTest, TheMenuOpensOnItsDefaultPageAndThenOnThePageShownLast) {
     RunFrames(1);
     ASSERT_TRUE(panel->IsOpen());
     EXPECT_EQ(panel->GetCurrentPage(), panel->defaultPage);
-    EXPECT_TRUE(Tab(*panel, 0).IsOn());
+    EXPECT_EQ(panel->tabs[1].page, panel->defaultPage);
+    EXPECT_TRUE(Tab(*panel, 1).IsOn()) << "the default page's tab";
     EXPECT_EQ(panel->headerText->GetText(), "Cheats");
 
     // Another tab replaces the page; turning a tab off leaves its page.
-    Tab(*panel, 3).SetIsOn(true);
+    Tab(*panel, 4).SetIsOn(true);
     RunFrames(1);
-    EXPECT_EQ(panel->GetCurrentPage(), panel->tabs[3].page);
-    EXPECT_FALSE(Tab(*panel, 0).IsOn()) << "the tabs are one group";
+    EXPECT_EQ(panel->GetCurrentPage(), panel->tabs[4].page);
+    EXPECT_FALSE(Tab(*panel, 1).IsOn()) << "the tabs are one group";
     EXPECT_EQ(panel->headerText->GetText(), "Places");
     panel->Close(true);
     RunFrames(1);
     button->OpenMenu();
     RunFrames(1);
-    EXPECT_EQ(panel->GetCurrentPage(), panel->tabs[3].page) << "back where the developer left it";
+    EXPECT_EQ(panel->GetCurrentPage(), panel->tabs[4].page) << "back where the developer left it";
 }
 
 TEST_F(DebugMenuTest, AnErrorLightsTheLogButtonUntilTheLogIsOpened) {
@@ -116,6 +118,21 @@ TEST_F(DebugMenuTest, CheatsChangeTheCompanyAtOnce) {
     CheatsPage::Apply(CheatsPage::Cheat::Workshop2);
     EXPECT_TRUE(state.GetData().IsWorkshopOwned(2));
     EXPECT_FALSE(state.GetData().IsWorkshopOwned(1));
+}
+
+TEST(MissionDebugPage, FiltersByAnyPartOfTheNameAndByStage) {
+    MissionDebugPage page;
+    struct Case {
+        std::string text;
+        std::int32_t group;
+        bool shown;
+    };
+    for (const Case& c : {Case{"", 0, true}, Case{"DIG", 0, true}, Case{"trench", 0, true}, Case{"road", 0, false},
+                          Case{"", 2, true}, Case{"", 3, false}, Case{"dig", 2, true}}) {
+        page.textFilter = c.text;
+        page.groupFilter = c.group;
+        EXPECT_EQ(page.Shows("dig_trench", "Dig a trench", {1, 2}), c.shown) << c.text << " " << c.group;
+    }
 }
 
 } // namespace

@@ -1,3 +1,6 @@
+#include "career/achievements/achievement.h"
+#include "career/achievements/achievement_catalogue.h"
+#include "career/achievements/achievement_manager.h"
 #include "career/save/save_file_store.h"
 #include "data/save/save_section.h"
 #include "data/serializer/binary_serializer.h"
@@ -356,10 +359,10 @@ class TownMissionTest : public YardMissionTest {
 protected:
     TownMissionTest()
         : YardMissionTest(
-              "[west_plot_grade, west_plot_trench, north_plot_blocks, excavator_training, "
+              "[dozer_training, west_plot_grade, west_plot_trench, north_plot_blocks, excavator_training, "
               "forklift_training, special_bridge, south_plot_fill, south_plot_footing, south_plot_pipes, "
-              "excavator_haul, loader_training, special_tower, far_south_supplies, roller_training, "
-              "special_harbour, special_stadium]",
+              "excavator_haul, loader_training, special_tower, far_south_supplies, far_south_water, dozer_haul, "
+              "roller_training, special_harbour, special_stadium]",
               R"(      - {name: W, position: [-137.5, 32, 137.5], JobSite: {name: WestJobSite, category: 5, areaId: 2}}
       - {name: N, position: [162.5, 32, 137.5], JobSite: {name: NorthJobSite, category: 5, areaId: 2}}
       - {name: S, position: [-187.5, 32, -162.5], JobSite: {name: SouthJobSite, category: 5, areaId: 3}}
@@ -367,7 +370,9 @@ protected:
 };
 
 TEST_F(TownMissionTest, EveryTownJobIsPlayedOnItsSiteToItsEndAndPaid) {
+    AchievementManager::Get().Initialise(AchievementCatalogue::Defaults());
     const std::pair<std::string_view, std::string_view> jobs[] = {
+        {"dozer_training", ""},
         {"west_plot_grade", "WestJobSite"},
         {"west_plot_trench", "WestJobSite"},
         {"north_plot_blocks", "NorthJobSite"},
@@ -412,6 +417,12 @@ TEST_F(TownMissionTest, EveryTownJobIsPlayedOnItsSiteToItsEndAndPaid) {
         EXPECT_EQ(Listeners(), 0u);
         EXPECT_EQ(MarkerCount(), 0u);
     }
+    // The three landmark projects complete the landmarks achievement's tiers; the stadium, the last, has its own.
+    const Achievement* landmarks = AchievementManager::Get().Find(AchievementId::SpecialMission);
+    const Achievement* stadium = AchievementManager::Get().Find(AchievementId::LastSpecialMission);
+    ASSERT_TRUE(landmarks && stadium);
+    EXPECT_TRUE(landmarks->IsCompleted());
+    EXPECT_TRUE(stadium->IsCompleted());
 }
 
 } // namespace

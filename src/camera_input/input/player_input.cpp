@@ -12,6 +12,7 @@
 #include "data/config/game_options.h"
 #include "engine_api/canvas/canvas.h"
 #include "engine_api/canvas/events/event_system.h"
+#include "engine_api/gui/gui.h"
 #include "engine_api/input/input.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
@@ -104,6 +105,9 @@ bool PlayerInput::IsPointerFreeOfUi(bool flipY, float x, float y) {
     }
     if (flipY) {
         y = static_cast<float>(Screen::Height()) - y;
+    }
+    if (Gui::IsOverWindow({x, y})) {
+        return false;
     }
     EventSystem::RaycastAll({x, y}, input.uiRaycastResults);
     if (input.uiRaycastResults.empty()) {

@@ -78,6 +78,15 @@ const std::vector<Definition>& Table() {
          {100, 1'000, 10'000},
          {1'000, 10'000, 50'000},
          {50, 500, 1'500}},
+        // The town's landmark projects: the bridge, the tower and the harbour, then the stadium, the last of them.
+        {AchievementId::SpecialMission,
+         4006,
+         "landmarks",
+         kBoth,
+         {1, 2, 3},
+         {10'000, 25'000, 50'000},
+         {500, 1'000, 2'000}},
+        {AchievementId::LastSpecialMission, 4007, "stadium", kBoth, {1}, {75'000}, {3'000}, false},
     };
     return table;
 }

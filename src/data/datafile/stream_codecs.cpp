@@ -1,5 +1,6 @@
 #include "data/datafile/stream_codecs.h"
 
+#include "data/datafile/data_stream_cipher.h"
 #include "data/streams/gzip.h"
 
 namespace sitework {
@@ -15,9 +16,20 @@ Bytes Unchanged(Bytes bytes) {
     return bytes;
 }
 
-StreamTransform Choose(DataFileEntryFlags flags, StreamTransform gzip) {
+Bytes Encipher(Bytes bytes) {
+    return DataStreamCipher::GetWriteTransform(DataStreamCipher::kEncipheredBits)(std::move(bytes),
+                                                                                  DataStreamCipher::PassPhrase());
+}
+
+Bytes Decipher(Bytes bytes) {
+    return DataStreamCipher::GetReadTransform(DataStreamCipher::kEncipheredBits)(std::move(bytes),
+                                                                                 DataStreamCipher::PassPhrase());
+}
+
+StreamTransform Choose(DataFileEntryFlags flags, StreamTransform gzip, StreamTransform cipher) {
     if (HasAll(flags, DataFileEntryFlags::Enciphered)) {
-        throw FormatError("Enciphered entries are not supported");
+        // With the pass phrase of the settings; none set fails the entry rather than keeping it plain.
+        return cipher;
     }
     if (HasAll(flags, DataFileEntryFlags::Gzip)) {
         return gzip;
@@ -31,11 +43,11 @@ StreamTransform Choose(DataFileEntryFlags flags, StreamTransform gzip) {
 } // namespace
 
 StreamTransform StreamCodecs::GetWriter(DataFileEntryFlags flags) {
-    return Choose(flags, [](Bytes bytes) { return Gzip::Compress(bytes); });
+    return Choose(flags, [](Bytes bytes) { return Gzip::Compress(bytes); }, &Encipher);
 }
 
 StreamTransform StreamCodecs::GetReader(DataFileEntryFlags flags) {
-    return Choose(flags, [](Bytes bytes) { return Gzip::Decompress(bytes); });
+    return Choose(flags, [](Bytes bytes) { return Gzip::Decompress(bytes); }, &Decipher);
 }
 
 } // namespace sitework

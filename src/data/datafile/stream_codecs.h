@@ -10,8 +10,9 @@ enum class DataFileEntryFlags : std::uint8_t {
     /// Only says that one of the method bits may be set; alone it leaves the bytes as they are.
     Compressed = 0x01,
     Gzip = Compressed | 0x04,
-    /// These two are refused in both directions. Nothing keeps the random start value that deciphering would need.
+    /// Refused in both directions.
     SecondCompression = Compressed | 0x08,
+    /// AES with the pass phrase of the settings, the random start value kept in front (`DataStreamCipher`).
     Enciphered = 0x02 | 0x20,
 };
 

@@ -17,6 +17,7 @@
 #include "machines/core/machine_record.h"
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
+#include "ui/popups/popup_manager.h"
 #include "world/streaming/asset_streamer.h"
 
 #include <fmt/format.h>
@@ -194,14 +195,24 @@ Routine LoadBenchmark::StreamingTest() {
         }
         MoveProbe(probeMachineId, position);
         const Clock::time_point start = Clock::now();
+        // The camera follows the probe, and the streaming the camera, in the frame after the move: only then does
+        // the streaming know what the place asks for.
+        co_await NextFrame();
         co_await WaitUntilStreamingIdle();
         const Clock::duration settled = Clock::now() - start;
         std::string line =
             fmt::format("{}{}{}{}", FormatPosition(position.x, position.y, position.z), kSeparator,
                         std::chrono::duration_cast<std::chrono::milliseconds>(settled).count(), kSeparator);
         co_await NextFrame();
-        co_await RealSeconds(kSettleSeconds);
-        line += std::to_string(static_cast<int>(AppConfig::GetFrameRate()));
+        // The frame rate reached there: the frames of a second of real time.
+        const Clock::time_point settleStart = Clock::now();
+        int frames = 0;
+        while (Clock::now() - settleStart < std::chrono::duration<float>(kSettleSeconds)) {
+            co_await NextFrame();
+            ++frames;
+        }
+        const float seconds = std::chrono::duration<float>(Clock::now() - settleStart).count();
+        line += std::to_string(static_cast<int>(static_cast<float>(frames) / seconds));
         Log::Info("{}", line);
         results.push_back(std::move(line));
     }
@@ -242,6 +253,9 @@ void LoadBenchmark::WriteReport(const std::vector<std::string>& lines) {
         }
     }
     Log::Info("the benchmark's report is in {}", path.string());
+    if (PopupManager::Instance()) {
+        PopupManager::ShowToast(fmt::format("{} Its report is {}.", kDoneText, path.filename().string()));
+    }
     if (!reportUrl.empty() && *reportSender) {
         (*reportSender)(path, reportUrl, GetDeviceHeader());
     }

@@ -31,6 +31,8 @@ public:
     static constexpr std::string_view kStreamingHeading = "Streaming at each place: x, y, z / ms until settled / fps";
     static constexpr std::string_view kSeparator = " / ";
     static constexpr std::string_view kHeaderPrefix = "Load benchmark: ";
+    /// The toast at the end of a run.
+    static constexpr std::string_view kDoneText = "The load benchmark is done.";
 
     /// Where the streaming test measures.
     std::vector<Vector3> positions;

@@ -78,6 +78,9 @@ void GuiFocusableControl::NameNextControl() const {
 // ---- labels, boxes and images ----
 
 void GuiLabel::OnDraw() {
+    if (!Name().empty()) {
+        Gui::SetNextControlName(Name());
+    }
     Gui::Label(Bounds(), Content, Style());
 }
 
@@ -153,6 +156,12 @@ void GuiImage::OnDraw() {
                              ? static_cast<float>(Image->Width()) / static_cast<float>(Image->Height())
                              : 1.0f;
     const float boundsAspect = b.height > 0 ? b.width / b.height : 1.0f;
+    if (Rotation) {
+        // Turned, the picture fills its bounds: a turned picture has no upright part to fit or crop.
+        Gui::DrawTexture(b, Image, *Rotation);
+        Gui::SetColor(before);
+        return;
+    }
     switch (ScaleMode) {
     case GuiScaleMode::StretchToFill: Gui::DrawTexture(b, Image); break;
     case GuiScaleMode::ScaleToFit: {

@@ -20,9 +20,12 @@ private:
 };
 
 /// A control that can hold its page's keyboard focus, and hears the keys while it does.
+/// The handlers of a focused control's keys: (sender, arguments).
+using GuiKeyEventHandler = GuiHandlers<GuiControl&, GuiKeyEventArgs&>;
+
 class GuiFocusableControl : public GuiStyledControl, public IGuiFocusable {
 public:
-    using KeyHandlers = GuiHandlers<GuiControl&, GuiKeyEventArgs&>;
+    using KeyHandlers = GuiKeyEventHandler;
 
     int TabIndex() const override { return tabIndex; }
     void SetTabIndex(int value) { tabIndex = value; }
@@ -121,6 +124,8 @@ public:
     /// Width over height to assume; 0 takes the texture's own.
     float ImageAspect = 0;
     Color Tint = Color::White();
+    /// Degrees about the centre of the bounds; none draws it upright.
+    std::optional<float> Rotation;
 
 protected:
     void OnDraw() override;

@@ -18,7 +18,8 @@ class GuiPage : public IGuiElement {
 public:
     using Handlers = GuiHandlers<GuiPage&>;
     using KeyHandlers = GuiHandlers<GuiPage&, GuiKeyEventArgs&>;
-    using PageHandlers = GuiHandlers<GuiPage&>;
+    /// Told of a page: the overlay that was closed above this one.
+    using GuiPageHandler = GuiHandlers<GuiPage&, GuiPage&>;
 
     /// Throws `std::invalid_argument` for an empty name.
     explicit GuiPage(std::string name);
@@ -81,7 +82,7 @@ public:
     Handlers BoundsChanged;
     KeyHandlers KeyDown;
     KeyHandlers KeyUp;
-    GuiHandlers<GuiPage&, GuiPage&> OverlayClosed;
+    GuiPageHandler OverlayClosed;
 
 protected:
     virtual void OnBoundsChanged() { BoundsChanged.Raise(*this); }

@@ -3,6 +3,7 @@
 #include "engine/canvas/canvas_system.h"
 #include "engine_api/canvas/events/event_system.h"
 #include "engine_api/canvas/events/execute_events.h"
+#include "engine_api/gui/gui.h"
 #include "engine_api/input/input.h"
 
 namespace sitework::engine {
@@ -86,7 +87,8 @@ void CanvasEvents::ProcessPointer(PointerEventData& data, Vector2 position, bool
     data.position = position;
     data.scrollDelta = scroll;
     data.button = MouseButton::Left;
-    const Ref<GameObject> current = EventSystem::Raycast(position);
+    // A window of the immediate-mode layers lies over every canvas.
+    const Ref<GameObject> current = Gui::IsOverWindow(position) ? Ref<GameObject>() : EventSystem::Raycast(position);
     data.pointerOver = current;
 
     // A finger that comes down arrives there first; the mouse was there already.

@@ -8,6 +8,7 @@
 #include "engine_api/canvas/rect_transform_utility.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/canvas/widgets/selectable.h"
+#include "engine_api/gui/gui.h"
 
 #include <cmath>
 
@@ -144,9 +145,11 @@ WidgetPlace CanvasWidgetLocator::PlaceOf(const RectTransform& rect) {
         interactable = interactable && selectable->IsActiveAndEnabled() && selectable->IsInteractable();
     }
     const Ref<GameObject> hit = EventSystem::Raycast(place.center);
-    // A press reaches it when what it lands on is the object, lies on it, or is the control that holds it.
-    place.reachable =
-        interactable && hit && (hit->GetTransform().IsChildOf(rect) || rect.IsChildOf(hit->GetTransform()));
+    // A press reaches it when what it lands on is the object, lies on it, or is the control that holds it, and no
+    // window of the immediate-mode layers lies over it.
+    place.reachable = interactable && hit &&
+                      (hit->GetTransform().IsChildOf(rect) || rect.IsChildOf(hit->GetTransform())) &&
+                      !Gui::IsOverWindow(place.center);
     return place;
 }
 

@@ -114,6 +114,12 @@ void Gui::DrawTexture(const Rect& rect, const std::shared_ptr<Texture>& texture)
     }
 }
 
+void Gui::DrawTexture(const Rect& rect, const std::shared_ptr<Texture>& texture, float degrees) {
+    if (GuiContext* c = Context()) {
+        c->DrawRotatedTexture(rect, texture, degrees);
+    }
+}
+
 void Gui::DrawTextureWithTexCoords(const Rect& rect, const std::shared_ptr<Texture>& texture, const Rect& uv) {
     if (GuiContext* c = Context()) {
         c->DrawTexture(rect, texture, uv);
@@ -292,6 +298,16 @@ std::string Gui::GetNameOfFocusedControl() {
 float Gui::MeasureText(std::string_view text, const GuiStylePtr& style) {
     GuiContext* c = Context();
     return c ? c->MeasureText(text, style) : 0.0f;
+}
+
+bool Gui::IsOverWindow(Vector2 screenPixels) {
+    auto* system = engine::GuiSystem::TryGet();
+    if (!system || !system->HasLayers()) {
+        return false;
+    }
+    const GuiContext& context = system->Context();
+    const float ppp = context.PixelsPerPoint();
+    return context.IsPointerOverWindow({screenPixels.x / ppp, context.ScreenPoints().y - screenPixels.y / ppp});
 }
 
 Vector2 Gui::ScreenSize() {

@@ -155,6 +155,11 @@ public:
     explicit NamedLocator(const GuiContext& context) : context(context) {}
 
     std::optional<WidgetPlace> FindWidget(std::string_view path) const override {
+        // A whole name first: "Log" is the window before it is the Log toggle of another window.
+        if (std::optional<WidgetPlace> exact =
+                Find(context.named, [&](const Named& named) { return named.path == path; })) {
+            return exact;
+        }
         return Find(context.named, [&](const Named& named) { return Matches(named.path, path); });
     }
 
@@ -237,7 +242,7 @@ GuiEvent GuiContext::Run(GuiEvent given, const std::function<void()>& onGui) {
     event = given;
     const Vector2 mouse = event.mousePosition;
     scopes.assign(1, Scope{{}, {0, 0, screenPoints.x, screenPoints.y}, {}, 0, {}});
-    idCounter = 0;
+    seenIds.clear();
     window = -1;
     enabled = true;
     color = Color::White();
@@ -290,6 +295,7 @@ std::shared_ptr<const CanvasDrawList> GuiContext::EndFrame() {
         for (CanvasBatch batch : part.batches) {
             batch.firstIndex += firstIndex;
             if (!list->batches.empty() && list->batches.back().texture == batch.texture &&
+                list->batches.back().clip == batch.clip &&
                 list->batches.back().firstIndex + list->batches.back().indexCount == batch.firstIndex) {
                 list->batches.back().indexCount += batch.indexCount;
             } else {
@@ -311,10 +317,27 @@ bool GuiContext::IsPointerOverWindow(Vector2 point) const {
                        [&](int id) { return windows.at(id).rect.Contains(point); });
 }
 
-// ---- helpers ----
+// ---- what the controls share ----
 
-int GuiContext::NextId() {
-    const int id = ++idCounter;
+int GuiContext::NextId(ControlKind kind, const Rect& rect) {
+    // A control is known by what it is and where it stands in its window or scroll view, so that one that is held
+    // keeps its number while the controls drawn before it come and go.
+    std::uint32_t hash = 2166136261u;
+    const auto mix = [&](std::uint32_t value) {
+        hash ^= value;
+        hash *= 16777619u;
+    };
+    mix(static_cast<std::uint32_t>(kind));
+    mix(static_cast<std::uint32_t>(window));
+    mix(static_cast<std::uint32_t>(scopes.back().scrollId));
+    for (float value : {rect.x, rect.y, rect.width, rect.height}) {
+        mix(static_cast<std::uint32_t>(std::lround(value * 8)));
+    }
+    const int seenBefore = seenIds[hash]++;
+    int id = static_cast<int>((hash + static_cast<std::uint32_t>(seenBefore) * 7919u) & 0x7FFFFFFF);
+    if (id == 0) {
+        id = 1;
+    }
     if (!nextName.empty()) {
         if (focusRequest && *focusRequest == nextName) {
             keyboardControl = id;
@@ -408,7 +431,7 @@ void GuiContext::FillScreen(const Rect& screenRect, Color fill, const std::share
     const Vector2 max{cut.XMax() * ppp, height - cut.y * ppp};
 
     CanvasDrawList& list = Target();
-    if (list.batches.empty() || list.batches.back().texture != used) {
+    if (list.batches.empty() || list.batches.back().texture != used || list.batches.back().clip) {
         list.batches.push_back({static_cast<std::uint32_t>(list.indices.size()), 0, used});
     }
     const auto first = static_cast<std::uint32_t>(list.vertices.size());
@@ -436,6 +459,9 @@ void GuiContext::DrawStyle(const Rect& screenRect, const GuiStyleState& state) {
 
 void GuiContext::DrawText(const Rect& screenRect, std::string_view text, const GuiStyle& style, Color textColor,
                           float* caretX, std::size_t caretCharacter) {
+    if (!caretX && (!Drawing() || !screenRect.Overlaps(scopes.back().clip))) {
+        return; // a text that nothing shows, as the rows of a long list out of its view
+    }
     const float ppp = pixelsPerPoint;
     const GuiTextPainter::Shaped& shaped =
         painter.Shape(text, std::round(style.fontSize * ppp), style.bold, style.richText);
@@ -487,12 +513,16 @@ void GuiContext::Remember(int id, const Rect& screenRect, std::string_view text)
     if (!Drawing()) {
         return;
     }
-    std::string prefix = window >= 0 ? windows[window].title + "/" : std::string();
+    const Rect shown = Intersect(screenRect, scopes.back().clip);
+    if (shown.width <= 0 || shown.height <= 0) {
+        return; // cut away: a press could not reach it, nor an eye read it
+    }
+    const std::string prefix = window >= 0 ? windows[window].title + "/" : std::string();
     if (!nextName.empty()) {
-        named.push_back({prefix + nextName, Intersect(screenRect, scopes.back().clip), window});
+        named.push_back({prefix + nextName, shown, window});
     }
     if (!text.empty()) {
-        labels.push_back({std::string(text), Intersect(screenRect, scopes.back().clip), window});
+        labels.push_back({std::string(text), shown, window});
     }
 }
 
@@ -501,7 +531,7 @@ void GuiContext::Remember(int id, const Rect& screenRect, std::string_view text)
 void GuiContext::Label(const Rect& rect, const GuiContent& content, const GuiStylePtr& style) {
     const GuiStyle& used = StyleOr(style, skin->label);
     const Rect screen = ToScreen(rect);
-    const int id = NextId();
+    const int id = 0;
     Remember(id, screen, content.text);
     nextName.clear();
     if (Drawing()) {
@@ -513,7 +543,7 @@ void GuiContext::Label(const Rect& rect, const GuiContent& content, const GuiSty
 void GuiContext::Box(const Rect& rect, const GuiContent& content, const GuiStylePtr& style) {
     const GuiStyle& used = StyleOr(style, skin->box);
     const Rect screen = ToScreen(rect);
-    const int id = NextId();
+    const int id = 0;
     Remember(id, screen, content.text);
     nextName.clear();
     if (Drawing()) {
@@ -528,6 +558,47 @@ void GuiContext::DrawTexture(const Rect& rect, const std::shared_ptr<Texture>& t
     }
 }
 
+void GuiContext::DrawRotatedTexture(const Rect& rect, const std::shared_ptr<Texture>& texture, float degrees) {
+    if (!Drawing() || !texture) {
+        return;
+    }
+    const Rect screen = ToScreen(rect);
+    const Rect& clip = scopes.back().clip;
+    const float ppp = pixelsPerPoint;
+    const float height = screenPoints.y * ppp;
+    const Vector2 centre = screen.Center();
+    const float radians = degrees * 3.14159265f / 180.0f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    Color tinted = color;
+    if (!enabled) {
+        tinted.a *= kDisabledAlpha;
+    }
+    const Color32 vertexColor(tinted);
+    // The corners turned about the centre, y down, then into pixels with y up; the clip goes to the batch.
+    const auto corner = [&](float x, float y, Vector2 uv) {
+        const float dx = x - centre.x;
+        const float dy = y - centre.y;
+        const Vector2 turned{centre.x + dx * c - dy * s, centre.y + dx * s + dy * c};
+        return CanvasVertex{{turned.x * ppp, height - turned.y * ppp}, uv, vertexColor};
+    };
+    CanvasDrawList& list = Target();
+    const Rect pixelClip{clip.x * ppp, height - clip.YMax() * ppp, clip.width * ppp, clip.height * ppp};
+    if (list.batches.empty() || list.batches.back().texture != texture || list.batches.back().clip != pixelClip) {
+        CanvasBatch& batch = list.batches.emplace_back();
+        batch.firstIndex = static_cast<std::uint32_t>(list.indices.size());
+        batch.texture = texture;
+        batch.clip = pixelClip;
+    }
+    const auto first = static_cast<std::uint32_t>(list.vertices.size());
+    list.vertices.push_back(corner(screen.x, screen.YMax(), {0, 0}));
+    list.vertices.push_back(corner(screen.XMax(), screen.YMax(), {1, 0}));
+    list.vertices.push_back(corner(screen.XMax(), screen.y, {1, 1}));
+    list.vertices.push_back(corner(screen.x, screen.y, {0, 1}));
+    list.indices.insert(list.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    list.batches.back().indexCount += 6;
+}
+
 void GuiContext::DrawRect(const Rect& rect, Color fill) {
     FillScreen(ToScreen(rect), fill);
 }
@@ -535,7 +606,7 @@ void GuiContext::DrawRect(const Rect& rect, Color fill) {
 bool GuiContext::Button(const Rect& rect, const GuiContent& content, const GuiStylePtr& style, bool repeat) {
     const GuiStyle& used = StyleOr(style, skin->button);
     const Rect screen = ToScreen(rect);
-    const int id = NextId();
+    const int id = NextId(repeat ? ControlKind::RepeatButton : ControlKind::Button, rect);
     Remember(id, screen, content.text);
     nextName.clear();
     const bool hover = MouseOver(screen);
@@ -578,7 +649,7 @@ bool GuiContext::Button(const Rect& rect, const GuiContent& content, const GuiSt
 bool GuiContext::Toggle(const Rect& rect, bool value, const GuiContent& content, const GuiStylePtr& style) {
     const GuiStyle& used = StyleOr(style, skin->toggle);
     const Rect screen = ToScreen(rect);
-    const int id = NextId();
+    const int id = NextId(ControlKind::Toggle, rect);
     Remember(id, screen, content.text);
     nextName.clear();
     const bool hover = MouseOver(screen);
@@ -624,14 +695,15 @@ int GuiContext::SelectionGrid(const Rect& rect, int selected, std::span<const Gu
     const float gap = 2;
     const float cellWidth = (screen.width - gap * static_cast<float>(columns - 1)) / static_cast<float>(columns);
     const float cellHeight = (screen.height - gap * static_cast<float>(rows - 1)) / static_cast<float>(rows);
-    const int id = NextId();
+    const int id = NextId(ControlKind::Grid, rect);
     const std::string name = nextName;
     nextName.clear();
     int result = selected;
     for (int i = 0; i < count; ++i) {
         const Rect cell{screen.x + static_cast<float>(i % columns) * (cellWidth + gap),
                         screen.y + static_cast<float>(i / columns) * (cellHeight + gap), cellWidth, cellHeight};
-        const int cellId = id * 1000 + i + 1; // stays apart from the pass's counter, which never gets this high
+        const int cellId =
+            static_cast<int>((static_cast<std::uint32_t>(id) * 31u + static_cast<std::uint32_t>(i) + 1u) & 0x7FFFFFFF);
         if (!name.empty()) {
             nextName = name + "/" + contents[i].text;
         }
@@ -663,7 +735,7 @@ float GuiContext::Slider(const Rect& rect, float value, float start, float end, 
     const GuiStyle& track = StyleOr(slider, vertical ? skin->verticalSlider : skin->horizontalSlider);
     const GuiStyle& knob = StyleOr(thumb, vertical ? skin->verticalSliderThumb : skin->horizontalSliderThumb);
     const Rect screen = ToScreen(rect);
-    const int id = NextId();
+    const int id = NextId(ControlKind::Slider, rect);
     Remember(id, screen, {});
     nextName.clear();
     const float length = vertical ? screen.height : screen.width;
@@ -713,7 +785,7 @@ std::string GuiContext::EditText(const Rect& rect, std::string_view text, int ma
                                  std::optional<char32_t> mask, const GuiStylePtr& style) {
     const GuiStyle& used = StyleOr(style, multiline ? skin->textArea : skin->textField);
     const Rect screen = ToScreen(rect);
-    const int id = NextId();
+    const int id = NextId(ControlKind::Text, rect);
     Remember(id, screen, mask ? std::string_view() : text);
     const std::string name = nextName;
     nextName.clear();
@@ -838,9 +910,9 @@ std::string GuiContext::EditText(const Rect& rect, std::string_view text, int ma
 
 Vector2 GuiContext::BeginScrollView(const Rect& rect, Vector2 scroll, const Rect& view, bool alwaysHorizontal,
                                     bool alwaysVertical, const GuiStylePtr& horizontal, const GuiStylePtr& vertical) {
-    const int id = NextId();
-    const int verticalId = NextId();
-    const int horizontalId = NextId();
+    const int id = NextId(ControlKind::ScrollView, rect);
+    const int verticalId = NextId(ControlKind::VerticalBar, rect);
+    const int horizontalId = NextId(ControlKind::HorizontalBar, rect);
     nextName.clear();
     ScrollState& state = scrolls[id];
     const Rect screen = ToScreen(rect);
@@ -1016,7 +1088,7 @@ void GuiContext::DragWindow(const Rect& rect) {
     if (window < 0) {
         return;
     }
-    const int id = NextId();
+    const int id = NextId(ControlKind::DragArea, rect);
     nextName.clear();
     WindowState& state = windows[window];
     const Rect area = Intersect(ToScreen(rect), state.rect);

@@ -80,6 +80,7 @@ public:
     void Label(const Rect& rect, const GuiContent& content, const GuiStylePtr& style);
     void Box(const Rect& rect, const GuiContent& content, const GuiStylePtr& style);
     void DrawTexture(const Rect& rect, const std::shared_ptr<Texture>& texture, const Rect& uv = {0, 0, 1, 1});
+    void DrawRotatedTexture(const Rect& rect, const std::shared_ptr<Texture>& texture, float degrees);
     void DrawRect(const Rect& rect, Color fill);
     bool Button(const Rect& rect, const GuiContent& content, const GuiStylePtr& style, bool repeat);
     bool Toggle(const Rect& rect, bool value, const GuiContent& content, const GuiStylePtr& style);
@@ -139,7 +140,20 @@ private:
     };
 
     void RunGuardedPass(const std::function<void()>& onGui);
-    int NextId();
+    enum class ControlKind {
+        Button = 1,
+        RepeatButton,
+        Toggle,
+        Grid,
+        Slider,
+        Text,
+        ScrollView,
+        VerticalBar,
+        HorizontalBar,
+        DragArea
+    };
+    /// Never 0.
+    int NextId(ControlKind kind, const Rect& localRect);
     Rect ToScreen(const Rect& rect) const;
     Vector2 MouseScreen() const;
     bool MouseOver(const Rect& screenRect) const;
@@ -166,7 +180,7 @@ private:
     int frame = 0;
 
     std::vector<Scope> scopes;
-    int idCounter = 0;
+    std::unordered_map<std::uint32_t, int> seenIds;
     std::string nextName;
     int window = -1;       ///< The window whose function runs, -1 outside windows.
     int hotWindow = -1;    ///< The topmost window under the pointer when the pass began.

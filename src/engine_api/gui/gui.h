@@ -135,6 +135,8 @@ public:
     static void Label(const Rect& rect, const GuiContent& content, const GuiStylePtr& style = nullptr);
     static void Box(const Rect& rect, const GuiContent& content, const GuiStylePtr& style = nullptr);
     static void DrawTexture(const Rect& rect, const std::shared_ptr<Texture>& texture);
+    /// Turned by `degrees` clockwise about the rectangle's centre.
+    static void DrawTexture(const Rect& rect, const std::shared_ptr<Texture>& texture, float degrees);
     /// The part `uv` of the texture (v runs upwards) stretched over the rectangle.
     static void DrawTextureWithTexCoords(const Rect& rect, const std::shared_ptr<Texture>& texture, const Rect& uv);
     /// A plain rectangle of colour, tinted by `color`.
@@ -202,6 +204,10 @@ public:
 
     /// The width of a text in one line, in points.
     static float MeasureText(std::string_view text, const GuiStylePtr& style = nullptr);
+
+    /// Whether a point of the screen, in pixels from its bottom left corner as the input gives it, lies on a window
+    /// of a layer. The canvases and the game's pointer leave such a point alone.
+    static bool IsOverWindow(Vector2 screenPixels);
 
     /// The screen in points.
     static Vector2 ScreenSize();

@@ -1,5 +1,6 @@
 #include "ui/popups/code_entry_view.h"
 
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/canvas/widgets/input_field.h"
 #include "engine_api/objects/game_object.h"
@@ -16,12 +17,29 @@ void CodeEntryView::Initialize() {
     input->onValueChanged.Add({this, &CodeEntryView::OnTextChanged});
     okButton->SetEnabled(false, false);
     input->SetContentType(InputContentType::IntegerNumber);
+    codeLimit = input->CharacterLimit();
     animator->InitializeHidden();
     root->SetActive(false);
 }
 
 void CodeEntryView::OnShow(const TextInputData& record) {
     data = record;
+    input->SetContentType(data.freeText ? InputContentType::Standard : InputContentType::IntegerNumber);
+    input->SetCharacterLimit(data.freeText ? TextInputData::kFreeTextLimit : codeLimit);
+    // A line of free text gets a field that is wide enough and no code-like hint.
+    const Ref<RectTransform> field = input->GetComponent<RectTransform>();
+    if (field && codeFieldSize == Vector2()) {
+        codeFieldSize = field->SizeDelta();
+        if (const Ref<Text> hint = input->Placeholder()) {
+            codeHint = hint->GetText();
+        }
+    }
+    if (field) {
+        field->SetSizeDelta(data.freeText ? Vector2(kFreeTextWidth, codeFieldSize.y) : codeFieldSize);
+    }
+    if (const Ref<Text> hint = input->Placeholder()) {
+        hint->SetText(data.freeText ? std::string() : codeHint);
+    }
     input->SetText("");
     // Clearing a field that is empty already raises no change.
     OnTextChanged(input->GetText());
@@ -44,7 +62,7 @@ std::string CodeEntryView::GetText() const {
 }
 
 void CodeEntryView::OnTextChanged(const std::string& text) {
-    okButton->SetEnabled(text.size() == kCodeLength, false);
+    okButton->SetEnabled(data.freeText ? !text.empty() : text.size() == kCodeLength, false);
 }
 
 void CodeEntryView::OnOk() {

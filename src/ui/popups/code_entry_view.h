@@ -1,7 +1,9 @@
 /// Asks for a six-digit code: a title in two lines split at its first space, a message, a number field and OK (with
-/// Cancel unless the record has a single button). OK stays disabled until exactly six characters are typed.
+/// Cancel unless the record has a single button). OK stays disabled until exactly six characters are typed, or, for a
+/// record that asks for free text, until anything is.
 #pragma once
 
+#include "engine_api/math/vector2.h"
 #include "ui/popups/popup_view.h"
 #include "ui/popups/text_input_data.h"
 #include "ui/popups/text_input_view.h"
@@ -19,6 +21,8 @@ class CodeEntryView : public PopupView<TextInputData>, public ITextInputView {
 public:
     /// The length of a code that can be confirmed.
     static constexpr std::size_t kCodeLength = 6;
+    /// The field's width for free text.
+    static constexpr float kFreeTextWidth = 540.0f;
 
     void Initialize() override;
     std::string GetText() const;
@@ -54,6 +58,10 @@ protected:
 private:
     TextInputData data;
     std::int32_t splitIndex = -1;
+    /// The field's own limit, size and hint, for codes.
+    int codeLimit = 0;
+    Vector2 codeFieldSize;
+    std::string codeHint;
 };
 
 } // namespace sitework

@@ -256,6 +256,14 @@ void PopupManager::ShowTextInput(std::string title, std::string text, Action onO
     }
 }
 
+void PopupManager::ShowFreeTextInput(std::string title, std::string text, Action onOk, Action onCancel) {
+    if (PopupManager* manager = Get()) {
+        TextInputData data = MakeTextInput(std::move(title), std::move(text), std::move(onOk), std::move(onCancel));
+        data.freeText = true;
+        EnqueueOn(manager->textInputView, std::move(data), "text input");
+    }
+}
+
 std::string PopupManager::GetInputText() {
     PopupManager* manager = Get();
     return manager ? InputOf(manager->textInputView) : std::string();

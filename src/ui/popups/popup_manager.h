@@ -79,6 +79,8 @@ public:
     // Text input.
     static void ShowTextInput(std::string title, std::string text, Action onOk, Action onCancel = {});
     static std::string GetInputText();
+    /// The same dialog for a line of any text, such as a folder's name.
+    static void ShowFreeTextInput(std::string title, std::string text, Action onOk, Action onCancel = {});
     static void ShowDoubleTextInput(std::string title, std::string text, Action onOk, Action onCancel = {});
     static std::string GetDoubleInputText();
     static void CloseDoubleTextInput();

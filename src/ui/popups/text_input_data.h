@@ -19,6 +19,9 @@ struct TextInputData : PopupData {
     std::string cancelText;
     /// Only the confirm button shows; there is no way to cancel.
     bool singleButton = false;
+    /// Any text of up to `kFreeTextLimit` characters, confirmed once it is not empty, in place of a code.
+    bool freeText = false;
+    static constexpr int kFreeTextLimit = 200;
 };
 
 } // namespace sitework

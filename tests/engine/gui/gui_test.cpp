@@ -1,6 +1,8 @@
+#include "engine/gui/gui_context.h"
 #include "engine/gui/gui_system.h"
 #include "engine/input/input_event.h"
 #include "engine_api/gui/gui.h"
+#include "engine_api/rendering/texture2d.h"
 #include "engine_api/system/screen.h"
 #include "support/engine_test.h"
 
@@ -118,6 +120,21 @@ TEST(GuiPassTest, ASliderFollowsThePointerFromPressToRelease) {
     EXPECT_FLOAT_EQ(value, 100);
 }
 
+TEST(GuiPassTest, AHeldSliderKeepsFollowingWhileTheControlsBeforeItComeAndGo) {
+    float value = 50;
+    int labels = 0;
+    const auto pass = [&] {
+        for (int i = 0; i < labels; ++i) {
+            Gui::Button({0, 100 + 20 * static_cast<float>(i), 50, 20}, GuiContent("extra"));
+        }
+        value = Gui::HorizontalSlider({0, 0, 112, 20}, value, 0, 100);
+    };
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseDown, {6, 10}), pass);
+    labels = 3;
+    Gui::Dispatch(MouseEvent(GuiEventType::MouseDrag, {56, 10}), pass);
+    EXPECT_FLOAT_EQ(value, 50);
+}
+
 TEST(GuiPassTest, AWindowTakesThePressesOverItAndMovesByItsDragArea) {
     Rect window{100, 100, 200, 150};
     int below = 0;
@@ -162,6 +179,34 @@ TEST(GuiPassTest, AScrollViewShiftsItsContentAndTheWheelScrollsIt) {
     Gui::Dispatch(wheel, pass);
     Gui::Dispatch({}, pass);
     EXPECT_FLOAT_EQ(scroll.y, 300);
+}
+
+TEST(GuiPassTest, ATurnedPictureLiesAboutItsCentreAndKeepsTheClipOfItsView) {
+    GuiContext context{GuiTextPainter(nullptr, nullptr)};
+    context.BeginFrame({100, 100}, 1);
+    const auto picture = std::make_shared<Texture2D>(2, 2);
+    GuiEvent repaint;
+    repaint.type = GuiEventType::Repaint;
+    context.Run(repaint, [&] {
+        Gui::BeginGroup({0, 0, 50, 50});
+        Gui::DrawTexture({10, 10, 20, 10}, picture, 90);
+        Gui::EndGroup();
+    });
+    const std::shared_ptr<const CanvasDrawList> list = context.EndFrame();
+    ASSERT_EQ(list->vertices.size(), 4u);
+    Vector2 min{1e9f, 1e9f};
+    Vector2 max{-1e9f, -1e9f};
+    for (const CanvasVertex& vertex : list->vertices) {
+        min = Vector2::Min(min, vertex.position);
+        max = Vector2::Max(max, vertex.position);
+    }
+    // 20 by 10 about (20, 15), turned upright: 10 wide and 20 high; in pixels from the bottom of the 100 high screen.
+    EXPECT_NEAR(min.x, 15, 1e-3f);
+    EXPECT_NEAR(max.x, 25, 1e-3f);
+    EXPECT_NEAR(min.y, 75, 1e-3f);
+    EXPECT_NEAR(max.y, 95, 1e-3f);
+    ASSERT_EQ(list->batches.size(), 1u);
+    EXPECT_EQ(list->batches[0].clip, (Rect{0, 50, 50, 50}));
 }
 
 class GuiSystemTest : public test::EngineTest {};

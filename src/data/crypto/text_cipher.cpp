@@ -1,0 +1,109 @@
+#include "data/crypto/text_cipher.h"
+
+#include "engine_api/system/preferences.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
+#include <vector>
+
+namespace sitework {
+
+namespace {
+
+constexpr std::size_t kBlockSize = 16;
+constexpr std::size_t kMinimumSalt = 8;
+
+using Bytes = std::vector<unsigned char>;
+
+struct ContextDeleter {
+    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+};
+
+Bytes DeriveKey(std::string_view passphrase, const TextCipherSettings& settings) {
+    if (settings.keySize != 256) {
+        throw TextCipherError("the text cipher's key is 256 bits");
+    }
+    if (settings.salt.size() < kMinimumSalt || settings.initVector.size() != kBlockSize || settings.iterations < 1) {
+        throw TextCipherError("the text cipher's salt, initialisation vector or iteration count is not set up");
+    }
+    Bytes key(static_cast<std::size_t>(settings.keySize / 8));
+    if (PKCS5_PBKDF2_HMAC_SHA1(passphrase.data(), static_cast<int>(passphrase.size()),
+                               reinterpret_cast<const unsigned char*>(settings.salt.data()),
+                               static_cast<int>(settings.salt.size()), settings.iterations,
+                               static_cast<int>(key.size()), key.data()) != 1) {
+        throw TextCipherError("the text cipher's key could not be derived");
+    }
+    return key;
+}
+
+Bytes Run(const Bytes& input, std::string_view passphrase, const TextCipherSettings& settings, bool encrypt) {
+    const Bytes key = DeriveKey(passphrase, settings);
+    std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> context(EVP_CIPHER_CTX_new());
+    const auto* vector = reinterpret_cast<const unsigned char*>(settings.initVector.data());
+    if (!context ||
+        EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(), vector, encrypt ? 1 : 0) != 1) {
+        throw TextCipherError("the text cipher could not start");
+    }
+    Bytes output(input.size() + kBlockSize);
+    int written = 0;
+    int last = 0;
+    if (EVP_CipherUpdate(context.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) != 1 ||
+        EVP_CipherFinal_ex(context.get(), output.data() + written, &last) != 1) {
+        throw TextCipherError(encrypt ? "the text could not be enciphered"
+                                      : "the text does not decipher with this passphrase");
+    }
+    output.resize(static_cast<std::size_t>(written + last));
+    return output;
+}
+
+std::string ToBase64(const Bytes& bytes) {
+    std::string text(4 * ((bytes.size() + 2) / 3), '\0');
+    const int length =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(), static_cast<int>(bytes.size()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+Bytes FromBase64(std::string_view text) {
+    if (text.size() % 4 != 0) {
+        throw TextCipherError("the text is not Base64");
+    }
+    Bytes bytes(3 * (text.size() / 4));
+    const int length = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                       static_cast<int>(text.size()));
+    if (length < 0) {
+        throw TextCipherError("the text is not Base64");
+    }
+    // The decoder counts the padding's bytes as zeros.
+    std::size_t padding = 0;
+    for (std::size_t i = text.size(); i > 0 && text[i - 1] == '=' && padding < 2; --i) {
+        ++padding;
+    }
+    bytes.resize(static_cast<std::size_t>(length) - padding);
+    return bytes;
+}
+
+} // namespace
+
+TextCipherSettings TextCipherSettings::FromPreferences() {
+    TextCipherSettings settings;
+    settings.iterations = Preferences::GetInt(kIterationsKey, kDefaultIterations);
+    settings.salt = Preferences::GetString(kSaltKey);
+    settings.initVector = Preferences::GetString(kInitVectorKey);
+    return settings;
+}
+
+std::string TextCipher::Encrypt(std::string_view plainText, std::string_view passphrase,
+                                const TextCipherSettings& settings) {
+    const Bytes plain(plainText.begin(), plainText.end());
+    return ToBase64(Run(plain, passphrase, settings, true));
+}
+
+std::string TextCipher::Decrypt(std::string_view cipherText, std::string_view passphrase,
+                                const TextCipherSettings& settings) {
+    const Bytes plain = Run(FromBase64(cipherText), passphrase, settings, false);
+    return {plain.begin(), plain.end()};
+}
+
+} // namespace sitework

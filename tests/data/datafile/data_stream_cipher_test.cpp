@@ -1,0 +1,54 @@
+#include "data/datafile/data_stream_cipher.h"
+#include "data/datafile/stream_codecs.h"
+#include "engine_api/system/preferences.h"
+#include "support/engine_test.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework {
+namespace {
+
+TEST(DataStreamCipher, TheFlagsChooseTheCipherOnlyWithBothBitsAndThePassThroughsAreTwo) {
+    for (const unsigned flags : {0x22u, 0x2Fu}) {
+        EXPECT_EQ(DataStreamCipher::GetReadTransform(flags), &DataStreamCipher::OpenDecrypting) << flags;
+        EXPECT_EQ(DataStreamCipher::GetWriteTransform(flags), &DataStreamCipher::OpenEncrypting) << flags;
+    }
+    for (const unsigned flags : {0x02u, 0x20u, 0u}) {
+        EXPECT_EQ(DataStreamCipher::GetReadTransform(flags), &DataStreamCipher::PassThroughRead) << flags;
+        EXPECT_EQ(DataStreamCipher::GetWriteTransform(flags), &DataStreamCipher::PassThroughWrite) << flags;
+    }
+    EXPECT_NE(DataStreamCipher::GetReadTransform(0), DataStreamCipher::GetWriteTransform(0));
+    const Bytes value = {1, 2, 3};
+    EXPECT_EQ(DataStreamCipher::PassThroughRead(value, "x"), value);
+}
+
+TEST(DataStreamCipher, WhatIsWrittenReadsBackWholeFromItsFirstBlockWithAFreshVectorEachTime) {
+    const Bytes value(100, 'v');
+    const Bytes first = DataStreamCipher::OpenEncrypting(value, "phrase");
+    const Bytes second = DataStreamCipher::OpenEncrypting(value, "phrase");
+    EXPECT_NE(first, second) << "a fresh vector for each write";
+    EXPECT_EQ(first.size(), DataStreamCipher::kVectorSize + 112u) << "the vector, then 7 blocks";
+    EXPECT_EQ(DataStreamCipher::OpenDecrypting(first, "phrase"), value);
+    EXPECT_EQ(DataStreamCipher::OpenDecrypting(second, "phrase"), value);
+}
+
+TEST(DataStreamCipher, NothingFallsBackToPlainBytes) {
+    const Bytes enciphered = DataStreamCipher::OpenEncrypting(Bytes(40, 'v'), "phrase");
+    EXPECT_THROW(DataStreamCipher::OpenEncrypting(Bytes(40, 'v'), ""), FormatError) << "no built-in pass phrase";
+    EXPECT_THROW(DataStreamCipher::OpenDecrypting(enciphered, "other"), FormatError);
+    EXPECT_THROW(DataStreamCipher::OpenDecrypting(Bytes(20, 0), "phrase"), FormatError) << "shorter than its vector";
+}
+
+using DataStreamCipherSettings = test::EngineTest;
+
+TEST_F(DataStreamCipherSettings, AnEncipheredEntryUsesThePassPhraseOfTheSettingsAndFailsWithoutOne) {
+    const Bytes value(300, 'e');
+    EXPECT_THROW(StreamCodecs::GetWriter(DataFileEntryFlags::Enciphered)(value), FormatError);
+    Preferences::SetString(DataStreamCipher::kPassPhraseKey, "the machine's own phrase");
+    const Bytes stored = StreamCodecs::GetWriter(DataFileEntryFlags::Enciphered)(value);
+    EXPECT_NE(stored, value);
+    EXPECT_EQ(StreamCodecs::GetReader(DataFileEntryFlags::Enciphered)(stored), value);
+}
+
+} // namespace
+} // namespace sitework
