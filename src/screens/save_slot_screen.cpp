@@ -2,6 +2,7 @@
 
 #include "career/profile/game_state.h"
 #include "career/save/save_file_store.h"
+#include "career/save/save_file_transfer.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/app_config.h"
 #include "data/localization/localization.h"
@@ -194,7 +195,13 @@ void SaveSlotScreen::OnSlotClicked(int slot) {
 void SaveSlotScreen::OnSlotLongPressed(int index) {
     const int slot = index + 1;
     if (IsNewSlot(slot)) {
-        // Fetching a company by its code needs the transfer service, which this build does not have.
+        // An empty slot's long press fetches a company sent under a code, where a transfer service is set up.
+        if (AppConfig::IsTestBuild() || !SaveFileTransfer::IsAvailable()) {
+            return;
+        }
+        PopupManager::ShowTextInput(Localization::GetText(text::kTransferCodeTitle),
+                                    Localization::GetText(text::kTransferCodeText),
+                                    {this, [this, slot] { DownloadSlot(*this, slot, PopupManager::GetInputText()); }});
         return;
     }
     // A used slot's long press opens its management: backups, reset, sending under a code.
@@ -209,10 +216,10 @@ bool SaveSlotScreen::DownloadSlot(SaveSlotScreen& screen, int slot, std::string_
         Log::Warning("a transfer code of other than six letters and digits was refused");
         return false;
     }
-    Log::Info("slot {}: no transfer service is set up to fetch code {}", slot, code);
-    SaveSlotManager::LoadSlotStates();
-    screen.Reload(false);
-    return false;
+    return SaveFileTransfer::Download(code, slot, {&screen, [&screen] {
+                                                       SaveSlotManager::LoadSlotStates();
+                                                       screen.Reload(false);
+                                                   }});
 }
 
 void SaveSlotScreen::ResetSlotAndReload(int slot) {

@@ -19,6 +19,7 @@
 #include "machines/fleet/fleet_manager.h"
 #include "missions/objectives/objective_booking.h"
 #include "screens/slot_summary_window.h"
+#include "services/web/https_transport.h"
 #include "startup/game_load_routine.h"
 #include "startup/startup_controller.h"
 #include "texts/menus.h"
@@ -83,6 +84,8 @@ Routine GameController::MenuStartRoutine() {
     }
     Application::SetTargetFrameRate(kMenuFrameRate);
     FileStore::Init();
+    // The transfer of companies goes to the addresses the settings give, and to none while they give none.
+    HttpsTransport::Install();
 
     const int width = Screen::Width();
     const int height = Screen::Height();

@@ -2,8 +2,10 @@
 #include "cargo/manager/cargo_manager.h"
 #include "cargo/piece/cargo_instance.h"
 #include "devtools/cargo/cargo_point_pick.h"
+#include "devtools/menu/cargo_spawn_row.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
+#include "engine_api/objects/subscription.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/resources/resources.h"
@@ -58,6 +60,30 @@ TEST_F(CargoPointPickTest, AClickOnTheGroundSetsTheArmedPieceDownThereOnce) {
     pick->StartPointPick("NoSuchCargo");
     EXPECT_TRUE(pick->PlaceAt(Centre()).empty());
     EXPECT_EQ(manager->PieceCount(), 1u);
+}
+
+TEST_F(CargoPointPickTest, APickWithoutATypeTakesThePointForTheMenusCargoRows) {
+    EXPECT_FALSE(pick->IsEnabled()) << "nothing runs a frame until the pick is armed";
+    int picked = 0;
+    const Subscription watch = pick->PointPicked().Subscribe([&picked] { ++picked; });
+    pick->StartPointPick({});
+    EXPECT_TRUE(pick->IsEnabled());
+
+    // A row that spawns before the point is taken puts its piece at the origin.
+    CargoSpawnRow& row = GameObject::Create("Row").AddComponent<CargoSpawnRow>();
+    row.cargoName = "OilBarrel";
+    const Ref<CargoInstance> early = manager->FindPiece(row.SpawnAtPickedPoint());
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->GetPosition(), Vector3::Zero());
+
+    EXPECT_TRUE(pick->PlaceAt(Centre()).empty()) << "a point pick makes no piece itself";
+    EXPECT_EQ(picked, 1);
+    EXPECT_FALSE(pick->IsPicking());
+    EXPECT_NEAR(pick->GetPickedPoint().x, 3.0f, 1e-3f);
+    const Ref<CargoInstance> piece = manager->FindPiece(row.SpawnAtPickedPoint());
+    ASSERT_TRUE(piece);
+    EXPECT_NEAR(piece->GetPosition().z, -2.0f, 1e-3f);
+    EXPECT_EQ(CargoPointPick::Current().Get(), pick);
 }
 
 } // namespace

@@ -36,8 +36,9 @@ constexpr float kFrameSeconds = 1.0f / 30;
 /// are not in the scene: the goals about them are met by hand, the ground work is done on the ground.
 class YardMissionTest : public MissionTest {
 protected:
-    YardMissionTest() {
-        Spawn(R"(
+    /// `missions` is the manager's list of names; `moreSites` lists job sites beside the yard's.
+    explicit YardMissionTest(std::string_view missions = "[dig_pit, level_plot]", std::string_view moreSites = "") {
+        Spawn(std::string(R"(
 children:
   - {name: Ground, GroundTileManager: {priority: 1}}
   - {name: Locations, LocationManager: {priority: 2}}
@@ -46,9 +47,9 @@ children:
     children:
       - {name: West, position: [37.5, 32, 53], JobSite: {name: YardDigWest, category: 4, areaId: 1}}
       - {name: East, position: [62.5, 32, 53], JobSite: {name: YardDigEast, category: 4, areaId: 1}}
-)");
-        manager =
-            Spawn("MissionManager: {priority: 4, missionNames: [dig_pit, level_plot]}").GetComponent<MissionManager>();
+)") + std::string(moreSites));
+        manager = Spawn("MissionManager: {priority: 4, missionNames: " + std::string(missions) + "}")
+                      .GetComponent<MissionManager>();
         RunFrames(3);
         TakeErrors();
         GroundTileManager::Table().slidingEnabled = false;
@@ -341,6 +342,76 @@ TEST_F(YardMissionTest, AnOfferedPlotIsTheJobsThroughASaveAndFreeAgainOnceTheJob
     EXPECT_FALSE(MissionManager::HasCurrentMission());
     EXPECT_EQ(plot->state, JobSiteState::Free);
     EXPECT_TRUE(JobSiteRegistry::FindRandomFreeSite(4, {25, 25}, nullptr, true)) << "free to be offered again";
+}
+
+} // namespace
+} // namespace sitework::test
+
+namespace sitework::test {
+namespace {
+
+/// The town's jobs of the later stages, on the plots where the game scene puts them: each is started on its site,
+/// its machine goals met by hand and its ground worked as its machine would work it, and it is finished and paid.
+class TownMissionTest : public YardMissionTest {
+protected:
+    TownMissionTest()
+        : YardMissionTest(
+              "[west_plot_grade, west_plot_trench, north_plot_blocks, excavator_training, "
+              "forklift_training, special_bridge, south_plot_fill, south_plot_footing, south_plot_pipes, "
+              "excavator_haul, loader_training, special_tower, far_south_supplies, roller_training, "
+              "special_harbour, special_stadium]",
+              R"(      - {name: W, position: [-137.5, 32, 137.5], JobSite: {name: WestJobSite, category: 5, areaId: 2}}
+      - {name: N, position: [162.5, 32, 137.5], JobSite: {name: NorthJobSite, category: 5, areaId: 2}}
+      - {name: S, position: [-187.5, 32, -162.5], JobSite: {name: SouthJobSite, category: 5, areaId: 3}}
+)") {}
+};
+
+TEST_F(TownMissionTest, EveryTownJobIsPlayedOnItsSiteToItsEndAndPaid) {
+    const std::pair<std::string_view, std::string_view> jobs[] = {
+        {"west_plot_grade", "WestJobSite"},
+        {"west_plot_trench", "WestJobSite"},
+        {"north_plot_blocks", "NorthJobSite"},
+        {"excavator_training", ""},
+        {"forklift_training", ""},
+        {"special_bridge", "NorthJobSite"},
+        {"south_plot_fill", "SouthJobSite"},
+        {"south_plot_footing", "SouthJobSite"},
+        {"south_plot_pipes", "SouthJobSite"},
+        {"excavator_haul", ""},
+        {"loader_training", ""},
+        {"special_tower", "SouthJobSite"},
+        {"far_south_supplies", ""},
+        {"roller_training", ""},
+        {"special_harbour", ""},
+        {"special_stadium", ""},
+    };
+    for (const auto& [name, siteName] : jobs) {
+        SCOPED_TRACE(name);
+        const std::int32_t moneyBefore = Profile().GetMoney();
+        const Ref<Mission> mission = Start(std::string(name));
+        ASSERT_TRUE(mission);
+        if (!siteName.empty()) {
+            const Ref<JobSite> site = mission->GetJobSite();
+            ASSERT_TRUE(site);
+            EXPECT_EQ(site->name, siteName);
+            EXPECT_EQ(mission->GetSiteTiles().size(), 1u);
+        }
+        for (std::size_t stage = 0; mission && stage < mission->stages.size(); ++stage) {
+            PlayStage(mission, 0.95f);
+        }
+        PlayFrames(mission, 10);
+        TakeWarnings();
+        // The scene has no machines and no cargo store: a machine's part or a piece's place is missed, nothing else.
+        for (const std::string& error : TakeErrors()) {
+            EXPECT_TRUE(error.find("is not in the world") != std::string::npos ||
+                        error.find("found no place") != std::string::npos)
+                << error;
+        }
+        EXPECT_FALSE(mission) << "the job did not come to its end";
+        EXPECT_GT(Profile().GetMoney(), moneyBefore);
+        EXPECT_EQ(Listeners(), 0u);
+        EXPECT_EQ(MarkerCount(), 0u);
+    }
 }
 
 } // namespace

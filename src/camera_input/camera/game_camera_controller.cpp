@@ -20,8 +20,10 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/game_state_events.h"
 #include "foundation/events/machine_events.h"
+#include "foundation/math/math_ex.h"
 #include "foundation/math/math_util.h"
 #include "machines/core/i_machine_fleet.h"
+#include "machines/core/i_machine_hud.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "ui/canvas/interface_host.h"
@@ -65,6 +67,7 @@ void GameCameraController::DescribeFields(FieldTable<GameCameraController>& fiel
     fields.Add("steeringSmoothingRate", &GameCameraController::steeringSmoothingRate);
     fields.Add("steeringDeadZone", &GameCameraController::steeringDeadZone);
     fields.Add("maxPitch", &GameCameraController::maxPitch);
+    fields.Add("freeFlySpeed", &GameCameraController::freeFlySpeed);
     fields.Add("collisionEnabled", &GameCameraController::collisionEnabled);
     fields.Add("useLinecastCollision", &GameCameraController::useLinecastCollision);
     fields.Add("overlapTestEnabled", &GameCameraController::overlapTestEnabled);
@@ -613,6 +616,115 @@ void GameCameraController::FollowViewStep(float dt) {
     targetView->UpdateView(dt);
 }
 
+// ---- The free flight ---------------------------------------------------------------------------------------------
+
+namespace {
+
+/// Set while Shift is held in the free flight; reset with the engine.
+bool& StreamingFrozen() {
+    static EngineStatic<bool> frozen;
+    return *frozen;
+}
+
+/// Boost -1 to 1 gives half to ten and a half times the speed: b/2 + 10 with any boost, b/2 + 1 without.
+float BoostFactor(float boost) {
+    return 0.5f * boost + (boost > 0.0f ? 10.0f : 1.0f);
+}
+
+} // namespace
+
+bool GameCameraController::IsStreamingFrozen() {
+    return StreamingFrozen();
+}
+
+void GameCameraController::ToggleView() {
+    const Ref<Machine> machine = ControlledMachine();
+    if (!freeFlyActive) {
+        if (machine) {
+            machine->Deactivate();
+        }
+        InitFreeFlyAngles();
+        mode = [this](float dt) { FreeFlyStep(dt); };
+        if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
+            hud->ShowFreeFlyPanels();
+        }
+        freeFlyActive = true;
+        return;
+    }
+    if (mainCamera) {
+        TransformUtil::ResetLocal(mainCamera->GetTransform());
+    }
+    if (machine) {
+        machine->Activate();
+    }
+    InstallFollowMode();
+    StreamingFrozen() = false;
+    freeFlyActive = false;
+}
+
+void GameCameraController::InitFreeFlyAngles() {
+    if (!mainCamera) {
+        return;
+    }
+    const Vector3 angles = mainCamera->GetTransform().LocalEulerAngles();
+    freeFlyYaw = angles.y;
+    freeFlyPitch = std::clamp(-MathEx::WrapAngle180(angles.x), -kFreeFlyPitchLimit, kFreeFlyPitchLimit);
+}
+
+void GameCameraController::FreeFlyStep(float dt) {
+    if (!freeFlyActive || !mainCamera) {
+        return;
+    }
+    InputAxisMapper& axes = PlayerInput::GetAxisMapper();
+    StreamingFrozen() = axes.GetKey(KeyCode::LeftShift);
+    const float speed = freeFlySpeed * BoostFactor(axes.GetAxis(kFlyBoostAxis));
+    Transform& camera = mainCamera->GetTransform();
+    camera.SetPosition(camera.Position() + camera.Forward() * (speed * axes.GetAxis(kFlyForwardAxis) * dt));
+    camera.SetPosition(camera.Position() + camera.Right() * (speed * axes.GetAxis(kFlySidewaysAxis) * dt));
+    camera.SetPosition(camera.Position() + camera.Up() * (speed * axes.GetAxis(kFlyVerticalAxis) * 0.5f * dt));
+    if (axes.GetKeyDown(KeyCode::Space)) {
+        FreeFlyTeleport();
+    }
+}
+
+void GameCameraController::FreeFlyTeleport() {
+    const Ref<Machine> machine = ControlledMachine();
+    if (!machine) {
+        ToggleView();
+        return;
+    }
+    Transform& camera = mainCamera->GetTransform();
+    const Vector3 position = camera.Position();
+    const Quaternion rotation = camera.Rotation();
+    // The machine's bounds, not its origin, land where the camera is: the teleport itself takes off the bounds'
+    // centre across the ground, and this the height of it.
+    Vector3 size;
+    Vector3 centre;
+    machine->GetLocalBounds(true, false, size, centre);
+    machine->Activate();
+    machine->Teleport(Machine::kReset | Machine::kPartsOnly, Machine::kRecovery,
+                      position - rotation * Vector3{0.0f, centre.y, 0.0f}, rotation);
+    camera.SetPosition(position);
+    camera.SetRotation(rotation);
+    machine->Deactivate();
+    ToggleView();
+}
+
+void GameCameraController::FreeFlyLook(const GestureMotion& motion) {
+    if (!mainCamera) {
+        return;
+    }
+    freeFlyYaw += motion.delta.x * 0.3f * static_cast<float>(Screen::Width());
+    freeFlyPitch = std::clamp(freeFlyPitch + motion.delta.y * 0.3f * static_cast<float>(Screen::Height()),
+                              -kFreeFlyPitchLimit, kFreeFlyPitchLimit);
+    Transform& camera = mainCamera->GetTransform();
+    camera.SetLocalRotation(Quaternion::AngleAxis(freeFlyYaw, Vector3::Up()) *
+                            Quaternion::AngleAxis(freeFlyPitch, Vector3::Left()));
+    // Never rolled: the world rotation keeps only its pitch and yaw.
+    const Vector3 angles = camera.EulerAngles();
+    camera.SetEulerAngles({angles.x, angles.y, 0.0f});
+}
+
 // ---- The map view -------------------------------------------------------------------------------------------------
 
 void GameCameraController::SetMapView(bool on) {
@@ -782,6 +894,10 @@ void GameCameraController::OnPinchStarted(const GestureMotion& motion) {
 }
 
 void GameCameraController::OnDrag(const GestureMotion& motion) {
+    if (freeFlyActive) {
+        FreeFlyLook(motion);
+        return;
+    }
     if (mapViewActive) {
         mapView.Drag({motion.position.x, 0, motion.position.y}, {motion.delta.x, 0, motion.delta.y});
         return;

@@ -86,6 +86,17 @@ public:
     void SetTarget(const Ref<MachineCameraView>& view);
     /// The free-fly view is on.
     bool IsAlternateView() const { return freeFlyActive; }
+    /// The developer's free flight: the controlled machine is switched off while the camera flies on the fly axes
+    /// and looks about with a one-finger drag; Space puts the machine down where the camera is and ends the flight.
+    void ToggleView();
+    /// The free-fly mode.
+    void FreeFlyStep(float dt);
+    /// The look of the flight starts from the camera's own yaw and pitch.
+    void InitFreeFlyAngles();
+    float GetFreeFlyYaw() const { return freeFlyYaw; }
+    float GetFreeFlyPitch() const { return freeFlyPitch; }
+    /// Held Shift while flying: the world's distance culling keeps what it shows. Leaving the flight clears it.
+    static bool IsStreamingFrozen();
     CameraFrustum& GetFrustum() { return frustum; }
     ResolutionScaler& GetResolutionScaler() { return resolutionScaler; }
     /// Refused with an error while another pushed mode runs, unless the override lock is set.
@@ -189,6 +200,16 @@ public:
     /// Shadows reach this share of the far clip, so that near machines keep crisp shadows.
     float shadowDistanceShare = 0.25f;
     MapViewSettings mapView;
+    /// Metres a second of the free flight without boost.
+    float freeFlySpeed = 15.0f;
+
+    /// The named axes of the free flight.
+    static constexpr std::string_view kFlyBoostAxis = "FlyBoost";
+    static constexpr std::string_view kFlyForwardAxis = "FlyForward";
+    static constexpr std::string_view kFlySidewaysAxis = "FlySideways";
+    static constexpr std::string_view kFlyVerticalAxis = "FlyVertical";
+    /// Degrees of the free flight's look, up or down.
+    static constexpr float kFreeFlyPitchLimit = 80.0f;
 
 protected:
     void Awake() override;
@@ -201,6 +222,8 @@ private:
     void HookGestures();
     void TickMode(float dt);
     void InstallFollowMode();
+    void FreeFlyLook(const GestureMotion& motion);
+    void FreeFlyTeleport();
     void MapViewPan();
     void MapViewApply(float dt);
     Routine GlideRoutine();
@@ -215,6 +238,8 @@ private:
     Ref<Machine> viewMachine;
     bool hasTarget = false;
     bool freeFlyActive = false;
+    float freeFlyYaw = 0.0f;
+    float freeFlyPitch = 0.0f;
     bool mapViewActive = false;
     /// The pivot's parent while the map view has it under the controller.
     Ref<Transform> savedPivotParent;

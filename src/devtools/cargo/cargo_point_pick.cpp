@@ -8,6 +8,7 @@
 #include "engine_api/physics/physics.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/system/engine_static.h"
 #include "engine_api/system/screen.h"
 #include "foundation/physics/physics_layer_config.h"
 
@@ -15,10 +16,34 @@
 
 namespace sitework {
 
+namespace {
+
+EngineStatic<Ref<CargoPointPick>> current;
+
+} // namespace
+
+Ref<CargoPointPick> CargoPointPick::Current() {
+    return *current;
+}
+
+void CargoPointPick::Awake() {
+    ManagedBehaviour::Awake();
+    *current = this;
+    // Nothing to do each frame until armed.
+    SetEnabled(false);
+}
+
+void CargoPointPick::OnDestroy() {
+    if (current->Get() == this) {
+        *current = {};
+    }
+}
+
 void CargoPointPick::StartPointPick(std::string cargoName) {
     pickMode = true;
     pickedType = std::move(cargoName);
     pickedPoint = Vector3::Zero();
+    SetEnabled(true);
 }
 
 std::optional<Vector3> CargoPointPick::PickPoint(Vector2 screenPoint) const {
@@ -42,7 +67,13 @@ std::optional<Vector3> CargoPointPick::PickPoint(Vector2 screenPoint) const {
 
 std::string CargoPointPick::PlaceAt(Vector2 screenPoint) {
     pickMode = false;
+    SetEnabled(false);
     const std::optional<Vector3> point = PickPoint(screenPoint);
+    if (pickedType.empty()) {
+        pickedPoint = point.value_or(Vector3::Zero());
+        pointPicked.Raise();
+        return {};
+    }
     const Ref<CargoManager> manager = CargoManager::Instance();
     if (!point || !manager || !manager->FindDefinition(pickedType)) {
         return {};

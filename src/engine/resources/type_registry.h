@@ -24,6 +24,14 @@ public:
         return entry == byName.end() ? nullptr : &entry->second;
     }
 
+    /// Every class, in no particular order.
+    template <class Visit>
+    void ForEach(Visit&& visit) const {
+        for (const auto& [name, type] : byName) {
+            visit(type);
+        }
+    }
+
     const Type* Find(const std::type_info& type) const {
         const auto entry = byType.find(type);
         return entry == byType.end() ? nullptr : entry->second;

@@ -6,9 +6,19 @@
 
 namespace sitework {
 
+namespace {
+
+template <class Channels>
+bool Exists(const Channels& channels, int channel) {
+    return channel >= 0 && channel < static_cast<int>(channels.size());
+}
+
+} // namespace
+
 TimeSeriesBuffer::TimeSeriesBuffer(float windowSeconds, float interval)
-    : sampleInterval(std::max(interval, 0.001f)),
-      capacity(static_cast<int>(std::nearbyint(windowSeconds / std::max(interval, 0.001f)))) {
+    : sampleInterval(std::max(interval, kMinimumInterval)),
+      capacity(static_cast<int>(std::nearbyint(windowSeconds / sampleInterval))) {
+    // A window shorter than two samples keeps one.
     if (capacity < 2) {
         capacity = 1;
     }
@@ -30,43 +40,45 @@ int TimeSeriesBuffer::AddRotationChannel() {
 }
 
 void TimeSeriesBuffer::SetFloat(int channel, float value) {
-    if (channel >= 0 && channel < static_cast<int>(floatChannels.size())) {
-        floatChannels[static_cast<std::size_t>(channel)][Slot(count)] = {count, value};
+    if (Exists(floatChannels, channel)) {
+        floatChannels[static_cast<std::size_t>(channel)][static_cast<std::size_t>(Slot(count))] = {count, value};
     }
 }
 
 void TimeSeriesBuffer::SetVector(int channel, float x, float y, float z) {
-    if (channel >= 0 && channel < static_cast<int>(vectorChannels.size())) {
-        vectorChannels[static_cast<std::size_t>(channel)][Slot(count)] = {x, y, z};
+    if (Exists(vectorChannels, channel)) {
+        vectorChannels[static_cast<std::size_t>(channel)][static_cast<std::size_t>(Slot(count))] = Vector3{x, y, z};
     }
 }
 
 void TimeSeriesBuffer::SetRotation(int channel, float x, float y, float z, float w) {
-    if (channel >= 0 && channel < static_cast<int>(rotationChannels.size())) {
-        rotationChannels[static_cast<std::size_t>(channel)][Slot(count)] = Quaternion{x, y, z, w};
+    if (Exists(rotationChannels, channel)) {
+        rotationChannels[static_cast<std::size_t>(channel)][static_cast<std::size_t>(Slot(count))] =
+            Quaternion{x, y, z, w};
     }
 }
 
 float TimeSeriesBuffer::GetFloat(int channel) const {
-    if (channel < 0 || channel >= static_cast<int>(floatChannels.size())) {
+    if (!Exists(floatChannels, channel)) {
         return std::numeric_limits<float>::quiet_NaN();
     }
-    const FloatSample& sample = floatChannels[static_cast<std::size_t>(channel)][Slot(cursor)];
+    const FloatSample& sample =
+        floatChannels[static_cast<std::size_t>(channel)][static_cast<std::size_t>(Slot(cursor))];
     return sample.index == cursor ? sample.value : std::numeric_limits<float>::quiet_NaN();
 }
 
 Vector3 TimeSeriesBuffer::GetVector(int channel) const {
-    if (channel < 0 || channel >= static_cast<int>(vectorChannels.size())) {
-        return {};
+    if (!Exists(vectorChannels, channel)) {
+        return Vector3::Zero();
     }
-    return vectorChannels[static_cast<std::size_t>(channel)][Slot(cursor)];
+    return vectorChannels[static_cast<std::size_t>(channel)][static_cast<std::size_t>(Slot(cursor))];
 }
 
 Quaternion TimeSeriesBuffer::GetRotation(int channel) const {
-    if (channel < 0 || channel >= static_cast<int>(rotationChannels.size())) {
+    if (!Exists(rotationChannels, channel)) {
         return Quaternion::Identity();
     }
-    return rotationChannels[static_cast<std::size_t>(channel)][Slot(cursor)];
+    return rotationChannels[static_cast<std::size_t>(channel)][static_cast<std::size_t>(Slot(cursor))];
 }
 
 void TimeSeriesBuffer::Advance() {
@@ -90,9 +102,9 @@ void TimeSeriesBuffer::Clear() {
     lastIndex = 0;
 }
 
-TimeSeriesBuffer::IndexRange TimeSeriesBuffer::GetIndexRange(float fromTime, float toTime) const {
+std::pair<int, int> TimeSeriesBuffer::GetIndexRange(float fromTime, float toTime) const {
     if (count == 0) {
-        return {};
+        return {0, 0};
     }
     const int first = std::clamp(static_cast<int>(fromTime / sampleInterval), firstIndex, lastIndex);
     const int last = std::clamp(static_cast<int>(std::ceil(toTime / sampleInterval)), first, lastIndex);
@@ -100,11 +112,11 @@ TimeSeriesBuffer::IndexRange TimeSeriesBuffer::GetIndexRange(float fromTime, flo
 }
 
 int TimeSeriesBuffer::SeekRange(float fromTime, float toTime) {
-    const IndexRange range = GetIndexRange(fromTime, toTime);
-    if (range.count > 0) {
-        cursor = range.first;
+    const auto [first, samples] = GetIndexRange(fromTime, toTime);
+    if (samples > 0) {
+        cursor = first;
     }
-    return range.count;
+    return samples;
 }
 
 int TimeSeriesBuffer::SetCursor(int index) {

@@ -178,6 +178,7 @@ public:
     void SetAttachHolding(bool holding) override;
     void ShowReleaseButton(bool visible, bool enabled) override;
     void OpenFleetPage() override;
+    void ShowFreeFlyPanels() override { ShowViewControls(); }
     void ShowPointer(bool autoHide, std::int32_t style, const Vector3& position) override;
     /// The attach button's tap: the key that hooks, attaches and lets go.
     void PressAttachKey();

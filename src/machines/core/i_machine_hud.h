@@ -41,6 +41,8 @@ public:
     virtual void ShowReleaseButton(bool /*visible*/, bool /*enabled*/) {}
     /// Opens the fleet's page of the machine menu.
     virtual void OpenFleetPage() {}
+    /// The camera flies free of the machine: only the camera's own controls show.
+    virtual void ShowFreeFlyPanels() {}
     /// The spinning hint over a point of the world, in one of its icon styles; `autoHide` takes it away after a
     /// few seconds.
     virtual void ShowPointer(bool /*autoHide*/, std::int32_t /*style*/, const Vector3& /*position*/) {}

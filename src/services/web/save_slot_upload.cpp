@@ -53,8 +53,14 @@ bool SaveSlotUpload::VerifyCode(std::string_view code) {
 }
 
 void SaveSlotUpload::SendSlotWithCode(int slot, std::string_view code) {
-    // The verification refuses a malformed code before asking the service.
-    if (!VerifyCode(code)) {
+    // The verification refuses a malformed code before asking the service; a request that failed is told, not
+    // thrown into the button that asked.
+    try {
+        if (!VerifyCode(code)) {
+            return;
+        }
+    } catch (const WebRequestError& error) {
+        Log::Warning("the transfer service could not verify the code: {}", error.what());
         return;
     }
     // The slot's file as it stands on disk; a slot never saved sends nothing.

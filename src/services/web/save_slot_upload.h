@@ -37,7 +37,7 @@ public:
     static const SaveSlotUploadSettings& GetSettings();
 
     /// Nothing unless the code is six letters or digits and the service accepts it; the save is then copied to the
-    /// temporary cache and its upload started. A failed verification request reaches the caller.
+    /// temporary cache and its upload started. A failed verification request is logged and sends nothing.
     static void SendSlotWithCode(int slot, std::string_view code);
     /// Whether the service accepts the code; a code of anything but six letters or digits is refused unasked. The
     /// request blocks until the answer or the time-out.

@@ -56,6 +56,23 @@ void DataGraphView::FollowLatest() {
     view.x = std::max(0.0f, clock - view.width);
 }
 
+void DataGraphView::Pan(float dx, float dy) {
+    view.x = std::max(0.0f, view.x + dx * view.width);
+    view.y += dy * view.height;
+}
+
+void DataGraphView::ZoomX(float amount) {
+    const float width = std::clamp(view.width * std::exp(-amount), sampleStep, historySeconds);
+    view.x = std::max(0.0f, view.x + (view.width - width) * 0.5f);
+    view.width = width;
+}
+
+void DataGraphView::ZoomY(float amount) {
+    const float height = std::max(view.height * std::exp(-amount), kMinimumHeight);
+    view.y += (view.height - height) * 0.5f;
+    view.height = height;
+}
+
 float DataGraphView::ToColumn(const Rect& view, int width, float time) {
     return view.width > 0.0f ? (time - view.x) / view.width * static_cast<float>(width - 1) : 0.0f;
 }

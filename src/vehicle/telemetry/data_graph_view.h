@@ -38,6 +38,12 @@ public:
     float Now() const { return clock; }
     /// Ends a sampling step: the clock advances one step and samples past the history are dropped.
     void EndStep();
+    /// Moves the window by shares of its own width and height.
+    void Pan(float dx, float dy);
+    /// Narrows the window about its centre by the factor e^amount (a negative amount widens it), along time or
+    /// along the values; never narrower than one sample step or a hundredth of a value.
+    void ZoomX(float amount);
+    void ZoomY(float amount);
     /// Moves the window so that its right edge is at the newest sample, once the history is wider than it.
     void FollowLatest();
 
@@ -51,6 +57,7 @@ public:
     static constexpr Color kBackground{0.08f, 0.09f, 0.1f, 0.85f};
     static constexpr Color kZeroLine{0.45f, 0.45f, 0.45f, 1.0f};
     static constexpr float kLevelLineAlpha = 0.35f;
+    static constexpr float kMinimumHeight = 0.01f;
 
 private:
     std::vector<std::unique_ptr<GraphChannel>> channels;

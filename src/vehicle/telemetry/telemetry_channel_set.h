@@ -35,6 +35,17 @@ public:
     virtual void Sample() = 0;
 
 protected:
+    /// How the pages write their latest values.
+    static constexpr const char* kPedalFormat = "{:.2f}";
+    static constexpr const char* kSpeedFormat = "{:.0f} km/h";
+    static constexpr const char* kAccelerationFormat = "{:+.2f} g";
+    static constexpr const char* kRpmFormat = "{:.0f} rpm";
+    static constexpr const char* kGearFormat = "{:.0f}";
+
+    /// Each throws std::invalid_argument naming the set when what it needs is missing: the display logs it.
+    void RequireGraph() const;
+    void RequireAll() const;
+
     Ref<VehicleController> source;
     DataGraphView* graph = nullptr;
     const TelemetryGraphSettings* settings = nullptr;

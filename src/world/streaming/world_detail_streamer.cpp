@@ -1,6 +1,7 @@
 #include "world/streaming/world_detail_streamer.h"
 
 #include "camera_input/camera/camera_frustum.h"
+#include "camera_input/camera/game_camera_controller.h"
 #include "career/profile/profile_events.h"
 #include "career/save/save_slot_manager.h"
 #include "career/sites/site_record.h"
@@ -295,9 +296,12 @@ void WorldDetailStreamer::UpdateCulling() {
     if (!camera) {
         return;
     }
-    // One entry's range a frame, each in turn; every entry's state every frame.
-    cullingCursor = cullingCursor + 1 >= count ? 0 : cullingCursor + 1;
-    cullingEntries[static_cast<std::size_t>(cullingCursor)]->Evaluate(camera->Position(), Time::DeltaTime());
+    // One entry's range a frame, each in turn; every entry's state every frame. The camera's free flight can hold
+    // the ranges where they are, to look at what is streamed in from afar.
+    if (!GameCameraController::IsStreamingFrozen()) {
+        cullingCursor = cullingCursor + 1 >= count ? 0 : cullingCursor + 1;
+        cullingEntries[static_cast<std::size_t>(cullingCursor)]->Evaluate(camera->Position(), Time::DeltaTime());
+    }
     if (const Ref<Camera> main = Camera::Main()) {
         cullingFrustum->Update(*main);
     }

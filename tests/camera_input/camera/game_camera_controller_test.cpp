@@ -128,6 +128,13 @@ protected:
         RunFrames();
     }
 
+    void Hold(KeyCode key, int frames) {
+        engine::QueueInput(engine::KeyEvent{key, true});
+        RunFrames(frames);
+        engine::QueueInput(engine::KeyEvent{key, false});
+        RunFrames(1);
+    }
+
     test::TemporaryDirectory folder;
     Ref<GameCameraController> controller;
     Ref<Machine> truck;
@@ -422,6 +429,47 @@ TEST(GameCameraEaseTest, EaseKindsFollowTheirCurves) {
     EXPECT_FLOAT_EQ(GameCameraController::EaseProgress(1, 1, 4), 3 * 0.0625f - 2 * 0.015625f);
     EXPECT_NEAR(GameCameraController::EaseProgress(5, 1, 2), 0.5f, 1e-6f);
     EXPECT_NEAR(GameCameraController::EaseProgress(6, 1, 2), std::sin(Mathf::kPi / 4), 1e-6f);
+}
+
+TEST_F(GameCameraControllerTest, TheFreeFlightFliesOnItsAxesAndLandsTheTruckUnderTheCamera) {
+    controller->ToggleView();
+    EXPECT_TRUE(controller->IsAlternateView());
+    EXPECT_FALSE(truck->IsActive()) << "the machine rests while the camera flies";
+    const Transform& camera = GameCameraController::GetCamera()->GetTransform();
+    const Vector3 start = camera.Position();
+    const Vector3 forward = camera.Forward();
+    Hold(KeyCode::W, 30);
+    const float flown = Vector3::Dot(camera.Position() - start, forward);
+    EXPECT_GT(flown, 5.0f) << "about 15 m/s once the axis has eased in";
+    EXPECT_LT(flown, 15.5f);
+
+    // Shift held freezes the world's culling; letting go or leaving thaws it.
+    engine::QueueInput(engine::KeyEvent{KeyCode::LeftShift, true});
+    RunFrames(2);
+    EXPECT_TRUE(GameCameraController::IsStreamingFrozen());
+    engine::QueueInput(engine::KeyEvent{KeyCode::LeftShift, false});
+
+    // The look never pitches past 80 degrees and never rolls.
+    const float w = static_cast<float>(Screen::Width());
+    const float h = static_cast<float>(Screen::Height());
+    Drag({w * 0.5f, h * 0.1f}, {w * 0.5f, h * 0.9f});
+    EXPECT_FLOAT_EQ(std::abs(controller->GetFreeFlyPitch()), GameCameraController::kFreeFlyPitchLimit);
+    EXPECT_NEAR(Mathf::DeltaAngle(camera.EulerAngles().z, 0), 0, 1e-3f);
+    Drag({w * 0.5f, h * 0.5f}, {w * 0.5f, h * 0.6f});
+
+    const Vector3 landing = camera.Position();
+    const Quaternion look = camera.Rotation();
+    engine::QueueInput(engine::KeyEvent{KeyCode::Space, true});
+    RunFrames(1);
+    EXPECT_FALSE(controller->IsAlternateView()) << "landing ends the flight";
+    EXPECT_FALSE(GameCameraController::IsStreamingFrozen());
+    EXPECT_TRUE(truck->IsActive());
+    // The truck's bounds, not its body's origin, were put where the camera was.
+    Vector3 size;
+    Vector3 centre;
+    truck->GetLocalBounds(true, false, size, centre);
+    EXPECT_LT((truck->GetBodyTransform().Position() + look * centre - landing).Magnitude(), 0.3f);
+    engine::QueueInput(engine::KeyEvent{KeyCode::Space, false});
 }
 
 TEST_F(GameCameraControllerTest, TheTruckIsFramedWell) {

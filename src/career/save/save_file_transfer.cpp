@@ -1,0 +1,64 @@
+#include "career/save/save_file_transfer.h"
+
+#include "career/save/save_file_store.h"
+#include "career/save/save_slot_manager.h"
+#include "engine_api/system/date_time.h"
+#include "engine_api/system/log.h"
+#include "foundation/io/whole_file.h"
+#include "services/web/server_file_job.h"
+#include "services/web/transfer_code.h"
+#include "services/web/web_client.h"
+
+#include <fmt/format.h>
+
+namespace sitework {
+
+bool SaveFileTransfer::IsAvailable() {
+    const ServerFileAddresses addresses = ServerFileAddresses::FromSettings();
+    return !addresses.request.empty() && !addresses.downloadBase.empty();
+}
+
+bool SaveFileTransfer::Download(std::string_view code, int slot, Action onDone) {
+    // The code goes into a request: nothing but letters and digits, and encoded all the same.
+    if (!TransferCode::IsValid(code) || slot < 1 || slot > SaveSlotManager::kSlotCount) {
+        Log::Warning("a transfer code of other than six letters and digits was refused");
+        return false;
+    }
+    if (!IsAvailable()) {
+        Log::Info("slot {}: no transfer service is set up to fetch a company", slot);
+        return false;
+    }
+    Log::Info("slot {}: fetching the company sent under code {}", slot, code);
+    auto job = std::make_shared<ServerFileJob>(fmt::format("{}{}", kRequestPrefix, WebClient::Encode(code)),
+                                               ServerFileAddresses::FromSettings());
+    job->Run([](ByteSpan bytes) { return SaveFileStore::ReadDocumentBytes(bytes) != DateTime(); },
+             [slot, onDone](ServerFileJob& finished) {
+                 if (finished.HasFailed()) {
+                     return;
+                 }
+                 try {
+                     const Bytes bytes = ReadFile(ServerFileJob::TempFilePath());
+                     // The bytes are known to be a save: only now does the slot make way for them.
+                     if (SaveFileStore::ReadDocumentBytes(bytes) == DateTime()) {
+                         Log::Warning("slot {}: the fetched file is no save; the slot stays as it was", slot);
+                         return;
+                     }
+                     SaveSlotManager::ResetSlot(slot);
+                     if (!SaveFileStore::WriteSlotFileBytes(bytes, slot)) {
+                         return;
+                     }
+                     std::error_code ignored;
+                     std::filesystem::remove(ServerFileJob::TempFilePath(), ignored);
+                     Log::Info("slot {}: the fetched company is in place", slot);
+                 } catch (const std::exception& error) {
+                     Log::Error("slot {}: the fetched company could not be put in place: {}", slot, error.what());
+                     return;
+                 }
+                 if (onDone) {
+                     onDone();
+                 }
+             });
+    return true;
+}
+
+} // namespace sitework

@@ -1,0 +1,121 @@
+#include "devtools/menu/cheats_page.h"
+
+#include "audio/core/audio_manager.h"
+#include "career/finance/economy_manager.h"
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
+#include "data/config/game_flags.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
+#include "locations/core/location.h"
+#include "locations/core/location_manager.h"
+#include "machines/fleet/fleet_manager.h"
+#include "missions/offers/mission_offer_generator.h"
+#include "ui/controls/animated_button.h"
+#include "ui/widgets/scroll_list_view.h"
+
+namespace sitework {
+
+namespace {
+
+constexpr std::int32_t kMoneySound = 7;
+
+int Offset(CheatsPage::Cheat cheat, CheatsPage::Cheat first) {
+    return static_cast<int>(cheat) - static_cast<int>(first);
+}
+
+} // namespace
+
+void CheatsPage::DescribeFields(FieldTable<CheatsPage>& fields) {
+    fields.Inherit<DebugPage>();
+    fields.Add("list", &CheatsPage::list);
+    fields.Add("buttons", &CheatsPage::buttons);
+}
+
+void CheatsPage::Initialize() {
+    if (list) {
+        list->Initialize();
+    }
+    if (buttons.size() != kCheatCount) {
+        Log::Error(*this, "the cheats page has {} buttons for its {} cheats", buttons.size(), kCheatCount);
+    }
+    for (std::size_t i = 0; i < buttons.size() && i < kCheatCount; ++i) {
+        if (buttons[i]) {
+            const Cheat cheat = static_cast<Cheat>(i);
+            buttons[i]->GetClickEvent().Add({this, [cheat] { Apply(cheat); }});
+        }
+    }
+}
+
+void CheatsPage::Populate() {
+    // The workshops and fuel stations are for a company in the game.
+    const bool inGame = GameFlags::IsInGame();
+    for (int i = static_cast<int>(Cheat::Workshop1); i <= static_cast<int>(Cheat::GasStation4); ++i) {
+        if (static_cast<std::size_t>(i) < buttons.size() && buttons[static_cast<std::size_t>(i)]) {
+            buttons[static_cast<std::size_t>(i)]->SetEnabled(inGame, false);
+        }
+    }
+}
+
+void CheatsPage::UnlockLocations(std::int32_t stage) {
+    const Ref<LocationManager> manager = LocationManager::Instance();
+    if (!manager) {
+        return;
+    }
+    for (const auto& location : manager->GetMainLocations().Values()) {
+        if (stage == 0 || stage == location->requiredStage) {
+            location->Unlock(false);
+        }
+    }
+}
+
+void CheatsPage::SetStage(std::int32_t stage) {
+    const Ref<LocationManager> manager = LocationManager::Instance();
+    if (!manager) {
+        return;
+    }
+    manager->SetEvoStage(stage);
+    manager->SetSiteStage(stage, true);
+}
+
+void CheatsPage::Apply(Cheat cheat) {
+    GameState& state = SaveSlotManager::GetCurrentGameState();
+    switch (cheat) {
+    case Cheat::MoneyDown: state.AddMoney(-kMoneyStep); return;
+    case Cheat::MoneyUp:
+        if (const Ref<AudioManager> audio = AudioManager::Instance()) {
+            audio->PlayUISound(kMoneySound);
+        }
+        state.AddMoney(kMoneyStep);
+        return;
+    case Cheat::StatementNow: EconomyManager::Get().SkipToPeriodEnd(); return;
+    case Cheat::ShortPeriods: EconomyManager::Get().SkipToPeriodEndWithLength(kShortPeriod); return;
+    case Cheat::LongPeriods: EconomyManager::Get().SkipToPeriodEndWithLength(kLongPeriod); return;
+    case Cheat::Experience1000: state.AddExperience(1000); return;
+    case Cheat::Experience5000: state.AddExperience(5000); return;
+    case Cheat::Experience100000: state.AddExperience(100000); return;
+    case Cheat::NewOffers:
+        if (const Ref<MissionOfferGenerator> offers = MissionOfferGenerator::Instance()) {
+            offers->Generate();
+        }
+        return;
+    default: break;
+    }
+    if (cheat >= Cheat::UnlockAllLocations && cheat <= Cheat::UnlockStage4) {
+        UnlockLocations(Offset(cheat, Cheat::UnlockAllLocations));
+    } else if (cheat >= Cheat::ReleaseMachines0 && cheat <= Cheat::ReleaseMachines4) {
+        if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
+            fleet->ReleaseMachine(Offset(cheat, Cheat::ReleaseMachines0));
+        }
+    } else if (cheat >= Cheat::Workshop1 && cheat <= Cheat::Workshop4) {
+        state.GetData().SetWorkshopOwned(Offset(cheat, Cheat::Workshop1) + 1, true);
+    } else if (cheat >= Cheat::GasStation1 && cheat <= Cheat::GasStation4) {
+        state.GetData().SetGasStationOwned(Offset(cheat, Cheat::GasStation1) + 1, true);
+    } else if (cheat >= Cheat::Stage0 && cheat <= Cheat::Stage4) {
+        SetStage(Offset(cheat, Cheat::Stage0));
+    }
+}
+
+SITEWORK_COMPONENT(CheatsPage);
+
+} // namespace sitework

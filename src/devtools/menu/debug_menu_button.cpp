@@ -1,0 +1,66 @@
+#include "devtools/menu/debug_menu_button.h"
+
+#include "data/config/app_config.h"
+#include "data/localization/value_text_formatter.h"
+#include "devtools/menu/debug_menu_panel.h"
+#include "engine_api/canvas/image.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
+#include "ui/controls/animated_button.h"
+
+namespace sitework {
+
+void DebugMenuButton::DescribeFields(FieldTable<DebugMenuButton>& fields) {
+    fields.Require("button", &DebugMenuButton::button);
+    fields.Require("panelPrefab", &DebugMenuButton::panelPrefab);
+    fields.Add("panelParent", &DebugMenuButton::panelParent);
+    fields.Add("errorMarker", &DebugMenuButton::errorMarker);
+}
+
+void DebugMenuButton::Awake() {
+    if (!AppConfig::IsDebugMenuEnabled()) {
+        SetEnabled(false);
+        GetGameObject().SetActive(false);
+        return;
+    }
+    const Ref<GameObject> made = Instantiate(panelPrefab, panelParent);
+    made->SetName(panelPrefab->Name());
+    panel = made->GetComponent<DebugMenuPanel>();
+    if (!panel) {
+        Log::Error(*this, "the developer menu's prefab has no panel");
+        return;
+    }
+    made->SetActive(false);
+    button->GetClickEvent().Add({this, [this] { OpenMenu(); }});
+}
+
+void DebugMenuButton::OnDestroy() {
+    if (panel) {
+        Destroy(Ref<Object>(&panel->GetGameObject()));
+    }
+}
+
+void DebugMenuButton::OpenMenu() {
+    if (panel && !panel->IsOpen()) {
+        panel->Open(kPanelHideHud | kPanelPauseGame);
+    }
+}
+
+void DebugMenuButton::Update() {
+    if (!panel) {
+        return;
+    }
+    panel->PollErrors();
+    if (errorMarker && panel->IsErrorHighlighted() != lit) {
+        lit = panel->IsErrorHighlighted();
+        errorMarker->SetColor(
+            ValueTextFormatter::PaletteTint(lit ? DebugMenuPanel::kErrorColour : DebugMenuPanel::kQuietColour));
+    }
+}
+
+SITEWORK_COMPONENT(DebugMenuButton);
+
+} // namespace sitework

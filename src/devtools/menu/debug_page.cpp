@@ -1,0 +1,23 @@
+#include "devtools/menu/debug_page.h"
+
+#include "devtools/menu/debug_menu_panel.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/resources/field_table.h"
+
+namespace sitework {
+
+void DebugPage::OnOpened() {
+    if (const Ref<MenuPanel> owner = Owner()) {
+        if (DebugMenuPanel* panel = dynamic_cast<DebugMenuPanel*>(owner.Get()); panel && panel->headerText) {
+            panel->headerText->SetText(pageTitle);
+        }
+    }
+    ReloadNow();
+}
+
+void DebugPage::DescribeFields(FieldTable<DebugPage>& fields) {
+    fields.Inherit<UIWindow>();
+    fields.Add("pageTitle", &DebugPage::pageTitle);
+}
+
+} // namespace sitework

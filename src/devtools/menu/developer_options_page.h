@@ -1,0 +1,56 @@
+/// The developer menu's page of switches over running systems: traffic, the time of day and the environment's clock,
+/// the world's detail streaming, the job sites' markers, reflections, the frame-rate readout, the quality presets and
+/// the render resolution. Every control calls one operation of its system; the page keeps nothing of its own.
+#pragma once
+
+#include "devtools/menu/debug_page.h"
+
+namespace sitework {
+
+class AnimatedButton;
+class AnimatedToggle;
+class ScrollListView;
+class Slider;
+class Text;
+
+class DeveloperOptionsPage final : public DebugPage {
+public:
+    Ref<ScrollListView> contentList;
+    Ref<Text> headingText;
+    Ref<AnimatedButton> reloadButton;
+    Ref<AnimatedToggle> trafficSuspendedToggle;
+    Ref<Slider> timeOfDaySlider;
+    Ref<AnimatedToggle> environmentRunningToggle;
+    Ref<AnimatedButton> proxiesOnButton;
+    Ref<AnimatedButton> proxiesOffButton;
+    Ref<AnimatedButton> streamingOnButton;
+    Ref<AnimatedButton> streamingOffButton;
+    Ref<AnimatedButton> worldObjectsOnButton;
+    Ref<AnimatedButton> worldObjectsOffButton;
+    Ref<AnimatedToggle> locationMarkersToggle;
+    Ref<AnimatedToggle> reflectionsToggle;
+    Ref<AnimatedToggle> frameRateToggle;
+    /// The quality presets high, middle and low.
+    Ref<AnimatedButton> qualityHighButton;
+    Ref<AnimatedButton> qualityMiddleButton;
+    Ref<AnimatedButton> qualityLowButton;
+    Ref<AnimatedButton> resolutionUpButton;
+    Ref<AnimatedButton> resolutionDownButton;
+    /// Runs the load benchmark, whose figures go to the log and its report.
+    Ref<AnimatedButton> benchmarkButton;
+
+    static void DescribeFields(FieldTable<DeveloperOptionsPage>& fields);
+
+    static void ApplyQualityPreset(std::int32_t preset);
+    /// Closes the menu, so that the run measures the game, and starts the load benchmark.
+    void RunBenchmark();
+
+protected:
+    void Initialize() override;
+    void Populate() override;
+
+private:
+    Routine ReloadPageRoutine();
+};
+
+} // namespace sitework

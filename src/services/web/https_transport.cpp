@@ -1,0 +1,42 @@
+#include "services/web/https_transport.h"
+
+#include "services/service_settings.h"
+#include "services/web/file_upload.h"
+#include "services/web/save_slot_upload.h"
+#include "services/web/web_client.h"
+
+namespace sitework {
+
+std::string HttpsTransport::PostText(std::string_view url, std::string_view body, std::string_view contentType,
+                                     int timeoutMs) {
+    WebRequest request;
+    request.method = WebMethod::Post;
+    request.url = std::string(url);
+    request.body = std::string(body);
+    request.contentType = std::string(contentType);
+    request.timeoutMs = timeoutMs;
+    request.maxBytes = 4096;
+    request.trustedCertificate = ServiceSettings::TrustedCertificate();
+    WebResponse response = WebClient::Perform(request);
+    if (!response.Succeeded()) {
+        throw WebRequestError(response.error);
+    }
+    return std::move(response.body);
+}
+
+void HttpsTransport::StartUpload(std::string_view url, const std::filesystem::path& file, std::string_view formValue,
+                                 Delegate<void(bool)> onDone) {
+    FileUpload::Run(file, url, formValue, [onDone](bool sent) {
+        if (onDone) {
+            onDone(sent);
+        }
+    });
+}
+
+void HttpsTransport::Install() {
+    SaveSlotUpload::SetTransport(std::make_shared<HttpsTransport>());
+    SaveSlotUpload::SetSettings({ServiceSettings::Get(ServiceSettings::kTransferUploadKey),
+                                 ServiceSettings::Get(ServiceSettings::kTransferVerifyKey)});
+}
+
+} // namespace sitework

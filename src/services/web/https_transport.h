@@ -1,0 +1,19 @@
+/// The transport of the transfer codes over the game's web client: verified HTTPS to the addresses of the settings.
+#pragma once
+
+#include "services/web/i_web_transport.h"
+
+namespace sitework {
+
+class HttpsTransport final : public IWebTransport {
+public:
+    std::string PostText(std::string_view url, std::string_view body, std::string_view contentType,
+                         int timeoutMs) override;
+    void StartUpload(std::string_view url, const std::filesystem::path& file, std::string_view formValue,
+                     Delegate<void(bool)> onDone) override;
+
+    /// Puts this transport and the settings' addresses into the upload under a code.
+    static void Install();
+};
+
+} // namespace sitework

@@ -1,0 +1,67 @@
+#include "vehicle/telemetry/suspension_page.h"
+
+#include "foundation/graphics/color_palette.h"
+#include "vehicle/core/vehicle_controller.h"
+#include "vehicle/core/vehicle_data_bus.h"
+#include "vehicle/core/vehicle_wheel_collider.h"
+#include "vehicle/telemetry/data_graph_view.h"
+#include "vehicle/telemetry/graph_channel.h"
+#include "vehicle/telemetry/telemetry_graph_settings.h"
+#include "vehicle/telemetry/telemetry_units.h"
+#include "vehicle/telemetry/wheel_load_page.h"
+
+#include <algorithm>
+
+namespace sitework {
+
+using namespace telemetry_units;
+
+void SuspensionPage::ConfigureView() {
+    RequireGraph();
+    graph->maxValue = 10.0f;
+    graph->minValue = -0.5f;
+}
+
+void SuspensionPage::ResetView() {
+    RequireGraph();
+    graph->SetViewRect(0.0f, -0.5f, 30.0f, 10.5f);
+}
+
+void SuspensionPage::CreateChannels() {
+    RequireAll();
+    speedChannel = &graph->AddChannel("Speed", ColorPalette::At(7), WheelLoadPage::kSpeedLabelLevel);
+    speedChannel->scale = 7.0f / (settings->speedRange * kKmhPerMetrePerSecond);
+    speedChannel->valueFormat = kSpeedFormat;
+
+    const std::span<WheelState> wheels = source->GetWheelStates();
+    const std::size_t n = std::min(wheels.size(), WheelLoadPage::kWheelColors.size());
+    wheelChannels.assign(n, nullptr);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string name =
+            wheels[i].wheelCollider ? wheels[i].wheelCollider->GetGameObject().Name() : std::string("Wheel");
+        GraphChannel& channel = graph->AddChannel(
+            name, ColorPalette::FromRgba(WheelLoadPage::kWheelColors[i], WheelLoadPage::kWheelAlpha), 0.0f);
+        channel.displayValue = true;
+        channel.scale = 10.0f / (settings->suspensionRange * kMillimetresPerMetre);
+        channel.valueFormat = "{:.0f} mm";
+        channel.labelRow = static_cast<float>(n - 1 - i) * WheelLoadPage::kLabelRowStep + 1.0f;
+        wheelChannels[i] = &channel;
+    }
+}
+
+void SuspensionPage::Sample() {
+    const float now = graph->Now();
+    speedChannel->AddSample(now,
+                            VehicleDataBus::ToPhysical(source->dataBus.Get(StateSlot::Speed)) * kKmhPerMetrePerSecond);
+    const std::span<WheelState> wheels = source->GetWheelStates();
+    for (std::size_t i = 0; i < wheelChannels.size() && i < wheels.size(); ++i) {
+        const WheelState& wheel = wheels[i];
+        // A wheel in the air presses nothing in, and adds no sample in this step.
+        if (wheel.grounded && wheel.wheelCollider) {
+            wheelChannels[i]->AddSample(now, (wheel.wheelCollider->suspensionDistance - wheel.compression) *
+                                                 kMillimetresPerMetre);
+        }
+    }
+}
+
+} // namespace sitework

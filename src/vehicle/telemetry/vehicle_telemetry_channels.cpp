@@ -1,0 +1,68 @@
+#include "vehicle/telemetry/vehicle_telemetry_channels.h"
+
+#include "foundation/graphics/color_palette.h"
+#include "vehicle/core/vehicle_controller.h"
+#include "vehicle/core/vehicle_data_bus.h"
+#include "vehicle/telemetry/data_graph_view.h"
+#include "vehicle/telemetry/graph_channel.h"
+#include "vehicle/telemetry/telemetry_graph_settings.h"
+#include "vehicle/telemetry/telemetry_units.h"
+
+namespace sitework {
+
+using namespace telemetry_units;
+
+void VehicleTelemetryChannels::ConfigureView() {
+    RequireGraph();
+    graph->maxValue = 10.0f;
+    graph->minValue = -0.5f;
+}
+
+void VehicleTelemetryChannels::ResetView() {
+    RequireGraph();
+    graph->SetViewRect(0.0f, -0.5f, 30.0f, 10.5f);
+}
+
+void VehicleTelemetryChannels::CreateChannels() {
+    RequireAll();
+    throttle = &graph->AddChannel("Throttle", ColorPalette::At(9), 0.0f);
+    throttle->labelRow = 2.6f;
+    throttle->valueFormat = kPedalFormat;
+    brake = &graph->AddChannel("Brake", ColorPalette::FromRgba(ColorPalette::At(0), 0.6f), 0.0f);
+    brake->labelRow = 1.8f;
+    brake->displayValue = true;
+    brake->valueFormat = kPedalFormat;
+    clutch = &graph->AddChannel("Clutch", ColorPalette::FromRgba(ColorPalette::At(5), 0.6f), 0.0f);
+    clutch->displayValue = true;
+    clutch->valueFormat = kPedalFormat;
+    steering = &graph->AddChannel("Steering", ColorPalette::FromRgba(ColorPalette::At(8), 0.8f), 2.0f);
+    steering->scale = 0.9f;
+    steering->valueFormat = kPedalFormat;
+    speed = &graph->AddChannel("Speed", ColorPalette::At(10), 3.0f);
+    speed->scale = 7.0f / (settings->speedRange * kKmhPerMetrePerSecond);
+    speed->valueFormat = kSpeedFormat;
+    const float accelerationScale = 3.5f / settings->accelerationRange;
+    longitudinal = &graph->AddChannel("Acceleration", ColorPalette::At(5), 6.0f);
+    longitudinal->scale = accelerationScale;
+    longitudinal->labelRow = 1.2f;
+    longitudinal->valueFormat = kAccelerationFormat;
+    lateral = &graph->AddChannel("Cornering", ColorPalette::At(0), 6.0f);
+    lateral->scale = accelerationScale;
+    lateral->labelRow = -0.3f;
+    lateral->valueFormat = kAccelerationFormat;
+}
+
+void VehicleTelemetryChannels::Sample() {
+    const VehicleDataBus& bus = source->dataBus;
+    const float now = graph->Now();
+    speed->AddSample(now, VehicleDataBus::ToPhysical(bus.Get(StateSlot::Speed)) * kKmhPerMetrePerSecond);
+    steering->AddSample(now, VehicleDataBus::ToAnalogue(bus.Get(StateSlot::SteeringPosition)));
+    throttle->AddSample(now, VehicleDataBus::ToAnalogue(bus.Get(InputSlot::Throttle)));
+    brake->AddSample(now, VehicleDataBus::ToAnalogue(bus.Get(InputSlot::Brake)));
+    clutch->AddSample(now, VehicleDataBus::ToAnalogue(bus.Get(InputSlot::Clutch)));
+    const Vector3 acceleration = source->GetAcceleration();
+    longitudinal->AddSample(now, acceleration.z / kGravity);
+    lateral->AddSample(now, acceleration.x / kGravity);
+}
+
+} // namespace sitework

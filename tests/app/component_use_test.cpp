@@ -1,0 +1,170 @@
+#include "engine/core/engine.h"
+#include "engine/resources/type_registry.h"
+#include "engine/system/build_info.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace sitework {
+namespace {
+
+/// The components that no file of the content names yet: what the game's code adds while it runs, and the parts
+/// that wait for a machine or a job to use them. The list only shrinks: a component that content comes to name must
+/// leave it, and a new component must come with a use.
+const std::set<std::string> kNotNamedByContent{
+    "ActionObjective",
+    "AerodynamicSurface",
+    "AnimatedSlideButton",
+    "AntiRollBar",
+    "AreaParticleEmitter",
+    "AttachedCameraView",
+    "AudioListener",
+    "CanvasScaler",
+    "CargoClearanceTrigger",
+    "CarouselCell",
+    "CarrierAttachment",
+    "CarrierHandle",
+    "ColliderSetSwitch",
+    "CollisionAllHandler",
+    "CollisionEnterExitHandler",
+    "CollisionEnterHandler",
+    "CollisionEnterStayHandler",
+    "CollisionStayExitHandler",
+    "CollisionStayHandler",
+    "DeformableGround",
+    "DistanceCullingSource",
+    "DragForcePart",
+    "EmitterGroup",
+    "EmptyLayoutGroup",
+    "FaceCameraLabel",
+    "FarOrbitCameraView",
+    "FillGroundPatchObjective",
+    "FixedJoint",
+    "GroundBlade",
+    "GroundCollider",
+    "GroundFlagObjective",
+    "GroundMarkStrip",
+    "GroundParticleEmitter",
+    "HeadingCameraView",
+    "HeightfieldCollider",
+    "HighlightTarget",
+    "IconToggle",
+    "ImpactSound",
+    "JointPairDrive",
+    "JointedPartFollower",
+    "KeyboardCruiseControl",
+    "LODGroup",
+    "LightHaloBlinker",
+    "LinkageAligner",
+    "LinkedBodyMachine",
+    "LinkedBodyPart",
+    "LinkedRotationPart",
+    "LocationManager",
+    "LocationPanel",
+    "LocationView",
+    "MachineOneShotSound",
+    "MarqueeScroller",
+    "MaterialContainerGroup",
+    "MenuPanel",
+    "MenuPlaceholder",
+    "MeshCollider",
+    "MissionMachineSlot",
+    "NaturalCubicSpline",
+    "PageSnapScroller",
+    "PartPositionSpeedLimit",
+    "PartStation",
+    "PartToggleAction",
+    "PartUnlockSequence",
+    "PoseMarker",
+    "PositionFollower",
+    "PourEffect",
+    "PropColourVariation",
+    "RoadSection",
+    "RotatingPart",
+    "Selectable",
+    "SimpleTrackVehicle",
+    "SimpleWheelVehicle",
+    "SiteObject",
+    "SlidingPanel",
+    "SoundInputAggregator",
+    "SpeedCameraNetwork",
+    "StageTabListPanel",
+    "StateHiddenPart",
+    "SurfaceCoverObjective",
+    "SuspensionSwitch",
+    "SwingFlap",
+    "SwitchGroup",
+    "TaskLibraryHost",
+    "TextMesh",
+    "TextureScroller",
+    "ToolCoupler",
+    "TowedInputFollower",
+    "TrackInputComponent",
+    "Transform",
+    "TriggerAllHandler",
+    "TriggerEnterExitHandler",
+    "TriggerEnterStayHandler",
+    "TriggerStayExitHandler",
+    "TriggerStayHandler",
+    "TwoPositionHinge",
+    "VehicleController",
+    "VehicleControllerVariant",
+    "VehicleStandardInput",
+    "WheelCollider",
+    "WheelInputComponent",
+    "WorkAreaMesh",
+    "WorkerThreadPool",
+};
+
+/// Every component name that a content file uses as a key: `Name:` or `Name label:`.
+std::set<std::string> NamedByContent() {
+    std::set<std::string> names;
+    const std::regex key(R"((?:^|[\s{,\-])([A-Z][A-Za-z0-9]*)(?: [A-Za-z0-9_]+)?:)");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(engine::build_info::ContentDirectory())) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".yaml") {
+            continue;
+        }
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string content = text.str();
+        for (std::sregex_iterator match(content.begin(), content.end(), key), end; match != end; ++match) {
+            names.insert((*match)[1].str());
+        }
+    }
+    return names;
+}
+
+/// With every layer linked, so that every registered component is known.
+TEST(ComponentUseTest, EveryRegisteredComponentIsNamedByContentOrListedAsNotYet) {
+    const engine::Engine engine;
+    const std::set<std::string> named = NamedByContent();
+    std::vector<std::string> unused;
+    std::vector<std::string> listedButNamed;
+    engine::ComponentTypes().ForEach([&](const ComponentType& type) {
+        // The test programs' own components, each local to its file, are no part of the game.
+        if (std::string_view(type.type.name()).find("_GLOBAL__N_") != std::string_view::npos) {
+            return;
+        }
+        const std::string name(type.name);
+        const bool isNamed = named.contains(name);
+        const bool isListed = kNotNamedByContent.contains(name);
+        if (!isNamed && !isListed) {
+            unused.push_back(name);
+        } else if (isNamed && isListed) {
+            listedButNamed.push_back(name);
+        }
+    });
+    EXPECT_THAT(unused, testing::IsEmpty()) << "registered components that no content file names";
+    EXPECT_THAT(listedButNamed, testing::IsEmpty()) << "named by content now: take them off the list";
+}
+
+} // namespace
+} // namespace sitework

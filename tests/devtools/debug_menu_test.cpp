@@ -1,0 +1,122 @@
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
+#include "data/config/app_config.h"
+#include "data/config/game_flags.h"
+#include "data/localization/localization_manager.h"
+#include "devtools/menu/cheats_page.h"
+#include "devtools/menu/debug_menu_button.h"
+#include "devtools/menu/debug_menu_panel.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/canvas/widgets/toggle.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/resources/resources.h"
+#include "engine_api/system/log.h"
+#include "foundation/io/file_store.h"
+#include "support/engine_test.h"
+#include "support/temporary_directory.h"
+#include "ui/controls/animated_button.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework::test {
+namespace {
+
+/// The developer menu made by its HUD button, on a company of the first slot.
+class DebugMenuTest : public EngineTest {
+protected:
+    DebugMenuTest() {
+        LocalizationManager::LoadTexts(true);
+        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
+        GameFlags::Set(0);
+        SaveSlotManager::SelectSlot(1);
+    }
+
+    /// The HUD's button with its menu, as the game scene lays them out.
+    Ref<DebugMenuButton> SpawnButton() {
+        GameObject& button = Spawn(R"(
+name: Developer
+prefab: devtools/menu/dev_button
+DebugMenuButton: {button: ., panelPrefab: "@devtools/menu/debug_menu"}
+)");
+        Ref<DebugMenuButton> component = button.GetComponent<DebugMenuButton>();
+        RunFrames(1);
+        return component;
+    }
+
+    Toggle& Tab(DebugMenuPanel& panel, std::size_t index) { return *panel.tabs.at(index).toggle; }
+
+    TemporaryDirectory folder;
+};
+
+TEST_F(DebugMenuTest, WithoutTheSwitchTheButtonMakesNoMenuAndIsOff) {
+    AppConfig::SetDebugMenuEnabled(false);
+    const Ref<DebugMenuButton> button = SpawnButton();
+    EXPECT_FALSE(button->GetPanel());
+    EXPECT_FALSE(button->IsEnabled());
+    EXPECT_FALSE(button->GetGameObject().IsActiveSelf());
+}
+
+TEST_F(DebugMenuTest, TheMenuOpensOnItsDefaultPageAndThenOnThePageShownLast) {
+    AppConfig::SetDebugMenuEnabled(true);
+    const Ref<DebugMenuButton> button = SpawnButton();
+    const Ref<DebugMenuPanel> panel = button->GetPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->GetGameObject().IsActiveSelf()) << "closed until pressed";
+
+    button->OpenMenu();
+    RunFrames(1);
+    ASSERT_TRUE(panel->IsOpen());
+    EXPECT_EQ(panel->GetCurrentPage(), panel->defaultPage);
+    EXPECT_TRUE(Tab(*panel, 0).IsOn());
+    EXPECT_EQ(panel->headerText->GetText(), "Cheats");
+
+    // Another tab replaces the page; turning a tab off leaves its page.
+    Tab(*panel, 3).SetIsOn(true);
+    RunFrames(1);
+    EXPECT_EQ(panel->GetCurrentPage(), panel->tabs[3].page);
+    EXPECT_FALSE(Tab(*panel, 0).IsOn()) << "the tabs are one group";
+    EXPECT_EQ(panel->headerText->GetText(), "Places");
+    panel->Close(true);
+    RunFrames(1);
+    button->OpenMenu();
+    RunFrames(1);
+    EXPECT_EQ(panel->GetCurrentPage(), panel->tabs[3].page) << "back where the developer left it";
+}
+
+TEST_F(DebugMenuTest, AnErrorLightsTheLogButtonUntilTheLogIsOpened) {
+    AppConfig::SetDebugMenuEnabled(true);
+    const Ref<DebugMenuButton> button = SpawnButton();
+    const Ref<DebugMenuPanel> panel = button->GetPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->IsErrorHighlighted());
+    Log::Error("a test's error");
+    (void)TakeErrors();
+    RunFrames(1);
+    EXPECT_TRUE(panel->IsErrorHighlighted());
+    int opened = 0;
+    DebugMenuPanel::SetLogConsoleSwitch([&opened] { ++opened; });
+    panel->ToggleLogConsole();
+    EXPECT_FALSE(panel->IsErrorHighlighted());
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(DebugMenuTest, CheatsChangeTheCompanyAtOnce) {
+    GameState& state = SaveSlotManager::GetCurrentGameState();
+    state.AddMoney(100000 - state.GetMoney());
+    CheatsPage::Apply(CheatsPage::Cheat::MoneyUp);
+    EXPECT_EQ(state.GetMoney(), 350000);
+    CheatsPage::Apply(CheatsPage::Cheat::MoneyDown);
+    CheatsPage::Apply(CheatsPage::Cheat::MoneyDown);
+    EXPECT_EQ(state.GetMoney(), 0) << "money never goes below nothing";
+    const std::int32_t experience = state.GetExperience();
+    CheatsPage::Apply(CheatsPage::Cheat::Experience5000);
+    EXPECT_EQ(state.GetExperience(), experience + 5000);
+    CheatsPage::Apply(CheatsPage::Cheat::Workshop2);
+    EXPECT_TRUE(state.GetData().IsWorkshopOwned(2));
+    EXPECT_FALSE(state.GetData().IsWorkshopOwned(1));
+}
+
+} // namespace
+} // namespace sitework::test

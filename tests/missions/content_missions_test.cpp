@@ -1,0 +1,218 @@
+#include "cargo/hook/crane_hook.h"
+#include "cargo/piece/cargo_component.h"
+#include "cargo/receivers/cargo_attach_point.h"
+#include "cargo/receivers/cargo_holder.h"
+#include "engine/system/build_info.h"
+#include "machines/core/machine.h"
+#include "missions/mission_fixture.h"
+#include "missions/objectives/deliver_cargo_objective.h"
+#include "missions/objectives/ground_work_objective.h"
+#include "missions/objectives/hook_load_objective.h"
+#include "missions/objectives/mission_objective.h"
+#include "missions/objectives/zone_reach_objective.h"
+#include "missions/runtime/mission_stage.h"
+#include "missions/steps/mission_action.h"
+#include "missions/steps/provide_machine_step.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace sitework::test {
+namespace {
+
+/// Metres from the town's centre to its edge, on both axes.
+constexpr float kTownHalfSize = 450.0f;
+/// Metres from a one-tile site's centre to its edge.
+constexpr float kTileHalfSize = 12.5f;
+constexpr std::int32_t kTileCells = 128;
+
+/// What a machine of the catalogue can do for a job, read from its prefab.
+struct MachineAbilities {
+    bool carries = false; // a bed or forks
+    bool hooks = false;   // a crane's hook
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+/// Every mission of the content folder, loaded as the game loads it, checked against the machines of the catalogue
+/// and the cargo that exists.
+class ContentMissionsTest : public MissionTest {
+protected:
+    ContentMissionsTest() {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(engine::build_info::ContentDirectory() / "machines")) {
+            const std::string file = entry.path().filename().string();
+            if (!file.ends_with(".prefab.yaml")) {
+                continue;
+            }
+            const Ref<GameObject> prefab =
+                Resources::LoadPrefab("machines/" + file.substr(0, file.size() - std::string(".prefab.yaml").size()));
+            const Ref<Machine> machine = prefab->GetComponent<Machine>();
+            if (!machine) {
+                continue;
+            }
+            MachineAbilities& abilities = machines[machine->prefabRecord.machineType];
+            abilities.carries = !prefab->GetComponentsInChildren<CargoHolder>(true).empty() ||
+                                !prefab->GetComponentsInChildren<CargoAttachPoint>(true).empty();
+            abilities.hooks = !prefab->GetComponentsInChildren<CraneHook>(true).empty();
+        }
+        for (const auto& entry :
+             std::filesystem::directory_iterator(engine::build_info::ContentDirectory() / "cargo")) {
+            const std::string file = entry.path().filename().string();
+            if (file.ends_with(".prefab.yaml") && file != "cargo_manager.prefab.yaml") {
+                const Ref<GameObject> prefab =
+                    Resources::LoadPrefab("cargo/" + file.substr(0, file.size() - std::string(".prefab.yaml").size()));
+                if (const Ref<CargoComponent> piece = prefab->GetComponent<CargoComponent>()) {
+                    cargoNames.insert(piece->cargoName);
+                }
+            }
+        }
+    }
+
+    /// The names of the mission prefabs of the content folder.
+    static std::vector<std::string> MissionNames() {
+        std::vector<std::string> names;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(engine::build_info::ContentDirectory() / "missions")) {
+            const std::string file = entry.path().filename().string();
+            if (file.ends_with(".prefab.yaml")) {
+                names.push_back(file.substr(0, file.size() - std::string(".prefab.yaml").size()));
+            }
+        }
+        std::ranges::sort(names);
+        return names;
+    }
+
+    std::map<std::int32_t, MachineAbilities> machines;
+    std::set<std::string> cargoNames;
+};
+
+void CollectObjectives(const Ref<MissionObjective>& objective, std::vector<Ref<MissionObjective>>& into) {
+    if (!objective || std::ranges::find(into, objective) != into.end()) {
+        return;
+    }
+    into.push_back(objective);
+    for (const Ref<MissionObjective>& child : objective->children) {
+        CollectObjectives(child, into);
+    }
+}
+
+bool InTown(const Vector3& point) {
+    return std::abs(point.x) < kTownHalfSize && std::abs(point.z) < kTownHalfSize;
+}
+
+TEST_F(ContentMissionsTest, EveryMissionCanBeFinishedWithTheMachinesItOffers) {
+    const std::string gameScene = ReadFile(engine::build_info::ContentDirectory() / "scenes/game.scene.yaml");
+    const std::vector<std::string> names = MissionNames();
+    ASSERT_FALSE(names.empty());
+    ASSERT_FALSE(machines.empty());
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        // The game knows it by name.
+        EXPECT_TRUE(std::regex_search(gameScene, std::regex("missionNames: \\[[^\\]]*\\b" + name + "\\b")))
+            << "not listed among the game's missions";
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        ASSERT_TRUE(mission);
+        ASSERT_FALSE(mission->stages.empty());
+
+        std::vector<Ref<MissionObjective>> objectives;
+        for (const Ref<MissionStage>& stage : mission->stages) {
+            for (const Ref<MissionObjective>& top : stage->topObjectives) {
+                CollectObjectives(top, objectives);
+            }
+        }
+        // The machines that the mission names, by objective or brought by a step.
+        std::set<std::int32_t> offered;
+        std::vector<Vector3> worldPoints;
+        for (const Ref<MissionObjective>& objective : objectives) {
+            for (const std::int32_t type : objective->GetRequiredMachineTypes()) {
+                offered.insert(type);
+            }
+            for (const auto* steps : {&objective->startSteps, &objective->endSteps}) {
+                for (const Ref<MissionAction>& step : *steps) {
+                    if (const auto* provide = dynamic_cast<const ProvideMachineStep*>(step.Get())) {
+                        offered.insert(provide->machineId);
+                        if (provide->worldCoordinates && provide->placementMode == ProvideMachineStep::kAtPose) {
+                            worldPoints.push_back(provide->position);
+                        }
+                    }
+                }
+            }
+        }
+        offered.erase(0);
+        // A job that names no machine is open to any of the fleet: the player picks one.
+        const bool anyMachine = offered.empty();
+        for (const std::int32_t type : offered) {
+            EXPECT_TRUE(machines.contains(type)) << "machine type " << type << " has no machine in the catalogue";
+        }
+        const auto anyOffered = [&](bool MachineAbilities::* ability) {
+            return std::ranges::any_of(machines, [&](const auto& machine) {
+                return (anyMachine || offered.contains(machine.first)) && machine.second.*ability;
+            });
+        };
+
+        for (const Ref<MissionObjective>& objective : objectives) {
+            SCOPED_TRACE(objective->GetGameObject().Name());
+            if (const auto* hook = dynamic_cast<const HookLoadObjective*>(objective.Get())) {
+                // The load is hooked by a crane.
+                ASSERT_TRUE(machines.contains(hook->machineTypeId));
+                EXPECT_TRUE(machines[hook->machineTypeId].hooks) << "the machine has no hook";
+                if (!hook->loadName.empty()) {
+                    EXPECT_TRUE(cargoNames.contains(hook->loadName)) << hook->loadName;
+                }
+            }
+            if (const auto* deliver = dynamic_cast<const DeliverCargoObjective*>(objective.Get())) {
+                // Every piece exists, and a machine of the mission carries or lifts it.
+                for (const std::string& cargo : deliver->cargoNames) {
+                    EXPECT_TRUE(cargoNames.contains(cargo)) << cargo;
+                }
+                EXPECT_TRUE(anyOffered(&MachineAbilities::carries) || anyOffered(&MachineAbilities::hooks))
+                    << "no machine of the mission carries cargo";
+                if (deliver->pointsWorld) {
+                    worldPoints.insert(worldPoints.end(), deliver->dropPoints.begin(), deliver->dropPoints.end());
+                    worldPoints.insert(worldPoints.end(), deliver->zonePoints.begin(), deliver->zonePoints.end());
+                }
+            }
+            if (const auto* zone = dynamic_cast<const ZoneReachObjective*>(objective.Get());
+                zone && zone->pointsInWorld) {
+                worldPoints.insert(worldPoints.end(), zone->points.begin(), zone->points.end());
+            }
+            if (const auto* ground = dynamic_cast<const GroundWorkObjective*>(objective.Get())) {
+                // Ground work lies on the site's tiles, its outline on the one tile of a town plot.
+                for (const TileWorkEntry& entry : ground->tileWork) {
+                    for (const std::int32_t cell : entry.targetCells) {
+                        EXPECT_GE(cell, 0);
+                        EXPECT_LT(cell, kTileCells * kTileCells);
+                    }
+                }
+                if (ground->tileWork.size() == 1) {
+                    for (const Vector3& point : ground->points) {
+                        EXPECT_LE(std::abs(point.x), kTileHalfSize);
+                        EXPECT_LE(std::abs(point.z), kTileHalfSize);
+                    }
+                }
+            }
+        }
+        for (const Vector3& point : worldPoints) {
+            EXPECT_TRUE(InTown(point)) << "a place of the mission lies outside the town: " << point.x << ", "
+                                       << point.z;
+        }
+        Destroy(&mission->GetGameObject());
+    }
+}
+
+} // namespace
+} // namespace sitework::test
