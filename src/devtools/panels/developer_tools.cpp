@@ -307,7 +307,6 @@ void DeveloperTools::RefreshProfiling() {
 }
 
 void DeveloperTools::RefreshLog(bool force) {
-    static int framesSinceLog = 0;
     ++framesSinceLog;
     LogFileWriter& writer = LogFileWriter::Instance();
     if (!force && !logDirty && (writer.Revision() == shownRevision || framesSinceLog < kLogRefreshFrames)) {
