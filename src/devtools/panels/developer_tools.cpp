@@ -81,7 +81,13 @@ private:
 };
 
 bool DeveloperTools::IsEnabled() {
-    return IniSettings::GetBool(kSettingsSection, kSettingsKey, false);
+    try {
+        return IniSettings::GetBool(kSettingsSection, kSettingsKey, false);
+    } catch (const std::exception& error) {
+        // A mistyped switch leaves the game as a player has it.
+        Log::Warning("The developer tools stay off: {}", error.what());
+        return false;
+    }
 }
 
 Ref<DeveloperTools> DeveloperTools::StartIfEnabled() {
