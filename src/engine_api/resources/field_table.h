@@ -28,6 +28,16 @@ inline constexpr FieldOperations kOperations = {
     [](const void* value) { return FieldCodec<Value>::FindUnset(*static_cast<const Value*>(value)); },
 };
 
+/// An integer field that content writes as one name of `Flags` or a list of them; a number still reads.
+template <class Value, class Flags>
+inline constexpr FieldOperations kFlagOperations = {
+    [](void* value, const ContentNode& node, const ReferenceScope&) {
+        *static_cast<Value*>(value) = static_cast<Value>(ReadEnum(node, EnumTableOf(Flags{})));
+    },
+    kOperations<Value>.copy,
+    kOperations<Value>.findUnset,
+};
+
 template <class Value>
 bool IsSet(const Value& value) {
     if constexpr (std::is_constructible_v<bool, const Value&>) {
@@ -53,6 +63,13 @@ public:
     template <class Value, class Owner>
     void Add(std::string_view name, Value Owner::* member) {
         list.Add({name, OffsetOf(member), &detail::kOperations<Value>});
+    }
+
+    /// An integer of bits that content names by the values of `Flags`: `stateMask: [Driving, Working]`.
+    template <NamedEnum Flags, class Value, class Owner>
+        requires std::is_integral_v<Value>
+    void AddFlags(std::string_view name, Value Owner::* member) {
+        list.Add({name, OffsetOf(member), &detail::kFlagOperations<Value, Flags>});
     }
 
     /// A reference, asset, text or list that content must set.

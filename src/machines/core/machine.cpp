@@ -133,7 +133,7 @@ void Machine::DescribeFields(FieldTable<Machine>& fields) {
     fields.Add("checkClearance", &Machine::checkClearance);
     fields.Add("clearanceExtra", &Machine::clearanceExtra);
     fields.Add("speedThreshold", &Machine::speedThreshold);
-    fields.Add("allowedStates", &Machine::allowedStates);
+    fields.AddFlags<MachineState>("allowedStates", &Machine::allowedStates);
     fields.Add("boundsCollider", &Machine::boundsCollider);
     fields.Add("machineKind", &Machine::machineKind);
     fields.Add("hasSupportParts", &Machine::hasSupportParts);

@@ -13,6 +13,7 @@
 #include "machines/core/i_machine_camera.h"
 #include "machines/core/machine_kind.h"
 #include "machines/core/machine_record.h"
+#include "machines/core/machine_state.h"
 
 #include <cstdint>
 #include <memory>
@@ -58,9 +59,18 @@ struct MachineControls {
 class Machine : public ManagedBehaviour {
 public:
     /// State bits: one of them is the machine's state.
-    enum State : std::int32_t { kIdle = 1, kDriving = 2, kWorking = 4 };
+    enum State : std::int32_t {
+        kIdle = static_cast<std::int32_t>(MachineState::Idle),
+        kDriving = static_cast<std::int32_t>(MachineState::Driving),
+        kWorking = static_cast<std::int32_t>(MachineState::Working),
+    };
     /// Bits of `couplingFlags`.
-    enum Coupling : std::int32_t { kFree = 1, kHasImplement = 2, kOnHost = 4, kCarried = 8 };
+    enum Coupling : std::int32_t {
+        kFree = static_cast<std::int32_t>(MachineCoupling::Free),
+        kHasImplement = static_cast<std::int32_t>(MachineCoupling::HasImplement),
+        kOnHost = static_cast<std::int32_t>(MachineCoupling::OnHost),
+        kCarried = static_cast<std::int32_t>(MachineCoupling::Carried),
+    };
     /// What a concrete class is.
     enum ControlKind : std::int32_t { kDrivenVehicle = 1, kStationaryMachine = 2, kImplement = 4 };
     /// Bits of the flags of `Teleport`.

@@ -22,8 +22,8 @@ std::map<std::type_index, MachineComponent::TickPhase>& PartClassPhases() {
 
 void MachineComponent::DescribeFields(FieldTable<MachineComponent>& fields) {
     fields.Inherit<ManagedBehaviour>();
-    fields.Add("stateMask", &MachineComponent::stateMask);
-    fields.Add("couplingMask", &MachineComponent::couplingMask);
+    fields.AddFlags<MachineState>("stateMask", &MachineComponent::stateMask);
+    fields.AddFlags<MachineCoupling>("couplingMask", &MachineComponent::couplingMask);
     fields.Add("order", &MachineComponent::order);
     fields.Add("id", &MachineComponent::id);
 }

@@ -325,13 +325,13 @@ void MachineLights::DescribeFields(FieldTable<MachineLights>& fields) {
     fields.Add("beaconAnchors", &MachineLights::beaconAnchors);
     fields.Add("beaconSpin", &MachineLights::beaconSpin);
     fields.Add("workLightAnchors", &MachineLights::workLightAnchors);
-    fields.Add("workLightStates", &MachineLights::workLightStates);
+    fields.AddFlags<MachineState>("workLightStates", &MachineLights::workLightStates);
     fields.Add("pulseWorkLights", &MachineLights::pulseWorkLights);
     fields.Add("pulseFrequency", &MachineLights::pulseFrequency);
     fields.Add("pulseExponent", &MachineLights::pulseExponent);
     fields.Add("reverseWorkStates", &MachineLights::reverseWorkStates);
-    fields.Add("headlightWorkStates", &MachineLights::headlightWorkStates);
-    fields.Add("beaconStates", &MachineLights::beaconStates);
+    fields.AddFlags<MachineState>("headlightWorkStates", &MachineLights::headlightWorkStates);
+    fields.AddFlags<MachineState>("beaconStates", &MachineLights::beaconStates);
 }
 
 SITEWORK_MACHINE_PART(MachineLights);

@@ -41,7 +41,7 @@ SITEWORK_OBJECTIVE_DATA(MachineStateObjectiveData);
 void MachineStateObjective::DescribeFields(FieldTable<MachineStateObjective>& fields) {
     fields.Inherit<MissionObjective>();
     fields.Add("machineTypeId", &MachineStateObjective::machineTypeId);
-    fields.Add("targetState", &MachineStateObjective::targetState);
+    fields.AddFlags<MachineState>("targetState", &MachineStateObjective::targetState);
     fields.Add("fromState", &MachineStateObjective::fromState);
 }
 

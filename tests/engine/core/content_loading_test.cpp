@@ -42,6 +42,8 @@ struct IPowered {
 /// The component is its second base, so that offsets matter.
 struct TestLamp : IPowered, Behaviour {
     Beam beam = Beam::None;
+    /// Bits of `Beam`, kept as a number.
+    int beams = 0;
     Color color;
     AnimationCurve flicker;
     Ref<IPowered> supply;
@@ -52,6 +54,7 @@ struct TestLamp : IPowered, Behaviour {
     static void DescribeFields(FieldTable<TestLamp>& fields) {
         fields.Inherit<IPowered>();
         fields.Add("beam", &TestLamp::beam);
+        fields.AddFlags<Beam>("beams", &TestLamp::beams);
         fields.Add("color", &TestLamp::color);
         fields.Add("flicker", &TestLamp::flicker);
         fields.Add("supply", &TestLamp::supply);
@@ -69,6 +72,7 @@ TEST_F(ContentLoadingTest, EveryKindOfFieldIsReadAndCopied) {
     GameObject& post = Spawn(R"(
 TestLamp:
   beam: [Low, High]
+  beams: [Low, High]
   color: ["#FF8000", 0.5]
   flicker: [[0, 0], [2, 4], [3, 0]]
   supply: Box:TestLamp spare
@@ -79,6 +83,7 @@ children:
 
     const Ref<TestLamp> lamp = post.GetComponent<TestLamp>();
     EXPECT_EQ(lamp->beam, Beam{5});
+    EXPECT_EQ(lamp->beams, 5);
     EXPECT_TRUE(lamp->color == Color(1, 128 / 255.0f, 0, 0.5f));
     EXPECT_FLOAT_EQ(lamp->flicker.Evaluate(0.5f), 1);
     EXPECT_FLOAT_EQ(lamp->flicker.Evaluate(2.25f), 3);
@@ -92,7 +97,7 @@ children:
 
 TEST_F(ContentLoadingTest, AnInstanceIsLaidOverItsPrefabAndEachFileKeepsItsOwnRoot) {
     WriteContent("head.prefab.yaml", R"(
-TestLamp: {watts: 40, beam: Low}
+TestLamp: {watts: 40, beam: Low, beams: 4}
 children:
   - {name: Bulb, TestLamp: {supply: /}}
   - {name: Shade, layer: 2, TestLamp: })");
@@ -109,6 +114,7 @@ children:
     const GameObject& bulb = post.GetTransform().Find("Head/Bulb")->GetGameObject();
     const GameObject& shade = post.GetTransform().Find("Head/Shade")->GetGameObject();
     EXPECT_EQ(head->beam, Beam::Low);
+    EXPECT_EQ(head->beams, 4) << "a number of bits still reads";
     EXPECT_EQ(head->supply->watts, 1);
     EXPECT_EQ(bulb.GetComponent<TestLamp>()->supply->watts, 80);
     EXPECT_EQ(head->spare->GetComponent<TestLamp>()->watts, 40);
@@ -127,6 +133,7 @@ TEST_F(ContentLoadingTest, BadContentGivesOneMessageWithFileAndLineAndLeavesNoth
         {"layer: 32", "32 is not between 0 and 31"},
         {"TestLamp: {watts: many}", "'many' is not a whole number"},
         {"TestLamp: {beam: Dim}", "unknown Beam 'Dim'"},
+        {"TestLamp: {beams: [Low, Dim]}", "unknown Beam 'Dim'"},
         {"TestLamp: {color: $nowhere.red}", "unknown constant"},
         {"TestLamp: {supply: Nowhere}", "there is no object at 'Nowhere'"},
         {"TestLamp: {supply: ../..}", "there is no object"},
