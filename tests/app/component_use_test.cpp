@@ -63,8 +63,6 @@ const std::set<std::string> kNotNamedByContent{
     "JointedPartFollower",
     "KeyboardCruiseControl",
     "LODGroup",
-    "LapTimer",
-    "LapTimerTrigger",
     "LightHaloBlinker",
     "LinkTile",
     "LinkageAligner",
