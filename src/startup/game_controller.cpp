@@ -12,12 +12,14 @@
 #include "data/localization/culture.h"
 #include "data/localization/localization.h"
 #include "data/localization/localization_manager.h"
+#include "devtools/panels/developer_tools.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/application.h"
 #include "engine_api/system/log.h"
 #include "engine_api/system/screen.h"
 #include "engine_api/time/time.h"
 #include "foundation/events/event_channel_registry.h"
+#include "foundation/io/bytes.h"
 #include "foundation/io/file_store.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
@@ -50,8 +52,10 @@ constexpr std::int32_t kBusyBit = static_cast<std::int32_t>(GameFlag::Busy);
 } // namespace
 
 bool GameController::IsDeveloperMenuSwitchedOn() {
+    // The switch of the developer's tools opens the menu too; the menu's own opens it without their windows.
     try {
-        return IniSettings::GetBool(kDeveloperSection, kDeveloperMenuKey, false);
+        return DeveloperTools::IsEnabled() ||
+               IniSettings::GetBool(DeveloperTools::kSettingsSection, kDeveloperMenuKey, false);
     } catch (const FormatError& error) {
         Log::Warning("{}", error.what());
         return false;

@@ -20,9 +20,9 @@ public:
     static constexpr int kMenuFrameRate = 30;
     /// The culture that a build with a fixed language shows.
     static constexpr std::string_view kFixedCulture = "en";
-    /// The technical settings in the data folder switch the developer menu on, in any build, with `menu=True` in
-    /// their `[Developer]` section.
-    static constexpr std::string_view kDeveloperSection = "Developer";
+    /// The technical settings in the data folder switch the developer menu on, in any build: with the switch of the
+    /// developer's tools, `tools=True` in their `[Developer]` section, or with `menu=True` there, which leaves the
+    /// tools' windows shut.
     static constexpr std::string_view kDeveloperMenuKey = "menu";
     static bool IsDeveloperMenuSwitchedOn();
 

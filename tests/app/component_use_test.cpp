@@ -62,8 +62,6 @@ const std::set<std::string> kNotNamedByContent{
     "JointedPartFollower",
     "KeyboardCruiseControl",
     "LODGroup",
-    "LapTimer",
-    "LapTimerTrigger",
     "LightHaloBlinker",
     "LinkageAligner",
     "LinkedBodyMachine",

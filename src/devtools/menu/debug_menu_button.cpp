@@ -3,6 +3,7 @@
 #include "data/config/app_config.h"
 #include "data/localization/value_text_formatter.h"
 #include "devtools/menu/debug_menu_panel.h"
+#include "devtools/panels/developer_tools.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
@@ -35,6 +36,15 @@ void DebugMenuButton::Awake() {
     }
     made->SetActive(false);
     button->GetClickEvent().Add({this, [this] { OpenMenu(); }});
+    // With the developer's tools running, the menu's log button shows and hides their log window, which they open.
+    if (const Ref<DeveloperTools> tools = FindObjectOfType<DeveloperTools>()) {
+        DebugMenuPanel::SetLogConsoleSwitch([tools, shown = std::make_shared<bool>(true)] {
+            if (tools) {
+                *shown = !*shown;
+                tools->ShowWindow("Log", *shown);
+            }
+        });
+    }
 }
 
 void DebugMenuButton::OnDestroy() {
