@@ -19,11 +19,17 @@
 #include "engine_api/time/time.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/io/file_store.h"
+#include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
+#include "missions/data/mission_data.h"
+#include "missions/data/mission_manager.h"
 #include "missions/objectives/objective_booking.h"
+#include "missions/runtime/mission.h"
+#include "missions/runtime/mission_stage.h"
 #include "screens/slot_summary_window.h"
 #include "services/cloud/cloud_document_store.h"
 #include "services/reports/crash_reports.h"
+#include "services/reports/log_capture.h"
 #include "services/web/https_transport.h"
 #include "startup/game_load_routine.h"
 #include "startup/startup_controller.h"
@@ -98,8 +104,9 @@ Routine GameController::MenuStartRoutine() {
     Log::Info("analytics consent: {}", StartupController::HasAnalyticsConsent());
     remoteLogCheckRan = releaseBuild || debugMenuEnabled || remoteLogEnabled;
     if (remoteLogCheckRan) {
-        // The remote log capture has no address in a player's build: there is nothing to enable.
-        Log::Info("remote log capture: no address is set");
+        // Nothing is asked without the player's consent and a switch address in the settings.
+        LogCapture::SetContextSource(&GameController::CaptureContextNow);
+        LogCapture::CheckRemoteEnable();
     }
     Application::SetTargetFrameRate(kMenuFrameRate);
     FileStore::Init();
@@ -260,12 +267,34 @@ void GameController::OnApplicationQuit() {
     if (GameFlags::IsInGame()) {
         RequestSave(true, true);
     }
+    LogCapture::SendPending();
 }
 
 void GameController::OnApplicationPause(bool paused) {
     if (paused && GameFlags::IsInGame()) {
         RequestSave(true, true);
     }
+    if (paused) {
+        LogCapture::SendPending();
+    }
+}
+
+CaptureContext GameController::CaptureContextNow() {
+    CaptureContext where;
+    if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
+        if (const Ref<Machine> machine = fleet->GetCurrentMachine()) {
+            where.machine = machine->GetGameObject().Name();
+        }
+    }
+    if (const Ref<Mission> mission = MissionManager::GetCurrentMission()) {
+        if (mission->GetData()) {
+            where.mission = mission->GetData()->name;
+        }
+        if (const Ref<MissionStage> stage = mission->GetCurrentStage()) {
+            where.stage = stage->GetName();
+        }
+    }
+    return where;
 }
 
 void GameController::LoadGame(GameController& controller) {
@@ -308,6 +337,7 @@ void GameController::OnFrame() {
         }
     }
     CloudSlotCopies::Tick();
+    LogCapture::Tick();
 }
 
 void GameController::OnCloudCopyFound(const CloudDownloadDoneArgs& found) {

@@ -5,6 +5,7 @@
 #include "devtools/diagnostics/device_info.h"
 #include "foundation/core/manager.h"
 #include "foundation/events/cloud_events.h"
+#include "services/reports/log_capture.h"
 
 #include <memory>
 #include <string>
@@ -150,6 +151,8 @@ private:
     Routine MenuStartRoutine();
     Routine SlotRefreshRoutine();
     void OnManagersReady();
+    /// Where the player is, for a captured error.
+    static CaptureContext CaptureContextNow();
     /// During play, the cloud folder holds a newer copy of the running slot.
     void OnCloudCopyFound(const CloudDownloadDoneArgs& found);
     Routine SaveAtEndOfFrame();

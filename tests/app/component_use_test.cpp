@@ -45,7 +45,6 @@ const std::set<std::string> kNotNamedByContent{
     "EmitterGroup",
     "EmptyLayoutGroup",
     "FaceCameraLabel",
-    "FarOrbitCameraView",
     "FillGroundPatchObjective",
     "FixedJoint",
     "GroundBlade",

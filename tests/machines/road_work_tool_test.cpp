@@ -165,6 +165,30 @@ TEST_F(RoadWorkToolTest, TheSourcePaysForEachVertexAndTheWorkStopsWhenItRunsLow)
     EXPECT_NEAR(hopper->volume, 0.5 * perVertex, 1e-6);
 }
 
+TEST_F(RoadWorkToolTest, AShortSourceWithRefillSkipsTheVertexItCannotPayForAndWorksOnFromAFullUnit) {
+    RoadWorkTool& tool = SpawnPaver("          materialSourceObject: ../Hopper\n          refillWhenShort: true");
+    area->layerThickness = 0.025f;
+    const float perVertex = area->Init(std::nullopt);
+    tool.minimumMaterial = 0;
+    hopper->volume = 2.5 * perVertex;
+    tool.ToggleWorking(false);
+    RunFrames(1);
+    EXPECT_EQ(area->GetDoneCount(), 8) << "two paid from the hopper, the third skipped, six from the refill";
+    EXPECT_NEAR(hopper->volume, 1.0 - 6 * perVertex, 1e-6);
+}
+
+TEST_F(RoadWorkToolTest, ASpreadingToolCollectsWhatItSpreadsUpToItsCapacity) {
+    RoadWorkTool& tool = SpawnPaver("          targetState: 2\n          fillCapacity: 0.02");
+    area->initialState = 1;
+    const float perVertex = area->Init(std::nullopt);
+    tool.ToggleWorking(false);
+    RunFrames(1);
+    EXPECT_EQ(area->GetStates()[12], 2);
+    ASSERT_GT(perVertex * 9, 0.02f);
+    EXPECT_FLOAT_EQ(tool.GetCollectedFill(), 0.02f) << "nine vertices' worth, held at the capacity";
+    EXPECT_FLOAT_EQ(tool.GetFillRatio(), 0.02f / RoadWorkTool::kCollectedCapacity);
+}
+
 TEST_F(RoadWorkToolTest, TheToolKindFollowsTheStateItGives) {
     RoadWorkTool& tool = SpawnPaver();
     for (const auto& [state, kind] : {std::pair{1, RoadWorkTool::kMilling}, std::pair{2, RoadWorkTool::kSpreading},

@@ -3,12 +3,17 @@
 #include "cargo/receivers/cargo_attach_point.h"
 #include "cargo/receivers/cargo_holder.h"
 #include "engine/system/build_info.h"
+#include "engine_api/rendering/mesh.h"
+#include "engine_api/rendering/mesh_filter.h"
+#include "ground/work/work_area_mesh.h"
 #include "machines/core/machine.h"
+#include "machines/tools/road_work_tool.h"
 #include "missions/mission_fixture.h"
 #include "missions/objectives/deliver_cargo_objective.h"
 #include "missions/objectives/ground_work_objective.h"
 #include "missions/objectives/hook_load_objective.h"
 #include "missions/objectives/mission_objective.h"
+#include "missions/objectives/surface_cover_objective.h"
 #include "missions/objectives/zone_reach_objective.h"
 #include "missions/runtime/mission_stage.h"
 #include "missions/steps/mission_action.h"
@@ -38,6 +43,9 @@ constexpr std::int32_t kTileCells = 128;
 struct MachineAbilities {
     bool carries = false; // a bed or forks
     bool hooks = false;   // a crane's hook
+    /// A road tool: the state it gives a road's points, and the metres across that its nozzles cover.
+    std::int32_t roadState = 0;
+    float roadWidth = 0;
 };
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -68,6 +76,12 @@ protected:
             abilities.carries = !prefab->GetComponentsInChildren<CargoHolder>(true).empty() ||
                                 !prefab->GetComponentsInChildren<CargoAttachPoint>(true).empty();
             abilities.hooks = !prefab->GetComponentsInChildren<CraneHook>(true).empty();
+            if (const Ref<RoadWorkTool> tool = prefab->GetComponentInChildren<RoadWorkTool>(true)) {
+                abilities.roadState = tool->targetState;
+                const auto [least, most] = std::ranges::minmax_element(
+                    tool->nozzlePoints, [](const Vector3& a, const Vector3& b) { return a.x < b.x; });
+                abilities.roadWidth = tool->nozzlePoints.empty() ? 0.0f : most->x - least->x;
+            }
         }
         for (const auto& entry :
              std::filesystem::directory_iterator(engine::build_info::ContentDirectory() / "cargo")) {
@@ -185,6 +199,27 @@ TEST_F(ContentMissionsTest, EveryMissionCanBeFinishedWithTheMachinesItOffers) {
                     worldPoints.insert(worldPoints.end(), deliver->dropPoints.begin(), deliver->dropPoints.end());
                     worldPoints.insert(worldPoints.end(), deliver->zonePoints.begin(), deliver->zonePoints.end());
                 }
+            }
+            if (const auto* road = dynamic_cast<const SurfaceCoverObjective*>(objective.Get())) {
+                // The road's work area exists, and a machine of the mission gives its points the state it asks for
+                // over the whole width of the road, which runs along the area's x.
+                const Ref<GameObject> area = Resources::LoadPrefab(road->objectPath);
+                ASSERT_TRUE(area) << road->objectPath;
+                const Ref<WorkAreaMesh> surface = area->GetComponent<WorkAreaMesh>();
+                const Ref<MeshFilter> filter = area->GetComponent<MeshFilter>();
+                ASSERT_TRUE(surface && filter && filter->SharedMesh());
+                const std::vector<Vector3>& points = filter->SharedMesh()->Vertices();
+                const auto [least, most] =
+                    std::ranges::minmax_element(points, [](const Vector3& a, const Vector3& b) { return a.z < b.z; });
+                const float width = most->z - least->z;
+                EXPECT_TRUE(std::ranges::any_of(machines,
+                                                [&](const auto& machine) {
+                                                    return offered.contains(machine.first) &&
+                                                           machine.second.roadState == surface->targetState &&
+                                                           machine.second.roadWidth >= width;
+                                                }))
+                    << "no machine of the mission works the " << width << " m of the road";
+                EXPECT_FALSE(road->finishedPath.empty() || !Resources::LoadPrefab(road->finishedPath));
             }
             if (const auto* zone = dynamic_cast<const ZoneReachObjective*>(objective.Get());
                 zone && zone->pointsInWorld) {

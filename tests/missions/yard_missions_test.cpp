@@ -359,10 +359,11 @@ class TownMissionTest : public YardMissionTest {
 protected:
     TownMissionTest()
         : YardMissionTest(
-              "[dozer_training, west_plot_grade, west_plot_trench, north_plot_blocks, excavator_training, "
+              "[dozer_training, yard_drain, west_plot_grade, west_plot_trench, north_plot_blocks, excavator_training, "
               "forklift_training, special_bridge, south_plot_fill, south_plot_footing, south_plot_pipes, "
               "excavator_haul, loader_training, special_tower, far_south_supplies, far_south_water, dozer_haul, "
-              "roller_training, special_harbour, special_stadium]",
+              "roller_training, special_harbour, special_stadium, north_plot_level, crane_training, south_plot_grade, "
+              "mobile_crane_training]",
               R"(      - {name: W, position: [-137.5, 32, 137.5], JobSite: {name: WestJobSite, category: 5, areaId: 2}}
       - {name: N, position: [162.5, 32, 137.5], JobSite: {name: NorthJobSite, category: 5, areaId: 2}}
       - {name: S, position: [-187.5, 32, -162.5], JobSite: {name: SouthJobSite, category: 5, areaId: 3}}
@@ -373,6 +374,7 @@ TEST_F(TownMissionTest, EveryTownJobIsPlayedOnItsSiteToItsEndAndPaid) {
     AchievementManager::Get().Initialise(AchievementCatalogue::Defaults());
     const std::pair<std::string_view, std::string_view> jobs[] = {
         {"dozer_training", ""},
+        {"yard_drain", "YardDigEast"},
         {"west_plot_grade", "WestJobSite"},
         {"west_plot_trench", "WestJobSite"},
         {"north_plot_blocks", "NorthJobSite"},
@@ -389,6 +391,10 @@ TEST_F(TownMissionTest, EveryTownJobIsPlayedOnItsSiteToItsEndAndPaid) {
         {"roller_training", ""},
         {"special_harbour", ""},
         {"special_stadium", ""},
+        {"north_plot_level", "NorthJobSite"},
+        {"crane_training", ""},
+        {"south_plot_grade", "SouthJobSite"},
+        {"mobile_crane_training", ""},
     };
     for (const auto& [name, siteName] : jobs) {
         SCOPED_TRACE(name);

@@ -17,6 +17,8 @@
 #include "machines/core/machine_record.h"
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
+#include "services/service_settings.h"
+#include "services/web/file_upload.h"
 #include "ui/popups/popup_manager.h"
 #include "world/streaming/asset_streamer.h"
 
@@ -231,6 +233,10 @@ std::string LoadBenchmark::GetDeviceHeader() {
            Trimmed(SystemInfo::DeviceModel());
 }
 
+std::string LoadBenchmark::GetReportAddress() const {
+    return reportUrl.empty() ? ServiceSettings::Get(ServiceSettings::kBenchmarkAddressKey) : reportUrl;
+}
+
 std::filesystem::path LoadBenchmark::GetReportPath() const {
     return FileStore::PersistentDataPath() / reportFileName;
 }
@@ -256,9 +262,19 @@ void LoadBenchmark::WriteReport(const std::vector<std::string>& lines) {
     if (PopupManager::Instance()) {
         PopupManager::ShowToast(fmt::format("{} Its report is {}.", kDoneText, path.filename().string()));
     }
-    if (!reportUrl.empty() && *reportSender) {
-        (*reportSender)(path, reportUrl, GetDeviceHeader());
+    const std::string address = GetReportAddress();
+    if (address.empty()) {
+        return;
     }
+    if (*reportSender) {
+        (*reportSender)(path, address, GetDeviceHeader());
+        return;
+    }
+    FileUpload::Run(path, address, GetDeviceHeader(), [](bool sent) {
+        if (!sent) {
+            Log::Warning("the benchmark's report was not sent");
+        }
+    });
 }
 
 SITEWORK_COMPONENT(LoadBenchmark);

@@ -1,8 +1,8 @@
 /// The developer's measurement of loading on the device it runs on: how long the resource store takes for a fixed
 /// set of eight assets (all at once asynchronously, then each on its own), and how long the world's streaming takes
 /// to settle after a probe machine is put down at each of a list of places, with the frame rate reached there. The
-/// figures go line by line to the log and to a report in the player's data folder; the report is sent on only where
-/// an address is set and a sender is given.
+/// figures go line by line to the log and to a report in the player's data folder; the report is posted only where an
+/// address is set, its own or the services' benchmark address of the preferences.
 #pragma once
 
 #include "engine_api/coroutines/routine.h"
@@ -36,7 +36,7 @@ public:
 
     /// Where the streaming test measures.
     std::vector<Vector3> positions;
-    /// Empty: the report stays on the device.
+    /// Empty: the services' benchmark address of the preferences, and with that empty too the report stays here.
     std::string reportUrl;
     std::string reportFileName = "load_benchmark.txt";
     /// The machine that the streaming test moves about.
@@ -44,8 +44,10 @@ public:
 
     static void DescribeFields(FieldTable<LoadBenchmark>& fields);
 
-    /// Where reports are sent; issue trackers and the services put one in while they live.
+    /// Sends reports in place of the services' form upload, as tests and tools do.
     static void SetReportSender(ReportSender sender);
+    /// Where the report is posted; empty: nowhere.
+    std::string GetReportAddress() const;
 
     /// Starts a whole run; its lines are in `GetResults` as they come.
     void Run();

@@ -54,7 +54,9 @@
 #include "screens/career/career_window_id.h"
 #include "screens/fleet/machine_menu_panel.h"
 #include "screens/fleet/machine_window_id.h"
+#include "services/social/screenshot_share.h"
 #include "texts/hud.h"
+#include "texts/services.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/controls/animated_button.h"
@@ -871,6 +873,16 @@ Routine HudController::CaptureScreenshot() {
     texture->ReadPixels({0, 0, static_cast<float>(width), static_cast<float>(height)}, 0, 0);
     PopupManager::ShowScreenshotOverlay(false);
     SetVisible(true, true);
+    // Where the build shares pictures and the player agreed, it goes to the player's pictures folder.
+    if (ScreenshotShare::IsSharingAllowed()) {
+        ScreenshotShare::Upload(texture, {}, [](const std::filesystem::path& shared) {
+            if (!shared.empty()) {
+                PopupManager::ShowToast(Localization::Format(text::kScreenshotSavedNotice, shared.string()),
+                                        kPictureToastId, true, kPictureToastSeconds);
+            }
+        });
+        co_return;
+    }
     // Kept among the player's files, numbered by the moment it was taken.
     const std::filesystem::path folder = FileStore::PersistentDataPath() / "pictures";
     const auto stamp =

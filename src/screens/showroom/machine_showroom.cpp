@@ -15,6 +15,7 @@
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
 #include "machines/fleet/fleet_manager.h"
+#include "ui/loading/loading_screen.h"
 
 #include <algorithm>
 
@@ -52,6 +53,14 @@ void CopyVisuals(const Transform& from, Transform& to) {
 
 Ref<FleetManager> Fleet() {
     return FleetManager::Instance();
+}
+
+/// What the loading screen shows while the town streams in again round the machine: its picture and its hints.
+constexpr std::int32_t kReturnOverlayElements = 12;
+
+/// A frame behind the loading screen, which then waits for the town to stream in round the machine again.
+Routine ReturnToTown() {
+    co_await NextFrame();
 }
 
 /// The game's main camera; none before the camera controller has woken.
@@ -193,6 +202,10 @@ void MachineShowroom::Close() {
         }
     }
     isOpen = false;
+    // The camera comes back from far outside the town, whose cells stream in again behind the overlay.
+    if (LoadingScreen::Instance()) {
+        LoadingScreen::Show(ReturnToTown(), {}, {}, true, kReturnOverlayElements, true);
+    }
 }
 
 bool MachineShowroom::LoadMachine(std::int32_t id) {

@@ -4,6 +4,7 @@
 #include "camera_input/camera/far_orbit_camera_view.h"
 #include "camera_input/camera/game_camera_controller.h"
 #include "camera_input/camera/heading_camera_view.h"
+#include "camera_input/camera/i_showroom_rig.h"
 #include "camera_input/camera/orbit_camera_view.h"
 #include "camera_input/gestures/screen_transform_gesture.h"
 #include "camera_input/gestures/standard_input_source.h"
@@ -470,6 +471,61 @@ TEST_F(GameCameraControllerTest, TheFreeFlightFliesOnItsAxesAndLandsTheTruckUnde
     truck->GetLocalBounds(true, false, size, centre);
     EXPECT_LT((truck->GetBodyTransform().Position() + look * centre - landing).Magnitude(), 0.3f);
     engine::QueueInput(engine::KeyEvent{KeyCode::Space, false});
+}
+
+/// A showroom of two points: the camera path runs along x at 5 m up, the look path along x on the ground, with the two
+/// close-up spots at either end.
+class TestShowroomRig final : public Behaviour, public IShowroomRig {
+public:
+    Vector3 GetCameraPoint(float t) const override { return {std::clamp(t, 0.0f, 1.0f) * 20, 5, -4500}; }
+    Vector3 GetTargetPoint(float t) const override { return {std::clamp(t, 0.0f, 1.0f) * 20, 0, -4510}; }
+    Ref<Transform> GetCloseUpSpotA() const override { return spotA; }
+    Ref<Transform> GetCloseUpSpotB() const override { return spotB; }
+    Ref<Transform> GetCloseUpTargetA() const override { return spotA; }
+    Ref<Transform> GetCloseUpTargetB() const override { return spotB; }
+
+    Ref<Transform> spotA;
+    Ref<Transform> spotB;
+};
+
+TEST_F(GameCameraControllerTest, TheShowroomViewSnapsToItsPathAndADragWalksItAtMostAStepACallWrapping) {
+    TestShowroomRig& rig = GameObject::Create("Rig").AddComponent<TestShowroomRig>();
+    rig.spotA = &GameObject::Create("Spot A").GetTransform();
+    rig.spotA->SetPosition({-3, 2, -4495});
+    rig.spotB = &GameObject::Create("Spot B").GetTransform();
+    rig.spotB->SetPosition({23, 2, -4495});
+    controller->SetShowroomRig(&rig);
+    GameFlags::SetShowroomActive(true);
+    controller->SetShowroomView(true);
+    EXPECT_LT(Vector3::Distance(CameraPosition(), rig.GetCameraPoint(0)), 1e-3f)
+        << "the stage is far away: the camera is put there";
+
+    // A drag of any size moves the spot back by at most 0.05 a call, and past the start it wraps to the end.
+    const auto drag = [this](float pixels) {
+        controller->OnDrag({Vector2(pixels / static_cast<float>(Screen::Width()), 0), Vector2(0.5f, 0.5f)});
+    };
+    drag(1000);
+    EXPECT_FLOAT_EQ(controller->GetShowroomSpot(), 0.95f);
+    drag(-0.1f);
+    EXPECT_NEAR(controller->GetShowroomSpot(), 0.97f, 1e-5f) << "a fifth of the pixels";
+    drag(-1000);
+    drag(-1000);
+    EXPECT_NEAR(controller->GetShowroomSpot(), 0.07f, 1e-5f) << "past the end, round to the start";
+
+    // In the close-up the drag moves nothing, and the camera goes to the nearer spot.
+    GameCameraController::SetShowroomCloseUp(true);
+    const float spot = controller->GetShowroomSpot();
+    drag(1000);
+    EXPECT_EQ(controller->GetShowroomSpot(), spot);
+    RunSeconds(6);
+    EXPECT_LT(Vector3::Distance(CameraPosition(), rig.spotA->Position()), 1.0f);
+
+    // Closing gives the camera back to the machine.
+    GameCameraController::SetShowroomCloseUp(false);
+    GameFlags::SetShowroomActive(false);
+    controller->SetShowroomView(false);
+    RunFrames(3);
+    EXPECT_LT(Vector3::Distance(CameraPosition(), truck->GetTransform().Position()), 60.0f);
 }
 
 TEST_F(GameCameraControllerTest, TheTruckIsFramedWell) {
