@@ -65,7 +65,6 @@ const std::set<std::string> kNotNamedByContent{
     "LapTimer",
     "LapTimerTrigger",
     "LightHaloBlinker",
-    "LinkTile",
     "LinkageAligner",
     "LinkedBodyMachine",
     "LinkedBodyPart",
