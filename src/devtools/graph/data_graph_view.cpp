@@ -1,5 +1,7 @@
 #include "devtools/graph/data_graph_view.h"
 
+#include "foundation/graphics/color_palette.h"
+
 #include <fmt/args.h>
 #include <fmt/format.h>
 
@@ -9,9 +11,9 @@
 namespace sitework::devtools {
 namespace {
 
-/// The two colours of the chart's palette: its grey lines and its light marks.
-constexpr Color kPaletteGrey{0.62f, 0.66f, 0.72f, 1};
-constexpr Color kPaletteLight{0.9f, 0.92f, 0.95f, 1};
+/// The entries of the game's palette that the chart's lines and marks take.
+constexpr int kGridColour = 9;
+constexpr int kMarkColour = 17;
 
 std::string Format(std::string_view format, float value) {
     try {
@@ -45,10 +47,12 @@ DataGraphView::DataGraphView(const GraphFrame& givenFrame, float window, float i
       frame(givenFrame),
       windowLength(window),
       sampleInterval(interval) {
-    lineColor = kPaletteLight * 0.3f;
-    gridA = {true, GraphGrid::Mode::Vertical, {1, 1}, kPaletteGrey * 0.2f, 10};
-    gridB = {true, GraphGrid::Mode::Vertical, {10, 10}, kPaletteGrey * 0.4f, 1};
-    dotGrid = {true, GraphGrid::Mode::Both, {0.1f, 0.1f}, kPaletteLight * 0.2f, 10};
+    const Color grid = ColorPalette::At(kGridColour);
+    const Color mark = ColorPalette::At(kMarkColour);
+    lineColor = mark * 0.3f;
+    gridA = {true, GraphGrid::Mode::Vertical, {1, 1}, grid * 0.2f, 10};
+    gridB = {true, GraphGrid::Mode::Vertical, {10, 10}, grid * 0.4f, 1};
+    dotGrid = {true, GraphGrid::Mode::Both, {0.1f, 0.1f}, mark * 0.2f, 10};
 }
 
 Rect DataGraphView::ClampView(Rect view) const {

@@ -31,7 +31,7 @@ struct GraphGrid {
     bool visible = true;
     Mode mode = Mode::Both;
     Vector2 step{1, 1};
-    Color color;
+    Color color; ///< Entry 9 of the game's palette times 0.3 when the chart sets none.
     int minimumSpacing = 1;
 
     bool IsVisible(const PixelCanvas& canvas) const;

@@ -81,7 +81,13 @@ private:
 };
 
 bool DeveloperTools::IsEnabled() {
-    return IniSettings::GetBool(kSettingsSection, kSettingsKey, false);
+    try {
+        return IniSettings::GetBool(kSettingsSection, kSettingsKey, false);
+    } catch (const std::exception& error) {
+        // A mistyped switch leaves the game as a player has it.
+        Log::Warning("The developer tools stay off: {}", error.what());
+        return false;
+    }
 }
 
 Ref<DeveloperTools> DeveloperTools::StartIfEnabled() {
@@ -307,7 +313,6 @@ void DeveloperTools::RefreshProfiling() {
 }
 
 void DeveloperTools::RefreshLog(bool force) {
-    static int framesSinceLog = 0;
     ++framesSinceLog;
     LogFileWriter& writer = LogFileWriter::Instance();
     if (!force && !logDirty && (writer.Revision() == shownRevision || framesSinceLog < kLogRefreshFrames)) {

@@ -85,6 +85,7 @@ private:
     std::shared_ptr<GuiListBox> lines;
     std::shared_ptr<GuiLabel> logStatus;
     std::uint64_t shownRevision = 0;
+    int framesSinceLog = 0;
     bool logDirty = true;
 
     std::shared_ptr<GuiWindow> profiling;

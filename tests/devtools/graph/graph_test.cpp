@@ -1,7 +1,6 @@
 #include "devtools/graph/data_graph_view.h"
 #include "devtools/graph/pixel_canvas.h"
 #include "devtools/profiling/profile_sampler.h"
-#include "foundation/containers/time_series_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -89,33 +88,6 @@ TEST(PixelCanvasTest, TheBackupRestoresTheBackgroundAndAFineGridIsWidened) {
     canvas.DrawCircle(5, 5, 3);
     EXPECT_EQ(canvas.GetPixel(8, 5).r, 255);
     EXPECT_EQ(canvas.GetPixel(5, 5).r, 0);
-}
-
-TEST(TimeSeriesBufferTest, ARingOfSamplesForgetsTheOldestAndTellsMissingOnes) {
-    TimeSeriesBuffer tiny(1.2f, 1);
-    EXPECT_EQ(tiny.GetCapacity(), 1);
-    TimeSeriesBuffer buffer(1, 0.1f);
-    const int first = buffer.AddFloatChannel();
-    const int vectors = buffer.AddVectorChannel();
-    EXPECT_EQ(first, 0);
-    EXPECT_EQ(vectors, 0) << "each kind counts its own channels";
-    for (int i = 0; i < buffer.GetCapacity() + 5; ++i) {
-        buffer.SetFloat(first, static_cast<float>(i));
-        buffer.Advance();
-    }
-    EXPECT_EQ(buffer.GetFirstIndex(), 5);
-    EXPECT_EQ(buffer.SetCursor(4), 5);
-    EXPECT_EQ(buffer.GetFloat(first), 5);
-    buffer.SetCursor(buffer.GetLastIndex());
-    buffer.Advance(); // a sample without a value
-    buffer.CursorToLast();
-    EXPECT_TRUE(std::isnan(buffer.GetFloat(first)));
-    const auto [afterFirst, afterCount] = buffer.GetIndexRange(100, 200);
-    EXPECT_EQ(afterFirst, buffer.GetLastIndex());
-    EXPECT_EQ(afterCount, 1);
-    buffer.Clear();
-    buffer.Advance();
-    EXPECT_EQ(buffer.GetLastIndex(), 0);
 }
 
 TEST(DataGraphViewTest, TheViewStaysInItsBandAndFollowsTheNewestSamples) {

@@ -3,6 +3,8 @@
 #include "devtools/gui/gui_page.h"
 #include "devtools/gui/gui_panels.h"
 #include "devtools/gui/gui_pickers.h"
+#include "engine/gui/gui_context.h"
+#include "engine_api/rendering/texture2d.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
@@ -743,6 +745,77 @@ TEST(GuiPickerTest, TheFontScalerSizesItsStylesFromTheScreenAfterASettingChanged
     scaler.Update(1136, 640);
     EXPECT_EQ(style->fontSize, 8);
     EXPECT_EQ(told, 2);
+}
+
+} // namespace
+} // namespace sitework
+
+namespace sitework {
+namespace {
+
+/// The quads a drawing pass leaves, as rectangles in points from the top left of a 200 by 200 screen.
+std::vector<Rect> DrawnRects(const std::function<void()>& draw) {
+    engine::GuiContext context{engine::GuiTextPainter(nullptr, nullptr)};
+    context.BeginFrame({200, 200}, 1);
+    GuiEvent repaint;
+    repaint.type = GuiEventType::Repaint;
+    context.Run(repaint, draw);
+    const std::shared_ptr<const engine::CanvasDrawList> list = context.EndFrame();
+    std::vector<Rect> rects;
+    for (std::size_t i = 0; i + 3 < list->vertices.size(); i += 4) {
+        const Vector2 min = list->vertices[i].position;
+        const Vector2 max = list->vertices[i + 2].position;
+        rects.push_back({min.x, 200 - max.y, max.x - min.x, max.y - min.y});
+    }
+    return rects;
+}
+
+TEST(GuiControlsTest, ATiledImageCutsItsLastCopiesAtTheEdgesFromTheTopLeft) {
+    GuiTiledImage tiles;
+    tiles.Image = std::make_shared<Texture2D>(64, 32);
+    tiles.SetBoundsIfChanged({0, 0, 100, 50});
+    const std::vector<Rect> drawn = DrawnRects([&] { tiles.Draw(); });
+    ASSERT_EQ(drawn.size(), 4u);
+    EXPECT_EQ(drawn[0], (Rect{0, 0, 64, 32}));
+    EXPECT_EQ(drawn[1], (Rect{0, 32, 64, 18}));
+    EXPECT_EQ(drawn[2], (Rect{64, 0, 36, 32}));
+    EXPECT_EQ(drawn[3], (Rect{64, 32, 36, 18}));
+    tiles.TileWidthFromTexture = false;
+    tiles.TileHeightFromTexture = false;
+    EXPECT_EQ(DrawnRects([&] { tiles.Draw(); }).size(), 1u) << "stretched once over the bounds";
+}
+
+TEST(GuiControlsTest, AnOutlinedLabelsCopiesStandOffByTheOutlineAndDrawBeforeIt) {
+    GuiOutlinedLabel label("Depot");
+    label.OutlineOffset = GuiEdges(2);
+    label.SetBoundsIfChanged({10, 10, 80, 20});
+    auto style = std::make_shared<GuiStyle>(*Gui::skin().label);
+    style->fontSize = 14;
+    style->normal.background = Color::White(); // a quad for each copy, to find them by
+    label.FontSizeDelta = 2;
+    label.SetStyle(style);
+    const std::vector<Rect> drawn = DrawnRects([&] { label.Draw(); });
+    ASSERT_EQ(drawn.size(), 5u);
+    EXPECT_EQ(drawn[0], (Rect{8, 10, 80, 20}));  // left
+    EXPECT_EQ(drawn[1], (Rect{10, 8, 80, 20}));  // upper
+    EXPECT_EQ(drawn[2], (Rect{12, 10, 80, 20})); // right
+    EXPECT_EQ(drawn[3], (Rect{10, 12, 80, 20})); // lower
+    EXPECT_EQ(drawn[4], (Rect{10, 10, 80, 20})); // the label on top
+    EXPECT_EQ(style->fontSize, 14) << "the copies have a style of their own";
+}
+
+TEST(GuiPanelTest, AScrollViewKeepsRoomForItsBarInsideThePaddingItReports) {
+    GuiScrollView view;
+    view.SetPadding(GuiEdges(2));
+    EXPECT_EQ(view.Padding(), GuiEdges(2));
+    view.SetBoundsIfChanged({0, 0, 100, 60});
+    EXPECT_EQ(view.GetClientRect(), (Rect{2, 2, 96, 56}));
+    EXPECT_FALSE(view.SetScrollPosition({}));
+    auto tall = view.Add(std::make_shared<Plain>(50, 200));
+    Gui::Dispatch({}, [&] { view.Draw(); });
+    EXPECT_EQ(tall->Bounds().width, 50);
+    EXPECT_GE(view.ViewRect().height, 200);
+    EXPECT_EQ(view.ViewRect().width, 80) << "the client less the bar's 16";
 }
 
 } // namespace

@@ -25,6 +25,10 @@ TEST_F(DeveloperToolsTest, OnlyTheTechnicalSettingsStartTheToolsAndTheirLayerRun
     RunFrames(3);
     EXPECT_EQ(engine::GuiSystem::Get().FramesRun(), 0);
 
+    IniSettings::SetString(DeveloperTools::kSettingsSection, DeveloperTools::kSettingsKey, "yes please");
+    EXPECT_FALSE(DeveloperTools::StartIfEnabled());
+    EXPECT_EQ(TakeWarnings().size(), 1u) << "a mistyped switch is told of and leaves the tools off";
+
     UseSettings(true);
     const Ref<DeveloperTools> tools = DeveloperTools::StartIfEnabled();
     ASSERT_TRUE(tools);
