@@ -32,6 +32,7 @@
 #include "services/cloud/cloud_document_store.h"
 #include "services/reports/crash_reports.h"
 #include "services/reports/log_capture.h"
+#include "services/social/screenshot_share.h"
 #include "services/web/https_transport.h"
 #include "startup/game_load_routine.h"
 #include "startup/startup_controller.h"
@@ -39,6 +40,7 @@
 #include "texts/services.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
+#include "ui/popups/screenshot_share_dialog.h"
 
 #include <cmath>
 #include <cstdio>
@@ -116,6 +118,10 @@ Routine GameController::MenuStartRoutine() {
     FileStore::Init();
     // The transfer of companies goes to the addresses the settings give, and to none while they give none.
     HttpsTransport::Install();
+    // A picture shared from its popup goes where the sharing puts pictures, when the player allows it.
+    *ScreenshotShareDialog::uploader = [](const std::shared_ptr<Texture2D>& picture, const std::string& comment) {
+        ScreenshotShare::Upload(picture, comment);
+    };
 
     const int width = Screen::Width();
     const int height = Screen::Height();
