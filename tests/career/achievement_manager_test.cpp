@@ -199,10 +199,10 @@ TEST_F(AchievementManagerTest, ASavedGameRestoresTheAchievements) {
 }
 
 TEST_F(AchievementManagerTest, MedalsByTier) {
-    EXPECT_EQ(AchievementManager::GetMedalIcon(kTiered, 1), 248);
-    EXPECT_EQ(AchievementManager::GetMedalIcon(kTiered, 3), 250);
-    EXPECT_EQ(AchievementManager::GetMedalIcon(kTiered, 4), 251);
-    EXPECT_EQ(AchievementManager::GetMedalIcon(kRepeatable, 1), 251) << "a one-tier achievement";
+    EXPECT_EQ(AchievementManager::GetMedalIcon(kTiered, 1), IconId::MedalFirstTier);
+    EXPECT_EQ(AchievementManager::GetMedalIcon(kTiered, 3), IconId::MedalThirdTier);
+    EXPECT_EQ(AchievementManager::GetMedalIcon(kTiered, 4), IconId::MedalSingle);
+    EXPECT_EQ(AchievementManager::GetMedalIcon(kRepeatable, 1), IconId::MedalSingle) << "a one-tier achievement";
 }
 
 /// Takes the reward notifications that the interface would show.

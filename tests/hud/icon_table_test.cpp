@@ -3,26 +3,39 @@
 #include "engine_api/resources/resources.h"
 #include "hud/interface/icon_table.h"
 #include "support/engine_test.h"
+#include "ui/icons/icon_id.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
 
 namespace sitework {
 namespace {
 
 using IconTableTest = test::EngineTest;
 
-TEST_F(IconTableTest, GivesEachNumberItsIconAndNoneBetween) {
-    const auto table = ContentNode::Parse("{7: ui/icons/play, 198: ui/icons/back}", "table.yaml").As<IconTable>();
-    EXPECT_EQ(table.Find(7), Resources::Load<Sprite>("ui/icons/play"));
-    EXPECT_EQ(table.Find(198), Resources::Load<Sprite>("ui/icons/back"));
-    for (const int gap : {-1, 0, 8, 197, 199, 100000}) {
-        EXPECT_FALSE(table.Find(gap)) << gap;
+// Content names an icon; older content wrote its number, and both come to the same icon.
+TEST_F(IconTableTest, ReadsNamesAndNumbersAndNothingBetween) {
+    const auto table =
+        ContentNode::Parse("{ChecklistDone: ui/icons/play, 198: ui/icons/back}", "table.yaml").As<IconTable>();
+    EXPECT_EQ(table.Find(IconId::ChecklistDone), Resources::Load<Sprite>("ui/icons/play"));
+    EXPECT_EQ(table.Find(IconId::Drive), Resources::Load<Sprite>("ui/icons/back"));
+    EXPECT_EQ(table.Size(), 2u);
+    for (const IconId gap : {IconId::None, IconId::ChecklistOpen, IconId::Scrap, IconId::JointHint}) {
+        EXPECT_FALSE(table.Find(gap)) << EnumName(gap);
     }
 }
 
-TEST_F(IconTableTest, AKeyThatIsNoNumberFailsWithItsLine) {
-    for (const char* text : {"{drive: ui/icons/play}", "{-3: ui/icons/play}", "{12a: ui/icons/play}"}) {
-        EXPECT_THROW(ContentNode::Parse(text, "table.yaml").As<IconTable>(), ContentError) << text;
+TEST_F(IconTableTest, AKeyThatIsNeitherNameNorNumberFailsWithItsLine) {
+    for (const char* key : {"drive", "Nothing", "-3", "12a"}) {
+        const std::string text = fmt::format("Drive: ui/icons/play\n{}: ui/icons/play\n", key);
+        try {
+            ContentNode::Parse(text, "table.yaml").As<IconTable>();
+            ADD_FAILURE() << key << " was read";
+        } catch (const ContentError& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr("table.yaml:2:")) << key;
+        }
     }
-    EXPECT_THROW(ContentNode::Parse("{4: ui/icons/nothing}", "table.yaml").As<IconTable>(), ContentError);
+    EXPECT_THROW(ContentNode::Parse("{Drive: ui/icons/nothing}", "table.yaml").As<IconTable>(), ContentError);
 }
 
 // Every icon the main scene names is there and draws.
@@ -50,7 +63,9 @@ TEST_F(IconTableTest, TheMainSceneTableLoadsWhole) {
     const auto table = found->As<IconTable>();
     EXPECT_GE(table.Size(), 20u);
     for (const ContentNode& entry : found->Entries()) {
-        const auto sprite = table.Find(std::stoi(entry.Key()));
+        const std::optional<IconId> id = ParseEnum<IconId>(entry.Key());
+        ASSERT_TRUE(id) << entry.Key() << " is written as a name";
+        const auto sprite = table.Find(*id);
         ASSERT_TRUE(sprite && sprite->Picture()) << entry.Key();
     }
 }

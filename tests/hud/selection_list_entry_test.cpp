@@ -13,6 +13,7 @@
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
 #include "support/engine_test.h"
+#include "ui/icons/icon_id.h"
 #include "ui/ui_test_support.h"
 
 namespace sitework {
@@ -81,7 +82,7 @@ protected:
 
 TEST_F(TravelEntryTest, OnlyAMoveThatWasMadeCountsTowardTheTravelAchievement) {
     const SelectionListEntry entry = SelectionListEntry::FromLocation(&yard);
-    EXPECT_EQ(entry.iconId, 57) << "the depot's icon";
+    EXPECT_EQ(entry.iconId, IconId::PlaceDepot);
     EXPECT_TRUE(entry.enabled);
 
     entry.tapAction(); // no free spot: the machine stays
@@ -129,10 +130,10 @@ TEST_F(FleetEntryTest, TheMachineInHandIsDimmedAndSaysWhy) {
 
 TEST(SelectionListEntry, IconsOfUnknownMachinesAndPlacesFallBack) {
     for (const auto& [type, icon] : {std::pair{1, 408}, {9, 437}, {44, 440}, {0, 443}, {45, 443}}) {
-        EXPECT_EQ(SelectionListEntry::MachineIconId(type), icon) << type;
+        EXPECT_EQ(static_cast<int>(SelectionListEntry::MachineIconId(type)), icon) << type;
     }
     for (const auto& [kind, icon] : {std::pair{0, 71}, {10, 80}, {-1, 73}, {11, 73}}) {
-        EXPECT_EQ(SelectionListEntry::LocationIconId(kind), icon) << kind;
+        EXPECT_EQ(static_cast<int>(SelectionListEntry::LocationIconId(kind)), icon) << kind;
     }
 }
 

@@ -99,7 +99,7 @@ TEST(WorldIndicatorTarget, ShowsAPlaceByTheIconOfItsKind) {
     const std::pair<int, int> icons[] = {{0, 170}, {1, 167}, {2, 134}, {3, 210},  {4, 212},  {5, 212}, {6, 196},
                                          {7, 133}, {8, 212}, {9, 212}, {10, 204}, {11, 176}, {99, 212}};
     for (const auto& [kind, icon] : icons) {
-        EXPECT_EQ(WorldIndicatorTarget::LocationIcon(kind), icon) << kind;
+        EXPECT_EQ(static_cast<int>(WorldIndicatorTarget::LocationIcon(kind)), icon) << kind;
     }
 }
 

@@ -140,7 +140,7 @@ overrides:
         const ContextMenuEntry* entry = Entry(actions, c.label);
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->slot, c.slot);
-        EXPECT_EQ(entry->iconId, c.icon);
+        EXPECT_EQ(static_cast<int>(entry->iconId), c.icon);
         EXPECT_TRUE(entry->enabled);
         machine.Deactivate();
         RunFrames(2);

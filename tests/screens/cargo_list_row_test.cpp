@@ -13,7 +13,7 @@ TEST_F(CargoListRowTest, ShowsTheCargoByItsNameInThePlayersLanguage) {
     {name: Amount, RectTransform: {}, Text: {}}, {name: Price, RectTransform: {}, Text: {}},
     {name: Icon, RectTransform: {}, Image: {}}]}])");
     CargoListRow& row = *Find(root, "Row").GetComponent<CargoListRow>();
-    row.SetData("GravelPit", "12 t", "$340", 310);
+    row.SetData("GravelPit", "12 t", "$340", IconId::CargoSacks);
     EXPECT_EQ(row.nameText->GetText(), "Gravel pit");
     EXPECT_EQ(row.secondText->GetText(), "12 t");
     EXPECT_EQ(row.thirdText->GetText(), "$340");

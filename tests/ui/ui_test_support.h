@@ -11,6 +11,7 @@
 #include "foundation/core/manager.h"
 #include "support/pointer_test.h"
 #include "ui/canvas/interface_root.h"
+#include "ui/icons/icon_id.h"
 #include "ui/sound/ui_sound_player.h"
 
 #include <fmt/format.h>
@@ -23,7 +24,7 @@ class TestInterfaceHost : public Manager<TestInterfaceHost>, public IInterfaceHo
 public:
     Ref<IUpdateChannel> GetUpdateChannel() override { return Ref<IUpdateChannel>(this); }
     Ref<ILateUpdateChannel> GetLateUpdateChannel() override { return Ref<ILateUpdateChannel>(this); }
-    std::shared_ptr<Sprite> GetSprite(int) override { return nullptr; }
+    std::shared_ptr<Sprite> GetSprite(IconId) override { return nullptr; }
     bool SetGamePaused(bool value) override {
         const bool changed = paused != value;
         paused = value;

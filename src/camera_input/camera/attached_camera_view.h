@@ -2,6 +2,7 @@
 #pragma once
 
 #include "camera_input/camera/machine_camera_view.h"
+#include "ui/icons/icon_id.h"
 
 namespace sitework {
 
@@ -11,14 +12,13 @@ public:
 
     AttachedCameraView() { attachPivot = true; }
 
-    int GetIconId() const override { return kIconId; }
+    IconId GetIconId() const override { return IconId::AttachedView; }
     void OnActivated() override;
 
 protected:
     void Awake() override;
 
 private:
-    static constexpr int kIconId = 193;
 };
 
 } // namespace sitework

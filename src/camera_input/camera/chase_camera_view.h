@@ -3,6 +3,7 @@
 #pragma once
 
 #include "camera_input/camera/machine_camera_view.h"
+#include "ui/icons/icon_id.h"
 
 namespace sitework {
 
@@ -13,7 +14,7 @@ class ChaseCameraView final : public MachineCameraView {
 public:
     static void DescribeFields(FieldTable<ChaseCameraView>& fields);
 
-    int GetIconId() const override { return kIconId; }
+    IconId GetIconId() const override { return IconId::ChaseView; }
     void UpdateView(float dt) override;
     void OnActivated() override;
     void OnDrag(float dx, float dy) override;
@@ -43,7 +44,6 @@ protected:
     void Start() override;
 
 private:
-    static constexpr int kIconId = 192;
     static constexpr float kMetresPerSecondToKmh = 3.6f;
     /// The slot value of full steering.
     static constexpr float kBusScale = 0.0001f;

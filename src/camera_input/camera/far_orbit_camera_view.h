@@ -2,6 +2,7 @@
 #pragma once
 
 #include "camera_input/camera/orbit_camera_view.h"
+#include "ui/icons/icon_id.h"
 
 namespace sitework {
 
@@ -11,12 +12,11 @@ public:
 
     FarOrbitCameraView() { pitchShare = 0.1f; }
 
-    int GetIconId() const override { return kFarIconId; }
+    IconId GetIconId() const override { return IconId::FarOrbitView; }
     /// Always starts afresh: far out, 130 degrees round from the heading.
     void OnActivated() override;
 
 private:
-    static constexpr int kFarIconId = 191;
     static constexpr float kYawFromHeading = 130.0f;
 };
 

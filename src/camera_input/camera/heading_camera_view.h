@@ -2,6 +2,7 @@
 #pragma once
 
 #include "camera_input/camera/machine_camera_view.h"
+#include "ui/icons/icon_id.h"
 
 namespace sitework {
 
@@ -9,7 +10,7 @@ class HeadingCameraView final : public MachineCameraView {
 public:
     static void DescribeFields(FieldTable<HeadingCameraView>& fields);
 
-    int GetIconId() const override { return kIconId; }
+    IconId GetIconId() const override { return IconId::HeadingView; }
     void UpdateView(float dt) override;
     void OnActivated() override;
     void OnDrag(float dx, float dy) override;
@@ -23,7 +24,6 @@ public:
     float offsetRate = 0.3f;
 
 private:
-    static constexpr int kIconId = 189;
     float Heading() const;
 
     float headingOffset = 0;

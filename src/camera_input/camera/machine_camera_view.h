@@ -6,6 +6,7 @@
 #include "engine_api/math/animation_curve.h"
 #include "machines/core/i_camera_point_part.h"
 #include "machines/core/machine_component.h"
+#include "ui/icons/icon_id.h"
 
 namespace sitework {
 
@@ -24,7 +25,7 @@ public:
     bool HasSavedOrbit() const { return hasSavedOrbit; }
     float SavedDistance() const { return savedDistance; }
     /// The icon of the camera button.
-    virtual int GetIconId() const = 0;
+    virtual IconId GetIconId() const = 0;
 
     // What the follow mode and the gestures call; nothing in the base.
     virtual void UpdateView(float /*dt*/) {}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "camera_input/camera/machine_camera_view.h"
+#include "ui/icons/icon_id.h"
 
 namespace sitework {
 
@@ -9,7 +10,7 @@ class OrbitCameraView : public MachineCameraView {
 public:
     static void DescribeFields(FieldTable<OrbitCameraView>& fields);
 
-    int GetIconId() const override { return kIconId; }
+    IconId GetIconId() const override { return IconId::Joystick; }
     void UpdateView(float dt) override;
     void OnActivated() override;
     void OnDrag(float dx, float dy) override;
@@ -21,7 +22,6 @@ public:
     float yawRate = 0.3f;
 
 protected:
-    static constexpr int kIconId = 190;
     /// Tilting is this much slower than turning.
     float pitchShare = 0.5f;
     float Heading() const;

@@ -10,6 +10,7 @@
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
 #include "services/game_services/game_services_manager.h"
+#include "ui/icons/icon_id.h"
 
 #include <algorithm>
 #include <cmath>
@@ -254,12 +255,13 @@ std::map<std::string, float> AchievementManager::GetProgressReport() const {
     return report;
 }
 
-std::int32_t AchievementManager::GetMedalIcon(AchievementId id, std::int32_t tierShown) {
+IconId AchievementManager::GetMedalIcon(AchievementId id, std::int32_t tierShown) {
     const Achievement* achievement = Get().Find(id);
     if ((achievement && achievement->GetTierCount() == 1) || tierShown < 1 || tierShown > kMedalTiers) {
-        return kMedalOnly;
+        return IconId::MedalSingle;
     }
-    return kMedalFirst + tierShown - 1;
+    // The tiers' medals follow each other from the first.
+    return static_cast<IconId>(static_cast<std::int32_t>(IconId::MedalFirstTier) + tierShown - 1);
 }
 
 } // namespace sitework

@@ -6,6 +6,7 @@
 #include "career/achievements/achievement_record.h"
 #include "engine_api/objects/subscription.h"
 #include "engine_api/objects/trackable.h"
+#include "ui/icons/icon_id.h"
 
 #include <cstdint>
 #include <map>
@@ -22,10 +23,6 @@ class IAchievementProgressSource;
 /// Main thread only.
 class AchievementManager : public Trackable {
 public:
-    // Interface sprites of the medals.
-    static constexpr std::int32_t kMedalFirst = 248;
-    static constexpr std::int32_t kMedalOnly = 251;
-
     AchievementManager() = default;
     ~AchievementManager() override;
     AchievementManager(const AchievementManager&) = delete;
@@ -71,7 +68,7 @@ public:
     const std::map<AchievementId, std::int32_t>& GetPendingProgress() const { return pendingProgress; }
     const std::vector<std::string>& GetPendingUnlocks() const { return pendingUnlocks; }
 
-    static std::int32_t GetMedalIcon(AchievementId id, std::int32_t tierShown);
+    static IconId GetMedalIcon(AchievementId id, std::int32_t tierShown);
 
 private:
     void OnLevelChanged(const LevelChangedArgs& args);

@@ -10,6 +10,7 @@
 #include "data/localization/localization.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
+#include "ui/icons/icon_id.h"
 #include "ui/popups/popup_manager.h"
 
 #include <array>
@@ -31,7 +32,8 @@ constexpr float kReminderSeconds = 3.0f;
 /// Captions of the perks on the perk screen, by perk.
 constexpr std::array<std::int32_t, PerkTree::kPerkCount> kPerkTitleTexts{229, 223, 224, 230, 227};
 /// Icons of the perks on the perk screen, by perk, in the interface's icon table.
-constexpr std::array<std::int32_t, PerkTree::kPerkCount> kPerkIcons{260, 261, 262, 263, 264};
+constexpr std::array<IconId, PerkTree::kPerkCount> kPerkIcons{
+    IconId::PerkRewards, IconId::PerkTrade, IconId::PerkCapacity, IconId::PerkKnowHow, IconId::PerkUpkeep};
 
 PerkModifiers& Modifiers() {
     return PerkModifiers::Get();
@@ -145,8 +147,8 @@ std::int32_t PerkTree::GetPerkTitleText(std::int32_t index) {
     return index >= 0 && index < kPerkCount ? kPerkTitleTexts[static_cast<std::size_t>(index)] : 0;
 }
 
-std::int32_t PerkTree::GetPerkIcon(std::int32_t index) {
-    return index >= 0 && index < kPerkCount ? kPerkIcons[static_cast<std::size_t>(index)] : 0;
+IconId PerkTree::GetPerkIcon(std::int32_t index) {
+    return index >= 0 && index < kPerkCount ? kPerkIcons[static_cast<std::size_t>(index)] : IconId::None;
 }
 
 void PerkTree::ScheduleReminder() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "career/perks/perk_node.h"
+#include "ui/icons/icon_id.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,7 +35,7 @@ public:
     /// Text id of a perk's caption on the perk screen.
     static std::int32_t GetPerkTitleText(std::int32_t index);
     /// Sprite id of a perk's icon in the interface's icon table; 0 for an index outside the tree.
-    static std::int32_t GetPerkIcon(std::int32_t index);
+    static IconId GetPerkIcon(std::int32_t index);
 
     /// Hands the tick scheduler the reminder of unspent points, checked every `kReminderInterval` ticks; once
     /// made, the reminder is not made again until `Reset`, whether or not the scheduler still holds it.

@@ -27,6 +27,7 @@
 #include "texts/cargo.h"
 #include "texts/machines.h"
 #include "ui/context_menu/context_menu.h"
+#include "ui/icons/icon_id.h"
 #include "ui/popups/popup_manager.h"
 
 #include <algorithm>
@@ -37,15 +38,7 @@ namespace sitework {
 
 namespace {
 
-// The entries of the piece's menu: icons by number in the interface's icon table, and their button slots.
-constexpr std::int32_t kRightUpIcon = 185;
-constexpr std::int32_t kLoadIcon = 171;
-constexpr std::int32_t kStoreIcon = 154;
-constexpr std::int32_t kScrapIcon = 197;
-constexpr std::int32_t kStrapIcon = 164;
-constexpr std::int32_t kInfoIcon = 174;
-constexpr std::int32_t kHookIcon = 146;
-constexpr std::int32_t kAttachmentIcon = 145;
+// The button slots of the entries of the piece's menu.
 constexpr std::int32_t kRightUpSlot = 0;
 constexpr std::int32_t kLoadSlot = 1;
 constexpr std::int32_t kStrapSlot = 2;
@@ -123,7 +116,7 @@ void CargoComponent::OnDestroy() {
 }
 
 void CargoComponent::MakeEntries() {
-    const auto entry = [this](auto action, TextId label, std::int32_t icon, std::int32_t slot) {
+    const auto entry = [this](auto action, TextId label, IconId icon, std::int32_t slot) {
         ContextMenuEntry made = [&] {
             if constexpr (std::is_member_function_pointer_v<decltype(action)>) {
                 return ContextMenuEntry(Action(this, action));
@@ -136,15 +129,16 @@ void CargoComponent::MakeEntries() {
         made.slot = slot;
         return made;
     };
-    rightUpEntry = entry(&CargoComponent::RightUp, text::kCargoRightUp, kRightUpIcon, kRightUpSlot);
-    loadEntry = entry(&CargoComponent::LoadIntoCurrentMachine, text::kCargoLoadOnto, kLoadIcon, kLoadSlot);
-    storeEntry = entry(&CargoComponent::StoreAction, text::kCargoPutInStore, kStoreIcon, kStoreSlot);
-    scrapEntry = entry(&CargoComponent::DestroyAction, text::kCargoScrap, kScrapIcon, kScrapSlot);
-    strapEntry = entry(&CargoComponent::ToggleReceiverHolder, text::kCargoStraps, kStrapIcon, kStrapSlot);
-    infoEntry = entry(&CargoComponent::ShowInfo, text::kCargoInfo, kInfoIcon, kInfoSlot);
-    loadAllEntry = entry(&CargoComponent::LoadAllNearCurrentMachine, text::kCargoLoadAllNear, kLoadIcon, kLoadAllSlot);
-    hookEntry = entry(&CargoComponent::HookAction, text::kCargoHook, kHookIcon, kHookSlot);
-    attachmentEntry = entry(&CargoComponent::UseAttachmentPart, text::kMachineDump, kAttachmentIcon, kAttachmentSlot);
+    rightUpEntry = entry(&CargoComponent::RightUp, text::kCargoRightUp, IconId::SetUpright, kRightUpSlot);
+    loadEntry = entry(&CargoComponent::LoadIntoCurrentMachine, text::kCargoLoadOnto, IconId::Load, kLoadSlot);
+    storeEntry = entry(&CargoComponent::StoreAction, text::kCargoPutInStore, IconId::Store, kStoreSlot);
+    scrapEntry = entry(&CargoComponent::DestroyAction, text::kCargoScrap, IconId::Scrap, kScrapSlot);
+    strapEntry = entry(&CargoComponent::ToggleReceiverHolder, text::kCargoStraps, IconId::Zone, kStrapSlot);
+    infoEntry = entry(&CargoComponent::ShowInfo, text::kCargoInfo, IconId::CargoInfo, kInfoSlot);
+    loadAllEntry =
+        entry(&CargoComponent::LoadAllNearCurrentMachine, text::kCargoLoadAllNear, IconId::Load, kLoadAllSlot);
+    hookEntry = entry(&CargoComponent::HookAction, text::kCargoHook, IconId::Hook, kHookSlot);
+    attachmentEntry = entry(&CargoComponent::UseAttachmentPart, text::kMachineDump, IconId::Outlet, kAttachmentSlot);
 }
 
 bool CargoComponent::IsContextMenuAvailable() const {

@@ -13,6 +13,7 @@
 #include "hud/controls/control_input.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/canvas/interface_root.h"
+#include "ui/icons/icon_id.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +39,8 @@ std::array<std::shared_ptr<Sprite>, 2> ControlIconPair(int pairId) {
         int first;
         int second;
     };
-    // By pair number from 1; an unknown number gives the neutral arrow twice.
+    // By pair number from 1; an unknown number gives the neutral arrow twice. The arrows' icons are numbers from 348 to
+    // 379 that no one names apart: the pair table is their one home.
     static constexpr std::array<Pair, 16> kPairs{{{365, 362},
                                                   {363, 364},
                                                   {374, 375},
@@ -57,7 +59,8 @@ std::array<std::shared_ptr<Sprite>, 2> ControlIconPair(int pairId) {
                                                   {369, 368}}};
     constexpr Pair kNeutral{356, 356};
     const Pair pair = pairId >= 1 && pairId <= static_cast<int>(kPairs.size()) ? kPairs[pairId - 1] : kNeutral;
-    return {InterfaceRoot::GetSprite(pair.first), InterfaceRoot::GetSprite(pair.second)};
+    return {InterfaceRoot::GetSprite(static_cast<IconId>(pair.first)),
+            InterfaceRoot::GetSprite(static_cast<IconId>(pair.second))};
 }
 
 void VirtualJoystick::Init() {

@@ -61,6 +61,7 @@
 #include "ui/canvas/interface_root.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/ui_text.h"
+#include "ui/icons/icon_id.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
 
@@ -725,7 +726,7 @@ void HudController::ApplyAttachLook() {
         if (attachHolding && attachReleaseIcon) {
             sprite = attachReleaseIcon;
         } else if (const Ref<IInterfaceHost> host = InterfaceRoot::Host()) {
-            sprite = host->GetSprite(attachKind == kCargoAttachKind ? kCargoAttachSprite : kHookAttachSprite);
+            sprite = host->GetSprite(attachKind == kCargoAttachKind ? IconId::CargoAttach : IconId::HookAttach);
         }
         if (sprite) {
             button->icon->SetSprite(std::move(sprite));

@@ -67,8 +67,6 @@ public:
     /// The machine kind whose driving controls are two sticks set wide apart.
     /// The attach button's icon for a cargo holder; any other kind shows the hook's.
     static constexpr std::int32_t kCargoAttachKind = 0x20000;
-    static constexpr int kCargoAttachSprite = 245;
-    static constexpr int kHookAttachSprite = 246;
     static constexpr KeyCode kAttachKey = KeyCode::Space;
     /// The read-outs refresh once in this many frames plus one.
     static constexpr int kRefreshFrames = 10;

@@ -21,6 +21,7 @@
 #include "screens/showroom/showroom_screen.h"
 #include "screens/slot_info_panel.h"
 #include "ui/canvas/interface_root.h"
+#include "ui/icons/icon_id.h"
 #include "ui/popups/base_popup_view.h"
 #include "ui/windows/menu_panel.h"
 #include "world/environment/environment_controller.h"
@@ -121,7 +122,7 @@ void UIManager::HandleBackKey() {
     }
 }
 
-std::shared_ptr<Sprite> UIManager::GetSprite(int id) {
+std::shared_ptr<Sprite> UIManager::GetSprite(IconId id) {
     return iconSprites.Find(id);
 }
 
@@ -194,24 +195,23 @@ void UIManager::SetHudVisible(bool visible) {
     }
 }
 
-int UIManager::GetCargoIconId(std::string_view cargoName) {
+IconId UIManager::GetCargoIconId(std::string_view cargoName) {
     struct CargoIcon {
         std::string_view name;
-        int id;
+        IconId id;
     };
-    static constexpr std::array<CargoIcon, 6> kIcons{{{"BrickPallet", 308},
-                                                      {"BlockPallet", 309},
-                                                      {"SackPallet", 310},
-                                                      {"OilBarrel", 311},
-                                                      {"PipeBundle", 312},
-                                                      {"SteelBeam", 313}}};
-    constexpr int kOtherCargoIcon = 318;
+    static constexpr std::array<CargoIcon, 6> kIcons{{{"BrickPallet", IconId::CargoBricks},
+                                                      {"BlockPallet", IconId::CargoBlocks},
+                                                      {"SackPallet", IconId::CargoSacks},
+                                                      {"OilBarrel", IconId::CargoOil},
+                                                      {"PipeBundle", IconId::CargoPipes},
+                                                      {"SteelBeam", IconId::CargoBeams}}};
     for (const CargoIcon& icon : kIcons) {
         if (icon.name == cargoName) {
             return icon.id;
         }
     }
-    return kOtherCargoIcon;
+    return IconId::CargoOther;
 }
 
 void UIManager::OpenPage(std::int32_t flags, std::int32_t page, std::int32_t siteId) {

@@ -11,6 +11,7 @@
 #include "hud/interface/icon_table.h"
 #include "missions/runtime/mission_interface.h"
 #include "ui/canvas/interface_host.h"
+#include "ui/icons/icon_id.h"
 
 #include <cstdint>
 #include <memory>
@@ -59,7 +60,7 @@ public:
 
     // What the toolkit asks of its host.
     Ref<IUpdateChannel> GetUpdateChannel() override { return this; }
-    std::shared_ptr<Sprite> GetSprite(int id) override;
+    std::shared_ptr<Sprite> GetSprite(IconId id) override;
     bool IsDaytime() override;
     std::string GetCompanyLogoPath() override;
     bool SetGamePaused(bool paused) override;
@@ -122,7 +123,7 @@ public:
     static bool HasLocationPage(std::int32_t kind);
 
     /// The icon of a cargo type in the icon table; one shared icon for a type that has none of its own.
-    static int GetCargoIconId(std::string_view cargoName);
+    static IconId GetCargoIconId(std::string_view cargoName);
 
     /// Acts on the back key once, as in a frame in which it was let go.
     void HandleBackKey();

@@ -3,6 +3,7 @@
 
 #include "engine_api/objects/delegate.h"
 #include "foundation/core/managed_behaviour.h"
+#include "ui/icons/icon_id.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +18,7 @@ class Text;
 /// What a row offers.
 struct MapActionData {
     std::string label;
-    std::int32_t iconId = 0;
+    IconId iconId = IconId::None;
     bool enabled = true;
     std::function<void()> action;
 };

@@ -13,6 +13,7 @@
 #include "hud/map/world_indicator_target.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/controls/animated_button.h"
+#include "ui/icons/icon_id.h"
 
 namespace sitework {
 
@@ -103,7 +104,7 @@ void MapIndicatorView::ApplyLook() {
             icon->SetColor(Palette::White.ToColor());
         }
     }
-    icon->SetSprite(InterfaceRoot::GetSprite(target->IconId()));
+    icon->SetSprite(InterfaceRoot::GetSprite(target->Icon()));
 }
 
 void MapIndicatorView::OnClick() {

@@ -47,6 +47,7 @@
 #include "texts/mission_basics.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/animated_toggle.h"
+#include "ui/icons/icon_id.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
 
@@ -600,7 +601,7 @@ void MapPanel::ShowMachineInfo(const Ref<Machine>& machine) {
     std::vector<MapActionData> buttons;
     if (IsTakeable(machine->GetControlKind())) {
         const bool enabled = machine != CurrentMachine() && CanLeaveCurrent();
-        buttons.push_back({Localization::GetText(text::kFleetTakeOver), kSwitchIcon, enabled,
+        buttons.push_back({Localization::GetText(text::kFleetTakeOver), IconId::Drive, enabled,
                            [machine] { SwitchToMachine(machine); }});
     }
     ShowInfo(MachineName(*machine), buttons);
@@ -610,7 +611,7 @@ void MapPanel::ShowLocationInfo(const Ref<Location>& location) {
     std::vector<MapActionData> buttons;
     const bool isTarget = NavigationTarget() == location;
     Ref<MapPanel> self = this;
-    buttons.push_back({Localization::GetText(isTarget ? text::kMapClearWay : text::kShowTheWay), kNavigateIcon,
+    buttons.push_back({Localization::GetText(isTarget ? text::kMapClearWay : text::kShowTheWay), IconId::MapOpenArea,
                        location->IsAvailable(), [self, location, isTarget] {
                            if (!self) {
                                return;
@@ -619,10 +620,10 @@ void MapPanel::ShowLocationInfo(const Ref<Location>& location) {
                        }});
     const auto kind = static_cast<std::int32_t>(location->kind);
     if (location->kind != LocationKind::OpenArea) {
-        buttons.push_back({Localization::GetText(text::kMapTravelHere), kSwitchIcon, location->IsUnlocked(),
+        buttons.push_back({Localization::GetText(text::kMapTravelHere), IconId::Drive, location->IsUnlocked(),
                            [location] { TeleportToLocation(location); }});
         if (HasLocationPage(kind)) {
-            buttons.push_back({Localization::GetText(text::kMapOpenPlace), kPageIcon, location->IsUnlocked(),
+            buttons.push_back({Localization::GetText(text::kMapOpenPlace), IconId::Open, location->IsUnlocked(),
                                [location] { OpenLocationPage(location); }});
         }
     }
@@ -636,18 +637,19 @@ void MapPanel::ShowMissionInfo(const std::shared_ptr<MissionData>& mission) {
         const Ref<Location> area = running ? running->GetArea() : Ref<Location>();
         const bool isTarget = area && NavigationTarget() == area;
         Ref<MapPanel> self = this;
-        buttons.push_back({Localization::GetText(isTarget ? text::kMapClearWay : text::kShowTheWay), kNavigateIcon,
-                           true, [self, area, isTarget] {
+        buttons.push_back({Localization::GetText(isTarget ? text::kMapClearWay : text::kShowTheWay),
+                           IconId::MapOpenArea, true, [self, area, isTarget] {
                                if (!self) {
                                    return;
                                }
                                isTarget ? self->ClearNavigation() : self->NavigateToLocation(area);
                            }});
         buttons.push_back(
-            {Localization::GetText(text::kMapTravelHere), kSwitchIcon, true, [area] { TeleportToLocation(area); }});
-        buttons.push_back({Localization::GetText(text::kMapJobPage), kMissionIcon, true, &MapPanel::OpenMissionPage});
+            {Localization::GetText(text::kMapTravelHere), IconId::Drive, true, [area] { TeleportToLocation(area); }});
+        buttons.push_back(
+            {Localization::GetText(text::kMapJobPage), IconId::MapMission, true, &MapPanel::OpenMissionPage});
     } else {
-        buttons.push_back({Localization::GetText(text::kMapBriefing), kMachineIcon, true,
+        buttons.push_back({Localization::GetText(text::kMapBriefing), IconId::MapMachine, true,
                            [mission] { OpenMissionBriefing(mission); }});
     }
     ShowInfo(mission->GetTitle(), buttons);
@@ -675,7 +677,7 @@ void MapPanel::ShowGroupInfo(const Target& group) {
                 continue;
             }
             const bool enabled = *machine == CurrentMachine() || CanLeaveCurrent();
-            buttons.push_back({MachineName(**machine), WorldIndicatorTarget::kMachineIcon, enabled, [memberAt, i] {
+            buttons.push_back({MachineName(**machine), IconId::MapMachine, enabled, [memberAt, i] {
                                    if (const Target member = memberAt(i)) {
                                        if (const auto* m = std::get_if<Ref<Machine>>(&member->Target())) {
                                            SwitchToMachine(*m);
@@ -691,7 +693,7 @@ void MapPanel::ShowGroupInfo(const Target& group) {
                 continue;
             }
             buttons.push_back(
-                {LocalizationManager::GetTextForEnum((*location)->kind), kLocationIcon, true, [memberAt, i] {
+                {LocalizationManager::GetTextForEnum((*location)->kind), IconId::MapStageYard, true, [memberAt, i] {
                      if (const Target member = memberAt(i)) {
                          if (const auto* l = std::get_if<Ref<Location>>(&member->Target())) {
                              TeleportToLocation(*l);

@@ -38,13 +38,6 @@ public:
 
     /// Filter bits by kind; all four together.
     static constexpr std::int32_t kAllKinds = 15;
-    /// Icons of the info panel's actions.
-    static constexpr std::int32_t kNavigateIcon = 176;
-    static constexpr std::int32_t kSwitchIcon = 198;
-    static constexpr std::int32_t kPageIcon = 157;
-    static constexpr std::int32_t kMissionIcon = 173;
-    static constexpr std::int32_t kMachineIcon = 206;
-    static constexpr std::int32_t kLocationIcon = 170;
     /// Site stages that have an area of their own on the map.
     static constexpr std::int32_t kStageCount = 4;
 

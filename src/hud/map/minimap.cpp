@@ -27,6 +27,7 @@
 #include "missions/runtime/mission.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/controls/animated_button.h"
+#include "ui/icons/icon_id.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/sound/ui_sound_player.h"
 
@@ -86,16 +87,16 @@ float Minimap::Bearing(const Vector3& forward, const Vector3& right, const Vecto
     return Vector3::Dot(right, direction) > 0.0f ? -angle : angle;
 }
 
-int Minimap::IconForKind(std::int32_t kind) {
+IconId Minimap::IconForKind(std::int32_t kind) {
     switch (static_cast<LocationKind>(kind)) {
-    case LocationKind::StageYard: return 217;
-    case LocationKind::Supplier: return 216;
-    case LocationKind::Depot: return 215;
-    case LocationKind::Workshop: return 221;
-    case LocationKind::FuelStation: return 219;
-    case LocationKind::Dealer: return 214;
-    case LocationKind::CompanySilo: return 220;
-    default: return kOtherPlaceIcon;
+    case LocationKind::StageYard: return IconId::MinimapStageYard;
+    case LocationKind::Supplier: return IconId::MinimapSupplier;
+    case LocationKind::Depot: return IconId::MinimapDepot;
+    case LocationKind::Workshop: return IconId::MinimapWorkshop;
+    case LocationKind::FuelStation: return IconId::MinimapFuelStation;
+    case LocationKind::Dealer: return IconId::MinimapDealer;
+    case LocationKind::CompanySilo: return IconId::MinimapCompanySilo;
+    default: return IconId::MinimapOther;
     }
 }
 

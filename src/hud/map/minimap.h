@@ -9,6 +9,7 @@
 #include "engine_api/math/vector3.h"
 #include "foundation/core/managed_behaviour.h"
 #include "missions/runtime/mission_interface.h"
+#include "ui/icons/icon_id.h"
 
 #include <cstdint>
 #include <utility>
@@ -30,8 +31,6 @@ class Minimap : public ManagedBehaviour, public INavigationTarget {
 public:
     /// Interface units from the centre to the rim, where every marker farther than `mapRadius` sits.
     static constexpr float kRimDistance = 140.0f;
-    /// The icon of a place marker by the place's kind; any other kind shows `kOtherPlaceIcon`.
-    static constexpr int kOtherPlaceIcon = 212;
     /// Text ids of the announcements.
     static constexpr std::int32_t kTargetSetText = 766;
     static constexpr std::int32_t kTargetClearedText = 130;
@@ -69,7 +68,7 @@ public:
     static float PinDistance(float squaredDistance, float mapRadius);
     /// Degrees: the bearing of `point` seen from `from` along the ground, 0 straight ahead, negative to the right.
     static float Bearing(const Vector3& forward, const Vector3& right, const Vector3& from, const Vector3& point);
-    static int IconForKind(std::int32_t kind);
+    static IconId IconForKind(std::int32_t kind);
 
     void Init() override;
     void SetEnabled(bool on);

@@ -16,6 +16,7 @@
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_manager.h"
 #include "missions/runtime/mission.h"
+#include "ui/icons/icon_id.h"
 
 #include <algorithm>
 
@@ -35,24 +36,24 @@ std::vector<std::shared_ptr<WorldIndicatorTarget>>& SplitList() {
 
 } // namespace
 
-int WorldIndicatorTarget::LocationIcon(std::int32_t kind) {
+IconId WorldIndicatorTarget::LocationIcon(std::int32_t kind) {
     switch (static_cast<LocationKind>(kind)) {
-    case LocationKind::StageYard: return 170;
-    case LocationKind::Supplier: return 167;
-    case LocationKind::Depot: return 134;
-    case LocationKind::Workshop: return 210;
-    case LocationKind::FuelStation: return 196;
-    case LocationKind::Dealer: return 133;
-    case LocationKind::CompanySilo: return 204;
-    case LocationKind::OpenArea: return 176;
-    default: return kOtherLocationIcon;
+    case LocationKind::StageYard: return IconId::MapStageYard;
+    case LocationKind::Supplier: return IconId::MapSupplier;
+    case LocationKind::Depot: return IconId::MapDepot;
+    case LocationKind::Workshop: return IconId::MapWorkshop;
+    case LocationKind::FuelStation: return IconId::MapFuelStation;
+    case LocationKind::Dealer: return IconId::Unlock;
+    case LocationKind::CompanySilo: return IconId::OnMission;
+    case LocationKind::OpenArea: return IconId::MapOpenArea;
+    default: return IconId::MinimapOther;
     }
 }
 
 void WorldIndicatorTarget::SetMachine(const Ref<Machine>& machine) {
     target = machine;
     kind = IndicatorKind::Machine;
-    iconId = kMachineIcon;
+    iconId = IconId::MapMachine;
     isCurrent = keepSeparate = machine->IsActive();
     SetPosition(machine->GetTransform().Position());
 }
@@ -60,7 +61,7 @@ void WorldIndicatorTarget::SetMachine(const Ref<Machine>& machine) {
 void WorldIndicatorTarget::SetMission(const std::shared_ptr<MissionData>& mission, bool running) {
     target = mission;
     kind = IndicatorKind::Mission;
-    iconId = kMissionIcon;
+    iconId = IconId::MapMission;
     isCurrent = running;
     keepSeparate = true;
     if (running) {
@@ -91,7 +92,7 @@ void WorldIndicatorTarget::SetLocation(const Ref<Location>& location) {
 void WorldIndicatorTarget::SetStageArea(const std::shared_ptr<MapStageArea>& area) {
     target = area;
     kind = IndicatorKind::StageArea;
-    iconId = kStageAreaIcon;
+    iconId = IconId::PickUp;
     isCurrent = keepSeparate = false;
     SetPosition(area->position);
 }

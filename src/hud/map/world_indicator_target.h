@@ -6,6 +6,7 @@
 #include "engine_api/math/vector2.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
+#include "ui/icons/icon_id.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,15 +36,10 @@ public:
     using Subject = std::variant<std::monostate, Ref<Machine>, Ref<Location>, std::shared_ptr<MissionData>,
                                  std::shared_ptr<MapStageArea>>;
 
-    static constexpr int kMachineIcon = 206;
-    static constexpr int kMissionIcon = 173;
-    static constexpr int kStageAreaIcon = 169;
-    static constexpr int kOtherLocationIcon = 212;
-
     explicit WorldIndicatorTarget(IIndicatorLayer& layer) : layer(&layer) {}
 
     /// The icon of a place by its kind's number.
-    static int LocationIcon(std::int32_t kind);
+    static IconId LocationIcon(std::int32_t kind);
 
     void SetMachine(const Ref<Machine>& machine);
     /// A running job sits at its area; an offered one at the place it names. An offer whose place is not found
@@ -75,7 +71,7 @@ public:
     bool HasView() const { return static_cast<bool>(view); }
     const Ref<MapIndicatorView>& GetView() const { return view; }
     IndicatorKind Kind() const { return kind; }
-    int IconId() const { return iconId; }
+    IconId Icon() const { return iconId; }
     bool IsCurrent() const { return isCurrent; }
     bool KeepsSeparate() const { return keepSeparate; }
     bool IsMerged() const { return isMerged; }
@@ -98,7 +94,7 @@ private:
     Vector3 screenPoint;
     Vector2 localPoint;
     IndicatorKind kind = IndicatorKind::None;
-    int iconId = 0;
+    IconId iconId = IconId::None;
     bool isCurrent = false;
     bool keepSeparate = false;
     Vector2 placedPosition;

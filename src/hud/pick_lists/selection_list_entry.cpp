@@ -22,6 +22,7 @@
 #include "machines/fleet/fleet_manager.h"
 #include "texts/fleet.h"
 #include "texts/hud.h"
+#include "ui/icons/icon_id.h"
 #include "ui/popups/popup_manager.h"
 
 #include <array>
@@ -30,14 +31,18 @@
 namespace sitework {
 namespace {
 
-// The icons of machine types 1 to 44.
+// The icons of machine types 1 to 44, by number: they lie between 404 and 443 in no order of their own, and only
+// those that the icon table gives a picture have a name. A type with no icon of its own has `IconId::MachineUnknown`.
 constexpr std::array<std::int32_t, 44> kMachineIcons{
     408, 409, 410, 411, 412, 413, 414, 415, 437, 416, 417, 418, 419, 420, 421, 422, 428, 430, 443, 443, 407, 429,
     431, 434, 427, 432, 433, 435, 436, 443, 443, 443, 404, 405, 406, 443, 426, 425, 423, 424, 441, 438, 439, 440,
 };
 
 // The icons of the kinds of place 0 to 10.
-constexpr std::array<std::int32_t, 11> kLocationIcons{71, 70, 57, 81, 64, 73, 79, 56, 73, 73, 80};
+constexpr std::array<IconId, 11> kLocationIcons{IconId::PlaceStageYard,   IconId::PlaceSupplier,   IconId::PlaceDepot,
+                                                IconId::PlaceWorkshop,    IconId::PlaceSite,       IconId::PlaceOther,
+                                                IconId::PlaceFuelStation, IconId::PlaceDealer,     IconId::PlaceOther,
+                                                IconId::PlaceOther,       IconId::PlaceCompanySilo};
 
 // How the travel list moves a machine: to any free spot, paid by distance, behind the loading screen when far.
 constexpr int kAnySpot = 0;
@@ -47,9 +52,9 @@ constexpr bool kImmediate = false;
 
 } // namespace
 
-std::int32_t SelectionListEntry::LocationIconId(std::int32_t kind) {
+IconId SelectionListEntry::LocationIconId(std::int32_t kind) {
     if (kind < 0 || kind >= static_cast<std::int32_t>(kLocationIcons.size())) {
-        return kUnknownLocationIcon;
+        return IconId::PlaceOther;
     }
     return kLocationIcons[static_cast<std::size_t>(kind)];
 }
@@ -77,11 +82,11 @@ SelectionListEntry SelectionListEntry::FromLocation(const Ref<Location>& locatio
     return entry;
 }
 
-std::int32_t SelectionListEntry::MachineIconId(std::int32_t machineType) {
+IconId SelectionListEntry::MachineIconId(std::int32_t machineType) {
     if (machineType < 1 || machineType > static_cast<std::int32_t>(kMachineIcons.size())) {
-        return kUnknownMachineIcon;
+        return IconId::MachineUnknown;
     }
-    return kMachineIcons[static_cast<std::size_t>(machineType - 1)];
+    return static_cast<IconId>(kMachineIcons[static_cast<std::size_t>(machineType - 1)]);
 }
 
 SelectionListEntry SelectionListEntry::FromMachine(std::function<void()> tapAction, const MachineRecord& record) {

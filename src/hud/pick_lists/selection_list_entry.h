@@ -4,6 +4,7 @@
 
 #include "engine_api/objects/delegate.h"
 #include "engine_api/objects/ref.h"
+#include "ui/icons/icon_id.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,14 +18,10 @@ class MachineCameraView;
 class MachineRecord;
 
 struct SelectionListEntry {
-    /// Icon number of a machine type outside the icon table.
-    static constexpr std::int32_t kUnknownMachineIcon = 443;
-    static constexpr std::int32_t kUnknownLocationIcon = 73;
-
     std::function<void()> tapAction;
     std::function<void()> pressAction;
     /// A sprite of the interface's icon table.
-    std::int32_t iconId = 0;
+    IconId iconId = IconId::None;
     std::string detail;
     std::string caption;
     /// The row's object name when it is not the caption: a machine's row keeps its model's name whatever the
@@ -46,9 +43,9 @@ struct SelectionListEntry {
     static SelectionListEntry FromCameraView(std::function<void()> tapAction, const MachineCameraView& view);
 
     /// The icon of a machine type, by its id.
-    static std::int32_t MachineIconId(std::int32_t machineType);
+    static IconId MachineIconId(std::int32_t machineType);
     /// The icon of a kind of place.
-    static std::int32_t LocationIconId(std::int32_t kind);
+    static IconId LocationIconId(std::int32_t kind);
     /// Asks before a machine is sent back: to the depot when it is the player's, ended when it is rented, with its
     /// cost. Nothing for a machine that is not in the world or in another state. `onDone` runs after a yes.
     static void ShowUseDialog(std::int32_t machineId, std::function<void()> onDone);

@@ -12,6 +12,7 @@
 #include "ui/animation/ui_state_animator.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/controls/animated_button.h"
+#include "ui/icons/icon_id.h"
 
 namespace sitework {
 
@@ -112,9 +113,9 @@ void SelectionListRow::ShowStatus(const SelectionListEntry& entry, std::int32_t 
     }
     statusIcon->SetColor(ValueTextFormatter::PaletteTint(kStatusNoticeColour));
     if (entry.state == MachineRecord::kOnMission) {
-        statusIcon->SetSprite(InterfaceRoot::GetSprite(kOnMissionSprite));
+        statusIcon->SetSprite(InterfaceRoot::GetSprite(IconId::OnMission));
     } else if (entry.state == MachineRecord::kRented) {
-        statusIcon->SetSprite(InterfaceRoot::GetSprite(kRentedSprite));
+        statusIcon->SetSprite(InterfaceRoot::GetSprite(IconId::Rented));
     }
 }
 

@@ -22,9 +22,7 @@ struct SelectionListEntry;
 
 class SelectionListRow final : public ManagedBehaviour {
 public:
-    // Sprites and palette colours of the status mark.
-    static constexpr int kOnMissionSprite = 204;
-    static constexpr int kRentedSprite = 140;
+    // Palette colours of the status mark.
     static constexpr int kStatusOkColour = 11;
     static constexpr int kStatusNoticeColour = 12;
     static constexpr std::string_view kRowName = "Row";

@@ -9,6 +9,7 @@
 #include "engine_api/time/time.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/canvas/interface_root.h"
+#include "ui/icons/icon_id.h"
 
 #include <array>
 
@@ -16,11 +17,12 @@ namespace sitework {
 namespace {
 
 struct HintStyle {
-    int sprite;
+    IconId sprite;
     /// A colour of the interface's palette, by number.
     int paletteColour;
 };
-constexpr std::array<HintStyle, 4> kStyles{{{87, 18}, {86, 12}, {87, 16}, {19, 14}}};
+constexpr std::array<HintStyle, 4> kStyles{
+    {{IconId::HintPin, 18}, {IconId::HintPinAlert, 12}, {IconId::HintPin, 16}, {IconId::HintPinPlace, 14}}};
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include "machines/core/machine_record.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/canvas/interface_root.h"
+#include "ui/icons/icon_id.h"
 
 namespace sitework {
 
@@ -41,7 +42,7 @@ void WorldMarkerWidget::BindProgress(IMaterialContainer& container, Transform& a
     source = &container;
     machine = {};
     fillValue = container.GetFillRatio();
-    Bind(at, kProgressIcon);
+    Bind(at, IconId::Dispense);
 }
 
 void WorldMarkerWidget::BindMachine(Machine& owner, Transform& at) {
@@ -50,10 +51,10 @@ void WorldMarkerWidget::BindMachine(Machine& owner, Transform& at) {
     source = nullptr;
     const Ref<MachineRecord> record = owner.GetRecord();
     fillValue = record ? record->GetCondition() : 1.0f;
-    Bind(at, kMachineIcon);
+    Bind(at, IconId::Repair);
 }
 
-void WorldMarkerWidget::Bind(Transform& at, int iconId) {
+void WorldMarkerWidget::Bind(Transform& at, IconId iconId) {
     target = &at;
     showTime = kShowSeconds;
     elapsed = 0;

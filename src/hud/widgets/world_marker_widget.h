@@ -5,6 +5,7 @@
 
 #include "engine_api/math/vector2.h"
 #include "foundation/core/managed_behaviour.h"
+#include "ui/icons/icon_id.h"
 
 #include <cstdint>
 
@@ -21,9 +22,6 @@ class WorldMarkerLayer;
 class WorldMarkerWidget : public ManagedBehaviour {
 public:
     enum class Kind : std::int32_t { Progress = 0, MachineCondition = 1 };
-    /// Icons of the two kinds.
-    static constexpr int kProgressIcon = 159;
-    static constexpr int kMachineIcon = 184;
     /// Seconds a marker stays after it was last bound or refreshed.
     static constexpr float kShowSeconds = 1.5f;
 
@@ -54,7 +52,7 @@ protected:
     void OnManagedLateUpdate() override;
 
 private:
-    void Bind(Transform& at, int iconId);
+    void Bind(Transform& at, IconId iconId);
     void OnHidden();
 
     Kind kind = Kind::Progress;

@@ -15,6 +15,7 @@
 #include "locations/core/location_manager.h"
 #include "texts/locations.h"
 #include "ui/context_menu/context_menu.h"
+#include "ui/icons/icon_id.h"
 
 #include <cmath>
 
@@ -22,7 +23,6 @@ namespace sitework {
 
 namespace {
 
-constexpr std::int32_t kPickUpIcon = 169;
 constexpr std::int32_t kPickUpSound = 32;
 
 } // namespace
@@ -39,7 +39,7 @@ void Collectible::Init() {
     ManagedBehaviour::Init();
     entries.clear();
     ContextMenuEntry entry(Action(this, &Collectible::Collect));
-    entry.iconId = kPickUpIcon;
+    entry.iconId = IconId::PickUp;
     entry.label = Localization::GetText(text::kPickUp);
     entry.slot = 0;
     entries.push_back(std::move(entry));

@@ -27,6 +27,7 @@
 #include "texts/common.h"
 #include "texts/locations.h"
 #include "ui/context_menu/context_menu.h"
+#include "ui/icons/icon_id.h"
 #include "ui/popups/popup_manager.h"
 #include "world/highlight/highlight_key.h"
 #include "world/highlight/highlight_view.h"
@@ -38,14 +39,6 @@ namespace sitework {
 
 namespace {
 
-// Icons of the entries.
-constexpr std::int32_t kUnlockIcon = 133;
-constexpr std::int32_t kOpenIcon = 157;
-constexpr std::int32_t kSiteIcon = 141;
-constexpr std::int32_t kDispenseIcon = 159;
-constexpr std::int32_t kMissionMachineIcon = 150;
-constexpr std::int32_t kViewIcon = 172;
-constexpr std::int32_t kMachineIcon = 165;
 // The menu's button slots of the entries.
 constexpr std::int32_t kMainSlot = 0;
 constexpr std::int32_t kMachineSlot = 1;
@@ -113,7 +106,7 @@ void LocationPanel::Init() {
 }
 
 void LocationPanel::MakeEntries() {
-    const auto entry = [this](std::int32_t icon, TextId label, std::int32_t slot, void (LocationPanel::*action)()) {
+    const auto entry = [this](IconId icon, TextId label, std::int32_t slot, void (LocationPanel::*action)()) {
         ContextMenuEntry made(Action(this, action));
         made.iconId = icon;
         made.label = Localization::GetText(label);
@@ -123,28 +116,28 @@ void LocationPanel::MakeEntries() {
     const LocationKind kind = location->kind;
     switch (kind) {
     case LocationKind::StageYard:
-        entryUnlockStage = entry(kUnlockIcon, text::kUnlockStageEntry, kMainSlot, &LocationPanel::UnlockStage);
-        entryOpen = entry(kOpenIcon, text::kOpenPlace, kMainSlot, &LocationPanel::OpenPlace);
-        entryKind0 = entry(kSiteIcon, text::kSiteTourEntry, kSideSlot, &LocationPanel::PlaySiteTour);
+        entryUnlockStage = entry(IconId::Unlock, text::kUnlockStageEntry, kMainSlot, &LocationPanel::UnlockStage);
+        entryOpen = entry(IconId::Open, text::kOpenPlace, kMainSlot, &LocationPanel::OpenPlace);
+        entryKind0 = entry(IconId::SiteView, text::kSiteTourEntry, kSideSlot, &LocationPanel::PlaySiteTour);
         break;
     case LocationKind::Supplier:
     case LocationKind::CompanySilo:
-        entryDispense = entry(kDispenseIcon, text::kDispenseEntry, kSideSlot, &LocationPanel::SwitchDispenser);
+        entryDispense = entry(IconId::Dispense, text::kDispenseEntry, kSideSlot, &LocationPanel::SwitchDispenser);
         if (kind == LocationKind::Supplier) {
             // The supplier's page is its cargo shop.
-            entryOpen = entry(kOpenIcon, text::kOpenPlace, kMainSlot, &LocationPanel::OpenPlace);
+            entryOpen = entry(IconId::Open, text::kOpenPlace, kMainSlot, &LocationPanel::OpenPlace);
         }
         break;
     case LocationKind::Depot:
     case LocationKind::Workshop:
     case LocationKind::FuelStation:
     case LocationKind::Dealer:
-        entryOpen = entry(kOpenIcon, text::kOpenPlace, kMainSlot, &LocationPanel::OpenPlace);
+        entryOpen = entry(IconId::Open, text::kOpenPlace, kMainSlot, &LocationPanel::OpenPlace);
         entries.push_back(*entryOpen);
         break;
     case LocationKind::MissionMachineStand:
         entryKind9 =
-            entry(kMissionMachineIcon, text::kMissionMachineEntry, kMainSlot, &LocationPanel::UseMissionMachine);
+            entry(IconId::MissionMachine, text::kMissionMachineEntry, kMainSlot, &LocationPanel::UseMissionMachine);
         entries.push_back(*entryKind9);
         break;
     case LocationKind::JobSite:
@@ -152,7 +145,7 @@ void LocationPanel::MakeEntries() {
     case LocationKind::SpeedCamera: break;
     default: return; // the open areas and the undefined places offer nothing more
     }
-    entryView = entry(kViewIcon, text::kLookAtPlace, kViewSlot, &LocationPanel::LookAround);
+    entryView = entry(IconId::View, text::kLookAtPlace, kViewSlot, &LocationPanel::LookAround);
     entryView->enabled = static_cast<bool>(location->GetGateMarker());
     if (waitingMachineIds.size() != 1 || waitingMachineIds.front() == 0) {
         return;
@@ -160,7 +153,7 @@ void LocationPanel::MakeEntries() {
     const Ref<FleetManager> fleet = FleetManager::Instance();
     const Ref<MachineRecord> record = fleet ? fleet->GetMachineRecord(waitingMachineIds.front()) : Ref<MachineRecord>();
     if (record && !record->hidden) {
-        entryMachine = entry(kMachineIcon, TextId{0}, kMachineSlot, &LocationPanel::UseWaitingMachine);
+        entryMachine = entry(IconId::LocationMachine, TextId{0}, kMachineSlot, &LocationPanel::UseWaitingMachine);
         entryMachine->label = LocalizationManager::GetTextByName(record->modelName);
         entries.push_back(*entryMachine);
     }

@@ -41,6 +41,7 @@
 #include "texts/digging.h"
 #include "texts/machines.h"
 #include "ui/context_menu/context_menu.h"
+#include "ui/icons/icon_id.h"
 #include "ui/popups/popup_manager.h"
 
 #include <cmath>
@@ -48,34 +49,6 @@
 namespace sitework {
 
 namespace {
-
-// Icons of the entries, by number in the interface's icon table.
-constexpr std::int32_t kUnloadIcon = 151;
-constexpr std::int32_t kDriveIcon = 198;
-constexpr std::int32_t kDismissIcon = 181;
-constexpr std::int32_t kRecoverIcon = 186;
-constexpr std::int32_t kIndicatorsIcon = 172;
-constexpr std::int32_t kWorkModeIcon = 190;
-constexpr std::int32_t kDriveModeIcon = 155;
-constexpr std::int32_t kZoneIcon = 164;
-constexpr std::int32_t kSpotCheckIcon = 203;
-constexpr std::int32_t kCouplingIcon = 149;
-constexpr std::int32_t kLightsIcon = 168;
-constexpr std::int32_t kBeaconsIcon = 188;
-constexpr std::int32_t kReturnIcon = 183;
-constexpr std::int32_t kToDepotIcon = 209;
-constexpr std::int32_t kLoadBedIcon = 245;
-constexpr std::int32_t kDispenserIcon = 145;
-constexpr std::int32_t kRefillIcon = 159;
-constexpr std::int32_t kSellLoadIcon = 156;
-constexpr std::int32_t kBladeIcon = 201;
-constexpr std::int32_t kToolToggleIcon = 144;
-/// A road tool's switch, by what it does to the surface, and its stow.
-constexpr std::int32_t kPaveIcon = 180;
-constexpr std::int32_t kSpreadIcon = 177;
-constexpr std::int32_t kMillIcon = 143;
-constexpr std::int32_t kStowIcon = 201;
-constexpr std::int32_t kLinkedActionIcon = 160;
 
 // The menu's button slots, 0 to 7.
 constexpr std::int32_t kDriveSlot = 0;
@@ -111,7 +84,7 @@ std::string Money(std::int32_t value) {
     return ValueTextFormatter::FormatNumber(value, MoneyColor::None, true, true);
 }
 
-ContextMenuEntry MakeEntry(Action action, TextId label, std::int32_t icon, std::int32_t slot) {
+ContextMenuEntry MakeEntry(Action action, TextId label, IconId icon, std::int32_t slot) {
     ContextMenuEntry entry(std::move(action));
     entry.label = Localization::GetText(label);
     entry.iconId = icon;
@@ -164,7 +137,7 @@ void MachineContextActions::BuildEntries() {
                     }
                 }
             },
-            text::kMachineCarrierLoad, kUnloadIcon, kZoneSlot);
+            text::kMachineCarrierLoad, IconId::Unload, kZoneSlot);
     }
     const int control = machine.GetControlKind();
     if (control == Machine::kDrivenVehicle || control == Machine::kStationaryMachine) {
@@ -175,7 +148,7 @@ void MachineContextActions::BuildEntries() {
                     fleet->SwitchToMachine(GetMachineRef(), false, false);
                 }
             },
-            text::kMachineDrive, kDriveIcon, kDriveSlot);
+            text::kMachineDrive, IconId::Drive, kDriveSlot);
         driveEntry->label = Localization::Format(text::kMachineDrive, name);
     }
     const Ref<MachineRecord> record = machine.GetRecord();
@@ -187,21 +160,21 @@ void MachineContextActions::BuildEntries() {
                     fleet->SendAway(GetMachine().GetRecord()->id, FleetList::kDismiss, farSwitch);
                 }
             },
-            text::kMachineReturn, kDismissIcon, kSendAwaySlot);
+            text::kMachineReturn, IconId::Dismiss, kSendAwaySlot);
     } else {
-        sendAwayEntry = MakeEntry([this] { OfferSendAway(); }, text::kMachineReturn, kReturnIcon, kSendAwaySlot);
+        sendAwayEntry = MakeEntry([this] { OfferSendAway(); }, text::kMachineReturn, IconId::SendBack, kSendAwaySlot);
     }
-    recoverEntry = MakeEntry([this] { GetMachine().Recover(); }, text::kMachineRecover, kRecoverIcon, kRecoverSlot);
-    indicatorsEntry = MakeEntry([this] { GetMachine().ShowIndicators(); }, text::kMachineIndicators, kIndicatorsIcon,
-                                kIndicatorsSlot);
+    recoverEntry = MakeEntry([this] { GetMachine().Recover(); }, text::kMachineRecover, IconId::Recover, kRecoverSlot);
+    indicatorsEntry =
+        MakeEntry([this] { GetMachine().ShowIndicators(); }, text::kMachineIndicators, IconId::View, kIndicatorsSlot);
     if (machine.HasSelectableStates()) {
         workModeEntry =
-            MakeEntry([this] { GetMachine().ToggleWorkMode(); }, text::kMachineWorkMode, kWorkModeIcon, kDriveSlot);
+            MakeEntry([this] { GetMachine().ToggleWorkMode(); }, text::kMachineWorkMode, IconId::Joystick, kDriveSlot);
     }
-    zoneEntry = MakeEntry([this] { ToggleZone(); }, text::kMachineZone, kZoneIcon, kZoneSlot);
+    zoneEntry = MakeEntry([this] { ToggleZone(); }, text::kMachineZone, IconId::Zone, kZoneSlot);
     spawnZone = root.GetComponentInChildren<MachineSpawnZone>();
     if (spawnZone) {
-        spotCheckEntry = MakeEntry([this] { CheckSpot(); }, text::kMachineSpotCheck, kSpotCheckIcon, kZoneSlot);
+        spotCheckEntry = MakeEntry([this] { CheckSpot(); }, text::kMachineSpotCheck, IconId::SpotCheck, kZoneSlot);
     }
     if (const Ref<CouplingPoint> point = root.GetComponentInChildren<CouplingPoint>()) {
         hasCouplingPoint = true;
@@ -216,41 +189,42 @@ void MachineContextActions::BuildEntries() {
                     own->Decouple(false);
                 }
             },
-            text::kMachineCoupling, kCouplingIcon, kCouplingSlot);
+            text::kMachineCoupling, IconId::Coupling, kCouplingSlot);
     }
     cargoHolder = root.GetComponentInChildren<ICargoStraps>();
     if (cargoHolder) {
         // Beside the hitch of the coupling slot, in the service slot that a bed of pieces leaves free.
-        cargoHolderEntry =
-            MakeEntry([this] { cargoHolder->ToggleActive(); }, text::kCargoStrapLoad, kLoadBedIcon, kLoadBedSlot);
+        cargoHolderEntry = MakeEntry([this] { cargoHolder->ToggleActive(); }, text::kCargoStrapLoad,
+                                     IconId::CargoAttach, kLoadBedSlot);
     }
     materialContainers = root.GetComponentsInChildren<MaterialContainer>(true);
     if (!materialContainers.empty()) {
         tankGroup = root.GetComponentInChildren<MaterialContainerGroup>();
         if (tankGroup) {
-            refillEntry = MakeEntry([this] { OfferRefill(); }, text::kMachineRefill, kRefillIcon, kServiceSlot);
+            refillEntry = MakeEntry([this] { OfferRefill(); }, text::kMachineRefill, IconId::Dispense, kServiceSlot);
         } else {
-            sellLoadEntry = MakeEntry([this] { OfferSellLoad(); }, text::kMachineSellLoad, kSellLoadIcon, kServiceSlot);
+            sellLoadEntry =
+                MakeEntry([this] { OfferSellLoad(); }, text::kMachineSellLoad, IconId::SellLoad, kServiceSlot);
         }
     }
     lights = root.GetComponentInChildren<MachineLights>();
     if (control != Machine::kImplement && lights) {
         lightsEntry =
-            MakeEntry([this] { lights->ToggleLights(); }, text::kMachineLightsToggle, kLightsIcon, kLightsSlot);
+            MakeEntry([this] { lights->ToggleLights(); }, text::kMachineLightsToggle, IconId::Lights, kLightsSlot);
         if (lights->HasBeacons()) {
             beaconsEntry =
-                MakeEntry([this] { lights->ToggleBeacons(); }, text::kMachineBeaconsToggle, kBeaconsIcon, kZoneSlot);
+                MakeEntry([this] { lights->ToggleBeacons(); }, text::kMachineBeaconsToggle, IconId::Beacons, kZoneSlot);
         }
     }
     toolPartA = root.GetComponentInChildren<GroundBlade>();
     if (toolPartA) {
         toolPartAEntry =
-            MakeEntry([this] { toolPartA->ToggleBlade(); }, text::kMachineBladeToggle, kBladeIcon, kToolSlot);
+            MakeEntry([this] { toolPartA->ToggleBlade(); }, text::kMachineBladeToggle, IconId::Blade, kToolSlot);
     }
     toolPartB = root.GetComponentInChildren<GroundSmoother>();
     if (toolPartB) {
         toolPartBEntry =
-            MakeEntry([this] { toolPartB->Toggle(); }, text::kMachineToolToggle, kToolToggleIcon, kToolSlot);
+            MakeEntry([this] { toolPartB->Toggle(); }, text::kMachineToolToggle, IconId::ToolToggle, kToolSlot);
     }
     roadTool = root.GetComponentInChildren<RoadWorkTool>();
     if (roadTool) {
@@ -258,18 +232,18 @@ void MachineContextActions::BuildEntries() {
         const TextId label = kind == RoadWorkTool::kSpreading ? text::kMachineSpreadToggle
                              : kind == RoadWorkTool::kMilling ? text::kMachineToolToggle
                                                               : text::kMachinePaveToggle;
-        const std::int32_t icon = kind == RoadWorkTool::kSpreading ? kSpreadIcon
-                                  : kind == RoadWorkTool::kMilling ? kMillIcon
-                                                                   : kPaveIcon;
+        const IconId icon = kind == RoadWorkTool::kSpreading ? IconId::Spread
+                            : kind == RoadWorkTool::kMilling ? IconId::Mill
+                                                             : IconId::Pave;
         roadToolEntry = MakeEntry([this] { roadTool->ToggleWorking(false); }, label, icon, kToolSlot);
         if (roadTool->HasStowParts()) {
             roadStowEntry =
-                MakeEntry([this] { roadTool->ToggleStow(); }, text::kRoadWorkStow, kStowIcon, kOwnActionSlot);
+                MakeEntry([this] { roadTool->ToggleStow(); }, text::kRoadWorkStow, IconId::Blade, kOwnActionSlot);
         }
     }
     dispenser = root.GetComponentInChildren<MaterialDump>();
     if (dispenser) {
-        dispenserEntry = MakeEntry([this] { dispenser->Toggle(); }, text::kMachineDump, kDispenserIcon, kToolSlot);
+        dispenserEntry = MakeEntry([this] { dispenser->Toggle(); }, text::kMachineDump, IconId::Outlet, kToolSlot);
         // The outlet picks its two-position part when it is set up, which may come after this part.
         linkedActionEntry = MakeEntry(
             [this] {
@@ -277,11 +251,11 @@ void MachineContextActions::BuildEntries() {
                     linked->Toggle();
                 }
             },
-            text::kSwitchOutlet, kLinkedActionIcon, kOwnActionSlot);
+            text::kSwitchOutlet, IconId::LinkedAction, kOwnActionSlot);
     }
     fuelValue = root.GetComponentInChildren<FillContainer>();
     if (fuelValue) {
-        refuelEntry = MakeEntry([this] { OfferRefuel(); }, text::kMachineRefill, kRefillIcon, kServiceSlot);
+        refuelEntry = MakeEntry([this] { OfferRefuel(); }, text::kMachineRefill, IconId::Dispense, kServiceSlot);
     }
     customAction = root.GetComponentInChildren<PartToggleAction>();
     if (customAction) {
@@ -319,7 +293,7 @@ void MachineContextActions::OfferWhenControlled() {
     const bool moving = machine.IsMoving();
     const bool zoned = static_cast<bool>(machine.GetLinkedZone());
     if (workModeEntry) {
-        workModeEntry->iconId = machine.GetState() == Machine::kDriving ? kWorkModeIcon : kDriveModeIcon;
+        workModeEntry->iconId = machine.GetState() == Machine::kDriving ? IconId::Joystick : IconId::DriveMode;
         workModeEntry->enabled = !moving;
         entries.push_back(*workModeEntry);
     }
@@ -398,7 +372,7 @@ const std::vector<ContextMenuEntry>& MachineContextActions::GetContextEntries() 
     } else if (sendAwayEntry && record &&
                (record->state == MachineRecord::kRented || record->state == MachineRecord::kInUse)) {
         const bool rented = record->state == MachineRecord::kRented;
-        sendAwayEntry->iconId = rented ? kReturnIcon : kToDepotIcon;
+        sendAwayEntry->iconId = rented ? IconId::SendBack : IconId::ToDepot;
         sendAwayEntry->label = Localization::GetText(rented ? text::kMachineReturn : text::kMachineToDepot);
         sendAwayEntry->enabled = !machine.IsCarried();
         entries.push_back(*sendAwayEntry);

@@ -27,6 +27,7 @@
 #include "machines/joints/jointed_part_save_state.h"
 #include "texts/joints.h"
 #include "ui/canvas/interface_root.h"
+#include "ui/icons/icon_id.h"
 
 #include <cmath>
 
@@ -65,8 +66,7 @@ constexpr float kSupportToggleSeconds = 4.0f;
 /// A contact whose normal points this much along the machine's up comes from above.
 constexpr float kFromAbove = 0.7f;
 constexpr int kTransportPreviewGroup = 2;
-// The arrow hints: the sprite, its colour and how far they stand off the part.
-constexpr int kHintSprite = 444;
+// The arrow hints: their colour and how far they stand off the part.
 constexpr Color kHintColor{1.0f, 0.69f, 0.13f, 1.0f};
 constexpr float kLinearHintGap = 0.4f;
 constexpr float kRotaryHintReach = 0.5f;
@@ -1336,7 +1336,7 @@ void JointedMachinePart::ShowAxisHint(bool forward, bool show) {
     rect.SetSizeDelta({1, 1});
     object.AddComponent<Canvas>().SetRenderMode(RenderMode::World);
     auto& image = object.AddComponent<Image>();
-    image.SetSprite(InterfaceRoot::GetSprite(kHintSprite));
+    image.SetSprite(InterfaceRoot::GetSprite(IconId::JointHint));
     image.SetColor(kHintColor);
     hint = &object;
 }

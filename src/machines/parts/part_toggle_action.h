@@ -3,6 +3,7 @@
 #pragma once
 
 #include "machines/core/machine_component.h"
+#include "ui/icons/icon_id.h"
 
 #include <vector>
 
@@ -17,10 +18,10 @@ public:
     bool thisPartOnly = false;
     /// The entry's label and icon.
     std::int32_t labelTextId = 3991;
-    std::int32_t iconId = 213;
+    IconId iconId = IconId::PartToggle;
 
     std::int32_t GetLabelTextId() const { return labelTextId; }
-    std::int32_t GetIconId() const { return iconId; }
+    IconId GetIconId() const { return iconId; }
     /// The entry was chosen: every listed part goes to its other position, in list order.
     void Execute();
 

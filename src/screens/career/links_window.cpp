@@ -11,6 +11,7 @@
 #include "ui/canvas/interface_root.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/text_extensions.h"
+#include "ui/icons/icon_id.h"
 #include "ui/windows/window_picture.h"
 
 #include <array>
@@ -35,11 +36,11 @@ void LinksWindow::Initialize() {
 void LinksWindow::Populate() {
     const Color white = ValueTextFormatter::White.ToColor();
     if (firstLinkIcon) {
-        firstLinkIcon->SetSprite(InterfaceRoot::GetSprite(kFirstLinkIcon));
+        firstLinkIcon->SetSprite(InterfaceRoot::GetSprite(IconId::FirstLink));
         firstLinkIcon->SetColor(white);
     }
     if (secondLinkIcon) {
-        secondLinkIcon->SetSprite(InterfaceRoot::GetSprite(kSecondLinkIcon));
+        secondLinkIcon->SetSprite(InterfaceRoot::GetSprite(IconId::SecondLink));
         secondLinkIcon->SetColor(white);
     }
     if (infoLabel) {

@@ -16,9 +16,6 @@ class WindowPicture;
 
 class LinksWindow final : public UIWindow {
 public:
-    // Icons of the interface's icon table beside the two links.
-    static constexpr int kFirstLinkIcon = 240;
-    static constexpr int kSecondLinkIcon = 238;
     /// What every link's address starts with; the label holds the rest.
     static constexpr std::string_view kAddressPrefix = "https://";
 

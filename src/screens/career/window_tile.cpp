@@ -13,6 +13,7 @@
 #include "texts/career_menu.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/text_extensions.h"
+#include "ui/icons/icon_id.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/windows/menu_panel.h"
 #include "ui/windows/ui_window.h"
@@ -58,13 +59,13 @@ void WindowTile::SetData(const WindowTileData& data, Ref<Trackable> owner) {
     }
     TextExtensions::SetTextById(*titleText, data.titleTextId);
     TextExtensions::SetTextById(*descriptionText, data.descriptionTextId);
-    button->SetIconById(kOpenIcon);
+    button->SetIconById(IconId::OpenWindow);
     button->SetLabel(Localization::GetText(text::kCareerTileOpen));
     if (fleetSummary) {
         fleetSummary->GetGameObject().SetActive(data.targetWindow == ToWindowId(CareerWindowId::Fleet));
     }
     if (data.targetWindow == ToWindowId(CareerWindowId::WebLink)) {
-        button->SetIconById(kLinkIcon);
+        button->SetIconById(IconId::FollowLink);
         button->SetLabel(Localization::GetText(text::kCareerTileVisit));
     }
     button->SetEnabled(

@@ -19,9 +19,6 @@ class Text;
 /// Its target 82 opens the game's web page and 101 leaves the game.
 class WindowTile : public IconCell<WindowTileData> {
 public:
-    // Icons of the interface's icon table: the button's usual one and the web page's.
-    static constexpr int kOpenIcon = 92;
-    static constexpr int kLinkIcon = 98;
     /// The windows locked while the introductory mission runs.
     static constexpr std::array<std::int32_t, 10> kLockedInIntroduction{23, 36, 41, 42, 50, 52, 53, 61, 62, 63};
     /// The game's web page.

@@ -19,6 +19,7 @@
 #include "texts/career.h"
 #include "texts/cargo.h"
 #include "ui/controls/animated_button.h"
+#include "ui/icons/icon_id.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/widgets/scroll_list_view.h"
 
@@ -104,15 +105,15 @@ void CargoStockPage::Populate() {
 }
 
 void CargoStockPage::ShowMode() {
-    int icon = kAllCargoIcon;
+    IconId icon = IconId::AllCargo;
     int colour = kPlainColour;
     std::string header;
     if (mode == kMissionNeeds) {
-        icon = kMissionNeedsIcon;
+        icon = IconId::MissionNeeds;
         colour = kNarrowedColour;
         header = Localization::GetText(text::kCargoStockNeedsPrefix) + Localization::GetText(text::kMissionResultTotal);
     } else if (mode == kStageNeeds) {
-        icon = kStageNeedsIcon;
+        icon = IconId::StageNeeds;
         colour = kNarrowedColour;
         header = Localization::GetText(text::kCargoStockNeedsPrefix) + Localization::GetText(text::kMissionResultStage);
     }

@@ -10,11 +10,6 @@ namespace sitework {
 
 class CargoStockPage final : public CargoListWindow {
 public:
-    /// The icons of the three modes in the interface's icon table, by mode.
-    static constexpr int kAllCargoIcon = 161;
-    static constexpr int kMissionNeedsIcon = 162;
-    static constexpr int kStageNeedsIcon = 163;
-
     static void DescribeFields(FieldTable<CargoStockPage>& fields);
 
     // Each returns the pieces handled; the cargo manager logs its own refusals and then handles none.

@@ -17,6 +17,7 @@
 #include "ui/canvas/interface_root.h"
 #include "ui/controls/animated_toggle.h"
 #include "ui/controls/toggle_row.h"
+#include "ui/icons/icon_id.h"
 #include "ui/widgets/value_list_item.h"
 
 #include <fmt/format.h>
@@ -32,14 +33,15 @@ namespace {
 /// An option row: its text, its icon and the value it stands for.
 struct OptionRow {
     std::int32_t textId;
-    int iconId;
+    IconId iconId;
     std::int32_t value;
 };
 
 // The dealer's: owned (with the machines at the depot), rented, not held.
-constexpr std::array<OptionRow, 3> kDealerOptions{{{3380, 182, 2}, {3378, 183, 1}, {3439, 179, 0}}};
+constexpr std::array<OptionRow, 3> kDealerOptions{
+    {{3380, IconId::Buy, 2}, {3378, IconId::SendBack, 1}, {3439, IconId::NotHeld, 0}}};
 // The fleet's: in use (with the rented ones), at the depot.
-constexpr std::array<OptionRow, 2> kFleetOptions{{{3438, 208, 2}, {3379, 209, 3}}};
+constexpr std::array<OptionRow, 2> kFleetOptions{{{3438, IconId::DepotRequest, 2}, {3379, IconId::ToDepot, 3}}};
 
 /// The names of the categories' texts.
 constexpr std::string_view kCategoryTextPrefix = "Category";

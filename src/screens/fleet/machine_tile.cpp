@@ -37,6 +37,7 @@
 #include "ui/controls/animated_button.h"
 #include "ui/controls/status_badge.h"
 #include "ui/controls/text_extensions.h"
+#include "ui/icons/icon_id.h"
 #include "ui/widgets/scroll_list_view.h"
 #include "ui/widgets/value_list_view.h"
 
@@ -47,24 +48,6 @@
 namespace sitework {
 
 namespace {
-
-// The interface's icons of the buttons and badges.
-constexpr int kSwitchIcon = 198;
-constexpr int kMissionIcon = 204;
-constexpr int kRentIcon = 183;
-constexpr int kBuyIcon = 182;
-constexpr int kDepotRequestIcon = 208;
-constexpr int kDepotShowroomIcon = 207;
-constexpr int kRepairIcon = 184;
-constexpr int kRefuelIcon = 196;
-constexpr int kToDepotIcon = 209;
-constexpr int kRepositionIcon = 187;
-constexpr int kRentedBadge = 227;
-constexpr int kDepotBadge = 228;
-constexpr int kOwnedBadge = 230;
-constexpr int kLowConditionBadge = 231;
-constexpr int kCurrentBadge = 235;
-constexpr int kMissionBadge = 236;
 
 // Palette colours.
 constexpr int kBadgeColour = 12;
@@ -215,14 +198,14 @@ bool MachineTile::Init(Ref<Trackable> owner) {
 void MachineTile::WireFleetWindow() {
     fleetWindow = Owner().As<FleetWindow>();
     ResetIcon();
-    buttonA->SetIconById(kSwitchIcon);
+    buttonA->SetIconById(IconId::Drive);
     SetLabel(*buttonA, text::kFleetTakeOver);
     buttonA->GetClickEvent().Add({this, &MachineTile::SwitchTo});
     buttonB->GetClickEvent().Add({this, &MachineTile::FleetActionB});
     buttonC->GetClickEvent().Add({this, &MachineTile::FleetActionC});
     if (repairButton && refuelButton) {
-        repairButton->SetIconById(kRepairIcon);
-        refuelButton->SetIconById(kRefuelIcon);
+        repairButton->SetIconById(IconId::Repair);
+        refuelButton->SetIconById(IconId::MapFuelStation);
         repairButton->GetClickEvent().Add({this, &MachineTile::RepairClicked});
         refuelButton->GetClickEvent().Add({this, &MachineTile::RefuelClicked});
     }
@@ -234,9 +217,9 @@ void MachineTile::WireFleetWindow() {
 void MachineTile::WireDealerWindow() {
     dealerWindow = Owner().As<MachineDealerWindow>();
     SetLabel(*buttonA, text::kFleetMission);
-    buttonA->SetIconById(kMissionIcon);
-    buttonB->SetIconById(kRentIcon);
-    buttonC->SetIconById(kBuyIcon);
+    buttonA->SetIconById(IconId::OnMission);
+    buttonB->SetIconById(IconId::SendBack);
+    buttonC->SetIconById(IconId::Buy);
     buttonA->GetClickEvent().Add({this, &MachineTile::MissionClicked});
     buttonB->GetClickEvent().Add({this, &MachineTile::RentClicked});
     buttonC->GetClickEvent().Add({this, &MachineTile::BuyClicked});
@@ -307,7 +290,7 @@ void MachineTile::HideBadges() {
     }
 }
 
-void MachineTile::PutBadge(int spriteId, int paletteColour) {
+void MachineTile::PutBadge(IconId icon, int paletteColour) {
     Ref<StatusBadge> badge;
     for (const Ref<StatusBadge>& candidate : badgeList) {
         if (!candidate->IsVisible()) {
@@ -320,7 +303,7 @@ void MachineTile::PutBadge(int spriteId, int paletteColour) {
         badge->GetGameObject().SetActive(true);
         badgeList.push_back(badge);
     }
-    badge->ShowIcon(InterfaceRoot::GetSprite(spriteId), ValueTextFormatter::PaletteTint(paletteColour));
+    badge->ShowIcon(InterfaceRoot::GetSprite(icon), ValueTextFormatter::PaletteTint(paletteColour));
 }
 
 void MachineTile::ShowDealerDetails() {
@@ -338,7 +321,7 @@ void MachineTile::ShowDealerDetails() {
     const std::string buyLabel = priceText->GetText();
     if (IsOwned(id)) {
         if (id == CurrentTypeId()) {
-            PutBadge(kCurrentBadge, kBadgeColour);
+            PutBadge(IconId::BadgeInHand, kBadgeColour);
         }
         if (record.state == MachineRecord::kRented) {
             SetLabel(*buttonB, text::kMachineReturn, Money(economy.GetLeasingFeeForTime(id, HeldSeconds(id))));
@@ -346,7 +329,7 @@ void MachineTile::ShowDealerDetails() {
             buttonA->SetEnabled(missionOffered);
             buttonB->SetEnabled(true);
             buttonC->SetEnabled(false);
-            PutBadge(kRentedBadge, kBadgeColour);
+            PutBadge(IconId::BadgeRented, kBadgeColour);
         } else {
             SetLabel(*buttonB, text::kFleetRent, rentLabel);
             if (record.state == MachineRecord::kOnMission) {
@@ -354,13 +337,13 @@ void MachineTile::ShowDealerDetails() {
                 buttonA->SetEnabled(false);
                 buttonB->SetEnabled(false);
                 buttonC->SetEnabled(false);
-                PutBadge(kMissionBadge, kBadgeColour);
+                PutBadge(IconId::BadgeOnMission, kBadgeColour);
             } else {
                 SetLabel(*buttonC, text::kFleetSell, Money(economy.GetMachineSaleValue(id).value, MoneyColor::BySign));
                 buttonA->SetEnabled(missionOffered);
                 buttonB->SetEnabled(false);
                 buttonC->SetEnabled(!tutorial && record.GetRequiredLevel() > 0);
-                PutBadge(kOwnedBadge, kBadgeColour);
+                PutBadge(IconId::BadgeOwned, kBadgeColour);
             }
         }
     } else {
@@ -450,32 +433,32 @@ void MachineTile::ShowFleetDetails() {
     }
     const bool current = id == CurrentTypeId();
     if (current) {
-        PutBadge(kCurrentBadge, kBadgeColour);
+        PutBadge(IconId::BadgeInHand, kBadgeColour);
     }
     if (record.GetCondition() <= kLowCondition) {
-        PutBadge(kLowConditionBadge, kLowConditionColour);
+        PutBadge(IconId::BadgeLowCondition, kLowConditionColour);
     }
     ShowServices();
     if (record.state == MachineRecord::kAtDepot) {
         SetIconColour(ValueTextFormatter::PaletteTint(kDepotPictureColour), true);
         buttonA->SetEnabled(false);
-        buttonB->SetIconById(kDepotRequestIcon);
+        buttonB->SetIconById(IconId::DepotRequest);
         SetLabel(*buttonB, text::kFleetRequest);
         buttonB->SetEnabled(true);
-        buttonC->SetIconById(kDepotShowroomIcon);
+        buttonC->SetIconById(IconId::DepotShowroom);
         SetLabel(*buttonC, text::kFleetShowroom);
         // A game without the depot's showroom does not offer the way there.
         const bool showroom = fleetWindow && fleetWindow->HasShowroom();
         buttonC->SetVisible(showroom);
         buttonC->SetEnabled(showroom);
-        PutBadge(kDepotBadge, kDepotBadgeColour);
+        PutBadge(IconId::BadgeAtDepot, kDepotBadgeColour);
         return;
     }
     buttonA->SetEnabled(IsAvailableInWorld(record) && !current);
     buttonC->SetVisible(true);
-    buttonB->SetIconById(kToDepotIcon);
+    buttonB->SetIconById(IconId::ToDepot);
     SetLabel(*buttonB, text::kMachineToDepot);
-    buttonC->SetIconById(kRepositionIcon);
+    buttonC->SetIconById(IconId::Reposition);
     SetLabel(*buttonC, text::kFleetReposition);
     switch (record.state) {
     case MachineRecord::kOnMission: buttonB->SetEnabled(false); break;
@@ -487,7 +470,7 @@ void MachineTile::ShowFleetDetails() {
         SetLabel(*buttonB, text::kMachineReturn, Money(economy.GetLeasingFeeForTime(id, HeldSeconds(id))));
         buttonB->SetEnabled(true);
         buttonC->SetEnabled(!placesLocked);
-        PutBadge(kRentedBadge, kBadgeColour);
+        PutBadge(IconId::BadgeRented, kBadgeColour);
         break;
     default:
         buttonA->SetEnabled(false);

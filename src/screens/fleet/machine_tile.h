@@ -7,6 +7,7 @@
 
 #include "screens/fleet/machine_entry.h"
 #include "ui/carousel/toggle_cell.h"
+#include "ui/icons/icon_id.h"
 
 #include <cstdint>
 #include <string>
@@ -68,7 +69,7 @@ public:
     void SetHighlight(bool on);
     /// An unselected tile's buttons let a tap through to the tile, which selects it.
     void SetInteractable(bool value) override;
-    void PutBadge(int spriteId, int paletteColour);
+    void PutBadge(IconId icon, int paletteColour);
     const std::vector<Ref<StatusBadge>>& GetBadges() const { return badgeList; }
     std::int32_t GetWindowId() const { return windowId; }
 

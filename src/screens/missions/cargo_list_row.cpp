@@ -9,7 +9,7 @@
 
 namespace sitework {
 
-void CargoListRow::SetData(std::string_view name, std::string_view text2, std::string_view text3, int iconId) {
+void CargoListRow::SetData(std::string_view name, std::string_view text2, std::string_view text3, IconId iconId) {
     nameText->SetText(LocalizationManager::GetTextByName(name));
     secondText->SetText(text2);
     thirdText->SetText(text3);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "foundation/core/managed_behaviour.h"
+#include "ui/icons/icon_id.h"
 
 #include <string_view>
 
@@ -12,8 +13,8 @@ class Text;
 
 class CargoListRow : public ManagedBehaviour {
 public:
-    /// `name` is the cargo's text name; `iconId` a number of the interface's icon table.
-    void SetData(std::string_view name, std::string_view text2, std::string_view text3, int iconId);
+    /// `name` is the cargo's text name; `iconId` an icon of the interface's icon table.
+    void SetData(std::string_view name, std::string_view text2, std::string_view text3, IconId iconId);
     void SetVisible(bool visible);
 
     Ref<Text> nameText;

@@ -12,6 +12,7 @@
 #include "screens/missions/cargo_list_row.h"
 #include "texts/career_menu.h"
 #include "ui/animation/ui_state_animator.h"
+#include "ui/icons/icon_id.h"
 #include "ui/widgets/scroll_list_view.h"
 
 #include <algorithm>

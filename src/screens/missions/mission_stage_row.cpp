@@ -23,6 +23,7 @@
 #include "ui/controls/animated_button.h"
 #include "ui/controls/animated_toggle.h"
 #include "ui/controls/button_event_flags.h"
+#include "ui/icons/icon_id.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/windows/ui_window.h"
 
@@ -142,25 +143,25 @@ void MissionStageRow::ShowStage(MissionStage& stage, std::int32_t index) {
         title->SetColor(ValueTextFormatter::White.ToColor());
         SetShown(actionA, false);
         SetShown(actionB, false);
-        int icon = 0;
+        IconId icon = IconId::None;
         switch (state) {
-        case MissionStageState::Completed: icon = kCompletedIcon; break;
+        case MissionStageState::Completed: icon = IconId::Completed; break;
         case MissionStageState::Failed:
-            icon = kFailedIcon;
+            icon = IconId::Failed;
             payment->SetText(Money(0));
             break;
         case MissionStageState::PartlyCompleted:
             if (actionB) {
                 actionB->SetEnabled(true, false);
             }
-            icon = kCompletedIcon;
+            icon = IconId::Completed;
             payment->SetText(Money(stage.GetEarnedMoney()));
             break;
         default: break;
         }
         if (statusHolder) {
-            statusHolder->SetActive(icon != 0);
-            if (icon != 0) {
+            statusHolder->SetActive(icon != IconId::None);
+            if (icon != IconId::None) {
                 statusIcon->SetSprite(InterfaceRoot::GetSprite(icon));
             }
         }

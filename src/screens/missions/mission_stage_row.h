@@ -29,9 +29,6 @@ public:
     /// Put before the numbers 1 to 9, so that they line up with 10 and above; between the number and the title.
     static constexpr std::string_view kNumberPadding = "\u2007";
     static constexpr std::string_view kNumberSeparator = ". ";
-    // Icons of a stage that is over: done, failed.
-    static constexpr int kCompletedIcon = 100;
-    static constexpr int kFailedIcon = 102;
     /// How opaque a stage that is not running is.
     static constexpr float kIdleAlpha = 0.5f;
 

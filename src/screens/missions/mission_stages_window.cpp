@@ -14,6 +14,7 @@
 #include "ui/controls/animated_button.h"
 #include "ui/controls/animated_toggle.h"
 #include "ui/controls/button_event_flags.h"
+#include "ui/icons/icon_id.h"
 #include "ui/widgets/scroll_list_view.h"
 
 namespace sitework {
@@ -52,7 +53,7 @@ void MissionStagesWindow::ShowMission(MissionData& mission) {
     }
     titleLabel->SetText(mission.GetTitle());
     if (headerIcon) {
-        headerIcon->SetSprite(InterfaceRoot::GetSprite(kHeaderIcon));
+        headerIcon->SetSprite(InterfaceRoot::GetSprite(IconId::Completed));
     }
 }
 

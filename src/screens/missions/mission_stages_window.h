@@ -20,9 +20,6 @@ class Text;
 
 class MissionStagesWindow : public UIWindow {
 public:
-    /// The icon and text of the header over the stages.
-    static constexpr int kHeaderIcon = 100;
-
     Ref<MissionInfoPanel> headerPanel;
     Ref<MissionCargoPanel> requirementsPanel;
     Ref<Text> titleLabel;

@@ -11,6 +11,7 @@
 #include "engine_api/resources/field_table.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/controls/animated_button.h"
+#include "ui/icons/icon_id.h"
 
 #include <fmt/format.h>
 
@@ -96,7 +97,7 @@ void ObjectiveRowView::SetState(std::int32_t state, std::int32_t result) {
         SetResultShown(resultIcon, false);
         SetButtonVisible(active);
         detailsButton->SetEnabled(active, false);
-        stateIcon->SetSprite(InterfaceRoot::GetSprite(kOpenIcon));
+        stateIcon->SetSprite(InterfaceRoot::GetSprite(IconId::ObjectiveOpen));
         rowGroup->SetAlpha(1.0f);
         if (active && activeMarker) {
             activeMarker->SetEnabled(true);
@@ -106,7 +107,8 @@ void ObjectiveRowView::SetState(std::int32_t state, std::int32_t result) {
     SetResultShown(resultIcon, true);
     SetButtonVisible(false);
     rowGroup->SetAlpha(kFinishedAlpha);
-    resultIcon->SetSprite(InterfaceRoot::GetSprite(result <= kLastCompletedResult ? kCompletedIcon : kFailedIcon));
+    resultIcon->SetSprite(
+        InterfaceRoot::GetSprite(result <= kLastCompletedResult ? IconId::Completed : IconId::Failed));
 }
 
 void ObjectiveRowView::DescribeFields(FieldTable<ObjectiveRowView>& fields) {

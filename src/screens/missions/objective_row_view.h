@@ -20,10 +20,6 @@ class Text;
 
 class ObjectiveRowView : public ManagedBehaviour {
 public:
-    // Icons of the interface's icon table.
-    static constexpr int kOpenIcon = 96;
-    static constexpr int kCompletedIcon = 100;
-    static constexpr int kFailedIcon = 102;
     /// Between the money earned and the money in all, and after the percentage.
     static constexpr std::string_view kMoneySeparator = " / ";
     static constexpr std::string_view kPercentSuffix = "%";

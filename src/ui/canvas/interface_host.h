@@ -5,6 +5,7 @@
 
 #include "foundation/core/late_update_channel.h"
 #include "foundation/core/update_channel.h"
+#include "ui/icons/icon_id.h"
 
 #include <memory>
 #include <string>
@@ -19,8 +20,8 @@ public:
     virtual Ref<IUpdateChannel> GetUpdateChannel() = 0;
     /// The late channel, after every update; without one, widgets that need it do that work in their update.
     virtual Ref<ILateUpdateChannel> GetLateUpdateChannel() { return {}; }
-    /// An icon of the interface's sprite table by number; none for an unknown number.
-    virtual std::shared_ptr<Sprite> GetSprite(int id) = 0;
+    /// An icon of the interface's sprite table; none for an icon with no picture.
+    virtual std::shared_ptr<Sprite> GetSprite(IconId id) = 0;
     /// Pauses or resumes the game; true only when this call changed the pause.
     virtual bool SetGamePaused(bool paused) = 0;
     /// A modal popup opened (true) or closed (false): hide the HUD or the open menu panel, then show it again.

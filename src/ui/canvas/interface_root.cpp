@@ -2,6 +2,7 @@
 
 #include "data/config/game_flags.h"
 #include "engine_api/system/engine_static.h"
+#include "ui/icons/icon_id.h"
 
 namespace sitework {
 namespace {
@@ -29,7 +30,7 @@ Ref<ILateUpdateChannel> InterfaceRoot::LateUpdateChannel() {
     return state->host ? state->host->GetLateUpdateChannel() : Ref<ILateUpdateChannel>();
 }
 
-std::shared_ptr<Sprite> InterfaceRoot::GetSprite(int id) {
+std::shared_ptr<Sprite> InterfaceRoot::GetSprite(IconId id) {
     return state->host ? state->host->GetSprite(id) : nullptr;
 }
 

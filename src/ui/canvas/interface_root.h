@@ -1,11 +1,12 @@
 /// The toolkit's one meeting point with the interface manager: who hosts the interface, which modal popup is open and
 /// which menu panel is active. The manager registers itself as host when it wakes; until then widgets animate on no
-/// channel (they snap at once), the game is never paused by a popup and icons by number are missing.
+/// channel (they snap at once), the game is never paused by a popup and icons are missing.
 #pragma once
 
 #include "engine_api/objects/ref.h"
 #include "foundation/core/update_channel.h"
 #include "ui/canvas/interface_host.h"
+#include "ui/icons/icon_id.h"
 
 namespace sitework {
 
@@ -20,7 +21,7 @@ public:
     /// The host's per-frame channel; none without a host.
     static Ref<IUpdateChannel> UpdateChannel();
     static Ref<ILateUpdateChannel> LateUpdateChannel();
-    static std::shared_ptr<Sprite> GetSprite(int id);
+    static std::shared_ptr<Sprite> GetSprite(IconId id);
     /// True only when this call paused the game.
     static bool SetGamePaused(bool paused);
     static void CoverForModal(bool covered);

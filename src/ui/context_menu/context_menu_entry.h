@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine_api/objects/delegate.h"
+#include "ui/icons/icon_id.h"
 
 #include <cstdint>
 #include <string>
@@ -10,14 +11,12 @@
 namespace sitework {
 
 struct ContextMenuEntry {
-    static constexpr std::int32_t kDefaultIcon = 190;
-
     explicit ContextMenuEntry(Action action) : action(std::move(action)) {}
 
     Action action;
     /// Every provider sets it from a text id.
     std::string label;
-    std::int32_t iconId = kDefaultIcon;
+    IconId iconId = IconId::Joystick;
     /// 0 to 7.
     std::int32_t slot = 0;
     bool enabled = true;

@@ -61,8 +61,8 @@ void AnimatedButton::SetIcon(std::shared_ptr<Sprite> sprite) {
     iconImage->SetSprite(std::move(sprite));
 }
 
-void AnimatedButton::SetIconById(int spriteId) {
-    SetIcon(InterfaceRoot::GetSprite(spriteId));
+void AnimatedButton::SetIconById(IconId id) {
+    SetIcon(InterfaceRoot::GetSprite(id));
 }
 
 void AnimatedButton::SetLabel(std::string_view text) {

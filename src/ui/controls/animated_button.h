@@ -8,6 +8,7 @@
 #include "engine_api/objects/delegate.h"
 #include "engine_api/objects/event.h"
 #include "ui/controls/button_event_flags.h"
+#include "ui/icons/icon_id.h"
 #include "ui/sound/ui_sound_id.h"
 
 #include <memory>
@@ -41,7 +42,7 @@ public:
     /// With `keepComponentEnabled` the button still takes the pointer while it looks disabled.
     void SetEnabled(bool enabled, bool keepComponentEnabled = false);
     void SetIcon(std::shared_ptr<Sprite> sprite);
-    void SetIconById(int spriteId);
+    void SetIconById(IconId id);
     /// Sets the caption, when the button has one.
     void SetLabel(std::string_view text);
     /// Until it has run once, `callback` alone answers the click (event 1) or the long press (event 32); the usual

@@ -8,11 +8,12 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 #include "ui/canvas/interface_root.h"
+#include "ui/icons/icon_id.h"
 
 namespace sitework {
 
 void ChecklistRow::Setup(const ChecklistLine& line) {
-    icon->SetSprite(InterfaceRoot::GetSprite(line.done ? kDoneSprite : kOpenSprite));
+    icon->SetSprite(InterfaceRoot::GetSprite(line.done ? IconId::ChecklistDone : IconId::ChecklistOpen));
     icon->SetColor(ValueTextFormatter::PaletteTint(line.done ? kDoneColour : kOpenColour));
     label->SetText(line.useLiteral ? line.text : LocalizationManager::GetTextByName(line.textName));
 }

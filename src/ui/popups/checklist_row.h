@@ -12,9 +12,7 @@ class Text;
 
 class ChecklistRow : public ManagedBehaviour {
 public:
-    /// Interface sprites of the mark, and the palette colours they are drawn in.
-    static constexpr int kDoneSprite = 48;
-    static constexpr int kOpenSprite = 49;
+    /// The palette colours that the marks of done and open lines are drawn in.
     static constexpr int kDoneColour = 7;
     static constexpr int kOpenColour = 8;
 

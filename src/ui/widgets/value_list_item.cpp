@@ -5,17 +5,13 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 #include "ui/canvas/interface_root.h"
+#include "ui/icons/icon_id.h"
 
 #include <fmt/format.h>
 
 namespace sitework {
 
-namespace {
-
-constexpr int kOtherKindIcon = 399;
-constexpr int kOtherCategoryIcon = 384;
-
-} // namespace
+namespace {} // namespace
 
 void ValueListItem::DescribeFields(FieldTable<ValueListItem>& fields) {
     fields.Inherit<ManagedBehaviour>();
@@ -26,35 +22,35 @@ void ValueListItem::DescribeFields(FieldTable<ValueListItem>& fields) {
 }
 SITEWORK_COMPONENT(ValueListItem);
 
-int ValueListItem::KindIconId(std::int32_t kindNumber) {
+IconId ValueListItem::KindIconId(std::int32_t kindNumber) {
     switch (kindNumber) {
-    case 2: return 400;
-    case 4: return 401;
-    case 8: return 402;
-    default: return kOtherKindIcon;
+    case 2: return IconId::ValueKind2;
+    case 4: return IconId::ValueKind4;
+    case 8: return IconId::ValueKind8;
+    default: return IconId::ValueKindOther;
     }
 }
 
-int ValueListItem::CategoryIconId(std::int32_t categoryFlag) {
+IconId ValueListItem::CategoryIconId(std::int32_t categoryFlag) {
     switch (categoryFlag) {
-    case 2: return 388;
-    case 4: return 396;
-    case 8: return 385;
-    case 16: return 380;
-    case 32: return 387;
-    case 64: return 390;
-    case 128: return 398;
-    case 256: return 394;
-    case 512: return 395;
-    case 1024: return 382;
-    case 2048: return 381;
-    case 4096: return 391;
-    case 8192: return 389;
-    case 16384: return 393;
-    case 32768: return 383;
-    case 65536: return 397;
-    case 131072: return 386;
-    default: return kOtherCategoryIcon;
+    case 2: return IconId::FeatureCarriesCargo;
+    case 4: return IconId::FeatureLoadsCargo;
+    case 8: return IconId::FeatureDigs;
+    case 16: return IconId::FeatureLevels;
+    case 32: return IconId::FeatureLoadsLoose;
+    case 64: return IconId::FeatureSpreads;
+    case 128: return IconId::FeatureFills;
+    case 256: return IconId::Feature256;
+    case 512: return IconId::Feature512;
+    case 1024: return IconId::FeatureRolls;
+    case 2048: return IconId::Feature2048;
+    case 4096: return IconId::FeaturePours;
+    case 8192: return IconId::FeatureLifts;
+    case 16384: return IconId::Feature16384;
+    case 32768: return IconId::Feature32768;
+    case 65536: return IconId::Feature65536;
+    case 131072: return IconId::Feature131072;
+    default: return IconId::FeatureOther;
     }
 }
 

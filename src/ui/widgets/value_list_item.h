@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/core/managed_behaviour.h"
+#include "ui/icons/icon_id.h"
 
 #include <cstdint>
 
@@ -31,8 +32,8 @@ public:
     void SetVisible(bool visible);
 
     /// The interface's icon numbers for a kind number and for a category flag.
-    static int KindIconId(std::int32_t kindNumber);
-    static int CategoryIconId(std::int32_t categoryFlag);
+    static IconId KindIconId(std::int32_t kindNumber);
+    static IconId CategoryIconId(std::int32_t categoryFlag);
 };
 
 } // namespace sitework

@@ -1,5 +1,6 @@
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/objects/game_object.h"
+#include "ui/icons/icon_id.h"
 #include "ui/ui_test_support.h"
 #include "ui/widgets/value_list_item.h"
 #include "ui/widgets/value_list_view.h"
@@ -63,10 +64,10 @@ TEST_F(ValueListViewTest, MoreEntriesThanItemsShowTheMarkerAndFewerHideIt) {
 }
 
 TEST(ValueListItemIcons, KindAndCategoryPickTheirIcons) {
-    EXPECT_EQ(ValueListItem::KindIconId(4), 401);
-    EXPECT_EQ(ValueListItem::KindIconId(3), 399);
-    EXPECT_EQ(ValueListItem::CategoryIconId(131072), 386);
-    EXPECT_EQ(ValueListItem::CategoryIconId(3), 384);
+    EXPECT_EQ(ValueListItem::KindIconId(4), IconId::ValueKind4);
+    EXPECT_EQ(ValueListItem::KindIconId(3), IconId::ValueKindOther);
+    EXPECT_EQ(ValueListItem::CategoryIconId(131072), IconId::Feature131072);
+    EXPECT_EQ(ValueListItem::CategoryIconId(3), IconId::FeatureOther);
 }
 
 } // namespace
