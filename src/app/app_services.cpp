@@ -1,3 +1,4 @@
+// What a run takes from the engine's input, interface and rendering systems.
 #include "app/app_services.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// Reads the command line into the options of a run.
 #include "app/command_line.h"
 
 #include "engine/system/host.h"

@@ -1,3 +1,4 @@
+// Plays the game from its first scene until the player quits, the frames run out or the replay ends.
 #include "app/game_run.h"
 
 #include "app/play_watch.h"

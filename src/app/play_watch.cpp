@@ -1,3 +1,6 @@
+// Times each way from the menu into a game, as the player waits for it: from the frame in which Play is pressed (the
+// game turns busy at the menu) to the first frame that ends in the game and no longer busy, when the machine and the
+// interface take input again.
 #include "app/play_watch.h"
 
 namespace sitework::app {

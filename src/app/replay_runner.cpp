@@ -1,3 +1,4 @@
+// Plays a replay: before each frame it queues what the player does in it, as the devices would.
 #include "app/replay_runner.h"
 
 #include "engine/core/engine.h"

@@ -1,3 +1,4 @@
+// A replay: what a player does and waits to see, one step to a line.
 #include "app/replay_script.h"
 
 #include "engine/core/engine.h"

@@ -1,3 +1,4 @@
+// What a run measured, written as JSON for a machine to compare: its frames, errors, times and final state.
 #include "app/run_report.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,4 @@
+// Switches a menu button on or off so that the player sees it: a button that is off is faded.
 #include "screens/button_state.h"
 
 #include "engine_api/canvas/canvas_group.h"

@@ -1,3 +1,5 @@
+// The menu window in which the player sets up the company of the selected slot, in five steps: logo, names, colour and
+// cloud copy, game rules, and the start.
 #include "screens/company_setup_window.h"
 
 #include "career/profile/game_state.h"

@@ -1,3 +1,5 @@
+// A button of the main menu that sends the newest crash report the game left behind: shown only when there is one and
+// the build has the online services.
 #include "screens/crash_report_sender.h"
 
 #include "data/config/app_config.h"

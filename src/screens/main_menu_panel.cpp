@@ -1,3 +1,5 @@
+// The full-screen panel of the main menu: it hosts the slot, summary, set-up and options windows, shows three backdrop
+// pictures, loaded only while it is open, and the preview card of the slot being looked at.
 #include "screens/main_menu_panel.h"
 
 #include "data/localization/value_text_formatter.h"

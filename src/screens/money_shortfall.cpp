@@ -1,3 +1,5 @@
+// What a player short of the money for a purchase or a service is told: what it takes, and from the level at which the
+// bank lends on, the question whether to look at the loans.
 #include "screens/money_shortfall.h"
 
 #include "career/profile/game_state.h"

@@ -1,3 +1,4 @@
+// A settings row that steps through a fixed list of value texts with a previous and a next button.
 #include "screens/option_selector_row.h"
 
 #include "engine_api/canvas/text.h"

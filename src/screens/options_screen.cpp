@@ -1,3 +1,5 @@
+// The options window: every game option of the profile, the graphics preset, the language and the usage statistics, one
+// row each.
 #include "screens/options_screen.h"
 
 #include "camera_input/camera/game_camera_controller.h"

@@ -1,3 +1,5 @@
+// The window of the main menu in which the player picks one of the three save slots: a used slot leads to its summary,
+// an empty one to the set-up of a new company, and a long press on a used one to its management.
 #include "screens/save_slot_screen.h"
 
 #include "career/profile/game_state.h"

@@ -1,3 +1,5 @@
+// The card of one save slot: the company's two name lines, its colour and its logo, and markers for a new slot, a cloud
+// copy and the highlight.
 #include "screens/slot_info_panel.h"
 
 #include "career/profile/game_state.h"

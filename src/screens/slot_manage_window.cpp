@@ -1,3 +1,5 @@
+// The window of a used slot that a long press on it opens: the slot's backup copies, one of which can be restored over
+// the slot, a reset of the slot, the sending of its save under a transfer code, and the company's set-up.
 #include "screens/slot_manage_window.h"
 
 #include "career/profile/game_state.h"

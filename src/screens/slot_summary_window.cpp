@@ -1,3 +1,5 @@
+// The window of a save slot that holds a game: its company, cash, level, play time and cloud state, with a button that
+// plays it.
 #include "screens/slot_summary_window.h"
 
 #include "career/profile/game_state.h"

@@ -1,3 +1,4 @@
+// Where the game may send anything, as the preferences say.
 #include "services/service_settings.h"
 
 #include "engine_api/system/preferences.h"

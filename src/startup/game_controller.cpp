@@ -1,3 +1,5 @@
+// The game's central manager in the main scene: it holds the build switches and device facts that `AppConfig` reads,
+// and runs the menu start, which readies the texts, the device facts and the save slots.
 #include "startup/game_controller.h"
 
 #include "career/finance/economy_manager.h"

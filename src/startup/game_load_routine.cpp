@@ -1,3 +1,5 @@
+// The way from the menu into a game: behind the loading screen it loads the game scene once, sets up its managers,
+// spawns the fleet, restores what the save holds and hands control of the machine to the player.
 #include "startup/game_load_routine.h"
 
 #include "career/achievements/achievement_catalogue.h"

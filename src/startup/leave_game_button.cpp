@@ -1,3 +1,4 @@
+// The game's Leave button: once the player confirms, it saves the game and returns to the menu.
 #include "startup/leave_game_button.h"
 
 #include "data/config/game_flags.h"

@@ -1,3 +1,4 @@
+// The object of the main scene that outlasts every scene change and makes sure that time runs.
 #include "startup/persistent_host.h"
 
 #include "engine_api/objects/game_object.h"

@@ -1,3 +1,5 @@
+// The first scene's one component: settles the language and the start-screen texts, picks the phone or the tablet start
+// screen, applies the analytics consent, warms the shaders up and loads the main scene.
 #include "startup/startup_controller.h"
 
 #include "data/config/app_config.h"

@@ -1,3 +1,5 @@
+// An area of the map, outlined by its corners, in which occasional sounds play round the machine in the player's hands:
+// at no fixed place, but at a random point some way off it.
 #include "audio/ambience/ambient_sound_zone.h"
 
 #include "audio/core/audio_manager.h"

@@ -1,3 +1,5 @@
+// The one place through which the game reaches the mixer: pooled sources, mixer groups by id, interface sounds by id,
+// the shared roll-off curve, the player's volumes, the fade while paused and the highlight snapshot.
 #include "audio/core/audio_manager.h"
 
 #include "audio/core/audio_source_handle.h"

@@ -1,3 +1,5 @@
+// A continuous sound set up on a prefab as an ordinary source, that borrows a pooled source only while it is kept
+// audible.
 #include "audio/core/audio_source_handle.h"
 
 #include "audio/core/audio_manager.h"

@@ -1,3 +1,4 @@
+// Recycles audio sources, so that in steady play no object is made or destroyed for a sound.
 #include "audio/core/audio_source_pool.h"
 
 #include "engine_api/objects/instantiate.h"

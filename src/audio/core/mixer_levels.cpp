@@ -1,3 +1,4 @@
+// Drives the game's mixer: the player's volumes, the fade while paused, and the hush of the highlight view.
 #include "audio/core/mixer_levels.h"
 
 #include "engine_api/math/mathf.h"

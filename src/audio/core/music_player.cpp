@@ -1,3 +1,5 @@
+// The game's music on three sources: the title before the game, menu music while a window is open during play, and game
+// tracks with pauses between them while the player works.
 #include "audio/core/music_player.h"
 
 #include "audio/core/audio_manager.h"

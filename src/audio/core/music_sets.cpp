@@ -1,3 +1,4 @@
+// The lists that the music player chooses its tracks from: plain records of the audio manager's content.
 #include "audio/core/music_sets.h"
 
 #include "engine_api/resources/field_table.h"

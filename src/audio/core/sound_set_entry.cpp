@@ -1,3 +1,5 @@
+// One set of the knocks that a kind of object makes: its id, the soft, medium and hard impact clips and the clip it
+// makes when set down.
 #include "audio/core/sound_set_entry.h"
 
 #include "engine_api/resources/field_table.h"

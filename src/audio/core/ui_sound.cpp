@@ -1,3 +1,4 @@
+// One interface sound of the audio manager's table: what plays for an id.
 #include "audio/core/ui_sound.h"
 
 #include "engine_api/resources/field_table.h"

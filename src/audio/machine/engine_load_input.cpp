@@ -1,3 +1,5 @@
+// Makes the engine work harder while a machine part works: the part's combined value, through two curves, becomes a
+// share of the engine's rpm span and of its load, published on the vehicle's data bus for the vehicle's sound.
 #include "audio/machine/engine_load_input.h"
 
 #include "engine_api/math/mathf.h"

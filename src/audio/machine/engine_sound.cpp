@@ -1,3 +1,4 @@
+// A machine's engine, heard from a table of clips recorded at a few engine speeds, each under low and under high load.
 #include "audio/machine/engine_sound.h"
 
 #include "audio/core/audio_manager.h"

@@ -1,3 +1,5 @@
+// The sound of a machine function that runs for a while: an optional start clip, then a loop whose volume and pitch
+// follow the input, and, once the input has been gone for the hold time, an optional stop clip, with optional fades.
 #include "audio/machine/machine_loop_sound.h"
 
 #include "audio/core/audio_manager.h"

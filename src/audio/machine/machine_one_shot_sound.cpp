@@ -1,3 +1,5 @@
+// A short sound of a machine part whose clip and loudness depend on how strong the event was: the band of the event's
+// value picks the clips, curves give volume and pitch.
 #include "audio/machine/machine_one_shot_sound.h"
 
 #include "audio/core/audio_manager.h"

@@ -1,3 +1,6 @@
+// What a machine part that makes sound owns in place of audio sources: it writes its three live values and raises its
+// events during its tick and then calls `Update`, which routes them through the mappings to the machine's sound
+// components.
 #include "audio/machine/machine_sound_link.h"
 
 #include "audio/machine/sound_input_aggregator.h"

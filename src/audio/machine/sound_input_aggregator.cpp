@@ -1,3 +1,4 @@
+// The base of the machine parts that turn the values and events of other parts into sound.
 #include "audio/machine/sound_input_aggregator.h"
 
 #include "audio/core/audio_manager.h"

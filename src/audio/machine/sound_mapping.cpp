@@ -1,3 +1,5 @@
+// One route of a machine part's sound link: which of the part's values, or which of its events, goes to which sound
+// component, scaled how, and under what conditions.
 #include "audio/machine/sound_mapping.h"
 
 #include "audio/machine/sound_input_aggregator.h"

@@ -1,3 +1,6 @@
+// The sounds of a wheeled machine made from its physics state: the engine (through its engine sound), gear shifts, the
+// reverse beeper, brakes, turbo, tyre skid and rough ground, gravel, suspension knocks, body scraping, wind and
+// impacts; also the machine's start-up sound and a rate-limited event sound.
 #include "audio/vehicle/vehicle_audio.h"
 
 #include "audio/core/audio_manager.h"

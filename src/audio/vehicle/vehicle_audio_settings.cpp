@@ -1,3 +1,4 @@
+// The tuning of a wheeled machine's sounds, one record for each group of them; the clips and loops of each group.
 #include "audio/vehicle/vehicle_audio_settings.h"
 
 #include "audio/core/audio_source_handle.h"

@@ -1,3 +1,5 @@
+// The knocks of a cargo piece: a soft, medium or hard clip, louder and lower the harder the piece hits something, and a
+// short sound when the piece is set down.
 #include "audio/world/impact_sound.h"
 
 #include "audio/core/audio_manager.h"

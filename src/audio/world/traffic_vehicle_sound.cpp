@@ -1,3 +1,5 @@
+// The sound of a car or van of the town's traffic: its engine loop, pitched through a make-believe gearbox as its speed
+// changes, sometimes a second loop, and a horn.
 #include "audio/world/traffic_vehicle_sound.h"
 
 #include "audio/core/audio_manager.h"

@@ -1,3 +1,4 @@
+// The ride-along view: the camera rig hangs on the view itself, in a cab or on a boom, and neither orbits nor zooms.
 #include "camera_input/camera/attached_camera_view.h"
 
 #include "camera_input/camera/game_camera_controller.h"

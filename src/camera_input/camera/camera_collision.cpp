@@ -1,3 +1,5 @@
+// The physics questions that keep the orbit camera out of walls, machines and the ground: line casts from the machine
+// to the camera, a cast from each point of the camera's near plane, a multi-hit ray and a sphere overlap.
 #include "camera_input/camera/camera_collision.h"
 
 #include "camera_input/camera/game_camera_controller.h"

@@ -1,3 +1,5 @@
+// The six planes of the main camera's view volume, refreshed once a frame, and the visibility questions that streaming,
+// instanced drawing, traffic and cargo ask of it.
 #include "camera_input/camera/camera_frustum.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,5 @@
+// A view that swings behind the moving vehicle once the player stops touching the screen, and in front of it when it
+// reverses; its look point leads the vehicle by speed and distance.
 #include "camera_input/camera/chase_camera_view.h"
 
 #include "camera_input/camera/game_camera_controller.h"

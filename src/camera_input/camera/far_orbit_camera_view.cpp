@@ -1,3 +1,4 @@
+// A wide view from the side-rear at the farthest distance; it tilts ten times slower than it turns.
 #include "camera_input/camera/far_orbit_camera_view.h"
 
 #include "camera_input/camera/game_camera_controller.h"

@@ -1,3 +1,4 @@
+// The one camera controller of the game scene.
 #include "camera_input/camera/game_camera_controller.h"
 
 #include "camera_input/camera/camera_collision.h"

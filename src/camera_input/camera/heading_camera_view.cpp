@@ -1,3 +1,4 @@
+// A view whose yaw is tied to the machine's heading plus an offset that the player swings with a drag.
 #include "camera_input/camera/heading_camera_view.h"
 
 #include "camera_input/camera/game_camera_controller.h"

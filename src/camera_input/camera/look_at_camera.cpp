@@ -1,3 +1,5 @@
+// A short scripted camera shot of a place: the camera either flies along one path while it looks at a point moving
+// along a second path, or stands at a fixed position looking at a fixed point.
 #include "camera_input/camera/look_at_camera.h"
 
 #include "camera_input/camera/game_camera_controller.h"

@@ -1,3 +1,5 @@
+// A way of looking at a machine, carried by the machine as one of its parts: orbit freely, follow the heading, ride
+// along, chase the moving vehicle or look from far away.
 #include "camera_input/camera/machine_camera_view.h"
 
 #include "camera_input/camera/game_camera_controller.h"

@@ -1,3 +1,4 @@
+// The game camera's map view: settings and state of the look down on the town.
 #include "camera_input/camera/map_view_settings.h"
 
 #include "engine_api/math/mathf.h"

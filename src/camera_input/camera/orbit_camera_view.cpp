@@ -1,3 +1,4 @@
+// The free orbit about a machine: drags turn and tilt it, pinches zoom, and it comes back where the player left it.
 #include "camera_input/camera/orbit_camera_view.h"
 
 #include "camera_input/camera/game_camera_controller.h"

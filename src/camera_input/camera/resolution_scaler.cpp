@@ -1,3 +1,5 @@
+// The screen resolution levels that keep the frame rate on slower devices: the level that matches the device, and up to
+// three steps below it, each a width with the height of the device's aspect ratio.
 #include "camera_input/camera/resolution_scaler.h"
 
 #include "engine_api/resources/field_table.h"

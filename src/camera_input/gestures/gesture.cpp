@@ -1,3 +1,5 @@
+// The base of the game's touch gestures: it follows the touches on the screen, knows where they are, and runs through
+// its states.
 #include "camera_input/gestures/gesture.h"
 
 #include "camera_input/gestures/touch_manager.h"

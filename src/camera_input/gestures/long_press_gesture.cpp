@@ -1,3 +1,4 @@
+// Recognised when a finger stays down, and near where it began, for `timeToPress`.
 #include "camera_input/gestures/long_press_gesture.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,4 @@
+// Recognised as soon as a finger touches the screen.
 #include "camera_input/gestures/press_gesture.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,4 @@
+// Recognised when the last finger leaves the screen.
 #include "camera_input/gestures/release_gesture.h"
 
 #include "engine_api/resources/field_table.h"

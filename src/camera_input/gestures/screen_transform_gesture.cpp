@@ -1,3 +1,5 @@
+// Follows one or more fingers moving over the screen: drags move its position, two fingers moving apart or together
+// scale it.
 #include "camera_input/gestures/screen_transform_gesture.h"
 
 #include "camera_input/gestures/standard_input_source.h"

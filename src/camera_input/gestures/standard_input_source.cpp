@@ -1,3 +1,6 @@
+// Turns the mouse and the fingers into the touches that the gestures follow, keeping away from the world every touch
+// that starts on the interface: a finger that touched the interface stays out until it lifts, and a mouse drag that
+// reaches the interface ends there.
 #include "camera_input/gestures/standard_input_source.h"
 
 #include "camera_input/gestures/touch_manager.h"

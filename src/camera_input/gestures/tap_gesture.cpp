@@ -1,3 +1,4 @@
+// Recognised when the fingers leave the screen soon after they touched it, without having moved far.
 #include "camera_input/gestures/tap_gesture.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,4 @@
+// The touches that the gestures work on.
 #include "camera_input/gestures/touch_manager.h"
 
 #include "camera_input/gestures/gesture.h"

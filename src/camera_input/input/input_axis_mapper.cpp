@@ -1,3 +1,6 @@
+// The one place where gameplay reads the player's input: each named axis is the engine's axis (keys, a game controller)
+// plus the value that the on-screen controls wrote, saturating at -1 and 1; each key is the keyboard's or a virtual
+// press.
 #include "camera_input/input/input_axis_mapper.h"
 
 #include "engine_api/input/input.h"

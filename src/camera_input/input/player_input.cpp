@@ -1,3 +1,7 @@
+// The scene's one input manager: it owns the axis mapper that every machine and on-screen control reads and writes,
+// turns the device's tilt into smoothed steering values, hosts the per-frame work of the input controls, turns the
+// touch gestures into the game's own callbacks (drag, pinch, tap, press, release), opens the context menu of what a
+// long press lands on, and tells whether a screen point lies on the interface.
 #include "camera_input/input/player_input.h"
 
 #include "camera_input/camera/game_camera_controller.h"

@@ -1,3 +1,5 @@
+// Writes the device's tilt into a named virtual axis, so that the steering reads a tilted device exactly as it reads
+// the on-screen steering stick.
 #include "camera_input/input/tilt_axis_control.h"
 
 #include "camera_input/input/player_input.h"

@@ -1,3 +1,4 @@
+// One key that the game's own buttons press and release, read beside the engine's key of the same code.
 #include "camera_input/input/virtual_key.h"
 
 #include "engine_api/input/input.h"

@@ -1,3 +1,5 @@
+// One tiered goal of the career: progress fed by the game, tiers with targets and rewards, and the game-service names
+// under which each tier is reported.
 #include "career/achievements/achievement.h"
 
 #include "career/achievements/achievement_manager.h"

@@ -1,3 +1,4 @@
+// The career's achievements as the game ships them: ids, tiers, targets, rewards and service names.
 #include "career/achievements/achievement_catalogue.h"
 
 #include <fmt/format.h>

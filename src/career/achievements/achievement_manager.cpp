@@ -1,3 +1,5 @@
+// The career's achievements by id: the progress reports of every system, the game-service reports still to send, and
+// the achievements' part of the save.
 #include "career/achievements/achievement_manager.h"
 
 #include "career/notifications/reward_notices.h"

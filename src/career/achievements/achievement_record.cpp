@@ -1,3 +1,4 @@
+// What the save keeps of one achievement: its id, its current tier and its progress.
 #include "career/achievements/achievement_record.h"
 
 #include "data/serializer/binary_reader.h"

@@ -1,3 +1,5 @@
+// The game's money rules: every price, fee, wear rate and running cost, the finance period clock with its market
+// changes, and the statement shown when a period ends.
 #include "career/finance/economy_manager.h"
 
 #include "career/finance/finance_clock.h"

@@ -1,3 +1,4 @@
+// What the career reads of the finance period clock: the running period and how far it has gone.
 #include "career/finance/finance_clock.h"
 
 #include "engine_api/system/engine_static.h"

@@ -1,3 +1,4 @@
+// Where the money of one finance period came from and where it went, summed by category.
 #include "career/finance/finance_ledger.h"
 
 #include "career/finance/finance_clock.h"

@@ -1,3 +1,4 @@
+// The sum booked to one category of a finance ledger.
 #include "career/finance/ledger_entry.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The three loans that the player can take, one at a time, and the one that is held.
 #include "career/finance/loan_catalogue.h"
 
 #include "career/finance/finance_clock.h"

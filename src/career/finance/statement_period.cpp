@@ -1,3 +1,5 @@
+// The profile's side of a finance period's end and of its loan: the running costs charged and booked, the statement
+// archived in the ledger history, and a loan taken or paid back.
 #include "career/finance/statement_period.h"
 
 #include "career/finance/economy_manager.h"

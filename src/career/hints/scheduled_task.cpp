@@ -1,3 +1,4 @@
+// A hint or reminder that the tick scheduler fires during play: what must hold, what it does and how often.
 #include "career/hints/scheduled_task.h"
 
 #include <utility>

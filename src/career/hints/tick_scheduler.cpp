@@ -1,3 +1,5 @@
+// Runs the hints and reminders of play: once a second it fires at most one due task whose condition holds, then waits a
+// cooldown; on entering play a start pass runs the tasks marked for it, one after another.
 #include "career/hints/tick_scheduler.h"
 
 #include "data/config/game_flags.h"

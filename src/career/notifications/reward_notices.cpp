@@ -1,3 +1,5 @@
+// Where the game's short reward notifications go: a place opened, an achievement tier reached, a message about a stage
+// or a goal with an optional amount.
 #include "career/notifications/reward_notices.h"
 
 #include "engine_api/system/engine_static.h"

@@ -1,3 +1,5 @@
+// The extra money and experience that the reward perk adds to a finished mission, paid when the player closes the
+// mission's result.
 #include "career/perks/mission_bonus.h"
 
 #include "career/achievements/achievement_manager.h"

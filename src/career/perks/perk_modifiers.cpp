@@ -1,3 +1,4 @@
+// The fifteen game-wide factors and flags that the perks change; the prices, rewards, capacities and menus read them.
 #include "career/perks/perk_modifiers.h"
 
 #include "engine_api/system/engine_static.h"

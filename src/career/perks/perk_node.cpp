@@ -1,3 +1,4 @@
+// One perk of the tree: its four levels in order and how many have been bought.
 #include "career/perks/perk_node.h"
 
 #include "career/achievements/achievement_manager.h"

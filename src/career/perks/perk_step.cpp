@@ -1,3 +1,4 @@
+// One level of a perk: the change it makes to the modifiers, applied at most once, with its texts.
 #include "career/perks/perk_step.h"
 
 #include "data/localization/localization.h"

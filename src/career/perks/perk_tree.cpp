@@ -1,3 +1,5 @@
+// The five perks that the player buys with the points of the levels, each with four levels, and the reminder of unspent
+// points.
 #include "career/perks/perk_tree.h"
 
 #include "career/hints/scheduled_task.h"

@@ -1,3 +1,4 @@
+// The profile of one save slot: its name and colour, and the career that it holds.
 #include "career/profile/game_state.h"
 
 #include "career/finance/loan_catalogue.h"

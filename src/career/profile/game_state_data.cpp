@@ -1,3 +1,4 @@
+// The career values of one profile: money, experience and levels, stages, sites, perks, ledgers and statistics.
 #include "career/profile/game_state_data.h"
 
 #include "career/finance/finance_clock.h"

@@ -1,3 +1,4 @@
+// What the player has done with one type of machine: distance, hours of use and of ownership.
 #include "career/profile/machine_type_stats.h"
 
 #include "data/serializer/binary_reader.h"

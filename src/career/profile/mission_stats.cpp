@@ -1,3 +1,5 @@
+// The statistics of finished missions, their stages and their objectives: how often each was completed or failed, and
+// the extremes and mean of its result values.
 #include "career/profile/mission_stats.h"
 
 #include "data/serializer/binary_reader.h"

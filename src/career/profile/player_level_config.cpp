@@ -1,3 +1,4 @@
+// The scene's manager of the career's tuning values, which every reader reaches through `Settings`.
 #include "career/profile/player_level_config.h"
 
 #include "career/profile/game_state.h"

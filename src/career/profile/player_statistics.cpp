@@ -1,3 +1,4 @@
+// The career's counters: play time, money, machines, the mission statistics tree and the one-time name lists.
 #include "career/profile/player_statistics.h"
 
 #include "data/localization/value_text_formatter.h"

@@ -1,3 +1,4 @@
+// What the profile tells the rest of the game: money and level changes, sites, perks and play time.
 #include "career/profile/profile_events.h"
 
 #include "engine_api/system/engine_static.h"

@@ -1,3 +1,6 @@
+// Passes on what the profile announces to those it concerns: each level and bonus level gained to analytics and to the
+// level-up popup (while the game is played), and an autosave at each level; each perk level bought and each site bought
+// or sold to analytics.
 #include "career/profile/profile_reporter.h"
 
 #include "career/profile/game_state.h"

@@ -1,3 +1,5 @@
+// The cloud copies of the save slots: a copy of a slot's save file kept as one document of the cloud folder
+// (`CloudDocumentStore`), uploaded after a save that asks for it and brought back from the save-slot screen.
 #include "career/save/cloud_slot_copies.h"
 
 #include "career/profile/game_state.h"

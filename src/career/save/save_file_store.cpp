@@ -1,3 +1,5 @@
+// Reads and writes the save files of the slots: the profiles with recovery from backups, the sections that the managers
+// restore, the raw files for the cloud copy, and the save of the running game.
 #include "career/save/save_file_store.h"
 
 #include "career/finance/finance_ledger.h"

@@ -1,3 +1,4 @@
+// Fetches a company that another device sent under a transfer code and puts it into a slot.
 #include "career/save/save_file_transfer.h"
 
 #include "career/save/save_file_store.h"

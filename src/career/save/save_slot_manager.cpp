@@ -1,3 +1,4 @@
+// The three save slots: which is selected, and the profile of each.
 #include "career/save/save_slot_manager.h"
 
 #include "career/profile/game_state.h"

@@ -1,3 +1,4 @@
+// A gas-station site, whose ownership is the profile's gas-station map.
 #include "career/sites/gas_station_site.h"
 
 #include "career/profile/game_state.h"

@@ -1,3 +1,4 @@
+// Where the site records find their prices: the economy's prices after perks.
 #include "career/sites/site_prices.h"
 
 #include "engine_api/system/engine_static.h"

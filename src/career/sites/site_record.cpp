@@ -1,3 +1,4 @@
+// One workshop or gas station that the player can buy: its price, running cost and whether it is open or owned.
 #include "career/sites/site_record.h"
 
 #include "career/finance/finance_ledger.h"

@@ -1,3 +1,4 @@
+// A workshop site, whose ownership is the profile's workshop map.
 #include "career/sites/workshop_site.h"
 
 #include "career/profile/game_state.h"

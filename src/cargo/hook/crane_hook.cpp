@@ -1,3 +1,4 @@
+// The hook on a crane's hook block.
 #include "cargo/hook/crane_hook.h"
 
 #include "audio/machine/machine_sound_link.h"

@@ -1,3 +1,5 @@
+// The saved state of a crane hook: whether a load hangs on it and, if so, which piece, where it hung and its whole
+// cargo record, so that the load is hooked again where it was when the game comes back.
 #include "cargo/hook/crane_hook_record.h"
 
 #include "data/serializer/binary_reader.h"

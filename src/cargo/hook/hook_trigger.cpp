@@ -1,3 +1,5 @@
+// The reach of a crane hook: a trigger volume around the hook block that offers the free cargo pieces entering it to
+// the hook, and withdraws them as they leave, while the crane is in play and its hook at work.
 #include "cargo/hook/hook_trigger.h"
 
 #include "cargo/hook/crane_hook.h"

@@ -1,3 +1,6 @@
+// The winch of a crane: it sits on the hook block and, every physics step, keeps the block hanging straight under the
+// boom tip and moves it up or down by its axis between the shortest and the longest rope, faster the longer the input
+// is held.
 #include "cargo/hook/hook_winch.h"
 
 #include "audio/core/audio_manager.h"

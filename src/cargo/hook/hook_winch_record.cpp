@@ -1,3 +1,5 @@
+// The saved state of a crane's winch: whether its hook carried a load, and the hook block's height under the boom tip,
+// so that a restored load hangs where it hung.
 #include "cargo/hook/hook_winch_record.h"
 
 #include "data/serializer/binary_reader.h"

@@ -1,3 +1,5 @@
+// The one place that knows every cargo piece of the world: the registry of cargo types and of pieces, the store of
+// pieces kept as numbers, and the buying, delivering, storing and selling of cargo with the money it moves.
 #include "cargo/manager/cargo_manager.h"
 
 #include "camera_input/camera/camera_frustum.h"

@@ -1,3 +1,5 @@
+// The cargo manager's part in the missions: display copies of pieces, and the pieces that a mission spawns and marks
+// as its own.
 #include "cargo/manager/cargo_manager.h"
 #include "cargo/piece/cargo_component.h"
 #include "cargo/piece/cargo_instance.h"

@@ -1,3 +1,4 @@
+// The pieces kept as numbers only: a count per cargo type, in the order the types were first stored.
 #include "cargo/manager/cargo_store.h"
 
 #include "data/serializer/binary_reader.h"

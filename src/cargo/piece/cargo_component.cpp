@@ -1,3 +1,5 @@
+// The scene object of a cargo piece, on the root of every cargo prefab: its physics state (a rigid body near the
+// player, a plain collider object farther out or while held), its pose, its straps and the receiver that holds it.
 #include "cargo/piece/cargo_component.h"
 
 #include "audio/world/impact_sound.h"

@@ -1,3 +1,5 @@
+// The cargo manager's entry for one piece, for as long as the piece exists: its saved state, who holds it and the
+// locations it stands in.
 #include "cargo/piece/cargo_instance.h"
 
 #include "cargo/piece/cargo_component.h"

@@ -1,3 +1,5 @@
+// A straight ray downwards that finds what lies under a held piece: the nearest solid hit that is not the piece itself
+// (the ray may start inside the piece's own box) and not the machine that holds it.
 #include "cargo/piece/cargo_support_probe.h"
 
 #include "cargo/piece/cargo_component.h"

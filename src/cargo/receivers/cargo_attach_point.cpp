@@ -1,3 +1,6 @@
+// A machine part that carries exactly one cargo piece at a fixed pose, as forks carry a pallet: its trigger offers free
+// pieces within reach, and the attach action (the HUD's attach button or the space bar) takes the offered piece, lets
+// the attached one go, or hands it to the receiver it is over.
 #include "cargo/receivers/cargo_attach_point.h"
 
 #include "cargo/manager/cargo_manager.h"

@@ -1,3 +1,5 @@
+// The saved state of a single-load attach point: whether a piece is attached and which, with its whole cargo record, so
+// that its mission binding, its tank's fill and the pieces in its own rack come back with it.
 #include "cargo/receivers/cargo_attach_point_record.h"
 
 #include "data/serializer/binary_reader.h"

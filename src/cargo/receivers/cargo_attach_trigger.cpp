@@ -1,3 +1,5 @@
+// The reach of a single-load attach point: a trigger volume on the cargo trigger layer that offers the free pieces
+// entering it to the point it serves, and withdraws them as they leave, while its machine is in play.
 #include "cargo/receivers/cargo_attach_trigger.h"
 
 #include "cargo/piece/cargo_component.h"

@@ -1,3 +1,5 @@
+// Keeps a blocking collider off after an attach point let its piece go, until that same piece has left the trigger
+// volume, so that the released piece does not jam in the collider it was dropped through.
 #include "cargo/receivers/cargo_clearance_trigger.h"
 
 #include "cargo/piece/cargo_component.h"

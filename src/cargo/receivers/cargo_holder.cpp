@@ -1,3 +1,4 @@
+// The load bed of a machine: it holds cargo pieces in a three-dimensional grid of cells, across, in layers and along.
 #include "cargo/receivers/cargo_holder.h"
 
 #include "cargo/manager/cargo_manager.h"

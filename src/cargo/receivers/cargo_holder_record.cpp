@@ -1,3 +1,4 @@
+// The saved load of a load bed: whether it is strapped, and each piece with its place under the bed and its cells.
 #include "cargo/receivers/cargo_holder_record.h"
 
 #include "data/serializer/binary_reader.h"

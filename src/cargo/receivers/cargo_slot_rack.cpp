@@ -1,3 +1,5 @@
+// A rack on a cargo piece that carries further pieces in fixed slots: a free piece that touches its trigger is offered
+// and, when loaded, takes the first free slot.
 #include "cargo/receivers/cargo_slot_rack.h"
 
 #include "cargo/manager/cargo_manager.h"

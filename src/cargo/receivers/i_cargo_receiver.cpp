@@ -1,3 +1,4 @@
+// Everything that holds cargo pieces: a load bed, an attach point, a rack, the crane hook, a delivery spot.
 #include "cargo/receivers/i_cargo_receiver.h"
 
 #include "cargo/piece/cargo_component.h"

@@ -1,3 +1,5 @@
+// The saved state of one cargo piece: its type, id and pose, the loose material it carries, the pieces in its own rack
+// and its binding to a mission.
 #include "cargo/save/cargo_record.h"
 
 #include "data/serializer/binary_reader.h"

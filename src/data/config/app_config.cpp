@@ -1,3 +1,4 @@
+// The build switches and device facts that decide which developer aids, services and layouts a build uses.
 #include "data/config/app_config.h"
 
 #include "data/config/game_flags.h"

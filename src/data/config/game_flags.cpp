@@ -1,3 +1,4 @@
+// The bits of what the running game is doing right now: loading, paused, playing, which windows are open.
 #include "data/config/game_flags.h"
 
 #include "engine_api/system/engine_static.h"

@@ -1,3 +1,4 @@
+// The player's options in force: each setter clamps its value and has it applied at once.
 #include "data/config/game_options.h"
 
 #include "data/config/game_flags.h"

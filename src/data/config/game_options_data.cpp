@@ -1,3 +1,4 @@
+// The player's fifteen options as the profile stores them.
 #include "data/config/game_options_data.h"
 
 #include "data/serializer/binary_reader.h"

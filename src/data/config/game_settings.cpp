@@ -1,3 +1,5 @@
+// The device's graphics settings: a quality preset that sets a group of detail values, the view distance and the
+// resolution level.
 #include "data/config/game_settings.h"
 
 #include "engine_api/rendering/render_settings.h"

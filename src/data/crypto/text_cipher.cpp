@@ -1,3 +1,5 @@
+// Enciphers a text with a passphrase into a Base64 text and back: AES with a 256-bit key in CBC mode with PKCS #7
+// padding, the key derived from the passphrase (UTF-8) and the salt by PBKDF2 with HMAC-SHA1.
 #include "data/crypto/text_cipher.h"
 
 #include "engine_api/system/preferences.h"

@@ -1,3 +1,4 @@
+// The container of all binary documents: saves, texts, mission definitions and meshes.
 #include "data/datafile/data_file.h"
 
 #include "data/datafile/data_file_layout.h"

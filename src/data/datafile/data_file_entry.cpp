@@ -1,3 +1,4 @@
+// One value of a data file.
 #include "data/datafile/data_file_entry.h"
 
 #include "data/streams/sub_stream.h"

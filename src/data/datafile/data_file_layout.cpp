@@ -1,3 +1,4 @@
+// The bytes of a data file.
 #include "data/datafile/data_file_layout.h"
 
 #include "engine_api/system/log.h"

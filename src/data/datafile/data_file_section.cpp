@@ -1,3 +1,4 @@
+// A section of a data file: an ordered list of values and of further sections.
 #include "data/datafile/data_file_section.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// The cipher stage of the data files: an entry whose flags ask for enciphering (both bits 0x02 and 0x20) is kept as
+// AES-128 in CBC mode with PKCS #7 padding, keyed by the MD5 digest of the pass phrase (UTF-8).
 #include "data/datafile/data_stream_cipher.h"
 
 #include "engine_api/system/preferences.h"

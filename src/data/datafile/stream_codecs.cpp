@@ -1,3 +1,4 @@
+// How the bytes of a value are transformed on their way into a data file and out of it.
 #include "data/datafile/stream_codecs.h"
 
 #include "data/datafile/data_stream_cipher.h"

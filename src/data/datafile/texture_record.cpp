@@ -1,3 +1,4 @@
+// Textures as data file values: a 17-byte header with the size, format and sampling, then the image as PNG.
 #include "data/datafile/texture_record.h"
 
 #include "data/serializer/binary_reader.h"

@@ -1,3 +1,4 @@
+// A small text file of sections and `key=value` lines, held in memory and written back as a whole.
 #include "data/ini/ini_file.h"
 
 #include "engine_api/system/log.h"

@@ -1,3 +1,5 @@
+// The settings file in the player's folder: typed values with defaults, and whole objects whose marked fields are kept
+// in it only while they differ from their defaults.
 #include "data/ini/ini_settings.h"
 
 #include "data/json/json_number_text.h"

@@ -1,3 +1,4 @@
+// A JSON array: children in order.
 #include "data/json/json_array.h"
 
 #include "data/json/json_value_builder.h"

@@ -1,3 +1,4 @@
+// A node of a JSON tree: an array, an object, a value, or the stand-in for a member that is missing.
 #include "data/json/json_node.h"
 
 #include "data/json/json_array.h"

@@ -1,3 +1,4 @@
+// How JSON values turn their text into numbers and flags and back.
 #include "data/json/json_number_text.h"
 
 #include "foundation/text/ascii.h"

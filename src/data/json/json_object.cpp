@@ -1,3 +1,4 @@
+// A JSON object: members by key, in the order in which they were added.
 #include "data/json/json_object.h"
 
 #include "data/json/json_text.h"

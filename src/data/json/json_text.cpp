@@ -1,3 +1,4 @@
+// JSON text into trees.
 #include "data/json/json_text.h"
 
 #include "data/json/json_array.h"

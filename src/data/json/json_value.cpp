@@ -1,3 +1,4 @@
+// A JSON value.
 #include "data/json/json_value.h"
 
 #include "data/json/json_number_text.h"

@@ -1,3 +1,4 @@
+// Stands in for a member that a JSON tree lacks.
 #include "data/json/json_value_builder.h"
 
 #include "data/json/json_array.h"

@@ -1,3 +1,4 @@
+// A language, perhaps of one region, by a tag such as "de" or "pt-BR".
 #include "data/localization/culture.h"
 
 #include "engine_api/system/application.h"

@@ -1,3 +1,5 @@
+// The steps that a change of language runs once the new language's texts have been read: the text document is written,
+// its texts are loaded, and the caller hears of it.
 #include "data/localization/language_change_task.h"
 
 #include "data/localization/localization_manager.h"

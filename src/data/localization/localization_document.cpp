@@ -1,3 +1,4 @@
+// The data file that holds every text in every language.
 #include "data/localization/localization_document.h"
 
 #include "engine_api/resources/asset_loader.h"

@@ -1,3 +1,4 @@
+// Every text that the game shows, by id, in the player's language.
 #include "data/localization/localization_manager.h"
 
 #include "data/localization/localization_document.h"

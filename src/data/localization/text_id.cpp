@@ -1,3 +1,4 @@
+// The id of a text.
 #include "data/localization/text_id.h"
 
 #include "foundation/text/ascii.h"

@@ -1,3 +1,4 @@
+// The editable form of the text document: a row for each key and a column for each culture.
 #include "data/localization/text_source_table.h"
 
 #include "engine_api/system/log.h"

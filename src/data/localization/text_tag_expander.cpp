@@ -1,3 +1,4 @@
+// Turns the inline tags of texts into coloured labels: `{machine:Excavator}`, `{text:Gravel}`, `{place:Quarry}`.
 #include "data/localization/text_tag_expander.h"
 
 #include "data/localization/localization_manager.h"

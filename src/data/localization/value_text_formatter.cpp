@@ -1,3 +1,4 @@
+// Money and highlighted names as the interface shows them, and the interface's named colours.
 #include "data/localization/value_text_formatter.h"
 
 #include "data/localization/localization.h"

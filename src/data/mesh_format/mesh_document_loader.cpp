@@ -1,3 +1,5 @@
+// Reads the mesh of a mesh document among the streaming assets, away from the main thread if need be: the mesh data is
+// decoded here, and the main thread makes the engine mesh from it with `MeshSerializer::CreateMesh`.
 #include "data/mesh_format/mesh_document_loader.h"
 
 #include "data/datafile/section_data_file.h"

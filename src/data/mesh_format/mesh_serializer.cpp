@@ -1,3 +1,5 @@
+// Turns meshes into compact blocks and back: positions as 16-bit steps from the first vertex, normals as bytes, texture
+// coordinates as half floats.
 #include "data/mesh_format/mesh_serializer.h"
 
 #include "data/serializer/binary_reader.h"

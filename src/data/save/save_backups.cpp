@@ -1,3 +1,4 @@
+// The rotating copies of a slot's save file, written before each save and used when the save cannot be read.
 #include "data/save/save_backups.h"
 
 #include "engine_api/system/log.h"

@@ -1,3 +1,4 @@
+// The save of one slot: the whole state of a career but the ground, in eleven sections.
 #include "data/save/save_document.h"
 
 namespace sitework {

@@ -1,3 +1,5 @@
+// The files of one save of a slot, switched to together: the career save, the ground of its load beds and its ground
+// tiles, so that a kill or a full disk leaves the previous set or the new one and never a mix.
 #include "data/save/save_generation.h"
 
 #include "engine_api/system/log.h"

@@ -1,3 +1,4 @@
+// Each manager that keeps state in the save registers the writer of its own section here.
 #include "data/save/save_section_writers.h"
 
 #include "data/datafile/data_file_section.h"

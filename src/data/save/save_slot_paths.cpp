@@ -1,3 +1,4 @@
+// Where the three save slots keep their files.
 #include "data/save/save_slot_paths.h"
 
 #include "foundation/io/bytes.h"

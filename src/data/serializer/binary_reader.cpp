@@ -1,3 +1,4 @@
+// Reads what a `BinaryWriter` wrote, in the same order, and never beyond the end of its bytes.
 #include "data/serializer/binary_reader.h"
 
 #include "engine_api/math/bounds.h"

@@ -1,3 +1,4 @@
+// Writes values one after another as little-endian bytes, with no tags and no padding.
 #include "data/serializer/binary_writer.h"
 
 #include "engine_api/math/bounds.h"

@@ -1,3 +1,4 @@
+// Checksums, as the bytes that files store.
 #include "data/streams/checksums.h"
 
 #include <zlib.h>

@@ -1,3 +1,4 @@
+// The gzip format.
 #include "data/streams/gzip.h"
 
 #define ZLIB_CONST

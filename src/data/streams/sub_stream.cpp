@@ -1,3 +1,4 @@
+// A read-only window on another stream, whose position it shares.
 #include "data/streams/sub_stream.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The developer's measurement of loading on the device it runs on: how long the resource store takes for a fixed set of
+// eight assets (all at once asynchronously, then each on its own), and how long the world's streaming takes to settle
+// after a probe machine is put down at each of a list of places, with the frame rate reached there.
 #include "devtools/benchmark/load_benchmark.h"
 
 #include "camera_input/camera/game_camera_controller.h"

@@ -1,3 +1,5 @@
+// The developers' tool that sets a cargo piece down where they click: armed with a cargo type, the next click on the
+// ground (in builds with the debug menu) makes a piece of that type there.
 #include "devtools/cargo/cargo_point_pick.h"
 
 #include "camera_input/camera/game_camera_controller.h"

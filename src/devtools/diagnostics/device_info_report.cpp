@@ -1,3 +1,4 @@
+// The developer overlay's text: frame rate, memory and, on request, a summary and the details of the graphics device.
 #include "devtools/diagnostics/device_info_report.h"
 
 #include "engine_api/system/engine_static.h"

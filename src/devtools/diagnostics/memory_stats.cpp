@@ -1,3 +1,4 @@
+// The program's memory as the developer overlay shows it: the heap in use and held, and the memory resident.
 #include "devtools/diagnostics/memory_stats.h"
 
 #include "engine_api/system/system_info.h"

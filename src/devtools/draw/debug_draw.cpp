@@ -1,3 +1,5 @@
+// Coloured markers in the scene from anywhere in the code, with no scene objects: spheres and cubes drawn as meshes for
+// one frame, and arrows drawn as debug lines.
 #include "devtools/draw/debug_draw.h"
 
 #include "engine_api/math/matrix4x4.h"

@@ -1,3 +1,5 @@
+// A strip chart for telemetry: channels of numbers against time, drawn in software into a pixel canvas with grid lines,
+// a zero line for each channel, time labels and each channel's name and newest value.
 #include "devtools/graph/data_graph_view.h"
 
 #include "foundation/graphics/color_palette.h"

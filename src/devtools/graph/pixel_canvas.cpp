@@ -1,3 +1,6 @@
+// A drawing surface in memory, drawn into pixel by pixel in the units of the data plotted and copied into a texture
+// when it is shown: lines with dotted or dashed patterns, grids, dots, crosses, circles and ellipses, filled rectangles
+// and plots of functions.
 #include "devtools/graph/pixel_canvas.h"
 
 #include "engine_api/gui/gui.h"

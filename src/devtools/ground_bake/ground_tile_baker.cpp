@@ -1,3 +1,6 @@
+// Makes the built-in default ground that the game reads when a save has no file for a tile or a load bed: it looks at a
+// height field straight from above, one sample at the centre of each cell, and writes the cells as the tile files hold
+// them (height, slope codes, no flags) in a gzip stream packed as small as it goes.
 #include "devtools/ground_bake/ground_tile_baker.h"
 
 #include "data/streams/gzip.h"

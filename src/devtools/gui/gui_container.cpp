@@ -1,3 +1,4 @@
+// A control that owns child controls: the base of every panel, list and page content of the toolkit.
 #include "devtools/gui/gui_container.h"
 
 #include "devtools/gui/gui_page.h"

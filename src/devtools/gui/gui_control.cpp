@@ -1,3 +1,5 @@
+// The base of the widget toolkit: a control that keeps its requested size, the rectangle that layout gave it, its
+// alignment and grid cell, its visibility and enabled state, and draws itself with the immediate-mode interface.
 #include "devtools/gui/gui_control.h"
 
 #include "devtools/gui/gui_container.h"

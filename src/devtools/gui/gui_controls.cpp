@@ -1,3 +1,5 @@
+// The leaf controls of the toolkit: labels and boxes, images, buttons, toggles, sliders, text and password fields, and
+// the choice controls (popup list and tab group).
 #include "devtools/gui/gui_controls.h"
 
 #include "devtools/gui/gui_page.h"

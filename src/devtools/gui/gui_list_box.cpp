@@ -1,3 +1,5 @@
+// The list of the toolkit: its items are child controls, stacked and shown in an engine scroll view, with one or
+// several chosen, drawn as boxes behind them.
 #include "devtools/gui/gui_list_box.h"
 
 #include "devtools/gui/gui_page.h"

@@ -1,3 +1,5 @@
+// The root of a tree of controls: a named surface that lays out and draws its content, routes the current event into
+// it, keeps the keyboard focus among its controls in step with the engine's, and holds the mouse capture.
 #include "devtools/gui/gui_page.h"
 
 #include <algorithm>

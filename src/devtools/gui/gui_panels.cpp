@@ -1,3 +1,5 @@
+// The layout containers of the toolkit: stack, flow, uniform grid, dock, grid with row and column definitions, free
+// placement, a clipped group and a scroll view.
 #include "devtools/gui/gui_panels.h"
 
 #include <algorithm>

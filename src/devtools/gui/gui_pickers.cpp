@@ -1,3 +1,5 @@
+// Two composite controls on the grid panel: a value picker with previous and next buttons, and a splitter bar that
+// moves the boundary between two columns or rows of its grid.
 #include "devtools/gui/gui_pickers.h"
 
 #include "devtools/gui/gui_page.h"

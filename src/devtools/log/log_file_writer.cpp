@@ -1,3 +1,5 @@
+// Keeps every line of the game's log: in memory for the log panel, and in a file in the player's folder beside the file
+// of the previous run.
 #include "devtools/log/log_file_writer.h"
 
 #include "engine_api/system/application.h"

@@ -1,3 +1,4 @@
+// Where a log entry comes from: the call stack, as records of its frames or as one text, one line a frame.
 #include "devtools/log/stack_trace.h"
 
 #include "engine_api/system/application.h"

@@ -1,3 +1,5 @@
+// The labels of the developers' markers over the job sites: each marker gets its site's name in large letters that turn
+// to face the camera.
 #include "devtools/markers/job_site_marker_labels.h"
 
 #include "engine_api/canvas/text_mesh.h"

@@ -1,3 +1,4 @@
+// A marker placed in a scene at a pose, with a kind, and the record of one that placed markers are compared by.
 #include "devtools/markers/pose_marker.h"
 
 #include "engine_api/objects/transform.h"

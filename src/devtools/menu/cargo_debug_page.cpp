@@ -1,3 +1,5 @@
+// The developer menu's page of cargo: every type of the place the player is at (or of every place) that the company's
+// expansion stage has reached, each made new at a point tapped in the world or at the company's yard.
 #include "devtools/menu/cargo_debug_page.h"
 
 #include "career/profile/game_state.h"

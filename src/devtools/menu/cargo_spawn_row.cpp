@@ -1,3 +1,5 @@
+// One cargo type of the developer's cargo page: its name and price, and two buttons that make a new piece of it at the
+// point picked in the world or at the company's yard.
 #include "devtools/menu/cargo_spawn_row.h"
 
 #include "cargo/manager/cargo_manager.h"

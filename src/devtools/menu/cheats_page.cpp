@@ -1,3 +1,6 @@
+// The developer menu's page of 32 buttons that change the company at once, unasked: money, experience, the finance
+// period, the places' unlocks, machines into the depot, workshops and fuel stations, the expansion stage and new job
+// offers.
 #include "devtools/menu/cheats_page.h"
 
 #include "audio/core/audio_manager.h"

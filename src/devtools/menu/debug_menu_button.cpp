@@ -1,3 +1,4 @@
+// The HUD's button to the developer menu.
 #include "devtools/menu/debug_menu_button.h"
 
 #include "data/config/app_config.h"

@@ -1,3 +1,5 @@
+// The developer menu: a full-screen panel with a row of tabs, one page for each, that lets a developer look into and
+// drive the running game: missions, money and unlocks, the fleet, cargo, places and the running systems' switches.
 #include "devtools/menu/debug_menu_panel.h"
 
 #include "camera_input/camera/game_camera_controller.h"

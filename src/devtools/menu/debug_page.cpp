@@ -1,3 +1,5 @@
+// The base of every page of the developer menu: a window of its panel with a title, which the panel's header shows
+// while the page is open.
 #include "devtools/menu/debug_page.h"
 
 #include "devtools/menu/debug_menu_panel.h"

@@ -1,3 +1,6 @@
+// The developer menu's page of switches over running systems: traffic, the time of day and the environment's clock, the
+// world's detail streaming, the job sites' markers, reflections, the frame-rate readout, the quality presets and the
+// render resolution.
 #include "devtools/menu/developer_options_page.h"
 
 #include "camera_input/camera/game_camera_controller.h"

@@ -1,3 +1,5 @@
+// The developer menu's page of the fleet: every machine of the catalogue with buttons that move it between its states
+// (take control, recover, put on a free spot, buy, rent, send away, bring from the depot).
 #include "devtools/menu/fleet_debug_page.h"
 
 #include "devtools/menu/machine_debug_row.h"

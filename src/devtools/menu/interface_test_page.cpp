@@ -1,3 +1,5 @@
+// The developer menu's page for trying the interface's popups by hand: a mission message, a confirmation, a toast of
+// typed text, and the context menu, which opens where the button is pressed and closes when it is let go.
 #include "devtools/menu/interface_test_page.h"
 
 #include "engine_api/canvas/events/event_data.h"

@@ -1,3 +1,5 @@
+// One place of the developer's places page: its name, a teleport of the controlled machine to a free spot of it and the
+// navigation target.
 #include "devtools/menu/location_row.h"
 
 #include "engine_api/canvas/text.h"

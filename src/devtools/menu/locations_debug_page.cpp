@@ -1,3 +1,5 @@
+// The developer menu's page of the town's places: each moves the controlled machine there or sets it as the minimap's
+// target.
 #include "devtools/menu/locations_debug_page.h"
 
 #include "devtools/menu/location_row.h"

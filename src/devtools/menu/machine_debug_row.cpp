@@ -1,3 +1,5 @@
+// One machine of the developer's fleet page: its name and nine buttons, each switched off where its action does not fit
+// the machine's state.
 #include "devtools/menu/machine_debug_row.h"
 
 #include "data/localization/localization_manager.h"

@@ -1,3 +1,4 @@
+// The developer menu's page for trying missions.
 #include "devtools/menu/mission_debug_page.h"
 
 #include "devtools/menu/mission_debug_row.h"

@@ -1,3 +1,5 @@
+// One mission of the developer's mission page: an offer with its start and briefing buttons, or the running mission
+// with its stage and the objectives that the stage watches.
 #include "devtools/menu/mission_debug_row.h"
 
 #include "devtools/menu/mission_debug_page.h"

@@ -1,3 +1,5 @@
+// One watched objective of the running mission: its kind, state and progress, a button that forces it done and one that
+// shows its target.
 #include "devtools/menu/objective_debug_row.h"
 
 #include "engine_api/canvas/image.h"

@@ -1,3 +1,4 @@
+// A corner label of the developer views that names the build it runs, so that a screenshot tells which one it was.
 #include "devtools/overlays/build_value_label.h"
 
 #include "data/config/app_config.h"

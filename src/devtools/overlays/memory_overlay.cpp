@@ -1,3 +1,4 @@
+// A small developer readout of the heap in use: a fill bar and a percentage, updated every frame.
 #include "devtools/overlays/memory_overlay.h"
 
 #include "engine_api/canvas/image.h"

@@ -1,3 +1,5 @@
+// The developer's windows over the game: a tool window that opens the others, the game's log with its levels, the
+// profiling timers, a strip chart of the frame's cost and the scene's information bar.
 #include "devtools/panels/developer_tools.h"
 
 #include "data/ini/ini_settings.h"

@@ -1,3 +1,5 @@
+// A bar along the bottom of the screen for looking at a scene: a banner, a button to the developer's guide and three
+// lighting presets, each switching its own objects on and the others off and setting the ambient light.
 #include "devtools/panels/info_panel_gui.h"
 
 #include "devtools/log/stack_trace.h"

@@ -1,3 +1,4 @@
+// Measures how long a piece of code takes.
 #include "devtools/profiling/profile_sampler.h"
 
 #include <algorithm>

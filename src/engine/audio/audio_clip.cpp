@@ -1,3 +1,4 @@
+// A sound, baked from a `.sound.yaml` recipe.
 #include "engine_api/audio/audio_clip.h"
 
 #include "engine/audio/pcm_data.h"

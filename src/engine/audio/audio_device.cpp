@@ -1,3 +1,4 @@
+// The sound card, through OpenAL.
 #include "engine/audio/audio_device.h"
 
 #define AL_ALEXT_PROTOTYPES

@@ -1,3 +1,4 @@
+// The ears, usually on the camera.
 #include "engine_api/audio/audio_listener.h"
 
 #include "engine/audio/audio_system.h"

@@ -1,3 +1,4 @@
+// A tree of groups, each with a level in decibels, through which sources play.
 #include "engine_api/audio/audio_mixer.h"
 
 #include "engine/audio/decibels.h"

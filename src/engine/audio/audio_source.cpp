@@ -1,3 +1,4 @@
+// Plays a clip from its object's position.
 #include "engine_api/audio/audio_source.h"
 
 #include "engine/audio/audio_system.h"

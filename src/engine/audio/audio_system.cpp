@@ -1,3 +1,4 @@
+// Advances every playing sound by the frame clock, and lets the device, if there is one, follow the important ones.
 #include "engine/audio/audio_system.h"
 
 #include "engine/core/engine.h"

@@ -1,3 +1,4 @@
+// Sound as 16-bit samples, and its form on disk: a plain wave file.
 #include "engine/audio/pcm_data.h"
 
 #include <fmt/format.h>

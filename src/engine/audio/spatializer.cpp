@@ -1,3 +1,4 @@
+// What distance, direction and motion do to a sound.
 #include "engine/audio/spatializer.h"
 
 #include "engine_api/audio/audio_source.h"

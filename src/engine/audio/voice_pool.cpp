@@ -1,3 +1,4 @@
+// Lends the device's few voices to the sounds that are heard, and keeps their clips' samples on the device.
 #include "engine/audio/voice_pool.h"
 
 #include "engine_api/audio/audio_clip.h"

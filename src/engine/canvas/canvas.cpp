@@ -1,3 +1,4 @@
+// The surface that the graphics below it are drawn on, parents before children and siblings in order.
 #include "engine_api/canvas/canvas.h"
 
 #include "engine/canvas/canvas_system.h"

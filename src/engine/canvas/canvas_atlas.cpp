@@ -1,3 +1,4 @@
+// The textures that glyphs and small pictures are packed into, so that most of a page is one draw call.
 #include "engine/canvas/canvas_atlas.h"
 
 #include "engine/canvas/pictures/vector_picture.h"

@@ -1,3 +1,4 @@
+// Turns the pointers and keys of each frame into interface events, in the order that controls rely on.
 #include "engine/canvas/canvas_events.h"
 
 #include "engine/canvas/canvas_system.h"

@@ -1,3 +1,4 @@
+// Fades, disables or lets the pointer through everything at and below its object.
 #include "engine_api/canvas/canvas_group.h"
 
 #include "engine_api/canvas/widgets/selectable.h"

@@ -1,3 +1,4 @@
+// Which of the interface's graphics lie under a point of the screen, front first, and the event system's selection.
 #include "engine/canvas/canvas_events.h"
 #include "engine/canvas/canvas_system.h"
 #include "engine/canvas/canvas_walk.h"

@@ -1,3 +1,5 @@
+// Runs the canvases: layout when something moved, batching of what changed, pointer events, and handing the lists to
+// the renderer.
 #include "engine/canvas/canvas_system.h"
 
 #include "engine/canvas/canvas_events.h"

@@ -1,3 +1,4 @@
+// Walks a canvas in drawing order, with what each rectangle inherits from above: placement, fading and clipping.
 #include "engine/canvas/canvas_walk.h"
 
 #include "engine_api/canvas/rect_transform.h"

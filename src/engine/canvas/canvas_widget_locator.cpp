@@ -1,3 +1,4 @@
+// Finds widgets and labels on the live canvases by name and by text, as a replay asks for them.
 #include "engine/canvas/canvas_widget_locator.h"
 
 #include "engine/canvas/canvas_system.h"

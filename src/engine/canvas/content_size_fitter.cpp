@@ -1,3 +1,4 @@
+// Sizes its own rectangle to what its text, image or layout group asks for.
 #include "engine_api/canvas/content_size_fitter.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,4 @@
+// Something that is drawn in a rectangle of a canvas.
 #include "engine_api/canvas/graphic.h"
 
 #include "engine/canvas/graphic_mesh.h"

@@ -1,3 +1,4 @@
+// The geometry of one graphic, in its rectangle's space, ready to be put into a canvas's draw list.
 #include "engine/canvas/graphic_mesh.h"
 
 namespace sitework::engine {

@@ -1,3 +1,4 @@
+// Puts its children in cells of one size, row after row.
 #include "engine_api/canvas/grid_layout_group.h"
 
 #include "engine_api/resources/field_table.h"

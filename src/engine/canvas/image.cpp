@@ -1,3 +1,4 @@
+// Shows a sprite, or without one a plain rectangle of its colour.
 #include "engine_api/canvas/image.h"
 
 #include "engine/canvas/canvas_system.h"

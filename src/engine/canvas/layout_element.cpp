@@ -1,3 +1,4 @@
+// Tells a layout group or a size fitter how large its object is to be, whatever its content asks for.
 #include "engine_api/canvas/layout_element.h"
 
 #include "engine_api/resources/field_table.h"

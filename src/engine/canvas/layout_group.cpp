@@ -1,3 +1,4 @@
+// The base of the components that size and place their object's children.
 #include "engine_api/canvas/layout_group.h"
 
 #include "engine/canvas/layout_pass.h"

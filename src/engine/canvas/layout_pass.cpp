@@ -1,3 +1,4 @@
+// Sizes and places the rectangles that layout groups and size fitters control, when something about them changed.
 #include "engine/canvas/layout_pass.h"
 
 #include "engine_api/canvas/content_size_fitter.h"

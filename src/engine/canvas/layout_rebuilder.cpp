@@ -1,3 +1,4 @@
+// Layout for code that cannot wait for the end of the frame.
 #include "engine_api/canvas/layout_rebuilder.h"
 
 #include "engine/canvas/canvas_system.h"

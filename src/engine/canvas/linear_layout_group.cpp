@@ -1,3 +1,4 @@
+// Layout groups that put their children in a row or in a column.
 #include "engine_api/canvas/linear_layout_group.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,4 @@
+// Hides whatever is drawn at or below its object but lies outside its shape, also from the pointer.
 #include "engine_api/canvas/mask.h"
 
 #include "engine_api/canvas/sprite.h"

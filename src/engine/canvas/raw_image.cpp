@@ -1,3 +1,4 @@
+// Shows any texture, such as a map or a render target.
 #include "engine_api/canvas/raw_image.h"
 
 #include "engine/canvas/canvas_system.h"

@@ -1,3 +1,4 @@
+// A rectangle that is anchored in its parent's rectangle.
 #include "engine_api/canvas/rect_transform.h"
 
 #include "engine/canvas/canvas_system.h"

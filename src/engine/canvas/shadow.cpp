@@ -1,3 +1,4 @@
+// Effects that draw shifted, one-coloured copies of their object's graphic behind it.
 #include "engine_api/canvas/shadow.h"
 
 #include "engine_api/canvas/graphic.h"

@@ -1,3 +1,4 @@
+// A picture for an `Image`: vector outlines from an `.icon.yaml` file, or a part of a texture.
 #include "engine_api/canvas/sprite.h"
 
 #include "engine/canvas/pictures/vector_picture.h"

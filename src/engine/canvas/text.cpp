@@ -1,3 +1,4 @@
+// Shows UTF-8 text in the built-in font.
 #include "engine_api/canvas/text.h"
 
 #include "engine/canvas/canvas_system.h"

@@ -1,3 +1,4 @@
+// Text that stands in the world, in the xy plane of its object, and reads from its -z side.
 #include "engine_api/canvas/text_mesh.h"
 
 #include "engine/canvas/canvas_system.h"

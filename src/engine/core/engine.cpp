@@ -1,3 +1,4 @@
+// The running engine: it owns the systems and the scenes, and steps them a frame at a time.
 #include "engine/core/engine.h"
 
 #include "engine/audio/audio_system.h"

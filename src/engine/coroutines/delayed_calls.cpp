@@ -1,3 +1,4 @@
+// The calls that behaviours have put off with `Invoke`.
 #include "engine/coroutines/delayed_calls.h"
 
 #include "engine/time/frame_clock.h"

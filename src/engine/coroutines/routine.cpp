@@ -1,3 +1,4 @@
+// Sequences that span frames, written as C++ coroutines.
 #include "engine_api/coroutines/routine.h"
 
 #include "engine/coroutines/scheduler.h"

@@ -1,3 +1,4 @@
+// Runs the started routines, each when what it waits for has come, in the order of starting.
 #include "engine/coroutines/scheduler.h"
 
 #include "engine/time/frame_clock.h"

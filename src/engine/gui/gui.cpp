@@ -1,3 +1,4 @@
+// The immediate-mode interface: controls that are drawn, and answer the input, in the call that names them.
 #include "engine_api/gui/gui.h"
 
 #include "engine/gui/gui_context.h"

@@ -1,3 +1,4 @@
+// The state of the immediate-mode interface between its passes, and the geometry that a drawing pass leaves.
 #include "engine/gui/gui_context.h"
 
 #include "engine/canvas/canvas_atlas.h"

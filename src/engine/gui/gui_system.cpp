@@ -1,3 +1,5 @@
+// Runs the immediate-mode layers after `LateUpdate`: one pass for each input event of the frame, then one that draws,
+// over the canvases.
 #include "engine/gui/gui_system.h"
 
 #include "engine/canvas/canvas_system.h"

@@ -1,3 +1,5 @@
+// Where a replay finds a widget by its path or its text: on the canvases first, then among the immediate-mode
+// controls while any layer draws them.
 #include "engine/canvas/canvas_system.h"
 #include "engine/canvas/canvas_widget_locator.h"
 #include "engine/gui/gui_system.h"

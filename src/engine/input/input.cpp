@@ -1,3 +1,4 @@
+// What the player's devices are doing in this frame.
 #include "engine_api/input/input.h"
 
 #include "engine/input/input_system.h"

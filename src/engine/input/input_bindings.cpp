@@ -1,3 +1,4 @@
+// The named axes and buttons, as content/input/bindings.input.yaml defines them.
 #include "engine/input/input_bindings.h"
 
 #include "engine_api/resources/asset_loader.h"

@@ -1,3 +1,4 @@
+// Reads the queued input events at the start of each frame and keeps what the devices are doing in it.
 #include "engine/input/input_system.h"
 
 #include "engine_api/input/input.h"

@@ -1,3 +1,4 @@
+// The names that content and replays give to the keys, mouse buttons and game controller buttons.
 #include "engine_api/input/key_code.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// A function of one variable, drawn through keys with a slope on either side of each.
 #include "engine_api/math/animation_curve.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,4 @@
+// An axis-aligned box.
 #include "engine_api/math/bounds.h"
 
 #include "engine_api/math/matrix4x4.h"

@@ -1,3 +1,4 @@
+// A colour that changes over 0..1, with separate keys for the colour and its alpha.
 #include "engine_api/math/gradient.h"
 
 #include <algorithm>

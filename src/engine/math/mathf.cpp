@@ -1,3 +1,4 @@
+// Scalar maths in single precision, with the clamping and rounding rules that the whole game relies on.
 #include "engine_api/math/mathf.h"
 
 #include "engine_api/math/vector3.h"

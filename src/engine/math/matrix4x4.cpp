@@ -1,3 +1,4 @@
+// A transform or projection that acts on column vectors.
 #include "engine_api/math/matrix4x4.h"
 
 namespace sitework {

@@ -1,3 +1,4 @@
+// A rotation.
 #include "engine_api/math/quaternion.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Random numbers that are the same on every machine for the same seed.
 #include "engine_api/math/random.h"
 
 #include "engine_api/math/vector4.h"

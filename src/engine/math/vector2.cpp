@@ -1,3 +1,4 @@
+// A point or direction in the plane.
 #include "engine_api/math/vector2.h"
 
 #include "engine_api/math/vector3.h"

@@ -1,3 +1,4 @@
+// A point or direction in space: x right, y up, z forward.
 #include "engine_api/math/vector3.h"
 
 #include "engine_api/math/quaternion.h"

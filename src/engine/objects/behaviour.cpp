@@ -1,3 +1,4 @@
+// A component that can host coroutines and delayed calls: the base of the game's components.
 #include "engine_api/objects/behaviour.h"
 
 #include "engine/coroutines/delayed_calls.h"

@@ -1,3 +1,4 @@
+// One ability of a game object, and the messages by which the engine drives it.
 #include "engine_api/objects/component.h"
 
 #include "engine/objects/life_cycle.h"

@@ -1,3 +1,4 @@
+// A named node of a scene, which owns its components.
 #include "engine_api/objects/game_object.h"
 
 #include "engine/objects/life_cycle.h"

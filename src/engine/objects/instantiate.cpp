@@ -1,3 +1,4 @@
+// Copying a prefab or a live object into the scene.
 #include "engine_api/objects/instantiate.h"
 
 #include "engine/objects/life_cycle.h"

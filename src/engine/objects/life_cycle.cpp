@@ -1,3 +1,4 @@
+// Owns the scenes and their objects, and sends every life-cycle message in its order.
 #include "engine/objects/life_cycle.h"
 
 #include "engine/core/state_hasher.h"

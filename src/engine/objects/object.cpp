@@ -1,3 +1,4 @@
+// What game objects and components have in common: they live in a scene and end by `Destroy`.
 #include "engine_api/objects/object.h"
 
 #include "engine/objects/life_cycle.h"

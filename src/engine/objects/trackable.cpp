@@ -1,3 +1,4 @@
+// Identity that can be checked after death: the basis of `Ref` and of weak delegates.
 #include "engine_api/objects/trackable.h"
 
 #include "engine_api/objects/ref.h"

@@ -1,3 +1,4 @@
+// The place of a game object: its pose, its scale and its parent.
 #include "engine_api/objects/transform.h"
 
 #include "engine/objects/life_cycle.h"

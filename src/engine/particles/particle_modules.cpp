@@ -1,3 +1,4 @@
+// The settings of a particle system, by topic.
 #include "engine_api/particles/particle_modules.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,4 @@
+// The particles of one system, and how they are born, move and die.
 #include "engine/particles/particle_simulation.h"
 
 #include "engine/particles/particle_obstacles.h"

@@ -1,3 +1,4 @@
+// Emits and moves particles, seen or not.
 #include "engine_api/particles/particle_system.h"
 
 #include "engine/particles/particle_simulation.h"

@@ -1,3 +1,4 @@
+// Steps every enabled particle system, after the physics.
 #include "engine/particles/particle_world.h"
 
 #include "engine/core/state_hasher.h"

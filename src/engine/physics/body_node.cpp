@@ -1,3 +1,5 @@
+// The solver's side of a `Rigidbody`: one rigid body whose compound shape holds the solid colliders at and below the
+// object, down to the next body.
 #include "engine/physics/body_node.h"
 
 #include "engine/physics/bullet_math.h"

@@ -1,3 +1,4 @@
+// A shape that collides, or that reports what enters it.
 #include "engine_api/physics/collider.h"
 
 #include "engine/physics/body_node.h"

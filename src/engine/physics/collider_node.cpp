@@ -1,3 +1,5 @@
+// The solver's side of a `Collider`: a child of its body's compound shape, or an object of its own when it is static or
+// a trigger.
 #include "engine/physics/collider_node.h"
 
 #include "engine/physics/body_node.h"

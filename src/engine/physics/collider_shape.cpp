@@ -1,3 +1,4 @@
+// The geometry of one collider at its scale in the world, with the data that the solver's shape points into.
 #include "engine/physics/collider_shape.h"
 
 #include "engine/physics/bullet_math.h"

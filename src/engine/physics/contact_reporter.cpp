@@ -1,3 +1,4 @@
+// Turns the touching pairs of colliders after each physics step into enter, stay and exit messages.
 #include "engine/physics/contact_reporter.h"
 
 #include "engine/physics/body_node.h"

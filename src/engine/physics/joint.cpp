@@ -1,3 +1,4 @@
+// Ties the body of its object to another body, or to the world.
 #include "engine_api/physics/joint.h"
 
 #include "engine/physics/joint_node.h"

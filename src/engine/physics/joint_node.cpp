@@ -1,3 +1,5 @@
+// The solver's side of a `Joint`: a six-axis constraint whose drives are motors on the position error, and a second one
+// for a distance limit over several axes.
 #include "engine/physics/joint_node.h"
 
 #include "engine/physics/body_node.h"

@@ -1,3 +1,4 @@
+// A set of the 32 layers that game objects lie on.
 #include "engine_api/physics/layer_mask.h"
 
 #include "engine/system/build_info.h"

@@ -1,3 +1,4 @@
+// The world's queries: rays, overlaps and sweeps against the solver's colliders, filtered by layer and triggers.
 #include "engine/physics/body_node.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider_node.h"

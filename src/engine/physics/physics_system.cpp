@@ -1,3 +1,5 @@
+// Steps the physical world after the components' `FixedUpdate`, keeps it in step with the scene and answers the
+// queries.
 #include "engine/physics/physics_system.h"
 
 #include "engine/core/state_hasher.h"

@@ -1,3 +1,5 @@
+// The solver's world: broad phase, narrow phase and the two constraint solvers, with the filters that apply the
+// engine's layers and bodies to them.
 #include "engine/physics/physics_world.h"
 
 #include "engine/physics/body_node.h"

@@ -1,3 +1,4 @@
+// Lets the physics move an object, with the colliders at and below it as one shape.
 #include "engine_api/physics/rigidbody.h"
 
 #include "engine/physics/body_node.h"

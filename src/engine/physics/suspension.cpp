@@ -1,3 +1,4 @@
+// The spring of a `WheelCollider`: a ray down from the top of its travel, and the force that the ground gives back.
 #include "engine/physics/suspension.h"
 
 #include "engine/physics/body_node.h"

@@ -1,3 +1,6 @@
+// The narrow phase of a pair with a trigger in it: a trigger only asks whether its shape touches each collider of the
+// other side, so each pair of colliders is tested for one touching point and no more, without depths or normals for a
+// solver that never sees them.
 #include "engine/physics/trigger_overlap_algorithm.h"
 
 #include "engine/physics/contact_reporter.h"

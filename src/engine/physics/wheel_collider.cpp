@@ -1,3 +1,4 @@
+// A wheel's suspension: a ray that carries the nearest body above it.
 #include "engine_api/physics/wheel_collider.h"
 
 #include "engine/physics/physics_system.h"

@@ -1,3 +1,4 @@
+// A view of the scene.
 #include "engine_api/rendering/camera.h"
 
 #include "engine/rendering/render_system.h"

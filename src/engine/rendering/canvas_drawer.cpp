@@ -1,3 +1,4 @@
+// Draws canvas draw lists: one draw call for each batch, with its texture, clip and mask.
 #include "engine/rendering/canvas_drawer.h"
 
 #include "engine/rendering/canvas_draw_list.h"

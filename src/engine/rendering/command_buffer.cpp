@@ -1,3 +1,4 @@
+// Draws that are recorded once and repeated by a camera in every frame, in order and unculled.
 #include "engine_api/rendering/command_buffer.h"
 
 #include "engine/rendering/recorded_draws.h"

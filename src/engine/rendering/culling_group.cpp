@@ -1,3 +1,4 @@
+// Watches spheres, and tells when one comes into a camera's view, leaves it, or moves to another distance band.
 #include "engine_api/rendering/culling_group.h"
 
 #include "engine/rendering/frustum.h"

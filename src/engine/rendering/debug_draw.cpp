@@ -1,3 +1,4 @@
+// Lines and shapes for looking into the game while developing it.
 #include "engine_api/rendering/debug_draw.h"
 
 #include "engine/rendering/render_system.h"

@@ -1,3 +1,4 @@
+// The draws of one pass of one camera: sorted, and merged into instanced batches where they share mesh and material.
 #include "engine/rendering/draw_list.h"
 
 #include "engine_api/rendering/material.h"

@@ -1,3 +1,4 @@
+// Hands batches to the device: picks each program, sets its values and state, and draws the copies.
 #include "engine/rendering/draw_submitter.h"
 
 #include "engine/rendering/gpu/gl.h"

@@ -1,3 +1,4 @@
+// The pictures that the screen's cameras draw into.
 #include "engine/rendering/frame_targets.h"
 
 #include "engine/rendering/gpu/gl.h"

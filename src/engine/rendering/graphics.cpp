@@ -1,3 +1,4 @@
+// Drawing without a renderer component.
 #include "engine_api/rendering/graphics.h"
 
 #include "engine/rendering/gpu/gl.h"

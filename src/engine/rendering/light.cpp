@@ -1,3 +1,4 @@
+// The sun: parallel light along the object's forward axis.
 #include "engine_api/rendering/light.h"
 
 #include "engine/rendering/scene_registry.h"

@@ -1,3 +1,4 @@
+// Shows one of several sets of renderers, by how large the object appears.
 #include "engine_api/rendering/lod_group.h"
 
 #include "engine_api/objects/game_object.h"

@@ -1,3 +1,4 @@
+// A shader with its values.
 #include "engine_api/rendering/material.h"
 
 #include "engine/rendering/render_system.h"

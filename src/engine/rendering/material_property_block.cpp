@@ -1,3 +1,4 @@
+// A set of shader values.
 #include "engine_api/rendering/material_property_block.h"
 
 namespace sitework {

@@ -1,3 +1,4 @@
+// Triangles and their vertex streams.
 #include "engine_api/rendering/mesh.h"
 
 #include <fmt/format.h>

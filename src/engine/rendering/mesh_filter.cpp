@@ -1,3 +1,4 @@
+// Holds the mesh that the `MeshRenderer` beside it draws.
 #include "engine_api/rendering/mesh_filter.h"
 
 #include "engine_api/rendering/mesh.h"

@@ -1,3 +1,4 @@
+// Shows the mesh of the `MeshFilter` on the same game object.
 #include "engine_api/rendering/mesh_renderer.h"
 
 #include "engine_api/objects/game_object.h"

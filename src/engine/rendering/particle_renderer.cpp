@@ -1,3 +1,5 @@
+// Shows the particles of the `ParticleSystem` beside it as quads that face the camera, or, with a length scale, as
+// streaks along their motion (rain).
 #include "engine_api/rendering/particle_renderer.h"
 
 #include "engine/rendering/scene_registry.h"

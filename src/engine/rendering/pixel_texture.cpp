@@ -1,3 +1,4 @@
+// Textures whose pixels live in main memory, with row 0 at the bottom.
 #include "engine_api/rendering/pixel_texture.h"
 
 #include <fmt/format.h>

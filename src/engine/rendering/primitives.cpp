@@ -1,3 +1,4 @@
+// The simplest shapes, centred on the origin.
 #include "engine_api/rendering/primitives.h"
 
 #include "engine/rendering/models/mesh_builder.h"

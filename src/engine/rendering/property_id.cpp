@@ -1,3 +1,4 @@
+// The name of a shader value or keyword, turned into a number once.
 #include "engine_api/rendering/property_id.h"
 
 #include <deque>

@@ -1,3 +1,4 @@
+// What a command buffer holds: its draws, which keep their meshes and materials alive, and copies of their values.
 #include "engine/rendering/recorded_draws.h"
 
 #include "engine/rendering/shader_source.h"

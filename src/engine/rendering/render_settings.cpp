@@ -1,3 +1,4 @@
+// The light and air of the scene, and how much work the picture may cost.
 #include "engine_api/rendering/render_settings.h"
 
 #include "engine_api/system/engine_static.h"

@@ -1,3 +1,5 @@
+// Draws the picture of each frame on OpenGL ES 3: the sun's shadow, the cameras in order of depth with sky, fog and
+// multisampling, then the overlays.
 #include "engine/rendering/render_system.h"
 
 #include "engine/rendering/canvas_drawer.h"

@@ -1,3 +1,4 @@
+// A texture that a camera draws into.
 #include "engine_api/rendering/render_texture.h"
 
 #include "engine_api/system/engine_static.h"

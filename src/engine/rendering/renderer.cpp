@@ -1,3 +1,4 @@
+// A component that shows a mesh at its transform while it is enabled.
 #include "engine_api/rendering/renderer.h"
 
 #include "engine/rendering/scene_registry.h"

@@ -1,3 +1,4 @@
+// A program that colours surfaces, from a `.shader` file (see docs/rendering.md), and the values that all share.
 #include "engine_api/rendering/shader.h"
 
 #include "engine/rendering/gpu/gpu_device.h"

@@ -1,3 +1,4 @@
+// A shader file with its includes filled in and its `#pragma` lines understood.
 #include "engine/rendering/shader_source.h"
 
 #include "engine_api/resources/content_node.h"

@@ -1,3 +1,4 @@
+// The sun's shadow on the device: a depth picture of the casters near the camera, seen along the light.
 #include "engine/rendering/shadow_map.h"
 
 #include "engine/rendering/gpu/gl.h"

@@ -1,3 +1,4 @@
+// Where the sun's shadow map looks, for a camera.
 #include "engine/rendering/shadow_view.h"
 
 #include "engine_api/math/mathf.h"

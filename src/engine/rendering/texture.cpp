@@ -1,3 +1,4 @@
+// What all textures share: a size and the way in which they are sampled.
 #include "engine_api/rendering/texture.h"
 
 #include <fmt/format.h>

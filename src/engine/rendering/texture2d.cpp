@@ -1,3 +1,4 @@
+// An ordinary picture.
 #include "engine_api/rendering/texture2d.h"
 
 #include "engine/rendering/gpu/gl.h"

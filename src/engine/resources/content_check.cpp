@@ -1,3 +1,4 @@
+// Loads every file of a content folder, to find the broken ones before a player does.
 #include "engine/resources/content_check.h"
 
 #include "engine/resources/hierarchy_builder.h"

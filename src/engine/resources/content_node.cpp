@@ -1,3 +1,4 @@
+// A value in a content file, which knows its file and line so that every complaint can name them.
 #include "engine_api/resources/content_node.h"
 
 #include "engine/system/build_info.h"

@@ -1,3 +1,4 @@
+// The names of an enumeration's values, for content files, text keys and messages.
 #include "engine_api/resources/enum_names.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// How each type of field is read from content, copied and checked.
 #include "engine/resources/type_registry.h"
 #include "engine_api/math/animation_curve.h"
 #include "engine_api/math/bounds.h"

@@ -1,3 +1,4 @@
+// The content fields of a class with their types erased: what loading, copying and checking walk.
 #include "engine_api/resources/field_list.h"
 
 #include "engine_api/resources/content_node.h"

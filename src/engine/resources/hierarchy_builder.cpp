@@ -1,3 +1,4 @@
+// Makes the objects that a prefab or scene file describes.
 #include "engine/resources/hierarchy_builder.h"
 
 #include "engine/objects/life_cycle.h"

@@ -1,3 +1,4 @@
+// Resolves the references of one component in a prefab or scene file; docs/content.md has the notation.
 #include "engine/resources/path_scope.h"
 
 #include "engine/resources/hierarchy_builder.h"

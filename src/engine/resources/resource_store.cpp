@@ -1,3 +1,4 @@
+// Finds content files and keeps what was made of them.
 #include "engine/resources/resource_store.h"
 
 #include "engine/core/engine.h"

@@ -1,3 +1,4 @@
+// Assets and prefabs by path.
 #include "engine_api/resources/resources.h"
 
 #include "engine/resources/resource_store.h"

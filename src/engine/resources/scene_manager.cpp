@@ -1,3 +1,4 @@
+// Loading and unloading scenes, which are named by their content path: "scenes/main".
 #include "engine_api/resources/scene_manager.h"
 
 #include "engine/objects/life_cycle.h"

@@ -1,3 +1,4 @@
+// The classes that content can name.
 #include "engine/resources/type_registry.h"
 
 #include <cxxabi.h>

@@ -1,3 +1,4 @@
+// The running program: its folders, its version and what it may ask of the desktop.
 #include "engine_api/system/application.h"
 
 #include "engine/system/build_info.h"

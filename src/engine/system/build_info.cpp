@@ -1,3 +1,4 @@
+// Facts that the build system hands to the program.
 #include "engine/system/build_info.h"
 
 namespace sitework::engine::build_info {

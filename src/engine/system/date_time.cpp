@@ -1,3 +1,4 @@
+// Calendar times and their differences, in ticks of 100 ns.
 #include "engine_api/system/date_time.h"
 
 #include "engine/system/host.h"

@@ -1,3 +1,4 @@
+// Reads the player's devices: SDL's keys, text, mouse, wheel, touch and game controllers become input events.
 #include "engine/system/device_pump.h"
 
 #include "engine/core/engine.h"

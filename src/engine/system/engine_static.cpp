@@ -1,3 +1,4 @@
+// Static state that ends with the engine, so that one program can start the game twice.
 #include "engine_api/system/engine_static.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// A 128-bit identifier that is unique for all practical purposes.
 #include "engine_api/system/guid.h"
 
 #include "engine/system/host.h"

@@ -1,3 +1,4 @@
+// What the engine knows of the computer it runs on: the state behind `Application`, `Screen`, the clock and GUIDs.
 #include "engine/system/host.h"
 
 #include "engine/system/preference_store.h"

@@ -1,3 +1,4 @@
+// Reads the player's language from the locale.
 #include "engine/system/language_tag.h"
 
 #include <algorithm>

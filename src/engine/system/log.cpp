@@ -1,3 +1,4 @@
+// The engine's log.
 #include "engine_api/system/log.h"
 
 #include "engine_api/objects/object.h"

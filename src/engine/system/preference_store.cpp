@@ -1,3 +1,4 @@
+// The preferences and their file: a line to a value, so that damage costs only the lines that it touches.
 #include "engine/system/preference_store.h"
 
 #include "engine_api/system/log.h"

@@ -1,3 +1,4 @@
+// Small named values that outlast the program.
 #include "engine_api/system/preferences.h"
 
 #include "engine/system/host.h"

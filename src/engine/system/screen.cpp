@@ -1,3 +1,4 @@
+// The picture that the game draws.
 #include "engine_api/system/screen.h"
 
 #include "engine/system/host.h"

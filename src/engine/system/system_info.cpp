@@ -1,3 +1,4 @@
+// Facts about the computer and the program's use of its memory.
 #include "engine_api/system/system_info.h"
 
 #include "engine/system/window.h"

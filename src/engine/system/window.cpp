@@ -1,3 +1,4 @@
+// The window and its OpenGL ES 3 context.
 #include "engine/system/window.h"
 
 #include "engine/system/host.h"

@@ -1,3 +1,4 @@
+// Keeps the times of the frame loop, in double precision so that a long game loses no steps.
 #include "engine/time/frame_clock.h"
 
 #include "engine/core/engine.h"

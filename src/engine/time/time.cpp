@@ -1,3 +1,4 @@
+// The clocks of the frame loop, in seconds.
 #include "engine_api/time/time.h"
 
 #include "engine/time/frame_clock.h"

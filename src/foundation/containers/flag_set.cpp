@@ -1,3 +1,4 @@
+// A set of bit flags that a group of renderers shows: the lamps of a traffic vehicle or a machine.
 #include "foundation/containers/flag_set.h"
 
 #include "engine_api/rendering/material.h"

@@ -1,3 +1,6 @@
+// A machine feature: one entry of a machine record's feature list (a feature id, one state bit from 2 to 131072, its
+// level and a value), and so also what a mission's stage needs of a machine; with the order in which the mission sorts
+// the needs before it merges them.
 #include "foundation/containers/machine_requirement.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,4 @@
+// The mean of the last samples of a value, for readings that should not jump.
 #include "foundation/containers/moving_average.h"
 
 #include <algorithm>

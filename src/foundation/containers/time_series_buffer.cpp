@@ -1,3 +1,5 @@
+// A fixed window of samples taken at a constant interval, in channels of scalars, vectors and rotations: the newest
+// samples are kept in rings, times map to sample indices, and a cursor walks through what was recorded.
 #include "foundation/containers/time_series_buffer.h"
 
 #include <algorithm>

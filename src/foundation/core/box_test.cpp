@@ -1,3 +1,4 @@
+// Whether a point lies in an oriented box, faces included.
 #include "foundation/core/box_test.h"
 
 #include "engine_api/objects/game_object.h"

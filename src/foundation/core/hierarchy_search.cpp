@@ -1,3 +1,4 @@
+// Finds, below or above an object of the scene, the first object that carries a component of a chosen kind.
 #include "foundation/core/hierarchy_search.h"
 
 #include "engine_api/objects/game_object.h"

@@ -1,3 +1,5 @@
+// The base of the game's components: their per-frame work is called by a manager they subscribe to, not by the engine,
+// and their set-up runs from wake-up, from start or from their owner, as each one is configured.
 #include "foundation/core/managed_behaviour.h"
 
 #include "engine_api/resources/field_table.h"

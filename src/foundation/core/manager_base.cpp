@@ -1,3 +1,5 @@
+// What every manager is: it takes the engine's three per-frame messages once and calls the callbacks that components
+// have subscribed, and it is set up, with the other managers of the scene, in the order of its priority.
 #include "foundation/core/manager_base.h"
 
 #include "engine_api/objects/game_object.h"

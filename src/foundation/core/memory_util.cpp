@@ -1,3 +1,5 @@
+// Gives memory back to the system after a burst of allocations, but only when the heap has grown by a fair amount, so
+// that it can be called on every window close and every streaming unload.
 #include "foundation/core/memory_util.h"
 
 #include "engine_api/system/engine_static.h"

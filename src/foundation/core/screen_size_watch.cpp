@@ -1,3 +1,4 @@
+// Tells when the size of the screen has changed since it was last asked.
 #include "foundation/core/screen_size_watch.h"
 
 #include "engine_api/system/screen.h"

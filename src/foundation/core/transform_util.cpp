@@ -1,3 +1,4 @@
+// Resetting transforms and clearing out their children.
 #include "foundation/core/transform_util.h"
 
 #include "engine_api/objects/game_object.h"

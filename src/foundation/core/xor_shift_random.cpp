@@ -1,3 +1,4 @@
+// The game's own fast random numbers: xorshift with 128 bits of state, the same sequence for the same seed.
 #include "foundation/core/xor_shift_random.h"
 
 #include "engine_api/time/time.h"

@@ -1,3 +1,4 @@
+// What all event channels have in common, so that the directory can list them and clear them.
 #include "foundation/events/event_channel_base.h"
 
 #include "foundation/events/event_channel.h"

@@ -1,3 +1,5 @@
+// The list of every event channel, which clears them all when the engine starts and stops, so that no handler of one
+// run of the game reaches into the next.
 #include "foundation/events/event_channel_directory.h"
 
 #include "engine_api/system/engine_static.h"

@@ -1,3 +1,4 @@
+// The game's event channels, one for each kind of game event, built once in this order when the program starts.
 #include "foundation/events/event_channel_registry.h"
 
 namespace sitework {

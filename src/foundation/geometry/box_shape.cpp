@@ -1,3 +1,4 @@
+// The size and centre of a box collider, kept as a value: what a machine measures its own bounds with.
 #include "foundation/geometry/box_shape.h"
 
 #include "engine_api/physics/box_collider.h"

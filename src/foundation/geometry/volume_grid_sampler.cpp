@@ -1,3 +1,5 @@
+// Fills a volume with sample points: a regular grid, staggered like packed spheres on request, laid over a box; the
+// points that lie inside a set of colliders (or only just inside their surface) are kept, in a root's local space.
 #include "foundation/geometry/volume_grid_sampler.h"
 
 #include "engine_api/math/ray.h"

@@ -1,3 +1,5 @@
+// The game's fixed table of 310 colours, numbered as callers read them: the graphs of the developer's telemetry, its
+// markers and panels, and the vehicles' debug drawing take fixed entries.
 #include "foundation/graphics/color_palette.h"
 
 #include "foundation/math/math_ex.h"

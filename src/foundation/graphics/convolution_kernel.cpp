@@ -1,3 +1,4 @@
+// A square table of weights with an odd side, centred on the pixel that it makes.
 #include "foundation/graphics/convolution_kernel.h"
 
 #include <numeric>

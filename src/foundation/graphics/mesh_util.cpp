@@ -1,3 +1,4 @@
+// Compares the vertex data of meshes, and copies their geometry.
 #include "foundation/graphics/mesh_util.h"
 
 #include "engine_api/rendering/mesh.h"

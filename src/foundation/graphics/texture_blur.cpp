@@ -1,3 +1,4 @@
+// Blurs textures on the processor, and makes the Gaussian weights that brushes paint with.
 #include "foundation/graphics/texture_blur.h"
 
 #include "engine_api/rendering/texture2d.h"

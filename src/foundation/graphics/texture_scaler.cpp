@@ -1,3 +1,4 @@
+// Resizes textures in place, by the nearest pixel or bilinearly.
 #include "foundation/graphics/texture_scaler.h"
 
 #include "engine_api/rendering/texture2d.h"

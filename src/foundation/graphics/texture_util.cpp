@@ -1,3 +1,4 @@
+// Turned copies of textures and of bare pixel arrays, rows from the bottom up.
 #include "foundation/graphics/texture_util.h"
 
 #include "engine_api/rendering/texture2d.h"

@@ -1,3 +1,4 @@
+// The game's three data folders, and the files that are held open in them.
 #include "foundation/io/file_store.h"
 
 #include "engine_api/system/application.h"

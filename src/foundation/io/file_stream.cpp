@@ -1,3 +1,4 @@
+// An open file.
 #include "foundation/io/file_stream.h"
 
 #include <fcntl.h>

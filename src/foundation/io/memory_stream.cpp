@@ -1,3 +1,4 @@
+// A stream over bytes that it owns.
 #include "foundation/io/memory_stream.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Recovers texts that were encoded with the private half of a 1024-bit RSA key.
 #include "foundation/io/rsa_text_decoder.h"
 
 #include <openssl/bn.h>

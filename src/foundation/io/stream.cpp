@@ -1,3 +1,4 @@
+// A run of bytes with a position in it.
 #include "foundation/io/stream.h"
 
 #include <fmt/format.h>

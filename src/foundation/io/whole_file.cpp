@@ -1,3 +1,4 @@
+// Reads and writes files in one piece.
 #include "foundation/io/whole_file.h"
 
 #include "foundation/io/file_stream.h"

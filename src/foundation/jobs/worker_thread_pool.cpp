@@ -1,3 +1,4 @@
+// Runs file loads off the main thread: one worker per processor core beyond the first.
 #include "foundation/jobs/worker_thread_pool.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,5 @@
+// Shaping curves that interpolate straight from a start to an end value (clamping their parameter where said), Gaussian
+// bells, staggered progress for animating a row of items, and polar, spherical and cylindrical coordinates.
 #include "foundation/math/curve_math.h"
 
 #include "engine_api/math/animation_curve.h"

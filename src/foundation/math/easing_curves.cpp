@@ -1,3 +1,5 @@
+// Easing curves: plain functions from [0, 1] to [0, 1] that shape a tween's progress, one by one and through a table
+// that callers index by number.
 #include "foundation/math/easing_curves.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Distances in the ground plane (y set to 0) and the relative float comparison that goes with them.
 #include "foundation/math/flat_vector.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Geometry on the engine's value types: headings and pitches, camera frustum sizes, ground-plane distances, 2-D line
+// and triangle tests, rectangle edges, overlaps and unions, and turns about a pivot.
 #include "foundation/math/geo_math.h"
 
 #include "engine_api/math/plane.h"

@@ -1,3 +1,4 @@
+// Conversion between 32-bit floats and the 16-bit floats of the binary mesh format, by five lookup tables built once.
 #include "foundation/math/half_float.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// A cell of a three-dimensional grid: column, layer and row.
 #include "foundation/math/int_point3.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,4 @@
+// The text form of a grid key, which names the records made for a tile and finds them again.
 #include "foundation/math/int_point_text.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// Number helpers of the physics, display and tool code: interpolation and Hermite curves, cubic Bezier points, Perlin
+// bias and gain, a signed logarithm, angle wrapping, rounding to decimals and colours parsed from text.
 #include "foundation/math/math_ex.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// Ground-plane polygon tests, triangle areas, easing of a parameter and matrix products for placement, ground, cargo,
+// camera, traffic and world code.
 #include "foundation/math/math_util.h"
 
 #include <limits>

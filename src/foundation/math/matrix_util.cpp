@@ -1,3 +1,4 @@
+// Reads the position, the rotation and the scale out of a 4x4 transform matrix stored column by column.
 #include "foundation/math/matrix_util.h"
 
 namespace sitework {

@@ -1,3 +1,5 @@
+// Integrals of a float function over an interval: the trapezoid rule, Romberg's method and the five-point Gauss-
+// Legendre rule that the spline paths measure their arc lengths with.
 #include "foundation/math/numeric_integration.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Groups points of the plane into k clusters by k-means, alternating mean and assignment steps over columns normalised
+// to zero mean, and prints rows and clusters for inspection.
 #include "foundation/math/point_clusterer.h"
 
 #include <fmt/format.h>

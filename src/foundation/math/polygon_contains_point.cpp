@@ -1,3 +1,4 @@
+// The even-odd test of a point against a polygon in the plane, shared by the ground, cargo and traffic code.
 #include "foundation/math/polygon_contains_point.h"
 
 namespace sitework {

@@ -1,3 +1,4 @@
+// Carries a pose given in a transform's local frame into the world.
 #include "foundation/math/pose_util.h"
 
 #include "engine_api/objects/transform.h"

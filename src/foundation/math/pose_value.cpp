@@ -1,3 +1,5 @@
+// A position with a rotation: where a machine is placed, a transform's remembered pose, a rigid frame that carries
+// points between a local frame and the world.
 #include "foundation/math/pose_value.h"
 
 #include "engine_api/objects/transform.h"

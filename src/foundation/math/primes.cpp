@@ -1,3 +1,4 @@
+// Prime numbers by trial division, for the worker pool's warm-up job.
 #include "foundation/math/primes.h"
 
 namespace sitework::Primes {

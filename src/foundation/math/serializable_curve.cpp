@@ -1,3 +1,5 @@
+// A curve of 3-D vectors over time, stored as three engine curves, one per axis, that always hold keys at the same
+// times: edited and evaluated as one curve, kept in the engine's plain curve form.
 #include "foundation/math/serializable_curve.h"
 
 #include <stdexcept>

@@ -1,3 +1,5 @@
+// Vector operations written out on plain floats, with explicit epsilons: products, lengths, angles, bases, projections
+// to the plane and the analysis of a point set's span.
 #include "foundation/math/vector_math.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,4 @@
+// Builds a cube of side 2 whose faces are split into ever smaller triangles, and the sphere made from it.
 #include "foundation/meshes/cube_sphere_builder.h"
 
 #include "engine_api/rendering/mesh.h"

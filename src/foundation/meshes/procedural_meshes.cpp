@@ -1,3 +1,4 @@
+// Simple meshes made in code: flat quads, a sphere of rings, and boxes.
 #include "foundation/meshes/procedural_meshes.h"
 
 #include "engine_api/rendering/mesh.h"

@@ -1,3 +1,5 @@
+// Whether a box-shaped region at a pose is free, and what is in it: the question placement asks before it puts a
+// machine, cargo or a mission's objects into the world.
 #include "foundation/physics/box_probe_queries.h"
 
 #include "engine_api/objects/transform.h"

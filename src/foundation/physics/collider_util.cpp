@@ -1,3 +1,4 @@
+// One size figure for a box collider: the radius that spatial queries take for its object.
 #include "foundation/physics/collider_util.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,5 @@
+// The strength of gravity and the unit direction up, against it, kept so that code that needs them every physics step
+// does not work them out each time.
 #include "foundation/physics/gravity_util.h"
 
 #include "engine_api/physics/physics.h"

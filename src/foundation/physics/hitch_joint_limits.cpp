@@ -1,3 +1,5 @@
+// What a hitch between two bodies allows, as content gives it: the motions of the linear axes and the limits, set on
+// every joint that the hitch makes.
 #include "foundation/physics/hitch_joint_limits.h"
 
 #include "engine_api/resources/field_table.h"

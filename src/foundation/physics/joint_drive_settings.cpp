@@ -1,3 +1,4 @@
+// The three values of a joint's drive, as content and saves hold them, and the drive they make.
 #include "foundation/physics/joint_drive_settings.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,5 @@
+// Components that want the physics messages of an object implement a kind owner; while they want them, a small relay
+// component on that object takes the messages that the owner's kind names and hands them on.
 #include "foundation/physics/kind_handler.h"
 
 #include "engine_api/resources/field_table.h"

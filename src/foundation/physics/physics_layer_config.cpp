@@ -1,3 +1,5 @@
+// The one place that holds the game's physics layer masks: every ray, cast, overlap test and particle collision takes
+// its mask from here.
 #include "foundation/physics/physics_layer_config.h"
 
 #include "engine_api/resources/field_table.h"

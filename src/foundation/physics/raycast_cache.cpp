@@ -1,3 +1,5 @@
+// Casts a ray and remembers the collider it hit: the next cast tries that collider alone first, which is far cheaper
+// than a query of the scene and mostly succeeds while the ray moves little from frame to frame.
 #include "foundation/physics/raycast_cache.h"
 
 #include "engine_api/physics/collider.h"

@@ -1,3 +1,4 @@
+// The pool of visual effects: particle effects and the like, by `EffectKind`.
 #include "foundation/pools/effect_pool.h"
 
 #include "engine_api/particles/particle_system.h"

@@ -1,3 +1,5 @@
+// Idle copies of frequently spawned prefabs, one queue for each kind, so that play shows and hides objects instead of
+// making and destroying them.
 #include "foundation/pools/object_pool.h"
 
 #include "engine_api/objects/instantiate.h"

@@ -1,3 +1,4 @@
+// The pool of other frequently spawned objects, by `PrefabKind`: halos, flashes and the props of the world.
 #include "foundation/pools/prefab_pool.h"
 
 #include "engine_api/resources/field_table.h"

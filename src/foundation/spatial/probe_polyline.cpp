@@ -1,3 +1,5 @@
+// A line through points of a machine, tested against a ground outline: a machine asks each of its probe lines whether
+// it touches a site's area.
 #include "foundation/spatial/probe_polyline.h"
 
 #include "engine_api/objects/transform.h"

@@ -1,3 +1,4 @@
+// Finds the points near a place among a fixed array of world positions: traffic nodes, ground vertices, cargo samples.
 #include "foundation/spatial/spatial_tree.h"
 
 #include "engine_api/math/quaternion.h"

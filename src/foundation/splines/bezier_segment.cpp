@@ -1,3 +1,5 @@
+// One cubic Bezier curve between two transforms, sampled into poses: the inner control points are the ends' local
+// scales less one, so that the handles are edited by scaling the end objects.
 #include "foundation/splines/bezier_segment.h"
 
 #include "engine_api/objects/transform.h"

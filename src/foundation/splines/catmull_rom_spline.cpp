@@ -1,3 +1,5 @@
+// A uniform Catmull-Rom path (tension 0.5): each segment depends on four neighbouring control points only, so an edit
+// recomputes at most four segments.
 #include "foundation/splines/catmull_rom_spline.h"
 
 #include "engine_api/objects/game_object.h"

@@ -1,3 +1,5 @@
+// A natural cubic path: continuous first and second derivatives through every control point, with no bend at the ends
+// of an open path.
 #include "foundation/splines/natural_cubic_spline.h"
 
 #include "engine_api/objects/game_object.h"

@@ -1,3 +1,4 @@
+// Sweeps a cross-section along poses into a mesh: one ring of vertices per pose, quads between the rings.
 #include "foundation/splines/profile_extruder.h"
 
 #include "engine_api/rendering/mesh.h"

@@ -1,3 +1,5 @@
+// A snapshot of a path's arc length against its parameter, so that a query by distance costs one binary search and one
+// multiply-add.
 #include "foundation/splines/spline_distance_table.h"
 
 #include <algorithm>

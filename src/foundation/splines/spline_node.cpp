@@ -1,3 +1,5 @@
+// One control point of a `SplinePath`, with the cubic of the segment that starts at it: P(t) = a + b t + c t² + d t³
+// for t from 0 to 1.
 #include "foundation/splines/spline_node.h"
 
 #include "foundation/math/numeric_integration.h"

@@ -1,3 +1,5 @@
+// A path through control points, one cubic per segment, open or closed: camera flights, the showroom turntable and
+// convoys.
 #include "foundation/splines/spline_path.h"
 
 #include "engine_api/resources/field_table.h"

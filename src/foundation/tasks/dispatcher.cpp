@@ -1,3 +1,5 @@
+// Queues of tasks: a thread's own queue, drained when that thread chooses (the main thread's once a frame), and the
+// worker pool's, drained by its threads.
 #include "foundation/tasks/dispatcher.h"
 
 #include <algorithm>

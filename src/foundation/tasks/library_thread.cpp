@@ -1,3 +1,5 @@
+// A system thread of the task library's own, with a stop request that its body polls and a target queue (by default the
+// main thread's) to which it can hand work and wait for it.
 #include "foundation/tasks/library_thread.h"
 
 #include "engine_api/system/log.h"

@@ -1,3 +1,5 @@
+// A unit of work handed to another thread: it can be aborted, waited for and asked how it ended, and runs its `OnEnded`
+// handlers once when it ends, on the thread that ends it.
 #include "foundation/tasks/task.h"
 
 #include "engine_api/system/log.h"

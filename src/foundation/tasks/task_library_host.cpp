@@ -1,3 +1,5 @@
+// The task library's anchor in the engine: a hidden object, made on first use on the main thread, that owns the main
+// thread's queue and the worker pool, drains the queue once a frame and ends the workers with the engine.
 #include "foundation/tasks/task_library_host.h"
 
 #include "engine_api/resources/field_table.h"

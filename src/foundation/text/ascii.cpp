@@ -1,3 +1,4 @@
+// Small operations on text that look only at its ASCII characters, whatever the locale.
 #include "foundation/text/ascii.h"
 
 namespace sitework {

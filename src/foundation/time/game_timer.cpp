@@ -1,3 +1,5 @@
+// A span of time that something must last, measured on the game's scaled clock, which stops while the game is paused,
+// or on the real clock.
 #include "foundation/time/game_timer.h"
 
 #include "engine_api/math/mathf.h"

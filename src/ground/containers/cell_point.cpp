@@ -1,3 +1,4 @@
+// A cell of a ground layer as content names it: its column and its row.
 #include "ground/containers/cell_point.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,4 @@
+// The part of a machine that carries loose material, such as a tipping body.
 #include "ground/containers/material_container.h"
 
 #include "career/save/save_slot_manager.h"

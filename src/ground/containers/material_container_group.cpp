@@ -1,3 +1,4 @@
+// Several load beds of one machine seen as one: a trailer train or a body split in two.
 #include "ground/containers/material_container_group.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,5 @@
+// A patch of ground surface that machines fill by dumping material onto it: a mission places it from a prefab and
+// watches how full it is.
 #include "ground/patches/deformable_ground.h"
 
 #include "engine_api/objects/game_object.h"

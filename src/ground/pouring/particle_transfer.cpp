@@ -1,3 +1,4 @@
+// The stream through which loose material leaves a machine: a bucket that dumps, a body that tips.
 #include "ground/pouring/particle_transfer.h"
 
 #include "engine_api/math/ray.h"

@@ -1,3 +1,5 @@
+// Names the four particle systems of a pooled tool effect, so that the tool drives them without searching: the stream,
+// the burst that the wind pushes, the long burst and the short burst.
 #include "ground/pouring/tool_effect_systems.h"
 
 #include "engine_api/particles/particle_system.h"

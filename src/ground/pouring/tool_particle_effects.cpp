@@ -1,3 +1,4 @@
+// The dust and debris of a ground-engaging tool.
 #include "ground/pouring/tool_particle_effects.h"
 
 #include "engine_api/math/quaternion.h"

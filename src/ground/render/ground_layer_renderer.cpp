@@ -1,3 +1,5 @@
+// The picture of one ground layer, and the collider of a stack's root: an object with the renderer of the layer's grid,
+// its own material, and the cell texture whose pixels hold each cell's height and slope.
 #include "ground/render/ground_layer_renderer.h"
 
 #include "engine_api/math/mathf.h"

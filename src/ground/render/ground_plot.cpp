@@ -1,3 +1,5 @@
+// A plot of diggable ground laid into the scene: world tiles at the given indices, each read from its saved file or its
+// built-in default, else flat at the base height, created when the game starts and saved and removed when it is left.
 #include "ground/render/ground_plot.h"
 
 #include "engine_api/resources/field_table.h"

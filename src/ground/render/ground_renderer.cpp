@@ -1,3 +1,6 @@
+// The scene's look and physics of the deformable ground: it gives every new ground layer its picture (a grid mesh whose
+// heights come from the layer's cell texture) and every stack its collider, keeps the shared overview texture of each
+// map cell, hands the ground types to the ground model, and refits one queued collider per physics step.
 #include "ground/render/ground_renderer.h"
 
 #include "engine_api/math/bounds.h"

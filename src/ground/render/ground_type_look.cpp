@@ -1,3 +1,5 @@
+// A ground type as the scene sets it: how it looks (its colour, and a texture to tile over it when there is one) and
+// how it slides.
 #include "ground/render/ground_type_look.h"
 
 #include "engine_api/rendering/texture2d.h"

@@ -1,3 +1,6 @@
+// The overlay of one work area on one ground layer: an object under the layer's own that draws the layer's grid again
+// with the work overlay material, lifted by the layer's cell texture and coloured by the area's targets, which its own
+// texture holds.
 #include "ground/render/work_overlay_renderer.h"
 
 #include "engine_api/objects/game_object.h"

@@ -1,3 +1,5 @@
+// Which kind of ground each of the world's ground colliders is, read once from the colliders' names when the game scene
+// loads, so that a wheel can ask what it rolls on: 1 road, 2 grass, 3 loose gravel, dirt or sand.
 #include "ground/surfaces/ground_kind_registry.h"
 
 #include "engine_api/objects/game_object.h"

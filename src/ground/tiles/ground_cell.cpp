@@ -1,3 +1,4 @@
+// One cell of a ground layer: its height, the slope codes of its surface and its flag bits.
 #include "ground/tiles/ground_cell.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A point on a ground layer as a cell: its column, its row and where inside the cell the point lies.
 #include "ground/tiles/ground_cell_coord.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,5 @@
+// Moves a point onto the corner of the ground cell under it, so that what is placed on the ground lines up with the
+// cell grid.
 #include "ground/tiles/ground_cell_snap.h"
 
 #include "ground/tiles/ground_tile.h"

@@ -1,3 +1,5 @@
+// The physics of one ground stack: a height field on its own object whose heights follow the stack's surface, its top
+// layer included, so that wheels and tools meet heaps and loads as well as the dug ground.
 #include "ground/tiles/ground_collider.h"
 
 #include "engine_api/objects/game_object.h"

@@ -1,3 +1,5 @@
+// The record that all layers of one ground stack share: where the stack lies, its planned surface, its work areas and
+// its links to the neighbouring world stacks.
 #include "ground/tiles/ground_tile_data.h"
 
 #include "ground/tiles/ground_tile.h"

@@ -1,3 +1,5 @@
+// The scene's owner of the deformable ground: it holds the one `GroundTileTable`, runs its deferred layer updates every
+// frame (not while the game is paused) and hands the world-position queries to it.
 #include "ground/tiles/ground_tile_manager.h"
 
 #include "career/save/save_file_store.h"

@@ -1,3 +1,5 @@
+// Prepared changes written into a whole tile at once: a mission's stamped heights or cell flags, and putting a tile
+// back to its floor.
 #include "ground/tiles/ground_tile_patch.h"
 
 #include "ground/tiles/ground_tile.h"

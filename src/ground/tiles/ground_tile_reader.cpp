@@ -1,3 +1,4 @@
+// The unpacked content of a tile file, read from the front: the layers of a stack read their records from it in turn.
 #include "ground/tiles/ground_tile_reader.h"
 
 #include "data/streams/gzip.h"

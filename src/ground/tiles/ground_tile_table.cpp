@@ -1,3 +1,6 @@
+// The ground of the world: a fixed table of tile slots addressed by a 16-bit key, the load-bed stacks that ride on
+// machines, the files of the tiles, the world-position queries and edits that tools, wheels and colliders use, and the
+// per-frame run of the layers' deferred updates.
 #include "ground/tiles/ground_tile_table.h"
 
 #include "career/save/save_slot_manager.h"

@@ -1,3 +1,5 @@
+// Where the ground-working tools are asked to work: the outline of a mission's filling area and the ground type it
+// wants, while a filling objective runs.
 #include "ground/tiles/ground_tool_target.h"
 
 #include "engine_api/system/engine_static.h"

@@ -1,3 +1,4 @@
+// The layers whose deferred update runs in the next frame.
 #include "ground/tiles/ground_update_queue.h"
 
 #include "engine_api/system/log.h"

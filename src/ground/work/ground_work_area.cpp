@@ -1,3 +1,5 @@
+// A mission's work area on a world ground stack: a set of cells with a planned surface and a kind of work (fill up to
+// it, cut down to it, level to it, or only show it).
 #include "ground/work/ground_work_area.h"
 
 #include "engine_api/math/color.h"

@@ -1,3 +1,6 @@
+// A road or surface that a mission lays out to be worked, as a flat mesh on the ground: every vertex has a work state
+// (1, 2 or 3), shown by its colour and a small height offset, and the road work tool moves vertices from state to state
+// where it passes.
 #include "ground/work/work_area_mesh.h"
 
 #include "engine_api/objects/game_object.h"

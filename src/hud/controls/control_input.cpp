@@ -1,3 +1,5 @@
+// Where the on-screen controls write and on whose frame they step: the player input's axis mapper and the channel of
+// its per-frame work, so that all virtual input is made within the player input's update.
 #include "hud/controls/control_input.h"
 
 #include "engine_api/system/engine_static.h"

@@ -1,3 +1,5 @@
+// The base of the machine controls on the HUD: buttons, sliders and sticks that write the player input's named axes and
+// keys, so that machines read a finger on the screen exactly as they read the keys and the controller.
 #include "hud/controls/on_screen_control.h"
 
 #include "engine_api/objects/game_object.h"

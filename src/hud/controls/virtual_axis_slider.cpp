@@ -1,3 +1,5 @@
+// A slider whose value is an axis value: the axis follows the slider on every change and drops back to 0 when the
+// finger lets go, as the slider springs back to its middle.
 #include "hud/controls/virtual_axis_slider.h"
 
 #include "camera_input/input/input_axis_mapper.h"

@@ -1,3 +1,5 @@
+// A button held with a finger: either a key that is down while it is held, or an axis that ramps toward a target while
+// it is held and drops to 0 the moment it is let go (the throttle, the brake, the arm and bucket buttons).
 #include "hud/controls/virtual_input_button.h"
 
 #include "camera_input/input/input_axis_mapper.h"

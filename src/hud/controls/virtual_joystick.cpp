@@ -1,3 +1,5 @@
+// The on-screen stick: a knob dragged inside a round pad sets one or two named axes between -1 and 1, with a dead zone
+// in the middle.
 #include "hud/controls/virtual_joystick.h"
 
 #include "camera_input/input/input_axis_mapper.h"

@@ -1,3 +1,5 @@
+// Puts what a machine's control group says about a stick onto the HUD's stick: the arrows of each axis, and the y
+// arrows swapped where the player's control layout reverses that axis.
 #include "hud/core/control_group_binding.h"
 
 #include "data/config/game_options.h"

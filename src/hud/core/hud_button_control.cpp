@@ -1,3 +1,4 @@
+// A machine control of the HUD that is a plain button: the attach and release buttons, the work-mode switch.
 #include "hud/core/hud_button_control.h"
 
 #include "engine_api/canvas/image.h"

@@ -1,3 +1,6 @@
+// The in-game heads-up display: the buttons that open the travel, fleet and camera-view lists, the speed read-out, and
+// the on-screen controls of the machine in the player's hands, which it lays out for the machine's state, the player's
+// control options and what is coupled to the machine.
 #include "hud/core/hud_controller.h"
 
 #include "camera_input/camera/game_camera_controller.h"

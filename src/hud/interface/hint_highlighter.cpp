@@ -1,3 +1,6 @@
+// Lifts one HUD button above the dimmed interface for a tutorial hint: a frame is drawn around it, the button pulses,
+// the game pauses while the hint shows, and the button's next press (or long press) ends the hint and then does what it
+// always does.
 #include "hud/interface/hint_highlighter.h"
 
 #include "engine_api/canvas/canvas_group.h"

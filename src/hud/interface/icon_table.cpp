@@ -1,3 +1,4 @@
+// The interface's icons, as the HUD, the context menu and the lists ask for them.
 #include "hud/interface/icon_table.h"
 
 #include "engine_api/canvas/sprite.h"

@@ -1,3 +1,5 @@
+// The one manager of the interface, in the menu and in the game: it hosts the toolkit (its per-frame channel, the icon
+// table, the pause and the cover of a modal popup), answers the back key and keeps the developer overlay.
 #include "hud/interface/ui_manager.h"
 
 #include "career/profile/game_state.h"

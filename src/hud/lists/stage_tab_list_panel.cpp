@@ -1,3 +1,5 @@
+// The pick list of the places with a tab for each expansion stage of the town: only the places of the chosen stage are
+// listed.
 #include "hud/lists/stage_tab_list_panel.h"
 
 #include "career/profile/game_state.h"

@@ -1,3 +1,4 @@
+// One row of the map's info panel: an icon, a label and the action it runs.
 #include "hud/map/map_action_button.h"
 
 #include "engine_api/canvas/rect_transform.h"

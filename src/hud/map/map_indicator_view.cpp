@@ -1,3 +1,6 @@
+// The badge of one marked thing on the map: tinted by its kind and by whether it is the current one, its icon, an arrow
+// toward the edge it is held at when it lies off the screen, and the anchor of the info panel while the player has it
+// selected.
 #include "hud/map/map_indicator_view.h"
 
 #include "data/localization/value_text_formatter.h"

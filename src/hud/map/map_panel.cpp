@@ -1,3 +1,8 @@
+// The overlay of the map mode: over the town seen from above it marks every machine of the fleet, every place that is
+// open, the running job or the jobs on offer, and the expansion stage areas still ahead, merges marks that crowd each
+// other into one, filters them by kind, names the stage area under the screen's centre and, when the player taps a
+// mark, opens an info panel with what can be done there: take the machine, show the way, travel, open the place's page
+// or the job's briefing.
 #include "hud/map/map_panel.h"
 
 #include "camera_input/camera/game_camera_controller.h"

@@ -1,3 +1,6 @@
+// The HUD's round minimap: a compass needle and a map picture that turn with the camera's heading, the map scrolled
+// under the machine in the player's hands, and markers around it for the navigation target, the running mission's place
+// and every available place within 500 m.
 #include "hud/map/minimap.h"
 
 #include "camera_input/camera/game_camera_controller.h"

@@ -1,3 +1,5 @@
+// One marker of the HUD's minimap: a pivot turned to the bearing of a point of the world, and a pin along it that
+// carries the icon, placed by the point's distance from the machine.
 #include "hud/map/minimap_marker.h"
 
 #include "engine_api/canvas/image.h"

@@ -1,3 +1,4 @@
+// One thing the map marks: a machine, a place, a job or an expansion stage area, or a group of close ones of a kind.
 #include "hud/map/world_indicator_target.h"
 
 #include "engine_api/canvas/rect_transform.h"

@@ -1,3 +1,5 @@
+// Shows the game's short reward notifications one at a time: each kind has its own panel that comes in, holds and goes
+// in a fixed sequence of animator steps, after which the view closes and the next queued one may show.
 #include "hud/notifications/notification_widget.h"
 
 #include "career/achievements/achievement_manager.h"

@@ -1,3 +1,5 @@
+// One short reward notification: an achievement tier reached, a place that opened, or a message about a stage or a goal
+// with an optional amount.
 #include "hud/notifications/reward_data.h"
 
 #include "locations/core/location.h"

@@ -1,3 +1,5 @@
+// One row of the HUD's pick lists: what it shows (icon, two texts, whether it is the current choice) and what a tap or
+// a long press on it does.
 #include "hud/pick_lists/selection_list_entry.h"
 
 #include "camera_input/camera/game_camera_controller.h"

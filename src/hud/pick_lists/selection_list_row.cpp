@@ -1,3 +1,5 @@
+// One row of a pick list: the entry's icon and texts, a tap that runs the entry and closes the list, and a long press
+// for the entry's second action.
 #include "hud/pick_lists/selection_list_row.h"
 
 #include "data/localization/value_text_formatter.h"

@@ -1,3 +1,4 @@
+// The pick list over the running game: the player's machines, the places to travel to or the camera views.
 #include "hud/pick_lists/selection_list_window.h"
 
 #include "data/localization/localization_manager.h"

@@ -1,3 +1,4 @@
+// The HUD's money display.
 #include "hud/widgets/money_counter.h"
 
 #include "career/profile/game_state.h"

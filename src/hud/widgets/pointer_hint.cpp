@@ -1,3 +1,6 @@
+// The spinning marker that points the player at a place in the world: it follows an object, with an offset above it, or
+// stands at a fixed point, turns about its own up axis, takes one of four icon styles, shows and hides through its
+// state animator and can hide itself three seconds after it was shown.
 #include "hud/widgets/pointer_hint.h"
 
 #include "data/localization/value_text_formatter.h"

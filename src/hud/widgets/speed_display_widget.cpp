@@ -1,3 +1,5 @@
+// The HUD's speed panel while driving: the speed of the controlled machine with its unit, a cruise-control button and a
+// short message line that clears itself after a second.
 #include "hud/widgets/speed_display_widget.h"
 
 #include "data/config/game_options.h"

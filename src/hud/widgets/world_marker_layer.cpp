@@ -1,3 +1,5 @@
+// The pool of the markers that float over the world: one marker at a time for each thing that asks, made when first
+// needed and never destroyed, handed back when it has faded.
 #include "hud/widgets/world_marker_layer.h"
 
 #include "engine_api/objects/game_object.h"

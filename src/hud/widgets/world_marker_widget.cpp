@@ -1,3 +1,5 @@
+// A marker that floats over a point of the world for a moment after something happened there: how full a bucket, a bed
+// or a tank is, or how worn a machine has become, as an icon in a ring gauge.
 #include "hud/widgets/world_marker_widget.h"
 
 #include "camera_input/camera/game_camera_controller.h"

@@ -1,3 +1,6 @@
+// One of the town's people: walks a walk area by steering at a random point near its next waypoint, with a limited
+// speed and force, turns smoothly toward where it goes, moves into a linked walk area at a transfer waypoint and leaves
+// the world at an exit.
 #include "locations/ambient/ambient_character.h"
 
 #include "camera_input/camera/game_camera_controller.h"

@@ -1,3 +1,7 @@
+// The town's people about one part of the world: a pool of pedestrians put on the walk areas below this object near the
+// machine in the player's hands, where the camera does not see them appear; kept apart, out of the machines' way and
+// out of the places closed to them, shown only while the camera can see them, and given back to the pool when they
+// leave by an exit or fall out of range or out of sight.
 #include "locations/ambient/location_area.h"
 
 #include "camera_input/camera/game_camera_controller.h"

@@ -1,3 +1,5 @@
+// A small walking network of the town's people: waypoints, each a point with a radius and links to others by index, and
+// the people who walk it now.
 #include "locations/ambient/walk_area.h"
 
 #include "engine_api/math/random.h"

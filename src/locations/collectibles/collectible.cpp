@@ -1,3 +1,5 @@
+// A hidden hard hat shown at one of the world's places while the camera is near: it spins and bobs, offers one entry to
+// pick it up, and after its pick-up spin it goes back to the location manager's pool.
 #include "locations/collectibles/collectible.h"
 
 #include "audio/core/audio_manager.h"

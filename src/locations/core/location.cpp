@@ -1,3 +1,4 @@
+// A named place of the world: a stage yard, the depot, a job site or a mission's zone.
 #include "locations/core/location.h"
 
 #include "career/achievements/achievement_manager.h"

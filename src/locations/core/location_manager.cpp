@@ -1,3 +1,6 @@
+// The scene's one owner of every `Location`: it files them by name, finds free spots for machines and cargo, refreshes
+// which locations each machine and cargo piece stands in, keeps the controlled machine inside the world's height
+// limits, stores the unlocked flags in the save, and runs the expansion and site stages of the construction site.
 #include "locations/core/location_manager.h"
 
 #include "audio/core/audio_manager.h"

@@ -1,3 +1,5 @@
+// The base of a fixed installation of a location, such as a silo or a place that buys material: its per-frame work runs
+// only while a machine is inside its location, which it learns from the machines' location events.
 #include "locations/installations/location_bound_behaviour.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,5 @@
+// A place of a site where the player sells loose material: machines that dump material into it add amounts of one
+// material, and three seconds after the last addition it pays what it collected at the material's sale price.
 #include "locations/installations/material_deposit.h"
 
 #include "career/finance/economy_manager.h"

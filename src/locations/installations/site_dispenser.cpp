@@ -1,3 +1,6 @@
+// A silo of a site that sells loose material: switched on over a machine's load bed it pours a stream of particles,
+// each of which raises the bed's load where it lands (or fills a tank, for the liquid), and three seconds after the
+// last one it bills the player for what went in.
 #include "locations/installations/site_dispenser.h"
 
 #include "audio/core/audio_source_handle.h"

@@ -1,3 +1,4 @@
+// A rectangular plot of the world, a whole number of 25 m ground tiles wide and long, where a mission takes place.
 #include "locations/job_sites/job_site.h"
 
 #include "engine_api/math/mathf.h"

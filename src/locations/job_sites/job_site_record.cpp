@@ -1,3 +1,4 @@
+// What the save keeps of one job site: its name, its state and, for a completed site, the result that stands on it.
 #include "locations/job_sites/job_site_record.h"
 
 #include "data/serializer/binary_reader.h"

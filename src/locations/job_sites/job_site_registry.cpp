@@ -1,3 +1,7 @@
+// The scene's owner of every `JobSite`: it collects the sites placed under it, files them by name, by mission category
+// and size, and by streaming cell; chooses a free site at random for a new mission; turns the sites' states into the
+// save's records and back; passes the streaming of a cell to the sites in it; and offers the developers labelled
+// markers over every site and a forced site for the next choice.
 #include "locations/job_sites/job_site_registry.h"
 
 #include "career/save/save_file_store.h"

@@ -1,3 +1,5 @@
+// A scene object that belongs to one or more job sites, such as a fence, a site hut or a stack of pipes: it shows while
+// a site needs it and keeps the ambient life out of its bounds.
 #include "locations/job_sites/site_object.h"
 
 #include "engine_api/physics/collider.h"

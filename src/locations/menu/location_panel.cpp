@@ -1,3 +1,6 @@
+// The tap menu of one location: when the player taps the place, the context menu offers what suits its kind and the
+// career now: expand the company to this plot (the only way to unlock an expansion stage), open the place, look around
+// it, drive a machine that waits there.
 #include "locations/menu/location_panel.h"
 
 #include "career/achievements/achievement_manager.h"

@@ -1,3 +1,4 @@
+// One stage area of the site: a flat outline on the ground that the expansion stage `stageId` opens.
 #include "locations/stages/qv_evo_bounds.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,6 @@
+// The actions that a machine offers in the context menu: drive it, recover it, switch its work mode, couple, its lights
+// and beacons, its tools, outlet and own actions, load it onto a carrier or take it off, park it in a zone or let it
+// out, check a deck's bays, strap its load, refill, refuel or sell its load on site, and send it away.
 #include "machines/actions/machine_context_actions.h"
 
 #include "career/finance/economy_manager.h"

@@ -1,3 +1,5 @@
+// Selling the player what a machine runs on: a tank filled for money, after a question that names the amount and the
+// price.
 #include "machines/actions/supply_offer.h"
 
 #include "career/finance/economy_manager.h"

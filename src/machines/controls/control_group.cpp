@@ -1,3 +1,5 @@
+// The on-screen controls of one machine state: the control-kind bits in use and, for the three sticks and the two work
+// buttons, what the machine's parts put on them (the icon set of each stick axis and whether it is reversed).
 #include "machines/controls/control_group.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The on-screen control set-up of one machine: a control group for each state it may be in (driving, working), built
+// from its driving controls and its jointed parts when it sets up its inputs, and read by the HUD whenever the
+// controlled machine or its state changes.
 #include "machines/controls/control_layout.h"
 
 #include "data/config/game_options.h"

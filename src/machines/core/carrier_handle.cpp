@@ -1,3 +1,4 @@
+// Names a machine as a carrier that others can be loaded onto, and the pose at which a carried machine is set down.
 #include "machines/core/carrier_handle.h"
 
 #include "engine_api/math/mathf.h"

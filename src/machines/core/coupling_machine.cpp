@@ -1,3 +1,5 @@
+// Every implement, tool and trailer: a machine that hangs on a host, asks the host whether the drive is blocked, and is
+// always saved as not active, since its host brings it into play.
 #include "machines/core/coupling_machine.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,5 @@
+// Every driven vehicle: a machine whose body may be given a set inertia, and which refuses to be left or to change what
+// it does while it moves.
 #include "machines/core/inertia_tuned_machine.h"
 
 #include "data/localization/localization.h"

@@ -1,3 +1,5 @@
+// A stationary machine whose place is that of a separately simulated body: its position, odometer and placement follow
+// the body of its linked part rather than the prefab's root.
 #include "machines/core/linked_body_machine.h"
 
 #include "engine_api/physics/rigidbody.h"

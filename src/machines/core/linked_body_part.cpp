@@ -1,3 +1,4 @@
+// The part that carries the separately simulated body of a linked-body machine: the machine stands where it is.
 #include "machines/core/linked_body_part.h"
 
 #include "engine_api/physics/rigidbody.h"

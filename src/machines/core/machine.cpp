@@ -1,3 +1,5 @@
+// The behaviour on the root of every machine: trucks, diggers, stationary machines and the implements that hang on
+// them.
 #include "machines/core/machine.h"
 
 #include "data/config/game_flags.h"

@@ -1,3 +1,4 @@
+// The base of every part of a machine: wheels, arms, tools, hitches, lamps.
 #include "machines/core/machine_component.h"
 
 #include "engine_api/objects/game_object.h"

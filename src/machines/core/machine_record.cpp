@@ -1,3 +1,5 @@
+// One machine of the game's catalogue: what it is and costs, whether and how the player holds it, the machine that
+// stands in the world for it, its wear and usage timers, and the save record that carries it into the save.
 #include "machines/core/machine_record.h"
 
 #include "data/localization/localization.h"

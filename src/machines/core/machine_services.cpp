@@ -1,3 +1,4 @@
+// Where machines find the systems that they call but that are built on them: each puts itself in while it lives.
 #include "machines/core/machine_services.h"
 
 #include "engine_api/system/engine_static.h"

@@ -1,3 +1,5 @@
+// One half of a hitch: the point on a host (truck, tractor, loader) or on an implement (trailer, tool) at which the two
+// machines hang together.
 #include "machines/coupling/coupling_point.h"
 
 #include "engine_api/objects/transform.h"

@@ -1,3 +1,4 @@
+// The saved state of a coupling point: the machine and the point it was coupled to, or zeros when it was free.
 #include "machines/coupling/coupling_point_state.h"
 
 #include "data/serializer/binary_reader.h"

@@ -1,3 +1,5 @@
+// The reach of a coupling point: a trigger that makes the point and another that comes within it each other's
+// candidates, and forgets them when they part.
 #include "machines/coupling/coupling_trigger.h"
 
 #include "engine_api/objects/game_object.h"

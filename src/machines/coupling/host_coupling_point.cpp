@@ -1,3 +1,4 @@
+// The hitch of a host machine: a truck's tow coupling, a loader's tool carrier.
 #include "machines/coupling/host_coupling_point.h"
 
 #include "audio/machine/machine_sound_link.h"

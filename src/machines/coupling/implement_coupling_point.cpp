@@ -1,3 +1,4 @@
+// The drawbar of an implement: a trailer's tow eye, a tool's coupler frame.
 #include "machines/coupling/implement_coupling_point.h"
 
 #include "data/config/game_flags.h"

@@ -1,3 +1,4 @@
+// A volume in which other machines park at their own bays: the deck of a low-loader, a bay in a shed.
 #include "machines/coupling/machine_spawn_zone.h"
 
 #include "career/profile/game_state.h"

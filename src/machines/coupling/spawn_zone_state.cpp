@@ -1,3 +1,4 @@
+// The saved state of a parking zone: the machine ids parked in it, in the order they were parked.
 #include "machines/coupling/spawn_zone_state.h"
 
 #include "data/serializer/binary_reader.h"

@@ -1,3 +1,6 @@
+// The quick coupler of a machine: it picks up a tool lying in reach whose attach points include its name, places it on
+// its mount and hands the tool's parts to the machine, so that they work as the machine's own; the same key drops it
+// again where it stands.
 #include "machines/coupling/tool_coupler.h"
 
 #include "data/localization/localization.h"

@@ -1,3 +1,7 @@
+// Lets a machine that is loaded onto a carrier follow it by driving itself: it tracks the carrier's point, holds its
+// speed to the carrier's and to the distance left, steers toward the point, backs away from a carrier that stands
+// beside it, brakes for what a box cast finds ahead, and writes steering, throttle and brake into its vehicle's inputs
+// as the player's driver does.
 #include "machines/drive/carrier_attachment.h"
 
 #include "engine_api/math/mathf.h"

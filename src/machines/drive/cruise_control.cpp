@@ -1,3 +1,5 @@
+// The driver of a wheeled machine: turns the player's steering and pedal axes into the vehicle's inputs on its data bus
+// (steering, throttle, brake and the drive direction).
 #include "machines/drive/cruise_control.h"
 
 #include "audio/core/audio_manager.h"

@@ -1,3 +1,5 @@
+// Switches the suspension of four wheels between their normal setting and a soft one with a longer travel, for a
+// machine that lowers itself to work or to load.
 #include "machines/drive/suspension_switch.h"
 
 #include "engine_api/objects/game_object.h"

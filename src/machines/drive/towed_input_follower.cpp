@@ -1,3 +1,6 @@
+// Steers and brakes a towed wheeled machine from its towing vehicle: steering from the angle between the two, or a
+// scaled copy of the towing vehicle's steering, and scaled copies of its throttle, brake and handbrake, all written
+// into the towed machine's own vehicle inputs.
 #include "machines/drive/towed_input_follower.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,5 @@
+// Joins the fleet and the economy both ways while the fleet lives: the economy prices machines from the fleet's
+// records, and the machines charge their transport and read their wear and repair rates through the economy.
 #include "machines/fleet/fleet_economy_bridge.h"
 
 #include "career/finance/economy_manager.h"

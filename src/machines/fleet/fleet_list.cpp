@@ -1,3 +1,5 @@
+// The player's fleet as lists: the records whose machine stands in the world, in spawn order, those at the depot, and
+// the machine the player controls.
 #include "machines/fleet/fleet_list.h"
 
 #include "career/achievements/achievement_manager.h"

@@ -1,3 +1,6 @@
+// The manager of the machine catalogue and of the player's fleet: it spawns the owned machines when a game loads,
+// writes them into the save, hands control from one machine to another, sends machines away and clears the fleet when
+// the game is left.
 #include "machines/fleet/fleet_manager.h"
 
 #include "career/hints/scheduled_task.h"

@@ -1,3 +1,4 @@
+// One machine that a game starts with when its save holds none: which machine and where it stands.
 #include "machines/fleet/fleet_start_entry.h"
 
 #include "engine_api/resources/field_table.h"

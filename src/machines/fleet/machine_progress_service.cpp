@@ -1,3 +1,5 @@
+// Counts the machines' driving toward the player's achievements (the distance driven on wheels and on tracks, the top
+// speed) while the fleet lives.
 #include "machines/fleet/machine_progress_service.h"
 
 #include "career/achievements/achievement_manager.h"

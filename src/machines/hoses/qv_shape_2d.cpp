@@ -1,3 +1,5 @@
+// A 2-D outline in the x-y plane that a tube sweeps along its path: points, their normals, a texture u for each, and
+// the edges as pairs of point indices.
 #include "machines/hoses/qv_shape_2d.h"
 
 #include "engine_api/resources/field_table.h"

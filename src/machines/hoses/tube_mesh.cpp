@@ -1,3 +1,5 @@
+// A hose on a machine, drawn as a tube: a ring swept along one or more curves between the machine's parts, written into
+// the mesh of its own object in the object's local space.
 #include "machines/hoses/tube_mesh.h"
 
 #include "engine_api/math/random.h"

@@ -1,3 +1,5 @@
+// A boom, stick, bucket, slew or leg: a machine part on its own body, hung on a configurable joint from the machine
+// body or from another jointed part, and driven by the player along its one free axis.
 #include "machines/joints/jointed_machine_part.h"
 
 #include "data/localization/localization.h"

@@ -1,3 +1,5 @@
+// The saved state of a player-operated jointed part: where along its travel it stood, whether it was locked as a
+// support, and which of its two positions it last headed for.
 #include "machines/joints/jointed_part_save_state.h"
 
 #include "data/serializer/binary_reader.h"

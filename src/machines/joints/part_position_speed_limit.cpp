@@ -1,3 +1,5 @@
+// Limits a machine's speed while one of its jointed parts is out of its transport position: an excavator may not race
+// with its boom up.
 #include "machines/joints/part_position_speed_limit.h"
 
 #include "engine_api/resources/field_table.h"

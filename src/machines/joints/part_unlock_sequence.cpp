@@ -1,3 +1,6 @@
+// Makes a machine's jointed parts movable one step at a time, as a first lesson does: each step waits until a watched
+// part has passed a threshold, then frees its parts; the controls of the parts that the current step will free are
+// highlighted meanwhile.
 #include "machines/joints/part_unlock_sequence.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,5 @@
+// Slides its object along one of its local axes in step with a jointed part's travel: the rod of a telescopic section,
+// a cover over a sliding joint.
 #include "machines/linkage/jointed_part_follower.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,6 @@
+// Turns a lever of a linkage about one axis so that the triangle of its pivot, itself and a target closes: the lever
+// keeps the length to its pivot that it had at set-up and points where the target demands, as the link between a
+// hydraulic arm and its tool does.
 #include "machines/linkage/linkage_aligner.h"
 
 #include "engine_api/math/color.h"

@@ -1,3 +1,5 @@
+// Keeps the dents of a machine's body in its save: it writes out what the body's `VehicleDamage` shows and lays it on
+// again when the machine is loaded.
 #include "machines/parts/body_dent_part.h"
 
 #include "data/config/game_options.h"

@@ -1,3 +1,5 @@
+// Swaps between two sets of colliders as a jointed part opens past a threshold: a tailgate that lies flat needs other
+// colliders than one that stands up.
 #include "machines/parts/collider_set_switch.h"
 
 #include "engine_api/objects/game_object.h"

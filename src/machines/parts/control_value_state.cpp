@@ -1,3 +1,4 @@
+// The saved state of a machine value such as a tank's fill level: one float.
 #include "machines/parts/control_value_state.h"
 
 #include "data/serializer/binary_reader.h"

@@ -1,3 +1,5 @@
+// Air and road resistance at one point of a machine: a drag against the travel that grows with the square of the speed,
+// a pressing force along the point's downward axis that grows the same way, and a steady extra weight.
 #include "machines/parts/drag_force_part.h"
 
 #include "engine_api/objects/transform.h"

@@ -1,3 +1,4 @@
+// A tank of a bulk resource on a machine: fuel, water, a spreader's salt.
 #include "machines/parts/fill_container.h"
 
 #include "career/perks/perk_modifiers.h"

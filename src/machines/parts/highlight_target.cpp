@@ -1,3 +1,5 @@
+// Marks a piece of a machine that its highlight view draws while the machine is highlighted, such as the handle that a
+// mission points at.
 #include "machines/parts/highlight_target.h"
 
 #include "engine_api/objects/game_object.h"

@@ -1,3 +1,4 @@
+// One cubic Bezier curve between two transforms of a machine, such as a hydraulic hose between two parts of an arm.
 #include "machines/parts/hose_curve.h"
 
 #include "engine_api/objects/transform.h"

@@ -1,3 +1,5 @@
+// The saved state of a part with an integer setting, such as a two-position hinge, and its pose against the machine's
+// body.
 #include "machines/parts/indexed_part_pose_state.h"
 
 #include "data/serializer/binary_reader.h"

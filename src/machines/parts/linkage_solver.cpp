@@ -1,3 +1,5 @@
+// Turns the lever of a four-bar linkage, such as the rocker between a loader's bucket and its tilt link, so that it
+// follows a point that other parts move.
 #include "machines/parts/linkage_solver.h"
 
 #include "engine_api/math/color.h"

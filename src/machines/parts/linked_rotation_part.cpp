@@ -1,3 +1,5 @@
+// Turns its own object about one axis in step with a jointed part's travel: a flap, a lever or a linkage that moves
+// with an arm from `minAngle` at one end of its travel to `maxAngle` at the other.
 #include "machines/parts/linked_rotation_part.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,5 @@
+// Keeps a part pointed at a target: the barrel of a ram at the eye of its rod, the rod back at the barrel, a lamp at a
+// work point.
 #include "machines/parts/look_at_part.h"
 
 #include "engine_api/objects/transform.h"

@@ -1,3 +1,6 @@
+// The heap of loose material shown in a bucket or a load bed: the container's fill, 0 to 1, drives the heap's scale
+// through three curves and its pose between two; the kind of material picks its texture, and an empty container hides
+// it.
 #include "machines/parts/material_fill_visual.h"
 
 #include "engine_api/math/mathf.h"

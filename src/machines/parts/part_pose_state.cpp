@@ -1,3 +1,4 @@
+// The saved state of a hinged flap: its flag (a swing flap's lock) and its pose against the machine's body.
 #include "machines/parts/part_pose_state.h"
 
 #include "data/serializer/binary_reader.h"

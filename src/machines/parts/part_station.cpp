@@ -1,3 +1,4 @@
+// A detachable tool lying in the world (a bucket, forks, a breaker): the place where a quick coupler finds it.
 #include "machines/parts/part_station.h"
 
 #include "engine_api/objects/game_object.h"

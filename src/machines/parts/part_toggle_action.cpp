@@ -1,3 +1,5 @@
+// One entry of a machine's context menu that sends a set of two-position parts (flaps, gates, legs) to their other
+// position at once.
 #include "machines/parts/part_toggle_action.h"
 
 #include "engine_api/resources/field_table.h"

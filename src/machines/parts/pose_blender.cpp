@@ -1,3 +1,6 @@
+// Makes an object trail a target transform with lag and swing, as a crane's hook block trails the end of its rope: a
+// damped spring pulls it along, its height snaps to the target's, it eases into the target's rotation and rolls towards
+// the side on which the target lies.
 #include "machines/parts/pose_blender.h"
 
 #include "engine_api/math/mathf.h"

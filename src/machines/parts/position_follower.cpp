@@ -1,3 +1,5 @@
+// Keeps its object between two points at the share of a jointed part's travel: a ram's rod that slides with the arm, a
+// marker along a telescopic section.
 #include "machines/parts/position_follower.h"
 
 #include "engine_api/objects/transform.h"

@@ -1,3 +1,5 @@
+// Shows a machine pouring or spraying material: it fades the stream's material in and out, scrolls its texture, runs
+// its particles, switches the pour stream that carries the material, and can mark the ground below the source.
 #include "machines/parts/pour_effect.h"
 
 #include "engine_api/math/matrix4x4.h"

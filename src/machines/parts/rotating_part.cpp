@@ -1,3 +1,6 @@
+// A part that turns about its own z axis, such as a mixer's drum, a rotor or a brush: its speed follows a target
+// smoothly, and it keeps turning (running down or up to the target) also while the machine's state does not tick it,
+// for then it ticks itself through the fleet's update channel.
 #include "machines/parts/rotating_part.h"
 
 #include "audio/machine/machine_sound_link.h"

@@ -1,3 +1,4 @@
+// A piece of a machine that is shown in every machine state but the idle one: a working lamp, a dust guard.
 #include "machines/parts/state_hidden_part.h"
 
 #include "engine_api/objects/game_object.h"

@@ -1,3 +1,4 @@
+// A hinged flap, such as a tailgate: held shut by a stiff drive while locked, swinging on a soft one while unlocked.
 #include "machines/parts/swing_flap.h"
 
 #include "engine_api/objects/game_object.h"

@@ -1,3 +1,5 @@
+// A set of a machine's objects that a switch shows in one of two arrangements: in state 1 the objects flagged for it
+// are shown and the others hidden, in state 0 the reverse.
 #include "machines/parts/switch_group.h"
 
 #include "engine_api/objects/game_object.h"

@@ -1,3 +1,5 @@
+// Hands the player's two track axes to a tracked machine's drive as its left and right commands, while the machine is
+// the active one.
 #include "machines/parts/track_input_relay.h"
 
 #include "audio/core/audio_manager.h"

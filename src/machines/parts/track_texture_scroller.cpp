@@ -1,3 +1,5 @@
+// Moves a track's texture, and optionally turns a sprocket, with the spin of the machine's fastest road wheel, so that
+// the tracks seem to run over their wheels.
 #include "machines/parts/track_texture_scroller.h"
 
 #include "engine_api/math/mathf.h"

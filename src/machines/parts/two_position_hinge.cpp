@@ -1,3 +1,5 @@
+// A flap that the game drives to one of two rotations, closed or open, on a soft angular drive: a dispenser's chute, a
+// hatch.
 #include "machines/parts/two_position_hinge.h"
 
 #include "engine_api/objects/game_object.h"

@@ -1,3 +1,4 @@
+// The saved state of a machine part that keeps one switch, such as a tool that is on or off.
 #include "machines/save/flag_state_record.h"
 
 #include "data/serializer/binary_reader.h"

@@ -1,3 +1,4 @@
+// The saved state of one machine part: the base of every part state, stamped with the id of the part that made it.
 #include "machines/save/game_state_record.h"
 
 #include "data/serializer/binary_reader.h"

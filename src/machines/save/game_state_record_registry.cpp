@@ -1,3 +1,5 @@
+// Maps the stored class name of each part state back to its class, so that a saved machine's part states can be made
+// again on load.
 #include "machines/save/game_state_record_registry.h"
 
 #include "engine_api/system/log.h"

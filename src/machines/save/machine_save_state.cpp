@@ -1,3 +1,5 @@
+// The stored form of one fleet record: its id, state, usage timers and condition, and for a machine that stands in the
+// world its pose, its machine state and the states of its parts.
 #include "machines/save/machine_save_state.h"
 
 #include "data/serializer/binary_reader.h"

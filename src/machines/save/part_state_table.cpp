@@ -1,3 +1,4 @@
+// The saved states of a machine's parts by part id, in the order in which they were added: the order in the file.
 #include "machines/save/part_state_table.h"
 
 #include <algorithm>

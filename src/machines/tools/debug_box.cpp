@@ -1,3 +1,4 @@
+// A wire box of debug lines, which the ground tools draw to show where they work in a frame.
 #include "machines/tools/debug_box.h"
 
 #include "engine_api/rendering/debug_draw.h"

@@ -1,3 +1,6 @@
+// The part of a ground-engaging tool, such as a bucket: each frame it compares the tool with the deformable ground,
+// cuts cells and scoops what it removed into itself, pushes material ahead of a blade, stops the arm from pressing into
+// the ground, brakes the vehicle when it digs in, and drives the tool's dust.
 #include "machines/tools/digging_tool.h"
 
 #include "audio/machine/machine_sound_link.h"

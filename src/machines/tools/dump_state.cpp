@@ -1,3 +1,5 @@
+// The saved state of a machine's material outlet: whether it pours, whether its parts were once far enough out, and the
+// position of its switchable outlet.
 #include "machines/tools/dump_state.h"
 
 #include "data/serializer/binary_reader.h"

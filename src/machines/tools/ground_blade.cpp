@@ -1,3 +1,5 @@
+// A blade that shapes the ground while its machine drives: wherever a sample point across the blade lies below the
+// surface, the ground is lowered to the blade and half of what came out heaps up on either side of it.
 #include "machines/tools/ground_blade.h"
 
 #include "audio/machine/machine_sound_link.h"

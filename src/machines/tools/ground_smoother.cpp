@@ -1,3 +1,6 @@
+// A switchable ground-working element such as a roller drum: while it is on, every contact point under the drum marks
+// its ground cell and pulls the cell's height toward the mean of its neighbours, so the ground evens out under it; its
+// dust runs and its sound eases up to full.
 #include "machines/tools/ground_smoother.h"
 
 #include "audio/machine/machine_sound_link.h"

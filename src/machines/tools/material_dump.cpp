@@ -1,3 +1,6 @@
+// The outlet or spreader of a machine that lets its load out through particle emitters: each particle that lands hands
+// its share to what it hit, a fill patch (which rises), a tank (which fills) or a place that buys material, and the
+// same amount leaves the machine's store.
 #include "machines/tools/material_dump.h"
 
 #include "audio/core/audio_manager.h"

@@ -1,3 +1,4 @@
+// The working end of a machine that builds a road surface: a paver's screed, a milling drum, a spreader's bar.
 #include "machines/tools/road_work_tool.h"
 
 #include "audio/core/audio_manager.h"

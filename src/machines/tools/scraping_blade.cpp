@@ -1,3 +1,4 @@
+// The blade of a dozer, carried on a jointed arm.
 #include "machines/tools/scraping_blade.h"
 
 #include "audio/machine/machine_sound_link.h"

@@ -1,3 +1,4 @@
+// The smoke of a machine's engine.
 #include "machines/visual/exhaust_smoke.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,4 @@
+// The saved state of a part whose lamps or objects follow a flag set: the set's bits.
 #include "machines/visual/flag_set_state.h"
 
 #include "data/serializer/binary_reader.h"

@@ -1,3 +1,5 @@
+// The lamps of a machine: headlights and tail lights, brake and reversing lights, two groups of flashers, turning
+// beacons and work lights.
 #include "machines/visual/machine_lights.h"
 
 #include "career/profile/game_state.h"

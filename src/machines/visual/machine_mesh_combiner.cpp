@@ -1,3 +1,6 @@
+// Draws a machine that stands parked as a few merged meshes instead of its many part renderers: the parts' meshes
+// grouped by material into batches that keep 16-bit indices, merged in the machine body's space, and culled as a whole
+// once the machine is small on screen.
 #include "machines/visual/machine_mesh_combiner.h"
 
 #include "engine_api/math/bounds.h"

@@ -1,3 +1,4 @@
+// Moves a texture across its part's material while switched on: a conveyor's belt, a turning drum's pattern.
 #include "machines/visual/texture_scroller.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,6 @@
+// Draws a thin tube, a rope or a cable, from its own transform to `endPoint` without a renderer: the mesh is built in
+// world space and drawn once a frame; while the machine works it is rebuilt every frame, while it stands it keeps its
+// shape and is only drawn.
 #include "machines/visuals/command_buffer_mesh_drawer.h"
 
 #include "camera_input/camera/game_camera_controller.h"

@@ -1,3 +1,5 @@
+// The definition of one mission: where it is played, when it is offered, what it asks of the player, what it pays and
+// unlocks, and its stages.
 #include "missions/data/mission_data.h"
 
 #include "career/profile/game_state.h"

@@ -1,3 +1,7 @@
+// The game scene's keeper of missions: the definitions, loaded once by name; the one current mission and its start
+// behind the loading overlay, with the site it is played on; its saved state in the save's mission section and its
+// restoration when a game is loaded; the offered missions; the introductory mission of a new career; the tutorial flag;
+// and the few services the interface and the game load ask of missions.
 #include "missions/data/mission_manager.h"
 
 #include "audio/core/music_player.h"

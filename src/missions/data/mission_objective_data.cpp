@@ -1,3 +1,5 @@
+// The definition record of one objective: what it pays and costs, the experience it gives, the cargo and machines it
+// needs, its texts and the records of its sub-objectives.
 #include "missions/data/mission_objective_data.h"
 
 #include "cargo/manager/cargo_definition.h"

@@ -1,3 +1,4 @@
+// The saved state of the current mission: which mission, where, at which stage, and every stage's record.
 #include "missions/data/mission_progress_record.h"
 
 #include "data/serializer/binary_reader.h"

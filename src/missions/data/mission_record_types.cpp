@@ -1,3 +1,5 @@
+// The class names under which objective definition records and saved objective states are written, and how a reader
+// makes a record of a named class.
 #include "missions/data/mission_record_types.h"
 
 #include "missions/data/mission_objective_data.h"

@@ -1,3 +1,5 @@
+// The definition record of one stage of a mission: its name, title and the records of its top-level objectives, and the
+// sums and requirements the mission screens ask of a stage.
 #include "missions/data/mission_stage_data.h"
 
 #include "data/localization/localization.h"

@@ -1,3 +1,5 @@
+// A saved objective that also keeps one code for each item it tracks (a surface-cover objective keeps the coverage of
+// each vertex in it).
 #include "missions/data/objective_code_array_state.h"
 
 #include "data/serializer/binary_reader.h"

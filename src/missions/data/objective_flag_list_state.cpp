@@ -1,3 +1,4 @@
+// A saved objective that also keeps one flag for each item it tracks.
 #include "missions/data/objective_flag_list_state.h"
 
 #include "data/serializer/binary_reader.h"

@@ -1,3 +1,4 @@
+// A saved objective that also keeps a list of measured numbers (a ground-filling objective keeps heights in it).
 #include "missions/data/objective_number_list_state.h"
 
 #include "data/serializer/binary_reader.h"

@@ -1,3 +1,4 @@
+// The saved progress of one objective, inside the saved mission; the objective restores itself from it.
 #include "missions/data/objective_state.h"
 
 #include "data/serializer/binary_reader.h"

@@ -1,3 +1,4 @@
+// The saved state of one stage of the running mission: its outcome so far, its timer and its objectives.
 #include "missions/data/stage_progress_record.h"
 
 #include "data/serializer/binary_reader.h"

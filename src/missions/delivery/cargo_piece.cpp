@@ -1,3 +1,5 @@
+// A delivery spot of a mission: a ghost of the wanted cargo type at the place where a piece of it must be put down,
+// with a marker above it.
 #include "missions/delivery/cargo_piece.h"
 
 #include "cargo/manager/cargo_manager.h"

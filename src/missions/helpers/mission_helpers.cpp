@@ -1,3 +1,5 @@
+// Small services the mission objectives and steps share: finding the location a node names, the expansion stage a
+// mission is played in, a zone made from points, and the marker placed over a location.
 #include "missions/helpers/mission_helpers.h"
 
 #include "engine_api/objects/game_object.h"

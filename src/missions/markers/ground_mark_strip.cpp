@@ -1,3 +1,5 @@
+// A painted line on the ground between two points, drawn as a strip of small quads with a tall post at its own
+// position.
 #include "missions/markers/ground_mark_strip.h"
 
 #include "engine_api/math/quaternion.h"

@@ -1,3 +1,5 @@
+// Draws the outline of a mission zone on the ground: one marker object per corner point, each with a painted line to
+// the next corner and the last one closing the loop.
 #include "missions/markers/mission_markers.h"
 
 #include "engine_api/objects/game_object.h"

@@ -1,3 +1,5 @@
+// A player action reported on the gameplay-action channel must happen: using a machine's menu entry, a place's action,
+// a named trigger.
 #include "missions/objectives/action_objective.h"
 
 #include "data/localization/localization.h"

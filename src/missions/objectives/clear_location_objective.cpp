@@ -1,3 +1,5 @@
+// An objective that asks for a place to be emptied: the player's machines, the cargo pieces, or both must leave a named
+// place or a zone made of points.
 #include "missions/objectives/clear_location_objective.h"
 
 #include "cargo/piece/cargo_instance.h"

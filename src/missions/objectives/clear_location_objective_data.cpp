@@ -1,3 +1,4 @@
+// The definition record of a clearing objective: the place to be cleared, before the fields of every objective record.
 #include "missions/objectives/clear_location_objective_data.h"
 
 #include "data/localization/localization.h"

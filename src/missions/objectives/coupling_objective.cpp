@@ -1,3 +1,6 @@
+// A machine that passes one filter must be loaded onto, or unloaded from, a machine that passes a second filter: the
+// carrier's deck (its parking zone) holds the machines loaded on it, and each loading and unloading is reported on the
+// machine-load channel.
 #include "missions/objectives/coupling_objective.h"
 
 #include "data/localization/localization.h"

@@ -1,3 +1,5 @@
+// The objective of the delivery jobs: given numbers of pieces of named cargo must be brought into a target, which is a
+// named place, a zone built from points, or a row of delivery spots each waiting for one piece.
 #include "missions/objectives/deliver_cargo_objective.h"
 
 #include "career/achievements/achievement_manager.h"

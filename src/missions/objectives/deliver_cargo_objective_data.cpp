@@ -1,3 +1,5 @@
+// The definition record of a delivery objective: the kind of target, the place, the wanted cargo and who supplies it,
+// before the fields that every objective record has.
 #include "missions/objectives/deliver_cargo_objective_data.h"
 
 #include "data/localization/localization.h"

@@ -1,3 +1,4 @@
+// The count of a delivery: for each wanted entry (a cargo type and a number of pieces) which pieces have been brought.
 #include "missions/objectives/delivery_tally.h"
 
 #include <algorithm>

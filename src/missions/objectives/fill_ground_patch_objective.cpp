@@ -1,3 +1,5 @@
+// An objective that asks for ground patches to be filled: the patches of a template placed in the mission are set out,
+// machines dump material onto them, and the objective is met when they are full enough on average.
 #include "missions/objectives/fill_ground_patch_objective.h"
 
 #include "data/localization/localization.h"

@@ -1,3 +1,4 @@
+// Dig cells of the site down to their target depths.
 #include "missions/objectives/ground_dig_objective.h"
 
 #include "data/localization/localization.h"

@@ -1,3 +1,4 @@
+// Fill cells of the site up to their target heights, with material of a ground type or any.
 #include "missions/objectives/ground_fill_objective.h"
 
 #include "data/localization/localization.h"

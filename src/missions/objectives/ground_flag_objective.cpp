@@ -1,3 +1,4 @@
+// Survey cells of the site: the cells must be given the survey flag.
 #include "missions/objectives/ground_flag_objective.h"
 
 #include "data/localization/localization.h"

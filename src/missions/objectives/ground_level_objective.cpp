@@ -1,3 +1,4 @@
+// Grade cells of the site to their target heights, whether they stand above or below them.
 #include "missions/objectives/ground_level_objective.h"
 
 #include "data/localization/localization.h"

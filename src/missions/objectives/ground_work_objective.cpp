@@ -1,3 +1,7 @@
+// The base of the objectives that ask the player to work the deformable ground of the mission site: it places a work
+// order on every site tile, measures the completion as the weighted progress of those orders, draws outline markers
+// whose lines clear where the ground under them was worked, and at its end writes the exact targets into the ground, so
+// that a site finished to 90 % looks finished.
 #include "missions/objectives/ground_work_objective.h"
 
 #include "data/localization/localization.h"

@@ -1,3 +1,4 @@
+// The sentences of the ground work objectives, shared by the objectives and their definition records.
 #include "missions/objectives/ground_work_texts.h"
 
 #include "data/localization/localization.h"

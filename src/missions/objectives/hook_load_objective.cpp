@@ -1,3 +1,4 @@
+// A load of a given cargo must be hooked onto, or released from, the crane hook of a machine.
 #include "missions/objectives/hook_load_objective.h"
 
 #include "cargo/manager/cargo_manager.h"

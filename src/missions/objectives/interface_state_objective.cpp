@@ -1,3 +1,4 @@
+// A tutorial goal in the interface: the player must bring it into a given state, for example open the map.
 #include "missions/objectives/interface_state_objective.h"
 
 #include "data/localization/localization.h"

@@ -1,3 +1,4 @@
+// A jointed part of a given machine must be moved until its position lies in a range.
 #include "missions/objectives/joint_range_objective.h"
 
 #include "data/localization/localization.h"

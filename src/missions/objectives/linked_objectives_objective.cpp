@@ -1,3 +1,5 @@
+// Completes when all, or any, of a list of other objectives of its stage are done; in any-mode it can skip the others
+// when the first one to finish did not succeed.
 #include "missions/objectives/linked_objectives_objective.h"
 
 #include "engine_api/coroutines/routine.h"

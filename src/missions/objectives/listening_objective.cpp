@@ -1,3 +1,6 @@
+// An objective that waits for the game to report its goal on an event channel: it subscribes when it starts, notes the
+// goal as met when the report comes, and hands the channel back (with any hint it showed) once the objective ends, its
+// stage ends at once, the mission is aborted, the stage restarts or the objective goes.
 #include "missions/objectives/listening_objective.h"
 
 namespace sitework {

@@ -1,3 +1,4 @@
+// A value of one or more parts of a machine must reach a target: a load bed filled to 80 %, a tank emptied.
 #include "missions/objectives/machine_part_value_objective.h"
 
 #include "career/perks/perk_modifiers.h"

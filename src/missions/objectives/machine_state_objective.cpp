@@ -1,3 +1,4 @@
+// The machine the player controls must switch into a given state, such as from driving to working.
 #include "missions/objectives/machine_state_objective.h"
 
 #include "data/localization/localization.h"

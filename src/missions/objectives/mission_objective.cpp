@@ -1,3 +1,6 @@
+// The base of every mission objective: it measures its completion with the condition its type supplies, runs its start
+// and end steps, activates its sub-objectives once its own condition is over, reports its state changes and its
+// progress, pays through its definition record, and saves and restores itself.
 #include "missions/objectives/mission_objective.h"
 
 #include "career/notifications/reward_notices.h"

@@ -1,3 +1,5 @@
+// The player must pick a location of a given kind, and optionally a given number, as the navigation target of the
+// minimap.
 #include "missions/objectives/navigation_target_objective.h"
 
 #include "data/localization/localization.h"

@@ -1,3 +1,5 @@
+// The labels that the objective types put into their sentences: a machine type, a machine feature at a level, a place,
+// each coloured as the mission texts colour them.
 #include "missions/objectives/objective_labels.h"
 
 #include "data/localization/localization.h"

@@ -1,3 +1,5 @@
+// An objective that never completes by itself: it stays active until the stage ends it, it is skipped, or the developer
+// tools complete it.
 #include "missions/objectives/placeholder_objective.h"
 
 #include "data/localization/localization.h"

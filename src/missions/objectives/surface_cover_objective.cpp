@@ -1,3 +1,6 @@
+// An objective that has a road surface worked: it lays a work area (a prefab, or one the mission already holds under a
+// key) into the mission area, and is met when enough of the area's vertices have reached the state that the road tool
+// gives them.
 #include "missions/objectives/surface_cover_objective.h"
 
 #include "data/localization/localization.h"

@@ -1,3 +1,5 @@
+// Paces a stage: completes a number of seconds of unscaled time after it was first evaluated, so time spent paused
+// counts, but the count only starts once the objective is updated.
 #include "missions/objectives/timer_objective.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,5 @@
+// The player must be controlling a machine of a given type, or one with a given feature (or hanging on a machine that
+// has it).
 #include "missions/objectives/use_machine_objective.h"
 
 #include "data/localization/localization.h"

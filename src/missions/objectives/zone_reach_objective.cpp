@@ -1,3 +1,4 @@
+// A machine that passes a filter must come into a zone, or go out of it.
 #include "missions/objectives/zone_reach_objective.h"
 
 #include "audio/core/audio_manager.h"

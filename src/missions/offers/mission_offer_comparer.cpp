@@ -1,3 +1,5 @@
+// The order of the jobs for owned machines among the offers: by the machine's first requirement, its level, its group
+// (1, 4, 2, then the rest) and its price.
 #include "missions/offers/mission_offer_comparer.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// How many missions are offered from an expansion stage on: random offers for each of the four world areas, and caps on
+// the site categories that would otherwise crowd the list.
 #include "missions/offers/mission_offer_config.h"
 
 #include "engine_api/resources/field_table.h"

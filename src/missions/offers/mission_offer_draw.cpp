@@ -1,3 +1,5 @@
+// The drawing of the offered missions from the candidates, on plain values: the filters, the pools of the world areas,
+// the random offers of each area with their caps, the special missions and the jobs for owned machines.
 #include "missions/offers/mission_offer_draw.h"
 
 #include "engine_api/math/random.h"

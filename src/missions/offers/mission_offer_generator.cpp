@@ -1,3 +1,7 @@
+// Decides which missions the player is offered: every ten minutes of real time, at a level-up, when an expansion stage
+// opens and after a mission's end it draws a new set from the mission definitions (random missions for each open world
+// area, the special missions and the jobs for owned machines), gives the random ones their sites, tells the rest of the
+// game and the player.
 #include "missions/offers/mission_offer_generator.h"
 
 #include "career/profile/game_state.h"

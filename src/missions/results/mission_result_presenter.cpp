@@ -1,3 +1,5 @@
+// Completes the result popup's record of a mission that has ended and shows it: the perks' factors, the result's sound,
+// and the bonus that closing the popup pays on what the stages paid.
 #include "missions/results/mission_result_presenter.h"
 
 #include "audio/core/audio_manager.h"

@@ -1,3 +1,4 @@
+// A mission placed in the world: the root behaviour of a mission prefab.
 #include "missions/runtime/mission.h"
 
 #include "cargo/manager/cargo_manager.h"

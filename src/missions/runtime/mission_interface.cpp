@@ -1,3 +1,5 @@
+// What the missions ask of the in-game interface: the mission progress on the HUD, the navigation target of the
+// minimap, and the hints, pointers and interface goals of the tutorials.
 #include "missions/runtime/mission_interface.h"
 
 #include "engine_api/system/engine_static.h"

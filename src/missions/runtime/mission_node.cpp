@@ -1,3 +1,5 @@
+// The base of every node of a mission prefab (a stage, an objective or a script step): it finds the mission and the
+// stage it belongs to, through an explicit parent link or the scene hierarchy, and carries the node's value.
 #include "missions/runtime/mission_node.h"
 
 #include "data/localization/localization.h"

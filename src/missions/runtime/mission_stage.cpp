@@ -1,3 +1,6 @@
+// One stage of a mission: it begins its objective trees, polls them every frame, decides when the stage is over and
+// with which outcome, pays money and experience for what each objective completed, loads the stage's scenery, and can
+// be ended at once, restarted, saved and restored.
 #include "missions/runtime/mission_stage.h"
 
 #include "audio/core/audio_manager.h"

@@ -1,3 +1,5 @@
+// The base of the mission steps that leave something on screen beside the play: a message, a notice, a control's
+// highlight.
 #include "missions/steps/beside_play_step.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,5 @@
+// A mission step that takes the camera over and flies it along a path while it looks at a point moving along a second
+// path, both on one eased clock, with waits before and after.
 #include "missions/steps/camera_flight_step.h"
 
 #include "audio/core/audio_manager.h"

@@ -1,3 +1,4 @@
+// A mission step that clears the mission's area around the step: machines that do not belong there are moved out.
 #include "missions/steps/clear_area_step.h"
 
 #include "engine_api/coroutines/routine.h"

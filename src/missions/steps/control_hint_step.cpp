@@ -1,3 +1,5 @@
+// A mission step that highlights one of the HUD's controls, by its control flag, with the control's hint in the notice
+// view if asked.
 #include "missions/steps/control_hint_step.h"
 
 #include "engine_api/resources/field_table.h"

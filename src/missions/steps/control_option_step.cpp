@@ -1,3 +1,5 @@
+// A mission step that switches one of the player's control options: the control mode, or the second control option (the
+// pedal lever in place of the pedals).
 #include "missions/steps/control_option_step.h"
 
 #include "data/config/game_options.h"

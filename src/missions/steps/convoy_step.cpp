@@ -1,3 +1,5 @@
+// A mission step that takes the town's convoy over and drives it from a phase for some seconds, as a scene of the
+// mission's script; the convoy drives itself again once the step, its objective, its stage or the mission ends.
 #include "missions/steps/convoy_step.h"
 
 #include "audio/core/audio_manager.h"

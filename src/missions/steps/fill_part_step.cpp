@@ -1,3 +1,5 @@
+// A mission step that sets the load of the machine parts that hold loose material: a bucket filled for a lesson, a
+// tipper emptied before a job.
 #include "missions/steps/fill_part_step.h"
 
 #include "engine_api/coroutines/routine.h"

@@ -1,3 +1,5 @@
+// A mission step that stamps prepared ground into the mission site: heights or cell flags, one patch per site tile, all
+// in one frame.
 #include "missions/steps/ground_patch_step.h"
 
 #include "engine_api/coroutines/routine.h"

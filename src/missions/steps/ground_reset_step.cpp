@@ -1,3 +1,4 @@
+// A mission step that puts every tile of the mission site back to its floor, in one frame.
 #include "missions/steps/ground_reset_step.h"
 
 #include "engine_api/coroutines/routine.h"

@@ -1,3 +1,5 @@
+// A mission step that starts the highlight view, which brings forward the places, the machines and the mission's target
+// for a few seconds, as the Highlight key does.
 #include "missions/steps/highlight_step.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,4 @@
+// A mission step that plays a short music jingle over the game.
 #include "missions/steps/jingle_step.h"
 
 #include "audio/core/audio_manager.h"

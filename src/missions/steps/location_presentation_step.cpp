@@ -1,3 +1,4 @@
+// A mission step that plays the camera presentation of a named place and waits until it has ended.
 #include "missions/steps/location_presentation_step.h"
 
 #include "engine_api/resources/field_table.h"

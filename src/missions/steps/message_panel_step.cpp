@@ -1,3 +1,4 @@
+// A mission step that puts a message in the HUD's message panel and waits until the panel has opened.
 #include "missions/steps/message_panel_step.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,4 @@
+// The base of every script step of a mission: a component in an objective's list of start or end steps.
 #include "missions/steps/mission_action.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,4 @@
+// A mission step that shows a line in the notice view, or closes whatever notice is open.
 #include "missions/steps/notice_step.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,4 @@
+// A mission step that shows its objective's information popup again, or points the navigation at its target.
 #include "missions/steps/objective_info_step.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,5 @@
+// A mission step that stands the tutorial pointer over a point of the world: a point of its own or one in the step
+// object's space.
 #include "missions/steps/pointer_step.h"
 
 #include "engine_api/objects/transform.h"

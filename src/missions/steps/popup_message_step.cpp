@@ -1,3 +1,4 @@
+// A mission step that shows a popup and goes straight on: a toast for some seconds, or a message box with one button.
 #include "missions/steps/popup_message_step.h"
 
 #include "engine_api/resources/field_table.h"

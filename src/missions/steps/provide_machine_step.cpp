@@ -1,3 +1,6 @@
+// A mission step that makes sure the mission's machine is there: it brings an owned one from the depot or lends one the
+// player does not own, puts it at a place, hands it to the player when asked, and gives it back when the stage or the
+// mission ends.
 #include "missions/steps/provide_machine_step.h"
 
 #include "data/localization/localization.h"

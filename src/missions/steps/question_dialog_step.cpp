@@ -1,3 +1,4 @@
+// A mission step that asks the player a question on the dialog and waits for an answer, whichever it is.
 #include "missions/steps/question_dialog_step.h"
 
 #include "data/localization/localization_manager.h"

@@ -1,3 +1,5 @@
+// A mission step that takes away objects the mission holds under keys: props, or cargo pieces through the cargo
+// manager.
 #include "missions/steps/remove_objects_step.h"
 
 #include "cargo/manager/cargo_manager.h"

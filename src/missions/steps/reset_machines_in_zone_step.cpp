@@ -1,3 +1,5 @@
+// A mission step that puts every machine standing in a zone back to its default state, its parts at their saved poses:
+// the start of a lesson that must not depend on how the player left the arm.
 #include "missions/steps/reset_machines_in_zone_step.h"
 
 #include "engine_api/coroutines/routine.h"

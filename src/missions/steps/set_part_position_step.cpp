@@ -1,3 +1,5 @@
+// A mission step that puts a jointed machine part at a position at once: the arm raised for a lesson, a tipper body
+// lowered before a job.
 #include "missions/steps/set_part_position_step.h"
 
 #include "engine_api/coroutines/routine.h"

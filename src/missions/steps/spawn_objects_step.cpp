@@ -1,3 +1,5 @@
+// A mission step that puts the mission's props or cargo pieces at given poses, registers them with the mission under
+// keys and takes them away again at the moment its mode names.
 #include "missions/steps/spawn_objects_step.h"
 
 #include "cargo/manager/cargo_manager.h"

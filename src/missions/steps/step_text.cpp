@@ -1,3 +1,5 @@
+// How a mission step picks a text to show: the text it carries, a text of the table by id, or the named text of the
+// step's text key followed by a fixed suffix.
 #include "missions/steps/step_text.h"
 
 #include "data/localization/localization.h"

@@ -1,3 +1,5 @@
+// A mission step that sets the time of day, at once or by running the clock there, and can stop the day clock until the
+// moment its restore mode names.
 #include "missions/steps/time_of_day_step.h"
 
 #include "engine_api/resources/field_table.h"

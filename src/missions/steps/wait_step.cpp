@@ -1,3 +1,4 @@
+// A mission step that does nothing: it holds its list for its delay after.
 #include "missions/steps/wait_step.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,7 @@
+// A square slot of a mission's area where the player places one of the owned machines: it works out the slot's pose and
+// corners from the mission's area box, lists the owned machines that qualify, brings the chosen one to the slot and
+// returns it afterwards, shows a marker, and while its stages run creates a named area and a trigger volume and marks
+// the ground under the slot with the work mark.
 #include "missions/zones/mission_machine_slot.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,5 @@
+// One tier of one achievement in the achievements window: its name and tier, its goal, its reward, its badge and how
+// far it has come, as a bar and a percentage.
 #include "screens/career/achievement_row.h"
 
 #include "career/achievements/achievement.h"

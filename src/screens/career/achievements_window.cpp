@@ -1,3 +1,5 @@
+// The career menu's window of the achievements: a row for every tier reached so far of every achievement, how many
+// tiers of all are done, and a button to the game service's own achievement screen.
 #include "screens/career/achievements_window.h"
 
 #include "career/achievements/achievement.h"

@@ -1,3 +1,5 @@
+// The career menu's window of the finance statements: page 0 is the running period with the running costs its statement
+// will book, the later pages the closed statements, newest first.
 #include "screens/career/finance_statement_window.h"
 
 #include "career/finance/statement_period.h"

@@ -1,3 +1,5 @@
+// The career menu over the running game: a full-screen panel that shows one of its windows at a time (the missions, the
+// fleet, the dealer and the rest), with a header that names the window and leads back, home or out.
 #include "screens/career/game_page_panel.h"
 
 #include "career/finance/economy_manager.h"

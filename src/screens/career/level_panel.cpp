@@ -1,3 +1,5 @@
+// One row of the career levels list: the level's number, title and description, and how far the player has come toward
+// it, as a bar and a percentage or a status; or the row of the endless bonus levels past the last level.
 #include "screens/career/level_panel.h"
 
 #include "career/profile/game_state.h"

@@ -1,3 +1,4 @@
+// The career menu's page about the game: a picture, a line on the game, and two links that open in the browser.
 #include "screens/career/links_window.h"
 
 #include "data/config/app_config.h"

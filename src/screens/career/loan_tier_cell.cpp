@@ -1,3 +1,5 @@
+// One loan of the catalogue in the loans window: its name, its amount, the level it needs, and whether it can be taken
+// now, is held, or waits for another loan to be paid back or for a higher level.
 #include "screens/career/loan_tier_cell.h"
 
 #include "career/finance/economy_manager.h"

@@ -1,3 +1,4 @@
+// One perk of the perk window: its icon and name, a button for each of its levels and a description that opens below.
 #include "screens/career/perk_node_row.h"
 
 #include "career/perks/perk_node.h"

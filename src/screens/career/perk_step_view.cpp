@@ -1,3 +1,5 @@
+// One level's button on a perk's row: locked, owned or the next one that can be chosen, and marked while chosen and not
+// yet applied.
 #include "screens/career/perk_step_view.h"
 
 #include "data/localization/value_text_formatter.h"

@@ -1,3 +1,5 @@
+// The career menu's window in which the player spends the points of the levels on the perks: a row for every perk, the
+// points still free and those spent against the limit.
 #include "screens/career/perk_window.h"
 
 #include "career/perks/perk_tree.h"

@@ -1,3 +1,5 @@
+// The top of the profile page: the company's logo, colour and two name lines, the rank of its level, how far it has
+// come within the level, and its figures, one shaded row after a clear one.
 #include "screens/career/profile_summary_panel.h"
 
 #include "career/profile/game_state.h"

@@ -1,3 +1,5 @@
+// The career menu's page of the company: its profile at the top, a row for every career level, and once the last level
+// is reached the row of the bonus levels.
 #include "screens/career/profile_window.h"
 
 #include "career/profile/game_state.h"

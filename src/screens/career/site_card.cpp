@@ -1,3 +1,5 @@
+// The card of one workshop or gas station: its name, what it does, its running cost, whether it is locked, for sale or
+// owned, and a button that buys or sells it after a question.
 #include "screens/career/site_card.h"
 
 #include "career/profile/game_state.h"

@@ -1,3 +1,5 @@
+// One area of the company's sites in the sites window: its name, a small icon for each of its workshop and gas station,
+// bright when owned, and, opened with its toggle, the cards that buy and sell them.
 #include "screens/career/site_row.h"
 
 #include "career/profile/game_state.h"

@@ -1,3 +1,5 @@
+// The career menu's window of the company's workshops and gas stations: a row for each of the four site areas with the
+// cards that buy and sell them, what the owned sites bring and what they cost each period.
 #include "screens/career/sites_overview_window.h"
 
 #include "career/finance/economy_manager.h"

@@ -1,3 +1,5 @@
+// One category of the finance statement: its title and total, and, opened, a line for each booking of the category with
+// its amount, in alternating shades.
 #include "screens/career/statement_row.h"
 
 #include "data/localization/localization_manager.h"

@@ -1,3 +1,5 @@
+// The loans window of the career menu: the three loans of the catalogue in its order, each as it stands for the
+// company's level and its current loan.
 #include "screens/career/tier_catalogue_window.h"
 
 #include "career/finance/loan_catalogue.h"

@@ -1,3 +1,5 @@
+// A tile of the career menu that leads to another window: a picture, a title, a description and a button that opens the
+// window.
 #include "screens/career/window_tile.h"
 
 #include "data/config/app_config.h"

@@ -1,3 +1,5 @@
+// The cargo shop over the running game: the cargo types that a place sells, one row each, and the orders that produce
+// pieces onto the player's truck, into the company's store or onto the ground at the place.
 #include "screens/cargo/cargo_list_window.h"
 
 #include "career/profile/game_state.h"

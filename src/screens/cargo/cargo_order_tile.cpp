@@ -1,3 +1,6 @@
+// One row of the cargo shop: a cargo type with its unit price and discount, a stepper for the number of pieces, the
+// total, and the orders that buy them onto the truck, into the store or onto the ground here, or, where the row has the
+// button, for the running job.
 #include "screens/cargo/cargo_order_tile.h"
 
 #include "career/finance/economy_manager.h"

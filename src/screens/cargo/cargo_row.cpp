@@ -1,3 +1,5 @@
+// What one row of the cargo shop shows: the cargo type, the number of pieces the player has picked, and how many the
+// company has, in the world and in the store.
 #include "screens/cargo/cargo_row.h"
 
 #include "cargo/manager/cargo_definition.h"

@@ -1,3 +1,6 @@
+// The career menu's list of the company's own cargo: one row for each kind it has, in the store or out in the world,
+// whose orders send pieces out of the store to the job's site, onto the machine in the player's hands, to the place the
+// player stands at, back into the store, or into cash.
 #include "screens/cargo/cargo_stock_page.h"
 
 #include "cargo/manager/cargo_manager.h"

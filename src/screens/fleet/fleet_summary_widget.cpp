@@ -1,3 +1,5 @@
+// Three counters of the fleet: machines out in the world of the most allowed, machines at the depot, and rented
+// machines whose rent is running.
 #include "screens/fleet/fleet_summary_widget.h"
 
 #include "engine_api/canvas/text.h"

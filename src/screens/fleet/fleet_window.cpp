@@ -1,3 +1,5 @@
+// The career menu's list of the company's own machines, one tile each, with what can be done with each: take it over,
+// send it to the depot or back to the rental company, bring it from the depot, or put it at a free spot.
 #include "screens/fleet/fleet_window.h"
 
 #include "career/finance/economy_manager.h"

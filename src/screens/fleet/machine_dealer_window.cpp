@@ -1,3 +1,5 @@
+// The machine dealer of the career menu: every machine of the catalogue on a tile, to be rented, bought, sold again or
+// sent back, or tried in its own mission.
 #include "screens/fleet/machine_dealer_window.h"
 
 #include "career/finance/economy_manager.h"

@@ -1,3 +1,5 @@
+// The filter page of a machine list: three groups of toggles, at most one on in each, for a machine category, a feature
+// the machine must have and an option of the list (what the machine is doing, or how the company holds it).
 #include "screens/fleet/machine_filter_window.h"
 
 #include "data/localization/localization.h"

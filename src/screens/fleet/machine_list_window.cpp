@@ -1,3 +1,5 @@
+// A career menu list of machines on tiles that its filter page narrows by machine type, by a feature the machine must
+// have and by what the machine is doing; a toggle on the menu switches the filter on and off.
 #include "screens/fleet/machine_list_window.h"
 
 #include "data/config/app_config.h"

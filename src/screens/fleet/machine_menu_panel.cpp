@@ -1,3 +1,5 @@
+// The menu over the running game that holds the machine windows: the company's fleet, the machine dealer and their
+// filter pages, with tabs between the two lists.
 #include "screens/fleet/machine_menu_panel.h"
 
 #include "data/localization/localization.h"

@@ -1,3 +1,4 @@
+// One row of the machine lists of the career menu.
 #include "screens/fleet/machine_tile.h"
 
 #include "career/finance/economy_manager.h"

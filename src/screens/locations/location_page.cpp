@@ -1,3 +1,4 @@
+// A page of the place view: what the place is, and its service.
 #include "screens/locations/location_page.h"
 
 #include "career/finance/economy_manager.h"

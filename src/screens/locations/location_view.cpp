@@ -1,3 +1,5 @@
+// The full-screen view of a place with a page of its own (the depot, the workshop, the fuel station and the dealer):
+// its name and kind over a picture of it, a back button and the action of the page shown.
 #include "screens/locations/location_view.h"
 
 #include "engine_api/canvas/image.h"

@@ -1,3 +1,4 @@
+// One row of a cargo list: the cargo's name in the player's language, two values beside it and its icon.
 #include "screens/missions/cargo_list_row.h"
 
 #include "data/localization/localization_manager.h"

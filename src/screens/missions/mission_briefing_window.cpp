@@ -1,3 +1,5 @@
+// The briefing of an offered mission: its overview or the cargo it needs, its stages with their tasks and pay, and the
+// button that takes the job on after a question.
 #include "screens/missions/mission_briefing_window.h"
 
 #include "data/localization/localization.h"

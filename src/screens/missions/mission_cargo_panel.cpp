@@ -1,3 +1,5 @@
+// The cargo side of a mission's briefing: one row for each cargo type that the mission needs, with the pieces the
+// company has against the pieces required and what the missing ones cost, and the total cost of all that is missing.
 #include "screens/missions/mission_cargo_panel.h"
 
 #include "career/finance/economy_manager.h"

@@ -1,3 +1,4 @@
+// A category of missions in the career menu.
 #include "screens/missions/mission_category_tile.h"
 
 #include "career/profile/game_state.h"

@@ -1,3 +1,5 @@
+// The way into the jobs from the career menu: one large tile leads to the offers by category, the other to the loans
+// that pay for the machines a job needs.
 #include "screens/missions/mission_hub_window.h"
 
 #include "engine_api/resources/field_table.h"

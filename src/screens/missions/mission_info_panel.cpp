@@ -1,3 +1,5 @@
+// The overview of a mission in its briefing: its category, its picture, what it pays, how many stages it has, its
+// rating and the machine types it needs.
 #include "screens/missions/mission_info_panel.h"
 
 #include "data/localization/localization.h"

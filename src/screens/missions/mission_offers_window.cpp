@@ -1,3 +1,4 @@
+// The list of offered missions of one category, one tile each, and for the jobs the time until the offers change.
 #include "screens/missions/mission_offers_window.h"
 
 #include "data/localization/localization.h"

@@ -1,3 +1,5 @@
+// One stage of a mission in the briefing and in the window of the running mission: its number and title, what it pays,
+// its description, and below the chevron one row for each of its tasks.
 #include "screens/missions/mission_stage_row.h"
 
 #include "data/localization/localization.h"

@@ -1,3 +1,5 @@
+// What the briefing of an offered mission and the window of the running mission share: the mission's title, its
+// overview and, one at a time, the cargo it needs, switched with two buttons, and the list of its stages.
 #include "screens/missions/mission_stages_window.h"
 
 #include "engine_api/canvas/image.h"

@@ -1,3 +1,5 @@
+// One offered mission in the mission list: its picture and title, what it pays, its stages and rating, and whether the
+// company can take it now.
 #include "screens/missions/mission_tile.h"
 
 #include "career/profile/game_state.h"

@@ -1,3 +1,5 @@
+// One objective of a mission stage in the mission windows: its numbered title, the money it pays (earned so far and in
+// all), its progress as a bar and a percentage, a state icon, and a button that leads to its details.
 #include "screens/missions/objective_row_view.h"
 
 #include "data/localization/value_text_formatter.h"

@@ -1,3 +1,5 @@
+// The window of the mission at hand: its overview or the cargo it needs, how each stage stands with what it has earned
+// and each task's progress, and the button that gives the job up after a question.
 #include "screens/missions/running_mission_window.h"
 
 #include "data/localization/localization.h"

@@ -1,3 +1,6 @@
+// Everything about one machine of the fleet, as the showroom shows it beside the machine: its names, type and class,
+// its picture, list price, resale value, repair price, condition as a bar and in per cent, what it can do, and what the
+// company has done with it, row by row.
 #include "screens/showroom/machine_list_entry.h"
 
 #include "career/finance/economy_manager.h"

@@ -1,3 +1,6 @@
+// The stage on which a machine of the fleet is shown off, far from the town, while the showroom screen is open: it
+// builds the stage and a model of the machine, takes the camera to the stage's paths and the machine out of the
+// player's hands, steps through the machines at the depot and gives everything back when it closes.
 #include "screens/showroom/machine_showroom.h"
 
 #include "camera_input/camera/game_camera_controller.h"

@@ -1,3 +1,6 @@
+// The screen over the showroom's stage: the details of the machine shown, its condition, the steps to the next and the
+// previous machine at the depot, its repair, the close-up switch, an information button, the way to the fleet and a
+// close button.
 #include "screens/showroom/showroom_screen.h"
 
 #include "audio/core/audio_manager.h"

@@ -1,3 +1,5 @@
+// The round plate of the showroom's stage that the machine stands on: it turns slowly all the while the stage is shown,
+// on the real clock, since the game is paused behind the showroom.
 #include "screens/showroom/showroom_turntable.h"
 
 #include "engine_api/math/vector3.h"

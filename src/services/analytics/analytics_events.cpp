@@ -1,3 +1,5 @@
+// The one service through which gameplay reports what the player does: each report composes its event ids from fixed
+// words and the values passed in, and hands one to four events to the sink.
 #include "services/analytics/analytics_events.h"
 
 #include "engine_api/system/application.h"

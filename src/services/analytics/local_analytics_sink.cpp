@@ -1,3 +1,4 @@
+// The analytics events of this machine, appended one JSON line each to a file in the data folder.
 #include "services/analytics/local_analytics_sink.h"
 
 #include "data/json/json_text.h"

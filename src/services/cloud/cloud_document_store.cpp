@@ -1,3 +1,5 @@
+// The cloud document store that the slots' cloud copies live in: a folder that the player picks in the options (off
+// until then).
 #include "services/cloud/cloud_document_store.h"
 
 #include "engine_api/system/application.h"

@@ -1,3 +1,4 @@
+// What the game asks of the player's desktop: opening a web page in the browser, and where the player's pictures go.
 #include "services/device/desktop.h"
 
 #include "engine_api/system/log.h"

@@ -1,3 +1,6 @@
+// The one service through which the game talks to the device's game service: signing in and out, achievement progress
+// and unlocks (and re-sending what the service missed), the leaderboard score, the service's own views, and the points
+// that a reward is worth.
 #include "services/game_services/game_services_manager.h"
 
 #include "data/config/game_options.h"

@@ -1,3 +1,6 @@
+// The screenshot report and the general send of bug reports: a subject, a body and attachments go to the outbox
+// (`BugReportOutbox`), which keeps them in the data folder and sends them where the settings allow, and the player sees
+// one notice of the outcome.
 #include "services/reports/bug_report_capture.h"
 
 #include "data/config/app_config.h"

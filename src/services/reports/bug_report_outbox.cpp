@@ -1,3 +1,5 @@
+// Where every bug report goes: the developer form, the crash report, the screenshot report and the log report hand it
+// here.
 #include "services/reports/bug_report_outbox.h"
 
 #include "data/localization/localization.h"

@@ -1,3 +1,5 @@
+// The crash reports that the game leaves behind: when the game ends on an exception that nothing caught, what it says
+// is written to `<data folder>/crashes/` before the program stops.
 #include "services/reports/crash_reports.h"
 
 #include "engine_api/system/application.h"

@@ -1,3 +1,5 @@
+// Captures the game's errors for the report service, once a remote switch has turned it on: at the menu start the game
+// posts its platform and version to the switch address, and only an answer of the expected text registers the capture.
 #include "services/reports/log_capture.h"
 
 #include "data/config/app_config.h"

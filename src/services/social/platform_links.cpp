@@ -1,3 +1,5 @@
+// The game's links outward: its page, opened in the desktop's browser, and two short notices sent to addresses of the
+// settings with a text that is percent-encoded onto the address.
 #include "services/social/platform_links.h"
 
 #include "engine_api/system/engine_static.h"

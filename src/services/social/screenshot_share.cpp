@@ -1,3 +1,6 @@
+// Shares a picture of the game: it goes, as a PNG named by the moment it was taken, into the player's pictures folder
+// (`XDG_PICTURES_DIR`, under `Sitework`), where the player's own tools take it on; a message given with it is written
+// beside it as a text of the same name.
 #include "services/social/screenshot_share.h"
 
 #include "data/config/app_config.h"

@@ -1,3 +1,5 @@
+// Fetches one data file from a web address into a file of the download folder, when the server's copy is newer than the
+// local one or differs from it in size.
 #include "services/web/file_downloader.h"
 
 #include "engine_api/system/application.h"

@@ -1,3 +1,5 @@
+// Posts one file, or several one after the other, as a multipart form to an address: the form carries the game's name,
+// the value text and the file under the field `file`, labelled with its media type.
 #include "services/web/file_upload.h"
 
 #include "engine_api/system/log.h"

@@ -1,3 +1,4 @@
+// The transport of the transfer codes over the game's web client: verified HTTPS to the addresses of the settings.
 #include "services/web/https_transport.h"
 
 #include "services/service_settings.h"

@@ -1,3 +1,5 @@
+// The media type under which a file is sent, from its file-name extension: one table for the attachments of the bug
+// reports and the files of form uploads.
 #include "services/web/media_type_table.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Sends a slot's save to the game's transfer service under a six-character code that the player typed, once the service
+// has accepted the code; a completed upload is confirmed with a short notice.
 #include "services/web/save_slot_upload.h"
 
 #include "data/localization/text_id.h"

@@ -1,3 +1,6 @@
+// Fetches a file that the transfer service holds under a code: the code is posted to the service's request address,
+// which answers with the file's token; the file is then downloaded from the download address with the token and the
+// save extension into a temporary file, and the download is confirmed to the service.
 #include "services/web/server_file_job.h"
 
 #include "data/localization/localization.h"

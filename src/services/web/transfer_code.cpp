@@ -1,3 +1,4 @@
+// The six-character code by which a company is sent to or fetched from another device.
 #include "services/web/transfer_code.h"
 
 #include <algorithm>

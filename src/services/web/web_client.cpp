@@ -1,3 +1,4 @@
+// The game's one way onto the network: a single HTTPS request with everything that can go wrong in it checked.
 #include "services/web/web_client.h"
 
 #include "engine_api/system/log.h"

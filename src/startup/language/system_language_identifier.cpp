@@ -1,3 +1,4 @@
+// Learns the device's language and hands it to the localization.
 #include "startup/language/system_language_identifier.h"
 
 #include "data/localization/culture.h"

@@ -1,3 +1,5 @@
+// The developers' camera that rides behind one car of the town's traffic: the comma and full-stop keys step through the
+// cars on the road, a click picks the car under the pointer.
 #include "traffic/debug/traffic_debug_camera.h"
 
 #include "data/config/app_config.h"

@@ -1,3 +1,4 @@
+// The speed cameras along the town's roads.
 #include "traffic/fines/speed_camera_network.h"
 
 #include "audio/core/audio_manager.h"

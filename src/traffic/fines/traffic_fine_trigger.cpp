@@ -1,3 +1,4 @@
+// On a machine that drives the town's roads: running a red light costs the company a fine.
 #include "traffic/fines/traffic_fine_trigger.h"
 
 #include "audio/core/audio_manager.h"

@@ -1,3 +1,7 @@
+// Keeps the town's traffic alive around the player: it spawns cars and vans at lane points in a ring around the
+// camera's focus, out of sight, gives back to its pools those that fall behind, keeps their sounds and visibility,
+// ticks the traffic lights once a second, switches the lamps by day and night, closes roads inside a box, and can be
+// switched off and on as a whole from the options.
 #include "traffic/manager/traffic_manager.h"
 
 #include "audio/core/audio_manager.h"

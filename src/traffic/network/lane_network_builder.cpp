@@ -1,3 +1,5 @@
+// Lays the lanes of a town's roads: two lanes to each road, one each way on its right-hand side, points every few
+// metres, and at every place where roads meet the curves from each lane that arrives to the lanes that leave.
 #include "traffic/network/lane_network_builder.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,5 @@
+// A road object's section: the speed limit of the lanes below it, by speed class, and its three groups of objects for
+// near, middle and far detail, with the one renderer whose bounds stand for the section.
 #include "traffic/network/road_section.h"
 
 #include "engine_api/objects/transform.h"

@@ -1,3 +1,5 @@
+// The baked road network of a town, as the baker writes it and the game reads it: its lane points with their links, and
+// the places of its traffic lights and speed cameras, which the town's traffic scenery is made from.
 #include "traffic/network/waypoint_graph_asset.h"
 
 #include "data/serializer/binary_reader.h"

@@ -1,3 +1,5 @@
+// The road network that traffic drives: one record per point of a lane, linked to the points that may follow it by
+// their numbers in one array, which is loaded once from the baked graph of the town.
 #include "traffic/network/waypoint_node.h"
 
 #include "engine_api/math/random.h"

@@ -1,3 +1,5 @@
+// A light by the road that cycles through its phases, one traffic tick a second while traffic runs, and shows the lamp
+// of the current phase as a pooled halo tinted with the traffic's lamp colours.
 #include "traffic/signals/traffic_light.h"
 
 #include "engine_api/physics/collider.h"

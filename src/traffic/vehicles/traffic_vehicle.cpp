@@ -1,3 +1,6 @@
+// A car or van of the town's traffic: it drives itself along the road network, steering at a point that runs ahead of
+// it along the lanes, stops behind what is in its way and at red lights, slows where it must give way, shows its lamps
+// by night and when it brakes, and leaves the road when it is stuck or its way ends.
 #include "traffic/vehicles/traffic_vehicle.h"
 
 #include "audio/core/audio_manager.h"

@@ -1,3 +1,4 @@
+// Fades a canvas group, and with it everything below it.
 #include "ui/animation/ui_alpha_tween.h"
 
 #include "engine_api/canvas/canvas_group.h"

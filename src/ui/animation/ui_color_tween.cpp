@@ -1,3 +1,4 @@
+// Tints a graphic.
 #include "ui/animation/ui_color_tween.h"
 
 #include "engine_api/canvas/graphic.h"

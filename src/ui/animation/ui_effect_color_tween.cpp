@@ -1,3 +1,4 @@
+// Tints the shadow or outline of a graphic.
 #include "ui/animation/ui_effect_color_tween.h"
 
 #include "engine_api/canvas/shadow.h"

@@ -1,3 +1,4 @@
+// Fills an image, as a bar or a dial does.
 #include "ui/animation/ui_fill_tween.h"
 
 #include "engine_api/canvas/image.h"

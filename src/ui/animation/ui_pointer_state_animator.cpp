@@ -1,3 +1,5 @@
+// A state animator that follows the pointer by itself: pressed shows `Active`, released `Normal`, and leaving the
+// element puts it back to `Normal`.
 #include "ui/animation/ui_pointer_state_animator.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,5 @@
+// Animates the vectors of a rect transform: position, anchors, offsets, size and pivot, so that a panel slides or
+// resizes.
 #include "ui/animation/ui_rect_tween.h"
 
 #include "engine_api/canvas/rect_transform.h"

@@ -1,3 +1,5 @@
+// Animates the preferred width and height of a layout element, so that a row or a panel grows and shrinks within its
+// layout.
 #include "ui/animation/ui_size_tween.h"
 
 #include "engine_api/canvas/layout_element.h"

@@ -1,3 +1,5 @@
+// Gives an interface element its look for each state: every tween of the element snaps to the state's values or moves
+// there over a time, all together, and a callback may run on arrival.
 #include "ui/animation/ui_state_animator.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,5 @@
+// Animates the local position, rotation and scale of an element, for pops, turns and slides that leave the layout
+// alone.
 #include "ui/animation/ui_transform_tween.h"
 
 #include "engine_api/objects/transform.h"

@@ -1,3 +1,5 @@
+// One property of an interface element animated between the looks of the state animator: each kind stores the values of
+// its target component for every state and moves them there over a time, eased in and out.
 #include "ui/animation/ui_tween.h"
 
 #include "engine_api/resources/field_table.h"

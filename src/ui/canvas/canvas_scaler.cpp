@@ -1,3 +1,6 @@
+// Sets the scale factor and the reference pixels per unit of the root canvas it sits on, every frame, from the screen
+// size, the screen density or fixed values, times a multiplier through which the interface root enlarges its canvases
+// for the large-interface layout.
 #include "ui/canvas/canvas_scaler.h"
 
 #include "engine_api/canvas/canvas.h"

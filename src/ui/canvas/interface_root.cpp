@@ -1,3 +1,5 @@
+// The toolkit's one meeting point with the interface manager: who hosts the interface, which modal popup is open and
+// which menu panel is active.
 #include "ui/canvas/interface_root.h"
 
 #include "data/config/game_flags.h"

@@ -1,3 +1,5 @@
+// The base of the components that own a canvas of their own (the popup root, the HUD root, the showroom): it finds the
+// canvas scaler of its object once and lets the interface root enlarge the canvas by a multiplier.
 #include "ui/canvas/scaled_canvas_behaviour.h"
 
 #include "engine_api/canvas/canvas.h"

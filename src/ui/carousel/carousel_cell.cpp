@@ -1,3 +1,4 @@
+// The base of every cell of a snapping carousel.
 #include "ui/carousel/carousel_cell.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,4 @@
+// The value of a carousel curve from a start to an end at a share t of the time.
 #include "ui/carousel/easing.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,5 @@
+// What every icon cell does whatever its item: an icon that is loaded by name only while the cell is visible and
+// released as it leaves, an optional state animator that shows the cell, and a placeholder until the icon is in.
 #include "ui/carousel/icon_cell_base.h"
 
 #include "engine_api/canvas/graphic.h"

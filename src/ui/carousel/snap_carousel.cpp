@@ -1,3 +1,5 @@
+// Turns a scroll rect into a recycling list of any length: only the cells that meet the viewport exist, cells that
+// scroll out wait in a hidden bin for other items, and spacers stand in for the rest.
 #include "ui/carousel/snap_carousel.h"
 
 #include "engine_api/canvas/layout_element.h"

@@ -1,3 +1,4 @@
+// The action menu of the things in the world.
 #include "ui/context_menu/context_menu.h"
 
 #include "data/localization/value_text_formatter.h"

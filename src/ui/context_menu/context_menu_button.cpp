@@ -1,3 +1,5 @@
+// One button slot of the context menu: it shows an entry's icon, runs its action and tells the menu which label the
+// finger is over.
 #include "ui/context_menu/context_menu_button.h"
 
 #include "engine_api/canvas/image.h"

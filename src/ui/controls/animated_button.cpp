@@ -1,3 +1,6 @@
+// The game's button: a click with its sound, opt-in pointer events, a long press that swallows the click after it, an
+// optional state animator that shows it enabled or disabled, an icon and a caption, and one temporary listener that can
+// be put in front of its usual ones.
 #include "ui/controls/animated_button.h"
 
 #include "engine_api/canvas/image.h"

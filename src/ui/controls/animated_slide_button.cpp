@@ -1,3 +1,5 @@
+// A button that a finger sliding over a row of buttons works: sliding onto it presses it, sliding off releases it, and
+// chosen pointer events click it.
 #include "ui/controls/animated_slide_button.h"
 
 #include "engine_api/canvas/events/execute_events.h"

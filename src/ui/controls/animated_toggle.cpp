@@ -1,3 +1,5 @@
+// The game's on/off control: a toggle whose optional state animator shows the on state, switched on lazily by its event
+// getter, with an enable switch that also drives the animator and a click sound.
 #include "ui/controls/animated_toggle.h"
 
 #include "engine_api/canvas/rect_transform.h"

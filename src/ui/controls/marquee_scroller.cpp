@@ -1,3 +1,5 @@
+// Slides a one-line label that is wider than its view to the left and back, pausing at both ends: one unit a frame, the
+// pauses on unscaled time.
 #include "ui/controls/marquee_scroller.h"
 
 #include "engine_api/canvas/rect_transform.h"

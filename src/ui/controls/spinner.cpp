@@ -1,3 +1,4 @@
+// The busy indicator: two rings that turn in opposite directions while their radial fill breathes in and out.
 #include "ui/controls/spinner.h"
 
 #include "engine_api/canvas/image.h"

@@ -1,3 +1,4 @@
+// A small badge of a tinted background with an icon or a label, shown and hidden by its canvas group.
 #include "ui/controls/status_badge.h"
 
 #include "engine_api/canvas/canvas_group.h"

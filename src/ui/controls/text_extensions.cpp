@@ -1,3 +1,5 @@
+// Sets the wording of any text from a string, a text id, an enumeration value or parts joined together, always through
+// the text's own setter so that a `UIText` cuts and capitalises it.
 #include "ui/controls/text_extensions.h"
 
 #include "engine_api/system/engine_static.h"

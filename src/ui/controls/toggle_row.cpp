@@ -1,3 +1,5 @@
+// A list row of one animated toggle with an icon and a label, filled from a small record; the fleet and machine lists
+// build their selectable entries from it.
 #include "ui/controls/toggle_row.h"
 
 #include "engine_api/canvas/image.h"

@@ -1,3 +1,5 @@
+// A text that can shorten itself, turn to capitals and take its wording from a text id, which the interface manager
+// refreshes when the language changes.
 #include "ui/controls/ui_text.h"
 
 #include "data/localization/localization.h"

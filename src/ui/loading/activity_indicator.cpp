@@ -1,3 +1,4 @@
+// The small spinner near the lower left corner of the screen while the game loads, drawn above everything else.
 #include "ui/loading/activity_indicator.h"
 
 #include "engine_api/objects/game_object.h"

@@ -1,3 +1,5 @@
+// Places and runs the activity indicator's spinner: 180 by 206 points for a screen 1024 points wide, scaled with the
+// width, its upper left corner a fixed share of the way into the screen, a little lower on a tablet than on a phone.
 #include "ui/loading/activity_indicator_view.h"
 
 #include "data/config/app_config.h"

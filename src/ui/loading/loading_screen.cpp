@@ -1,3 +1,5 @@
+// The full-screen overlay that hides work of several frames: switching machines, starting or leaving a mission, leaving
+// the game.
 #include "ui/loading/loading_screen.h"
 
 #include "data/config/game_flags.h"

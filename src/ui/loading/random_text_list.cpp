@@ -1,3 +1,4 @@
+// A list of texts, by their ids, that gives one of them picked at random: the hints shown while the game loads.
 #include "ui/loading/random_text_list.h"
 
 #include "data/localization/localization.h"

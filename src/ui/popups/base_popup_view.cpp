@@ -1,3 +1,6 @@
+// What all popup views share, whatever they show: the wait before a record shows, the game flags that hold it back, the
+// modal state (backdrop, pause, what the popup covers, window slot B) and the close that keeps the shown record for
+// later or drops it and runs its close callback.
 #include "ui/popups/base_popup_view.h"
 
 #include "data/config/game_flags.h"

@@ -1,3 +1,5 @@
+// The checklist popup: a title over a picture of the time of day, a header picture and the company's logo, and a list
+// of lines that the player reveals one at a time with the continue buttons; after the last line the close button shows.
 #include "ui/popups/checklist_popup_view.h"
 
 #include "data/localization/value_text_formatter.h"

@@ -1,3 +1,4 @@
+// One line of the checklist popup: a mark that says whether it is done, and its text.
 #include "ui/popups/checklist_row.h"
 
 #include "data/localization/localization_manager.h"

@@ -1,3 +1,5 @@
+// Asks for a code of two blocks of four letters or digits, typed into two fields: the title in two lines split at its
+// first space, a message, the fields and OK (with Cancel unless the record has a single button).
 #include "ui/popups/code_entry_dialog.h"
 
 #include "engine_api/canvas/text.h"

@@ -1,3 +1,5 @@
+// Asks for a six-digit code: a title in two lines split at its first space, a message, a number field and OK (with
+// Cancel unless the record has a single button).
 #include "ui/popups/code_entry_view.h"
 
 #include "engine_api/canvas/rect_transform.h"

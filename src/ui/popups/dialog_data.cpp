@@ -1,3 +1,4 @@
+// A message, a confirmation or an information text, with the callbacks of its answers.
 #include "ui/popups/dialog_data.h"
 
 #include <utility>

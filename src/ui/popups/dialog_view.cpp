@@ -1,3 +1,5 @@
+// Shows every message, confirmation and information text of the game, one at a time: a title in two lines split at its
+// first space, the body, and one, two or no buttons.
 #include "ui/popups/dialog_view.h"
 
 #include "data/config/app_config.h"

@@ -1,3 +1,4 @@
+// Shows the level the player has reached, or a bonus level, until the player presses OK.
 #include "ui/popups/level_up_view.h"
 
 #include "data/localization/localization.h"

@@ -1,3 +1,4 @@
+// The mission's message panel: a short text that a mission step keeps on screen beside the game while the player works.
 #include "ui/popups/message_panel.h"
 
 #include "engine_api/canvas/text.h"

@@ -1,3 +1,5 @@
+// What the mission result popup shows of a mission that has ended: its name, end and stages, copied when it ends so
+// that the popup outlives the mission, and the perk factors of the bonus that closing the popup pays.
 #include "ui/popups/mission_result_data.h"
 
 #include "data/localization/localization.h"

@@ -1,3 +1,5 @@
+// Shows how a mission ended: a two-line title, the result, one row per stage with its time, money and experience, the
+// totals and the bonus that the player's perks add.
 #include "ui/popups/mission_result_view.h"
 
 #include "data/localization/localization.h"

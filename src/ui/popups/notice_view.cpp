@@ -1,3 +1,5 @@
+// Shows a notice line at the top, the centre or the bottom of the screen until the popup manager closes it; it fades
+// out before it goes.
 #include "ui/popups/notice_view.h"
 
 #include "engine_api/canvas/rect_transform.h"

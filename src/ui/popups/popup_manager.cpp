@@ -1,3 +1,5 @@
+// The one place through which every part of the game shows toasts, messages, confirmations, text input, notices,
+// checklists, instructions, level-ups and pictures.
 #include "ui/popups/popup_manager.h"
 
 #include "data/config/app_config.h"

@@ -1,3 +1,4 @@
+// Shows the level the player has just reached, with the name of the rank that comes with it, until Close is pressed.
 #include "ui/popups/rank_up_view.h"
 
 #include "data/localization/localization.h"

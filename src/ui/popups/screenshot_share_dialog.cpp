@@ -1,3 +1,5 @@
+// Shows a captured picture with a comment field, and on Share hands both to whoever shares pictures for the game; with
+// nobody to hand them to, sharing sends nothing.
 #include "ui/popups/screenshot_share_dialog.h"
 
 #include "data/localization/localization.h"

@@ -1,3 +1,5 @@
+// Shows a toast: it fades in, stays its seconds of game time, fades out and closes, running the toast's action; a tap
+// closes it at once.
 #include "ui/popups/toast_view.h"
 
 #include "engine_api/canvas/text.h"

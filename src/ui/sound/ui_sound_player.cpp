@@ -1,3 +1,4 @@
+// How the interface, and all above it, plays its sounds without knowing the audio manager.
 #include "ui/sound/ui_sound_player.h"
 
 #include "engine_api/system/engine_static.h"

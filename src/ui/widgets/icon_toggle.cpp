@@ -1,3 +1,5 @@
+// A toggle whose icon is a picture of the resources, named by a path: the picture is loaded while the toggle is shown
+// and given back when it is hidden, so that long lists of pictured toggles hold only what is on screen.
 #include "ui/widgets/icon_toggle.h"
 
 #include "data/localization/value_text_formatter.h"

@@ -1,3 +1,4 @@
+// A large menu tile that is one button: a picture, loaded while its window is open, a title and a line below it.
 #include "ui/widgets/image_tile_button.h"
 
 #include "engine_api/canvas/text.h"

@@ -1,3 +1,5 @@
+// A row of the career, fleet and HUD lists: a main text, further texts in columns, a background that the list tints
+// (alternating rows) and a button whose click the list listens to.
 #include "ui/widgets/list_row.h"
 
 #include "engine_api/canvas/graphic.h"

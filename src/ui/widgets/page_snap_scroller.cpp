@@ -1,3 +1,5 @@
+// A horizontal strip of equally spaced pages that glides to the page nearest a reference point whenever the player is
+// not dragging it.
 #include "ui/widgets/page_snap_scroller.h"
 
 #include "engine_api/canvas/rect_transform.h"

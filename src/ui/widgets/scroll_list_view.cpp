@@ -1,3 +1,5 @@
+// The scrolling list of the menus, dialogs and HUD: a scroll rect over an ordered list of rows that windows fill,
+// empty, fit to their rows up to a largest size and scroll to either end.
 #include "ui/widgets/scroll_list_view.h"
 
 #include "engine_api/canvas/linear_layout_group.h"

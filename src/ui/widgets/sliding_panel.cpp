@@ -1,3 +1,5 @@
+// Slides a panel between where it is laid out and a place whole panel sizes away, fading its content in and turning an
+// indicator as it goes, on unscaled time so that it also moves while the game is paused.
 #include "ui/widgets/sliding_panel.h"
 
 #include "engine_api/canvas/canvas_group.h"

@@ -1,3 +1,5 @@
+// One item of a value strip: an icon of the entry's kind, an icon of its category and, when there is one to show, its
+// value.
 #include "ui/widgets/value_list_item.h"
 
 #include "engine_api/canvas/image.h"

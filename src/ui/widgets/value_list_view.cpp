@@ -1,3 +1,5 @@
+// A horizontal strip of icon-and-value items with a width limit: the entries that fit are shown, and a marker says when
+// more did not.
 #include "ui/widgets/value_list_view.h"
 
 #include "engine_api/canvas/rect_transform.h"

@@ -1,3 +1,6 @@
+// The base of every full-screen menu: it owns the windows among its children, shows one at a time by id, and on opening
+// may pause the game, hide the HUD and take the camera from the player, giving back exactly what it took when it
+// closes.
 #include "ui/windows/menu_panel.h"
 
 #include "data/localization/localization_manager.h"

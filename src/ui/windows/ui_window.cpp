@@ -1,3 +1,5 @@
+// The base of every window of a menu panel: its id within the panel, the window that back leads to, its open flag and
+// the hooks that every window fills: set-up once, fill, clear, open, close and reload.
 #include "ui/windows/ui_window.h"
 
 #include "engine_api/resources/field_table.h"

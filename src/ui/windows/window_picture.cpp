@@ -1,3 +1,5 @@
+// The picture of a window or a tile: loaded from the resources while its window is open, a placeholder in its place
+// until it is in, and released when the window closes.
 #include "ui/windows/window_picture.h"
 
 #include "data/localization/value_text_formatter.h"

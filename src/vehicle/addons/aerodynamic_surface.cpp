@@ -1,3 +1,5 @@
+// Drag and downforce on a vehicle at the surface's own point and up direction: drag against the velocity and downforce
+// against the surface's up, both growing with the square of the speed.
 #include "vehicle/addons/aerodynamic_surface.h"
 
 #include "engine_api/objects/transform.h"

@@ -1,3 +1,5 @@
+// Couples the suspension springs of one axle of a drivetrain vehicle: the more one side is compressed than the other,
+// the softer its spring and the harder the other's, which keeps the body level in a corner.
 #include "vehicle/addons/anti_roll_bar.h"
 
 #include "engine_api/objects/game_object.h"

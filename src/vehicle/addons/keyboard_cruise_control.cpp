@@ -1,3 +1,6 @@
+// Holds a set speed for a vehicle driven from the keyboard: once the vehicle drives in gear above 20 km/h with the
+// engine running and neither brake nor clutch pressed, it adds throttle through the standard input in proportion to how
+// far the speed is below the target.
 #include "vehicle/addons/keyboard_cruise_control.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,4 @@
+// The vehicle controller of machines with a full drivetrain: trucks, loaders and the like.
 #include "vehicle/controllers/drivetrain_vehicle.h"
 
 #include "data/config/game_options.h"

@@ -1,3 +1,5 @@
+// Drives two hinged bodies that must move as one, such as the two halves of a split gate or a pair of arms, to the same
+// angle about their joints' x axes, and puts its own body's centre of mass at a marker.
 #include "vehicle/controllers/joint_pair_drive.h"
 
 #include "engine_api/objects/transform.h"

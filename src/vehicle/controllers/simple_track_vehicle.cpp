@@ -1,3 +1,5 @@
+// The simplest tracked vehicle: eight wheels in two sides of four, each side on its own torque source, driven by
+// commands of -1, 0 or +1 per side.
 #include "vehicle/controllers/simple_track_vehicle.h"
 
 #include "engine_api/objects/game_object.h"

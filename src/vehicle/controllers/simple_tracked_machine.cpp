@@ -1,3 +1,5 @@
+// The drive of a tracked digger: eight road wheels in two sides of four, each side driven by its own torque source
+// through a small differential tree.
 #include "vehicle/controllers/simple_tracked_machine.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,5 @@
+// The simplest wheeled vehicle: four wheels, the front two steered, the rear two driven by one torque source through a
+// differential, with analogue throttle, brake and steering.
 #include "vehicle/controllers/simple_wheel_vehicle.h"
 
 #include "engine_api/objects/game_object.h"

@@ -1,3 +1,6 @@
+// Turns one steering input (-1 to 1) into the steer angle of every steered wheel of a many-axled vehicle: plain wheels
+// follow it, fixed-share wheels (counter-steering rear axles) follow a part of it, and in geometric mode the angles
+// share one turning centre.
 #include "vehicle/controllers/steering_geometry.h"
 
 #include "vehicle/core/wheel_state.h"

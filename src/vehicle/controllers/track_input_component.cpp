@@ -1,3 +1,5 @@
+// Drives a simple tracked vehicle from the engine's throttle and steering axes: each axis counts as -1, 0 or +1 past
+// its dead zone, and the pair picks the two side commands (a turn stops the inner side, or counter-runs it at a stand).
 #include "vehicle/controllers/track_input_component.h"
 
 #include "engine_api/input/input.h"

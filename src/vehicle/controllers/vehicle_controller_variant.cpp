@@ -1,3 +1,5 @@
+// Wheel physics for a body that has wheels but no drivetrain and follows another vehicle: the rear body of an
+// articulated machine.
 #include "vehicle/controllers/vehicle_controller_variant.h"
 
 #include "engine_api/objects/game_object.h"

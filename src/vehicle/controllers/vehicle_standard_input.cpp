@@ -1,3 +1,6 @@
+// The keyboard and input-axis driver of a vehicle: it turns named axes, buttons and keys into the driver's commands on
+// the vehicle's data bus (steering, pedals, clutch, gear and mode requests, the ignition key), latches a parking brake
+// and puts the vehicle back on its wheels on request.
 #include "vehicle/controllers/vehicle_standard_input.h"
 
 #include "engine_api/input/input.h"

@@ -1,3 +1,5 @@
+// Drives a simple wheeled vehicle from the engine's throttle and steering axes; with a Control key held the throttle
+// axis drives backwards instead of braking.
 #include "vehicle/controllers/wheel_input_component.h"
 
 #include "engine_api/input/input.h"

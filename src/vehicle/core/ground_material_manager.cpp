@@ -1,3 +1,4 @@
+// The scene's table of ground materials: the first record whose physics material matches, else the fallback.
 #include "vehicle/core/ground_material_manager.h"
 
 #include "engine_api/physics/physic_material.h"

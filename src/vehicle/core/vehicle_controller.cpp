@@ -1,3 +1,4 @@
+// The physics core of every wheeled machine.
 #include "vehicle/core/vehicle_controller.h"
 
 #include "data/config/game_flags.h"

@@ -1,3 +1,6 @@
+// The one exchange point between the parts of a vehicle that must not know each other: drivers write their commands
+// into the input channel, the drivetrain writes the vehicle's state back, and dashboards, sound and the machine logic
+// read it.
 #include "vehicle/core/vehicle_data_bus.h"
 
 #include <stdexcept>

@@ -1,3 +1,6 @@
+// One wheel of a vehicle: the engine's suspension ray on the wheel's pivot, set up from the wheel's own spring, damper
+// and travel (all real units, scaled by the vehicle's force scale), with the engine's tyre friction left out because
+// the vehicle controller computes the tyre forces.
 #include "vehicle/core/vehicle_wheel_collider.h"
 
 #include "engine_api/math/mathf.h"

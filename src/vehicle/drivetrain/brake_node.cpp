@@ -1,3 +1,4 @@
+// A brake actuator placed directly in front of one wheel: passes everything through and sets the wheel's brake.
 #include "vehicle/drivetrain/brake_node.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,6 @@
+// Turns the driver's brake and handbrake into a brake torque on every wheel: the service brake split front to rear by
+// its balance, the handbrake by its own, the stronger of the two per wheel, and an optional anti-lock rule that cuts
+// the service brake on a wheel sliding beyond its tyre's limit slip.
 #include "vehicle/drivetrain/brake_system.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,6 @@
+// A torque source for the drivetrain: a rotating mass driven by a torque limited so that it never passes its top speed,
+// coupled to the node downstream through an engagement (0 open, 1 closed) that sets how fast both sides are brought to
+// one speed.
 #include "vehicle/drivetrain/clutched_motor_sim_node.h"
 
 #include "engine_api/math/mathf.h"

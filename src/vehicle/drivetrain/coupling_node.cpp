@@ -1,3 +1,5 @@
+// An on-demand coupling: the primary output takes the whole input torque, the secondary only what the coupling
+// transfers between them to bring both to one speed, up to its lock factor.
 #include "vehicle/drivetrain/coupling_node.h"
 
 #include "engine_api/math/mathf.h"

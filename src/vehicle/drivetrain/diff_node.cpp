@@ -1,3 +1,5 @@
+// An axle or centre differential with a final drive: splits its input between two outputs and adds a locking torque by
+// its type (open, locked, lock fraction, ramp, torque-biasing).
 #include "vehicle/drivetrain/diff_node.h"
 
 #include "engine_api/math/mathf.h"

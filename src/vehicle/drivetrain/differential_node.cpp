@@ -1,3 +1,5 @@
+// A differential with an adjustable split: its input's drive goes to the two outputs in the shares (1 - split) and
+// split, and a lock pulls the two output speeds together.
 #include "vehicle/drivetrain/differential_node.h"
 
 #include "engine_api/math/mathf.h"

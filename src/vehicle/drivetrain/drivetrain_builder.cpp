@@ -1,3 +1,6 @@
+// Builds the tree of differentials and couplings between the end of a driveline and the wheels of one to four driven
+// axles (axle k owns wheels 2k, left, and 2k + 1, right), owns the nodes it made, reports the total axle ratio and
+// offers the driver's two lock selectors, which act through the shared settings at the next step.
 #include "vehicle/drivetrain/drivetrain_builder.h"
 
 #include "engine_api/system/log.h"

@@ -1,3 +1,4 @@
+// Which axles of a vehicle are driven and how the drive is split between them.
 #include "vehicle/drivetrain/drivetrain_layout.h"
 
 namespace sitework {

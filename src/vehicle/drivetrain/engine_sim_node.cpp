@@ -1,3 +1,5 @@
+// The combustion engine of a full drivetrain and its built-in clutch: torque curve, friction, idle control, stalling
+// and starter, rev limiter, speed governor, power and fuel figures.
 #include "vehicle/drivetrain/engine_sim_node.h"
 
 #include "engine_api/math/mathf.h"

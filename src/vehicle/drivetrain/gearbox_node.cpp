@@ -1,3 +1,4 @@
+// A simple gearbox in the driveline: the ratio of the selected entry of its table, no shifting logic.
 #include "vehicle/drivetrain/gearbox_node.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,4 @@
+// A fixed reduction in the driveline (a transfer case, a hub reduction).
 #include "vehicle/drivetrain/ratio_node.h"
 
 #include "vehicle/drivetrain/ratio_conversion.h"

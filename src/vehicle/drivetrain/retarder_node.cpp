@@ -1,3 +1,5 @@
+// A retarder on the driveline: passes loads and torque through and, at selector level 1 or more, brakes against the
+// direction of rotation with its share of the curve.
 #include "vehicle/drivetrain/retarder_node.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,5 @@
+// A shaft in the driveline that passes loads unchanged and scales the drive torque; it keeps a momentum that no
+// derivative changes, and computes the torque that would make it track the load's speed.
 #include "vehicle/drivetrain/shaft_node.h"
 
 #include "engine_api/math/mathf.h"

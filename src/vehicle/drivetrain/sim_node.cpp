@@ -1,3 +1,5 @@
+// The base of every drivetrain node: a plain object with input and output ports joined to other nodes by shared
+// connection records, and the nine operations that the solver calls in its fixed order.
 #include "vehicle/drivetrain/sim_node.h"
 
 #include <algorithm>

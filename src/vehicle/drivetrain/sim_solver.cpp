@@ -1,3 +1,5 @@
+// Advances one drivetrain graph by one physics step: orders its nodes once, then integrates their states by Euler sub-
+// steps or a classical fourth-order Runge-Kutta step.
 #include "vehicle/drivetrain/sim_solver.h"
 
 #include "engine_api/math/mathf.h"

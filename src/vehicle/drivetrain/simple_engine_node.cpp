@@ -1,3 +1,5 @@
+// A simple inertial engine with a rigid clutch: constant torque at full throttle up to a top speed, friction, and a
+// clutch pedal that scales the locking torque.
 #include "vehicle/drivetrain/simple_engine_node.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,5 @@
+// A torque source that never spins its load faster than |command| x maxRpm: the drive of the simpler wheeled and
+// tracked machines, which set the command to -1, 0 or +1 each step.
 #include "vehicle/drivetrain/speed_drive_node.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,6 @@
+// The gearbox of a full drivetrain, an in-line node between the engine's clutch (input) and the differentials (output),
+// with the whole gear logic: a manual box whose gear changes pass through a released clutch and an optional shift
+// assist, or an automatic box with a selector and blended ratio changes.
 #include "vehicle/drivetrain/transmission_node.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,4 @@
+// The end node of every drivetrain: one wheel (or track side).
 #include "vehicle/drivetrain/wheel_sim_node.h"
 
 #include "engine_api/math/mathf.h"

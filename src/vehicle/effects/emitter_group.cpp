@@ -1,3 +1,5 @@
+// The spray thrown up by one wheel (or one side of a track): three pooled particle effects, clods, spray and dust,
+// whose emission follows the wheel's spin and dirt and which lean forward or back with the direction it turns.
 #include "vehicle/effects/emitter_group.h"
 
 #include "engine_api/math/mathf.h"

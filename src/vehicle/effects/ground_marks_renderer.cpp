@@ -1,3 +1,6 @@
+// Draws tyre marks on the ground as one mesh of quads in world space: each wheel adds points to its own strip,
+// neighbouring points are joined by a quad of the tyre's width, and the oldest part of a ring buffer fades out before
+// it is reused, so that the marks on the ground are bounded and nothing is allocated after start.
 #include "vehicle/effects/ground_marks_renderer.h"
 
 #include "engine_api/math/color.h"

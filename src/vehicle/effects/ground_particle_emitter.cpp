@@ -1,3 +1,6 @@
+// Throws up smoke or dust from the ground under a wheel on request: its particle system's own emission is stopped at
+// start, and each request emits the particles due since the caller's last emission, sized and lived by the wheel's load
+// and speed.
 #include "vehicle/effects/ground_particle_emitter.h"
 
 #include "engine_api/math/mathf.h"

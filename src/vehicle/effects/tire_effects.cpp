@@ -1,3 +1,5 @@
+// Leaves tyre marks and raises smoke or dust under the wheels of a vehicle: each frame it looks at every wheel's
+// ground, load and slip, and feeds the marks renderer and the particle emitter of the wheel's ground material.
 #include "vehicle/effects/tire_effects.h"
 
 #include "engine_api/math/mathf.h"

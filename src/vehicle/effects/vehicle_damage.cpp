@@ -1,3 +1,6 @@
+// Dents a vehicle where it hits things: the vertices of its body meshes and collision meshes near the impact are pushed
+// along the blow, never further than a limit from where they were made, and listed parts are knocked out of place and
+// twisted.
 #include "vehicle/effects/vehicle_damage.h"
 
 #include "engine_api/input/input.h"

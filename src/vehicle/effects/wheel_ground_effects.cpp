@@ -1,3 +1,6 @@
+// What a machine's wheels do to the ground and the air as it drives: each wheel gathers dirt on soft ground and loses
+// it elsewhere, leaves dark tracks on hard ground while dirty or skidding, presses its track into the soft ground's map
+// texture, and throws up clods and dust by its spin.
 #include "vehicle/effects/wheel_ground_effects.h"
 
 #include "career/achievements/achievement_manager.h"

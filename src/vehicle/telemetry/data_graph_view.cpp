@@ -1,3 +1,6 @@
+// A plot of sampled channels over time, drawn into a picture: the graph keeps a clock that advances by one sample step
+// each time the channels are sampled, a window of history, a value range, and the rectangle of time and value that the
+// picture shows, which can follow the newest samples.
 #include "vehicle/telemetry/data_graph_view.h"
 
 #include "engine_api/rendering/texture2d.h"

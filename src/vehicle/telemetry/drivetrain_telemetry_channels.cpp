@@ -1,3 +1,5 @@
+// The telemetry page for tuning a drivetrain: the pedals and the steering with the engine's speed, the gear and the
+// vehicle's speed.
 #include "vehicle/telemetry/drivetrain_telemetry_channels.h"
 
 #include "foundation/graphics/color_palette.h"

@@ -1,3 +1,5 @@
+// One plotted line of a data graph: its name and colour, how its values are scaled onto the graph, where its label
+// sits, and the samples taken, each at the graph's time of sampling.
 #include "vehicle/telemetry/graph_channel.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// The telemetry page of the vehicle's speed and the travel that each wheel's spring has left, in millimetres, against
+// the suspension travel of the graph's settings; the first wheel's label highest.
 #include "vehicle/telemetry/suspension_page.h"
 
 #include "foundation/graphics/color_palette.h"

@@ -1,3 +1,6 @@
+// The base of a set of channels that the telemetry display plots: it holds the vehicle whose values it samples, the
+// graph that it configures and feeds, and the display's scale settings, each set by the display before the set is
+// configured.
 #include "vehicle/telemetry/telemetry_channel_set.h"
 
 #include "vehicle/core/vehicle_controller.h"

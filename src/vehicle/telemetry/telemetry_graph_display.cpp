@@ -1,3 +1,6 @@
+// A developer's view of a vehicle's values while it drives, for tuning: one of six pages of channels (or a page of the
+// developer's own) is sampled every physics step while it records and plotted over the screen with a label of each
+// channel's latest value.
 #include "vehicle/telemetry/telemetry_graph_display.h"
 
 #include "data/config/app_config.h"

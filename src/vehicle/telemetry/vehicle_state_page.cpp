@@ -1,3 +1,5 @@
+// The telemetry page of the engine: its load, its fuel per unit of work, power, torque and speed, with the gear and the
+// vehicle's speed above them, all read from the vehicle-state channel of the data bus.
 #include "vehicle/telemetry/vehicle_state_page.h"
 
 #include "foundation/graphics/color_palette.h"

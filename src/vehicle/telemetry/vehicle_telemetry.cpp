@@ -1,3 +1,6 @@
+// A developer's readout of a vehicle while it drives, as a machine part: every frame it writes the wheels' values, the
+// totals, speeds and accelerations, the engine's and the transmission's state and the fuel used into a text, with a
+// short gear line, and draws each grounded wheel's contact frame, forces and slip as debug lines.
 #include "vehicle/telemetry/vehicle_telemetry.h"
 
 #include "data/config/app_config.h"

@@ -1,3 +1,5 @@
+// The telemetry page for driving: the vehicle's speed, the steering, the three pedals and the acceleration along and
+// across the vehicle, in g.
 #include "vehicle/telemetry/vehicle_telemetry_channels.h"
 
 #include "foundation/graphics/color_palette.h"

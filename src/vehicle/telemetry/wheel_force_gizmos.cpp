@@ -1,3 +1,5 @@
+// Thin 3-D arrows at each wheel's ground contact, drawn in the game itself for tuning: the suspension's push along the
+// ground's normal, and the tyre's force, as one arrow or as its lateral and longitudinal parts.
 #include "vehicle/telemetry/wheel_force_gizmos.h"
 
 #include "data/config/app_config.h"

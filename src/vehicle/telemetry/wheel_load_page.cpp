@@ -1,3 +1,6 @@
+// The telemetry page of the vehicle's speed and the load on each of its wheels: speed in km/h, with the vehicle's top
+// speed at the graph's value 7, and each wheel's load in kilograms-force against the vehicle's weight, the first
+// wheel's label highest.
 #include "vehicle/telemetry/wheel_load_page.h"
 
 #include "data/localization/value_text_formatter.h"

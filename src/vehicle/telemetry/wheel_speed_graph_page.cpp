@@ -1,3 +1,5 @@
+// The telemetry page of each wheel's rim speed in km/h, the vehicle's top speed at the top of the graph: a wheel that
+// spins or locks leaves the others' line.
 #include "vehicle/telemetry/wheel_speed_graph_page.h"
 
 #include "foundation/graphics/color_palette.h"

@@ -1,3 +1,5 @@
+// One of the five slip curves of a tyre, created from (and validating) its settings: constant, linear, smooth,
+// parametric (Hermite) or Pacejka.
 #include "vehicle/tires/friction_model.h"
 
 #include "engine_api/math/mathf.h"

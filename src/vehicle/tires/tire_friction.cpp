@@ -1,3 +1,5 @@
+// A tyre's slip-to-force curve, usually shared by all wheels of a vehicle: forces for a slip, the slips that bound the
+// adhesion region, the peak and the tail, and the room left inside the adhesion circle.
 #include "vehicle/tires/tire_friction.h"
 
 #include "vehicle/tires/tire_contact.h"

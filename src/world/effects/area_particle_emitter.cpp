@@ -1,3 +1,5 @@
+// Dust blown off a rectangle of a machine or a cargo, such as the top of a loose load: a pooled particle effect over
+// the rectangle whose emission grows with its area and whose particles the wind carries off.
 #include "world/effects/area_particle_emitter.h"
 
 #include "engine_api/objects/game_object.h"

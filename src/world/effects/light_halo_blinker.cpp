@@ -1,3 +1,5 @@
+// A lamp of the scene that takes its light halo from the pool where it stands, and can make it blink: the halo flips
+// between full and no brightness at random intervals of real time.
 #include "world/effects/light_halo_blinker.h"
 
 #include "engine_api/objects/game_object.h"

@@ -1,3 +1,4 @@
+// The lamps, decorations and effect props of one world cell, placed from the object pools when the cell loads.
 #include "world/environment/cell_prop_asset.h"
 
 #include "engine_api/resources/asset_loader.h"

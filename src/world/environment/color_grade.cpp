@@ -1,3 +1,5 @@
+// The grade of the picture at one daylight value, from which the environment makes its colour lookup: each colour is
+// lifted in its shadows, multiplied by a gain, given contrast about mid-grey and saturated or washed out.
 #include "world/environment/color_grade.h"
 
 #include "engine_api/math/mathf.h"

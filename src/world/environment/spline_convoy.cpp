@@ -1,3 +1,5 @@
+// A line of vehicles that drives round a path through the town: its members keep even shares of the path behind the
+// convoy's phase.
 #include "world/environment/spline_convoy.h"
 
 #include "audio/core/audio_manager.h"

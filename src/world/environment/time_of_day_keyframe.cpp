@@ -1,3 +1,4 @@
+// The look of the site at one daylight value: sun and sky colours, fog and the sun's direction.
 #include "world/environment/time_of_day_keyframe.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,5 @@
+// The maths that place and fade a light halo on the screen, from the light's viewport point (x and y 0 to 1 across the
+// screen, z its depth).
 #include "world/halos/halo_geometry.h"
 
 #include "engine_api/math/mathf.h"

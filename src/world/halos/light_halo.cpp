@@ -1,3 +1,5 @@
+// A screen-space glow with lens-flare elements for one light in the world: the sun, a machine's or a car's lamp, a
+// street lamp.
 #include "world/halos/light_halo.h"
 
 #include "engine_api/math/mathf.h"

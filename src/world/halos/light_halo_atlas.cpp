@@ -1,3 +1,4 @@
+// The texture that halo elements are cut from, and its named rectangles.
 #include "world/halos/light_halo_atlas.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,5 @@
+// One drawn element of a light halo: a quad (or a row of quads) cut from the halo atlas, placed on the axis that runs
+// from the light through the screen centre, and sized and coloured each frame by the halo's fading rules.
 #include "world/halos/light_halo_element.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,5 @@
+// Draws every `LightHalo` of one atlas as a single dynamic mesh: one textured quad per element, laid out in the space
+// of a dedicated halo camera that looks at the origin and draws over the game's picture.
 #include "world/halos/light_halo_renderer.h"
 
 #include "camera_input/camera/game_camera_controller.h"

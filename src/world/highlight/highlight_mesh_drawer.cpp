@@ -1,3 +1,5 @@
+// The first layer of the highlight view: scene objects in groups by highlight key, each drawn again over the scene with
+// its group's material.
 #include "world/highlight/highlight_mesh_drawer.h"
 
 #include "engine_api/objects/game_object.h"

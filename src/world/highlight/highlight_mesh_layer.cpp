@@ -1,3 +1,5 @@
+// The second layer of the highlight view, the stage preview: meshes drawn with a material per key while the view shows
+// a site stage to come.
 #include "world/highlight/highlight_mesh_layer.h"
 
 #include "engine_api/objects/transform.h"

@@ -1,3 +1,6 @@
+// The show-me overlay: for a few seconds the world fades behind an expanding ring while one of three layers draws what
+// matters now (the highlight groups, the stage preview, or the renderers of a mission's target), a sound plays and the
+// mix blends to its highlight snapshot.
 #include "world/highlight/highlight_view.h"
 
 #include "audio/core/audio_manager.h"

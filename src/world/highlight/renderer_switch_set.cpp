@@ -1,3 +1,5 @@
+// The third layer of the highlight view: renderers that are shown together while this component is enabled, such as the
+// marks of the ground tiles that a mission works on.
 #include "world/highlight/renderer_switch_set.h"
 
 #include "engine_api/rendering/renderer.h"

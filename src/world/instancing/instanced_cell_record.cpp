@@ -1,3 +1,4 @@
+// The ground clutter of one content cell, by detail type: the world matrices of every grass tuft and stone.
 #include "world/instancing/instanced_cell_record.h"
 
 #include "data/serializer/binary_reader.h"

@@ -1,3 +1,6 @@
+// Draws the ground clutter of the cells near the camera (grass tufts, stones): for each detail type, the instances of
+// the nearest-band cells that lie in view, in instanced draws of up to 1023, recorded each frame into command buffers
+// that stay on the main camera.
 #include "world/instancing/instanced_detail_renderer.h"
 
 #include "camera_input/camera/camera_frustum.h"

@@ -1,3 +1,4 @@
+// The kinds of ground clutter that the detail renderer draws: one content file, loaded when the world starts.
 #include "world/instancing/instanced_detail_settings.h"
 
 #include "engine_api/rendering/mesh.h"

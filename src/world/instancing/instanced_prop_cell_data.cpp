@@ -1,3 +1,5 @@
+// The small props of one content cell: a combined low-detail mesh for afar, the singles drawn near the camera and the
+// groups that thin out with distance.
 #include "world/instancing/instanced_prop_cell_data.h"
 
 #include "data/serializer/binary_reader.h"

@@ -1,3 +1,5 @@
+// Draws the small static props of the streamed cells in large numbers: trees and bins near the camera one by one,
+// clusters of posts and shrubs that thin out with distance, and each cell's combined low-detail mesh for afar.
 #include "world/instancing/instanced_prop_renderer.h"
 
 #include "camera_input/camera/camera_frustum.h"

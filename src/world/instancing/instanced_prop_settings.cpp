@@ -1,3 +1,4 @@
+// The kinds of small props that the instanced renderer knows: one content file, loaded at the start of play.
 #include "world/instancing/instanced_prop_settings.h"
 
 #include "engine_api/rendering/material.h"

@@ -1,3 +1,6 @@
+// Switches the game scene between the world as it is played and the paused map of the town seen from above: the game
+// stops, the camera rises to its map view, the sun gives way to the map's light, fog, halos, the world's details and
+// the scene objects named here are put away, and an overlay drawn for the map is laid over the town.
 #include "world/map_view/scene_mode_switch.h"
 
 #include "camera_input/camera/game_camera_controller.h"

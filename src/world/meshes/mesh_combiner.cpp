@@ -1,3 +1,5 @@
+// Builds the marker of an area's boundary from its closed outline: a post at every corner, combined into one mesh, and
+// a dark band along the ground between them.
 #include "world/meshes/mesh_combiner.h"
 
 #include "engine_api/objects/game_object.h"

@@ -1,3 +1,5 @@
+// Keeps one scene object for each run-time mesh builder, so that the world can rebuild, show, hide or remove all of
+// them at once.
 #include "world/meshes/mesh_object_registry.h"
 
 #include "engine_api/objects/game_object.h"

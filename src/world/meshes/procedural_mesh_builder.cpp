@@ -1,3 +1,4 @@
+// A trail of quads laid along points on a surface, such as the tracks that tyres leave in soft ground.
 #include "world/meshes/procedural_mesh_builder.h"
 
 #include "engine_api/objects/game_object.h"

@@ -1,3 +1,4 @@
+// A keyword switched on one material.
 #include "world/shading/material_keyword.h"
 
 #include "engine_api/rendering/material.h"

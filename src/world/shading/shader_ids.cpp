@@ -1,3 +1,5 @@
+// The shader values of the world's presentation, each named once and used by id from then on: textures, the
+// environment's fog, sky, wind and colour lookup, the highlight view, the projector, and the two global keywords.
 #include "world/shading/shader_ids.h"
 
 #include "engine_api/rendering/shader.h"

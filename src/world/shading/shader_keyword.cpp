@@ -1,3 +1,4 @@
+// A keyword switched for every shader at once.
 #include "world/shading/shader_keyword.h"
 
 #include "engine_api/rendering/shader.h"

@@ -1,3 +1,5 @@
+// The top-down area pictures of the cells around the focus, in one texture array of nine slices, and the matrix that
+// tells the shaders which slice belongs to which cell.
 #include "world/streaming/area_texture_array.h"
 
 #include "engine_api/rendering/material_property_block.h"

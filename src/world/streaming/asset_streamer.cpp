@@ -1,3 +1,6 @@
+// Brings the content of the world's 150-unit cells in and out as the grid streamer asks: per cell its scenery effects
+// and collider boxes, its low-detail far mesh, and the scenery meshes that the effects draw, loaded one at a time by
+// priority and unloaded under a time budget in each frame.
 #include "world/streaming/asset_streamer.h"
 
 #include "data/config/game_flags.h"

@@ -1,3 +1,4 @@
+// Lends real physics boxes to the scenery near the controlled machine.
 #include "world/streaming/collider_proxy_pool.h"
 
 #include "engine_api/objects/game_object.h"

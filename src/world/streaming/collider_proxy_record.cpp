@@ -1,3 +1,4 @@
+// A box with a pose that stands for a static prop, so that machines can collide with scenery that has no object.
 #include "world/streaming/collider_proxy_record.h"
 
 #include "data/serializer/binary_reader.h"

@@ -1,3 +1,5 @@
+// One static scenery mesh of the streamed world, drawn without a scene object through a command buffer of its own on
+// the game camera.
 #include "world/streaming/command_buffer_effect.h"
 
 #include "data/serializer/binary_reader.h"

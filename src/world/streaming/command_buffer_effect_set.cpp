@@ -1,3 +1,5 @@
+// Every scenery effect that is live in the world, and the far cell meshes: each frame it hands the camera pose to every
+// effect, and draws the loaded far meshes of the cells whose detailed ground is not drawn.
 #include "world/streaming/command_buffer_effect_set.h"
 
 #include "engine_api/coroutines/routine.h"

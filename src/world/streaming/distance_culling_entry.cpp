@@ -1,3 +1,5 @@
+// One scene renderer that is drawn only while the camera is near it (by distance or over a polygon of the ground), and,
+// when it must, only while the camera sees it.
 #include "world/streaming/distance_culling_entry.h"
 
 #include "camera_input/camera/camera_frustum.h"

@@ -1,3 +1,5 @@
+// Marks a scene renderer that is only worth drawing near the camera: within a distance of a point, or while the camera
+// is over a polygon of the ground.
 #include "world/streaming/distance_culling_source.h"
 
 #include "engine_api/rendering/renderer.h"

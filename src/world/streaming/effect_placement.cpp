@@ -1,3 +1,4 @@
+// The stored form of one streamed scenery effect in a cell's content asset; a loader turns it into a live effect.
 #include "world/streaming/effect_placement.h"
 
 #include "data/serializer/binary_reader.h"

@@ -1,3 +1,5 @@
+// Decides which square cells of the world are loaded around a moving focus, and in which order: a small diamond of
+// loaded cells inside a larger window of cells announced in advance.
 #include "world/streaming/grid_streamer.h"
 
 #include "world/streaming/grid_cell_services.h"

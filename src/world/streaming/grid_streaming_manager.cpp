@@ -1,3 +1,5 @@
+// The scene's owner of the grid streamer: starts it when the game scene has loaded, feeds it the focus position in
+// every frame and stops it again.
 #include "world/streaming/grid_streaming_manager.h"
 
 #include "audio/core/audio_manager.h"

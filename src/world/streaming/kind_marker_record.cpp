@@ -1,3 +1,4 @@
+// A placed prop of a cell that the environment takes from its pool by kind: a lamp, a bench.
 #include "world/streaming/kind_marker_record.h"
 
 #include "data/serializer/binary_reader.h"

@@ -1,3 +1,5 @@
+// Reads and decodes one baked mesh document of the streaming assets on a worker thread, so that the main thread only
+// has to make the engine mesh from it.
 #include "world/streaming/mesh_file_load_job.h"
 
 #include "data/mesh_format/mesh_document_loader.h"

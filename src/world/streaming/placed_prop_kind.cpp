@@ -1,3 +1,6 @@
+// How one kind of placed prop (a bench, a bus shelter) is drawn and collided: its meshes and materials, drawn through a
+// command buffer of its own for each shown placement, a tint from the prop palette shared by all placements of the
+// kind, and the collider box of each placement.
 #include "world/streaming/placed_prop_kind.h"
 
 #include "engine_api/math/matrix4x4.h"

@@ -1,3 +1,4 @@
+// Gives a prop that exists as a scene object a random tint from the prop palette, and places it at a pose.
 #include "world/streaming/prop_colour_variation.h"
 
 #include "engine_api/math/random.h"

@@ -1,3 +1,5 @@
+// Shows and hides the placed props of one prop set around a moving target: a shown prop has a command buffer on the
+// camera and a collider record in the pool.
 #include "world/streaming/prop_streamer.h"
 
 #include "camera_input/camera/camera_frustum.h"

@@ -1,3 +1,5 @@
+// Reads one gzip-packed tile file of the streaming assets on a worker thread and unpacks it into a buffer of its own,
+// for its completion callback to take on the main thread.
 #include "world/streaming/tile_file_load_job.h"
 
 #include "data/streams/gzip.h"

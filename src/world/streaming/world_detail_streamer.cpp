@@ -1,3 +1,6 @@
+// Owns the world's detail around the camera: the scenery effects of the streamed cells, the pooled colliders of the
+// props near the controlled machine, the instanced small props, and the scenery of the company's workshops and gas
+// stations, which show only while the player owns them.
 #include "world/streaming/world_detail_streamer.h"
 
 #include "camera_input/camera/camera_frustum.h"

@@ -1,3 +1,5 @@
+// What one cell of the world holds besides its ground: scenery effects, collider boxes, pooled props such as lamps and
+// its ambience.
 #include "world/streaming/world_tile_asset.h"
 
 #include "data/serializer/binary_reader.h"

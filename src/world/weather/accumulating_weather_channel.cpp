@@ -1,3 +1,5 @@
+// The rain, and the wetness that it leaves: `level` rises while it rains and the ground dries at `decayRate` per second
+// after, always within 0..1.
 #include "world/weather/accumulating_weather_channel.h"
 
 #include "engine_api/math/mathf.h"

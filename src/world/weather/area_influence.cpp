@@ -1,3 +1,5 @@
+// A zone of the map, outlined on the ground, whose area effects the environment blends in by how far the machine in the
+// player's hands stands inside it: a fixed strength inside, optionally fading from the centre to the edge.
 #include "world/weather/area_influence.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,4 @@
+// The fog: the preset's fog over the event's envelope, none between events.
 #include "world/weather/blend_weather_channel.h"
 
 #include "engine_api/math/mathf.h"

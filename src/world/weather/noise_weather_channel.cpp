@@ -1,3 +1,4 @@
+// The cloud cover: slow noise of its own, drawn towards the preset's clouds over the event's envelope.
 #include "world/weather/noise_weather_channel.h"
 
 #include "engine_api/math/mathf.h"

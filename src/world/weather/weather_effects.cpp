@@ -1,3 +1,6 @@
+// The weather's particles about the player: two area effects whose strength comes from zones of the map (each weighs in
+// while the machine in the player's hands stands in it) and which drift with the wind, and the rain in front of the
+// camera.
 #include "world/weather/weather_effects.h"
 
 #include "camera_input/camera/game_camera_controller.h"

@@ -1,3 +1,5 @@
+// A timed weather event: four curves over its progress from 0 to 1 give the wind, fog, clouds and rain of the event,
+// and an envelope lets it come in and go out over the first and last tenth of its course.
 #include "world/weather/weather_preset.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,5 @@
+// The wind: a direction that wanders slowly about the vertical axis, a strength made of gusts and the running preset,
+// and the speed and two shader values that follow the strength.
 #include "world/weather/wind_system.h"
 
 #include "engine_api/math/mathf.h"

@@ -1,3 +1,4 @@
+// Music written as text.
 #include "engine/audio/synthesis/notation.h"
 
 #include "engine/audio/synthesis/signal.h"

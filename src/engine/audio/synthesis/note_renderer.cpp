@@ -1,3 +1,4 @@
+// Plays single notes on an instrument.
 #include "engine/audio/synthesis/note_renderer.h"
 
 namespace sitework::engine {

@@ -1,3 +1,4 @@
+// Reads a `.sound.yaml` file.
 #include "engine/audio/synthesis/recipe_reader.h"
 
 #include "engine/audio/synthesis/notation.h"

@@ -1,3 +1,4 @@
+// Echo and reverb.
 #include "engine/audio/synthesis/room_effects.h"
 
 #include <array>

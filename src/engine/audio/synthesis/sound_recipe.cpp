@@ -1,3 +1,4 @@
+// What a `.sound.yaml` file describes: layers of notes, the instruments that play them, and the room they sound in.
 #include "engine/audio/synthesis/sound_recipe.h"
 
 #include <algorithm>

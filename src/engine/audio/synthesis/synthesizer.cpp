@@ -1,3 +1,4 @@
+// Makes the samples of a sound from its recipe.
 #include "engine/audio/synthesis/synthesizer.h"
 
 #include "engine/audio/decibels.h"

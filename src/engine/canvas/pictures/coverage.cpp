@@ -1,3 +1,4 @@
+// How much of each pixel a shape covers, from 0 to 1: the antialiasing rasteriser.
 #include "engine/canvas/pictures/coverage.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// An outline of lines and curves, with y running down.
 #include "engine/canvas/pictures/path.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Reads an outline from the text of a picture's path: its moves, lines and curves.
 #include "engine/canvas/pictures/path.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,4 @@
+// A picture made of filled and stroked outlines, which can be turned into pixels at any size.
 #include "engine/canvas/pictures/vector_picture.h"
 
 #include <algorithm>

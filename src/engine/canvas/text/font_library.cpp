@@ -1,3 +1,4 @@
+// The interface font, read with FreeType from the system's font packages, and its glyphs in the canvas atlas.
 #include "engine/canvas/text/font_library.h"
 
 #include "engine_api/system/engine_static.h"

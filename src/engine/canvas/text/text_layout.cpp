@@ -1,3 +1,4 @@
+// Sets a text: reads its markup, measures it, breaks it into lines and shrinks or cuts it to fit its rectangle.
 #include "engine/canvas/text/text_layout.h"
 
 #include "engine/canvas/text/font_library.h"

@@ -1,3 +1,4 @@
+// A control that reports a click.
 #include "engine_api/canvas/widgets/button.h"
 
 #include "engine_api/resources/field_table.h"

@@ -1,3 +1,4 @@
+// A choice among texts, made from a list that opens on top of everything else.
 #include "engine_api/canvas/widgets/dropdown.h"
 
 #include "engine_api/canvas/canvas.h"

@@ -1,3 +1,4 @@
+// A box that the player types into.
 #include "engine_api/canvas/widgets/input_field.h"
 
 #include "engine/canvas/text/text_layout.h"

@@ -1,3 +1,4 @@
+// Moves content that is larger than its viewport: by dragging, with inertia and elastic ends, by wheel and by bar.
 #include "engine_api/canvas/widgets/scroll_rect.h"
 
 #include "engine_api/canvas/rect_transform.h"

@@ -1,3 +1,4 @@
+// Shows which part of a scroll view's content is in sight, and moves it when dragged.
 #include "engine_api/canvas/widgets/scrollbar.h"
 
 #include "engine/canvas/widgets/track.h"

@@ -1,3 +1,4 @@
+// The base of every control: it follows the pointer and the selection, and tints a graphic to show them.
 #include "engine_api/canvas/widgets/selectable.h"
 
 #include "engine_api/canvas/canvas_group.h"

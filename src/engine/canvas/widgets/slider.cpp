@@ -1,3 +1,4 @@
+// A number that is chosen by dragging a handle along a track.
 #include "engine_api/canvas/widgets/slider.h"
 
 #include "engine/canvas/widgets/track.h"

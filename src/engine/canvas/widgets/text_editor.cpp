@@ -1,3 +1,4 @@
+// The text of an input field with its caret and selection, and the edits that keys make to them.
 #include "engine/canvas/widgets/text_editor.h"
 
 #include <algorithm>

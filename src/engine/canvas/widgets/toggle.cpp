@@ -1,3 +1,4 @@
+// A control that is on or off: a check box, a switch, a tab.
 #include "engine_api/canvas/widgets/toggle.h"
 
 #include "engine_api/canvas/graphic.h"

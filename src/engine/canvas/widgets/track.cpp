@@ -1,3 +1,4 @@
+// What sliders and scrollbars share: where a point lies along their track.
 #include "engine/canvas/widgets/track.h"
 
 #include "engine_api/canvas/rect_transform_utility.h"

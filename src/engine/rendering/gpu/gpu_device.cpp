@@ -1,3 +1,4 @@
+// The graphics device as the renderer sees it: whether there is one, and which one it is.
 #include "engine/rendering/gpu/gpu_device.h"
 
 #include "engine/rendering/gpu/gl.h"

@@ -1,3 +1,4 @@
+// A mesh's buffers on the graphics device, refreshed when the mesh has changed since they were filled.
 #include "engine/rendering/gpu/gpu_mesh.h"
 
 #include "engine/rendering/gpu/gl.h"

@@ -1,3 +1,4 @@
+// A shader compiled for the device, one program for each set of keywords that was asked for.
 #include "engine/rendering/gpu/gpu_program.h"
 
 #include "engine/rendering/gpu/gl.h"

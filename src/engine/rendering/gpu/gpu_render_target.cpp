@@ -1,3 +1,4 @@
+// A render texture on the graphics device: its colour, with a framebuffer and a depth buffer beside it.
 #include "engine/rendering/gpu/gpu_render_target.h"
 
 #include "engine/rendering/gpu/gl.h"

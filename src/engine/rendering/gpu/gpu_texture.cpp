@@ -1,3 +1,4 @@
+// A texture's pixels on the graphics device.
 #include "engine/rendering/gpu/gpu_texture.h"
 
 #include "engine/rendering/gpu/gl.h"

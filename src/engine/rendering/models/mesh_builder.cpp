@@ -1,3 +1,4 @@
+// Builds flat-shaded low-polygon meshes out of a few shapes: bevelled boxes, cylinders, extrusions and lathes.
 #include "engine/rendering/models/mesh_builder.h"
 
 #include "engine_api/rendering/mesh.h"
