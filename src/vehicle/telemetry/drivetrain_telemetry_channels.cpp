@@ -27,19 +27,7 @@ void DrivetrainTelemetryChannels::ResetView() {
 
 void DrivetrainTelemetryChannels::CreateChannels() {
     RequireAll();
-    throttle = &graph->AddChannel("Throttle", ColorPalette::At(9), 0.0f);
-    throttle->labelRow = 2.6f;
-    throttle->valueFormat = kPedalFormat;
-    brake = &graph->AddChannel("Brake", ColorPalette::FromRgba(ColorPalette::At(0), 0.6f), 0.0f);
-    brake->labelRow = 1.8f;
-    brake->displayValue = true;
-    brake->valueFormat = kPedalFormat;
-    clutch = &graph->AddChannel("Clutch", ColorPalette::FromRgba(ColorPalette::At(5), 0.6f), 0.0f);
-    clutch->displayValue = true;
-    clutch->valueFormat = kPedalFormat;
-    steering = &graph->AddChannel("Steering", ColorPalette::FromRgba(ColorPalette::At(8), 0.8f), 2.0f);
-    steering->scale = 0.9f;
-    steering->valueFormat = kPedalFormat;
+    pedals = AddPedalChannels();
     engineSpeed = &graph->AddChannel("Engine", ColorPalette::At(0) * 0.9f, 8.0f);
     engineSpeed->scale = 3.0f / settings->rpmRange;
     engineSpeed->valueFormat = kRpmFormat;
@@ -60,10 +48,7 @@ void DrivetrainTelemetryChannels::Sample() {
     }
     engineSpeed->AddSample(now, VehicleDataBus::ToPhysical(bus.Get(StateSlot::EngineRpm)));
     speed->AddSample(now, VehicleDataBus::ToPhysical(bus.Get(StateSlot::Speed)) * kKmhPerMetrePerSecond);
-    steering->AddSample(now, VehicleDataBus::ToAnalogue(bus.Get(StateSlot::SteeringPosition)));
-    throttle->AddSample(now, VehicleDataBus::ToAnalogue(bus.Get(InputSlot::Throttle)));
-    brake->AddSample(now, VehicleDataBus::ToAnalogue(bus.Get(InputSlot::Brake)));
-    clutch->AddSample(now, VehicleDataBus::ToAnalogue(bus.Get(InputSlot::Clutch)));
+    pedals.Sample(bus, now);
 }
 
 } // namespace sitework

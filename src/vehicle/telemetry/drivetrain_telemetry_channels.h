@@ -20,10 +20,7 @@ public:
     GraphChannel* GetGearChannel() const { return gear; }
 
 private:
-    GraphChannel* throttle = nullptr;
-    GraphChannel* brake = nullptr;
-    GraphChannel* clutch = nullptr;
-    GraphChannel* steering = nullptr;
+    PedalChannels pedals;
     GraphChannel* engineSpeed = nullptr;
     GraphChannel* gear = nullptr;
     GraphChannel* speed = nullptr;

@@ -3,7 +3,11 @@
 // configured.
 #include "vehicle/telemetry/telemetry_channel_set.h"
 
+#include "foundation/graphics/color_palette.h"
 #include "vehicle/core/vehicle_controller.h"
+#include "vehicle/core/vehicle_data_bus.h"
+#include "vehicle/telemetry/data_graph_view.h"
+#include "vehicle/telemetry/graph_channel.h"
 
 #include <stdexcept>
 
@@ -20,6 +24,31 @@ void TelemetryChannelSet::RequireAll() const {
     if (!source || !settings) {
         throw std::invalid_argument("the telemetry page \"" + GetDisplayName() + "\" needs its vehicle and settings");
     }
+}
+
+TelemetryChannelSet::PedalChannels TelemetryChannelSet::AddPedalChannels() {
+    PedalChannels pedals;
+    pedals.throttle = &graph->AddChannel("Throttle", ColorPalette::At(9), 0.0f);
+    pedals.throttle->labelRow = 2.6f;
+    pedals.throttle->valueFormat = kPedalFormat;
+    pedals.brake = &graph->AddChannel("Brake", ColorPalette::FromRgba(ColorPalette::At(0), 0.6f), 0.0f);
+    pedals.brake->labelRow = 1.8f;
+    pedals.brake->displayValue = true;
+    pedals.brake->valueFormat = kPedalFormat;
+    pedals.clutch = &graph->AddChannel("Clutch", ColorPalette::FromRgba(ColorPalette::At(5), 0.6f), 0.0f);
+    pedals.clutch->displayValue = true;
+    pedals.clutch->valueFormat = kPedalFormat;
+    pedals.steering = &graph->AddChannel("Steering", ColorPalette::FromRgba(ColorPalette::At(8), 0.8f), 2.0f);
+    pedals.steering->scale = 0.9f;
+    pedals.steering->valueFormat = kPedalFormat;
+    return pedals;
+}
+
+void TelemetryChannelSet::PedalChannels::Sample(const VehicleDataBus& bus, float now) const {
+    steering->AddSample(now, VehicleDataBus::ToAnalogue(bus.Get(StateSlot::SteeringPosition)));
+    throttle->AddSample(now, VehicleDataBus::ToAnalogue(bus.Get(InputSlot::Throttle)));
+    brake->AddSample(now, VehicleDataBus::ToAnalogue(bus.Get(InputSlot::Brake)));
+    clutch->AddSample(now, VehicleDataBus::ToAnalogue(bus.Get(InputSlot::Clutch)));
 }
 
 } // namespace sitework

@@ -9,6 +9,9 @@
 
 namespace sitework {
 
+class GraphChannel;
+class VehicleDataBus;
+
 class DataGraphView;
 class VehicleController;
 struct TelemetryGraphSettings;
@@ -45,6 +48,18 @@ protected:
     /// Each throws std::invalid_argument naming the set when what it needs is missing: the display logs it.
     void RequireGraph() const;
     void RequireAll() const;
+
+    /// The pedals and the steering, which the driving and the drivetrain pages both plot first and alike.
+    struct PedalChannels {
+        GraphChannel* throttle = nullptr;
+        GraphChannel* brake = nullptr;
+        GraphChannel* clutch = nullptr;
+        GraphChannel* steering = nullptr;
+
+        /// One sample of each, from the vehicle's data bus at the graph's time `now`.
+        void Sample(const VehicleDataBus& bus, float now) const;
+    };
+    PedalChannels AddPedalChannels();
 
     Ref<VehicleController> source;
     DataGraphView* graph = nullptr;

@@ -27,19 +27,7 @@ void VehicleTelemetryChannels::ResetView() {
 
 void VehicleTelemetryChannels::CreateChannels() {
     RequireAll();
-    throttle = &graph->AddChannel("Throttle", ColorPalette::At(9), 0.0f);
-    throttle->labelRow = 2.6f;
-    throttle->valueFormat = kPedalFormat;
-    brake = &graph->AddChannel("Brake", ColorPalette::FromRgba(ColorPalette::At(0), 0.6f), 0.0f);
-    brake->labelRow = 1.8f;
-    brake->displayValue = true;
-    brake->valueFormat = kPedalFormat;
-    clutch = &graph->AddChannel("Clutch", ColorPalette::FromRgba(ColorPalette::At(5), 0.6f), 0.0f);
-    clutch->displayValue = true;
-    clutch->valueFormat = kPedalFormat;
-    steering = &graph->AddChannel("Steering", ColorPalette::FromRgba(ColorPalette::At(8), 0.8f), 2.0f);
-    steering->scale = 0.9f;
-    steering->valueFormat = kPedalFormat;
+    pedals = AddPedalChannels();
     speed = &graph->AddChannel("Speed", ColorPalette::At(10), 3.0f);
     speed->scale = 7.0f / (settings->speedRange * kKmhPerMetrePerSecond);
     speed->valueFormat = kSpeedFormat;
@@ -58,10 +46,7 @@ void VehicleTelemetryChannels::Sample() {
     const VehicleDataBus& bus = source->dataBus;
     const float now = graph->Now();
     speed->AddSample(now, VehicleDataBus::ToPhysical(bus.Get(StateSlot::Speed)) * kKmhPerMetrePerSecond);
-    steering->AddSample(now, VehicleDataBus::ToAnalogue(bus.Get(StateSlot::SteeringPosition)));
-    throttle->AddSample(now, VehicleDataBus::ToAnalogue(bus.Get(InputSlot::Throttle)));
-    brake->AddSample(now, VehicleDataBus::ToAnalogue(bus.Get(InputSlot::Brake)));
-    clutch->AddSample(now, VehicleDataBus::ToAnalogue(bus.Get(InputSlot::Clutch)));
+    pedals.Sample(bus, now);
     const Vector3 acceleration = source->GetAcceleration();
     longitudinal->AddSample(now, acceleration.z / kGravity);
     lateral->AddSample(now, acceleration.x / kGravity);

@@ -17,14 +17,11 @@ public:
     void Sample() override;
 
     GraphChannel* GetSpeedChannel() const { return speed; }
-    GraphChannel* GetThrottleChannel() const { return throttle; }
+    GraphChannel* GetThrottleChannel() const { return pedals.throttle; }
     GraphChannel* GetLongitudinalChannel() const { return longitudinal; }
 
 private:
-    GraphChannel* throttle = nullptr;
-    GraphChannel* brake = nullptr;
-    GraphChannel* clutch = nullptr;
-    GraphChannel* steering = nullptr;
+    PedalChannels pedals;
     GraphChannel* speed = nullptr;
     GraphChannel* longitudinal = nullptr;
     GraphChannel* lateral = nullptr;
