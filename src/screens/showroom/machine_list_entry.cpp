@@ -20,6 +20,7 @@
 #include "engine_api/resources/resources.h"
 #include "machines/core/machine_record.h"
 #include "screens/fleet/machine_category.h"
+#include "screens/fleet/machine_tile.h"
 #include "ui/widgets/list_row.h"
 #include "ui/widgets/value_list_view.h"
 
@@ -32,11 +33,6 @@ namespace sitework {
 
 namespace {
 
-/// The catalogue's machine types 1 to 10 and their pictures; any other shows the truck.
-constexpr std::array<std::string_view, 10> kIcons{
-    "ui/icons/truck",  "ui/icons/excavator", "ui/icons/wheel_loader", "ui/icons/low_loader", "ui/icons/dozer",
-    "ui/icons/roller", "ui/icons/tipper",    "ui/icons/crane",        "ui/icons/forklift",   "ui/icons/mobile_crane",
-};
 constexpr int kShownColour = 1;
 constexpr int kHiddenColour = 11;
 constexpr float kShadedRowAlpha = 0.1f;
@@ -67,8 +63,7 @@ void MachineListEntry::DescribeFields(FieldTable<MachineListEntry>& fields) {
 SITEWORK_COMPONENT(MachineListEntry);
 
 std::string MachineListEntry::GetIconPath(const MachineRecord& record) {
-    const bool known = record.machineType >= 1 && record.machineType <= static_cast<std::int32_t>(kIcons.size());
-    return std::string(kIcons[known ? static_cast<std::size_t>(record.machineType - 1) : 0]);
+    return MachineTile::PicturePath(record.machineType);
 }
 
 std::string MachineListEntry::ConditionText(float condition) {
