@@ -118,7 +118,7 @@ std::string LocationPage::RepairStatus(const MachineRecord& record) const {
     if (!price || record.GetCondition() >= 1.0f) {
         return Localization::Format(text::kPlaceRepairNothing, MachineName(record));
     }
-    const auto wear = static_cast<int>(kPercent) - static_cast<int>(std::trunc(record.GetCondition() * kPercent));
+    const std::int32_t wear = ShowroomScreen::WearPercent(record.GetCondition());
     return Localization::Format(text::kPlaceRepairOffer, MachineName(record), wear,
                                 ValueTextFormatter::FormatNumber(*price, MoneyColor::None, true, true));
 }
