@@ -6,6 +6,7 @@
 #include "data/config/game_flags.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/system_info.h"
+#include "services/reports/bug_report_outbox.h"
 #include "services/service_settings.h"
 #include "services/web/web_client.h"
 
@@ -65,9 +66,9 @@ void EnqueueLocked(CaptureRecord record) {
     }
 }
 
+/// The error upload also needs the device registered; the address and the consent are the reports' own.
 bool CanSend() {
-    return LogCapture::IsRegistered() && ServiceSettings::HasReportConsent() &&
-           ServiceSettings::IsSet(ServiceSettings::kReportAddressKey);
+    return LogCapture::IsRegistered() && BugReportOutbox::CanSend();
 }
 
 WebRequest Form(std::vector<WebFormField> fields, std::string_view address) {
