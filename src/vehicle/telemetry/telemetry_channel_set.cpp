@@ -26,6 +26,17 @@ void TelemetryChannelSet::RequireAll() const {
     }
 }
 
+void TelemetryChannelSet::ConfigureStandardView() {
+    RequireGraph();
+    graph->maxValue = 10.0f;
+    graph->minValue = -0.5f;
+}
+
+void TelemetryChannelSet::ResetStandardView() {
+    RequireGraph();
+    graph->SetViewRect(0.0f, -0.5f, 30.0f, 10.5f);
+}
+
 TelemetryChannelSet::PedalChannels TelemetryChannelSet::AddPedalChannels() {
     PedalChannels pedals;
     pedals.throttle = &graph->AddChannel("Throttle", ColorPalette::At(9), 0.0f);

@@ -60,6 +60,9 @@ protected:
         void Sample(const VehicleDataBus& bus, float now) const;
     };
     PedalChannels AddPedalChannels();
+    /// The value range -0.5 to 10, and the window of the first 30 s over it, which most pages plot in.
+    void ConfigureStandardView();
+    void ResetStandardView();
 
     Ref<VehicleController> source;
     DataGraphView* graph = nullptr;

@@ -231,7 +231,7 @@ void TelemetryGraphDisplay::FixedUpdate() {
 void TelemetryGraphDisplay::HandleViewKeys() {
     const float dt = Time::UnscaledDeltaTime();
     const auto held = [](KeyCode key) { return Input::GetKey(key) ? 1.0f : 0.0f; };
-    if (Input::GetKey(KeyCode::LeftControl) || Input::GetKey(KeyCode::RightControl)) {
+    if (Input::IsControlHeld()) {
         graph->ZoomX((held(rightKey) - held(leftKey)) * zoomSpeed * dt);
         graph->ZoomY((held(upKey) - held(downKey)) * zoomSpeed * dt);
     } else {

@@ -18,14 +18,11 @@ namespace sitework {
 using namespace telemetry_units;
 
 void WheelSpeedGraphPage::ConfigureView() {
-    RequireGraph();
-    graph->maxValue = 10.0f;
-    graph->minValue = -0.5f;
+    ConfigureStandardView();
 }
 
 void WheelSpeedGraphPage::ResetView() {
-    RequireGraph();
-    graph->SetViewRect(0.0f, -0.5f, 30.0f, 10.5f);
+    ResetStandardView();
 }
 
 void WheelSpeedGraphPage::CreateChannels() {
