@@ -537,9 +537,9 @@ void GuiTabGroup::OnDraw() {
 bool GuiInputState::Read() {
     Reset();
     mousePosition = Input::MousePosition();
-    shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
-    control = Input::GetKey(KeyCode::LeftControl) || Input::GetKey(KeyCode::RightControl);
-    alt = Input::GetKey(KeyCode::LeftAlt) || Input::GetKey(KeyCode::RightAlt);
+    shift = Input::IsShiftHeld();
+    control = Input::IsControlHeld();
+    alt = Input::IsAltHeld();
     bool result = shift || control;
     if (Input::GetKeyDown(KeyCode::Escape)) {
         key = Key::Escape;
