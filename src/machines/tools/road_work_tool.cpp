@@ -73,11 +73,10 @@ bool RoadWorkTool::SourceIsLow() const {
 
 void RoadWorkTool::UpdateWork() {
     const bool hasMaterial = materialSource && materialSource->GetVolume() > minimumMaterial;
+    const float target =
+        hasMaterial ? Mathf::Clamp01(fillCurve.Evaluate(static_cast<float>(materialSource->GetVolume()))) : 0.0f;
     for (const Ref<JointedMachinePart>& part : curveParts) {
         if (part) {
-            const float target =
-                hasMaterial ? Mathf::Clamp01(fillCurve.Evaluate(static_cast<float>(materialSource->GetVolume())))
-                            : 0.0f;
             part->SetNormalizedTarget(nullptr, target);
         }
     }
