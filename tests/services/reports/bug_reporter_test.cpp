@@ -1,9 +1,9 @@
 #include "foundation/io/base64.h"
 #include "services/reports/bug_reporter.h"
+#include "services/reports/fake_tracker.h"
 #include "services/reports/soap_message.h"
 #include "services/service_settings.h"
 #include "services/web/i_web_transport.h"
-#include "services/web/loopback_server.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -13,87 +13,17 @@
 namespace sitework {
 namespace {
 
-std::string Envelope(std::string_view inner) {
-    return "<?xml version=\"1.0\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-           "<SOAP-ENV:Body>" +
-           std::string(inner) + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
-}
-
-std::string Answer(std::string_view operation, std::string_view value) {
-    return Envelope(
-        fmt::format("<ns1:{0}Response xmlns:ns1=\"urn:t\"><return>{1}</return></ns1:{0}Response>", operation, value));
-}
-
-/// A tracker on the loopback address with one project, "Sitework", and what it was last sent.
+/// A test against the loopback tracker.
 class BugReporterTest : public ::testing::Test {
 protected:
-    BugReporterTest() {
-        server.Routes().Post("/tracker/api/soap/mantisconnect.php",
-                             [this](const httplib::Request& asked, httplib::Response& answer) {
-                                 const SoapNode call = ReadSoapAnswer(asked.body);
-                                 const std::lock_guard lock(mutex);
-                                 calls.push_back(call);
-                                 answer.set_content(Reply(call, answer), "text/xml");
-                             });
-        server.Start();
-        ServiceSettings::Set(ServiceSettings::kTrustedCertificateKey, test::LoopbackServer::Certificate().string());
-    }
     ~BugReporterTest() override { BugReporter::Disconnect(); }
 
-    std::string Reply(const SoapNode& call, httplib::Response& answer) {
-        if (call.ChildText("password") != "secret") {
-            answer.status = 500;
-            return Envelope("<SOAP-ENV:Fault><faultcode>Client</faultcode><faultstring>Access denied"
-                            "</faultstring></SOAP-ENV:Fault>");
-        }
-        const std::string& op = call.name;
-        if (op == "mc_config_get_string") {
-            const std::string_view option = call.ChildText("config_var");
-            return Answer(op, option == "priority_enum_string"   ? "10:none,20:low,30:high"
-                              : option == "severity_enum_string" ? "10:feature,50:minor,80:crash"
-                                                                 : "10:always,70:sometimes");
-        }
-        if (op == "mc_projects_get_user_accessible") {
-            return Answer(op, "<item><id>3</id><name>Other</name></item><item><id>7</id><name>Sitework</name></item>");
-        }
-        if (op == "mc_project_get_categories") {
-            return Answer(op, "<item>Machines</item><item>Missions</item>");
-        }
-        if (op == "mc_project_get_custom_fields") {
-            return Answer(op, "<item><field><id>4</id><name>Machine</name></field></item>"
-                              "<item><field><id>5</id><name>Version</name></field></item>");
-        }
-        if (op == "mc_issue_add") {
-            if (call.Child("issue")->ChildText("summary") == "fault") {
-                answer.status = 500;
-                return Envelope("<SOAP-ENV:Fault><faultcode>Server</faultcode><faultstring>Category is missing"
-                                "</faultstring></SOAP-ENV:Fault>");
-            }
-            return Answer(op, "812");
-        }
-        if (op == "mc_issue_attachment_add") {
-            return Answer(op, "90");
-        }
-        if (op == "mc_filter_search_issues") {
-            return Answer(op, "<item><id>11</id><summary>Hook &amp; slings</summary></item>"
-                              "<item><id>12</id><summary>Boom</summary></item>");
-        }
-        answer.status = 500;
-        return Envelope("<SOAP-ENV:Fault><faultstring>unknown</faultstring></SOAP-ENV:Fault>");
-    }
-
     std::string Connect(std::string_view project = "Sitework", std::string_view password = "secret") {
-        return BugReporter::Connect("tester", password, server.Url("/tracker"), project);
+        return BugReporter::Connect("tester", password, tracker.Address(), project);
     }
+    SoapNode LastCall() { return tracker.LastCall(); }
 
-    SoapNode LastCall() {
-        const std::lock_guard lock(mutex);
-        return calls.back();
-    }
-
-    test::LoopbackServer server;
-    std::mutex mutex;
-    std::vector<SoapNode> calls;
+    test::FakeTracker tracker;
 };
 
 TEST(BugReporterAddressTest, TheEndpointIsAppendedOnlyWhereItIsMissing) {
@@ -114,7 +44,7 @@ TEST_F(BugReporterTest, ConnectingFindsTheProjectAndLoadsItsLists) {
     ASSERT_EQ(Connect(), "");
     EXPECT_TRUE(BugReporter::IsConnected());
     EXPECT_EQ(BugReporter::GetProjectId(), 7);
-    EXPECT_EQ(BugReporter::GetOptionList(), (std::vector<std::string>{"Machines", "Missions"}));
+    EXPECT_EQ(BugReporter::GetOptionList(), (std::vector<std::string>{"General", "Machines", "Missions", "Interface"}));
     EXPECT_EQ(BugReporter::GetEnumerationList(0), (std::vector<std::string>{"none", "low", "high"}));
     EXPECT_EQ(BugReporter::GetEnumerationList(1), (std::vector<std::string>{"feature", "minor", "crash"}));
     EXPECT_EQ(BugReporter::GetEnumerationList(2), (std::vector<std::string>{"always", "sometimes"}));
@@ -131,7 +61,7 @@ TEST_F(BugReporterTest, ConnectingFindsTheProjectAndLoadsItsLists) {
 
 TEST_F(BugReporterTest, AFailedConnectionSaysWhyAndLeavesItUnconnected) {
     EXPECT_EQ(BugReporter::Connect("tester", "secret", "", "Sitework"), "No issue tracker address is set.");
-    EXPECT_EQ(BugReporter::Connect("tester", "secret", server.Url("/tracker"), ""), "No issue tracker project is set.");
+    EXPECT_EQ(BugReporter::Connect("tester", "secret", tracker.Address(), ""), "No issue tracker project is set.");
     EXPECT_EQ(Connect("Elsewhere"), "The project \"Elsewhere\" was not found, or you may not report to it.");
     EXPECT_FALSE(BugReporter::IsConnected());
     EXPECT_EQ(BugReporter::GetProjectId(), -1);
@@ -201,16 +131,16 @@ TEST_F(BugReporterTest, ASearchFiltersByTheCustomFieldAndReadsTheIssues) {
 TEST(SoapMessageTest, AnswersThatCouldExpandOrNestWithoutEndAreRefused) {
     const std::string entities = "<?xml version=\"1.0\"?><!DOCTYPE e [<!ENTITY a \"aaaaaaaa\">"
                                  "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>" +
-                                 Envelope("<r>&b;</r>");
+                                 test::FakeTracker::Envelope("<r>&b;</r>");
     EXPECT_THROW(ReadSoapAnswer(entities), std::runtime_error);
 
     std::string deep;
     for (int i = 0; i < kSoapMaxDepth + 4; ++i) {
         deep += "<d>";
     }
-    EXPECT_THROW(ReadSoapAnswer(Envelope(deep)), std::runtime_error);
+    EXPECT_THROW(ReadSoapAnswer(test::FakeTracker::Envelope(deep)), std::runtime_error);
     EXPECT_THROW(ReadSoapAnswer("<not-closed>"), std::runtime_error);
-    EXPECT_THROW(ReadSoapAnswer(Envelope("")), std::runtime_error);
+    EXPECT_THROW(ReadSoapAnswer(test::FakeTracker::Envelope("")), std::runtime_error);
 
     SoapNode call("op");
     call.Add("text", "a<b>&\"c\"\x01");
