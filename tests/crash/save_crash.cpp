@@ -41,6 +41,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +113,10 @@ struct Tally {
     int statements = 0;
     int beds = 0;
     int dugTiles = 0;
+    /// Which pieces lie on the beds and hang on the hooks, by id, and which mission runs at which stage.
+    std::vector<std::string> bedPieces;
+    std::vector<std::string> hookPieces;
+    std::string mission;
 
     /// The first value of a section, or none.
     template <class T>
@@ -134,16 +139,28 @@ struct Tally {
             for (const auto& [part, state] : machine.partStates.Entries()) {
                 if (const auto* bed = dynamic_cast<const CargoHolderRecord*>(state.get())) {
                     tally.piecesOnBeds += static_cast<int>(bed->cargoNames.size());
+                    tally.bedPieces.insert(tally.bedPieces.end(), bed->ids.begin(), bed->ids.end());
                 } else if (const auto* point = dynamic_cast<const CargoAttachPointRecord*>(state.get())) {
-                    tally.piecesOnBeds += point->attached ? 1 : 0;
+                    if (point->attached) {
+                        ++tally.piecesOnBeds;
+                        tally.bedPieces.push_back(point->cargoId);
+                    }
                 } else if (const auto* hook = dynamic_cast<const CraneHookRecord*>(state.get())) {
-                    tally.piecesOnHooks += hook->hasLoad ? 1 : 0;
+                    if (hook->hasLoad) {
+                        ++tally.piecesOnHooks;
+                        tally.hookPieces.push_back(hook->cargoId);
+                    }
                 }
             }
         }
         tally.loosePieces = static_cast<int>(save.Section(SaveSection::CargoPieces).Count());
         const auto mission = save.Section(SaveSection::Missions).FirstValue<MissionProgressRecord>();
         tally.runningMissions = mission && mission->hasMission ? 1 : 0;
+        if (tally.runningMissions > 0) {
+            tally.mission = fmt::format("{} at stage {}", mission->missionName, mission->currentStageIndex);
+        }
+        std::ranges::sort(tally.bedPieces);
+        std::ranges::sort(tally.hookPieces);
         tally.achievements =
             static_cast<int>(FirstOf<std::vector<AchievementRecord>>(save, SaveSection::Achievements).size());
         tally.jobSites = static_cast<int>(FirstOf<std::vector<JobSiteRecord>>(save, SaveSection::JobSites).size());
@@ -184,11 +201,12 @@ struct Tally {
 
     std::string Describe() const {
         return fmt::format(
-            "{} machines, {} pieces on beds and {} on hooks, {} loose pieces, {} running mission, {} "
+            "{} machines, {} pieces on beds and {} on hooks, {} loose pieces, {} running mission{}, {} "
             "achievements, {} job sites, {} hidden places ({} found), {} closed statements, {} beds and {} "
             "dug tiles",
-            machines, piecesOnBeds, piecesOnHooks, loosePieces, runningMissions, achievements, jobSites,
-            collectiblePlaces, collectiblesFound, statements, beds, dugTiles);
+            machines, piecesOnBeds, piecesOnHooks, loosePieces, runningMissions,
+            mission.empty() ? "" : " (" + mission + ")", achievements, jobSites, collectiblePlaces, collectiblesFound,
+            statements, beds, dugTiles);
     }
 
     bool operator==(const Tally&) const = default;
@@ -592,10 +610,10 @@ int Mutate(const std::filesystem::path& folder, unsigned seed, int count, const 
 /// Counts what the company holds; it must reach every section of a save.
 int Count(const std::filesystem::path& folder, const char* companyFolder) {
     Session session(folder);
-    const Tally& tally = Company(companyFolder).Counted();
-    std::fprintf(stderr, "%s\n", tally.Describe().c_str());
+    const Tally tally = Company(companyFolder).Counted();
     if (const std::string lacks = tally.Lacks(); !lacks.empty()) {
-        std::fprintf(stderr, "the company at %s has no %s\n", companyFolder, lacks.c_str());
+        std::fprintf(stderr, "the company at %s has no %s: it holds %s\n", companyFolder, lacks.c_str(),
+                     tally.Describe().c_str());
         return 1;
     }
     std::printf("%s\n", tally.Describe().c_str());
