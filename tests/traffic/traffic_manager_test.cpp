@@ -192,6 +192,14 @@ TEST_F(TrafficManagerTest, WorksOnTheRoadCloseItWhileTheyAreInPlayAndOpenItWhenT
     Destroy(Ref<Object>(&works));
     RunFrames(1);
     EXPECT_EQ(blockedCount(), 0) << "the works gone, the lane is open again";
+
+    // Works that outlast the traffic (the game's scene ends with the manager first) leave no road closed.
+    Spawn("name: Late Works\nposition: [0, 0, 2.5]\nBoxCollider: {size: [40, 4, 4], enabled: false}\nTrafficBlocker: "
+          "{box: .}");
+    RunFrames(1);
+    EXPECT_GT(blockedCount(), 3);
+    DestroyImmediate(Ref<Object>(traffic.Get()));
+    EXPECT_EQ(blockedCount(), 0);
 }
 
 TEST_F(TrafficManagerTest, TheDebugCameraStepsThroughTheCarsAndRidesBehindOne) {

@@ -197,6 +197,15 @@ Routine TrafficManager::Deactivate() {
     co_await NextFrame();
 }
 
+void TrafficManager::OnDestroy() {
+    if (initialised) {
+        for (WaypointNode& node : WaypointNode::GetAllNodes()) {
+            node.blocked = false;
+        }
+    }
+    Manager::OnDestroy();
+}
+
 void TrafficManager::SetSuspended(bool value) {
     if (value == suspended) {
         return;
