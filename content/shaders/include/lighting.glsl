@@ -1,6 +1,7 @@
 // Sun, sky light, shadows, fog and the tone curve, for shaders of things in the world.
 #pragma keyword SHADOWS
 #pragma keyword SOFT_SHADOWS
+#pragma keyword REFLECTION
 
 vec3 AmbientLight(vec3 normal) { return mix(ambientGround.rgb, ambientSky.rgb, normal.y * 0.5 + 0.5); }
 
@@ -70,6 +71,21 @@ vec3 HeadlightPool(vec3 world, vec3 normal) {
 // x: the sun's height, y: the light's strength, z: 1 at night, w: how wet the rain has made the world.
 uniform vec4 skyParams;
 
+#ifdef REFLECTION
+// The site round the machine in play, seen from just above it, as it was on the screen.
+uniform samplerCube reflectionCube;
+#endif
+
+// What a glossy surface mirrors: the site when there is a cube of it, else the sky's horizon over the ground.
+vec3 Mirrored(vec3 normal, vec3 toCamera, float grazing) {
+#ifdef REFLECTION
+    return ToLinear(texture(reflectionCube, reflect(-toCamera, normal)).rgb);
+#else
+    float mirrorHeight = 2.0 * (1.0 - grazing) * normal.y - toCamera.y;
+    return mix(ambientGround.rgb, skyHorizon.rgb, clamp(mirrorHeight * 2.0 + 0.7, 0.0, 1.0));
+#endif
+}
+
 // The colour on the screen of a surface with a linear `albedo`. `surface` holds emission and gloss.
 vec3 Shade(vec3 albedo, vec2 surface, vec3 world, vec3 normal, vec3 shadowPoint) {
     vec3 toCamera = cameraPosition.xyz - world;
@@ -88,8 +104,7 @@ vec3 Shade(vec3 albedo, vec2 surface, vec3 world, vec3 normal, vec3 shadowPoint)
     float aligned = max(dot(normal, normalize(toCamera + sunDirection.xyz)), 0.0);
     float highlight = aligned / (aligned + (1.0 - aligned) * (12.0 + 90.0 * gloss));
     float grazing = 1.0 - max(dot(normal, toCamera), 0.0);
-    float mirrorHeight = 2.0 * (1.0 - grazing) * normal.y - toCamera.y;
-    vec3 mirrored = mix(ambientGround.rgb, skyHorizon.rgb, clamp(mirrorHeight * 2.0 + 0.7, 0.0, 1.0));
+    vec3 mirrored = Mirrored(normal, toCamera, grazing);
     light += gloss * (sun * (0.8 * highlight * highlight) +
                       mirrored * (gloss * (0.08 + 0.5 * grazing * grazing * grazing)));
 

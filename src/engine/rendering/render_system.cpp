@@ -198,6 +198,9 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
     if (onDevice) {
         const DeviceTime time(stats.glSeconds);
         PrepareDevice();
+        if (!waitingCubes.empty()) {
+            DrawWaitingCubes();
+        }
         const QualitySettings& quality = QualitySettings::Current();
         const Resolution screen = Screen::CurrentResolution();
         const float scale = std::clamp(quality.renderScale, 0.1f, 2.0f);
@@ -264,20 +267,40 @@ void RenderSystem::RenderNow(Camera& camera) {
     DrawCamera(camera, true);
 }
 
-void RenderSystem::RenderToCubemap(Camera& camera, RenderTexture& cube, int faceMask) {
-    if (GpuDevice::Current() == 0 || cube.Dimension() != TextureDimension::Cube) {
+void RenderSystem::RenderToCubemap(Camera& camera, const std::shared_ptr<RenderTexture>& cube, int faceMask) {
+    if (!cube || cube->Dimension() != TextureDimension::Cube) {
+        return;
+    }
+    if (GpuDevice::Current() == 0) {
+        const auto waiting = std::find_if(waitingCubes.begin(), waitingCubes.end(),
+                                          [&](const WaitingCube& entry) { return entry.cube.lock() == cube; });
+        if (waiting != waitingCubes.end()) {
+            waiting->camera = &camera;
+            waiting->faceMask |= faceMask;
+        } else {
+            waitingCubes.push_back({&camera, cube, faceMask});
+        }
         return;
     }
     PrepareDevice();
     const auto target = camera.TargetTexture();
-    // A shared_ptr that does not own the cube, for the time of the drawing.
-    camera.SetTargetTexture(std::shared_ptr<RenderTexture>(std::shared_ptr<RenderTexture>(), &cube));
+    camera.SetTargetTexture(cube);
     for (int face = 0; face < kCubeFaces; ++face) {
         if (faceMask & (1 << face)) {
             DrawCamera(camera, true, face);
         }
     }
     camera.SetTargetTexture(target);
+}
+
+void RenderSystem::DrawWaitingCubes() {
+    auto waiting = std::move(waitingCubes);
+    waitingCubes.clear();
+    for (const WaitingCube& entry : waiting) {
+        if (const auto cube = entry.cube.lock(); cube && entry.camera) {
+            RenderToCubemap(*entry.camera, cube, entry.faceMask);
+        }
+    }
 }
 
 void RenderSystem::DrawCamera(Camera& camera, bool onDevice, int cubeFace) {

@@ -25,6 +25,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -33,7 +35,9 @@ namespace sitework {
 class GameObject;
 class Light;
 class LightHalo;
+class Camera;
 class Material;
+class RenderTexture;
 class SplineConvoy;
 class Texture;
 class Texture2D;
@@ -128,6 +132,28 @@ public:
     void ApplyColorGrade(float daylight);
     /// The post effects' material: the colour grade, and the screen fade over it.
     const std::shared_ptr<Material>& GetPostEffects() const { return postEffects; }
+    /// Loads the other look's colour lookup (the showroom's) or the normal one, and grades the picture with it.
+    static void SetColorLookupVariant(bool alternative);
+    const std::shared_ptr<Texture>& GetColorLookup() const { return colorLookupTexture; }
+    /// The lookup made again from the scene's strip; a device without volume textures grades with the strip.
+    static void RebuildColorLookup();
+
+    // The reflections of paint, glass and wet ground: a small cube of the site round the machine in play.
+    /// Renders one face (+X, -X, +Y, -Y, +Z, -Z) of the live cube from above the machine, in game only.
+    void RenderReflectionFace(int face);
+    /// All six faces, one a frame, as after a load or when reflections come on.
+    void StartReflectionRefresh();
+    /// 0: the live cube; 1: the fixed cube of the showroom, loaded once; any other index: none.
+    std::shared_ptr<Texture> GetReflectionCubemap(int index);
+    bool IsReflectionRefreshRunning() const { return reflectionRefreshRunning; }
+    int GetReflectionFace() const { return reflectionFace; }
+    float GetReflectionTimer() const { return reflectionTimer; }
+    Vector3 GetReflectionMachinePosition() const { return reflectionMachinePosition; }
+    /// Faces rendered since start-up, for the benchmark and the tests.
+    int GetReflectionFacesRendered() const { return reflectionFacesRendered; }
+    void SetReflectionsSuppressed(bool suppressed) { reflectionsSuppressed = suppressed; }
+    /// The side of the area textures of the world cells: 512 at high detail, else 128.
+    static int GetAreaTextureSize();
 
     // The screen fade, the sun flash and the celebrations.
     /// Uncovers the screen over the seconds of unscaled time, when the scene starts it covered.
@@ -182,6 +208,10 @@ private:
     Routine MoveTimeRoutine(float target);
     Routine SunFlashRoutine(Vector3 direction);
     Routine FireworksRoutine(Vector3 position, float duration);
+    Routine ReflectionRefreshRoutine();
+    void UpdateReflections(float dt);
+    void CreateReflectionProbe();
+    std::optional<Vector3> ReflectionFocus() const;
     Routine NightSkipRoutine(float hold);
     Routine TimeEaseRoutine();
     void OnInGameChanged(const InGameChangedArgs& args);
@@ -208,6 +238,26 @@ private:
     float globalScale = 1.0f;
     std::shared_ptr<Texture2D> colorLookupStrip;
     std::shared_ptr<Texture> colorLookupTexture;
+    /// The normal and the showroom's colour lookup strips, by resource path.
+    std::string colorLookupPath;
+    std::string colorLookupPathAlt;
+    // The live reflection cube, and the camera that renders it a face at a time.
+    /// The showroom's lookup grades the picture in place of the grades of the day.
+    bool colorLookupVariant = false;
+    bool reflectionsWereEnabled = false;
+    int reflectionCubeSize = 128;
+    std::shared_ptr<RenderTexture> reflectionCubemap;
+    Ref<Camera> reflectionCamera;
+    Vector3 reflectionRenderPosition;
+    Vector3 reflectionMachinePosition;
+    int reflectionFace = 0;
+    float reflectionTimer = 0;
+    bool reflectionRefreshRunning = false;
+    bool reflectionsSuppressed = false;
+    bool reflectionCubeShown = false;
+    int reflectionFacesRendered = 0;
+    std::string fixedCubemapPath;
+    std::shared_ptr<Texture> fixedCubemap;
     /// A grade for each time of day, by daylight; their lookups are made once at start-up.
     std::vector<ColorGrade> colorGrades;
     std::vector<std::shared_ptr<Texture>> gradeLookups;

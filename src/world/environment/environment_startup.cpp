@@ -90,6 +90,7 @@ Routine EnvironmentController::OnInitialize() {
     Shader::Globals().SetMatrix(ShaderIds::projectorMatrixAId, Matrix4x4::Identity());
     Shader::Globals().SetMatrix(ShaderIds::projectorMatrixBId, Matrix4x4::Identity());
 
+    CreateReflectionProbe();
     sunLight->SetShadowBias(kSunShadowBias);
     RenderSettings::Current().sky = skyMaterial;
     if (sunHalo) {
@@ -180,6 +181,11 @@ void EnvironmentController::OnDisable() {
 void EnvironmentController::OnInGameChanged(const InGameChangedArgs& args) {
     if (args.inGame && windowLightsEnabled) {
         RollWindowLights();
+    }
+    // A game that starts or comes back sees its site again in every face.
+    if (args.inGame && IsRealtimeReflectionOn()) {
+        reflectionsWereEnabled = true;
+        StartReflectionRefresh();
     }
 }
 
