@@ -273,9 +273,9 @@ TEST_F(PictureTest, CubeFacesAreSeenTheWayACubeMapLooksThemUp) {
     Texture2D face(kSize, kSize);
     EXPECT_THROW(Graphics::CopyTexture(*cube, {0, 0, kSize + 1, kSize, 0}, face), std::invalid_argument);
     Graphics::CopyTexture(*cube, {0, 0, kSize, kSize, 0}, face);
-    EXPECT_EQ(face.GetPixel32(48, 16), Color32(0, 0, 0, 0)) << "waiting while there is no device";
+    EXPECT_EQ(face.GetPixel32(48, 16), Color32(0, 0, 0, 0)) << "waiting for a frame";
 
-    // The first frame on a device draws the faces that waited, before its own picture.
+    // The next frame drawn draws the faces that waited, before its own picture.
     camera->Render();
 
     Graphics::CopyTexture(*cube, {0, 0, kSize, kSize, 0}, face);
