@@ -2,6 +2,7 @@
 #pragma keyword SHADOWS
 #pragma keyword SOFT_SHADOWS
 #pragma keyword REFLECTION
+#pragma keyword AREA_SHADOWS areaShadows
 
 vec3 AmbientLight(vec3 normal) { return mix(ambientGround.rgb, ambientSky.rgb, normal.y * 0.5 + 0.5); }
 
@@ -36,6 +37,34 @@ vec3 ShadowPoint(vec3 world, vec3 normal) {
 }
 
 #ifdef FRAGMENT
+// The share of the sun that a baked area picture leaves, for the shaders that sample one while there is no shadow
+// map.
+float bakedSunlight = 1.0;
+
+#ifdef AREA_SHADOWS
+// Each world cell's baked picture of the ground: its alpha is the sunlight that the buildings leave, 127 for all of
+// it. The matrix names the slice of each cell round the grid's focus, and holds the focus and, at (3, 0), 1 once it
+// is set.
+uniform highp sampler2DArray areaTexture;
+uniform mat4 areaSliceMatrix;
+
+float AreaSunlight(vec2 xz) {
+    if (areaSliceMatrix[0][3] < 0.5) {
+        return 1.0;
+    }
+    vec2 cell = floor(xz / 150.0);
+    ivec2 near = ivec2(cell - vec2(areaSliceMatrix[2][3], areaSliceMatrix[3][3])) + 1;
+    if (any(lessThan(near, ivec2(0))) || any(greaterThan(near, ivec2(2)))) {
+        return 1.0;
+    }
+    float slice = areaSliceMatrix[near.y][near.x];
+    float stored = texture(areaTexture, vec3(xz / 150.0 - cell, slice)).a;
+    return clamp(stored * 255.0 / 127.0, 0.0, 1.0);
+}
+#else
+float AreaSunlight(vec2 xz) { return 1.0; }
+#endif
+
 #ifdef SHADOWS
 uniform highp sampler2DShadow shadowMap;
 
@@ -54,7 +83,7 @@ float SunVisibility(vec3 point) {
     return 1.0 - (1.0 - lit) * edgeFade * shadowShape.x;
 }
 #else
-float SunVisibility(vec3 point) { return 1.0; }
+float SunVisibility(vec3 point) { return bakedSunlight; }
 #endif
 
 // Where the headlights of the machine in play point, set by its lamps; far outside the world while they are off, and

@@ -41,9 +41,11 @@ class RenderTexture;
 class SplineConvoy;
 class Texture;
 class Texture2D;
+class Texture2DArray;
 class Texture3D;
 class Transform;
 class WeatherEffects;
+class WorkerJob;
 struct EffectPropRecord;
 struct InGameChangedArgs;
 struct PrefabPropRecord;
@@ -155,6 +157,30 @@ public:
     /// The side of the area textures of the world cells: 512 at high detail, else 128.
     static int GetAreaTextureSize();
 
+    // The area textures: each world cell's stored top-down picture (its baked shadows), loaded for the cells round
+    // the grid's focus into the slices of one texture array that the ground's shader samples.
+    /// The file of a cell among the streaming assets; the two sizes are separate sets.
+    static std::string GetAreaFileName(int x, int z);
+    static std::string GetAreaFileName(int x, int z, int size);
+    static bool AreaFileExists(IntPoint cell);
+    /// Starts the cell's load when it has a file; a resident or loading cell starts nothing.
+    static void RequestAreaTexture(IntPoint cell);
+    void LoadAreaTexture(IntPoint cell);
+    /// Cancels the cell's load, if one runs, and frees its slice.
+    static bool ReleaseAreaTexture(IntPoint cell);
+    /// After a change of the detail setting: every cell again, at the new size, from the other set.
+    void ReloadAreaTextures();
+    /// Called once the cell's picture is in its slice; at once when it is there already. It stays registered.
+    static void AddAreaReadyCallback(IntPoint cell, Action action);
+    static void RemoveAreaReadyCallback(IntPoint cell, const Action& action);
+    /// One neutral texel: what a cell without a picture shows.
+    static std::shared_ptr<Texture> GetFallbackAreaTexture();
+    static bool IsAreaLoadPending(IntPoint cell);
+    static std::size_t PendingAreaLoadCount();
+    static int AreaSliceOf(IntPoint cell);
+    /// The slices of the resident cells, as the shaders sample them.
+    static std::shared_ptr<Texture2DArray> GetAreaTextureArray();
+
     // The screen fade, the sun flash and the celebrations.
     /// Uncovers the screen over the seconds of unscaled time, when the scene starts it covered.
     Routine FadeIn(float seconds);
@@ -189,6 +215,9 @@ protected:
 private:
     /// Writes the hour and the weather into each save while it lives.
     Subscription saveCopy;
+    /// Reloads the area textures when the detail setting changes their size.
+    Subscription areaDetail;
+    int areaTextureSize = 0;
     struct PooledProp {
         Ref<GameObject> object;
         std::int32_t kind = 0;
@@ -209,6 +238,8 @@ private:
     Routine SunFlashRoutine(Vector3 direction);
     Routine FireworksRoutine(Vector3 position, float duration);
     Routine ReflectionRefreshRoutine();
+    void OnAreaTextureLoaded(WorkerJob& job);
+    void CreateAreaTextures();
     void UpdateReflections(float dt);
     void CreateReflectionProbe();
     std::optional<Vector3> ReflectionFocus() const;
