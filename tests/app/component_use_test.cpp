@@ -19,7 +19,6 @@ namespace {
 /// that wait for a machine or a job to use them. The list only shrinks: a component that content comes to name must
 /// leave it, and a new component must come with a use.
 const std::set<std::string> kNotNamedByContent{
-    "ActionObjective",
     "AerodynamicSurface",
     "AnimatedSlideButton",
     "AntiRollBar",
