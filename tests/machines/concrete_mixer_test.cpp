@@ -50,20 +50,20 @@ TEST_F(ConcreteMixerTest, TheChuteSwingsDownAtWorkAndMustBeFoldedForTheRoad) {
     // The channel runs out backward (-z) from its pivot.
     EXPECT_GT(Chute().GetTransform().Forward().y, 0.3f) << "it leans down, away from the truck";
     EXPECT_LT(Vector3::Distance(Chute().GetTransform().Position(), pivot), 0.05f) << "it turns on its pivot";
-    EXPECT_FALSE(mixer->CanEnterState(Machine::kDriving)) << "the chute is down";
+    EXPECT_FALSE(mixer->States().CanEnter(Machine::kDriving)) << "the chute is down";
     Axis("Boom", -1, 10);
     EXPECT_LT(Chute().MeasurePosition(), 0.05f);
-    EXPECT_TRUE(mixer->CanEnterState(Machine::kDriving));
+    EXPECT_TRUE(mixer->States().CanEnter(Machine::kDriving));
 
     PartToggleAction& entry = *mixer->GetComponentInChildren<PartToggleAction>();
     entry.Execute();
     RunSeconds(10);
     EXPECT_GT(Chute().MeasurePosition(), 0.95f) << "down";
-    EXPECT_FALSE(mixer->CanEnterState(Machine::kDriving));
+    EXPECT_FALSE(mixer->States().CanEnter(Machine::kDriving));
     entry.Execute();
     RunSeconds(10);
     EXPECT_LT(Chute().MeasurePosition(), 0.05f) << "folded";
-    EXPECT_TRUE(mixer->CanEnterState(Machine::kDriving));
+    EXPECT_TRUE(mixer->States().CanEnter(Machine::kDriving));
 }
 
 /// The chute down at work, from behind the truck's right side, kept as a picture to look at.
