@@ -3,6 +3,7 @@
 
 #include "engine_api/math/matrix4x4.h"
 #include "engine_api/rendering/mesh.h"
+#include "engine_api/objects/game_object.h"
 #include "engine_api/system/engine_static.h"
 
 #include <fmt/format.h>
@@ -11,6 +12,7 @@ namespace sitework {
 
 namespace {
 EngineStatic<MapSitePlots::Source> source;
+EngineStatic<MapSitePlots::StageObjectSource> stageObjectSource;
 } // namespace
 
 void MapSitePlots::SetSource(Source value) {
@@ -19,6 +21,14 @@ void MapSitePlots::SetSource(Source value) {
 
 std::vector<MapSitePlot> MapSitePlots::Plots() {
     return *source ? (*source)() : std::vector<MapSitePlot>();
+}
+
+void MapSitePlots::SetStageObjectSource(StageObjectSource value) {
+    *stageObjectSource = std::move(value);
+}
+
+std::vector<Ref<GameObject>> MapSitePlots::StageObjects() {
+    return *stageObjectSource ? (*stageObjectSource)() : std::vector<Ref<GameObject>>();
 }
 
 std::string MapSitePlots::ModelPath(const MapSitePlot& plot) {

@@ -16,7 +16,10 @@
 
 namespace sitework {
 
+class GameObject;
 class Mesh;
+template <class T>
+class Ref;
 
 /// The states of a job site that the map tells apart, in the registry's numbers.
 enum class MapSiteState { Free = 0, Active = 1, Completed = 2, Held = 3 };
@@ -40,10 +43,14 @@ public:
     static constexpr std::string_view kModelFolder = "models/map";
 
     using Source = std::function<std::vector<MapSitePlot>()>;
+    /// The scenery of the expansion stages not yet reached, which the map tints.
+    using StageObjectSource = std::function<std::vector<Ref<GameObject>>()>;
     using MeshLoader = std::function<std::shared_ptr<const Mesh>(const std::string& path)>;
 
     static void SetSource(Source source);
     static std::vector<MapSitePlot> Plots();
+    static void SetStageObjectSource(StageObjectSource source);
+    static std::vector<Ref<GameObject>> StageObjects();
 
     /// The paths tried for a plot: its own model, then the plain plot of its size.
     static std::string ModelPath(const MapSitePlot& plot);

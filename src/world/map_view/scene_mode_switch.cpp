@@ -14,6 +14,7 @@
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/rendering/mesh_renderer.h"
+#include "engine_api/rendering/renderer.h"
 #include "engine_api/rendering/shader.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
@@ -108,6 +109,7 @@ void SceneModeSwitch::SetMode(Mode value, bool playSound) {
         details && details->GetMeshRegistry()) {
         MeshObjectRegistry::SetRenderersEnabled(!map);
     }
+    SwapMaterials(map);
     if (map) {
         if (!mapPrefabInstance && !mapPrefabPath.empty()) {
             if (const Ref<GameObject> prefab = Resources::LoadPrefab(mapPrefabPath)) {
@@ -144,6 +146,36 @@ void SceneModeSwitch::BuildSitePlots() {
             renderer.SetSharedMaterial(mapMaterial);
         }
         combinedObjects.emplace_back(&plots);
+    }
+}
+
+void SceneModeSwitch::SwapMaterials(bool map) {
+    if (!materialSwap) {
+        materialSwap.emplace();
+        for (const Ref<GameObject>& stage : MapSitePlots::StageObjects()) {
+            if (!stage) {
+                continue;
+            }
+            for (const Ref<Renderer>& renderer : stage->GetComponentsInChildren<Renderer>(false)) {
+                if (renderer && renderer->IsEnabled()) {
+                    materialSwap->push_back({renderer, renderer->Materials()});
+                }
+            }
+        }
+    }
+    for (const SwappedRenderer& swapped : *materialSwap) {
+        if (!swapped.renderer) {
+            continue;
+        }
+        if (map && mapMaterial) {
+            swapped.renderer->SetSharedMaterials(
+                std::vector<std::shared_ptr<Material>>(swapped.materials.size(), mapMaterial));
+        } else if (!map) {
+            swapped.renderer->SetSharedMaterials(swapped.materials);
+        }
+    }
+    if (!map) {
+        materialSwap.reset(); // the next map gathers the stage scenery afresh
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace sitework {
 class GameObject;
 class Light;
 class Material;
+class Renderer;
 
 class SceneModeSwitch final : public Manager<SceneModeSwitch> {
 public:
@@ -53,9 +55,16 @@ private:
     std::vector<Ref<GameObject>> hiddenObjects;
     void BuildSitePlots();
     void DestroySitePlots();
+    /// The stage scenery wears the map's material while the map is up, and its own again after.
+    void SwapMaterials(bool map);
 
     Ref<GameObject> mapPrefabInstance;
     std::vector<Ref<GameObject>> combinedObjects;
+    struct SwappedRenderer {
+        Ref<Renderer> renderer;
+        std::vector<std::shared_ptr<Material>> materials;
+    };
+    std::optional<std::vector<SwappedRenderer>> materialSwap;
     bool initialised = false;
     Mode mode = Mode::Normal;
 };
