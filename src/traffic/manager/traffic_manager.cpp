@@ -118,7 +118,8 @@ Routine TrafficManager::OnInitialize() {
     BoxProbeQueries::SetTrafficRemover([](GameObject& object) {
         const Ref<TrafficManager> traffic = Instance();
         const Ref<TrafficVehicle> vehicle = object.GetComponent<TrafficVehicle>();
-        if (traffic && vehicle) {
+        // A machine's stand-in among the traffic stays with its machine.
+        if (traffic && vehicle && !vehicle->IsObstacleVehicle()) {
             Log::Info("A traffic vehicle in the way of a placed object leaves the road");
             traffic->Despawn(*vehicle);
         }
