@@ -1,7 +1,7 @@
 # The Debian libraries that the game is built on.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-pkg_check_modules(COMMON REQUIRED IMPORTED_TARGET fmt zlib libcrypto libcurl)
+pkg_check_modules(COMMON REQUIRED IMPORTED_TARGET fmt zlib libcrypto libcurl expat)
 pkg_check_modules(WRAPPED REQUIRED IMPORTED_TARGET sdl2 glesv2 bullet-float64 openal freetype2 stb yaml-cpp)
 
 # What every folder may use.

@@ -23,6 +23,9 @@ public:
     static constexpr std::string_view kReportTokenKey = "services.reports.token";
     /// 1 once the player has agreed that reports and captured errors may be sent.
     static constexpr std::string_view kReportConsentKey = "services.reports.consent";
+    /// The issue tracker of the developer bug-report form, and its project there.
+    static constexpr std::string_view kTrackerAddressKey = "services.tracker.address";
+    static constexpr std::string_view kTrackerProjectKey = "services.tracker.project";
     /// The remote switch of the error capture.
     static constexpr std::string_view kLogSwitchAddressKey = "services.logs.switchAddress";
     /// Where the benchmark's figures are sent.

@@ -66,6 +66,7 @@ void PlayerInput::DescribeFields(FieldTable<PlayerInput>& fields) {
     fields.Add("pinchGesture", &PlayerInput::pinchGesture);
     fields.Add("tapGesture", &PlayerInput::tapGesture);
     fields.Add("secondaryTapGesture", &PlayerInput::secondaryTapGesture);
+    fields.Add("bugReportTapGesture", &PlayerInput::bugReportTapGesture);
     fields.Add("pressGesture", &PlayerInput::pressGesture);
     fields.Add("longPressGesture", &PlayerInput::longPressGesture);
     fields.Add("releaseGesture", &PlayerInput::releaseGesture);
@@ -151,6 +152,7 @@ Routine PlayerInput::OnInitialize() {
     SubscribePinch(true);
     SubscribeTap(true);
     SubscribeSecondaryTap(true);
+    SubscribeBugReportTap(true);
     SubscribePress(true);
     SubscribeLongPress(true);
     SubscribeRelease(true);
@@ -256,6 +258,14 @@ void PlayerInput::SubscribeSecondaryTap(bool subscribe) {
     subscribe ? secondaryTapGesture->tapped.Add(listener) : secondaryTapGesture->tapped.Remove(listener);
 }
 
+void PlayerInput::SubscribeBugReportTap(bool subscribe) {
+    if (!bugReportTapGesture) {
+        return;
+    }
+    const Event<>::Listener listener{this, &PlayerInput::OnBugReportTapped};
+    subscribe ? bugReportTapGesture->tapped.Add(listener) : bugReportTapGesture->tapped.Remove(listener);
+}
+
 void PlayerInput::SubscribePress(bool subscribe) {
     if (!pressGesture) {
         return;
@@ -340,6 +350,12 @@ void PlayerInput::OnTapped() {
 void PlayerInput::OnSecondaryTapped() {
     if (GameFlags::AllowsVehicleControls()) {
         secondaryTapped.Raise({secondaryTapGesture->ScreenPosition()});
+    }
+}
+
+void PlayerInput::OnBugReportTapped() {
+    if (GameFlags::AllowsVehicleControls() && PopupManager::Instance()) {
+        PopupManager::OpenBugReport();
     }
 }
 

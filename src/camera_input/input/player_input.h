@@ -62,6 +62,8 @@ public:
     Ref<ScreenTransformGesture> pinchGesture;
     Ref<TapGesture> tapGesture;
     Ref<TapGesture> secondaryTapGesture;
+    /// Opens the developer bug-report form, where the build allows one.
+    Ref<TapGesture> bugReportTapGesture;
     Ref<PressGesture> pressGesture;
     /// Reported on the long-press channel, which the manager listens to.
     Ref<LongPressGesture> longPressGesture;
@@ -129,6 +131,7 @@ private:
     void SubscribePinch(bool subscribe);
     void SubscribeTap(bool subscribe);
     void SubscribeSecondaryTap(bool subscribe);
+    void SubscribeBugReportTap(bool subscribe);
     void SubscribePress(bool subscribe);
     void SubscribeLongPress(bool subscribe);
     void SubscribeRelease(bool subscribe);
@@ -140,6 +143,7 @@ private:
     void OnPinchChanged();
     void OnTapped();
     void OnSecondaryTapped();
+    void OnBugReportTapped();
     void OnPressed();
     void OnReleased();
     void OnLongPress(const LongPressGestureArgs& args);

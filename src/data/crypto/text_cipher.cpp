@@ -3,6 +3,7 @@
 #include "data/crypto/text_cipher.h"
 
 #include "engine_api/system/preferences.h"
+#include "foundation/io/base64.h"
 
 #include <openssl/evp.h>
 
@@ -59,31 +60,12 @@ Bytes Run(const Bytes& input, std::string_view passphrase, const TextCipherSetti
     return output;
 }
 
-std::string ToBase64(const Bytes& bytes) {
-    std::string text(4 * ((bytes.size() + 2) / 3), '\0');
-    const int length =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(), static_cast<int>(bytes.size()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
-
 Bytes FromBase64(std::string_view text) {
-    if (text.size() % 4 != 0) {
+    try {
+        return DecodeBase64(text);
+    } catch (const FormatError&) {
         throw TextCipherError("the text is not Base64");
     }
-    Bytes bytes(3 * (text.size() / 4));
-    const int length = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                       static_cast<int>(text.size()));
-    if (length < 0) {
-        throw TextCipherError("the text is not Base64");
-    }
-    // The decoder counts the padding's bytes as zeros.
-    std::size_t padding = 0;
-    for (std::size_t i = text.size(); i > 0 && text[i - 1] == '=' && padding < 2; --i) {
-        ++padding;
-    }
-    bytes.resize(static_cast<std::size_t>(length) - padding);
-    return bytes;
 }
 
 } // namespace
@@ -99,7 +81,7 @@ TextCipherSettings TextCipherSettings::FromPreferences() {
 std::string TextCipher::Encrypt(std::string_view plainText, std::string_view passphrase,
                                 const TextCipherSettings& settings) {
     const Bytes plain(plainText.begin(), plainText.end());
-    return ToBase64(Run(plain, passphrase, settings, true));
+    return EncodeBase64(Run(plain, passphrase, settings, true));
 }
 
 std::string TextCipher::Decrypt(std::string_view cipherText, std::string_view passphrase,

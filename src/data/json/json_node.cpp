@@ -7,11 +7,11 @@
 #include "data/json/json_value.h"
 #include "data/json/json_value_builder.h"
 #include "data/serializer/binary_reader.h"
+#include "foundation/io/base64.h"
 #include "foundation/io/stream.h"
 #include "foundation/io/whole_file.h"
 
 #include <fmt/format.h>
-#include <openssl/evp.h>
 
 namespace sitework {
 
@@ -170,12 +170,7 @@ void JsonNode::SaveToFile(const std::filesystem::path& path) const {
 }
 
 std::string JsonNode::SaveToBase64() const {
-    const Bytes bytes = SaveToBytes();
-    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int length =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(), static_cast<int>(bytes.size()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
+    return EncodeBase64(SaveToBytes());
 }
 
 JsonNodePtr JsonNode::LoadFromBytes(ByteSpan bytes) {
@@ -189,19 +184,7 @@ JsonNodePtr JsonNode::LoadFromFile(const std::filesystem::path& path) {
 }
 
 JsonNodePtr JsonNode::LoadFromBase64(std::string_view text) {
-    if (text.size() % 4 != 0) {
-        throw FormatError("Base64 text comes in groups of four characters");
-    }
-    Bytes bytes(text.size() / 4 * 3);
-    const int length = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                       static_cast<int>(text.size()));
-    if (length < 0) {
-        throw FormatError("The text is not Base64");
-    }
-    // The decoder counts the padding as bytes.
-    const std::size_t padding = text.ends_with("==") ? 2 : (text.ends_with('=') ? 1 : 0);
-    bytes.resize(static_cast<std::size_t>(length) - padding);
-    return LoadFromBytes(bytes);
+    return LoadFromBytes(DecodeBase64(text));
 }
 
 Bytes JsonNode::SaveToCompressedBytes() const {

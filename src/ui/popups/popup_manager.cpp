@@ -12,6 +12,7 @@
 #include "engine_api/canvas/text.h"
 #include "engine_api/math/random.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
@@ -22,6 +23,7 @@
 #include "ui/context_menu/context_menu.h"
 #include "ui/popups/checklist_data.h"
 #include "ui/popups/dialog_view.h"
+#include "ui/popups/i_bug_report_screen.h"
 #include "ui/popups/image_data.h"
 #include "ui/popups/instruction_data.h"
 #include "ui/popups/level_up_view.h"
@@ -572,6 +574,29 @@ void PopupManager::CloseAllViews() {
     resumeBuffer.clear();
 }
 
+// The developer bug-report form.
+
+void PopupManager::OpenBugReport() {
+    PopupManager* manager = Get();
+    if (manager == nullptr || !AppConfig::IsBugReportAllowed() || manager->bugReportPrefab.empty()) {
+        return;
+    }
+    if (!manager->bugReportScreen) {
+        // Made on first use and kept, drawn behind the other popups so that its own notices show over it.
+        const Ref<GameObject> made =
+            Instantiate(Resources::LoadPrefab(manager->bugReportPrefab), &manager->GetTransform());
+        made->GetTransform().SetAsFirstSibling();
+        manager->bugReportScreen = made->GetComponent<IBugReportScreen>();
+        if (!manager->bugReportScreen) {
+            Log::Error("the bug-report prefab has no bug-report screen");
+            Destroy(made);
+            return;
+        }
+        manager->bugReportScreen->InitializeScreen();
+    }
+    manager->bugReportScreen->Show();
+}
+
 void PopupManager::DescribeFields(FieldTable<PopupManager>& fields) {
     fields.Inherit<ScaledCanvasBehaviour>();
     fields.Add("rootRect", &PopupManager::rootRect);
@@ -593,6 +618,7 @@ void PopupManager::DescribeFields(FieldTable<PopupManager>& fields) {
     fields.Add("contextMenu", &PopupManager::contextMenu);
     fields.Add("screenshotOverlay", &PopupManager::screenshotOverlay);
     fields.Add("gameMessages", &PopupManager::gameMessages);
+    fields.Add("bugReportPrefab", &PopupManager::bugReportPrefab);
 }
 
 SITEWORK_COMPONENT(PopupManager);

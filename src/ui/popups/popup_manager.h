@@ -28,6 +28,7 @@ class IContextMenuProvider;
 class DialogView;
 class GameObject;
 class Image;
+class IBugReportScreen;
 class ISelectionWindow;
 class ITextInputView;
 class LevelUpView;
@@ -115,6 +116,8 @@ public:
     /// Hides the mission's message panel and goal line while a menu covers the game, and shows them again after;
     /// what they show stays as it is.
     static void SetGameMessagesShown(bool shown);
+    /// The developer bug-report form, made from its prefab on first use; only where bug reports are allowed.
+    static void OpenBugReport();
 
     // The context menu of the things in the world.
     static void OpenContextMenu(Ref<IContextMenuProvider> provider);
@@ -165,6 +168,9 @@ public:
     Ref<Image> screenshotOverlay;
     /// Holds the message panel and the notice view.
     Ref<CanvasGroup> gameMessages;
+    /// The resource name of the bug-report form's prefab, loaded on first use.
+    std::string bugReportPrefab;
+    Ref<IBugReportScreen> bugReportScreen;
 
     static void DescribeFields(FieldTable<PopupManager>& fields);
 

@@ -87,6 +87,8 @@ public:
             audio->OnCellUnloaded(cell);
         }
     }
+    void RequestCellArea(IntPoint cell) override { EnvironmentController::RequestAreaTexture(cell); }
+    void ReleaseCellArea(IntPoint cell) override { EnvironmentController::ReleaseAreaTexture(cell); }
     void UnloadCellProps(IntPoint cell) override {
         if (const Ref<EnvironmentController> environment = EnvironmentController::Instance()) {
             environment->DespawnCellProps(cell);

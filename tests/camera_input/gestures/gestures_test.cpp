@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace sitework {
 namespace {
 
@@ -173,6 +175,43 @@ TEST_F(GesturesTest, ALongPressToldAsItIsHeld) {
         RunFrames(2);
         EXPECT_EQ(Take(), c.heard) << c.liftAfter;
     }
+}
+
+TEST_F(GesturesTest, ATapOfSeveralTapsOrFingersWaitsForAllOfThemInTime) {
+    GameObject& object = GameObject::Create("Triple Tap");
+    TapGesture& triple = object.AddComponent<TapGesture>();
+    triple.taps = 3;
+    TapGesture& twoFingers = object.AddComponent<TapGesture>();
+    twoFingers.touches = 2;
+    triple.tapped.Add([this] { heard.push_back("triple"); });
+    twoFingers.tapped.Add([this] { heard.push_back("two"); });
+    const auto tap = [this] {
+        Finger(0, TouchPhase::Began, {400, 300});
+        RunFrames();
+        Finger(0, TouchPhase::Ended, {400, 300});
+        RunFrames();
+    };
+    tap();
+    tap();
+    EXPECT_EQ(Take(), (Heard{"press", "release", "tap", "press", "release", "tap"}));
+    tap();
+    EXPECT_EQ(Take(), (Heard{"press", "release", "tap", "triple"}));
+
+    // Two taps, then a pause longer than the interval: the third starts a new row.
+    tap();
+    tap();
+    RunSeconds(triple.tapInterval + 0.1);
+    tap();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "triple"), 0);
+    Take();
+
+    Finger(0, TouchPhase::Began, {400, 300});
+    Finger(1, TouchPhase::Began, {450, 300});
+    RunFrames();
+    Finger(0, TouchPhase::Ended, {400, 300});
+    Finger(1, TouchPhase::Ended, {450, 300});
+    RunFrames();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "two"), 1) << "two fingers together";
 }
 
 TEST_F(GesturesTest, WithoutAPointerTestTouchesAreAnError) {
