@@ -33,6 +33,7 @@
 #include "machines/fleet/fleet_manager.h"
 #include "texts/locations.h"
 #include "ui/popups/popup_manager.h"
+#include "world/environment/drifting_object_spawner.h"
 #include "world/map_view/map_site_plots.h"
 
 #include <algorithm>
@@ -568,6 +569,8 @@ Routine LocationManager::OnInitialize() {
         }
         return objects;
     });
+    // The wind drops its litter only in the first stages of the town.
+    DriftingObjectSpawner::SetStageSource({this, &LocationManager::GetStageIdAtOwnPosition});
     // The framework may run the set-up again while the scene stays; the scene's places are filed once.
     if (sceneRegistered) {
         co_return;

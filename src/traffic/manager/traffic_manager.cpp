@@ -29,6 +29,7 @@
 #include "traffic/junctions/junction_arm.h"
 #include "traffic/network/waypoint_node.h"
 #include "traffic/vehicles/traffic_vehicle.h"
+#include "world/environment/drifting_object_spawner.h"
 #include "world/environment/environment_controller.h"
 
 #include <algorithm>
@@ -100,6 +101,8 @@ SITEWORK_COMPONENT(TrafficManager);
 // Starting and stopping.
 
 Routine TrafficManager::OnInitialize() {
+    // The wind's litter is dropped on the roads near the camera.
+    DriftingObjectSpawner::SetRoadPointSource({this, &TrafficManager::FindRoadPointBehindCamera});
     if (spawnWeights.size() != kAreaCount) {
         Log::Error(*this, "The traffic has spawn weights for {} areas of {}", spawnWeights.size(), kAreaCount);
     }

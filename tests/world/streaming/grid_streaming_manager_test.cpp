@@ -1,12 +1,16 @@
+#include "audio/ambience/ambient_sound_emitter.h"
+#include "audio/core/audio_manager.h"
 #include "data/config/game_flags.h"
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
 #include "engine_api/math/ray.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/physics.h"
 #include "engine_api/rendering/camera.h"
+#include "engine_api/resources/resources.h"
 #include "support/engine_test.h"
 #include "world/instancing/instanced_detail_renderer.h"
 #include "world/instancing/instanced_prop_renderer.h"
@@ -103,6 +107,37 @@ protected:
 TEST_F(TownStreamingTest, TheBakedTownIsListedWithItsMeshes) {
     EXPECT_GE(streamer->GetContentCells().size(), 16u);
     EXPECT_GE(AssetStreamer::Assets().size(), streamer->GetContentCells().size()) << "every cell has its ground";
+}
+
+TEST_F(TownStreamingTest, TheCellsNearTheFocusPlayTheirPlacedSoundsUntilTheyLeave) {
+    // The audio manager of the main scene, and the camera over the yard: its cell has the yard's hammer and the dig
+    // site's clank, and birds and crickets stand in the cells round it.
+    streamer->StartCoroutine(grid->StopRoutine());
+    RunFrames(3);
+    const Ref<AudioManager> audio =
+        Instantiate(Resources::LoadPrefab("audio/audio_manager"))->GetComponent<AudioManager>();
+    RunFrames(3);
+    ASSERT_TRUE(audio->IsReady());
+    camera->GetTransform().SetLocalPosition({45, 80, 70});
+    grid->StartStreaming();
+    Settle();
+    const std::vector<Ref<AmbientSoundEmitter>>* yard = audio->GetCellEmitters({0, 0});
+    ASSERT_NE(yard, nullptr);
+    std::set<std::string> clips;
+    for (const Ref<AmbientSoundEmitter>& emitter : *yard) {
+        clips.insert(emitter->GetSettings().clipPath);
+        EXPECT_EQ(emitter->GetSettings().dayPhaseMask, 1) << "work is heard by day";
+    }
+    EXPECT_TRUE(clips.contains("audio/ambience/site_hammer"));
+    EXPECT_TRUE(clips.contains("audio/ambience/site_clank"));
+    const std::size_t near = audio->GetActiveEmitterCount();
+    EXPECT_GT(near, yard->size()) << "the cells round the yard have sounds of their own";
+
+    // Far across the town the yard's cell leaves the loaded area, and its sounds stop.
+    camera->GetTransform().SetLocalPosition({-400, 80, -400});
+    Settle(120);
+    EXPECT_EQ(audio->GetCellEmitters({0, 0}), nullptr);
+    EXPECT_TRUE(TakeErrors().empty());
 }
 
 TEST_F(TownStreamingTest, StreamsTheCellsAroundAMovingPoint) {
