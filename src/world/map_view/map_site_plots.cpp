@@ -2,8 +2,8 @@
 #include "world/map_view/map_site_plots.h"
 
 #include "engine_api/math/matrix4x4.h"
-#include "engine_api/rendering/mesh.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/rendering/mesh.h"
 #include "engine_api/system/engine_static.h"
 
 #include <fmt/format.h>
