@@ -1,5 +1,5 @@
-/// Keeps a particle system moving in real time while the game is paused, so that the weather behind the menus goes on
-/// falling and blowing, and lets it run by itself again once the game goes on.
+/// Keeps a particle system moving in real time while the game is paused, and lets it run by itself again once the
+/// game goes on.
 #pragma once
 
 #include "engine_api/objects/behaviour.h"
