@@ -50,6 +50,7 @@ const std::set<std::string> kNotNamedByContent{
     "GroundFlagObjective",
     "GroundMarkStrip",
     "GroundParticleEmitter",
+    "HeadingHold",
     "HeightfieldCollider",
     "HighlightTarget",
     "IconToggle",
