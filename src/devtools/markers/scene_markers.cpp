@@ -2,8 +2,10 @@
 #include "devtools/markers/scene_markers.h"
 
 #include "devtools/draw/debug_draw.h"
+#include "devtools/draw/gizmo_util.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/collider.h"
+#include "engine_api/rendering/debug_draw.h"
 #include "engine_api/resources/field_table.h"
 #include "foundation/math/pose_value.h"
 
@@ -21,7 +23,7 @@ void ColliderGizmo::Awake() {
 }
 
 void ColliderGizmo::Update() {
-    if (!DebugDraw::InDeveloperView()) {
+    if (!Gizmos::AreVisible()) {
         return;
     }
     const Transform& transform = GetTransform();
@@ -29,8 +31,8 @@ void ColliderGizmo::Update() {
         // The view has no icons: a dot stands where the icon would.
         DebugDraw::DrawSphere(color, false, transform.Position() + transform.TransformDirection(iconOffset), kIconSize);
     }
-    if (target && drawMode != kNotDrawn) {
-        DebugDraw::MarkBounds(target->GetBounds());
+    if (drawMode != kNotDrawn) {
+        GizmoUtil::DrawCollider(target.Get(), drawMode, color);
     }
 }
 
@@ -57,8 +59,10 @@ void PlaneMarker::DescribeFields(FieldTable<PlaneMarker>& fields) {
 // ---- SphereGizmo ---------------------------------------------------------------------------------------------------
 
 void SphereGizmo::Update() {
-    // The sphere mesh is drawn by its diameter.
-    DebugDraw::DrawSphere(color, false, GetTransform().Position(), radius * 2.0f);
+    if (Gizmos::AreVisible()) {
+        Gizmos::SetColor(color);
+        Gizmos::DrawSphere(GetTransform().Position(), radius);
+    }
 }
 
 void SphereGizmo::DescribeFields(FieldTable<SphereGizmo>& fields) {
