@@ -9,6 +9,7 @@
 #include "engine/system/build_info.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/debug_draw.h"
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/scene_manager.h"
 #include "engine_api/system/screen.h"
@@ -223,6 +224,10 @@ TEST_F(ShowcaseTest, TheViewerSceneStepsThroughItsMachinesAndCamerasAndDrawsItsP
                                fmt::format("pictures/devtools/showcase_{}.png", name));
     };
     saveAs("flatbed");
+    Gizmos::SetVisible(true);
+    RunSeconds(0.2);
+    saveAs("gizmos");
+    Gizmos::SetVisible(false);
     Release(KeyCode::RightArrow);
     RunSeconds(0.5);
     saveAs("loader");
