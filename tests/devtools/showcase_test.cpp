@@ -1,13 +1,25 @@
 #include "devtools/graph/graph_panel.h"
+#include "devtools/gui/gui_scaler.h"
+#include "devtools/showcase/frame_rate_counter.h"
 #include "devtools/showcase/motion_behaviours.h"
 #include "devtools/showcase/showcase_switchers.h"
+#include "devtools/showcase/software_cursor.h"
 #include "engine/input/input_event.h"
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/debug_draw.h"
+#include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/scene_manager.h"
+#include "engine_api/system/screen.h"
+#include "services/device/sleep_control.h"
 #include "support/engine_test.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
 
 namespace sitework {
 namespace {
@@ -125,6 +137,82 @@ TEST_F(ShowcaseTest, MotionsKeepToTheirRangesAndTimes) {
     EXPECT_EQ(attractor.Force(), (Vector3{2, 0, 0})) << "10 m x (10 x 0.01 x 2)";
 }
 
+TEST_F(ShowcaseTest, TheFrameRateIsTheMeanOfEachFramesRateAfterEachInterval) {
+    struct Case {
+        std::vector<float> frames;
+        float timeScale;
+        std::string expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {std::vector<float>(16, 1.0f / 30), 1.0f, "30 FPS", "sixteen frames run past the half second"},
+        {{0.25f, 0.25f}, 1.0f, "4 FPS", "two slow frames fill it"},
+        {std::vector<float>(31, 1.0f / 60), 0.5f, "30 FPS", "the time scale scales the figure"},
+        {{0.1f, 0.0f, 0.5f}, 1.0f, "6 FPS", "a frame without time counts for nothing"},
+    };
+    for (const Case& c : cases) {
+        FrameRateCounter& counter = GameObject::Create("Counter").AddComponent<FrameRateCounter>();
+        RunFrames();
+        counter.text.clear();
+        // The frame the engine ran is forgotten: the count starts with the table's frames.
+        counter.Step(1.0f, 1.0f);
+        counter.text.clear();
+        for (float frame : c.frames) {
+            counter.Step(frame, c.timeScale);
+        }
+        EXPECT_EQ(counter.text, c.expected) << c.what;
+    }
+}
+
+TEST_F(ShowcaseTest, TheSkinScalesWithTheSumOfTheScreensSides) {
+    GuiScaler scaler;
+    GuiSkin skin = *GuiSkin::MakeDefault();
+    scaler.labelFont = 0.1f;
+    scaler.buttonFont = 0.05f;
+    scaler.horizontalThumb = {0.1f, 0.3f};
+    scaler.Apply(skin, 1024, 768);
+    EXPECT_FLOAT_EQ(GuiScaler::Measure(1024, 768), 179.2f);
+    EXPECT_EQ(skin.label->fontSize, 17.0f);
+    EXPECT_EQ(skin.button->fontSize, 8.0f) << "rounded down";
+    EXPECT_FLOAT_EQ(skin.horizontalSliderThumb->fixedWidth, 17.92f) << "a horizontal thumb's length is its width";
+    EXPECT_FLOAT_EQ(skin.verticalSliderThumb->fixedWidth, 35.84f) << "a vertical thumb's length is its height";
+}
+
+TEST_F(ShowcaseTest, TheCameraPairSwitchesOnEachRequestAndTheOtherCameraGoesOff) {
+    CameraPairSwitch& pair = GameObject::Create("Pair").AddComponent<CameraPairSwitch>();
+    pair.cameraA = &GameObject::Create("A").AddComponent<Camera>();
+    pair.cameraB = &GameObject::Create("B").AddComponent<Camera>();
+    RunFrames();
+    EXPECT_TRUE(pair.cameraA->IsEnabled());
+    EXPECT_FALSE(pair.cameraB->IsEnabled()) << "B is off from the start";
+    RunFrames(3);
+    EXPECT_FALSE(pair.showingB) << "nothing switches unasked";
+    pair.toggleRequested = true;
+    RunFrames();
+    EXPECT_FALSE(pair.toggleRequested);
+    EXPECT_EQ(pair.ActiveCamera(), pair.cameraB);
+    EXPECT_TRUE(pair.cameraB->IsEnabled());
+    EXPECT_FALSE(pair.cameraA->IsEnabled());
+    pair.toggleRequested = true;
+    RunFrames();
+    EXPECT_EQ(pair.ActiveCamera(), pair.cameraA);
+    EXPECT_TRUE(pair.cameraA->IsEnabled());
+    EXPECT_FALSE(pair.cameraB->IsEnabled());
+}
+
+TEST_F(ShowcaseTest, TheSoftwarePointerSitsOffTheMouseAndHidingPutsBackItsDefault) {
+    GameObject& object = GameObject::Create("Pointer");
+    SoftwareCursor& cursor = object.AddComponent<SoftwareCursor>();
+    cursor.SetTexture(std::make_shared<Texture2D>(24, 32, TextureFormat::RGBA32, false));
+    const Rect place = cursor.PlaceAt({100, 50}, 600);
+    EXPECT_EQ(place, (Rect{132, 582, 24, 32})) << "mouse from the bottom, the picture from the top";
+    cursor.Hide();
+    EXPECT_FALSE(object.IsActiveSelf());
+    EXPECT_FALSE(Screen::IsCursorVisible());
+    EXPECT_FALSE(cursor.GetTexture()) << "no default picture was named";
+    Screen::SetCursorVisible(true);
+}
+
 TEST_F(ShowcaseTest, TheViewerSceneStepsThroughItsMachinesAndCamerasAndDrawsItsPlot) {
     settings.width = 1136;
     settings.height = 640;
@@ -136,6 +224,10 @@ TEST_F(ShowcaseTest, TheViewerSceneStepsThroughItsMachinesAndCamerasAndDrawsItsP
                                fmt::format("pictures/devtools/showcase_{}.png", name));
     };
     saveAs("flatbed");
+    Gizmos::SetVisible(true);
+    RunSeconds(0.2);
+    saveAs("gizmos");
+    Gizmos::SetVisible(false);
     Release(KeyCode::RightArrow);
     RunSeconds(0.5);
     saveAs("loader");
@@ -145,6 +237,14 @@ TEST_F(ShowcaseTest, TheViewerSceneStepsThroughItsMachinesAndCamerasAndDrawsItsP
     const Ref<GameObject> loader = GameObject::Find("Machines/Loader");
     ASSERT_TRUE(loader);
     EXPECT_TRUE(loader->IsActiveSelf());
+    const Ref<GameObject> overlay = GameObject::Find("Overlay");
+    ASSERT_TRUE(overlay);
+    EXPECT_THAT(overlay->GetComponent<FrameRateCounter>()->text, testing::EndsWith(" FPS"));
+    EXPECT_EQ(Screen::SleepTimeout(), Screen::kNeverSleep);
+    SleepControl::SetNeverSleep(false);
+    EXPECT_EQ(Screen::SleepTimeout(), Screen::kSystemSetting);
+    SleepControl::SetNeverSleep(true);
+    EXPECT_TRUE(GameObject::Find("Pointer")->GetComponent<SoftwareCursor>()->GetTexture()) << "its picture loads";
 }
 
 } // namespace

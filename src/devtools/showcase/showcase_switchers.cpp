@@ -182,7 +182,63 @@ void DemoObjectSwitcher::DescribeFields(FieldTable<DemoObjectSwitcher>& fields) 
     fields.Add("hideOverlay", &DemoObjectSwitcher::hideOverlay);
 }
 
+// ---- DemoOverlay ---------------------------------------------------------------------------------------------------
+
+void DemoOverlay::Start() {
+    logo = LoadPicture(logoTexture);
+    title = LoadPicture(titleTexture);
+    overlay.emplace(kOverlayDepth, [this] {
+        Gui::SetColor(Color::White());
+        if (camera) {
+            ShowcaseOverlay::Draw(*camera, logo, title);
+        }
+    });
+}
+
+void DemoOverlay::DescribeFields(FieldTable<DemoOverlay>& fields) {
+    fields.Add("camera", &DemoOverlay::camera);
+    fields.Add("logoTexture", &DemoOverlay::logoTexture);
+    fields.Add("titleTexture", &DemoOverlay::titleTexture);
+}
+
+// ---- CameraPairSwitch ----------------------------------------------------------------------------------------------
+
+void CameraPairSwitch::Start() {
+    if (cameraB) {
+        cameraB->SetEnabled(false);
+    }
+}
+
+void CameraPairSwitch::Update() {
+    if (!toggleRequested) {
+        return;
+    }
+    toggleRequested = false;
+    showingB = !showingB;
+    const Ref<Camera> active = ActiveCamera();
+    const Ref<Camera> other = showingB ? cameraA : cameraB;
+    if (haloRenderer) {
+        haloRenderer->SetCamera(active);
+    }
+    if (active) {
+        active->SetEnabled(true);
+    }
+    if (other) {
+        other->SetEnabled(false);
+    }
+}
+
+void CameraPairSwitch::DescribeFields(FieldTable<CameraPairSwitch>& fields) {
+    fields.Add("haloRenderer", &CameraPairSwitch::haloRenderer);
+    fields.Add("cameraA", &CameraPairSwitch::cameraA);
+    fields.Add("cameraB", &CameraPairSwitch::cameraB);
+    fields.Add("toggleRequested", &CameraPairSwitch::toggleRequested);
+    fields.Add("showingB", &CameraPairSwitch::showingB);
+}
+
 SITEWORK_COMPONENT(DemoCameraSwitcher);
 SITEWORK_COMPONENT(DemoObjectSwitcher);
+SITEWORK_COMPONENT(DemoOverlay);
+SITEWORK_COMPONENT(CameraPairSwitch);
 
 } // namespace sitework

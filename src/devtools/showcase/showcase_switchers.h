@@ -81,4 +81,40 @@ private:
     std::shared_ptr<Texture2D> title;
 };
 
+/// The showcase overlay over one camera's picture, on its own.
+class DemoOverlay final : public Behaviour {
+public:
+    Ref<Camera> camera;
+    std::string logoTexture;
+    std::string titleTexture;
+
+    static void DescribeFields(FieldTable<DemoOverlay>& fields);
+
+private:
+    void Start() override;
+
+    std::optional<GuiLayer> overlay;
+    std::shared_ptr<Texture2D> logo;
+    std::shared_ptr<Texture2D> title;
+};
+
+/// Switches between two cameras on request; the halo renderer follows the one in use.
+class CameraPairSwitch final : public Behaviour {
+public:
+    Ref<LightHaloRenderer> haloRenderer;
+    Ref<Camera> cameraA;
+    Ref<Camera> cameraB;
+    /// Set to switch in the next frame.
+    bool toggleRequested = false;
+    bool showingB = false;
+
+    Ref<Camera> ActiveCamera() const { return showingB ? cameraB : cameraA; }
+
+    static void DescribeFields(FieldTable<CameraPairSwitch>& fields);
+
+private:
+    void Start() override;
+    void Update() override;
+};
+
 } // namespace sitework

@@ -3,6 +3,8 @@
 
 #include "engine/system/host.h"
 
+#include <SDL.h>
+
 namespace sitework {
 
 int Screen::Width() {
@@ -23,6 +25,42 @@ float Screen::Dpi() {
 
 void Screen::SetResolution(int width, int height) {
     engine::Host::SetScreenSize({width, height});
+}
+
+namespace {
+int sleepTimeout = Screen::kNeverSleep;
+bool cursorVisible = true;
+
+bool HasWindow() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+} // namespace
+
+int Screen::SleepTimeout() {
+    return sleepTimeout;
+}
+
+void Screen::SetSleepTimeout(int timeout) {
+    sleepTimeout = timeout == kNeverSleep ? kNeverSleep : kSystemSetting;
+    if (!HasWindow()) {
+        return;
+    }
+    if (sleepTimeout == kNeverSleep) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
+bool Screen::IsCursorVisible() {
+    return cursorVisible;
+}
+
+void Screen::SetCursorVisible(bool visible) {
+    cursorVisible = visible;
+    if (HasWindow()) {
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
 }
 
 } // namespace sitework

@@ -25,6 +25,18 @@ public:
     static void SetResolution(int width, int height);
 
     static bool IsLandscape() { return Width() >= Height(); }
+
+    /// How long the display may sit idle before it sleeps: `kNeverSleep` keeps it awake while the game runs,
+    /// `kSystemSetting` leaves it to the desktop. Seconds of one's own are not offered by the desktop and count as
+    /// the system setting.
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSetting = -2;
+    static int SleepTimeout();
+    static void SetSleepTimeout(int timeout);
+
+    /// The desktop's own mouse pointer over the window.
+    static bool IsCursorVisible();
+    static void SetCursorVisible(bool visible);
 };
 
 } // namespace sitework
