@@ -15,9 +15,10 @@
 namespace sitework {
 namespace {
 
-/// The components that no file of the content names yet: what the game's code adds while it runs, and the parts
-/// that wait for a machine or a job to use them. The list only shrinks: a component that content comes to name must
-/// leave it, and a new component must come with a use.
+/// The components that no file of the content names yet: what the game's code adds while it runs, the parts that
+/// wait for a machine or a job to use them, and the few developer markers whose data nothing in play reads (the
+/// colour, kind, plane and value markers) or that would take the player's own steering (`HeadingHold`). The list
+/// only shrinks: a component that content comes to name must leave it, and any other new component comes with a use.
 const std::set<std::string> kNotNamedByContent{
     "AerodynamicSurface",
     "AnimatedSlideButton",
