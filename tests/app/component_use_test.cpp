@@ -79,6 +79,7 @@ const std::set<std::string> kNotNamedByContent{
     "NaturalCubicSpline",
     "PageSnapScroller",
     "PartPositionSpeedLimit",
+    "PausedParticleDriver",
     "PartStation",
     "PartUnlockSequence",
     "PlaneMarker",
