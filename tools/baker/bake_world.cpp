@@ -61,6 +61,19 @@ constexpr float kRoadLift = 0.12f;
 constexpr float kPadLift = 0.06f;
 constexpr Color32 kFarWall{226, 216, 196, 255};
 
+/// What of a model stands on the ground, where its bounds reach past it: a machine that drives up to it meets the
+/// lamp's pole, not the box of the arm and lamp head over the road, and a house's walls, not the eaves of its roof.
+/// Centre and size in the model's own metres (content/world/models/).
+struct StandingPart {
+    Vector3 center;
+    Vector3 size;
+};
+const std::map<std::string, StandingPart, std::less<>> kStandingParts = {
+    {"street_lamp", {{0, 3, 0}, {0.24f, 6, 0.24f}}},
+    {"house_gable", {{0, 2.8f, 0}, {8, 5.6f, 10}}},
+    {"house_flat", {{0, 1.7f, 0}, {12, 3.4f, 9}}},
+};
+
 struct Road {
     Vector2 from;
     Vector2 to;
@@ -327,8 +340,9 @@ private:
         return *mesh;
     }
 
-    /// Places a model on the ground, turned by `yaw` degrees, with a collider box when it is solid, and a box of its
-    /// bounds on the far mesh when it is large enough to see from afar.
+    /// Places a model on the ground, turned by `yaw` degrees, with a collider box when it is solid (its bounds, or the
+    /// part of it that stands on the ground), and a box of its bounds on the far mesh when it is large enough to see
+    /// from afar.
     void Place(const std::string& name, float x, float z, float yaw, bool solid, Color32 farColor, float scale = 1,
                SiteBuild* into = nullptr) {
         if (InDigSite({x, z}, {x, z})) {
@@ -343,8 +357,11 @@ private:
         target.Append(mesh);
         const Bounds bounds = mesh.GetBounds();
         if (solid) {
+            const auto standing = kStandingParts.find(name);
+            const Vector3 center = standing != kStandingParts.end() ? standing->second.center : bounds.center;
+            const Vector3 size = standing != kStandingParts.end() ? standing->second.size : bounds.Size();
             (into ? into->colliders : build.colliders)
-                .emplace_back(Vector3(x, y, z), turn, bounds.center * scale, bounds.Size() * scale);
+                .emplace_back(Vector3(x, y, z), turn, center * scale, size * scale);
         }
         // A company building that may not be there has no stand-in on the far mesh.
         if (farColor.a > 0 && !into) {

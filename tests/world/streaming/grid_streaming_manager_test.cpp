@@ -196,6 +196,22 @@ TEST_F(TownStreamingTest, TheSceneryNearTheFocusIsSolidAndLetGoWhenLeftBehind) {
     }
 }
 
+TEST_F(TownStreamingTest, AStreetLampIsSolidAtItsPoleAndNotUnderItsArmOverTheRoad) {
+    // The lamp on the main street's south side at x 50: its pole 1.2 m off the road's edge (z 15), its arm over
+    // the road. A truck along the road's edge passes under the arm; one that leaves the road meets the pole.
+    camera->GetTransform().SetLocalPosition({50, 60, 14});
+    Settle(200);
+    RunFixedSteps();
+    auto proxyUnder = [](float x, float z) {
+        const auto hit = Physics::Raycast(Ray({x, 50, z}, {0, -1, 0}), 100);
+        return hit && hit->point.y > 33;
+    };
+    EXPECT_TRUE(proxyUnder(50, 13.8f)) << "the pole";
+    for (const float z : {14.4f, 15.0f, 15.4f}) {
+        EXPECT_FALSE(proxyUnder(50, z)) << "under the arm at z " << z;
+    }
+}
+
 TEST_F(TownStreamingTest, TheCompanysWorkshopShowsWhileItIsOwned) {
     WorldDetailStreamer& detail = *WorldDetailStreamer::Instance();
     ColliderProxyPool& pool = detail.GetColliderProxyPool();
