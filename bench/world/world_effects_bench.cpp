@@ -1,5 +1,8 @@
+#include "audio/ambience/ambient_sound_emitter.h"
+#include "audio/core/audio_manager.h"
 #include "data/config/game_flags.h"
 #include "data/config/game_settings.h"
+#include "data/world/ambient_emitter_settings.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/particles/particle_system.h"
@@ -66,6 +69,43 @@ void WorldEffects(benchmark::State& state) {
     GameFlags::Set(0);
 }
 BENCHMARK(WorldEffects)->DenseRange(0, 4)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+/// The placed sounds of the streamed cells: a frame of the town at noon with none, and with 40 emitters round the
+/// camera (more than the loaded cells hold), loops and one-shots, all in hearing.
+void PlacedSounds(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    engine::Engine engine;
+    GameObject& camera = bench::OpenTown(engine, std::nullopt);
+    camera.GetTransform().SetLocalPosition({20, 38, 40});
+    const Ref<AudioManager> audio =
+        Instantiate(Resources::LoadPrefab("audio/audio_manager"))->GetComponent<AudioManager>();
+    for (int i = 0; i < 3; ++i) {
+        engine.RunFrame();
+    }
+    audio->StartCoroutine(audio->PrepareAll());
+    std::vector<Ref<AmbientSoundEmitter>> emitters;
+    for (int i = 0; i < count; ++i) {
+        AmbientEmitterSettings settings;
+        settings.clipPath = i % 2 == 0 ? "audio/ambience/crickets" : "audio/ambience/birds";
+        settings.emitterMode = i % 2 == 0 ? AmbientEmitterSettings::kLoop : AmbientEmitterSettings::kOneShots;
+        settings.position = {20.0f + static_cast<float>(i % 8) * 5, 34, 40.0f + static_cast<float>(i / 8) * 5};
+        settings.minInterval = 0;
+        settings.maxInterval = 4;
+        emitters.push_back(audio->GetPooledEmitter(settings));
+        emitters.back()->UpdateRange(camera.GetTransform().Position());
+    }
+    for (int i = 0; i < 90; ++i) {
+        engine.RunFrame();
+    }
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const double start = ThreadProcessorMilliseconds();
+        engine.RunFrame();
+        frames.push_back(ThreadProcessorMilliseconds() - start);
+    }
+    bench::CountFramePercentiles(state, frames);
+}
+BENCHMARK(PlacedSounds)->Arg(0)->Arg(40)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace sitework
