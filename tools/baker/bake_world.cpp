@@ -4,14 +4,18 @@
 #include "baker/town_ground.h"
 #include "data/datafile/section_data_file.h"
 #include "data/mesh_format/mesh_value_converter.h"
+#include "data/streams/gzip.h"
 #include "engine/core/engine.h"
 #include "engine/rendering/models/mesh_builder.h"
+#include "engine_api/math/quaternion.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/resources/content_node.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
+#include "world/environment/environment_controller.h"
 #include "world/instancing/instanced_cell_record.h"
 #include "world/instancing/instanced_prop_cell_data.h"
+#include "world/streaming/area_texture_array.h"
 #include "world/streaming/asset_list_document.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/world_detail_streamer.h"
@@ -846,11 +850,100 @@ public:
         }
     }
 
+    float HeightAt(float x, float z) const { return GroundHeight(town, x, z); }
+    IntPoint FirstCell() const { return town.first; }
+    IntPoint LastCell() const { return town.last; }
+
 private:
     Town town;
     std::map<std::string, std::shared_ptr<Mesh>> models;
     std::vector<Vector2> houses;
 };
+
+/// The sun of the area pictures: high in the south-west, as the site's afternoon.
+constexpr Vector3 kAreaSunEuler{50, -30, 0};
+/// How much of the sun a building's shadow takes from the ground.
+constexpr float kAreaShadowDepth = 0.62f;
+constexpr std::uint8_t kAreaNeutralAlpha = 127;
+
+/// The cell's top-down picture of `size` pixels a side: its alpha is the share of the sun left on the ground (127 for
+/// all of it) once the buildings of the cell and of its neighbours have cast their shadows, their outlines softened.
+/// Rows run along z from the cell's south edge, columns along x, four bytes a pixel.
+Bytes AreaPicture(const TownBuilder& builder, IntPoint cell, int size) {
+    const Vector3 forward = Quaternion::Euler(kAreaSunEuler) * Vector3::Forward();
+    const float cellX = kCellSize * static_cast<float>(cell.x);
+    const float cellZ = kCellSize * static_cast<float>(cell.y);
+    const float pixelsPerMetre = static_cast<float>(size) / kCellSize;
+    std::vector<float> shadow(static_cast<std::size_t>(size * size), 0.0f);
+    // Where a point's shadow falls on the ground below it, in the cell's pixels.
+    const auto cast = [&](const Vector3& point) {
+        const float drop = std::max(point.y - builder.HeightAt(point.x, point.z), 0.0f);
+        const Vector3 ground = point + forward * (drop / std::max(-forward.y, 0.05f));
+        return Vector2((ground.x - cellX) * pixelsPerMetre, (ground.z - cellZ) * pixelsPerMetre);
+    };
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dz = -1; dz <= 1; ++dz) {
+            const auto found = builder.cells.find({cell.x + dx, cell.y + dz});
+            if (found == builder.cells.end()) {
+                continue;
+            }
+            if (found->second.buildings.IsEmpty()) {
+                continue;
+            }
+            Mesh casters;
+            found->second.buildings.WriteTo(casters);
+            const std::vector<Vector3>& points = casters.Vertices();
+            const std::vector<int>& corners = casters.Triangles();
+            for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+                const Vector2 a = cast(points[static_cast<std::size_t>(corners[i])]);
+                const Vector2 b = cast(points[static_cast<std::size_t>(corners[i + 1])]);
+                const Vector2 c = cast(points[static_cast<std::size_t>(corners[i + 2])]);
+                const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+                if (std::abs(area) < 1e-6f) {
+                    continue;
+                }
+                const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+                const int x1 = std::min(size - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+                const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+                const int y1 = std::min(size - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+                for (int y = y0; y <= y1; ++y) {
+                    for (int x = x0; x <= x1; ++x) {
+                        const Vector2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                        const float u = ((b.x - p.x) * (c.y - p.y) - (b.y - p.y) * (c.x - p.x)) / area;
+                        const float v = ((c.x - p.x) * (a.y - p.y) - (c.y - p.y) * (a.x - p.x)) / area;
+                        if (u >= 0 && v >= 0 && u + v <= 1) {
+                            shadow[static_cast<std::size_t>(y * size + x)] = 1;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // A box blur of about 40 cm, twice, for the soft edge of a shadow on an overcast-free afternoon.
+    const int radius = std::max(1, size / 384);
+    std::vector<float> blurred(shadow.size());
+    for (int pass = 0; pass < 4; ++pass) {
+        const bool alongX = pass % 2 == 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                float sum = 0;
+                for (int k = -radius; k <= radius; ++k) {
+                    const int sx = std::clamp(alongX ? x + k : x, 0, size - 1);
+                    const int sy = std::clamp(alongX ? y : y + k, 0, size - 1);
+                    sum += shadow[static_cast<std::size_t>(sy * size + sx)];
+                }
+                blurred[static_cast<std::size_t>(y * size + x)] = sum / static_cast<float>(2 * radius + 1);
+            }
+        }
+        shadow.swap(blurred);
+    }
+    Bytes pixels(static_cast<std::size_t>(size * size) * 4, 0);
+    for (std::size_t i = 0; i < shadow.size(); ++i) {
+        pixels[i * 4 + 3] = static_cast<std::uint8_t>(
+            std::lround(static_cast<float>(kAreaNeutralAlpha) * (1 - kAreaShadowDepth * shadow[i])));
+    }
+    return Gzip::Compress(pixels, 9);
+}
 
 /// A small white picture: the texture of the ground's render kind, whose colours are in its vertices.
 Bytes PlainPicture() {
@@ -997,6 +1090,17 @@ void BakeWorld(BakeContext& context) {
             context.Bake(AssetStreamer::CellMeshPath(cell) + ".mesh", sources, [&farBytes] { return farBytes; });
             list.cells.Add(cell.x);
             list.cells.Add(cell.y);
+        }
+        // Every cell that the grid's focus can have round it has its picture, also the ring beyond the town, into
+        // which the town's shadows may fall.
+        for (int x = builder.FirstCell().x - 1; x <= builder.LastCell().x + 1; ++x) {
+            for (int z = builder.FirstCell().y - 1; z <= builder.LastCell().y + 1; ++z) {
+                for (const int size : {AreaTextureArray::kHighSize, AreaTextureArray::kLowSize}) {
+                    const IntPoint cell{x, z};
+                    context.Bake(EnvironmentController::GetAreaFileName(x, z, size), sources,
+                                 [&builder, cell, size] { return AreaPicture(builder, cell, size); });
+                }
+            }
         }
         for (auto& [key, site] : builder.companyBuilds) {
             const auto& [kind, number] = key;

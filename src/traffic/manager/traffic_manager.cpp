@@ -197,6 +197,15 @@ Routine TrafficManager::Deactivate() {
     co_await NextFrame();
 }
 
+void TrafficManager::OnDestroy() {
+    if (initialised) {
+        for (WaypointNode& node : WaypointNode::GetAllNodes()) {
+            node.blocked = false;
+        }
+    }
+    Manager::OnDestroy();
+}
+
 void TrafficManager::SetSuspended(bool value) {
     if (value == suspended) {
         return;
@@ -565,9 +574,12 @@ std::size_t TrafficManager::PooledCount(int area) const {
 
 void TrafficManager::SetAreaBlocked(const BoxCollider& box, bool blocked) {
     EnsureInitialised();
-    const Bounds bounds = box.GetBounds();
-    const float radius = (bounds.Max() - bounds.center).Magnitude();
-    const std::vector<int> found = nodeTree->QueryRadius(bounds.center, radius);
+    // The sphere round the box, from the box itself rather than the physics' bounds: the box may be only an outline,
+    // switched off, and a blocker that leaves play with its object sees its collider switched off first.
+    const Transform& frame = box.GetTransform();
+    const Vector3 centre = frame.Position() + frame.Rotation() * box.Center();
+    const float radius = (box.Size() * 0.5f).Magnitude();
+    const std::vector<int> found = nodeTree->QueryRadius(centre, radius);
     const std::span<WaypointNode> nodes = WaypointNode::GetAllNodes();
     for (const int index : found) {
         WaypointNode& node = nodes[static_cast<std::size_t>(index)];

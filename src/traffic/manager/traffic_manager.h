@@ -71,6 +71,8 @@ public:
     // Starting and stopping.
     Routine OnInitialize() override;
     Routine Deactivate() override;
+    /// The road network outlives the game's scene: the roads that its blockers closed open with it gone.
+    void OnDestroy() override;
     /// Starts the light tick, the spawn tick and the per-frame work, unless traffic is switched off. Again while it
     /// runs changes nothing.
     void Restart();

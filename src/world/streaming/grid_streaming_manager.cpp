@@ -67,6 +67,8 @@ public:
             audio->SetAmbienceClips(cell->GetAmbience()->day, cell->GetAmbience()->night);
         }
     }
+    void RequestCellArea(IntPoint cell) override { EnvironmentController::RequestAreaTexture(cell); }
+    void ReleaseCellArea(IntPoint cell) override { EnvironmentController::ReleaseAreaTexture(cell); }
     void UnloadCellProps(IntPoint cell) override {
         if (const Ref<EnvironmentController> environment = EnvironmentController::Instance()) {
             environment->DespawnCellProps(cell);
