@@ -158,6 +158,9 @@ REPLAY_TARGETS = {
         (("main_ms", "p50"), "ms", 1.0, False),
         (("main_ms", "p99"), "ms", 4, False),
         (("device_ms", "p50"), "ms", None, False),
+        (("device_work", "draw_calls_p50"), "", None, False),
+        (("device_work", "state_changes_p50"), "", None, False),
+        (("device_work", "uploads_p50"), "", None, False),
         (("peak_rss_mb",), "MB", 250, False),
     ),
     "software": (
@@ -175,7 +178,10 @@ REPLAY_LABELS = {("frame_ms", "p50"): "median frame, the driver's time left out"
                  ("main_ms", "p50"): "median frame of the main thread", ("main_ms", "p99"): "99th percentile frame of the main thread",
                  ("device_ms", "p50"): "median frame's submission and driver, apart",
                  ("in_game", "fps"): "frames a second of wall time while driving",
-                 ("draw_calls",): "draw calls, most in a frame", ("peak_rss_mb",): "peak memory"}
+                 ("draw_calls",): "draw calls, most in a frame", ("peak_rss_mb",): "peak memory",
+                 ("device_work", "draw_calls_p50"): "draw calls sent, median frame in play",
+                 ("device_work", "state_changes_p50"): "state changes, median frame in play",
+                 ("device_work", "uploads_p50"): "uploads, median frame in play"}
 
 
 # The engine's whole physics step in real play against the solver's own step inside it, both in processor time.

@@ -3,6 +3,7 @@
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/box_collider.h"
+#include "engine_api/physics/rigidbody.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/time/time.h"
 #include "vehicle/controllers/drivetrain_vehicle.h"
@@ -23,6 +24,8 @@ constexpr float kSpacing = 20.0f;
 constexpr float kMovingSpeed = 2.0f;
 /// Ten seconds for the fleet to settle on its springs, or to get up to speed.
 constexpr int kSettleFrames = 300;
+/// Twenty more for a standing fleet's idling drivetrains to come to their rest, after which a truck costs nothing.
+constexpr int kRestFrames = 600;
 
 /// `count` flatbed trucks from the game's prefab, on flat ground, each with its engine running.
 struct Fleet {
@@ -56,12 +59,20 @@ struct Fleet {
 void MachinesStanding(benchmark::State& state) {
     engine::Engine engine;
     const Fleet fleet(static_cast<int>(state.range(0)));
-    for (int i = 0; i < kSettleFrames; ++i) {
+    for (int i = 0; i < kSettleFrames + kRestFrames; ++i) {
         engine.RunFrame(kFrameSeconds);
     }
     for (auto _ : state) {
         engine.RunFrame(kFrameSeconds);
     }
+    int asleep = 0;
+    int resting = 0;
+    for (const DrivetrainVehicle* truck : fleet.trucks) {
+        asleep += truck->GetBody() && truck->GetBody()->IsSleeping() ? 1 : 0;
+        resting += truck->IsAtRest() ? 1 : 0;
+    }
+    state.counters["asleep"] = asleep;
+    state.counters["at_rest"] = resting;
     state.SetLabel(state.range(0) == 1 ? "target: under 100 us" : "target: at most 1.5 times MachinesStanding/1");
 }
 BENCHMARK(MachinesStanding)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);

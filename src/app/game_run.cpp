@@ -158,6 +158,7 @@ public:
             const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
             report.AddFrame(processor, stats.glSeconds, stats.drawCalls, GameFlags::IsInGame() && !GameFlags::IsBusy(),
                             wall);
+            report.NoteDeviceWork(stats.drawCalls, stats.stateChanges, stats.uploads);
             if (mapBefore || GameFlags::IsMapViewActive()) {
                 report.NoteMapFrame();
             }

@@ -222,7 +222,12 @@ ReplayRunner::Progress ReplayRunner::Run(const DriveTo& drive) {
     const float toZ = machine ? drive.z - machine->position.z : 0.0f;
     const float distance = std::hypot(toX, toZ);
     if (machine && distance <= DriveTo::kRadius) {
-        ReleaseDrivingKeys();
+        // A drive that goes on to the next point keeps its keys: let go and pressed again in one frame, a key may
+        // read as let go.
+        const std::size_t next = step + 1;
+        if (next >= script.Steps().size() || !std::holds_alternative<DriveTo>(script.Steps()[next].action)) {
+            ReleaseDrivingKeys();
+        }
         return Progress::Done;
     }
     if (stepFrames >= drive.frames) {

@@ -60,6 +60,7 @@ void RunReport::AddFrame(double processorSeconds, double deviceSeconds, int draw
     frameMilliseconds.push_back(std::max(processorSeconds - deviceSeconds, 0.0) * 1000.0);
     mainMilliseconds.push_back(std::max(processorSeconds, 0.0) * 1000.0);
     deviceMilliseconds.push_back(std::max(deviceSeconds, 0.0) * 1000.0);
+    lastInGame = inGame;
     if (inGame) {
         ++inGameFrames;
         inGameWallSeconds += wallSeconds;
@@ -74,6 +75,14 @@ void RunReport::NoteMapFrame() {
     if (!frameMilliseconds.empty()) {
         ++mapFrames;
         longestMapFrame = std::max(longestMapFrame, frameMilliseconds.back());
+    }
+}
+
+void RunReport::NoteDeviceWork(int drawCalls, int stateChanges, int uploads) {
+    if (lastInGame) {
+        inGameDrawCalls.push_back(drawCalls);
+        inGameStateChanges.push_back(stateChanges);
+        inGameUploads.push_back(uploads);
     }
 }
 
@@ -105,6 +114,7 @@ std::string RunReport::ToJson() const {
   "in_game": {{"frames": {}, "wall_s": {:.3f}}},
   "physics": {{"step_s": {:.3f}, "solver_s": {:.3f}}},
   "draw_calls": {},
+  "device_work": {{"draw_calls_p50": {:.0f}, "state_changes_p50": {:.0f}, "uploads_p50": {:.0f}}},
   "peak_rss_mb": {:.1f},
   "state_hash": "{:016x}",
   "non_finite": {},
@@ -117,8 +127,10 @@ std::string RunReport::ToJson() const {
         Frames(), Errors(), Percentile(frameMilliseconds, 0.5), Percentile(frameMilliseconds, 0.99),
         Percentile(frameMilliseconds, 1.0), Percentile(mainMilliseconds, 0.5), Percentile(mainMilliseconds, 0.99),
         Percentile(deviceMilliseconds, 0.5), Percentile(deviceMilliseconds, 0.99), inGameFrames, inGameWallSeconds,
-        physicsSeconds, solverSeconds, mostDrawCalls, PeakResidentMegabytes(), stateHash, mostNonFinite,
-        fmt::join(residentMegabytes, ", "), fmt::join(waits, ", "), mapFrames, longestMapFrame, CompanyJson(company));
+        physicsSeconds, solverSeconds, mostDrawCalls, Percentile(inGameDrawCalls, 0.5),
+        Percentile(inGameStateChanges, 0.5), Percentile(inGameUploads, 0.5), PeakResidentMegabytes(), stateHash,
+        mostNonFinite, fmt::join(residentMegabytes, ", "), fmt::join(waits, ", "), mapFrames, longestMapFrame,
+        CompanyJson(company));
 }
 
 void RunReport::Write(const std::filesystem::path& file) const {

@@ -44,6 +44,8 @@ public:
     /// frame to the graphics device and presenting it, which `frame_ms` leaves out. `wallSeconds` is the frame's
     /// time on the clock, counted toward the frame rate while `inGame`: what a player at the wheel sees.
     void AddFrame(double processorSeconds, double deviceSeconds, int drawCalls, bool inGame, double wallSeconds);
+    /// What the frame just added asked of the graphics device, for the medians of the frames in play.
+    void NoteDeviceWork(int drawCalls, int stateChanges, int uploads);
     /// The frame just added had the map up, or opened or closed it.
     void NoteMapFrame();
     void SetStateHash(std::uint64_t hash) { stateHash = hash; }
@@ -78,6 +80,11 @@ private:
     int inGameFrames = 0;
     double inGameWallSeconds = 0;
     int mostDrawCalls = 0;
+    // Per frame in play: draw calls, state changes and uploads.
+    std::vector<double> inGameDrawCalls;
+    std::vector<double> inGameStateChanges;
+    std::vector<double> inGameUploads;
+    bool lastInGame = false;
     int mostNonFinite = 0;
     std::vector<double> residentMegabytes; // one each kFramesPerMemorySample frames
     std::vector<PlayWatch::Wait> playWaits;

@@ -50,7 +50,6 @@ const std::set<std::string> kNotNamedByContent{
     "GroundFlagObjective",
     "GroundMarkStrip",
     "GroundParticleEmitter",
-    "HeightfieldCollider",
     "HighlightTarget",
     "IconToggle",
     "ImpactSound",
@@ -64,8 +63,6 @@ const std::set<std::string> kNotNamedByContent{
     "LinkedBodyMachine",
     "LinkedBodyPart",
     "LinkedRotationPart",
-    "LocationManager",
-    "LocationPanel",
     "MachineOneShotSound",
     "MarqueeScroller",
     "MaterialContainerGroup",
@@ -89,7 +86,6 @@ const std::set<std::string> kNotNamedByContent{
     "SiteObject",
     "SlidingPanel",
     "SoundInputAggregator",
-    "SpeedCameraNetwork",
     "StageTabListPanel",
     "StateHiddenPart",
     "SuspensionSwitch",
@@ -101,6 +97,7 @@ const std::set<std::string> kNotNamedByContent{
     "ToolCoupler",
     "TowedInputFollower",
     "TrackInputComponent",
+    "TrafficObstacleVehicle",
     "Transform",
     "TriggerAllHandler",
     "TriggerEnterExitHandler",
@@ -116,11 +113,18 @@ const std::set<std::string> kNotNamedByContent{
     "WorkerThreadPool",
 };
 
-/// Every component name that a content file uses as a key: `Name:` or `Name label:`.
+/// Every component name that a content file uses as a key: `Name:` or `Name label:`, in the content or in what the
+/// baker makes of it.
 std::set<std::string> NamedByContent() {
     std::set<std::string> names;
     const std::regex key(R"((?:^|[\s{,\-])([A-Z][A-Za-z0-9]*)(?: [A-Za-z0-9_]+)?:)");
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(engine::build_info::ContentDirectory())) {
+    std::vector<std::filesystem::directory_entry> files;
+    for (const auto& folder : {engine::build_info::ContentDirectory(), engine::build_info::BakedContentDirectory()}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            files.push_back(entry);
+        }
+    }
+    for (const auto& entry : files) {
         if (!entry.is_regular_file() || entry.path().extension() != ".yaml") {
             continue;
         }

@@ -6,6 +6,7 @@
 #include "foundation/events/event_channel_registry.h"
 #include "support/engine_test.h"
 #include "traffic/debug/traffic_debug_camera.h"
+#include "traffic/junctions/junction_arm.h"
 #include "traffic/manager/traffic_blocker.h"
 #include "traffic/manager/traffic_manager.h"
 #include "traffic/network/lane_network_builder.h"
@@ -200,6 +201,26 @@ TEST_F(TrafficManagerTest, WorksOnTheRoadCloseItWhileTheyAreInPlayAndOpenItWhenT
     EXPECT_GT(blockedCount(), 3);
     DestroyImmediate(Ref<Object>(traffic.Get()));
     EXPECT_EQ(blockedCount(), 0);
+}
+
+TEST_F(TrafficManagerTest, TheCrossingsWithoutLightsAreSetUpOnceAndTheirQueuesEmptyWhenTrafficStops) {
+    GameObject& junctions = Spawn("name: Junctions\nchildren:\n"
+                                  "  - {name: East, layer: 2, BoxCollider: {isTrigger: true}, JunctionArm: {}}\n"
+                                  "  - {name: West, layer: 2, BoxCollider: {isTrigger: true}, JunctionArm: {}}\n");
+    traffic->junctionRoot = &junctions;
+    traffic->SetupJunctions();
+    traffic->SetupJunctions();
+    ASSERT_EQ(traffic->junctionArms.size(), 2u) << "a second set-up adds no arm twice";
+    traffic->SetDensity(1);
+    traffic->Restart();
+    RunSeconds(2);
+    ASSERT_FALSE(traffic->GetVehicles().empty());
+    JunctionArm& east = *traffic->junctionArms.front();
+    east.queue.push_back(traffic->GetVehicles().front());
+    traffic->GetVehicles().front()->SetJunction(&east);
+    traffic->SetSuspended(true);
+    EXPECT_FALSE(east.HasVehicles());
+    traffic->SetSuspended(false);
 }
 
 TEST_F(TrafficManagerTest, TheDebugCameraStepsThroughTheCarsAndRidesBehindOne) {

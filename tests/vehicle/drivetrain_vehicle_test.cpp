@@ -1,4 +1,5 @@
 #include "engine_api/objects/transform.h"
+#include "engine_api/physics/rigidbody.h"
 #include "support/engine_test.h"
 #include "vehicle/controllers/drivetrain_vehicle.h"
 #include "vehicle/controllers/vehicle_controller_variant.h"
@@ -79,6 +80,28 @@ TEST_F(DrivetrainVehicleTest, AParkedTruckBrakesAtRestAndAStopRequestHoldsItUnti
     EXPECT_FALSE(vehicle->stopRequest) << "let go once it stands";
     RunSeconds(3.0);
     EXPECT_GT(SpeedKmh(), 5.0f) << "the driver's pedal counts again";
+}
+
+TEST_F(DrivetrainVehicleTest, AStandingTruckComesToRestAndPullsAwayAsOneThatKeptStepping) {
+    vehicle->dataBus.Set(InputSlot::TransmissionMode, static_cast<int>(TransmissionMode::Park));
+    Pedals(0.0f, 0.0f);
+    RunSeconds(30.0);
+    ASSERT_TRUE(vehicle->GetBody()->IsSleeping());
+    ASSERT_TRUE(vehicle->IsAtRest()) << "asleep, with its idling drivetrain settled";
+    const float idle = VehicleDataBus::ToPhysical(vehicle->dataBus.Get(StateSlot::EngineRpm));
+    EXPECT_NEAR(idle, 700.0f, 1.0f) << "the bus still shows the idling engine";
+
+    // Out of park and on the gas: the box still waits out its shift delay from the last step it stood in park,
+    // not from the moment the truck came to rest.
+    vehicle->dataBus.Set(InputSlot::TransmissionMode, static_cast<int>(TransmissionMode::Drive));
+    Pedals(1.0f, 0.0f);
+    RunFrames(1);
+    EXPECT_FALSE(vehicle->IsAtRest());
+    RunSeconds(0.5);
+    EXPECT_EQ(vehicle->GetTransmission()->GetDisplayedGear(), 0) << "a gear before the shift delay ran out";
+    RunSeconds(5.0);
+    EXPECT_FALSE(vehicle->GetBody()->IsSleeping());
+    EXPECT_GT(SpeedKmh(), 15.0f);
 }
 
 TEST_F(DrivetrainVehicleTest, AChangeOfDirectionAtAStandTurnsTheBoxAtOnce) {

@@ -61,6 +61,19 @@ constexpr float kRoadLift = 0.12f;
 constexpr float kPadLift = 0.06f;
 constexpr Color32 kFarWall{226, 216, 196, 255};
 
+/// What of a model stands on the ground, where its bounds reach past it: a machine that drives up to it meets the
+/// lamp's pole, not the box of the arm and lamp head over the road, and a house's walls, not the eaves of its roof.
+/// Centre and size in the model's own metres (content/world/models/).
+struct StandingPart {
+    Vector3 center;
+    Vector3 size;
+};
+const std::map<std::string, StandingPart, std::less<>> kStandingParts = {
+    {"street_lamp", {{0, 3, 0}, {0.24f, 6, 0.24f}}},
+    {"house_gable", {{0, 2.8f, 0}, {8, 5.6f, 10}}},
+    {"house_flat", {{0, 1.7f, 0}, {12, 3.4f, 9}}},
+};
+
 struct Road {
     Vector2 from;
     Vector2 to;
@@ -92,6 +105,12 @@ struct SiteBuild {
     std::vector<ColliderProxyRecord> colliders;
 };
 
+/// A placed sound of the town: where it stands and how it plays.
+struct SoundPlace {
+    AmbientEmitterSettings settings;
+    Vector2 at;
+};
+
 struct Town {
     IntPoint first;
     IntPoint last;
@@ -105,6 +124,7 @@ struct Town {
     int treeCount = 0;
     std::uint32_t treeSeed = 1;
     float lampSpacing = 40;
+    std::vector<SoundPlace> sounds;
 
     float MinX() const { return static_cast<float>(first.x) * kCellSize; }
     float MaxX() const { return static_cast<float>(last.x + 1) * kCellSize; }
@@ -136,9 +156,33 @@ Vector2 ReadPair(const ContentNode& node) {
     return {items[0].As<float>(), items[1].As<float>()};
 }
 
+/// `{sound, shots: [min, max]} ` or `{sound, loop: [min, max]}`, with `phases` (day, night or both), `reach` in
+/// metres and `volume`.
+AmbientEmitterSettings ReadSound(const ContentNode& node) {
+    AmbientEmitterSettings settings;
+    settings.clipPath = "audio/ambience/" + node["sound"].As<std::string>();
+    const ContentNode* shots = node.Find("shots");
+    const ContentNode* loop = node.Find("loop");
+    if ((shots == nullptr) == (loop == nullptr)) {
+        node.Fail("plays either shots or a loop");
+    }
+    settings.emitterMode = loop ? AmbientEmitterSettings::kLoop : AmbientEmitterSettings::kOneShots;
+    const Vector2 interval = ReadPair(loop ? *loop : *shots);
+    settings.minInterval = interval.x;
+    settings.maxInterval = interval.y;
+    const std::string phases = node.Get<std::string>("phases", "both");
+    settings.dayPhaseMask = phases == "day" ? 1 : phases == "night" ? 2 : phases == "both" ? 3 : 0;
+    if (settings.dayPhaseMask == 0) {
+        node.Fail("sounds by day, by night or both");
+    }
+    settings.maxDistance = node.Get<float>("reach", 100);
+    settings.volume = node.Get<float>("volume", 1);
+    return settings;
+}
+
 Town ReadTown(const ContentNode& document) {
-    document.ExpectKeys(
-        {"cells", "ground", "roads", "sites", "stages", "companySites", "hidden", "houses", "trees", "lamps"});
+    document.ExpectKeys({"cells", "ground", "roads", "sites", "stages", "companySites", "hidden", "houses", "trees",
+                         "lamps", "sounds"});
     Town town;
     const Vector2 first = ReadPair(document["cells"]["first"]);
     const Vector2 last = ReadPair(document["cells"]["last"]);
@@ -166,6 +210,30 @@ Town ReadTown(const ContentNode& document) {
     town.treeCount = document["trees"]["count"].As<int>();
     town.treeSeed = static_cast<std::uint32_t>(document["trees"]["seed"].As<int>());
     town.lampSpacing = document["lamps"]["spacing"].As<float>();
+    if (const ContentNode* sounds = document.Find("sounds")) {
+        sounds->ExpectKeys({"sites", "places"});
+        // Each site of a kind that has a sound gets it at its middle.
+        if (const ContentNode* bySite = sounds->Find("sites")) {
+            for (const ContentNode& entry : bySite->Entries()) {
+                const AmbientEmitterSettings settings = ReadSound(entry);
+                for (const Site& site : town.sites) {
+                    if (site.kind == entry.Key()) {
+                        town.sounds.push_back({settings, site.at});
+                    }
+                }
+                for (const CompanySite& site : town.companySites) {
+                    if (site.kind == entry.Key()) {
+                        town.sounds.push_back({settings, site.at});
+                    }
+                }
+            }
+        }
+        if (const ContentNode* places = sounds->Find("places")) {
+            for (const ContentNode& place : places->Items()) {
+                town.sounds.push_back({ReadSound(place), ReadPair(place["at"])});
+            }
+        }
+    }
     return town;
 }
 
@@ -203,6 +271,7 @@ struct CellBuild {
     bool hasInstanced = false;
     std::vector<Matrix4x4> grass;
     std::vector<Matrix4x4> stones;
+    std::vector<AmbientEmitterSettings> sounds;
 };
 
 class TownBuilder {
@@ -241,6 +310,7 @@ public:
         BuildShrubs();
         BuildClutter();
         BuildCompanySites();
+        PlaceSounds();
     }
 
     std::map<IntPoint, CellBuild, bool (*)(const IntPoint&, const IntPoint&)> cells{
@@ -270,8 +340,9 @@ private:
         return *mesh;
     }
 
-    /// Places a model on the ground, turned by `yaw` degrees, with a collider box when it is solid, and a box of its
-    /// bounds on the far mesh when it is large enough to see from afar.
+    /// Places a model on the ground, turned by `yaw` degrees, with a collider box when it is solid (its bounds, or the
+    /// part of it that stands on the ground), and a box of its bounds on the far mesh when it is large enough to see
+    /// from afar.
     void Place(const std::string& name, float x, float z, float yaw, bool solid, Color32 farColor, float scale = 1,
                SiteBuild* into = nullptr) {
         if (InDigSite({x, z}, {x, z})) {
@@ -286,8 +357,11 @@ private:
         target.Append(mesh);
         const Bounds bounds = mesh.GetBounds();
         if (solid) {
+            const auto standing = kStandingParts.find(name);
+            const Vector3 center = standing != kStandingParts.end() ? standing->second.center : bounds.center;
+            const Vector3 size = standing != kStandingParts.end() ? standing->second.size : bounds.Size();
             (into ? into->colliders : build.colliders)
-                .emplace_back(Vector3(x, y, z), turn, bounds.center * scale, bounds.Size() * scale);
+                .emplace_back(Vector3(x, y, z), turn, center * scale, size * scale);
         }
         // A company building that may not be there has no stand-in on the far mesh.
         if (farColor.a > 0 && !into) {
@@ -831,6 +905,16 @@ public:
     /// The buildings of each company site, under its kind and site number.
     std::map<std::pair<std::string, int>, SiteBuild> companyBuilds;
 
+    /// Each sound into the cell it stands in, a little above the ground.
+    void PlaceSounds() {
+        constexpr float kAboveGround = 2;
+        for (const SoundPlace& place : town.sounds) {
+            AmbientEmitterSettings settings = place.settings;
+            settings.position = {place.at.x, GroundHeight(town, place.at.x, place.at.y) + kAboveGround, place.at.y};
+            CellAt(place.at.x, place.at.y).sounds.push_back(settings);
+        }
+    }
+
     void BuildCompanySites() {
         for (const CompanySite& site : town.companySites) {
             SiteBuild& build = companyBuilds[{site.kind, site.number}];
@@ -1082,6 +1166,9 @@ void BakeWorld(BakeContext& context) {
             }
             asset.colliderRecords = build.colliders;
             asset.pooledProps = build.props;
+            if (!build.sounds.empty()) {
+                asset.soundEmitters = build.sounds;
+            }
             asset.ambience = builder.HoldsWorkSite(cell) ? AmbienceNames{"site_day", "site_night"}
                                                          : AmbienceNames{"town_day", "town_night"};
             const Bytes assetBytes = asset.ToBytes();

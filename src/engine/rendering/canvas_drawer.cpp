@@ -4,6 +4,7 @@
 #include "engine/rendering/canvas_draw_list.h"
 #include "engine/rendering/draw_submitter.h"
 #include "engine/rendering/gpu/gl.h"
+#include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/vertex_layout.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/shader.h"
@@ -76,6 +77,10 @@ void CanvasDrawer::Draw(const CanvasDrawList& list, const Matrix4x4& placement, 
                  list.vertices.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
                  list.indices.data(), GL_STREAM_DRAW);
+    GpuDevice::CountChange(3);
+    GpuDevice::CountUpload();
+    GpuDevice::CountUpload();
+    GpuDevice::CountUpload();
 
     for (const CanvasBatch& batch : list.batches) {
         values.Clear();
@@ -95,12 +100,12 @@ void CanvasDrawer::Draw(const CanvasDrawList& list, const Matrix4x4& placement, 
             values.SetVector(kMaskUv, {batch.maskUv.x, batch.maskUv.y, batch.maskUv.width, batch.maskUv.height});
         }
         const Material& material = batch.material ? *batch.material : *standard;
-        // Each batch has values of its own, so the submitter must not take them for the last ones.
-        submitter.Reset();
+        // Each batch has values of its own, so the submitter must not take them for the last ones; the program and
+        // the fixed state stay as they are when the next batch wants them too.
+        submitter.ForgetValues();
         if (!submitter.UseMaterial(material, &values, false)) {
             continue;
         }
-        glBindVertexArray(vertexArray);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(batch.firstIndex * sizeof(std::uint32_t)), 1);
     }

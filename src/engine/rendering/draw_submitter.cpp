@@ -2,6 +2,7 @@
 #include "engine/rendering/draw_submitter.h"
 
 #include "engine/rendering/gpu/gl.h"
+#include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/gpu_mesh.h"
 #include "engine/rendering/gpu/gpu_program.h"
 #include "engine/rendering/gpu/gpu_texture.h"
@@ -9,6 +10,11 @@
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/texture2d.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 
 namespace sitework::engine {
 
@@ -61,40 +67,79 @@ Vector4 AsVector(const PropertyValue& value) {
     return {AsFloat(value), 0, 0, 0};
 }
 
+/// True when the program already holds these bits, which are then left as they are; else they are kept as held.
+template <std::size_t N>
+bool Holds(const GpuProgram::Uniform& uniform, const std::array<std::uint32_t, N>& bits) {
+    if (uniform.holds && std::equal(bits.begin(), bits.end(), uniform.held.begin())) {
+        return true;
+    }
+    std::copy(bits.begin(), bits.end(), uniform.held.begin());
+    uniform.holds = true;
+    GpuDevice::CountChange();
+    return false;
+}
+
+template <class... Floats>
+std::array<std::uint32_t, sizeof...(Floats)> Bits(Floats... values) {
+    return {std::bit_cast<std::uint32_t>(static_cast<float>(values))...};
+}
+
 void SetUniform(const GpuProgram::Uniform& uniform, const PropertyValue* value) {
     static const PropertyValue kNothing = 0.0f;
     const PropertyValue& given = value ? *value : kNothing;
     switch (uniform.type) {
-    case GL_FLOAT: glUniform1f(uniform.location, AsFloat(given)); break;
+    case GL_FLOAT: {
+        const float v = AsFloat(given);
+        if (!Holds(uniform, Bits(v))) {
+            glUniform1f(uniform.location, v);
+        }
+        break;
+    }
     case GL_INT:
     case GL_BOOL: {
         const auto* integer = std::get_if<int>(&given);
-        glUniform1i(uniform.location, integer ? *integer : static_cast<int>(AsFloat(given)));
+        const int v = integer ? *integer : static_cast<int>(AsFloat(given));
+        if (!Holds(uniform, std::array{static_cast<std::uint32_t>(v)})) {
+            glUniform1i(uniform.location, v);
+        }
         break;
     }
     case GL_FLOAT_VEC2: {
         const Vector4 v = AsVector(given);
-        glUniform2f(uniform.location, v.x, v.y);
+        if (!Holds(uniform, Bits(v.x, v.y))) {
+            glUniform2f(uniform.location, v.x, v.y);
+        }
         break;
     }
     case GL_FLOAT_VEC3: {
         const Vector4 v = AsVector(given);
-        glUniform3f(uniform.location, v.x, v.y, v.z);
+        if (!Holds(uniform, Bits(v.x, v.y, v.z))) {
+            glUniform3f(uniform.location, v.x, v.y, v.z);
+        }
         break;
     }
     case GL_FLOAT_VEC4:
         if (const auto* list = std::get_if<std::vector<Vector4>>(&given); list && uniform.count > 1) {
+            // A list is sent whole each time.
+            uniform.holds = false;
+            GpuDevice::CountChange();
             const auto count = std::min<std::size_t>(list->size(), static_cast<std::size_t>(uniform.count));
             glUniform4fv(uniform.location, static_cast<GLsizei>(count), &list->data()->x);
         } else {
             const Vector4 v = AsVector(given);
-            glUniform4f(uniform.location, v.x, v.y, v.z, v.w);
+            if (!Holds(uniform, Bits(v.x, v.y, v.z, v.w))) {
+                glUniform4f(uniform.location, v.x, v.y, v.z, v.w);
+            }
         }
         break;
     case GL_FLOAT_MAT4: {
         const auto* matrix = std::get_if<Matrix4x4>(&given);
         const Matrix4x4 m = matrix ? *matrix : Matrix4x4::Zero();
-        glUniformMatrix4fv(uniform.location, 1, GL_FALSE, m.Data());
+        std::array<std::uint32_t, 16> bits{};
+        std::memcpy(bits.data(), m.Data(), sizeof(bits));
+        if (!Holds(uniform, bits)) {
+            glUniformMatrix4fv(uniform.location, 1, GL_FALSE, m.Data());
+        }
         break;
     }
     default: break;
@@ -125,16 +170,20 @@ void DrawSubmitter::Reset() {
     currentProperties = nullptr;
     stateBits = -1;
     glUseProgram(0);
+    GpuDevice::CountChange();
 }
 
 void DrawSubmitter::SetFrame(const FrameUniforms& frame) {
     glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameUniforms), &frame);
     glBindBufferBase(GL_UNIFORM_BUFFER, GpuShader::kFrameBlock, frameBuffer);
+    GpuDevice::CountChange(2);
+    GpuDevice::CountUpload();
 }
 
 void DrawSubmitter::UploadInstances(std::span<const InstanceData> instances) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    GpuDevice::CountChange();
     const std::size_t bytes = instances.size_bytes();
     if (bytes > instanceCapacity) {
         instanceCapacity = std::max(bytes, instanceCapacity * 2);
@@ -144,6 +193,7 @@ void DrawSubmitter::UploadInstances(std::span<const InstanceData> instances) {
         // old one.
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+        GpuDevice::CountUpload();
     }
 }
 
@@ -187,6 +237,7 @@ bool DrawSubmitter::UseMaterial(const Material& material, const MaterialProperty
     }
     if (program != currentProgram) {
         glUseProgram(program->name);
+        GpuDevice::CountChange();
         currentProgram = program;
     }
     currentMaterial = &material;
@@ -213,6 +264,7 @@ void DrawSubmitter::SetValues(const GpuProgram& program, const Material& materia
     if (program.shadowUnit >= 0) {
         glActiveTexture(GL_TEXTURE0 + program.shadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadowMap);
+        GpuDevice::CountChange(2);
     }
 }
 
@@ -222,6 +274,7 @@ void DrawSubmitter::ApplyState(const RenderState& state) {
         return;
     }
     stateBits = bits;
+    GpuDevice::CountChange(4);
     switch (state.blend) {
     case BlendMode::Off: glDisable(GL_BLEND); break;
     case BlendMode::Alpha:
@@ -257,6 +310,8 @@ void DrawSubmitter::DrawImmediately(const DrawItem& item) {
     const InstanceData instance = ToInstance(item.matrix, item.instance);
     glBindBuffer(GL_ARRAY_BUFFER, immediateBuffer);
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(instance), &instance);
+    GpuDevice::CountChange(2);
+    GpuDevice::CountUpload();
     const std::span<const int> indices = item.mesh->Triangles(item.subMesh);
     GpuMesh::Of(*item.mesh).Bind(immediateBuffer, 0);
     const auto offset = static_cast<std::size_t>(indices.data() - item.mesh->Triangles().data()) * sizeof(int);
@@ -281,6 +336,7 @@ void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
                                 reinterpret_cast<const void*>(offset), static_cast<GLsizei>(batch.instanceCount));
     }
     glBindVertexArray(0);
+    GpuDevice::CountChange();
 }
 
 } // namespace sitework::engine

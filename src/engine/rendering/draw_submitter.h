@@ -29,6 +29,11 @@ public:
 
     /// Forgets what it knows of the device's state, which others may have changed.
     void Reset();
+    /// Forgets only which material's values are set, for values that change in place between two draws.
+    void ForgetValues() {
+        currentMaterial = nullptr;
+        currentProperties = nullptr;
+    }
     void SetFrame(const FrameUniforms& frame);
     void UploadInstances(std::span<const InstanceData> instances);
     /// 0 for none. Soft shadows take four samples.

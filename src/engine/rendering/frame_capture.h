@@ -13,6 +13,10 @@ namespace sitework::engine {
 struct FrameStats {
     int drawCalls = 0; ///< Counted also when nothing is really drawn.
     int triangles = 0; ///< Likewise.
+    /// What the frame asked of a real device: programs, values, textures, buffers and fixed state set, and bytes
+    /// sent as textures and buffers (zero headless, where nothing is sent).
+    int stateChanges = 0;
+    int uploads = 0;
     /// Processor time that the main thread spent in the graphics driver, presenting included, for a report to leave
     /// out: on a software device that is the device's own work. Culling and sorting are not in it.
     double glSeconds = 0;

@@ -175,6 +175,8 @@ void RenderSystem::BeginFrame() {
 
 void RenderSystem::Render() {
     stats = {};
+    GpuDevice::stateChanges = 0;
+    GpuDevice::uploads = 0;
     for (CullingGroup* group : SceneRegistry::Get().cullingGroups) {
         group->Evaluate();
     }
@@ -183,6 +185,8 @@ void RenderSystem::Render() {
     }
     DrawFrame(DrawsOnDevice());
     queuesShown = true;
+    stats.stateChanges = GpuDevice::stateChanges;
+    stats.uploads = GpuDevice::uploads;
     lastStats = stats;
 }
 

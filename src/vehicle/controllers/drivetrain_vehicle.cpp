@@ -426,6 +426,13 @@ void DrivetrainVehicle::OnBeforeDrivetrain() {
     builder.SetCenterLockMode(lockMode(dataBus.Get(AuxSlot::CentreLock)));
 }
 
+void DrivetrainVehicle::OnRestStep() {
+    // A box held in park counts its shift delay from the last step, so it goes on stepping with the same commands.
+    if (transmission) {
+        transmission->Update();
+    }
+}
+
 void DrivetrainVehicle::OnAfterForces() {
     dataBus.Set(StateSlot::Speed, VehicleDataBus::FromPhysical(GetForwardSpeed()));
     if (engine) {

@@ -140,6 +140,7 @@ protected:
     void OnSuspensionUpdated() override;
     void OnBeforeDrivetrain() override;
     void OnAfterForces() override;
+    void OnRestStep() override;
 
 private:
     bool IsWheel(int wheel) const { return wheel >= 0 && wheel < GetWheelCount(); }

@@ -23,7 +23,9 @@
 #include "vehicle/drivetrain/wheel_sim_node.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <initializer_list>
 
 namespace sitework {
 
@@ -253,6 +255,13 @@ void VehicleController::FixedStep() {
         Log::Error(*this, "{} lost its rigid body", GetGameObject().Name());
         return;
     }
+    if (StaysAtRest()) {
+        OnRestStep();
+        // The drivetrain's clock is shared by every vehicle: it moves on as the left-out step would have moved it.
+        SimSolver::SetTime(Time::Now() + Time::FixedDeltaTime());
+        SimSolver::SetDeltaTime(Time::FixedDeltaTime());
+        return;
+    }
     const float step = Time::FixedDeltaTime();
     VehicleWheelCollider::SpringScale = forceScale;
 
@@ -323,6 +332,58 @@ void VehicleController::FixedStep() {
     if (!disableContactReports) {
         ReportImpacts();
     }
+    CountRestStep();
+}
+
+void VehicleController::RestPicture::Take(const VehicleController& vehicle) {
+    commands.clear();
+    for (int channel = 0; channel < 3; ++channel) {
+        const std::span<const std::int32_t> values = vehicle.dataBus.GetChannel(channel);
+        commands.insert(commands.end(), values.begin(), values.end());
+    }
+    commands.push_back(int{vehicle.stopRequest} | int{vehicle.speedLimitRequest} << 1 |
+                       int{vehicle.counterForceActive} << 2);
+    figures.clear();
+    for (const WheelState& wheel : vehicle.wheelStates) {
+        figures.insert(figures.end(), {wheel.angularVelocity, wheel.tireForce.x, wheel.tireForce.y,
+                                       wheel.reactionTorque, wheel.driveTorque, wheel.brakeTorque});
+    }
+    for (const SimState& state : vehicle.solver.GetStates()) {
+        figures.insert(figures.end(), {state.momentum, state.forceImpulse.x, state.forceImpulse.y, state.loadImpulse});
+    }
+}
+
+bool VehicleController::RestPicture::operator==(const RestPicture& other) const {
+    // The commands and the bus exactly. The drivetrain's figures may be caught in a cycle of their last bits around
+    // their rest, which is as good as still.
+    constexpr float kStill = 1e-5f;
+    return commands == other.commands && figures.size() == other.figures.size() &&
+           std::ranges::equal(figures, other.figures,
+                              [](float a, float b) { return std::fabs(a - b) <= kStill * (1.0f + std::fabs(b)); });
+}
+
+bool VehicleController::StaysAtRest() {
+    if (!body->IsSleeping() || impactCount > 0) {
+        restSteps = 0;
+        return false;
+    }
+    lastPicture.Take(*this);
+    const bool unchanged = lastPicture == restPicture;
+    if (restSteps >= kRestSteps && unchanged) {
+        return true;
+    }
+    // The step runs, and counts toward rest when it leaves everything as this picture shows it.
+    if (!unchanged) {
+        restSteps = 0;
+        std::swap(restPicture, lastPicture);
+    }
+    return false;
+}
+
+void VehicleController::CountRestStep() {
+    lastPicture.Take(*this);
+    restSteps = body->IsSleeping() && lastPicture == restPicture ? restSteps + 1 : 0;
+    std::swap(restPicture, lastPicture);
 }
 
 void VehicleController::UpdateSuspension(WheelState& wheel) {
@@ -468,6 +529,9 @@ void VehicleController::FrameUpdate() {
             return;
         }
         frameRequested = false;
+    }
+    if (IsAtRest() && body->IsSleeping() && scrapeVelocity == Vector3{}) {
+        return; // the wheels stand as they were drawn, and there is no scraping to fade
     }
     for (WheelState& wheel : wheelStates) {
         VehicleWheelCollider& collider = *wheel.wheelCollider;

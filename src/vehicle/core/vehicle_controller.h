@@ -112,6 +112,9 @@ public:
                         std::span<const Ref<VehicleWheelCollider>> right,
                         const std::shared_ptr<TireFriction>& friction);
     SimSolver& GetSolver() { return solver; }
+    /// The body sleeps and the drivetrain has settled under the same commands: the steps and frames change nothing,
+    /// so they are left out until the body wakes or a command changes.
+    bool IsAtRest() const { return restSteps >= kRestSteps; }
 
     float GetForwardSpeed() const { return forwardSpeed; }
     float GetDriftAngle() const { return driftAngle; }
@@ -211,6 +214,8 @@ protected:
     virtual void OnBeforeDrivetrain() {}
     /// After the forces were applied.
     virtual void OnAfterForces() {}
+    /// In place of a step left out at rest: what keeps time while the vehicle stands.
+    virtual void OnRestStep() {}
     /// For a vehicle that holds still while its machine works: in a state of this part other than driving, the
     /// brake is on in full.
     void HoldBrakeWhileWorking(int newState);
@@ -234,6 +239,22 @@ private:
     void UpdateScrape(const Vector3& position, const Vector3& velocity, int sign, float step);
     void ReportImpacts();
     void ClearImpacts();
+    /// Everything a step reads and leaves beyond the body: the commands and requests, what the drivetrain made of
+    /// them on the bus and at the wheels, and the drivetrain's own states. Filled in place, so that it allocates
+    /// nothing once it has its size.
+    struct RestPicture {
+        std::vector<std::int32_t> commands;
+        std::vector<float> figures;
+        void Take(const VehicleController& vehicle);
+        bool operator==(const RestPicture& other) const;
+    };
+    /// Steps in a row with the body asleep and nothing changed, after which a step changes nothing either.
+    static constexpr int kRestSteps = 10;
+    /// True when the step can be left out; otherwise the step runs, and a change of command since the last one starts
+    /// the count toward rest again.
+    bool StaysAtRest();
+    /// After a step: it counts toward rest when the body sleeps and the step changed nothing of the picture.
+    void CountRestStep();
     int SurfaceSign(const Collider& other);
 
     Ref<Rigidbody> body;
@@ -271,6 +292,9 @@ private:
     const PhysicMaterial* collisionMaterial = nullptr;
     const GroundMaterial* collisionGround = nullptr;
     std::uint32_t randomState = 0x2545F491u;
+    RestPicture restPicture;
+    RestPicture lastPicture;
+    int restSteps = 0;
     /// The sounds' listener, called beside `ImpactReported`.
     std::function<void()> impactListener;
 };

@@ -33,6 +33,10 @@ public:
     void Reset();
 
     std::span<SimNode* const> GetElements() const { return elements; }
+    /// The elements' states as the last step left them, in the order of `GetElements`.
+    std::span<const SimState> GetStates() const {
+        return stateBuffers.empty() ? std::span<const SimState>() : std::span<const SimState>(stateBuffers[0]);
+    }
     int GetGivenCount() const { return givenCount; }
     const std::string& GetMessage() const { return message; }
     void SetMessage(std::string text) { message = std::move(text); }

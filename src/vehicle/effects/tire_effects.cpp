@@ -72,6 +72,11 @@ void TireEffects::Update() {
     if (wheels.size() != states.size()) {
         wheels.assign(states.size(), Wheel{});
     }
+    // A vehicle at rest leaves no new mark, and once its smoke has died down there is nothing to raise.
+    if (vehicle->IsAtRest() &&
+        std::ranges::all_of(wheels, [](const Wheel& wheel) { return wheel.smokeLevel == 0.0f; })) {
+        return;
+    }
     const float dt = Time::DeltaTime();
     for (std::size_t i = 0; i < states.size(); ++i) {
         Marks(states[i], wheels[i], dt);

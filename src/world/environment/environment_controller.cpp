@@ -54,6 +54,7 @@ void EnvironmentController::DescribeFields(FieldTable<EnvironmentController>& fi
     fields.Add("windState", &EnvironmentController::windState);
     fields.Add("weatherPresets", &EnvironmentController::weatherPresets);
     fields.Add("weatherEffects", &EnvironmentController::weatherEffects);
+    fields.Add("debrisPrefab", &EnvironmentController::debrisPrefab);
     fields.Add("minWeatherPause", &EnvironmentController::minWeatherPause);
     fields.Add("maxWeatherPause", &EnvironmentController::maxWeatherPause);
     fields.Require("skyMaterial", &EnvironmentController::skyMaterial);
@@ -118,6 +119,9 @@ void EnvironmentController::UpdateFrame() {
     UpdateWindState(dt);
     if (weatherEffects && GameFlags::IsInGame()) {
         weatherEffects->Step(wind, rain.value);
+    }
+    if (debris && GameFlags::IsInGame() && !GameFlags::IsPaused()) {
+        debris->Tick();
     }
 
     daylight = daylightCurve.Evaluate(timeOfDay);

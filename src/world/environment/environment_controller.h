@@ -15,6 +15,7 @@
 #include "foundation/containers/int_point.h"
 #include "foundation/core/manager.h"
 #include "world/environment/color_grade.h"
+#include "world/environment/drifting_object_spawner.h"
 #include "world/environment/time_of_day_keyframe.h"
 #include "world/weather/accumulating_weather_channel.h"
 #include "world/weather/blend_weather_channel.h"
@@ -114,6 +115,7 @@ public:
     float GetWetness() const { return rain.level; }
     float GetRain() const { return rain.value; }
     const Ref<WeatherEffects>& GetWeatherEffects() const { return weatherEffects; }
+    DriftingObjectSpawner* GetDebris() const { return debris.get(); }
 
     // Day and night, props and window lights.
     void ApplyDayPhase();
@@ -311,6 +313,9 @@ private:
 
     // The weather.
     Ref<WeatherEffects> weatherEffects;
+    /// What the wind blows about the town: a prefab with a `DebrisPiece`, of which the spawner keeps a few.
+    Ref<GameObject> debrisPrefab;
+    std::unique_ptr<DriftingObjectSpawner> debris;
     WindSystem wind;
     BlendWeatherChannel fog;
     AccumulatingWeatherChannel rain;

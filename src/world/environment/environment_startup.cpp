@@ -110,6 +110,10 @@ Routine EnvironmentController::OnInitialize() {
     if (weatherEffects) {
         weatherEffects->Init(GetComponentsInChildren<AreaInfluence>(true));
     }
+    if (debrisPrefab && !debris) {
+        debris =
+            std::make_unique<DriftingObjectSpawner>(debrisPrefab, &GetTransform(), &EnvironmentController::CurrentWind);
+    }
 
     // The scene's day speed is the normal one; the weather's pauses count in it.
     normalDaySpeed = daySpeed;

@@ -16,6 +16,13 @@ public:
 
     /// How many samples a multisampled target may have on this device.
     static int MaxSamples();
+
+    /// Counted by the renderer as it talks to the device, for the frame's figures: each call that changes what the
+    /// device holds, and each call that sends it data.
+    static inline int stateChanges = 0;
+    static inline int uploads = 0;
+    static void CountChange(int count = 1) { stateChanges += count; }
+    static void CountUpload() { ++uploads; }
 };
 
 } // namespace sitework::engine

@@ -20,6 +20,7 @@ void PlaceStream(const std::vector<T>& stream, std::size_t vertexCount, int loca
     }
     const std::size_t bytes = stream.size() * sizeof(T);
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), stream.data());
+    GpuDevice::CountUpload();
     glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, components, type, normalized ? GL_TRUE : GL_FALSE, 0,
                           reinterpret_cast<const void*>(offset));
@@ -84,11 +85,13 @@ void GpuMesh::Upload(const Mesh& mesh) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(int)), indices.data(),
                  GL_STATIC_DRAW);
+    GpuDevice::CountUpload();
     glBindVertexArray(0);
 }
 
 void GpuMesh::Bind(unsigned instanceBuffer, std::size_t instanceOffset) const {
     glBindVertexArray(vertexArray);
+    GpuDevice::CountChange(6);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     for (int row = 0; row < 4; ++row) {
         glVertexAttribPointer(VertexLayout::kModelRows + row, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),

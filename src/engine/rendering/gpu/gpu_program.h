@@ -4,6 +4,7 @@
 #include "engine_api/rendering/gpu_copy.h"
 #include "engine_api/rendering/property_id.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,6 +23,10 @@ struct GpuProgram {
         unsigned type = 0;
         int count = 1;
         int unit = -1; ///< The texture unit of a sampler.
+        /// The value the program holds, as its bits, once one was set: a program keeps its values while others are
+        /// in use, so the same value is not sent again.
+        mutable std::array<std::uint32_t, 16> held{};
+        mutable bool holds = false;
     };
 
     ~GpuProgram();

@@ -43,6 +43,7 @@ void SendRows(const PixelTexture& texture, GLenum target, int first, int end) {
         const int from = std::max(first - slice * height, 0);
         const int to = std::min(end - slice * height, height);
         const Color32* rows = pixels + (static_cast<std::size_t>(slice) * height + from) * width;
+        GpuDevice::CountUpload();
         switch (target) {
         case GL_TEXTURE_2D:
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, width, to - from, GL_RGBA, GL_UNSIGNED_BYTE, rows);
@@ -81,6 +82,7 @@ GpuTexture::~GpuTexture() {
 
 void GpuTexture::Bind(const Texture& texture, int unit) {
     glActiveTexture(GL_TEXTURE0 + unit);
+    GpuDevice::CountChange(2);
     if (const auto* target = dynamic_cast<const RenderTexture*>(&texture)) {
         const GpuTexture& color = GpuRenderTarget::Of(*target).Color();
         glBindTexture(color.target, color.name);
