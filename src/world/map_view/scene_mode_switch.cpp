@@ -27,6 +27,7 @@
 #include "world/meshes/mesh_object_registry.h"
 #include "world/shading/shader_ids.h"
 #include "world/streaming/world_detail_streamer.h"
+#include "world/weather/weather_effects.h"
 
 namespace sitework {
 
@@ -96,6 +97,10 @@ void SceneModeSwitch::SetMode(Mode value, bool playSound) {
                 mapLight->SetEnabled(map);
                 mapLight->SetColor(sun->GetColor());
             }
+        }
+        // The wind's litter and the rain stay in the world; the map shows none.
+        if (const Ref<WeatherEffects> weather = environment->GetWeatherEffects()) {
+            weather->GetGameObject().SetActive(!map);
         }
         environment->SetFogEnabled(!map);
     }
