@@ -2,26 +2,21 @@
 // padding, the key derived from the passphrase (UTF-8) and the salt by PBKDF2 with HMAC-SHA1.
 #include "data/crypto/text_cipher.h"
 
+#include "data/crypto/aes_cbc.h"
 #include "engine_api/system/preferences.h"
 #include "foundation/io/base64.h"
 
 #include <openssl/evp.h>
 
-#include <memory>
+#include <utility>
 #include <vector>
 
 namespace sitework {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 16;
+constexpr std::size_t kBlockSize = AesCbc::kBlockSize;
 constexpr std::size_t kMinimumSalt = 8;
-
-using Bytes = std::vector<unsigned char>;
-
-struct ContextDeleter {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-};
 
 Bytes DeriveKey(std::string_view passphrase, const TextCipherSettings& settings) {
     if (settings.keySize != 256) {
@@ -42,22 +37,16 @@ Bytes DeriveKey(std::string_view passphrase, const TextCipherSettings& settings)
 
 Bytes Run(const Bytes& input, std::string_view passphrase, const TextCipherSettings& settings, bool encrypt) {
     const Bytes key = DeriveKey(passphrase, settings);
-    std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> context(EVP_CIPHER_CTX_new());
     const auto* vector = reinterpret_cast<const unsigned char*>(settings.initVector.data());
-    if (!context ||
-        EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(), vector, encrypt ? 1 : 0) != 1) {
+    AesCbcResult result = AesCbc::Run(settings.keySize, key.data(), vector, input, encrypt);
+    if (result.failure == AesCbcFailure::SetUp) {
         throw TextCipherError("the text cipher could not start");
     }
-    Bytes output(input.size() + kBlockSize);
-    int written = 0;
-    int last = 0;
-    if (EVP_CipherUpdate(context.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) != 1 ||
-        EVP_CipherFinal_ex(context.get(), output.data() + written, &last) != 1) {
+    if (result.failure == AesCbcFailure::Run) {
         throw TextCipherError(encrypt ? "the text could not be enciphered"
                                       : "the text does not decipher with this passphrase");
     }
-    output.resize(static_cast<std::size_t>(written + last));
-    return output;
+    return std::move(result.output);
 }
 
 Bytes FromBase64(std::string_view text) {

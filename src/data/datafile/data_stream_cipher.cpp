@@ -2,21 +2,18 @@
 // AES-128 in CBC mode with PKCS #7 padding, keyed by the MD5 digest of the pass phrase (UTF-8).
 #include "data/datafile/data_stream_cipher.h"
 
+#include "data/crypto/aes_cbc.h"
 #include "engine_api/system/preferences.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <array>
-#include <memory>
+#include <utility>
 
 namespace sitework {
 
 namespace {
-
-struct ContextDeleter {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-};
 
 /// The 16-byte key: the MD5 digest of the pass phrase.
 std::array<unsigned char, 16> KeyOf(std::string_view passPhrase) {
@@ -34,21 +31,15 @@ std::array<unsigned char, 16> KeyOf(std::string_view passPhrase) {
 
 Bytes Cipher(ByteSpan input, std::string_view passPhrase, const unsigned char* vector, bool encrypt) {
     const auto key = KeyOf(passPhrase);
-    std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> context(EVP_CIPHER_CTX_new());
-    if (!context ||
-        EVP_CipherInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key.data(), vector, encrypt ? 1 : 0) != 1) {
+    AesCbcResult result = AesCbc::Run(128, key.data(), vector, input, encrypt);
+    if (result.failure == AesCbcFailure::SetUp) {
         throw FormatError("The cipher could not be set up");
     }
-    Bytes output(input.size() + DataStreamCipher::kVectorSize);
-    int written = 0;
-    int last = 0;
-    if (EVP_CipherUpdate(context.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) != 1 ||
-        EVP_CipherFinal_ex(context.get(), output.data() + written, &last) != 1) {
+    if (result.failure == AesCbcFailure::Run) {
         throw FormatError(encrypt ? "The entry could not be enciphered"
                                   : "The enciphered entry does not decipher with the pass phrase");
     }
-    output.resize(static_cast<std::size_t>(written + last));
-    return output;
+    return std::move(result.output);
 }
 
 } // namespace

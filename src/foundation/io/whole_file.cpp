@@ -50,4 +50,15 @@ void WriteFileAtomically(const std::filesystem::path& path, ByteSpan bytes) {
     TryFlushFolder(folder);
 }
 
+std::filesystem::path FirstFreePath(const std::filesystem::path& folder, std::string_view stem,
+                                    std::string_view extension) {
+    std::filesystem::path path;
+    for (int n = 0;; ++n) {
+        path = folder / (n == 0 ? fmt::format("{}{}", stem, extension) : fmt::format("{}-{}{}", stem, n, extension));
+        if (!std::filesystem::exists(path)) {
+            return path;
+        }
+    }
+}
+
 } // namespace sitework

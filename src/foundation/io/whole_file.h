@@ -4,6 +4,7 @@
 #include "foundation/io/bytes.h"
 
 #include <filesystem>
+#include <string_view>
 
 namespace sitework {
 
@@ -12,5 +13,10 @@ Bytes ReadFile(const std::filesystem::path& path);
 /// Makes the file's folder if it is missing. However the write ends, be it by a full disk or a killed process, the
 /// path holds either the whole old file or the whole new one.
 void WriteFileAtomically(const std::filesystem::path& path, ByteSpan bytes);
+
+/// The first name in the folder that nothing stands at yet: `stem` and `extension`, else `stem-1`, `stem-2` and on,
+/// each with the extension (which may be empty).
+std::filesystem::path FirstFreePath(const std::filesystem::path& folder, std::string_view stem,
+                                    std::string_view extension);
 
 } // namespace sitework

@@ -69,13 +69,7 @@ std::filesystem::path WriteReport(const BugReport& report) {
     const std::filesystem::path root = BugReportOutbox::Folder();
     const std::string stamp = DateTime::Now().ToString("%Y%m%d-%H%M%S");
     const std::string subject = SafeFileName(report.subject.substr(0, 40), "report");
-    std::filesystem::path folder;
-    for (int n = 0;; ++n) {
-        folder = root / (n == 0 ? fmt::format("{}-{}", stamp, subject) : fmt::format("{}-{}-{}", stamp, subject, n));
-        if (!std::filesystem::exists(folder)) {
-            break;
-        }
-    }
+    const std::filesystem::path folder = FirstFreePath(root, fmt::format("{}-{}", stamp, subject), "");
     std::filesystem::create_directories(folder);
     const std::string text = fmt::format("{}\n\n{}\n", report.subject, report.body);
     WriteFileAtomically(folder / "report.txt", AsBytes(text));

@@ -25,13 +25,7 @@ std::filesystem::path& HandlerFolder() {
 
 std::filesystem::path WriteInto(const std::filesystem::path& folder, std::string_view text) {
     const std::string stamp = DateTime::Now().ToString("%Y%m%d-%H%M%S");
-    std::filesystem::path file;
-    for (int n = 0;; ++n) {
-        file = folder / (n == 0 ? fmt::format("crash-{}.txt", stamp) : fmt::format("crash-{}-{}.txt", stamp, n));
-        if (!std::filesystem::exists(file)) {
-            break;
-        }
-    }
+    const std::filesystem::path file = FirstFreePath(folder, fmt::format("crash-{}", stamp), ".txt");
     WriteFileAtomically(file, AsBytes(text));
     return file;
 }

@@ -21,7 +21,6 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
-#include "foundation/pools/prefab_pool.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
 #include "services/analytics/analytics_events.h"
@@ -31,7 +30,6 @@
 #include "traffic/signals/traffic_light.h"
 #include "ui/popups/popup_manager.h"
 #include "world/environment/environment_controller.h"
-#include "world/halos/light_halo.h"
 
 #include <fmt/format.h>
 
@@ -49,10 +47,6 @@ constexpr float kViewDistance = 300;
 constexpr float kFollowAngle = 5;
 /// Coming to a crossing where it gives way, a vehicle slows to this share of its cruise.
 constexpr float kGiveWaySpeedShare = 0.65f;
-/// Where the tail lamps glow while only the head lamps are on, and while braking.
-constexpr float kTailGlow = 0.45f;
-constexpr float kBrakeGlow = 1;
-const Color kTailColour(1, 0.1f, 0.06f, 1);
 /// The interface sound of a fine.
 constexpr std::int32_t kFineSound = 33;
 /// The toast of a fine.
@@ -222,66 +216,7 @@ void TrafficVehicle::SetLampBits(std::int32_t mask, bool on) {
     const std::int32_t before = lampFlags->Flags();
     lampFlags->SetFlags(mask, on);
     if (lampFlags->Flags() != before && (mask & (kHeadLamps | kBrakeLamps)) != 0) {
-        ShowLampHalos();
-    }
-}
-
-void TrafficVehicle::ShowLampHalos() {
-    const std::int32_t flags = LampFlags();
-    const bool headOn = (flags & kHeadLamps) != 0;
-    const bool tailOn = headOn || (flags & kBrakeLamps) != 0;
-    const Ref<PrefabPool> pool = PrefabPool::GetInstance();
-    if (!pool || !GetGameObject().IsActiveInHierarchy()) {
-        return;
-    }
-    const auto place = [&](std::vector<Ref<GameObject>>& halos, const std::vector<Ref<Transform>>& anchors,
-                           PrefabKind kind, bool on) {
-        if (!on) {
-            for (const Ref<GameObject>& halo : halos) {
-                if (halo) {
-                    halo->GetTransform().SetParent({}, true);
-                    pool->Release(kind, *halo);
-                }
-            }
-            halos.clear();
-            return;
-        }
-        if (halos.empty()) {
-            for (const Ref<Transform>& anchor : anchors) {
-                if (!anchor) {
-                    continue;
-                }
-                const Ref<GameObject> halo = pool->Spawn(kind);
-                if (!halo) {
-                    continue;
-                }
-                halo->GetTransform().SetParent(anchor, false);
-                halo->GetTransform().SetLocalPositionAndRotation(Vector3::Zero(), Quaternion::Identity());
-                halos.push_back(halo);
-            }
-        }
-    };
-    place(headHalos, headlightAnchors, PrefabKind::MachineHeadlight, headOn);
-    place(tailHalos, taillightAnchors, PrefabKind::MachineLamp, tailOn);
-    const float glow = (flags & kBrakeLamps) != 0 ? kBrakeGlow : kTailGlow;
-    for (const Ref<GameObject>& halo : tailHalos) {
-        if (const Ref<LightHalo> light = halo ? halo->GetComponent<LightHalo>() : Ref<LightHalo>()) {
-            light->tint = Color(kTailColour.r, kTailColour.g, kTailColour.b, glow);
-        }
-    }
-}
-
-void TrafficVehicle::HideLampHalos() {
-    const Ref<PrefabPool> pool = PrefabPool::GetInstance();
-    for (auto* halos : {&headHalos, &tailHalos}) {
-        const PrefabKind kind = halos == &headHalos ? PrefabKind::MachineHeadlight : PrefabKind::MachineLamp;
-        for (const Ref<GameObject>& halo : *halos) {
-            if (halo && pool) {
-                halo->GetTransform().SetParent({}, true);
-                pool->Release(kind, *halo);
-            }
-        }
-        halos->clear();
+        halos.Show(LampFlags(), GetGameObject().IsActiveInHierarchy(), headlightAnchors, taillightAnchors);
     }
 }
 
@@ -354,7 +289,7 @@ void TrafficVehicle::StartHazardFlash() {
 void TrafficVehicle::ResetForPool() {
     StopAllCoroutines();
     CancelInvoke();
-    HideLampHalos();
+    halos.Hide();
     GetGameObject().SetActive(false);
     if (body) {
         body->SetVelocity(Vector3::Zero());
@@ -394,7 +329,7 @@ void TrafficVehicle::ResetForPool() {
 }
 
 void TrafficVehicle::OnDestroy() {
-    HideLampHalos();
+    halos.Hide();
     if (sound) {
         sound->SetActive(false);
     }

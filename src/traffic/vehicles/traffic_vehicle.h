@@ -15,6 +15,7 @@
 #include "foundation/containers/flag_set.h"
 #include "foundation/core/managed_behaviour.h"
 #include "traffic/network/waypoint_node.h"
+#include "traffic/vehicles/traffic_lamp_halos.h"
 
 #include <cstdint>
 #include <memory>
@@ -199,8 +200,6 @@ protected:
 
 private:
     void SetLampBits(std::int32_t mask, bool on);
-    void ShowLampHalos();
-    void HideLampHalos();
     void RecoverFromCrash();
     Routine IndicatorRoutine();
     Routine HazardRoutine();
@@ -209,8 +208,7 @@ private:
     Routine FineRoutine(std::int32_t amount);
 
     std::optional<FlagSet> lampFlags;
-    std::vector<Ref<GameObject>> headHalos;
-    std::vector<Ref<GameObject>> tailHalos;
+    TrafficLampHalos halos;
     std::vector<Ref<Renderer>> renderers;
     bool renderersShown = true;
     float boundingRadius = -1;

@@ -34,6 +34,16 @@ TEST(WholeFile, AWriteKilledAtAnyMomentLeavesOneWholeFile) {
     }
 }
 
+TEST(WholeFile, AFreePathCountsOnPastWhatStandsThereFilesAndFoldersAlike) {
+    const test::TemporaryDirectory folder;
+    EXPECT_EQ(FirstFreePath(folder.Path(), "crash-1", ".txt"), folder.Path() / "crash-1.txt");
+    WriteFileAtomically(folder.Path() / "crash-1.txt", Bytes(1, 'a'));
+    WriteFileAtomically(folder.Path() / "crash-1-1.txt", Bytes(1, 'a'));
+    EXPECT_EQ(FirstFreePath(folder.Path(), "crash-1", ".txt"), folder.Path() / "crash-1-2.txt");
+    std::filesystem::create_directories(folder.Path() / "report");
+    EXPECT_EQ(FirstFreePath(folder.Path(), "report", ""), folder.Path() / "report-1");
+}
+
 } // namespace
 
 } // namespace sitework
