@@ -91,6 +91,9 @@ void main() {
     albedo = mix(albedo, albedo * 0.5 + marks * 0.5, markStrength * max(marks.r, max(marks.g, marks.b)));
 #endif
     albedo *= Projected(projectorMatrixA, world) * Projected(projectorMatrixB, world);
+#ifndef SHADOWS
+    bakedSunlight = AreaSunlight(world.xz);
+#endif
     outColor = vec4(Shade(albedo, vec2(0.0, 0.05), world, n, shadowPoint), 1.0);
 }
 #endif

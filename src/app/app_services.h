@@ -18,6 +18,15 @@ class WidgetLocator;
 
 namespace sitework::app {
 
+/// The machine that the player drives, as a driver at its wheel sees it.
+struct DrivenMachine {
+    Vector3 position;
+    /// Which way its body faces, flat or not.
+    Vector3 forward;
+    /// Along its forward, backwards negative.
+    float kmh = 0;
+};
+
 struct AppServices {
     /// Where the devices and the replay send what the player does.
     std::function<void(engine::InputEvent)> queueInput;
@@ -31,6 +40,8 @@ struct AppServices {
     std::function<std::optional<std::string>(const Vector3& point)> trafficLightShown;
     /// Whether a car of the town's traffic is within the distance of a point of the world, in metres.
     std::function<bool(const Vector3& point, float radius)> trafficNear;
+    /// The machine that the player drives; none while the player drives none.
+    std::function<std::optional<DrivenMachine>()> drivenMachine;
     /// Either may be empty while nothing draws: a frame then makes no draw calls and no picture.
     std::function<engine::FrameStats()> lastFrameStats;
     std::function<void(const std::filesystem::path& file)> saveScreenshot;

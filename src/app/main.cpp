@@ -5,6 +5,9 @@
 #include "engine/input/widget_locator.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/system/screen.h"
+#include "machines/core/i_machine_fleet.h"
+#include "machines/core/machine.h"
+#include "machines/core/machine_services.h"
 #include "traffic/manager/traffic_manager.h"
 #include "traffic/signals/traffic_light.h"
 #include "traffic/vehicles/traffic_vehicle.h"
@@ -72,6 +75,18 @@ bool TrafficNear(const sitework::Vector3& point, float radius) {
     });
 }
 
+/// The machine in the player's hands while it drives.
+std::optional<sitework::app::DrivenMachine> DrivenMachine() {
+    using namespace sitework;
+    const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
+    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    if (!machine || machine->GetState() != Machine::kDriving) {
+        return std::nullopt;
+    }
+    const Transform& body = machine->GetBodyTransform();
+    return app::DrivenMachine{.position = body.Position(), .forward = body.Forward(), .kmh = machine->GetSpeedKmh()};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +103,7 @@ int main(int argc, char** argv) {
                                     .worldToScreen = ShowWorldPoint,
                                     .trafficLightShown = ShowTrafficLight,
                                     .trafficNear = TrafficNear,
+                                    .drivenMachine = DrivenMachine,
                                     .lastFrameStats = engine::LastFrameStats,
                                     .saveScreenshot = engine::SaveScreenshot};
     return app::RunGame(std::get<app::AppOptions>(parsed), services);

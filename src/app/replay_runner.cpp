@@ -7,6 +7,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 namespace sitework::app {
 
 namespace {
@@ -171,6 +175,7 @@ bool ReplayRunner::Holds(const WaitFor& wait) const {
     case WaitFor::Kind::Text: return Locator().FindText(wait.what).has_value();
     case WaitFor::Kind::Light: return services.trafficLightShown && services.trafficLightShown(wait.point) == wait.what;
     case WaitFor::Kind::Clear: return services.trafficNear && !services.trafficNear(wait.point, wait.radius);
+    case WaitFor::Kind::Car: return services.trafficNear && services.trafficNear(wait.point, wait.radius);
     }
     return false;
 }
@@ -197,8 +202,73 @@ ReplayRunner::Progress ReplayRunner::Run(const WaitFor& wait) {
         Fail(fmt::format("waited {:g} s for the road within {:g} m of {:g} {:g} {:g} to be clear of cars, and it was "
                          "not",
                          Seconds(wait.frames), wait.radius, wait.point.x, wait.point.y, wait.point.z));
+    case WaitFor::Kind::Car:
+        Fail(fmt::format("waited {:g} s for a car to come within {:g} m of {:g} {:g} {:g}, and none came",
+                         Seconds(wait.frames), wait.radius, wait.point.x, wait.point.y, wait.point.z));
     }
     Fail("waited for nothing that a replay knows");
+}
+
+ReplayRunner::Progress ReplayRunner::Run(const DriveTo& drive) {
+    // Within this angle the point lies ahead, and the wheel is left straight.
+    constexpr float kAheadDegrees = 3.0f;
+    // A driver slows down for a sharp turn, and brakes only when well over the speed.
+    constexpr float kSharpTurnDegrees = 35.0f;
+    constexpr float kTurningKmh = 15.0f;
+    constexpr float kBrakeAboveKmh = 8.0f;
+    constexpr float kSteerAheadFrames = 15.0f;
+    const std::optional<DrivenMachine> machine = services.drivenMachine ? services.drivenMachine() : std::nullopt;
+    const float toX = machine ? drive.x - machine->position.x : 0.0f;
+    const float toZ = machine ? drive.z - machine->position.z : 0.0f;
+    const float distance = std::hypot(toX, toZ);
+    if (machine && distance <= DriveTo::kRadius) {
+        // A drive that goes on to the next point keeps its keys: let go and pressed again in one frame, a key may
+        // read as let go.
+        const std::size_t next = step + 1;
+        if (next >= script.Steps().size() || !std::holds_alternative<DriveTo>(script.Steps()[next].action)) {
+            ReleaseDrivingKeys();
+        }
+        return Progress::Done;
+    }
+    if (stepFrames >= drive.frames) {
+        ReleaseDrivingKeys();
+        Fail(machine ? fmt::format("drove {:g} s toward {:g} {:g}, and it is still {:.0f} m away",
+                                   Seconds(drive.frames), drive.x, drive.z, distance)
+                     : fmt::format("waited {:g} s for a machine to drive, and the player drives none",
+                                   Seconds(drive.frames)));
+    }
+    if (!machine) {
+        return Progress::Busy;
+    }
+    // Seen from above, with x to the east and z to the north: how far the point lies to the right of the heading.
+    const float heading = std::atan2(machine->forward.x, machine->forward.z);
+    float offDegrees = (std::atan2(toX, toZ) - heading) * 180.0f / std::numbers::pi_v<float>;
+    offDegrees = std::remainder(offDegrees, 360.0f);
+    // The keys ease the wheel in and out, so a driver steers ahead of the turn: by where the point is going to lie
+    // as the machine goes on turning as it does, not only by where it lies now.
+    const float turning = stepFrames == 0 ? 0.0f : std::remainder(offDegrees - lastOffDegrees, 360.0f);
+    lastOffDegrees = offDegrees;
+    const float steer = offDegrees + turning * kSteerAheadFrames;
+    HoldDrivingKey(KeyCode::D, steer > kAheadDegrees);
+    HoldDrivingKey(KeyCode::A, steer < -kAheadDegrees);
+    const float wanted = std::abs(offDegrees) > kSharpTurnDegrees ? std::min(drive.kmh, kTurningKmh) : drive.kmh;
+    HoldDrivingKey(KeyCode::W, machine->kmh < wanted);
+    HoldDrivingKey(KeyCode::S, machine->kmh > wanted + kBrakeAboveKmh);
+    return Progress::Busy;
+}
+
+void ReplayRunner::HoldDrivingKey(KeyCode key, bool down) {
+    const auto index = static_cast<std::size_t>(std::ranges::find(drivingKeys, key) - drivingKeys.begin());
+    if (drivingKeysDown[index] != down) {
+        drivingKeysDown[index] = down;
+        services.queueInput(engine::KeyEvent{key, down});
+    }
+}
+
+void ReplayRunner::ReleaseDrivingKeys() {
+    for (const KeyCode key : drivingKeys) {
+        HoldDrivingKey(key, false);
+    }
 }
 
 ReplayRunner::Progress ReplayRunner::Run(const WaitFrames& wait) {

@@ -4,6 +4,7 @@
 #include "app/app_services.h"
 #include "app/replay_script.h"
 
+#include <array>
 #include <optional>
 
 namespace sitework::app {
@@ -29,6 +30,10 @@ private:
     Progress Run(const TypeText& type);
     Progress Run(const WaitFor& wait);
     bool Holds(const WaitFor& wait) const;
+    Progress Run(const DriveTo& drive);
+    /// Presses or lets go one of the keys that a drive holds, only when that changes.
+    void HoldDrivingKey(KeyCode key, bool down);
+    void ReleaseDrivingKeys();
     Progress Run(const WaitFrames& wait);
     Progress Run(const TakeScreenshot& screenshot);
     Progress Run(const Quit&) { return Progress::Finished; }
@@ -47,6 +52,11 @@ private:
     /// Where a press went down, and in which of the step's frames.
     std::optional<Vector2> pressedAt;
     int pressedFrame = 0;
+    /// The keys that a drive holds down: W, S, A and D.
+    std::array<KeyCode, 4> drivingKeys{KeyCode::W, KeyCode::S, KeyCode::A, KeyCode::D};
+    std::array<bool, 4> drivingKeysDown{};
+    /// Where the drive's point lay, in degrees to the right of the heading, the frame before.
+    float lastOffDegrees = 0;
 };
 
 } // namespace sitework::app

@@ -18,7 +18,8 @@ namespace {
 
 constexpr double kDefaultDragSeconds = 0.5;
 constexpr std::array<std::string_view, 3> kLightLamps = {"green", "yellow", "red"};
-constexpr std::string_view kSteps = "press, hold, drag, touch, key, axis, wheel, pinch, type, wait, screenshot, quit";
+constexpr std::string_view kSteps = "press, hold, drag, touch, key, axis, wheel, pinch, type, wait, drive, screenshot, "
+                                    "quit";
 
 /// The words of one line: quoted ones may hold spaces, with \" and \\ inside; # starts a comment.
 class LineReader {
@@ -202,7 +203,8 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
         return TypeText{reader.Word("the text to type")};
     }
     if (command == "wait") {
-        const std::string what = reader.Word("a time, or 'widget', 'text', 'light' or 'clear' and what to wait for");
+        const std::string what =
+            reader.Word("a time, or 'widget', 'text', 'light', 'clear' or 'car' and what to wait for");
         const auto worldPoint = [&reader] {
             Vector3 at;
             at.x = reader.Number("the point's x, in metres");
@@ -222,10 +224,11 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
                 reader.Fail(
                     fmt::format("a traffic light shows no '{}': its lamps are green, yellow and red", wait.what));
             }
-        } else if (what == "clear") {
-            wait.kind = WaitFor::Kind::Clear;
+        } else if (what == "clear" || what == "car") {
+            wait.kind = what == "clear" ? WaitFor::Kind::Clear : WaitFor::Kind::Car;
             wait.point = worldPoint();
-            wait.radius = reader.Number("how far round the point no car may be, in metres");
+            wait.radius = reader.Number(what == "clear" ? "how far round the point no car may be, in metres"
+                                                        : "how far round the point a car is looked for, in metres");
             if (!(wait.radius > 0)) {
                 reader.Fail(fmt::format("{} is no distance: it is more than 0", wait.radius));
             }
@@ -234,6 +237,17 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
         }
         wait.frames = reader.FramesOr(ReplayScript::kDefaultWaitSeconds, kTime);
         return wait;
+    }
+    if (command == "drive") {
+        DriveTo drive;
+        drive.x = reader.Number("the point's x, in metres");
+        drive.z = reader.Number("the point's z, in metres");
+        drive.kmh = reader.Number("the speed to drive at, in km/h");
+        if (!(drive.kmh > 0)) {
+            reader.Fail(fmt::format("{} km/h is no speed to drive at: it is more than 0", drive.kmh));
+        }
+        drive.frames = reader.FramesOr(ReplayScript::kDefaultDriveSeconds, kTime);
+        return drive;
     }
     if (command == "screenshot") {
         return TakeScreenshot{reader.Word("the file to save the picture in")};

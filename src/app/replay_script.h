@@ -64,14 +64,26 @@ struct TypeText {
 
 /// Until the widget is there, or a label that contains the text, for at most `frames` frames. On the road, as a
 /// driver looks out: until the traffic light nearest `point` shows the lamp named by `what` (`green`, `yellow` or
-/// `red`), or until no traffic car is within `radius` metres of `point`.
+/// `red`), until no traffic car is within `radius` metres of `point`, or until one is.
 struct WaitFor {
-    enum class Kind { Widget, Text, Light, Clear };
+    enum class Kind { Widget, Text, Light, Clear, Car };
     Kind kind = Kind::Widget;
     std::string what;
     int frames = 0;
     Vector3 point;
     float radius = 0;
+};
+
+/// Drives the machine in control toward a point of the ground (its x and z), as a player at the wheel would with
+/// the keys: W held while it goes slower than `kmh`, S while it goes much faster, and A or D while the point lies
+/// off to that side, until it is within `radius` metres of the point; then every key is let go. It may take at most
+/// `frames` frames.
+struct DriveTo {
+    float x = 0;
+    float z = 0;
+    float kmh = 0;
+    int frames = 0;
+    static constexpr float kRadius = 6.0f;
 };
 
 struct WaitFrames {
@@ -84,7 +96,7 @@ struct TakeScreenshot {
 
 struct Quit {};
 
-using ReplayAction = std::variant<PressWidget, HoldKey, HoldAxis, TurnWheel, PinchFingers, TypeText, WaitFor,
+using ReplayAction = std::variant<PressWidget, HoldKey, HoldAxis, TurnWheel, PinchFingers, TypeText, WaitFor, DriveTo,
                                   WaitFrames, TakeScreenshot, Quit>;
 
 struct ReplayStep {
@@ -107,6 +119,8 @@ class ReplayScript {
 public:
     /// How long a wait lasts when its line does not say.
     static constexpr double kDefaultWaitSeconds = 10.0;
+    /// How long a drive may take when its line does not say.
+    static constexpr double kDefaultDriveSeconds = 60.0;
 
     /// Throws `ReplayError` for the first line that cannot be read.
     static ReplayScript Parse(std::string_view text, std::string fileName);

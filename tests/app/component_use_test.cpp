@@ -19,12 +19,10 @@ namespace {
 /// that wait for a machine or a job to use them. The list only shrinks: a component that content comes to name must
 /// leave it, and a new component must come with a use.
 const std::set<std::string> kNotNamedByContent{
-    "ActionObjective",
     "AerodynamicSurface",
     "AnimatedSlideButton",
     "AntiRollBar",
     "AreaParticleEmitter",
-    "AttachedCameraView",
     "AudioListener",
     "CanvasScaler",
     "CargoClearanceTrigger",
@@ -52,8 +50,6 @@ const std::set<std::string> kNotNamedByContent{
     "GroundFlagObjective",
     "GroundMarkStrip",
     "GroundParticleEmitter",
-    "HeadingCameraView",
-    "HeightfieldCollider",
     "HighlightTarget",
     "IconToggle",
     "ImpactSound",
@@ -67,8 +63,6 @@ const std::set<std::string> kNotNamedByContent{
     "LinkedBodyMachine",
     "LinkedBodyPart",
     "LinkedRotationPart",
-    "LocationManager",
-    "LocationPanel",
     "MachineOneShotSound",
     "MarqueeScroller",
     "MaterialContainerGroup",
@@ -80,21 +74,18 @@ const std::set<std::string> kNotNamedByContent{
     "PageSnapScroller",
     "PartPositionSpeedLimit",
     "PartStation",
-    "PartToggleAction",
     "PartUnlockSequence",
     "PoseMarker",
     "PositionFollower",
     "PourEffect",
     "PropColourVariation",
     "RoadSection",
-    "RotatingPart",
     "Selectable",
     "SimpleTrackVehicle",
     "SimpleWheelVehicle",
     "SiteObject",
     "SlidingPanel",
     "SoundInputAggregator",
-    "SpeedCameraNetwork",
     "StageTabListPanel",
     "StateHiddenPart",
     "SuspensionSwitch",
@@ -106,6 +97,7 @@ const std::set<std::string> kNotNamedByContent{
     "ToolCoupler",
     "TowedInputFollower",
     "TrackInputComponent",
+    "TrafficObstacleVehicle",
     "Transform",
     "TriggerAllHandler",
     "TriggerEnterExitHandler",
@@ -121,11 +113,18 @@ const std::set<std::string> kNotNamedByContent{
     "WorkerThreadPool",
 };
 
-/// Every component name that a content file uses as a key: `Name:` or `Name label:`.
+/// Every component name that a content file uses as a key: `Name:` or `Name label:`, in the content or in what the
+/// baker makes of it.
 std::set<std::string> NamedByContent() {
     std::set<std::string> names;
     const std::regex key(R"((?:^|[\s{,\-])([A-Z][A-Za-z0-9]*)(?: [A-Za-z0-9_]+)?:)");
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(engine::build_info::ContentDirectory())) {
+    std::vector<std::filesystem::directory_entry> files;
+    for (const auto& folder : {engine::build_info::ContentDirectory(), engine::build_info::BakedContentDirectory()}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            files.push_back(entry);
+        }
+    }
+    for (const auto& entry : files) {
         if (!entry.is_regular_file() || entry.path().extension() != ".yaml") {
             continue;
         }

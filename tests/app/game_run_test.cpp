@@ -286,7 +286,7 @@ TEST_F(GameRunTest, AReplayEndsTheRunAndFailsItWhenTheGameLogsAnError) {
     EXPECT_EQ(Run(), kExitFailure);
     EXPECT_THAT(errors, ElementsAre(testing::EndsWith(
                             "run.replay:2: there is no step 'klick'; the steps are press, "
-                            "hold, drag, touch, key, axis, wheel, pinch, type, wait, screenshot, quit")));
+                            "hold, drag, touch, key, axis, wheel, pinch, type, wait, drive, screenshot, quit")));
     EXPECT_EQ(Report("frames"), "0");
 
     WriteReplay("wait widget Options 1s\n");

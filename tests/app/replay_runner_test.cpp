@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace sitework::app {
@@ -149,6 +150,72 @@ TEST_F(ReplayRunnerTest, ADriverWaitsForGreenAndForAGapInTheTraffic) {
                 HasSubstr("test.replay:2: waited 2 s for the road within 10 m of 1 2 3 to be clear of cars"));
     services.trafficLightShown = nullptr;
     EXPECT_THAT(FailureOf("wait light 1 2 3 red 1s"), HasSubstr("to show red")) << "no lights: it never shows";
+}
+
+TEST_F(ReplayRunnerTest, AWaitForACarLastsUntilOneComesNear) {
+    bool carNear = false;
+    services.trafficNear = [&](const Vector3&, float) { return carNear; };
+    Start("wait car 1 2 3 10 5s\nkey W\n");
+    EXPECT_EQ(runner->BeforeFrame(), ReplayRunner::Status::Playing);
+    EXPECT_THAT(queued, IsEmpty());
+    carNear = true;
+    EXPECT_EQ(runner->BeforeFrame(), ReplayRunner::Status::Playing);
+    EXPECT_THAT(queued, ElementsAre("key 119 down"));
+    carNear = false;
+    EXPECT_THAT(FailureOf("wait car 1 2 3 10 1s"),
+                HasSubstr("test.replay:1: waited 1 s for a car to come within 10 m of 1 2 3, and none came"));
+}
+
+/// A truck that the keys drive: W speeds it up, S slows it, A and D turn it.
+struct PretendTruck {
+    Vector3 position;
+    float heading = 0;
+    float kmh = 0;
+    std::map<std::string, bool> held;
+
+    void Hear(const std::string& event) {
+        for (const char* key : {"119", "115", "97", "100"}) {
+            if (event == fmt::format("key {} down", key) || event == fmt::format("key {} up", key)) {
+                held[key] = event.ends_with("down");
+            }
+        }
+    }
+
+    void Step() {
+        kmh += held["119"] ? 1.0f : held["115"] ? -2.0f : -0.1f;
+        heading += (held["100"] ? 0.04f : 0.0f) - (held["97"] ? 0.04f : 0.0f);
+        const float metres = kmh / 3.6f / 30.0f;
+        position += Vector3(std::sin(heading), 0, std::cos(heading)) * metres;
+    }
+};
+
+TEST_F(ReplayRunnerTest, ADriveHoldsTheKeysThatTakeTheMachineToThePointAndLetsGoThere) {
+    PretendTruck truck;
+    services.drivenMachine = [&] {
+        return DrivenMachine{truck.position, Vector3(std::sin(truck.heading), 0, std::cos(truck.heading)), truck.kmh};
+    };
+    services.queueInput = [&](engine::InputEvent event) {
+        queued.push_back(test::Describe(event));
+        truck.Hear(queued.back());
+    };
+    Start("drive 40 60 30 30s\nquit\n");
+    EXPECT_EQ(runner->BeforeFrame(), ReplayRunner::Status::Playing);
+    EXPECT_THAT(queued, ElementsAre("key 100 down", "key 119 down")) << "the point lies ahead and to the right";
+    float fastest = 0;
+    while (runner->BeforeFrame() == ReplayRunner::Status::Playing) {
+        truck.Step();
+        fastest = std::max(fastest, truck.kmh);
+    }
+    EXPECT_LT((truck.position - Vector3(40, 0, 60)).Magnitude(), DriveTo::kRadius + 0.5f);
+    EXPECT_LT(fastest, 30 + 2) << "no faster than it was asked to go";
+    EXPECT_THAT(truck.held, testing::Each(testing::Pair(testing::_, false))) << "every key let go at the point";
+
+    truck = {};
+    truck.heading = 3.0f;
+    EXPECT_THAT(FailureOf("drive 0 500 30 2s"),
+                HasSubstr("test.replay:1: drove 2 s toward 0 500, and it is still 500 m away"));
+    services.drivenMachine = nullptr;
+    EXPECT_THAT(FailureOf("drive 0 500 30 2s"), HasSubstr("and the player drives none"));
 }
 
 TEST_F(ReplayRunnerTest, AWaitThatTimesOutFailsTheRunAtItsLine) {

@@ -76,6 +76,16 @@ TEST(ReplayScriptTest, ATouchIsAPointOfTheScreenThatMaySlideOnBeforeItLetsGo) {
     EXPECT_TRUE(slide.path.empty());
 }
 
+TEST(ReplayScriptTest, ADriveGoesToAPointOfTheGroundAtASpeedForAtMostItsTime) {
+    const ReplayScript script = ReplayScript::Parse("drive -22.5 -160 80\ndrive 10 5 15 20s\n", "drive.replay");
+    const auto& far = std::get<DriveTo>(script.Steps()[0].action);
+    EXPECT_EQ(far.x, -22.5f);
+    EXPECT_EQ(far.z, -160.0f);
+    EXPECT_EQ(far.kmh, 80.0f);
+    EXPECT_EQ(far.frames, 1800) << "a minute when the line does not say";
+    EXPECT_EQ(std::get<DriveTo>(script.Steps()[1].action).frames, 600);
+}
+
 TEST(ReplayScriptTest, TheWheelAndTwoFingersTurnAndPinchAboutAPointOfTheScreen) {
     const ReplayScript script =
         ReplayScript::Parse("wheel -2\nwheel 3 0.6 0.3\npinch 0.5\npinch 2 1s 0.25 0.75\n", "zoom.replay");
@@ -121,7 +131,11 @@ TEST(ReplayScriptTest, ABadLineIsNamedWithWhatIsWrong) {
         {"wait light 1 2 3 blue", "a traffic light shows no 'blue': its lamps are green, yellow and red"},
         {"wait light 1 2 3", "the lamp to wait for"},
         {"wait clear 1 2 3 0", "0 is no distance"},
-        {"wait clear 1 2 3", "how far round the point"},
+        {"wait clear 1 2 3", "how far round the point no car may be"},
+        {"wait car 1 2 3", "how far round the point a car is looked for"},
+        {"drive 1 2", "'drive' needs the speed to drive at"},
+        {"drive 1 2 0", "0 km/h is no speed to drive at"},
+        {"drive 1 2 30 2", "'2' is not a time"},
         {"quit now", "'now' is more than 'quit' takes"},
         {"try", "'try' needs a press or a wait"},
         {"try key Escape", "only a press, a hold, a drag or a wait for a widget or a text can be tried, not 'key'"},

@@ -1,8 +1,10 @@
 #include "career/save/save_file_store.h"
 #include "career_fixture.h"
+#include "cargo/save/cargo_record.h"
 #include "data/save/save_section_writers.h"
 #include "data/save/save_slot_paths.h"
 #include "foundation/io/whole_file.h"
+#include "machines/save/machine_save_state.h"
 
 #include <algorithm>
 #include <cstring>
@@ -59,8 +61,11 @@ TEST_F(SaveTest, AFreshInstallHasThreeEmptySlots) {
 
 TEST_F(SaveTest, ASaveHoldsEverySectionAndReadsBack) {
     Subscription machines = SaveSectionWriters::Register(SaveSection::Machines, [](DataFileSection& section) {
-        section.Add(std::int32_t{11});
-        section.Add(std::int32_t{12});
+        for (const std::int32_t id : {11, 12}) {
+            MachineSaveState machine;
+            machine.id = id;
+            section.Add(machine);
+        }
     });
     GameState& profile = SelectNewSlot();
     profile.AddMoney(2'500);
@@ -73,8 +78,11 @@ TEST_F(SaveTest, ASaveHoldsEverySectionAndReadsBack) {
     EXPECT_EQ(document.Section(SaveSection::Ledgers).Count(), 1u);
     EXPECT_EQ(document.Section(SaveSection::Reserved).Count(), 0u);
     document.Close();
-    EXPECT_EQ(SaveFileStore::ReadSectionValues<std::int32_t>(SaveSection::Machines),
-              (std::vector<std::int32_t>{11, 12}));
+    const std::vector<MachineSaveState> read =
+        SaveFileStore::ReadSectionValues<MachineSaveState>(SaveSection::Machines);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].id, 11);
+    EXPECT_EQ(read[1].id, 12);
 
     SaveSlotManager::RefreshSlots();
     EXPECT_FALSE(SaveSlotManager::AreAllSlotsNew());
@@ -120,11 +128,14 @@ TEST_F(SaveTest, ADamagedSaveFallsBackToTheNewestGoodBackupAndKeepsTheRest) {
 }
 
 TEST_F(SaveTest, EverySectionIsCheckedBeforeTheSaveIsTaken) {
-    Subscription machines = SaveSectionWriters::Register(
-        SaveSection::Machines, [](DataFileSection& section) { section.Add(std::string(200, 'm')); });
+    Subscription cargo = SaveSectionWriters::Register(SaveSection::CargoPieces, [](DataFileSection& section) {
+        CargoRecord piece;
+        piece.name = std::string(200, 'm');
+        section.Add(piece);
+    });
     SaveAs("A");
     SaveAs("B");
-    // One flipped bit in the machines' record, far from the profile.
+    // One flipped bit in a cargo piece's record, far from the profile.
     Bytes bytes = ReadFile(SaveFile());
     const auto record = std::search_n(bytes.begin(), bytes.end(), 200, std::uint8_t{'m'});
     ASSERT_NE(record, bytes.end());
@@ -133,6 +144,29 @@ TEST_F(SaveTest, EverySectionIsCheckedBeforeTheSaveIsTaken) {
 
     EXPECT_EQ(SlotNote(), "A");
     EXPECT_EQ(SaveSlotManager::GetSlotRecovery(1), SlotRecovery::RestoredFromBackup);
+    TakeWarnings();
+}
+
+TEST_F(SaveTest, ASaveWhoseRecordsDoNotDecodeInItsVersionIsNotTaken) {
+    Subscription cargo = SaveSectionWriters::Register(SaveSection::CargoPieces, [](DataFileSection& section) {
+        CargoRecord piece;
+        piece.name = "BrickPallet";
+        piece.materialAmount = 0.5f;
+        section.Add(piece);
+    });
+    SaveAs("A");
+    SaveAs("B");
+    // The header says 1.0, whose cargo records have no material amount: read so, the record has bytes over, and the
+    // game would take up a piece that is not the one saved.
+    Bytes bytes = ReadFile(SaveFile());
+    const FormatVersion older{1, 0};
+    std::memcpy(bytes.data() + 8, &older.major, 4);
+    std::memcpy(bytes.data() + 12, &older.minor, 4);
+    WriteFileAtomically(SaveFile(), bytes);
+
+    EXPECT_EQ(SlotNote(), "A");
+    EXPECT_EQ(SaveSlotManager::GetSlotRecovery(1), SlotRecovery::RestoredFromBackup);
+    EXPECT_EQ(ReadFile(SaveFile().string() + ".damaged"), bytes);
     TakeWarnings();
 }
 

@@ -1,6 +1,9 @@
 // The saving of a slot under the worst that can happen to it: the process killed at any moment of a save, a disk
 // that is full, and save files damaged in every way. scripts/crash-safety drives it.
 //
+//     save_crash count DIR COMPANY   counts what the company holds, which must reach every section of a save
+//     save_crash same DIR BEFORE AFTER
+//                                    the company of slot folder AFTER counts the same as that of BEFORE
 //     save_crash write DIR           saves slot 1 again and again; prints the number of the save that it finds, then
 //                                    that of each save once it is done
 //     save_crash check DIR LAST      the slot must read as save LAST or LAST + 1, with nothing to recover
@@ -14,10 +17,14 @@
 // With COMPANY (a slot folder that a played game left) after the arguments, each save holds that company: its
 // machines, cargo, missions, places, achievements, job sites, collectibles and books, and the ground of its beds and
 // tiles, which carry the save's number so that a mix of two saves shows.
+#include "career/achievements/achievement_record.h"
 #include "career/finance/finance_ledger.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
+#include "cargo/hook/crane_hook_record.h"
+#include "cargo/receivers/cargo_attach_point_record.h"
+#include "cargo/receivers/cargo_holder_record.h"
 #include "data/save/save_backups.h"
 #include "data/save/save_generation.h"
 #include "data/save/save_section_writers.h"
@@ -26,11 +33,15 @@
 #include "engine_api/system/log.h"
 #include "foundation/io/file_store.h"
 #include "foundation/io/whole_file.h"
+#include "locations/job_sites/job_site_record.h"
+#include "machines/save/machine_save_state.h"
+#include "missions/data/mission_progress_record.h"
 
 #include <fmt/format.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +98,120 @@ std::vector<Bytes> ValuesOf(const DataFileSection& section) {
     return values;
 }
 
+/// What a company holds, counted from its save and its ground: what a damaged save must never lose in silence.
+struct Tally {
+    int machines = 0;
+    int piecesOnBeds = 0;
+    int piecesOnHooks = 0;
+    int loosePieces = 0;
+    int runningMissions = 0;
+    int achievements = 0;
+    int jobSites = 0;
+    /// The hidden places' found flags, one for each place, and how many of them are found.
+    int collectiblePlaces = 0;
+    int collectiblesFound = 0;
+    int statements = 0;
+    int beds = 0;
+    int dugTiles = 0;
+    /// Which pieces lie on the beds and hang on the hooks, by id, and which mission runs at which stage.
+    std::vector<std::string> bedPieces;
+    std::vector<std::string> hookPieces;
+    std::string mission;
+
+    /// The first value of a section, or none.
+    template <class T>
+    static T FirstOf(const SaveDocument& save, SaveSection section) {
+        return save.Section(section).FirstValue<T>().value_or(T{});
+    }
+
+    static Tally Of(const SaveDocument& save, const std::filesystem::path& slotFolder) {
+        Tally tally;
+        for (const DataFileSection::Child& child : save.Section(SaveSection::Machines).Children()) {
+            const auto* entry = std::get_if<DataFileEntry>(&child);
+            if (!entry) {
+                continue;
+            }
+            const Bytes bytes = entry->GetValueBytes();
+            BinaryReader reader(bytes, entry->GetPayload().version);
+            MachineSaveState machine;
+            machine.Read(reader);
+            ++tally.machines;
+            for (const auto& [part, state] : machine.partStates.Entries()) {
+                if (const auto* bed = dynamic_cast<const CargoHolderRecord*>(state.get())) {
+                    tally.piecesOnBeds += static_cast<int>(bed->cargoNames.size());
+                    tally.bedPieces.insert(tally.bedPieces.end(), bed->ids.begin(), bed->ids.end());
+                } else if (const auto* point = dynamic_cast<const CargoAttachPointRecord*>(state.get())) {
+                    if (point->attached) {
+                        ++tally.piecesOnBeds;
+                        tally.bedPieces.push_back(point->cargoId);
+                    }
+                } else if (const auto* hook = dynamic_cast<const CraneHookRecord*>(state.get())) {
+                    if (hook->hasLoad) {
+                        ++tally.piecesOnHooks;
+                        tally.hookPieces.push_back(hook->cargoId);
+                    }
+                }
+            }
+        }
+        tally.loosePieces = static_cast<int>(save.Section(SaveSection::CargoPieces).Count());
+        const auto mission = save.Section(SaveSection::Missions).FirstValue<MissionProgressRecord>();
+        tally.runningMissions = mission && mission->hasMission ? 1 : 0;
+        if (tally.runningMissions > 0) {
+            tally.mission = fmt::format("{} at stage {}", mission->missionName, mission->currentStageIndex);
+        }
+        std::ranges::sort(tally.bedPieces);
+        std::ranges::sort(tally.hookPieces);
+        tally.achievements =
+            static_cast<int>(FirstOf<std::vector<AchievementRecord>>(save, SaveSection::Achievements).size());
+        tally.jobSites = static_cast<int>(FirstOf<std::vector<JobSiteRecord>>(save, SaveSection::JobSites).size());
+        for (const bool found : FirstOf<std::vector<bool>>(save, SaveSection::Collectibles)) {
+            ++tally.collectiblePlaces;
+            tally.collectiblesFound += found ? 1 : 0;
+        }
+        const auto books = save.Section(SaveSection::Ledgers).FirstValue<std::vector<FinanceLedger>>();
+        tally.statements = books && !books->empty() ? static_cast<int>(books->size()) - 1 : 0;
+        for (const auto& file : std::filesystem::directory_iterator(slotFolder)) {
+            tally.beds += file.path().extension() == ".bed" ? 1 : 0;
+            tally.dugTiles += file.path().extension() == ".tile" ? 1 : 0;
+        }
+        return tally;
+    }
+
+    /// The parts of a company that this one lacks; empty when it reaches every section.
+    std::string Lacks() const {
+        std::string lacks;
+        const std::pair<int, const char*> parts[]{
+            {machines, "machines"},
+            {piecesOnBeds, "a piece on a bed"},
+            {piecesOnHooks, "a piece on a hook"},
+            {runningMissions, "a mission"},
+            {achievements, "achievements"},
+            {jobSites, "job sites"},
+            {collectiblePlaces, "collectibles"},
+            {statements, "a closed statement"},
+            {dugTiles, "dug ground"},
+        };
+        for (const auto& [count, name] : parts) {
+            if (count == 0) {
+                lacks += lacks.empty() ? name : fmt::format(", {}", name);
+            }
+        }
+        return lacks;
+    }
+
+    std::string Describe() const {
+        return fmt::format(
+            "{} machines, {} pieces on beds and {} on hooks, {} loose pieces, {} running mission{}, {} "
+            "achievements, {} job sites, {} hidden places ({} found), {} closed statements, {} beds and {} "
+            "dug tiles",
+            machines, piecesOnBeds, piecesOnHooks, loosePieces, runningMissions,
+            mission.empty() ? "" : " (" + mission + ")", achievements, jobSites, collectiblePlaces, collectiblesFound,
+            statements, beds, dugTiles);
+    }
+
+    bool operator==(const Tally&) const = default;
+};
+
 /// A played company that each save writes again: its sections through writers of their own, its ledgers through the
 /// profile, and its beds and tiles into the save's set.
 class Company {
@@ -97,6 +222,7 @@ public:
             throw IoError("the company has no save at " + save.string());
         }
         document.CheckValues();
+        tally = Tally::Of(document, slotFolder);
         for (const auto& file : std::filesystem::directory_iterator(slotFolder)) {
             if (file.is_regular_file() && file.path() != save) {
                 ground.emplace_back(file.path().filename(), ReadFile(file.path()));
@@ -140,10 +266,14 @@ public:
                 return fmt::format("{} is not the ground of save {}", name.string(), note);
             }
         }
+        // Counted again from what was read: every machine, piece, mission, statement and dug tile is there.
+        if (const Tally counted = Tally::Of(read, SaveSlotPaths::SlotFolder(1)); !(counted == tally)) {
+            return fmt::format("it holds {}, the company {}", counted.Describe(), tally.Describe());
+        }
         return {};
     }
 
-    std::size_t GroundFiles() const { return ground.size(); }
+    const Tally& Counted() const { return tally; }
 
 private:
     static std::string Note() { return SaveSlotManager::GetCurrentGameState().note; }
@@ -153,6 +283,7 @@ private:
     }
 
     SaveDocument document;
+    Tally tally;
     std::vector<std::pair<std::filesystem::path, Bytes>> ground;
     std::vector<Subscription> writers;
     Subscription written;
@@ -366,10 +497,11 @@ int OddFolders(const std::filesystem::path& folder) {
     return 0;
 }
 
-/// One of the ways in which a file goes bad: bits flipped, bytes overwritten, cut short, grown or shifted.
+/// One of the ways in which a file goes bad: bits flipped, bytes overwritten, cut short, grown or shifted, a block
+/// zeroed, a header field changed, a count made huge.
 Bytes Damage(Bytes bytes, std::mt19937& random) {
     auto index = [&](std::size_t size) { return std::uniform_int_distribution<std::size_t>(0, size - 1)(random); };
-    const int kind = std::uniform_int_distribution<int>(0, 5)(random);
+    const int kind = std::uniform_int_distribution<int>(0, 7)(random);
     const int count = std::uniform_int_distribution<int>(1, 8)(random);
     for (int i = 0; i < count && !bytes.empty(); ++i) {
         switch (kind) {
@@ -381,6 +513,17 @@ Bytes Damage(Bytes bytes, std::mt19937& random) {
                          static_cast<std::uint8_t>(random()));
             break;
         case 4: bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(index(bytes.size()))); break;
+        case 5: {
+            // A block of the disk that came back as zeros.
+            const std::size_t at = index(bytes.size());
+            std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(std::min(at + 512, bytes.size())), 0);
+            break;
+        }
+        case 6:
+            // A field of the header: the magic, the tag, the version, the counts of the layout.
+            bytes[index(std::min<std::size_t>(bytes.size(), 32))] = static_cast<std::uint8_t>(random());
+            break;
         default: {
             // A length or count field made huge.
             const std::size_t at = index(bytes.size());
@@ -415,6 +558,9 @@ int Mutate(const std::filesystem::path& folder, unsigned seed, int count, const 
     int readAsIs = 0;
     for (int run = 0; run < count; ++run) {
         const Bytes damaged = Damage(good, random);
+        if (std::getenv("SAVE_CRASH_KEEP")) {
+            WriteFileAtomically(folder / fmt::format("damaged{}.sav", run), damaged);
+        }
         WriteFileAtomically(file, damaged);
         const int warningsBefore = session.warnings;
         alarm(kReadTimeout);
@@ -461,6 +607,33 @@ int Mutate(const std::filesystem::path& folder, unsigned seed, int count, const 
     return 0;
 }
 
+/// Counts what the company holds; it must reach every section of a save.
+int Count(const std::filesystem::path& folder, const char* companyFolder) {
+    Session session(folder);
+    const Tally tally = Company(companyFolder).Counted();
+    if (const std::string lacks = tally.Lacks(); !lacks.empty()) {
+        std::fprintf(stderr, "the company at %s has no %s: it holds %s\n", companyFolder, lacks.c_str(),
+                     tally.Describe().c_str());
+        return 1;
+    }
+    std::printf("%s\n", tally.Describe().c_str());
+    return 0;
+}
+
+/// The company of a slot after it was loaded, played and saved again counts what it counted before.
+int Same(const std::filesystem::path& folder, const char* before, const char* after) {
+    Session session(folder);
+    const Tally first = Company(before).Counted();
+    const Tally again = Company(after).Counted();
+    if (!(first == again)) {
+        std::fprintf(stderr, "saved again, the company holds %s; before it held %s\n", again.Describe().c_str(),
+                     first.Describe().c_str());
+        return 1;
+    }
+    std::printf("saved again, the company holds %s, as before\n", again.Describe().c_str());
+    return 0;
+}
+
 } // namespace
 } // namespace sitework
 
@@ -468,6 +641,12 @@ int main(int argc, char** argv) {
     using namespace sitework;
     const std::string mode = argc > 2 ? argv[1] : "";
     try {
+        if (mode == "count" && argc > 3) {
+            return Count(argv[2], argv[3]);
+        }
+        if (mode == "same" && argc > 4) {
+            return Same(argv[2], argv[3], argv[4]);
+        }
         if (mode == "write") {
             return Write(argv[2], argc > 3 ? argv[3] : nullptr);
         }
@@ -494,6 +673,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", mode.c_str(), error.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: save_crash write|check|full|mutate DIR [LAST | SEED COUNT] [COMPANY]\n");
+    std::fprintf(stderr, "usage: save_crash count|write|check|full|mutate DIR [LAST | SEED COUNT] [COMPANY]\n");
     return 2;
 }

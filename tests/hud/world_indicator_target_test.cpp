@@ -1,6 +1,14 @@
+#include "career/save/save_slot_manager.h"
+#include "data/config/game_flags.h"
+#include "data/localization/localization_manager.h"
+#include "foundation/io/file_store.h"
 #include "hud/map/indicator_layer.h"
 #include "hud/map/map_stage_area.h"
 #include "hud/map/world_indicator_target.h"
+#include "locations/job_sites/job_site_registry.h"
+#include "missions/data/mission_data.h"
+#include "support/engine_test.h"
+#include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +156,57 @@ TEST(WorldIndicatorTarget, AGroupOfThreeLetsTheOneThatDriftedGoAndMovesToTheRest
     EXPECT_TRUE(layer.dropped.empty());
     EXPECT_EQ(group->GetMembers(), (WorldIndicatorTarget::Members{a, b}));
     EXPECT_EQ(group->WorldPosition(), Vector3(10, 32, 0));
+}
+
+/// Two job sites of the yard, one held by a job that runs.
+class OfferMarkTest : public test::EngineTest {
+protected:
+    OfferMarkTest() {
+        LocalizationManager::LoadTexts(true);
+        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
+        GameFlags::Set(0);
+        SaveSlotManager::SelectSlot(1);
+        Spawn(R"(
+children:
+  - name: Ground
+    GroundTileManager: {priority: 1}
+  - name: Locations
+    LocationManager: {priority: 2}
+  - name: Job Sites
+    JobSiteRegistry: {priority: 3}
+    children:
+      - {name: Free, position: [62.5, 32, 53], JobSite: {name: YardDigEast, category: 4, width: 25, length: 25}}
+      - {name: Held, position: [12.5, 32, 53], JobSite: {name: YardDigWest, category: 4, width: 25, length: 25,
+                                                          state: Reserved}}
+)");
+        RunFrames(3); // the managers' set-up
+        const Ref<JobSiteRegistry> registry = JobSiteRegistry::Instance();
+        registry->StartCoroutine(registry->PrepareAll());
+        RunFrames(3);
+        TakeErrors();
+        TakeWarnings();
+    }
+
+    Vector3 MarkOf(std::string site, bool fixed) {
+        auto offer = std::make_shared<MissionData>();
+        offer->useFixedLocation = fixed;
+        (fixed ? offer->fixedLocationName : offer->offeredLocationName) = std::move(site);
+        WorldIndicatorTarget target(layer);
+        target.SetMission(offer, false);
+        return target.WorldPosition();
+    }
+
+    test::TemporaryDirectory folder;
+    FlatLayer layer;
+};
+
+TEST_F(OfferMarkTest, AnOfferStandsOnItsJobSiteAndOneWithoutAFreeSiteSaysSo) {
+    EXPECT_EQ(MarkOf("YardDigEast", true), (Vector3{62.5f, 32, 53}));
+    EXPECT_EQ(MarkOf("YardDigEast", false), (Vector3{62.5f, 32, 53}));
+    EXPECT_EQ(TakeErrors().size(), 0u);
+    EXPECT_EQ(MarkOf("YardDigWest", false), Vector3::Zero()) << "a site that another job holds is no place for it";
+    EXPECT_EQ(MarkOf("Nowhere", true), Vector3::Zero());
+    EXPECT_EQ(TakeErrors().size(), 2u);
 }
 
 } // namespace

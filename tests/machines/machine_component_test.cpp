@@ -138,8 +138,8 @@ children:
     EXPECT_TRUE(PartOf<VehicleController>(truck, "Body").stopRequest);
     EXPECT_TRUE(trailer.IsDriveBlocked());
 
-    trailer.SetImplementCoupling(drawbar); // it hangs on a host and carries one too
-    trailer.SetImplementCoupling(nullptr);
+    trailer.Couplings().SetImplementCoupling(drawbar); // it hangs on a host and carries one too
+    trailer.Couplings().SetImplementCoupling(nullptr);
     EXPECT_EQ(trailer.GetCouplingFlags(), Machine::kOnHost);
 
     trailer.OnAttachedToHost(hitch, false);
@@ -161,7 +161,7 @@ TEST_F(MachineTest, AParkedMachineStaysIdleAndCannotBeMovedUntilItLeavesItsBay) 
     EXPECT_TRUE(truck.IsParked());
     EXPECT_EQ(truck.GetState(), Machine::kIdle);
     EXPECT_TRUE(truck.GetRecord()->IsCarried());
-    EXPECT_FALSE(truck.CanMove());
+    EXPECT_FALSE(truck.Placement().CanMove());
     EXPECT_EQ(hud->toasts.back(), Localization::GetText(text::kMachineParked));
 
     truck.Unpark(); // back to the working state it was in
@@ -182,13 +182,13 @@ overrides:
     loader.LoadOnto(*carrier.GetCarrierHandle());
     EXPECT_EQ(loader.GetCouplingFlags(), Machine::kCarried);
     EXPECT_TRUE(loader.IsActive());
-    EXPECT_TRUE(carrier.CarriesMachine());
+    EXPECT_TRUE(carrier.Couplings().CarriesMachine());
 
     carrier.Deactivate();
     EXPECT_FALSE(loader.IsActive());
     EXPECT_EQ(loader.GetCouplingFlags(), Machine::kFree);
     EXPECT_EQ(loader.GetState(), Machine::kIdle);
-    EXPECT_FALSE(carrier.CarriesMachine());
+    EXPECT_FALSE(carrier.Couplings().CarriesMachine());
     EXPECT_FALSE(PartOf<TestCarrierLink>(loader, "Body/Link").handle);
 }
 

@@ -6,9 +6,12 @@
 #include "data/localization/localization.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/objects/instantiate.h"
+#include "engine_api/objects/trackable.h"
 #include "engine_api/physics/physics.h"
 #include "engine_api/physics/raycast_hit.h"
 #include "engine_api/resources/resources.h"
+#include "foundation/events/event_channel_registry.h"
+#include "foundation/events/interface_events.h"
 #include "ground/containers/material_container.h"
 #include "machines/actions/machine_context_actions.h"
 #include "machines/core/machine.h"
@@ -146,6 +149,32 @@ overrides:
         RunFrames(2);
         EXPECT_FALSE(Entry(actions, c.label)) << "only the machine in hand offers its tools";
     }
+}
+
+struct ActionListener : Trackable {
+    std::vector<GameplayActionArgs> heard;
+    void Hear(const GameplayActionArgs& args) { heard.push_back(args); }
+};
+
+/// The mixer's Chute entry, guided by a job: its use is told to the missions with the guide's mask as the code and
+/// the machine's fleet id as the kind, which is what an action goal compares.
+TEST_F(MachineContextActionsTest, AGuidedEntrysUseTellsTheMissionsTheMaskAndTheMachine) {
+    Machine& mixer = SpawnMachine("name: Mixer\nprefab: machines/concrete_mixer\n");
+    mixer.Activate();
+    RunFrames(2);
+    mixer.SetState(Machine::kWorking);
+    RunFrames(2);
+    MachineContextActions& actions = Actions(mixer);
+    const ContextMenuEntry* chute = Entry(actions, TextId{4010});
+    ASSERT_TRUE(chute);
+    EXPECT_EQ(chute->slot, 3) << "the own action's slot, bit 8 of a guide's mask";
+    ActionListener listener;
+    EventChannelRegistry::GameplayAction += {&listener, &ActionListener::Hear};
+    actions.OnContextActionUsed(kContextMachine | 8);
+    EventChannelRegistry::GameplayAction -= {&listener, &ActionListener::Hear};
+    ASSERT_EQ(listener.heard.size(), 1u);
+    EXPECT_EQ(listener.heard[0].code, kContextMachine | 8);
+    EXPECT_EQ(listener.heard[0].kind, 11);
 }
 
 TEST_F(MachineContextActionsTest, TheRollersEntrySwitchesItsSmootherAndTheTippersOutletWaitsForWorkMode) {

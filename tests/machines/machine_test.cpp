@@ -36,7 +36,7 @@ TEST_F(MachineTest, TheTruckOfTheContentSetsUpIdleAndDrivesWhenActivated) {
     EXPECT_EQ(truck.GetControlKind(), Machine::kDrivenVehicle);
     EXPECT_EQ(truck.GetState(), Machine::kIdle);
     EXPECT_EQ(truck.GetPreviousState(), Machine::kDriving);
-    EXPECT_EQ(truck.GetAllowedStates(), Machine::kDriving);
+    EXPECT_EQ(truck.allowedStates, Machine::kDriving);
     EXPECT_EQ(&truck.GetBodyTransform(), truck.GetTransform().Find("Body").Get());
     EXPECT_EQ(truck.GetLocalPoints().size(), 4u);
     EXPECT_EQ(truck.GetRecord()->id, 1);
@@ -54,10 +54,12 @@ TEST_F(MachineTest, EachPhaseTicksOnlyThePartsThatReplaceItAndMatchTheMachine) {
     auto& counter = PartOf<CountingPart>(truck, "Body/Counter");
     auto& fixedOnly = PartOf<FixedOnlyPart>(truck, "Body/Fixed Only");
     auto& hitched = PartOf<CountingPart>(truck, "Body/Hitched");
-    EXPECT_EQ(truck.GetAllowedStates(), Machine::kDriving | Machine::kWorking); // the fixed-only part adds 4
-    EXPECT_EQ(
-        std::count(truck.GetUpdateParts().begin(), truck.GetUpdateParts().end(), Ref<MachineComponent>(fixedOnly)), 0);
-    EXPECT_EQ(std::count(truck.GetFixedParts().begin(), truck.GetFixedParts().end(), Ref<MachineComponent>(fixedOnly)),
+    EXPECT_EQ(truck.allowedStates, Machine::kDriving | Machine::kWorking); // the fixed-only part adds 4
+    EXPECT_EQ(std::count(truck.Parts().UpdateParts().begin(), truck.Parts().UpdateParts().end(),
+                         Ref<MachineComponent>(fixedOnly)),
+              0);
+    EXPECT_EQ(std::count(truck.Parts().FixedParts().begin(), truck.Parts().FixedParts().end(),
+                         Ref<MachineComponent>(fixedOnly)),
               1);
 
     RunFrames(3);
@@ -102,10 +104,10 @@ TEST_F(MachineTest, StatesChangeThroughTheChecksAndEveryPartIsTold) {
     EXPECT_THAT(counter.stateChanges, ElementsAre(Pair(2, 4), Pair(4, 2)));
 
     gate.refusing = true;
-    EXPECT_FALSE(truck.CanEnterState(Machine::kWorking));
+    EXPECT_FALSE(truck.States().CanEnter(Machine::kWorking));
     EXPECT_EQ(truck.GetState(), Machine::kDriving);
-    EXPECT_EQ(truck.GetStateRefusalReason(), Localization::GetText(text::kStateChangeBlocked) + "\nThe bed is up");
-    EXPECT_THAT(hud->toasts, testing::Contains(truck.GetStateRefusalReason()));
+    EXPECT_EQ(truck.States().RefusalReason(), Localization::GetText(text::kStateChangeBlocked) + "\nThe bed is up");
+    EXPECT_THAT(hud->toasts, testing::Contains(truck.States().RefusalReason()));
 
     EXPECT_TRUE(truck.CanBeLeft());
     gate.leavable = false;
@@ -283,14 +285,14 @@ TEST_F(MachineTest, ADespawnedMachineRunsNoCountdownAndHearsNoMoreOrders) {
     record->state = MachineRecord::kAtSite;
     truck.Activate();
     EventChannelRegistry::MachineLocationChanged.Raise(nullptr, MachineLocationChangedArgs(record, nullptr, false));
-    EXPECT_TRUE(truck.IsLocationCountdownRunning());
+    EXPECT_TRUE(truck.Activation().IsLocationCountdownRunning());
     EXPECT_FALSE(hud->toasts.empty());
 
     const Ref<Machine> handle = truck;
     truck.Despawn();
-    EXPECT_FALSE(truck.IsLocationCountdownRunning());
+    EXPECT_FALSE(truck.Activation().IsLocationCountdownRunning());
     EventChannelRegistry::MachineLocationChanged.Raise(nullptr, MachineLocationChangedArgs(record, nullptr, false));
-    EXPECT_FALSE(truck.IsLocationCountdownRunning());
+    EXPECT_FALSE(truck.Activation().IsLocationCountdownRunning());
     RunFrames(1);
     EXPECT_FALSE(handle);
 }

@@ -61,7 +61,7 @@ protected:
 
 TEST_F(SupportLegTest, JacksRegisterAsTheMachinesSupportsAndMeasureEachOther) {
     SpawnRig(0.62f);
-    EXPECT_EQ(rig->GetToggleParts().size(), 2u);
+    EXPECT_EQ(rig->Parts().ToggleParts().size(), 2u);
     EXPECT_TRUE(Jack("Left").IsInSupportGroup());
     EXPECT_EQ(Jack("Left").GetSupportMaster().Get(), &Jack("Left"));
     ASSERT_EQ(Jack("Left").GetSupportHeights().size(), 1u);

@@ -1,10 +1,12 @@
 #include "data/localization/localization_manager.h"
 #include "engine_api/objects/game_object.h"
 #include "foundation/events/event_channel_registry.h"
+#include "foundation/events/interface_events.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "machines/core/machine_record.h"
 #include "machines/fleet/fleet_manager.h"
+#include "missions/objectives/action_objective.h"
 #include "missions/objectives/coupling_objective.h"
 #include "missions/objectives/hook_load_objective.h"
 #include "missions/objectives/machine_part_value_objective.h"
@@ -134,6 +136,27 @@ TEST_F(MachineObjectiveTest, MachineGoalByTypeWithoutATypeCompletesWithAnError) 
     auto& truck = SpawnObjective<UseMachineObjective>("UseMachineObjective: {machineTypeId: 1}");
     EXPECT_FALSE(truck.OnActivate(nullptr));
     EXPECT_EQ(truck.EvaluateCompletion(), 0.0f);
+}
+
+/// A machine's menu entry, guided: the entry's use comes as a machine's menu raises it, the guide's mask as the code
+/// and the machine's fleet id as the kind; only the machine of the goal's type, with the whole mask, meets it.
+TEST_F(MachineObjectiveTest, AnActionGoalIsMetByTheGuidedEntryOfItsMachine) {
+    auto& goal = SpawnObjective<ActionObjective>("ActionObjective: {actionFlags: 264, machineTypeId: 3}");
+    EXPECT_FALSE(goal.OnActivate(nullptr));
+    const auto used = [](std::int32_t machineId, std::int32_t mask) {
+        GameplayActionArgs args(machineId, 0);
+        args.kind = machineId;
+        args.value = 0;
+        args.code = mask;
+        EventChannelRegistry::GameplayAction.Raise({}, args);
+    };
+    used(1, 264);
+    used(3, 256);
+    EXPECT_EQ(goal.EvaluateCompletion(), 0.0f) << "another machine, or another entry";
+    used(3, 264);
+    EXPECT_EQ(goal.EvaluateCompletion(), 1.0f);
+    goal.OnStop(EndKind::MissionAborted);
+    EXPECT_EQ(EventChannelRegistry::GameplayAction.Count(), 0u);
 }
 
 TEST_F(MachineObjectiveTest, CouplingGoalsSettleAtOnceOrWatchTheLoadChannel) {

@@ -127,12 +127,20 @@ TEST_F(ObjectiveChannelTest, ActionsMatchTheirFlagsAsAWholeAndTheFirstRuleDecide
         GameplayActionArgs action;
         bool met;
     };
-    GameplayActionArgs byId(7, 3, 0x200);
-    GameplayActionArgs byName(std::string("Gate"), 0x400);
-    GameplayActionArgs any(0, 0x800);
-    GameplayActionArgs extraBit(0, 0x801);
-    // 0x300 is judged by the machine rule alone: the id fits, but no fleet knows machine 0.
-    GameplayActionArgs machineAndId(7, 3, 0x300);
+    // As the providers raise them: the guided mask as the code; a place's kind and stage as kind and value, a
+    // piece's name as the label (with the cargo's kind 99), a machine's fleet id as the kind.
+    const auto raised = [](std::int32_t mask, std::int32_t kind, std::int32_t value, std::string label = {}) {
+        GameplayActionArgs args(std::move(label), kind);
+        args.code = mask;
+        args.value = value;
+        return args;
+    };
+    GameplayActionArgs byId = raised(0x200, 7, 3);
+    GameplayActionArgs byName = raised(0x400, 99, 0, "Gate");
+    GameplayActionArgs any = raised(0x800, 0, 0);
+    GameplayActionArgs extraBit = raised(0x801, 0, 0);
+    // 0x300 is judged by the machine rule alone: the id fits, but no fleet knows machine 7.
+    GameplayActionArgs machineAndId = raised(0x300, 7, 3);
     const Case cases[] = {
         {"ActionObjective: {actionFlags: 0x200, targetId: 7, targetSubId: 3}", byId, true},
         {"ActionObjective: {actionFlags: 0x200, targetId: 7, targetSubId: 4}", byId, false},

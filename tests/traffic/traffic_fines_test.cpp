@@ -55,7 +55,8 @@ TrafficLight: {phases: [{duration: 1000, state: Red}]}
     std::int32_t DriveThrough(float startZ, float speed) {
         GameObject& truck = Spawn(fmt::format(
             "name: Truck\nposition: [0, 1, {}]\nRigidbody: {{mass: 10, useGravity: false}}\nBoxCollider: {{size: [2, "
-            "1, 4]}}\nTrafficFineTrigger: {{body: .}}\n",
+            "1, 4]}}\nTrafficFineTrigger: {{body: .}}\nchildren:\n  - name: Cab\n    position: [0, 1, 1]\n    "
+            "BoxCollider: {{size: [2, 1, 1]}}\n",
             startZ));
         const Ref<Rigidbody> body = truck.GetComponent<Rigidbody>();
         for (int step = 0; step < 100; ++step) {
@@ -76,7 +77,7 @@ TEST_F(RedLightTest, RunningTheRedLightBooksTheRoadFineAndDrivingOnGreenOrAgains
     company.AddMoney(10000);
     const std::int32_t start = company.GetMoney();
     EXPECT_EQ(DriveThrough(-12, 10), start - 800);
-    EXPECT_EQ(company.GetData().GetLedger().GetExpenseTotal(), -800);
+    EXPECT_EQ(company.GetData().GetLedger().GetExpenseTotal(), -800) << "the body and the cab: one pass, one fine";
     // Against the way the light holds: no fine.
     EXPECT_EQ(DriveThrough(12, -10), start - 800);
     // On green: none either.

@@ -8,6 +8,7 @@
 #include "foundation/jobs/worker_thread_pool.h"
 #include "support/engine_test.h"
 #include "support/outdoor_scene.h"
+#include "traffic/junctions/junction_arm.h"
 #include "traffic/manager/traffic_manager.h"
 #include "traffic/network/waypoint_node.h"
 #include "traffic/signals/traffic_light.h"
@@ -46,23 +47,33 @@ protected:
         traffic->spawnWeights.assign(TrafficManager::kAreaCount, std::vector<float>(6, 1));
         traffic->trafficLayerMask = LayerMask::Of(TrafficManager::kTrafficLayer);
         traffic->signalLayerMask = LayerMask::Of(2);
-        Instantiate(Resources::LoadPrefab("world/town_traffic"));
+        scenery = Instantiate(Resources::LoadPrefab("world/town_traffic"));
         RunFrames(3);
         const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
         streamer->StartCoroutine(streamer->PrepareAll());
         const Ref<GridStreamingManager> grid = GridStreamingManager::Instance();
         grid->gridFocus = &camera->GetTransform();
         grid->StartStreaming();
-        for (int frame = 0; frame < 600 && !(streamer->IsIdle() && frame > 60); ++frame) {
-            RunFrames(1);
-        }
+        Stream();
         GameFlags::SetInGame(true);
         traffic->maxVehicles = 30;
         EventChannelRegistry::SiteAreaChanged.Raise({}, SiteAreaChangedArgs(4, true, 0, 0));
         traffic->Restart();
-        // Cars on every lane within 80 m of the crossing, which drive up to its lights.
+        SpawnAround({-20, 32, 20});
+    }
+
+    /// Until the land and the town round the camera have come in.
+    void Stream() {
+        const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
+        for (int frame = 0; frame < 600 && !(streamer->IsIdle() && frame > 60); ++frame) {
+            RunFrames(1);
+        }
+    }
+
+    /// Cars on every lane within 80 m of a crossing, which drive up to it.
+    void SpawnAround(const Vector3& crossing) {
         for (WaypointNode& node : WaypointNode::GetAllNodes()) {
-            const Vector3 offset = node.position - Vector3(-20, 32, 20);
+            const Vector3 offset = node.position - crossing;
             if (!node.IsConnector() && offset.XZ().Magnitude() > 15 && offset.XZ().Magnitude() < 80) {
                 traffic->SpawnAt(node, node.sourceValue);
             }
@@ -71,6 +82,7 @@ protected:
     ~TrafficJunctionPictureTest() override { GameFlags::SetInGame(false); }
 
     Ref<GameObject> camera;
+    Ref<GameObject> scenery;
     Ref<EnvironmentController> environment;
     Ref<TrafficManager> traffic;
 };
@@ -92,6 +104,33 @@ TEST_F(TrafficJunctionPictureTest, TheCrossingByDayAndByNight) {
     camera->GetTransform().LookAt({-20, 33.5f, 20});
     RunSeconds(2); // the halos fade in from behind the houses
     CapturePicture("traffic_junction_night_close");
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+/// The main street's crossing with the west ring, which has no lights: the ring's traffic gives way to the street's.
+TEST_F(TrafficJunctionPictureTest, TheCrossingWithoutLightsByDayAndByNight) {
+    traffic->junctionRoot = &scenery->GetTransform().Find("Junctions")->GetGameObject();
+    traffic->SetupJunctions();
+    ASSERT_EQ(traffic->junctionArms.size(), 4u);
+    const Vector3 crossing(-300, 35.4f, 20);
+    camera->GetTransform().SetPosition(crossing + Vector3(26, 15, -36));
+    camera->GetTransform().LookAt(crossing);
+    Stream();
+    SpawnAround(crossing);
+    environment->SetTimeOfDay(0.45f);
+    // Over a while some car waits its turn, held by an approach.
+    bool held = false;
+    for (int frame = 0; frame < 360; ++frame) {
+        RunFrames(1);
+        for (const Ref<JunctionArm>& arm : traffic->junctionArms) {
+            held = held || arm->yielding;
+        }
+    }
+    EXPECT_TRUE(held);
+    CapturePicture("traffic_junction_unsignalled_day");
+    environment->SetTimeOfDay(0.95f);
+    RunSeconds(6);
+    CapturePicture("traffic_junction_unsignalled_night");
     EXPECT_TRUE(TakeErrors().empty());
 }
 

@@ -6,6 +6,8 @@
 #include "foundation/events/event_channel_registry.h"
 #include "support/engine_test.h"
 #include "traffic/debug/traffic_debug_camera.h"
+#include "traffic/junctions/junction_arm.h"
+#include "traffic/manager/traffic_blocker.h"
 #include "traffic/manager/traffic_manager.h"
 #include "traffic/network/lane_network_builder.h"
 #include "traffic/network/waypoint_node.h"
@@ -162,18 +164,63 @@ TEST_F(TrafficManagerTest, TheDensityChoosesHowManyAndAZeroWeightIsNeverChosen) 
     }
 }
 
-TEST_F(TrafficManagerTest, AClosedRoadSendsItsVehiclesAwayAndNoneSpawnsOnIt) {
+TEST_F(TrafficManagerTest, WorksOnTheRoadCloseItWhileTheyAreInPlayAndOpenItWhenTheyGo) {
+    const auto blockedCount = [] {
+        int blocked = 0;
+        for (const WaypointNode& node : WaypointNode::GetAllNodes()) {
+            blocked += node.blocked ? 1 : 0;
+        }
+        return blocked;
+    };
     GameObject& block = Spawn("name: Works\nposition: [0, 0, 0]\nBoxCollider: {size: [40, 4, 20], isTrigger: true}");
     traffic->SetAreaBlocked(*block.GetComponent<BoxCollider>(), true);
-    int blocked = 0;
-    for (const WaypointNode& node : WaypointNode::GetAllNodes()) {
-        blocked += node.blocked ? 1 : 0;
-    }
-    EXPECT_GT(blocked, 6);
+    EXPECT_GT(blockedCount(), 6);
     traffic->SetAreaBlocked(*block.GetComponent<BoxCollider>(), false);
+    EXPECT_EQ(blockedCount(), 0);
+
+    // A job's scenery on the road's northern lane only, its box an outline out of the physics: the other lane stays
+    // open.
+    GameObject& works = Spawn("name: Lane Works\nposition: [0, 0, 2.5]\nBoxCollider: {size: [40, 4, 4], enabled: "
+                              "false}\nTrafficBlocker: {box: .}");
+    RunFrames(1);
+    const int closed = blockedCount();
+    EXPECT_GT(closed, 3);
     for (const WaypointNode& node : WaypointNode::GetAllNodes()) {
-        EXPECT_FALSE(node.blocked);
+        if (node.position.z < 0 && std::abs(node.position.x) < 20) {
+            EXPECT_FALSE(node.blocked) << "the southern lane at " << node.position.x;
+        }
     }
+    Destroy(Ref<Object>(&works));
+    RunFrames(1);
+    EXPECT_EQ(blockedCount(), 0) << "the works gone, the lane is open again";
+
+    // Works that outlast the traffic (the game's scene ends with the manager first) leave no road closed.
+    Spawn("name: Late Works\nposition: [0, 0, 2.5]\nBoxCollider: {size: [40, 4, 4], enabled: false}\nTrafficBlocker: "
+          "{box: .}");
+    RunFrames(1);
+    EXPECT_GT(blockedCount(), 3);
+    DestroyImmediate(Ref<Object>(traffic.Get()));
+    EXPECT_EQ(blockedCount(), 0);
+}
+
+TEST_F(TrafficManagerTest, TheCrossingsWithoutLightsAreSetUpOnceAndTheirQueuesEmptyWhenTrafficStops) {
+    GameObject& junctions = Spawn("name: Junctions\nchildren:\n"
+                                  "  - {name: East, layer: 2, BoxCollider: {isTrigger: true}, JunctionArm: {}}\n"
+                                  "  - {name: West, layer: 2, BoxCollider: {isTrigger: true}, JunctionArm: {}}\n");
+    traffic->junctionRoot = &junctions;
+    traffic->SetupJunctions();
+    traffic->SetupJunctions();
+    ASSERT_EQ(traffic->junctionArms.size(), 2u) << "a second set-up adds no arm twice";
+    traffic->SetDensity(1);
+    traffic->Restart();
+    RunSeconds(2);
+    ASSERT_FALSE(traffic->GetVehicles().empty());
+    JunctionArm& east = *traffic->junctionArms.front();
+    east.queue.push_back(traffic->GetVehicles().front());
+    traffic->GetVehicles().front()->SetJunction(&east);
+    traffic->SetSuspended(true);
+    EXPECT_FALSE(east.HasVehicles());
+    traffic->SetSuspended(false);
 }
 
 TEST_F(TrafficManagerTest, TheDebugCameraStepsThroughTheCarsAndRidesBehindOne) {

@@ -28,7 +28,7 @@ Vector2 ReadPair(const ContentNode& node) {
 
 LaneNetworkPlan ReadPlan(const ContentNode& document) {
     document.ExpectKeys({"spacing", "curveSpacing", "laneShare", "turnSpeed", "approachSpeed", "approachLength",
-                         "roads", "signals", "cameras"});
+                         "roads", "signals", "junctions", "cameras"});
     LaneNetworkPlan plan;
     plan.spacing = document.Get("spacing", plan.spacing);
     plan.curveSpacing = document.Get("curveSpacing", plan.curveSpacing);
@@ -44,6 +44,12 @@ LaneNetworkPlan ReadPlan(const ContentNode& document) {
     if (const ContentNode* signals = document.Find("signals")) {
         for (const ContentNode& signal : signals->Items()) {
             plan.signals.push_back({ReadPair(signal["at"])});
+        }
+    }
+    if (const ContentNode* junctions = document.Find("junctions")) {
+        for (const ContentNode& junction : junctions->Items()) {
+            junction.ExpectKeys({"at", "major"});
+            plan.junctions.push_back({ReadPair(junction["at"]), ReadPair(junction["major"])});
         }
     }
     if (const ContentNode* cameras = document.Find("cameras")) {
@@ -97,6 +103,30 @@ std::string TrafficPrefab(const LaneNetwork& network, const std::string& sourceN
             start = end + 1;
         }
         text += indented;
+    }
+    // The approaches of the crossings without lights, on the lights' layer so that a vehicle's junction ray finds
+    // them; each zone faces the traffic it holds.
+    text += "  - name: Junctions\n    children:\n";
+    if (network.junctions.empty()) {
+        text += "      []\n";
+    }
+    const auto approachName = [](int index) { return fmt::format("Approach {}", index + 1); };
+    for (std::size_t i = 0; i < network.junctions.size(); ++i) {
+        const LaneJunctionPlacement& approach = network.junctions[i];
+        std::string links;
+        for (const auto& [field, index] :
+             {std::pair("oppositeArm", approach.opposite), std::pair("leftArm", approach.left),
+              std::pair("rightArm", approach.right)}) {
+            if (index >= 0) {
+                links += fmt::format(", {}: \"../{}\"", field, approachName(index));
+            }
+        }
+        text += fmt::format(
+            "      - name: {}\n        position: [{:.2f}, {:.2f}, {:.2f}]\n        rotation: [0, {:.1f}, "
+            "0]\n        layer: 2\n        BoxCollider: {{size: [{:.2f}, 3, {:.2f}], center: [0, 1.5, 0], "
+            "isTrigger: true}}\n        JunctionArm: {{priority: {}{}}}\n",
+            approachName(static_cast<int>(i)), approach.position.x, approach.position.y - 0.12f, approach.position.z,
+            Heading(approach.facing * -1.0f), approach.width, approach.length, approach.priority, links);
     }
     text += "  - name: Speed Cameras\n    SpeedCameraNetwork:\n      zones:\n";
     if (network.cameras.empty()) {

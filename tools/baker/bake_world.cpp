@@ -4,14 +4,18 @@
 #include "baker/town_ground.h"
 #include "data/datafile/section_data_file.h"
 #include "data/mesh_format/mesh_value_converter.h"
+#include "data/streams/gzip.h"
 #include "engine/core/engine.h"
 #include "engine/rendering/models/mesh_builder.h"
+#include "engine_api/math/quaternion.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/resources/content_node.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
+#include "world/environment/environment_controller.h"
 #include "world/instancing/instanced_cell_record.h"
 #include "world/instancing/instanced_prop_cell_data.h"
+#include "world/streaming/area_texture_array.h"
 #include "world/streaming/asset_list_document.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/world_detail_streamer.h"
@@ -57,6 +61,19 @@ constexpr float kRoadLift = 0.12f;
 constexpr float kPadLift = 0.06f;
 constexpr Color32 kFarWall{226, 216, 196, 255};
 
+/// What of a model stands on the ground, where its bounds reach past it: a machine that drives up to it meets the
+/// lamp's pole, not the box of the arm and lamp head over the road, and a house's walls, not the eaves of its roof.
+/// Centre and size in the model's own metres (content/world/models/).
+struct StandingPart {
+    Vector3 center;
+    Vector3 size;
+};
+const std::map<std::string, StandingPart, std::less<>> kStandingParts = {
+    {"street_lamp", {{0, 3, 0}, {0.24f, 6, 0.24f}}},
+    {"house_gable", {{0, 2.8f, 0}, {8, 5.6f, 10}}},
+    {"house_flat", {{0, 1.7f, 0}, {12, 3.4f, 9}}},
+};
+
 struct Road {
     Vector2 from;
     Vector2 to;
@@ -88,6 +105,12 @@ struct SiteBuild {
     std::vector<ColliderProxyRecord> colliders;
 };
 
+/// A placed sound of the town: where it stands and how it plays.
+struct SoundPlace {
+    AmbientEmitterSettings settings;
+    Vector2 at;
+};
+
 struct Town {
     IntPoint first;
     IntPoint last;
@@ -101,6 +124,7 @@ struct Town {
     int treeCount = 0;
     std::uint32_t treeSeed = 1;
     float lampSpacing = 40;
+    std::vector<SoundPlace> sounds;
 
     float MinX() const { return static_cast<float>(first.x) * kCellSize; }
     float MaxX() const { return static_cast<float>(last.x + 1) * kCellSize; }
@@ -132,9 +156,33 @@ Vector2 ReadPair(const ContentNode& node) {
     return {items[0].As<float>(), items[1].As<float>()};
 }
 
+/// `{sound, shots: [min, max]} ` or `{sound, loop: [min, max]}`, with `phases` (day, night or both), `reach` in
+/// metres and `volume`.
+AmbientEmitterSettings ReadSound(const ContentNode& node) {
+    AmbientEmitterSettings settings;
+    settings.clipPath = "audio/ambience/" + node["sound"].As<std::string>();
+    const ContentNode* shots = node.Find("shots");
+    const ContentNode* loop = node.Find("loop");
+    if ((shots == nullptr) == (loop == nullptr)) {
+        node.Fail("plays either shots or a loop");
+    }
+    settings.emitterMode = loop ? AmbientEmitterSettings::kLoop : AmbientEmitterSettings::kOneShots;
+    const Vector2 interval = ReadPair(loop ? *loop : *shots);
+    settings.minInterval = interval.x;
+    settings.maxInterval = interval.y;
+    const std::string phases = node.Get<std::string>("phases", "both");
+    settings.dayPhaseMask = phases == "day" ? 1 : phases == "night" ? 2 : phases == "both" ? 3 : 0;
+    if (settings.dayPhaseMask == 0) {
+        node.Fail("sounds by day, by night or both");
+    }
+    settings.maxDistance = node.Get<float>("reach", 100);
+    settings.volume = node.Get<float>("volume", 1);
+    return settings;
+}
+
 Town ReadTown(const ContentNode& document) {
-    document.ExpectKeys(
-        {"cells", "ground", "roads", "sites", "stages", "companySites", "hidden", "houses", "trees", "lamps"});
+    document.ExpectKeys({"cells", "ground", "roads", "sites", "stages", "companySites", "hidden", "houses", "trees",
+                         "lamps", "sounds"});
     Town town;
     const Vector2 first = ReadPair(document["cells"]["first"]);
     const Vector2 last = ReadPair(document["cells"]["last"]);
@@ -162,6 +210,30 @@ Town ReadTown(const ContentNode& document) {
     town.treeCount = document["trees"]["count"].As<int>();
     town.treeSeed = static_cast<std::uint32_t>(document["trees"]["seed"].As<int>());
     town.lampSpacing = document["lamps"]["spacing"].As<float>();
+    if (const ContentNode* sounds = document.Find("sounds")) {
+        sounds->ExpectKeys({"sites", "places"});
+        // Each site of a kind that has a sound gets it at its middle.
+        if (const ContentNode* bySite = sounds->Find("sites")) {
+            for (const ContentNode& entry : bySite->Entries()) {
+                const AmbientEmitterSettings settings = ReadSound(entry);
+                for (const Site& site : town.sites) {
+                    if (site.kind == entry.Key()) {
+                        town.sounds.push_back({settings, site.at});
+                    }
+                }
+                for (const CompanySite& site : town.companySites) {
+                    if (site.kind == entry.Key()) {
+                        town.sounds.push_back({settings, site.at});
+                    }
+                }
+            }
+        }
+        if (const ContentNode* places = sounds->Find("places")) {
+            for (const ContentNode& place : places->Items()) {
+                town.sounds.push_back({ReadSound(place), ReadPair(place["at"])});
+            }
+        }
+    }
     return town;
 }
 
@@ -199,6 +271,7 @@ struct CellBuild {
     bool hasInstanced = false;
     std::vector<Matrix4x4> grass;
     std::vector<Matrix4x4> stones;
+    std::vector<AmbientEmitterSettings> sounds;
 };
 
 class TownBuilder {
@@ -237,6 +310,7 @@ public:
         BuildShrubs();
         BuildClutter();
         BuildCompanySites();
+        PlaceSounds();
     }
 
     std::map<IntPoint, CellBuild, bool (*)(const IntPoint&, const IntPoint&)> cells{
@@ -266,8 +340,9 @@ private:
         return *mesh;
     }
 
-    /// Places a model on the ground, turned by `yaw` degrees, with a collider box when it is solid, and a box of its
-    /// bounds on the far mesh when it is large enough to see from afar.
+    /// Places a model on the ground, turned by `yaw` degrees, with a collider box when it is solid (its bounds, or the
+    /// part of it that stands on the ground), and a box of its bounds on the far mesh when it is large enough to see
+    /// from afar.
     void Place(const std::string& name, float x, float z, float yaw, bool solid, Color32 farColor, float scale = 1,
                SiteBuild* into = nullptr) {
         if (InDigSite({x, z}, {x, z})) {
@@ -282,8 +357,11 @@ private:
         target.Append(mesh);
         const Bounds bounds = mesh.GetBounds();
         if (solid) {
+            const auto standing = kStandingParts.find(name);
+            const Vector3 center = standing != kStandingParts.end() ? standing->second.center : bounds.center;
+            const Vector3 size = standing != kStandingParts.end() ? standing->second.size : bounds.Size();
             (into ? into->colliders : build.colliders)
-                .emplace_back(Vector3(x, y, z), turn, bounds.center * scale, bounds.Size() * scale);
+                .emplace_back(Vector3(x, y, z), turn, center * scale, size * scale);
         }
         // A company building that may not be there has no stand-in on the far mesh.
         if (farColor.a > 0 && !into) {
@@ -827,6 +905,16 @@ public:
     /// The buildings of each company site, under its kind and site number.
     std::map<std::pair<std::string, int>, SiteBuild> companyBuilds;
 
+    /// Each sound into the cell it stands in, a little above the ground.
+    void PlaceSounds() {
+        constexpr float kAboveGround = 2;
+        for (const SoundPlace& place : town.sounds) {
+            AmbientEmitterSettings settings = place.settings;
+            settings.position = {place.at.x, GroundHeight(town, place.at.x, place.at.y) + kAboveGround, place.at.y};
+            CellAt(place.at.x, place.at.y).sounds.push_back(settings);
+        }
+    }
+
     void BuildCompanySites() {
         for (const CompanySite& site : town.companySites) {
             SiteBuild& build = companyBuilds[{site.kind, site.number}];
@@ -846,11 +934,100 @@ public:
         }
     }
 
+    float HeightAt(float x, float z) const { return GroundHeight(town, x, z); }
+    IntPoint FirstCell() const { return town.first; }
+    IntPoint LastCell() const { return town.last; }
+
 private:
     Town town;
     std::map<std::string, std::shared_ptr<Mesh>> models;
     std::vector<Vector2> houses;
 };
+
+/// The sun of the area pictures: high in the south-west, as the site's afternoon.
+constexpr Vector3 kAreaSunEuler{50, -30, 0};
+/// How much of the sun a building's shadow takes from the ground.
+constexpr float kAreaShadowDepth = 0.62f;
+constexpr std::uint8_t kAreaNeutralAlpha = 127;
+
+/// The cell's top-down picture of `size` pixels a side: its alpha is the share of the sun left on the ground (127 for
+/// all of it) once the buildings of the cell and of its neighbours have cast their shadows, their outlines softened.
+/// Rows run along z from the cell's south edge, columns along x, four bytes a pixel.
+Bytes AreaPicture(const TownBuilder& builder, IntPoint cell, int size) {
+    const Vector3 forward = Quaternion::Euler(kAreaSunEuler) * Vector3::Forward();
+    const float cellX = kCellSize * static_cast<float>(cell.x);
+    const float cellZ = kCellSize * static_cast<float>(cell.y);
+    const float pixelsPerMetre = static_cast<float>(size) / kCellSize;
+    std::vector<float> shadow(static_cast<std::size_t>(size * size), 0.0f);
+    // Where a point's shadow falls on the ground below it, in the cell's pixels.
+    const auto cast = [&](const Vector3& point) {
+        const float drop = std::max(point.y - builder.HeightAt(point.x, point.z), 0.0f);
+        const Vector3 ground = point + forward * (drop / std::max(-forward.y, 0.05f));
+        return Vector2((ground.x - cellX) * pixelsPerMetre, (ground.z - cellZ) * pixelsPerMetre);
+    };
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dz = -1; dz <= 1; ++dz) {
+            const auto found = builder.cells.find({cell.x + dx, cell.y + dz});
+            if (found == builder.cells.end()) {
+                continue;
+            }
+            if (found->second.buildings.IsEmpty()) {
+                continue;
+            }
+            Mesh casters;
+            found->second.buildings.WriteTo(casters);
+            const std::vector<Vector3>& points = casters.Vertices();
+            const std::vector<int>& corners = casters.Triangles();
+            for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+                const Vector2 a = cast(points[static_cast<std::size_t>(corners[i])]);
+                const Vector2 b = cast(points[static_cast<std::size_t>(corners[i + 1])]);
+                const Vector2 c = cast(points[static_cast<std::size_t>(corners[i + 2])]);
+                const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+                if (std::abs(area) < 1e-6f) {
+                    continue;
+                }
+                const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+                const int x1 = std::min(size - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+                const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+                const int y1 = std::min(size - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+                for (int y = y0; y <= y1; ++y) {
+                    for (int x = x0; x <= x1; ++x) {
+                        const Vector2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                        const float u = ((b.x - p.x) * (c.y - p.y) - (b.y - p.y) * (c.x - p.x)) / area;
+                        const float v = ((c.x - p.x) * (a.y - p.y) - (c.y - p.y) * (a.x - p.x)) / area;
+                        if (u >= 0 && v >= 0 && u + v <= 1) {
+                            shadow[static_cast<std::size_t>(y * size + x)] = 1;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // A box blur of about 40 cm, twice, for the soft edge of a shadow on an overcast-free afternoon.
+    const int radius = std::max(1, size / 384);
+    std::vector<float> blurred(shadow.size());
+    for (int pass = 0; pass < 4; ++pass) {
+        const bool alongX = pass % 2 == 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                float sum = 0;
+                for (int k = -radius; k <= radius; ++k) {
+                    const int sx = std::clamp(alongX ? x + k : x, 0, size - 1);
+                    const int sy = std::clamp(alongX ? y : y + k, 0, size - 1);
+                    sum += shadow[static_cast<std::size_t>(sy * size + sx)];
+                }
+                blurred[static_cast<std::size_t>(y * size + x)] = sum / static_cast<float>(2 * radius + 1);
+            }
+        }
+        shadow.swap(blurred);
+    }
+    Bytes pixels(static_cast<std::size_t>(size * size) * 4, 0);
+    for (std::size_t i = 0; i < shadow.size(); ++i) {
+        pixels[i * 4 + 3] = static_cast<std::uint8_t>(
+            std::lround(static_cast<float>(kAreaNeutralAlpha) * (1 - kAreaShadowDepth * shadow[i])));
+    }
+    return Gzip::Compress(pixels, 9);
+}
 
 /// A small white picture: the texture of the ground's render kind, whose colours are in its vertices.
 Bytes PlainPicture() {
@@ -989,6 +1166,9 @@ void BakeWorld(BakeContext& context) {
             }
             asset.colliderRecords = build.colliders;
             asset.pooledProps = build.props;
+            if (!build.sounds.empty()) {
+                asset.soundEmitters = build.sounds;
+            }
             asset.ambience = builder.HoldsWorkSite(cell) ? AmbienceNames{"site_day", "site_night"}
                                                          : AmbienceNames{"town_day", "town_night"};
             const Bytes assetBytes = asset.ToBytes();
@@ -997,6 +1177,17 @@ void BakeWorld(BakeContext& context) {
             context.Bake(AssetStreamer::CellMeshPath(cell) + ".mesh", sources, [&farBytes] { return farBytes; });
             list.cells.Add(cell.x);
             list.cells.Add(cell.y);
+        }
+        // Every cell that the grid's focus can have round it has its picture, also the ring beyond the town, into
+        // which the town's shadows may fall.
+        for (int x = builder.FirstCell().x - 1; x <= builder.LastCell().x + 1; ++x) {
+            for (int z = builder.FirstCell().y - 1; z <= builder.LastCell().y + 1; ++z) {
+                for (const int size : {AreaTextureArray::kHighSize, AreaTextureArray::kLowSize}) {
+                    const IntPoint cell{x, z};
+                    context.Bake(EnvironmentController::GetAreaFileName(x, z, size), sources,
+                                 [&builder, cell, size] { return AreaPicture(builder, cell, size); });
+                }
+            }
         }
         for (auto& [key, site] : builder.companyBuilds) {
             const auto& [kind, number] = key;

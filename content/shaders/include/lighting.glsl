@@ -1,6 +1,8 @@
 // Sun, sky light, shadows, fog and the tone curve, for shaders of things in the world.
 #pragma keyword SHADOWS
 #pragma keyword SOFT_SHADOWS
+#pragma keyword REFLECTION
+#pragma keyword AREA_SHADOWS areaShadows
 
 vec3 AmbientLight(vec3 normal) { return mix(ambientGround.rgb, ambientSky.rgb, normal.y * 0.5 + 0.5); }
 
@@ -35,6 +37,34 @@ vec3 ShadowPoint(vec3 world, vec3 normal) {
 }
 
 #ifdef FRAGMENT
+// The share of the sun that a baked area picture leaves, for the shaders that sample one while there is no shadow
+// map.
+float bakedSunlight = 1.0;
+
+#ifdef AREA_SHADOWS
+// Each world cell's baked picture of the ground: its alpha is the sunlight that the buildings leave, 127 for all of
+// it. The matrix names the slice of each cell round the grid's focus, and holds the focus and, at (3, 0), 1 once it
+// is set.
+uniform highp sampler2DArray areaTexture;
+uniform mat4 areaSliceMatrix;
+
+float AreaSunlight(vec2 xz) {
+    if (areaSliceMatrix[0][3] < 0.5) {
+        return 1.0;
+    }
+    vec2 cell = floor(xz / 150.0);
+    ivec2 near = ivec2(cell - vec2(areaSliceMatrix[2][3], areaSliceMatrix[3][3])) + 1;
+    if (any(lessThan(near, ivec2(0))) || any(greaterThan(near, ivec2(2)))) {
+        return 1.0;
+    }
+    float slice = areaSliceMatrix[near.y][near.x];
+    float stored = texture(areaTexture, vec3(xz / 150.0 - cell, slice)).a;
+    return clamp(stored * 255.0 / 127.0, 0.0, 1.0);
+}
+#else
+float AreaSunlight(vec2 xz) { return 1.0; }
+#endif
+
 #ifdef SHADOWS
 uniform highp sampler2DShadow shadowMap;
 
@@ -53,7 +83,7 @@ float SunVisibility(vec3 point) {
     return 1.0 - (1.0 - lit) * edgeFade * shadowShape.x;
 }
 #else
-float SunVisibility(vec3 point) { return 1.0; }
+float SunVisibility(vec3 point) { return bakedSunlight; }
 #endif
 
 // Where the headlights of the machine in play point, set by its lamps; far outside the world while they are off, and
@@ -69,6 +99,21 @@ vec3 HeadlightPool(vec3 world, vec3 normal) {
 
 // x: the sun's height, y: the light's strength, z: 1 at night, w: how wet the rain has made the world.
 uniform vec4 skyParams;
+
+#ifdef REFLECTION
+// The site round the machine in play, seen from just above it, as it was on the screen.
+uniform samplerCube reflectionCube;
+#endif
+
+// What a glossy surface mirrors: the site when there is a cube of it, else the sky's horizon over the ground.
+vec3 Mirrored(vec3 normal, vec3 toCamera, float grazing) {
+#ifdef REFLECTION
+    return ToLinear(texture(reflectionCube, reflect(-toCamera, normal)).rgb);
+#else
+    float mirrorHeight = 2.0 * (1.0 - grazing) * normal.y - toCamera.y;
+    return mix(ambientGround.rgb, skyHorizon.rgb, clamp(mirrorHeight * 2.0 + 0.7, 0.0, 1.0));
+#endif
+}
 
 // The colour on the screen of a surface with a linear `albedo`. `surface` holds emission and gloss.
 vec3 Shade(vec3 albedo, vec2 surface, vec3 world, vec3 normal, vec3 shadowPoint) {
@@ -88,8 +133,7 @@ vec3 Shade(vec3 albedo, vec2 surface, vec3 world, vec3 normal, vec3 shadowPoint)
     float aligned = max(dot(normal, normalize(toCamera + sunDirection.xyz)), 0.0);
     float highlight = aligned / (aligned + (1.0 - aligned) * (12.0 + 90.0 * gloss));
     float grazing = 1.0 - max(dot(normal, toCamera), 0.0);
-    float mirrorHeight = 2.0 * (1.0 - grazing) * normal.y - toCamera.y;
-    vec3 mirrored = mix(ambientGround.rgb, skyHorizon.rgb, clamp(mirrorHeight * 2.0 + 0.7, 0.0, 1.0));
+    vec3 mirrored = Mirrored(normal, toCamera, grazing);
     light += gloss * (sun * (0.8 * highlight * highlight) +
                       mirrored * (gloss * (0.08 + 0.5 * grazing * grazing * grazing)));
 

@@ -53,6 +53,9 @@ void main() {
 #ifndef TRANSPARENT
     albedo.a = 1.0;
 #endif
+#ifndef SHADOWS
+    bakedSunlight = AreaSunlight(world.xz);
+#endif
     outColor = vec4(Shade(albedo.rgb, surface, world, normalize(normal), shadowPoint), albedo.a);
 }
 #endif

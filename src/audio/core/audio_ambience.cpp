@@ -40,6 +40,10 @@ std::optional<float> CameraHeight() {
 }
 
 EngineStatic<AudioManager::WeatherSource> weather;
+EngineStatic<Delegate<int()>> nearCharacters;
+/// Heights above the reference at which the people sound at half their level, and fully.
+constexpr float kCharactersFar = 20;
+constexpr float kCharactersClose = 3;
 
 void Play(const Ref<AudioSourceHandle>& handle, float volume) {
     if (handle) {
@@ -66,6 +70,10 @@ void AudioManager::SetAmbienceClips(const std::string& dayName, const std::strin
 
 void AudioManager::SetWeatherSource(WeatherSource source) {
     *weather = std::move(source);
+}
+
+void AudioManager::SetCharacterSource(Delegate<int()> source) {
+    *nearCharacters = std::move(source);
 }
 
 int AudioManager::CurrentDayPhase() {
@@ -110,6 +118,12 @@ void AudioManager::UpdateAmbience(bool showroomOpen, float du) {
     groundLevel *= 1 - showroomFade;
     Play(currentAmbience, groundLevel * ambienceVolume * ambienceWeights[0]);
     Play(previousAmbience, groundLevel * ambienceVolume * ambienceWeights[1]);
+    const float near = Mathf::InverseLerp(kCharactersFar, kCharactersClose, h);
+    const int characters = *nearCharacters ? (*nearCharacters)() : 0;
+    characterLevel = characterCountFull > 0
+                         ? std::min(std::max(static_cast<float>(characters) / characterCountFull, 0.0f), 1.0f)
+                         : 0.0f;
+    Play(characterSource, characterLevel * (0.5f + 0.5f * near) * groundLevel * ambienceVolume);
     windLevel *= 1 - showroomFade;
     Play(windSource, windLevel * ambienceVolume);
     const float rain = weather->rain ? Mathf::Clamp01(weather->rain()) : 0.0f;

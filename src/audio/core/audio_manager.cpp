@@ -4,6 +4,7 @@
 
 #include "audio/core/audio_source_handle.h"
 #include "audio/core/i_ambient_sound_zone.h"
+#include "camera_input/camera/game_camera_controller.h"
 #include "data/config/game_flags.h"
 #include "data/config/game_options.h"
 #include "engine_api/objects/game_object.h"
@@ -119,12 +120,16 @@ Routine AudioManager::OnPrepare() {
 
 Routine AudioManager::Deactivate() {
     RemoveUpdate({this, &AudioManager::OnFrame});
+    ClearCellEmitters();
     co_return;
 }
 
 void AudioManager::OnFrame() {
     if (GameFlags::IsInGame()) {
         TickZones();
+        if (GameCameraController::Instance()) {
+            UpdateEmitterRange(GameCameraController::GetCameraPosition());
+        }
     }
     if (sourcePool) {
         UpdateAmbience(GameFlags::IsShowroomActive(), Time::UnscaledDeltaTime());
@@ -303,6 +308,8 @@ void AudioManager::DescribeFields(FieldTable<AudioManager>& fields) {
     fields.Add("windSource", &AudioManager::windSource);
     fields.Add("rainSource", &AudioManager::rainSource);
     fields.Add("showroomSource", &AudioManager::showroomSource);
+    fields.Add("characterSource", &AudioManager::characterSource);
+    fields.Add("characterCountFull", &AudioManager::characterCountFull);
     fields.Add("defaultDayAmbience", &AudioManager::defaultDayAmbience);
     fields.Add("defaultNightAmbience", &AudioManager::defaultNightAmbience);
     fields.Add("crossfadeSpeed", &AudioManager::crossfadeSpeed);

@@ -11,6 +11,8 @@
 #include "engine_api/math/animation_curve.h"
 #include "engine_api/objects/delegate.h"
 #include "engine_api/objects/subscription.h"
+#include "engine_api/resources/async_operation.h"
+#include "foundation/containers/int_point.h"
 #include "foundation/core/manager.h"
 #include "ui/sound/ui_sound_player.h"
 
@@ -19,11 +21,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace sitework {
 
+class AmbientSoundEmitter;
 class AudioSourceHandle;
+struct AmbientEmitterSettings;
 class IAmbientSoundZone;
 enum class GameOption;
 
@@ -73,6 +78,8 @@ public:
         Delegate<float()> rain;
     };
     static void SetWeatherSource(WeatherSource source);
+    /// How many of the town's people are near the camera. The crowd sets it while it lives; without it nobody is.
+    static void SetCharacterSource(Delegate<int()> nearCharacters);
     /// 1 by day, 2 by night; day without an environment.
     static int CurrentDayPhase();
     /// Seconds of unscaled time.
@@ -81,10 +88,34 @@ public:
     float GetCrossfadePosition() const { return crossfadePosition; }
     float GetWindLevel() const { return windLevel; }
     float GetGroundLevel() const { return groundLevel; }
+    float GetCharacterLevel() const { return characterLevel; }
     const Ref<AudioSourceHandle>& GetCurrentAmbience() const { return currentAmbience; }
     const Ref<AudioSourceHandle>& GetPreviousAmbience() const { return previousAmbience; }
     static constexpr std::string_view kAmbienceFolder = "audio/ambience/";
     static void SetMachinePositionSource(MachinePositionSource source);
+
+    // The placed sounds of the streamed cells.
+    /// A cell's content on its way: when `operation` is done, `records` gives its emitter records (none when the
+    /// cell has no content).
+    struct CellEmitterLoad {
+        AsyncOperation operation;
+        std::function<std::vector<AmbientEmitterSettings>()> records;
+    };
+    /// A cell that came into the streaming window: its emitters start once its content has loaded. A cell that has
+    /// them, or whose load is on its way, is left as it is.
+    void OnCellLoaded(IntPoint cell, CellEmitterLoad load);
+    /// Stops the cell's emitters; a load still on its way for it is dropped when it arrives.
+    void OnCellUnloaded(IntPoint cell);
+    void ClearCellEmitters();
+    /// A free emitter of the pool, or a new one, started with `settings`.
+    Ref<AmbientSoundEmitter> GetPooledEmitter(const AmbientEmitterSettings& settings);
+    /// An emitter that has stopped goes back to the pool.
+    void ReleaseEmitter(Ref<AmbientSoundEmitter> emitter);
+    std::size_t GetActiveEmitterCount() const { return activeEmitters.size(); }
+    /// Those of a cell, or none.
+    const std::vector<Ref<AmbientSoundEmitter>>* GetCellEmitters(IntPoint cell) const;
+    /// One emitter in turn learns whether the camera at `camera` hears it: one a frame.
+    void UpdateEmitterRange(const Vector3& camera);
 
     /// The player's levels, 0 to 10.
     void SetMusicVolume(float level);
@@ -115,6 +146,10 @@ public:
     Ref<AudioSourceHandle> rainSource;
     /// What the showroom plays in place of the world.
     Ref<AudioSourceHandle> showroomSource;
+    /// The town's people about the camera: voices and steps.
+    Ref<AudioSourceHandle> characterSource;
+    /// People near the camera at which their layer is at its full level.
+    float characterCountFull = 15;
     std::string defaultDayAmbience;
     std::string defaultNightAmbience;
     /// Per second: a crossfade takes ten seconds.
@@ -161,7 +196,15 @@ private:
     void SwapAmbience(std::shared_ptr<AudioClip> clip, const std::string& name);
     std::string WantedAmbience() const;
 
+    Routine LoadCellEmitters(IntPoint cell, std::uint32_t ticket, CellEmitterLoad load);
+
     std::vector<Ref<IAmbientSoundZone>> zones;
+    std::unordered_map<IntPoint, std::vector<Ref<AmbientSoundEmitter>>> cellEmitters;
+    std::vector<Ref<AmbientSoundEmitter>> activeEmitters;
+    /// The cells whose content is on its way, with the number of their load.
+    std::unordered_map<IntPoint, std::uint32_t> pendingCells;
+    std::uint32_t nextTicket = 0;
+    std::size_t nextRangeCheck = 0;
     Ref<AudioSourceHandle> currentAmbience;
     Ref<AudioSourceHandle> previousAmbience;
     std::array<float, 2> ambienceWeights{0, 0};
@@ -173,6 +216,7 @@ private:
     float groundLevel = 0;
     float showroomFade = 0;
     float rainLevel = 0;
+    float characterLevel = 0;
     Subscription optionsSubscription;
     float trafficDistanceSquared = 100;
 };

@@ -1,6 +1,8 @@
 // Recycles audio sources, so that in steady play no object is made or destroyed for a sound.
 #include "audio/core/audio_source_pool.h"
 
+#include "audio/ambience/ambient_sound_emitter.h"
+#include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/system/log.h"
 
@@ -56,6 +58,30 @@ void AudioSourcePool::ReleaseSource(Ref<AudioSource> source) {
     source->settings.loop = false;
     source->GetGameObject().SetActive(false);
     freeSources.push_back(source);
+}
+
+Ref<AmbientSoundEmitter> AudioSourcePool::GetEmitter(const AmbientEmitterSettings& settings) {
+    Ref<AmbientSoundEmitter> emitter;
+    while (!emitter && !freeEmitters.empty()) {
+        emitter = freeEmitters.back();
+        freeEmitters.pop_back();
+    }
+    if (emitter) {
+        emitter->GetGameObject().SetActive(true);
+    } else {
+        emitter = AmbientSoundEmitter::Create(sourceParent);
+    }
+    emitter->Begin(settings);
+    return emitter;
+}
+
+void AudioSourcePool::ReleaseEmitter(Ref<AmbientSoundEmitter> emitter) {
+    if (!emitter) {
+        Log::Error("a sound emitter that is gone was handed back to the pool");
+        return;
+    }
+    emitter->GetGameObject().SetActive(false);
+    freeEmitters.push_back(emitter);
 }
 
 } // namespace sitework

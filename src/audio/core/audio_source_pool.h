@@ -1,4 +1,5 @@
-/// Recycles audio sources, so that in steady play no object is made or destroyed for a sound.
+/// Recycles audio sources and the placed sound emitters of the streamed cells, so that in steady play no object is
+/// made or destroyed for a sound.
 #pragma once
 
 #include "engine_api/audio/audio_source.h"
@@ -7,6 +8,9 @@
 #include <vector>
 
 namespace sitework {
+
+class AmbientSoundEmitter;
+struct AmbientEmitterSettings;
 
 class AudioSourcePool {
 public:
@@ -19,6 +23,12 @@ public:
     /// A source is handed back once. A dead one is ignored.
     void ReleaseSource(Ref<AudioSource> source);
 
+    /// A free emitter, or a new one, started with `settings`.
+    Ref<AmbientSoundEmitter> GetEmitter(const AmbientEmitterSettings& settings);
+    /// An emitter that has stopped its sound; a dead one is refused with an error.
+    void ReleaseEmitter(Ref<AmbientSoundEmitter> emitter);
+    std::size_t FreeEmitterCount() const { return freeEmitters.size(); }
+
 private:
     Ref<AudioSource> CreateSource() const;
 
@@ -26,6 +36,7 @@ private:
     Ref<AudioSource> sourceTemplate;
     AudioMixerGroup releasedGroup;
     std::vector<Ref<AudioSource>> freeSources;
+    std::vector<Ref<AmbientSoundEmitter>> freeEmitters;
 };
 
 } // namespace sitework

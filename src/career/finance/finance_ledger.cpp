@@ -2,7 +2,9 @@
 #include "career/finance/finance_ledger.h"
 
 #include "career/finance/finance_clock.h"
+#include "data/save/save_section_checks.h"
 #include "data/serializer/binary_reader.h"
+#include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 
 #include <algorithm>
@@ -10,6 +12,10 @@
 #include <cstdlib>
 
 namespace sitework {
+
+// A save is taken only when this section decodes whole.
+SITEWORK_REGISTER(SaveSectionChecks::Register(SaveSection::Ledgers,
+                                              &SaveSectionChecks::First<std::vector<FinanceLedger>>));
 
 namespace {
 

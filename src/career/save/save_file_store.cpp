@@ -7,6 +7,7 @@
 #include "career/save/save_slot_manager.h"
 #include "data/config/app_config.h"
 #include "data/save/save_generation.h"
+#include "data/save/save_section_checks.h"
 #include "data/save/save_section_writers.h"
 #include "data/save/save_slot_paths.h"
 #include "engine_api/system/engine_static.h"
@@ -38,8 +39,9 @@ struct CheckedSave {
     std::optional<GameState> profile;
 };
 
-/// A save is good only when the whole of it is: every value of every section matches its checksum, and the profile
-/// and the books decode, before any of it reaches the game. The reason for anything less is logged.
+/// A save is good only when the whole of it is: every value of every section matches its checksum, the tables account
+/// for every byte, and every section decodes whole (`SaveSectionChecks`), before any of it reaches the game. The reason
+/// for anything less is logged.
 CheckedSave CheckBytes(ByteSpan bytes, const std::string& what) {
     SaveDocument document;
     try {
@@ -59,7 +61,8 @@ CheckedSave CheckBytes(ByteSpan bytes, const std::string& what) {
             Log::Warning("{} holds no profile", what);
             return {};
         }
-        document.Section(SaveSection::Ledgers).FirstValue<std::vector<FinanceLedger>>();
+        // Every other section decodes whole as well, in the layout of the file's version.
+        SaveSectionChecks::CheckAll(document);
         return {SaveCheck::Good, std::move(profile)};
     } catch (const std::exception& error) {
         // Whatever stops a part from being read makes the file unusable as a save.

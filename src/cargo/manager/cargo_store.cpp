@@ -1,13 +1,18 @@
 // The pieces kept as numbers only: a count per cargo type, in the order the types were first stored.
 #include "cargo/manager/cargo_store.h"
 
+#include "data/save/save_section_checks.h"
 #include "data/serializer/binary_reader.h"
 #include "data/serializer/binary_writer.h"
+#include "engine_api/resources/field_table.h"
 #include "foundation/io/bytes.h"
 
 #include <algorithm>
 
 namespace sitework {
+
+// A save is taken only when this section decodes whole.
+SITEWORK_REGISTER(SaveSectionChecks::Register(SaveSection::CargoStore, &SaveSectionChecks::First<CargoStore>));
 
 const std::int32_t* CargoStore::Find(std::string_view name) const {
     const auto found =

@@ -2,11 +2,16 @@
 // and its binding to a mission.
 #include "cargo/save/cargo_record.h"
 
+#include "data/save/save_section_checks.h"
 #include "data/serializer/binary_reader.h"
 #include "data/serializer/binary_writer.h"
+#include "engine_api/resources/field_table.h"
 #include "foundation/io/bytes.h"
 
 namespace sitework {
+
+// A save is taken only when this section decodes whole.
+SITEWORK_REGISTER(SaveSectionChecks::Register(SaveSection::CargoPieces, &SaveSectionChecks::Each<CargoRecord>));
 
 namespace {
 

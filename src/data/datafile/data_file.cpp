@@ -76,6 +76,7 @@ void DataFile::Load(const std::shared_ptr<Stream>& stream) {
     DataFileContents contents = ReadDataFile(stream);
     Close();
     header = contents.header;
+    unaccountedBytes = contents.unaccountedBytes;
     std::vector<std::uint8_t> seen;
     for (FieldSection& stored : contents.fields) {
         bool declaredHere = false;
@@ -97,6 +98,11 @@ void DataFile::CheckValues() const {
         // A section under a mark that the document does not have, or a mark twice: one of them was another's.
         throw FormatError(fmt::format("{} section(s) of the file are under a mark that is not theirs", strayFields));
     }
+    if (unaccountedBytes != 0) {
+        // A count in a table that lost some of its entries, or a length that does not match: values would be left out
+        // with nothing to show for it.
+        throw FormatError(fmt::format("{} bytes of the file belong to none of its entries", unaccountedBytes));
+    }
     for (const FieldSection& field : fields) {
         try {
             CheckSection(field.section);
@@ -109,6 +115,7 @@ void DataFile::CheckValues() const {
 void DataFile::Close() {
     file.clear();
     strayFields = 0;
+    unaccountedBytes = 0;
     for (FieldSection& field : fields) {
         field.section.Clear();
     }

@@ -62,7 +62,8 @@ public:
 
     /// Decodes every value of every section and checks it against its checksum, so that a document can be trusted
     /// whole before any of it is used. Throws a `FormatError` that names the section of the first damaged value, or
-    /// says that the file held a section under a mark that the document does not declare, or one mark twice.
+    /// says that the file held a section under a mark that the document does not declare, or one mark twice, or bytes
+    /// that none of its tables leads to.
     void CheckValues() const;
 
     /// Empties the sections and thereby lets go of the file, as destroying the document does too.
@@ -89,6 +90,8 @@ private:
     std::list<FieldSection> fields;
     /// Sections of the file read last that took no declared place of their own.
     int strayFields = 0;
+    /// Of the last file loaded; see `DataFileContents`.
+    std::int64_t unaccountedBytes = 0;
 };
 
 } // namespace sitework

@@ -24,6 +24,19 @@ struct DataFileValueConverter<Bytes> {
     static Bytes FromBytes(Bytes bytes, FormatVersion) { return bytes; }
 };
 
+/// A value's bytes with the version of the file that holds them, for a reader that decodes each value on its own and
+/// must read it in its file's layout.
+struct StoredValue {
+    Bytes bytes;
+    FormatVersion version = FormatVersion::Newest();
+};
+
+template <>
+struct DataFileValueConverter<StoredValue> {
+    static Bytes ToBytes(const StoredValue& value) { return value.bytes; }
+    static StoredValue FromBytes(Bytes bytes, FormatVersion version) { return {std::move(bytes), version}; }
+};
+
 class DataFileEntry {
 public:
     /// Where the stored bytes lie, and what is needed to decode them.

@@ -36,6 +36,9 @@ public:
         const std::size_t rootOffset = ReadHeader();
         DataFileSection looseEntries;
         ReadChildren(rootOffset + kEntryHeaderLength, looseEntries, 0);
+        // The header, the root's entry header and what lies under it, and the file's closing zeros.
+        accounted += rootOffset + kEntryHeaderLength + kTrailerLength;
+        contents.unaccountedBytes = static_cast<std::int64_t>(fileLength) - static_cast<std::int64_t>(accounted);
         return std::move(contents);
     }
 
@@ -67,7 +70,8 @@ private:
         if (headerLength >= kHeaderLength) {
             contents.header.timestamp = DateTime(reader.ReadInt64());
         }
-        if (const std::size_t fileLength = reader.ReadUInt32(); fileLength > stream->Length()) {
+        fileLength = reader.ReadUInt32();
+        if (fileLength > stream->Length()) {
             throw FormatError(fmt::format("The file is cut short: {} of {} bytes", stream->Length(), fileLength));
         }
         if (headerLength < kHeaderLengthWithoutTimestamp) {
@@ -83,6 +87,7 @@ private:
         }
         const Bytes fields = ReadAt(fieldsOffset, kSectionFieldsLength);
         const Bytes table = stream->ReadExactly(BinaryReader(fields).ReadUInt32() * kOffsetSize);
+        accounted += kSectionFieldsLength + table.size() + kTrailerLength;
         for (BinaryReader offsets(table); offsets.Remaining() > 0;) {
             ReadChild(offsets.ReadUInt32(), section, depth);
         }
@@ -90,6 +95,7 @@ private:
 
     void ReadChild(std::size_t offset, DataFileSection& parent, int depth) {
         const Bytes header = ReadAt(offset, kEntryHeaderLength);
+        accounted += kEntryHeaderLength;
         const std::size_t fieldsOffset = stream->Position();
         switch (static_cast<DataFileEntryKind>(header[0])) {
         case DataFileEntryKind::Value: parent.AddEntry(ReadValue()); return;
@@ -121,12 +127,16 @@ private:
             Log::Error("Skipped {} unknown extension bytes at byte {}", extensionCount, stream->Position());
         }
         const Bytes checksum = ReadAt(payload.offset + payload.length, payload.checksum.size());
+        accounted += kValueFieldsLength + extensionCount + payload.length + checksum.size();
         std::copy(checksum.begin(), checksum.end(), payload.checksum.begin());
         return DataFileEntry(std::move(payload));
     }
 
     std::shared_ptr<Stream> stream;
     DataFileContents contents;
+    /// The length that the header gives, and the bytes that the tables account for so far.
+    std::size_t fileLength = 0;
+    std::size_t accounted = 0;
 };
 
 class TreeWriter {

@@ -13,6 +13,9 @@ namespace sitework {
 struct DataFileContents {
     DataFileHeader header;
     std::list<FieldSection> fields;
+    /// Bytes of the file's length that none of its tables leads to, nor the header: a sound file has none. A count
+    /// lowered by damage leaves its entries behind in silence, checksums and all, and shows only here.
+    std::int64_t unaccountedBytes = 0;
 };
 
 /// Reads the tables and leaves the payloads in the stream. Time and memory are bounded by the stream's length.

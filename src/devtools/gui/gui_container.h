@@ -24,7 +24,7 @@ public:
 class GuiControlCollection {
 public:
     explicit GuiControlCollection(IGuiElement* owner);
-    ~GuiControlCollection();
+    virtual ~GuiControlCollection();
     GuiControlCollection(const GuiControlCollection&) = delete;
     GuiControlCollection& operator=(const GuiControlCollection&) = delete;
 

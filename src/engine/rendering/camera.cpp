@@ -156,7 +156,7 @@ void Camera::Render() {
     engine::RenderSystem::Get().RenderNow(*this);
 }
 
-void Camera::RenderToCubemap(RenderTexture& cube, int faceMask) {
+void Camera::RenderToCubemap(const std::shared_ptr<RenderTexture>& cube, int faceMask) {
     engine::RenderSystem::Get().RenderToCubemap(*this, cube, faceMask);
 }
 

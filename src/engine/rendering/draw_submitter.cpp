@@ -187,9 +187,11 @@ void DrawSubmitter::UploadInstances(std::span<const InstanceData> instances) {
     const std::size_t bytes = instances.size_bytes();
     if (bytes > instanceCapacity) {
         instanceCapacity = std::max(bytes, instanceCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
     }
     if (bytes > 0) {
+        // A fresh store each pass: the draws of an earlier pass (another camera, a cube's face) may still read the
+        // old one.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
         GpuDevice::CountUpload();
     }
@@ -253,6 +255,10 @@ void DrawSubmitter::SetValues(const GpuProgram& program, const Material& materia
             continue;
         }
         const auto* texture = value ? std::get_if<std::shared_ptr<Texture>>(value) : nullptr;
+        if (texture && *texture && texture->get() == drawTarget) {
+            GpuTexture::Unbind(**texture, uniform.unit);
+            continue;
+        }
         GpuTexture::Bind(texture && *texture ? **texture : *Texture2D::White(), uniform.unit);
     }
     if (program.shadowUnit >= 0) {

@@ -12,6 +12,7 @@ namespace sitework {
 class Material;
 class MaterialPropertyBlock;
 class Shader;
+class Texture;
 } // namespace sitework
 
 namespace sitework::engine {
@@ -39,6 +40,9 @@ public:
     void SetShadowMap(unsigned texture, bool soft);
     /// Stands in for every material's shader while it is set.
     void SetReplacementShader(const Shader* shader) { replacement = shader; }
+    /// The texture being drawn into, if any: a material that samples it reads black instead, as a device may not
+    /// read and write one texture in a draw.
+    void SetDrawTarget(const Texture* texture) { drawTarget = texture; }
 
     /// Draws the list's batches with their own materials, or all with `onlyShader` (for the shadow map).
     void Draw(const DrawList& list, const Shader* onlyShader = nullptr);
@@ -64,6 +68,7 @@ private:
     unsigned immediateBuffer = 0;
     unsigned shadowMap = 0;
     bool softShadows = false;
+    const Texture* drawTarget = nullptr;
     const Shader* replacement = nullptr;
 
     // What the device holds now, to skip what would change nothing.

@@ -209,6 +209,9 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
                                std::max(1, static_cast<int>(std::lround(screen.height * scale)))};
         const int samples = quality.antiAliasing >= 2 ? std::min(quality.antiAliasing, GpuDevice::MaxSamples()) : 0;
         targets->Prepare(screen, scene, samples);
+        if (!waitingCubes.empty()) {
+            DrawWaitingCubes();
+        }
         targets->BindScene();
         glViewport(0, 0, scene.width, scene.height);
         glDepthMask(GL_TRUE);
@@ -268,20 +271,40 @@ void RenderSystem::RenderNow(Camera& camera) {
     DrawCamera(camera, true);
 }
 
-void RenderSystem::RenderToCubemap(Camera& camera, RenderTexture& cube, int faceMask) {
-    if (GpuDevice::Current() == 0 || cube.Dimension() != TextureDimension::Cube) {
+void RenderSystem::RenderToCubemap(Camera& camera, const std::shared_ptr<RenderTexture>& cube, int faceMask) {
+    if (!cube || cube->Dimension() != TextureDimension::Cube) {
         return;
     }
-    PrepareDevice();
-    const auto target = camera.TargetTexture();
-    // A shared_ptr that does not own the cube, for the time of the drawing.
-    camera.SetTargetTexture(std::shared_ptr<RenderTexture>(std::shared_ptr<RenderTexture>(), &cube));
-    for (int face = 0; face < kCubeFaces; ++face) {
-        if (faceMask & (1 << face)) {
-            DrawCamera(camera, true, face);
-        }
+    // The faces are drawn with the next frame, before its cameras: there the device is ready for drawing, and a
+    // headless run has one only for the frames that it pictures.
+    const auto waiting = std::find_if(waitingCubes.begin(), waitingCubes.end(),
+                                      [&](const WaitingCube& entry) { return entry.cube.lock() == cube; });
+    if (waiting != waitingCubes.end()) {
+        waiting->camera = &camera;
+        waiting->faceMask |= faceMask;
+    } else {
+        waitingCubes.push_back({&camera, cube, faceMask});
     }
-    camera.SetTargetTexture(target);
+}
+
+void RenderSystem::DrawWaitingCubes() {
+    auto waiting = std::move(waitingCubes);
+    waitingCubes.clear();
+    for (const WaitingCube& entry : waiting) {
+        const auto cube = entry.cube.lock();
+        if (!cube || !entry.camera) {
+            continue;
+        }
+        Camera& camera = *entry.camera;
+        const auto target = camera.TargetTexture();
+        camera.SetTargetTexture(cube);
+        for (int face = 0; face < kCubeFaces; ++face) {
+            if (entry.faceMask & (1 << face)) {
+                DrawCamera(camera, true, face);
+            }
+        }
+        camera.SetTargetTexture(target);
+    }
 }
 
 void RenderSystem::DrawCamera(Camera& camera, bool onDevice, int cubeFace) {
@@ -571,6 +594,7 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
     }
     gpu.SetShadowMap(in.shadows ? shadowMap->Texture() : 0, QualitySettings::Current().shadows == ShadowQuality::Soft);
     gpu.SetReplacementShader(camera.ReplacementShader().get());
+    gpu.SetDrawTarget(camera.TargetTexture().get());
     gpu.SetFrame(in.frame);
 
     Rect pixels = camera.PixelRect();

@@ -47,7 +47,7 @@ public:
     /// The camera that is drawing now, if any.
     Ref<Camera> CurrentCamera() const { return current; }
     void RenderNow(Camera& camera);
-    void RenderToCubemap(Camera& camera, RenderTexture& cube, int faceMask);
+    void RenderToCubemap(Camera& camera, const std::shared_ptr<RenderTexture>& cube, int faceMask);
 
     /// For `Graphics`: draws of this frame only.
     void QueueDraw(std::shared_ptr<const Mesh> mesh, std::span<const Matrix4x4> matrices,
@@ -120,6 +120,14 @@ private:
     std::unique_ptr<CameraPass> pass;
     std::vector<InstanceData> instances;
     std::vector<Camera*> cameraOrder;
+    /// Cube faces asked for while there was no device, by cube; drawn before the next frame on one.
+    struct WaitingCube {
+        Ref<Camera> camera;
+        std::weak_ptr<RenderTexture> cube;
+        int faceMask = 0;
+    };
+    std::vector<WaitingCube> waitingCubes;
+    void DrawWaitingCubes();
 
     std::vector<QueuedDraw> queuedDraws;
     std::size_t queuedDrawCount = 0; ///< Those of this frame; the others keep their storage.

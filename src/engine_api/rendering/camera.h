@@ -100,8 +100,9 @@ public:
 
     /// Draws now, enabled or not. This asks for a picture, so a headless run starts its graphics device for it.
     void Render();
-    /// Draws the faces whose bits are set, as seen from the camera's position. Skipped while there is no device.
-    void RenderToCubemap(RenderTexture& cube, int faceMask = kAllCubeFaces);
+    /// Draws the faces whose bits are set, as seen from the camera's position then, before the cameras of the next
+    /// frame drawn on a device (a headless run draws only the frames that it pictures).
+    void RenderToCubemap(const std::shared_ptr<RenderTexture>& cube, int faceMask = kAllCubeFaces);
 
 protected:
     void OnEnable() override;

@@ -35,7 +35,10 @@ MaterialContainer::MaterialContainer() = default;
 MaterialContainer::~MaterialContainer() = default;
 
 int MaterialContainer::MachineId() const {
-    const Ref<MachineRecord> record = IsInitialized() ? GetMachine().GetRecord() : Ref<MachineRecord>();
+    // The owner is known from the start of the machine's initialisation, before this bed reads its saved load: the
+    // load is read under the same name that it is saved under.
+    const Ref<Machine> owner = GetMachineRef();
+    const Ref<MachineRecord> record = owner ? owner->GetRecord() : Ref<MachineRecord>();
     return record ? record->id : 0;
 }
 

@@ -187,6 +187,8 @@ void MapPanel::Show() {
         listening = true;
     }
     SyncToggles();
+    // The mission's message panel and goal line would stand over the marks; they come back as the map closes.
+    PopupManager::SetGameMessagesShown(false);
     EventChannelRegistry::InterfaceEvent.Raise(this, InterfaceEventArgs(ScreenEvent::MapOpened));
     if (firstShow) {
         if (extraToggle) {
@@ -197,6 +199,7 @@ void MapPanel::Show() {
 }
 
 void MapPanel::Hide() {
+    const bool wasShown = shown;
     if (GetGameObject().IsActiveSelf()) {
         GetGameObject().SetActive(false);
     }
@@ -214,6 +217,9 @@ void MapPanel::Hide() {
     UnsubscribeUpdate();
     updatesSubscribed = false;
     ReleaseAll();
+    if (wasShown) {
+        PopupManager::SetGameMessagesShown(true);
+    }
     EventChannelRegistry::InterfaceEvent.Raise(this, InterfaceEventArgs(ScreenEvent::MapClosed));
 }
 

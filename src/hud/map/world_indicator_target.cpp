@@ -12,6 +12,8 @@
 #include "locations/core/location.h"
 #include "locations/core/location_kind.h"
 #include "locations/core/location_manager.h"
+#include "locations/job_sites/job_site.h"
+#include "locations/job_sites/job_site_registry.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
 #include "missions/data/mission_data.h"
@@ -71,13 +73,14 @@ void WorldIndicatorTarget::SetMission(const std::shared_ptr<MissionData>& missio
         }
         return;
     }
+    // An offer is played on a job site: the one it names, unless another job holds it.
     const std::string& name = mission->useFixedLocation ? mission->fixedLocationName : mission->offeredLocationName;
-    const Ref<Location> location = LocationManager::Lookup(name);
-    if (!location) {
+    const Ref<JobSite> site = JobSiteRegistry::FindSite(name, false);
+    if (!site) {
         Log::Error("the map found no place for the offered job at {}", name);
         return;
     }
-    SetPosition(location->position);
+    SetPosition(site->GetTransform().Position());
 }
 
 void WorldIndicatorTarget::SetLocation(const Ref<Location>& location) {

@@ -4,6 +4,7 @@
 // leave by an exit or fall out of range or out of sight.
 #include "locations/ambient/location_area.h"
 
+#include "audio/core/audio_manager.h"
 #include "camera_input/camera/game_camera_controller.h"
 #include "data/config/game_flags.h"
 #include "engine_api/math/random.h"
@@ -74,6 +75,8 @@ void LocationArea::Init() {
         return;
     }
     initialised = true;
+    // The ambience hears the crowd near the camera.
+    AudioManager::SetCharacterSource({this, &LocationArea::GetNearCharacterCount});
     // The job sites at work keep the people off their objects.
     JobSiteRegistry::SetExclusions(this);
     walkAreas = GetGameObject().GetComponentsInChildren<WalkArea>(true);
@@ -150,6 +153,14 @@ void LocationArea::Tick(float dt) {
         occlusionCursor = (occlusionCursor + 1) % characters.size();
         if (const Ref<AmbientCharacter> checked = characters[occlusionCursor]) {
             checked->CheckOcclusion();
+        }
+    }
+    nearCount = 0;
+    const float nearSqr = nearRange * nearRange;
+    for (const Ref<AmbientCharacter>& character : characters) {
+        if (camera && character && character->GetGameObject().IsActiveSelf() &&
+            (character->Position() - GameCameraController::GetCameraPosition()).SqrMagnitude() < nearSqr) {
+            ++nearCount;
         }
     }
     for (const Ref<AmbientCharacter>& character : characters) {
@@ -379,6 +390,7 @@ void LocationArea::DescribeFields(FieldTable<LocationArea>& fields) {
     fields.Add("activeRadius", &LocationArea::activeRadius);
     fields.Add("minSpawnDistance", &LocationArea::minSpawnDistance);
     fields.Add("viewTestDistance", &LocationArea::viewTestDistance);
+    fields.Add("nearRange", &LocationArea::nearRange);
 }
 SITEWORK_COMPONENT(LocationArea);
 

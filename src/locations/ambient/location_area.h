@@ -30,6 +30,8 @@ public:
     /// No one appears closer to the camera than this (m), nor where it looks within the view test's distance.
     float minSpawnDistance = 30;
     float viewTestDistance = 80;
+    /// People within this (m) of the camera are heard.
+    float nearRange = 30;
 
     void Init() override;
     const Ref<WalkArea> GetWalkArea(std::int32_t index) const;
@@ -51,6 +53,8 @@ public:
     int Spawn(int count);
     /// One frame of the people's life.
     void Tick(float dt);
+    /// Those within `nearRange` of the camera, as the last frame counted them.
+    int GetNearCharacterCount() const { return nearCount; }
 
     static void DescribeFields(FieldTable<LocationArea>& fields);
 
@@ -75,6 +79,7 @@ private:
     float spawnTimer = 0;
     std::size_t occlusionCursor = 0;
     std::int32_t nextId = 0;
+    int nearCount = 0;
     bool initialised = false;
 };
 

@@ -9,9 +9,11 @@
 #include "data/config/game_flags.h"
 #include "data/datafile/data_file_section.h"
 #include "data/localization/localization.h"
+#include "data/save/save_section_checks.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/date_time.h"
 #include "engine_api/system/log.h"
@@ -23,6 +25,9 @@
 #include <algorithm>
 
 namespace sitework {
+
+// A save is taken only when this section decodes whole.
+SITEWORK_REGISTER(SaveSectionChecks::Register(SaveSection::Collectibles, &SaveSectionChecks::First<std::vector<bool>>));
 
 namespace {} // namespace
 

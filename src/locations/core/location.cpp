@@ -6,6 +6,7 @@
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
+#include "data/save/save_section_checks.h"
 #include "data/serializer/binary_reader.h"
 #include "data/serializer/binary_writer.h"
 #include "engine_api/objects/transform.h"
@@ -29,6 +30,10 @@
 #include <limits>
 
 namespace sitework {
+
+// A save is taken only when this section decodes whole.
+SITEWORK_REGISTER(SaveSectionChecks::Register(SaveSection::Locations,
+                                              &SaveSectionChecks::First<std::vector<Location>>));
 
 namespace {
 

@@ -33,6 +33,8 @@
 #include "machines/fleet/fleet_manager.h"
 #include "texts/locations.h"
 #include "ui/popups/popup_manager.h"
+#include "world/environment/drifting_object_spawner.h"
+#include "world/map_view/map_site_plots.h"
 
 #include <algorithm>
 
@@ -557,6 +559,18 @@ void LocationManager::OnDestroy() {
 }
 
 Routine LocationManager::OnInitialize() {
+    // The map tints the scenery of the stages not yet reached.
+    MapSitePlots::SetStageObjectSource([self = Ref<LocationManager>(this)] {
+        std::vector<Ref<GameObject>> objects;
+        for (int step = 0; self && step < kSiteStepCount; ++step) {
+            if (const Ref<GameObject> object = self->GetSiteStageObject(step)) {
+                objects.push_back(object);
+            }
+        }
+        return objects;
+    });
+    // The wind drops its litter only in the first stages of the town.
+    DriftingObjectSpawner::SetStageSource({this, &LocationManager::GetStageIdAtOwnPosition});
     // The framework may run the set-up again while the scene stays; the scene's places are filed once.
     if (sceneRegistered) {
         co_return;

@@ -14,6 +14,7 @@
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "locations/job_sites/job_site.h"
+#include "world/map_view/map_site_plots.h"
 #include "world/streaming/grid_streamer.h"
 #include "world/streaming/grid_streaming_manager.h"
 
@@ -129,6 +130,23 @@ void JobSiteRegistry::RemoveActive(const JobSite& site) {
 
 Routine JobSiteRegistry::OnInitialize() {
     sites = GetComponentsInChildren<JobSite>(true);
+    // The map lays a plot over every site that it shows.
+    MapSitePlots::SetSource([self = Ref<JobSiteRegistry>(this)] {
+        std::vector<MapSitePlot> plots;
+        if (!self) {
+            return plots;
+        }
+        for (const Ref<JobSite>& site : self->sites) {
+            if (!site) {
+                continue;
+            }
+            const Transform& transform = site->GetTransform();
+            plots.push_back({transform.Position(), transform.Rotation(), site->GetSize(),
+                             static_cast<MapSiteState>(site->state), site->keepIdleContentWhenReserved, site->name,
+                             site->resultName});
+        }
+        return plots;
+    });
     saveWriter = SaveSectionWriters::Register(SaveSection::JobSites,
                                               [this](DataFileSection& section) { section.Add(BuildSaveRecords()); });
     co_await WaitOneFrame();

@@ -126,7 +126,7 @@ void MachineContextActions::BuildEntries() {
     Machine& machine = GetMachine();
     GameObject& root = machine.GetGameObject();
     const std::string name = GetContextCaption();
-    if (machine.HasCarrierAttachment()) {
+    if (machine.Parts().HasCarrierAttachment()) {
         unloadEntry = MakeEntry(
             [this] {
                 Machine& self = GetMachine();

@@ -1,19 +1,24 @@
 /// The behaviour on the root of every machine: trucks, diggers, stationary machines and the implements that hang on
-/// them. It holds the machine's state (one bit out of its allowed states), its coupling to other machines, its parts
-/// sorted by role and by tick phase, its place in the world, its speed and odometer, and it moves its pose and part
-/// states into and out of its fleet record. The concrete classes say what kind of machine it is.
+/// them. It is the front over the machine's concerns, each a class of its own: its parts (`Parts`), its state
+/// (`States`), its speed (`Speed`), its placement and teleporting (`Placement`), its coupling (`Couplings`), its
+/// activation (`Activation`), its look (`MachineLook`) and its saving (`MachineSaving`). The concrete classes say what
+/// kind of machine it is.
 #pragma once
 
-#include "engine_api/coroutines/routine.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
 #include "foundation/core/managed_behaviour.h"
-#include "foundation/math/pose_value.h"
-#include "machines/core/i_machine_camera.h"
+#include "machines/core/machine_activation.h"
+#include "machines/core/machine_couplings.h"
 #include "machines/core/machine_kind.h"
+#include "machines/core/machine_look.h"
+#include "machines/core/machine_part_registry.h"
+#include "machines/core/machine_placement.h"
 #include "machines/core/machine_record.h"
+#include "machines/core/machine_speed.h"
 #include "machines/core/machine_state.h"
+#include "machines/core/machine_states.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,37 +29,10 @@
 namespace sitework {
 
 class BoxCollider;
-class CarrierHandle;
-class Collider;
-class ICarrierAttachment;
-class ICouplingPoint;
-class ICruiseControl;
-class IJointedPart;
-class ILeaveCheckPart;
-class ILoadContainerPart;
 class IMachineVehicle;
-class IMachineZone;
-class IMeshCombiner;
-class IStartSequencer;
-class IStateCheckPart;
-class IStateObjectGroup;
-class Location;
-class Material;
-class MachineComponent;
 class Rigidbody;
 class Texture;
 struct Vector4;
-struct MachineLocationChangedArgs;
-
-/// What the player's on-screen controls are made of for this machine; the HUD lays them out.
-struct MachineControls {
-    MachineKind machineKind = MachineKind::None;
-    int allowedStates = 0;
-    /// Driving groups, in order.
-    std::vector<int> drivingGroups;
-    std::vector<Ref<IJointedPart>> jointedControls;
-    std::vector<Ref<MachineComponent>> controls;
-};
 
 class Machine : public ManagedBehaviour {
 public:
@@ -115,199 +93,153 @@ public:
 
     static void DescribeFields(FieldTable<Machine>& fields);
 
-    // Virtual operations that every concrete class supplies.
+    // What every concrete class says, and what some change.
 
     virtual int GetControlKind() const = 0;
     virtual int GetDefaultState() const = 0;
     /// Sets the body transform and the body.
     virtual void ResolveBody() = 0;
-
-    // Virtual operations with a base behaviour.
-
-    virtual Vector3 GetFootprintCentre() const;
-    virtual Vector3 GetRearOffset() const;
     virtual Ref<Rigidbody> GetBody() const { return body; }
-    virtual bool IsDriveBlocked() const;
-    virtual void SetDriveBlocked(bool blocked);
-    virtual void SetSpeedLimitExceeded(bool exceeded);
-    virtual bool IsReversing() const;
-    virtual bool IsBraking() const;
-    virtual void LateTick();
-    virtual void Tick();
-    virtual void FixedTick();
+    virtual bool IsDriveBlocked() const { return speed.IsStopRequested(); }
+    virtual void SetDriveBlocked(bool blocked) { speed.RequestStop(blocked); }
+    virtual void SetSpeedLimitExceeded(bool exceeded) { speed.RequestSpeedLimit(exceeded); }
     virtual void SetFrozen(bool frozen);
-    virtual void OnPrepared() {}
-    virtual void Initialize();
-    virtual void CollectParts();
-    virtual void BuildPartLists(bool full);
-    virtual void BuildCameraPoints();
-    virtual void BuildControlLayout();
-    virtual void OnAttachedToHost(Ref<ICouplingPoint> hostPoint, bool attached);
-    virtual void OnImplementAttached(Ref<ICouplingPoint> implementPoint, bool attached);
-    virtual bool CanMove();
-    virtual void Despawn();
-    virtual void LoadFromRecord(MachineSaveState* saveRecord);
+    virtual void Tick();
+    virtual bool CanBeLeft() { return states.CheckLeave(); }
+    virtual bool CheckStateChange(int newState) { return states.CheckChange(newState); }
     virtual void SaveToRecord();
-    virtual bool CanBeEntered();
-    virtual bool CanBeLeft();
-    virtual bool CanSwitchTo(Machine& other);
-    virtual bool CheckStateChange(int newState);
 
-    // Set-up and phases.
+    // The concerns.
+
+    MachinePartRegistry& Parts() { return parts; }
+    const MachinePartRegistry& Parts() const { return parts; }
+    MachineStates& States() { return states; }
+    MachineSpeed& Speed() { return speed; }
+    MachinePlacement& Placement() { return placement; }
+    MachineCouplings& Couplings() { return coupling; }
+    const MachineCouplings& Couplings() const { return coupling; }
+    MachineActivation& Activation() { return activation; }
+
+    // Set-up.
 
     /// Right after the fleet made the machine; the record is none for a new one.
     void Setup(MachineSaveState* saveRecord);
-    void ApplyControlOption();
-    void AttachParts(std::vector<Ref<MachineComponent>> added, int value, Vector3 position, Quaternion rotation);
-    void DetachParts(std::vector<Ref<MachineComponent>> removedParts);
+    void Initialize();
     void ShowIndicators();
     /// The world's texture array is up: every material of the machine takes it and the transform of cell (0, 0).
-    void ApplyEnvironmentLook(const std::shared_ptr<Texture>& worldTexture, const Vector4& tileTransform);
+    void ApplyEnvironmentLook(const std::shared_ptr<Texture>& worldTexture, const Vector4& tileTransform) {
+        look.ApplyEnvironmentLook(worldTexture, tileTransform);
+    }
+    void Despawn();
+    void StartEnvironmentTexture() { look.StartEnvironmentTexture(); }
+    void LateTick();
+    void FixedTick();
 
-    // Placement.
+    // The body: where the machine is. The root's transform until a body is resolved.
 
-    /// Size and centre of the bounds box, with the implement when `withCoupling`; with `rearDistance` the centre's z
-    /// is the distance from the pivot to the rear face.
-    void GetLocalBounds(bool withCoupling, bool rearDistance, Vector3& size, Vector3& centre) const;
-    void Teleport(int flags, int reason, Vector3 position, Quaternion rotation);
-    bool MoveNear(int flags, const Vector3& position);
-    bool PlaceAt(bool searchNear, int flags, const Vector3& position, const Quaternion& rotation);
-    bool TryPlace(const Ref<Location>& location, int mode, bool chargeFee, int flags, bool immediate);
-    bool PlaceAtFreeSpot();
-    void Recover();
-    bool RecoverOnCarrier();
-    bool RecoverAtTaggedLocation();
-    bool RecoverAtLocation(const std::string& name);
-    void SavePoses(bool initial);
-    void RestorePosesFromSlot(bool initial);
-    void RestorePoses(bool all, int reason);
-    void NotifyPartsTeleported(int flags, int reason);
-    void ResetParts();
-
-    // Speed and limits.
-
-    /// Signed, along the vehicle's forward; 0 unless driving.
-    float GetSpeedKmh();
-    float GetAbsSpeedKmh();
-    bool IsMoving() { return GetAbsSpeedKmh() > kMovingSpeed; }
-    /// The speed in the player's unit, and in mph.
-    std::pair<float, float> GetDisplaySpeed();
-    float GetMaxSpeed() const;
-    void SetSpeedLimit(float limit);
-    float GetSpeedLimit() const { return speedLimit; }
-    bool IsOverSpeedLimit();
-    bool IsOverSpeedThreshold();
-    void SetPartSpeedFlag(bool on) { partSpeedFlag = on; }
-    void UpdateOdometer();
-    void ToggleCruiseControl(bool forceOff);
-
-    // States and checks.
-
-    bool SetState(int newState);
-    bool CanEnterState(int newState);
-    bool CycleState();
-    void ResetState();
-    bool ToggleWorkMode();
-    bool HasSelectableStates() const { return (allowedStates & ~GetDefaultState()) != 0; }
-    static int GetStateTextId(int state);
-
-    // Activation.
-
-    void Activate();
-    void Deactivate();
-    void SetPartsPhysicsActive(bool active, bool force);
-    void FreezeChainParts(bool frozen);
-    void NotifyPerksChanged();
-    void FlattenGroundUnder();
-    void OnStartSequenceDone();
-
-    // Parking and carriers.
-
-    void SetParked(bool parked);
-    void Park(Transform& zone);
-    void Unpark();
-    void LoadOnto(CarrierHandle& handle);
-    void ReleaseFromCarrier();
-
-    // Coupling.
-
-    bool HasImplement() const { return (couplingFlags & kHasImplement) != 0; }
-    Ref<Machine> GetImplement() const;
-    bool IsAttachedToHost() const { return (couplingFlags & kOnHost) != 0; }
-    Ref<Machine> GetHost() const;
-    void SetImplementCoupling(Ref<ICouplingPoint> point);
-    void SetHostCoupling(Ref<ICouplingPoint> point);
-    void SetCarried(bool carried);
-    bool CanDrive() const;
-    void SetSupportDeployed(bool deployed, bool notify);
-    void ToggleSupportParts();
-    void RegisterTogglePart(Ref<IJointedPart> part);
-    void UnregisterTogglePart(const Ref<IJointedPart>& part);
-
-    // Parts.
-
-    Ref<MachineComponent> FindComponentById(int partId, bool quiet = false) const;
-    int IndexOfComponentById(int partId) const;
-    Ref<MachineComponent> FindComponentByIdQuiet(int partId) const { return FindComponentById(partId, true); }
-    const std::vector<Ref<MachineComponent>>& GetParts() const { return parts; }
-    const std::vector<Ref<MachineComponent>>& GetUpdateParts() const { return updateParts; }
-    const std::vector<Ref<MachineComponent>>& GetLateParts() const { return lateParts; }
-    const std::vector<Ref<MachineComponent>>& GetFixedParts() const { return fixedParts; }
-    const std::vector<Ref<ILoadContainerPart>>& GetLoadParts() const { return loadParts; }
-    const std::vector<Ref<IJointedPart>>& GetToggleParts() const { return toggleParts; }
-    const MachineControls& GetControls() const { return controls; }
-    const IMachineCamera::CameraPoints& GetCameraPoints() const { return cameraPoints; }
-
-    // Accessors.
-
-    int GetState() const { return state; }
-    int GetPreviousState() const { return previousState; }
-    int GetAllowedStates() const { return allowedStates; }
-    int GetCouplingFlags() const { return couplingFlags; }
-    bool IsActive() const { return isActive; }
-    bool IsStarted() const { return isStarted; }
-    bool IsParked() const { return isParked; }
-    bool IsCarried() const { return isCarried; }
-    bool CarriesMachine() const { return carriesMachine; }
-    bool IsSupportDeployed() const { return supportDeployed; }
-    /// It works only while it stands on its support legs: `ToggleWorkMode` puts it on them first.
-    bool HasSupportParts() const { return hasSupportParts; }
-    /// The body's transform: where the machine is. The root's until a body is resolved.
     Transform& GetBodyTransform() const;
     Vector3 GetPosition() const;
     Quaternion GetRotation() const;
-    Vector3 GetLastPosition() const { return lastPosition; }
-    const std::vector<Vector3>& GetLocalPoints() const { return localPoints; }
     Ref<MachineRecord> GetRecord() const { return record; }
-    /// The colliders that a touch or a probe meets: the parts that are solid, not the triggers.
-    std::span<const Ref<Collider>> GetSolidColliders() const { return solidColliders; }
     Ref<IMachineVehicle> GetVehicle() const { return vehicle; }
-    Ref<ICouplingPoint> GetImplementCoupling() const { return implementCoupling; }
-    Ref<ICouplingPoint> GetHostCoupling() const { return hostCoupling; }
-    bool HasLinkedZone() const { return hasLinkedZone; }
-    Ref<IMachineZone> GetLinkedZone() const { return linkedZone; }
-    void SetLinkedZone(Ref<IMachineZone> zone);
-    bool HasStateObjectGroup() const { return hasStateObjectGroup; }
-    Ref<IStateObjectGroup> GetStateObjectGroup() const { return stateObjectGroup; }
-    Ref<IMeshCombiner> GetMeshCombiner() const { return meshCombiner; }
-    Ref<CarrierHandle> GetCarrierHandle() const { return carrierHandle; }
-    bool HasCarrierAttachment() const { return hasCarrierAttachment; }
-    Ref<ICarrierAttachment> GetCarrierAttachment() const { return carrierAttachment; }
-    Ref<ICarrierAttachment> GetCarriedAttachment() const { return carriedAttachment; }
-    void SetCarriedAttachment(Ref<ICarrierAttachment> attachment);
-    float GetAuxValue() const { return auxValue; }
-    void SetAuxValue(float value) { auxValue = value; }
+    bool IsReversing() const { return speed.IsReversing(); }
+    bool IsBraking() const { return speed.IsBraking(); }
+    const std::vector<Vector3>& GetLocalPoints() const { return localPoints; }
     void SetJointMoved(bool moved) { jointMovedThisFrame = moved; }
     bool HasJointMoved() const { return jointMovedThisFrame; }
-    const std::string& GetBlockReason() const { return blockReason; }
-    const std::string& GetStateRefusalReason() const { return stateRefusalReason; }
-    bool IsLocationCountdownRunning() const { return tagRoutine.IsRunning(); }
-    void PlayEventSound();
+
+    // Forwarders for the many callers of each concern.
+
+    void AttachParts(std::vector<Ref<MachineComponent>> added, int value, Vector3 at, Quaternion rotation) {
+        parts.AttachParts(std::move(added), value, at, rotation);
+    }
+    void DetachParts(std::vector<Ref<MachineComponent>> removed) { parts.DetachParts(std::move(removed)); }
+    Ref<MachineComponent> FindComponentById(int partId, bool quiet = false) const {
+        return parts.FindById(partId, quiet);
+    }
+    const std::vector<Ref<MachineComponent>>& GetParts() const { return parts.All(); }
+    const MachineControls& GetControls() const { return parts.Controls(); }
+    std::span<const Ref<Collider>> GetSolidColliders() const { return parts.SolidColliders(); }
+    Ref<IMeshCombiner> GetMeshCombiner() const { return parts.MeshCombiner(); }
+    void NotifyPerksChanged() { parts.NotifyPerksChanged(); }
+
+    int GetState() const { return states.Current(); }
+    int GetPreviousState() const { return states.Previous(); }
+    bool SetState(int newState) { return states.Set(newState); }
+    bool CycleState() { return states.Cycle(); }
+    void ResetState() { states.Reset(); }
+    bool ToggleWorkMode() { return states.ToggleWorkMode(); }
+    bool HasSelectableStates() const { return states.HasSelectable(); }
+    static int GetStateTextId(int state) { return MachineStates::TextId(state); }
+    bool CanBeEntered() { return states.CheckEnter(); }
+    bool CanSwitchTo(Machine& other) { return states.CanSwitchTo(other); }
+    const std::string& GetBlockReason() const { return states.BlockReason(); }
+
+    float GetSpeedKmh() { return speed.Kmh(); }
+    float GetAbsSpeedKmh() { return speed.AbsKmh(); }
+    bool IsMoving() { return GetAbsSpeedKmh() > kMovingSpeed; }
+    std::pair<float, float> GetDisplaySpeed() { return speed.Display(); }
+    float GetMaxSpeed() const { return speed.Max(); }
+    void SetSpeedLimit(float limit) { speed.SetLimit(limit); }
+    float GetSpeedLimit() const { return speed.Limit(); }
+    bool IsOverSpeedLimit() { return speed.IsOverLimit(); }
+    bool IsOverSpeedThreshold() { return speed.IsOverThreshold(); }
+    void SetPartSpeedFlag(bool on) { speed.SetPartFlag(on); }
+    void ToggleCruiseControl(bool forceOff) { speed.ToggleCruiseControl(forceOff); }
+    Vector3 GetLastPosition() const { return speed.LastPosition(); }
+
+    void GetLocalBounds(bool withCoupling, bool rearDistance, Vector3& size, Vector3& centre) const {
+        placement.GetLocalBounds(withCoupling, rearDistance, size, centre);
+    }
+    void Teleport(int flags, int reason, Vector3 at, Quaternion rotation) {
+        placement.Teleport(flags, reason, at, rotation);
+    }
+    bool MoveNear(int flags, const Vector3& near) { return placement.MoveNear(flags, near); }
+    bool PlaceAt(bool searchNear, int flags, const Vector3& at, const Quaternion& rotation) {
+        return placement.PlaceAt(searchNear, flags, at, rotation);
+    }
+    bool TryPlace(const Ref<Location>& location, int mode, bool chargeFee, int flags, bool immediate) {
+        return placement.TryPlace(location, mode, chargeFee, flags, immediate);
+    }
+    bool PlaceAtFreeSpot() { return placement.PlaceAtFreeSpot(); }
+    void Recover() { placement.Recover(); }
+    bool RecoverAtLocation(const std::string& name) { return placement.RecoverAtLocation(name); }
+
+    bool HasImplement() const { return coupling.HasImplement(); }
+    Ref<Machine> GetImplement() const { return coupling.GetImplement(); }
+    bool IsAttachedToHost() const { return coupling.IsAttachedToHost(); }
+    Ref<Machine> GetHost() const { return coupling.GetHost(); }
+    int GetCouplingFlags() const { return coupling.Flags(); }
+    Ref<ICouplingPoint> GetImplementCoupling() const { return coupling.ImplementCoupling(); }
+    Ref<ICouplingPoint> GetHostCoupling() const { return coupling.HostCoupling(); }
+    void OnAttachedToHost(Ref<ICouplingPoint> point, bool attached) { coupling.OnAttachedToHost(point, attached); }
+    void OnImplementAttached(Ref<ICouplingPoint> point, bool on) { coupling.OnImplementAttached(point, on); }
+    void SetCarried(bool carried) { coupling.SetCarried(carried); }
+    bool IsCarried() const { return coupling.IsCarried(); }
+    bool CanDrive() const { return coupling.CanDrive(); }
+    bool IsSupportDeployed() const { return coupling.IsSupportDeployed(); }
+    /// It works only while it stands on its support legs: `ToggleWorkMode` puts it on them first.
+    bool HasSupportParts() const { return hasSupportParts; }
+    void ToggleSupportParts() { coupling.ToggleSupportParts(); }
+    bool HasLinkedZone() const { return coupling.HasLinkedZone(); }
+    Ref<IMachineZone> GetLinkedZone() const { return coupling.LinkedZone(); }
+    void SetLinkedZone(Ref<IMachineZone> zone) { coupling.SetLinkedZone(std::move(zone)); }
+    Ref<CarrierHandle> GetCarrierHandle() const { return coupling.Handle(); }
+
+    void Activate() { activation.Activate(); }
+    void Deactivate() { activation.Deactivate(); }
+    bool IsActive() const { return activation.IsActive(); }
+    bool IsStarted() const { return activation.IsStarted(); }
+    bool IsParked() const { return activation.IsParked(); }
+    void OnStartSequenceDone() { activation.OnStartSequenceDone(); }
+    void PlayEventSound() { activation.PlayEventSound(); }
+    void Park(Transform& zone) { activation.Park(zone); }
+    void Unpark() { activation.Unpark(); }
+    void LoadOnto(CarrierHandle& handle) { activation.LoadOnto(handle); }
+    void ReleaseFromCarrier() { activation.ReleaseFromCarrier(); }
 
 protected:
-    void Awake() override;
     void OnDestroy() override;
-
     void OnManagedUpdate() override;
     void OnManagedLateUpdate() override;
     void OnManagedFixedUpdate() override;
@@ -316,102 +248,35 @@ protected:
     void SetBody(Transform& bodyTransform, Ref<Rigidbody> body);
     /// Takes the main part's transform and body as the machine's; warns when there is no main part.
     void SetBodyFromMainPart();
-    /// The support parts are up and a toggle part moves: the drive is held, and `alsoHost` holds the host's too.
-    void BlockDriveWhileSupportsMove(bool alsoHost);
-    void SetBlockReason(std::string reason) { blockReason = std::move(reason); }
-    void SetStateRefusalReason(std::string reason) { stateRefusalReason = std::move(reason); }
+    void BlockDriveWhileSupportsMove(bool alsoHost) { coupling.BlockDriveWhileSupportsMove(alsoHost); }
+    void SetBlockReason(std::string reason) { states.SetBlockReason(std::move(reason)); }
+    void SetStateRefusalReason(std::string reason) { states.SetRefusalReason(std::move(reason)); }
     MachineSaveState& CurrentSaveRecord() const { return record->saveRecord; }
 
 private:
-    /// Whether every leave check part allows it; the first that does not gives its reason as `blockReason`.
-    bool PartsAllow(bool (ILeaveCheckPart::*allows)());
-    void TickParts(const std::vector<Ref<MachineComponent>>& list, void (MachineComponent::*hook)());
-    void SubscribeTicks();
-    void UnsubscribeTicks();
-    void StartStartSequence();
-    void StopStartSequence();
-    /// A machine that stops working goes idle: its ticks and start sequence end, its parts' bodies rest and, unless the
-    /// game is being left, its meshes are combined again.
-    void ComeToRest();
-    void MoveSolidColliders(int fromLayer, int toLayer);
-    void OnMachineOrder(const MachineLocationChangedArgs& order);
-    void ReleaseRoutines();
-    /// Stops what activation started: listening to orders and the tag check.
-    void EndActiveWork();
+    friend class MachineActivation;
+    friend class MachineCouplings;
+    friend class MachinePlacement;
+    friend class MachineStates;
+
+    void CollectParts();
+    void OnMachineOrder(const MachineLocationChangedArgs& order) { activation.OnMachineOrder(order); }
     void ShowToast(const std::string& text, int kind, int style, float seconds) const;
-    bool HasAnyTag() const;
 
-    Routine StartSequence(Ref<IStartSequencer> sequencer);
-    Routine TagCheck();
-    Routine LocationCountdown(Ref<Location> location);
-    Routine AttachAtEndOfFrame(std::vector<Ref<MachineComponent>> added, int value, Vector3 position,
-                               Quaternion rotation);
-    Routine DetachAtEndOfFrame(std::vector<Ref<MachineComponent>> removedParts);
-    Routine TeleportBehindLoadingScreen(int flags, PoseValue spot);
-    void StartEnvironmentTexture();
-    Routine ApplyEnvironmentTexture(std::shared_ptr<Texture> texture);
-
-    bool partSpeedFlag = false;
-    bool tagSpeedFlag = false;
-    float speedLimit = 0.0f;
-    bool speedLimitActive = false;
-    int state = kIdle;
-    int previousState = kIdle;
-    int builtStateMask = 0;
+    MachinePartRegistry parts{*this};
+    MachineStates states{*this};
+    MachineSpeed speed{*this};
+    MachinePlacement placement{*this};
+    MachineCouplings coupling{*this};
+    MachineActivation activation{*this};
+    MachineLook look{*this};
     Ref<Transform> bodyTransform;
-    Vector3 footprintCentre;
     Ref<Rigidbody> body;
-    std::vector<Ref<MachineComponent>> parts;
-    std::vector<Ref<IStateCheckPart>> stateCheckParts;
-    std::vector<Ref<ILeaveCheckPart>> leaveCheckParts;
-    std::vector<Ref<ILoadContainerPart>> loadParts;
-    std::vector<Ref<MachineComponent>> updateParts;
-    std::vector<Ref<MachineComponent>> lateParts;
-    std::vector<Ref<MachineComponent>> fixedParts;
-    std::vector<Ref<IJointedPart>> toggleParts;
-    std::vector<Ref<Collider>> solidColliders;
     Ref<IMachineVehicle> vehicle;
-    bool supportDeployed = false;
-    bool jointMovedThisFrame = false;
-    MachineControls controls;
-    int appliedControlOption = 99;
-    bool isActive = false;
-    bool isStarted = false;
-    Ref<IStartSequencer> startSequencer;
-    bool hasStartSequencer = false;
-    Coroutine startRoutine;
-    int couplingFlags = kFree;
-    Ref<ICouplingPoint> implementCoupling;
-    Ref<ICouplingPoint> hostCoupling;
-    Ref<IMachineZone> linkedZone;
-    bool hasLinkedZone = false;
-    bool isParked = false;
-    Ref<IStateObjectGroup> stateObjectGroup;
-    bool hasStateObjectGroup = false;
-    float cachedSpeed = 0.0f;
-    int cachedSpeedFrame = -1;
-    IMachineCamera::CameraPoints cameraPoints;
     Ref<MachineRecord> record;
-    /// The shared materials of the machine's renderers, each once.
-    std::vector<std::shared_ptr<Material>> materialSet;
-    Ref<IMeshCombiner> meshCombiner;
-    bool hasMeshCombiner = false;
-    float auxValue = 0.0f;
-    Vector3 lastPosition;
+    bool jointMovedThisFrame = false;
+    /// Where the body was at the last tick.
     Vector3 position;
-    Ref<ICruiseControl> cruiseControl;
-    float tagDeadline = 0.0f;
-    Coroutine tagRoutine;
-    Ref<CarrierHandle> carrierHandle;
-    Ref<ICarrierAttachment> carrierAttachment;
-    bool hasCarrierAttachment = false;
-    bool isCarried = false;
-    Ref<ICarrierAttachment> carriedAttachment;
-    bool carriesMachine = false;
-    Coroutine activeRoutine;
-    bool orderHandlerAdded = false;
-    std::string blockReason;
-    std::string stateRefusalReason;
 };
 
 } // namespace sitework

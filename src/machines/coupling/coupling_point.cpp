@@ -92,7 +92,7 @@ void CouplingPoint::ReadSaveState() {
     Log::Info("Machine {} couples again to point {} of machine {}", ownRecord ? ownRecord->id : 0,
               state->partnerPointId, state->partnerMachineId);
     const Ref<MachineComponent> found =
-        partnerRecord->machine->FindComponentByIdQuiet(static_cast<int>(state->partnerPointId));
+        partnerRecord->machine->Parts().FindById(static_cast<int>(state->partnerPointId), true);
     auto* partnerPoint = dynamic_cast<CouplingPoint*>(found.Get());
     if (!partnerPoint) {
         return;

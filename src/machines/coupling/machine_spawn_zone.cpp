@@ -119,7 +119,7 @@ void MachineSpawnZone::ShowNotice(TextId text, float seconds) const {
 
 bool MachineSpawnZone::Park(Machine& machine) {
     Machine& carrier = GetMachine();
-    const auto& loadParts = carrier.GetLoadParts();
+    const auto& loadParts = carrier.Parts().LoadParts();
     if (std::any_of(loadParts.begin(), loadParts.end(),
                     [](const Ref<ILoadContainerPart>& part) { return part && part->HoldsCargo(); })) {
         ShowNotice(text::kUnloadDeckFirst, kLongNoticeSeconds);

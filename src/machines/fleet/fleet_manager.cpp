@@ -414,12 +414,13 @@ Routine FleetManager::CreateSpawnRoutine(bool alternative) {
 }
 
 bool FleetManager::RestoreSavedFleet() {
-    const std::vector<Bytes> entries = SaveFileStore::ReadSectionValues<Bytes>(SaveSection::Machines);
+    const std::vector<StoredValue> entries = SaveFileStore::ReadSectionValues<StoredValue>(SaveSection::Machines);
     bool anyInWorld = false;
-    for (const Bytes& bytes : entries) {
+    for (const StoredValue& entry : entries) {
         MachineSaveState saved;
         try {
-            BinaryReader reader(bytes);
+            // In the layout of the save's version: an older save's records lack the fields added since.
+            BinaryReader reader(entry.bytes, entry.version);
             saved.Read(reader);
         } catch (const std::exception& error) {
             Log::Warning("a saved machine could not be read and is left out: {}", error.what());

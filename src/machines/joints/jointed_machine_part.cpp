@@ -159,7 +159,7 @@ void JointedMachinePart::Setup() {
     if (isSupportMaster) {
         MeasureSupportHeights();
         JoinSupportGroup();
-        GetMachine().RegisterTogglePart(Ref<IJointedPart>(this));
+        GetMachine().Parts().RegisterTogglePart(Ref<IJointedPart>(this));
         if (MeasurePosition() >= lockPosition) {
             SetLocked(true); // set up standing on its legs
         }
@@ -905,7 +905,7 @@ void JointedMachinePart::ResetPart() {
 
 void JointedMachinePart::DetachFromBody() {
     if (isSupportMaster && GetMachineRef()) {
-        GetMachine().UnregisterTogglePart(Ref<IJointedPart>(this));
+        GetMachine().Parts().UnregisterTogglePart(Ref<IJointedPart>(this));
     }
     if (body) {
         body->SetVelocity({});
@@ -1214,7 +1214,7 @@ void JointedMachinePart::SetLocked(bool lock) {
     groupTimer = 0;
     chainLocked = false;
     if (GetMachine().IsSupportDeployed()) {
-        GetMachine().SetSupportDeployed(false, true);
+        GetMachine().Couplings().SetSupportDeployed(false, true);
     }
 }
 
@@ -1228,7 +1228,7 @@ void JointedMachinePart::LockChain() {
         if (staysDynamicWhenLocked && body) {
             body->SetKinematic(true);
         }
-        GetMachine().SetSupportDeployed(true, true);
+        GetMachine().Couplings().SetSupportDeployed(true, true);
         chainLocked = true;
     }
     for (const Ref<JointedMachinePart>& leg : supportedParts) {
@@ -1254,7 +1254,7 @@ void JointedMachinePart::LockByPosition(bool keepWhenWatchedLegLocked) {
             }
         }
         chainLocked = false;
-        GetMachine().SetSupportDeployed(false, true);
+        GetMachine().Couplings().SetSupportDeployed(false, true);
         SetLocked(false);
     } else if (!locked && position >= lockPosition) {
         SetLocked(true);

@@ -2,8 +2,10 @@
 // world its pose, its machine state and the states of its parts.
 #include "machines/save/machine_save_state.h"
 
+#include "data/save/save_section_checks.h"
 #include "data/serializer/binary_reader.h"
 #include "data/serializer/format_version.h"
+#include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "machines/save/game_state_record_registry.h"
 
@@ -36,6 +38,18 @@ class UnknownPartStateClass : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+/// Every machine record decodes whole, its part states too: a save whose records the game would take up only in part
+/// is not taken.
+void CheckMachines(const DataFileSection& section) {
+    for (std::size_t i = 0; i < section.Count(); ++i) {
+        if (SaveSectionChecks::Whole<MachineSaveState>(*section.GetEntry(i)).partStatesUnreadable) {
+            throw FormatError("the part states of a machine do not decode");
+        }
+    }
+}
+
+SITEWORK_REGISTER(SaveSectionChecks::Register(SaveSection::Machines, &CheckMachines));
 } // namespace
 
 bool MachineSaveState::IsLegacyMachine(std::int32_t machineId, const FormatVersion& version) {
@@ -116,6 +130,7 @@ void MachineSaveState::ReadStored(BinaryReader& reader) {
     } catch (const std::exception& error) {
         Log::Warning("The part states of machine {} could not be read ({}); it starts afresh", id, error.what());
         DropPartStates();
+        partStatesUnreadable = true;
     }
 }
 

@@ -47,6 +47,8 @@ public:
     float condition = 1.0f;
     /// Set while the machine has yet to take the record; never stored.
     bool pending = true;
+    /// The part-state table of the record that was read could not be read and was dropped; never stored.
+    bool partStatesUnreadable = false;
     std::array<float, kTimerCount> timers{};
     PartStateTable partStates;
 

@@ -20,9 +20,7 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
-#include "foundation/core/box_test.h"
 #include "foundation/physics/physics_layer_config.h"
-#include "foundation/spatial/point_tree.h"
 #include "ground/containers/loose_material.h"
 #include "ground/pouring/tool_particle_effects.h"
 #include "ground/tiles/ground_cell_coord.h"
@@ -96,7 +94,7 @@ struct DiggingTool::FrameState {
     bool changed = false;
 };
 
-DiggingTool::DiggingTool() : soundLink(std::make_unique<MachineSoundLink>()) {}
+DiggingTool::DiggingTool() : zones(*this), soundLink(std::make_unique<MachineSoundLink>()) {}
 
 DiggingTool::~DiggingTool() = default;
 
@@ -116,9 +114,9 @@ void DiggingTool::OnMachineLateUpdate() {
 
 void DiggingTool::OnInitialize() {
     if (useBakedPoints) {
-        BuildPointTrees();
+        zones.BuildTrees();
     }
-    zoneTolerance = pointSpacing * 0.5f;
+    zones.SetTolerance(pointSpacing * 0.5f);
     if (pourEffect && (stateMask & pourEffect->GetStateMask()) == 0) {
         Log::Warning(*this, "The pour stream of '{}' works in none of the tool's machine states", Name());
     }
@@ -205,169 +203,6 @@ bool DiggingTool::AllowsLeave() {
 
 bool DiggingTool::CanSwitchTo(Machine& other) {
     return AllowsLeave() && other.CanBeEntered();
-}
-
-// ---- Zones ---------------------------------------------------------------------------------------------------------
-
-bool DiggingTool::IsInCutZone(const Vector3& point) const {
-    for (const Ref<BoxCollider>& box : cutZones) {
-        if (box && box->GetBounds().Contains(point) && BoxTest::ContainsPointInCollider(*box, point, zoneTolerance)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool DiggingTool::IsInFillZone(const Vector3& point) const {
-    for (const Ref<BoxCollider>& box : fillZones) {
-        if (!box) {
-            continue;
-        }
-        const Bounds bounds = box->GetBounds();
-        if (bounds.Contains(point)) {
-            if (BoxTest::ContainsPointInCollider(*box, point, zoneTolerance)) {
-                return true;
-            }
-            continue;
-        }
-        // The column above the box counts too, so that a heap standing over the bucket's rim is scooped.
-        const Vector3 min = bounds.Min();
-        const Vector3 max = bounds.Max();
-        if (min.x <= point.x && point.x <= max.x && min.z <= point.z && point.z <= max.z && point.y >= max.y) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// ---- Baked zones -------------------------------------------------------------------------------------------------
-
-namespace {
-
-std::shared_ptr<PointTree<int>> TreeOf(const std::vector<Vector3>& points) {
-    auto tree = std::make_shared<PointTree<int>>(3);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const double key[] = {points[i].x, points[i].y, points[i].z};
-        tree->Insert(key, static_cast<int>(i));
-    }
-    return tree;
-}
-
-std::optional<Vector3> Nearest(const PointTree<int>* tree, const std::vector<Vector3>& points, const Vector3& local) {
-    if (!tree) {
-        return std::nullopt;
-    }
-    const double key[] = {local.x, local.y, local.z};
-    const std::optional<int> index = tree->FindNearestValue(key, -1.0);
-    if (!index || *index < 0 || static_cast<std::size_t>(*index) >= points.size()) {
-        return std::nullopt;
-    }
-    return points[static_cast<std::size_t>(*index)];
-}
-
-} // namespace
-
-void DiggingTool::BuildPointTrees() {
-    fillPointTree = TreeOf(fillPoints);
-    cutPointTree = TreeOf(cutPoints);
-}
-
-void DiggingTool::DropPointTrees() {
-    fillPointTree = nullptr;
-    cutPointTree = nullptr;
-}
-
-void DiggingTool::ClearPoints() {
-    fillPoints.clear();
-    cutPoints.clear();
-    fillPointCount = 0;
-    cutPointCount = 0;
-    DropPointTrees();
-}
-
-bool DiggingTool::IsInBakedCutZone(const Vector3& point) const {
-    const std::optional<Vector3> nearest =
-        Nearest(cutPointTree.get(), cutPoints, GetTransform().InverseTransformPoint(point));
-    if (!nearest) {
-        return false;
-    }
-    const Vector3 cut = GetTransform().TransformPoint(*nearest);
-    const float half = GroundTileTable::kCellSize * 0.5f;
-    return std::abs(point.x - cut.x) <= half && std::abs(point.y - cut.y) <= half && std::abs(point.z - cut.z) <= half;
-}
-
-bool DiggingTool::IsInBakedFillZone(const Vector3& point) const {
-    const std::optional<Vector3> nearest =
-        Nearest(fillPointTree.get(), fillPoints, GetTransform().InverseTransformPoint(point));
-    if (!nearest) {
-        return false;
-    }
-    const Vector3 fill = GetTransform().TransformPoint(*nearest);
-    const float half = GroundTileTable::kCellSize * 0.5f;
-    // No upper bound: ground heaped over the bucket is in it.
-    return std::abs(point.x - fill.x) <= half && std::abs(point.z - fill.z) <= half && point.y >= fill.y - half;
-}
-
-std::vector<Vector3> DiggingTool::SampleCollider(Collider& collider) {
-    const bool wasEnabled = collider.IsEnabled();
-    collider.SetEnabled(true);
-    const Bounds bounds = gridRenderer->GetBounds();
-    const Vector3 size = bounds.Size();
-    const Vector3 extents = bounds.extents;
-    const float s = pointSpacing;
-    // The layers are s apart but counted as if 0.75 s, so that the lowest reach below the box; only points inside
-    // the collider are kept.
-    const int nx = static_cast<int>(std::ceil(size.x / s));
-    const int ny = static_cast<int>(std::ceil(size.y / (0.75f * s)));
-    const int nz = static_cast<int>(std::ceil(size.z / s));
-    const Vector3 start = bounds.center + Vector3{-extents.x, extents.y, -extents.z} + Vector3{s, -s, s} * 0.5f;
-    std::vector<Vector3> result;
-    const Vector3 middle = collider.GetBounds().center;
-    for (int j = 0; j < nx; ++j) {
-        for (int i = 0; i < ny; ++i) {
-            for (int k = 0; k < nz; ++k) {
-                const Vector3 p =
-                    start + Vector3{static_cast<float>(j) * s, -static_cast<float>(i) * s, static_cast<float>(k) * s};
-                const std::vector<Ref<Collider>> near = Physics::OverlapSphere(p, s);
-                if (std::find(near.begin(), near.end(), Ref<Collider>(&collider)) == near.end()) {
-                    continue;
-                }
-                const Vector3 toMiddle = middle - p;
-                const Vector3 d = toMiddle.SqrMagnitude() > 0 ? toMiddle.Normalized() : Vector3::Down();
-                const std::vector<RaycastHit> hits = Physics::RaycastAll(Ray(p - d * 2.0f, d));
-                const auto hit = std::find_if(hits.begin(), hits.end(),
-                                              [&](const RaycastHit& h) { return h.collider.Get() == &collider; });
-                if (hit == hits.end() || Vector3::Dot(d, hit->point - p) > 0) {
-                    continue; // the surface lies beyond the point: it is outside
-                }
-                result.push_back(GetTransform().InverseTransformPoint(p));
-            }
-        }
-    }
-    collider.SetEnabled(wasEnabled);
-    return result;
-}
-
-bool DiggingTool::BakePoints() {
-    if (!gridRenderer) {
-        Log::Info("The tool '{}' has no grid renderer to bake its points over", Name());
-        return false;
-    }
-    if (!fillBakeCollider) {
-        Log::Info("The tool '{}' has no fill volume to bake", Name());
-        return false;
-    }
-    if (!cutBakeCollider) {
-        Log::Info("The tool '{}' has no cut volume to bake", Name());
-        return false;
-    }
-    ClearPoints();
-    fillPoints = SampleCollider(*fillBakeCollider);
-    fillPointCount = static_cast<int>(fillPoints.size());
-    cutPoints = SampleCollider(*cutBakeCollider);
-    cutPointCount = static_cast<int>(cutPoints.size());
-    BuildPointTrees();
-    return true;
 }
 
 // ---- One frame -----------------------------------------------------------------------------------------------------
@@ -539,10 +374,10 @@ void DiggingTool::WorkCells(FrameState& frame) {
             const float top = table.GetCellHeightAt(p);
             const Vector3 q{p.x, tile->GetSmoothedHeightAt(p.x, p.z), p.z};
             const GroundCellCoord cell = table.GetCellAt(p);
-            if (useBakedPoints ? IsInBakedCutZone(q) : IsInCutZone(q)) {
+            if (useBakedPoints ? zones.IsInBakedCut(q) : zones.IsInCutBox(q)) {
                 WorkCutZoneCell(frame, q, cell);
             }
-            if (!frame.armBusy && (useBakedPoints ? IsInBakedFillZone(q) : IsInFillZone(q))) {
+            if (!frame.armBusy && (useBakedPoints ? zones.IsInBakedFill(q) : zones.IsInFillBox(q))) {
                 WorkFillZoneCell(frame, p, q, top, cell);
             }
         }
@@ -589,7 +424,7 @@ void DiggingTool::AddContactCollider(const Vector3& q, const GroundCellCoord& ce
         return;
     }
     SphereCollider* sphere = &contactHolder->AddComponent<SphereCollider>();
-    const float radius = zoneTolerance * 0.5f;
+    const float radius = zones.Tolerance() * 0.5f;
     sphere->SetRadius(radius);
     sphere->SetCenter(contactHolder->GetTransform().InverseTransformPoint(hit->point + Vector3{0, radius, 0}));
     contactCells.push_back(key);

@@ -10,6 +10,7 @@
 #include "machines/core/i_material_container.h"
 #include "machines/core/i_state_check_part.h"
 #include "machines/core/machine_component.h"
+#include "machines/tools/tool_zones.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,8 +29,6 @@ class MachineSoundLink;
 class Renderer;
 class ToolParticleEffects;
 struct GroundCellCoord;
-template <class V>
-class PointTree;
 
 class DiggingTool final : public MachineComponent,
                           public IMaterialContainer,
@@ -153,12 +152,7 @@ public:
 
     /// Samples the two bake volumes on a grid of `pointSpacing` over the grid renderer's box. False, with a log line
     /// naming what is missing, when a volume or the renderer is not set.
-    bool BakePoints();
-    void ClearPoints();
-    void DropPointTrees();
-
-    bool IsInCutZone(const Vector3& point) const;
-    bool IsInFillZone(const Vector3& point) const;
+    bool BakePoints() { return zones.Bake(); }
     bool HasDebugFlags(int mask) const { return (debugFlags & mask) == mask; }
 
     /// Inputs: 1 a contact change, 2 the tool working the ground, 3 the strength of an impact. Events: 1 touch
@@ -191,15 +185,7 @@ private:
     bool ArmTouches() const;
     Vector3 EdgeDirection() const;
 
-    /// Whether a cell's ground point lies in the zones, by the nearest baked point of each.
-    bool IsInBakedCutZone(const Vector3& point) const;
-    bool IsInBakedFillZone(const Vector3& point) const;
-    std::vector<Vector3> SampleCollider(Collider& collider);
-    void BuildPointTrees();
-
-    std::shared_ptr<PointTree<int>> fillPointTree;
-    std::shared_ptr<PointTree<int>> cutPointTree;
-    float zoneTolerance = 0;
+    ToolZones zones;
     bool resistanceApplied = false;
     Vector3 samplePosition;
     float sampleTime = 0;

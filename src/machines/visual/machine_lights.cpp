@@ -115,7 +115,7 @@ void MachineLights::ToggleLights() {
     SetFlags(kLightsOn, on);
     if (GetMachine().HasImplement()) {
         if (const Ref<Machine> implement = GetMachine().GetImplement()) {
-            if (const Ref<IStateObjectGroup> lights = implement->GetStateObjectGroup()) {
+            if (const Ref<IStateObjectGroup> lights = implement->Parts().StateObjectGroup()) {
                 lights->SetGroupValue(on ? 1 : 0);
             }
         }

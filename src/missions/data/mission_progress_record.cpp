@@ -1,13 +1,18 @@
 // The saved state of the current mission: which mission, where, at which stage, and every stage's record.
 #include "missions/data/mission_progress_record.h"
 
+#include "data/save/save_section_checks.h"
 #include "data/serializer/binary_reader.h"
 #include "data/serializer/binary_writer.h"
+#include "engine_api/resources/field_table.h"
 #include "foundation/io/bytes.h"
 
 #include <fmt/format.h>
 
 namespace sitework {
+
+// A save is taken only when this section decodes whole.
+SITEWORK_REGISTER(SaveSectionChecks::Register(SaveSection::Missions, &SaveSectionChecks::First<MissionProgressRecord>));
 
 namespace {
 constexpr FormatVersion kMissionMachineGate{0, 6};

@@ -107,7 +107,9 @@ bool ActionObjective::OnActivate(const ObjectiveState* /*savedState*/) {
 }
 
 void ActionObjective::OnAction(const GameplayActionArgs& args) {
-    if (args.kind != actionFlags) {
+    // The providers raise the guided menu's mask as the action's code, and who they are beside it: a machine its
+    // fleet id as the kind, a place its kind and its stage, a cargo piece its name.
+    if (args.code != actionFlags) {
         return;
     }
     bool passes = false;
@@ -115,10 +117,10 @@ void ActionObjective::OnAction(const GameplayActionArgs& args) {
         const Ref<FleetManager> fleet = FleetManager::Instance();
         // An action of no machine names none; the fleet is not asked for machine 0.
         const Ref<MachineRecord> record =
-            fleet && args.value != 0 ? fleet->GetMachineRecord(args.value) : Ref<MachineRecord>();
+            fleet && args.kind != 0 ? fleet->GetMachineRecord(args.kind) : Ref<MachineRecord>();
         passes = record && MatchesMachine(*this, *record, MachineFilterKind::ByType, machineTypeId, 1, 1);
     } else if ((actionFlags & kMatchId) != 0) {
-        passes = args.code == targetId && (targetSubId == 0 || targetSubId == args.extra);
+        passes = args.kind == targetId && (targetSubId == 0 || targetSubId == args.value);
     } else if ((actionFlags & kMatchName) != 0) {
         passes = args.label == targetName;
     } else if ((actionFlags & kMatchAny) != 0) {

@@ -20,10 +20,11 @@ enum class MachineCategory : std::int32_t {
     Crane = 8,
     Forklift = 9,
     MobileCrane = 10,
+    Mixer = 11,
     Paver = 21,
     Mill = 22,
 };
 SITEWORK_ENUM_NAMES(MachineCategory, None, Truck, Excavator, Loader, Trailer, Dozer, Roller, Tipper, Crane, Forklift,
-                    MobileCrane, Paver, Mill);
+                    MobileCrane, Mixer, Paver, Mill);
 
 } // namespace sitework

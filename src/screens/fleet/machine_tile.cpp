@@ -60,10 +60,11 @@ constexpr int kHighlightColour = 12;
 constexpr int kBackgroundColour = 11;
 constexpr int kTitleColour = 1;
 
-/// The catalogue's type numbers 1 to 10 and their pictures; any other shows the truck.
-constexpr std::array<std::string_view, 10> kPictures{
-    "ui/icons/truck",  "ui/icons/excavator", "ui/icons/wheel_loader", "ui/icons/low_loader", "ui/icons/dozer",
-    "ui/icons/roller", "ui/icons/tipper",    "ui/icons/crane",        "ui/icons/forklift",   "ui/icons/mobile_crane",
+/// The catalogue's type numbers 1 to 11 and their pictures; any other shows the truck.
+constexpr std::array<std::string_view, 11> kPictures{
+    "ui/icons/truck",    "ui/icons/excavator",    "ui/icons/wheel_loader", "ui/icons/low_loader",
+    "ui/icons/dozer",    "ui/icons/roller",       "ui/icons/tipper",       "ui/icons/crane",
+    "ui/icons/forklift", "ui/icons/mobile_crane", "ui/icons/mixer",
 };
 
 /// The road machines' pictures.

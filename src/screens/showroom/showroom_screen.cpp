@@ -37,6 +37,7 @@
 #include "ui/controls/animated_toggle.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/windows/menu_panel.h"
+#include "world/environment/environment_controller.h"
 
 #include <cmath>
 
@@ -141,6 +142,8 @@ void ShowroomScreen::Show(Ref<MachineRecord> record) {
         return;
     }
     GameFlags::SetShowroomActive(true);
+    // The stage has a studio's look: its own colour lookup, and its paint mirrors the studio.
+    EnvironmentController::SetColorLookupVariant(true);
     GetGameObject().SetActive(true);
     SetVisuals(true, false);
     if (GameFlags::IsWindowSlotAOpen()) {
@@ -187,6 +190,7 @@ void ShowroomScreen::Hide() {
     }
     GameCameraController::SetShowroomCloseUp(false);
     GameFlags::SetShowroomActive(false);
+    EnvironmentController::SetColorLookupVariant(false);
     shown = false;
     EventChannelRegistry::InterfaceEvent.Raise(this, InterfaceEventArgs(ScreenEvent::ShowroomClosed));
 }

@@ -74,8 +74,8 @@ void TrafficDebugCamera::LateUpdate() {
     if (pickWithPointer && followCamera && Input::GetMouseButtonDown(MouseButton::Left)) {
         if (const auto hit = Physics::Raycast(followCamera->ScreenPointToRay(Input::MousePosition()))) {
             const Ref<Rigidbody> body = hit->collider ? hit->collider->AttachedRigidbody() : Ref<Rigidbody>();
-            if (const Ref<TrafficVehicle> vehicle =
-                    body ? body->GetComponent<TrafficVehicle>() : Ref<TrafficVehicle>()) {
+            if (const Ref<TrafficVehicle> vehicle = body ? body->GetComponent<TrafficVehicle>() : Ref<TrafficVehicle>();
+                vehicle && !vehicle->IsObstacleVehicle()) {
                 target = vehicle;
             }
         }

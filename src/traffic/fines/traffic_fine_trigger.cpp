@@ -31,6 +31,8 @@ constexpr std::int32_t kFineToastKind = -45;
 constexpr float kFineMemory = 30;
 /// Three fines within this span are quick.
 constexpr float kQuickSpan = 15;
+/// Within this time of its fine the same light fines no more: the rest of the machine is going through.
+constexpr float kOnePassSeconds = 5;
 
 EngineStatic<std::vector<float>> fineTimes;
 
@@ -70,7 +72,11 @@ void TrafficFineTrigger::OnTriggerEnter(Collider& other) {
     contactCentre = other.GetTransform().TransformPoint(box->Center());
     const Vector3 along = other.GetTransform().Position() - contactCentre;
     movingTowards = Vector3::Dot(body->Velocity().Normalized(), along) > 0;
-    if (light->CurrentState() == TrafficLightState::Red && movingTowards && light->penaltyZone) {
+    // Each part of the machine that has a collider enters the trigger in turn: one pass of the light is one fine.
+    const bool samePass = finedLight == light && Time::Now() - finedAt < kOnePassSeconds;
+    if (light->CurrentState() == TrafficLightState::Red && movingTowards && light->penaltyZone && !samePass) {
+        finedLight = light;
+        finedAt = Time::Now();
         const std::int32_t amount = PlayerLevelConfig::Settings().GetRoadFine();
         const std::string money = ValueTextFormatter::FormatNumber(amount, MoneyColor::Red, true, true);
         ChargeFine(amount, fmt::format(fmt::runtime(Localization::GetText(text::kTrafficRedLightFine)), money));

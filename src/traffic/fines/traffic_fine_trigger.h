@@ -37,6 +37,9 @@ private:
     Ref<TrafficLight> lastLight;
     Vector3 contactCentre;
     bool movingTowards = false;
+    /// The light that fined last, and when.
+    Ref<TrafficLight> finedLight;
+    float finedAt = 0;
 };
 
 } // namespace sitework

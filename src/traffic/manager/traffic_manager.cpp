@@ -26,8 +26,10 @@
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
 #include "machines/fleet/fleet_manager.h"
+#include "traffic/junctions/junction_arm.h"
 #include "traffic/network/waypoint_node.h"
 #include "traffic/vehicles/traffic_vehicle.h"
+#include "world/environment/drifting_object_spawner.h"
 #include "world/environment/environment_controller.h"
 
 #include <algorithm>
@@ -89,6 +91,7 @@ void TrafficManager::DescribeFields(FieldTable<TrafficManager>& fields) {
     fields.Add("spawnWeights", &TrafficManager::spawnWeights);
     fields.Add("spawnCentre", &TrafficManager::spawnCentre);
     fields.Add("trafficRoot", &TrafficManager::trafficRoot);
+    fields.Add("junctionRoot", &TrafficManager::junctionRoot);
     fields.Add("redLampColour", &TrafficManager::redLampColour);
     fields.Add("yellowLampColour", &TrafficManager::yellowLampColour);
     fields.Add("greenLampColour", &TrafficManager::greenLampColour);
@@ -98,6 +101,8 @@ SITEWORK_COMPONENT(TrafficManager);
 // Starting and stopping.
 
 Routine TrafficManager::OnInitialize() {
+    // The wind's litter is dropped on the roads near the camera.
+    DriftingObjectSpawner::SetRoadPointSource({this, &TrafficManager::FindRoadPointBehindCamera});
     if (spawnWeights.size() != kAreaCount) {
         Log::Error(*this, "The traffic has spawn weights for {} areas of {}", spawnWeights.size(), kAreaCount);
     }
@@ -116,7 +121,8 @@ Routine TrafficManager::OnInitialize() {
     BoxProbeQueries::SetTrafficRemover([](GameObject& object) {
         const Ref<TrafficManager> traffic = Instance();
         const Ref<TrafficVehicle> vehicle = object.GetComponent<TrafficVehicle>();
-        if (traffic && vehicle) {
+        // A machine's stand-in among the traffic stays with its machine.
+        if (traffic && vehicle && !vehicle->IsObstacleVehicle()) {
             Log::Info("A traffic vehicle in the way of a placed object leaves the road");
             traffic->Despawn(*vehicle);
         }
@@ -150,6 +156,17 @@ void TrafficManager::EnsureInitialised() {
         points.push_back(node.position);
     }
     nodeTree = SpatialTree::Build(points);
+    SetupJunctions();
+}
+
+void TrafficManager::SetupJunctions() {
+    if (!junctionArms.empty() || !junctionRoot) {
+        return;
+    }
+    for (const Ref<JunctionArm>& arm : junctionRoot->GetComponentsInChildren<JunctionArm>(true)) {
+        junctionArms.push_back(arm);
+        arm->Init();
+    }
 }
 
 void TrafficManager::Restart() {
@@ -187,6 +204,11 @@ void TrafficManager::Stop() {
     vehicles.clear();
     aliveCount = 0;
     activeAreas.clear();
+    for (const Ref<JunctionArm>& arm : junctionArms) {
+        if (arm) {
+            arm->Clear();
+        }
+    }
     if (trafficRoot) {
         trafficRoot->SetActive(false);
     }
@@ -195,6 +217,15 @@ void TrafficManager::Stop() {
 Routine TrafficManager::Deactivate() {
     Stop();
     co_await NextFrame();
+}
+
+void TrafficManager::OnDestroy() {
+    if (initialised) {
+        for (WaypointNode& node : WaypointNode::GetAllNodes()) {
+            node.blocked = false;
+        }
+    }
+    Manager::OnDestroy();
 }
 
 void TrafficManager::SetSuspended(bool value) {
@@ -283,6 +314,11 @@ Vector3 TrafficManager::SpawnCentrePosition() const {
 void TrafficManager::UpdateTraffic() {
     if (!GameFlags::IsInGame()) {
         return;
+    }
+    for (const Ref<JunctionArm>& arm : junctionArms) {
+        if (arm) {
+            arm->Regulate();
+        }
     }
     const Vector3 centre = SpawnCentrePosition();
     const float outerSqr = outerRadius * outerRadius;
@@ -565,9 +601,12 @@ std::size_t TrafficManager::PooledCount(int area) const {
 
 void TrafficManager::SetAreaBlocked(const BoxCollider& box, bool blocked) {
     EnsureInitialised();
-    const Bounds bounds = box.GetBounds();
-    const float radius = (bounds.Max() - bounds.center).Magnitude();
-    const std::vector<int> found = nodeTree->QueryRadius(bounds.center, radius);
+    // The sphere round the box, from the box itself rather than the physics' bounds: the box may be only an outline,
+    // switched off, and a blocker that leaves play with its object sees its collider switched off first.
+    const Transform& frame = box.GetTransform();
+    const Vector3 centre = frame.Position() + frame.Rotation() * box.Center();
+    const float radius = (box.Size() * 0.5f).Magnitude();
+    const std::vector<int> found = nodeTree->QueryRadius(centre, radius);
     const std::span<WaypointNode> nodes = WaypointNode::GetAllNodes();
     for (const int index : found) {
         WaypointNode& node = nodes[static_cast<std::size_t>(index)];

@@ -25,6 +25,8 @@
 
 namespace sitework {
 
+class JunctionArm;
+
 class TrafficVehicle;
 class WaypointNode;
 
@@ -58,6 +60,9 @@ public:
     /// The object around which traffic lives; without one the camera's position.
     Ref<Transform> spawnCentre;
     Ref<GameObject> trafficRoot;
+    /// Holds the approaches of the crossings without lights, and what it held when the traffic was set up.
+    Ref<GameObject> junctionRoot;
+    std::vector<Ref<JunctionArm>> junctionArms;
 
     // Traffic lights.
     Color redLampColour = Color(1, 0.12f, 0.08f, 1);
@@ -71,6 +76,10 @@ public:
     // Starting and stopping.
     Routine OnInitialize() override;
     Routine Deactivate() override;
+    /// The road network outlives the game's scene: the roads that its blockers closed open with it gone.
+    void OnDestroy() override;
+    /// Collects and sets up the approaches below `junctionRoot`, once however often it is asked.
+    void SetupJunctions();
     /// Starts the light tick, the spawn tick and the per-frame work, unless traffic is switched off. Again while it
     /// runs changes nothing.
     void Restart();

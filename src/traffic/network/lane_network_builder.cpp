@@ -21,6 +21,8 @@ constexpr float kSameCrossing = 1;
 constexpr float kCrossingMargin = 2;
 /// Where a road ends at the edge of the town its lanes stop this far before the end and turn round.
 constexpr float kTurnRoomAtEnd = 6;
+/// The zone of an approach to a crossing without lights: this many metres of the lane before it.
+constexpr float kJunctionZoneLength = 10;
 /// Directions closer than this (cosine) are straight on.
 constexpr float kStraight = 0.7f;
 
@@ -29,12 +31,16 @@ struct Arm {
     Vector2 out;
     int arriving = WaypointNode::kNone;
     int leaving = WaypointNode::kNone;
+    float laneWidth = 0;
 };
 
 struct Crossing {
     Vector2 at;
     float radius = 0;
     bool signalled = false;
+    /// Without lights, with approaches that take turns by their priority.
+    bool junction = false;
+    Vector2 major;
     std::vector<Arm> arms;
 
     Arm& ArmToward(Vector2 direction) {
@@ -153,6 +159,17 @@ private:
             }
             found->signalled = true;
         }
+        for (const LaneNetworkPlan::Junction& junction : plan.junctions) {
+            const auto found = std::find_if(crossings.begin(), crossings.end(), [&](const Crossing& c) {
+                return Vector2::Distance(c.at, junction.at) < plan.roads.front().width;
+            });
+            if (found == crossings.end() || found->signalled) {
+                throw FormatError(fmt::format("The junction at ({}, {}) stands at no crossing without lights",
+                                              junction.at.x, junction.at.y));
+            }
+            found->junction = true;
+            found->major = junction.major.Normalized();
+        }
     }
 
     /// Lays one lane from `a` to `b`; gives its first and its last node.
@@ -216,6 +233,7 @@ private:
                 Arm& arm = crossings[static_cast<std::size_t>(to.crossing)].ArmToward(direction * -1.0f);
                 arm.arriving = forwardLast;
                 arm.leaving = backwardFirst;
+                arm.laneWidth = road.width / 2;
             } else {
                 turnArounds.emplace_back(forwardLast, backwardFirst);
             }
@@ -223,6 +241,7 @@ private:
                 Arm& arm = crossings[static_cast<std::size_t>(from.crossing)].ArmToward(direction);
                 arm.arriving = backwardLast;
                 arm.leaving = forwardFirst;
+                arm.laneWidth = road.width / 2;
             } else {
                 turnArounds.emplace_back(backwardLast, forwardFirst);
             }
@@ -253,6 +272,7 @@ private:
 
     void JoinCrossing(Crossing& crossing) {
         const bool bend = crossing.arms.size() <= 2;
+        const std::size_t firstApproach = network.junctions.size();
         for (const Arm& from : crossing.arms) {
             if (from.arriving < 0) {
                 continue;
@@ -287,6 +307,16 @@ private:
                 Curve(from.arriving, to.leaving, control, straight ? end.speed : plan.turnSpeed,
                       straight || bend ? end.laneId : leavingLane, branch);
             }
+            if (crossing.junction && !bend) {
+                // The zone covers the lane's last metres up to where it enters the crossing.
+                LaneJunctionPlacement approach;
+                approach.width = from.laneWidth;
+                approach.length = kJunctionZoneLength;
+                approach.position = At(Flat(from.arriving) - heading * (kJunctionZoneLength / 2));
+                approach.facing = Vector3(heading.x, 0, heading.y);
+                approach.priority = std::abs(Vector2::Dot(heading, crossing.major)) > kStraight ? 2 : 1;
+                network.junctions.push_back(approach);
+            }
             if (crossing.signalled) {
                 LaneSignalPlacement light;
                 light.position = At(Flat(from.arriving) + heading * 1.5f);
@@ -294,6 +324,28 @@ private:
                 light.group = std::abs(heading.x) > std::abs(heading.y) ? 0 : 1;
                 network.signals.push_back(light);
             }
+        }
+        LinkApproaches(firstApproach);
+    }
+
+    /// The approaches of one crossing from `first` on: which lies opposite, and which on either hand.
+    void LinkApproaches(std::size_t first) {
+        const auto find = [&](Vector3 heading) {
+            for (std::size_t i = first; i < network.junctions.size(); ++i) {
+                if (Vector3::Dot(network.junctions[i].facing, heading) > kStraight) {
+                    return static_cast<int>(i);
+                }
+            }
+            return -1;
+        };
+        for (std::size_t i = first; i < network.junctions.size(); ++i) {
+            LaneJunctionPlacement& approach = network.junctions[i];
+            const Vector3 heading = approach.facing;
+            const Vector3 right(heading.z, 0, -heading.x);
+            approach.opposite = find(heading * -1.0f);
+            // Traffic from the left drives toward this approach's right, and from the right toward its left.
+            approach.left = find(right);
+            approach.right = find(right * -1.0f);
         }
     }
 

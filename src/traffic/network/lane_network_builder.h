@@ -27,6 +27,12 @@ struct LaneNetworkPlan {
     struct Signal {
         Vector2 at;
     };
+    /// Where roads meet without lights: the road along `major` has the right of way, and between the others traffic
+    /// gives way to the right.
+    struct Junction {
+        Vector2 at;
+        Vector2 major;
+    };
     struct Camera {
         Vector2 at;
         /// km/h.
@@ -35,6 +41,7 @@ struct LaneNetworkPlan {
 
     std::vector<Road> roads;
     std::vector<Signal> signals;
+    std::vector<Junction> junctions;
     std::vector<Camera> cameras;
     /// Metres between the points of a lane, and between the points of a curve.
     float spacing = 12;
@@ -58,6 +65,22 @@ struct LaneSignalPlacement {
     int group = 0;
 };
 
+/// One approach to a crossing without lights: a zone on the last metres of a lane that arrives there.
+struct LaneJunctionPlacement {
+    /// The zone's middle, and the way the traffic in it drives.
+    Vector3 position;
+    Vector3 facing;
+    float width = 0;
+    float length = 0;
+    /// 2 along the major road, 1 on the others.
+    int priority = 1;
+    /// Indices into the network's approaches of the one opposite, the one on the left of a vehicle coming through
+    /// this one and the one on its right; -1 for none.
+    int opposite = -1;
+    int left = -1;
+    int right = -1;
+};
+
 struct LaneCameraPlacement {
     Vector3 position;
     /// Along the road.
@@ -69,6 +92,7 @@ struct LaneCameraPlacement {
 struct LaneNetwork {
     std::vector<WaypointNode> nodes;
     std::vector<LaneSignalPlacement> signals;
+    std::vector<LaneJunctionPlacement> junctions;
     std::vector<LaneCameraPlacement> cameras;
 };
 

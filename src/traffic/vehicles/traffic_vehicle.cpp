@@ -26,6 +26,7 @@
 #include "machines/core/machine_record.h"
 #include "services/analytics/analytics_events.h"
 #include "texts/traffic.h"
+#include "traffic/junctions/junction_arm.h"
 #include "traffic/manager/traffic_manager.h"
 #include "traffic/signals/traffic_light.h"
 #include "ui/popups/popup_manager.h"
@@ -46,6 +47,8 @@ constexpr float kTargetWaitSqr = 1337;
 constexpr float kViewDistance = 300;
 /// A vehicle ahead whose heading differs by more than this (degrees) is in the way, not in the lane ahead.
 constexpr float kFollowAngle = 5;
+/// Coming to a crossing where it gives way, a vehicle slows to this share of its cruise.
+constexpr float kGiveWaySpeedShare = 0.65f;
 /// Where the tail lamps glow while only the head lamps are on, and while braking.
 constexpr float kTailGlow = 0.45f;
 constexpr float kBrakeGlow = 1;
@@ -362,6 +365,13 @@ void TrafficVehicle::ResetForPool() {
     lastSignal = {};
     signalAhead = {};
     signalCollider = {};
+    junctionAhead = {};
+    junctionCollider = {};
+    if (junction) {
+        junction->RemoveVehicle(*this);
+        junction = {};
+    }
+    junctionValue = 0;
     vehicleAhead = {};
     obstacleAhead = {};
     blocked = stopAtSignal = crashed = approaching = false;
@@ -540,7 +550,9 @@ void TrafficVehicle::Sense() {
     const Transform& transform = GetTransform();
     const Vector3 origin = transform.Position() + transform.Up() * sensorOffset.y;
     CastAhead(origin, transform.Forward(), castRadius, steerLeft ? 1.3f : 1.0f);
-    if (vehicleAhead) {
+    if (vehicleAhead && vehicleAhead->IsObstacleVehicle()) {
+        blocked = true;
+    } else if (vehicleAhead) {
         const float angle = Vector3::Angle(transform.Forward(), vehicleAhead->GetTransform().Forward());
         if (vehicleAhead->speed <= 0 || angle > kFollowAngle) {
             blocked = true;
@@ -557,6 +569,10 @@ void TrafficVehicle::Sense() {
     if (signalAhead && (signalAhead->CurrentState() == TrafficLightState::Red ||
                         signalAhead->CurrentState() == TrafficLightState::Yellow)) {
         stopAtSignal = true;
+    }
+    junctionAhead = FindJunctionAhead();
+    if (junctionAhead && junctionAhead->MustGiveWay()) {
+        targetSpeed = cruiseSpeed * kGiveWaySpeedShare;
     }
     if (blocked || stopAtSignal || (!steerLeft && !steerRight) || !GetCurrentNode()) {
         return;
@@ -616,6 +632,27 @@ Ref<TrafficLight> TrafficVehicle::FindSignalAhead() {
     }
     signalCollider = hit->collider;
     return hit->collider->GetComponent<TrafficLight>();
+}
+
+Ref<JunctionArm> TrafficVehicle::FindJunctionAhead() {
+    const Ref<TrafficManager> traffic = Traffic();
+    if (!traffic) {
+        return {};
+    }
+    const Transform& transform = GetTransform();
+    const Ray ray(transform.Position() + transform.Forward() * sensorOffset.z + Vector3::Up() * (sensorOffset.y * 0.5f),
+                  transform.Forward());
+    if (junctionCollider && junctionCollider->GetGameObject().IsActiveInHierarchy()) {
+        if (junctionCollider->Raycast(ray, rayLength)) {
+            return junctionCollider->GetComponent<JunctionArm>();
+        }
+    }
+    const auto hit = Physics::Raycast(ray, rayLength, {traffic->signalLayerMask, QueryTriggerInteraction::Collide});
+    if (!hit || !hit->collider) {
+        return {};
+    }
+    junctionCollider = hit->collider;
+    return hit->collider->GetComponent<JunctionArm>();
 }
 
 void TrafficVehicle::OnManagedFixedUpdate() {
@@ -828,5 +865,10 @@ void TrafficVehicle::DescribeFields(FieldTable<TrafficVehicle>& fields) {
     fields.Add("flashOnCollision", &TrafficVehicle::flashOnCollision);
 }
 SITEWORK_COMPONENT(TrafficVehicle);
+
+void TrafficObstacleVehicle::DescribeFields(FieldTable<TrafficObstacleVehicle>& fields) {
+    fields.Inherit<TrafficVehicle>();
+}
+SITEWORK_COMPONENT(TrafficObstacleVehicle);
 
 } // namespace sitework

@@ -25,6 +25,7 @@
 namespace sitework {
 
 class CameraFrustum;
+class JunctionArm;
 class TrafficLight;
 class TrafficVehicle;
 class TrafficVehicleSound;
@@ -147,6 +148,10 @@ public:
     Ref<Transform> obstacleAhead;
     Ref<TrafficLight> signalAhead;
     Ref<TrafficLight> lastSignal;
+    /// The approach of a crossing without lights that the vehicle is queued in, and the one its ray sees ahead.
+    Ref<JunctionArm> junction;
+    Ref<JunctionArm> junctionAhead;
+    std::int32_t junctionValue = 0;
     std::unique_ptr<TrafficSteeringTarget> steeringTarget;
 
     /// Runs once each time the manager puts the vehicle on the road, after its node and steering target are set.
@@ -162,6 +167,9 @@ public:
     bool IsInitialised() const { return lampsInitialised; }
     bool IsStopped() const { return speed <= 0; }
     void SetSignalContact(TrafficLight& light);
+    void SetJunction(Ref<JunctionArm> arm) { junction = std::move(arm); }
+    /// A machine's stand-in among the traffic: it never drives, and traffic yields to it.
+    virtual bool IsObstacleVehicle() const { return false; }
     void UpdateEngineSound(float step);
     void BeginCrash();
     void StartHazardFlash();
@@ -174,6 +182,7 @@ public:
     void Sense();
     void CastAhead(const Vector3& origin, const Vector3& direction, float radius, float factor);
     Ref<TrafficLight> FindSignalAhead();
+    Ref<JunctionArm> FindJunctionAhead();
     void DriveStep();
     void ApproachPoint(const Vector3& point);
     void UpdateSensorRanges(float k);
@@ -207,6 +216,23 @@ private:
     float boundingRadius = -1;
     Coroutine deadlockRoutine;
     Ref<Collider> signalCollider;
+    Ref<Collider> junctionCollider;
+};
+
+/// A machine's stand-in among the traffic, on the machine's body: the crossings without lights queue it as they queue
+/// a car, yet it never drives, senses or takes part in the traffic's comings and goings, and traffic yields to it.
+class TrafficObstacleVehicle final : public TrafficVehicle {
+public:
+    bool IsObstacleVehicle() const override { return true; }
+    void Init() override {}
+
+    static void DescribeFields(FieldTable<TrafficObstacleVehicle>& fields);
+
+protected:
+    void OnManagedUpdate() override {}
+    void OnManagedFixedUpdate() override {}
+    void OnManagedLateUpdate() override {}
+    void OnCollisionEnter(const Collision& /*collision*/) override {}
 };
 
 } // namespace sitework

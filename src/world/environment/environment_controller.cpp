@@ -9,6 +9,7 @@
 #include "engine_api/rendering/light.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/pixel_texture.h"
+#include "engine_api/rendering/render_texture.h"
 #include "engine_api/rendering/shader.h"
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/field_table.h"
@@ -36,7 +37,11 @@ void EnvironmentController::DescribeFields(FieldTable<EnvironmentController>& fi
     fields.Add("globalScaleEnabled", &EnvironmentController::globalScaleEnabled);
     fields.Add("globalScale", &EnvironmentController::globalScale);
     fields.Add("colorLookupStrip", &EnvironmentController::colorLookupStrip);
+    fields.Add("colorLookupPath", &EnvironmentController::colorLookupPath);
+    fields.Add("colorLookupPathAlt", &EnvironmentController::colorLookupPathAlt);
     fields.Add("colorGrades", &EnvironmentController::colorGrades);
+    fields.Add("reflectionCubeSize", &EnvironmentController::reflectionCubeSize);
+    fields.Add("fixedCubemapPath", &EnvironmentController::fixedCubemapPath);
     fields.Add("postEffects", &EnvironmentController::postEffects);
     fields.Add("fadeActive", &EnvironmentController::fadeActive);
     fields.Add("fadeDuration", &EnvironmentController::fadeDuration);
@@ -49,6 +54,7 @@ void EnvironmentController::DescribeFields(FieldTable<EnvironmentController>& fi
     fields.Add("windState", &EnvironmentController::windState);
     fields.Add("weatherPresets", &EnvironmentController::weatherPresets);
     fields.Add("weatherEffects", &EnvironmentController::weatherEffects);
+    fields.Add("debrisPrefab", &EnvironmentController::debrisPrefab);
     fields.Add("minWeatherPause", &EnvironmentController::minWeatherPause);
     fields.Add("maxWeatherPause", &EnvironmentController::maxWeatherPause);
     fields.Require("skyMaterial", &EnvironmentController::skyMaterial);
@@ -114,6 +120,9 @@ void EnvironmentController::UpdateFrame() {
     if (weatherEffects && GameFlags::IsInGame()) {
         weatherEffects->Step(wind, rain.value);
     }
+    if (debris && GameFlags::IsInGame() && !GameFlags::IsPaused()) {
+        debris->Tick();
+    }
 
     daylight = daylightCurve.Evaluate(timeOfDay);
     const auto phase = static_cast<std::int32_t>(GetDayPhase());
@@ -131,6 +140,7 @@ void EnvironmentController::UpdateFrame() {
         ambientColor = Color32(showroomAmbientColor);
     }
     SetGlobals(dt);
+    UpdateReflections(dt);
     CullNextProp();
 }
 
@@ -176,9 +186,19 @@ void EnvironmentController::SetGlobals(float dt) {
     viewParams.y = GameFlags::IsMapViewActive() ? 1 : 1 - viewParamsYBase;
     globals.SetVector(ShaderIds::viewParamsId, viewParams);
 
-    // The highlight keyword and its fade belong to the highlight view.
+    // The highlight keyword and its fade belong to the highlight view. The showroom's paint mirrors its studio;
+    // elsewhere the live cube is mirrored once its first face is rendered, as until then it holds nothing.
     if (ShaderKeyword* reflection = ShaderIds::ReflectionKeyword()) {
-        reflection->Set(reflectionsEnabled);
+        std::shared_ptr<Texture> cube;
+        if (GameFlags::IsShowroomActive()) {
+            cube = GetReflectionCubemap(1);
+        } else if (IsRealtimeReflectionOn() && reflectionCubeShown) {
+            cube = reflectionCubemap;
+        }
+        if (cube) {
+            globals.SetTexture(ShaderIds::reflectionCubeId, cube);
+        }
+        reflection->Set(cube != nullptr);
     }
 
     globals.SetColor(ShaderIds::ambientColorId, ambientColor.ToColor());

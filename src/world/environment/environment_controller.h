@@ -15,6 +15,7 @@
 #include "foundation/containers/int_point.h"
 #include "foundation/core/manager.h"
 #include "world/environment/color_grade.h"
+#include "world/environment/drifting_object_spawner.h"
 #include "world/environment/time_of_day_keyframe.h"
 #include "world/weather/accumulating_weather_channel.h"
 #include "world/weather/blend_weather_channel.h"
@@ -25,6 +26,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -33,13 +36,17 @@ namespace sitework {
 class GameObject;
 class Light;
 class LightHalo;
+class Camera;
 class Material;
+class RenderTexture;
 class SplineConvoy;
 class Texture;
 class Texture2D;
+class Texture2DArray;
 class Texture3D;
 class Transform;
 class WeatherEffects;
+class WorkerJob;
 struct EffectPropRecord;
 struct InGameChangedArgs;
 struct PrefabPropRecord;
@@ -108,6 +115,7 @@ public:
     float GetWetness() const { return rain.level; }
     float GetRain() const { return rain.value; }
     const Ref<WeatherEffects>& GetWeatherEffects() const { return weatherEffects; }
+    DriftingObjectSpawner* GetDebris() const { return debris.get(); }
 
     // Day and night, props and window lights.
     void ApplyDayPhase();
@@ -128,6 +136,52 @@ public:
     void ApplyColorGrade(float daylight);
     /// The post effects' material: the colour grade, and the screen fade over it.
     const std::shared_ptr<Material>& GetPostEffects() const { return postEffects; }
+    /// Loads the other look's colour lookup (the showroom's) or the normal one, and grades the picture with it.
+    static void SetColorLookupVariant(bool alternative);
+    const std::shared_ptr<Texture>& GetColorLookup() const { return colorLookupTexture; }
+    /// The lookup made again from the scene's strip; a device without volume textures grades with the strip.
+    static void RebuildColorLookup();
+
+    // The reflections of paint, glass and wet ground: a small cube of the site round the machine in play.
+    /// Renders one face (+X, -X, +Y, -Y, +Z, -Z) of the live cube from above the machine, in game only.
+    void RenderReflectionFace(int face);
+    /// All six faces, one a frame, as after a load or when reflections come on.
+    void StartReflectionRefresh();
+    /// 0: the live cube; 1: the fixed cube of the showroom, loaded once; any other index: none.
+    std::shared_ptr<Texture> GetReflectionCubemap(int index);
+    bool IsReflectionRefreshRunning() const { return reflectionRefreshRunning; }
+    int GetReflectionFace() const { return reflectionFace; }
+    float GetReflectionTimer() const { return reflectionTimer; }
+    Vector3 GetReflectionMachinePosition() const { return reflectionMachinePosition; }
+    /// Faces rendered since start-up, for the benchmark and the tests.
+    int GetReflectionFacesRendered() const { return reflectionFacesRendered; }
+    void SetReflectionsSuppressed(bool suppressed) { reflectionsSuppressed = suppressed; }
+    /// The side of the area textures of the world cells: 512 at high detail, else 128.
+    static int GetAreaTextureSize();
+
+    // The area textures: each world cell's stored top-down picture (its baked shadows), loaded for the cells round
+    // the grid's focus into the slices of one texture array that the ground's shader samples.
+    /// The file of a cell among the streaming assets; the two sizes are separate sets.
+    static std::string GetAreaFileName(int x, int z);
+    static std::string GetAreaFileName(int x, int z, int size);
+    static bool AreaFileExists(IntPoint cell);
+    /// Starts the cell's load when it has a file; a resident or loading cell starts nothing.
+    static void RequestAreaTexture(IntPoint cell);
+    void LoadAreaTexture(IntPoint cell);
+    /// Cancels the cell's load, if one runs, and frees its slice.
+    static bool ReleaseAreaTexture(IntPoint cell);
+    /// After a change of the detail setting: every cell again, at the new size, from the other set.
+    void ReloadAreaTextures();
+    /// Called once the cell's picture is in its slice; at once when it is there already. It stays registered.
+    static void AddAreaReadyCallback(IntPoint cell, Action action);
+    static void RemoveAreaReadyCallback(IntPoint cell, const Action& action);
+    /// One neutral texel: what a cell without a picture shows.
+    static std::shared_ptr<Texture> GetFallbackAreaTexture();
+    static bool IsAreaLoadPending(IntPoint cell);
+    static std::size_t PendingAreaLoadCount();
+    static int AreaSliceOf(IntPoint cell);
+    /// The slices of the resident cells, as the shaders sample them.
+    static std::shared_ptr<Texture2DArray> GetAreaTextureArray();
 
     // The screen fade, the sun flash and the celebrations.
     /// Uncovers the screen over the seconds of unscaled time, when the scene starts it covered.
@@ -163,6 +217,9 @@ protected:
 private:
     /// Writes the hour and the weather into each save while it lives.
     Subscription saveCopy;
+    /// Reloads the area textures when the detail setting changes their size.
+    Subscription areaDetail;
+    int areaTextureSize = 0;
     struct PooledProp {
         Ref<GameObject> object;
         std::int32_t kind = 0;
@@ -182,6 +239,12 @@ private:
     Routine MoveTimeRoutine(float target);
     Routine SunFlashRoutine(Vector3 direction);
     Routine FireworksRoutine(Vector3 position, float duration);
+    Routine ReflectionRefreshRoutine();
+    void OnAreaTextureLoaded(WorkerJob& job);
+    void CreateAreaTextures();
+    void UpdateReflections(float dt);
+    void CreateReflectionProbe();
+    std::optional<Vector3> ReflectionFocus() const;
     Routine NightSkipRoutine(float hold);
     Routine TimeEaseRoutine();
     void OnInGameChanged(const InGameChangedArgs& args);
@@ -208,6 +271,26 @@ private:
     float globalScale = 1.0f;
     std::shared_ptr<Texture2D> colorLookupStrip;
     std::shared_ptr<Texture> colorLookupTexture;
+    /// The normal and the showroom's colour lookup strips, by resource path.
+    std::string colorLookupPath;
+    std::string colorLookupPathAlt;
+    // The live reflection cube, and the camera that renders it a face at a time.
+    /// The showroom's lookup grades the picture in place of the grades of the day.
+    bool colorLookupVariant = false;
+    bool reflectionsWereEnabled = false;
+    int reflectionCubeSize = 128;
+    std::shared_ptr<RenderTexture> reflectionCubemap;
+    Ref<Camera> reflectionCamera;
+    Vector3 reflectionRenderPosition;
+    Vector3 reflectionMachinePosition;
+    int reflectionFace = 0;
+    float reflectionTimer = 0;
+    bool reflectionRefreshRunning = false;
+    bool reflectionsSuppressed = false;
+    bool reflectionCubeShown = false;
+    int reflectionFacesRendered = 0;
+    std::string fixedCubemapPath;
+    std::shared_ptr<Texture> fixedCubemap;
     /// A grade for each time of day, by daylight; their lookups are made once at start-up.
     std::vector<ColorGrade> colorGrades;
     std::vector<std::shared_ptr<Texture>> gradeLookups;
@@ -230,6 +313,9 @@ private:
 
     // The weather.
     Ref<WeatherEffects> weatherEffects;
+    /// What the wind blows about the town: a prefab with a `DebrisPiece`, of which the spawner keeps a few.
+    Ref<GameObject> debrisPrefab;
+    std::unique_ptr<DriftingObjectSpawner> debris;
     WindSystem wind;
     BlendWeatherChannel fog;
     AccumulatingWeatherChannel rain;

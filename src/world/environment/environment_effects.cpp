@@ -10,7 +10,7 @@ void EnvironmentController::ApplyColorGrade(float x) {
     if (!postEffects) {
         return;
     }
-    const std::size_t count = std::min(colorGrades.size(), gradeLookups.size());
+    const std::size_t count = colorLookupVariant ? 0 : std::min(colorGrades.size(), gradeLookups.size());
     std::size_t from = 0;
     std::size_t to = 0;
     float t = 0;

@@ -4,6 +4,7 @@
 #include "career/profile/game_state_data.h"
 #include "career/save/save_file_store.h"
 #include "data/config/game_flags.h"
+#include "data/config/game_settings.h"
 #include "engine_api/math/matrix4x4.h"
 #include "engine_api/math/random.h"
 #include "engine_api/objects/transform.h"
@@ -90,6 +91,15 @@ Routine EnvironmentController::OnInitialize() {
     Shader::Globals().SetMatrix(ShaderIds::projectorMatrixAId, Matrix4x4::Identity());
     Shader::Globals().SetMatrix(ShaderIds::projectorMatrixBId, Matrix4x4::Identity());
 
+    CreateReflectionProbe();
+    CreateAreaTextures();
+    areaTextureSize = GetAreaTextureSize();
+    areaDetail = GameSettings::Subscribe([this](GraphicsSetting setting) {
+        if (setting == GraphicsSetting::HighQualityEnvironment && GetAreaTextureSize() != areaTextureSize) {
+            areaTextureSize = GetAreaTextureSize();
+            ReloadAreaTextures();
+        }
+    });
     sunLight->SetShadowBias(kSunShadowBias);
     RenderSettings::Current().sky = skyMaterial;
     if (sunHalo) {
@@ -99,6 +109,10 @@ Routine EnvironmentController::OnInitialize() {
 
     if (weatherEffects) {
         weatherEffects->Init(GetComponentsInChildren<AreaInfluence>(true));
+    }
+    if (debrisPrefab && !debris) {
+        debris =
+            std::make_unique<DriftingObjectSpawner>(debrisPrefab, &GetTransform(), &EnvironmentController::CurrentWind);
     }
 
     // The scene's day speed is the normal one; the weather's pauses count in it.
@@ -180,6 +194,11 @@ void EnvironmentController::OnDisable() {
 void EnvironmentController::OnInGameChanged(const InGameChangedArgs& args) {
     if (args.inGame && windowLightsEnabled) {
         RollWindowLights();
+    }
+    // A game that starts or comes back sees its site again in every face.
+    if (args.inGame && IsRealtimeReflectionOn()) {
+        reflectionsWereEnabled = true;
+        StartReflectionRefresh();
     }
 }
 

@@ -10,6 +10,11 @@
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/object.h"
 #include "engine_api/rendering/light.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/mesh.h"
+#include "engine_api/rendering/mesh_filter.h"
+#include "engine_api/rendering/mesh_renderer.h"
+#include "engine_api/rendering/renderer.h"
 #include "engine_api/rendering/shader.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
@@ -18,6 +23,7 @@
 #include "ui/sound/ui_sound_player.h"
 #include "world/environment/environment_controller.h"
 #include "world/halos/light_halo_renderer.h"
+#include "world/map_view/map_site_plots.h"
 #include "world/meshes/mesh_object_registry.h"
 #include "world/shading/shader_ids.h"
 #include "world/streaming/world_detail_streamer.h"
@@ -36,6 +42,7 @@ void SceneModeSwitch::DescribeFields(FieldTable<SceneModeSwitch>& fields) {
     fields.Add("mapPrefabPath", &SceneModeSwitch::mapPrefabPath);
     fields.Add("objectNames", &SceneModeSwitch::objectNames);
     fields.Add("mapLight", &SceneModeSwitch::mapLight);
+    fields.Add("mapMaterial", &SceneModeSwitch::mapMaterial);
 }
 SITEWORK_COMPONENT(SceneModeSwitch);
 
@@ -102,19 +109,83 @@ void SceneModeSwitch::SetMode(Mode value, bool playSound) {
         details && details->GetMeshRegistry()) {
         MeshObjectRegistry::SetRenderersEnabled(!map);
     }
+    SwapMaterials(map);
     if (map) {
         if (!mapPrefabInstance && !mapPrefabPath.empty()) {
             if (const Ref<GameObject> prefab = Resources::LoadPrefab(mapPrefabPath)) {
                 mapPrefabInstance = Instantiate(prefab);
+                BuildSitePlots();
             }
         }
-    } else if (mapPrefabInstance) {
-        Destroy(mapPrefabInstance);
-        mapPrefabInstance = {};
+    } else {
+        if (mapPrefabInstance) {
+            Destroy(mapPrefabInstance);
+            mapPrefabInstance = {};
+        }
+        DestroySitePlots();
     }
     if (playSound) {
         PlayUISound(map ? UISoundId::ViewEntered : UISoundId::ViewLeft);
     }
+}
+
+void SceneModeSwitch::BuildSitePlots() {
+    DestroySitePlots();
+    const auto load = [](const std::string& path) -> std::shared_ptr<const Mesh> {
+        if (!Resources::FindFile(path + ".model.yaml")) {
+            return nullptr;
+        }
+        return Resources::Load<Mesh>(path);
+    };
+    for (std::shared_ptr<Mesh>& mesh : MapSitePlots::Build(MapSitePlots::Plots(), load)) {
+        // At the scene's root and unmoved: the plots' vertices are in the world already.
+        GameObject& plots = GameObject::Create("Map Site Plots");
+        plots.AddComponent<MeshFilter>().SetSharedMesh(std::move(mesh));
+        MeshRenderer& renderer = plots.AddComponent<MeshRenderer>();
+        if (mapMaterial) {
+            renderer.SetSharedMaterial(mapMaterial);
+        }
+        combinedObjects.emplace_back(&plots);
+    }
+}
+
+void SceneModeSwitch::SwapMaterials(bool map) {
+    if (!materialSwap) {
+        materialSwap.emplace();
+        for (const Ref<GameObject>& stage : MapSitePlots::StageObjects()) {
+            if (!stage) {
+                continue;
+            }
+            for (const Ref<Renderer>& renderer : stage->GetComponentsInChildren<Renderer>(false)) {
+                if (renderer && renderer->IsEnabled()) {
+                    materialSwap->push_back({renderer, renderer->Materials()});
+                }
+            }
+        }
+    }
+    for (const SwappedRenderer& swapped : *materialSwap) {
+        if (!swapped.renderer) {
+            continue;
+        }
+        if (map && mapMaterial) {
+            swapped.renderer->SetSharedMaterials(
+                std::vector<std::shared_ptr<Material>>(swapped.materials.size(), mapMaterial));
+        } else if (!map) {
+            swapped.renderer->SetSharedMaterials(swapped.materials);
+        }
+    }
+    if (!map) {
+        materialSwap.reset(); // the next map gathers the stage scenery afresh
+    }
+}
+
+void SceneModeSwitch::DestroySitePlots() {
+    for (const Ref<GameObject>& object : combinedObjects) {
+        if (object) {
+            Destroy(object);
+        }
+    }
+    combinedObjects.clear();
 }
 
 } // namespace sitework

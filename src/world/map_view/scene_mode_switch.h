@@ -7,6 +7,8 @@
 #include "foundation/core/manager.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@ namespace sitework {
 
 class GameObject;
 class Light;
+class Material;
+class Renderer;
 
 class SceneModeSwitch final : public Manager<SceneModeSwitch> {
 public:
@@ -25,6 +29,8 @@ public:
     std::vector<std::string> objectNames;
     /// Lights the map in place of the sun.
     Ref<Light> mapLight;
+    /// What the job sites' plots are drawn with on the map.
+    std::shared_ptr<Material> mapMaterial;
 
     static void DescribeFields(FieldTable<SceneModeSwitch>& fields);
 
@@ -39,13 +45,26 @@ public:
 
     const std::vector<Ref<GameObject>>& GetHiddenObjects() const { return hiddenObjects; }
     Ref<GameObject> GetMapOverlay() const { return mapPrefabInstance; }
+    /// The combined plots of the job sites while the map is up.
+    const std::vector<Ref<GameObject>>& GetSitePlots() const { return combinedObjects; }
 
 protected:
     Routine OnInitialize() override;
 
 private:
     std::vector<Ref<GameObject>> hiddenObjects;
+    void BuildSitePlots();
+    void DestroySitePlots();
+    /// The stage scenery wears the map's material while the map is up, and its own again after.
+    void SwapMaterials(bool map);
+
     Ref<GameObject> mapPrefabInstance;
+    std::vector<Ref<GameObject>> combinedObjects;
+    struct SwappedRenderer {
+        Ref<Renderer> renderer;
+        std::vector<std::shared_ptr<Material>> materials;
+    };
+    std::optional<std::vector<SwappedRenderer>> materialSwap;
     bool initialised = false;
     Mode mode = Mode::Normal;
 };

@@ -90,6 +90,8 @@ void AreaTextureArray::UpdateMatrix() {
         }
         slotMatrix(row, column) = static_cast<float>(i);
     }
+    // Set once a slice is in use: until then the shaders sample nothing.
+    slotMatrix(3, 0) = 1;
     slotMatrix(3, 2) = static_cast<float>(focus.x);
     slotMatrix(3, 3) = static_cast<float>(focus.y);
     Shader::Globals().SetMatrix(PropertyId(kMatrixProperty), slotMatrix);

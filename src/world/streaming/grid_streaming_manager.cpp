@@ -67,6 +67,28 @@ public:
             audio->SetAmbienceClips(cell->GetAmbience()->day, cell->GetAmbience()->night);
         }
     }
+    /// The cell's placed sounds, from its content loaded in the background.
+    void LoadCellSounds(IntPoint cell) override {
+        const Ref<AudioManager> audio = AudioManager::Instance();
+        const std::string path = AssetStreamer::ContentPath(cell);
+        if (!audio || !Resources::FindFile(path + ".cell")) {
+            return;
+        }
+        const AssetRequest<WorldTileAsset> request = Resources::LoadAsync<WorldTileAsset>(path);
+        audio->OnCellLoaded(cell, {request, [request] {
+                                       const std::shared_ptr<WorldTileAsset> content = request.Result();
+                                       return content && content->HasSoundEmitters()
+                                                  ? *content->GetSoundEmitters()
+                                                  : std::vector<AmbientEmitterSettings>{};
+                                   }});
+    }
+    void UnloadCellSounds(IntPoint cell) override {
+        if (const Ref<AudioManager> audio = AudioManager::Instance()) {
+            audio->OnCellUnloaded(cell);
+        }
+    }
+    void RequestCellArea(IntPoint cell) override { EnvironmentController::RequestAreaTexture(cell); }
+    void ReleaseCellArea(IntPoint cell) override { EnvironmentController::ReleaseAreaTexture(cell); }
     void UnloadCellProps(IntPoint cell) override {
         if (const Ref<EnvironmentController> environment = EnvironmentController::Instance()) {
             environment->DespawnCellProps(cell);

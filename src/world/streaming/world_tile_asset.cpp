@@ -17,6 +17,15 @@ constexpr std::string_view kMagic = "SWTL";
 constexpr std::size_t kMaxRecords = 100'000;
 
 template <class Record>
+bool RecordsEqual(const Record& a, const Record& b) {
+    if constexpr (requires { a.Equals(b); }) {
+        return a.Equals(b);
+    } else {
+        return a.Equals(&b);
+    }
+}
+
+template <class Record>
 bool ListsEqual(const std::optional<std::vector<Record>>& a, const std::optional<std::vector<Record>>& b) {
     if (!a || !b) {
         return true;
@@ -25,7 +34,7 @@ bool ListsEqual(const std::optional<std::vector<Record>>& a, const std::optional
         return false;
     }
     for (std::size_t i = 0; i < a->size(); ++i) {
-        if (!(*a)[i].Equals(&(*b)[i])) {
+        if (!RecordsEqual((*a)[i], (*b)[i])) {
             return false;
         }
     }
@@ -78,7 +87,10 @@ bool WorldTileAsset::ContentEquals(const WorldTileAsset* other) const {
     if (instancedProps && other->instancedProps && !instancedProps->Equals(&*other->instancedProps)) {
         return false;
     }
-    return !ambience || !other->ambience || *ambience == *other->ambience;
+    if (ambience && other->ambience && !(*ambience == *other->ambience)) {
+        return false;
+    }
+    return ListsEqual(soundEmitters, other->soundEmitters);
 }
 
 Bytes WorldTileAsset::ToBytes() const {
@@ -103,6 +115,7 @@ Bytes WorldTileAsset::ToBytes() const {
     if (detailInstances) {
         detailInstances->Write(writer);
     }
+    WriteList(writer, soundEmitters);
     return writer.TakeBytes();
 }
 
@@ -133,6 +146,9 @@ WorldTileAsset WorldTileAsset::FromBytes(ByteSpan bytes) {
     }
     if (version >= 3 && reader.ReadBoolean()) {
         asset.detailInstances = InstancedCellRecord::Read(reader);
+    }
+    if (version >= 4) {
+        asset.soundEmitters = ReadList<AmbientEmitterSettings>(reader);
     }
     return asset;
 }

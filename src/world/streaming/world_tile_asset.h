@@ -1,9 +1,11 @@
-/// What one cell of the world holds besides its ground: scenery effects, collider boxes, pooled props such as lamps
-/// and its ambience. The baker writes one per cell and kind; the streamers load it, take their lists and let it go.
+/// What one cell of the world holds besides its ground: scenery effects, collider boxes, pooled props such as lamps,
+/// its ambience and its placed sounds. The baker writes one per cell and kind; the streamers load it, take their lists
+/// and let it go.
 ///
 ///     file: "SWTL", version 3, label, kind, then each list as a count and its records (see docs/world.md)
 #pragma once
 
+#include "data/world/ambient_emitter_settings.h"
 #include "engine_api/resources/asset.h"
 #include "foundation/io/bytes.h"
 #include "world/instancing/instanced_cell_record.h"
@@ -23,8 +25,9 @@ class WorldTileAsset : public Asset {
 public:
     /// The content kinds that a cell may have an asset of; the streamers read `Content`.
     enum Kind : std::int32_t { kSite = 2, kContent = 3 };
-    /// Version 2 adds the instanced props, version 3 the ground detail; older files have none.
-    static constexpr std::uint32_t kFormatVersion = 3;
+    /// Version 2 adds the instanced props, version 3 the ground detail, version 4 the sound emitters; older files
+    /// have none.
+    static constexpr std::uint32_t kFormatVersion = 4;
     static constexpr std::uint32_t kFirstVersion = 1;
 
     std::string label;
@@ -32,6 +35,7 @@ public:
     std::optional<std::vector<EffectPlacement>> effects;
     std::optional<std::vector<ColliderProxyRecord>> colliderRecords;
     std::optional<AmbienceNames> ambience;
+    std::optional<std::vector<AmbientEmitterSettings>> soundEmitters;
     std::optional<std::vector<KindMarkerRecord>> pooledProps;
     std::optional<InstancedPropCellData> instancedProps;
     std::optional<InstancedCellRecord> detailInstances;
@@ -39,9 +43,11 @@ public:
     bool HasEffects() const { return effects && !effects->empty(); }
     bool HasColliderRecords() const { return colliderRecords && !colliderRecords->empty(); }
     bool HasPooledProps() const { return pooledProps && !pooledProps->empty(); }
+    bool HasSoundEmitters() const { return soundEmitters && !soundEmitters->empty(); }
     const std::optional<std::vector<EffectPlacement>>& GetEffects() const { return effects; }
     const std::optional<std::vector<ColliderProxyRecord>>& GetColliderRecords() const { return colliderRecords; }
     const std::optional<AmbienceNames>& GetAmbience() const { return ambience; }
+    const std::optional<std::vector<AmbientEmitterSettings>>& GetSoundEmitters() const { return soundEmitters; }
     const std::optional<std::vector<KindMarkerRecord>>& GetPooledProps() const { return pooledProps; }
 
     /// Compares what both sides have; a list that only one side has is no difference. The label takes no part.

@@ -71,6 +71,19 @@ TEST_F(AmbienceTest, NightfallSwapsToTheNightSoundOfTheCellAndOutsideTheGameTheW
     EXPECT_LT(manager->GetWindLevel(), 0.01f);
 }
 
+TEST_F(AmbienceTest, ThePeopleLayerRisesWithTheCrowdNearTheCameraUpToItsFullCount) {
+    int near = 0;
+    AudioManager::SetCharacterSource([&near] { return near; });
+    for (const auto& [people, level] : {std::pair{0, 0.0f}, {6, 0.4f}, {15, 1.0f}, {40, 1.0f}}) {
+        near = people;
+        manager->UpdateAmbience(false, 0.1f);
+        EXPECT_FLOAT_EQ(manager->GetCharacterLevel(), level) << people;
+    }
+    AudioManager::SetCharacterSource({});
+    manager->UpdateAmbience(false, 0.1f);
+    EXPECT_EQ(manager->GetCharacterLevel(), 0) << "without a crowd nobody is heard";
+}
+
 TEST_F(AmbienceTest, AZoneRegistersOnceAndPlaysItsSoundsAtTheirDistanceRoundTheMachine) {
     AmbientSoundZone& zone = *Spawn("name: Zone\nAmbientSoundZone: {polygonPoints: [[0, 0, 0], [10, 0, 0], [10, 0, "
                                     "10], [0, 0, 10]], minRadius: 10, maxRadius: 10.9}")

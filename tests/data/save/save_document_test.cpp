@@ -5,6 +5,8 @@
 #include "support/engine_test.h"
 #include "support/temporary_directory.h"
 
+#include <cstring>
+
 namespace sitework {
 
 namespace {
@@ -81,6 +83,47 @@ TEST(SaveDocument, ASectionUnderAMarkThatIsNotItsOwnIsDamage) {
         SaveDocument read;
         read.Load(std::make_shared<MemoryStream>(bytes));
         EXPECT_THROW(read.CheckValues(), FormatError) << "mark " << int{mark};
+    }
+    SaveDocument read;
+    read.Load(std::make_shared<MemoryStream>(good));
+    EXPECT_NO_THROW(read.CheckValues());
+}
+
+TEST(SaveDocument, AValueTakenAsItsBytesKeepsTheVersionOfItsFile) {
+    SaveDocument written;
+    written.Section(SaveSection::Machines).Add(std::int32_t{7});
+    Bytes bytes = written.ToBytes();
+    // An older save: its records are in that version's layout, and whoever decodes the bytes needs to know it.
+    const std::int32_t older[] = {1, 4};
+    std::memcpy(bytes.data() + 8, older, sizeof(older));
+    SaveDocument read;
+    read.Load(std::make_shared<MemoryStream>(bytes));
+    const StoredValue value = read.Section(SaveSection::Machines).GetEntry(0)->GetValue<StoredValue>();
+    EXPECT_EQ(value.version, (FormatVersion{1, 4}));
+    EXPECT_EQ(value.bytes, BinarySerializer::ToBytes(std::int32_t{7}));
+}
+
+TEST(SaveDocument, ASectionCountThatLostItsEntriesIsDamage) {
+    SaveDocument written;
+    written.Section(SaveSection::CargoPieces).Add(std::int32_t{4});
+    written.Section(SaveSection::CargoPieces).Add(std::int32_t{5});
+    written.Section(SaveSection::JobSites).Add(std::int32_t{9});
+    const Bytes good = written.ToBytes();
+    // The count stands right after a section's entry header; lowered, the last entries would be left out with their
+    // checksums sound.
+    const std::array<std::uint8_t, 12> cargo{0, 0, 3, 0, 's', 'e', 'c', 't', 2, 0, 0, 0};
+    const auto header = std::search(good.begin(), good.end(), cargo.begin(), cargo.end());
+    ASSERT_NE(header, good.end());
+    for (const std::uint8_t count : {std::uint8_t{1}, std::uint8_t{0}}) {
+        Bytes bytes = good;
+        bytes[static_cast<std::size_t>(header - good.begin()) + 8] = count;
+        SaveDocument read;
+        try {
+            read.Load(std::make_shared<MemoryStream>(bytes));
+        } catch (const FormatError&) {
+            continue; // refused while reading the tables is as good
+        }
+        EXPECT_THROW(read.CheckValues(), FormatError) << "count " << int{count};
     }
     SaveDocument read;
     read.Load(std::make_shared<MemoryStream>(good));

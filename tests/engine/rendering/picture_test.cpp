@@ -267,21 +267,22 @@ TEST_F(PictureTest, CubeFacesAreSeenTheWayACubeMapLooksThemUp) {
     paint({3, 1.5f, -1.5f}, Color::Red()); // on the +x face: up, and towards -z
     paint({0, 0, -3}, Color::Blue());      // in the middle of the -z face
     camera->SetBackgroundColor(Color::Black());
-    RenderTexture cube(kSize, kSize, TextureDimension::Cube);
-    camera->RenderToCubemap(cube);
+    const auto cube = std::make_shared<RenderTexture>(kSize, kSize, TextureDimension::Cube);
+    camera->RenderToCubemap(cube, 1);
+    camera->RenderToCubemap(cube, 1 << 5);
     Texture2D face(kSize, kSize);
-    EXPECT_THROW(Graphics::CopyTexture(cube, {0, 0, kSize + 1, kSize, 0}, face), std::invalid_argument);
-    Graphics::CopyTexture(cube, {0, 0, kSize, kSize, 0}, face);
-    EXPECT_EQ(face.GetPixel32(48, 16), Color32(0, 0, 0, 0)) << "skipped while there is no device";
+    EXPECT_THROW(Graphics::CopyTexture(*cube, {0, 0, kSize + 1, kSize, 0}, face), std::invalid_argument);
+    Graphics::CopyTexture(*cube, {0, 0, kSize, kSize, 0}, face);
+    EXPECT_EQ(face.GetPixel32(48, 16), Color32(0, 0, 0, 0)) << "waiting for a frame";
 
+    // The next frame drawn draws the faces that waited, before its own picture.
     camera->Render();
-    camera->RenderToCubemap(cube);
 
-    Graphics::CopyTexture(cube, {0, 0, kSize, kSize, 0}, face);
+    Graphics::CopyTexture(*cube, {0, 0, kSize, kSize, 0}, face);
     // A face's rows run downwards and, on +x, its columns towards -z.
     EXPECT_GT(face.GetPixel32(48, 16).r, 200);
     EXPECT_EQ(face.GetPixel32(16, 48).r, 0);
-    Graphics::CopyTexture(cube, {0, 0, kSize, kSize, 5}, face);
+    Graphics::CopyTexture(*cube, {0, 0, kSize, kSize, 5}, face);
     EXPECT_GT(face.GetPixel32(32, 32).b, 200);
 }
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 namespace sitework::test {
@@ -92,6 +93,38 @@ TEST_F(MaterialContainerTest, AnEmptyBedHoldsNothingAndFillsByRatio) {
     EXPECT_EQ(group->GetLoadState(), 2);
     EXPECT_FALSE(group->ShowsIndicator());
     EXPECT_THROW(group->GetVolumeUnit(), std::logic_error);
+}
+
+TEST_F(MaterialContainerTest, ALoadSavedUnderTheMachinesIdComesBackWithTheMachine) {
+    // Machine 7's tipper, loaded and saved; the same machine made again, as loading the game makes it, reads it back.
+    constexpr std::string_view kTipper = R"(name: Tipper
+InertiaTunedMachine: {machineKind: 1, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6, record: {id: 7}}
+children:
+  - name: Body
+    Rigidbody: {mass: 40, isKinematic: true}
+    MachineComponent: {stateMask: 6, id: 1, order: 0}
+    children:
+      - {name: Bounds, layer: 17, BoxCollider: {size: [1, 1, 1], isTrigger: true}}
+      - name: Bed
+        MaterialContainer: {stateMask: 7, acceptedMaterials: [2, 4], capacity: 25, minCorner: [-1, 0, -2],
+                            maxCorner: [1, 0, 2], cellCount: {col: 16, row: 8}, profileRowStart: 0.5,
+                            profileRowEnd: 0.5, profileColumnStart: 0.5, profileColumnEnd: 0.5, profileCentre: 1,
+                            dumpFrom: {col: 10, row: 0}, dumpTo: {col: 0, row: 2}}
+)";
+    auto makeBed = [&] {
+        Machine& machine = *Spawn(kTipper).GetComponent<Machine>();
+        machine.Setup(nullptr);
+        return machine.GetTransform().Find("Body/Bed")->GetGameObject().GetComponent<MaterialContainer>();
+    };
+    const Ref<MaterialContainer> saved = makeBed();
+    saved->SetFillRatio(0.5f);
+    saved->WriteSaveState();
+    ASSERT_EQ(saved->SavePath().filename(), "7_Body.bed");
+    ASSERT_TRUE(std::filesystem::exists(saved->SavePath()));
+
+    const Ref<MaterialContainer> loaded = makeBed();
+    EXPECT_NEAR(loaded->GetVolume(), 12.5, 0.01);
+    EXPECT_EQ(loaded->GetLoadState(), saved->GetLoadState());
 }
 
 TEST_F(MaterialContainerTest, RemovesFromTheDumpingRectangleInItsOrderAndNoMore) {

@@ -1,12 +1,16 @@
+#include "audio/ambience/ambient_sound_emitter.h"
+#include "audio/core/audio_manager.h"
 #include "data/config/game_flags.h"
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
 #include "engine_api/math/ray.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/physics.h"
 #include "engine_api/rendering/camera.h"
+#include "engine_api/resources/resources.h"
 #include "support/engine_test.h"
 #include "world/instancing/instanced_detail_renderer.h"
 #include "world/instancing/instanced_prop_renderer.h"
@@ -105,6 +109,37 @@ TEST_F(TownStreamingTest, TheBakedTownIsListedWithItsMeshes) {
     EXPECT_GE(AssetStreamer::Assets().size(), streamer->GetContentCells().size()) << "every cell has its ground";
 }
 
+TEST_F(TownStreamingTest, TheCellsNearTheFocusPlayTheirPlacedSoundsUntilTheyLeave) {
+    // The audio manager of the main scene, and the camera over the yard: its cell has the yard's hammer and the dig
+    // site's clank, and birds and crickets stand in the cells round it.
+    streamer->StartCoroutine(grid->StopRoutine());
+    RunFrames(3);
+    const Ref<AudioManager> audio =
+        Instantiate(Resources::LoadPrefab("audio/audio_manager"))->GetComponent<AudioManager>();
+    RunFrames(3);
+    ASSERT_TRUE(audio->IsReady());
+    camera->GetTransform().SetLocalPosition({45, 80, 70});
+    grid->StartStreaming();
+    Settle();
+    const std::vector<Ref<AmbientSoundEmitter>>* yard = audio->GetCellEmitters({0, 0});
+    ASSERT_NE(yard, nullptr);
+    std::set<std::string> clips;
+    for (const Ref<AmbientSoundEmitter>& emitter : *yard) {
+        clips.insert(emitter->GetSettings().clipPath);
+        EXPECT_EQ(emitter->GetSettings().dayPhaseMask, 1) << "work is heard by day";
+    }
+    EXPECT_TRUE(clips.contains("audio/ambience/site_hammer"));
+    EXPECT_TRUE(clips.contains("audio/ambience/site_clank"));
+    const std::size_t near = audio->GetActiveEmitterCount();
+    EXPECT_GT(near, yard->size()) << "the cells round the yard have sounds of their own";
+
+    // Far across the town the yard's cell leaves the loaded area, and its sounds stop.
+    camera->GetTransform().SetLocalPosition({-400, 80, -400});
+    Settle(120);
+    EXPECT_EQ(audio->GetCellEmitters({0, 0}), nullptr);
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
 TEST_F(TownStreamingTest, StreamsTheCellsAroundAMovingPoint) {
     // The game's load waits like this behind its progress bar.
     for (int frame = 0; frame < 600 && !streamer->IsIdle(); ++frame) {
@@ -158,6 +193,22 @@ TEST_F(TownStreamingTest, TheSceneryNearTheFocusIsSolidAndLetGoWhenLeftBehind) {
     EXPECT_EQ(proxy->GetTransform().Position(), ColliderProxyPool::kParkPosition);
     for (const auto& record : pool.GetRecords()) {
         EXPECT_LE(std::abs(record->tileX + 2) + std::abs(record->tileZ + 2), 2) << "a record of a far cell stays";
+    }
+}
+
+TEST_F(TownStreamingTest, AStreetLampIsSolidAtItsPoleAndNotUnderItsArmOverTheRoad) {
+    // The lamp on the main street's south side at x 50: its pole 1.2 m off the road's edge (z 15), its arm over
+    // the road. A truck along the road's edge passes under the arm; one that leaves the road meets the pole.
+    camera->GetTransform().SetLocalPosition({50, 60, 14});
+    Settle(200);
+    RunFixedSteps();
+    auto proxyUnder = [](float x, float z) {
+        const auto hit = Physics::Raycast(Ray({x, 50, z}, {0, -1, 0}), 100);
+        return hit && hit->point.y > 33;
+    };
+    EXPECT_TRUE(proxyUnder(50, 13.8f)) << "the pole";
+    for (const float z : {14.4f, 15.0f, 15.4f}) {
+        EXPECT_FALSE(proxyUnder(50, z)) << "under the arm at z " << z;
     }
 }
 

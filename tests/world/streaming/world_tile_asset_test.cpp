@@ -29,6 +29,11 @@ WorldTileAsset Sample() {
     lamp.position = {170, 32, -229};
     asset.pooledProps = std::vector{lamp};
     asset.ambience = AmbienceNames{"town_day", "town_night"};
+    AmbientEmitterSettings birds;
+    birds.clipPath = "audio/ambience/birds";
+    birds.position = {175, 34, -240};
+    birds.dayPhaseMask = 1;
+    asset.soundEmitters = std::vector{birds};
     return asset;
 }
 
@@ -49,6 +54,8 @@ TEST(WorldTileAssetTest, SurvivesItsFileAndRejectsDamage) {
     EXPECT_EQ(read.label, original.label);
     EXPECT_TRUE(read.ContentEquals(&original));
     EXPECT_EQ(read.colliderRecords->front().tileX, 0) << "the cell of a stored record is set by its loader";
+    ASSERT_TRUE(read.HasSoundEmitters());
+    EXPECT_EQ(read.GetSoundEmitters()->front().clipPath, "audio/ambience/birds");
 
     Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() - 3));
     EXPECT_THROW(WorldTileAsset::FromBytes(cut), FormatError);
@@ -66,6 +73,9 @@ TEST(WorldTileAssetTest, ComparesWhatBothSidesHave) {
     EXPECT_TRUE(a.ContentEquals(&b)) << "a list on one side only is no difference";
     b.effects = std::vector{Placement(180), Placement(190)};
     EXPECT_FALSE(a.ContentEquals(&b));
+    b = Sample();
+    b.soundEmitters->front().volume = 0.5f;
+    EXPECT_FALSE(a.ContentEquals(&b)) << "sound emitters compare by value";
     b = Sample();
     b.kind = WorldTileAsset::kSite;
     EXPECT_FALSE(a.ContentEquals(&b));

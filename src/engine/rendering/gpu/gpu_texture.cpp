@@ -94,6 +94,11 @@ void GpuTexture::Bind(const Texture& texture, int unit) {
     copy.Refresh(pixels);
 }
 
+void GpuTexture::Unbind(const Texture& texture, int unit) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(TargetOf(texture.Dimension()), 0);
+}
+
 unsigned GpuTexture::NameOf(const Texture& texture) {
     Bind(texture, 0);
     if (const auto* target = dynamic_cast<const RenderTexture*>(&texture)) {

@@ -21,6 +21,8 @@ public:
 
     /// Binds any texture to a unit, made or refreshed first.
     static void Bind(const Texture& texture, int unit);
+    /// Leaves the unit with no texture of the kind, which reads as black.
+    static void Unbind(const Texture& texture, int unit);
     /// The name of the texture's colour on the device.
     static unsigned NameOf(const Texture& texture);
 

@@ -1,0 +1,219 @@
+// One approach to a crossing without lights: its queue, and who of its first vehicles must wait.
+#include "traffic/junctions/junction_arm.h"
+
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
+#include "traffic/vehicles/traffic_vehicle.h"
+
+#include <algorithm>
+
+namespace sitework {
+namespace {
+
+constexpr int kTrafficLayer = 22;
+/// Seconds that a vehicle which has left the zone stays queued.
+constexpr float kLeaveDelay = 1.0f;
+/// A first vehicle this near to the zone's far side is through.
+constexpr float kClearedOverlap = 2.0f;
+/// Within this angle of the way through, a vehicle goes straight on.
+constexpr float kStraightDegrees = 10.0f;
+
+Ref<TrafficVehicle> Parent(const Collider& collider) {
+    const Ref<Transform> parent = collider.GetTransform().Parent();
+    return parent ? parent->GetGameObject().GetComponent<TrafficVehicle>() : Ref<TrafficVehicle>();
+}
+
+} // namespace
+
+void JunctionArm::Init() {
+    const Transform& transform = GetTransform();
+    travelAxis = transform.Forward() * -1.0f;
+    sideAxis = transform.Right() * -1.0f;
+    hasRightArm = static_cast<bool>(rightArm);
+    hasLeftArm = static_cast<bool>(leftArm);
+    hasOppositeArm = static_cast<bool>(oppositeArm);
+    queue.clear();
+    zoneTransform = &GetTransform();
+    zoneCollider = GetComponent<Collider>();
+}
+
+void JunctionArm::OnEnter(Collider& other) {
+    if (other.GetGameObject().Layer() == kTrafficLayer) {
+        head = other.GetComponent<TrafficVehicle>();
+        if (!head) {
+            Log::Warning(*this, "{} came into a junction on the traffic layer, and it is no traffic vehicle",
+                         other.GetGameObject().Name());
+            return;
+        }
+        head->SetJunction(this);
+        queue.push_back(head);
+        return;
+    }
+    // A machine: its parts' colliders lie below the object that carries its obstacle vehicle.
+    if (const Ref<TrafficVehicle> vehicle = Parent(other)) {
+        head = vehicle;
+        queue.push_back(head);
+    }
+}
+
+void JunctionArm::OnExit(Collider& other) {
+    if (other.GetGameObject().Layer() == kTrafficLayer) {
+        if (const Ref<TrafficVehicle> vehicle = other.GetComponent<TrafficVehicle>()) {
+            StartCoroutine(ReleaseAfter(vehicle, kLeaveDelay));
+        } else {
+            Log::Warning(*this, "{} left a junction on the traffic layer, and it is no traffic vehicle",
+                         other.GetGameObject().Name());
+        }
+        return;
+    }
+    if (const Ref<TrafficVehicle> vehicle = Parent(other)) {
+        head = vehicle;
+        RemoveVehicle(*vehicle);
+    }
+}
+
+Routine JunctionArm::ReleaseAfter(Ref<TrafficVehicle> vehicle, float delay) {
+    if (delay > 0) {
+        co_await Seconds(delay);
+    }
+    if (queue.empty() || !vehicle) {
+        co_return;
+    }
+    vehicle->SetJunction(nullptr);
+    vehicle->junctionValue = 0;
+    vehicle->mustWait = false;
+    RemoveVehicle(*vehicle);
+}
+
+bool JunctionArm::HeadHasCleared() {
+    const Ref<Collider> headCollider = head ? head->GetComponent<Collider>() : Ref<Collider>();
+    if (!headCollider || !zoneCollider) {
+        return false;
+    }
+    const Bounds vehicle = headCollider->GetBounds();
+    const Bounds zone = zoneCollider->GetBounds();
+    const Vector3 forward = GetTransform().Forward().Normalized();
+    // The last axis that the zone faces along decides.
+    float overlap = 99999;
+    if (forward.x > 0) {
+        overlap = vehicle.Max().x - zone.Min().x;
+    }
+    if (forward.x < 0) {
+        overlap = zone.Max().x - vehicle.Min().x;
+    }
+    if (forward.z > 0) {
+        overlap = vehicle.Max().z - zone.Min().z;
+    }
+    if (forward.z < 0) {
+        overlap = zone.Max().z - vehicle.Min().z;
+    }
+    if (overlap >= kClearedOverlap) {
+        return false;
+    }
+    StartCoroutine(ReleaseAfter(head, 0));
+    return true;
+}
+
+JunctionTurn JunctionArm::TurnOf() const {
+    return head ? TurnOf(*head) : JunctionTurn::Straight;
+}
+
+JunctionTurn JunctionArm::TurnOf(const TrafficVehicle& vehicle) const {
+    const WaypointNode* node = vehicle.GetCurrentNode();
+    const Vector3 toNode = (node ? node->position : vehicle.Position()) - GetTransform().Position();
+    if (Vector3::Angle(travelAxis, toNode) < kStraightDegrees) {
+        return JunctionTurn::Straight;
+    }
+    return Vector3::Dot(toNode.Normalized(), sideAxis.Normalized()) < 0 ? JunctionTurn::Left : JunctionTurn::Right;
+}
+
+bool JunctionArm::FirstIsObstacleVehicle() const {
+    return !queue.empty() && queue.front() && queue.front()->IsObstacleVehicle();
+}
+
+bool JunctionArm::Conflicts(const JunctionArm* arm, bool outranks, JunctionTurn turn, bool unlessTurn) {
+    if (!arm || !outranks || arm->queue.empty() || !arm->queue.front()) {
+        return false;
+    }
+    if (arm->FirstIsObstacleVehicle()) {
+        return true;
+    }
+    const JunctionTurn first = arm->TurnOf(*arm->queue.front());
+    return unlessTurn ? first != turn : first == turn;
+}
+
+void JunctionArm::Regulate() {
+    // A vehicle destroyed while it was queued holds up no one.
+    std::erase_if(queue, [](const Ref<TrafficVehicle>& vehicle) { return !vehicle; });
+    if (queue.empty()) {
+        return;
+    }
+    head = queue.front();
+    if (head->IsObstacleVehicle() || HeadHasCleared()) {
+        return;
+    }
+    const JunctionTurn turn = TurnOf();
+    head->mustWait = false;
+    yielding = false;
+    const auto above = [this](const Ref<JunctionArm>& arm) { return arm && arm->priority > priority; };
+    const auto atLeast = [this](const Ref<JunctionArm>& arm) { return arm && arm->priority >= priority; };
+    const auto occupied = [](const Ref<JunctionArm>& arm, bool outranks) {
+        return arm && outranks && !arm->queue.empty();
+    };
+    // Traffic from the left that does not turn off to its right, into this approach's own side.
+    const bool fromLeft = Conflicts(leftArm.Get(), above(leftArm), JunctionTurn::Right, true);
+    bool waits = false;
+    switch (turn) {
+    case JunctionTurn::Straight: waits = fromLeft || occupied(rightArm, atLeast(rightArm)); break;
+    case JunctionTurn::Left:
+        waits = Conflicts(oppositeArm.Get(), atLeast(oppositeArm), JunctionTurn::Straight, false) || fromLeft ||
+                occupied(rightArm, atLeast(rightArm));
+        break;
+    case JunctionTurn::Right:
+        waits = Conflicts(oppositeArm.Get(), above(oppositeArm), JunctionTurn::Left, false) || fromLeft;
+        break;
+    }
+    if (waits) {
+        yielding = true;
+        head->mustWait = true;
+    }
+}
+
+bool JunctionArm::MustGiveWay() const {
+    if (rightArm && rightArm->priority < priority) {
+        return false;
+    }
+    return !leftArm || leftArm->priority >= priority;
+}
+
+void JunctionArm::Clear() {
+    for (const Ref<TrafficVehicle>& vehicle : queue) {
+        if (vehicle) {
+            vehicle->SetJunction(nullptr);
+        }
+    }
+    queue.clear();
+    head = {};
+}
+
+bool JunctionArm::RemoveVehicle(const TrafficVehicle& vehicle) {
+    const auto found = std::ranges::find_if(queue, [&](const Ref<TrafficVehicle>& v) { return v.Get() == &vehicle; });
+    if (found == queue.end()) {
+        return false;
+    }
+    queue.erase(found);
+    return true;
+}
+
+void JunctionArm::DescribeFields(FieldTable<JunctionArm>& fields) {
+    fields.Inherit<ManagedBehaviour>();
+    fields.Add("oppositeArm", &JunctionArm::oppositeArm);
+    fields.Add("leftArm", &JunctionArm::leftArm);
+    fields.Add("rightArm", &JunctionArm::rightArm);
+    fields.Add("priority", &JunctionArm::priority);
+}
+SITEWORK_COMPONENT(JunctionArm);
+
+} // namespace sitework

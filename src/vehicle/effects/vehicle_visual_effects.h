@@ -1,0 +1,78 @@
+/// What a vehicle's model shows of its driver's controls and its state: the steering wheel turns with the steering,
+/// the brake and reversing lamps light, the dashboard's lamps show the ignition, a stalled engine and the handbrake,
+/// and the speedometer's and rev counter's needles turn. It only reads the vehicle's data bus.
+#pragma once
+
+#include "engine_api/input/key_code.h"
+#include "engine_api/math/vector3.h"
+#include "engine_api/objects/behaviour.h"
+#include "vehicle/effects/fixed_step_value.h"
+
+#include <vector>
+
+namespace sitework {
+
+class GameObject;
+class Transform;
+class VehicleController;
+
+class VehicleVisualEffects final : public Behaviour {
+public:
+    static void DescribeFields(FieldTable<VehicleVisualEffects>& fields);
+
+    /// Unset, the vehicle on the same object.
+    Ref<VehicleController> vehicle;
+
+    // Steering wheel: turned about its own z axis.
+    Ref<Transform> steeringWheel;
+    /// Degrees from full left to full right.
+    float steeringWheelRange = 420;
+
+    // Lights.
+    std::vector<Ref<GameObject>> brakeLightsOn;
+    std::vector<Ref<GameObject>> brakeLightsOff;
+    std::vector<Ref<GameObject>> reverseLightsOn;
+    std::vector<Ref<GameObject>> reverseLightsOff;
+    std::vector<Ref<GameObject>> headLights;
+    bool headLightsOn = false;
+    KeyCode lightsKey = KeyCode::L;
+
+    // Dashboard: needles turned about their own z axis, from the angle at nothing to that at full deflection.
+    Ref<Transform> rpmNeedle;
+    float maxRpm = 7000;
+    float rpmNeedleMinAngle = 0;
+    float rpmNeedleMaxAngle = -270;
+    Ref<Transform> speedNeedle;
+    /// km/h.
+    float maxSpeed = 220;
+    float speedNeedleMinAngle = 0;
+    float speedNeedleMaxAngle = -270;
+    std::vector<Ref<GameObject>> ignitionOn;
+    std::vector<Ref<GameObject>> ignitionOff;
+    Ref<GameObject> stalledOn;
+    Ref<GameObject> stalledOff;
+    Ref<GameObject> handbrakeOn;
+    Ref<GameObject> handbrakeOff;
+
+    /// One physics step: the steering, the speed and the engine's speed are sampled.
+    void Sample();
+    /// One frame, at `fraction` of the way through the physics step; `lightsKeyDown` when the light key went down.
+    void Show(float fraction, bool lightsKeyDown);
+
+protected:
+    void Start() override;
+    void FixedUpdate() override { Sample(); }
+    void Update() override;
+
+private:
+    static void Turn(Transform& transform, const Vector3& rest, float z);
+
+    FixedStepValue steering;
+    FixedStepValue speed;
+    FixedStepValue rpm;
+    Vector3 wheelRest;
+    Vector3 speedNeedleRest;
+    Vector3 rpmNeedleRest;
+};
+
+} // namespace sitework

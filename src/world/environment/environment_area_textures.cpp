@@ -1,0 +1,235 @@
+// The area textures of the world cells: each cell's stored top-down picture, a gzip file among the streaming assets,
+// decoded on the job pool and put into a slice of the array that the ground's shader samples round the grid's focus.
+#include "data/config/game_settings.h"
+#include "engine_api/rendering/pixel_texture.h"
+#include "engine_api/rendering/shader.h"
+#include "engine_api/system/engine_static.h"
+#include "engine_api/system/log.h"
+#include "foundation/io/file_store.h"
+#include "foundation/jobs/worker_thread_pool.h"
+#include "world/environment/environment_controller.h"
+#include "world/shading/shader_ids.h"
+#include "world/streaming/area_texture_array.h"
+#include "world/streaming/grid_streamer.h"
+#include "world/streaming/grid_streaming_manager.h"
+#include "world/streaming/tile_file_load_job.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+namespace sitework {
+
+namespace {
+
+/// The stored alpha of a cell without a picture: neither shadow nor light.
+constexpr Color32 kNeutral{0, 0, 0, 127};
+
+struct AreaTextureState {
+    std::unique_ptr<AreaTextureArray> textures;
+    std::vector<Color32> pixels;
+    std::unordered_map<IntPoint, std::int32_t> pendingLoads;
+    std::unordered_map<IntPoint, std::vector<Action>> readyCallbacks;
+    std::shared_ptr<Texture2DArray> fallback;
+};
+EngineStatic<AreaTextureState> areaState;
+
+std::int64_t CellKey(IntPoint cell) {
+    return (static_cast<std::int64_t>(cell.x) << 32) | static_cast<std::uint32_t>(cell.y);
+}
+
+IntPoint CellOfKey(std::int64_t key) {
+    return {static_cast<std::int32_t>(key >> 32), static_cast<std::int32_t>(key & 0xFFFFFFFF)};
+}
+
+AreaTextureArray& Textures() {
+    AreaTextureState& state = *areaState;
+    if (!state.textures) {
+        const int size = EnvironmentController::GetAreaTextureSize();
+        state.textures = std::make_unique<AreaTextureArray>(size);
+        state.pixels.assign(static_cast<std::size_t>(size * size), kNeutral);
+        // The matrix names slice 0 for every cell that has none yet: it reads plain until a cell takes it.
+        for (int slice = 0; slice < AreaTextureArray::kSlices; ++slice) {
+            state.textures->Texture()->SetPixels32(state.pixels, slice);
+        }
+        state.textures->Apply();
+        state.textures->UpdateMatrix();
+    }
+    return *state.textures;
+}
+
+/// The array's matrix follows the grid's focus, so that the shader finds each cell's slice.
+void FollowFocus(AreaTextureArray& textures) {
+    if (const Ref<GridStreamingManager> grid = GridStreamingManager::Instance()) {
+        if (const GridStreamer* streamer = grid->GetGridStreamer()) {
+            textures.SetFocus(streamer->GetFocusCell());
+        }
+    }
+    textures.UpdateMatrix();
+    Shader::Globals().SetTexture(ShaderIds::areaTextureId, textures.Texture());
+}
+
+} // namespace
+
+std::string EnvironmentController::GetAreaFileName(int x, int z, int size) {
+    return fmt::format("world/areas/{}_{}_{}.area", size >= AreaTextureArray::kHighSize ? "high" : "low", x, z);
+}
+
+std::string EnvironmentController::GetAreaFileName(int x, int z) {
+    return GetAreaFileName(x, z, GetAreaTextureSize());
+}
+
+bool EnvironmentController::AreaFileExists(IntPoint cell) {
+    return FileStore::Exists(GetAreaFileName(cell.x, cell.y));
+}
+
+void EnvironmentController::RequestAreaTexture(IntPoint cell) {
+    if (!AreaFileExists(cell)) {
+        return;
+    }
+    if (const Ref<EnvironmentController> environment = Instance()) {
+        environment->LoadAreaTexture(cell);
+    }
+}
+
+void EnvironmentController::LoadAreaTexture(IntPoint cell) {
+    AreaTextureArray& textures = Textures();
+    AreaTextureState& state = *areaState;
+    if (textures.FindSlot(cell) != AreaTextureArray::kNoSlot || state.pendingLoads.contains(cell)) {
+        return;
+    }
+    auto job = std::make_shared<TileFileLoadJob>(
+        GetAreaFileName(cell.x, cell.y), WorkerJob::Callback(this, &EnvironmentController::OnAreaTextureLoaded));
+    job->tileKey = CellKey(cell);
+    const Ref<WorkerThreadPool> pool = WorkerThreadPool::Instance();
+    if (!pool) {
+        // Without workers the file is read and unpacked here, at once.
+        job->Execute();
+        OnAreaTextureLoaded(*job);
+        return;
+    }
+    state.pendingLoads[cell] = pool->QueueJob(std::move(job));
+}
+
+void EnvironmentController::OnAreaTextureLoaded(WorkerJob& finished) {
+    auto& job = static_cast<TileFileLoadJob&>(finished);
+    const IntPoint cell = CellOfKey(job.tileKey);
+    AreaTextureState& state = *areaState;
+    state.pendingLoads.erase(cell);
+    AreaTextureArray& textures = Textures();
+    const std::size_t expected = state.pixels.size() * sizeof(Color32);
+    // A file that went missing, was cut short or is damaged leaves the cell without a picture: uploading the buffer
+    // as it stands would show the previous cell's.
+    if (job.result.failed || static_cast<std::size_t>(job.result.byteCount) != expected ||
+        job.result.buffer.size() < expected) {
+        Log::Warning("the area file {} holds {} bytes, not the {} of a {} px picture; the cell is left without one",
+                     job.Argument<std::string>(), job.result.byteCount, expected, textures.Size());
+        return;
+    }
+    std::memcpy(state.pixels.data(), job.result.buffer.data(), expected);
+    FollowFocus(textures);
+    if (textures.Assign(cell, state.pixels) == AreaTextureArray::kNoSlot) {
+        return;
+    }
+    textures.Apply();
+    FollowFocus(textures);
+    if (const auto ready = state.readyCallbacks.find(cell); ready != state.readyCallbacks.end()) {
+        const std::vector<Action> actions = ready->second;
+        for (const Action& action : actions) {
+            action();
+        }
+    }
+}
+
+bool EnvironmentController::ReleaseAreaTexture(IntPoint cell) {
+    AreaTextureState& state = *areaState;
+    if (const auto pending = state.pendingLoads.find(cell); pending != state.pendingLoads.end()) {
+        if (const Ref<WorkerThreadPool> pool = WorkerThreadPool::Instance()) {
+            pool->CancelJob(pending->second);
+        }
+        state.pendingLoads.erase(pending);
+    }
+    AreaTextureArray& textures = Textures();
+    const bool released = textures.Release(cell);
+    FollowFocus(textures);
+    return released;
+}
+
+void EnvironmentController::ReloadAreaTextures() {
+    AreaTextureState& state = *areaState;
+    if (const Ref<WorkerThreadPool> pool = WorkerThreadPool::Instance()) {
+        for (const auto& [cell, id] : state.pendingLoads) {
+            pool->CancelJob(id);
+        }
+    }
+    state.pendingLoads.clear();
+    state.textures.reset();
+    AreaTextureArray& textures = Textures();
+    FollowFocus(textures);
+    const Ref<GridStreamingManager> grid = GridStreamingManager::Instance();
+    const GridStreamer* streamer = grid ? grid->GetGridStreamer() : nullptr;
+    if (!streamer) {
+        return;
+    }
+    const IntPoint focus = streamer->GetFocusCell();
+    for (int x = focus.x - 1; x <= focus.x + 1; ++x) {
+        for (int z = focus.y - 1; z <= focus.y + 1; ++z) {
+            RequestAreaTexture({x, z});
+        }
+    }
+}
+
+void EnvironmentController::AddAreaReadyCallback(IntPoint cell, Action action) {
+    AreaTextureState& state = *areaState;
+    state.readyCallbacks[cell].push_back(action);
+    if (Textures().FindSlot(cell) != AreaTextureArray::kNoSlot) {
+        action();
+    }
+}
+
+void EnvironmentController::RemoveAreaReadyCallback(IntPoint cell, const Action& action) {
+    AreaTextureState& state = *areaState;
+    const auto ready = state.readyCallbacks.find(cell);
+    if (ready == state.readyCallbacks.end()) {
+        return;
+    }
+    std::erase(ready->second, action);
+    if (ready->second.empty()) {
+        state.readyCallbacks.erase(ready);
+    }
+}
+
+std::shared_ptr<Texture> EnvironmentController::GetFallbackAreaTexture() {
+    AreaTextureState& state = *areaState;
+    if (!state.fallback) {
+        state.fallback = std::make_shared<Texture2DArray>(1, 1, 1, TextureFormat::RGBA32, false);
+        state.fallback->SetPixels32(std::span(&kNeutral, 1), 0);
+        state.fallback->Apply();
+    }
+    return state.fallback;
+}
+
+bool EnvironmentController::IsAreaLoadPending(IntPoint cell) {
+    return areaState->pendingLoads.contains(cell);
+}
+
+std::size_t EnvironmentController::PendingAreaLoadCount() {
+    return areaState->pendingLoads.size();
+}
+
+int EnvironmentController::AreaSliceOf(IntPoint cell) {
+    return Textures().FindSlot(cell);
+}
+
+std::shared_ptr<Texture2DArray> EnvironmentController::GetAreaTextureArray() {
+    return Textures().Texture();
+}
+
+void EnvironmentController::CreateAreaTextures() {
+    areaState->textures.reset();
+    FollowFocus(Textures());
+}
+
+} // namespace sitework

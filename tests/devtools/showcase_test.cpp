@@ -1,0 +1,151 @@
+#include "devtools/graph/graph_panel.h"
+#include "devtools/showcase/motion_behaviours.h"
+#include "devtools/showcase/showcase_switchers.h"
+#include "engine/input/input_event.h"
+#include "engine/rendering/frame_capture.h"
+#include "engine/system/build_info.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/resources/scene_manager.h"
+#include "support/engine_test.h"
+
+namespace sitework {
+namespace {
+
+class ShowcaseTest : public test::EngineTest {
+protected:
+    /// Pressed in one frame and let go in the next, as a key is released.
+    void Release(KeyCode key) {
+        engine::QueueInput(engine::KeyEvent{key, true});
+        RunFrames();
+        engine::QueueInput(engine::KeyEvent{key, false});
+        RunFrames();
+    }
+};
+
+TEST_F(ShowcaseTest, TheCameraSwitcherStepsThroughFourCamerasAndWrapsToTheFirst) {
+    DemoCameraSwitcher& switcher = GameObject::Create("Switcher").AddComponent<DemoCameraSwitcher>();
+    Ref<Camera> cameras[4];
+    for (int i = 0; i < 4; ++i) {
+        cameras[i] = &GameObject::Create("Camera").AddComponent<Camera>();
+    }
+    switcher.cameraA = cameras[0];
+    switcher.cameraB = cameras[1];
+    switcher.cameraC = cameras[2];
+    switcher.cameraD = cameras[3];
+    RunFrames();
+    const auto enabled = [&] {
+        std::vector<bool> on;
+        for (const Ref<Camera>& camera : cameras) {
+            on.push_back(camera->IsEnabled());
+        }
+        return on;
+    };
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, false}));
+    for (int step = 1; step <= 3; ++step) {
+        Release(KeyCode::Space);
+        EXPECT_EQ(switcher.index, step);
+    }
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, true}));
+    Release(KeyCode::Space);
+    EXPECT_EQ(switcher.index, 0);
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, false}));
+}
+
+TEST_F(ShowcaseTest, TheObjectSwitcherGoesRoundTheEndsAndShowsOneObjectAtATime) {
+    DemoObjectSwitcher& switcher = GameObject::Create("Switcher").AddComponent<DemoObjectSwitcher>();
+    for (int i = 0; i < 3; ++i) {
+        switcher.objects.push_back(&GameObject::Create("Object"));
+    }
+    RunFrames();
+    Release(KeyCode::LeftArrow);
+    EXPECT_EQ(switcher.index, 2) << "left of the first is the last";
+    EXPECT_TRUE(switcher.objects[2]->IsActiveSelf());
+    EXPECT_FALSE(switcher.objects[0]->IsActiveSelf());
+    Release(KeyCode::RightArrow);
+    EXPECT_EQ(switcher.index, 0);
+    EXPECT_TRUE(switcher.objects[0]->IsActiveSelf());
+    EXPECT_FALSE(switcher.objects[2]->IsActiveSelf());
+}
+
+TEST_F(ShowcaseTest, AGraphPanelIsBuiltAgainOnlyWhenItsRectangleStepOrSizeChanges) {
+    GraphPanel& panel = GameObject::Create("Graph").AddComponent<GraphPanel>();
+    RunFrames(3);
+    EXPECT_EQ(panel.BuildCount(), 1) << "unchanged, it only restores and redraws";
+    panel.gridStep = {0.5f, 0.5f};
+    RunFrames(2);
+    EXPECT_EQ(panel.BuildCount(), 2);
+    panel.worldRect = {-10, -5, 20, 10};
+    RunFrames();
+    EXPECT_EQ(panel.BuildCount(), 3);
+    EXPECT_EQ(panel.Canvas().GetWorldRect().width, 20.0f);
+    panel.canvasWidth = 600;
+    RunFrames();
+    EXPECT_EQ(panel.BuildCount(), 4);
+    EXPECT_EQ(panel.Canvas().Width(), 600);
+    EXPECT_EQ(panel.labelText, "Graph");
+}
+
+TEST_F(ShowcaseTest, MotionsKeepToTheirRangesAndTimes) {
+    GameObject& zoomed = GameObject::Create("Zoomed");
+    zoomed.AddComponent<KeyZoom>();
+    engine::QueueInput(engine::KeyEvent{KeyCode::UpArrow, true});
+    RunFrames(60);
+    EXPECT_FLOAT_EQ(zoomed.GetTransform().LocalPosition().z, KeyZoom::kFarthest);
+    engine::QueueInput(engine::KeyEvent{KeyCode::UpArrow, false});
+    engine::QueueInput(engine::KeyEvent{KeyCode::DownArrow, true});
+    RunFrames(80);
+    EXPECT_FLOAT_EQ(zoomed.GetTransform().LocalPosition().z, KeyZoom::kNearest);
+    engine::QueueInput(engine::KeyEvent{KeyCode::DownArrow, false});
+
+    GameObject& jittered = GameObject::Create("Jittered");
+    RandomJitter& jitter = jittered.AddComponent<RandomJitter>();
+    jitter.baseWait = 0.5f;
+    jitter.extraWait = 0.0f;
+    RunFrames();
+    RunSeconds(0.45);
+    EXPECT_EQ(jittered.GetTransform().Position(), Vector3::Zero()) << "not before the base wait";
+    RunSeconds(0.1);
+    EXPECT_NE(jittered.GetTransform().Position(), Vector3::Zero());
+    const Vector3 moved = jittered.GetTransform().Position();
+    EXPECT_LE(std::abs(moved.x), jitter.range);
+    EXPECT_LE(std::abs(moved.y), jitter.range);
+    EXPECT_LE(std::abs(moved.z), jitter.range);
+
+    GameObject& spun = GameObject::Create("Spun");
+    spun.AddComponent<SpinRotator>().speed = {0, 90, 0};
+    RunSeconds(1.0);
+    EXPECT_NEAR(spun.GetTransform().LocalEulerAngles().y, 90.0f, 3.0f);
+
+    GameObject& pulled = GameObject::Create("Pulled");
+    RigidbodyAttractor& attractor = pulled.AddComponent<RigidbodyAttractor>();
+    attractor.target = &GameObject::Create("Target").GetTransform();
+    attractor.target->SetPosition({10, 0, 0});
+    attractor.strength = 2;
+    EXPECT_EQ(attractor.Force(), (Vector3{2, 0, 0})) << "10 m x (10 x 0.01 x 2)";
+}
+
+TEST_F(ShowcaseTest, TheViewerSceneStepsThroughItsMachinesAndCamerasAndDrawsItsPlot) {
+    settings.width = 1136;
+    settings.height = 640;
+    RestartEngine();
+    SceneManager::LoadScene("scenes/showcase", LoadMode::Additive);
+    RunSeconds(1.0);
+    const auto saveAs = [](std::string_view name) {
+        engine::SaveScreenshot(engine::build_info::BakedContentDirectory().parent_path() /
+                               fmt::format("pictures/devtools/showcase_{}.png", name));
+    };
+    saveAs("flatbed");
+    Release(KeyCode::RightArrow);
+    RunSeconds(0.5);
+    saveAs("loader");
+    Release(KeyCode::Space);
+    RunSeconds(0.5);
+    saveAs("camera_b");
+    const Ref<GameObject> loader = GameObject::Find("Machines/Loader");
+    ASSERT_TRUE(loader);
+    EXPECT_TRUE(loader->IsActiveSelf());
+}
+
+} // namespace
+} // namespace sitework

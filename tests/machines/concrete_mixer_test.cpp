@@ -1,0 +1,82 @@
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
+#include "machines/content_machine_fixture.h"
+#include "machines/core/machine.h"
+#include "machines/joints/jointed_machine_part.h"
+#include "machines/parts/part_toggle_action.h"
+#include "machines/parts/rotating_part.h"
+#include "support/outdoor_scene.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+namespace sitework::test {
+namespace {
+
+/// The dealer's concrete mixer on flat ground.
+class ConcreteMixerTest : public ContentMachineTest {
+protected:
+    ConcreteMixerTest() { mixer = &SpawnOnGround("Mixer", "machines/concrete_mixer", 60); }
+
+    RotatingPart& Drum() { return *mixer->GetComponentInChildren<RotatingPart>(); }
+    JointedMachinePart& Chute() { return *mixer->GetComponentInChildren<PartToggleAction>()->parts.front(); }
+
+    Machine* mixer = nullptr;
+};
+
+/// The drum turns on its own while the truck stands idle, and keeps turning while it drives and works.
+TEST_F(ConcreteMixerTest, TheDrumTurnsWhateverTheTruckDoes) {
+    ASSERT_TRUE(mixer->SetState(Machine::kIdle));
+    RunSeconds(10);
+    EXPECT_NEAR(Drum().speed, Drum().targetSpeed, 2.0f) << "up to speed after a few seconds";
+    const Quaternion before = Drum().GetTransform().LocalRotation();
+    RunSeconds(1);
+    EXPECT_GT(Quaternion::Angle(before, Drum().GetTransform().LocalRotation()), 20.0f) << "idle";
+    for (const int state : {Machine::kDriving, Machine::kWorking}) {
+        ASSERT_TRUE(mixer->SetState(state));
+        const Quaternion turned = Drum().GetTransform().LocalRotation();
+        RunSeconds(1);
+        EXPECT_GT(Quaternion::Angle(turned, Drum().GetTransform().LocalRotation()), 20.0f) << state;
+    }
+}
+
+/// At work the Boom axis, or the menu's entry, swings the chute down to pour; down, the truck may not drive off
+/// until it is folded again.
+TEST_F(ConcreteMixerTest, TheChuteSwingsDownAtWorkAndMustBeFoldedForTheRoad) {
+    ASSERT_TRUE(mixer->SetState(Machine::kWorking));
+    const Vector3 pivot = Chute().GetTransform().Position();
+    Axis("Boom", 1, 10);
+    EXPECT_GT(Chute().MeasurePosition(), 0.95f);
+    // The channel runs out backward (-z) from its pivot.
+    EXPECT_GT(Chute().GetTransform().Forward().y, 0.3f) << "it leans down, away from the truck";
+    EXPECT_LT(Vector3::Distance(Chute().GetTransform().Position(), pivot), 0.05f) << "it turns on its pivot";
+    EXPECT_FALSE(mixer->States().CanEnter(Machine::kDriving)) << "the chute is down";
+    Axis("Boom", -1, 10);
+    EXPECT_LT(Chute().MeasurePosition(), 0.05f);
+    EXPECT_TRUE(mixer->States().CanEnter(Machine::kDriving));
+
+    PartToggleAction& entry = *mixer->GetComponentInChildren<PartToggleAction>();
+    entry.Execute();
+    RunSeconds(10);
+    EXPECT_GT(Chute().MeasurePosition(), 0.95f) << "down";
+    EXPECT_FALSE(mixer->States().CanEnter(Machine::kDriving));
+    entry.Execute();
+    RunSeconds(10);
+    EXPECT_LT(Chute().MeasurePosition(), 0.05f) << "folded";
+    EXPECT_TRUE(mixer->States().CanEnter(Machine::kDriving));
+}
+
+/// The chute down at work, from behind the truck's right side, kept as a picture to look at.
+TEST_F(ConcreteMixerTest, ShowsTheChuteDown) {
+    ASSERT_TRUE(mixer->SetState(Machine::kWorking));
+    Axis("Boom", 1, 10);
+    Spawn(fmt::format("name: View\nchildren:\n{}  - name: Camera\n    tag: MainCamera\n"
+                      "    position: [7.5, 3.2, -11.0]\n    rotation: [10, -30, 0]\n"
+                      "    Camera: {{fieldOfView: 40, farClipPlane: 600}}\n",
+                      SunYaml("[40, -60, 0]")));
+    RunFrames(2);
+    CapturePicture("concrete_mixer_pouring");
+}
+
+} // namespace
+} // namespace sitework::test

@@ -1,0 +1,142 @@
+#include "data/config/game_settings.h"
+#include "data/streams/gzip.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/rendering/pixel_texture.h"
+#include "engine_api/system/log.h"
+#include "foundation/io/file_store.h"
+#include "foundation/jobs/worker_thread_pool.h"
+#include "support/engine_test.h"
+#include "support/temporary_directory.h"
+#include "world/environment/environment_controller.h"
+#include "world/streaming/area_texture_array.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace sitework {
+namespace {
+
+constexpr std::string_view kEnvironment = R"(
+name: Environment
+EnvironmentController:
+  sunLight: Sun
+  skyMaterial: materials/sky
+  daylightCurve: [[0, 0], [1, 1]]
+  timeOfDayKeyframes:
+    - {key: 0, lightColor: "#FFFFFF", ambientColor: "#808080", fogColor: "#808080", lightEuler: [50, 0, 0], sunEuler: [50, 0, 0]}
+children:
+  - name: Sun
+    Light: {}
+)";
+
+/// The area files of a folder of streaming assets, loaded through the game's job pool.
+class EnvironmentAreaTextureTest : public test::EngineTest {
+protected:
+    EnvironmentAreaTextureTest()
+        : sink([this](LogType type, std::string_view text) {
+              if (type == LogType::Warning) {
+                  warnings.emplace_back(text);
+              }
+          }) {
+        FileStore::Init({folder.Path(), folder.Path(), folder.Path()});
+        GameSettings::SetHighQualityEnvironment(false);
+        pool = &GameObject::Create("Jobs").AddComponent<WorkerThreadPool>();
+        environment = Spawn(kEnvironment).GetComponent<EnvironmentController>();
+        RunFrames(3);
+    }
+    ~EnvironmentAreaTextureTest() override { GameSettings::SetHighQualityEnvironment(true); }
+
+    /// A cell's file of the low-detail set, every pixel of the alpha given; `bytes` cuts it short.
+    void WriteArea(IntPoint cell, std::uint8_t alpha, std::size_t bytes = 128 * 128 * 4) {
+        Bytes pixels(128 * 128 * 4, 0);
+        for (std::size_t i = 3; i < pixels.size(); i += 4) {
+            pixels[i] = alpha;
+        }
+        pixels.resize(bytes);
+        Write(EnvironmentController::GetAreaFileName(cell.x, cell.y), Gzip::Compress(pixels));
+    }
+    void Write(const std::string& name, ByteSpan bytes) {
+        const std::filesystem::path path = folder.Path() / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    /// The stored alpha of the cell's first pixel, or -1 without a slice.
+    int AlphaOf(IntPoint cell) {
+        const int slice = EnvironmentController::AreaSliceOf(cell);
+        if (slice == AreaTextureArray::kNoSlot) {
+            return -1;
+        }
+        const auto area = EnvironmentController::GetAreaTextureArray();
+        return area->GetPixels32(slice)[0].a;
+    }
+
+    test::TemporaryDirectory folder;
+    std::vector<std::string> warnings;
+    LogSink sink;
+    Ref<WorkerThreadPool> pool;
+    Ref<EnvironmentController> environment;
+};
+
+TEST_F(EnvironmentAreaTextureTest, ACellLoadsOnceIntoASliceAndItsReadyCallbacksRun) {
+    WriteArea({0, 0}, 40);
+    int ready = 0;
+    EnvironmentController::AddAreaReadyCallback({0, 0}, [&ready] { ++ready; });
+    EnvironmentController::RequestAreaTexture({0, 0});
+    EnvironmentController::RequestAreaTexture({0, 0});
+    EXPECT_EQ(EnvironmentController::PendingAreaLoadCount(), 1u) << "a loading cell starts no second job";
+    EnvironmentController::RequestAreaTexture({1, 0});
+    EXPECT_FALSE(EnvironmentController::IsAreaLoadPending({1, 0})) << "a cell without a file is skipped";
+    RunFrames(4);
+    EXPECT_EQ(AlphaOf({0, 0}), 40);
+    EXPECT_EQ(ready, 1);
+    EnvironmentController::RequestAreaTexture({0, 0});
+    EXPECT_FALSE(EnvironmentController::IsAreaLoadPending({0, 0})) << "a resident cell starts no job";
+    int late = 0;
+    EnvironmentController::AddAreaReadyCallback({0, 0}, [&late] { ++late; });
+    EXPECT_EQ(late, 1) << "told at once when the cell is there already";
+
+    EXPECT_TRUE(EnvironmentController::ReleaseAreaTexture({0, 0}));
+    EXPECT_EQ(AlphaOf({0, 0}), -1);
+    EXPECT_FALSE(EnvironmentController::ReleaseAreaTexture({0, 0}));
+}
+
+TEST_F(EnvironmentAreaTextureTest, ReleasingALoadingCellCancelsItsJobAndALaterRequestLoadsAgain) {
+    WriteArea({0, 1}, 90);
+    EnvironmentController::RequestAreaTexture({0, 1});
+    EnvironmentController::ReleaseAreaTexture({0, 1});
+    EXPECT_FALSE(EnvironmentController::IsAreaLoadPending({0, 1}));
+    RunFrames(4);
+    EXPECT_EQ(AlphaOf({0, 1}), -1) << "the cancelled job never delivers";
+    EnvironmentController::RequestAreaTexture({0, 1});
+    RunFrames(4);
+    EXPECT_EQ(AlphaOf({0, 1}), 90);
+}
+
+TEST_F(EnvironmentAreaTextureTest, AShortOrDamagedFileLeavesTheCellWithoutAPictureAndIsLogged) {
+    WriteArea({0, 0}, 40);
+    WriteArea({1, 1}, 200, 1000);
+    Write(EnvironmentController::GetAreaFileName(0, 1), Bytes{0x1F, 0x8B, 0x08, 0x00, 0x01, 0x02});
+    for (const IntPoint cell : {IntPoint{0, 0}, IntPoint{1, 1}, IntPoint{0, 1}}) {
+        EnvironmentController::RequestAreaTexture(cell);
+        RunFrames(4);
+    }
+    EXPECT_EQ(AlphaOf({0, 0}), 40);
+    EXPECT_EQ(AlphaOf({1, 1}), -1) << "no slice holds the previous cell's pixels";
+    EXPECT_EQ(AlphaOf({0, 1}), -1);
+    EXPECT_THAT(warnings, testing::Contains(testing::HasSubstr("holds 1000 bytes")));
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("is damaged")));
+    EXPECT_EQ(EnvironmentController::PendingAreaLoadCount(), 0u);
+}
+
+TEST_F(EnvironmentAreaTextureTest, TheTwoDetailSetsHaveFilesOfTheirOwn) {
+    EXPECT_NE(EnvironmentController::GetAreaFileName(2, -3, 512), EnvironmentController::GetAreaFileName(2, -3, 128));
+    EXPECT_EQ(EnvironmentController::GetAreaFileName(2, -3), EnvironmentController::GetAreaFileName(2, -3, 128));
+    GameSettings::SetHighQualityEnvironment(true);
+    EXPECT_EQ(EnvironmentController::GetAreaFileName(2, -3), EnvironmentController::GetAreaFileName(2, -3, 512));
+}
+
+} // namespace
+} // namespace sitework
