@@ -313,6 +313,7 @@ void BodyNode::ApplyKind() {
 void BodyNode::SetWorldPose(const btTransform& objectPose, bool keepMotion) {
     const btTransform pose = objectPose * objectToBody;
     body->setWorldTransform(pose);
+    poseAtRest = false;
     if (!keepMotion) {
         body->setInterpolationWorldTransform(pose);
     }
@@ -366,6 +367,11 @@ Quaternion BodyNode::Rotation() const {
 void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
     if (!body->isActive() && !kinematicTarget) {
         velocityBeforeStep = Vector3();
+        // Asleep, it stands where its last step left it: drawn between steps it stands there too.
+        if (!poseAtRest) {
+            previousPosition = Position();
+            previousRotation = Rotation();
+        }
         return;
     }
     previousPosition = Position();
@@ -408,11 +414,13 @@ void BodyNode::WritePose(float blend) {
     }
     Vector3 position = Position();
     Quaternion rotation = Rotation();
-    if (blend < 1) {
+    const bool still = !body->isActive() && position.Equals(previousPosition) && rotation == previousRotation;
+    if (blend < 1 && !still) {
         position = Vector3::LerpUnclamped(previousPosition, position, blend);
         rotation = Quaternion::Slerp(previousRotation, rotation, blend);
     }
     GetTransform().SetPositionAndRotation(position, rotation);
+    poseAtRest = still || (blend >= 1 && !body->isActive());
 }
 
 } // namespace sitework::engine

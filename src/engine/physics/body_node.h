@@ -79,6 +79,7 @@ public:
     /// Writes the solver's pose to the transform; with `blend` < 1 a mix of the last two steps.
     void WritePose(float blend);
     bool Interpolates() const;
+    bool PoseAtRest() const { return poseAtRest; }
     /// A kinematic body that `MoveTo` sent on, whose transform must follow after the step.
     bool Travelled() const { return travelled; }
     Vector3 VelocityBeforeStep() const { return velocityBeforeStep; }
@@ -108,6 +109,8 @@ private:
     /// Moved by `MoveTo` in this step: its transform follows afterwards.
     bool travelled = false;
     bool travelling = false;
+    /// Asleep, with its exact pose written to its transform: nothing to write until it wakes or is moved.
+    bool poseAtRest = false;
     int depth = 0;
     bool active = false;
     bool inWorld = false;

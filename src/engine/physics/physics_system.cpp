@@ -217,7 +217,8 @@ void PhysicsSystem::FinishStep() {
 void PhysicsSystem::WritePoses(float blend) {
     std::vector<BodyNode*> moving;
     for (BodyNode* body : bodies) {
-        const bool moved = body->IsDynamic() ? body->Body().isActive() || blend < 1 : blend == 1 && body->Travelled();
+        const bool moved = body->IsDynamic() ? body->Body().isActive() || (blend < 1 && !body->PoseAtRest())
+                                             : blend == 1 && body->Travelled();
         if (body->InWorld() && moved && (blend == 1 || body->Interpolates())) {
             moving.push_back(body);
         }

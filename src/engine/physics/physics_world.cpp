@@ -188,6 +188,25 @@ SplitSolverWorld::SplitSolverWorld(btDispatcher* dispatcher, btBroadphaseInterfa
                                    btCollisionConfiguration* configuration)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, iterative, configuration), iterative(iterative), direct(direct) {}
 
+void SplitSolverWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (object->isActive() && !object->isStaticObject()) {
+            updateSingleAabb(object);
+        }
+    }
+}
+
+void SplitSolverWorld::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (!body->isStaticOrKinematicObject() && body->isActive()) {
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+}
+
 void SplitSolverWorld::solveConstraints(btContactSolverInfo& info) {
     sorted.resize(m_constraints.size());
     for (int i = 0; i < m_constraints.size(); ++i) {

@@ -27,8 +27,14 @@ public:
                      btSequentialImpulseConstraintSolver* iterative, btConstraintSolver* direct,
                      btCollisionConfiguration* configuration);
 
+    /// The bounds of the moving objects. A standalone collider's are set wherever it moves, so a trigger, which is
+    /// kept awake to be tested standing still, is not worked out again each step.
+    void updateAabbs() override;
+
 protected:
     void solveConstraints(btContactSolverInfo& info) override;
+    /// Only an awake body moves: one asleep stands still, its velocity zero, and is not predicted.
+    void predictUnconstraintMotion(btScalar timeStep) override;
 
 private:
     btSequentialImpulseConstraintSolver* iterative;

@@ -335,7 +335,7 @@ void VehicleController::FixedStep() {
     CountRestStep();
 }
 
-void VehicleController::RestPicture::Take(const VehicleController& vehicle) {
+void VehicleController::RestPicture::TakeCommands(const VehicleController& vehicle) {
     commands.clear();
     for (int channel = 0; channel < 3; ++channel) {
         const std::span<const std::int32_t> values = vehicle.dataBus.GetChannel(channel);
@@ -343,6 +343,10 @@ void VehicleController::RestPicture::Take(const VehicleController& vehicle) {
     }
     commands.push_back(int{vehicle.stopRequest} | int{vehicle.speedLimitRequest} << 1 |
                        int{vehicle.counterForceActive} << 2);
+}
+
+void VehicleController::RestPicture::Take(const VehicleController& vehicle) {
+    TakeCommands(vehicle);
     figures.clear();
     for (const WheelState& wheel : vehicle.wheelStates) {
         figures.insert(figures.end(), {wheel.angularVelocity, wheel.tireForce.x, wheel.tireForce.y,
@@ -367,11 +371,15 @@ bool VehicleController::StaysAtRest() {
         restSteps = 0;
         return false;
     }
+    if (restSteps >= kRestSteps) {
+        // Only a step moves the drivetrain's figures, so while the steps are left out only the commands may change.
+        lastPicture.TakeCommands(*this);
+        if (lastPicture.commands == restPicture.commands) {
+            return true;
+        }
+    }
     lastPicture.Take(*this);
     const bool unchanged = lastPicture == restPicture;
-    if (restSteps >= kRestSteps && unchanged) {
-        return true;
-    }
     // The step runs, and counts toward rest when it leaves everything as this picture shows it.
     if (!unchanged) {
         restSteps = 0;
@@ -576,6 +584,7 @@ void VehicleController::ClearImpacts() {
 
 void VehicleController::ResetVehicle() {
     ClearImpacts();
+    restSteps = 0; // what the reset sets comes to its own rest
     counterForceActive = false;
     if (GameFlags::IsInGame()) {
         solver.Reset();

@@ -246,6 +246,8 @@ private:
         std::vector<std::int32_t> commands;
         std::vector<float> figures;
         void Take(const VehicleController& vehicle);
+        /// The commands and the bus alone.
+        void TakeCommands(const VehicleController& vehicle);
         bool operator==(const RestPicture& other) const;
     };
     /// Steps in a row with the body asleep and nothing changed, after which a step changes nothing either.
