@@ -8,7 +8,13 @@
 #include <execinfo.h>
 #include <fmt/format.h>
 
+#if defined(SITEWORK_HAS_BACKTRACE) && __has_include(<backtrace.h>)
+#include <backtrace.h>
+#define SITEWORK_SOURCE_LINES 1
+#endif
+
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -26,6 +32,7 @@ constexpr std::string_view kSkippedNamespacePrefix = "std";
 constexpr std::string_view kSkippedMethodPrefix = "Capture";
 constexpr std::string_view kSkippedType = "StackTraceUtil";
 constexpr std::string_view kSkippedNamespace = "sitework";
+constexpr std::string_view kAnonymousNamespace = "(anonymous namespace)";
 
 std::optional<std::string>& RootOverride() {
     static std::optional<std::string> root;
@@ -94,7 +101,59 @@ void StackTraceUtil::SetProjectRootForTests(std::string root) {
     }
 }
 
+#ifdef SITEWORK_SOURCE_LINES
+namespace {
+
+constexpr std::size_t kMostFrames = 64;
+
+/// The reader of the program's own line tables, made on first use and kept (the library frees none).
+backtrace_state* SourceLines() {
+    // A program without line tables only loses the files and lines; nothing is logged from inside the log.
+    static backtrace_state* const state = backtrace_create_state(nullptr, 1, [](void*, const char*, int) {}, nullptr);
+    return state;
+}
+
+/// The symbol's whole name, with its namespaces, types and parameters; the line tables hold only the short name.
+std::string FunctionAt(std::uintptr_t pc, const char* function) {
+    const char* symbol = nullptr;
+    backtrace_syminfo(
+        SourceLines(), pc,
+        [](void* data, std::uintptr_t, const char* name, std::uintptr_t, std::uintptr_t) {
+            *static_cast<const char**>(data) = name;
+        },
+        [](void*, const char*, int) {}, &symbol);
+    if (symbol != nullptr) {
+        return Demangle(symbol);
+    }
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(pc), &info) && info.dli_sname) {
+        return Demangle(info.dli_sname);
+    }
+    return function != nullptr ? Demangle(function) : std::string();
+}
+
+} // namespace
+#endif
+
 std::vector<RawStackFrame> StackTraceUtil::Capture(int skip) {
+#ifdef SITEWORK_SOURCE_LINES
+    std::vector<RawStackFrame> frames;
+    backtrace_full(
+        SourceLines(), 1 + skip,
+        [](void* data, std::uintptr_t pc, const char* file, int line, const char* function) {
+            auto& found = *static_cast<std::vector<RawStackFrame>*>(data);
+            RawStackFrame frame;
+            frame.function = FunctionAt(pc, function);
+            if (file != nullptr) {
+                frame.file = file;
+                frame.line = line;
+            }
+            found.push_back(std::move(frame));
+            return found.size() >= kMostFrames ? 1 : 0;
+        },
+        [](void*, const char*, int) {}, &frames);
+    return frames;
+#else
     std::array<void*, 64> addresses{};
     const int count = backtrace(addresses.data(), static_cast<int>(addresses.size()));
     std::vector<RawStackFrame> frames;
@@ -107,6 +166,15 @@ std::vector<RawStackFrame> StackTraceUtil::Capture(int skip) {
         frames.push_back(std::move(frame));
     }
     return frames;
+#endif
+}
+
+bool StackTraceUtil::ReadsSourceLines() {
+#ifdef SITEWORK_SOURCE_LINES
+    return true;
+#else
+    return false;
+#endif
 }
 
 std::vector<StackFrameInfo> StackTraceUtil::CaptureFrames() {
@@ -124,6 +192,11 @@ StackTraceUtil::Split StackTraceUtil::SplitName(const std::string& function) {
     int angles = 0;
     for (std::size_t i = 0; i < function.size() && open == std::string::npos; ++i) {
         const char c = function[i];
+        // A name in an unnamed namespace carries its brackets in the name, not as a parameter list.
+        if (std::string_view(function).substr(i).starts_with(kAnonymousNamespace)) {
+            i += kAnonymousNamespace.size() - 1;
+            continue;
+        }
         if (c == '<') {
             ++angles;
         } else if (c == '>') {

@@ -32,6 +32,9 @@ public:
     /// The stack of the caller, without this call.
     static std::vector<RawStackFrame> Capture(int skip = 0);
     static std::vector<StackFrameInfo> CaptureFrames();
+    /// Whether this build reads source files and lines off the stack (a build with the compiler's unwinder library
+    /// and line tables); without, frames carry their functions only.
+    static bool ReadsSourceLines();
     static std::string CaptureText();
 
     /// Frames of the logging machinery, and frames without a source file, are left out.

@@ -94,5 +94,21 @@ TEST(StackTraceTest, FramesAreSplitIntoTheirPartsAndShortenedBelowTheProjectFold
     StackTraceUtil::SetProjectRootForTests({});
 }
 
+TEST(StackTraceTest, ACapturedStackNamesTheSourceFileAndLineOfItsCallerInItsUnnamedNamespace) {
+    const int line = __LINE__ + 1;
+    const std::vector<StackFrameInfo> frames = StackTraceUtil::CaptureFrames();
+    ASSERT_FALSE(frames.empty());
+    const StackFrameInfo& caller = frames.front();
+    EXPECT_EQ(caller.nameSpace, "sitework::(anonymous namespace)");
+    EXPECT_EQ(caller.typeName,
+              "StackTraceTest_ACapturedStackNamesTheSourceFileAndLineOfItsCallerInItsUnnamedNamespace_Test");
+    EXPECT_EQ(caller.methodName, "TestBody");
+    if (!StackTraceUtil::ReadsSourceLines() || caller.filePath.empty()) {
+        GTEST_SKIP() << "a build without the unwinder library or line tables names no file";
+    }
+    EXPECT_TRUE(caller.filePath.ends_with("log_file_writer_test.cpp")) << caller.filePath;
+    EXPECT_EQ(caller.line, line);
+}
+
 } // namespace
 } // namespace sitework
