@@ -95,6 +95,12 @@ TEST(StackTraceTest, FramesAreSplitIntoTheirPartsAndShortenedBelowTheProjectFold
 }
 
 TEST(StackTraceTest, ACapturedStackNamesTheSourceFileAndLineOfItsCallerInItsUnnamedNamespace) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "an optimised build has no line tables";
+#endif
+    if (!StackTraceUtil::ReadsSourceLines()) {
+        GTEST_SKIP() << "this build has no unwinder library to read the line tables";
+    }
     const int line = __LINE__ + 1;
     const std::vector<StackFrameInfo> frames = StackTraceUtil::CaptureFrames();
     ASSERT_FALSE(frames.empty());
@@ -103,9 +109,6 @@ TEST(StackTraceTest, ACapturedStackNamesTheSourceFileAndLineOfItsCallerInItsUnna
     EXPECT_EQ(caller.typeName,
               "StackTraceTest_ACapturedStackNamesTheSourceFileAndLineOfItsCallerInItsUnnamedNamespace_Test");
     EXPECT_EQ(caller.methodName, "TestBody");
-    if (!StackTraceUtil::ReadsSourceLines() || caller.filePath.empty()) {
-        GTEST_SKIP() << "a build without the unwinder library or line tables names no file";
-    }
     EXPECT_TRUE(caller.filePath.ends_with("log_file_writer_test.cpp")) << caller.filePath;
     EXPECT_EQ(caller.line, line);
 }
