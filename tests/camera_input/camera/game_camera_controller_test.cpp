@@ -454,7 +454,7 @@ TEST_F(GameCameraControllerTest, TheFreeFlightFliesOnItsAxesAndLandsTheTruckUnde
     const float w = static_cast<float>(Screen::Width());
     const float h = static_cast<float>(Screen::Height());
     Drag({w * 0.5f, h * 0.1f}, {w * 0.5f, h * 0.9f});
-    EXPECT_FLOAT_EQ(std::abs(controller->GetFreeFlyPitch()), GameCameraController::kFreeFlyPitchLimit);
+    EXPECT_FLOAT_EQ(std::abs(controller->GetFreeFlyPitch()), CameraFreeFlight::kFreeFlyPitchLimit);
     EXPECT_NEAR(Mathf::DeltaAngle(camera.EulerAngles().z, 0), 0, 1e-3f);
     Drag({w * 0.5f, h * 0.5f}, {w * 0.5f, h * 0.6f});
 
