@@ -357,19 +357,14 @@ void GuiContext::Remember(int id, const Rect& screenRect, std::string_view text)
 // ---- controls ----
 
 void GuiContext::Label(const Rect& rect, const GuiContent& content, const GuiStylePtr& style) {
-    const GuiStyle& used = StyleOr(style, skin->label);
-    const Rect screen = ToScreen(rect);
-    const int id = 0;
-    Remember(id, screen, content.text);
-    nextName.clear();
-    if (Drawing()) {
-        DrawStyle(screen, used.normal);
-        DrawContent(screen, content, used, used.normal);
-    }
+    StaticContent(rect, content, StyleOr(style, skin->label));
 }
 
 void GuiContext::Box(const Rect& rect, const GuiContent& content, const GuiStylePtr& style) {
-    const GuiStyle& used = StyleOr(style, skin->box);
+    StaticContent(rect, content, StyleOr(style, skin->box));
+}
+
+void GuiContext::StaticContent(const Rect& rect, const GuiContent& content, const GuiStyle& used) {
     const Rect screen = ToScreen(rect);
     const int id = 0;
     Remember(id, screen, content.text);

@@ -126,6 +126,8 @@ private:
     void DrawContent(const Rect& screenRect, const GuiContent& content, const GuiStyle& style,
                      const GuiStyleState& state);
     void Remember(int id, const Rect& screenRect, std::string_view text);
+    /// A label or a box: remembered for replays, drawn, and taking no input.
+    void StaticContent(const Rect& rect, const GuiContent& content, const GuiStyle& used);
     CanvasDrawList& Target();
     /// The part of `a` inside `b`; empty, at its corner, where they do not overlap.
     static Rect Intersect(const Rect& a, const Rect& b);
