@@ -7,6 +7,7 @@
 #include "data/config/game_settings.h"
 #include "devtools/benchmark/load_benchmark.h"
 #include "devtools/diagnostics/device_info_report.h"
+#include "devtools/traffic/waypoint_baker.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/canvas/widgets/slider.h"
 #include "engine_api/resources/field_table.h"
@@ -15,9 +16,12 @@
 #include "traffic/manager/traffic_manager.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/animated_toggle.h"
+#include "ui/popups/popup_manager.h"
 #include "ui/widgets/scroll_list_view.h"
 #include "world/environment/environment_controller.h"
 #include "world/streaming/world_detail_streamer.h"
+
+#include <fmt/format.h>
 
 #include <functional>
 
@@ -68,6 +72,7 @@ void DeveloperOptionsPage::DescribeFields(FieldTable<DeveloperOptionsPage>& fiel
     fields.Add("resolutionUpButton", &DeveloperOptionsPage::resolutionUpButton);
     fields.Add("resolutionDownButton", &DeveloperOptionsPage::resolutionDownButton);
     fields.Add("benchmarkButton", &DeveloperOptionsPage::benchmarkButton);
+    fields.Add("bakeLanesButton", &DeveloperOptionsPage::bakeLanesButton);
 }
 
 void DeveloperOptionsPage::Initialize() {
@@ -111,11 +116,18 @@ void DeveloperOptionsPage::Initialize() {
         }
     });
     OnClick(benchmarkButton, [this] { RunBenchmark(); });
+    OnClick(bakeLanesButton, [] { BakeLanes(); });
     OnClick(resolutionDownButton, [] {
         if (const Ref<GameCameraController> camera = GameCameraController::Instance()) {
             camera->GetResolutionScaler().StepDown();
         }
     });
+}
+
+void DeveloperOptionsPage::BakeLanes() {
+    const WaypointBaker::TownBake bake = WaypointBaker::BakeTownNetwork();
+    PopupManager::ShowToast(fmt::format("{} lane nodes baked to {}, {} merged.", bake.baked,
+                                        bake.file.filename().string(), bake.merged.duplicates));
 }
 
 void DeveloperOptionsPage::RunBenchmark() {

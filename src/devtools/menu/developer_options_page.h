@@ -38,12 +38,16 @@ public:
     Ref<AnimatedButton> resolutionDownButton;
     /// Runs the load benchmark, whose figures go to the log and its report.
     Ref<AnimatedButton> benchmarkButton;
+    /// Lays the town's lanes out as lane nodes, merges those placed twice and saves the baked records.
+    Ref<AnimatedButton> bakeLanesButton;
 
     static void DescribeFields(FieldTable<DeveloperOptionsPage>& fields);
 
     static void ApplyQualityPreset(std::int32_t preset);
     /// Closes the menu, so that the run measures the game, and starts the load benchmark.
     void RunBenchmark();
+    /// The waypoint baker over the town's lanes; a notice says what it did.
+    static void BakeLanes();
 
 protected:
     void Initialize() override;
