@@ -10,7 +10,10 @@
 #include "devtools/traffic/waypoint_baker.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/canvas/widgets/slider.h"
+#include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/resources/resources.h"
+#include "engine_api/system/engine_static.h"
 #include "hud/interface/ui_manager.h"
 #include "locations/job_sites/job_site_registry.h"
 #include "traffic/manager/traffic_manager.h"
@@ -41,6 +44,9 @@ void OnToggle(const Ref<AnimatedToggle>& toggle, std::function<void(bool)> actio
     }
 }
 
+constexpr std::string_view kLapCoursePath = "devtools/vehicle/lap_course";
+EngineStatic<Ref<GameObject>> lapCourse;
+
 void Streamer(const std::function<void(WorldDetailStreamer&)>& action) {
     if (const Ref<WorldDetailStreamer> streamer = WorldDetailStreamer::Instance()) {
         action(*streamer);
@@ -66,6 +72,7 @@ void DeveloperOptionsPage::DescribeFields(FieldTable<DeveloperOptionsPage>& fiel
     fields.Add("locationMarkersToggle", &DeveloperOptionsPage::locationMarkersToggle);
     fields.Add("reflectionsToggle", &DeveloperOptionsPage::reflectionsToggle);
     fields.Add("frameRateToggle", &DeveloperOptionsPage::frameRateToggle);
+    fields.Add("lapCourseToggle", &DeveloperOptionsPage::lapCourseToggle);
     fields.Add("qualityHighButton", &DeveloperOptionsPage::qualityHighButton);
     fields.Add("qualityMiddleButton", &DeveloperOptionsPage::qualityMiddleButton);
     fields.Add("qualityLowButton", &DeveloperOptionsPage::qualityLowButton);
@@ -107,6 +114,7 @@ void DeveloperOptionsPage::Initialize() {
     OnToggle(locationMarkersToggle, [](bool) { JobSiteRegistry::ToggleDebugMarkers(); });
     OnToggle(reflectionsToggle, [](bool on) { GameSettings::SetRealtimeReflections(on); });
     OnToggle(frameRateToggle, [](bool on) { UIManager::SetDebugPanelVisible(on); });
+    OnToggle(lapCourseToggle, [](bool on) { SetLapCourse(on); });
     OnClick(qualityHighButton, [] { ApplyQualityPreset(2); });
     OnClick(qualityMiddleButton, [] { ApplyQualityPreset(1); });
     OnClick(qualityLowButton, [] { ApplyQualityPreset(0); });
@@ -161,6 +169,22 @@ void DeveloperOptionsPage::Populate() {
     }
     if (frameRateToggle) {
         frameRateToggle->SetIsOn(DeviceInfoReport::OverlayVisible());
+    }
+    if (lapCourseToggle) {
+        lapCourseToggle->SetIsOnWithoutNotify(HasLapCourse());
+    }
+}
+
+bool DeveloperOptionsPage::HasLapCourse() {
+    return static_cast<bool>(*lapCourse);
+}
+
+void DeveloperOptionsPage::SetLapCourse(bool on) {
+    if (on && !*lapCourse) {
+        *lapCourse = Instantiate(Resources::LoadPrefab(kLapCoursePath));
+    } else if (!on && *lapCourse) {
+        Destroy(lapCourse->Get());
+        *lapCourse = {};
     }
 }
 

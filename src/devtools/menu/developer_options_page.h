@@ -30,6 +30,8 @@ public:
     Ref<AnimatedToggle> locationMarkersToggle;
     Ref<AnimatedToggle> reflectionsToggle;
     Ref<AnimatedToggle> frameRateToggle;
+    /// Puts the lap timer's course through the town down, or takes it away.
+    Ref<AnimatedToggle> lapCourseToggle;
     /// The quality presets high, middle and low.
     Ref<AnimatedButton> qualityHighButton;
     Ref<AnimatedButton> qualityMiddleButton;
@@ -48,6 +50,9 @@ public:
     void RunBenchmark();
     /// The waypoint baker over the town's lanes; a notice says what it did.
     static void BakeLanes();
+    /// The lap course (content/devtools/vehicle/lap_course) in the scene, or not.
+    static void SetLapCourse(bool on);
+    static bool HasLapCourse();
 
 protected:
     void Initialize() override;
