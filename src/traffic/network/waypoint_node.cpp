@@ -2,7 +2,6 @@
 // their numbers in one array, which is loaded once from the baked graph of the town.
 #include "traffic/network/waypoint_node.h"
 
-#include "engine_api/math/random.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
