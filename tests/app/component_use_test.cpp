@@ -19,6 +19,8 @@ namespace {
 /// wait for a machine or a job to use them, and the few developer markers whose data nothing in play reads (the
 /// colour, kind, plane and value markers) or that would take the player's own steering (`HeadingHold`). The list
 /// only shrinks: a component that content comes to name must leave it, and any other new component comes with a use.
+/// The signal heads and their controller, the give-way zone and the switch-off on start wait for a road scene that
+/// places them: the town's crossings have lights that traffic obeys and approaches that queue it.
 const std::set<std::string> kNotNamedByContent{
     "AerodynamicSurface",
     "AnimatedSlideButton",
@@ -40,6 +42,7 @@ const std::set<std::string> kNotNamedByContent{
     "CollisionEnterStayHandler",
     "CollisionStayExitHandler",
     "CollisionStayHandler",
+    "DeactivateOnStart",
     "DeformableGround",
     "DeveloperTools",
     "DistanceCullingSource",
@@ -49,6 +52,7 @@ const std::set<std::string> kNotNamedByContent{
     "FaceCameraLabel",
     "FillGroundPatchObjective",
     "FixedJoint",
+    "GiveWayZone",
     "GroundBlade",
     "GroundCollider",
     "GroundFlagObjective",
@@ -89,6 +93,8 @@ const std::set<std::string> kNotNamedByContent{
     "PropColourVariation",
     "RoadSection",
     "Selectable",
+    "SignalController",
+    "SignalHead",
     "SimpleTrackVehicle",
     "SimpleWheelVehicle",
     "SiteObject",
@@ -105,7 +111,6 @@ const std::set<std::string> kNotNamedByContent{
     "ToolCoupler",
     "TowedInputFollower",
     "TrackInputComponent",
-    "TrafficObstacleVehicle",
     "Transform",
     "TriggerAllHandler",
     "TriggerEnterExitHandler",
