@@ -1,6 +1,7 @@
 #include "data/config/game_flags.h"
 #include "data/config/game_options.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/physics/rigidbody.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/time/time.h"
 #include "foundation/events/event_channel_registry.h"
@@ -14,6 +15,7 @@
 #include "traffic/signals/traffic_light.h"
 #include "traffic/vehicles/traffic_vehicle.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -91,6 +93,45 @@ TEST_F(TrafficManagerTest, ItFillsTheRingUpToTheDensityAndKeepsTheVehiclesApart)
             EXPECT_GT((vehicles[j]->Position() - at).Magnitude(), 4.0f) << "two vehicles in one place";
         }
     }
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(TrafficManagerTest, ACarFoundInsideABuildingOrAnotherCarIsCountedOncePerTime) {
+    traffic->SetDensity(1);
+    traffic->Restart();
+    RunSeconds(3);
+    traffic->CheckOverlaps();
+    EXPECT_EQ(TrafficManager::FaultCounts().throughBuildings, 0) << "cars on an open road";
+    EXPECT_EQ(TrafficManager::FaultCounts().throughCars, 0);
+    const auto& vehicles = traffic->GetVehicles();
+    ASSERT_GE(vehicles.size(), 2u);
+    TrafficVehicle& first = *vehicles[0];
+    TrafficVehicle& second = *vehicles[1];
+    first.despawnWhenStuck = second.despawnWhenStuck = false;
+    for (TrafficVehicle* car : {&first, &second}) {
+        car->SetSimulationActive(false);
+        car->body->SetVelocity(Vector3::Zero());
+        car->body->SetKinematic(true); // put into each other, they stay there
+    }
+
+    const Vector3 at = first.Position();
+    GameObject& house = Spawn(fmt::format(
+        "name: House\nposition: [{}, 0, {}]\nBoxCollider: {{size: [8, 6, 8], center: [0, 3, 0]}}\n", at.x, at.z));
+    RunFrames(1);
+    traffic->CheckOverlaps();
+    traffic->CheckOverlaps();
+    EXPECT_EQ(TrafficManager::FaultCounts().throughBuildings, 1) << "one time inside, however often it is looked at";
+    Destroy(&house);
+    RunFrames(1);
+    traffic->CheckOverlaps();
+    // Put into the first car: each of the two stands inside the other.
+    second.GetTransform().SetPositionAndRotation(at + first.GetTransform().Forward() * 1.0f,
+                                                 first.GetTransform().Rotation());
+    RunFrames(3);
+    traffic->CheckOverlaps();
+    EXPECT_EQ(TrafficManager::FaultCounts().throughCars, 2);
+    EXPECT_EQ(TrafficManager::FaultCounts().throughBuildings, 1);
+    TakeWarnings();
     EXPECT_TRUE(TakeErrors().empty());
 }
 
