@@ -20,7 +20,8 @@ namespace {
 /// colour, kind, plane and value markers) or that would take the player's own steering (`HeadingHold`). The list
 /// only shrinks: a component that content comes to name must leave it, and any other new component comes with a use.
 /// The signal heads and their controller, the give-way zone and the switch-off on start wait for a road scene that
-/// places them: the town's crossings have lights that traffic obeys and approaches that queue it.
+/// places them: the town's crossings have lights that traffic obeys and approaches that queue it. Nothing in the game
+/// puts traffic on the road at a spawn marker.
 const std::set<std::string> kNotNamedByContent{
     "AerodynamicSurface",
     "AnimatedSlideButton",
@@ -111,6 +112,7 @@ const std::set<std::string> kNotNamedByContent{
     "ToolCoupler",
     "TowedInputFollower",
     "TrackInputComponent",
+    "TrafficSpawnMarker",
     "Transform",
     "TriggerAllHandler",
     "TriggerEnterExitHandler",

@@ -30,6 +30,7 @@
 #include "machines/core/machine_record.h"
 #include "machines/fleet/fleet_manager.h"
 #include "traffic/junctions/junction_arm.h"
+#include "traffic/manager/traffic_registry.h"
 #include "traffic/network/waypoint_node.h"
 #include "traffic/vehicles/traffic_vehicle.h"
 #include "world/environment/drifting_object_spawner.h"
@@ -277,6 +278,10 @@ void TrafficManager::ApplySwitch() {
 }
 
 void TrafficManager::SetLightsOn(bool on) {
+    if (const Ref<TrafficRegistry> registry = TrafficRegistry::Instance()) {
+        registry->SetAllLights(on);
+        return;
+    }
     for (const Ref<TrafficVehicle>& vehicle : vehicles) {
         if (vehicle) {
             vehicle->SetLights(on, true);
@@ -411,6 +416,9 @@ void TrafficManager::Despawn(TrafficVehicle& vehicle) {
     }
     --aliveCount;
     Erase(vehicles, vehicle);
+    if (const Ref<TrafficRegistry> registry = TrafficRegistry::Instance()) {
+        registry->RemoveVehicle(vehicle);
+    }
     Erase(pendingDespawns, vehicle);
     std::vector<Ref<TrafficVehicle>>& pool = pools[vehicle.area];
     if (static_cast<std::int32_t>(pool.size()) >= maxPooledPerArea) {
@@ -440,11 +448,16 @@ void TrafficManager::DespawnAll(bool now) {
 bool TrafficManager::Unregister(TrafficVehicle& vehicle) {
     const std::size_t before = vehicles.size();
     Erase(vehicles, vehicle);
+    if (const Ref<TrafficRegistry> registry = TrafficRegistry::Instance()) {
+        registry->RemoveVehicle(vehicle);
+    }
     return vehicles.size() != before;
 }
 
 void TrafficManager::SpawnTick() {
-    if (!GameFlags::IsInGame() || GameFlags::IsShowroomActive() || aliveCount >= maxVehicles) {
+    const Ref<TrafficRegistry> registry = TrafficRegistry::Instance();
+    if (!GameFlags::IsInGame() || GameFlags::IsShowroomActive() || aliveCount >= maxVehicles ||
+        (registry && !registry->CanAddVehicle())) {
         return;
     }
     if (const auto found = FindSpawnNode(false)) {
@@ -532,6 +545,9 @@ bool TrafficManager::SpawnAt(WaypointNode& node, int area) {
     vehicle->cruiseSpeed = vehicle->targetSpeed = target->speed;
     vehicle->Init();
     vehicles.push_back(vehicle);
+    if (const Ref<TrafficRegistry> registry = TrafficRegistry::Instance()) {
+        registry->AddVehicle(*vehicle);
+    }
     vehicle->SetSimulationActive(true);
     return true;
 }
