@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace sitework::test {
 namespace {
 
@@ -84,7 +86,7 @@ protected:
     }
     /// Frames as the game draws them: the lamps' halos follow the camera in each.
     void RunDrawn(double seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds * 30); ++frame) {
+        for (long frame = 0; frame < std::lround(seconds * 30); ++frame) {
             RunFrames(1);
             if (const Ref<LightHaloRenderer> halos = LightHaloRenderer::Instance()) {
                 halos->Render();
@@ -102,7 +104,7 @@ protected:
 
 TEST_F(TrafficJunctionPictureTest, TheCrossingByDayAndByNight) {
     environment->SetTimeOfDay(0.45f);
-    RunSeconds(12);
+    RunDrawn(12);
     ASSERT_GT(traffic->AliveCount(), 6);
     const auto day = CapturePicture("traffic_junction_day");
     environment->SetTimeOfDay(0.95f);
@@ -134,7 +136,7 @@ TEST_F(TrafficJunctionPictureTest, TheCrossingWithoutLightsByDayAndByNight) {
     // Over a while some car waits its turn, held by an approach.
     bool held = false;
     for (int frame = 0; frame < 360; ++frame) {
-        RunFrames(1);
+        RunDrawn(1.0 / 30);
         for (const Ref<JunctionArm>& arm : traffic->junctionArms) {
             held = held || arm->yielding;
         }
