@@ -4,8 +4,12 @@
 #include "locations/ambient/ambient_character.h"
 #include "locations/ambient/location_area.h"
 #include "locations/ambient/walk_area.h"
+#include "locations/location_fixture.h"
+#include "machines/core/machine.h"
+#include "machines/fleet/fleet_manager.h"
 #include "support/engine_test.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -178,6 +182,78 @@ children:
     LocationArea::ReleaseSubArea(*object.GetTransform().Find("Pavement")->GetGameObject().GetComponent<WalkArea>());
     EXPECT_TRUE(people.GetCharacters().empty());
     EXPECT_EQ(people.PooledCount(), pooled + walking);
+}
+
+/// The game's flatbed parked across a pavement that people walk.
+class PedestrianMachineTest : public LocationTest {
+protected:
+    PedestrianMachineTest() {
+        WriteContent("people/walker.prefab.yaml", "name: Walker\nAmbientCharacter: {baseSpeed: 1.5}\n");
+        GameObject& site = Spawn(R"(name: Site
+children:
+  - name: Floor
+    position: [0, -0.5, 0]
+    BoxCollider: {size: [200, 1, 200]}
+  - name: Fleet
+    FleetManager:
+      machineIdNames: [{id: 1, name: flatbed_truck}]
+      records: [{id: 1, kindFlags: 1, footprintSize: [2.5, 3.2, 8.3]}]
+      startFleet: [{id: 1, position: [20, 0.1, 0]}]
+  - name: People
+    LocationArea: {prefabs: ["@people/walker"], targetCount: 4, maxCount: 4, minSpawnDistance: 0}
+    children:
+      - name: Pavement
+        WalkArea:
+          waypoints:
+            - {position: [0, 0, 0], links: [1], radius: 1.5, spawnable: true}
+            - {position: [10, 0, 0], links: [0, 2], radius: 1.5, spawnable: true}
+            - {position: [20, 0, 0], links: [1, 3], radius: 1.5, spawnable: true}
+            - {position: [30, 0, 0], links: [2, 4], radius: 1.5, spawnable: true}
+            - {position: [40, 0, 0], links: [3], radius: 1.5, spawnable: true}
+)");
+        fleet = site.GetTransform().Find("Fleet")->GetGameObject().GetComponent<FleetManager>();
+        people = site.GetTransform().Find("People")->GetGameObject().GetComponent<LocationArea>();
+        RunFrames(3);
+        fleet->StartCoroutine(fleet->CreateSpawnRoutine());
+        RunFrames(3);
+        truck = fleet->GetMachineInstance(1);
+        // Out in the world and the player's, though not in the player's hands: parked.
+        for (MachineRecord& record : fleet->records) {
+            record.state = MachineRecord::kInUse;
+        }
+        fleet->SetCurrentMachine({});
+        RunFrames(1);
+    }
+
+    Ref<FleetManager> fleet;
+    Ref<LocationArea> people;
+    Ref<Machine> truck;
+};
+
+TEST_F(PedestrianMachineTest, PeopleKeepOutOfAParkedMachineAndMayPassTheOneInThePlayersHands) {
+    ASSERT_TRUE(truck) << testing::PrintToString(TakeErrors());
+    Random::Seed(4);
+    people->Tick(1.0f / 30);
+    EXPECT_TRUE(people->IsPointBlocked({20, 0, 0})) << "a parked truck across the pavement";
+    EXPECT_FALSE(people->IsPointBlocked({5, 0, 0}));
+    ASSERT_GT(people->Spawn(4), 0);
+    const auto inTruck = [&](const Vector3& at) { return std::abs(at.x - 20) < 1.0f && std::abs(at.z) < 3.5f; };
+    for (int frame = 0; frame < 30 * 60; ++frame) {
+        people->Tick(1.0f / 30);
+        for (const Ref<AmbientCharacter>& character : people->GetCharacters()) {
+            EXPECT_FALSE(inTruck(character->Position())) << "walked into the truck at frame " << frame;
+        }
+        if (HasFailure()) {
+            break;
+        }
+    }
+    EXPECT_FALSE(people->GetCharacters().empty());
+
+    // The player drives it: its box no longer keeps people from standing where it is.
+    fleet->SetCurrentMachine(truck);
+    people->Tick(1.0f / 30);
+    EXPECT_FALSE(people->IsPointBlocked({20, 0, 0}));
+    EXPECT_TRUE(TakeErrors().empty());
 }
 
 } // namespace

@@ -19,6 +19,12 @@ constexpr std::array<float, 2> kMarkerLift = {2.0f, 2.4f};
 } // namespace
 
 Routine TrafficRegistry::OnInitialize() {
+    // A routine of its own: its frame is not one that every manager after it waits for.
+    StartCoroutine(StartRoutine());
+    co_return;
+}
+
+Routine TrafficRegistry::StartRoutine() {
     const Ref<TrafficManager> beside = GetGameObject().GetComponent<TrafficManager>();
     if (beside && beside->IsSuspended()) {
         co_return;

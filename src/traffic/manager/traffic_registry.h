@@ -52,6 +52,8 @@ protected:
     Routine OnInitialize() override;
 
 private:
+    /// Caches the traffic manager beside it, unless traffic is switched off; then waits a frame.
+    Routine StartRoutine();
     void PlaceMarker(int index);
 
     std::vector<Ref<TrafficVehicle>> vehicles;
