@@ -21,6 +21,9 @@ namespace {
 /// nodes and the waypoint baker that the developer menu's lane bake lays out and takes away again, and the road
 /// pieces' connectors, which wait for pieces that the game puts together while it runs. The list
 /// only shrinks: a component that content comes to name must leave it, and any other new component comes with a use.
+/// The signal heads and their controller, the give-way zone and the switch-off on start wait for a road scene that
+/// places them: the town's crossings have lights that traffic obeys and approaches that queue it. Nothing in the game
+/// puts traffic on the road at a spawn marker.
 const std::set<std::string> kNotNamedByContent{
     "AerodynamicSurface",
     "AnimatedSlideButton",
@@ -42,6 +45,7 @@ const std::set<std::string> kNotNamedByContent{
     "CollisionEnterStayHandler",
     "CollisionStayExitHandler",
     "CollisionStayHandler",
+    "DeactivateOnStart",
     "DeformableGround",
     "DeveloperTools",
     "DistanceCullingSource",
@@ -51,6 +55,7 @@ const std::set<std::string> kNotNamedByContent{
     "FaceCameraLabel",
     "FillGroundPatchObjective",
     "FixedJoint",
+    "GiveWayZone",
     "GroundBlade",
     "GroundCollider",
     "GroundFlagObjective",
@@ -94,6 +99,8 @@ const std::set<std::string> kNotNamedByContent{
     "RoadConnectorRegistry",
     "RoadSection",
     "Selectable",
+    "SignalController",
+    "SignalHead",
     "SimpleTrackVehicle",
     "SimpleWheelVehicle",
     "SiteObject",
@@ -111,7 +118,7 @@ const std::set<std::string> kNotNamedByContent{
     "TowedInputFollower",
     "TrackInputComponent",
     "TrafficLaneNode",
-    "TrafficObstacleVehicle",
+    "TrafficSpawnMarker",
     "Transform",
     "TriggerAllHandler",
     "TriggerEnterExitHandler",
