@@ -55,6 +55,7 @@ const std::set<std::string> kNotNamedByContent{
     "GroundMarkStrip",
     "GroundParticleEmitter",
     "HeadingHold",
+    "HitchJoint",
     "HighlightTarget",
     "IconToggle",
     "ImpactSound",
@@ -74,6 +75,7 @@ const std::set<std::string> kNotNamedByContent{
     "MaterialContainerGroup",
     "MenuPanel",
     "MenuPlaceholder",
+    "MeshHighlighter",
     "MeshCollider",
     "MissionMachineSlot",
     "NaturalCubicSpline",
@@ -93,6 +95,7 @@ const std::set<std::string> kNotNamedByContent{
     "SimpleWheelVehicle",
     "SiteObject",
     "SlidingPanel",
+    "SprungPart",
     "SoundInputAggregator",
     "StageTabListPanel",
     "StateHiddenPart",
@@ -120,6 +123,7 @@ const std::set<std::string> kNotNamedByContent{
     "WheelCollider",
     "WheelInputComponent",
     "WorkerThreadPool",
+    "WorldLabel",
 };
 
 /// Every component name that a content file uses as a key: `Name:` or `Name label:`, in the content or in what the
