@@ -72,6 +72,7 @@ const std::set<std::string> kNotNamedByContent{
     "LinkedRotationPart",
     "MachineOneShotSound",
     "MarqueeScroller",
+    "MaterialAdapter",
     "MaterialContainerGroup",
     "MenuPanel",
     "MenuPlaceholder",
