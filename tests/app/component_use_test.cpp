@@ -82,7 +82,6 @@ const std::set<std::string> kNotNamedByContent{
     "NaturalCubicSpline",
     "PageSnapScroller",
     "PartPositionSpeedLimit",
-    "PausedParticleDriver",
     "PartStation",
     "PartUnlockSequence",
     "PlaneMarker",
