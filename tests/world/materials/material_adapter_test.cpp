@@ -16,6 +16,7 @@ namespace {
 class MaterialAdapterTest : public test::EngineTest {
 protected:
     MaterialAdapterTest() {
+        [[maybe_unused]] const ShaderIds names;
         Texture2D picture(2, 2);
         const std::vector<std::uint8_t> png = picture.EncodeToPNG();
         WriteContent("textures/brick.png", std::string(png.begin(), png.end()));
