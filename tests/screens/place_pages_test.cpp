@@ -19,6 +19,7 @@
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_list.h"
 #include "machines/fleet/fleet_manager.h"
+#include "machines/parts/fill_container.h"
 #include "screens/career/site_card.h"
 #include "screens/locations/location_page.h"
 #include "screens/locations/location_view.h"
@@ -29,6 +30,8 @@
 #include "ui/ui_test_support.h"
 
 #include <fmt/format.h>
+
+#include <cmath>
 
 namespace sitework {
 namespace {
@@ -158,6 +161,34 @@ TEST_P(PlacePagesTest, TheWorkshopIsBoughtOnItsPageAndThenRepairsTheMachineDrive
     EXPECT_EQ(Profile().GetMoney(), 400000 - price - repair);
     EXPECT_FALSE(ActionShown()) << "nothing left to repair";
     EXPECT_NE(Status().find("needs no repair"), std::string::npos);
+}
+
+TEST_P(PlacePagesTest, TheFillingStationIsBoughtOnItsPageAndThenFillsTheTankOfTheMachineDriven) {
+    const Location station = Place("CompanyGasStation", LocationKind::FuelStation, 1);
+    UIManager::OpenLocationPage(station);
+    ASSERT_TRUE(view->IsOpen());
+    EXPECT_EQ(Status(), "Buy the place to use its service.");
+    Page()->siteCard->ConfirmBuy();
+    Confirm();
+    const std::int32_t price = Profile().GetData().FindGasStation(1)->GetPrice();
+    EXPECT_TRUE(Profile().GetData().IsGasStationOwned(1));
+
+    // The flatbed comes with its tank half full; filling it costs what the missing half of the fuel is worth.
+    FillContainer& tank = *truck->GetGameObject().GetComponentInChildren<FillContainer>();
+    EXPECT_EQ(tank.GetFillLevel(), 0.5f);
+    EXPECT_EQ(Status(), "The tank of the Flatbed truck is 50% full.");
+    ASSERT_TRUE(ActionShown());
+    EXPECT_EQ(view->actionButton->label->GetText(), "Refuel");
+    Picture("gas_station_owned");
+    const auto fuel = static_cast<std::int32_t>(
+        std::lround(EconomyManager::GetMaterialValue(FillContainer::kTankMaterial, 0.5f * tank.GetCapacity())));
+    ASSERT_GT(fuel, 0);
+    Tap(view->actionButton->GetGameObject());
+    Confirm();
+    EXPECT_EQ(tank.GetFillLevel(), 1.0f);
+    EXPECT_EQ(Profile().GetMoney(), 400000 - price - fuel);
+    EXPECT_FALSE(ActionShown()) << "a full tank needs nothing";
+    EXPECT_EQ(Status(), "The tank of the Flatbed truck is full.");
 }
 
 TEST_P(PlacePagesTest, TheFillingStationOfAStageNotYetOpenIsLockedOnItsCard) {
