@@ -6,6 +6,9 @@
 #include "data/config/game_flags.h"
 #include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
+#include "data/save/save_document.h"
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
 #include "engine_api/canvas/text.h"
@@ -189,6 +192,19 @@ TEST_P(PlacePagesTest, TheFillingStationIsBoughtOnItsPageAndThenFillsTheTankOfTh
     EXPECT_EQ(Profile().GetMoney(), 400000 - price - fuel);
     EXPECT_FALSE(ActionShown()) << "a full tank needs nothing";
     EXPECT_EQ(Status(), "The tank of the Flatbed truck is full.");
+
+    // The company's save keeps the station, and the truck's the full tank.
+    BinaryWriter writer;
+    writer.WriteObject(Profile());
+    const Bytes bytes = writer.TakeBytes();
+    BinaryReader reader(bytes, SaveDocument::kVersion);
+    EXPECT_TRUE(reader.ReadObject<GameState>().GetData().IsGasStationOwned(1));
+    MachineRecord& flatbed = *fleet->GetFleetList().FindRecord(1);
+    flatbed.CreateSaveRecord();
+    MachineSaveState saved = flatbed.saveRecord;
+    Machine& again = *Spawn("name: Again\nprefab: machines/flatbed_truck").GetComponent<Machine>();
+    again.Setup(&saved);
+    EXPECT_EQ(again.GetGameObject().GetComponentInChildren<FillContainer>()->GetFillLevel(), 1.0f);
 }
 
 TEST_P(PlacePagesTest, TheFillingStationOfAStageNotYetOpenIsLockedOnItsCard) {
