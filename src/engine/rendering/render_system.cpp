@@ -248,6 +248,8 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
         DrawPostEffects();
         DrawOverlays();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        submitter->EndFrame();
+        canvasDrawer->EndFrame();
         frameDrawn = true;
 #ifndef NDEBUG
         // A wrong call draws nothing and says nothing; in a developer's build the frame says so, once.
