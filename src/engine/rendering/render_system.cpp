@@ -203,6 +203,9 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
         const DeviceTime time(stats.glSeconds);
         PrepareDevice();
         const QualitySettings& quality = QualitySettings::Current();
+        if (quality.shadows == ShadowQuality::Off) {
+            shadowMap->Release();
+        }
         const Resolution screen = Screen::CurrentResolution();
         const float scale = std::clamp(quality.renderScale, 0.1f, 2.0f);
         const Resolution scene{std::max(1, static_cast<int>(std::lround(screen.width * scale))),
