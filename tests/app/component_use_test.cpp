@@ -97,7 +97,6 @@ const std::set<std::string> kNotNamedByContent{
     "StageTabListPanel",
     "StateHiddenPart",
     "SuspensionSwitch",
-    "SwingFlap",
     "SwitchGroup",
     "TaskLibraryHost",
     "TextMesh",
