@@ -115,7 +115,6 @@ const std::set<std::string> kNotNamedByContent{
     "StageTabListPanel",
     "StateHiddenPart",
     "SuspensionSwitch",
-    "SwingFlap",
     "SwitchGroup",
     "TaskLibraryHost",
     "TextMesh",
