@@ -102,6 +102,8 @@ const std::set<std::string> kNotNamedByContent{
     "StateHiddenPart",
     "SuspensionSwitch",
     "SwingFlap",
+    "SurfaceFlag",
+    "SurfaceWatcher",
     "SwitchGroup",
     "TaskLibraryHost",
     "TextMesh",
