@@ -115,6 +115,8 @@ const std::set<std::string> kNotNamedByContent{
     "StageTabListPanel",
     "StateHiddenPart",
     "SuspensionSwitch",
+    "SurfaceFlag",
+    "SurfaceWatcher",
     "SwitchGroup",
     "TaskLibraryHost",
     "TextMesh",
