@@ -24,7 +24,8 @@ namespace {
 /// The signal heads and their controller, the give-way zone and the switch-off on start wait for a road scene that
 /// places them: the town's crossings have lights that traffic obeys and approaches that queue it. Nothing in the game
 /// puts traffic on the road at a spawn marker. The wheel probe, which reads a vehicle's wheels and changes nothing,
-/// and the busy broadcaster, which nothing in the game calls, are there for a developer to put on by hand.
+/// and the busy broadcaster, which nothing in the game calls, are there for a developer to put on by hand. The link
+/// tile waits for a page that lists links out of the game.
 const std::set<std::string> kNotNamedByContent{
     "AerodynamicSurface",
     "AnimatedSlideButton",
@@ -75,6 +76,7 @@ const std::set<std::string> kNotNamedByContent{
     "KindMarker",
     "LODGroup",
     "LightHaloBlinker",
+    "LinkTile",
     "LinkageAligner",
     "LinkedBodyMachine",
     "LinkedBodyPart",

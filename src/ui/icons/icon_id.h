@@ -35,6 +35,10 @@ enum class IconId : std::int32_t {
     ObjectiveOpen = 96,
     /// Follows a link from its tile.
     FollowLink = 98,
+    /// A link tile's page of the game's social account.
+    SocialLink = 105,
+    /// A link tile that asks before it leaves the game.
+    AskedLink = 106,
     /// Done: an objective, a stage, and the heading of a job's stages.
     Completed = 100,
     Failed = 102,
@@ -200,23 +204,24 @@ enum class IconId : std::int32_t {
 };
 SITEWORK_ENUM_NAMES(IconId, None, HintPinPlace, ChecklistDone, ChecklistOpen, PlaceDealer, PlaceDepot, PlaceSite,
                     PlaceSupplier, PlaceStageYard, PlaceOther, PlaceFuelStation, PlaceCompanySilo, PlaceWorkshop,
-                    HintPinAlert, HintPin, OpenWindow, ObjectiveOpen, FollowLink, Completed, Failed, Unlock, MapDepot,
-                    Rented, SiteView, Mill, ToolToggle, Outlet, Hook, MissionButton, Coupling, MissionMachine, Unload,
-                    Store, DriveMode, SellLoad, Open, Dispense, LinkedAction, AllCargo, MissionNeeds, StageNeeds, Zone,
-                    LocationMachine, MapSupplier, Lights, PickUp, MapStageYard, Load, View, MapMission, CargoInfo,
-                    MapOpenArea, Spread, NotHeld, Pave, Dismiss, Buy, SendBack, Repair, SetUpright, Recover, Reposition,
-                    Beacons, HeadingView, Joystick, FarOrbitView, ChaseView, AttachedView, MapFuelStation, Scrap, Drive,
-                    Blade, SpotCheck, OnMission, MapMachine, DepotShowroom, DepotRequest, ToDepot, MapWorkshop,
-                    PartToggle, MinimapOther, MinimapDealer, MinimapDepot, MinimapSupplier, MinimapStageYard,
-                    MinimapFuelStation, MinimapCompanySilo, MinimapWorkshop, BadgeRented, BadgeAtDepot, BadgeOwned,
-                    BadgeLowCondition, BadgeInHand, BadgeOnMission, SecondLink, FirstLink, CargoAttach, HookAttach,
-                    MedalFirstTier, MedalSecondTier, MedalThirdTier, MedalSingle, PerkRewards, PerkTrade, PerkCapacity,
-                    PerkKnowHow, PerkUpkeep, CargoBricks, CargoBlocks, CargoSacks, CargoOil, CargoPipes, CargoBeams,
-                    CargoOther, FeatureLevels, Feature2048, FeatureRolls, Feature32768, FeatureOther, FeatureDigs,
-                    Feature131072, FeatureLoadsLoose, FeatureCarriesCargo, FeatureLifts, FeatureSpreads, FeaturePours,
-                    Feature16384, Feature256, Feature512, FeatureLoadsCargo, Feature65536, FeatureFills, ValueKindOther,
-                    ValueKind2, ValueKind4, ValueKind8, MachinePaver, MachineFlatbed, MachineExcavator,
-                    MachineWheelLoader, MachineLowLoader, MachineDozer, MachineRoller, MachineTipper, MachineCraneTruck,
-                    MachineMobileCrane, MachineMixer, MachineMill, MachineForklift, MachineUnknown, JointHint);
+                    HintPinAlert, HintPin, OpenWindow, ObjectiveOpen, FollowLink, SocialLink, AskedLink, Completed,
+                    Failed, Unlock, MapDepot, Rented, SiteView, Mill, ToolToggle, Outlet, Hook, MissionButton, Coupling,
+                    MissionMachine, Unload, Store, DriveMode, SellLoad, Open, Dispense, LinkedAction, AllCargo,
+                    MissionNeeds, StageNeeds, Zone, LocationMachine, MapSupplier, Lights, PickUp, MapStageYard, Load,
+                    View, MapMission, CargoInfo, MapOpenArea, Spread, NotHeld, Pave, Dismiss, Buy, SendBack, Repair,
+                    SetUpright, Recover, Reposition, Beacons, HeadingView, Joystick, FarOrbitView, ChaseView,
+                    AttachedView, MapFuelStation, Scrap, Drive, Blade, SpotCheck, OnMission, MapMachine, DepotShowroom,
+                    DepotRequest, ToDepot, MapWorkshop, PartToggle, MinimapOther, MinimapDealer, MinimapDepot,
+                    MinimapSupplier, MinimapStageYard, MinimapFuelStation, MinimapCompanySilo, MinimapWorkshop,
+                    BadgeRented, BadgeAtDepot, BadgeOwned, BadgeLowCondition, BadgeInHand, BadgeOnMission, SecondLink,
+                    FirstLink, CargoAttach, HookAttach, MedalFirstTier, MedalSecondTier, MedalThirdTier, MedalSingle,
+                    PerkRewards, PerkTrade, PerkCapacity, PerkKnowHow, PerkUpkeep, CargoBricks, CargoBlocks, CargoSacks,
+                    CargoOil, CargoPipes, CargoBeams, CargoOther, FeatureLevels, Feature2048, FeatureRolls,
+                    Feature32768, FeatureOther, FeatureDigs, Feature131072, FeatureLoadsLoose, FeatureCarriesCargo,
+                    FeatureLifts, FeatureSpreads, FeaturePours, Feature16384, Feature256, Feature512, FeatureLoadsCargo,
+                    Feature65536, FeatureFills, ValueKindOther, ValueKind2, ValueKind4, ValueKind8, MachinePaver,
+                    MachineFlatbed, MachineExcavator, MachineWheelLoader, MachineLowLoader, MachineDozer, MachineRoller,
+                    MachineTipper, MachineCraneTruck, MachineMobileCrane, MachineMixer, MachineMill, MachineForklift,
+                    MachineUnknown, JointHint);
 
 } // namespace sitework
