@@ -469,6 +469,18 @@ bool GuiContext::Button(const Rect& rect, const GuiContent& content, const GuiSt
     return result;
 }
 
+bool GuiContext::Clicked(int id, bool hover) {
+    if (event.type == GuiEventType::MouseDown && hover && event.button == 0) {
+        activeControl = id;
+        event.Use();
+    } else if (event.type == GuiEventType::MouseUp && activeControl == id) {
+        activeControl = 0;
+        event.Use();
+        return hover;
+    }
+    return false;
+}
+
 bool GuiContext::Toggle(const Rect& rect, bool value, const GuiContent& content, const GuiStylePtr& style) {
     const GuiStyle& used = StyleOr(style, skin->toggle);
     const Rect screen = ToScreen(rect);
@@ -477,16 +489,9 @@ bool GuiContext::Toggle(const Rect& rect, bool value, const GuiContent& content,
     nextName.clear();
     const bool hover = MouseOver(screen);
     bool result = value;
-    if (event.type == GuiEventType::MouseDown && hover && event.button == 0) {
-        activeControl = id;
-        event.Use();
-    } else if (event.type == GuiEventType::MouseUp && activeControl == id) {
-        activeControl = 0;
-        event.Use();
-        if (hover) {
-            result = !value;
-            changed = true;
-        }
+    if (Clicked(id, hover)) {
+        result = !value;
+        changed = true;
     }
     if (Drawing()) {
         const float side = used.fixedWidth > 0 ? used.fixedWidth : std::min(screen.height - 4, 16.0f);
@@ -533,16 +538,9 @@ int GuiContext::SelectionGrid(const Rect& rect, int selected, std::span<const Gu
         Remember(cellId, cell, contents[i].text);
         nextName.clear();
         const bool hover = MouseOver(cell);
-        if (event.type == GuiEventType::MouseDown && hover && event.button == 0) {
-            activeControl = cellId;
-            event.Use();
-        } else if (event.type == GuiEventType::MouseUp && activeControl == cellId) {
-            activeControl = 0;
-            event.Use();
-            if (hover) {
-                result = i;
-                changed = changed || i != selected;
-            }
+        if (Clicked(cellId, hover)) {
+            result = i;
+            changed = changed || i != selected;
         }
         if (Drawing()) {
             const GuiStyleState& state = StateFor(used, hover, activeControl == cellId && hover, i == selected, false);

@@ -126,6 +126,8 @@ private:
     void DrawContent(const Rect& screenRect, const GuiContent& content, const GuiStyle& style,
                      const GuiStyleState& state);
     void Remember(int id, const Rect& screenRect, std::string_view text);
+    /// A press on the control with the left button takes it; true when it comes up over the control again.
+    bool Clicked(int id, bool hover);
     /// A label or a box: remembered for replays, drawn, and taking no input.
     void StaticContent(const Rect& rect, const GuiContent& content, const GuiStyle& used);
     CanvasDrawList& Target();

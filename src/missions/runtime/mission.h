@@ -11,6 +11,7 @@
 #include "missions/data/mission_progress_record.h"
 #include "missions/data/named_table.h"
 #include "missions/runtime/end_kind.h"
+#include "missions/runtime/mission_object_registry.h"
 #include "missions/runtime/mission_state.h"
 #include "missions/runtime/site_tile_index.h"
 
@@ -98,16 +99,18 @@ public:
 
     // The registry of scene objects that steps create; registered objects live under the mission.
 
-    void RegisterObject(Ref<GameObject> object, const std::string& key);
-    Ref<GameObject> FindObject(std::string_view key) const;
-    std::string GetObjectKey(const Ref<GameObject>& object) const;
-    bool IsObjectRegistered(const Ref<GameObject>& object) const;
-    /// Counts one more holder; a new object gets a fresh key.
-    std::string AcquireObject(Ref<GameObject> object);
-    void ReleaseObject(const Ref<GameObject>& object, bool force, bool destroy);
-    void ReleaseKey(std::string_view key, bool destroy);
-    void ClearObjects();
-    Ref<Transform> GetObjectContainer();
+    // (`MissionObjectRegistry`).
+    void RegisterObject(Ref<GameObject> object, const std::string& key) { objects.RegisterObject(object, key); }
+    Ref<GameObject> FindObject(std::string_view key) const { return objects.FindObject(key); }
+    std::string GetObjectKey(const Ref<GameObject>& object) const { return objects.GetObjectKey(object); }
+    bool IsObjectRegistered(const Ref<GameObject>& object) const { return objects.IsObjectRegistered(object); }
+    std::string AcquireObject(Ref<GameObject> object) { return objects.AcquireObject(object); }
+    void ReleaseObject(const Ref<GameObject>& object, bool force, bool destroy) {
+        objects.ReleaseObject(object, force, destroy);
+    }
+    void ReleaseKey(std::string_view key, bool destroy) { objects.ReleaseKey(key, destroy); }
+    void ClearObjects() { objects.ClearObjects(); }
+    Ref<Transform> GetObjectContainer() { return objects.GetObjectContainer(); }
     static std::vector<Ref<GameObject>> NewObjectList() { return {}; }
 
     std::int32_t GetTotalPayment() const;
@@ -145,19 +148,6 @@ public:
     std::int32_t missionMachineId = 0; // fleet record id of the machine chosen for the mission; 0 for none
 
 private:
-    /// A scene object of the registry, under its key, with the number of holders that keep it.
-    struct RegisteredObject {
-        std::string key;
-        Ref<GameObject> object;
-        std::int32_t holders = 1;
-    };
-
-    /// The index of the entry under `key`, or of `object`; the registry's size when there is none.
-    std::size_t FindRegistered(std::string_view key) const;
-    std::size_t FindRegistered(const Ref<GameObject>& object) const;
-    /// Drops one holder of the registered object at `index`; the last one, or `force`, unregisters it.
-    void ReleaseAt(std::size_t index, bool force, bool destroy);
-
     MissionState state = MissionState::Prepared;
     std::string siteName;
     Ref<Location> area;
@@ -165,8 +155,7 @@ private:
     Ref<MissionStage> currentStage;
     std::int32_t currentStageIndex = -1;
     std::vector<std::int32_t> selectedStages;
-    std::vector<RegisteredObject> registeredObjects;
-    Ref<Transform> objectContainer;
+    MissionObjectRegistry objects{*this};
     float totalWeight = 0;
     float done = 0;
     bool updatesSuspended = false;
