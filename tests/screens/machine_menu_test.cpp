@@ -398,16 +398,14 @@ TEST_F(MachineMenuTest, AnOwnedGasStationFillsTheTankOfAMachineOutForWhatTheFuel
     constexpr std::string_view kTruck = R"(name: Truck
 prefab: machines/flatbed_truck
 overrides:
-  Body:
-    children:
-      - {name: Tank, FillContainer: {stateMask: 7, id: 41, baseCapacity: 100, fillLevel: 0.5}}
+  Body/Fuel Tank: {FillContainer: {baseCapacity: 100, fillLevel: 0.5}}
 )";
     Machine& truck = *Spawn(kTruck).GetComponent<Machine>();
     truck.Setup(nullptr);
     MachineRecord& flatbed = Record(1);
     flatbed.machine = Ref<Machine>(truck);
     fleet->GetFleetList().inWorld.push_back(Ref<MachineRecord>(flatbed));
-    FillContainer& tank = *truck.GetTransform().Find("Body/Tank")->GetGameObject().GetComponent<FillContainer>();
+    FillContainer& tank = *truck.GetTransform().Find("Body/Fuel Tank")->GetGameObject().GetComponent<FillContainer>();
     Profile().AddMoney(400000 - Profile().GetMoney());
     Open(kFleetWindowId);
     EXPECT_FALSE(Tile(*fleetWindow, "Flatbed").serviceRow->IsActiveSelf()) << "no gas station owned";
@@ -449,8 +447,9 @@ overrides:
     MachineSaveState saved = flatbed.saveRecord;
     Machine& again = *Spawn(kTruck).GetComponent<Machine>();
     again.Setup(&saved);
-    EXPECT_EQ(again.GetTransform().Find("Body/Tank")->GetGameObject().GetComponent<FillContainer>()->GetFillLevel(),
-              1.0f);
+    EXPECT_EQ(
+        again.GetTransform().Find("Body/Fuel Tank")->GetGameObject().GetComponent<FillContainer>()->GetFillLevel(),
+        1.0f);
 }
 
 TEST_F(MachineMenuTest, FilterPageRowsAndTheirGroups) {
