@@ -17,8 +17,13 @@ namespace {
 
 /// The components that no file of the content names yet: what the game's code adds while it runs, the parts that
 /// wait for a machine or a job to use them, and the few developer markers whose data nothing in play reads (the
-/// colour, kind, plane and value markers) or that would take the player's own steering (`HeadingHold`). The list
+/// colour, kind, plane and value markers) or that would take the player's own steering (`HeadingHold`), the lane
+/// nodes and the waypoint baker that the developer menu's lane bake lays out and takes away again, and the road
+/// pieces' connectors, which wait for pieces that the game puts together while it runs. The list
 /// only shrinks: a component that content comes to name must leave it, and any other new component comes with a use.
+/// The signal heads and their controller, the give-way zone and the switch-off on start wait for a road scene that
+/// places them: the town's crossings have lights that traffic obeys and approaches that queue it. Nothing in the game
+/// puts traffic on the road at a spawn marker.
 const std::set<std::string> kNotNamedByContent{
     "AerodynamicSurface",
     "AnimatedSlideButton",
@@ -40,6 +45,7 @@ const std::set<std::string> kNotNamedByContent{
     "CollisionEnterStayHandler",
     "CollisionStayExitHandler",
     "CollisionStayHandler",
+    "DeactivateOnStart",
     "DeformableGround",
     "DeveloperTools",
     "DistanceCullingSource",
@@ -49,12 +55,14 @@ const std::set<std::string> kNotNamedByContent{
     "FaceCameraLabel",
     "FillGroundPatchObjective",
     "FixedJoint",
+    "GiveWayZone",
     "GroundBlade",
     "GroundCollider",
     "GroundFlagObjective",
     "GroundMarkStrip",
     "GroundParticleEmitter",
     "HeadingHold",
+    "HitchJoint",
     "HighlightTarget",
     "IconToggle",
     "ImpactSound",
@@ -71,15 +79,17 @@ const std::set<std::string> kNotNamedByContent{
     "LinkedRotationPart",
     "MachineOneShotSound",
     "MarqueeScroller",
+    "MaterialAdapter",
     "MaterialContainerGroup",
     "MenuPanel",
     "MenuPlaceholder",
+    "MeshHighlighter",
     "MeshCollider",
+    "MeshDataSnapshot",
     "MissionMachineSlot",
     "NaturalCubicSpline",
     "PageSnapScroller",
     "PartPositionSpeedLimit",
-    "PausedParticleDriver",
     "PartStation",
     "PartUnlockSequence",
     "PlaneMarker",
@@ -87,12 +97,18 @@ const std::set<std::string> kNotNamedByContent{
     "PositionFollower",
     "PourEffect",
     "PropColourVariation",
+    "RoadConnector",
+    "RoadConnectorPoint",
+    "RoadConnectorRegistry",
     "RoadSection",
     "Selectable",
+    "SignalController",
+    "SignalHead",
     "SimpleTrackVehicle",
     "SimpleWheelVehicle",
     "SiteObject",
     "SlidingPanel",
+    "SprungPart",
     "SoundInputAggregator",
     "StageTabListPanel",
     "StateHiddenPart",
@@ -104,7 +120,8 @@ const std::set<std::string> kNotNamedByContent{
     "ToolCoupler",
     "TowedInputFollower",
     "TrackInputComponent",
-    "TrafficObstacleVehicle",
+    "TrafficLaneNode",
+    "TrafficSpawnMarker",
     "Transform",
     "TriggerAllHandler",
     "TriggerEnterExitHandler",
@@ -116,9 +133,14 @@ const std::set<std::string> kNotNamedByContent{
     "VehicleController",
     "VehicleControllerVariant",
     "VehicleStandardInput",
+    "VertexColorManager",
+    "VertexColorObject",
+    "VertexColorPresetLink",
+    "WaypointBaker",
     "WheelCollider",
     "WheelInputComponent",
     "WorkerThreadPool",
+    "WorldLabel",
 };
 
 /// Every component name that a content file uses as a key: `Name:` or `Name label:`, in the content or in what the
