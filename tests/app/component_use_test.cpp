@@ -77,7 +77,6 @@ const std::set<std::string> kNotNamedByContent{
     "LinkedBodyMachine",
     "LinkedBodyPart",
     "LinkedRotationPart",
-    "MachineOneShotSound",
     "MarqueeScroller",
     "MaterialAdapter",
     "MaterialContainerGroup",
