@@ -73,7 +73,6 @@ const std::set<std::string> kNotNamedByContent{
     "KindMarker",
     "LODGroup",
     "LightHaloBlinker",
-    "LinkageAligner",
     "LinkedBodyMachine",
     "LinkedBodyPart",
     "LinkedRotationPart",
