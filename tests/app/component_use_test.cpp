@@ -68,7 +68,6 @@ const std::set<std::string> kNotNamedByContent{
     "ImpactSound",
     "InfoPanelGui",
     "JointPairDrive",
-    "JointedPartFollower",
     "KeyboardCruiseControl",
     "KindMarker",
     "LODGroup",
