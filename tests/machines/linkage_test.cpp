@@ -115,6 +115,29 @@ TEST_F(LoaderTest, RamsPointAtTheirOtherEndsAndStayInTheirPlane) {
     }
 }
 
+/// The tilt link, turned by its aligner, runs from the crank's eye straight at the bucket's ear in the crank's plane,
+/// whatever the boom and the crank do; turned away, it is back on the ear by the next frame.
+TEST_F(LoaderTest, TheTiltLinkRunsFromTheCranksEyeToTheBucketsEar) {
+    auto& link = Part<LinkageAligner>("Body/Tilt Crank/Link Eye/Link");
+    ASSERT_TRUE(link.IsValid());
+    EXPECT_NEAR(link.baseLength, 0.75f, 1e-3f); // the eye's distance from the crank's pivot
+    const auto pointsAtTheEar = [&] {
+        const Transform& bar = link.GetTransform();
+        const Vector3 toEar = (loader->GetTransform().Find(kEar)->Position() - bar.Position()).Normalized();
+        EXPECT_GT(Vector3::Dot(bar.Forward(), toEar), 0.9999f);
+        EXPECT_NEAR(std::abs(Vector3::Dot(bar.Right(), loader->GetBodyTransform().Right())), 1.0f, 1e-3f);
+    };
+    for (const auto& [boom, crank] : {std::pair{0.0f, 0.5f}, std::pair{1.0f, 0.0f}, std::pair{0.5f, 1.0f}}) {
+        SCOPED_TRACE(testing::Message() << boom << " " << crank);
+        MoveTo(kBoom, boom);
+        MoveTo(kCrank, crank);
+        pointsAtTheEar();
+    }
+    link.GetTransform().SetRotation(Quaternion::Identity());
+    RunFrames(1);
+    pointsAtTheEar();
+}
+
 TEST_F(LoaderTest, AFollowerSlidesOverItsShareOfTheSourcesTravel) {
     auto& follower = Part<JointedPartFollower>("Body/Follower");
     auto& crank = Part<JointedMachinePart>(kCrank);

@@ -1,0 +1,65 @@
+#include "audio/machine/machine_loop_sound.h"
+#include "audio/machine/machine_one_shot_sound.h"
+#include "engine_api/objects/game_object.h"
+#include "ground/tiles/ground_tile_manager.h"
+#include "machines/content_machine_fixture.h"
+#include "machines/joints/jointed_machine_part.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework::test {
+namespace {
+
+/// The dealer's excavator, working, on four tiles of soil that meet under it.
+class ExcavatorSoundTest : public ContentMachineTest {
+protected:
+    ExcavatorSoundTest() {
+        Spawn("GroundTileManager: {priority: 1}");
+        Spawn("GroundRenderer: {priority: 2, colliderLayer: 15, groundTypes: [{id: 1}]}");
+        RunFrames(2);
+        for (const auto& [x, z] : {std::pair{-1, -1}, std::pair{-1, 0}, std::pair{0, -1}, std::pair{0, 0}}) {
+            GroundTileManager::Table().CreateTile(x, z, 0, true, 1, false, 0.0f);
+        }
+        excavator = &SpawnOnGround("Excavator", "machines/tracked_excavator", 60);
+        EXPECT_TRUE(excavator->SetState(Machine::kWorking));
+    }
+
+    MachineOneShotSound& Knock() { return PartOf<MachineOneShotSound>(*excavator, kBucket + "/Knock"); }
+    MachineLoopSound& Grind() { return PartOf<MachineLoopSound>(*excavator, kBucket + "/Dig Grind"); }
+
+    /// Runs the axis for the time and tells whether the sound was heard at some frame of it.
+    template <class Heard>
+    bool AxisHeard(std::string_view axis, float value, double seconds, Heard heard) {
+        mapper.SetVirtualAxis(axis, value);
+        bool any = false;
+        for (double run = 0; run < seconds; run += 0.05) {
+            RunSeconds(0.05);
+            any = any || heard();
+        }
+        mapper.SetVirtualAxis(axis, 0);
+        return any;
+    }
+
+    static inline const std::string kBucket = "Body/House/Boom/Stick/Bucket";
+    Machine* excavator = nullptr;
+};
+
+/// The arm's link to its sounds: quiet while the bucket swings in the air, a knock as the teeth touch down, the
+/// grind while the arm drags them through the soil, and quiet again once the bucket is lifted out.
+TEST_F(ExcavatorSoundTest, TheBucketKnocksOnTouchingDownAndGrindsWhileTheArmDigs) {
+    Axis("Boom", 1, 6); // up, clear of the ground
+    Axis("Stick", -1, 6);
+    RunSeconds(2);
+    EXPECT_FALSE(Knock().IsPlaying());
+    EXPECT_FALSE(Grind().IsActive());
+
+    EXPECT_TRUE(AxisHeard("Boom", -1, 8, [&] { return Knock().IsPlaying(); })) << "the teeth meet the ground";
+    EXPECT_TRUE(AxisHeard("Stick", 1, 4, [&] { return Grind().IsActive(); })) << "the arm drags them through it";
+
+    Axis("Boom", 1, 6);
+    RunSeconds(2);
+    EXPECT_FALSE(Grind().IsActive()) << "lifted out";
+}
+
+} // namespace
+} // namespace sitework::test
