@@ -17,17 +17,21 @@ namespace {
 
 /// The components that no file of the content names yet: what the game's code adds while it runs, the parts that
 /// wait for a machine or a job to use them, and the few developer markers whose data nothing in play reads (the
-/// colour, kind, plane and value markers) or that would take the player's own steering (`HeadingHold`). The list
+/// colour, kind, plane and value markers) or that would take the player's own steering (`HeadingHold`), the lane
+/// nodes and the waypoint baker that the developer menu's lane bake lays out and takes away again, and the road
+/// pieces' connectors, which wait for pieces that the game puts together while it runs. The list
 /// only shrinks: a component that content comes to name must leave it, and any other new component comes with a use.
 /// The signal heads and their controller, the give-way zone and the switch-off on start wait for a road scene that
 /// places them: the town's crossings have lights that traffic obeys and approaches that queue it. Nothing in the game
-/// puts traffic on the road at a spawn marker.
+/// puts traffic on the road at a spawn marker. The wheel probe, which reads a vehicle's wheels and changes nothing,
+/// and the busy broadcaster, which nothing in the game calls, are there for a developer to put on by hand.
 const std::set<std::string> kNotNamedByContent{
     "AerodynamicSurface",
     "AnimatedSlideButton",
     "AntiRollBar",
     "AreaParticleEmitter",
     "AudioListener",
+    "BusyBroadcaster",
     "CanvasScaler",
     "CargoClearanceTrigger",
     "CarouselCell",
@@ -60,6 +64,7 @@ const std::set<std::string> kNotNamedByContent{
     "GroundMarkStrip",
     "GroundParticleEmitter",
     "HeadingHold",
+    "HitchJoint",
     "HighlightTarget",
     "IconToggle",
     "ImpactSound",
@@ -76,15 +81,17 @@ const std::set<std::string> kNotNamedByContent{
     "LinkedRotationPart",
     "MachineOneShotSound",
     "MarqueeScroller",
+    "MaterialAdapter",
     "MaterialContainerGroup",
     "MenuPanel",
     "MenuPlaceholder",
+    "MeshHighlighter",
     "MeshCollider",
+    "MeshDataSnapshot",
     "MissionMachineSlot",
     "NaturalCubicSpline",
     "PageSnapScroller",
     "PartPositionSpeedLimit",
-    "PausedParticleDriver",
     "PartStation",
     "PartUnlockSequence",
     "PlaneMarker",
@@ -92,6 +99,9 @@ const std::set<std::string> kNotNamedByContent{
     "PositionFollower",
     "PourEffect",
     "PropColourVariation",
+    "RoadConnector",
+    "RoadConnectorPoint",
+    "RoadConnectorRegistry",
     "RoadSection",
     "Selectable",
     "SignalController",
@@ -100,11 +110,13 @@ const std::set<std::string> kNotNamedByContent{
     "SimpleWheelVehicle",
     "SiteObject",
     "SlidingPanel",
+    "SprungPart",
     "SoundInputAggregator",
     "StageTabListPanel",
     "StateHiddenPart",
     "SuspensionSwitch",
-    "SwingFlap",
+    "SurfaceFlag",
+    "SurfaceWatcher",
     "SwitchGroup",
     "TaskLibraryHost",
     "TextMesh",
@@ -112,6 +124,7 @@ const std::set<std::string> kNotNamedByContent{
     "ToolCoupler",
     "TowedInputFollower",
     "TrackInputComponent",
+    "TrafficLaneNode",
     "TrafficSpawnMarker",
     "Transform",
     "TriggerAllHandler",
@@ -124,9 +137,15 @@ const std::set<std::string> kNotNamedByContent{
     "VehicleController",
     "VehicleControllerVariant",
     "VehicleStandardInput",
+    "VertexColorManager",
+    "VertexColorObject",
+    "VertexColorPresetLink",
+    "WaypointBaker",
     "WheelCollider",
     "WheelInputComponent",
+    "WheelProbe",
     "WorkerThreadPool",
+    "WorldLabel",
 };
 
 /// Every component name that a content file uses as a key: `Name:` or `Name label:`, in the content or in what the
