@@ -259,6 +259,41 @@ TEST_F(TrafficManagerTest, AVehicleIsGivenBackOnceHoweverOftenItIsAskedTo) {
     EXPECT_EQ(vehicle->LampFlags() & ~static_cast<std::int32_t>(kHeadLamps), 0);
 }
 
+TEST_F(TrafficManagerTest, CarsThatWaitForEachOtherInPairsOrInARingAreFoundAndAQueueBehindThemIsNot) {
+    // Each case: for every car, the one it waits for (-1 none); which of them wait in a ring.
+    struct Case {
+        const char* what;
+        std::vector<int> waitsFor;
+        std::vector<bool> inRing;
+    };
+    const std::vector<Case> cases = {
+        {"two face to face", {1, 0}, {true, true}},
+        {"three met in the middle of a crossing", {1, 2, 0}, {true, true, true}},
+        {"a queue behind a ring of three", {1, 2, 3, 1}, {false, true, true, true}},
+        {"a queue that ends at a free car", {1, 2, -1}, {false, false, false}},
+        {"a ring longer than is followed",
+         {1, 2, 3, 4, 5, 6, 7, 8, 0},
+         {false, false, false, false, false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Ref<TrafficVehicle>> cars;
+        for (std::size_t i = 0; i < c.waitsFor.size(); ++i) {
+            cars.push_back(Spawn(kCar).GetComponent<TrafficVehicle>());
+        }
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            const int ahead = c.waitsFor[i];
+            cars[i]->vehicleAhead = ahead >= 0 ? cars[static_cast<std::size_t>(ahead)] : Ref<TrafficVehicle>();
+        }
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            EXPECT_EQ(cars[i]->WaitsInARing(), c.inRing[i]) << c.what << ", car " << i;
+        }
+        for (const Ref<TrafficVehicle>& car : cars) {
+            car->vehicleAhead = {};
+            Destroy(&car->GetGameObject());
+        }
+    }
+}
+
 TEST_F(TrafficManagerTest, TheDensityChoosesHowManyAndAZeroWeightIsNeverChosen) {
     const std::pair<int, int> cases[] = {{0, 0}, {1, 7}, {3, 21}, {4, 21}, {2, 14}, {-1, 14}};
     for (const auto& [density, expected] : cases) {

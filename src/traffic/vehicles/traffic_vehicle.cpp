@@ -45,6 +45,8 @@ constexpr float kTargetWaitSqr = 1337;
 constexpr float kViewDistance = 300;
 /// A vehicle ahead whose heading differs by more than this (degrees) is in the way, not in the lane ahead.
 constexpr float kFollowAngle = 5;
+/// The most vehicles that a deadlock check follows, one waiting for the next, to find a ring back to the first.
+constexpr int kMaxDeadlockRing = 8;
 /// Coming to a crossing where it gives way, a vehicle slows to this share of its cruise.
 constexpr float kGiveWaySpeedShare = 0.65f;
 /// The interface sound of a fine.
@@ -493,8 +495,8 @@ void TrafficVehicle::Sense() {
         if (vehicleAhead->speed <= 0 || angle > kFollowAngle) {
             blocked = true;
         }
-        // Two that wait for each other: one deadlock check at a time.
-        if (vehicleAhead->vehicleAhead.Get() == this && !deadlockRoutine.IsRunning()) {
+        // Vehicles that wait for each other, two or a ring of them: one deadlock check at a time.
+        if (!deadlockRoutine.IsRunning() && WaitsInARing()) {
             deadlockRoutine = StartCoroutine(DeadlockRoutine());
         }
         targetSpeed = vehicleAhead->targetSpeed;
@@ -758,9 +760,21 @@ std::int32_t TrafficVehicle::GetConnectorTurnSide() const {
     return Vector3::Dot(d, GetTransform().Right()) < 0 ? 2 : 3;
 }
 
+bool TrafficVehicle::WaitsInARing() const {
+    const TrafficVehicle* ahead = vehicleAhead.Get();
+    for (int i = 0; i < kMaxDeadlockRing && ahead != nullptr; ++i) {
+        if (ahead == this) {
+            return true;
+        }
+        ahead = ahead->vehicleAhead.Get();
+    }
+    return false;
+}
+
 Routine TrafficVehicle::DeadlockRoutine() {
     co_await Seconds(5);
-    if (vehicleAhead && vehicleAhead->vehicleAhead.Get() == this) {
+    // Still held: this one leaves the road, and the ring is broken for the others.
+    if (WaitsInARing()) {
         if (const Ref<TrafficManager> traffic = Traffic()) {
             traffic->RequestDespawn(*this);
         }

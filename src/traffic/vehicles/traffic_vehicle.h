@@ -192,6 +192,9 @@ public:
     void UpdateSensorRanges(float k);
     std::int32_t GetConnectorTurnSide() const;
     bool HasDeadlockCheck() const { return deadlockRoutine.IsRunning(); }
+    /// Whether the vehicles ahead, each the one that the last waits for, lead back to this one: two that wait for each
+    /// other, or more in a ring, as cars that met in the middle of a crossing.
+    bool WaitsInARing() const;
 
     static void DescribeFields(FieldTable<TrafficVehicle>& fields);
 

@@ -7,6 +7,7 @@
 #include "ground/pouring/particle_transfer.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
+#include "machines/core/i_jointed_part.h"
 #include "machines/core/i_material_container.h"
 #include "machines/core/machine.h"
 #include "support/engine_test.h"
@@ -39,6 +40,23 @@ public:
     static void DescribeFields(FieldTable<TestBucket>&) {}
 };
 SITEWORK_COMPONENT(TestBucket);
+
+/// The hinge of a tipping body, held at an angle.
+class TestTipJoint final : public Behaviour, public IJointedPart {
+public:
+    float angle = 0;
+
+    void ToggleBetweenPositions() override {}
+    void ReloadInputAxis() override {}
+    bool HasActiveInput() const override { return false; }
+    bool IsSkippedForDriveBlock() const override { return true; }
+    void CollectBlockingJoints(std::vector<Ref<IJointedPart>>&) override {}
+    void ShowBlockedPreview() override {}
+    float GetCurrentAngle() const override { return angle; }
+
+    static void DescribeFields(FieldTable<TestTipJoint>&) {}
+};
+SITEWORK_COMPONENT(TestTipJoint);
 
 /// A machine with a 4 x 2 m body of 16 x 8 cells whose heap rises to 1 m in its middle.
 class MaterialContainerTest : public EngineTest {
@@ -196,6 +214,71 @@ TEST_F(MaterialContainerTest, ATippedBedPoursHalfACubicMetreACarrierWhateverItsS
     ASSERT_TRUE(spill.DeliverAt({12.5f, kGround, 12.5f}));
     EXPECT_NEAR(full - bed->GetVolume(), 2 * ParticleTransfer::kContainerShare, 1e-4)
         << "a 25 m3 body empties in 50 carriers, over three seconds at 15 a second";
+}
+
+TEST_F(MaterialContainerTest, AFullBodyTippedEmptiesWholeAsItsLoadSlidesToTheTail) {
+    // The game's tipping body: 16 x 32 cells, its tail (row 0) the dumping edge, raised on its hinge.
+    constexpr float kGround = 10.0f;
+    GroundTileManager::Table().CreateTile(0, 0, 0, true, 1, false, kGround);
+    // Loose soil in a load bed, as the game's ground types have it, and sliding on as in play.
+    GroundTileTable& table = GroundTileManager::Table();
+    table.groundTypes = {{.id = 2, .slides = true, .slopeThreshold = 0.2f, .slideRate = 12}};
+    table.slidingEnabled = true;
+    Machine& machine = *Spawn(R"(name: Tipper
+InertiaTunedMachine: {machineKind: 1, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6, record: {id: 8}}
+children:
+  - name: Body
+    Rigidbody: {mass: 40, isKinematic: true}
+    MachineComponent: {stateMask: 6, id: 1, order: 0}
+    children:
+      - {name: Bounds, layer: 17, BoxCollider: {size: [1, 1, 1], isTrigger: true}}
+      - name: Tipping Body
+        TestTipJoint: {}
+        MaterialContainer: {stateMask: 7, acceptedMaterials: [2, 4, 6], tipPart: ., capacity: 10, tipAngleLimit: 15,
+                            dumpFrom: {col: 0, row: 0}, dumpTo: {col: 15, row: 2}, profileRowStart: 0.5,
+                            profileRowEnd: 1.2, profileColumnStart: 0.9, profileColumnEnd: 0.9, profileCentre: 1.25,
+                            minCorner: [-1.14, 0, 0.05], maxCorner: [1.14, 0, 4.85], cellCount: {col: 16, row: 32}}
+)")
+                            .GetComponent<Machine>();
+    machine.Setup(nullptr);
+    GameObject& body = machine.GetTransform().Find("Body/Tipping Body")->GetGameObject();
+    MaterialContainer& tipper = *body.GetComponent<MaterialContainer>();
+    TestTipJoint& hinge = *body.GetComponent<TestTipJoint>();
+    ParticleTransfer& spill = *Spawn("ParticleTransfer: {}").GetComponent<ParticleTransfer>();
+    spill.OnInitialize();
+    spill.Bind(tipper);
+    // A frame of the game at 30 a second: the body looks at its hinge, its load slides.
+    const auto frame = [&] {
+        tipper.OnMachineUpdate();
+        table.Update(1.0f / 30, false);
+        RunFrames(1);
+    };
+    tipper.AddMaterial(6.6); // the supplier's silo fills it so far
+    const double full = tipper.GetVolume();
+    ASSERT_NEAR(full, 6.6, 0.05);
+
+    // Lowered, it holds its load: its edge gives what lies there and no more comes down to it.
+    for (int i = 0; i < 5; ++i) {
+        frame();
+    }
+    while (spill.DeliverAt({12.5f, kGround, 12.5f})) {
+    }
+    const double edgeOnly = full - tipper.GetVolume();
+    EXPECT_LT(edgeOnly, 0.6 * full);
+    for (int i = 0; i < 60; ++i) {
+        frame();
+    }
+    EXPECT_FALSE(spill.DeliverAt({12.5f, kGround, 12.5f})) << "a lowered body's load does not slide to its tail";
+
+    // Raised to 45 degrees, as the game's body tips, the rest slides down and pours: about 30 carriers a second.
+    hinge.angle = 45;
+    for (int second = 0; second < 20 && tipper.GetVolume() > 0.01; ++second) {
+        for (int i = 0; i < 30; ++i) {
+            frame();
+            spill.DeliverAt({12.5f, kGround, 12.5f});
+        }
+    }
+    EXPECT_LT(tipper.GetVolume(), 0.01 * full) << "the whole load leaves, not only what lay on the edge";
 }
 
 } // namespace
