@@ -9,6 +9,7 @@
 #include "machines/parts/part_station.h"
 
 #include <string>
+#include <vector>
 
 namespace sitework {
 
@@ -23,6 +24,9 @@ public:
     Ref<Component> secondLink;
     /// Whose trigger messages the coupler hears.
     Ref<GameObject> eventSource;
+    /// The tools that come with the machine: a save keeps where each stands and which is coupled, and they go with
+    /// the machine when it goes.
+    std::vector<Ref<PartStation>> tools;
 
     bool IsAttached() const { return attached; }
     Ref<PartStation> GetTool() const { return tool; }
@@ -36,7 +40,9 @@ public:
     void OnInitialize() override;
     void OnMachineStateChanged(int oldState, int newState) override;
     void OnMachineUpdate() override;
-    void OnMachineDestroyed() override { SetTriggerRelay(false); }
+    void OnMachineDestroyed() override;
+    void WriteSaveState() override;
+    void ReadSaveState() override;
 
     GameObject& GetEventSource() override { return eventSource ? *eventSource : GetGameObject(); }
     void HandleEnter(Collider& other) override;
@@ -47,6 +53,8 @@ public:
 private:
     Routine CouplerRoutine();
     void Detach();
+    /// Hands the tool's parts back and leaves it where it stands, asking none of them.
+    void Release();
     void Attach();
     void SetIndicator(bool shown);
 
