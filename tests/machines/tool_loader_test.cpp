@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace sitework::test {
@@ -41,6 +42,14 @@ protected:
         ASSERT_TRUE(coupler.IsAttached());
     }
 
+    bool HoldsForkParts() const {
+        const auto& parts = loader->GetParts();
+        const Ref<PartStation> forks = CouplerOf(*loader).tools.at(1);
+        return std::ranges::all_of(forks->parts, [&](const Ref<MachineComponent>& part) {
+            return std::ranges::find(parts, part) != parts.end();
+        });
+    }
+
     Machine* loader = nullptr;
 };
 
@@ -50,6 +59,7 @@ TEST_F(ToolLoaderTest, TheCouplerDropsTheBucketAndTakesUpTheForksInReach) {
     ASSERT_EQ(coupler.GetTool(), coupler.tools[0]);
     const Vector3 forksAt = ToolOf(coupler, 1).Position();
     EXPECT_GT(Vector3::Distance(forksAt, ToolOf(coupler, 0).Position()), 3.0f) << "standing beside the bucket";
+    EXPECT_FALSE(HoldsForkParts()) << "the tines lift nothing while the forks stand apart";
     // Driven about, the forks stay where they stand.
     ASSERT_EQ(loader->GetState(), Machine::kDriving);
     mapper.SetVirtualAxis("Pedal", 1);
@@ -61,9 +71,28 @@ TEST_F(ToolLoaderTest, TheCouplerDropsTheBucketAndTakesUpTheForksInReach) {
     Transform& carrier = loader->GetTransform().Find("Body/Boom/Bucket Lever/Carrier")->GetTransform();
     EXPECT_EQ(ToolOf(coupler, 1).Parent().Get(), &carrier);
     EXPECT_FALSE(ToolOf(coupler, 0).Parent()) << "the bucket lies in the world";
+    EXPECT_TRUE(HoldsForkParts());
     const Vector3 held = ToolOf(coupler, 1).Position();
     Axis("Boom", 1, 3);
     EXPECT_GT(ToolOf(coupler, 1).Position().y, held.y + 0.5f) << "the forks go up with the arm";
+}
+
+/// Moved by the game to a place of rest (a recovery, a job placing it), the loader takes along the tool it holds and
+/// finds the other beside it again; a plain move leaves the tools where they stand.
+TEST_F(ToolLoaderTest, AResetMoveBringsTheFreeToolAlong) {
+    ToolCoupler& coupler = CouplerOf(*loader);
+    const Vector3 besideBody = loader->GetBodyTransform().InverseTransformPoint(ToolOf(coupler, 1).Position());
+    const Vector3 target{20, 0.5f, -15};
+    loader->Teleport(Machine::kExactPosition, Machine::kMove, target, Quaternion::Euler(0, 90, 0));
+    RunFrames(2);
+    EXPECT_GT(Vector3::Distance(ToolOf(coupler, 1).Position(), target), 10.0f);
+    loader->Teleport(Machine::kReset | Machine::kExactPosition, Machine::kMove, target, Quaternion::Euler(0, 90, 0));
+    RunFrames(2);
+    EXPECT_LT(
+        Vector3::Distance(loader->GetBodyTransform().InverseTransformPoint(ToolOf(coupler, 1).Position()), besideBody),
+        0.2f)
+        << "beside it as it came, give or take the body settling on its wheels";
+    EXPECT_TRUE(coupler.IsAttached()) << "the bucket stays on";
 }
 
 TEST_F(ToolLoaderTest, ASaveKeepsWhichToolIsCoupledAndWhereEachStands) {

@@ -40,6 +40,21 @@ void SetLinks(const Ref<Component>& part, Ref<GameObject> first, Ref<GameObject>
 } // namespace
 
 void ToolCoupler::OnInitialize() {
+    const Transform& body = GetMachine().GetBodyTransform();
+    restPoses.clear();
+    for (const Ref<PartStation>& each : tools) {
+        if (!each) {
+            restPoses.push_back({{}, Quaternion::Identity()});
+            continue;
+        }
+        const Transform& root = each->GetTransform();
+        restPoses.push_back(
+            {body.InverseTransformPoint(root.Position()), Quaternion::Inverse(body.Rotation()) * root.Rotation()});
+        // A tool that stands beside the machine came in with its parts; they are the machine's only once coupled.
+        if (!(attached && each == tool) && !each->parts.empty()) {
+            GetMachine().DetachParts(each->parts);
+        }
+    }
     if (!tool) {
         return;
     }
@@ -175,6 +190,20 @@ void ToolCoupler::Attach() {
     tool->HidePlaceholder();
     SetLinks(firstLink, tool->firstLink, nullptr, static_cast<bool>(tool->firstLink));
     SetLinks(secondLink, tool->secondLink, tool->thirdLink, tool->secondLink && tool->thirdLink);
+}
+
+void ToolCoupler::OnTeleported(int flags, int /*mode*/) {
+    if (!(flags & Machine::kReset)) {
+        return;
+    }
+    const Transform& body = GetMachine().GetBodyTransform();
+    for (std::size_t i = 0; i < std::min(tools.size(), restPoses.size()); ++i) {
+        const Ref<PartStation>& each = tools[i];
+        if (each && !(attached && each == tool)) {
+            each->GetTransform().SetPosition(body.TransformPoint(restPoses[i].position));
+            each->GetTransform().SetRotation(body.Rotation() * restPoses[i].rotation);
+        }
+    }
 }
 
 void ToolCoupler::OnMachineDestroyed() {

@@ -40,6 +40,9 @@ public:
     void OnInitialize() override;
     void OnMachineStateChanged(int oldState, int newState) override;
     void OnMachineUpdate() override;
+    /// A move that puts the machine back to its rest pose (a recovery, a job placing it) brings the tools that it
+    /// does not hold back to their places beside it.
+    void OnTeleported(int flags, int mode) override;
     void OnMachineDestroyed() override;
     void WriteSaveState() override;
     void ReadSaveState() override;
@@ -58,9 +61,16 @@ private:
     void Attach();
     void SetIndicator(bool shown);
 
+    struct ToolRest {
+        Vector3 position;
+        Quaternion rotation;
+    };
+
     bool attached = false;
     Ref<PartStation> tool;
     AttachPointRecord point;
+    /// Where each of `tools` stood beside the machine as it came, against the machine's body.
+    std::vector<ToolRest> restPoses;
 };
 
 } // namespace sitework
