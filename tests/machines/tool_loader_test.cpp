@@ -28,8 +28,7 @@ protected:
     /// left where it is, the forks are set where a driver would have brought the plate.
     void SwapToForks() {
         ToolCoupler& coupler = CouplerOf(*loader);
-        ASSERT_TRUE(loader->SetState(Machine::kWorking));
-        RunFrames(2);
+        ASSERT_EQ(loader->GetState(), Machine::kDriving) << "tools are changed on the road";
         PressAction();
         ASSERT_FALSE(coupler.IsAttached());
         Transform& mount = loader->GetTransform().Find("Body/Boom/Bucket Lever/Carrier/Mount")->GetTransform();
@@ -73,6 +72,7 @@ TEST_F(ToolLoaderTest, TheCouplerDropsTheBucketAndTakesUpTheForksInReach) {
     EXPECT_FALSE(ToolOf(coupler, 0).Parent()) << "the bucket lies in the world";
     EXPECT_TRUE(HoldsForkParts());
     const Vector3 held = ToolOf(coupler, 1).Position();
+    ASSERT_TRUE(loader->SetState(Machine::kWorking));
     Axis("Boom", 1, 3);
     EXPECT_GT(ToolOf(coupler, 1).Position().y, held.y + 0.5f) << "the forks go up with the arm";
 }
@@ -132,6 +132,7 @@ TEST_F(ToolLoaderTest, Pictures) {
     RunFrames(2);
     CapturePicture("tool_loader_bucket");
     SwapToForks();
+    ASSERT_TRUE(loader->SetState(Machine::kWorking));
     Axis("Boom", 1, 1.5);
     RunFrames(2);
     CapturePicture("tool_loader_forks");

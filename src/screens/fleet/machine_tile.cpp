@@ -64,7 +64,7 @@ constexpr int kTitleColour = 1;
 constexpr std::array<std::string_view, 12> kPictures{
     "ui/icons/truck",    "ui/icons/excavator",    "ui/icons/wheel_loader", "ui/icons/low_loader",
     "ui/icons/dozer",    "ui/icons/roller",       "ui/icons/tipper",       "ui/icons/crane",
-    "ui/icons/forklift", "ui/icons/mobile_crane", "ui/icons/mixer",        "ui/icons/wheel_loader",
+    "ui/icons/forklift", "ui/icons/mobile_crane", "ui/icons/mixer",        "ui/icons/tool_loader",
 };
 
 /// The road machines' pictures.
