@@ -9,6 +9,8 @@
 #include "engine_api/rendering/render_settings.h"
 #include "engine_api/time/thread_clock.h"
 #include "town_run.h"
+#include "world/ambient/debris_piece.h"
+#include "world/environment/drifting_object_spawner.h"
 #include "world/environment/environment_controller.h"
 #include "world/weather/weather_effects.h"
 
@@ -19,10 +21,14 @@
 namespace sitework {
 namespace {
 
+/// Frames between two drops of the litter: three seconds.
+constexpr std::size_t kLitterDropFrames = 90;
+
 /// What a frame of the town costs with the world's looks switched on one at a time, then all together: 0 none,
 /// 1 the colour grade and screen fade, 2 a storm's rain before the camera, 3 dust and leaves blown about the
-/// machine, 4 all of them. Each iteration is one frame of a camera over the main street at dusk, in processor time
-/// of the main thread (the device's own work is not counted).
+/// machine, 4 the five sheets of litter tumbling down the street (each dropped again every three seconds, so that
+/// none comes to rest), 5 all of them. Each iteration is one frame of a camera over the main street at dusk, in
+/// processor time of the main thread (the device's own work is not counted).
 void WorldEffects(benchmark::State& state) {
     const auto effects = static_cast<int>(state.range(0));
     engine::Engine engine;
@@ -38,9 +44,10 @@ void WorldEffects(benchmark::State& state) {
     GameSettings::SetAmbientProps(true);
     environment.SetReady(true);
     environment.SetTimeOfDay(0.78f);
-    const bool grade = effects == 1 || effects == 4;
-    const bool rain = effects == 2 || effects == 4;
-    const bool blown = effects == 3 || effects == 4;
+    const bool grade = effects == 1 || effects == 5;
+    const bool rain = effects == 2 || effects == 5;
+    const bool blown = effects == 3 || effects == 5;
+    const bool litter = effects == 4 || effects == 5;
     if (rain) {
         environment.SetWeather(4, 0.4f, 0); // the storm, at its height
     }
@@ -48,6 +55,22 @@ void WorldEffects(benchmark::State& state) {
     const Ref<WeatherEffects>& weather = environment.GetWeatherEffects();
     weather->rateAMin = blown ? weather->rateAMax : 0;
     weather->rateBMin = blown ? weather->rateBMax : 0;
+    // The litter drops on the street in front of the camera, a few metres apart.
+    DriftingObjectSpawner* debris = environment.GetDebris();
+    int dropped = 0;
+    DriftingObjectSpawner::SetRoadPointSource(
+        {[&dropped](float, float) { return Vector3(20.0f + static_cast<float>(dropped++ % 5) * 3, 33, 25); }});
+    const auto dropLitter = [&] {
+        while (litter && debris && debris->HasPooled()) {
+            debris->Relocate(debris->TakeFromPool());
+        }
+        if (litter && debris) {
+            for (const Ref<DebrisPiece>& piece : debris->GetActive()) {
+                debris->Relocate(piece);
+            }
+        }
+    };
+    dropLitter();
     for (int i = 0; i < 90; ++i) {
         if (!grade) {
             RenderSettings::Current().postEffects = nullptr;
@@ -60,15 +83,20 @@ void WorldEffects(benchmark::State& state) {
             RenderSettings::Current().postEffects = nullptr;
         }
         const double start = ThreadProcessorMilliseconds();
+        if (frames.size() % kLitterDropFrames == 0) {
+            dropLitter();
+        }
         engine.RunFrame();
         frames.push_back(ThreadProcessorMilliseconds() - start);
     }
     bench::CountFramePercentiles(state, frames);
     state.counters["particles"] = static_cast<double>(
         weather->effectA->ParticleCount() + weather->effectB->ParticleCount() + weather->effectC->ParticleCount());
+    state.counters["litter"] = debris ? static_cast<double>(debris->GetActive().size()) : 0;
+    DriftingObjectSpawner::SetRoadPointSource({});
     GameFlags::Set(0);
 }
-BENCHMARK(WorldEffects)->DenseRange(0, 4)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WorldEffects)->DenseRange(0, 5)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 /// The placed sounds of the streamed cells: a frame of the town at noon with none, and with 40 emitters round the
 /// camera (more than the loaded cells hold), loops and one-shots, all in hearing.

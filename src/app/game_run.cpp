@@ -19,6 +19,7 @@
 #include "engine_api/resources/scene_manager.h"
 #include "engine_api/system/application.h"
 #include "engine_api/time/thread_clock.h"
+#include "traffic/manager/traffic_manager.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -179,6 +180,9 @@ public:
         const engine::PhysicsSeconds physics = engine::RunningPhysicsSeconds();
         report.SetPhysicsSeconds(physics.step, physics.solver);
         report.SetCompany(ReportCompany());
+        const TrafficFaultCounts& traffic = TrafficManager::FaultCounts();
+        report.SetTraffic(
+            {traffic.throughBuildings, traffic.throughCars, traffic.leftStuck, traffic.longestStandSeconds});
         report.NoteNonFinite(engine.NonFiniteStateValues());
         engine.SendApplicationQuit();
     }

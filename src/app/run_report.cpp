@@ -121,7 +121,8 @@ std::string RunReport::ToJson() const {
   "rss_mb": [{:.1f}],
   "play_to_playable": [{}],
   "map": {{"frames": {}, "max_ms": {:.3f}}},
-  "company": {}
+  "company": {},
+  "traffic": {{"through_buildings": {}, "through_cars": {}, "left_stuck": {}, "longest_stand_s": {:.1f}}}
 }}
 )",
         Frames(), Errors(), Percentile(frameMilliseconds, 0.5), Percentile(frameMilliseconds, 0.99),
@@ -130,7 +131,8 @@ std::string RunReport::ToJson() const {
         physicsSeconds, solverSeconds, mostDrawCalls, Percentile(inGameDrawCalls, 0.5),
         Percentile(inGameStateChanges, 0.5), Percentile(inGameUploads, 0.5), PeakResidentMegabytes(), stateHash,
         mostNonFinite, fmt::join(residentMegabytes, ", "), fmt::join(waits, ", "), mapFrames, longestMapFrame,
-        CompanyJson(company));
+        CompanyJson(company), traffic.throughBuildings, traffic.throughCars, traffic.leftStuck,
+        traffic.longestStandSeconds);
 }
 
 void RunReport::Write(const std::filesystem::path& file) const {

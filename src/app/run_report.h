@@ -32,6 +32,14 @@ struct CompanyReport {
     std::vector<Booking> bookings;
 };
 
+/// What the town's traffic found wrong with itself over the run.
+struct TrafficReport {
+    std::int32_t throughBuildings = 0;
+    std::int32_t throughCars = 0;
+    std::int32_t leftStuck = 0;
+    float longestStandSeconds = 0;
+};
+
 /// Counts the errors and caught exceptions of the log from the moment it is made.
 class RunReport {
 public:
@@ -57,6 +65,7 @@ public:
     void SetPlayWaits(std::vector<PlayWatch::Wait> waits) { playWaits = std::move(waits); }
     /// None when the run ends with no company open.
     void SetCompany(std::optional<CompanyReport> report) { company = std::move(report); }
+    void SetTraffic(TrafficReport report) { traffic = report; }
     /// From a look at the whole state: keeps the most numbers that were ever found infinite or not a number.
     void NoteNonFinite(int values) { mostNonFinite = std::max(mostNonFinite, values); }
 
@@ -89,6 +98,7 @@ private:
     std::vector<double> residentMegabytes; // one each kFramesPerMemorySample frames
     std::vector<PlayWatch::Wait> playWaits;
     std::optional<CompanyReport> company;
+    TrafficReport traffic;
     std::uint64_t stateHash = 0;
     std::atomic<int> errors = 0;
     LogSink sink;

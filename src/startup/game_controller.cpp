@@ -14,6 +14,7 @@
 #include "data/localization/culture.h"
 #include "data/localization/localization.h"
 #include "data/localization/localization_manager.h"
+#include "devtools/log/log_file_writer.h"
 #include "devtools/panels/developer_tools.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/application.h"
@@ -84,6 +85,10 @@ void GameController::Awake() {
                       .versionName = "Sitework",
                       .versionBuild = versionMajor.empty() ? std::string() : versionMajor + "." + versionMinor});
     GameFlags::SetEventSender(this);
+    // The bug-report form attaches the recent log: where the form can be opened, the log is kept from the start.
+    if (AppConfig::IsBugReportAllowed()) {
+        LogFileWriter::Instance();
+    }
 }
 
 void GameController::Start() {

@@ -23,8 +23,8 @@ std::int32_t Booked(GameState& profile, LedgerCategory category) {
 TEST_F(CargoTest, BuyingOntoTheBedChargesThePriceAndTheBedFeeOfWhatFits) {
     CargoHolder& bed = SpawnBed(2, 1, 1);
     const std::int32_t before = Profile().GetMoney();
-    const SpawnResult result = manager->SpawnCargo("BrickPallet", 3, CargoDestination::IntoHolder, {}, bed, {}, {}, {},
-                                                   Quaternion::Identity(), true);
+    const SpawnResult result = manager->Trade().SpawnCargo("BrickPallet", 3, CargoDestination::IntoHolder, {}, bed, {},
+                                                           {}, {}, Quaternion::Identity(), true);
     EXPECT_FALSE(result.failed);
     EXPECT_EQ(result.requested, 3);
     EXPECT_EQ(result.spawned, 2) << "the bed has room for two";
@@ -34,8 +34,8 @@ TEST_F(CargoTest, BuyingOntoTheBedChargesThePriceAndTheBedFeeOfWhatFits) {
     EXPECT_EQ(Booked(Profile(), LedgerCategory::TransportFee), -500);
 
     const std::int32_t full = Profile().GetMoney();
-    const SpawnResult refused = manager->SpawnCargo("BrickPallet", 1, CargoDestination::IntoHolder, {}, bed, {}, {}, {},
-                                                    Quaternion::Identity(), true);
+    const SpawnResult refused = manager->Trade().SpawnCargo("BrickPallet", 1, CargoDestination::IntoHolder, {}, bed, {},
+                                                            {}, {}, Quaternion::Identity(), true);
     EXPECT_EQ(refused.spawned, 0);
     EXPECT_EQ(Profile().GetMoney(), full) << "a full bed costs nothing";
 }
@@ -45,8 +45,8 @@ TEST_F(CargoTest, TheSupplierSetsBoughtPiecesDownOnItsOwnSpotsAtThePriceAndTheFu
     Instantiate(Resources::LoadPrefab("world/town_locations"));
     RunFrames(2);
     const std::int32_t before = Profile().GetMoney();
-    const SpawnResult result = manager->SpawnCargo("BrickPallet", 2, CargoDestination::AtLocation, "GravelSupplier", {},
-                                                   {}, {}, {}, Quaternion::Identity(), true);
+    const SpawnResult result = manager->Trade().SpawnCargo(
+        "BrickPallet", 2, CargoDestination::AtLocation, "GravelSupplier", {}, {}, {}, {}, Quaternion::Identity(), true);
     EXPECT_FALSE(result.failed) << result.message;
     ASSERT_EQ(result.spawned, 2);
     // Two pallets at 900 and the full fee of 1,000 a cell to a place.
@@ -62,12 +62,12 @@ TEST_F(CargoTest, TheSupplierSetsBoughtPiecesDownOnItsOwnSpotsAtThePriceAndTheFu
 
 TEST_F(CargoTest, SpawningRefusesWhatCannotBeHadAndChargesNothing) {
     const std::int32_t before = Profile().GetMoney();
-    const SpawnResult unknown =
-        manager->SpawnCargo("Gold", 1, CargoDestination::ToStore, {}, {}, {}, {}, {}, Quaternion::Identity(), true);
+    const SpawnResult unknown = manager->Trade().SpawnCargo("Gold", 1, CargoDestination::ToStore, {}, {}, {}, {}, {},
+                                                            Quaternion::Identity(), true);
     EXPECT_TRUE(unknown.failed);
     EXPECT_NE(unknown.message.find("Gold"), std::string::npos);
-    const SpawnResult noBed = manager->SpawnCargo("BrickPallet", 1, CargoDestination::IntoHolder, {}, {}, {}, {}, {},
-                                                  Quaternion::Identity(), true);
+    const SpawnResult noBed = manager->Trade().SpawnCargo("BrickPallet", 1, CargoDestination::IntoHolder, {}, {}, {},
+                                                          {}, {}, Quaternion::Identity(), true);
     EXPECT_TRUE(noBed.failed);
     EXPECT_EQ(Profile().GetMoney(), before);
     TakeWarnings();
@@ -77,14 +77,15 @@ TEST_F(CargoTest, AnOrderForATakenSpotOrAFullPlaceSetsNothingDownAndChargesNothi
     Instantiate(Resources::LoadPrefab("world/town_locations"));
     RunFrames(2);
     // The supplier's spots all taken, and a job's pallet standing at a pose: of three asked for there, one fits.
-    const SpawnResult filled = manager->SpawnCargo("BrickPallet", 100, CargoDestination::AtLocation, "GravelSupplier",
-                                                   {}, {}, {}, {}, Quaternion::Identity(), false);
+    const SpawnResult filled =
+        manager->Trade().SpawnCargo("BrickPallet", 100, CargoDestination::AtLocation, "GravelSupplier", {}, {}, {}, {},
+                                    Quaternion::Identity(), false);
     ASSERT_GT(filled.spawned, 0);
     ASSERT_LT(filled.spawned, 100);
     const Vector3 pose{300, 0, 300};
-    ASSERT_EQ(manager
-                  ->SpawnCargo("BrickPallet", 3, CargoDestination::AtPose, {}, {}, "Harbour", "step-1", pose,
-                               Quaternion::Identity(), false)
+    ASSERT_EQ(manager->Trade()
+                  .SpawnCargo("BrickPallet", 3, CargoDestination::AtPose, {}, {}, "Harbour", "step-1", pose,
+                              Quaternion::Identity(), false)
                   .spawned,
               1);
     EXPECT_EQ(manager->GetPiecesByTag("Harbour").size(), 1u) << "the job's clean-up finds its piece";
@@ -92,8 +93,8 @@ TEST_F(CargoTest, AnOrderForATakenSpotOrAFullPlaceSetsNothingDownAndChargesNothi
     const std::int32_t money = Profile().GetMoney();
     for (const auto& [destination, location] :
          {std::pair{CargoDestination::AtLocation, "GravelSupplier"}, {CargoDestination::AtPose, ""}}) {
-        const SpawnResult result = manager->SpawnCargo("BrickPallet", 2, destination, location, {}, {}, {}, pose,
-                                                       Quaternion::Identity(), true);
+        const SpawnResult result = manager->Trade().SpawnCargo("BrickPallet", 2, destination, location, {}, {}, {},
+                                                               pose, Quaternion::Identity(), true);
         EXPECT_FALSE(result.failed) << location;
         EXPECT_EQ(result.spawned, 0) << location;
     }
@@ -104,19 +105,19 @@ TEST_F(CargoTest, AnOrderForATakenSpotOrAFullPlaceSetsNothingDownAndChargesNothi
 
 TEST_F(CargoTest, TheStoreBuysAtFullPriceWithoutAFeeAndSellsAtHalf) {
     const std::int32_t before = Profile().GetMoney();
-    const SpawnResult bought = manager->SpawnCargo("OilBarrel", 3, CargoDestination::ToStore, {}, {}, {}, {}, {},
-                                                   Quaternion::Identity(), true);
+    const SpawnResult bought = manager->Trade().SpawnCargo("OilBarrel", 3, CargoDestination::ToStore, {}, {}, {}, {},
+                                                           {}, Quaternion::Identity(), true);
     EXPECT_EQ(bought.spawned, 3);
     EXPECT_EQ(manager->CountCargo("OilBarrel", true), 3);
     EXPECT_EQ(Profile().GetMoney(), before - 1200);
 
-    EXPECT_EQ(manager->SellFromStore("OilBarrel", 4), 0) << "more than is stored";
+    EXPECT_EQ(manager->Trade().SellFromStore("OilBarrel", 4), 0) << "more than is stored";
     EXPECT_EQ(manager->CountCargo("OilBarrel", true), 3);
-    EXPECT_EQ(manager->SellFromStore("OilBarrel", 3), 3);
+    EXPECT_EQ(manager->Trade().SellFromStore("OilBarrel", 3), 3);
     EXPECT_FALSE(manager->GetStore().Has("OilBarrel")) << "an emptied entry goes";
     EXPECT_EQ(Profile().GetMoney(), before - 1200 + 600);
     EXPECT_EQ(Booked(Profile(), LedgerCategory::MaterialSale), 600);
-    EXPECT_EQ(manager->SellFromStore("OilBarrel", 1), 0);
+    EXPECT_EQ(manager->Trade().SellFromStore("OilBarrel", 1), 0);
     TakeWarnings();
 }
 
@@ -125,10 +126,10 @@ TEST_F(CargoTest, StoringAllOfATypeLeavesOtherTypesOnTheirBeds) {
     ASSERT_TRUE(bed.AddCargo(*manager->FindDefinition("SackPallet")));
     ASSERT_TRUE(bed.AddCargo(*manager->FindDefinition("BrickPallet")));
     manager->CreateInstance("BrickPallet", {}, {}, {}, {40, 0, 40}, Quaternion::Identity(), 0);
-    EXPECT_EQ(manager->StoreAllOfName("SackPallet"), 0) << "a loaded piece is let go, not stored";
+    EXPECT_EQ(manager->Trade().StoreAllOfName("SackPallet"), 0) << "a loaded piece is let go, not stored";
     EXPECT_EQ(bed.GetLoadedPieces().size(), 1u);
     EXPECT_EQ(bed.GetLoadedPieces()[0]->cargoName, "BrickPallet") << "the bricks stay loaded";
-    EXPECT_EQ(manager->StoreAllOfName("BrickPallet"), 1) << "the loose one is stored";
+    EXPECT_EQ(manager->Trade().StoreAllOfName("BrickPallet"), 1) << "the loose one is stored";
     EXPECT_EQ(manager->GetStore().Count("BrickPallet"), 1);
 }
 
@@ -141,13 +142,13 @@ TEST_F(CargoTest, PiecesLetGoFromAFastenedRackAreLooseAgainAndCanBeStored) {
     }
     rack.GetOwnRack()->ToggleActive();
     const std::vector<Ref<CargoComponent>> drums = rack.GetOwnRack()->GetPieces();
-    EXPECT_EQ(manager->StoreAllOfName("OilBarrel"), 0) << "held pieces are let go, not stored";
+    EXPECT_EQ(manager->Trade().StoreAllOfName("OilBarrel"), 0) << "held pieces are let go, not stored";
     EXPECT_TRUE(rack.GetOwnRack()->GetPieces().empty());
     for (const Ref<CargoComponent>& drum : drums) {
         EXPECT_TRUE(drum->IsFree()) << "strapped to a rack it has left";
         EXPECT_FALSE(drum->IsLoaded());
     }
-    EXPECT_EQ(manager->StoreAllOfName("OilBarrel"), 2);
+    EXPECT_EQ(manager->Trade().StoreAllOfName("OilBarrel"), 2);
     EXPECT_EQ(manager->PieceCount(), 1u);
 }
 
@@ -200,7 +201,7 @@ TEST_F(CargoTest, OnlyFreePiecesAreSavedAsEntriesAndComeBackAsInstances) {
     ASSERT_TRUE(bed.AddCargo(*manager->FindDefinition("SackPallet")));
     const std::string loose =
         manager->CreateInstance("BrickPallet", {}, "step", "Harbour", {40, 0, 40}, Quaternion::Identity(), 0);
-    manager->AddToStore("OilBarrel", 2);
+    manager->Trade().AddToStore("OilBarrel", 2);
     const std::vector<CargoRecord> saved = manager->BuildSaveList();
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].id, loose);

@@ -12,11 +12,14 @@
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/preferences.h"
 #include "foundation/io/file_store.h"
+#include "foundation/io/whole_file.h"
 #include "services/device/secure_credentials.h"
+#include "services/reports/bug_report_outbox.h"
 #include "services/reports/bug_reporter.h"
 #include "services/reports/fake_tracker.h"
 #include "services/service_settings.h"
 #include "support/temporary_directory.h"
+#include "ui/controls/animated_button.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/popups/toast_view.h"
 #include "ui/ui_test_support.h"
@@ -162,6 +165,40 @@ TEST_F(BugReportScreenTest, RemovingAScreenshotKeepsTheOthersInOrderAndAFailureS
     EXPECT_TRUE(form.GetGameObject().IsActiveSelf()) << "the form stays for another try";
     EXPECT_EQ(form.ScreenshotCount(), 2u);
     TakeErrors();
+}
+
+TEST_F(BugReportScreenTest, WithoutATrackerTheFormOpensAtOnceAndWritesItsReportToTheDataFolder) {
+    ServiceSettings::Set(ServiceSettings::kTrackerAddressKey, "");
+    PopupManager::OpenBugReport();
+    RunFrames(1);
+    BugReportScreen& form = Form();
+    EXPECT_TRUE(Shows(form.formGroup)) << "there is nothing to log in to";
+    EXPECT_FALSE(Shows(form.loginGroup));
+    EXPECT_EQ(form.categoryDropdown->Options().front(), form.defaultCategory);
+    EXPECT_FALSE(form.logoutButton->GetGameObject().IsActiveSelf());
+
+    form.textInput1->SetText("Hook stuck");
+    form.textInput2->SetText("The hook stays up at the quarry.");
+    form.textInput3->SetText("Lift, then let go.");
+    Capture(1);
+    form.Submit();
+    EXPECT_TRUE(tracker.CallsOf("mc_issue_add").empty()) << "nothing goes to a tracker that is not set";
+    EXPECT_FALSE(form.GetGameObject().IsActiveSelf());
+    EXPECT_EQ(form.ScreenshotCount(), 0u);
+
+    std::vector<std::filesystem::path> reports;
+    for (const auto& entry : std::filesystem::directory_iterator(BugReportOutbox::Folder())) {
+        reports.push_back(entry.path());
+    }
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].filename().string().ends_with("-Hookstuck"));
+    const Bytes text = ReadFile(reports[0] / "report.txt");
+    const std::string report(text.begin(), text.end());
+    EXPECT_TRUE(report.starts_with("Hook stuck\n\nCategory: "));
+    EXPECT_NE(report.find("Description\nThe hook stays up at the quarry.\n"), std::string::npos);
+    EXPECT_NE(report.find("Steps to reproduce\nLift, then let go.\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_regular_file(reports[0] / "screenshot_0.jpg"));
+    EXPECT_EQ(LastToast().rfind("The report was saved in ", 0), 0u) << LastToast();
 }
 
 /// The log-in and the filled form at the phone and the tablet size, for a person to look at.

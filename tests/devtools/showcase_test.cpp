@@ -4,6 +4,7 @@
 #include "devtools/showcase/motion_behaviours.h"
 #include "devtools/showcase/showcase_switchers.h"
 #include "devtools/showcase/software_cursor.h"
+#include "devtools/vehicle/vehicle_camera_controller.h"
 #include "engine/input/input_event.h"
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
@@ -234,6 +235,22 @@ TEST_F(ShowcaseTest, TheViewerSceneStepsThroughItsMachinesAndCamerasAndDrawsItsP
     Release(KeyCode::Space);
     RunSeconds(0.5);
     saveAs("camera_b");
+    // The top camera is the vehicle camera rig, looking at the flatbed; C attaches it to the truck's cab.
+    Release(KeyCode::RightArrow);
+    Release(KeyCode::RightArrow);
+    Release(KeyCode::Space);
+    Release(KeyCode::Space);
+    RunSeconds(1.0);
+    saveAs("camera_d");
+    const Ref<GameObject> top = GameObject::Find("Camera D");
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->GetComponent<VehicleCameraController>()->GetAppliedModeIndex(), 3);
+    Release(KeyCode::C);
+    RunSeconds(0.5);
+    saveAs("camera_d_attached");
+    EXPECT_EQ(top->GetComponent<VehicleCameraController>()->GetAppliedModeIndex(), 0)
+        << "after the last mode the first";
+    Release(KeyCode::RightArrow);
     const Ref<GameObject> loader = GameObject::Find("Machines/Loader");
     ASSERT_TRUE(loader);
     EXPECT_TRUE(loader->IsActiveSelf());

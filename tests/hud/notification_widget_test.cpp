@@ -1,11 +1,14 @@
 #include "career/achievements/achievement.h"
 #include "career/notifications/reward_notices.h"
 #include "data/config/game_flags.h"
+#include "data/localization/value_text_formatter.h"
+#include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/text.h"
 #include "hud/notifications/notification_widget.h"
 #include "locations/core/location.h"
 #include "missions/runtime/end_kind.h"
 #include "reward_popups.h"
+#include "ui/animation/ui_state_animator.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
 #include "ui/windows/menu_panel.h"
@@ -94,6 +97,30 @@ TEST_F(NotificationWidgetTest, AMenuOverTheGameHoldsARewardBackUntilItCloses) {
     menu->Close(true);
     RunFrames(3);
     EXPECT_TRUE(Shown());
+}
+
+TEST_F(NotificationWidgetTest, ALevelReachedHoldsAnAchievementBackAndItComesWholeOnceTheLevelIsClosed) {
+    GameFlags::SetInGame(true);
+    // Reached together, as a job's experience and the achievement that its end advances are; the tier says what it
+    // pays, which the job's result does not count.
+    Achievement paying(AchievementId::Missions, 3, {AchievementTier{1.0f, 2000, 100}, AchievementTier{}});
+    paying.SetNameText(3962);
+    RewardNotices::ShowRewardPopup(paying, 1);
+    RunFrames(1);
+    PopupManager::ShowLevelUp(2, false);
+    for (int frame = 0; frame < 90; ++frame) {
+        RunFrames(1);
+        ASSERT_FALSE(Shown()) << "frame " << frame << ": nothing over the level reached";
+    }
+    PopupManager::Instance()->levelUpView->Close(false);
+    RunFrames(3);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(widget->achievementText->GetText(),
+              "Achievement: Options, tier 1\n" + ValueTextFormatter::Colorize("+$2,000", ValueTextFormatter::Green) +
+                  "   " + ValueTextFormatter::Colorize("+100 XP", ValueTextFormatter::Cyan));
+    // Its words come in with the frame, not after a second of an empty box.
+    RunSeconds(0.8);
+    EXPECT_GT(widget->contentAnimator->GetComponent<CanvasGroup>()->Alpha(), 0.5f);
 }
 
 TEST_F(NotificationWidgetTest, APlaceTellsItsKindAndRingsOnlyWhenItOpensForTheFirstTime) {

@@ -42,7 +42,7 @@ TEST_P(RewardNoticePictureTest, PlaceOpened) {
 }
 
 TEST_P(RewardNoticePictureTest, AchievementTier) {
-    Achievement achievement(AchievementId::TrackDistance, 0, {AchievementTier{}, AchievementTier{}});
+    Achievement achievement(AchievementId::TrackDistance, 3, {AchievementTier{}, AchievementTier{1.0f, 7500, 300}});
     achievement.SetNameText(3962);
     RewardNotices::ShowRewardPopup(achievement, 2);
     RunSeconds(1.0);

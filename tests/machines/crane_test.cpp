@@ -310,8 +310,8 @@ TEST_F(CraneTest, ALiftedLoadSwingsWhenTheColumnStopsThenSettlesUnderTheHookAndT
 
 TEST_F(CraneTest, LoadedCargoStaysPutOnTheBedAtFullSpeedAndInCorners) {
     CargoHolder& bed = Bed();
-    const SpawnResult bought = cargo->SpawnCargo("BrickPallet", 3, CargoDestination::IntoHolder, {}, &bed, {}, {},
-                                                 Vector3(), Quaternion::Identity(), false);
+    const SpawnResult bought = cargo->Trade().SpawnCargo("BrickPallet", 3, CargoDestination::IntoHolder, {}, &bed, {},
+                                                         {}, Vector3(), Quaternion::Identity(), false);
     ASSERT_EQ(bought.spawned, 3);
     std::vector<Vector3> onBed;
     for (const Ref<CargoComponent>& piece : bed.GetLoadedPieces()) {
@@ -562,9 +562,9 @@ TEST_F(CraneTest, SwitchingToAnotherMachineAndBackKeepsTheLoadOnTheHookOnceAndOn
 
 TEST_F(CraneTest, ARackOnTheBedComesBackFromASaveWithItsPiecesAndNoneTwice) {
     CargoHolder& bed = Bed();
-    ASSERT_EQ(cargo
-                  ->SpawnCargo("CargoRack", 1, CargoDestination::IntoHolder, {}, &bed, {}, {}, Vector3(),
-                               Quaternion::Identity(), false)
+    ASSERT_EQ(cargo->Trade()
+                  .SpawnCargo("CargoRack", 1, CargoDestination::IntoHolder, {}, &bed, {}, {}, Vector3(),
+                              Quaternion::Identity(), false)
                   .spawned,
               1);
     ASSERT_EQ(bed.GetLoadedPieces().size(), 1u);
@@ -659,7 +659,8 @@ TEST_F(CraneTest, AHookedPieceThatIsStoredOrClearedAwayLeavesTheHookEmptyAndIsCo
          [](CargoManager& manager, CargoComponent&) { manager.DestroyPiecesByTag("Harbour"); }, 0, 0},
         // The store takes only loose pieces: the hooked one is let go and stays in the world.
         {"all of its type stored", false,
-         [](CargoManager& manager, CargoComponent&) { EXPECT_EQ(manager.StoreAllOfName("BrickPallet"), 0); }, 1, 0},
+         [](CargoManager& manager, CargoComponent&) { EXPECT_EQ(manager.Trade().StoreAllOfName("BrickPallet"), 0); }, 1,
+         0},
     };
     CraneHook& hook = Hook();
     for (const Case& c : cases) {
@@ -685,7 +686,7 @@ TEST_F(CraneTest, AHookedPieceThatIsStoredOrClearedAwayLeavesTheHookEmptyAndIsCo
             cargo->DestroyPiece(id);
         }
         if (c.stored > 0) {
-            cargo->SellFromStore("BrickPallet", c.stored);
+            cargo->Trade().SellFromStore("BrickPallet", c.stored);
         }
         Axis("Extend", -1, 0.5);
         RunSeconds(0.5); // nothing of the piece is left to draw or to turn

@@ -241,7 +241,7 @@ TEST_F(HeldCargoTest, ARackTakenOffTheHookIntoTheStoreOrForScrapLetsItsLoadDown)
             cargo->DestroyPiece(drum->GetId());
         }
         if (store) {
-            cargo->SellFromStore("CargoRack", 1);
+            cargo->Trade().SellFromStore("CargoRack", 1);
         }
         Axis("Extend", -1, 0.5);
     }

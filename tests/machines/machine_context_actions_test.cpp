@@ -259,14 +259,12 @@ protected:
         RunSeconds(0.5);
     }
 
-    /// A flatbed with a fuel tank of 100 units before perks.
+    /// A flatbed whose own fuel tank holds 100 units before perks.
     Machine& TruckWithTank(float level) {
         Machine& truck = SpawnMachine(fmt::format(R"(name: Truck
 prefab: machines/flatbed_truck
 overrides:
-  Body:
-    children:
-      - {{name: Tank, FillContainer: {{stateMask: 7, id: 41, baseCapacity: 100, fillLevel: {}}}}}
+  Body/Fuel Tank: {{FillContainer: {{baseCapacity: 100, fillLevel: {}}}}}
 )",
                                                   level));
         truck.Activate();

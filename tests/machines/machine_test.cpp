@@ -242,13 +242,14 @@ TEST_F(MachineTest, SavesItsPoseAndPartStatesAndComesBackFromThem) {
                       " 00000000 00000000 00000000"          // at the origin
                       " 00000000 00000000 00000000 0000803F" // unturned
                       " 02000000 0000803F"                   // back to driving; new
-                      " 06000000"
+                      " 07000000"
                       " 0F000000 47616D655374617465526563 6F7264 01000000 01000000" // the body's plain part
                       " 12000000 436F75706C696E67506F696E745374617465 28000000 28000000 00000000 00000000" // free hitch
                       " 0C000000 436F756E7465725374617465 07000000 07000000 2A000000"     // the saver, 42
                       " 11000000 436172676F486F6C6465725265636F7264 32000000 32000000 00" // an empty bed
                       " 0F000000 47616D655374617465526563 6F7264 05000000 05000000"
-                      " 09000000 44656E745374617465 5A000000 5A000000 00000000")); // no dents
+                      " 09000000 44656E745374617465 5A000000 5A000000 00000000"                    // no dents
+                      " 11000000 436F6E74726F6C56616C75655374617465 5F000000 5F000000 0000003F")); // half a tank
 
     MachineSaveState saved = truck.GetRecord()->saveRecord;
     saved.machineState = Machine::kWorking;

@@ -62,11 +62,11 @@ protected:
 TEST_F(SupportLegTest, JacksRegisterAsTheMachinesSupportsAndMeasureEachOther) {
     SpawnRig(0.62f);
     EXPECT_EQ(rig->Parts().ToggleParts().size(), 2u);
-    EXPECT_TRUE(Jack("Left").IsInSupportGroup());
-    EXPECT_EQ(Jack("Left").GetSupportMaster().Get(), &Jack("Left"));
-    ASSERT_EQ(Jack("Left").GetSupportHeights().size(), 1u);
-    EXPECT_NEAR(Jack("Left").GetSupportHeights()[0], 0, 1e-4f); // both points at one height
-    EXPECT_TRUE(Jack("Left").AllowsState(Machine::kDriving));   // a leg never keeps the machine from driving
+    EXPECT_TRUE(Jack("Left").Support().IsInSupportGroup());
+    EXPECT_EQ(Jack("Left").Support().GetSupportMaster().Get(), &Jack("Left"));
+    ASSERT_EQ(Jack("Left").Support().GetSupportHeights().size(), 1u);
+    EXPECT_NEAR(Jack("Left").Support().GetSupportHeights()[0], 0, 1e-4f); // both points at one height
+    EXPECT_TRUE(Jack("Left").AllowsState(Machine::kDriving));             // a leg never keeps the machine from driving
 }
 
 TEST_F(SupportLegTest, JacksLockOnceBothStandAndLetGoWhenRaised) {
@@ -75,12 +75,13 @@ TEST_F(SupportLegTest, JacksLockOnceBothStandAndLetGoWhenRaised) {
     RunSeconds(5);
     for (const std::string_view side : {"Left", "Right"}) {
         SCOPED_TRACE(side);
-        EXPECT_TRUE(Jack(side).HasGroundContact());
-        EXPECT_TRUE(Jack(side).IsChainLocked());
+        EXPECT_TRUE(Jack(side).Support().HasGroundContact());
+        EXPECT_TRUE(Jack(side).Support().IsChainLocked());
         EXPECT_GT(Jack(side).GetPosition(), 0.9f);
     }
     EXPECT_TRUE(rig->IsSupportDeployed());
-    EXPECT_TRUE(Jack("Left").IsLocked() || Jack("Right").IsLocked()); // the one that touched last locked the chain
+    EXPECT_TRUE(Jack("Left").Support().IsLocked() ||
+                Jack("Right").Support().IsLocked()); // the one that touched last locked the chain
 
     rig->ToggleSupportParts(); // back up: driven in the release direction, they let go
     RunFixedSteps(3);
@@ -88,7 +89,7 @@ TEST_F(SupportLegTest, JacksLockOnceBothStandAndLetGoWhenRaised) {
     RunSeconds(5);
     for (const std::string_view side : {"Left", "Right"}) {
         SCOPED_TRACE(side);
-        EXPECT_FALSE(Jack(side).IsLocked());
+        EXPECT_FALSE(Jack(side).Support().IsLocked());
         EXPECT_LT(Jack(side).GetPosition(), 0.05f);
     }
 }
@@ -98,7 +99,7 @@ TEST_F(SupportLegTest, JacksThatCannotReachTheGroundGiveUpAndGoBack) {
     rig->ToggleSupportParts();
     RunSeconds(3); // at the end of their travel, in the air
     EXPECT_EQ(Jack("Left").GetToggleState(), JointedMachinePart::kAtWork);
-    EXPECT_FALSE(Jack("Left").HasGroundContact());
+    EXPECT_FALSE(Jack("Left").Support().HasGroundContact());
     RunSeconds(4.5);
     EXPECT_EQ(Jack("Left").GetToggleState(), JointedMachinePart::kAtRest); // the machine toggled them back
     EXPECT_FALSE(rig->IsSupportDeployed());
@@ -107,29 +108,29 @@ TEST_F(SupportLegTest, JacksThatCannotReachTheGroundGiveUpAndGoBack) {
 TEST_F(SupportLegTest, ArrowHintsComeAndGoOnlyForAPartWithAHighlightMesh) {
     SpawnRig(0.62f);
     JointedMachinePart& jack = Jack("Left");
-    jack.ShowAxisHint(true, true);
-    EXPECT_FALSE(jack.GetAxisHint(true)); // nothing to place it by
+    jack.Hints().ShowAxisHint(true, true);
+    EXPECT_FALSE(jack.Hints().GetAxisHint(true)); // nothing to place it by
     EXPECT_FALSE(jack.IsBlockedByShape());
 
     GameObject& ghost = Spawn("name: Ghost\nMeshFilter: {mesh: models/props/traffic_cone}\n"
                               "MeshRenderer: {material: materials/lit}");
     ghost.GetTransform().SetParent(&jack.GetTransform(), false);
-    jack.highlightMesh = ghost.GetComponent<MeshFilter>();
+    jack.Hints().highlightMesh = ghost.GetComponent<MeshFilter>();
     jack.Setup();
     EXPECT_TRUE(jack.IsBlockedByShape());
     EXPECT_EQ(jack.GetPreviewObject().Get(), &ghost);
-    jack.ShowAxisHint(true, true);
-    jack.ShowAxisHint(false, true);
-    ASSERT_TRUE(jack.GetAxisHint(true));
-    ASSERT_TRUE(jack.GetAxisHint(false));
+    jack.Hints().ShowAxisHint(true, true);
+    jack.Hints().ShowAxisHint(false, true);
+    ASSERT_TRUE(jack.Hints().GetAxisHint(true));
+    ASSERT_TRUE(jack.Hints().GetAxisHint(false));
     // Along the jack's axis, on either side of the mesh.
-    const float forward = jack.GetAxisHint(true)->GetTransform().Position().y;
-    const float backward = jack.GetAxisHint(false)->GetTransform().Position().y;
+    const float forward = jack.Hints().GetAxisHint(true)->GetTransform().Position().y;
+    const float backward = jack.Hints().GetAxisHint(false)->GetTransform().Position().y;
     EXPECT_LT(forward, backward);
-    jack.ShowAxisHint(true, false);
+    jack.Hints().ShowAxisHint(true, false);
     RunFrames(1);
-    EXPECT_FALSE(jack.GetAxisHint(true));
-    EXPECT_TRUE(jack.GetAxisHint(false));
+    EXPECT_FALSE(jack.Hints().GetAxisHint(true));
+    EXPECT_TRUE(jack.Hints().GetAxisHint(false));
 }
 
 TEST_F(SupportLegTest, AToggleActionSendsItsPartsToTheirOtherPositionAndAnEmptyOneNothing) {

@@ -163,6 +163,44 @@ TEST_F(GroundWorkObjectiveTest, ACancelledSurveyWritesNoFlagsAndAnAbortChangesNo
     TakeWarnings();
 }
 
+TEST_F(GroundWorkObjectiveTest, ATileListThatDiffersFromTheSiteOrHoldsNoCellsMeasuresNothingAndWritesNothing) {
+    struct Case {
+        const char* what;
+        const char* tileWork;
+    };
+    const Case cases[] = {
+        {"more entries than site tiles",
+         "[{flatTarget: 0.2, cellRect: [0, 0, 9, 9]}, {flatTarget: 0.2, cellRect: [0, 0, 9, 9]}, "
+         "{flatTarget: 0.2, cellRect: [0, 0, 9, 9]}]"},
+        {"fewer entries than site tiles", "[{flatTarget: 0.2, cellRect: [0, 0, 9, 9]}]"},
+        {"entries without cells", "[{flatTarget: 0.2}, {flatTarget: 0.2}]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string job(kGroundJob);
+        const std::string from = "tileWork: [{flatTarget: 0.2, cellRect: [0, 0, 29, 9]}, {flatTarget: 0.2, cellRect: "
+                                 "[0, 0, 9, 9]}]";
+        job.replace(job.find(from), from.size(), std::string("tileWork: ") + c.tileWork);
+        WriteContent("missions/ground_job.prefab.yaml", job);
+        const Ref<Mission> mission = Start("missions/ground_job");
+        const auto grade = mission->FindNode("obj0", false).As<GroundLevelObjective>();
+        ASSERT_TRUE(grade);
+        RaiseCells(*first, 10, 10, kBase + 0.2f);
+        Play(mission, 3);
+        // No share of nothing: the completion stays a number, and at 0.
+        EXPECT_EQ(grade->GetRawCompletion(), 0.0f);
+        EXPECT_EQ(grade->GetState(), ObjectiveRunState::Active);
+        // Ended with the stage, it writes no target into the ground.
+        grade->CompleteNow();
+        Play(mission, 3);
+        EXPECT_FLOAT_EQ(second->GetTopTile().GetHeight(5, 5), kBase);
+        mission->StartCoroutine(mission->CreateAbortRoutine(true, {}));
+        RunFrames(6);
+        RaiseCells(*first, 10, 10, kBase);
+        TakeWarnings();
+    }
+}
+
 TEST_F(GroundWorkObjectiveTest, LinkedGoalsCompleteOnTheFirstDoneOrSkipTheRestWhenItFailed) {
     const Ref<Mission> done = Start("missions/linked_job");
     const auto link = done->FindNode("obj2", false).As<LinkedObjectivesObjective>();

@@ -89,6 +89,25 @@ TEST_F(MachineObjectiveTest, ZoneGoalsCompleteWhenTheirMachineComesOrIsAway) {
     TakeWarnings();
 }
 
+TEST_F(MachineObjectiveTest, AZoneGoalEndedByItsStageBeforeItFoundItsZonePutsNoMachineBack) {
+    // A place that the town lacks, and a pose to put the machine back to on a cancel.
+    auto& goal = SpawnObjective<ZoneReachObjective>(R"(ZoneReachObjective:
+  zoneSource: 1
+  locationName: NoSuchPlace
+  machineTypeId: 3
+  resetPose: {position: [1, 0, 1], euler: [0, 90, 0]}
+)");
+    EXPECT_FALSE(goal.OnActivate(nullptr));
+    EXPECT_FALSE(goal.GetZone());
+    EXPECT_EQ(TakeWarnings().size(), 1u);
+    for (const EndKind kind : {EndKind::StageEndedNow, EndKind::ObjectiveCancelled}) {
+        goal.OnEnd(kind);
+        EXPECT_TRUE(TakeErrors().empty()) << "no machine is looked for to be put back";
+        EXPECT_EQ(goal.EvaluateCompletion(), 0.0f);
+    }
+    EXPECT_EQ(EventChannelRegistry::MachineLocationChanged.Count(), 0u);
+}
+
 TEST_F(MachineObjectiveTest, AZoneGoalNamesItsMachineAsPartOfTheSentence) {
     Record(3)->modelName = "Excavator"; // "Tracked excavator" in the text table
     const auto describe = [](std::int32_t machineTypeId) {

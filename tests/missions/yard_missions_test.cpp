@@ -363,7 +363,8 @@ protected:
               "forklift_training, special_bridge, south_plot_fill, south_plot_footing, south_plot_pipes, "
               "excavator_haul, loader_training, special_tower, far_south_supplies, far_south_water, dozer_haul, "
               "roller_training, special_harbour, special_stadium, north_plot_level, crane_training, south_plot_grade, "
-              "mobile_crane_training, mixer_training, north_plot_slab, tool_loader_training]",
+              "mobile_crane_training, mixer_training, north_plot_slab, flatbed_training, tipper_training, "
+              "low_loader_training, tool_loader_training]",
               R"(      - {name: W, position: [-137.5, 32, 137.5], JobSite: {name: WestJobSite, category: 5, areaId: 2}}
       - {name: N, position: [162.5, 32, 137.5], JobSite: {name: NorthJobSite, category: 5, areaId: 2}}
       - {name: S, position: [-187.5, 32, -162.5], JobSite: {name: SouthJobSite, category: 5, areaId: 3}}
@@ -397,6 +398,9 @@ TEST_F(TownMissionTest, EveryTownJobIsPlayedOnItsSiteToItsEndAndPaid) {
         {"mobile_crane_training", ""},
         {"mixer_training", ""},
         {"north_plot_slab", "NorthJobSite"},
+        {"flatbed_training", ""},
+        {"tipper_training", ""},
+        {"low_loader_training", ""},
         {"tool_loader_training", ""},
     };
     for (const auto& [name, siteName] : jobs) {

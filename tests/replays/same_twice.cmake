@@ -1,7 +1,9 @@
 # Plays one replay twice, each from an empty data folder, and fails unless both runs end in the same state. With
 # -DUNSEEN=ON the second run leaves out the screenshots, so that nothing is drawn at all: what the game does may not
 # depend on its pictures.
-# usage: cmake -DGAME=... -DREPLAY=... -DRUN=folder -DARGS="--size;1136x640" [-DUNSEEN=ON] -P same_twice.cmake
+# With -DDEVELOPER=ON each run's data folder starts with the technical settings that switch the developer menu on.
+# usage: cmake -DGAME=... -DREPLAY=... -DRUN=folder -DARGS="--size;1136x640" [-DUNSEEN=ON] [-DDEVELOPER=ON]
+#        -P same_twice.cmake
 file(MAKE_DIRECTORY ${RUN})
 set(replay_first ${REPLAY})
 set(replay_second ${REPLAY})
@@ -14,6 +16,10 @@ if(UNSEEN)
 endif()
 foreach(pass first second)
     file(REMOVE_RECURSE ${RUN}/${pass})
+    if(DEVELOPER)
+        execute_process(COMMAND ${CMAKE_COMMAND} -DDATA=${RUN}/${pass}/data
+                                -P ${CMAKE_CURRENT_LIST_DIR}/developer_settings.cmake)
+    endif()
     execute_process(COMMAND ${GAME} --headless ${ARGS} --data-dir ${RUN}/${pass}/data --replay ${replay_${pass}}
                             --report ${RUN}/${pass}/report.json
                     WORKING_DIRECTORY ${RUN} RESULT_VARIABLE result)

@@ -99,8 +99,8 @@ TEST_F(CargoShopTest, AnOrderForAPlaceWithNoFreeSpotSaysSoAndChargesNothing) {
     RunFrames(2);
     const Ref<Location> supplier = LocationManager::Instance()->FindLocation("GravelSupplier");
     ASSERT_TRUE(supplier);
-    cargo->SpawnCargo("BrickPallet", 100, CargoDestination::AtLocation, supplier->name, {}, {}, {}, {},
-                      Quaternion::Identity(), false);
+    cargo->Trade().SpawnCargo("BrickPallet", 100, CargoDestination::AtLocation, supplier->name, {}, {}, {}, {},
+                              Quaternion::Identity(), false);
     shop->Open(supplier.Get());
     RunFrames(2);
     const std::size_t pieces = cargo->PieceCount();

@@ -65,8 +65,8 @@ protected:
 };
 
 TEST_F(CargoStockPageTest, WithoutAJobEveryKindTheCompanyHasIsListedAndTheModeCannotChange) {
-    cargo->AddToStore("BrickPallet", 3);
-    cargo->AddToStore("SteelBeam", 1);
+    cargo->Trade().AddToStore("BrickPallet", 3);
+    cargo->Trade().AddToStore("SteelBeam", 1);
     OpenPage();
     ASSERT_EQ(page->GetRows().size(), 2u);
     EXPECT_EQ(page->GetRows()[0]->GetRow()->cargo->name, "BrickPallet") << "in the order of the types";
@@ -87,7 +87,7 @@ TEST_F(CargoStockPageTest, WithoutAJobEveryKindTheCompanyHasIsListedAndTheModeCa
 }
 
 TEST_F(CargoStockPageTest, SellingTakesPiecesFromTheStoreForTheirSaleValue) {
-    cargo->AddToStore("BrickPallet", 3);
+    cargo->Trade().AddToStore("BrickPallet", 3);
     OpenPage();
     CargoOrderTile& bricks = Row("BrickPallet");
     for (int i = 0; i < 5; ++i) {
@@ -107,7 +107,7 @@ TEST_F(CargoStockPageTest, SellingTakesPiecesFromTheStoreForTheirSaleValue) {
 }
 
 TEST_F(CargoStockPageTest, WithoutMoneyNoOrderIsTakenButTheCostsStillShow) {
-    cargo->AddToStore("BrickPallet", 2);
+    cargo->Trade().AddToStore("BrickPallet", 2);
     Profile().AddMoney(-Profile().GetMoney());
     OpenPage();
     CargoOrderTile& bricks = Row("BrickPallet");
@@ -122,7 +122,7 @@ TEST_F(CargoStockPageTest, WithoutMoneyNoOrderIsTakenButTheCostsStillShow) {
 }
 
 TEST_F(CargoStockPageTest, OrdersWithNowhereToGoMoveNothing) {
-    cargo->AddToStore("SackPallet", 2);
+    cargo->Trade().AddToStore("SackPallet", 2);
     OpenPage();
     CargoOrderTile& sacks = Row("SackPallet");
     sacks.ChangeAmount(2);
@@ -156,9 +156,9 @@ TEST_F(CargoStockPageTest, WithNoCargoAtAllTheEmptyListSaysSoAndGoesBack) {
 }
 
 TEST_F(CargoStockPageTest, PictureOfThePage) {
-    cargo->AddToStore("BrickPallet", 4);
-    cargo->AddToStore("PipeBundle", 2);
-    cargo->AddToStore("OilBarrel", 6);
+    cargo->Trade().AddToStore("BrickPallet", 4);
+    cargo->Trade().AddToStore("PipeBundle", 2);
+    cargo->Trade().AddToStore("OilBarrel", 6);
     OpenPage();
     Row("BrickPallet").ChangeAmount(2);
     RunSeconds(0.5);

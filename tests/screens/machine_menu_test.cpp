@@ -36,6 +36,7 @@
 #include "ui/controls/animated_toggle.h"
 #include "ui/controls/status_badge.h"
 #include "ui/controls/toggle_row.h"
+#include "ui/controls/ui_text.h"
 #include "ui/popups/dialog_view.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
@@ -213,18 +214,57 @@ TEST_F(MachineMenuTest, AnUnpaidPurchaseLooksDisabledYetTellsWhatItCosts) {
     EXPECT_EQ(Record(5).state, MachineRecord::kNotOwned);
 }
 
-TEST_F(MachineMenuTest, ChoosingACardLetsGoOfTheCardChosenBefore) {
+TEST_F(MachineMenuTest, ATapOnACardsButtonActsAtOnceAndChoosesThatCardAlone) {
     ReachLevel(1);
     Open(kDealerWindowId);
     MachineTile& excavator = Tile(*dealer, "Excavator");
     MachineTile& flatbed = Tile(*dealer, "Flatbed");
+    MachineTile& loader = Tile(*dealer, "Loader");
     excavator.tabToggle->SetIsOn(true);
-    EXPECT_TRUE(excavator.canvasGroup->IsInteractable());
     flatbed.tabToggle->SetIsOn(true);
     EXPECT_FALSE(excavator.tabToggle->IsOn()) << "one card highlighted at a time";
-    EXPECT_FALSE(excavator.canvasGroup->IsInteractable());
     EXPECT_TRUE(flatbed.tabToggle->IsOn());
-    EXPECT_TRUE(flatbed.canvasGroup->IsInteractable());
+
+    // The first tap on a button of a card not chosen does what the button says.
+    ASSERT_FALSE(loader.tabToggle->IsOn());
+    Tap(loader.buttonC->GetGameObject());
+    RunSeconds(0.5);
+    ASSERT_TRUE(DialogShown());
+    EXPECT_EQ(Dialog("Panel/Frame/Body"), "Sell the Wheel loader for $112,500? It leaves your fleet for good.");
+    EXPECT_FALSE(flatbed.tabToggle->IsOn()) << "the card chosen before lets go";
+    Tap(Find(*popups, "Panel/Frame/Buttons/Cancel"));
+    RunSeconds(0.5);
+    EXPECT_EQ(Record(3).state, MachineRecord::kAtDepot);
+    panel->Close(true);
+
+    // A locked machine's buttons take no tap.
+    Record(5).requiredLevel = 50;
+    dealer->SetFilter(5, 1, MachineDealerWindow::kAnyState);
+    Open(kDealerWindowId);
+    EXPECT_FALSE(Tile(*dealer, "Dozer").canvasGroup->IsInteractable());
+}
+
+TEST_F(MachineMenuTest, AWornMachineSellsForWhatItsCardSaysAndTheCardThenNamesTheValueOfOneBoughtNew) {
+    ReachLevel(1);
+    Record(3).SetCondition(0.9f);
+    Open(kDealerWindowId);
+    MachineTile& loader = Tile(*dealer, "Loader");
+    const std::string worn = loader.valueText->GetText();
+    EXPECT_NE(worn, "$112,500") << "wear lowers the resale";
+    EXPECT_EQ(loader.valueLabel->GetText(), "Resale");
+    EXPECT_EQ(loader.buttonC->label->GetText(),
+              "Sell: " + ValueTextFormatter::Colorize(worn, ValueTextFormatter::Green));
+    const std::int32_t before = Profile().GetMoney();
+    Tap(loader.buttonC->GetGameObject());
+    RunSeconds(0.5);
+    EXPECT_EQ(Dialog("Panel/Frame/Body"), "Sell the Wheel loader for " + worn + "? It leaves your fleet for good.");
+    Tap(Find(*popups, "Panel/Frame/Buttons/Confirm"));
+    RunSeconds(0.5);
+    ASSERT_EQ(Record(3).state, MachineRecord::kNotOwned);
+    EXPECT_EQ(ValueTextFormatter::FormatNumber(Profile().GetMoney() - before, MoneyColor::None, false, true), worn);
+    MachineTile& sold = Tile(*dealer, "Loader");
+    EXPECT_EQ(sold.valueText->GetText(), "$112,500");
+    EXPECT_EQ(sold.valueLabel->GetText(), "Resale when new");
 }
 
 TEST_F(MachineMenuTest, FromLevelFiveTheShortfallPointsToTheLoans) {
@@ -358,16 +398,14 @@ TEST_F(MachineMenuTest, AnOwnedGasStationFillsTheTankOfAMachineOutForWhatTheFuel
     constexpr std::string_view kTruck = R"(name: Truck
 prefab: machines/flatbed_truck
 overrides:
-  Body:
-    children:
-      - {name: Tank, FillContainer: {stateMask: 7, id: 41, baseCapacity: 100, fillLevel: 0.5}}
+  Body/Fuel Tank: {FillContainer: {baseCapacity: 100, fillLevel: 0.5}}
 )";
     Machine& truck = *Spawn(kTruck).GetComponent<Machine>();
     truck.Setup(nullptr);
     MachineRecord& flatbed = Record(1);
     flatbed.machine = Ref<Machine>(truck);
     fleet->GetFleetList().inWorld.push_back(Ref<MachineRecord>(flatbed));
-    FillContainer& tank = *truck.GetTransform().Find("Body/Tank")->GetGameObject().GetComponent<FillContainer>();
+    FillContainer& tank = *truck.GetTransform().Find("Body/Fuel Tank")->GetGameObject().GetComponent<FillContainer>();
     Profile().AddMoney(400000 - Profile().GetMoney());
     Open(kFleetWindowId);
     EXPECT_FALSE(Tile(*fleetWindow, "Flatbed").serviceRow->IsActiveSelf()) << "no gas station owned";
@@ -409,8 +447,9 @@ overrides:
     MachineSaveState saved = flatbed.saveRecord;
     Machine& again = *Spawn(kTruck).GetComponent<Machine>();
     again.Setup(&saved);
-    EXPECT_EQ(again.GetTransform().Find("Body/Tank")->GetGameObject().GetComponent<FillContainer>()->GetFillLevel(),
-              1.0f);
+    EXPECT_EQ(
+        again.GetTransform().Find("Body/Fuel Tank")->GetGameObject().GetComponent<FillContainer>()->GetFillLevel(),
+        1.0f);
 }
 
 TEST_F(MachineMenuTest, FilterPageRowsAndTheirGroups) {

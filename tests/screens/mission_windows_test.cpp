@@ -146,8 +146,8 @@ TEST_F(MissionWindowsTest, DetailsSwapThePanelsAndAClosedBriefingOpensOnItsOverv
 }
 
 TEST_F(MissionWindowsTest, TheCargoPanelCountsOnlyWhatIsMissingAndKeepsItsRows) {
-    cargo->AddToStore("SackPallet", 5); // 3 needed: the surplus makes nothing cheaper
-    cargo->AddToStore("BrickPallet", 1);
+    cargo->Trade().AddToStore("SackPallet", 5); // 3 needed: the surplus makes nothing cheaper
+    cargo->Trade().AddToStore("BrickPallet", 1);
     Brief(MakeMission("three", 1, {{"SackPallet", 3}, {"BrickPallet", 4}, {"OilBarrel", 2}}));
     MissionCargoPanel& panelOfCargo = *briefing->requirementsPanel;
     ASSERT_EQ(panelOfCargo.GetRows().size(), 3u);

@@ -6,6 +6,9 @@
 #include "data/config/game_flags.h"
 #include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
+#include "data/save/save_document.h"
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
 #include "engine_api/canvas/text.h"
@@ -19,6 +22,7 @@
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_list.h"
 #include "machines/fleet/fleet_manager.h"
+#include "machines/parts/fill_container.h"
 #include "screens/career/site_card.h"
 #include "screens/locations/location_page.h"
 #include "screens/locations/location_view.h"
@@ -29,6 +33,8 @@
 #include "ui/ui_test_support.h"
 
 #include <fmt/format.h>
+
+#include <cmath>
 
 namespace sitework {
 namespace {
@@ -158,6 +164,47 @@ TEST_P(PlacePagesTest, TheWorkshopIsBoughtOnItsPageAndThenRepairsTheMachineDrive
     EXPECT_EQ(Profile().GetMoney(), 400000 - price - repair);
     EXPECT_FALSE(ActionShown()) << "nothing left to repair";
     EXPECT_NE(Status().find("needs no repair"), std::string::npos);
+}
+
+TEST_P(PlacePagesTest, TheFillingStationIsBoughtOnItsPageAndThenFillsTheTankOfTheMachineDriven) {
+    const Location station = Place("CompanyGasStation", LocationKind::FuelStation, 1);
+    UIManager::OpenLocationPage(station);
+    ASSERT_TRUE(view->IsOpen());
+    EXPECT_EQ(Status(), "Buy the place to use its service.");
+    Page()->siteCard->ConfirmBuy();
+    Confirm();
+    const std::int32_t price = Profile().GetData().FindGasStation(1)->GetPrice();
+    EXPECT_TRUE(Profile().GetData().IsGasStationOwned(1));
+
+    // The flatbed comes with its tank half full; filling it costs what the missing half of the fuel is worth.
+    FillContainer& tank = *truck->GetGameObject().GetComponentInChildren<FillContainer>();
+    EXPECT_EQ(tank.GetFillLevel(), 0.5f);
+    EXPECT_EQ(Status(), "The tank of the Flatbed truck is 50% full.");
+    ASSERT_TRUE(ActionShown());
+    EXPECT_EQ(view->actionButton->label->GetText(), "Refuel");
+    Picture("gas_station_owned");
+    const auto fuel = static_cast<std::int32_t>(
+        std::lround(EconomyManager::GetMaterialValue(FillContainer::kTankMaterial, 0.5f * tank.GetCapacity())));
+    ASSERT_GT(fuel, 0);
+    Tap(view->actionButton->GetGameObject());
+    Confirm();
+    EXPECT_EQ(tank.GetFillLevel(), 1.0f);
+    EXPECT_EQ(Profile().GetMoney(), 400000 - price - fuel);
+    EXPECT_FALSE(ActionShown()) << "a full tank needs nothing";
+    EXPECT_EQ(Status(), "The tank of the Flatbed truck is full.");
+
+    // The company's save keeps the station, and the truck's the full tank.
+    BinaryWriter writer;
+    writer.WriteObject(Profile());
+    const Bytes bytes = writer.TakeBytes();
+    BinaryReader reader(bytes, SaveDocument::kVersion);
+    EXPECT_TRUE(reader.ReadObject<GameState>().GetData().IsGasStationOwned(1));
+    MachineRecord& flatbed = *fleet->GetFleetList().FindRecord(1);
+    flatbed.CreateSaveRecord();
+    MachineSaveState saved = flatbed.saveRecord;
+    Machine& again = *Spawn("name: Again\nprefab: machines/flatbed_truck").GetComponent<Machine>();
+    again.Setup(&saved);
+    EXPECT_EQ(again.GetGameObject().GetComponentInChildren<FillContainer>()->GetFillLevel(), 1.0f);
 }
 
 TEST_P(PlacePagesTest, TheFillingStationOfAStageNotYetOpenIsLockedOnItsCard) {

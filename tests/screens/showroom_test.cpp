@@ -17,6 +17,8 @@
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_list.h"
 #include "machines/fleet/fleet_manager.h"
+#include "screens/fleet/machine_menu_panel.h"
+#include "screens/fleet/machine_window_id.h"
 #include "screens/showroom/machine_list_entry.h"
 #include "screens/showroom/machine_showroom.h"
 #include "screens/showroom/showroom_screen.h"
@@ -26,6 +28,7 @@
 #include "ui/popups/dialog_view.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
+#include "ui/windows/ui_window.h"
 
 namespace sitework {
 namespace {
@@ -152,6 +155,21 @@ TEST_F(ShowroomTest, TheScreenPausesTheGameAndOffersOnlyWhatTheMachineShownNeeds
     screen->Show(Record(2));
     EXPECT_FALSE(screen->nextButton->IsEnabled());
     EXPECT_FALSE(screen->previousButton->IsEnabled());
+}
+
+// The fleet is a page of the machines' own menu, where the dealer buys and sells: the fleet button leaves for it.
+TEST_F(ShowroomTest, TheFleetButtonClosesTheScreenAndOpensTheFleetOfTheMachineMenu) {
+    GameObject& menu = SpawnCanvas("[{name: Menu, prefab: ui/screens/fleet/machine_menu}]");
+    const Ref<MachineMenuPanel> panel = Find(menu, "Menu").GetComponent<MachineMenuPanel>();
+    RunFrames(2);
+    screen->Show(Record(2));
+    ASSERT_TRUE(screen->IsShown());
+    screen->pageButton->GetClickEvent().Raise();
+    RunFrames(3);
+    EXPECT_FALSE(screen->IsShown());
+    ASSERT_TRUE(panel->IsOpen());
+    ASSERT_TRUE(panel->GetCurrentPage());
+    EXPECT_EQ(panel->GetCurrentPage()->windowId, kFleetWindowId);
 }
 
 TEST_F(ShowroomTest, ARepairIsAskedForWithItsPriceAndWearThenBookedAndTheBarFollows) {

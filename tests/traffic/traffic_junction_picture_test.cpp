@@ -14,10 +14,13 @@
 #include "traffic/signals/traffic_light.h"
 #include "traffic/vehicles/traffic_vehicle.h"
 #include "world/environment/environment_controller.h"
+#include "world/halos/light_halo_renderer.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/grid_streaming_manager.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace sitework::test {
 namespace {
@@ -38,6 +41,8 @@ protected:
         Instantiate(Resources::LoadPrefab("world/pools"));
         Instantiate(Resources::LoadPrefab("world/halos/light_halos"));
         environment = Instantiate(Resources::LoadPrefab("world/environment"))->GetComponent<EnvironmentController>();
+        // The scene starts the screen covered until the game's load uncovers it.
+        environment->StartCoroutine(environment->FadeIn(0));
         GameObject& object = GameObject::Create("Traffic");
         traffic = &object.AddComponent<TrafficManager>();
         for (const char* name : {"hatchback", "saloon", "estate", "pickup", "panel_van", "box_van"}) {
@@ -79,6 +84,16 @@ protected:
             }
         }
     }
+    /// Frames as the game draws them: the lamps' halos follow the camera in each.
+    void RunDrawn(double seconds) {
+        for (long frame = 0; frame < std::lround(seconds * 30); ++frame) {
+            RunFrames(1);
+            if (const Ref<LightHaloRenderer> halos = LightHaloRenderer::Instance()) {
+                halos->Render();
+            }
+        }
+    }
+
     ~TrafficJunctionPictureTest() override { GameFlags::SetInGame(false); }
 
     Ref<GameObject> camera;
@@ -89,11 +104,11 @@ protected:
 
 TEST_F(TrafficJunctionPictureTest, TheCrossingByDayAndByNight) {
     environment->SetTimeOfDay(0.45f);
-    RunSeconds(12);
+    RunDrawn(12);
     ASSERT_GT(traffic->AliveCount(), 6);
     const auto day = CapturePicture("traffic_junction_day");
     environment->SetTimeOfDay(0.95f);
-    RunSeconds(6);
+    RunDrawn(6);
     EXPECT_EQ(environment->GetDayPhase(), DayPhase::Night);
     for (const Ref<TrafficVehicle>& vehicle : traffic->GetVehicles()) {
         EXPECT_TRUE((vehicle->LampFlags() & kHeadLamps) != 0) << "a car drives without its lamps by night";
@@ -102,7 +117,7 @@ TEST_F(TrafficJunctionPictureTest, TheCrossingByDayAndByNight) {
     // Over the main street, east of the crossing, facing its lights.
     camera->GetTransform().SetPosition({12, 36.5f, 19});
     camera->GetTransform().LookAt({-20, 33.5f, 20});
-    RunSeconds(2); // the halos fade in from behind the houses
+    RunDrawn(2); // the halos fade in from behind the houses
     CapturePicture("traffic_junction_night_close");
     EXPECT_TRUE(TakeErrors().empty());
 }
@@ -121,15 +136,19 @@ TEST_F(TrafficJunctionPictureTest, TheCrossingWithoutLightsByDayAndByNight) {
     // Over a while some car waits its turn, held by an approach.
     bool held = false;
     for (int frame = 0; frame < 360; ++frame) {
-        RunFrames(1);
+        RunDrawn(1.0 / 30);
         for (const Ref<JunctionArm>& arm : traffic->junctionArms) {
             held = held || arm->yielding;
         }
     }
     EXPECT_TRUE(held);
     CapturePicture("traffic_junction_unsignalled_day");
+    // By night, a fresh wave of cars comes up to it with their lamps on.
+    traffic->DespawnAll(true);
     environment->SetTimeOfDay(0.95f);
-    RunSeconds(6);
+    RunFrames(1);
+    SpawnAround(crossing);
+    RunDrawn(6);
     CapturePicture("traffic_junction_unsignalled_night");
     EXPECT_TRUE(TakeErrors().empty());
 }

@@ -1,7 +1,9 @@
 #include "data/config/game_flags.h"
 #include "data/config/game_options.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/physics/rigidbody.h"
 #include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/renderer.h"
 #include "engine_api/time/time.h"
 #include "foundation/events/event_channel_registry.h"
 #include "support/engine_test.h"
@@ -9,11 +11,14 @@
 #include "traffic/junctions/junction_arm.h"
 #include "traffic/manager/traffic_blocker.h"
 #include "traffic/manager/traffic_manager.h"
+#include "traffic/manager/traffic_registry.h"
+#include "traffic/manager/traffic_spawn_marker.h"
 #include "traffic/network/lane_network_builder.h"
 #include "traffic/network/waypoint_node.h"
 #include "traffic/signals/traffic_light.h"
 #include "traffic/vehicles/traffic_vehicle.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -49,6 +54,7 @@ TrafficManager:
   vehiclePrefabs: ["@traffic/test_car"]
   spawnWeights: [[1], [1], [1], [1]]
   spawnCentre: Centre
+TrafficRegistry: {}
 children:
   - {name: Centre, position: [0, 0, 0]}
 )");
@@ -91,6 +97,107 @@ TEST_F(TrafficManagerTest, ItFillsTheRingUpToTheDensityAndKeepsTheVehiclesApart)
             EXPECT_GT((vehicles[j]->Position() - at).Magnitude(), 4.0f) << "two vehicles in one place";
         }
     }
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(TrafficManagerTest, ACarFoundInsideABuildingOrAnotherCarIsCountedOncePerTime) {
+    traffic->SetDensity(1);
+    traffic->Restart();
+    RunSeconds(3);
+    traffic->CheckOverlaps();
+    EXPECT_EQ(TrafficManager::FaultCounts().throughBuildings, 0) << "cars on an open road";
+    EXPECT_EQ(TrafficManager::FaultCounts().throughCars, 0);
+    const auto& vehicles = traffic->GetVehicles();
+    ASSERT_GE(vehicles.size(), 2u);
+    TrafficVehicle& first = *vehicles[0];
+    TrafficVehicle& second = *vehicles[1];
+    first.despawnWhenStuck = second.despawnWhenStuck = false;
+    for (TrafficVehicle* car : {&first, &second}) {
+        car->SetSimulationActive(false);
+        car->body->SetVelocity(Vector3::Zero());
+        car->body->SetKinematic(true); // put into each other, they stay there
+    }
+
+    const Vector3 at = first.Position();
+    GameObject& house = Spawn(fmt::format(
+        "name: House\nposition: [{}, 0, {}]\nBoxCollider: {{size: [8, 6, 8], center: [0, 3, 0]}}\n", at.x, at.z));
+    RunFrames(1);
+    traffic->CheckOverlaps();
+    traffic->CheckOverlaps();
+    EXPECT_EQ(TrafficManager::FaultCounts().throughBuildings, 1) << "one time inside, however often it is looked at";
+    Destroy(&house);
+    RunFrames(1);
+    traffic->CheckOverlaps();
+    // Put into the first car: each of the two stands inside the other.
+    second.GetTransform().SetPositionAndRotation(at + first.GetTransform().Forward() * 1.0f,
+                                                 first.GetTransform().Rotation());
+    RunFrames(3);
+    traffic->CheckOverlaps();
+    EXPECT_EQ(TrafficManager::FaultCounts().throughCars, 2);
+    EXPECT_EQ(TrafficManager::FaultCounts().throughBuildings, 1);
+    TakeWarnings();
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(TrafficManagerTest, TheRegistryListsTheCarsOnTheRoadCapsThemAndKeepsTheMarkersThatAreOn) {
+    const Ref<TrafficRegistry> registry = TrafficRegistry::Instance();
+    ASSERT_TRUE(registry);
+    EXPECT_EQ(registry->Traffic(), traffic) << "the manager beside it";
+    registry->maxVehicles = 4;
+    traffic->SetDensity(1);
+    traffic->Restart();
+    RunSeconds(6);
+    EXPECT_EQ(traffic->AliveCount(), 4) << "the registry's cap holds below the density";
+    std::set<const TrafficVehicle*> listed;
+    for (const Ref<TrafficVehicle>& vehicle : registry->Vehicles()) {
+        listed.insert(vehicle.Get());
+    }
+    std::set<const TrafficVehicle*> onRoad;
+    for (const Ref<TrafficVehicle>& vehicle : traffic->GetVehicles()) {
+        onRoad.insert(vehicle.Get());
+    }
+    EXPECT_EQ(listed, onRoad);
+    registry->SetAllLights(true);
+    for (const Ref<TrafficVehicle>& vehicle : registry->Vehicles()) {
+        EXPECT_TRUE(vehicle->lightsRemembered);
+    }
+    TrafficVehicle& leaving = *registry->Vehicles().front();
+    traffic->Despawn(leaving);
+    EXPECT_FALSE(registry->RemoveVehicle(leaving)) << "gone from the list with the road";
+    registry->maxVehicles = 0;
+    EXPECT_FALSE(registry->CanAddVehicle());
+    registry->maxVehicles = -1;
+    EXPECT_TRUE(registry->CanAddVehicle());
+
+    // Markers: listed while on, and not while traffic is switched off.
+    GameObject& marker = Spawn("name: Marker\nTrafficSpawnMarker: {radius: 3}\nchildren:\n  - {name: Look, MeshFilter: "
+                               "{mesh: models/traffic/hatchback_body}, MeshRenderer: {materials: [materials/lit]}}\n");
+    EXPECT_EQ(registry->Registered().size(), 1u);
+    EXPECT_EQ(registry->PickRandomRegistered(), marker.GetComponent<TrafficSpawnMarker>());
+    marker.GetComponent<TrafficSpawnMarker>()->HideRenderers();
+    EXPECT_FALSE(marker.GetTransform().Find("Look")->GetGameObject().GetComponent<Renderer>()->IsEnabled());
+    marker.SetActive(false);
+    EXPECT_TRUE(registry->Registered().empty());
+    EXPECT_FALSE(registry->PickRandomRegistered());
+    traffic->SetSuspended(true);
+    marker.SetActive(true);
+    EXPECT_TRUE(registry->Registered().empty()) << "switched on while traffic is off";
+    traffic->SetSuspended(false);
+    marker.SetActive(false);
+    marker.SetActive(true);
+    EXPECT_EQ(registry->Registered().size(), 1u);
+
+    // A marker over each of two targets, above the top of the target's look; a third target changes nothing.
+    GameObject& above = Spawn("name: Above\n");
+    registry->markers[1] = &above;
+    const Ref<Renderer> look = marker.GetTransform().Find("Look")->GetGameObject().GetComponent<Renderer>();
+    registry->SetTarget(2, look);
+    EXPECT_FALSE(registry->targets[0] || registry->targets[1]);
+    registry->SetTarget(1, look);
+    EXPECT_NEAR(above.GetTransform().Position().y, look->GetBounds().extents.y + 2.4f, 1e-3f);
+    registry->SetMarkerActive(1, false);
+    EXPECT_FALSE(above.IsActiveSelf());
+    registry->SetMarkerActive(5, true);
     EXPECT_TRUE(TakeErrors().empty());
 }
 

@@ -1,12 +1,18 @@
+#include "engine_api/math/bounds.h"
 #include "engine_api/math/random.h"
 #include "engine_api/objects/game_object.h"
 #include "locations/ambient/ambient_character.h"
 #include "locations/ambient/location_area.h"
 #include "locations/ambient/walk_area.h"
+#include "locations/location_fixture.h"
+#include "machines/core/machine.h"
+#include "machines/fleet/fleet_manager.h"
 #include "support/engine_test.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 namespace sitework::test {
@@ -128,6 +134,126 @@ children:
     // Those who reach an end leave for the pool, and others come in their place: three are about at any time.
     EXPECT_EQ(people.GetCharacters().size(), 3u);
     EXPECT_GT(comebacks, 0);
+}
+
+TEST_F(PedestrianTest, PeopleKeepOutOfAPlaceClosedToThemAndLeaveAWalkAreaHandedBack) {
+    Random::Seed(3);
+    WriteContent("people/walker.prefab.yaml", "name: Walker\nAmbientCharacter: {baseSpeed: 1.5}\n");
+    GameObject& object = Spawn(R"(name: People
+LocationArea: {prefabs: ["@people/walker"], targetCount: 4, maxCount: 4, minSpawnDistance: 0}
+children:
+  - name: Pavement
+    WalkArea:
+      waypoints:
+        - {position: [0, 0, 0], links: [1], radius: 1.5, spawnable: true}
+        - {position: [10, 0, 0], links: [0, 2], radius: 1.5, spawnable: true}
+        - {position: [20, 0, 0], links: [1, 3], radius: 1.5, spawnable: true}
+        - {position: [30, 0, 0], links: [2, 4], radius: 1.5, spawnable: true}
+        - {position: [40, 0, 0], links: [3], radius: 1.5, spawnable: true}
+)");
+    LocationArea& people = *object.GetComponent<LocationArea>();
+    RunFrames(2);
+    ASSERT_EQ(people.Spawn(4), 4);
+    // A site at work closes the middle of the pavement: whoever stands in it goes at once, and the others turn
+    // round before they walk in.
+    const Bounds site(Vector3(25, 0, 0), Vector3(8, 4, 8));
+    people.AddExclusion(site);
+    const auto inside = [&](const Vector3& at) { return std::abs(at.x - 25) < 4 && std::abs(at.z) < 4; };
+    for (const Ref<AmbientCharacter>& character : people.GetCharacters()) {
+        EXPECT_FALSE(inside(character->Position())) << "left standing in the closed place";
+    }
+    for (int frame = 0; frame < 30 * 90; ++frame) {
+        people.Tick(1.0f / 30);
+        for (const Ref<AmbientCharacter>& character : people.GetCharacters()) {
+            EXPECT_FALSE(inside(character->Position())) << "walked into the closed place at frame " << frame;
+        }
+        if (HasFailure()) {
+            break;
+        }
+    }
+    EXPECT_FALSE(people.GetCharacters().empty()) << "the open ends of the pavement stay walked";
+    EXPECT_FALSE(people.IsPointBlocked({5, 0, 0}));
+    EXPECT_TRUE(people.IsPointBlocked({25, 0, 0}));
+
+    // Open again, and the walk area handed back as a whole: all of its people go to the pool.
+    people.RemoveExclusion(site);
+    const std::size_t walking = people.GetCharacters().size();
+    const std::size_t pooled = people.PooledCount();
+    LocationArea::ReleaseSubArea(*object.GetTransform().Find("Pavement")->GetGameObject().GetComponent<WalkArea>());
+    EXPECT_TRUE(people.GetCharacters().empty());
+    EXPECT_EQ(people.PooledCount(), pooled + walking);
+}
+
+/// The game's flatbed parked across a pavement that people walk.
+class PedestrianMachineTest : public LocationTest {
+protected:
+    PedestrianMachineTest() {
+        WriteContent("people/walker.prefab.yaml", "name: Walker\nAmbientCharacter: {baseSpeed: 1.5}\n");
+        GameObject& site = Spawn(R"(name: Site
+children:
+  - name: Floor
+    position: [0, -0.5, 0]
+    BoxCollider: {size: [200, 1, 200]}
+  - name: Fleet
+    FleetManager:
+      machineIdNames: [{id: 1, name: flatbed_truck}]
+      records: [{id: 1, kindFlags: 1, footprintSize: [2.5, 3.2, 8.3]}]
+      startFleet: [{id: 1, position: [20, 0.1, 0]}]
+  - name: People
+    LocationArea: {prefabs: ["@people/walker"], targetCount: 4, maxCount: 4, minSpawnDistance: 0}
+    children:
+      - name: Pavement
+        WalkArea:
+          waypoints:
+            - {position: [0, 0, 0], links: [1], radius: 1.5, spawnable: true}
+            - {position: [10, 0, 0], links: [0, 2], radius: 1.5, spawnable: true}
+            - {position: [20, 0, 0], links: [1, 3], radius: 1.5, spawnable: true}
+            - {position: [30, 0, 0], links: [2, 4], radius: 1.5, spawnable: true}
+            - {position: [40, 0, 0], links: [3], radius: 1.5, spawnable: true}
+)");
+        fleet = site.GetTransform().Find("Fleet")->GetGameObject().GetComponent<FleetManager>();
+        people = site.GetTransform().Find("People")->GetGameObject().GetComponent<LocationArea>();
+        RunFrames(3);
+        fleet->StartCoroutine(fleet->CreateSpawnRoutine());
+        RunFrames(3);
+        truck = fleet->GetMachineInstance(1);
+        // Out in the world and the player's, though not in the player's hands: parked.
+        for (MachineRecord& record : fleet->records) {
+            record.state = MachineRecord::kInUse;
+        }
+        fleet->SetCurrentMachine({});
+        RunFrames(1);
+    }
+
+    Ref<FleetManager> fleet;
+    Ref<LocationArea> people;
+    Ref<Machine> truck;
+};
+
+TEST_F(PedestrianMachineTest, PeopleKeepOutOfAParkedMachineAndMayPassTheOneInThePlayersHands) {
+    ASSERT_TRUE(truck) << testing::PrintToString(TakeErrors());
+    Random::Seed(4);
+    people->Tick(1.0f / 30);
+    EXPECT_TRUE(people->IsPointBlocked({20, 0, 0})) << "a parked truck across the pavement";
+    EXPECT_FALSE(people->IsPointBlocked({5, 0, 0}));
+    ASSERT_GT(people->Spawn(4), 0);
+    const auto inTruck = [&](const Vector3& at) { return std::abs(at.x - 20) < 1.0f && std::abs(at.z) < 3.5f; };
+    for (int frame = 0; frame < 30 * 60; ++frame) {
+        people->Tick(1.0f / 30);
+        for (const Ref<AmbientCharacter>& character : people->GetCharacters()) {
+            EXPECT_FALSE(inTruck(character->Position())) << "walked into the truck at frame " << frame;
+        }
+        if (HasFailure()) {
+            break;
+        }
+    }
+    EXPECT_FALSE(people->GetCharacters().empty());
+
+    // The player drives it: its box no longer keeps people from standing where it is.
+    fleet->SetCurrentMachine(truck);
+    people->Tick(1.0f / 30);
+    EXPECT_FALSE(people->IsPointBlocked({20, 0, 0}));
+    EXPECT_TRUE(TakeErrors().empty());
 }
 
 } // namespace

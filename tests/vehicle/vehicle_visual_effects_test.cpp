@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace sitework {
 namespace {
 
@@ -101,6 +103,31 @@ TEST_F(VehicleVisualEffectsTest, TheWheelAndTheNeedlesFollowTheSampledSteeringSp
     Settle();
     effects->Show(1, false);
     EXPECT_NEAR(Mathf::DeltaAngle(Find("Speed Needle")->LocalEulerAngles().z, -270), 0, 1e-2f);
+}
+
+TEST_F(VehicleVisualEffectsTest, AStandingVehicleWritesItsWheelAndNeedlesOnlyWhenTheyMove) {
+    VehicleDataBus& bus = vehicle->dataBus;
+    bus.Set(InputSlot::Key, 0);
+    bus.Set(StateSlot::Speed, VehicleDataBus::FromPhysical(30 / 3.6f));
+    Settle();
+    effects->Show(1, false);
+    const auto revisions = [&] {
+        return std::array{Find("Wheel")->Revision(), Find("Speed Needle")->Revision(), Find("Rev Needle")->Revision()};
+    };
+    const auto shown = revisions();
+    Settle();
+    effects->Show(1, false);
+    effects->Show(0.5f, false);
+    EXPECT_EQ(revisions(), shown) << "the same bus: nothing is written again";
+
+    bus.Set(StateSlot::Speed, VehicleDataBus::FromPhysical(60 / 3.6f));
+    Settle();
+    effects->Show(1, false);
+    const auto moved = revisions();
+    EXPECT_EQ(moved[0], shown[0]);
+    EXPECT_NE(moved[1], shown[1]) << "the speed needle turns";
+    EXPECT_NEAR(Mathf::DeltaAngle(Find("Speed Needle")->LocalEulerAngles().z, -135), 0, 1e-2f);
+    EXPECT_EQ(moved[2], shown[2]);
 }
 
 TEST_F(VehicleVisualEffectsTest, TheLampsShowTheControlsWhileTheIgnitionIsOnAndTheLightKeyToggles) {

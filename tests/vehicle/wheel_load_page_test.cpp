@@ -2,6 +2,7 @@
 #include "support/engine_test.h"
 #include "vehicle/telemetry/data_graph_view.h"
 #include "vehicle/telemetry/telemetry_graph_settings.h"
+#include "vehicle/telemetry/telemetry_units.h"
 #include "vehicle/telemetry/wheel_load_page.h"
 #include "vehicle/vehicle_truck_rig.h"
 
@@ -68,7 +69,7 @@ TEST_F(WheelLoadPageTest, StandingWheelsReportTheirLoadInKilogramsAndWheelsInThe
         total += wheel->Latest().value;
     }
     // The wheel states carry body-scale forces: the body's mass in body units at 1 g, in kilograms-force.
-    EXPECT_NEAR(total, test::TruckRig::kBodyMass * 9.81f * WheelLoadPage::kNewtonsToKilograms, 3.0f);
+    EXPECT_NEAR(total, test::TruckRig::kBodyMass * 9.81f * telemetry_units::kNewtonsToKilograms, 3.0f);
 
     rig->truck->GetWheelStates()[0].grounded = false;
     page.Sample();

@@ -11,12 +11,17 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace sitework::baker {
 
 namespace {
+
+/// The approaches of one crossing lie within this of each other (metres).
+constexpr float kCrossingReach = 40;
 
 Vector2 ReadPair(const ContentNode& node) {
     const auto items = node.Items();
@@ -127,6 +132,37 @@ std::string TrafficPrefab(const LaneNetwork& network, const std::string& sourceN
             "isTrigger: true}}\n        JunctionArm: {{priority: {}{}}}\n",
             approachName(static_cast<int>(i)), approach.position.x, approach.position.y - 0.12f, approach.position.z,
             Heading(approach.facing * -1.0f), approach.width, approach.length, approach.priority, links);
+    }
+    // The middle of each crossing without lights, between its approaches: a car that comes in while another stands
+    // inside is held back. Its trigger gets a body of its own to meet the cars with.
+    std::vector<std::vector<const LaneJunctionPlacement*>> crossings;
+    for (const LaneJunctionPlacement& approach : network.junctions) {
+        const auto near = std::ranges::find_if(crossings, [&](const auto& arms) {
+            return (arms.front()->position - approach.position).XZ().Magnitude() < kCrossingReach;
+        });
+        if (near == crossings.end()) {
+            crossings.push_back({&approach});
+        } else {
+            near->push_back(&approach);
+        }
+    }
+    int crossingNumber = 1;
+    for (const auto& arms : crossings) {
+        Vector3 centre;
+        for (const LaneJunctionPlacement* arm : arms) {
+            centre += arm->position / static_cast<float>(arms.size());
+        }
+        // Up to the near ends of the approaches.
+        float half = kCrossingReach;
+        for (const LaneJunctionPlacement* arm : arms) {
+            const float along = std::abs(Vector3::Dot(arm->position - centre, arm->facing));
+            half = std::min(half, along - arm->length / 2);
+        }
+        half = std::max(half, 3.0f);
+        text += fmt::format("      - name: Crossing {}\n        position: [{:.2f}, {:.2f}, {:.2f}]\n        layer: 2\n"
+                            "        BoxCollider: {{size: [{:.2f}, 3, {:.2f}], center: [0, 1.5, 0], isTrigger: "
+                            "true}}\n        TriggerBodySetup: {{}}\n        JunctionOccupancyZone: {{}}\n",
+                            crossingNumber++, centre.x, centre.y - 0.12f, centre.z, 2 * half, 2 * half);
     }
     text += "  - name: Speed Cameras\n    SpeedCameraNetwork:\n      zones:\n";
     if (network.cameras.empty()) {

@@ -2,7 +2,6 @@
 #include "camera_input/camera/game_camera_controller.h"
 
 #include "camera_input/camera/camera_collision.h"
-#include "camera_input/camera/i_showroom_rig.h"
 #include "camera_input/camera/machine_camera_view.h"
 #include "camera_input/input/player_input.h"
 #include "data/config/game_flags.h"
@@ -16,16 +15,13 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
-#include "engine_api/system/screen.h"
 #include "engine_api/time/time.h"
 #include "foundation/core/transform_util.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/game_state_events.h"
 #include "foundation/events/machine_events.h"
-#include "foundation/math/math_ex.h"
 #include "foundation/math/math_util.h"
 #include "machines/core/i_machine_fleet.h"
-#include "machines/core/i_machine_hud.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "ui/canvas/interface_host.h"
@@ -52,20 +48,6 @@ constexpr float kGroundLift = 0.3f;
 constexpr float kGroundProbeHeight = 10.0f;
 /// Easing rate of the pull-in, per second.
 constexpr float kPullInRate = 15.0f;
-/// The layer that the map view leaves undrawn.
-constexpr int kMapHiddenLayerBit = 1 << 22;
-/// Degrees from north within which the map's markers work.
-constexpr float kNorthTolerance = 1.0f;
-/// Farther than this from its spot on the path, the showroom camera jumps there instead of easing.
-constexpr float kShowroomSnapDistance = 100.0f;
-/// Within this of the camera the showroom's look point stays where it is.
-constexpr float kShowroomLookHold = 1.0f;
-/// A drag moves the showroom spot by a fifth of its pixels, at most this share of the paths a call.
-constexpr float kShowroomDragGain = 0.2f;
-constexpr float kShowroomDragStep = 0.05f;
-
-/// The showroom screen's close-up switch.
-EngineStatic<bool> showroomCloseUp;
 
 } // namespace
 
@@ -242,7 +224,7 @@ void GameCameraController::TickMode(float dt) {
 }
 
 void GameCameraController::UpdateSteeringSmoothing() {
-    if (mapViewActive) {
+    if (map.IsActive()) {
         return;
     }
     const float a = Input::GetAxis(steeringAxisName);
@@ -331,6 +313,23 @@ void GameCameraController::ApplyPose(std::optional<Vector3> position, std::optio
     }
     if (rotation) {
         pivot->SetRotation(*rotation);
+    }
+}
+
+void GameCameraController::ResetOrbitToView() {
+    if (mainCamera) {
+        TransformUtil::ResetLocal(mainCamera->GetTransform());
+    }
+    if (pivot) {
+        TransformUtil::ResetLocal(*pivot);
+    }
+    if (targetView) {
+        distanceTarget = targetView->maxDistance * 0.5f;
+        distance = targetView->maxDistance;
+        if (const Ref<Machine> machine = ControlledMachine()) {
+            yawTarget = machine->GetTransform().EulerAngles().y;
+        }
+        pitchTarget = targetView->pitchCurve.Evaluate((targetView->minDistance + targetView->maxDistance) / 2);
     }
 }
 
@@ -630,245 +629,6 @@ void GameCameraController::FollowViewStep(float dt) {
     targetView->UpdateView(dt);
 }
 
-// ---- The free flight ---------------------------------------------------------------------------------------------
-
-namespace {
-
-/// Set while Shift is held in the free flight; reset with the engine.
-bool& StreamingFrozen() {
-    static EngineStatic<bool> frozen;
-    return *frozen;
-}
-
-/// Boost -1 to 1 gives half to ten and a half times the speed: b/2 + 10 with any boost, b/2 + 1 without.
-float BoostFactor(float boost) {
-    return 0.5f * boost + (boost > 0.0f ? 10.0f : 1.0f);
-}
-
-} // namespace
-
-bool GameCameraController::IsStreamingFrozen() {
-    return StreamingFrozen();
-}
-
-void GameCameraController::ToggleView() {
-    const Ref<Machine> machine = ControlledMachine();
-    if (!freeFlyActive) {
-        if (machine) {
-            machine->Deactivate();
-        }
-        InitFreeFlyAngles();
-        mode = [this](float dt) { FreeFlyStep(dt); };
-        if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-            hud->ShowFreeFlyPanels();
-        }
-        freeFlyActive = true;
-        return;
-    }
-    if (mainCamera) {
-        TransformUtil::ResetLocal(mainCamera->GetTransform());
-    }
-    if (machine) {
-        machine->Activate();
-    }
-    InstallFollowMode();
-    StreamingFrozen() = false;
-    freeFlyActive = false;
-}
-
-void GameCameraController::InitFreeFlyAngles() {
-    if (!mainCamera) {
-        return;
-    }
-    const Vector3 angles = mainCamera->GetTransform().LocalEulerAngles();
-    freeFlyYaw = angles.y;
-    freeFlyPitch = std::clamp(-MathEx::WrapAngle180(angles.x), -kFreeFlyPitchLimit, kFreeFlyPitchLimit);
-}
-
-void GameCameraController::FreeFlyStep(float dt) {
-    if (!freeFlyActive || !mainCamera) {
-        return;
-    }
-    InputAxisMapper& axes = PlayerInput::GetAxisMapper();
-    StreamingFrozen() = axes.GetKey(KeyCode::LeftShift);
-    const float speed = freeFlySpeed * BoostFactor(axes.GetAxis(kFlyBoostAxis));
-    Transform& camera = mainCamera->GetTransform();
-    camera.SetPosition(camera.Position() + camera.Forward() * (speed * axes.GetAxis(kFlyForwardAxis) * dt));
-    camera.SetPosition(camera.Position() + camera.Right() * (speed * axes.GetAxis(kFlySidewaysAxis) * dt));
-    camera.SetPosition(camera.Position() + camera.Up() * (speed * axes.GetAxis(kFlyVerticalAxis) * 0.5f * dt));
-    if (axes.GetKeyDown(KeyCode::Space)) {
-        FreeFlyTeleport();
-    }
-}
-
-void GameCameraController::FreeFlyTeleport() {
-    const Ref<Machine> machine = ControlledMachine();
-    if (!machine) {
-        ToggleView();
-        return;
-    }
-    Transform& camera = mainCamera->GetTransform();
-    const Vector3 position = camera.Position();
-    const Quaternion rotation = camera.Rotation();
-    // The machine's bounds, not its origin, land where the camera is: the teleport itself takes off the bounds'
-    // centre across the ground, and this the height of it.
-    Vector3 size;
-    Vector3 centre;
-    machine->GetLocalBounds(true, false, size, centre);
-    machine->Activate();
-    machine->Teleport(Machine::kReset | Machine::kPartsOnly, Machine::kRecovery,
-                      position - rotation * Vector3{0.0f, centre.y, 0.0f}, rotation);
-    camera.SetPosition(position);
-    camera.SetRotation(rotation);
-    machine->Deactivate();
-    ToggleView();
-}
-
-void GameCameraController::FreeFlyLook(const GestureMotion& motion) {
-    if (!mainCamera) {
-        return;
-    }
-    freeFlyYaw += motion.delta.x * 0.3f * static_cast<float>(Screen::Width());
-    freeFlyPitch = std::clamp(freeFlyPitch + motion.delta.y * 0.3f * static_cast<float>(Screen::Height()),
-                              -kFreeFlyPitchLimit, kFreeFlyPitchLimit);
-    Transform& camera = mainCamera->GetTransform();
-    camera.SetLocalRotation(Quaternion::AngleAxis(freeFlyYaw, Vector3::Up()) *
-                            Quaternion::AngleAxis(freeFlyPitch, Vector3::Left()));
-    // Never rolled: the world rotation keeps only its pitch and yaw.
-    const Vector3 angles = camera.EulerAngles();
-    camera.SetEulerAngles({angles.x, angles.y, 0.0f});
-}
-
-// ---- The map view -------------------------------------------------------------------------------------------------
-
-void GameCameraController::SetMapView(bool on) {
-    if (on) {
-        mode = [this](float dt) { MapViewStep(dt); };
-        if (pivot) {
-            savedPivotParent = pivot->Parent();
-            pivotReparented = true;
-            pivot->SetParent(&GetTransform(), true);
-        }
-        // The map opens over the point the camera looked from.
-        if (mainCamera) {
-            mapView.focus = mainCamera->GetTransform().Position();
-        }
-        mapView.velocity = Vector3::Zero();
-        mapView.touching = false;
-        insideGeometry = false;
-        yawTarget = 0;
-        distanceTarget = mapView.zoomMax * 0.5f;
-        if (mainCamera) {
-            savedFarClip = mainCamera->FarClipPlane();
-            mainCamera->SetFarClipPlane(mapView.farClip);
-            mainCamera->SetCullingMask(mainCamera->CullingMask() & ~kMapHiddenLayerBit);
-        }
-        mapViewActive = true;
-        return;
-    }
-    if (!mapViewActive) {
-        return;
-    }
-    if (glideRoutine.IsRunning()) {
-        glideRoutine.Stop();
-    }
-    mapView.gliding = false;
-    InstallFollowMode();
-    if (pivotReparented && pivot) {
-        pivot->SetParent(savedPivotParent.Get(), true);
-        pivotReparented = false;
-    }
-    if (mainCamera) {
-        TransformUtil::ResetLocal(mainCamera->GetTransform());
-    }
-    if (pivot) {
-        TransformUtil::ResetLocal(*pivot);
-    }
-    if (targetView) {
-        distanceTarget = targetView->maxDistance * 0.5f;
-        distance = targetView->maxDistance;
-        if (const Ref<Machine> machine = ControlledMachine()) {
-            yawTarget = machine->GetTransform().EulerAngles().y;
-        }
-        pitchTarget = targetView->pitchCurve.Evaluate((targetView->minDistance + targetView->maxDistance) / 2);
-        if (mainCamera) {
-            mainCamera->SetFieldOfView(targetView->fieldOfView);
-        }
-    }
-    if (mainCamera) {
-        mainCamera->SetFarClipPlane(savedFarClip);
-        mainCamera->SetCullingMask(mainCamera->CullingMask() | kMapHiddenLayerBit);
-        QualitySettings::Current().shadowDistance = savedFarClip * shadowDistanceShare;
-    }
-    FollowViewStep(Time::UnscaledDeltaTime());
-    mapViewActive = false;
-}
-
-void GameCameraController::MapViewStep(float /*dt*/) {
-    if (!mapViewActive) {
-        return;
-    }
-    MapViewPan();
-    MapViewApply(Time::UnscaledDeltaTime());
-}
-
-void GameCameraController::MapViewPan() {
-    const float dt = Time::UnscaledDeltaTime();
-    std::optional<Vector3> input;
-    if (!mapView.gliding && mainCamera && (mapView.touching || Input::TouchCount() > 0)) {
-        const Vector2 screen(mapView.touchPosition.x * static_cast<float>(Screen::Width()),
-                             mapView.touchPosition.z * static_cast<float>(Screen::Height()));
-        // A ray above the horizon gives no pan this frame.
-        if (const std::optional<float> hit = mapView.GroundPlane().Raycast(mainCamera->ScreenPointToRay(screen))) {
-            const Ref<Transform> parent = mainCamera->GetTransform().Parent();
-            const float heading = parent ? parent->LocalEulerAngles().y : 0.0f;
-            input = Quaternion::AngleAxis(heading, Vector3::Up()) * mapView.DragVelocity(*hit, dt);
-        }
-    }
-    mapView.Pan(input, distance, dt);
-}
-
-void GameCameraController::MapViewApply(float dt) {
-    distance = Mathf::Lerp(distance, distanceTarget, mapView.zoomRate * dt);
-    QualitySettings::Current().shadowDistance = 2 * distance;
-    if (mainCamera && pivot) {
-        mainCamera->GetTransform().SetPosition(pivot->Rotation() * Vector3(0, 0, -distance) + mapView.focus);
-    }
-    pitchTarget = mapView.pitchByZoom.Evaluate(distance);
-    SmoothPitch(5 * dt);
-    SmoothYaw(yawTarget, 3 * dt);
-    RotatePivot(5);
-    if (yaw < kNorthTolerance || yaw > 360.0f - kNorthTolerance) {
-        mapFacingNorth.Raise();
-    }
-}
-
-void GameCameraController::FocusMapOn(const Vector3& point, float zoom) {
-    if (!mapViewActive) {
-        return;
-    }
-    mapView.glidePoint = point;
-    if (zoom != 0.0f) {
-        distanceTarget = Mathf::Clamp(zoom, mapView.zoomMin, mapView.zoomMax);
-    }
-    if (glideRoutine.IsRunning()) {
-        glideRoutine.Stop();
-    }
-    mapView.gliding = true;
-    glideRoutine = StartCoroutine(GlideRoutine());
-}
-
-Routine GameCameraController::GlideRoutine() {
-    while (true) {
-        const bool going = mapView.GlideStep(Time::UnscaledDeltaTime());
-        co_await NextFrame();
-        if (!going) {
-            break;
-        }
-    }
-    mapView.gliding = false;
-}
-
 // ---- Gestures -----------------------------------------------------------------------------------------------------
 
 void GameCameraController::HookGestures() {
@@ -890,7 +650,7 @@ bool GameCameraController::IsDragActive() const {
 }
 
 void GameCameraController::OnPinch(const GestureMotion& motion) {
-    if (mapViewActive) {
+    if (map.IsActive()) {
         distanceTarget = mapView.Pinch(distanceTarget, motion.delta.x);
         return;
     }
@@ -907,117 +667,16 @@ void GameCameraController::OnPinchStarted(const GestureMotion& motion) {
     }
 }
 
-// ---- The showroom -------------------------------------------------------------------------------------------------
-
-void GameCameraController::SetShowroomCloseUp(bool on) {
-    *showroomCloseUp = on;
-}
-
-bool GameCameraController::IsShowroomCloseUp() {
-    return *showroomCloseUp;
-}
-
-void GameCameraController::SetShowroomView(bool on) {
-    if (on) {
-        if (!showroomRig) {
-            Log::Error(*this, "the showroom view was asked for without a showroom");
-            return;
-        }
-        if (targetView) {
-            targetView->SaveOrbit();
-        }
-        showroomSpot = 0;
-        showroomLookPoint = showroomRig->GetTargetPoint(0);
-        if (mainCamera) {
-            Transform& camera = mainCamera->GetTransform();
-            camera.SetPosition(showroomRig->GetCameraPoint(0));
-            camera.LookAt(showroomLookPoint);
-        }
-        mode = [this](float dt) { ShowroomViewStep(dt); };
-        showroomViewActive = true;
-        return;
-    }
-    if (!showroomViewActive) {
-        return;
-    }
-    showroomViewActive = false;
-    InstallFollowMode();
-    if (mainCamera) {
-        TransformUtil::ResetLocal(mainCamera->GetTransform());
-    }
-    if (pivot) {
-        TransformUtil::ResetLocal(*pivot);
-    }
-    if (targetView) {
-        distanceTarget = targetView->maxDistance * 0.5f;
-        distance = targetView->maxDistance;
-        if (const Ref<Machine> machine = ControlledMachine()) {
-            yawTarget = machine->GetTransform().EulerAngles().y;
-        }
-        pitchTarget = targetView->pitchCurve.Evaluate((targetView->minDistance + targetView->maxDistance) / 2);
-    }
-    FollowViewStep(Time::UnscaledDeltaTime());
-    if (targetView) {
-        targetView->OnActivated();
-    }
-}
-
-void GameCameraController::ShowroomViewStep(float dt) {
-    if (!showroomRig || !mainCamera) {
-        return;
-    }
-    Transform& camera = mainCamera->GetTransform();
-    const Vector3 spot = showroomRig->GetCameraPoint(showroomSpot);
-    if (Vector3::Distance(camera.Position(), spot) > kShowroomSnapDistance) {
-        camera.SetPosition(spot);
-    }
-    Vector3 goal = spot;
-    bool lookAtB = false;
-    const bool closeUp = *showroomCloseUp;
-    if (closeUp) {
-        const Ref<Transform> a = showroomRig->GetCloseUpSpotA();
-        const Ref<Transform> b = showroomRig->GetCloseUpSpotB();
-        if (a && b) {
-            // A tie goes to the second spot.
-            lookAtB = Vector3::Distance(camera.Position(), b->Position()) <=
-                      Vector3::Distance(camera.Position(), a->Position());
-            goal = lookAtB ? b->Position() : a->Position();
-        }
-    }
-    const Vector3 position = Vector3::Lerp(camera.Position(), goal, showroomFollowRate * dt);
-    camera.SetPosition(position);
-    if (Vector3::Distance(showroomLookPoint, position) > kShowroomLookHold) {
-        showroomLookPoint =
-            Vector3::Lerp(showroomLookPoint, showroomRig->GetTargetPoint(showroomSpot), showroomFollowRate * dt);
-    }
-    const Ref<Transform> target = lookAtB ? showroomRig->GetCloseUpTargetB() : showroomRig->GetCloseUpTargetA();
-    if (closeUp && target) {
-        const Quaternion look = Quaternion::LookRotation(target->Position() - position, Vector3::Up());
-        camera.SetRotation(Quaternion::Lerp(camera.Rotation(), look, showroomTurnRate * dt));
-    } else {
-        camera.LookAt(showroomLookPoint);
-    }
-}
-
 void GameCameraController::OnDrag(const GestureMotion& motion) {
-    if (showroomViewActive) {
-        if (GameFlags::IsShowroomActive() && !*showroomCloseUp) {
-            const float pixels = motion.delta.x * static_cast<float>(Screen::Width());
-            float spot = showroomSpot - std::clamp(pixels * kShowroomDragGain, -kShowroomDragStep, kShowroomDragStep);
-            if (spot >= 1.0f) {
-                spot -= 1.0f;
-            } else if (spot < 0.0f) {
-                spot += 1.0f;
-            }
-            showroomSpot = std::clamp(spot, 0.0f, 1.0f);
-        }
+    if (showroom.IsActive()) {
+        showroom.Drag(motion);
         return;
     }
-    if (freeFlyActive) {
-        FreeFlyLook(motion);
+    if (freeFlight.IsActive()) {
+        freeFlight.FreeFlyLook(motion);
         return;
     }
-    if (mapViewActive) {
+    if (map.IsActive()) {
         mapView.Drag({motion.position.x, 0, motion.position.y}, {motion.delta.x, 0, motion.delta.y});
         return;
     }
@@ -1027,19 +686,19 @@ void GameCameraController::OnDrag(const GestureMotion& motion) {
 }
 
 void GameCameraController::OnTwoFingerDrag(const GestureMotion& motion) {
-    if (targetView && !mapViewActive) {
+    if (targetView && !map.IsActive()) {
         targetView->OnTwoFingerDrag(motion.delta.x, motion.delta.y);
     }
 }
 
 void GameCameraController::OnTap(const GesturePoint& point) {
-    if (targetView && !mapViewActive) {
+    if (targetView && !map.IsActive()) {
         targetView->OnTap(point.position.x, point.position.y);
     }
 }
 
 void GameCameraController::OnPress(const GesturePoint& point) {
-    if (mapViewActive) {
+    if (map.IsActive()) {
         mapView.touching = true;
         return;
     }
@@ -1049,7 +708,7 @@ void GameCameraController::OnPress(const GesturePoint& point) {
 }
 
 void GameCameraController::OnRelease(const GesturePoint& point) {
-    if (mapViewActive) {
+    if (map.IsActive()) {
         mapView.touching = false;
         return;
     }

@@ -4,7 +4,10 @@
 /// the view of the controlled machine that it follows.
 #pragma once
 
+#include "camera_input/camera/camera_free_flight.h"
 #include "camera_input/camera/camera_frustum.h"
+#include "camera_input/camera/camera_map_view.h"
+#include "camera_input/camera/camera_showroom_view.h"
 #include "camera_input/camera/gesture_motion.h"
 #include "camera_input/camera/map_view_settings.h"
 #include "camera_input/camera/resolution_scaler.h"
@@ -86,18 +89,14 @@ public:
     bool HasTarget() const { return hasTarget; }
     void SetTarget(const Ref<MachineCameraView>& view);
     /// The free-fly view is on.
-    bool IsAlternateView() const { return freeFlyActive; }
-    /// The developer's free flight: the controlled machine is switched off while the camera flies on the fly axes
-    /// and looks about with a one-finger drag; Space puts the machine down where the camera is and ends the flight.
-    void ToggleView();
-    /// The free-fly mode.
-    void FreeFlyStep(float dt);
-    /// The look of the flight starts from the camera's own yaw and pitch.
-    void InitFreeFlyAngles();
-    float GetFreeFlyYaw() const { return freeFlyYaw; }
-    float GetFreeFlyPitch() const { return freeFlyPitch; }
-    /// Held Shift while flying: the world's distance culling keeps what it shows. Leaving the flight clears it.
-    static bool IsStreamingFrozen();
+    bool IsAlternateView() const { return freeFlight.IsActive(); }
+    /// The developer's free flight (`CameraFreeFlight`).
+    void ToggleView() { freeFlight.ToggleView(); }
+    void FreeFlyStep(float dt) { freeFlight.FreeFlyStep(dt); }
+    void InitFreeFlyAngles() { freeFlight.InitFreeFlyAngles(); }
+    float GetFreeFlyYaw() const { return freeFlight.GetFreeFlyYaw(); }
+    float GetFreeFlyPitch() const { return freeFlight.GetFreeFlyPitch(); }
+    static bool IsStreamingFrozen() { return CameraFreeFlight::IsStreamingFrozen(); }
     CameraFrustum& GetFrustum() { return frustum; }
     ResolutionScaler& GetResolutionScaler() { return resolutionScaler; }
     /// Refused with an error while another pushed mode runs, unless the override lock is set.
@@ -154,33 +153,28 @@ public:
 
     // ---- The map view ---------------------------------------------------------------------------------------------
 
-    /// Takes the camera up to the look down on the town, or back to the machine; the scene's mode switch calls it.
-    void SetMapView(bool on);
-    /// Glides the map's focus to a point; a zoom of 0 keeps the zoom. Ignored while the map view is off.
-    void FocusMapOn(const Vector3& point, float zoom);
-    /// The map mode: pans, then places the camera, on unscaled time.
-    void MapViewStep(float dt);
-    bool IsMapViewActive() const { return mapViewActive; }
+    /// The look down on the town (`CameraMapView`); the scene's mode switch turns it on and off.
+    void SetMapView(bool on) { map.SetMapView(on); }
+    void FocusMapOn(const Vector3& point, float zoom) { map.FocusMapOn(point, zoom); }
+    void MapViewStep(float dt) { map.MapViewStep(dt); }
+    bool IsMapViewActive() const { return map.IsActive(); }
     /// The share of the way from the nearest to the farthest map zoom, 0 to 1.
     float GetMapZoomShare() const { return Mathf::InverseLerp(mapView.zoomMin, mapView.zoomMax, distance); }
     /// Raised in each frame of the map view in which the camera looks within a degree of north: the map's markers
     /// start their work then.
-    Event<>& OnMapFacingNorth() { return mapFacingNorth; }
+    Event<>& OnMapFacingNorth() { return map.OnFacingNorth(); }
 
     // ---- The showroom -----------------------------------------------------------------------------------------------
 
-    /// The showroom that the showroom view follows; the showroom sets it while it lives.
-    void SetShowroomRig(Ref<IShowroomRig> rig) { showroomRig = std::move(rig); }
-    /// Takes the camera to the showroom's paths, or back to the machine; the showroom calls it as it opens and closes.
-    void SetShowroomView(bool on);
-    /// The showroom mode, on unscaled time: eases along the path, or to the nearer close-up spot.
-    void ShowroomViewStep(float dt);
-    bool IsShowroomViewActive() const { return showroomViewActive; }
-    /// The share of the showroom's paths that the camera stands at, 0 to 1.
-    float GetShowroomSpot() const { return showroomSpot; }
-    /// Set by the showroom screen while its close-up is shown.
-    static void SetShowroomCloseUp(bool on);
-    static bool IsShowroomCloseUp();
+    /// The showroom view (`CameraShowroomView`); the showroom sets its rig while it lives, and turns the view on
+    /// and off as it opens and closes.
+    void SetShowroomRig(Ref<IShowroomRig> rig) { showroom.SetShowroomRig(std::move(rig)); }
+    void SetShowroomView(bool on) { showroom.SetShowroomView(on); }
+    void ShowroomViewStep(float dt) { showroom.ShowroomViewStep(dt); }
+    bool IsShowroomViewActive() const { return showroom.IsActive(); }
+    float GetShowroomSpot() const { return showroom.GetShowroomSpot(); }
+    static void SetShowroomCloseUp(bool on) { CameraShowroomView::SetShowroomCloseUp(on); }
+    static bool IsShowroomCloseUp() { return CameraShowroomView::IsShowroomCloseUp(); }
 
     // ---- Gestures -------------------------------------------------------------------------------------------------
 
@@ -223,30 +217,24 @@ public:
     /// Metres a second of the free flight without boost.
     float freeFlySpeed = 15.0f;
 
-    /// The named axes of the free flight.
-    static constexpr std::string_view kFlyBoostAxis = "FlyBoost";
-    static constexpr std::string_view kFlyForwardAxis = "FlyForward";
-    static constexpr std::string_view kFlySidewaysAxis = "FlySideways";
-    static constexpr std::string_view kFlyVerticalAxis = "FlyVertical";
-    /// Degrees of the free flight's look, up or down.
-    static constexpr float kFreeFlyPitchLimit = 80.0f;
-
 protected:
     void Awake() override;
     Routine OnInitialize() override;
     void OnDestroy() override;
 
 private:
+    friend class CameraFreeFlight;
+    friend class CameraMapView;
+    friend class CameraShowroomView;
+
     void OnInGameChanged(const InGameChangedArgs& args);
     void OnMachineStateChanged(const MachineStateChangedArgs& args);
     void HookGestures();
     void TickMode(float dt);
     void InstallFollowMode();
-    void FreeFlyLook(const GestureMotion& motion);
-    void FreeFlyTeleport();
-    void MapViewPan();
-    void MapViewApply(float dt);
-    Routine GlideRoutine();
+    /// Back from a mode of its own to following the machine: the camera and the pivot at the rig's origin, and the
+    /// orbit behind the machine as the view starts it.
+    void ResetOrbitToView();
     static int CurrentMachineState();
     static Ref<Machine> ControlledMachine();
 
@@ -257,16 +245,6 @@ private:
     ViewMap viewsByState;
     Ref<Machine> viewMachine;
     bool hasTarget = false;
-    bool freeFlyActive = false;
-    float freeFlyYaw = 0.0f;
-    float freeFlyPitch = 0.0f;
-    bool mapViewActive = false;
-    /// The pivot's parent while the map view has it under the controller.
-    Ref<Transform> savedPivotParent;
-    bool pivotReparented = false;
-    float savedFarClip = 800.0f;
-    Coroutine glideRoutine;
-    Event<> mapFacingNorth;
     CameraMode mode;
     CameraMode savedMode;
     float savedFieldOfView = 60.0f;
@@ -290,10 +268,9 @@ private:
     Vector3 cachedPosition;
     Vector3 cachedForward;
 
-    Ref<IShowroomRig> showroomRig;
-    bool showroomViewActive = false;
-    Vector3 showroomLookPoint;
-    float showroomSpot = 0;
+    CameraFreeFlight freeFlight{*this};
+    CameraMapView map{*this};
+    CameraShowroomView showroom{*this};
 };
 
 } // namespace sitework

@@ -65,6 +65,12 @@ void LookAtCamera::OnDestroy() {
 void LookAtCamera::Play(Action finished) {
     const Ref<GameCameraController> camera = GameCameraController::Instance();
     const Ref<LookAtCamera> self = this;
+    if (camera && camera->IsModePushed()) {
+        // Another shot holds the camera, as when a second stage opens while the first one's shot runs: this one is
+        // left out, and what waits for its end goes on at once rather than never.
+        finished();
+        return;
+    }
     switch (shotMode) {
     case ShotMode::Fixed:
         if (camera) {

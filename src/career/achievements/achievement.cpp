@@ -51,6 +51,14 @@ const AchievementTier& Achievement::GetTierData(std::int32_t atTier) const {
     return tiers[static_cast<std::size_t>(atTier - 1)];
 }
 
+std::int32_t Achievement::GetPaidMoney(std::int32_t atTier) const {
+    return Has(rewardFlags, AchievementReward::Money) ? GetTierData(atTier).money : 0;
+}
+
+std::int32_t Achievement::GetPaidExperience(std::int32_t atTier) const {
+    return Has(rewardFlags, AchievementReward::Experience) ? GetTierData(atTier).experience : 0;
+}
+
 float Achievement::GetFraction() const {
     const float target = GetTarget();
     return target > 0.0f ? std::clamp(progress / target, 0.0f, 1.0f) : 1.0f;

@@ -65,6 +65,10 @@ public:
     /// Without the prefix.
     const std::string& GetServiceNameOf(std::int32_t atTier) const;
     const AchievementTier& GetTierData(std::int32_t atTier) const;
+    /// What reaching the tier pays the company: its money and its experience, each 0 where the achievement does
+    /// not reward it.
+    std::int32_t GetPaidMoney(std::int32_t atTier) const;
+    std::int32_t GetPaidExperience(std::int32_t atTier) const;
     /// The text id of the achievement's name; 0 for none.
     std::int32_t GetNameText() const { return nameText; }
     void SetNameText(std::int32_t text) { nameText = text; }

@@ -2,24 +2,15 @@
 // pieces kept as numbers, and the buying, delivering, storing and selling of cargo with the money it moves.
 #include "cargo/manager/cargo_manager.h"
 
-#include "camera_input/camera/camera_frustum.h"
-#include "camera_input/camera/game_camera_controller.h"
-#include "career/achievements/achievement_manager.h"
 #include "career/finance/economy_manager.h"
-#include "career/finance/economy_records.h"
-#include "career/profile/game_state.h"
 #include "career/save/save_file_store.h"
-#include "career/save/save_slot_manager.h"
 #include "cargo/piece/cargo_component.h"
 #include "cargo/piece/cargo_instance.h"
 #include "cargo/receivers/cargo_holder.h"
 #include "cargo/receivers/cargo_slot_rack.h"
 #include "cargo/receivers/i_cargo_receiver.h"
-#include "data/config/game_flags.h"
 #include "data/config/game_options.h"
 #include "data/datafile/data_file_section.h"
-#include "data/localization/localization.h"
-#include "data/localization/value_text_formatter.h"
 #include "data/save/save_section_writers.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/math/matrix4x4.h"
@@ -29,23 +20,14 @@
 #include "engine_api/rendering/graphics.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh.h"
-#include "engine_api/resources/content_node.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/guid.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
-#include "foundation/math/flat_vector.h"
 #include "foundation/meshes/procedural_meshes.h"
 #include "foundation/physics/box_probe_queries.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
-#include "machines/core/machine.h"
-#include "machines/fleet/fleet_manager.h"
-#include "machines/parts/fill_container.h"
-#include "services/analytics/analytics_events.h"
-#include "texts/cargo.h"
-#include "texts/machines.h"
-#include "ui/popups/popup_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,47 +54,7 @@ constexpr float kMarkerRadius = 0.5f;
 constexpr Color32 kOtherMarkerColor{248, 255, 122, 255};
 constexpr Color32 kTargetMarkerColor{41, 255, 69, 255};
 
-/// Money paid for each unit of content in a tank that goes into the store.
-constexpr float kTankContentPrice = 500.0f;
-constexpr float kToastSeconds = 2.0f;
-
-/// Changes the cash and books the same amount.
-void Book(LedgerKind kind, LedgerCategory category, std::int32_t amount) {
-    if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
-        profile->AddMoney(amount, kind, category);
-    }
-}
-
-/// The fee follows the destination's number: full to a place, none into the store, reduced into a load bed, and
-/// none for the other kinds, which the economy does not price.
-DeliveryMode ModeOf(CargoDestination destination) {
-    return static_cast<DeliveryMode>(destination);
-}
-
 } // namespace
-
-void ReadContent(IntPoint3& value, const ContentNode& node) {
-    const auto items = node.Items();
-    if (items.size() != 3) {
-        node.Fail("a footprint is three whole numbers");
-    }
-    value = {items[0].As<int>(), items[1].As<int>(), items[2].As<int>()};
-}
-
-void CargoDefinition::DescribeFields(FieldTable<CargoDefinition>& fields) {
-    fields.Add("name", &CargoDefinition::name);
-    fields.Add("price", &CargoDefinition::price);
-    fields.Add("priceFactor", &CargoDefinition::priceFactor);
-    fields.Add("prefabPath", &CargoDefinition::prefabPath);
-    fields.Add("size", &CargoDefinition::size);
-    fields.Add("offset", &CargoDefinition::offset);
-    fields.Add("category", &CargoDefinition::category);
-    fields.Add("requiredStage", &CargoDefinition::requiredStage);
-    fields.Add("cells", &CargoDefinition::cells);
-    fields.Add("stripColliders", &CargoDefinition::stripColliders);
-    fields.Add("kind", &CargoDefinition::kind);
-    fields.Add("liftLevel", &CargoDefinition::liftLevel);
-}
 
 /// The cargo types as the economy prices them. The economy's market changes move the price factors here.
 class CargoManager::EconomyCargo final : public IEconomyCargo {
@@ -188,53 +130,7 @@ Routine CargoManager::Deactivate() {
 // ---- Streaming ----------------------------------------------------------------------------------------------------
 
 void CargoManager::OnUpdate() {
-    SupervisePieces();
-}
-
-bool CargoManager::GetReferencePoint(Vector3& point) const {
-    if (referenceTransform) {
-        point = referenceTransform->Position();
-        return true;
-    }
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
-    if (!machine) {
-        return false;
-    }
-    point = machine->GetPosition();
-    return true;
-}
-
-void CargoManager::SupervisePieces() {
-    if (pieces.empty() || !GameFlags::IsInGame() || GameFlags::IsBusy()) {
-        return;
-    }
-    Vector3 reference;
-    if (!GetReferencePoint(reference)) {
-        return;
-    }
-    const Ref<LocationManager> locations = LocationManager::Instance();
-    const Ref<GameCameraController> cameras = GameCameraController::Instance();
-    const CameraFrustum* frustum = cameras ? &cameras->GetFrustum() : nullptr;
-    // By index: streaming never adds or removes pieces.
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        CargoInstance& instance = *pieces[i];
-        // Only a piece that nothing holds is put back: one on a hook, a point or a bed goes where its holder goes,
-        // down into a pit too, and moved away from it would leave the holder holding it where it is not.
-        const float height = instance.GetPosition().y;
-        if ((height < kLowestHeight || height > kHighestHeight) && instance.IsLoose()) {
-            ReturnFallenPiece(instance);
-        }
-        if (instance.IsLive()) {
-            if (instance.component->HasMoved() && locations) {
-                locations->UpdateCargoLocations(instance);
-            }
-            if (frustum) {
-                instance.component->UpdateVisibility(*frustum);
-            }
-        }
-        StreamPiece(instance, reference);
-    }
+    streaming.SupervisePieces();
 }
 
 void CargoManager::DrawPieceMarkers() {
@@ -264,83 +160,6 @@ void CargoManager::DrawPieceMarkers() {
         }
         const Vector3 point = piece.GetTransform().TransformPoint(piece.markerOffset) + markerBob;
         Graphics::DrawMesh(mesh, Matrix4x4::TRS(point, markerRotation, piece.size), previewMaterial);
-    }
-}
-
-void CargoManager::UpdatePieceStreaming(std::string_view id) {
-    Vector3 reference;
-    const Ref<CargoInstance> instance = FindPiece(id);
-    if (instance && GetReferencePoint(reference)) {
-        StreamPiece(*instance, reference);
-    }
-}
-
-void CargoManager::StreamPiece(CargoInstance& instance, const Vector3& reference) {
-    const float distance = FlatVector::SqrDistanceXZ(instance.GetPosition(), reference);
-    const bool withinObjects = FlatVector::IsWithin(distance, objectRadius);
-    const bool withinPhysics = FlatVector::IsWithin(distance, physicsRadius);
-    // A loaded piece rides on its bed, and an attached one on its point: neither is shaken loose by distance.
-    const bool mayMove = !instance.IsLoaded() && !instance.IsAttached();
-    if (!instance.IsLive()) {
-        if (withinObjects && SpawnObject(instance, withinPhysics && mayMove)) {
-            UpdateLocations(instance);
-        }
-        return;
-    }
-    CargoComponent& component = *instance.component;
-    if (withinPhysics) {
-        if (component.GetPhysicsState() != CargoComponent::PhysicsState::Dynamic && mayMove) {
-            component.MakeDynamic();
-        }
-    } else if (withinObjects) {
-        if (component.GetPhysicsState() != CargoComponent::PhysicsState::Static && component.IsFree() &&
-            !instance.IsLoaded()) {
-            component.MakeStatic();
-        }
-    } else if (component.IsFree() && !instance.IsLoaded()) {
-        instance.record = component.Snapshot(false);
-        StreamOutRackLoad(instance);
-        Destroy(component.GetGameObject());
-        instance.component = nullptr;
-    }
-}
-
-void CargoManager::StreamOutRackLoad(CargoInstance& carrier) {
-    const Ref<CargoSlotRack> rack = carrier.component->GetOwnRack();
-    if (!rack) {
-        return;
-    }
-    // Each carried piece goes with its rack: it keeps the record taken with the rack's, at the rack's place, so
-    // that it neither shows again where it was first made nor is saved from there.
-    for (const Ref<CargoComponent>& carried : rack->GetPieces()) {
-        if (!carried) {
-            continue;
-        }
-        if (const Ref<CargoInstance> piece = FindPiece(carried->GetId())) {
-            const auto taken = std::find_if(carrier.record.children.begin(), carrier.record.children.end(),
-                                            [&piece](const CargoRecord& child) { return child.id == piece->GetId(); });
-            if (taken != carrier.record.children.end()) {
-                piece->record = *taken;
-            }
-            piece->component = nullptr;
-        }
-        Destroy(carried->GetGameObject());
-    }
-}
-
-void CargoManager::ReturnFallenPiece(CargoInstance& instance) {
-    if (instance.ReturnToKnownLocation()) {
-        return;
-    }
-    const Ref<LocationManager> locations = LocationManager::Instance();
-    if (locations) {
-        const Vector3 at = instance.GetPosition();
-        const PoseValue pose = locations->FindCargoSpawnPose(instance.GetName(), at.x, 0.0f, at.z);
-        if (pose.position != Vector3::Zero()) {
-            instance.SetPose(false, pose.position, pose.rotation);
-            return;
-        }
-        instance.ReturnToStageLocation(locations->GetStageIdAtOwnPosition());
     }
 }
 
@@ -426,8 +245,8 @@ std::string CargoManager::CreateInstance(const std::string& name, const std::str
     UpdateLocations(instance);
     // Near the player it shows at once.
     Vector3 reference;
-    if (GetReferencePoint(reference)) {
-        StreamPiece(instance, reference);
+    if (streaming.GetReferencePoint(reference)) {
+        streaming.StreamPiece(instance, reference);
     }
     return instance.GetId();
 }
@@ -644,239 +463,6 @@ void CargoManager::RestoreInstance(const CargoRecord& record, Transform& parent,
         instance.SetLoaded(true);
     }
     component->AttachToTransform(parent);
-}
-
-// ---- Spawning and money -------------------------------------------------------------------------------------------
-
-SpawnResult CargoManager::SpawnCargo(const std::string& name, std::int32_t count, CargoDestination destination,
-                                     std::string locationName, Ref<CargoHolder> holder, const std::string& missionTag,
-                                     const std::string& stepId, const Vector3& position, Quaternion rotation,
-                                     bool charge) {
-    SpawnResult result{count, 0, false, {}};
-    const CargoDefinition* definition = GetDefinition(name);
-    if (!definition) {
-        result.failed = true;
-        result.message = "There is no cargo type called " + name;
-        return result;
-    }
-    const Ref<LocationManager> locations = LocationManager::Instance();
-    if (destination == CargoDestination::AtLocation) {
-        if (locationName.empty()) {
-            const Ref<Location> current = locations ? locations->GetCurrentLocation() : Ref<Location>();
-            if (!current) {
-                result.failed = true;
-                result.message = "No place is given and none is current";
-                return result;
-            }
-            locationName = current->name;
-        }
-        if (!locations || !locations->HasLocation(locationName)) {
-            result.failed = true;
-            result.message = "There is no place called " + locationName;
-            return result;
-        }
-    }
-    switch (destination) {
-    case CargoDestination::AtLocation:
-        for (std::int32_t i = 0; i < count; ++i) {
-            const CargoSlot slot = locations->GetCargoSpawnPose(name, locationName);
-            if (slot.position == Vector3::Zero()) {
-                break;
-            }
-            CreateInstance(name, {}, stepId, missionTag, slot.position, slot.rotation, 0.0f);
-            ++result.spawned;
-        }
-        break;
-    case CargoDestination::ToStore:
-        AddToStore(name, count);
-        result.spawned += count;
-        break;
-    case CargoDestination::IntoHolder:
-        if (!holder) {
-            result.failed = true;
-            result.message = "There is no load bed to take the cargo";
-            return result;
-        }
-        for (std::int32_t i = 0; i < count; ++i) {
-            result.spawned += holder->AddCargo(*definition, missionTag, stepId) ? 1 : 0;
-            if (result.spawned > 0) {
-                AchievementManager::Get().AddProgress(AchievementId::Loading, 1.0f);
-            }
-        }
-        break;
-    case CargoDestination::NearPosition:
-        for (std::int32_t i = 0; i < count && locations; ++i) {
-            const PoseValue pose = locations->FindCargoSpawnPose(name, position.x, 0.0f, position.z);
-            if (pose.position == Vector3::Zero() && pose.rotation == Quaternion::Zero()) {
-                break;
-            }
-            CreateInstance(name, {}, stepId, missionTag, pose.position, pose.rotation, 0.0f);
-            ++result.spawned;
-        }
-        break;
-    case CargoDestination::AtPose:
-        if (rotation.w == 0.0f) {
-            rotation = Quaternion::Identity();
-        }
-        for (std::int32_t i = 0; i < count; ++i) {
-            if (IsPlaceFree(name, position, rotation)) {
-                // The mission tag goes with the piece, so that the mission's clean-up finds it.
-                CreateInstance(name, {}, stepId, missionTag, position, rotation, 0.0f);
-                ++result.spawned;
-            }
-        }
-        break;
-    }
-    bool toSpecialLocation = false;
-    if (destination != CargoDestination::ToStore && !locationName.empty() && locations) {
-        const Ref<Location> location = locations->FindLocation(locationName);
-        toSpecialLocation = location && static_cast<std::int32_t>(location->kind) == kSpecialLocationKind;
-    }
-    if (charge) {
-        ChargeSpawnCost(*definition, result.spawned, destination, toSpecialLocation);
-    }
-    return result;
-}
-
-void CargoManager::ChargeSpawnCost(const CargoDefinition& definition, std::int32_t count, CargoDestination destination,
-                                   bool toSpecialLocation) {
-    const EconomyManager& economy = EconomyManager::Get();
-    const float price = economy.GetCargoPrice(definition.name, count).value;
-    const float fee = economy.GetDeliveryFee(definition.name, count, ModeOf(destination), toSpecialLocation);
-    if (price > 0.0f) {
-        Book(LedgerKind::Expense, LedgerCategory::Supplies, -Mathf::RoundToInt(price));
-        Book(LedgerKind::Expense, LedgerCategory::TransportFee, -Mathf::RoundToInt(fee));
-        AnalyticsEvents::MoneySpent(price + fee);
-    }
-    RequestAutoSave();
-}
-
-void CargoManager::AddToStore(std::string_view name, std::int32_t count) {
-    store.Add(name, count);
-}
-
-std::int32_t CargoManager::SellFromStore(const std::string& name, std::int32_t count) {
-    const std::int32_t* stored = store.Find(name);
-    if (!stored) {
-        Log::Warning("The store holds no cargo of type {}", name);
-        return 0;
-    }
-    if (*stored < count) {
-        Log::Warning("The store holds too few pieces to sell");
-        return 0;
-    }
-    store.Add(name, -count);
-    if (store.Count(name) == 0) {
-        store.Erase(name);
-    }
-    const std::int32_t money =
-        Mathf::RoundToInt(static_cast<float>(count) * EconomyManager::Get().GetCargoSalePrice(name).value);
-    Book(LedgerKind::Income, LedgerCategory::MaterialSale, money);
-    RequestAutoSave();
-    return count;
-}
-
-std::int32_t CargoManager::DeliverFromStore(const std::string& name, std::int32_t count, std::string locationName,
-                                            CargoDestination destination, Ref<CargoHolder> holder, bool charge) {
-    const Ref<LocationManager> locations = LocationManager::Instance();
-    if (locationName.empty()) {
-        const Ref<Location> current = locations ? locations->GetCurrentLocation() : Ref<Location>();
-        if (!current) {
-            Log::Info("Cargo is delivered to no place: none is current");
-            return 0;
-        }
-        locationName = current->name;
-    }
-    if (!locations || !locations->HasLocation(locationName)) {
-        Log::Info("Cargo cannot be delivered to the unknown place {}", locationName);
-        return 0;
-    }
-    const CargoDefinition* definition = GetDefinition(name);
-    if (!store.Has(name) || !definition) {
-        return 0;
-    }
-    std::int32_t delivered = 0;
-    for (std::int32_t i = 0; i < count && store.Count(name) - delivered > 0; ++i) {
-        if (destination == CargoDestination::IntoHolder) {
-            if (!holder) {
-                Log::Info("Cargo cannot be delivered without a load bed");
-                return 0;
-            }
-            delivered += holder->AddCargo(*definition, {}, {}) ? 1 : 0;
-        } else if (destination == CargoDestination::AtLocation) {
-            const CargoSlot slot = locations->GetCargoSpawnPose(name, locationName);
-            if (slot.position == Vector3::Zero()) {
-                break;
-            }
-            CreateInstance(name, {}, {}, {}, slot.position, slot.rotation, 0.0f);
-            ++delivered;
-        }
-    }
-    store.Add(name, -delivered);
-    if (charge) {
-        const float fee = EconomyManager::Get().GetDeliveryFee(name, delivered, ModeOf(destination), false);
-        Book(LedgerKind::Expense, LedgerCategory::TransportFee, -Mathf::RoundToInt(fee));
-        AnalyticsEvents::MoneySpent(fee);
-    }
-    if (delivered > 0) {
-        RequestAutoSave();
-    }
-    return delivered;
-}
-
-void CargoManager::StorePiece(Ref<CargoInstance> instance) {
-    if (!instance || instance->record.missionBound || instance->IsHooked() || instance->IsAttached() ||
-        instance->IsLoaded()) {
-        return;
-    }
-    // The content of a tank is bought off the player as it goes into the store; a piece out of sight is fetched
-    // first, so that its tank holds the saved level.
-    if (!instance->IsLive() && instance->record.materialAmount > 0.0f) {
-        SpawnObject(*instance, false);
-    }
-    if (instance->IsLive() && instance->component->HasMaterial()) {
-        const Ref<FillContainer> tank = instance->component->GetMaterialContainer();
-        const float content = tank->GetFillLevel() * tank->GetCapacity();
-        const std::int32_t money = Mathf::RoundToInt(content * kTankContentPrice);
-        if (money > 0) {
-            PopupManager::ShowToast(
-                Localization::Format(text::kLoadsSold,
-                                     ValueTextFormatter::FormatNumber(money, MoneyColor::Green, true, true), content),
-                0, true, kToastSeconds);
-            Book(LedgerKind::Income, LedgerCategory::MaterialSale, money);
-        }
-    }
-    AddToStore(instance->GetName(), 1);
-    DestroyPiece(instance->GetId());
-}
-
-std::int32_t CargoManager::StoreAllOfName(std::string_view name) {
-    std::vector<Ref<CargoInstance>> collected;
-    for (const auto& piece : pieces) {
-        if (piece->record.missionBound || piece->GetName() != name) {
-            continue; // pieces of other types stay where they are, held or not
-        }
-        if (!piece->IsLoose()) {
-            if (piece->IsLive()) {
-                piece->component->ReleaseFromReceiver();
-            }
-            continue;
-        }
-        collected.emplace_back(piece.get());
-    }
-    for (const Ref<CargoInstance>& piece : collected) {
-        StorePiece(piece);
-    }
-    if (!collected.empty()) {
-        RequestAutoSave();
-    }
-    return static_cast<std::int32_t>(collected.size());
-}
-
-void CargoManager::RequestAutoSave() {
-    if (*autoSaveRequest) {
-        (*autoSaveRequest)();
-    }
 }
 
 // ---- The save -----------------------------------------------------------------------------------------------------

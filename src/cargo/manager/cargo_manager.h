@@ -5,6 +5,8 @@
 
 #include "cargo/manager/cargo_definition.h"
 #include "cargo/manager/cargo_store.h"
+#include "cargo/manager/cargo_streaming.h"
+#include "cargo/manager/cargo_trade.h"
 #include "cargo/save/cargo_record.h"
 #include "engine_api/coroutines/routine.h"
 #include "engine_api/math/color.h"
@@ -118,9 +120,6 @@ public:
 
     // Pieces.
 
-    SpawnResult SpawnCargo(const std::string& name, std::int32_t count, CargoDestination destination,
-                           std::string locationName, Ref<CargoHolder> holder, const std::string& missionTag,
-                           const std::string& stepId, const Vector3& position, Quaternion rotation, bool charge);
     /// An id that names a piece already only moves that piece's record (and binds it, given a step).
     std::string CreateInstance(const std::string& name, const std::string& id, const std::string& stepId,
                                const std::string& missionTag, const Vector3& position, const Quaternion& rotation,
@@ -173,24 +172,14 @@ public:
 
     // Store and money.
 
-    void AddToStore(std::string_view name, std::int32_t count);
-    std::int32_t SellFromStore(const std::string& name, std::int32_t count);
-    std::int32_t DeliverFromStore(const std::string& name, std::int32_t count, std::string locationName,
-                                  CargoDestination destination, Ref<CargoHolder> holder, bool charge);
-    void StorePiece(Ref<CargoInstance> instance);
-    void StorePieceById(std::string_view id) { StorePiece(FindPiece(id)); }
-    std::int32_t StoreAllOfName(std::string_view name);
-    void ChargeSpawnCost(const CargoDefinition& definition, std::int32_t count, CargoDestination destination,
-                         bool toSpecialLocation);
+    /// The buying, delivering, storing and selling of cargo with the money it moves.
+    CargoTrade& Trade() { return trade; }
     const CargoStore& GetStore() const { return store; }
 
     // Streaming, once a frame.
 
-    /// Puts back fallen pieces, refreshes the places of those that moved, and gives each piece an object and a
-    /// rigid body by its distance.
-    void SupervisePieces();
-    /// The distance rule for one piece.
-    void UpdatePieceStreaming(std::string_view id);
+    void SupervisePieces() { streaming.SupervisePieces(); }
+    void UpdatePieceStreaming(std::string_view id) { streaming.UpdatePieceStreaming(id); }
 
     // The markers over the loose pieces.
 
@@ -225,17 +214,13 @@ private:
     CargoInstance& AddInstance(CargoRecord record);
     void OnUpdate();
     void OnLateUpdate() { DrawPieceMarkers(); }
-    bool GetReferencePoint(Vector3& point) const;
-    void StreamPiece(CargoInstance& instance, const Vector3& reference);
-    /// The pieces in a rack piece's own rack lose their objects with the rack's.
-    void StreamOutRackLoad(CargoInstance& carrier);
-    void ReturnFallenPiece(CargoInstance& instance);
     void LeaveLocations(CargoInstance& instance);
     /// The pieces in a rack piece's own rack become loose pieces where they stand.
     void ReleaseRackLoad(CargoInstance& carrier);
-    void RequestAutoSave();
     void UpdateLocations(CargoInstance& instance);
 
+    friend class CargoStreaming;
+    friend class CargoTrade;
     class EconomyCargo;
 
     /// In registration order, which the save keeps; `index` finds them by id.
@@ -250,6 +235,8 @@ private:
     Vector3 markerBob;
     Subscription piecesWriter;
     Subscription storeWriter;
+    CargoStreaming streaming{*this};
+    CargoTrade trade{*this};
 };
 
 } // namespace sitework

@@ -300,7 +300,7 @@ void CargoComponent::DisconnectJoint() {
 void CargoComponent::StoreAction() {
     ReleaseFromReceiver();
     if (const Ref<CargoManager> manager = CargoManager::Instance()) {
-        manager->StorePiece(manager->FindPiece(id));
+        manager->Trade().StorePiece(manager->FindPiece(id));
     }
 }
 

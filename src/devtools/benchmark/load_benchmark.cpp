@@ -15,6 +15,7 @@
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "engine_api/system/system_info.h"
+#include "engine_api/time/time.h"
 #include "foundation/io/file_store.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
@@ -209,14 +210,16 @@ Routine LoadBenchmark::StreamingTest() {
             fmt::format("{}{}{}{}", FormatPosition(position.x, position.y, position.z), kSeparator,
                         std::chrono::duration_cast<std::chrono::milliseconds>(settled).count(), kSeparator);
         co_await NextFrame();
-        // The frame rate reached there: the frames of a second of real time.
-        const Clock::time_point settleStart = Clock::now();
+        // The frame rate reached there: the frames of a second of the engine's real time, over the time they took.
+        // A replay's frames keep that clock, so a replayed run lasts the same frames each time and ends in one state.
+        const float settleStart = Time::RealtimeSinceStartup();
+        const Clock::time_point measuredStart = Clock::now();
         int frames = 0;
-        while (Clock::now() - settleStart < std::chrono::duration<float>(kSettleSeconds)) {
+        while (Time::RealtimeSinceStartup() - settleStart < kSettleSeconds) {
             co_await NextFrame();
             ++frames;
         }
-        const float seconds = std::chrono::duration<float>(Clock::now() - settleStart).count();
+        const float seconds = std::chrono::duration<float>(Clock::now() - measuredStart).count();
         line += std::to_string(static_cast<int>(static_cast<float>(frames) / seconds));
         Log::Info("{}", line);
         results.push_back(std::move(line));

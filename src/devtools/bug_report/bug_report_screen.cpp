@@ -33,6 +33,7 @@
 #include "missions/data/mission_manager.h"
 #include "missions/runtime/mission.h"
 #include "services/device/secure_credentials.h"
+#include "services/reports/bug_report_outbox.h"
 #include "services/reports/bug_reporter.h"
 #include "services/service_settings.h"
 #include "startup/game_controller.h"
@@ -93,6 +94,8 @@ void BugReportScreen::DescribeFields(FieldTable<BugReportScreen>& fields) {
     fields.Add("machineCategory", &BugReportScreen::machineCategory);
     fields.Add("defaultCategory", &BugReportScreen::defaultCategory);
     fields.Add("areaCategories", &BugReportScreen::areaCategories);
+    fields.Add("trackerOnly", &BugReportScreen::trackerOnly);
+    fields.Add("localOnly", &BugReportScreen::localOnly);
     fields.Add("tileFieldName", &BugReportScreen::tileFieldName);
     fields.Add("machineFieldName", &BugReportScreen::machineFieldName);
     fields.Add("versionFieldName", &BugReportScreen::versionFieldName);
@@ -153,11 +156,40 @@ void BugReportScreen::InitializeScreen() {
         Preferences::DeleteKey(kLegacyPasswordKey);
         Preferences::Save();
     }
-    if (BugReporter::IsConnected()) {
-        InitializeForm();
-    } else {
+    if (NeedsLogin()) {
         InitializeLogin();
+    } else {
+        InitializeForm();
     }
+}
+
+bool BugReportScreen::HasTracker() {
+    return ServiceSettings::IsSet(ServiceSettings::kTrackerAddressKey);
+}
+
+bool BugReportScreen::NeedsLogin() {
+    return HasTracker() && !BugReporter::IsConnected();
+}
+
+bool BugReportScreen::IsKeptLocally() {
+    return !BugReporter::IsConnected();
+}
+
+std::vector<std::string> BugReportScreen::LocalCategories() const {
+    std::vector<std::string> categories;
+    const auto add = [&categories](const std::string& category) {
+        if (!category.empty() && std::find(categories.begin(), categories.end(), category) == categories.end()) {
+            categories.push_back(category);
+        }
+    };
+    add(defaultCategory);
+    add(missionCategory);
+    add(secondMissionCategory);
+    add(machineCategory);
+    for (const std::string& category : areaCategories) {
+        add(category);
+    }
+    return categories;
 }
 
 void BugReportScreen::InitializeLogin() {
@@ -184,7 +216,15 @@ void BugReportScreen::InitializeForm() {
     logButton->SetLabel(attachLogLabel);
     categoryDropdown->onValueChanged.Add({this, &BugReportScreen::OnCategoryChanged});
 
-    FillDropdown(*categoryDropdown, BugReporter::GetOptionList());
+    // Without a tracker the report stays in the data folder, and the form offers its own categories.
+    FillDropdown(*categoryDropdown, IsKeptLocally() ? LocalCategories() : BugReporter::GetOptionList());
+    SetActive(&logoutButton->GetGameObject(), !IsKeptLocally());
+    for (const Ref<GameObject>& part : trackerOnly) {
+        SetActive(part, !IsKeptLocally());
+    }
+    for (const Ref<GameObject>& part : localOnly) {
+        SetActive(part, IsKeptLocally());
+    }
     FillDropdown(*optionDropdown5, BugReporter::GetFixedOptionList(0));
     FillDropdown(*optionDropdown2, BugReporter::GetEnumerationList(0));
     FillDropdown(*optionDropdown3, BugReporter::GetEnumerationList(1));
@@ -220,7 +260,7 @@ void BugReportScreen::Show() {
     GetGameObject().SetActive(true);
     // The mission's message panel and goal line sit under the popups' first place, where the form is drawn.
     PopupManager::SetGameMessagesShown(false);
-    if (!BugReporter::IsConnected()) {
+    if (NeedsLogin()) {
         InitializeLogin();
         ShowGroup(false);
         return;
@@ -404,7 +444,7 @@ std::string BugReportScreen::GetSelectedMachine() const {
 }
 
 void BugReportScreen::RefreshKnownIssues() {
-    if (!formInitialized) {
+    if (!formInitialized || IsKeptLocally()) {
         return;
     }
     knownIssuesList->Clear(true);
@@ -556,6 +596,10 @@ void BugReportScreen::Submit() {
         Toast(descriptionTooShortNotice, kShortNoticeSeconds);
         return;
     }
+    if (IsKeptLocally()) {
+        KeepLocally();
+        return;
+    }
     try {
         const int issueId = BugReporter::AddIssue(BuildIssue());
         SendAttachments(issueId);
@@ -569,27 +613,77 @@ void BugReportScreen::Submit() {
     }
 }
 
-void BugReportScreen::SendAttachments(int issueId) {
+std::vector<BugReportScreen::Attachment> BugReportScreen::CollectAttachments() const {
+    std::vector<Attachment> attachments;
     const std::string imageType = imageSuffix.starts_with('.') ? imageSuffix.substr(1) : imageSuffix;
     for (std::size_t i = 0; i < screenshotData.size(); ++i) {
-        BugReporter::AddAttachment(issueId, fmt::format("{}{}{}", screenshotPrefix, i, imageSuffix), imageType,
-                                   screenshotData[i]);
+        attachments.push_back(
+            {fmt::format("{}{}{}", screenshotPrefix, i, imageSuffix), imageType, Bytes(screenshotData[i])});
     }
     const std::filesystem::path save = SaveSlotManager::GetSlotSaveFilePath(SaveSlotManager::GetCurrentSlot());
     std::error_code error;
     if (std::filesystem::is_regular_file(save, error)) {
-        BugReporter::AddAttachment(issueId, saveFileName, std::filesystem::path(saveFileName).extension().string(),
-                                   ReadFile(save));
+        attachments.push_back({saveFileName, std::filesystem::path(saveFileName).extension().string(), ReadFile(save)});
     }
     if (!logData.empty()) {
-        BugReporter::AddAttachment(issueId, logFileName, std::filesystem::path(logFileName).extension().string(),
-                                   logData);
+        attachments.push_back({logFileName, std::filesystem::path(logFileName).extension().string(), Bytes(logData)});
     }
     for (const std::filesystem::path& file : extraFiles) {
         if (std::filesystem::is_regular_file(file, error) && std::filesystem::file_size(file, error) > 0) {
-            BugReporter::AddAttachment(issueId, file.filename().string(), file.extension().string(), ReadFile(file));
+            attachments.push_back({file.filename().string(), file.extension().string(), ReadFile(file)});
         }
     }
+    return attachments;
+}
+
+void BugReportScreen::SendAttachments(int issueId) {
+    for (const Attachment& attachment : CollectAttachments()) {
+        BugReporter::AddAttachment(issueId, attachment.fileName, attachment.fileType, attachment.bytes);
+    }
+}
+
+std::string BugReportScreen::LocalReportText() const {
+    const TrackerIssue issue = BuildIssue();
+    std::string text;
+    const auto line = [&text](std::string_view label, std::string_view value) {
+        if (!value.empty()) {
+            text += fmt::format("{}: {}\n", label, value);
+        }
+    };
+    line("Category", issue.category);
+    line("Priority", issue.priority.name);
+    line("Severity", issue.severity.name);
+    line("Reproducibility", issue.reproducibility.name);
+    line("Reporter", issue.reporter.name);
+    line("Mission", FieldText(missionNameInput));
+    line(machineFieldName, GetSelectedMachine());
+    if (const std::optional<Vector3> position = PlayerPosition()) {
+        line("Position", fmt::format("{:.1f}, {:.1f}, {:.1f}", position->x, position->y, position->z));
+    }
+    line(versionFieldName, AppConfig::GetVersionText());
+    line("Submitted", issue.dateSubmitted);
+    line("System", issue.os);
+    line("Platform", issue.platform);
+    const auto section = [&text](std::string_view heading, std::string_view body) {
+        if (!body.empty()) {
+            text += fmt::format("\n{}\n{}\n", heading, body);
+        }
+    };
+    section("Description", issue.description);
+    section("Steps to reproduce", issue.stepsToReproduce);
+    section("Additional information", issue.additionalInformation);
+    return text;
+}
+
+void BugReportScreen::KeepLocally() {
+    BugReport report{.subject = std::string(FieldText(textInput1)), .body = LocalReportText(), .attachments = {}};
+    for (Attachment& attachment : CollectAttachments()) {
+        report.attachments.push_back({std::move(attachment.fileName), std::move(attachment.bytes)});
+    }
+    // The outbox writes it to the data folder, sends it only where a report address is set, and says which.
+    BugReportOutbox::Submit(std::move(report));
+    ClearForm();
+    Close();
 }
 
 void BugReportScreen::ClearForm() {

@@ -4,12 +4,17 @@
 /// further files. Submitting adds the issue and then attaches every piece of it. The game is paused while the form
 /// is open. Only a developer build with bug reports switched on makes it (`PopupManager::OpenBugReport`).
 ///
+/// Where no tracker address is set there is nothing to log in to: the form opens at once with its own categories,
+/// and a submitted report goes to the report outbox (`BugReportOutbox`), which writes it to the data folder and sends
+/// it only where a report address is set.
+///
 /// The tracker's password is kept only in the device's credential store (`SecureCredentials`), never among the
 /// preferences; the login name is remembered there.
 #pragma once
 
 #include "engine_api/coroutines/routine.h"
 #include "foundation/core/managed_behaviour.h"
+#include "foundation/io/bytes.h"
 #include "ui/popups/i_bug_report_screen.h"
 
 #include <cstdint>
@@ -62,6 +67,10 @@ public:
     std::string defaultCategory = "General";
     /// The categories of the construction-site stage areas 1 to 4.
     std::vector<std::string> areaCategories;
+    /// Parts of the form that only a tracker fills (its enumerations, the known issues): hidden without one.
+    std::vector<Ref<GameObject>> trackerOnly;
+    /// Shown only without one, such as a word on where the report goes.
+    std::vector<Ref<GameObject>> localOnly;
     std::string tileFieldName = "Tile";
     std::string machineFieldName = "Machine";
     std::string versionFieldName = "Version";
@@ -138,6 +147,17 @@ public:
 
     /// The issue as the form stands.
     TrackerIssue BuildIssue() const;
+    /// The report's text as the outbox keeps it, for a form without a tracker.
+    std::string LocalReportText() const;
+
+    /// Whether a tracker address is set; without one the form keeps its reports locally.
+    static bool HasTracker();
+    /// A tracker is set and not yet logged in to.
+    static bool NeedsLogin();
+    /// Reports go to the outbox rather than the tracker.
+    static bool IsKeptLocally();
+    /// The categories the form offers without a tracker: its own, in the order of its configuration.
+    std::vector<std::string> LocalCategories() const;
 
     bool IsFormInitialized() const { return formInitialized; }
     bool IsPausedByForm() const { return pausedByForm; }
@@ -160,7 +180,15 @@ private:
     void SelectByName(Dropdown& dropdown, std::string_view name);
     /// The texture is read from the screen; the rest of a capture happens here.
     void FinishScreenshot(std::shared_ptr<Texture2D> texture);
+    /// One piece of a report: its name, its type for the tracker and its bytes.
+    struct Attachment {
+        std::string fileName;
+        std::string fileType;
+        Bytes bytes;
+    };
+    std::vector<Attachment> CollectAttachments() const;
     void SendAttachments(int issueId);
+    void KeepLocally();
     static Routine CaptureRoutine(Ref<BugReportScreen> form);
     static void FillDropdown(Dropdown& dropdown, const std::vector<std::string>& options);
 

@@ -7,17 +7,24 @@
 #include "data/config/game_settings.h"
 #include "devtools/benchmark/load_benchmark.h"
 #include "devtools/diagnostics/device_info_report.h"
+#include "devtools/traffic/waypoint_baker.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/canvas/widgets/slider.h"
+#include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/resources/resources.h"
+#include "engine_api/system/engine_static.h"
 #include "hud/interface/ui_manager.h"
 #include "locations/job_sites/job_site_registry.h"
 #include "traffic/manager/traffic_manager.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/animated_toggle.h"
+#include "ui/popups/popup_manager.h"
 #include "ui/widgets/scroll_list_view.h"
 #include "world/environment/environment_controller.h"
 #include "world/streaming/world_detail_streamer.h"
+
+#include <fmt/format.h>
 
 #include <functional>
 
@@ -36,6 +43,9 @@ void OnToggle(const Ref<AnimatedToggle>& toggle, std::function<void(bool)> actio
         toggle->GetValueChangedEvent().Add(Delegate<void(bool)>(std::move(action)));
     }
 }
+
+constexpr std::string_view kLapCoursePath = "devtools/vehicle/lap_course";
+EngineStatic<Ref<GameObject>> lapCourse;
 
 void Streamer(const std::function<void(WorldDetailStreamer&)>& action) {
     if (const Ref<WorldDetailStreamer> streamer = WorldDetailStreamer::Instance()) {
@@ -62,12 +72,14 @@ void DeveloperOptionsPage::DescribeFields(FieldTable<DeveloperOptionsPage>& fiel
     fields.Add("locationMarkersToggle", &DeveloperOptionsPage::locationMarkersToggle);
     fields.Add("reflectionsToggle", &DeveloperOptionsPage::reflectionsToggle);
     fields.Add("frameRateToggle", &DeveloperOptionsPage::frameRateToggle);
+    fields.Add("lapCourseToggle", &DeveloperOptionsPage::lapCourseToggle);
     fields.Add("qualityHighButton", &DeveloperOptionsPage::qualityHighButton);
     fields.Add("qualityMiddleButton", &DeveloperOptionsPage::qualityMiddleButton);
     fields.Add("qualityLowButton", &DeveloperOptionsPage::qualityLowButton);
     fields.Add("resolutionUpButton", &DeveloperOptionsPage::resolutionUpButton);
     fields.Add("resolutionDownButton", &DeveloperOptionsPage::resolutionDownButton);
     fields.Add("benchmarkButton", &DeveloperOptionsPage::benchmarkButton);
+    fields.Add("bakeLanesButton", &DeveloperOptionsPage::bakeLanesButton);
 }
 
 void DeveloperOptionsPage::Initialize() {
@@ -102,6 +114,7 @@ void DeveloperOptionsPage::Initialize() {
     OnToggle(locationMarkersToggle, [](bool) { JobSiteRegistry::ToggleDebugMarkers(); });
     OnToggle(reflectionsToggle, [](bool on) { GameSettings::SetRealtimeReflections(on); });
     OnToggle(frameRateToggle, [](bool on) { UIManager::SetDebugPanelVisible(on); });
+    OnToggle(lapCourseToggle, [](bool on) { SetLapCourse(on); });
     OnClick(qualityHighButton, [] { ApplyQualityPreset(2); });
     OnClick(qualityMiddleButton, [] { ApplyQualityPreset(1); });
     OnClick(qualityLowButton, [] { ApplyQualityPreset(0); });
@@ -111,11 +124,18 @@ void DeveloperOptionsPage::Initialize() {
         }
     });
     OnClick(benchmarkButton, [this] { RunBenchmark(); });
+    OnClick(bakeLanesButton, [] { BakeLanes(); });
     OnClick(resolutionDownButton, [] {
         if (const Ref<GameCameraController> camera = GameCameraController::Instance()) {
             camera->GetResolutionScaler().StepDown();
         }
     });
+}
+
+void DeveloperOptionsPage::BakeLanes() {
+    const WaypointBaker::TownBake bake = WaypointBaker::BakeTownNetwork();
+    PopupManager::ShowToast(fmt::format("{} lane nodes baked to {}, {} merged.", bake.baked,
+                                        bake.file.filename().string(), bake.merged.duplicates));
 }
 
 void DeveloperOptionsPage::RunBenchmark() {
@@ -149,6 +169,22 @@ void DeveloperOptionsPage::Populate() {
     }
     if (frameRateToggle) {
         frameRateToggle->SetIsOn(DeviceInfoReport::OverlayVisible());
+    }
+    if (lapCourseToggle) {
+        lapCourseToggle->SetIsOnWithoutNotify(HasLapCourse());
+    }
+}
+
+bool DeveloperOptionsPage::HasLapCourse() {
+    return static_cast<bool>(*lapCourse);
+}
+
+void DeveloperOptionsPage::SetLapCourse(bool on) {
+    if (on && !*lapCourse) {
+        *lapCourse = Instantiate(Resources::LoadPrefab(kLapCoursePath));
+    } else if (!on && *lapCourse) {
+        Destroy(lapCourse->Get());
+        *lapCourse = {};
     }
 }
 

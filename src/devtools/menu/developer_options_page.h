@@ -30,6 +30,8 @@ public:
     Ref<AnimatedToggle> locationMarkersToggle;
     Ref<AnimatedToggle> reflectionsToggle;
     Ref<AnimatedToggle> frameRateToggle;
+    /// Puts the lap timer's course through the town down, or takes it away.
+    Ref<AnimatedToggle> lapCourseToggle;
     /// The quality presets high, middle and low.
     Ref<AnimatedButton> qualityHighButton;
     Ref<AnimatedButton> qualityMiddleButton;
@@ -38,12 +40,19 @@ public:
     Ref<AnimatedButton> resolutionDownButton;
     /// Runs the load benchmark, whose figures go to the log and its report.
     Ref<AnimatedButton> benchmarkButton;
+    /// Lays the town's lanes out as lane nodes, merges those placed twice and saves the baked records.
+    Ref<AnimatedButton> bakeLanesButton;
 
     static void DescribeFields(FieldTable<DeveloperOptionsPage>& fields);
 
     static void ApplyQualityPreset(std::int32_t preset);
     /// Closes the menu, so that the run measures the game, and starts the load benchmark.
     void RunBenchmark();
+    /// The waypoint baker over the town's lanes; a notice says what it did.
+    static void BakeLanes();
+    /// The lap course (content/devtools/vehicle/lap_course) in the scene, or not.
+    static void SetLapCourse(bool on);
+    static bool HasLapCourse();
 
 protected:
     void Initialize() override;

@@ -3,6 +3,7 @@
 #include "devtools/menu/interface_test_page.h"
 
 #include "engine_api/canvas/events/event_data.h"
+#include "engine_api/canvas/sprite.h"
 #include "engine_api/canvas/widgets/input_field.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
@@ -25,12 +26,13 @@ void InterfaceTestPage::DescribeFields(FieldTable<InterfaceTestPage>& fields) {
     fields.Add("messageTestButton", &InterfaceTestPage::messageTestButton);
     fields.Add("confirmTestButton", &InterfaceTestPage::confirmTestButton);
     fields.Add("toastTestButton", &InterfaceTestPage::toastTestButton);
+    fields.Add("testPicture", &InterfaceTestPage::testPicture);
     fields.Add("toastInput", &InterfaceTestPage::toastInput);
 }
 
 void InterfaceTestPage::Initialize() {
     if (messageTestButton) {
-        messageTestButton->GetClickEvent().Add(&InterfaceTestPage::ShowMissionMessageTest);
+        messageTestButton->GetClickEvent().Add({this, &InterfaceTestPage::ShowMissionMessageTest});
     }
     if (confirmTestButton) {
         confirmTestButton->GetClickEvent().Add(&InterfaceTestPage::ShowConfirmTest);
@@ -52,7 +54,8 @@ void InterfaceTestPage::Initialize() {
 }
 
 void InterfaceTestPage::ShowMissionMessageTest() {
-    PopupManager::ShowInstruction(std::string(kMessageText), {}, [] { Log::Info("{}", kMessageClosedLine); });
+    PopupManager::ShowMissionMessage(std::string(kMessageText), testPicture,
+                                     [] { Log::Info("{}", kMessageClosedLine); });
 }
 
 void InterfaceTestPage::ShowConfirmTest() {

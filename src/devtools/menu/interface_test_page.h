@@ -4,10 +4,13 @@
 
 #include "devtools/menu/debug_page.h"
 
+#include <memory>
+
 namespace sitework {
 
 class AnimatedButton;
 class InputField;
+class Sprite;
 
 class InterfaceTestPage final : public DebugPage {
 public:
@@ -19,11 +22,13 @@ public:
     Ref<AnimatedButton> messageTestButton;
     Ref<AnimatedButton> confirmTestButton;
     Ref<AnimatedButton> toastTestButton;
+    /// Shown beside the test's mission message.
+    std::shared_ptr<Sprite> testPicture;
     Ref<InputField> toastInput;
 
     static void DescribeFields(FieldTable<InterfaceTestPage>& fields);
 
-    static void ShowMissionMessageTest();
+    void ShowMissionMessageTest();
     static void ShowConfirmTest();
     /// Five toasts, one after the other.
     static void ShowToastTest();

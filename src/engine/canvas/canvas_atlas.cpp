@@ -4,6 +4,8 @@
 #include "engine/canvas/pictures/vector_picture.h"
 #include "engine_api/rendering/texture2d.h"
 
+#include <algorithm>
+
 namespace sitework::engine {
 namespace {
 
@@ -92,6 +94,13 @@ const AtlasEntry& CanvasAtlas::Picture(const std::shared_ptr<const VectorPicture
 }
 
 void CanvasAtlas::Upload() {
+    // A picture too large to pack has a texture of its own, given back once no graphic draws it: one drawn at the
+    // size of its rectangle would otherwise hold a texture for every size it was ever drawn at.
+    std::erase_if(pictures, [this](const auto& entry) {
+        const std::shared_ptr<Texture2D>& texture = entry.second.second.texture;
+        return texture.use_count() == 1 &&
+               std::ranges::none_of(pages, [&](const Page& page) { return page.texture == texture; });
+    });
     for (Page& page : pages) {
         if (page.changed) {
             page.texture->Apply();

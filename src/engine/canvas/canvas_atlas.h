@@ -47,7 +47,7 @@ public:
     void Upload();
 
     /// A vector picture rasterised at a size in pixels, with `margin` pixels more on every side for its shadows.
-    /// Kept for as long as the atlas lives.
+    /// Kept for as long as the atlas lives, or, when it has a texture of its own, as long as something draws it.
     const AtlasEntry& Picture(const std::shared_ptr<const VectorPicture>& picture, int width, int height, int margin);
 
 private:

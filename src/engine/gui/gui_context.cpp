@@ -4,6 +4,9 @@
 #include "engine/canvas/canvas_atlas.h"
 #include "engine/canvas/text/font_library.h"
 #include "engine/canvas/text/text_layout.h"
+#include "engine/gui/gui_named_locator.h"
+#include "engine/gui/gui_scroll_views.h"
+#include "engine/gui/gui_text_edit.h"
 
 #include <fmt/format.h>
 
@@ -15,14 +18,17 @@ namespace {
 
 GuiContext* currentContext = nullptr;
 
-constexpr float kTitleHeight = 20;      // points of a window's title strip
-constexpr float kScrollbarSize = 12;    // points across a scroll bar
-constexpr float kMinimumThumb = 16;     // points along it
-constexpr float kWheelLine = 20;        // points scrolled by one line of the wheel
-constexpr int kForgetAfterFrames = 120; // unused text shapes are dropped after this
+constexpr float kTitleHeight = 20; // points of a window's title strip
 constexpr float kDisabledAlpha = 0.45f;
 
-Rect Intersect(const Rect& a, const Rect& b) {
+Rect Inset(const Rect& rect, const RectOffset& offset) {
+    return {rect.x + static_cast<float>(offset.left), rect.y + static_cast<float>(offset.top),
+            rect.width - static_cast<float>(offset.Horizontal()), rect.height - static_cast<float>(offset.Vertical())};
+}
+
+} // namespace
+
+Rect GuiContext::Intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x);
     const float y0 = std::max(a.y, b.y);
     const float x1 = std::min(a.XMax(), b.XMax());
@@ -30,192 +36,13 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-Rect Inset(const Rect& rect, const RectOffset& offset) {
-    return {rect.x + static_cast<float>(offset.left), rect.y + static_cast<float>(offset.top),
-            rect.width - static_cast<float>(offset.Horizontal()), rect.height - static_cast<float>(offset.Vertical())};
-}
-
-bool IsContinuation(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-std::size_t PreviousCharacter(const std::string& text, std::size_t at) {
-    if (at == 0) {
-        return 0;
-    }
-    --at;
-    while (at > 0 && IsContinuation(text[at])) {
-        --at;
-    }
-    return at;
-}
-
-std::size_t NextCharacter(const std::string& text, std::size_t at) {
-    if (at >= text.size()) {
-        return text.size();
-    }
-    ++at;
-    while (at < text.size() && IsContinuation(text[at])) {
-        ++at;
-    }
-    return at;
-}
-
-std::size_t CharacterCount(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuation(c); }));
-}
-
-} // namespace
-
-// ---- text ----
-
-const GuiTextPainter::Shaped& GuiTextPainter::Shape(std::string_view text, float pixelSize, bool bold, bool richText) {
-    std::string key = fmt::format("{}\x1f{}\x1f{:d}{:d}", text, pixelSize, bold, richText);
-    auto found = cache.find(key);
-    if (found != cache.end()) {
-        found->second.lastUsed = frame;
-        return found->second;
-    }
-    Shaped shaped;
-    shaped.lastUsed = frame;
-    shaped.lineHeight = pixelSize * TextLayout::kLineHeight;
-    if (fonts && atlas && fonts->IsAvailable() && !text.empty()) {
-        TextStyle style;
-        style.size = pixelSize;
-        style.bold = bold;
-        style.richText = richText;
-        style.wrap = false;
-        style.overflow = TextOverflow::Visible;
-        style.alignment = TextAnchor::TopLeft;
-        TextLayout layout;
-        layout.Shape(text, style, *fonts);
-        const float width = layout.UnwrappedWidth();
-        const float height = std::max(layout.HeightAt(width), shaped.lineHeight);
-        layout.Arrange({0, -height, std::max(width, 1.0f), height});
-        shaped.width = width;
-        const int size = std::max(1, static_cast<int>(std::lround(layout.SetSize())));
-        const auto& characters = layout.Characters();
-        shaped.caretX.assign(characters.size() + 1, -1.0f);
-        for (const TextLayout::Placed& placed : layout.PlacedCharacters()) {
-            const bool isEllipsis = placed.character >= characters.size();
-            if (isEllipsis) {
-                continue;
-            }
-            shaped.caretX[placed.character] = placed.pen.x;
-            const TextLayout::Character& character = characters[placed.character];
-            const Glyph* glyph = fonts->GlyphAt(character.code, character.bold, size, *atlas);
-            if (!glyph) {
-                continue;
-            }
-            GlyphQuad quad;
-            quad.min = {std::round(placed.pen.x) + static_cast<float>(glyph->left),
-                        std::round(placed.pen.y) + static_cast<float>(glyph->top - glyph->entry.height)};
-            quad.max =
-                quad.min + Vector2{static_cast<float>(glyph->entry.width), static_cast<float>(glyph->entry.height)};
-            quad.uv = glyph->entry.uv;
-            quad.texture = glyph->entry.texture;
-            quad.color = character.color;
-            shaped.glyphs.push_back(quad);
-        }
-        shaped.caretX[0] = std::max(shaped.caretX[0], 0.0f);
-        for (std::size_t i = 0; i < characters.size(); ++i) {
-            const float advance = characters[i].advance * pixelSize;
-            if (shaped.caretX[i + 1] < 0) {
-                shaped.caretX[i + 1] = shaped.caretX[i] + advance;
-            }
-        }
-    } else {
-        shaped.caretX.assign(CharacterCount(text) + 1, 0.0f);
-    }
-    return cache.emplace(std::move(key), std::move(shaped)).first->second;
-}
-
-void GuiTextPainter::EndFrame() {
-    ++frame;
-    if (frame % 60 == 0) {
-        std::erase_if(cache, [&](const auto& entry) { return frame - entry.second.lastUsed > kForgetAfterFrames; });
-    }
-}
-
-Vector2 GuiTextPainter::WhiteUv() const {
-    return atlas ? atlas->WhiteUv() : Vector2();
-}
-
-std::shared_ptr<Texture> GuiTextPainter::WhiteTexture() const {
-    return atlas ? atlas->FirstPage() : nullptr;
-}
-
-bool GuiTextPainter::HasFonts() const {
-    return fonts && fonts->IsAvailable();
-}
-
-// ---- the locator that replays see ----
-
-class GuiContext::NamedLocator : public WidgetLocator {
-public:
-    explicit NamedLocator(const GuiContext& context) : context(context) {}
-
-    std::optional<WidgetPlace> FindWidget(std::string_view path) const override {
-        // A whole name first: "Log" is the window before it is the Log toggle of another window.
-        if (std::optional<WidgetPlace> exact =
-                Find(context.named, [&](const Named& named) { return named.path == path; })) {
-            return exact;
-        }
-        return Find(context.named, [&](const Named& named) { return Matches(named.path, path); });
-    }
-
-    std::optional<WidgetPlace> FindText(std::string_view text) const override {
-        return Find(context.labels, [&](const Named& named) { return named.path.find(text) != std::string::npos; });
-    }
-
-private:
-    static bool Matches(std::string_view name, std::string_view path) {
-        if (name == path) {
-            return true;
-        }
-        // "Log/Clear" is a Clear in the window Log; a plain name matches whatever window holds it.
-        return name.size() > path.size() && name.ends_with(path) && name[name.size() - path.size() - 1] == '/';
-    }
-
-    template <class Test>
-    std::optional<WidgetPlace> Find(const std::vector<Named>& list, Test test) const {
-        std::optional<WidgetPlace> best;
-        for (const Named& named : list) {
-            if (!test(named)) {
-                continue;
-            }
-            const float ppp = context.pixelsPerPoint;
-            const Vector2 centre = named.rect.Center();
-            WidgetPlace place;
-            place.center = {centre.x * ppp, (context.screenPoints.y - centre.y) * ppp};
-            place.size = named.rect.Size() * ppp;
-            place.reachable = TopWindowAt(centre) == named.window;
-            if (place.reachable) {
-                return place;
-            }
-            if (!best) {
-                best = place;
-            }
-        }
-        return best;
-    }
-
-    int TopWindowAt(Vector2 point) const {
-        for (auto it = context.windowOrder.rbegin(); it != context.windowOrder.rend(); ++it) {
-            if (context.windows.at(*it).rect.Contains(point)) {
-                return *it;
-            }
-        }
-        return -1;
-    }
-
-    const GuiContext& context;
-};
-
 // ---- passes ----
 
 GuiContext::GuiContext(GuiTextPainter painter)
-    : skin(GuiSkin::MakeDefault()), painter(std::move(painter)), locator(std::make_unique<NamedLocator>(*this)) {}
+    : skin(GuiSkin::MakeDefault()),
+      painter(std::move(painter)),
+      locator(std::make_unique<NamedLocator>(*this)),
+      scrollViews(std::make_unique<ScrollViews>(*this)) {}
 
 GuiContext::~GuiContext() {
     if (currentContext == this) {
@@ -277,7 +104,7 @@ void GuiContext::RunGuardedPass(const std::function<void()>& onGui) {
     while (scopes.size() > 1) {
         scopes.pop_back();
     }
-    scrollStack.clear();
+    scrollViews->ClearStack();
 }
 
 std::shared_ptr<const CanvasDrawList> GuiContext::EndFrame() {
@@ -530,19 +357,14 @@ void GuiContext::Remember(int id, const Rect& screenRect, std::string_view text)
 // ---- controls ----
 
 void GuiContext::Label(const Rect& rect, const GuiContent& content, const GuiStylePtr& style) {
-    const GuiStyle& used = StyleOr(style, skin->label);
-    const Rect screen = ToScreen(rect);
-    const int id = 0;
-    Remember(id, screen, content.text);
-    nextName.clear();
-    if (Drawing()) {
-        DrawStyle(screen, used.normal);
-        DrawContent(screen, content, used, used.normal);
-    }
+    StaticContent(rect, content, StyleOr(style, skin->label));
 }
 
 void GuiContext::Box(const Rect& rect, const GuiContent& content, const GuiStylePtr& style) {
-    const GuiStyle& used = StyleOr(style, skin->box);
+    StaticContent(rect, content, StyleOr(style, skin->box));
+}
+
+void GuiContext::StaticContent(const Rect& rect, const GuiContent& content, const GuiStyle& used) {
     const Rect screen = ToScreen(rect);
     const int id = 0;
     Remember(id, screen, content.text);
@@ -815,68 +637,8 @@ std::string GuiContext::EditText(const Rect& rect, std::string_view text, int ma
             --caret;
         }
         if (event.type == GuiEventType::KeyDown) {
-            const bool limited = maxLength >= 1 && CharacterCount(value) >= static_cast<std::size_t>(maxLength);
-            if (event.character != 0) {
-                const char32_t c = event.character;
-                if ((c >= 32 && c != 127) || (c == '\n' && multiline)) {
-                    if (!limited) {
-                        const std::string piece = EncodeUtf8(std::u32string(1, c));
-                        value.insert(caret, piece);
-                        caret += piece.size();
-                    }
-                }
-                event.Use();
-            } else {
-                switch (event.keyCode) {
-                case KeyCode::Backspace:
-                    if (caret > 0) {
-                        const std::size_t from = PreviousCharacter(value, caret);
-                        value.erase(from, caret - from);
-                        caret = from;
-                    }
-                    event.Use();
-                    break;
-                case KeyCode::Delete:
-                    if (caret < value.size()) {
-                        value.erase(caret, NextCharacter(value, caret) - caret);
-                    }
-                    event.Use();
-                    break;
-                case KeyCode::LeftArrow:
-                    caret = PreviousCharacter(value, caret);
-                    event.Use();
-                    break;
-                case KeyCode::RightArrow:
-                    caret = NextCharacter(value, caret);
-                    event.Use();
-                    break;
-                case KeyCode::Home:
-                    caret = 0;
-                    event.Use();
-                    break;
-                case KeyCode::End:
-                    caret = value.size();
-                    event.Use();
-                    break;
-                case KeyCode::Return:
-                case KeyCode::KeypadEnter:
-                    if (multiline && !limited) {
-                        value.insert(caret, "\n");
-                        ++caret;
-                    }
-                    event.Use();
-                    break;
-                case KeyCode::Escape:
-                    keyboardControl = 0;
-                    event.Use();
-                    break;
-                default:
-                    // The keys that type are taken, so that nothing else acts on them while the text is edited.
-                    if (static_cast<int>(event.keyCode) < static_cast<int>(KeyCode::Keypad0)) {
-                        event.Use();
-                    }
-                    break;
-                }
+            if (!EditWithKey(event, value, caret, multiline, maxLength)) {
+                keyboardControl = 0;
             }
         } else if (event.type == GuiEventType::KeyUp && static_cast<int>(event.keyCode) < 256) {
             event.Use();
@@ -911,110 +673,11 @@ std::string GuiContext::EditText(const Rect& rect, std::string_view text, int ma
 
 Vector2 GuiContext::BeginScrollView(const Rect& rect, Vector2 scroll, const Rect& view, bool alwaysHorizontal,
                                     bool alwaysVertical, const GuiStylePtr& horizontal, const GuiStylePtr& vertical) {
-    const int id = NextId(ControlKind::ScrollView, rect);
-    const int verticalId = NextId(ControlKind::VerticalBar, rect);
-    const int horizontalId = NextId(ControlKind::HorizontalBar, rect);
-    nextName.clear();
-    ScrollState& state = scrolls[id];
-    const Rect screen = ToScreen(rect);
-    bool needVertical = alwaysVertical || view.height > screen.height;
-    bool needHorizontal = alwaysHorizontal || view.width > screen.width - (needVertical ? kScrollbarSize : 0);
-    if (needHorizontal && !needVertical && view.height > screen.height - kScrollbarSize) {
-        needVertical = true;
-    }
-    const Rect clip{screen.x, screen.y, screen.width - (needVertical ? kScrollbarSize : 0),
-                    screen.height - (needHorizontal ? kScrollbarSize : 0)};
-    state.maximum = {std::max(0.0f, view.width - clip.width), std::max(0.0f, view.height - clip.height)};
-    const Vector2 before = scroll;
-    scroll += state.pending;
-    state.pending = {};
-
-    const auto bar = [&](bool isVertical, int barId, const GuiStylePtr& barStyle) {
-        const float length = isVertical ? clip.height : clip.width;
-        const float viewLength = isVertical ? view.height : view.width;
-        const float maximum = isVertical ? state.maximum.y : state.maximum.x;
-        float& position = isVertical ? scroll.y : scroll.x;
-        const Rect track = isVertical ? Rect{clip.XMax(), clip.y, kScrollbarSize, clip.height}
-                                      : Rect{clip.x, clip.YMax(), clip.width, kScrollbarSize};
-        const float thumb =
-            std::clamp(viewLength > 0 ? length * length / viewLength : length, std::min(kMinimumThumb, length), length);
-        const float travel = length - thumb;
-        const Vector2 mouse = MouseScreen();
-        const float along = isVertical ? mouse.y - track.y : mouse.x - track.x;
-        if (event.type == GuiEventType::MouseDown && event.button == 0 && MouseOver(track)) {
-            activeControl = barId;
-            const float thumbAt = maximum > 0 ? position / maximum * travel : 0;
-            if (along < thumbAt || along > thumbAt + thumb) {
-                position = travel > 0 ? (along - thumb * 0.5f) / travel * maximum : 0;
-            }
-            dragStartMouse = mouse;
-            dragStartRect.x = position;
-            event.Use();
-        } else if (event.type == GuiEventType::MouseDrag && activeControl == barId) {
-            const float moved = isVertical ? mouse.y - dragStartMouse.y : mouse.x - dragStartMouse.x;
-            position = dragStartRect.x + (travel > 0 ? moved / travel * maximum : 0);
-            event.Use();
-        } else if (event.type == GuiEventType::MouseUp && activeControl == barId) {
-            activeControl = 0;
-            event.Use();
-        }
-        position = std::clamp(position, 0.0f, maximum);
-        if (Drawing()) {
-            const GuiStyle& trackStyle =
-                StyleOr(barStyle, isVertical ? skin->verticalScrollbar : skin->horizontalScrollbar);
-            const GuiStyle& thumbStyle =
-                StyleOr(nullptr, isVertical ? skin->verticalScrollbarThumb : skin->horizontalScrollbarThumb);
-            DrawStyle(track, trackStyle.normal);
-            const float thumbAt = maximum > 0 ? position / maximum * travel : 0;
-            const Rect knob = isVertical ? Rect{track.x + 2, track.y + thumbAt, kScrollbarSize - 4, thumb}
-                                         : Rect{track.x + thumbAt, track.y + 2, thumb, kScrollbarSize - 4};
-            DrawStyle(knob, StateFor(thumbStyle, MouseOver(track), activeControl == barId, false, false));
-        }
-    };
-    scroll.x = std::clamp(scroll.x, 0.0f, state.maximum.x);
-    scroll.y = std::clamp(scroll.y, 0.0f, state.maximum.y);
-    if (Drawing()) {
-        DrawStyle(screen, StyleOr(nullptr, skin->scrollView).normal);
-    }
-    if (needVertical) {
-        bar(true, verticalId, vertical);
-    }
-    if (needHorizontal) {
-        bar(false, horizontalId, horizontal);
-    }
-    if (scroll != before) {
-        changed = true;
-    }
-
-    Scope scope;
-    scope.origin = {clip.x - scroll.x - view.x, clip.y - scroll.y - view.y};
-    scope.clip = Intersect(scopes.back().clip, clip);
-    scope.scrollId = id;
-    scope.scrollArea = scope.clip;
-    const Vector2 mouse = MouseScreen();
-    scopes.push_back(scope);
-    event.mousePosition = mouse - scope.origin;
-    scrollStack.push_back(id);
-    return scroll;
+    return scrollViews->Begin(rect, scroll, view, alwaysHorizontal, alwaysVertical, horizontal, vertical);
 }
 
 void GuiContext::EndScrollView(bool handleWheel) {
-    if (scopes.size() <= 1 || scrollStack.empty()) {
-        return;
-    }
-    const Scope scope = scopes.back();
-    const Vector2 mouse = MouseScreen();
-    scopes.pop_back();
-    scrollStack.pop_back();
-    event.mousePosition = mouse - scopes.back().origin;
-    if (handleWheel && event.type == GuiEventType::ScrollWheel && TakesMouse() && scope.scrollArea.Contains(mouse)) {
-        ScrollState& state = scrolls[scope.scrollId];
-        const Vector2 step = event.delta * kWheelLine;
-        if ((step.y != 0 && state.maximum.y > 0) || (step.x != 0 && state.maximum.x > 0)) {
-            state.pending += step;
-            event.Use();
-        }
-    }
+    scrollViews->End(handleWheel);
 }
 
 void GuiContext::BeginGroup(const Rect& rect) {

@@ -1,6 +1,7 @@
 /// The state of the immediate-mode interface between its passes, and the geometry that a drawing pass leaves.
 #pragma once
 
+#include "engine/gui/gui_text_painter.h"
 #include "engine/input/widget_locator.h"
 #include "engine/rendering/canvas_draw_list.h"
 #include "engine_api/gui/gui.h"
@@ -13,44 +14,6 @@
 #include <vector>
 
 namespace sitework::engine {
-
-class FontLibrary;
-class CanvasAtlas;
-
-/// Puts text into draw lists; without fonts it measures nothing and draws nothing.
-class GuiTextPainter {
-public:
-    GuiTextPainter(FontLibrary* fonts, CanvasAtlas* atlas) : fonts(fonts), atlas(atlas) {}
-
-    struct GlyphQuad {
-        Vector2 min; ///< Pixels from the text's top left corner, y up (so negative below the top).
-        Vector2 max;
-        Rect uv;
-        std::shared_ptr<Texture> texture;
-        std::optional<Color> color;
-    };
-    struct Shaped {
-        float width = 0; ///< Pixels.
-        float lineHeight = 0;
-        std::vector<GlyphQuad> glyphs;
-        std::vector<float> caretX; ///< Before each character and after the last, pixels.
-        std::vector<std::uint32_t> caretByte;
-        int lastUsed = 0;
-    };
-
-    const Shaped& Shape(std::string_view text, float pixelSize, bool bold, bool richText);
-    /// Forgets what has not been used for a while.
-    void EndFrame();
-    Vector2 WhiteUv() const;
-    std::shared_ptr<Texture> WhiteTexture() const;
-    bool HasFonts() const;
-
-private:
-    FontLibrary* fonts;
-    CanvasAtlas* atlas;
-    std::unordered_map<std::string, Shaped> cache;
-    int frame = 0;
-};
 
 /// Everything the immediate-mode calls keep from one pass to the next, and the draw lists of the last drawing pass.
 class GuiContext {
@@ -113,20 +76,13 @@ public:
 
 private:
     class NamedLocator;
+    class ScrollViews;
     struct Scope {
         Vector2 origin; ///< Of the local coordinates, in screen points.
         Rect clip;      ///< Screen points.
         Vector2 shift;  ///< Taken off the event's mouse position on entry, given back on exit.
         int scrollId = 0;
         Rect scrollArea; ///< Of a scroll view, screen points.
-    };
-    struct ScrollState {
-        Vector2 pending;
-        Vector2 maximum;
-        Rect verticalBar;
-        Rect horizontalBar;
-        float viewHeight = 0;
-        float viewWidth = 0;
     };
     struct WindowState {
         Rect rect;
@@ -170,10 +126,15 @@ private:
     void DrawContent(const Rect& screenRect, const GuiContent& content, const GuiStyle& style,
                      const GuiStyleState& state);
     void Remember(int id, const Rect& screenRect, std::string_view text);
+    /// A label or a box: remembered for replays, drawn, and taking no input.
+    void StaticContent(const Rect& rect, const GuiContent& content, const GuiStyle& used);
     CanvasDrawList& Target();
+    /// The part of `a` inside `b`; empty, at its corner, where they do not overlap.
+    static Rect Intersect(const Rect& a, const Rect& b);
 
     GuiTextPainter painter;
     std::unique_ptr<NamedLocator> locator;
+    std::unique_ptr<ScrollViews> scrollViews;
     GuiEvent event;
     Vector2 screenPoints{1136, 640};
     float pixelsPerPoint = 1;
@@ -193,8 +154,6 @@ private:
     std::size_t caret = 0; ///< Byte in the text of the control with the keyboard.
     int caretControl = 0;
 
-    std::unordered_map<int, ScrollState> scrolls;
-    std::vector<int> scrollStack;
     std::map<int, WindowState> windows;
     std::vector<int> windowOrder; ///< Back to front.
     int draggedWindow = -1;

@@ -79,9 +79,11 @@ void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds
         wheel.groundHit.reset();
         return;
     }
+    // The step has brought the world up to date: the body's own state is asked, without another flush.
+    BodyNode& node = BodyNode::Of(*body);
     if (wheel.motorTorque != 0) {
-        BodyNode::Of(*body).Body().activate(true);
-    } else if (body->IsSleeping() && wheel.groundHit) {
+        node.Body().activate(true);
+    } else if (wheel.groundHit && node.InWorld() && !node.Body().isActive()) {
         return; // at rest nothing changes under it
     }
     const Transform& transform = wheel.GetTransform();

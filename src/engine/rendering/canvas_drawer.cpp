@@ -24,38 +24,31 @@ const PropertyId kMaskUv("maskUv");
 
 } // namespace
 
-CanvasDrawer::CanvasDrawer() : standard(std::make_shared<Material>(Shader::Find("canvas"))) {
+CanvasDrawer::CanvasDrawer()
+    : vertices(GL_ARRAY_BUFFER, sizeof(Vector4)),
+      indices(GL_ELEMENT_ARRAY_BUFFER, sizeof(std::uint32_t)),
+      instances(GL_ARRAY_BUFFER, sizeof(Vector4)),
+      standard(std::make_shared<Material>(Shader::Find("canvas"))) {
     glGenVertexArrays(1, &vertexArray);
-    glGenBuffers(1, &vertexBuffer);
-    glGenBuffers(1, &indexBuffer);
-    glGenBuffers(1, &instanceBuffer);
     glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glEnableVertexAttribArray(VertexLayout::kPosition);
-    glVertexAttribPointer(VertexLayout::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex),
-                          reinterpret_cast<const void*>(offsetof(CanvasVertex, position)));
-    glEnableVertexAttribArray(VertexLayout::kUv0);
-    glVertexAttribPointer(VertexLayout::kUv0, 2, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex),
-                          reinterpret_cast<const void*>(offsetof(CanvasVertex, uv)));
-    glEnableVertexAttribArray(VertexLayout::kColor);
-    glVertexAttribPointer(VertexLayout::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(CanvasVertex),
-                          reinterpret_cast<const void*>(offsetof(CanvasVertex, color)));
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(InstanceData), nullptr, GL_DYNAMIC_DRAW);
+    for (const int stream : {VertexLayout::kPosition, VertexLayout::kUv0, VertexLayout::kColor}) {
+        glEnableVertexAttribArray(stream);
+    }
     for (int row = 0; row < 4; ++row) {
         glEnableVertexAttribArray(VertexLayout::kModelRows + row);
-        glVertexAttribPointer(VertexLayout::kModelRows + row, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<const void*>(row * sizeof(Vector4)));
         glVertexAttribDivisor(VertexLayout::kModelRows + row, 1);
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     glBindVertexArray(0);
 }
 
 CanvasDrawer::~CanvasDrawer() {
     glDeleteVertexArrays(1, &vertexArray);
-    const unsigned buffers[] = {vertexBuffer, indexBuffer, instanceBuffer};
-    glDeleteBuffers(3, buffers);
+}
+
+void CanvasDrawer::EndFrame() {
+    vertices.EndFrame();
+    indices.EndFrame();
+    instances.EndFrame();
 }
 
 void CanvasDrawer::Draw(const CanvasDrawList& list, const Matrix4x4& placement, const FrameUniforms& frame,
@@ -69,18 +62,22 @@ void CanvasDrawer::Draw(const CanvasDrawList& list, const Matrix4x4& placement, 
     submitter.Reset();
     submitter.SetFrame(frame);
     glBindVertexArray(vertexArray);
+    // The streams take the list where there is room, so the vertex array is pointed at them for each list.
     const InstanceData instance = ToInstance(placement, Vector4::One());
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(instance), &instance);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(CanvasVertex)),
-                 list.vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
-                 list.indices.data(), GL_STREAM_DRAW);
-    GpuDevice::CountChange(3);
-    GpuDevice::CountUpload();
-    GpuDevice::CountUpload();
-    GpuDevice::CountUpload();
+    const std::size_t instanceAt = instances.Write(std::span(&instance, 1));
+    for (int row = 0; row < 4; ++row) {
+        glVertexAttribPointer(VertexLayout::kModelRows + row, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<const void*>(instanceAt + row * sizeof(Vector4)));
+    }
+    const std::size_t vertexAt = vertices.Write(std::span(list.vertices));
+    glVertexAttribPointer(VertexLayout::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex),
+                          reinterpret_cast<const void*>(vertexAt + offsetof(CanvasVertex, position)));
+    glVertexAttribPointer(VertexLayout::kUv0, 2, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex),
+                          reinterpret_cast<const void*>(vertexAt + offsetof(CanvasVertex, uv)));
+    glVertexAttribPointer(VertexLayout::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(CanvasVertex),
+                          reinterpret_cast<const void*>(vertexAt + offsetof(CanvasVertex, color)));
+    const std::size_t indexAt = indices.Write(std::span(list.indices));
+    GpuDevice::CountChange(7);
 
     for (const CanvasBatch& batch : list.batches) {
         values.Clear();
@@ -107,7 +104,7 @@ void CanvasDrawer::Draw(const CanvasDrawList& list, const Matrix4x4& placement, 
             continue;
         }
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(batch.firstIndex * sizeof(std::uint32_t)), 1);
+                                reinterpret_cast<const void*>(indexAt + batch.firstIndex * sizeof(std::uint32_t)), 1);
     }
     glBindVertexArray(0);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/rendering/frame_uniforms.h"
+#include "engine/rendering/gpu/stream_buffer.h"
 #include "engine_api/rendering/material_property_block.h"
 
 #include <memory>
@@ -25,12 +26,15 @@ public:
     /// `placement` takes the list's space to that of `frame.viewProjection`.
     void Draw(const CanvasDrawList& list, const Matrix4x4& placement, const FrameUniforms& frame,
               DrawSubmitter& submitter);
+    /// The frame's writes to the device are all sent.
+    void EndFrame();
 
 private:
     unsigned vertexArray = 0;
-    unsigned vertexBuffer = 0;
-    unsigned indexBuffer = 0;
-    unsigned instanceBuffer = 0;
+    // Apart, as a write that grows a buffer leaves nothing of what it held before.
+    StreamBuffer vertices;
+    StreamBuffer indices;
+    StreamBuffer instances;
     std::shared_ptr<Material> standard;
     /// The batch's own values, refilled for each.
     MaterialPropertyBlock values;

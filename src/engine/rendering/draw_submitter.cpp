@@ -148,21 +148,22 @@ void SetUniform(const GpuProgram::Uniform& uniform, const PropertyValue* value) 
 
 } // namespace
 
-DrawSubmitter::DrawSubmitter() {
-    glGenBuffers(1, &frameBuffer);
-    glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer);
-    glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameUniforms), nullptr, GL_DYNAMIC_DRAW);
-    glGenBuffers(1, &instanceBuffer);
-    glGenBuffers(1, &immediateBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, immediateBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(InstanceData), nullptr, GL_STREAM_DRAW);
+namespace {
+
+int UniformOffsetAlignment() {
+    int alignment = 0;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+    return alignment;
 }
 
-DrawSubmitter::~DrawSubmitter() {
-    glDeleteBuffers(1, &frameBuffer);
-    glDeleteBuffers(1, &instanceBuffer);
-    glDeleteBuffers(1, &immediateBuffer);
-}
+} // namespace
+
+DrawSubmitter::DrawSubmitter()
+    : frameValues(GL_UNIFORM_BUFFER, static_cast<std::size_t>(std::max(UniformOffsetAlignment(), 16))),
+      instances(GL_ARRAY_BUFFER, sizeof(Vector4)),
+      immediates(GL_ARRAY_BUFFER, sizeof(Vector4)) {}
+
+DrawSubmitter::~DrawSubmitter() = default;
 
 void DrawSubmitter::Reset() {
     currentProgram = nullptr;
@@ -174,27 +175,20 @@ void DrawSubmitter::Reset() {
 }
 
 void DrawSubmitter::SetFrame(const FrameUniforms& frame) {
-    glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameUniforms), &frame);
-    glBindBufferBase(GL_UNIFORM_BUFFER, GpuShader::kFrameBlock, frameBuffer);
-    GpuDevice::CountChange(2);
-    GpuDevice::CountUpload();
+    const std::size_t offset = frameValues.Write(std::span(&frame, 1));
+    glBindBufferRange(GL_UNIFORM_BUFFER, GpuShader::kFrameBlock, frameValues.Name(), static_cast<GLintptr>(offset),
+                      sizeof(FrameUniforms));
+    GpuDevice::CountChange();
 }
 
-void DrawSubmitter::UploadInstances(std::span<const InstanceData> instances) {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    GpuDevice::CountChange();
-    const std::size_t bytes = instances.size_bytes();
-    if (bytes > instanceCapacity) {
-        instanceCapacity = std::max(bytes, instanceCapacity * 2);
-    }
-    if (bytes > 0) {
-        // A fresh store each pass: the draws of an earlier pass (another camera, a cube's face) may still read the
-        // old one.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
-        GpuDevice::CountUpload();
-    }
+void DrawSubmitter::UploadInstances(std::span<const InstanceData> copies) {
+    instanceBase = instances.Write(copies);
+}
+
+void DrawSubmitter::EndFrame() {
+    frameValues.EndFrame();
+    instances.EndFrame();
+    immediates.EndFrame();
 }
 
 void DrawSubmitter::SetShadowMap(unsigned texture, bool soft) {
@@ -308,12 +302,9 @@ void DrawSubmitter::DrawImmediately(const DrawItem& item) {
         return;
     }
     const InstanceData instance = ToInstance(item.matrix, item.instance);
-    glBindBuffer(GL_ARRAY_BUFFER, immediateBuffer);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(instance), &instance);
-    GpuDevice::CountChange(2);
-    GpuDevice::CountUpload();
+    const std::size_t instanceAt = immediates.Write(std::span(&instance, 1));
     const std::span<const int> indices = item.mesh->Triangles(item.subMesh);
-    GpuMesh::Of(*item.mesh).Bind(immediateBuffer, 0);
+    GpuMesh::Of(*item.mesh).Bind(immediates.Name(), instanceAt);
     const auto offset = static_cast<std::size_t>(indices.data() - item.mesh->Triangles().data()) * sizeof(int);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(offset), 1);
@@ -330,7 +321,7 @@ void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
         if (indices.empty()) {
             continue;
         }
-        GpuMesh::Of(*item.mesh).Bind(instanceBuffer, batch.firstInstance * sizeof(InstanceData));
+        GpuMesh::Of(*item.mesh).Bind(instances.Name(), instanceBase + batch.firstInstance * sizeof(InstanceData));
         const auto offset = static_cast<std::size_t>(indices.data() - item.mesh->Triangles().data()) * sizeof(int);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(offset), static_cast<GLsizei>(batch.instanceCount));

@@ -3,6 +3,7 @@
 
 #include "engine/rendering/draw_list.h"
 #include "engine/rendering/frame_uniforms.h"
+#include "engine/rendering/gpu/stream_buffer.h"
 
 #include <cstdint>
 #include <memory>
@@ -55,17 +56,20 @@ public:
     /// Draws one copy at once, in the middle of a camera's drawing, without disturbing the instances of its batches.
     void DrawImmediately(const DrawItem& item);
 
-    unsigned InstanceBuffer() const { return instanceBuffer; }
+    /// The frame's writes to the device are all sent.
+    void EndFrame();
 
 private:
     std::uint32_t KeywordBits(const Shader& shader, const Material& material, const MaterialPropertyBlock* properties,
                               bool receiveShadows) const;
     void SetValues(const GpuProgram& program, const Material& material, const MaterialPropertyBlock* properties);
 
-    unsigned frameBuffer = 0;
-    unsigned instanceBuffer = 0;
-    std::size_t instanceCapacity = 0;
-    unsigned immediateBuffer = 0;
+    StreamBuffer frameValues;
+    StreamBuffer instances;
+    /// The copies drawn at once, apart: a write that grows a buffer leaves nothing of what it held before.
+    StreamBuffer immediates;
+    /// Where the pass's instances start in `instances`.
+    std::size_t instanceBase = 0;
     unsigned shadowMap = 0;
     bool softShadows = false;
     const Texture* drawTarget = nullptr;

@@ -203,6 +203,9 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
         const DeviceTime time(stats.glSeconds);
         PrepareDevice();
         const QualitySettings& quality = QualitySettings::Current();
+        if (quality.shadows == ShadowQuality::Off) {
+            shadowMap->Release();
+        }
         const Resolution screen = Screen::CurrentResolution();
         const float scale = std::clamp(quality.renderScale, 0.1f, 2.0f);
         const Resolution scene{std::max(1, static_cast<int>(std::lround(screen.width * scale))),
@@ -248,6 +251,8 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
         DrawPostEffects();
         DrawOverlays();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        submitter->EndFrame();
+        canvasDrawer->EndFrame();
         frameDrawn = true;
 #ifndef NDEBUG
         // A wrong call draws nothing and says nothing; in a developer's build the frame says so, once.

@@ -10,6 +10,15 @@ ShadowMap::~ShadowMap() {
     glDeleteTextures(1, &texture);
 }
 
+void ShadowMap::Release() {
+    if (size != 0) {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteTextures(1, &texture);
+        framebuffer = texture = 0;
+        size = 0;
+    }
+}
+
 void ShadowMap::BeginDrawing(int resolution) {
     if (size != resolution) {
         glDeleteFramebuffers(1, &framebuffer);

@@ -14,6 +14,8 @@ public:
     /// Makes the map `resolution` texels square if it is not, binds it for drawing and clears it.
     void BeginDrawing(int resolution);
     unsigned Texture() const { return texture; }
+    /// Gives the map's memory back, while shadows are off; the next drawing makes it again.
+    void Release();
 
 private:
     int size = 0;

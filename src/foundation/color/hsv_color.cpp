@@ -1,3 +1,5 @@
+// A colour in hue, saturation and value: its way to and from the red, green and blue of `Color`, its hue shifted, and
+// blends round the colour circle.
 #include "foundation/color/hsv_color.h"
 
 #include <fmt/format.h>

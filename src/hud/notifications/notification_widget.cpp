@@ -15,6 +15,7 @@
 #include "locations/core/location.h"
 #include "locations/stages/site_stage.h"
 #include "missions/runtime/end_kind.h"
+#include "texts/career.h"
 #include "ui/animation/ui_state_animator.h"
 
 #include <fmt/format.h>
@@ -95,10 +96,21 @@ void NotificationWidget::ShowAchievement(const RewardData& record) {
     achievementPanel->SetActive(true);
     const Achievement& achievement = record.achievement;
     const std::string& name = Localization::GetText(TextId{achievement.GetNameText()});
-    achievementText->SetText(
-        achievement.GetTierCount() > 1
-            ? Localization::Format(TextId{AchievementManager::kUnlockedTierText}, name, record.tier)
-            : Localization::Format(TextId{AchievementManager::kUnlockedText}, name));
+    std::string text = achievement.GetTierCount() > 1
+                           ? Localization::Format(TextId{AchievementManager::kUnlockedTierText}, name, record.tier)
+                           : Localization::Format(TextId{AchievementManager::kUnlockedText}, name);
+    // What the tier pays is said with it: the company's money and experience grow by it beside a job's result.
+    const std::int32_t money = achievement.GetPaidMoney(record.tier);
+    const std::int32_t experience = achievement.GetPaidExperience(record.tier);
+    const std::string amount = ValueTextFormatter::FormatNumber(money, MoneyColor::None, true, true);
+    if (money > 0 && experience > 0) {
+        text += "\n" + Localization::Format(text::kAchievementPaidBoth, amount, experience);
+    } else if (money > 0) {
+        text += "\n" + Localization::Format(text::kAchievementPaidMoney, amount);
+    } else if (experience > 0) {
+        text += "\n" + Localization::Format(text::kAchievementPaidExperience, experience);
+    }
+    achievementText->SetText(text);
     Play({{frameAnimator, UIState::Normal, frameShowDuration, frameHoldTime},
           {contentAnimator, UIState::Normal, contentShowDuration, 0.0f},
           {contentAnimator, UIState::Active, contentActiveDuration, contentHoldTime},

@@ -46,7 +46,8 @@ public:
     float frameHideDuration = 0.5f;
     float contentShowDuration = 0.5f;
     float contentActiveDuration = 0.25f;
-    float frameHoldTime = 1.0f;
+    /// Short, so that the frame is not long an empty box before its words come in.
+    float frameHoldTime = 0.15f;
     float contentHoldTime = 2.0f;
     Ref<Image> achievementIcon;
     Ref<Text> achievementText;

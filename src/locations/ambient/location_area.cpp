@@ -122,12 +122,7 @@ void LocationArea::Tick(float dt) {
         const bool alive = SqrDistanceXZ(walkArea->centre, focus) < activeSqr;
         if (!alive) {
             // Out of range: everyone on it goes back to the pool.
-            const std::vector<Ref<AmbientCharacter>> leaving = walkArea->GetCharacters();
-            for (const Ref<AmbientCharacter>& character : leaving) {
-                if (character) {
-                    ReleaseCharacter(*character);
-                }
-            }
+            ReleaseSubArea(*walkArea);
             continue;
         }
         Separate(*walkArea);
@@ -337,6 +332,15 @@ void LocationArea::ReleaseCharacter(AmbientCharacter& character) {
     characters.erase(found);
     character.Deactivate();
     pool.push_back(&character);
+}
+
+void LocationArea::ReleaseSubArea(WalkArea& subArea) {
+    const std::vector<Ref<AmbientCharacter>> leaving = subArea.GetCharacters();
+    for (auto character = leaving.rbegin(); character != leaving.rend(); ++character) {
+        if (*character && (*character)->GetOwner()) {
+            (*character)->GetOwner()->ReleaseCharacter(**character);
+        }
+    }
 }
 
 void LocationArea::ReleaseAll() {

@@ -41,6 +41,8 @@ public:
     /// Into the pool; a character that is not out is left alone.
     void ReleaseCharacter(AmbientCharacter& character);
     void ReleaseAll();
+    /// Hands everyone on the walk area back to the place they belong to, the last to come first.
+    static void ReleaseSubArea(WalkArea& subArea);
     /// A place closed to people (a site at work): everyone inside it goes at once.
     void AddExclusion(const Bounds& bounds);
     void RemoveExclusion(const Bounds& bounds);

@@ -9,6 +9,7 @@
 #include "data/config/game_flags.h"
 #include "data/datafile/data_file_section.h"
 #include "data/localization/localization.h"
+#include "data/localization/value_text_formatter.h"
 #include "data/save/save_section_checks.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
@@ -153,9 +154,11 @@ void LocationManager::CollectItem(Collectible& collectible) {
     AchievementManager::Get().AddProgress(AchievementId::AllCollectibles, 1.0f);
     const auto found = std::count_if(collectibleSpots.begin(), collectibleSpots.end(),
                                      [](const CollectibleSpot& spot) { return spot.collected; });
-    PopupManager::ShowToast(Localization::Format(text::kHardHatsFound, found, collectibleSpots.size()) + "\n" +
-                                Localization::Format(text::kHardHatReward, kCollectibleReward),
-                            0, true, 2.0f);
+    PopupManager::ShowToast(
+        Localization::Format(text::kHardHatsFound, found, collectibleSpots.size()) + "\n" +
+            Localization::Format(text::kHardHatReward,
+                                 ValueTextFormatter::FormatNumber(kCollectibleReward, MoneyColor::None, true, true)),
+        0, true, 2.0f);
 }
 
 void LocationManager::ReleaseCollectible(Ref<Collectible> collectible) {

@@ -24,6 +24,7 @@
 #include "machines/core/i_location_missions.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
+#include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
 
 #include <algorithm>
@@ -59,6 +60,11 @@ Routine UnlockRoutine(Ref<Location> location) {
     co_await NextFrame();
     const Ref<FleetManager> fleet = FleetManager::Instance();
     if (!location || !fleet) {
+        co_return;
+    }
+    // The load benchmark's probe is put down in place after place, a second at each: no one is there to watch the
+    // gate's shot, and the next place's would come while this one runs.
+    if (MachineServices::Get().benchmarkRunning) {
         co_return;
     }
     const Ref<MachineRecord> current = fleet->GetCurrentMachineRecord();

@@ -3,33 +3,23 @@
 #include "machines/joints/jointed_machine_part.h"
 
 #include "data/localization/localization.h"
-#include "engine_api/canvas/canvas.h"
-#include "engine_api/canvas/image.h"
-#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/math/format.h"
 #include "engine_api/math/mathf.h"
-#include "engine_api/math/matrix4x4.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/object.h"
-#include "engine_api/physics/collider.h"
 #include "engine_api/physics/collision.h"
 #include "engine_api/physics/configurable_joint.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/rendering/mesh_filter.h"
-#include "engine_api/rendering/renderer.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
-#include "engine_api/time/time.h"
 #include "machines/core/i_machine_hud.h"
-#include "machines/core/i_machine_world.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_input.h"
 #include "machines/core/machine_services.h"
 #include "machines/joints/i_part_condition.h"
 #include "machines/joints/jointed_part_save_state.h"
 #include "texts/joints.h"
-#include "ui/canvas/interface_root.h"
-#include "ui/icons/icon_id.h"
 
 #include <cmath>
 
@@ -37,43 +27,7 @@ namespace sitework {
 
 namespace {
 
-/// Input below this is noise: a rotary part reads a finer stick than a linear one.
-constexpr float kRotaryInputThreshold = 0.02f;
-constexpr float kLinearInputThreshold = 0.2f;
-/// A target counts as reached within this share of the travel.
-constexpr float kArrivalTolerance = 0.01f;
 constexpr float kFullTurn = 360;
-/// Contacts of the part's own body block it when they push this hard across its motion.
-constexpr float kContactThreshold = 0.3f;
-/// A contact whose push runs along the normal by more than this counts at the front.
-constexpr float kFrontContact = -0.7f;
-constexpr float kTipInputThreshold = 0.2f;
-constexpr int kTipLimitExtending = 2;
-constexpr int kTipLimitRetracting = 4;
-constexpr float kConditionNoticeSeconds = 3.0f;
-// The notices, as the HUD's toasts take them.
-constexpr int kConditionToastKind = -78;
-constexpr int kRestToastKind = -20;
-constexpr int kToastStyle = 1;
-constexpr float kRestToastSeconds = 2.0f;
-// An input held into the machine's own body for this long is told why nothing moves, at most every few seconds.
-constexpr float kOwnBodyBlockSeconds = 0.75f;
-constexpr float kOwnBodyNoticeSeconds = 4.0f;
-/// Share of its travel under which a part pushed into its own machine counts as stalled.
-constexpr float kOwnBodyStallTravel = 0.01f;
-constexpr int kOwnBodyToastKind = -79;
-// A support group that stands still short of the ground shows where its legs go, then gives up and goes back.
-constexpr float kSupportPreviewSeconds = 2.0f;
-constexpr float kSupportToggleSeconds = 4.0f;
-/// A contact whose normal points this much along the machine's up comes from above.
-constexpr float kFromAbove = 0.7f;
-constexpr int kTransportPreviewGroup = 2;
-// The arrow hints: their colour and how far they stand off the part.
-constexpr Color kHintColor{1.0f, 0.69f, 0.13f, 1.0f};
-constexpr float kLinearHintGap = 0.4f;
-constexpr float kRotaryHintReach = 0.5f;
-constexpr float kEndlessHintStep = 0.1f;
-constexpr const char* kHintName = "Axis Hint ";
 // Frame checks: what counts as agreeing.
 constexpr float kFrameAngleTolerance = 0.1f;
 constexpr float kFramePointTolerance = 0.01f;
@@ -94,11 +48,11 @@ float AngleInTravel(float fromLower, float range, bool hasLimits) {
     return JointedMachinePart::WrapAngle(fromLower - half) + half;
 }
 
-Vector3 Direction(const Transform& transform, const Vector3& local) {
+} // namespace
+
+Vector3 JointedMachinePart::WorldDirection(const Transform& transform, const Vector3& local) {
     return transform.TransformDirection(local).Normalized();
 }
-
-} // namespace
 
 float JointedMachinePart::WrapAngle(float degrees) {
     while (degrees > 180) {
@@ -149,19 +103,13 @@ void JointedMachinePart::Setup() {
     if (known) {
         restPosition = rest;
     }
-    hasHighlightMesh = static_cast<bool>(highlightMesh);
-    if (hasHighlightMesh) {
-        const Transform& machineTransform = GetMachine().GetBodyTransform();
-        const Transform& mesh = highlightMesh->GetTransform();
-        highlightLocalPosition = machineTransform.InverseTransformPoint(mesh.Position());
-        highlightLocalRotation = Quaternion::Inverse(machineTransform.Rotation()) * mesh.Rotation();
-    }
-    if (isSupportMaster) {
-        MeasureSupportHeights();
-        JoinSupportGroup();
+    hints.TakeSetUpPose();
+    if (support.isSupportMaster) {
+        support.MeasureHeights();
+        support.Join();
         GetMachine().Parts().RegisterTogglePart(Ref<IJointedPart>(this));
-        if (MeasurePosition() >= lockPosition) {
-            SetLocked(true); // set up standing on its legs
+        if (MeasurePosition() >= support.lockPosition) {
+            support.SetLocked(true); // set up standing on its legs
         }
     }
 }
@@ -229,8 +177,8 @@ std::vector<std::string> JointedMachinePart::Validate() {
 
 void JointedMachinePart::ComputeJointFrames() {
     const Transform& own = GetTransform();
-    const Vector3 axis = Direction(own, joint->Axis());
-    const Vector3 secondary = Direction(own, joint->SecondaryAxis());
+    const Vector3 axis = WorldDirection(own, joint->Axis());
+    const Vector3 secondary = WorldDirection(own, joint->SecondaryAxis());
     const Vector3 normal = Vector3::Cross(axis, secondary).Normalized();
     const Quaternion jointFrameWorld = Quaternion::LookRotation(normal, secondary);
     bodyInJointFrame = Quaternion::Inverse(jointFrameWorld) * own.Rotation();
@@ -340,367 +288,6 @@ void JointedMachinePart::ScaleTargetVelocity(float factor) {
     }
 }
 
-float JointedMachinePart::ReadInput() const {
-    const MachineInput& source = MachineInput::Get();
-    if (!source.axes || activeAxisName.empty()) {
-        return 0;
-    }
-    const bool inverted = source.controlLayout == 1 ? invertInLayout1 : source.controlLayout == 2 && invertInLayout2;
-    const float value = source.axes->GetAxis(activeAxisName, inverted);
-    return invertAxis ? -value : value;
-}
-
-void JointedMachinePart::Step() {
-    if (!setupValid || !joint || !connectedTransform) {
-        return;
-    }
-    ApplyChainMass();
-    if (inSupportGroup && GetMachine().HasJointMoved()) {
-        ApplySupportReaction();
-    }
-    if (isSupportMaster) {
-        UpdateSupportGroup();
-    }
-    if (useCondition && condition) {
-        conditionMet = condition->IsMet();
-        if (!conditionMet) {
-            ReturnToRest();
-        }
-    }
-    RefreshFrames();
-    if (!canMove) {
-        blockedForward = true;
-        blockedBackward = true;
-    }
-    if (limitWorldAngle && !IsLinear()) {
-        ApplyWorldAngleLimit();
-    }
-    if (IsLinear()) {
-        DriveLinear();
-    } else {
-        DriveRotary();
-    }
-    contactThisStep = false;
-    groupBlocked = false;
-}
-
-void JointedMachinePart::ApplyChainMass() {
-    if (!scaleChainMass || parentPart || chainMassApplied || chainMassDivisor == 0) {
-        return;
-    }
-    // Each part is lighter than the one it hangs on by the divisor; the children's own masses are not used.
-    float mass = body->Mass() / chainMassDivisor;
-    for (JointedMachinePart* part = this; part; part = part->childPart.Get()) {
-        if (part->body) {
-            part->body->SetMass(mass);
-        }
-        part->chainMassApplied = true;
-        mass /= chainMassDivisor;
-    }
-}
-
-void JointedMachinePart::ApplyWorldAngleLimit() {
-    const Vector3 euler = GetTransform().Rotation().EulerAngles();
-    const Vector3 axis = joint->Axis();
-    float angle = 0;
-    if (axis == Vector3::Right() || axis == -Vector3::Right()) {
-        angle = euler.x;
-    } else if (axis == Vector3::Up() || axis == -Vector3::Up()) {
-        angle = euler.y;
-    } else if (axis == Vector3::Forward() || axis == -Vector3::Forward()) {
-        angle = euler.z;
-    }
-    angle = WrapAngle(angle);
-    const bool above = angle > maxWorldAngle;
-    if (!above && angle >= minWorldAngle) {
-        return;
-    }
-    const float overshoot = above ? angle - maxWorldAngle : angle - minWorldAngle;
-    SnapToPosition(false, Mathf::InverseLerp(0, range, currentAngle - overshoot));
-    if (blockAtWorldLimit) {
-        (above == worldLimitSense ? blockedBackward : blockedForward) = true;
-    }
-}
-
-void JointedMachinePart::UpdateBoost(float& speedLimit, float& accelerationRate) {
-    if (!holdBoost) {
-        return;
-    }
-    const auto sharesBoost = [this](const Ref<JointedMachinePart>& other) {
-        return other && other->boosting && other->activeAxisName == activeAxisName;
-    };
-    if (sharesBoost(parentPart) || sharesBoost(childPart)) {
-        boosting = true;
-    } else {
-        boostTimer += Time::DeltaTime();
-        boosting = boostTimer >= boostHoldTime;
-    }
-    if (boosting && applyBoost) {
-        speedLimit *= boostSpeedFactor;
-        accelerationRate *= boostAccelerationFactor;
-    }
-}
-
-void JointedMachinePart::LimitTipSpeed(float input) {
-    const bool limited = (input > kTipInputThreshold && (tipLimitMask & kTipLimitExtending) != 0) ||
-                         (input < -kTipInputThreshold && (tipLimitMask & kTipLimitRetracting) != 0);
-    const Transform* tip = useTipTransform && tipTransform ? tipTransform.Get()
-                           : tipPart                       ? &tipPart->GetTransform()
-                                                           : nullptr;
-    if (!limited || boosting || !tip) {
-        return;
-    }
-    const Vector3 reach = tip->Position() - GetTransform().Position();
-    const float length = reach.Magnitude();
-    if (length > tipMinDistance && Time::DeltaTime() > 0) {
-        const float turnRate = Vector3::Angle(lastTipVector, reach) * (1 / Mathf::kRad2Deg) / Time::DeltaTime();
-        const float tipSpeed = turnRate * length;
-        if (tipSpeed > maxSpeed) {
-            const float most = maxSpeed * maxSpeed / tipSpeed;
-            Vector3& velocity = joint->targetAngularVelocity;
-            velocity = {Mathf::Clamp(velocity.x, -most, most), Mathf::Clamp(velocity.y, -most, most),
-                        Mathf::Clamp(velocity.z, -most, most)};
-        }
-    }
-    lastTipVector = reach;
-}
-
-void JointedMachinePart::CheckArrival() {
-    if (targetPosition == kNoTarget || position <= targetPosition - kArrivalTolerance ||
-        position >= targetPosition + kArrivalTolerance) {
-        return;
-    }
-    movingForward = false;
-    movingBackward = false;
-    targetPosition = kNoTarget;
-    if (isSupportMaster && position >= lockPosition) {
-        RunPendingChainLock();
-    }
-    if (ArrivalCallback callback = std::move(onTargetReached)) {
-        onTargetReached = nullptr;
-        callback();
-    }
-}
-
-float JointedMachinePart::SlowZoneFactor(bool forward) const {
-    if (!hasLimits) {
-        return 1;
-    }
-    const float share =
-        forward ? Mathf::InverseLerp(1 - slowZone, 1, position) : Mathf::InverseLerp(slowZone, 0, position);
-    return Mathf::Lerp(1, 1 - slowZoneReduction, share);
-}
-
-bool JointedMachinePart::MayExtend() const {
-    for (const Ref<JointedMachinePart>& part : orderedParts) {
-        if (part && part->position < position - kArrivalTolerance) {
-            return false; // it leads this one out
-        }
-    }
-    return !(parentPart && parentPart->position < parentMinToExtend) &&
-           !(childPart && childPart->position < childMinToExtend);
-}
-
-bool JointedMachinePart::MayRetract() const {
-    for (const Ref<JointedMachinePart>& part : orderedParts) {
-        if (part && part->position > position + kArrivalTolerance) {
-            return false; // it trails this one in
-        }
-    }
-    return !(childPart && childPart->position > childMaxToRetract) &&
-           !(parentPart && parentPart->position > parentMaxToRetract);
-}
-
-void JointedMachinePart::DriveRotary() {
-    if (driveMode == DriveMode::Velocity) {
-        // While it moves the held pose follows the body, so that holding afterwards keeps what was reached.
-        joint->targetRotation = Quaternion::Inverse(jointFrameNow) * jointFrameInConnected;
-    }
-    MeasurePosition();
-    if (parentPart && followCurve.Length() > 0) {
-        if (const float least = followCurve.Evaluate(parentPart->position); least > position) {
-            SetNormalizedTarget(nullptr, least);
-        }
-    }
-    const float g = joint->targetAngularVelocity.x;
-    float input = 0;
-    if (!useCondition || conditionMet) {
-        input = ReadInput();
-    } else if (ReadInput() != 0 && Time::Now() > nextConditionNoticeTime) {
-        nextConditionNoticeTime = Time::Now() + kConditionNoticeSeconds;
-        if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-            hud->ShowToast(Localization::GetText(text::kPartConditionUnmet), kConditionToastKind, kToastStyle,
-                           kConditionNoticeSeconds);
-        }
-    }
-    if (IsInputLocked()) {
-        input = 0; // a standing leg moves only by toggles and targets
-    }
-    if (input == 0) {
-        boostTimer = 0;
-    }
-    CheckArrival();
-    if (isSupportMaster && pendingChainLock && position >= lockPosition) {
-        movingForward = false;
-        movingBackward = false;
-        targetPosition = kNoTarget;
-        RunPendingChainLock();
-    }
-    const float e = movingForward ? 1.0f : movingBackward ? -1.0f : input;
-    isDriving = false;
-    float f = 1;
-    float c = 0;
-    if (e > kRotaryInputThreshold && !blockedForward) {
-        StartMovingToRelease(true);
-        if (MayExtend()) {
-            RunPendingChainLock();
-            isDriving = true;
-            f = SlowZoneFactor(true);
-            c = acceleration + (g < 0 && !(boosting && applyBoost) ? counterAcceleration : 0);
-        }
-    } else if (e < -kRotaryInputThreshold && !blockedBackward) {
-        StartMovingToRelease(false);
-        if (MayRetract()) {
-            isDriving = true;
-            f = SlowZoneFactor(false);
-            c = -acceleration - (g > 0 && !(boosting && applyBoost) ? counterAcceleration : 0);
-        }
-    }
-    float limit = f * maxSpeed * std::abs(e);
-    const float dt = Time::FixedDeltaTime();
-    if (isDriving) {
-        UpdateBoost(limit, c);
-        const float v = Mathf::Clamp(g + std::abs(e) * c * dt, -limit, limit);
-        joint->targetAngularVelocity = {v, 0, 0};
-        SetDriveMode(DriveMode::Velocity, velocityDamper, velocityMaxForce);
-    } else {
-        joint->targetAngularVelocity = {Brake(g, limit), 0, 0};
-    }
-    TellWhenHeldAgainstOwnBody(input, kRotaryInputThreshold);
-    blockedForward = false;
-    blockedBackward = false;
-    if (keepAnchorAttached) {
-        Transform& own = GetTransform();
-        own.SetPosition(connectedTransform->TransformPoint(anchorInConnected) - own.Rotation() * joint->Anchor());
-    }
-    LimitTipSpeed(e);
-}
-
-float JointedMachinePart::Brake(float velocity, float limit) {
-    const float dt = Time::FixedDeltaTime();
-    float braked = velocity;
-    if (velocity < 0) {
-        braked = Mathf::Clamp(velocity + dt * counterAcceleration, -limit, 0.0f);
-    } else if (velocity > 0) {
-        braked = Mathf::Clamp(velocity - dt * counterAcceleration, 0.0f, limit);
-    }
-    boosting = false;
-    movingToRelease = false;
-    if (Mathf::Approximately(braked, 0)) {
-        SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
-    }
-    return braked;
-}
-
-void JointedMachinePart::DriveLinear() {
-    const Vector3 offset = LinearOffset();
-    const float x = offset.x;
-    position = Mathf::InverseLerp(-minLimit, -maxLimit, x);
-    if (driveMode == DriveMode::Velocity) {
-        joint->targetPosition = offset;
-    }
-    const float g = joint->targetVelocity.x;
-    const float input = (!useCondition || conditionMet) && !IsInputLocked() ? ReadInput() : 0.0f;
-    if (input == 0) {
-        boostTimer = 0;
-    }
-    CheckArrival();
-    const float e = movingForward ? 1.0f : movingBackward ? -1.0f : input;
-    isDriving = false;
-    float f = 1;
-    float c = 0;
-    // The joint's x runs against the travel: forward is a negative target velocity.
-    if (e > kLinearInputThreshold && !blockedForward && x >= -maxLimit) {
-        StartMovingToRelease(true);
-        if (MayExtend()) {
-            RunPendingChainLock();
-            isDriving = true;
-            f = SlowZoneFactor(true);
-            c = -acceleration - (g > 0 ? counterAcceleration : 0);
-        }
-    } else if (e < -kLinearInputThreshold && !blockedBackward && x <= -minLimit) {
-        StartMovingToRelease(false);
-        if (MayRetract()) {
-            isDriving = true;
-            f = SlowZoneFactor(false);
-            c = acceleration + (g < 0 ? counterAcceleration : 0);
-        }
-    }
-    float limit = f * maxSpeed * std::abs(e);
-    const float dt = Time::FixedDeltaTime();
-    if (isDriving) {
-        UpdateBoost(limit, c);
-        joint->targetVelocity = {Mathf::Clamp(g + c * dt, -limit, limit), 0, 0};
-        SetDriveMode(DriveMode::Velocity, velocityDamper, velocityMaxForce);
-    } else {
-        joint->targetVelocity = {Brake(g, limit), 0, 0};
-    }
-    TellWhenHeldAgainstOwnBody(input, kLinearInputThreshold);
-    blockedForward = false;
-    blockedBackward = false;
-}
-
-void JointedMachinePart::TellWhenHeldAgainstOwnBody(float input, float threshold) {
-    // The contact need not set a blocking flag: a boom pressed sideways into the cab simply stalls the chain.
-    const bool pushing = std::abs(input) > threshold && againstOwnBody;
-    againstOwnBody = false;
-    if (!pushing) {
-        ownBodyBlockTime = 0;
-        return;
-    }
-    if (ownBodyBlockTime == 0) {
-        ownBodyBlockStart = position;
-    }
-    ownBodyBlockTime += Time::FixedDeltaTime();
-    float moved = std::abs(position - ownBodyBlockStart);
-    if (!hasLimits) {
-        moved = std::min(moved, 1 - moved); // an endless part wraps round
-    }
-    if (moved > kOwnBodyStallTravel) {
-        ownBodyBlockTime = 0;
-        return;
-    }
-    if (ownBodyBlockTime < kOwnBodyBlockSeconds || Time::Now() < nextOwnBodyNoticeTime) {
-        return;
-    }
-    nextOwnBodyNoticeTime = Time::Now() + kOwnBodyNoticeSeconds;
-    if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-        hud->ShowToast(Localization::GetText(text::kPartAgainstOwnBody), kOwnBodyToastKind, kToastStyle,
-                       kOwnBodyNoticeSeconds);
-    }
-}
-
-void JointedMachinePart::SetNormalizedTarget(ArrivalCallback onArrived, float x) {
-    if (x < 0 || x > 1) {
-        Log::Info("Jointed part '{}' ignores the target {}, outside its travel", Name(), x);
-        return;
-    }
-    if (x == position) {
-        movingForward = false;
-        movingBackward = false;
-        return;
-    }
-    onTargetReached = std::move(onArrived);
-    targetPosition = x;
-    if (position > x + kArrivalTolerance) {
-        movingBackward = true;
-        movingForward = false;
-    } else if (position < x - kArrivalTolerance) {
-        movingForward = true;
-        movingBackward = false;
-    }
-}
-
 float JointedMachinePart::NamedPosition(PositionMode mode, float custom, bool& known) const {
     known = true;
     switch (mode) {
@@ -714,7 +301,7 @@ float JointedMachinePart::NamedPosition(PositionMode mode, float custom, bool& k
 
 void JointedMachinePart::ToggleBetweenPositions(ArrivalCallback onArrived, bool onlyThis) {
     bool known = false;
-    const bool toRest = toggleState == kAtWork || (toggleState == kNeverToggled && locked);
+    const bool toRest = toggleState == kAtWork || (toggleState == kNeverToggled && support.IsLocked());
     const float target = toRest ? NamedPosition(restPositionMode, storedPosition, known)
                                 : NamedPosition(workPositionMode, workPosition, known);
     if (known) {
@@ -744,18 +331,18 @@ bool JointedMachinePart::IsStowed() const {
 }
 
 bool JointedMachinePart::AllowsState(int state) {
-    return state != Machine::kDriving || isSupportMaster || inSupportGroup || IsStowed();
+    return state != Machine::kDriving || support.isSupportMaster || support.IsInSupportGroup() || IsStowed();
 }
 
 Ref<GameObject> JointedMachinePart::GetPreviewObject() {
-    return highlightMesh ? Ref<GameObject>(&highlightMesh->GetGameObject()) : Ref<GameObject>();
+    return hints.highlightMesh ? Ref<GameObject>(&hints.highlightMesh->GetGameObject()) : Ref<GameObject>();
 }
 
 void JointedMachinePart::ShowBlockedPreview() {
     // A refusing part without a tip part has no chain to show.
     for (JointedMachinePart* part = tipPart.Get(); part; part = part->parentPart.Get()) {
-        if (part->hasHighlightMesh) {
-            part->ShowTransportGhost();
+        if (part->hints.HasHighlightMesh()) {
+            part->hints.ShowTransportGhost();
         }
     }
 }
@@ -871,14 +458,10 @@ void JointedMachinePart::ResetPart() {
     if (!setupValid) {
         return;
     }
-    groupBlocked = false;
-    previewShown = false;
-    autoToggled = false;
-    groupTimer = 0;
+    support.Reset();
     toggleState = kNeverToggled;
     movingForward = false;
     movingBackward = false;
-    groundContact = false;
     targetPosition = kNoTarget;
     onTargetReached = nullptr;
     if (IsLinear()) {
@@ -893,18 +476,18 @@ void JointedMachinePart::ResetPart() {
     SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
     // An implement's leg that works now stays down where it stands.
     const bool standingLeg =
-        GetMachine().GetControlKind() == Machine::kImplement && isSupportMaster && IsEnabledInMachineState();
+        GetMachine().GetControlKind() == Machine::kImplement && support.isSupportMaster && IsEnabledInMachineState();
     if (snapToStoredPosition && !standingLeg) {
         SnapToPosition(false, storedPosition);
     }
     MeasurePosition();
-    if (isSupportMaster) {
-        LockByPosition(false);
+    if (support.isSupportMaster) {
+        support.LockByPosition(false);
     }
 }
 
 void JointedMachinePart::DetachFromBody() {
-    if (isSupportMaster && GetMachineRef()) {
+    if (support.isSupportMaster && GetMachineRef()) {
         GetMachine().Parts().UnregisterTogglePart(Ref<IJointedPart>(this));
     }
     if (body) {
@@ -945,107 +528,16 @@ void JointedMachinePart::OnMachineStateChanged(int /*oldState*/, int /*newState*
     }
 }
 
-void JointedMachinePart::ReturnToRest() {
-    if (std::abs(position - restPosition) <= positionTolerance) {
-        return;
-    }
-    const float wrapped = position + storedPosition;
-    if (!hasLimits && wrapped > 1 - positionTolerance && wrapped < 1 + positionTolerance) {
-        return;
-    }
-    if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-        hud->ShowToast(Localization::GetText(text::kPartReturnsToRest), kRestToastKind, kToastStyle, kRestToastSeconds);
-    }
-    SetNormalizedTarget(nullptr, restPosition);
-    toggleState = kAtRest;
-}
-
-void JointedMachinePart::HandleStay(const Collision& collision) {
-    if (collision.contacts.empty()) {
-        return;
-    }
-    // The engine's normal points at this body, away from what it touches: an obstacle ahead pushes back against the
-    // motion, which the blocking test reads as a front contact.
-    const ContactPoint& contact = collision.contacts.front();
-    // The machine's own body in the way (a boom slewed low over the cab) stops the chain like anything else; the
-    // parts it stops say so once their input has pushed into it for a moment.
-    if (collision.collider && collision.collider->GetComponentInParent<Machine>().Get() == &GetMachine()) {
-        for (JointedMachinePart* part = this; part; part = part->parentPart.Get()) {
-            part->againstOwnBody = true;
-        }
-    }
-    HandleContact(false, contact.point, contact.normal, contact.normal, kContactThreshold);
-}
-
 // The relay of this part's kind sends stay messages alone.
 void JointedMachinePart::HandleEnter(const Collision& /*collision*/) {}
 void JointedMachinePart::HandleExit(const Collision& /*collision*/) {}
-
-void JointedMachinePart::HandleContact(bool fromTool, const Vector3& point, const Vector3& normal,
-                                       const Vector3& direction, float threshold) {
-    contactThisStep = true;
-    if (ignoreContacts || !setupValid || !joint) {
-        return;
-    }
-    const Transform& own = GetTransform();
-    const Vector3 motion = Direction(own, IsLinear() ? joint->Axis() : joint->SecondaryAxis());
-    const float across = Vector3::Dot(normal, motion);
-    const float along = Vector3::Dot(direction, normal);
-    bool front = false;
-    bool back = false;
-    if (across > threshold) {
-        front = along <= kFrontContact;
-        back = !front;
-    } else if (across < -threshold) {
-        front = along > kFrontContact;
-        back = !front;
-    }
-    bool recognised = false;
-    if (isSupportMaster) {
-        recognised = HandleSupportContact(front, normal);
-    } else if (front) {
-        blockedForward = true;
-        recognised = true;
-    }
-    if (inSupportGroup && !groundContact) {
-        // A leg still in the air that pushes into something stops the whole group.
-        bool stopped = false;
-        if (recognised && movingForward) {
-            blockedForward = true;
-            stopped = true;
-        } else if (movingBackward && back) {
-            blockedBackward = true;
-            stopped = true;
-        }
-        if (stopped) {
-            if (supportMaster) {
-                supportMaster->groupBlocked = true;
-            }
-            GetMachine().SetJointMoved(true);
-        }
-    }
-    blockedBackward = blockedBackward || back;
-    if (fromTool && (blockedForward || blockedBackward)) {
-        joint->targetVelocity = {};
-        joint->targetAngularVelocity = {};
-        SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
-    }
-    if (!parentPart || (isSupportMaster && groundContact)) {
-        return;
-    }
-    Vector3 passed = normal.Normalized();
-    if (std::abs(across) > threshold && !IsLinear() && !rawNormalToParent) {
-        passed = (connectedTransform->Rotation() * Quaternion::Inverse(own.Rotation())) * normal;
-    }
-    parentPart->HandleContact(false, point, passed, direction, kContactThreshold);
-}
 
 void JointedMachinePart::WriteSaveState() {
     auto state = std::make_shared<JointedPartSaveState>();
     saveState = state;
     MachineComponent::WriteSaveState();
     state->position = position;
-    state->locked = locked;
+    state->locked = support.IsLocked();
     state->toggleState = toggleState;
 }
 
@@ -1061,286 +553,10 @@ void JointedMachinePart::ReadSaveState() {
     if (setupValid) {
         MeasurePosition();
     }
-    if (isSupportMaster) {
+    if (support.isSupportMaster) {
         // The stored lock of the leg itself is not applied: it follows the position it came back at.
-        LockByPosition(true);
+        support.LockByPosition(true);
     }
-}
-
-// ---- Support groups ---------------------------------------------------------------------------------------------
-
-void JointedMachinePart::MeasureSupportHeights() {
-    const Transform& machineTransform = GetMachine().GetBodyTransform();
-    ignoreSupport.resize(supportedParts.size(), false);
-    supportHeights.assign(supportedParts.size(), 0.0f);
-    const float base = machineTransform.TransformPoint(supportPoint).y;
-    for (std::size_t i = 0; i < supportedParts.size(); ++i) {
-        if (supportedParts[i] && !ignoreSupport[i]) {
-            supportHeights[i] = machineTransform.TransformPoint(supportedParts[i]->supportPoint).y - base;
-        }
-    }
-}
-
-void JointedMachinePart::JoinSupportGroup() {
-    supportGroupParts.clear();
-    for (JointedMachinePart* part = this; part; part = part->parentPart.Get()) {
-        part->inSupportGroup = true;
-        part->supportMaster = this;
-        supportGroupParts.emplace_back(part);
-    }
-}
-
-bool JointedMachinePart::IsAnyGroupPartMoving() const {
-    return std::any_of(supportGroupParts.begin(), supportGroupParts.end(),
-                       [](const Ref<JointedMachinePart>& part) { return part && part->IsMoving(); });
-}
-
-bool JointedMachinePart::IsInputLocked() const {
-    return (isSupportMaster && locked) || (inSupportGroup && supportMaster && supportMaster->locked);
-}
-
-void JointedMachinePart::UpdateSupportGroup() {
-    if (!groundContact) {
-        if (!groupBlocked && (IsAnyGroupPartMoving() || toggleState != kAtWork)) {
-            previewShown = false;
-            autoToggled = false;
-            groupTimer = 0;
-        } else {
-            // Sent down, standing still, and not on the ground: show where it goes, then give up.
-            if (groupTimer >= kSupportPreviewSeconds && !previewShown) {
-                previewShown = true;
-                ShowSupportPreview();
-            }
-            if (groupTimer >= kSupportToggleSeconds && !autoToggled) {
-                autoToggled = true;
-                GetMachine().ToggleSupportParts();
-            }
-            groupTimer += Time::FixedDeltaTime();
-        }
-    }
-    if (body) {
-        body->SetMass(initialMass);
-    }
-    if (!locked) {
-        return;
-    }
-    // A watched leg whose point hangs lower than it stood at set-up has lost the ground: no further towards work.
-    const Transform& machineTransform = GetMachine().GetBodyTransform();
-    const Vector3 base = machineTransform.TransformPoint(supportPoint);
-    const Vector3 up = machineTransform.Up().Normalized();
-    for (std::size_t i = 0; i < supportedParts.size() && i < supportHeights.size(); ++i) {
-        if (!supportedParts[i] || (i < ignoreSupport.size() && ignoreSupport[i])) {
-            continue;
-        }
-        const float expected = (base + up * supportHeights[i]).y;
-        const float actual = machineTransform.TransformPoint(supportedParts[i]->supportPoint).y;
-        if (expected - actual > supportTolerance) {
-            (workPositionMode == PositionMode::Lower ? blockedBackward : blockedForward) = true;
-            break;
-        }
-    }
-}
-
-void JointedMachinePart::ApplySupportReaction() {
-    if (IsLinear()) {
-        joint->targetVelocity = {};
-    } else {
-        joint->targetAngularVelocity = {};
-    }
-    SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
-    (workPositionMode == PositionMode::Lower ? blockedBackward : blockedForward) = true;
-}
-
-void JointedMachinePart::StartMovingToRelease(bool forward) {
-    if (!isSupportMaster) {
-        return;
-    }
-    movingToRelease = forward == releaseForward;
-    if (movingToRelease && locked) {
-        SetLocked(false);
-    }
-}
-
-void JointedMachinePart::RunPendingChainLock() {
-    if (pendingChainLock && position >= lockPosition) {
-        pendingChainLock = false;
-        LockChain();
-    }
-}
-
-bool JointedMachinePart::HandleSupportContact(bool front, const Vector3& normal) {
-    const bool fromAbove =
-        countContactsFromAbove && Vector3::Dot(normal, GetMachine().GetBodyTransform().Up()) > kFromAbove;
-    if (!front && !fromAbove) {
-        return false;
-    }
-    if (movingToRelease) {
-        return true;
-    }
-    if (!useGroundContactPosition || position > groundContactPosition) {
-        groundContact = true;
-    }
-    const bool allStand = std::all_of(supportedParts.begin(), supportedParts.end(),
-                                      [](const auto& leg) { return !leg || leg->groundContact; });
-    if (!allStand) {
-        blockedForward = true;
-    } else if (!locked && IsMoving()) {
-        SetLocked(true);
-    }
-    return true;
-}
-
-void JointedMachinePart::SetLocked(bool lock) {
-    if (lock) {
-        if (!staysDynamicWhenLocked && body) {
-            body->SetKinematic(true);
-        }
-        locked = true;
-        if (lockChainAtLockPosition) {
-            if (position >= lockPosition) {
-                LockChain();
-            } else {
-                pendingChainLock = true; // the drive runs it once the leg gets there
-            }
-        }
-        return;
-    }
-    if (IsOwnerActive() && body) {
-        body->SetKinematic(false);
-    }
-    locked = false;
-    pendingChainLock = false;
-    groundContact = false;
-    groupTimer = 0;
-    chainLocked = false;
-    if (GetMachine().IsSupportDeployed()) {
-        GetMachine().Couplings().SetSupportDeployed(false, true);
-    }
-}
-
-void JointedMachinePart::LockChain() {
-    for (JointedMachinePart* part = this; part; part = part->parentPart.Get()) {
-        part->movingForward = false;
-        part->movingBackward = false;
-        part->targetPosition = kNoTarget;
-    }
-    if (!chainLocked) {
-        if (staysDynamicWhenLocked && body) {
-            body->SetKinematic(true);
-        }
-        GetMachine().Couplings().SetSupportDeployed(true, true);
-        chainLocked = true;
-    }
-    for (const Ref<JointedMachinePart>& leg : supportedParts) {
-        if (!leg || leg->chainLocked) {
-            continue;
-        }
-        leg->chainLocked = true; // marked first: its own chain lock passes the body and the notice by
-        leg->LockChain();
-        if (leg->staysDynamicWhenLocked && !leg->locked) {
-            leg->SetLocked(true);
-        }
-    }
-}
-
-void JointedMachinePart::LockByPosition(bool keepWhenWatchedLegLocked) {
-    if (locked && position < lockPosition) {
-        if (keepWhenWatchedLegLocked) {
-            for (const Ref<JointedMachinePart>& leg : supportedParts) {
-                const auto* stored = leg ? dynamic_cast<const JointedPartSaveState*>(leg->saveState.get()) : nullptr;
-                if (stored && stored->locked) {
-                    return;
-                }
-            }
-        }
-        chainLocked = false;
-        GetMachine().Couplings().SetSupportDeployed(false, true);
-        SetLocked(false);
-    } else if (!locked && position >= lockPosition) {
-        SetLocked(true);
-    }
-}
-
-// ---- Hints ------------------------------------------------------------------------------------------------------
-
-void JointedMachinePart::ShowTransportGhost() {
-    const Ref<IMachineWorld> world = MachineServices::Get().world;
-    if (!world || !hasHighlightMesh || !highlightMesh) {
-        return;
-    }
-    const Transform& machineTransform = GetMachine().GetBodyTransform();
-    const Matrix4x4 pose = Matrix4x4::TRS(machineTransform.TransformPoint(highlightLocalPosition),
-                                          machineTransform.Rotation() * highlightLocalRotation, Vector3::One());
-    world->AddStagePreviewMesh(highlightMesh->SharedMesh(), pose, kTransportPreviewGroup);
-}
-
-void JointedMachinePart::ShowSupportPreview() {
-    const Ref<IMachineWorld> world = MachineServices::Get().world;
-    if (!world || !hasHighlightMesh) {
-        return;
-    }
-    for (JointedMachinePart* part = this; part; part = part->parentPart.Get()) {
-        if (part->hasHighlightMesh && part->highlightMesh) {
-            world->AddStagePreviewObject(&part->highlightMesh->GetGameObject());
-        }
-    }
-    world->ShowStagePreview();
-}
-
-void JointedMachinePart::ShowAxisHint(bool forward, bool show) {
-    if (!hasHighlightMesh || !highlightMesh) {
-        return;
-    }
-    Ref<GameObject>& hint = forward ? forwardHint : backwardHint;
-    if (!show) {
-        if (hint) {
-            Destroy(hint.Get());
-        }
-        hint = nullptr;
-        return;
-    }
-    if (hint) {
-        return;
-    }
-    const Transform& mesh = highlightMesh->GetTransform();
-    Vector3 position;
-    Quaternion rotation;
-    if (useManualHintPoses) {
-        position = mesh.TransformPoint(forward ? forwardHintOffset : backwardHintOffset);
-        rotation = mesh.Rotation() * Quaternion::Euler(forward ? forwardHintEuler : backwardHintEuler);
-    } else {
-        const Ref<Renderer> renderer = highlightMesh->GetComponent<Renderer>();
-        const Bounds bounds = renderer ? renderer->GetBounds() : Bounds{mesh.Position(), {}};
-        const Vector3 centre = bounds.center;
-        const Vector3 axis = Direction(GetTransform(), joint ? joint->Axis() : jointAxis);
-        const Vector3 secondary = Direction(GetTransform(), joint ? joint->SecondaryAxis() : jointSecondaryAxis);
-        const Vector3 localAxis = joint ? joint->Axis() : jointAxis;
-        const bool positiveAxis = localAxis.x >= 0 && localAxis.y >= 0 && localAxis.z >= 0;
-        float roll = forward ? 90.0f : -90.0f;
-        if (IsLinear()) {
-            const Vector3 extents = bounds.extents;
-            const float largest = std::max({extents.x, extents.y, extents.z});
-            position = centre + axis * ((largest + kLinearHintGap) * (forward ? 1.0f : -1.0f));
-        } else if (hasLimits) {
-            const bool flipped = forward == positiveAxis;
-            position = centre + secondary * (kRotaryHintReach * (flipped ? -1.0f : 1.0f));
-            roll = flipped ? 180.0f : 0.0f;
-        } else {
-            position = centre + secondary * kRotaryHintReach + axis * (forward ? kEndlessHintStep : -kEndlessHintStep);
-        }
-        rotation = mesh.Rotation() * Quaternion::Euler(0, 90, roll);
-    }
-    GameObject& object = GameObject::Create<RectTransform>(std::string(kHintName) + (forward ? "Forward" : "Backward"));
-    object.GetTransform().SetParent(&GetTransform(), false);
-    object.GetTransform().SetPosition(position);
-    object.GetTransform().SetRotation(rotation);
-    auto& rect = static_cast<RectTransform&>(object.GetTransform());
-    rect.SetSizeDelta({1, 1});
-    object.AddComponent<Canvas>().SetRenderMode(RenderMode::World);
-    auto& image = object.AddComponent<Image>();
-    image.SetSprite(InterfaceRoot::GetSprite(IconId::JointHint));
-    image.SetColor(kHintColor);
-    hint = &object;
 }
 
 void JointedMachinePart::LogFrameCheck() {
@@ -1433,23 +649,8 @@ void JointedMachinePart::DescribeFields(FieldTable<JointedMachinePart>& fields) 
     fields.Add("storedPosition", &JointedMachinePart::storedPosition);
     fields.Add("positionTolerance", &JointedMachinePart::positionTolerance);
     fields.Add("skipStateCheck", &JointedMachinePart::skipStateCheck);
-    fields.Add("isSupportMaster", &JointedMachinePart::isSupportMaster);
-    fields.Add("supportedParts", &JointedMachinePart::supportedParts);
-    fields.Add("supportPoint", &JointedMachinePart::supportPoint);
-    fields.Add("supportTolerance", &JointedMachinePart::supportTolerance);
-    fields.Add("lockPosition", &JointedMachinePart::lockPosition);
-    fields.Add("lockChainAtLockPosition", &JointedMachinePart::lockChainAtLockPosition);
-    fields.Add("releaseForward", &JointedMachinePart::releaseForward);
-    fields.Add("staysDynamicWhenLocked", &JointedMachinePart::staysDynamicWhenLocked);
-    fields.Add("countContactsFromAbove", &JointedMachinePart::countContactsFromAbove);
-    fields.Add("useGroundContactPosition", &JointedMachinePart::useGroundContactPosition);
-    fields.Add("groundContactPosition", &JointedMachinePart::groundContactPosition);
-    fields.Add("highlightMesh", &JointedMachinePart::highlightMesh);
-    fields.Add("useManualHintPoses", &JointedMachinePart::useManualHintPoses);
-    fields.Add("forwardHintOffset", &JointedMachinePart::forwardHintOffset);
-    fields.Add("backwardHintOffset", &JointedMachinePart::backwardHintOffset);
-    fields.Add("forwardHintEuler", &JointedMachinePart::forwardHintEuler);
-    fields.Add("backwardHintEuler", &JointedMachinePart::backwardHintEuler);
+    fields.Flatten(&JointedMachinePart::support);
+    fields.Flatten(&JointedMachinePart::hints);
 }
 
 SITEWORK_MACHINE_PART(JointedMachinePart);

@@ -15,6 +15,9 @@
 #include "machines/core/i_jointed_part.h"
 #include "machines/core/i_state_check_part.h"
 #include "machines/core/machine_component.h"
+#include "machines/joints/joint_part_drive.h"
+#include "machines/joints/joint_part_hints.h"
+#include "machines/joints/joint_support_group.h"
 
 #include <functional>
 #include <string>
@@ -134,39 +137,7 @@ public:
     float positionTolerance = 0.05f;
     /// The part never keeps the machine from driving.
     bool skipStateCheck = false;
-
-    // A support leg (an outrigger) heads a support group: it lowers until it and the legs it watches stand on the
-    // ground, locks there and tells the machine that it is supported.
-    bool isSupportMaster = false;
-    /// The other legs whose reference points it watches.
-    std::vector<Ref<JointedMachinePart>> supportedParts;
-    /// Per watched leg: not watched. Sized to `supportedParts` at set-up.
-    std::vector<bool> ignoreSupport;
-    /// This part's reference point, in the machine's space.
-    Vector3 supportPoint;
-    /// Metres a watched leg's reference point may sink below where it stood at set-up.
-    float supportTolerance = 0.1f;
-    /// From this position on the leg locks, and with `lockChainAtLockPosition` the whole chain at once.
-    float lockPosition = 0.92f;
-    bool lockChainAtLockPosition = true;
-    /// Driving forward lets the lock go; otherwise driving backward does.
-    bool releaseForward = false;
-    /// Its own lock leaves its body dynamic; only the chain lock makes it kinematic.
-    bool staysDynamicWhenLocked = false;
-    /// A contact from above counts as ground too.
-    bool countContactsFromAbove = false;
-    /// Ground counts only above this position.
-    bool useGroundContactPosition = false;
-    float groundContactPosition = 0;
-
-    /// Shown as a ghost where the part must go, and the base of its arrow hints.
-    Ref<MeshFilter> highlightMesh;
-    /// Hint poses in the highlight mesh's space, in place of poses worked out from its bounds.
-    bool useManualHintPoses = false;
-    Vector3 forwardHintOffset;
-    Vector3 backwardHintOffset;
-    Vector3 forwardHintEuler;
-    Vector3 backwardHintEuler;
+    // Content reads the fields of the support group and of the hints as the part's own: `Support()`, `Hints()`.
 
     void OnInitialize() override { Setup(); }
     void OnMachineFixedUpdate() override { Step(); }
@@ -182,35 +153,21 @@ public:
     /// The problems of the set-up, none when it is sound; links the part to the part it hangs on.
     std::vector<std::string> Validate();
     /// One physics step of driving.
-    void Step();
+    void Step() { drive.Step(); }
 
     /// Sends the part to x, calling back once when it arrives. An x outside 0..1 is refused.
-    void SetNormalizedTarget(ArrivalCallback onArrived, float x);
+    void SetNormalizedTarget(ArrivalCallback onArrived, float x) { drive.SetNormalizedTarget(std::move(onArrived), x); }
     void ToggleBetweenPositions(ArrivalCallback onArrived, bool onlyThis);
     void SetToggleState(int state, ArrivalCallback onArrived, bool onlyThis);
     bool IsMoving() const { return movingForward || movingBackward; }
 
-    // Support groups.
-    void SetLocked(bool lock);
-    /// Holds the leg and every part above it still, and the machine is told that it is supported.
-    void LockChain();
-    bool IsAnyGroupPartMoving() const;
-    bool IsLocked() const { return locked; }
-    bool IsChainLocked() const { return chainLocked; }
-    bool HasGroundContact() const { return groundContact; }
-    bool IsInSupportGroup() const { return inSupportGroup; }
-    Ref<JointedMachinePart> GetSupportMaster() const { return supportMaster; }
-    const std::vector<float>& GetSupportHeights() const { return supportHeights; }
+    /// The support group that a support leg heads, and that the parts it hangs from belong to.
+    JointSupportGroup& Support() { return support; }
+    const JointSupportGroup& Support() const { return support; }
 
-    // Hints for the player.
-    /// An arrow along the part's axis, forward or backward, shown or taken away. Parts without a highlight mesh show
-    /// none.
-    void ShowAxisHint(bool forward, bool show);
-    Ref<GameObject> GetAxisHint(bool forward) const { return forward ? forwardHint : backwardHint; }
-    /// The highlight mesh where it stood at set-up, in the stage preview's transport group.
-    void ShowTransportGhost();
-    /// The master's and its group's highlight meshes in the stage preview.
-    void ShowSupportPreview();
+    /// The ghost and the arrows that show the player where the part must go.
+    JointPartHints& Hints() { return hints; }
+    const JointPartHints& Hints() const { return hints; }
     /// Logs the joint frames of a linear part against what they should be.
     void LogFrameCheck();
 
@@ -232,20 +189,24 @@ public:
     void RegisterInputAxis();
     /// Sets the blocking flags from one contact, and passes it up the chain.
     void HandleContact(bool fromTool, const Vector3& point, const Vector3& normal, const Vector3& direction,
-                       float threshold);
+                       float threshold) {
+        drive.HandleContact(fromTool, point, normal, direction, threshold);
+    }
     /// Heads back to the rest position, with a notice, unless it is there.
-    void ReturnToRest();
+    void ReturnToRest() { drive.ReturnToRest(); }
     /// Scales the drive's target velocity: a tool that digs in slows its arm.
     void ScaleTargetVelocity(float factor);
     /// Within [-180, 180]: -180 stays -180, where `WrapAngle180` answers 180, so the two are not interchangeable.
     static float WrapAngle(float degrees);
+    /// A direction in the transform's space, in the world and of unit length.
+    static Vector3 WorldDirection(const Transform& transform, const Vector3& local);
 
     float GetPosition() const { return position; }
     /// Heading for a target of its own rather than following the player's input.
     bool IsAutoMoving() const { return targetPosition != kNoTarget; }
     /// The linked parts let it move towards its maximum, or towards its minimum.
-    bool MayExtend() const;
-    bool MayRetract() const;
+    bool MayExtend() const { return drive.MayExtend(); }
+    bool MayRetract() const { return drive.MayRetract(); }
     float GetRestPosition() const { return restPosition; }
     float GetCurrentAngle() const override { return currentAngle; }
     float GetRange() const { return range; }
@@ -253,8 +214,8 @@ public:
     bool IsSetupValid() const { return setupValid; }
     DriveMode GetDriveMode() const { return driveMode; }
     int GetToggleState() const { return toggleState; }
-    bool IsDriving() const { return isDriving; }
-    bool IsBoosting() const { return boosting; }
+    bool IsDriving() const { return drive.IsDriving(); }
+    bool IsBoosting() const { return drive.IsBoosting(); }
     bool IsTouching() const { return contactThisStep; }
     const std::string& GetActiveAxisName() const { return activeAxisName; }
     Ref<JointedMachinePart> GetParentPart() const { return parentPart; }
@@ -265,7 +226,7 @@ public:
     // The machine's view.
     void ToggleBetweenPositions() override { ToggleBetweenPositions(nullptr, false); }
     void ReloadInputAxis() override { RegisterInputAxis(); }
-    bool HasActiveInput() const override { return isDriving; }
+    bool HasActiveInput() const override { return drive.IsDriving(); }
     bool IsSkippedForDriveBlock() const override { return skipStateCheck; }
     void CollectBlockingJoints(std::vector<Ref<IJointedPart>>& joints) override;
     /// The ghosts of the parts from the tip up to this one, where they stand for driving.
@@ -274,7 +235,7 @@ public:
     /// The machine drives only while the part is stowed; support legs never keep it from driving.
     bool AllowsState(int state) override;
     std::string GetRefusalText() override;
-    bool IsBlockedByShape() override { return hasHighlightMesh; }
+    bool IsBlockedByShape() override { return hints.HasHighlightMesh(); }
     Ref<GameObject> GetPreviewObject() override;
 
     // Contacts of its body, while the part works.
@@ -282,52 +243,26 @@ public:
     Ref<CollisionKindHandler> GetKindHandler() const override { return kindHandler; }
     void SetKindHandler(Ref<CollisionKindHandler> handler) override { kindHandler = handler; }
     GameObject& GetEventSource() override { return GetGameObject(); }
-    void HandleStay(const Collision& collision) override;
+    void HandleStay(const Collision& collision) override { drive.HandleStay(collision); }
     void HandleEnter(const Collision& collision) override;
     void HandleExit(const Collision& collision) override;
 
     static void DescribeFields(FieldTable<JointedMachinePart>& fields);
 
 private:
+    friend class JointSupportGroup;
+    friend class JointPartHints;
+    friend class JointPartDrive;
+
     bool IsLinear() const { return motionKind != MotionKind::Rotary; }
     void ComputeJointFrames();
     void RefreshFrames();
     void ApplyMotionLocks();
     void ApplyLimits();
     void StorePoseInMachine(JointedMachinePart& tip);
-    float ReadInput() const;
-    /// Calls back once when a target is reached.
-    void CheckArrival();
-    /// The speed factor near the end being approached.
-    float SlowZoneFactor(bool forward) const;
-    void ApplyChainMass();
-    void ApplyWorldAngleLimit();
-    void UpdateBoost(float& speedLimit, float& accelerationRate);
-    /// Slows a joint that has no input by the counter acceleration, within `limit`, and holds it once it stands.
-    float Brake(float velocity, float limit);
-    void LimitTipSpeed(float input);
-    void DriveRotary();
-    void DriveLinear();
-    /// A notice when the player's input has pushed into the machine's own body for a moment.
-    void TellWhenHeldAgainstOwnBody(float input, float threshold);
     float AngleFromTarget() const;
     Vector3 LinearOffset() const;
     float NamedPosition(PositionMode mode, float custom, bool& known) const;
-    void MeasureSupportHeights();
-    void JoinSupportGroup();
-    /// The first part of a support master's step: waiting, the preview and the machine's toggle, and the heights.
-    void UpdateSupportGroup();
-    /// A group part stops and holds when the machine has reported a moved joint this frame.
-    void ApplySupportReaction();
-    bool IsInputLocked() const;
-    /// After arrival, or driving forward past `lockPosition`.
-    void RunPendingChainLock();
-    /// The lock follows the position: locked at or beyond `lockPosition`, free below it.
-    void LockByPosition(bool keepWhenWatchedLegLocked);
-    /// True when the contact was recognised; a master in ground contact stops there.
-    bool HandleSupportContact(bool front, const Vector3& normal);
-    void StartMovingToRelease(bool forward);
-
     std::string activeAxisName;
     bool movingForward = false;
     bool movingBackward = false;
@@ -347,23 +282,15 @@ private:
     float currentAngle = 0;
     /// Degrees of a rotary part's travel; a full turn for an endless one.
     float range = 0;
-    bool isDriving = false;
     bool blockedForward = false;
     bool blockedBackward = false;
     bool contactThisStep = false;
     /// A contact with the machine's own body reached this part in the last step.
-    bool againstOwnBody = false;
-    float ownBodyBlockTime = 0;
-    float ownBodyBlockStart = 0;
-    float nextOwnBodyNoticeTime = 0;
-    bool chainMassApplied = false;
-    bool boosting = false;
-    float boostTimer = 0;
-    bool conditionMet = false;
-    float nextConditionNoticeTime = 0;
     Ref<IPartCondition> condition;
-    Vector3 lastTipVector{0, 0, 1};
     Ref<CollisionKindHandler> kindHandler;
+    JointSupportGroup support{*this};
+    JointPartHints hints{*this};
+    JointPartDrive drive{*this};
 
     // The joint's frame: its x is the joint axis, its y the secondary axis.
     Quaternion jointFrameInConnected; // at the joint's zero, in the connected body's space
@@ -375,28 +302,6 @@ private:
     Quaternion pendingAttachRotation;
     Vector3 startLocalPosition;
     Quaternion startLocalRotation;
-
-    // Support group state.
-    std::vector<float> supportHeights;
-    bool locked = false;
-    bool chainLocked = false;
-    bool groundContact = false;
-    bool movingToRelease = false;
-    bool groupBlocked = false;
-    bool pendingChainLock = false;
-    float groupTimer = 0;
-    bool previewShown = false;
-    bool autoToggled = false;
-    bool inSupportGroup = false;
-    Ref<JointedMachinePart> supportMaster;
-    std::vector<Ref<JointedMachinePart>> supportGroupParts;
-
-    // Hints.
-    bool hasHighlightMesh = false;
-    Vector3 highlightLocalPosition;
-    Quaternion highlightLocalRotation;
-    Ref<GameObject> forwardHint;
-    Ref<GameObject> backwardHint;
 };
 
 } // namespace sitework

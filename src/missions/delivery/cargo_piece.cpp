@@ -228,7 +228,7 @@ void CargoPiece::Spawn(bool removeFromOwner, bool createWhenEmpty, bool charge) 
         copy = manager ? manager->CreateDisplayCopy(cargoName) : Ref<GameObject>();
         if (charge && manager) {
             if (const CargoDefinition* definition = manager->GetDefinition(cargoName)) {
-                manager->ChargeSpawnCost(*definition, 1, CargoDestination::NearPosition, false);
+                manager->Trade().ChargeSpawnCost(*definition, 1, CargoDestination::NearPosition, false);
             }
         }
         if (copy) {

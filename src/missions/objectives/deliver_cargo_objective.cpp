@@ -558,8 +558,8 @@ std::int32_t DeliverCargoObjective::SpawnMissing(const std::string& cargoName, s
     }
     const Transform& frame = GetTransform();
     const SpawnResult result =
-        manager->SpawnCargo(cargoName, count, static_cast<CargoDestination>(destination), where, nullptr,
-                            GetMissionName(), GetName(), frame.Position(), frame.Rotation(), false);
+        manager->Trade().SpawnCargo(cargoName, count, static_cast<CargoDestination>(destination), where, nullptr,
+                                    GetMissionName(), GetName(), frame.Position(), frame.Rotation(), false);
     return result.spawned;
 }
 

@@ -108,10 +108,10 @@ void JointRangeObjective::ShowTarget() {
         return;
     }
     const Ref<IMachineWorld> world = MachineServices::Get().world;
-    if (!world || !machine->IsActive() || !part->highlightMesh) {
+    if (!world || !machine->IsActive() || !part->Hints().highlightMesh) {
         return;
     }
-    const MeshFilter& shown = *part->highlightMesh;
+    const MeshFilter& shown = *part->Hints().highlightMesh;
     world->AddStagePreviewObject(&shown.GetGameObject());
     Vector3 position;
     Quaternion rotation;
@@ -123,8 +123,8 @@ void JointRangeObjective::ShowTarget() {
     if (previewMode) {
         for (const Ref<MachineComponent>& component : machine->GetParts()) {
             const auto* sub = dynamic_cast<const JointedMachinePart*>(component.Get());
-            if (sub != nullptr && sub->GetParentPart() == part && sub->IsEnabled() && sub->highlightMesh) {
-                world->AddStagePreviewObject(&sub->highlightMesh->GetGameObject());
+            if (sub != nullptr && sub->GetParentPart() == part && sub->IsEnabled() && sub->Hints().highlightMesh) {
+                world->AddStagePreviewObject(&sub->Hints().highlightMesh->GetGameObject());
             }
         }
     }
@@ -194,15 +194,15 @@ float JointRangeObjective::EvaluateCompletion() {
     const float position = part->GetPosition();
     if (machine->IsActive() && !previewMode) {
         if (position < minValue) {
-            if (!part->GetAxisHint(kRising) || !part->GetAxisHint(kRising)->IsActiveSelf()) {
-                part->ShowAxisHint(kRising, true);
+            if (!part->Hints().GetAxisHint(kRising) || !part->Hints().GetAxisHint(kRising)->IsActiveSelf()) {
+                part->Hints().ShowAxisHint(kRising, true);
             }
-            part->ShowAxisHint(kFalling, false);
+            part->Hints().ShowAxisHint(kFalling, false);
         } else if (position > maxValue) {
-            if (!part->GetAxisHint(kFalling) || !part->GetAxisHint(kFalling)->IsActiveSelf()) {
-                part->ShowAxisHint(kFalling, true);
+            if (!part->Hints().GetAxisHint(kFalling) || !part->Hints().GetAxisHint(kFalling)->IsActiveSelf()) {
+                part->Hints().ShowAxisHint(kFalling, true);
             }
-            part->ShowAxisHint(kRising, false);
+            part->Hints().ShowAxisHint(kRising, false);
         } else {
             HideHints();
         }
@@ -212,8 +212,8 @@ float JointRangeObjective::EvaluateCompletion() {
 
 void JointRangeObjective::HideHints() {
     if (part) {
-        part->ShowAxisHint(kRising, false);
-        part->ShowAxisHint(kFalling, false);
+        part->Hints().ShowAxisHint(kRising, false);
+        part->Hints().ShowAxisHint(kFalling, false);
     }
 }
 

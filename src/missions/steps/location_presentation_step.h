@@ -12,6 +12,8 @@ class Location;
 class LocationPresentationStep final : public MissionAction {
 public:
     std::string locationName;
+    /// Seconds of real time at most that the presentation waits for the ground about it to stream in.
+    static constexpr float kStreamingWaitSeconds = 5.0f;
 
     static void DescribeFields(FieldTable<LocationPresentationStep>& fields);
 

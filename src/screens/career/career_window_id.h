@@ -10,6 +10,7 @@ namespace sitework {
 
 enum class CareerWindowId : std::int32_t {
     None = 0,
+    Options = 6,
     MachineDealer = 21,
     Loans = 24,
     JobCategories = 25,
@@ -32,7 +33,7 @@ enum class CareerWindowId : std::int32_t {
     WebLink = 82,
     LeaveGame = 101,
 };
-SITEWORK_ENUM_NAMES(CareerWindowId, None, MachineDealer, Loans, JobCategories, Links, Fleet, CargoStock, Jobs,
+SITEWORK_ENUM_NAMES(CareerWindowId, None, Options, MachineDealer, Loans, JobCategories, Links, Fleet, CargoStock, Jobs,
                     MissionList, MissionDetails, RunningMission, JobOffers, TrainingOffers, ProjectOffers,
                     FinanceStatement, Sites, Achievements, Profile, Perks, Home, WebLink, LeaveGame);
 

@@ -172,8 +172,8 @@ std::int32_t CargoListWindow::LoadOntoMachine(const CargoRow& row) {
     if (holder->IsActive()) {
         holder->ToggleActive();
     }
-    const SpawnResult result = manager->SpawnCargo(row.cargo->name, row.amount, CargoDestination::IntoHolder, {},
-                                                   holder, {}, {}, {}, Quaternion::Identity(), true);
+    const SpawnResult result = manager->Trade().SpawnCargo(row.cargo->name, row.amount, CargoDestination::IntoHolder,
+                                                           {}, holder, {}, {}, {}, Quaternion::Identity(), true);
     if (result.spawned < row.amount) {
         PopupManager::ShowToastById(text::kCargoHolderTooSmall, 0, true, kShortfallToastSeconds, 0.0f);
     }
@@ -189,7 +189,9 @@ std::int32_t CargoListWindow::DeliverToMission(const CargoRow& row) {
     const std::string& name = row.cargo->name;
     const auto spawn = [&](std::int32_t count, CargoDestination destination, const std::string& where,
                            const Vector3& position, const Quaternion& rotation) {
-        return manager->SpawnCargo(name, count, destination, where, {}, {}, {}, position, rotation, true).spawned;
+        return manager->Trade()
+            .SpawnCargo(name, count, destination, where, {}, {}, {}, position, rotation, true)
+            .spawned;
     };
     // The stage's deliveries that still miss the type, in its order, each given only what the earlier ones left of
     // the order: the company pays for the pieces it ordered, not for one lot per delivery.
@@ -240,9 +242,9 @@ std::int32_t CargoListWindow::Sell(const CargoRow& /*row*/) {
 
 std::int32_t CargoListWindow::ReturnToStock(const CargoRow& row) {
     const Ref<CargoManager> manager = CargoManager::Instance();
-    return manager ? manager
-                         ->SpawnCargo(row.cargo->name, row.amount, CargoDestination::ToStore, {}, {}, {}, {}, {},
-                                      Quaternion::Identity(), true)
+    return manager ? manager->Trade()
+                         .SpawnCargo(row.cargo->name, row.amount, CargoDestination::ToStore, {}, {}, {}, {}, {},
+                                     Quaternion::Identity(), true)
                          .spawned
                    : 0;
 }
@@ -252,8 +254,8 @@ std::int32_t CargoListWindow::PlaceAtLocation(const CargoRow& row) {
     if (!manager) {
         return 0;
     }
-    const SpawnResult result = manager->SpawnCargo(row.cargo->name, row.amount, CargoDestination::AtLocation,
-                                                   locationName, {}, {}, {}, {}, Quaternion::Identity(), true);
+    const SpawnResult result = manager->Trade().SpawnCargo(row.cargo->name, row.amount, CargoDestination::AtLocation,
+                                                           locationName, {}, {}, {}, {}, Quaternion::Identity(), true);
     if (result.failed || result.spawned < row.amount) {
         // Only what found a free spot was set down, and only that was paid for.
         PopupManager::ShowToastById(text::kCargoShopNoRoomHere, 0, true, kShortfallToastSeconds, 0.0f);

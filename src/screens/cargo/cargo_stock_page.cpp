@@ -148,13 +148,13 @@ std::int32_t CargoStockPage::DeliverToMission(const CargoRow& row) {
     if (!manager || !mission || !mission->HasAreaCargoSlots()) {
         return 0;
     }
-    return manager->DeliverFromStore(row.cargo->name, row.amount, mission->GetArea()->name,
-                                     CargoDestination::AtLocation, {}, true);
+    return manager->Trade().DeliverFromStore(row.cargo->name, row.amount, mission->GetArea()->name,
+                                             CargoDestination::AtLocation, {}, true);
 }
 
 std::int32_t CargoStockPage::ReturnToStock(const CargoRow& row) {
     const Ref<CargoManager> manager = CargoManager::Instance();
-    return manager ? manager->StoreAllOfName(row.cargo->name) : 0;
+    return manager ? manager->Trade().StoreAllOfName(row.cargo->name) : 0;
 }
 
 Ref<CargoHolder> CargoStockPage::FindActiveHolder() const {
@@ -185,20 +185,20 @@ std::int32_t CargoStockPage::LoadOntoMachine(const CargoRow& row) {
     if (holder->IsActive()) {
         holder->ToggleActive();
     }
-    return manager->DeliverFromStore(row.cargo->name, row.amount, CurrentLocationName(), CargoDestination::IntoHolder,
-                                     holder, false);
+    return manager->Trade().DeliverFromStore(row.cargo->name, row.amount, CurrentLocationName(),
+                                             CargoDestination::IntoHolder, holder, false);
 }
 
 std::int32_t CargoStockPage::PlaceAtLocation(const CargoRow& row) {
     const Ref<CargoManager> manager = CargoManager::Instance();
-    return manager ? manager->DeliverFromStore(row.cargo->name, row.amount, CurrentLocationName(),
-                                               CargoDestination::AtLocation, {}, false)
+    return manager ? manager->Trade().DeliverFromStore(row.cargo->name, row.amount, CurrentLocationName(),
+                                                       CargoDestination::AtLocation, {}, false)
                    : 0;
 }
 
 std::int32_t CargoStockPage::Sell(const CargoRow& row) {
     const Ref<CargoManager> manager = CargoManager::Instance();
-    return manager ? manager->SellFromStore(row.cargo->name, row.amount) : 0;
+    return manager ? manager->Trade().SellFromStore(row.cargo->name, row.amount) : 0;
 }
 
 } // namespace sitework

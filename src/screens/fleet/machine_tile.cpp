@@ -38,6 +38,7 @@
 #include "ui/controls/animated_button.h"
 #include "ui/controls/status_badge.h"
 #include "ui/controls/text_extensions.h"
+#include "ui/controls/ui_text.h"
 #include "ui/icons/icon_id.h"
 #include "ui/widgets/scroll_list_view.h"
 #include "ui/widgets/value_list_view.h"
@@ -128,6 +129,7 @@ void MachineTile::DescribeFields(FieldTable<MachineTile>& fields) {
     fields.Add("classText", &MachineTile::classText);
     fields.Require("priceText", &MachineTile::priceText);
     fields.Require("valueText", &MachineTile::valueText);
+    fields.Add("valueLabel", &MachineTile::valueLabel);
     fields.Require("rateText", &MachineTile::rateText);
     fields.Add("descriptionText", &MachineTile::descriptionText);
     fields.Add("specList", &MachineTile::specList);
@@ -319,6 +321,7 @@ void MachineTile::ShowDealerDetails() {
         newMarker->SetAlpha(0.0f);
     }
     valueText->SetText(Money(economy.GetMachineSaleValue(id).value));
+    NameResale(IsOwned(id));
     const std::string rentLabel = rateText->GetText();
     const std::string buyLabel = priceText->GetText();
     if (IsOwned(id)) {
@@ -372,6 +375,7 @@ void MachineTile::ShowDealerDetails() {
     }
     const bool unlocked = record.IsUnlocked();
     tabToggle->SetInteractable(unlocked);
+    SetInteractable(unlocked);
     if (contentGroup) {
         contentGroup->SetAlpha(unlocked ? 1.0f : kLockedAlpha);
     }
@@ -425,6 +429,8 @@ void MachineTile::ShowFleetDetails() {
     HideBadges();
     SetIconColour(Color::White(), true);
     valueText->SetText(Money(economy.GetMachineSaleValue(id).value));
+    NameResale(true);
+    SetInteractable(true);
     if (newMarker) {
         newMarker->SetAlpha(0.0f);
     }
@@ -509,8 +515,14 @@ void MachineTile::SetInteractable(bool value) {
     }
 }
 
+void MachineTile::NameResale(bool owned) {
+    if (valueLabel) {
+        valueLabel->textId = owned ? text::kFleetSaleValue : text::kFleetSaleValueNew;
+        valueLabel->Localize();
+    }
+}
+
 void MachineTile::OnToggled(bool on) {
-    SetInteractable(on);
     if (on) {
         // One card is chosen at a time: choosing this one lets go of the card chosen before.
         if (const Ref<Transform> parent = GetTransform().Parent()) {
@@ -532,6 +544,12 @@ void MachineTile::OnToggled(bool on) {
     }
 }
 
+void MachineTile::Choose() {
+    if (!tabToggle->IsOn()) {
+        tabToggle->SetIsOn(true);
+    }
+}
+
 void MachineTile::SwitchOff() {
     if (tabToggle->IsOn()) {
         tabToggle->SetIsOn(false);
@@ -539,6 +557,7 @@ void MachineTile::SwitchOff() {
 }
 
 void MachineTile::SwitchTo() {
+    Choose();
     if (fleetWindow && item.record) {
         fleetWindow->SelectMachine(item);
     }
@@ -546,6 +565,7 @@ void MachineTile::SwitchTo() {
 }
 
 void MachineTile::FleetActionB() {
+    Choose();
     if (!fleetWindow || !item.record) {
         return;
     }
@@ -561,6 +581,7 @@ void MachineTile::FleetActionB() {
 }
 
 void MachineTile::FleetActionC() {
+    Choose();
     if (!fleetWindow || !item.record) {
         return;
     }
@@ -573,6 +594,7 @@ void MachineTile::FleetActionC() {
 }
 
 void MachineTile::RepairClicked() {
+    Choose();
     if (fleetWindow && item.record) {
         fleetWindow->ConfirmRepairMachine(item);
     }
@@ -580,6 +602,7 @@ void MachineTile::RepairClicked() {
 }
 
 void MachineTile::RefuelClicked() {
+    Choose();
     if (fleetWindow && item.record) {
         fleetWindow->ConfirmRefuelMachine(item);
     }
@@ -587,6 +610,7 @@ void MachineTile::RefuelClicked() {
 }
 
 void MachineTile::MissionClicked() {
+    Choose();
     if (dealerWindow && item.record) {
         dealerWindow->ConfirmMachineMission(item);
     }
@@ -594,6 +618,7 @@ void MachineTile::MissionClicked() {
 }
 
 void MachineTile::RentClicked() {
+    Choose();
     if (dealerWindow && item.record) {
         dealerWindow->OfferRent(item);
     }
@@ -601,6 +626,7 @@ void MachineTile::RentClicked() {
 }
 
 void MachineTile::BuyClicked() {
+    Choose();
     if (dealerWindow && item.record) {
         dealerWindow->OfferPurchase(item);
     }

@@ -23,6 +23,7 @@ class MachineDealerWindow;
 class ScrollListView;
 class StatusBadge;
 class Text;
+class UIText;
 class ValueListView;
 
 class MachineTile : public ToggleCell<MachineEntry> {
@@ -39,6 +40,8 @@ public:
     Ref<Text> classText;
     Ref<Text> priceText;
     Ref<Text> valueText;
+    /// The label of `valueText`: what the machine in the fleet sells for, or one bought new.
+    Ref<UIText> valueLabel;
     Ref<Text> rateText;
     Ref<Text> descriptionText;
     Ref<ValueListView> specList;
@@ -67,7 +70,8 @@ public:
     void Refresh() override { RefreshDetails(); }
     void SetShown(bool shown);
     void SetHighlight(bool on);
-    /// An unselected tile's buttons let a tap through to the tile, which selects it.
+    /// The buttons of an unlocked card take a tap whether or not the card is chosen: a tap on one chooses the card
+    /// and acts at once, where a first tap that only chose the card read as a tap the game had missed.
     void SetInteractable(bool value) override;
     void PutBadge(IconId icon, int paletteColour);
     const std::vector<Ref<StatusBadge>>& GetBadges() const { return badgeList; }
@@ -104,6 +108,10 @@ private:
     void ShowServices();
     void HideBadges();
     void SwitchOff();
+    /// What a tap on one of the buttons does first: the card is chosen, as a tap on the card itself would.
+    void Choose();
+    /// The resale row names whose value it shows: the machine of the fleet's, or that of one bought new.
+    void NameResale(bool owned);
     MachineRecord& Record() const { return *item.record; }
 
     std::vector<Ref<StatusBadge>> badgeList;

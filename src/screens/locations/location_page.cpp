@@ -125,8 +125,11 @@ std::string LocationPage::RepairStatus(const MachineRecord& record) const {
 
 std::string LocationPage::RefuelStatus(const MachineRecord& record) const {
     const Ref<FillContainer> tank = FleetWindow::ServicedTank(record);
-    if (!tank || !SupplyOffer::QuoteRefuel(*tank)) {
+    if (!tank) {
         return Localization::Format(text::kPlaceRefuelNothing, MachineName(record));
+    }
+    if (!SupplyOffer::QuoteRefuel(*tank)) {
+        return Localization::Format(text::kPlaceRefuelFull, MachineName(record));
     }
     return Localization::Format(text::kPlaceRefuelOffer, MachineName(record),
                                 static_cast<int>(std::trunc(tank->GetFillLevel() * kPercent)));

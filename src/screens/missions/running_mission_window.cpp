@@ -13,6 +13,8 @@
 #include "ui/controls/text_extensions.h"
 #include "ui/popups/popup_manager.h"
 
+#include <fmt/format.h>
+
 #include <array>
 
 namespace sitework {
@@ -47,6 +49,8 @@ void RunningMissionWindow::Populate() {
     for (const Ref<MissionStage>& stage : mission->stages) {
         if (stage && stage->data) {
             MissionStageRow& row = TakeRow();
+            // Named by its number, so that a stage can be found by what the player reads.
+            row.GetGameObject().SetName(fmt::format("Stage {}", index + 1));
             row.ShowStage(*stage, index);
             row.SetVisible(true);
         }

@@ -26,6 +26,8 @@
 #include "machines/fleet/fleet_manager.h"
 #include "screens/career/career_window_id.h"
 #include "screens/fleet/fleet_window.h"
+#include "screens/fleet/machine_menu_panel.h"
+#include "screens/fleet/machine_window_id.h"
 #include "screens/money_shortfall.h"
 #include "screens/showroom/machine_list_entry.h"
 #include "screens/showroom/machine_showroom.h"
@@ -228,7 +230,10 @@ void ShowroomScreen::ShowInfo() {
 
 void ShowroomScreen::HideAndOpenPage() {
     Hide();
-    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::Fleet), 0);
+    // The fleet is a page of the machines' own menu; the career menu has no page of that id to show.
+    if (!MachineMenuPanel::OpenPage(kFleetWindowId)) {
+        UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::Fleet), 0);
+    }
 }
 
 void ShowroomScreen::OnDetailsToggled(bool on) {

@@ -107,6 +107,17 @@ std::filesystem::path BugReportOutbox::Folder() {
     return Application::PersistentDataPath() / "reports";
 }
 
+WebRequest BugReportOutbox::ReportPost(std::string address) {
+    WebRequest request;
+    request.method = WebMethod::Post;
+    request.url = std::move(address);
+    request.trustedCertificate = ServiceSettings::TrustedCertificate();
+    if (const std::string token = ServiceSettings::Get(ServiceSettings::kReportTokenKey); !token.empty()) {
+        request.headers.push_back("Authorization: Bearer " + token);
+    }
+    return request;
+}
+
 bool BugReportOutbox::CanSend() {
     return ServiceSettings::IsSet(ServiceSettings::kReportAddressKey) && ServiceSettings::HasReportConsent();
 }
@@ -149,13 +160,7 @@ void BugReportOutbox::Submit(BugReport report, std::function<void(const BugRepor
         return;
     }
 
-    WebRequest request;
-    request.method = WebMethod::Post;
-    request.url = ServiceSettings::Get(ServiceSettings::kReportAddressKey);
-    request.trustedCertificate = ServiceSettings::TrustedCertificate();
-    if (const std::string token = ServiceSettings::Get(ServiceSettings::kReportTokenKey); !token.empty()) {
-        request.headers.push_back("Authorization: Bearer " + token);
-    }
+    WebRequest request = ReportPost(ServiceSettings::Get(ServiceSettings::kReportAddressKey));
     request.fields = {{"subject", report.subject}, {"body", report.body}};
     for (BugReportAttachment& attachment : report.attachments) {
         std::string name = SafeFileName(attachment.fileName, "attachment");

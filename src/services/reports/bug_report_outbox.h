@@ -11,6 +11,7 @@
 #pragma once
 
 #include "foundation/io/bytes.h"
+#include "services/web/web_client.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -67,6 +68,9 @@ public:
     static void CancelSend();
     /// `<data folder>/reports`.
     static std::filesystem::path Folder();
+    /// A post to the reports' service at the address: the service's certificate trusted, and the report token of
+    /// the settings, when there is one, as its bearer.
+    static WebRequest ReportPost(std::string address);
 };
 
 } // namespace sitework

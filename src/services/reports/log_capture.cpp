@@ -72,15 +72,9 @@ bool CanSend() {
 }
 
 WebRequest Form(std::vector<WebFormField> fields, std::string_view address) {
-    WebRequest request;
-    request.method = WebMethod::Post;
-    request.url = std::string(address);
+    WebRequest request = BugReportOutbox::ReportPost(std::string(address));
     request.fields = std::move(fields);
     request.maxBytes = 4096;
-    request.trustedCertificate = ServiceSettings::TrustedCertificate();
-    if (const std::string token = ServiceSettings::Get(ServiceSettings::kReportTokenKey); !token.empty()) {
-        request.headers.push_back("Authorization: Bearer " + token);
-    }
     return request;
 }
 

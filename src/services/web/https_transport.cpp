@@ -8,17 +8,22 @@
 
 namespace sitework {
 
-std::string HttpsTransport::PostText(std::string_view url, std::string_view body, std::string_view contentType,
-                                     int timeoutMs) {
+WebRequest HttpsTransport::TextPost(std::string url, std::string body, std::string contentType, int timeoutMs) {
     WebRequest request;
     request.method = WebMethod::Post;
-    request.url = std::string(url);
-    request.body = std::string(body);
-    request.contentType = std::string(contentType);
+    request.url = std::move(url);
+    request.body = std::move(body);
+    request.contentType = std::move(contentType);
     request.timeoutMs = timeoutMs;
     request.maxBytes = 4096;
     request.trustedCertificate = ServiceSettings::TrustedCertificate();
-    WebResponse response = WebClient::Perform(request);
+    return request;
+}
+
+std::string HttpsTransport::PostText(std::string_view url, std::string_view body, std::string_view contentType,
+                                     int timeoutMs) {
+    WebResponse response =
+        WebClient::Perform(TextPost(std::string(url), std::string(body), std::string(contentType), timeoutMs));
     if (!response.Succeeded()) {
         throw WebRequestError(response.error);
     }

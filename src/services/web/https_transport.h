@@ -2,6 +2,9 @@
 #pragma once
 
 #include "services/web/i_web_transport.h"
+#include "services/web/web_client.h"
+
+#include <string>
 
 namespace sitework {
 
@@ -14,6 +17,8 @@ public:
 
     /// Puts this transport and the settings' addresses into the upload under a code.
     static void Install();
+    /// A short text posted to the game's service: its answer held to 4 KiB, and the service's certificate trusted.
+    static WebRequest TextPost(std::string url, std::string body, std::string contentType, int timeoutMs);
 };
 
 } // namespace sitework

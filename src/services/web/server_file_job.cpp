@@ -10,6 +10,7 @@
 #include "foundation/io/whole_file.h"
 #include "foundation/tasks/task_library_host.h"
 #include "services/service_settings.h"
+#include "services/web/https_transport.h"
 #include "services/web/web_client.h"
 #include "texts/services.h"
 #include "ui/popups/popup_manager.h"
@@ -30,15 +31,8 @@ struct JobQueue {
 EngineStatic<JobQueue> queue;
 
 WebRequest Post(std::string url, std::string body, int timeoutMs) {
-    WebRequest request;
-    request.method = WebMethod::Post;
-    request.url = std::move(url);
-    request.body = std::move(body);
-    request.contentType = std::string(ServerFileJob::kContentType);
-    request.timeoutMs = timeoutMs;
-    request.maxBytes = 4096;
-    request.trustedCertificate = ServiceSettings::TrustedCertificate();
-    return request;
+    return HttpsTransport::TextPost(std::move(url), std::move(body), std::string(ServerFileJob::kContentType),
+                                    timeoutMs);
 }
 
 } // namespace

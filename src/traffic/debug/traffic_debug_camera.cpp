@@ -9,7 +9,7 @@
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/time/time.h"
-#include "traffic/manager/traffic_manager.h"
+#include "traffic/manager/traffic_registry.h"
 #include "traffic/vehicles/traffic_vehicle.h"
 
 namespace sitework {
@@ -19,25 +19,35 @@ void TrafficDebugCamera::Start() {
     active = active && AppConfig::IsDebugMenuEnabled();
 }
 
+namespace {
+
+/// The vehicles on the road as the traffic registry lists them.
+const std::vector<Ref<TrafficVehicle>>* RegistryVehicles() {
+    const Ref<TrafficRegistry> registry = TrafficRegistry::Instance();
+    return registry && !registry->Vehicles().empty() ? &registry->Vehicles() : nullptr;
+}
+
+} // namespace
+
 void TrafficDebugCamera::SelectPrevious() {
-    const Ref<TrafficManager> traffic = TrafficManager::Instance();
-    if (!traffic || traffic->GetVehicles().empty() || !followCamera) {
+    const std::vector<Ref<TrafficVehicle>>* vehicles = RegistryVehicles();
+    if (!vehicles || !followCamera) {
         return;
     }
-    const auto count = static_cast<std::int32_t>(traffic->GetVehicles().size());
+    const auto count = static_cast<std::int32_t>(vehicles->size());
     targetIndex = targetIndex <= 0 ? count - 1 : std::min(targetIndex - 1, count - 1);
-    target = traffic->GetVehicles()[static_cast<std::size_t>(targetIndex)];
+    target = (*vehicles)[static_cast<std::size_t>(targetIndex)];
     SnapToTarget();
 }
 
 void TrafficDebugCamera::SelectNext() {
-    const Ref<TrafficManager> traffic = TrafficManager::Instance();
-    if (!traffic || traffic->GetVehicles().empty() || !followCamera) {
+    const std::vector<Ref<TrafficVehicle>>* vehicles = RegistryVehicles();
+    if (!vehicles || !followCamera) {
         return;
     }
-    const auto count = static_cast<std::int32_t>(traffic->GetVehicles().size());
+    const auto count = static_cast<std::int32_t>(vehicles->size());
     targetIndex = targetIndex + 1 >= count ? 0 : targetIndex + 1;
-    target = traffic->GetVehicles()[static_cast<std::size_t>(targetIndex)];
+    target = (*vehicles)[static_cast<std::size_t>(targetIndex)];
     SnapToTarget();
 }
 

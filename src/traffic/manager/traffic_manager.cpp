@@ -13,9 +13,12 @@
 #include "engine_api/math/random.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/object.h"
+#include "engine_api/physics/mesh_collider.h"
 #include "engine_api/physics/physics.h"
+#include "engine_api/physics/rigidbody.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/system/engine_static.h"
 #include "engine_api/system/guid.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
@@ -27,6 +30,7 @@
 #include "machines/core/machine_record.h"
 #include "machines/fleet/fleet_manager.h"
 #include "traffic/junctions/junction_arm.h"
+#include "traffic/manager/traffic_registry.h"
 #include "traffic/network/waypoint_node.h"
 #include "traffic/vehicles/traffic_vehicle.h"
 #include "world/environment/drifting_object_spawner.h"
@@ -36,6 +40,8 @@
 
 namespace sitework {
 namespace {
+
+EngineStatic<TrafficFaultCounts> faultCounts;
 
 constexpr int kDensityStep = 7;
 /// Vehicles are put on the road only where the player cannot see them appear: beyond this, or outside the view.
@@ -272,6 +278,10 @@ void TrafficManager::ApplySwitch() {
 }
 
 void TrafficManager::SetLightsOn(bool on) {
+    if (const Ref<TrafficRegistry> registry = TrafficRegistry::Instance()) {
+        registry->SetAllLights(on);
+        return;
+    }
     for (const Ref<TrafficVehicle>& vehicle : vehicles) {
         if (vehicle) {
             vehicle->SetLights(on, true);
@@ -406,6 +416,9 @@ void TrafficManager::Despawn(TrafficVehicle& vehicle) {
     }
     --aliveCount;
     Erase(vehicles, vehicle);
+    if (const Ref<TrafficRegistry> registry = TrafficRegistry::Instance()) {
+        registry->RemoveVehicle(vehicle);
+    }
     Erase(pendingDespawns, vehicle);
     std::vector<Ref<TrafficVehicle>>& pool = pools[vehicle.area];
     if (static_cast<std::int32_t>(pool.size()) >= maxPooledPerArea) {
@@ -435,11 +448,16 @@ void TrafficManager::DespawnAll(bool now) {
 bool TrafficManager::Unregister(TrafficVehicle& vehicle) {
     const std::size_t before = vehicles.size();
     Erase(vehicles, vehicle);
+    if (const Ref<TrafficRegistry> registry = TrafficRegistry::Instance()) {
+        registry->RemoveVehicle(vehicle);
+    }
     return vehicles.size() != before;
 }
 
 void TrafficManager::SpawnTick() {
-    if (!GameFlags::IsInGame() || GameFlags::IsShowroomActive() || aliveCount >= maxVehicles) {
+    const Ref<TrafficRegistry> registry = TrafficRegistry::Instance();
+    if (!GameFlags::IsInGame() || GameFlags::IsShowroomActive() || aliveCount >= maxVehicles ||
+        (registry && !registry->CanAddVehicle())) {
         return;
     }
     if (const auto found = FindSpawnNode(false)) {
@@ -527,6 +545,9 @@ bool TrafficManager::SpawnAt(WaypointNode& node, int area) {
     vehicle->cruiseSpeed = vehicle->targetSpeed = target->speed;
     vehicle->Init();
     vehicles.push_back(vehicle);
+    if (const Ref<TrafficRegistry> registry = TrafficRegistry::Instance()) {
+        registry->AddVehicle(*vehicle);
+    }
     vehicle->SetSimulationActive(true);
     return true;
 }
@@ -631,6 +652,68 @@ void TrafficManager::SetAreaBlocked(const BoxCollider& box, bool blocked) {
 void TrafficManager::LightTick() {
     if (!GameFlags::IsPaused()) {
         tick.Raise();
+        CheckOverlaps();
+    }
+}
+
+void TrafficManager::NoteLeftStuck() {
+    ++faultCounts->leftStuck;
+}
+
+const TrafficFaultCounts& TrafficManager::FaultCounts() {
+    return *faultCounts;
+}
+
+void TrafficManager::CheckOverlaps() {
+    TrafficFaultCounts& faults = *faultCounts;
+    // Buildings are the solid boxes of the town's scenery: not the ground's mesh, nor the traffic's own triggers, the
+    // small props, machines, cargo or the places that take material.
+    static constexpr LayerMask kScenery = LayerMask::All().Without(2, 4, 11, 15, 17, 19, 20, kTrafficLayer, 29);
+    for (const Ref<TrafficVehicle>& vehicle : vehicles) {
+        if (!vehicle || !vehicle->onRoad || !vehicle->bodyCollider || !vehicle->GetGameObject().IsActiveInHierarchy()) {
+            continue;
+        }
+        faults.longestStandSeconds = std::max(faults.longestStandSeconds, vehicle->stuckTimer);
+        // The body's upper half, a fifth smaller all round: a graze, a kerb or a slope is no drive through.
+        const BoxCollider& body = *vehicle->bodyCollider;
+        const Transform& transform = body.GetTransform();
+        const Vector3 scale = transform.LossyScale();
+        const Vector3 size(body.Size().x * scale.x, body.Size().y * scale.y, body.Size().z * scale.z);
+        const Vector3 half(size.x * 0.4f, size.y * 0.2f, size.z * 0.4f);
+        const OrientedBox box{transform.TransformPoint(body.Center()) + transform.Up() * (size.y * 0.25f), half,
+                              transform.Rotation()};
+        bool inBuilding = false;
+        bool inCar = false;
+        for (const Ref<Collider>& hit :
+             Physics::OverlapBox(box, QueryFilter::Solid(kScenery | LayerMask::Of(kTrafficLayer)))) {
+            if (!hit || hit->IsTrigger() || dynamic_cast<const MeshCollider*>(hit.Get())) {
+                continue;
+            }
+            const Ref<Rigidbody> attached = hit->AttachedRigidbody();
+            if (hit->GetGameObject().Layer() == kTrafficLayer) {
+                const Ref<TrafficVehicle> other =
+                    attached ? attached->GetComponent<TrafficVehicle>() : Ref<TrafficVehicle>();
+                inCar = inCar || (other && other.Get() != vehicle.Get());
+            } else if (!attached || attached->IsKinematic()) {
+                inBuilding = true;
+            }
+        }
+        if (inBuilding && !vehicle->insideBuilding) {
+            ++faults.throughBuildings;
+            if (!quiet) {
+                Log::Warning("A traffic vehicle stands inside a building at ({:.0f}, {:.0f})", vehicle->Position().x,
+                             vehicle->Position().z);
+            }
+        }
+        if (inCar && !vehicle->insideCar) {
+            ++faults.throughCars;
+            if (!quiet) {
+                Log::Warning("A traffic vehicle stands inside another at ({:.0f}, {:.0f})", vehicle->Position().x,
+                             vehicle->Position().z);
+            }
+        }
+        vehicle->insideBuilding = inBuilding;
+        vehicle->insideCar = inCar;
     }
 }
 

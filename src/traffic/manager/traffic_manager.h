@@ -30,6 +30,16 @@ class JunctionArm;
 class TrafficVehicle;
 class WaypointNode;
 
+/// What the traffic's checks once a second found since the engine started, through every traffic manager: cars that
+/// stood inside a building or inside another car (each time anew), those that left the road after standing still too
+/// long, and the longest that one stood still.
+struct TrafficFaultCounts {
+    std::int32_t throughBuildings = 0;
+    std::int32_t throughCars = 0;
+    std::int32_t leftStuck = 0;
+    float longestStandSeconds = 0;
+};
+
 class TrafficManager final : public Manager<TrafficManager> {
 public:
     /// The physics layer of traffic vehicles.
@@ -113,6 +123,10 @@ public:
     // Road blocks, lights and road points.
     void SetAreaBlocked(const BoxCollider& box, bool blocked);
     void LightTick();
+    /// Once a second while traffic runs: which cars stand inside a building or another car, and how long they stood.
+    void CheckOverlaps();
+    static void NoteLeftStuck();
+    static const TrafficFaultCounts& FaultCounts();
     /// A lane point between the two distances from the camera that is not in front of it; the zero vector if none.
     Vector3 FindRoadPointBehindCamera(float minDistance, float maxDistance);
     Vector3 SpawnCentrePosition() const;

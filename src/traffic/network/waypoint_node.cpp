@@ -2,12 +2,10 @@
 // their numbers in one array, which is loaded once from the baked graph of the town.
 #include "traffic/network/waypoint_node.h"
 
-#include "engine_api/math/random.h"
-#include "engine_api/math/ray.h"
-#include "engine_api/physics/physics.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
+#include "traffic/network/successor_choice.h"
 #include "traffic/network/waypoint_graph_asset.h"
 
 #include <algorithm>
@@ -15,12 +13,6 @@
 
 namespace sitework {
 namespace {
-
-/// The lane-change clearance rays: from this far behind the vehicle, this long, at these two offsets to the side.
-constexpr float kClearanceBack = 10;
-constexpr float kClearanceLength = 20;
-constexpr float kClearanceNear = 4;
-constexpr float kClearanceFar = 6;
 
 struct NetworkState {
     std::optional<std::vector<WaypointNode>> nodes;
@@ -32,10 +24,6 @@ void Number(std::vector<WaypointNode>& nodes) {
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         nodes[i].index = static_cast<std::int32_t>(i);
     }
-}
-
-bool RayHits(const Vector3& origin, const Vector3& direction, LayerMask layers) {
-    return Physics::Raycast(Ray(origin, direction), kClearanceLength, QueryFilter::Solid(layers)).has_value();
 }
 
 } // namespace
@@ -98,137 +86,32 @@ int WaypointNode::GetIndex() {
     return index;
 }
 
+/// The baked records' side of the successor choice: a node may be entered when its own blocked flag is clear.
+struct WaypointNode::ChoiceTraits {
+    using Node = WaypointNode;
+    static constexpr bool kTakesOnlyFreeSuccessor = true;
+
+    static int NextCount(const Node& node) { return node.NextCount(); }
+    static Node* Next(const Node& node, int position) { return node.GetLinked(position, 0); }
+    static int BranchCount(const Node& node) { return node.BranchCount(); }
+    static Node* Branch(const Node& node, int position) { return node.GetLinked(position, 1); }
+    static Node* Preferred(const Node& node) { return node.GetPreferredNext(); }
+    static bool TakesPreferred(const Node& preferred, bool) { return !preferred.blocked; }
+    static bool IsFree(const Node& node) { return !node.blocked; }
+    static bool IsFreeNear(const Node& node) { return !node.blocked; }
+    static bool IsOpenBranch(const Node&, const Node* branch) { return branch && !IsBlockedAhead(*branch); }
+    static Node* RandomBranch(const Node& node) { return node.RandomFreeBranch(); }
+    static std::int32_t LaneId(const Node& node) { return node.laneId; }
+    static bool IsOrdinaryKind(const Node& node) { return node.IsOrdinaryKind(); }
+    static Vector3 Position(const Node& node) { return node.position; }
+};
+
 WaypointNode* WaypointNode::ChooseNext(SuccessorChoice& vehicle) const {
-    vehicle.turnLeft = false;
-    vehicle.turnRight = false;
-    if (next.empty() && branches.empty() && preferredNext < 0) {
-        return nullptr;
-    }
-    if (WaypointNode* preferred = GetPreferredNext(); preferred && !preferred->blocked) {
-        return preferred;
-    }
-    int freeCount = 0;
-    WaypointNode* lastFree = nullptr;
-    for (int i = 0; i < BranchCount(); ++i) {
-        if (WaypointNode* node = GetLinked(i, 1); node && !node->blocked) {
-            ++freeCount;
-            lastFree = node;
-        }
-    }
-    for (int i = 0; i < NextCount(); ++i) {
-        if (WaypointNode* node = GetLinked(i, 0); node && !node->blocked) {
-            ++freeCount;
-            lastFree = node;
-        }
-    }
-    if (freeCount == 1) {
-        return lastFree;
-    }
-    const float r = Random::AmbientGenerator().Value();
-    if (!branches.empty() && (r <= vehicle.branchProbability || (next.empty() && preferredNext < 0))) {
-        if (WaypointNode* branch = RandomFreeBranch()) {
-            return branch;
-        }
-    }
-    const auto sameLane = [this](const WaypointNode* node) { return node && node->laneId == laneId; };
-    bool laneChangeRefused = false;
-    if (vehicle.laneChangeAllowed && vehicle.laneChangeProbability > 0 && next.size() > 1) {
-        const float r2 = Random::AmbientGenerator().Value();
-        if (r2 > vehicle.laneChangeProbability) {
-            for (int i = 0; i < NextCount(); ++i) {
-                WaypointNode* node = GetLinked(i, 0);
-                if (node && !node->blocked && sameLane(node) && node->IsOrdinaryKind()) {
-                    return node;
-                }
-            }
-        } else {
-            int h = -1;
-            for (int i = 0; i < NextCount(); ++i) {
-                if (sameLane(GetLinked(i, 0))) {
-                    h = i;
-                }
-            }
-            std::vector<int> untried(next.size());
-            for (std::size_t i = 0; i < untried.size(); ++i) {
-                untried[i] = static_cast<int>(i);
-            }
-            WaypointNode* remembered = nullptr;
-            while (!untried.empty() && !laneChangeRefused) {
-                const int pick = Random::AmbientGenerator().Range(0, static_cast<int>(untried.size()));
-                const int position = untried[static_cast<std::size_t>(pick)];
-                untried.erase(untried.begin() + pick);
-                WaypointNode* node = GetLinked(position, 0);
-                if (!node || node->blocked) {
-                    continue;
-                }
-                if (h == -1 || sameLane(node)) {
-                    remembered = node;
-                    continue;
-                }
-                const Vector3 across = (node->position - GetLinked(h, 0)->position).Normalized();
-                const float side = Vector3::Dot(across, vehicle.right) > 0 ? 1.0f : -1.0f;
-                (side > 0 ? vehicle.turnRight : vehicle.turnLeft) = true;
-                const Vector3 back = vehicle.position - vehicle.forward * kClearanceBack + vehicle.up;
-                if (!RayHits(back + vehicle.right * side * kClearanceNear, vehicle.forward, vehicle.clearanceLayers) &&
-                    !RayHits(back + vehicle.right * side * kClearanceFar, vehicle.forward, vehicle.clearanceLayers)) {
-                    return node;
-                }
-                laneChangeRefused = true;
-            }
-            if (!laneChangeRefused && remembered) {
-                return remembered;
-            }
-        }
-    }
-    for (int i = 0; i < NextCount(); ++i) {
-        WaypointNode* node = GetLinked(i, 0);
-        if (node && !node->blocked && sameLane(node)) {
-            return node;
-        }
-    }
-    std::vector<int> open;
-    for (int i = 0; i < BranchCount(); ++i) {
-        if (const WaypointNode* node = GetLinked(i, 1); node && !IsBlockedAhead(*node)) {
-            open.push_back(i);
-        }
-    }
-    if (open.size() == 1) {
-        return GetLinked(open.front(), 1);
-    }
-    if (open.size() > 1) {
-        return GetLinked(
-            open[static_cast<std::size_t>(Random::AmbientGenerator().Range(0, static_cast<int>(open.size())))], 1);
-    }
-    if (WaypointNode* preferred = GetPreferredNext(); preferred && !preferred->blocked) {
-        return preferred;
-    }
-    for (int i = 0; i < NextCount(); ++i) {
-        if (WaypointNode* node = GetLinked(i, 0); node && !node->blocked) {
-            return node;
-        }
-    }
-    for (int i = 0; i < BranchCount(); ++i) {
-        if (WaypointNode* node = GetLinked(i, 1); node && !node->blocked) {
-            return node;
-        }
-    }
-    return nullptr;
+    return successor_choice::Choose<ChoiceTraits>(*this, vehicle, false);
 }
 
 WaypointNode* WaypointNode::RandomFreeBranch() const {
-    std::vector<int> untried(branches.size());
-    for (std::size_t i = 0; i < untried.size(); ++i) {
-        untried[i] = static_cast<int>(i);
-    }
-    while (!untried.empty()) {
-        const int pick = Random::AmbientGenerator().Range(0, static_cast<int>(untried.size()));
-        WaypointNode* node = GetLinked(untried[static_cast<std::size_t>(pick)], 1);
-        if (node && !IsBlockedAhead(*node)) {
-            return node;
-        }
-        untried.erase(untried.begin() + pick);
-    }
-    return nullptr;
+    return successor_choice::PickRandomBranch<ChoiceTraits>(*this);
 }
 
 bool WaypointNode::IsBlockedAhead(const WaypointNode& start) {

@@ -84,6 +84,7 @@ public:
     static int CountReferences(int n);
 
 private:
+    struct ChoiceTraits;
     static WaypointNode* At(std::int32_t number);
     void WalkBackward(int steps, bool block);
 };

@@ -317,6 +317,7 @@ void TrafficVehicle::ResetForPool() {
     cruiseSpeed = speedOffset + 40;
     speed = 0;
     inGiveWayZone = false;
+    insideBuilding = insideCar = false;
     driveMode = 0;
     deadlockRoutine = {};
     // The routines stopped above leave none of their marks for the vehicle's next life: no hazard flash, no lamps
@@ -607,6 +608,7 @@ void TrafficVehicle::OnManagedFixedUpdate() {
                              stuckDespawnTime, Position().x, Position().z);
             }
             if (traffic) {
+                traffic->NoteLeftStuck();
                 traffic->RequestDespawn(*this);
             }
             stuckTimer = 0;

@@ -132,6 +132,9 @@ public:
     bool steerLeft = false;
     bool steerRight = false;
     bool reused = false;
+    /// Found inside a building or another car by the traffic's last check.
+    bool insideBuilding = false;
+    bool insideCar = false;
     /// Taken from the manager and not yet given back.
     bool onRoad = false;
     std::int32_t area = 0;

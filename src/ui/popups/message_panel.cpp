@@ -1,6 +1,8 @@
 // The mission's message panel: a short text that a mission step keeps on screen beside the game while the player works.
 #include "ui/popups/message_panel.h"
 
+#include "engine_api/canvas/image.h"
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/resources/field_table.h"
 #include "ui/animation/ui_state_animator.h"
@@ -17,6 +19,18 @@ void MessagePanel::Initialize() {
 void MessagePanel::OnShow(const InstructionData& record) {
     closing = false;
     label->SetText(record.text);
+    if (picture) {
+        picture->SetSprite(record.picture);
+        picture->GetGameObject().SetActive(record.picture != nullptr);
+        const Ref<RectTransform> labelRect = label->GetComponent<RectTransform>();
+        if (labelRect && !labelMargin) {
+            labelMargin = labelRect->OffsetMin().x;
+        }
+        if (labelRect) {
+            labelRect->SetOffsetMin(
+                {record.picture ? *labelMargin + kPictureWidth : *labelMargin, labelRect->OffsetMin().y});
+        }
+    }
     openAction = record.onButton;
     onClosed = record.onClosed;
     animator->SetStateThen(UIState::Normal, {this, &MessagePanel::RunOpenAction});
@@ -75,6 +89,7 @@ void MessagePanel::DescribeFields(FieldTable<MessagePanel>& fields) {
     fields.Inherit<BasePopupView>();
     fields.Require("label", &MessagePanel::label);
     fields.Require("animator", &MessagePanel::animator);
+    fields.Add("picture", &MessagePanel::picture);
 }
 
 SITEWORK_COMPONENT(MessagePanel);

@@ -5,8 +5,11 @@
 #include "ui/popups/instruction_data.h"
 #include "ui/popups/popup_view.h"
 
+#include <optional>
+
 namespace sitework {
 
+class Image;
 class Text;
 class UIStateAnimator;
 
@@ -21,6 +24,8 @@ public:
     void DoClose(bool keep) override;
 
     Ref<Text> label;
+    /// Shown with a record's picture, hidden without one; the text then takes its place.
+    Ref<Image> picture;
     Ref<UIStateAnimator> animator;
 
     static void DescribeFields(FieldTable<MessagePanel>& fields);
@@ -31,6 +36,9 @@ protected:
 private:
     void FinishClose(Action closeAction);
 
+    /// The room the picture takes from the text, and the text's own left margin.
+    static constexpr float kPictureWidth = 118;
+    std::optional<float> labelMargin;
     Action openAction;
     bool closing = false;
 };

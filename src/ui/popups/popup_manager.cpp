@@ -339,6 +339,16 @@ void PopupManager::ShowInstruction(std::string text, Action onButton, Action onC
     }
 }
 
+void PopupManager::ShowMissionMessage(std::string text, std::shared_ptr<Sprite> picture, Action onClosed) {
+    if (PopupManager* manager = Get()) {
+        InstructionData data;
+        data.text = std::move(text);
+        data.picture = std::move(picture);
+        data.onClosed = std::move(onClosed);
+        EnqueueOn(manager->instructionView, std::move(data), "mission message");
+    }
+}
+
 void PopupManager::ShowInstructionById(TextId textId, Action onButton, Action onClosed) {
     ShowInstruction(Wording(textId), std::move(onButton), std::move(onClosed));
 }

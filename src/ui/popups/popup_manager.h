@@ -30,6 +30,7 @@ class GameObject;
 class Image;
 class IBugReportScreen;
 class ISelectionWindow;
+class Sprite;
 class ITextInputView;
 class LevelUpView;
 class MissionResultView;
@@ -97,6 +98,8 @@ public:
     // The mission's message panel.
     /// `onButton` runs once the panel has opened; an empty text shows the panel without one.
     static void ShowInstruction(std::string text = {}, Action onButton = {}, Action onClosed = {});
+    /// A mission's message with a picture beside its text, on the same panel.
+    static void ShowMissionMessage(std::string text, std::shared_ptr<Sprite> picture, Action onClosed = {});
     static void ShowInstructionById(TextId textId, Action onButton = {}, Action onClosed = {});
     static void CloseInstruction();
 

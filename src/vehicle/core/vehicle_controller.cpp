@@ -36,7 +36,6 @@ constexpr float kInverseStandardGravity = 0.10196798f;
 /// Without a usable ground normal the slope force is this large, so that anything reading it sees the fault.
 constexpr float kUnusableSlopeForce = 100000.0f;
 constexpr float kMinimumLoad = 10.0f;
-constexpr int kDrivingState = 2;
 /// The input channel's drive mode of a parked vehicle: no gear, the parking lock in.
 constexpr int kParkedMode = 1;
 
@@ -92,7 +91,7 @@ void VehicleController::Start() {
 
 void VehicleController::OnActivationChanged(int /*previousState*/, int /*newState*/) {
     if (IsEnabledInMachineState()) {
-        ClearImpacts();
+        impacts.Clear();
     }
 }
 
@@ -330,7 +329,7 @@ void VehicleController::FixedStep() {
 
     OnAfterForces();
     if (!disableContactReports) {
-        ReportImpacts();
+        impacts.Report();
     }
     CountRestStep();
 }
@@ -367,7 +366,7 @@ bool VehicleController::RestPicture::operator==(const RestPicture& other) const 
 }
 
 bool VehicleController::StaysAtRest() {
-    if (!body->IsSleeping() || impactCount > 0) {
+    if (!body->IsSleeping() || impacts.HasPending()) {
         restSteps = 0;
         return false;
     }
@@ -538,7 +537,7 @@ void VehicleController::FrameUpdate() {
         }
         frameRequested = false;
     }
-    if (IsAtRest() && body->IsSleeping() && scrapeVelocity == Vector3{}) {
+    if (IsAtRest() && body->IsSleeping() && impacts.GetScrapeVelocity() == Vector3{}) {
         return; // the wheels stand as they were drawn, and there is no scraping to fade
     }
     for (WheelState& wheel : wheelStates) {
@@ -548,7 +547,7 @@ void VehicleController::FrameUpdate() {
         collider.UpdateVisual();
     }
     if (!disableContactReports) {
-        UpdateScrape({}, {}, 0, Time::DeltaTime());
+        impacts.UpdateScrape({}, {}, 0, Time::DeltaTime());
     }
 }
 
@@ -568,22 +567,8 @@ void VehicleController::RequestSingleStep() {
     }
 }
 
-void VehicleController::ClearImpacts() {
-    impactCount = 0;
-    impactPositionSum = {};
-    impactVelocitySum = {};
-    impactSurfaceSum = 0;
-    reportReferenceTime = 0.0f;
-    impactPosition = {};
-    impactVelocity = {};
-    impactSurface = 0;
-    scrapePosition = {};
-    scrapeVelocity = {};
-    scrapeSurface = 0;
-}
-
 void VehicleController::ResetVehicle() {
-    ClearImpacts();
+    impacts.Clear();
     restSteps = 0; // what the reset sets comes to its own rest
     counterForceActive = false;
     if (GameFlags::IsInGame()) {
@@ -604,129 +589,6 @@ void VehicleController::ResetVehicle() {
         wheel.externalForce = {};
         wheel.appliedForce = {};
     }
-}
-
-int VehicleController::SurfaceSign(const Collider& other) {
-    if (!groundMaterialManager) {
-        return 0;
-    }
-    GroundMaterialManagerBase::GetCachedGroundMaterial(*groundMaterialManager, other.SharedMaterial().get(), this,
-                                                       collisionMaterial, collisionGround);
-    if (!collisionGround) {
-        return 0;
-    }
-    return collisionGround->surfaceKind == 0 ? 1 : -1;
-}
-
-void VehicleController::ProcessContacts(const Collision& collision, bool isNew) {
-    if (!initialised || disableContactReports || !body || collision.contacts.empty()) {
-        return;
-    }
-    const Transform& own = GetBodyTransform();
-    const Ref<Rigidbody> other = collision.GetRigidbody();
-    const bool allImpacts =
-        isNew && collision.relativeVelocity.SqrMagnitude() > impactRelativeSpeed * impactRelativeSpeed;
-    Vector3 impactPositions;
-    int impacts = 0;
-    int impactSigns = 0;
-    Vector3 scrapePositions;
-    Vector3 scrapeVelocities;
-    int scrapes = 0;
-    int scrapeSigns = 0;
-    // Every contact of a collision is with the same collider, so its surface is looked up once.
-    currentOtherCollider = collision.collider;
-    const int sign = collision.collider ? SurfaceSign(*collision.collider) : 0;
-    const bool debug = drawDebugLines && Gizmos::AreVisible();
-    for (const ContactPoint& contact : collision.contacts) {
-        Vector3 v = body->GetPointVelocity(contact.point);
-        if (other) {
-            v -= other->GetPointVelocity(contact.point);
-        }
-        const float vn = Vector3::Dot(v, contact.normal);
-        if (vn < -impactNormalSpeed || allImpacts) {
-            impactPositions += contact.point;
-            ++impacts;
-            impactSigns += sign;
-            if (debug) {
-                Debug::DrawLine(contact.point, contact.point + MathEx::SoftClampMagnitude(v), Color::Red());
-            }
-        } else if (vn < impactNormalSpeed) {
-            scrapePositions += contact.point;
-            scrapeVelocities += v;
-            ++scrapes;
-            scrapeSigns += sign;
-            if (debug) {
-                Debug::DrawLine(contact.point, contact.point + MathEx::SoftClampMagnitude(v), Color::Cyan());
-            }
-        }
-        if (debug) {
-            Debug::DrawLine(contact.point, contact.point + contact.normal * 0.25f, Color::Yellow());
-        }
-    }
-    if (impacts >= 1) {
-        impactPositionSum += own.InverseTransformPoint(impactPositions / static_cast<float>(impacts));
-        impactVelocitySum += own.InverseTransformDirection(collision.relativeVelocity);
-        ++impactCount;
-        impactSurfaceSum += impactSigns;
-    }
-    if (scrapes >= 1) {
-        const float n = static_cast<float>(scrapes);
-        UpdateScrape(own.InverseTransformPoint(scrapePositions / n),
-                     own.InverseTransformDirection(scrapeVelocities / n), scrapeSigns, Time::DeltaTime());
-    }
-}
-
-void VehicleController::UpdateScrape(const Vector3& position, const Vector3& scrape, int sign, float step) {
-    if (scrape.SqrMagnitude() > 0.001f) {
-        scrapePosition = Vector3::Lerp(scrapePosition, position, step * 10.0f);
-        scrapeVelocity = Vector3::Lerp(scrapeVelocity, scrape, step * 20.0f);
-        scrapeSurface = sign;
-    } else {
-        scrapeVelocity = Vector3::Lerp(scrapeVelocity, {}, step * 10.0f);
-    }
-    if (machine && machine->GetState() != kDrivingState) {
-        scrapeVelocity = {};
-        scrapeSurface = 0;
-    }
-    if (drawDebugLines && Gizmos::AreVisible() && scrapeVelocity.SqrMagnitude() > 0.001f) {
-        const Transform& own = GetBodyTransform();
-        const Vector3 at = own.TransformPoint(scrapePosition);
-        Debug::DrawLine(at, at + MathEx::SoftClampMagnitude(own.TransformDirection(scrapeVelocity)), Color::Cyan(),
-                        0.05f);
-    }
-}
-
-void VehicleController::ReportImpacts() {
-    const float now = Time::Now();
-    if (now - reportReferenceTime < reportInterval || impactCount < 1) {
-        return;
-    }
-    const float n = static_cast<float>(impactCount);
-    impactPosition = impactPositionSum / n;
-    impactVelocity = impactVelocitySum / n;
-    impactSurface = impactSurfaceSum;
-    if (drawDebugLines && Gizmos::AreVisible() && impactVelocity.SqrMagnitude() > 0.001f) {
-        const Transform& own = GetBodyTransform();
-        const Vector3 at = own.TransformPoint(impactPosition);
-        Debug::DrawLine(at, at + MathEx::SoftClampMagnitude(own.TransformDirection(impactVelocity)), Color::Red(),
-                        0.2f);
-    }
-    ReportingVehicle = this;
-    ImpactReported.Raise();
-    if (impactListener) {
-        impactListener();
-    }
-    ReportingVehicle = nullptr;
-    impactCount = 0;
-    impactPositionSum = {};
-    impactVelocitySum = {};
-    impactSurfaceSum = 0;
-    // A small xorshift keeps the schedule's spread without a shared generator.
-    randomState ^= randomState << 13;
-    randomState ^= randomState >> 17;
-    randomState ^= randomState << 5;
-    const float unit = static_cast<float>(randomState & 0xFFFFFFu) / static_cast<float>(0xFFFFFFu);
-    reportReferenceTime = now + reportInterval * Mathf::Lerp(-reportJitter, reportJitter, unit);
 }
 
 SITEWORK_MACHINE_PART(VehicleController);

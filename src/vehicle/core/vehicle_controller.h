@@ -23,6 +23,7 @@
 #include "machines/core/i_vehicle_sound_source.h"
 #include "machines/core/machine_component.h"
 #include "vehicle/core/vehicle_data_bus.h"
+#include "vehicle/core/vehicle_impacts.h"
 #include "vehicle/core/wheel_state.h"
 #include "vehicle/drivetrain/sim_solver.h"
 
@@ -143,8 +144,8 @@ public:
     /// The wheel's collider centre in the vehicle's frame.
     Vector3 GetWheelLocalPosition(const WheelState& wheel) const;
 
-    bool IsImpactOnHardSurface() const { return impactSurface >= 0; }
-    Collider* GetCurrentOtherCollider() const { return currentOtherCollider.Get(); }
+    bool IsImpactOnHardSurface() const { return impacts.IsImpactOnHardSurface(); }
+    Collider* GetCurrentOtherCollider() const { return impacts.GetCurrentOtherCollider(); }
 
     void SetPaused(bool value);
     void RequestSingleStep();
@@ -183,11 +184,11 @@ public:
     Vector3 GetForward() const override;
     float GetBodySpeed() const override;
     bool IsPaused() const override { return paused; }
-    Vector3 GetImpactVelocity() const override { return impactVelocity; }
-    Vector3 GetImpactPosition() const override { return impactPosition; }
-    Vector3 GetScrapeVelocity() const override { return scrapeVelocity; }
-    Vector3 GetScrapePosition() const override { return scrapePosition; }
-    bool IsScrapeOnHardSurface() const override { return scrapeSurface >= 0; }
+    Vector3 GetImpactVelocity() const override { return impacts.GetImpactVelocity(); }
+    Vector3 GetImpactPosition() const override { return impacts.GetImpactPosition(); }
+    Vector3 GetScrapeVelocity() const override { return impacts.GetScrapeVelocity(); }
+    Vector3 GetScrapePosition() const override { return impacts.GetScrapePosition(); }
+    bool IsScrapeOnHardSurface() const override { return impacts.IsScrapeOnHardSurface(); }
     void SetImpactListener(std::function<void()> listener) override;
 
     // What working parts add to the engine's sound. A controller without an engine of its own reports zeros.
@@ -198,8 +199,8 @@ public:
         dataBus.Set(StateSlot::SoundValueB, load);
     }
 
-    void OnCollisionEnter(const Collision& collision) override { ProcessContacts(collision, true); }
-    void OnCollisionStay(const Collision& collision) override { ProcessContacts(collision, false); }
+    void OnCollisionEnter(const Collision& collision) override { impacts.ProcessContacts(collision, true); }
+    void OnCollisionStay(const Collision& collision) override { impacts.ProcessContacts(collision, false); }
 
     static void DescribeFields(FieldTable<VehicleController>& fields);
 
@@ -232,13 +233,11 @@ protected:
     float forceScale = 1.0f;
 
 private:
+    friend class VehicleImpacts;
+
     void UpdateSuspension(WheelState& wheel);
     void UpdateLoadAndContact(WheelState& wheel, float weightShare, float step);
     void ApplyWheelForces(WheelState& wheel, float step);
-    void ProcessContacts(const Collision& collision, bool isNew);
-    void UpdateScrape(const Vector3& position, const Vector3& velocity, int sign, float step);
-    void ReportImpacts();
-    void ClearImpacts();
     /// Everything a step reads and leaves beyond the body: the commands and requests, what the drivetrain made of
     /// them on the bus and at the wheels, and the drivetrain's own states. Filled in place, so that it allocates
     /// nothing once it has its size.
@@ -257,7 +256,6 @@ private:
     bool StaysAtRest();
     /// After a step: it counts toward rest when the body sleeps and the step changed nothing of the picture.
     void CountRestStep();
-    int SurfaceSign(const Collider& other);
 
     Ref<Rigidbody> body;
     /// The machine that owns the vehicle, when there is one: its state gates the scrape reports.
@@ -278,22 +276,7 @@ private:
     Vector3 previousVelocity;
     Vector3 lastPointVelocity;
 
-    // Impacts summed between reports, in the vehicle's frame.
-    int impactCount = 0;
-    Vector3 impactPositionSum;
-    Vector3 impactVelocitySum;
-    int impactSurfaceSum = 0;
-    float reportReferenceTime = 0.0f;
-    Vector3 impactPosition;
-    Vector3 impactVelocity;
-    int impactSurface = 0;
-    Vector3 scrapePosition;
-    Vector3 scrapeVelocity;
-    int scrapeSurface = 0;
-    Ref<Collider> currentOtherCollider;
-    const PhysicMaterial* collisionMaterial = nullptr;
-    const GroundMaterial* collisionGround = nullptr;
-    std::uint32_t randomState = 0x2545F491u;
+    VehicleImpacts impacts{*this};
     RestPicture restPicture;
     RestPicture lastPicture;
     int restSteps = 0;

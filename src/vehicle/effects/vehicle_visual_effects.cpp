@@ -81,8 +81,11 @@ void VehicleVisualEffects::Update() {
     Show(FixedStepValue::GetFraction(), Input::GetKeyDown(lightsKey));
 }
 
-void VehicleVisualEffects::Turn(Transform& transform, const Vector3& rest, float z) {
-    transform.SetLocalEulerAngles({rest.x, rest.y, z});
+void VehicleVisualEffects::Turn(Transform& transform, const Vector3& rest, float z, float& shown) {
+    if (z != shown) {
+        shown = z;
+        transform.SetLocalEulerAngles({rest.x, rest.y, z});
+    }
 }
 
 void VehicleVisualEffects::Show(float fraction, bool lightsKeyDown) {
@@ -92,7 +95,7 @@ void VehicleVisualEffects::Show(float fraction, bool lightsKeyDown) {
     const VehicleDataBus& bus = vehicle->dataBus;
     const bool off = bus.Get(InputSlot::Key) < 0;
     if (steeringWheel) {
-        Turn(*steeringWheel, wheelRest, steeringWheelRange * -0.5f * steering.Interpolate(fraction));
+        Turn(*steeringWheel, wheelRest, steeringWheelRange * -0.5f * steering.Interpolate(fraction), shownSteering);
     }
     const bool braking = !off && VehicleDataBus::ToAnalogue(bus.Get(InputSlot::Brake)) > kPressed;
     SetActive(brakeLightsOn, braking);
@@ -107,11 +110,11 @@ void VehicleVisualEffects::Show(float fraction, bool lightsKeyDown) {
     const bool stalled = !off && bus.Get(StateSlot::EngineStalled) != 0;
     if (speedNeedle) {
         const float share = Mathf::Clamp01(speed.Interpolate(fraction) * kKmhPerMs / maxSpeed);
-        Turn(*speedNeedle, speedNeedleRest, Mathf::Lerp(speedNeedleMinAngle, speedNeedleMaxAngle, share));
+        Turn(*speedNeedle, speedNeedleRest, Mathf::Lerp(speedNeedleMinAngle, speedNeedleMaxAngle, share), shownSpeed);
     }
     if (rpmNeedle) {
         const float share = Mathf::Clamp01(rpm.Interpolate(fraction) / maxRpm);
-        Turn(*rpmNeedle, rpmNeedleRest, Mathf::Lerp(rpmNeedleMinAngle, rpmNeedleMaxAngle, share));
+        Turn(*rpmNeedle, rpmNeedleRest, Mathf::Lerp(rpmNeedleMinAngle, rpmNeedleMaxAngle, share), shownRpm);
     }
     SetActive(ignitionOn, !off);
     SetActive(ignitionOff, off);

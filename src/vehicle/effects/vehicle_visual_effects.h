@@ -8,6 +8,7 @@
 #include "engine_api/objects/behaviour.h"
 #include "vehicle/effects/fixed_step_value.h"
 
+#include <limits>
 #include <vector>
 
 namespace sitework {
@@ -65,7 +66,8 @@ protected:
     void Update() override;
 
 private:
-    static void Turn(Transform& transform, const Vector3& rest, float z);
+    /// Turns it to `z` unless it stands there already: a standing vehicle writes none of its poses.
+    static void Turn(Transform& transform, const Vector3& rest, float z, float& shown);
 
     FixedStepValue steering;
     FixedStepValue speed;
@@ -73,6 +75,11 @@ private:
     Vector3 wheelRest;
     Vector3 speedNeedleRest;
     Vector3 rpmNeedleRest;
+    // The angles last written, none at first.
+    float shownSteering = kNotShown;
+    float shownSpeed = kNotShown;
+    float shownRpm = kNotShown;
+    static constexpr float kNotShown = std::numeric_limits<float>::quiet_NaN();
 };
 
 } // namespace sitework

@@ -32,20 +32,12 @@ void SuspensionPage::CreateChannels() {
     speedChannel->scale = 7.0f / (settings->speedRange * kKmhPerMetrePerSecond);
     speedChannel->valueFormat = kSpeedFormat;
 
-    const std::span<WheelState> wheels = source->GetWheelStates();
-    const std::size_t n = std::min(wheels.size(), WheelLoadPage::kWheelColors.size());
-    wheelChannels.assign(n, nullptr);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::string name =
-            wheels[i].wheelCollider ? wheels[i].wheelCollider->GetGameObject().Name() : std::string("Wheel");
-        GraphChannel& channel = graph->AddChannel(
-            name, ColorPalette::FromRgba(WheelLoadPage::kWheelColors[i], WheelLoadPage::kWheelAlpha), 0.0f);
-        channel.displayValue = true;
-        channel.scale = 10.0f / (settings->suspensionRange * kMillimetresPerMetre);
-        channel.valueFormat = "{:.0f} mm";
-        channel.labelRow = static_cast<float>(n - 1 - i) * WheelLoadPage::kLabelRowStep + 1.0f;
-        wheelChannels[i] = &channel;
-    }
+    wheelChannels = AddWheelChannels(
+        WheelLoadPage::kWheelColors.size(),
+        [](std::size_t i) {
+            return ColorPalette::FromRgba(WheelLoadPage::kWheelColors[i], WheelLoadPage::kWheelAlpha);
+        },
+        10.0f / (settings->suspensionRange * kMillimetresPerMetre), "{:.0f} mm");
 }
 
 void SuspensionPage::Sample() {

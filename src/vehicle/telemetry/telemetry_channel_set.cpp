@@ -6,12 +6,23 @@
 #include "foundation/graphics/color_palette.h"
 #include "vehicle/core/vehicle_controller.h"
 #include "vehicle/core/vehicle_data_bus.h"
+#include "vehicle/core/vehicle_wheel_collider.h"
+#include "vehicle/core/wheel_state.h"
 #include "vehicle/telemetry/data_graph_view.h"
 #include "vehicle/telemetry/graph_channel.h"
 
+#include <algorithm>
+#include <span>
 #include <stdexcept>
 
 namespace sitework {
+
+namespace {
+
+/// Label rows of the wheels, apart.
+constexpr float kWheelLabelRowStep = 0.8f;
+
+} // namespace
 
 void TelemetryChannelSet::RequireGraph() const {
     if (!graph) {
@@ -35,6 +46,25 @@ void TelemetryChannelSet::ConfigureStandardView() {
 void TelemetryChannelSet::ResetStandardView() {
     RequireGraph();
     graph->SetViewRect(0.0f, -0.5f, 30.0f, 10.5f);
+}
+
+std::vector<GraphChannel*> TelemetryChannelSet::AddWheelChannels(std::size_t most,
+                                                                 const std::function<Color(std::size_t)>& color,
+                                                                 float scale, const char* format) {
+    const std::span<WheelState> wheels = source->GetWheelStates();
+    const std::size_t n = std::min(wheels.size(), most);
+    std::vector<GraphChannel*> channels(n, nullptr);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string name =
+            wheels[i].wheelCollider ? wheels[i].wheelCollider->GetGameObject().Name() : std::string("Wheel");
+        GraphChannel& channel = graph->AddChannel(name, color(i), 0.0f);
+        channel.displayValue = true;
+        channel.scale = scale;
+        channel.valueFormat = format;
+        channel.labelRow = static_cast<float>(n - 1 - i) * kWheelLabelRowStep + 1.0f;
+        channels[i] = &channel;
+    }
+    return channels;
 }
 
 TelemetryChannelSet::PedalChannels TelemetryChannelSet::AddPedalChannels() {

@@ -3,9 +3,13 @@
 /// set is configured.
 #pragma once
 
+#include "engine_api/math/color.h"
 #include "engine_api/objects/ref.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace sitework {
 
@@ -60,6 +64,11 @@ protected:
         void Sample(const VehicleDataBus& bus, float now) const;
     };
     PedalChannels AddPedalChannels();
+    /// A channel for each of the vehicle's wheels, `most` at the most, named after its collider ("Wheel" without
+    /// one) and coloured by its index, its value shown in `format` after `scale`, and its label in a row of its own:
+    /// 0.8 rows apart with the last wheel's at row 1, so that the first wheel's stands highest.
+    std::vector<GraphChannel*> AddWheelChannels(std::size_t most, const std::function<Color(std::size_t)>& color,
+                                                float scale, const char* format);
     /// The value range -0.5 to 10, and the window of the first 30 s over it, which most pages plot in.
     void ConfigureStandardView();
     void ResetStandardView();

@@ -17,6 +17,7 @@
 #include "vehicle/core/vehicle_wheel_collider.h"
 #include "vehicle/core/wheel_state.h"
 #include "vehicle/drivetrain/sim_node.h"
+#include "vehicle/telemetry/telemetry_units.h"
 
 #include <fmt/format.h>
 
@@ -119,7 +120,7 @@ std::string VehicleTelemetry::WheelLine(const WheelState& wheel) const {
         return line + fmt::format("  {:>8} {:8.0f} {:8.0f} {:8.0f}", "", wheel.driveTorque, wheel.brakeTorque,
                                   wheel.reactionTorque);
     }
-    const float load = loadInNewtons ? wheel.load : wheel.load * kNewtonsToKilograms;
+    const float load = loadInNewtons ? wheel.load : wheel.load * telemetry_units::kNewtonsToKilograms;
     // The wheel is held on a slope while its hold force acts.
     const bool held = wheel.holdForce.SqrMagnitude() > 0.0f;
     return line + fmt::format("  {:8.0f} {:8.0f} {:8.0f} {:8.0f} {:8.0f} {:8.0f} {:6.2f} {:6.2f} {} {:5.2f}", load,
@@ -137,7 +138,7 @@ void VehicleTelemetry::Rebuild() {
         out += WheelLine(wheel) + "\n";
         total += wheel.grounded ? wheel.load : 0.0f;
     }
-    out += fmt::format("Total load {:.0f} N ({:.0f} kg)\n", total, total * kNewtonsToKilograms);
+    out += fmt::format("Total load {:.0f} N ({:.0f} kg)\n", total, total * telemetry_units::kNewtonsToKilograms);
 
     const Rigidbody* body = vehicle->GetBody();
     const Vector3 velocity = body ? body->Velocity() : Vector3::Zero();
@@ -147,9 +148,10 @@ void VehicleTelemetry::Rebuild() {
     const Vector3 acceleration = vehicle->GetAcceleration();
     const float yawRate = body ? body->AngularVelocity().y : 0.0f;
     out += fmt::format("Speed {:.2f} m/s, lateral {:.2f}, |v| {:.2f}, {:.1f} km/h, {:.1f} mph, drift {:.1f}\n", forward,
-                       lateral, velocity.Magnitude(), forward * 3.6f, forward * 2.237f, vehicle->GetDriftAngle());
+                       lateral, velocity.Magnitude(), forward * telemetry_units::kKmhPerMetrePerSecond,
+                       forward * telemetry_units::kMphPerMetrePerSecond, vehicle->GetDriftAngle());
     out += fmt::format("Acceleration {:.2f} {:.2f} {:.2f} ({:.2f} g), yaw rate {:.2f}\n", acceleration.x,
-                       acceleration.y, acceleration.z, acceleration.Magnitude() / kGravity, yawRate);
+                       acceleration.y, acceleration.z, acceleration.Magnitude() / telemetry_units::kGravity, yawRate);
 
     const auto percent = [](float share) {
         return share < 0.0f ? std::string("-") : fmt::format("{:.0f}%", share * 100.0f);

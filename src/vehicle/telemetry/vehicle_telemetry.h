@@ -17,11 +17,8 @@ struct WheelState;
 
 class VehicleTelemetry final : public MachineComponent {
 public:
-    /// kg of force in a newton.
-    static constexpr float kNewtonsToKilograms = 0.10196798f;
     /// m/s above which the consumption a distance is shown: 20 km/h.
     static constexpr float kConsumptionSpeed = 5.555556f;
-    static constexpr float kGravity = 9.807f;
 
     Vector2 textOrigin{8.0f, 8.0f};
     bool visible = true;

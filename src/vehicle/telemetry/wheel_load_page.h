@@ -25,10 +25,6 @@ public:
         {1.0f, 0.6f, 0.2f, 1.0f},
     }};
     static constexpr float kWheelAlpha = 0.7f;
-    /// Newtons to kilograms-force.
-    static constexpr float kNewtonsToKilograms = 0.10196798f;
-    /// Label rows of the wheels: 0.8 apart, the last at row 1.
-    static constexpr float kLabelRowStep = 0.8f;
     static constexpr float kSpeedLabelLevel = 3.0f;
 
     static std::string GetName();

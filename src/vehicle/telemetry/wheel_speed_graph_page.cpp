@@ -27,20 +27,10 @@ void WheelSpeedGraphPage::ResetView() {
 
 void WheelSpeedGraphPage::CreateChannels() {
     RequireAll();
-    const std::span<WheelState> wheels = source->GetWheelStates();
-    const std::size_t n = std::min(wheels.size(), static_cast<std::size_t>(ColorPalette::kCount));
-    wheelChannels.assign(n, nullptr);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::string name =
-            wheels[i].wheelCollider ? wheels[i].wheelCollider->GetGameObject().Name() : std::string("Wheel");
-        GraphChannel& channel =
-            graph->AddChannel(name, ColorPalette::FromRgba(ColorPalette::At(static_cast<int>(i)), kWheelAlpha), 0.0f);
-        channel.displayValue = true;
-        channel.scale = 10.0f / (settings->speedRange * kKmhPerMetrePerSecond);
-        channel.valueFormat = kSpeedFormat;
-        channel.labelRow = static_cast<float>(n - 1 - i) * WheelLoadPage::kLabelRowStep + 1.0f;
-        wheelChannels[i] = &channel;
-    }
+    wheelChannels = AddWheelChannels(
+        static_cast<std::size_t>(ColorPalette::kCount),
+        [](std::size_t i) { return ColorPalette::FromRgba(ColorPalette::At(static_cast<int>(i)), kWheelAlpha); },
+        10.0f / (settings->speedRange * kKmhPerMetrePerSecond), kSpeedFormat);
 }
 
 void WheelSpeedGraphPage::Sample() {

@@ -1,3 +1,5 @@
+// Keeps a particle system moving in real time while the game is paused, and lets it run by itself again once the
+// game goes on.
 #include "world/effects/paused_particle_driver.h"
 
 #include "engine_api/objects/game_object.h"

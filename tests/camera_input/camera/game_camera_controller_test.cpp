@@ -83,8 +83,9 @@ protected:
         heading->referenceTransform = &truck->GetTransform();
         far = &AddView<FarOrbitCameraView>("Far View", 2);
         far->referenceTransform = &truck->GetTransform();
-        cab = &AddView<AttachedCameraView>("Cab View", 3);
-        cab->GetTransform().SetLocalPosition({0, 2.6f, 3});
+        // The driver's seat, as the content gives it, listed between the orbit and the chase view.
+        cab = body->Find("Cab View")->GetComponent<AttachedCameraView>();
+        EXPECT_EQ(cab->stateMask, Machine::kDriving);
         RunFrames();
         GameFlags::SetInGame(true);
         truck->Setup(nullptr);
@@ -306,14 +307,14 @@ TEST_F(GameCameraControllerTest, ViewsAreChosenMarkedOnceAndCycledInTheirState) 
     GameCameraController::ChooseView(false, 0);
     EXPECT_EQ(controller->GetTarget(), far);
     GameCameraController::ChooseView(false, 0);
-    EXPECT_EQ(controller->GetTarget(), cab);
-    GameCameraController::ChooseView(false, 0);
     EXPECT_EQ(controller->GetTarget(), orbit);
+    GameCameraController::ChooseView(false, 0);
+    EXPECT_EQ(controller->GetTarget(), cab);
     GameCameraController::ChooseView(false, 0);
     EXPECT_EQ(controller->GetTarget(), chase);
     GameCameraController::ChooseView(false, 0);
     EXPECT_EQ(controller->GetTarget(), heading);
-    GameCameraController::ChooseView(false, 3);
+    GameCameraController::ChooseView(false, cab->viewId);
     EXPECT_EQ(controller->GetTarget(), cab);
     EXPECT_EQ(Marked(), std::vector<Ref<MachineCameraView>>{cab});
 
@@ -454,7 +455,7 @@ TEST_F(GameCameraControllerTest, TheFreeFlightFliesOnItsAxesAndLandsTheTruckUnde
     const float w = static_cast<float>(Screen::Width());
     const float h = static_cast<float>(Screen::Height());
     Drag({w * 0.5f, h * 0.1f}, {w * 0.5f, h * 0.9f});
-    EXPECT_FLOAT_EQ(std::abs(controller->GetFreeFlyPitch()), GameCameraController::kFreeFlyPitchLimit);
+    EXPECT_FLOAT_EQ(std::abs(controller->GetFreeFlyPitch()), CameraFreeFlight::kFreeFlyPitchLimit);
     EXPECT_NEAR(Mathf::DeltaAngle(camera.EulerAngles().z, 0), 0, 1e-3f);
     Drag({w * 0.5f, h * 0.5f}, {w * 0.5f, h * 0.6f});
 

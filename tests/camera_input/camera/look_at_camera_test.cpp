@@ -105,5 +105,19 @@ TEST_F(LookAtCameraTest, PathShotWithoutBothPathsDoesNothingAndAReplayFromTheCal
     EXPECT_EQ(finished, 11) << "the shot played again from its callback ran its own callback";
 }
 
+TEST_F(LookAtCameraTest, AShotAskedForWhileAnotherHoldsTheCameraIsLeftOutAndItsCallbackRunsAtOnce) {
+    GameObject& otherObject = Spawn("LookAtCamera: {shotMode: Fixed, moveDuration: 0.5}");
+    const Ref<LookAtCamera> other = otherObject.GetComponent<LookAtCamera>();
+    RunFrames();
+    shot->Play([this] { ++finished; });
+    other->Play([this] { finished += 10; });
+    EXPECT_EQ(finished, 10) << "what waited for the second shot goes on";
+    EXPECT_FALSE(other->IsPlaying());
+    EXPECT_TRUE(TakeErrors().empty());
+    RunSeconds(6);
+    EXPECT_EQ(finished, 11) << "the first shot plays to its end";
+    EXPECT_FALSE(controller->IsModePushed());
+}
+
 } // namespace
 } // namespace sitework

@@ -1,8 +1,10 @@
 #include "engine/canvas/canvas_atlas.h"
+#include "engine/canvas/pictures/vector_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace sitework::engine {
@@ -35,6 +37,21 @@ TEST(CanvasAtlasTest, WhatOverflowsTheFirstPageGoesOntoSmallerPagesWithTheirOwnU
     const int y =
         static_cast<int>(std::lround((overflow.uv.y + overflow.uv.height * 0.5f) * overflow.texture->Height()));
     EXPECT_EQ(overflow.texture->GetPixel32(x, y).r, 10);
+}
+
+TEST(CanvasAtlasTest, APictureWithATextureOfItsOwnIsKeptWhileDrawnAndGivenBackAfter) {
+    CanvasAtlas atlas;
+    const auto picture = std::make_shared<const VectorPicture>(VectorPicture{.size = {100, 100}});
+    std::shared_ptr<Texture2D> drawn = atlas.Picture(picture, 1200, 700, 0).texture;
+    ASSERT_NE(drawn, atlas.FirstPage()) << "too large to pack";
+    const std::weak_ptr<Texture2D> kept = drawn;
+    atlas.Upload();
+    EXPECT_EQ(atlas.Picture(picture, 1200, 700, 0).texture, drawn) << "still drawn: the same texture";
+
+    drawn.reset();
+    atlas.Upload();
+    EXPECT_TRUE(kept.expired()) << "nothing draws it any more";
+    EXPECT_EQ(atlas.Picture(picture, 1200, 700, 0).texture->Width(), 1200) << "made again when asked for";
 }
 
 } // namespace

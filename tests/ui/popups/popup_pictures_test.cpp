@@ -1,5 +1,7 @@
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
+#include "engine_api/canvas/image.h"
+#include "engine_api/canvas/sprite.h"
 #include "engine_api/canvas/widgets/input_field.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/physics/collider.h"
@@ -10,6 +12,7 @@
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/checklist_popup_view.h"
 #include "ui/popups/code_entry_dialog.h"
+#include "ui/popups/message_panel.h"
 #include "ui/popups/mission_result_data.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
@@ -85,6 +88,22 @@ TEST_P(PopupPicturesTest, MessagePanelAndCodeEntry) {
     PopupManager::ShowInstruction("Drive the excavator to the dig site: hold the gas pedal and steer with the wheel.");
     PopupManager::ShowTextInput("Enter code", "Type the six digits printed on the gate's sign.", {}, {});
     Save("code_entry");
+}
+
+TEST_P(PopupPicturesTest, MissionMessageWithItsPicture) {
+    PopupManager::ShowMissionMessage("Load the gravel at the supplier's silo, then bring it to the yard.",
+                                     Resources::Load<Sprite>("ui/icons/excavator"));
+    RunFrames(2);
+    const Ref<MessagePanel> panel = PopupManager::Instance()->instructionView.As<MessagePanel>();
+    ASSERT_TRUE(panel->picture);
+    EXPECT_TRUE(panel->picture->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(panel->picture->GetSprite());
+    Save("mission_message_picture");
+    panel->Close(false);
+    RunSeconds(1);
+    PopupManager::ShowInstruction("A message without a picture keeps the whole width.");
+    RunFrames(2);
+    EXPECT_FALSE(panel->picture->GetGameObject().IsActiveSelf());
 }
 
 TEST_P(PopupPicturesTest, CodeBlocksAndPictureShare) {

@@ -1,0 +1,97 @@
+// A buffer for data written afresh each frame: writes go one after another, mapped without waiting for the device,
+// and the buffer starts over only where the device has finished reading.
+#include "engine/rendering/gpu/stream_buffer.h"
+
+#include "engine/rendering/gpu/gl.h"
+#include "engine/rendering/gpu/gpu_device.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace sitework::engine {
+
+namespace {
+
+/// Room for several frames' writes, so that starting over rarely finds the device still at work.
+constexpr std::size_t kFramesOfRoom = 4;
+constexpr std::size_t kSmallestCapacity = 64 * 1024;
+/// A fence that does not signal within this long is given up: the device has gone.
+constexpr GLuint64 kLongestWaitNanoseconds = 1'000'000'000;
+
+std::size_t RoundUp(std::size_t value, std::size_t multiple) {
+    return (value + multiple - 1) / multiple * multiple;
+}
+
+} // namespace
+
+StreamBuffer::StreamBuffer(unsigned target, std::size_t alignment)
+    : target(target), alignment(std::max<std::size_t>(alignment, 4)) {
+    glGenBuffers(1, &buffer);
+}
+
+StreamBuffer::~StreamBuffer() {
+    if (lastFrameDone) {
+        glDeleteSync(static_cast<GLsync>(lastFrameDone));
+    }
+    glDeleteBuffers(1, &buffer);
+}
+
+void StreamBuffer::Grow(std::size_t bytes) {
+    capacity = std::max({kSmallestCapacity, capacity * 2, RoundUp(bytes, alignment) * kFramesOfRoom});
+    // Fresh storage: the draws already sent keep the old one as long as they need it.
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    head = 0;
+    frameStart = 0;
+    wrapped = false;
+}
+
+std::size_t StreamBuffer::Write(std::span<const std::byte> bytes) {
+    glBindBuffer(target, buffer);
+    GpuDevice::CountChange();
+    if (bytes.empty()) {
+        return 0;
+    }
+    std::size_t start = RoundUp(head, alignment);
+    // Up to the end of the buffer, or, once this frame has started over, up to its own first write.
+    const std::size_t limit = wrapped ? frameStart : capacity;
+    if (start + bytes.size() > limit) {
+        if (!wrapped && bytes.size() <= frameStart) {
+            // The beginning was last written by earlier frames, all of them sent before the last frame's fence.
+            if (lastFrameDone) {
+                glClientWaitSync(static_cast<GLsync>(lastFrameDone), GL_SYNC_FLUSH_COMMANDS_BIT,
+                                 kLongestWaitNanoseconds);
+            }
+            wrapped = true;
+            start = 0;
+        } else {
+            Grow(bytes.size());
+            start = 0;
+        }
+    }
+    void* place = glMapBufferRange(target, static_cast<GLintptr>(start), static_cast<GLsizeiptr>(bytes.size()),
+                                   GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (place) {
+        std::memcpy(place, bytes.data(), bytes.size());
+        glUnmapBuffer(target);
+    } else {
+        glBufferSubData(target, static_cast<GLintptr>(start), static_cast<GLsizeiptr>(bytes.size()), bytes.data());
+    }
+    GpuDevice::CountUpload();
+    head = start + bytes.size();
+    return start;
+}
+
+void StreamBuffer::EndFrame() {
+    if (head == frameStart && !wrapped) {
+        return; // nothing written: the last fence still stands for every write
+    }
+    if (lastFrameDone) {
+        glDeleteSync(static_cast<GLsync>(lastFrameDone));
+    }
+    lastFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    frameStart = head;
+    wrapped = false;
+}
+
+} // namespace sitework::engine

@@ -1,0 +1,46 @@
+/// A buffer for data that is written afresh every frame: instances, canvas vertices, the frame's values. Each write
+/// takes the next free bytes and is mapped without waiting for the device, so that the device may go on reading what
+/// earlier draws of the frame use; the buffer starts over from its beginning only once the device has finished the
+/// frames that wrote there, and grows into new storage when a frame's writes do not fit beside those still in use.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+namespace sitework::engine {
+
+class StreamBuffer {
+public:
+    /// For `target` (`GL_ARRAY_BUFFER`, `GL_ELEMENT_ARRAY_BUFFER` or `GL_UNIFORM_BUFFER`); each write starts at a
+    /// multiple of `alignment` bytes.
+    StreamBuffer(unsigned target, std::size_t alignment);
+    ~StreamBuffer();
+    StreamBuffer(const StreamBuffer&) = delete;
+    StreamBuffer& operator=(const StreamBuffer&) = delete;
+
+    /// Copies the bytes in and leaves the buffer bound to its target. Returns where they start in it.
+    std::size_t Write(std::span<const std::byte> bytes);
+    template <typename T>
+    std::size_t Write(std::span<const T> values) {
+        return Write(std::as_bytes(values));
+    }
+    /// The frame's writes are all sent: from now on they count as the device's until it has drawn them.
+    void EndFrame();
+
+    unsigned Name() const { return buffer; }
+    std::size_t Capacity() const { return capacity; }
+
+private:
+    void Grow(std::size_t bytes);
+
+    unsigned target;
+    std::size_t alignment;
+    unsigned buffer = 0;
+    std::size_t capacity = 0;
+    std::size_t head = 0;          ///< where the next write may start
+    std::size_t frameStart = 0;    ///< where this frame's writes began
+    bool wrapped = false;          ///< this frame's writes went on from the buffer's beginning
+    void* lastFrameDone = nullptr; ///< the device's fence at the end of the last frame
+};
+
+} // namespace sitework::engine

@@ -1,0 +1,71 @@
+/// The drive of a jointed part, one physics step at a time: the player's input (or the part's own target) becomes
+/// the joint's target velocity, within the slow zones, the interlocks with the linked parts, the boost and the tip's
+/// speed limit; when the input stops it brakes, and the hold drive takes over. Contacts block the direction they push
+/// against.
+#pragma once
+
+#include "engine_api/math/vector3.h"
+
+#include <functional>
+
+namespace sitework {
+
+struct Collision;
+class JointedMachinePart;
+
+class JointPartDrive {
+public:
+    explicit JointPartDrive(JointedMachinePart& owner) : owner(owner) {}
+    JointPartDrive(const JointPartDrive&) = delete;
+    JointPartDrive& operator=(const JointPartDrive&) = delete;
+
+    /// One physics step: the chain's masses, the support group, the part's condition, the world angle limit, then
+    /// the rotary or the linear drive.
+    void Step();
+    /// The linked parts let it move towards its maximum, or towards its minimum.
+    bool MayExtend() const;
+    bool MayRetract() const;
+    /// Sends the part to x, calling back once when it arrives. An x outside 0..1 is refused.
+    void SetNormalizedTarget(std::function<void()> onArrived, float x);
+    /// Heads back to the rest position, with a notice, unless it is there.
+    void ReturnToRest();
+    bool IsDriving() const { return isDriving; }
+    bool IsBoosting() const { return boosting; }
+    /// Contacts of the part's body, while it works: the machine's own body marks the chain as pushed into it.
+    void HandleStay(const Collision& collision);
+    /// Sets the blocking flags from one contact, and passes it up the chain.
+    void HandleContact(bool fromTool, const Vector3& point, const Vector3& normal, const Vector3& direction,
+                       float threshold);
+
+private:
+    float ReadInput() const;
+    /// Calls back once when a target is reached.
+    void CheckArrival();
+    /// The speed factor near the end being approached.
+    float SlowZoneFactor(bool forward) const;
+    void ApplyChainMass();
+    void ApplyWorldAngleLimit();
+    void UpdateBoost(float& speedLimit, float& accelerationRate);
+    /// Slows a joint that has no input by the counter acceleration, within `limit`, and holds it once it stands.
+    float Brake(float velocity, float limit);
+    void LimitTipSpeed(float input);
+    void DriveRotary();
+    void DriveLinear();
+    /// A notice when the player's input has pushed into the machine's own body for a moment.
+    void TellWhenHeldAgainstOwnBody(float input, float threshold);
+
+    JointedMachinePart& owner;
+    bool isDriving = false;
+    bool againstOwnBody = false;
+    float ownBodyBlockTime = 0;
+    float ownBodyBlockStart = 0;
+    float nextOwnBodyNoticeTime = 0;
+    bool chainMassApplied = false;
+    bool boosting = false;
+    float boostTimer = 0;
+    bool conditionMet = false;
+    float nextConditionNoticeTime = 0;
+    Vector3 lastTipVector{0, 0, 1};
+};
+
+} // namespace sitework

@@ -1,0 +1,134 @@
+// Trigger zones that act on the traffic inside them: a junction's occupancy and a place to give way.
+#include "traffic/signals/traffic_zones.h"
+
+#include "engine_api/objects/game_object.h"
+#include "engine_api/physics/physics.h"
+#include "engine_api/physics/rigidbody.h"
+#include "engine_api/resources/field_table.h"
+#include "traffic/vehicles/traffic_vehicle.h"
+
+#include <algorithm>
+
+namespace sitework {
+
+Ref<TrafficVehicle> TrafficVehicleOf(const Collider& collider) {
+    if (const Ref<Rigidbody> body = collider.AttachedRigidbody()) {
+        if (const Ref<TrafficVehicle> vehicle = body->GetComponent<TrafficVehicle>()) {
+            return vehicle;
+        }
+    }
+    return collider.GetComponent<TrafficVehicle>();
+}
+
+// The occupancy of a junction.
+
+void JunctionOccupancyZone::DropInactive() {
+    std::erase_if(vehicles, [](const Ref<TrafficVehicle>& vehicle) {
+        return !vehicle || !vehicle->GetGameObject().IsActiveInHierarchy() ||
+               (!vehicle->IsObstacleVehicle() && !vehicle->onRoad);
+    });
+}
+
+bool JunctionOccupancyZone::HoldsStoppedOtherThan(const TrafficVehicle& vehicle) const {
+    return std::ranges::any_of(vehicles, [&](const Ref<TrafficVehicle>& inside) {
+        return inside && inside.Get() != &vehicle && inside->IsStopped();
+    });
+}
+
+void JunctionOccupancyZone::OnEnter(Collider& other) {
+    const Ref<TrafficVehicle> vehicle = TrafficVehicleOf(other);
+    if (!vehicle) {
+        return;
+    }
+    DropInactive();
+    if (HoldsStoppedOtherThan(*vehicle)) {
+        vehicle->blocked = true;
+    }
+    for (const Ref<JunctionOccupancyZone>& zone : linkedZones) {
+        if (zone) {
+            zone->DropInactive();
+            if (zone->HoldsStoppedOtherThan(*vehicle)) {
+                vehicle->blocked = true;
+            }
+        }
+    }
+    vehicles.push_back(vehicle);
+}
+
+void JunctionOccupancyZone::OnExit(Collider& other) {
+    const Ref<TrafficVehicle> vehicle = TrafficVehicleOf(other);
+    if (!vehicle) {
+        return;
+    }
+    DropInactive();
+    if (!vehicles.empty()) {
+        bool linkedHeld = false;
+        for (const Ref<JunctionOccupancyZone>& zone : linkedZones) {
+            if (zone) {
+                zone->DropInactive();
+            }
+            if (zone && !zone->vehicles.empty()) {
+                zone->vehicles.front()->blocked = false;
+                linkedHeld = true;
+            }
+        }
+        if (!linkedHeld) {
+            vehicles.front()->blocked = false;
+        }
+    }
+    if (const auto at = std::ranges::find(vehicles, vehicle); at != vehicles.end()) {
+        vehicles.erase(at);
+    }
+}
+
+void JunctionOccupancyZone::DescribeFields(FieldTable<JunctionOccupancyZone>& fields) {
+    fields.Add("linkedZones", &JunctionOccupancyZone::linkedZones);
+}
+SITEWORK_COMPONENT(JunctionOccupancyZone);
+
+// Giving way.
+
+void GiveWayZone::OnEnter(Collider& other) {
+    lastVehicle = TrafficVehicleOf(other);
+    if (lastVehicle) {
+        lastVehicle->inGiveWayZone = true;
+        StartCoroutine(CheckRoutine(lastVehicle));
+    }
+}
+
+void GiveWayZone::OnExit(Collider& other) {
+    if (const Ref<TrafficVehicle> vehicle = TrafficVehicleOf(other)) {
+        vehicle->inGiveWayZone = false;
+        vehicle->mustWait = false;
+    }
+}
+
+bool GiveWayZone::SomethingNearCheckPoint(const TrafficVehicle& waiting) const {
+    if (!checkPoint) {
+        return false;
+    }
+    // The waiting vehicle itself never holds itself up, however near the check point it has come.
+    const std::vector<Ref<Collider>> near = Physics::OverlapSphere(checkPoint->Position(), checkRadius);
+    return std::ranges::any_of(near, [&](const Ref<Collider>& collider) {
+        const Ref<TrafficVehicle> vehicle = collider ? collider->GetComponent<TrafficVehicle>() : Ref<TrafficVehicle>();
+        return vehicle && vehicle.Get() != &waiting;
+    });
+}
+
+Routine GiveWayZone::CheckRoutine(Ref<TrafficVehicle> vehicle) {
+    while (vehicle && vehicle->inGiveWayZone && vehicle->GetGameObject().IsActiveInHierarchy()) {
+        vehicle->mustWait = SomethingNearCheckPoint(*vehicle);
+        co_await Seconds(checkInterval);
+    }
+    co_await NextFrame();
+}
+
+void GiveWayZone::DescribeFields(FieldTable<GiveWayZone>& fields) {
+    fields.Inherit<ManagedBehaviour>();
+    fields.Add("checkInterval", &GiveWayZone::checkInterval);
+    fields.Add("checkRadius", &GiveWayZone::checkRadius);
+    fields.Add("checkPoint", &GiveWayZone::checkPoint);
+}
+SITEWORK_COMPONENT(GiveWayZone);
+
+} // namespace sitework

@@ -1,0 +1,22 @@
+# Checks the bug report that a replay wrote to its data folder without a report address: one report folder whose
+# report.txt begins with the summary, beside the attachments named.
+# usage: cmake -DDATA=<data folder> -DSUMMARY=... "-DFILES=screenshot_0.jpg;log.txt" -P report_written.cmake
+file(GLOB reports LIST_DIRECTORIES true ${DATA}/reports/*)
+list(LENGTH reports count)
+if(NOT count EQUAL 1)
+    message(FATAL_ERROR "expected one report in ${DATA}/reports, found ${count}")
+endif()
+if(NOT EXISTS ${reports}/report.txt)
+    message(FATAL_ERROR "the report ${reports} has no report.txt")
+endif()
+file(READ ${reports}/report.txt text)
+string(FIND "${text}" "${SUMMARY}\n\n" at)
+if(NOT at EQUAL 0)
+    message(FATAL_ERROR "the report does not begin with its summary '${SUMMARY}': ${text}")
+endif()
+foreach(name ${FILES})
+    if(NOT EXISTS ${reports}/${name})
+        message(FATAL_ERROR "the report ${reports} lacks ${name}")
+    endif()
+endforeach()
+message(STATUS "the report ${reports} holds its text and ${FILES}")
