@@ -6,6 +6,7 @@
 #include "data/localization/localization.h"
 #include "engine_api/input/key_code.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/objects/object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/collider.h"
 #include "engine_api/resources/field_table.h"
@@ -15,7 +16,11 @@
 #include "machines/core/machine_input.h"
 #include "machines/core/machine_services.h"
 #include "machines/coupling/i_tool_link_part.h"
+#include "machines/coupling/tool_coupler_state.h"
 #include "texts/coupling.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace sitework {
 namespace {
@@ -35,6 +40,21 @@ void SetLinks(const Ref<Component>& part, Ref<GameObject> first, Ref<GameObject>
 } // namespace
 
 void ToolCoupler::OnInitialize() {
+    const Transform& body = GetMachine().GetBodyTransform();
+    restPoses.clear();
+    for (const Ref<PartStation>& each : tools) {
+        if (!each) {
+            restPoses.push_back({{}, Quaternion::Identity()});
+            continue;
+        }
+        const Transform& root = each->GetTransform();
+        restPoses.push_back(
+            {body.InverseTransformPoint(root.Position()), Quaternion::Inverse(body.Rotation()) * root.Rotation()});
+        // A tool that stands beside the machine came in with its parts; they are the machine's only once coupled.
+        if (!(attached && each == tool) && !each->parts.empty()) {
+            GetMachine().DetachParts(each->parts);
+        }
+    }
     if (!tool) {
         return;
     }
@@ -127,6 +147,10 @@ void ToolCoupler::Detach() {
     }
     Log::Info("Machine {} drops the tool {}", GetMachine().GetRecord() ? GetMachine().GetRecord()->id : 0,
               tool->GetGameObject().Name());
+    Release();
+}
+
+void ToolCoupler::Release() {
     GetMachine().DetachParts(tool->parts);
     SetLinks(firstLink, nullptr, nullptr, false);
     SetLinks(secondLink, nullptr, nullptr, false);
@@ -168,14 +192,87 @@ void ToolCoupler::Attach() {
     SetLinks(secondLink, tool->secondLink, tool->thirdLink, tool->secondLink && tool->thirdLink);
 }
 
+void ToolCoupler::OnTeleported(int flags, int /*mode*/) {
+    if (!(flags & Machine::kReset)) {
+        return;
+    }
+    const Transform& body = GetMachine().GetBodyTransform();
+    for (std::size_t i = 0; i < std::min(tools.size(), restPoses.size()); ++i) {
+        const Ref<PartStation>& each = tools[i];
+        if (each && !(attached && each == tool)) {
+            each->GetTransform().SetPosition(body.TransformPoint(restPoses[i].position));
+            each->GetTransform().SetRotation(body.Rotation() * restPoses[i].rotation);
+        }
+    }
+}
+
+void ToolCoupler::OnMachineDestroyed() {
+    SetTriggerRelay(false);
+    // A dropped tool no longer hangs under the machine: it would stay behind in the world.
+    for (const Ref<PartStation>& each : tools) {
+        if (each && !(attached && each == tool) && !each->GetTransform().Parent()) {
+            Destroy(&each->GetGameObject());
+        }
+    }
+}
+
+void ToolCoupler::WriteSaveState() {
+    auto state = std::make_shared<ToolCouplerState>();
+    saveState = state;
+    MachineComponent::WriteSaveState();
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        const Ref<PartStation>& each = tools[i];
+        if (attached && each == tool) {
+            state->coupledTool = static_cast<std::int32_t>(i);
+        }
+        state->toolPositions.push_back(each ? each->GetTransform().Position() : Vector3{});
+        state->toolRotations.push_back(each ? each->GetTransform().Rotation() : Quaternion::Identity());
+    }
+}
+
+void ToolCoupler::ReadSaveState() {
+    MachineComponent::ReadSaveState();
+    const auto* state = dynamic_cast<const ToolCouplerState*>(saveState.get());
+    if (!state) {
+        return;
+    }
+    const std::size_t saved = std::min(state->toolPositions.size(), state->toolRotations.size());
+    if (saved == 0) {
+        return; // a record that knows no tool: the machine keeps its tools as they came
+    }
+    const bool coupledKnown =
+        state->coupledTool >= 0 && static_cast<std::size_t>(state->coupledTool) < std::min(saved, tools.size());
+    const Ref<PartStation> coupled = coupledKnown ? tools[static_cast<std::size_t>(state->coupledTool)] : nullptr;
+    if (attached && tool && tool != coupled) {
+        Release();
+    }
+    for (std::size_t i = 0; i < std::min(saved, tools.size()); ++i) {
+        const Ref<PartStation>& each = tools[i];
+        if (each && each != coupled) {
+            each->GetTransform().SetParent(nullptr, true);
+            each->GetTransform().SetPosition(state->toolPositions[i]);
+            each->GetTransform().SetRotation(state->toolRotations[i]);
+            each->ShowPlaceholder();
+        }
+    }
+    if (coupled && !(attached && tool == coupled)) {
+        tool = coupled;
+        point = coupled->GetEntry(pointName);
+        Attach();
+    }
+}
+
 void ToolCoupler::DescribeFields(FieldTable<ToolCoupler>& fields) {
     fields.Inherit<MachineComponent>();
     fields.Add("pointName", &ToolCoupler::pointName);
+    fields.Add("attached", &ToolCoupler::attached);
     fields.Add("mount", &ToolCoupler::mount);
+    fields.Add("tool", &ToolCoupler::tool);
     fields.Add("indicator", &ToolCoupler::indicator);
     fields.Add("firstLink", &ToolCoupler::firstLink);
     fields.Add("secondLink", &ToolCoupler::secondLink);
     fields.Add("eventSource", &ToolCoupler::eventSource);
+    fields.Add("tools", &ToolCoupler::tools);
 }
 
 SITEWORK_MACHINE_PART(ToolCoupler);

@@ -9,6 +9,7 @@
 #include "machines/parts/part_station.h"
 
 #include <string>
+#include <vector>
 
 namespace sitework {
 
@@ -23,6 +24,9 @@ public:
     Ref<Component> secondLink;
     /// Whose trigger messages the coupler hears.
     Ref<GameObject> eventSource;
+    /// The tools that come with the machine: a save keeps where each stands and which is coupled, and they go with
+    /// the machine when it goes.
+    std::vector<Ref<PartStation>> tools;
 
     bool IsAttached() const { return attached; }
     Ref<PartStation> GetTool() const { return tool; }
@@ -36,7 +40,12 @@ public:
     void OnInitialize() override;
     void OnMachineStateChanged(int oldState, int newState) override;
     void OnMachineUpdate() override;
-    void OnMachineDestroyed() override { SetTriggerRelay(false); }
+    /// A move that puts the machine back to its rest pose (a recovery, a job placing it) brings the tools that it
+    /// does not hold back to their places beside it.
+    void OnTeleported(int flags, int mode) override;
+    void OnMachineDestroyed() override;
+    void WriteSaveState() override;
+    void ReadSaveState() override;
 
     GameObject& GetEventSource() override { return eventSource ? *eventSource : GetGameObject(); }
     void HandleEnter(Collider& other) override;
@@ -47,12 +56,21 @@ public:
 private:
     Routine CouplerRoutine();
     void Detach();
+    /// Hands the tool's parts back and leaves it where it stands, asking none of them.
+    void Release();
     void Attach();
     void SetIndicator(bool shown);
+
+    struct ToolRest {
+        Vector3 position;
+        Quaternion rotation;
+    };
 
     bool attached = false;
     Ref<PartStation> tool;
     AttachPointRecord point;
+    /// Where each of `tools` stood beside the machine as it came, against the machine's body.
+    std::vector<ToolRest> restPoses;
 };
 
 } // namespace sitework

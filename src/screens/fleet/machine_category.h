@@ -21,10 +21,11 @@ enum class MachineCategory : std::int32_t {
     Forklift = 9,
     MobileCrane = 10,
     Mixer = 11,
+    ToolLoader = 12,
     Paver = 21,
     Mill = 22,
 };
 SITEWORK_ENUM_NAMES(MachineCategory, None, Truck, Excavator, Loader, Trailer, Dozer, Roller, Tipper, Crane, Forklift,
-                    MobileCrane, Mixer, Paver, Mill);
+                    MobileCrane, Mixer, ToolLoader, Paver, Mill);
 
 } // namespace sitework

@@ -61,11 +61,11 @@ constexpr int kHighlightColour = 12;
 constexpr int kBackgroundColour = 11;
 constexpr int kTitleColour = 1;
 
-/// The catalogue's type numbers 1 to 11 and their pictures; any other shows the truck.
-constexpr std::array<std::string_view, 11> kPictures{
+/// The catalogue's type numbers 1 to 12 and their pictures; any other shows the truck.
+constexpr std::array<std::string_view, 12> kPictures{
     "ui/icons/truck",    "ui/icons/excavator",    "ui/icons/wheel_loader", "ui/icons/low_loader",
     "ui/icons/dozer",    "ui/icons/roller",       "ui/icons/tipper",       "ui/icons/crane",
-    "ui/icons/forklift", "ui/icons/mobile_crane", "ui/icons/mixer",
+    "ui/icons/forklift", "ui/icons/mobile_crane", "ui/icons/mixer",        "ui/icons/tool_loader",
 };
 
 /// The road machines' pictures.

@@ -1,0 +1,142 @@
+#include "cargo/record_bytes.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
+#include "machines/content_machine_fixture.h"
+#include "machines/core/machine.h"
+#include "machines/coupling/tool_coupler.h"
+#include "machines/coupling/tool_coupler_state.h"
+#include "machines/parts/part_station.h"
+#include "support/outdoor_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace sitework::test {
+namespace {
+
+/// The dealer's tool loader on flat ground: its bucket on the coupler, its forks standing to its right.
+class ToolLoaderTest : public ContentMachineTest {
+protected:
+    ToolLoaderTest() { loader = &SpawnOnGround("Loader", "machines/tool_loader", 80); }
+
+    static ToolCoupler& CouplerOf(Machine& machine) { return *machine.GetComponentInChildren<ToolCoupler>(); }
+    static Transform& ToolOf(ToolCoupler& coupler, int index) { return coupler.tools.at(index)->GetTransform(); }
+
+    /// Drops the bucket where it rests, then brings the forks to the plate and takes them up: the loader's arm is
+    /// left where it is, the forks are set where a driver would have brought the plate.
+    void SwapToForks() {
+        ToolCoupler& coupler = CouplerOf(*loader);
+        ASSERT_EQ(loader->GetState(), Machine::kDriving) << "tools are changed on the road";
+        PressAction();
+        ASSERT_FALSE(coupler.IsAttached());
+        Transform& mount = loader->GetTransform().Find("Body/Boom/Bucket Lever/Carrier/Mount")->GetTransform();
+        ToolOf(coupler, 0).SetPosition(ToolOf(coupler, 0).Position() + Vector3{-4.0f, 0, 0}); // pushed aside
+        ToolOf(coupler, 1).SetPosition(mount.Position() + mount.Forward() * 0.2f);
+        ToolOf(coupler, 1).SetRotation(mount.Rotation());
+        RunFixedSteps(3);
+        ASSERT_EQ(coupler.GetTool(), coupler.tools[1]);
+        PressAction();
+        ASSERT_TRUE(coupler.IsAttached());
+    }
+
+    bool HoldsForkParts() const {
+        const auto& parts = loader->GetParts();
+        const Ref<PartStation> forks = CouplerOf(*loader).tools.at(1);
+        return std::ranges::all_of(forks->parts, [&](const Ref<MachineComponent>& part) {
+            return std::ranges::find(parts, part) != parts.end();
+        });
+    }
+
+    Machine* loader = nullptr;
+};
+
+TEST_F(ToolLoaderTest, TheCouplerDropsTheBucketAndTakesUpTheForksInReach) {
+    ToolCoupler& coupler = CouplerOf(*loader);
+    ASSERT_TRUE(coupler.IsAttached());
+    ASSERT_EQ(coupler.GetTool(), coupler.tools[0]);
+    const Vector3 forksAt = ToolOf(coupler, 1).Position();
+    EXPECT_GT(Vector3::Distance(forksAt, ToolOf(coupler, 0).Position()), 3.0f) << "standing beside the bucket";
+    EXPECT_FALSE(HoldsForkParts()) << "the tines lift nothing while the forks stand apart";
+    // Driven about, the forks stay where they stand.
+    ASSERT_EQ(loader->GetState(), Machine::kDriving);
+    mapper.SetVirtualAxis("Pedal", 1);
+    RunSeconds(3);
+    mapper.SetVirtualAxis("Pedal", 0);
+    EXPECT_LT(Vector3::Distance(ToolOf(coupler, 1).Position(), forksAt), 0.01f);
+
+    SwapToForks();
+    Transform& carrier = loader->GetTransform().Find("Body/Boom/Bucket Lever/Carrier")->GetTransform();
+    EXPECT_EQ(ToolOf(coupler, 1).Parent().Get(), &carrier);
+    EXPECT_FALSE(ToolOf(coupler, 0).Parent()) << "the bucket lies in the world";
+    EXPECT_TRUE(HoldsForkParts());
+    const Vector3 held = ToolOf(coupler, 1).Position();
+    ASSERT_TRUE(loader->SetState(Machine::kWorking));
+    Axis("Boom", 1, 3);
+    EXPECT_GT(ToolOf(coupler, 1).Position().y, held.y + 0.5f) << "the forks go up with the arm";
+}
+
+/// Moved by the game to a place of rest (a recovery, a job placing it), the loader takes along the tool it holds and
+/// finds the other beside it again; a plain move leaves the tools where they stand.
+TEST_F(ToolLoaderTest, AResetMoveBringsTheFreeToolAlong) {
+    ToolCoupler& coupler = CouplerOf(*loader);
+    const Vector3 besideBody = loader->GetBodyTransform().InverseTransformPoint(ToolOf(coupler, 1).Position());
+    const Vector3 target{20, 0.5f, -15};
+    loader->Teleport(Machine::kExactPosition, Machine::kMove, target, Quaternion::Euler(0, 90, 0));
+    RunFrames(2);
+    EXPECT_GT(Vector3::Distance(ToolOf(coupler, 1).Position(), target), 10.0f);
+    loader->Teleport(Machine::kReset | Machine::kExactPosition, Machine::kMove, target, Quaternion::Euler(0, 90, 0));
+    RunFrames(2);
+    EXPECT_LT(
+        Vector3::Distance(loader->GetBodyTransform().InverseTransformPoint(ToolOf(coupler, 1).Position()), besideBody),
+        0.2f)
+        << "beside it as it came, give or take the body settling on its wheels";
+    EXPECT_TRUE(coupler.IsAttached()) << "the bucket stays on";
+}
+
+TEST_F(ToolLoaderTest, ASaveKeepsWhichToolIsCoupledAndWhereEachStands) {
+    SwapToForks();
+    ToolCoupler& coupler = CouplerOf(*loader);
+    const Vector3 bucketAt = ToolOf(coupler, 0).Position();
+    const Quaternion bucketTurn = ToolOf(coupler, 0).Rotation();
+    coupler.WriteSaveState();
+    const Bytes bytes = BytesOf(*dynamic_cast<const ToolCouplerState*>(coupler.saveState.get()));
+
+    Machine& again = SpawnMachine("name: Loader Again\nprefab: machines/tool_loader\nposition: [0, 0, 20]\n");
+    ToolCoupler& restored = CouplerOf(again);
+    restored.saveState = std::make_shared<ToolCouplerState>(ReadBack<ToolCouplerState>(bytes));
+    restored.ReadSaveState();
+    EXPECT_TRUE(restored.IsAttached());
+    EXPECT_EQ(restored.GetTool(), restored.tools[1]) << "the forks on the coupler";
+    EXPECT_FALSE(ToolOf(restored, 0).Parent());
+    EXPECT_LT(Vector3::Distance(ToolOf(restored, 0).Position(), bucketAt), 1e-4f) << "the bucket where it was left";
+    EXPECT_LT(Quaternion::Angle(ToolOf(restored, 0).Rotation(), bucketTurn), 0.01f);
+    Transform& mount = again.GetTransform().Find("Body/Boom/Bucket Lever/Carrier/Mount")->GetTransform();
+    EXPECT_LT(Vector3::Distance(ToolOf(restored, 1).Position(), mount.Position()), 1e-4f);
+
+    // A record that lists no tool leaves the loader as it came.
+    Machine& third = SpawnMachine("name: Loader Three\nprefab: machines/tool_loader\nposition: [0, 0, -20]\n");
+    ToolCoupler& plain = CouplerOf(third);
+    plain.saveState = std::make_shared<ToolCouplerState>();
+    plain.ReadSaveState();
+    EXPECT_EQ(plain.GetTool(), plain.tools[0]);
+    EXPECT_TRUE(plain.IsAttached());
+}
+
+/// The tool loader from its front quarter, bucket on and forks beside it, and from its right with the forks on.
+TEST_F(ToolLoaderTest, Pictures) {
+    Spawn(std::string("name: Light\nchildren:\n") + SunYaml("[40, -60, 0]") + std::string(kGroundYaml) +
+          "  - name: Camera\n    tag: MainCamera\n    position: [11.0, 4.5, 14.0]\n    rotation: [14, -140, 0]\n"
+          "    Camera: {fieldOfView: 40, farClipPlane: 600}\n");
+    RunFrames(2);
+    CapturePicture("tool_loader_bucket");
+    SwapToForks();
+    ASSERT_TRUE(loader->SetState(Machine::kWorking));
+    Axis("Boom", 1, 1.5);
+    RunFrames(2);
+    CapturePicture("tool_loader_forks");
+}
+
+} // namespace
+} // namespace sitework::test
