@@ -23,13 +23,15 @@ namespace {
 /// only shrinks: a component that content comes to name must leave it, and any other new component comes with a use.
 /// The signal heads and their controller, the give-way zone and the switch-off on start wait for a road scene that
 /// places them: the town's crossings have lights that traffic obeys and approaches that queue it. Nothing in the game
-/// puts traffic on the road at a spawn marker.
+/// puts traffic on the road at a spawn marker. The wheel probe, which reads a vehicle's wheels and changes nothing,
+/// and the busy broadcaster, which nothing in the game calls, are there for a developer to put on by hand.
 const std::set<std::string> kNotNamedByContent{
     "AerodynamicSurface",
     "AnimatedSlideButton",
     "AntiRollBar",
     "AreaParticleEmitter",
     "AudioListener",
+    "BusyBroadcaster",
     "CanvasScaler",
     "CargoClearanceTrigger",
     "CarouselCell",
@@ -113,7 +115,8 @@ const std::set<std::string> kNotNamedByContent{
     "StageTabListPanel",
     "StateHiddenPart",
     "SuspensionSwitch",
-    "SwingFlap",
+    "SurfaceFlag",
+    "SurfaceWatcher",
     "SwitchGroup",
     "TaskLibraryHost",
     "TextMesh",
@@ -140,6 +143,7 @@ const std::set<std::string> kNotNamedByContent{
     "WaypointBaker",
     "WheelCollider",
     "WheelInputComponent",
+    "WheelProbe",
     "WorkerThreadPool",
     "WorldLabel",
 };

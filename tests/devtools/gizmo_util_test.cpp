@@ -1,4 +1,7 @@
+#include "data/config/app_config.h"
+#include "data/config/game_flags.h"
 #include "devtools/draw/gizmo_util.h"
+#include "devtools/markers/busy_broadcaster.h"
 #include "devtools/markers/color_markers.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
@@ -8,6 +11,7 @@
 #include "engine_api/rendering/debug_draw.h"
 #include "engine_api/rendering/lod_group.h"
 #include "engine_api/rendering/mesh_renderer.h"
+#include "foundation/events/event_channel_registry.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +69,33 @@ TEST_F(GizmoUtilTest, TheLevelBoxNeedsARendererInTheFirstLevel) {
     group.SetLevels({level});
     EXPECT_TRUE(LodBoundsGizmo::Draw(group));
     EXPECT_EQ(Gizmos::GetColor(), Color::Magenta());
+}
+
+TEST_F(GizmoUtilTest, TheBusyBroadcastSpeaksOnlyWithTheRegistryAndTheConfigurationAndLeavesTheFlags) {
+    std::vector<bool> heard;
+    const Delegate<void(const BusyChangedArgs&)> listen(
+        [&](const BusyChangedArgs& args) { heard.push_back(args.busy); });
+    EventChannelRegistry::BusyChanged += listen;
+    GameFlags::Set(0);
+    AppConfig::Release();
+
+    BusyBroadcaster::RaiseBusy();
+    EXPECT_TRUE(heard.empty()) << "no registry";
+    {
+        const MemberScanRegistry registry;
+        BusyBroadcaster::RaiseBusy();
+        EXPECT_TRUE(heard.empty()) << "no configuration";
+        AppConfig::Apply({});
+        BusyBroadcaster::RaiseBusy();
+        EXPECT_EQ(heard, std::vector<bool>{true});
+        EXPECT_FALSE(GameFlags::IsBusy());
+    }
+    EXPECT_EQ(MemberScanRegistry::Instance(), nullptr);
+    BusyBroadcaster::RaiseBusy();
+    EXPECT_EQ(heard.size(), 1u) << "the registry is gone";
+
+    EventChannelRegistry::BusyChanged -= listen;
+    AppConfig::Release();
 }
 
 } // namespace

@@ -104,4 +104,8 @@ void GameFlags::SetEventSender(Ref<Trackable> sender) {
     state->sender = sender;
 }
 
+Ref<Trackable> GameFlags::GetEventSender() {
+    return state->sender;
+}
+
 } // namespace sitework

@@ -76,6 +76,7 @@ public:
     static GameFlagsEvents& Events();
     /// The game controller, named as the sender of the two channels.
     static void SetEventSender(Ref<Trackable> sender);
+    static Ref<Trackable> GetEventSender();
 
 private:
     static void Store(GameFlag flag, bool on);
