@@ -87,7 +87,7 @@ TEST_F(CollectiblesTest, AFoundPlaceIsPaidOnceAndNeverShownAgain) {
     EXPECT_FALSE(first.IsContextMenuAvailable()); // spinning away
     manager->CollectItem(first);
     TakeErrors(); // the notice of the find, with no popups in this scene
-    EXPECT_EQ(SaveSlotManager::GetCurrentGameState().GetMoney(), money + LocationManager::kCollectibleReward);
+    EXPECT_EQ(SaveSlotManager::GetCurrentGameState().GetMoney(), money + HiddenCollectibles::kCollectibleReward);
 
     for (int frame = 0; frame < 150 && first.IsCollecting(); ++frame) {
         first.UpdateSpin(1.0f / 30);

@@ -21,7 +21,6 @@
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/physics/box_probe_queries.h"
-#include "locations/collectibles/collectible.h"
 #include "locations/menu/location_panel.h"
 #include "machines/core/i_located_cargo.h"
 #include "machines/core/i_location_cargo.h"
@@ -596,7 +595,7 @@ Routine LocationManager::OnInitialize() {
                                               [this](DataFileSection& section) { WriteLocationsSection(section); });
     collectiblesWriter = SaveSectionWriters::Register(
         SaveSection::Collectibles, [this](DataFileSection& section) { WriteCollectiblesSection(section); });
-    mapViewShown = false;
+    collectibles.ResetMapView();
     co_await NextFrame();
 }
 
@@ -641,12 +640,7 @@ void LocationManager::ResetRuntimeState() {
     quietLocations.Clear();
     unfiled.clear();
     currentLocation = {};
-    for (const Ref<Collectible>& shown : shownCollectibles) {
-        if (shown) {
-            PutBack(*shown);
-        }
-    }
-    shownCollectibles.clear();
+    collectibles.PutBackShown();
 }
 
 void LocationManager::OnInGameChanged(const InGameChangedArgs& args) {

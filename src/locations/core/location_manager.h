@@ -11,18 +11,20 @@
 #include "foundation/core/manager.h"
 #include "foundation/math/pose_value.h"
 #include "locations/collectibles/collectible_spot.h"
+#include "locations/collectibles/hidden_collectibles.h"
 #include "locations/core/cargo_slot.h"
 #include "locations/core/location.h"
 #include "locations/core/location_table.h"
+#include "locations/stages/construction_stages.h"
 #include "locations/stages/qv_evo_bounds.h"
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sitework {
@@ -49,7 +51,7 @@ public:
     /// A run-time location's tracking radius is this many times the larger side of its box.
     static constexpr float kRadiusFactor = 4.0f;
     /// The three site-stage steps whose scenery stands for unfinished work.
-    static constexpr int kSiteStepCount = 3;
+    static constexpr int kSiteStepCount = ConstructionStages::kSiteStepCount;
     /// The company's own yard: the site that a machine entered last starts as, where mission machines are lent and
     /// where a machine that left the mission area is brought back to.
     static constexpr std::string_view kCompanyYardName = "CompanyYard";
@@ -164,39 +166,37 @@ public:
     // Stages of the construction site.
 
     /// Any stage is taken; only the next one, in game, plays the unlock sequence and notifies.
-    void SetEvoStage(std::int32_t stage);
-    void SetSiteStage(std::int32_t stage, bool store);
-    /// The stage of the first area that holds the point on the ground; 0 when none does.
-    std::int32_t GetStageIdAt(const Vector3& position) const;
+    void SetEvoStage(std::int32_t stage) { stages.SetEvoStage(stage); }
+    void SetSiteStage(std::int32_t stage, bool store) { stages.SetSiteStage(stage, store); }
+    std::int32_t GetStageIdAt(const Vector3& position) const { return stages.GetStageIdAt(position); }
     std::int32_t GetStageIdAtOwnPosition() const { return GetStageIdAt(currentMachinePosition); }
-    bool CanPlaceMachineAt(Machine& machine, const PoseValue& pose, bool withCoupling) const;
-    PoseValue FindMachinePoseAtStageLocation(Machine& machine, bool fallback, bool withCoupling) const;
-    /// Channel 30 for every area the controlled machine entered or left since the last call.
-    void UpdateStageAreaEvents();
-    Ref<GameObject> GetSiteStageObject(int step) const { return siteStageObjects[step]; }
+    bool CanPlaceMachineAt(Machine& machine, const PoseValue& pose, bool withCoupling) const {
+        return stages.CanPlaceMachineAt(machine, pose, withCoupling);
+    }
+    PoseValue FindMachinePoseAtStageLocation(Machine& machine, bool fallback, bool withCoupling) const {
+        return stages.FindMachinePoseAtStageLocation(machine, fallback, withCoupling);
+    }
+    void UpdateStageAreaEvents() { stages.UpdateStageAreaEvents(); }
+    Ref<GameObject> GetSiteStageObject(int step) const { return stages.GetSiteStageObject(step); }
 
     // Hidden collectibles.
 
-    /// Places looked at each frame, and the squared distance (m²) within which a place ahead of the camera shows.
-    static constexpr int kCollectibleChecksPerFrame = 10;
-    static constexpr float kCollectibleShowDistanceSquared = 28900.0f;
-    /// Paid for each place found.
-    static constexpr std::int32_t kCollectibleReward = 1000;
-
     /// At game start: the pool emptied and the model chosen by the day of the year.
-    void PrepareCollectibles(const CalendarTime& today);
+    void PrepareCollectibles(const CalendarTime& today) { collectibles.Prepare(today); }
     /// The model of a day: the seasonal ones in their windows, the default on every other day.
-    const std::string& ChooseCollectiblePrefab(int month, int day) const;
+    const std::string& ChooseCollectiblePrefab(int month, int day) const {
+        return collectibles.ChoosePrefab(month, day);
+    }
     /// Ten places of the frame, seen from the camera at `camera` looking along `forward`.
-    void UpdateCollectibles(const Vector3& camera, const Vector3& forward);
-    void CollectItem(Collectible& collectible);
-    void ReleaseCollectible(Ref<Collectible> collectible);
-    void DrawShownCollectibles() const;
-    const std::vector<Ref<Collectible>>& GetShownCollectibles() const { return shownCollectibles; }
-    void WriteCollectiblesSection(DataFileSection& section) const;
-    void ReadCollectiblesSection();
+    void UpdateCollectibles(const Vector3& camera, const Vector3& forward) { collectibles.Update(camera, forward); }
+    void CollectItem(Collectible& collectible) { collectibles.Collect(collectible); }
+    void ReleaseCollectible(Ref<Collectible> collectible) { collectibles.Release(std::move(collectible)); }
+    void DrawShownCollectibles() const { collectibles.DrawShown(); }
+    const std::vector<Ref<Collectible>>& GetShownCollectibles() const { return collectibles.GetShown(); }
+    void WriteCollectiblesSection(DataFileSection& section) const { collectibles.WriteSection(section); }
+    void ReadCollectiblesSection() { collectibles.ReadSection(); }
     /// The stored found flags, when there is one for every place.
-    void ApplyCollectedFlags(const std::vector<bool>& stored);
+    void ApplyCollectedFlags(const std::vector<bool>& stored) { collectibles.ApplyCollectedFlags(stored); }
 
     /// The per-frame step while a game runs.
     void UpdateFrame();
@@ -209,6 +209,7 @@ protected:
     Routine Deactivate() override;
 
 private:
+    friend class ConstructionStages;
     friend class Location;
 
     Location* Find(std::string_view name) const;
@@ -220,8 +221,6 @@ private:
     void OnMachineLocationChanged(const MachineLocationChangedArgs& args);
     void CheckMissionArea(MachineRecord& record);
     void ResetRuntimeState();
-    void PutBack(Collectible& collectible);
-    void ShowCollectible(const Vector3& position, int index);
 
     LocationTable mainLocations;
     LocationTable quietLocations;
@@ -236,7 +235,6 @@ private:
     std::size_t recordCursor = 0;
     bool missionAreaPromptShown = false;
     Vector3 currentMachinePosition;
-    std::array<Ref<GameObject>, kSiteStepCount> siteStageObjects;
     bool updating = false;
     bool sceneRegistered = false;
     /// Kept between frames, so that the membership walk allocates nothing once warm. A nested walk, started by a
@@ -246,11 +244,8 @@ private:
     std::unique_ptr<IMachineLocations> machineService;
     Subscription saveWriter;
     Subscription collectiblesWriter;
-    std::size_t collectibleCursor = 0;
-    Ref<GameObject> activeCollectiblePrefab;
-    std::deque<Ref<Collectible>> collectiblePool;
-    std::vector<Ref<Collectible>> shownCollectibles;
-    bool mapViewShown = false;
+    HiddenCollectibles collectibles{*this};
+    ConstructionStages stages{*this};
 };
 
 } // namespace sitework

@@ -16,8 +16,6 @@
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/math/random.h"
-#include "engine_api/math/ray.h"
-#include "engine_api/physics/physics.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
@@ -147,7 +145,7 @@ void TrafficVehicle::Init() {
     }
     lastSignal = {};
     blocked = stopAtSignal = crashed = false;
-    signalCollider = {};
+    sensors.ForgetSignal();
     if (body) {
         body->useGravity = false;
     }
@@ -301,9 +299,9 @@ void TrafficVehicle::ResetForPool() {
     GetTransform().SetPosition(Vector3::Zero());
     lastSignal = {};
     signalAhead = {};
-    signalCollider = {};
+    sensors.ForgetSignal();
     junctionAhead = {};
-    junctionCollider = {};
+    sensors.ForgetJunction();
     if (junction) {
         junction->RemoveVehicle(*this);
         junction = {};
@@ -487,7 +485,7 @@ void TrafficVehicle::Sense() {
     stopAtSignal = false;
     const Transform& transform = GetTransform();
     const Vector3 origin = transform.Position() + transform.Up() * sensorOffset.y;
-    CastAhead(origin, transform.Forward(), castRadius, steerLeft ? 1.3f : 1.0f);
+    sensors.CastAhead(origin, transform.Forward(), castRadius, steerLeft ? 1.3f : 1.0f);
     if (vehicleAhead && vehicleAhead->IsObstacleVehicle()) {
         blocked = true;
     } else if (vehicleAhead) {
@@ -503,94 +501,23 @@ void TrafficVehicle::Sense() {
     } else if (obstacleAhead) {
         blocked = true;
     }
-    signalAhead = FindSignalAhead();
+    signalAhead = sensors.FindSignalAhead();
     if (signalAhead && (signalAhead->CurrentState() == TrafficLightState::Red ||
                         signalAhead->CurrentState() == TrafficLightState::Yellow)) {
         stopAtSignal = true;
     }
-    junctionAhead = FindJunctionAhead();
+    junctionAhead = sensors.FindJunctionAhead();
     if (junctionAhead && junctionAhead->MustGiveWay()) {
         targetSpeed = cruiseSpeed * kGiveWaySpeedShare;
     }
     if (blocked || stopAtSignal || (!steerLeft && !steerRight) || !GetCurrentNode()) {
         return;
     }
-    CastAhead(steeringTarget->position, GetCurrentNode()->position - transform.Position(), castRadius * 0.5f, 1);
+    sensors.CastAhead(steeringTarget->position, GetCurrentNode()->position - transform.Position(), castRadius * 0.5f,
+                      1);
     if (vehicleAhead || obstacleAhead) {
         blocked = true;
     }
-}
-
-void TrafficVehicle::CastAhead(const Vector3& origin, const Vector3& direction, float radius, float factor) {
-    vehicleAhead = {};
-    obstacleAhead = {};
-    const Ref<TrafficManager> traffic = Traffic();
-    if (!traffic || direction.SqrMagnitude() < 1e-8f) {
-        return;
-    }
-    // The sphere sets out from the front of the body, not from inside it, and reaches as far as from the middle.
-    const Vector3 along = direction.Normalized();
-    const float start = std::max(sensorOffset.z + std::max(radius, 0.05f) + 0.05f, 0.0f);
-    const auto hit = Physics::SphereCast(Ray(origin + along * start, along), std::max(radius, 0.05f),
-                                         std::max(castDistance * factor - start, 0.1f),
-                                         QueryFilter::Solid(traffic->trafficLayerMask));
-    if (!hit || !hit->collider) {
-        return;
-    }
-    const Ref<Rigidbody> attached = hit->collider->AttachedRigidbody();
-    if (attached) {
-        if (const Ref<TrafficVehicle> other = attached->GetComponent<TrafficVehicle>(); other && other.Get() != this) {
-            vehicleAhead = other;
-            return;
-        }
-        if (attached->GetComponent<TrafficVehicle>()) {
-            return;
-        }
-    }
-    obstacleAhead = attached ? &attached->GetTransform() : &hit->collider->GetTransform();
-}
-
-Ref<TrafficLight> TrafficVehicle::FindSignalAhead() {
-    const Ref<TrafficManager> traffic = Traffic();
-    if (!traffic) {
-        return {};
-    }
-    const Transform& transform = GetTransform();
-    const Ray ray(transform.Position() + transform.Forward() * sensorOffset.z + Vector3::Up() * sensorOffset.y,
-                  transform.Forward());
-    // The light hit last is tested again first: most passes see the same one.
-    if (signalCollider && signalCollider->GetGameObject().IsActiveInHierarchy()) {
-        if (signalCollider->Raycast(ray, rayLength)) {
-            return signalCollider->GetComponent<TrafficLight>();
-        }
-    }
-    const auto hit = Physics::Raycast(ray, rayLength, {traffic->signalLayerMask, QueryTriggerInteraction::Collide});
-    if (!hit || !hit->collider) {
-        return {};
-    }
-    signalCollider = hit->collider;
-    return hit->collider->GetComponent<TrafficLight>();
-}
-
-Ref<JunctionArm> TrafficVehicle::FindJunctionAhead() {
-    const Ref<TrafficManager> traffic = Traffic();
-    if (!traffic) {
-        return {};
-    }
-    const Transform& transform = GetTransform();
-    const Ray ray(transform.Position() + transform.Forward() * sensorOffset.z + Vector3::Up() * (sensorOffset.y * 0.5f),
-                  transform.Forward());
-    if (junctionCollider && junctionCollider->GetGameObject().IsActiveInHierarchy()) {
-        if (junctionCollider->Raycast(ray, rayLength)) {
-            return junctionCollider->GetComponent<JunctionArm>();
-        }
-    }
-    const auto hit = Physics::Raycast(ray, rayLength, {traffic->signalLayerMask, QueryTriggerInteraction::Collide});
-    if (!hit || !hit->collider) {
-        return {};
-    }
-    junctionCollider = hit->collider;
-    return hit->collider->GetComponent<JunctionArm>();
 }
 
 void TrafficVehicle::OnManagedFixedUpdate() {

@@ -16,6 +16,7 @@
 #include "foundation/core/managed_behaviour.h"
 #include "traffic/network/waypoint_node.h"
 #include "traffic/vehicles/traffic_lamp_halos.h"
+#include "traffic/vehicles/traffic_vehicle_sensors.h"
 
 #include <cstdint>
 #include <memory>
@@ -182,11 +183,8 @@ public:
     std::int32_t LampFlags() const { return lampFlags ? lampFlags->Flags() : 0; }
     Vector3 Position() const { return GetTransform().Position(); }
 
-    // The driving of Part of the road: sensing in the frame, driving in the fixed step.
+    // Driving: sensing in the frame, driving in the fixed step.
     void Sense();
-    void CastAhead(const Vector3& origin, const Vector3& direction, float radius, float factor);
-    Ref<TrafficLight> FindSignalAhead();
-    Ref<JunctionArm> FindJunctionAhead();
     void DriveStep();
     void ApproachPoint(const Vector3& point);
     void UpdateSensorRanges(float k);
@@ -219,8 +217,7 @@ private:
     bool renderersShown = true;
     float boundingRadius = -1;
     Coroutine deadlockRoutine;
-    Ref<Collider> signalCollider;
-    Ref<Collider> junctionCollider;
+    TrafficVehicleSensors sensors{*this};
 };
 
 /// A machine's stand-in among the traffic, on the machine's body: the crossings without lights queue it as they queue

@@ -1,5 +1,7 @@
-// The hidden collectibles of the location manager: their places, the pool of shown objects, the reward of a find
+// The hidden collectibles at run time: their places, the pool of shown objects, the reward of a find
 // and the found flags in the save.
+#include "locations/collectibles/hidden_collectibles.h"
+
 #include "career/achievements/achievement_manager.h"
 #include "career/finance/finance_ledger.h"
 #include "career/profile/game_state.h"
@@ -30,46 +32,44 @@ namespace sitework {
 // A save is taken only when this section decodes whole.
 SITEWORK_REGISTER(SaveSectionChecks::Register(SaveSection::Collectibles, &SaveSectionChecks::First<std::vector<bool>>));
 
-namespace {} // namespace
-
-const std::string& LocationManager::ChooseCollectiblePrefab(int month, int day) const {
+const std::string& HiddenCollectibles::ChoosePrefab(int month, int day) const {
     if ((month == 3 && day > 26) || (month == 4 && day < 22)) {
-        return springCollectiblePrefab;
+        return manager.springCollectiblePrefab;
     }
     if ((month == 10 && day > 25) || (month == 11 && day < 6)) {
-        return autumnCollectiblePrefab;
+        return manager.autumnCollectiblePrefab;
     }
     if ((month == 12 && day >= 20) || (month == 1 && day <= 6)) {
-        return winterCollectiblePrefab;
+        return manager.winterCollectiblePrefab;
     }
-    return defaultCollectiblePrefab;
+    return manager.defaultCollectiblePrefab;
 }
 
-void LocationManager::PrepareCollectibles(const CalendarTime& today) {
+void HiddenCollectibles::Prepare(const CalendarTime& today) {
     for (const Ref<Collectible>& idle : collectiblePool) {
         if (idle) {
             Destroy(Ref<Object>(&idle->GetGameObject()));
         }
     }
-    const std::string& model = ChooseCollectiblePrefab(today.month, today.day);
+    const std::string& model = ChoosePrefab(today.month, today.day);
     activeCollectiblePrefab = model.empty() ? Ref<GameObject>() : Resources::LoadPrefab(model);
-    collectiblesFaceCamera = model == defaultCollectiblePrefab;
+    manager.collectiblesFaceCamera = model == manager.defaultCollectiblePrefab;
     collectiblePool = {};
     shownCollectibles = {};
 }
 
-void LocationManager::PutBack(Collectible& collectible) {
+void HiddenCollectibles::PutBack(Collectible& collectible) {
     const int index = collectible.GetIndex();
-    if (index < 0 || static_cast<std::size_t>(index) >= collectibleSpots.size()) {
+    if (index < 0 || static_cast<std::size_t>(index) >= manager.collectibleSpots.size()) {
         Log::Error(collectible, "a collectible stands at place {}, which does not exist", index);
         return;
     }
-    collectibleSpots[static_cast<std::size_t>(index)].visible = false;
+    manager.collectibleSpots[static_cast<std::size_t>(index)].visible = false;
     collectiblePool.emplace_back(&collectible);
     collectible.SetActive(false, -1);
 }
 
-void LocationManager::ShowCollectible(const Vector3& position, int index) {
+void HiddenCollectibles::Show(const Vector3& position, int index) {
     Ref<Collectible> collectible;
     while (!collectiblePool.empty() && !collectible) {
         collectible = collectiblePool.front();
@@ -81,7 +81,7 @@ void LocationManager::ShowCollectible(const Vector3& position, int index) {
         if (!activeCollectiblePrefab) {
             return;
         }
-        const Ref<GameObject> made = Instantiate(activeCollectiblePrefab, &GetTransform());
+        const Ref<GameObject> made = Instantiate(activeCollectiblePrefab, &manager.GetTransform());
         made->GetTransform().SetPositionAndRotation(position, Quaternion::Identity());
         collectible = made->GetComponent<Collectible>();
         if (!collectible) {
@@ -95,7 +95,7 @@ void LocationManager::ShowCollectible(const Vector3& position, int index) {
     shownCollectibles.push_back(collectible);
 }
 
-void LocationManager::UpdateCollectibles(const Vector3& camera, const Vector3& forward) {
+void HiddenCollectibles::Update(const Vector3& camera, const Vector3& forward) {
     if (GameFlags::IsMapViewActive() != mapViewShown) {
         if (!mapViewShown) {
             for (const Ref<Collectible>& shown : shownCollectibles) {
@@ -107,12 +107,12 @@ void LocationManager::UpdateCollectibles(const Vector3& camera, const Vector3& f
         }
         mapViewShown = GameFlags::IsMapViewActive();
     }
-    if (collectibleSpots.empty()) {
+    if (manager.collectibleSpots.empty()) {
         return;
     }
     for (int check = 0; check < kCollectibleChecksPerFrame; ++check) {
-        collectibleCursor = (collectibleCursor + 1) % collectibleSpots.size();
-        CollectibleSpot& spot = collectibleSpots[collectibleCursor];
+        collectibleCursor = (collectibleCursor + 1) % manager.collectibleSpots.size();
+        CollectibleSpot& spot = manager.collectibleSpots[collectibleCursor];
         if (spot.collected) {
             continue;
         }
@@ -126,7 +126,7 @@ void LocationManager::UpdateCollectibles(const Vector3& camera, const Vector3& f
         spot.visible = visible;
         const int index = static_cast<int>(collectibleCursor);
         if (visible) {
-            ShowCollectible(spot.position, index);
+            Show(spot.position, index);
             continue;
         }
         const auto shown =
@@ -140,28 +140,28 @@ void LocationManager::UpdateCollectibles(const Vector3& camera, const Vector3& f
     }
 }
 
-void LocationManager::CollectItem(Collectible& collectible) {
+void HiddenCollectibles::Collect(Collectible& collectible) {
     const int index = collectible.GetIndex();
-    if (index < 0 || static_cast<std::size_t>(index) >= collectibleSpots.size() ||
-        collectibleSpots[static_cast<std::size_t>(index)].collected) {
+    if (index < 0 || static_cast<std::size_t>(index) >= manager.collectibleSpots.size() ||
+        manager.collectibleSpots[static_cast<std::size_t>(index)].collected) {
         return;
     }
-    collectibleSpots[static_cast<std::size_t>(index)].collected = true;
+    manager.collectibleSpots[static_cast<std::size_t>(index)].collected = true;
     GameState& profile = SaveSlotManager::GetCurrentGameState();
     profile.AddMoney(kCollectibleReward, LedgerKind::Income, LedgerCategory::Bonus);
     profile.AddRewardScore(kCollectibleReward);
     AchievementManager::Get().AddProgress(AchievementId::Collectibles, 1.0f);
     AchievementManager::Get().AddProgress(AchievementId::AllCollectibles, 1.0f);
-    const auto found = std::count_if(collectibleSpots.begin(), collectibleSpots.end(),
+    const auto found = std::count_if(manager.collectibleSpots.begin(), manager.collectibleSpots.end(),
                                      [](const CollectibleSpot& spot) { return spot.collected; });
     PopupManager::ShowToast(
-        Localization::Format(text::kHardHatsFound, found, collectibleSpots.size()) + "\n" +
+        Localization::Format(text::kHardHatsFound, found, manager.collectibleSpots.size()) + "\n" +
             Localization::Format(text::kHardHatReward,
                                  ValueTextFormatter::FormatNumber(kCollectibleReward, MoneyColor::None, true, true)),
         0, true, 2.0f);
 }
 
-void LocationManager::ReleaseCollectible(Ref<Collectible> collectible) {
+void HiddenCollectibles::Release(Ref<Collectible> collectible) {
     if (!collectible) {
         return;
     }
@@ -169,7 +169,7 @@ void LocationManager::ReleaseCollectible(Ref<Collectible> collectible) {
     PutBack(*collectible);
 }
 
-void LocationManager::DrawShownCollectibles() const {
+void HiddenCollectibles::DrawShown() const {
     for (const Ref<Collectible>& shown : shownCollectibles) {
         if (shown) {
             shown->DrawHighlight();
@@ -177,16 +177,16 @@ void LocationManager::DrawShownCollectibles() const {
     }
 }
 
-void LocationManager::WriteCollectiblesSection(DataFileSection& section) const {
+void HiddenCollectibles::WriteSection(DataFileSection& section) const {
     std::vector<bool> found;
-    found.reserve(collectibleSpots.size());
-    for (const CollectibleSpot& spot : collectibleSpots) {
+    found.reserve(manager.collectibleSpots.size());
+    for (const CollectibleSpot& spot : manager.collectibleSpots) {
         found.push_back(spot.collected);
     }
     section.Add(found);
 }
 
-void LocationManager::ReadCollectiblesSection() {
+void HiddenCollectibles::ReadSection() {
     // A save from before the places were hidden has none: every place is still to be found.
     try {
         if (const auto stored = SaveFileStore::ReadSectionValue<std::vector<bool>>(SaveSection::Collectibles)) {
@@ -197,15 +197,24 @@ void LocationManager::ReadCollectiblesSection() {
     }
 }
 
-void LocationManager::ApplyCollectedFlags(const std::vector<bool>& stored) {
-    if (stored.empty() || stored.size() != collectibleSpots.size()) {
+void HiddenCollectibles::ApplyCollectedFlags(const std::vector<bool>& stored) {
+    if (stored.empty() || stored.size() != manager.collectibleSpots.size()) {
         Log::Warning("the save holds {} found flags for {} hidden places: they are left as they were", stored.size(),
-                     collectibleSpots.size());
+                     manager.collectibleSpots.size());
         return;
     }
     for (std::size_t i = 0; i < stored.size(); ++i) {
-        collectibleSpots[i].collected = stored[i];
+        manager.collectibleSpots[i].collected = stored[i];
     }
+}
+
+void HiddenCollectibles::PutBackShown() {
+    for (const Ref<Collectible>& shown : shownCollectibles) {
+        if (shown) {
+            PutBack(*shown);
+        }
+    }
+    shownCollectibles.clear();
 }
 
 } // namespace sitework

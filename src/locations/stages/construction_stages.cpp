@@ -1,5 +1,7 @@
-// The expansion and site stages of the location manager: the stage areas, the two stage changes and the placement
+// The expansion and site stages of the construction site: the stage areas, the two stage changes and the placement
 // check by stage.
+#include "locations/stages/construction_stages.h"
+
 #include "audio/core/audio_manager.h"
 #include "career/achievements/achievement.h"
 #include "career/achievements/achievement_manager.h"
@@ -56,8 +58,8 @@ void AdvanceExpansionAchievement(std::int32_t stage) {
 
 } // namespace
 
-std::int32_t LocationManager::GetStageIdAt(const Vector3& position) const {
-    for (const QvEvoBounds& area : stageAreas) {
+std::int32_t ConstructionStages::GetStageIdAt(const Vector3& position) const {
+    for (const QvEvoBounds& area : manager.stageAreas) {
         if (area.Contains(position.x, position.z)) {
             return area.stageId;
         }
@@ -65,7 +67,7 @@ std::int32_t LocationManager::GetStageIdAt(const Vector3& position) const {
     return 0;
 }
 
-bool LocationManager::CanPlaceMachineAt(Machine& machine, const PoseValue& pose, bool withCoupling) const {
+bool ConstructionStages::CanPlaceMachineAt(Machine& machine, const PoseValue& pose, bool withCoupling) const {
     Vector3 size;
     Vector3 centre;
     machine.GetLocalBounds(withCoupling, false, size, centre);
@@ -82,18 +84,18 @@ bool LocationManager::CanPlaceMachineAt(Machine& machine, const PoseValue& pose,
     return Profile().GetEvoStage() >= GetStageIdAt(pose.position);
 }
 
-PoseValue LocationManager::FindMachinePoseAtStageLocation(Machine& machine, bool fallback, bool withCoupling) const {
-    const Location* location = Find(GetLocationNameForKind(GetStageIdAtOwnPosition()));
+PoseValue ConstructionStages::FindMachinePoseAtStageLocation(Machine& machine, bool fallback, bool withCoupling) const {
+    const Location* location = manager.Find(LocationManager::GetLocationNameForKind(manager.GetStageIdAtOwnPosition()));
     return location ? location->FindFreeMachinePose(machine, fallback, withCoupling) : Location::kNoPose;
 }
 
-void LocationManager::SetEvoStage(std::int32_t stage) {
-    const Ref<LocationManager> self = this;
+void ConstructionStages::SetEvoStage(std::int32_t stage) {
+    const Ref<LocationManager> self = &manager;
     const bool isNext = stage == Profile().GetEvoStage() + 1;
-    const std::string name = GetLocationNameForKind(stage);
+    const std::string name = LocationManager::GetLocationNameForKind(stage);
     bool sequenceStarted = false;
     if (isNext && GameFlags::IsInGame()) {
-        Location* location = Find(name);
+        Location* location = manager.Find(name);
         if (!location) {
             Log::Error("the yard {} of expansion stage {} is not registered: the stage stays", name, stage);
             return;
@@ -103,10 +105,10 @@ void LocationManager::SetEvoStage(std::int32_t stage) {
                 audio->PlayUISound(kStageUnlockSound);
             }
             marker->SetTextKey({});
-            marker->Activate({this, [self, stage] { RaiseEvoStage(self, stage); }});
+            marker->Activate({&manager, [self, stage] { RaiseEvoStage(self, stage); }});
             sequenceStarted = true;
         }
-        if (stage < 0 || static_cast<std::size_t>(stage) >= stageRevealPoints.size()) {
+        if (stage < 0 || static_cast<std::size_t>(stage) >= manager.stageRevealPoints.size()) {
             Log::Error("expansion stage {} has no reveal point", stage);
         }
     }
@@ -114,7 +116,7 @@ void LocationManager::SetEvoStage(std::int32_t stage) {
     if (!sequenceStarted) {
         RaiseEvoStage(self, stage);
     }
-    Location* location = Find(name);
+    Location* location = manager.Find(name);
     if (!location) {
         Log::Error("the yard {} of expansion stage {} is not registered", name, stage);
         return;
@@ -123,8 +125,8 @@ void LocationManager::SetEvoStage(std::int32_t stage) {
     AdvanceExpansionAchievement(stage);
 }
 
-void LocationManager::SetSiteStage(std::int32_t stage, bool store) {
-    for (int step = 1; step <= kSiteStepCount; ++step) {
+void ConstructionStages::SetSiteStage(std::int32_t stage, bool store) {
+    for (int step = 1; step <= LocationManager::kSiteStepCount; ++step) {
         Ref<GameObject>& scenery = siteStageObjects[static_cast<std::size_t>(step - 1)];
         if (stage > step) {
             if (scenery) {
@@ -136,9 +138,9 @@ void LocationManager::SetSiteStage(std::int32_t stage, bool store) {
         }
         if (!scenery) {
             if (const Ref<GameObject> prefab =
-                    Resources::LoadPrefab(siteStagePrefabPaths[static_cast<std::size_t>(step - 1)])) {
+                    Resources::LoadPrefab(manager.siteStagePrefabPaths[static_cast<std::size_t>(step - 1)])) {
                 scenery = Instantiate(prefab);
-                scenery->GetTransform().SetParent(&GetTransform(), false);
+                scenery->GetTransform().SetParent(&manager.GetTransform(), false);
             }
         }
     }
@@ -149,25 +151,25 @@ void LocationManager::SetSiteStage(std::int32_t stage, bool store) {
         // Rockets over the new stage while the night falls fast and holds.
         if (const Ref<EnvironmentController> environment = EnvironmentController::Instance(); environment && store) {
             const Ref<GameObject>& scenery =
-                siteStageObjects[static_cast<std::size_t>(std::clamp(stage, 1, kSiteStepCount) - 1)];
-            environment->PlayStageCelebration(scenery ? scenery->GetTransform().Position() : GetTransform().Position(),
-                                              kCelebrationSeconds);
+                siteStageObjects[static_cast<std::size_t>(std::clamp(stage, 1, LocationManager::kSiteStepCount) - 1)];
+            environment->PlayStageCelebration(
+                scenery ? scenery->GetTransform().Position() : manager.GetTransform().Position(), kCelebrationSeconds);
         }
     }
     if (store) {
         Profile().SetSiteStage(stage);
     }
-    EventChannelRegistry::SiteStageChanged.Raise(this, SiteStageChangedArgs(stage));
+    EventChannelRegistry::SiteStageChanged.Raise(&manager, SiteStageChangedArgs(stage));
 }
 
-void LocationManager::UpdateStageAreaEvents() {
+void ConstructionStages::UpdateStageAreaEvents() {
     const Ref<FleetManager> fleet = FleetManager::Instance();
     const int machineType = fleet ? fleet->GetCurrentMachineTypeId() : 0;
-    for (QvEvoBounds& area : stageAreas) {
-        const bool inside = area.Contains(currentMachinePosition.x, currentMachinePosition.z);
+    for (QvEvoBounds& area : manager.stageAreas) {
+        const bool inside = area.Contains(manager.currentMachinePosition.x, manager.currentMachinePosition.z);
         if (inside != area.isInside) {
             EventChannelRegistry::SiteAreaChanged.Raise(
-                this, SiteAreaChangedArgs(area.stageId, inside, machineType, machineType));
+                &manager, SiteAreaChangedArgs(area.stageId, inside, machineType, machineType));
             area.isInside = inside;
         }
     }

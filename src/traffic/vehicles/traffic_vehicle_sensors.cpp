@@ -1,0 +1,92 @@
+// What a traffic vehicle sees ahead of it: the sphere it casts along its way and the rays toward lights and crossings.
+#include "traffic/vehicles/traffic_vehicle_sensors.h"
+
+#include "engine_api/math/ray.h"
+#include "engine_api/physics/physics.h"
+#include "traffic/junctions/junction_arm.h"
+#include "traffic/manager/traffic_manager.h"
+#include "traffic/signals/traffic_light.h"
+#include "traffic/vehicles/traffic_vehicle.h"
+
+#include <algorithm>
+
+namespace sitework {
+
+void TrafficVehicleSensors::CastAhead(const Vector3& origin, const Vector3& direction, float radius, float factor) {
+    vehicle.vehicleAhead = {};
+    vehicle.obstacleAhead = {};
+    const Ref<TrafficManager> traffic = TrafficManager::Instance();
+    if (!traffic || direction.SqrMagnitude() < 1e-8f) {
+        return;
+    }
+    // The sphere sets out from the front of the body, not from inside it, and reaches as far as from the middle.
+    const Vector3 along = direction.Normalized();
+    const float start = std::max(vehicle.sensorOffset.z + std::max(radius, 0.05f) + 0.05f, 0.0f);
+    const auto hit = Physics::SphereCast(Ray(origin + along * start, along), std::max(radius, 0.05f),
+                                         std::max(vehicle.castDistance * factor - start, 0.1f),
+                                         QueryFilter::Solid(traffic->trafficLayerMask));
+    if (!hit || !hit->collider) {
+        return;
+    }
+    const Ref<Rigidbody> attached = hit->collider->AttachedRigidbody();
+    if (attached) {
+        if (const Ref<TrafficVehicle> other = attached->GetComponent<TrafficVehicle>();
+            other && other.Get() != &vehicle) {
+            vehicle.vehicleAhead = other;
+            return;
+        }
+        if (attached->GetComponent<TrafficVehicle>()) {
+            return;
+        }
+    }
+    vehicle.obstacleAhead = attached ? &attached->GetTransform() : &hit->collider->GetTransform();
+}
+
+Ref<TrafficLight> TrafficVehicleSensors::FindSignalAhead() {
+    const Ref<TrafficManager> traffic = TrafficManager::Instance();
+    if (!traffic) {
+        return {};
+    }
+    const Transform& transform = vehicle.GetTransform();
+    const Ray ray(transform.Position() + transform.Forward() * vehicle.sensorOffset.z +
+                      Vector3::Up() * vehicle.sensorOffset.y,
+                  transform.Forward());
+    // The light hit last is tested again first: most passes see the same one.
+    if (signalCollider && signalCollider->GetGameObject().IsActiveInHierarchy()) {
+        if (signalCollider->Raycast(ray, vehicle.rayLength)) {
+            return signalCollider->GetComponent<TrafficLight>();
+        }
+    }
+    const auto hit =
+        Physics::Raycast(ray, vehicle.rayLength, {traffic->signalLayerMask, QueryTriggerInteraction::Collide});
+    if (!hit || !hit->collider) {
+        return {};
+    }
+    signalCollider = hit->collider;
+    return hit->collider->GetComponent<TrafficLight>();
+}
+
+Ref<JunctionArm> TrafficVehicleSensors::FindJunctionAhead() {
+    const Ref<TrafficManager> traffic = TrafficManager::Instance();
+    if (!traffic) {
+        return {};
+    }
+    const Transform& transform = vehicle.GetTransform();
+    const Ray ray(transform.Position() + transform.Forward() * vehicle.sensorOffset.z +
+                      Vector3::Up() * (vehicle.sensorOffset.y * 0.5f),
+                  transform.Forward());
+    if (junctionCollider && junctionCollider->GetGameObject().IsActiveInHierarchy()) {
+        if (junctionCollider->Raycast(ray, vehicle.rayLength)) {
+            return junctionCollider->GetComponent<JunctionArm>();
+        }
+    }
+    const auto hit =
+        Physics::Raycast(ray, vehicle.rayLength, {traffic->signalLayerMask, QueryTriggerInteraction::Collide});
+    if (!hit || !hit->collider) {
+        return {};
+    }
+    junctionCollider = hit->collider;
+    return hit->collider->GetComponent<JunctionArm>();
+}
+
+} // namespace sitework

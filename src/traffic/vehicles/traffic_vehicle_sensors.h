@@ -1,0 +1,34 @@
+/// What a traffic vehicle sees ahead of it: the sphere it casts along its way for a vehicle or obstacle in it, and the
+/// rays that find the traffic light and the crossing without lights it drives toward.
+#pragma once
+
+#include "engine_api/math/vector3.h"
+#include "engine_api/objects/ref.h"
+
+namespace sitework {
+
+class Collider;
+class JunctionArm;
+class TrafficLight;
+class TrafficVehicle;
+
+class TrafficVehicleSensors {
+public:
+    explicit TrafficVehicleSensors(TrafficVehicle& vehicle) : vehicle(vehicle) {}
+
+    /// Casts a sphere from the origin along the direction and sets the vehicle's `vehicleAhead` or `obstacleAhead` to
+    /// what it meets first, both empty when it meets nothing; the factor stretches the vehicle's cast distance.
+    void CastAhead(const Vector3& origin, const Vector3& direction, float radius, float factor);
+    Ref<TrafficLight> FindSignalAhead();
+    Ref<JunctionArm> FindJunctionAhead();
+    /// Forgets the light or crossing hit last, so that the next look does not test it first.
+    void ForgetSignal() { signalCollider = {}; }
+    void ForgetJunction() { junctionCollider = {}; }
+
+private:
+    TrafficVehicle& vehicle;
+    Ref<Collider> signalCollider;
+    Ref<Collider> junctionCollider;
+};
+
+} // namespace sitework
