@@ -9,8 +9,11 @@
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/rendering/mesh_renderer.h"
+#include "engine_api/rendering/renderer.h"
+#include "engine_api/rendering/texture.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/log.h"
@@ -19,6 +22,8 @@
 #include "machines/core/machine_record.h"
 #include "machines/fleet/fleet_manager.h"
 #include "ui/loading/loading_screen.h"
+#include "world/environment/environment_controller.h"
+#include "world/shading/shader_ids.h"
 
 #include <algorithm>
 
@@ -69,6 +74,25 @@ Routine ReturnToTown() {
 /// The game's main camera; none before the camera controller has woken.
 Ref<Camera> MainCamera() {
     return GameCameraController::Instance() ? GameCameraController::GetCamera() : Ref<Camera>();
+}
+
+/// The stage's own materials mirror the showroom's fixed cube, as the machine's paint does while the showroom is up.
+void MirrorTheStudio(GameObject& stage) {
+    const Ref<EnvironmentController> environment = EnvironmentController::Instance();
+    const std::shared_ptr<Texture> cube = environment ? environment->GetReflectionCubemap(1) : nullptr;
+    if (!cube) {
+        return;
+    }
+    if (ShaderIds::reflectionCubeId == PropertyId{}) {
+        [[maybe_unused]] const ShaderIds names;
+    }
+    for (const Ref<Renderer>& renderer : stage.GetComponentsInChildren<Renderer>(true)) {
+        for (const std::shared_ptr<Material>& material : renderer->SharedMaterials()) {
+            if (material) {
+                material->SetTexture(ShaderIds::reflectionCubeId, cube);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -153,6 +177,7 @@ bool MachineShowroom::Open(Ref<MachineRecord> record) {
         return false;
     }
     stage = Instantiate(stagePrefab, stagePosition, Quaternion::Identity());
+    MirrorTheStudio(*stage);
     if (!LoadMachine(record->id)) {
         // Nothing of a showroom that cannot show its machine stays behind.
         Log::Error(*this, "the showroom has no model of machine {}", record->id);
