@@ -3,6 +3,7 @@
 #include "engine/rendering/render_system.h"
 
 #include "engine/rendering/canvas_drawer.h"
+#include "engine/rendering/debug_line_ribbons.h"
 #include "engine/rendering/draw_submitter.h"
 #include "engine/rendering/frame_targets.h"
 #include "engine/rendering/frustum.h"
@@ -123,7 +124,7 @@ constexpr CameraEvent kEvents[] = {CameraEvent::BeforeForwardOpaque, CameraEvent
                                    CameraEvent::BeforeForwardAlpha};
 }
 
-RenderSystem::RenderSystem() : pass(std::make_unique<CameraPass>()) {
+RenderSystem::RenderSystem() : pass(std::make_unique<CameraPass>()), debugLines(std::make_unique<DebugLineRibbons>()) {
     if (!Host::Settings().headless) {
         Window::Open();
         GpuDevice::Require();
@@ -134,7 +135,6 @@ RenderSystem::RenderSystem() : pass(std::make_unique<CameraPass>()) {
     skyQuad->SetVertices(corners);
     skyQuad->SetUvs(0, uvs);
     skyQuad->SetTriangles(std::vector{0, 2, 1, 1, 2, 3});
-    debugMesh = std::make_unique<Mesh>();
 }
 
 RenderSystem::~RenderSystem() {
@@ -168,8 +168,7 @@ bool RenderSystem::DrawsOnDevice() const {
 }
 
 void RenderSystem::BeginFrame() {
-    const float now = Time::Now();
-    std::erase_if(debugLines, [now](const DebugLine& line) { return line.shown && line.untilTime <= now; });
+    debugLines->ForgetExpired(Time::Now());
     frameDrawn = false;
 }
 
@@ -241,9 +240,7 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
     for (Camera* camera : cameraOrder) {
         DrawCamera(*camera, onDevice);
     }
-    for (DebugLine& line : debugLines) {
-        line.shown = true;
-    }
+    debugLines->MarkShown();
 
     if (onDevice) {
         const DeviceTime time(stats.glSeconds);
@@ -542,40 +539,14 @@ void RenderSystem::CollectBuffers(const Camera& camera, CameraPass& out) {
 }
 
 void RenderSystem::CollectDebugLines(const Camera& camera, DrawList& list) {
-    if (debugLines.empty()) {
+    if (debugLines->Empty()) {
         return;
     }
-    debugVertices.clear();
-    debugColors.clear();
-    debugIndices.clear();
-    const Vector3 eye = camera.GetTransform().Position();
     // Half a line's width, per metre of distance: it is about two pixels wide at any distance.
     const float pixels = std::max(camera.PixelRect().height, 1.0f);
     const float halfWidth = kDebugLinePixels * 0.5f * pass->viewHeightFactor / pixels;
-    for (const DebugLine& line : debugLines) {
-        // A ribbon across the line, turned to face the camera.
-        const Vector3 along = line.to - line.from;
-        const Vector3 middle = line.from + along * 0.5f;
-        Vector3 across = Vector3::Cross(along, middle - eye).Normalized();
-        if (across == Vector3::Zero()) {
-            across = Vector3::AnyPerpendicular(along).Normalized();
-        }
-        const auto first = static_cast<int>(debugVertices.size());
-        const float fromWidth = halfWidth * (pass->orthographic ? 1.0f : Vector3::Distance(line.from, eye));
-        const float toWidth = halfWidth * (pass->orthographic ? 1.0f : Vector3::Distance(line.to, eye));
-        for (const Vector3& point : {line.from - across * fromWidth, line.from + across * fromWidth,
-                                     line.to - across * toWidth, line.to + across * toWidth}) {
-            debugVertices.push_back(point);
-            debugColors.push_back(line.color);
-        }
-        for (const int corner : {0, 1, 2, 2, 1, 3}) {
-            debugIndices.push_back(first + corner);
-        }
-    }
-    debugMesh->SetVertices(debugVertices);
-    debugMesh->SetColors32(debugColors);
-    debugMesh->SetTriangles(debugIndices);
-    list.Add({.mesh = debugMesh.get(),
+    Mesh& ribbons = debugLines->Build(camera.GetTransform().Position(), halfWidth, pass->orthographic);
+    list.Add({.mesh = &ribbons,
               .material = OwnMaterial(debugMaterial, "unlit_transparent").get(),
               .queue = RenderQueue::kOverlay});
 }
@@ -782,7 +753,7 @@ void RenderSystem::QueueWorldCanvas(std::shared_ptr<const CanvasDrawList> list, 
 }
 
 void RenderSystem::AddDebugLine(const Vector3& from, const Vector3& to, const Color& color, float untilTime) {
-    debugLines.push_back({from, to, color, untilTime});
+    debugLines->Add(from, to, color, untilTime);
 }
 
 void RenderSystem::SetPass(const Material& material) {

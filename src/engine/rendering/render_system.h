@@ -29,6 +29,7 @@ struct DrawOptions;
 namespace sitework::engine {
 
 class CanvasDrawer;
+class DebugLineRibbons;
 class DrawSubmitter;
 class FrameTargets;
 class ShadowMap;
@@ -134,18 +135,7 @@ private:
     std::vector<Matrix4x4> queuedMatrices;
     std::vector<QueuedCanvas> overlays;
     std::vector<QueuedCanvas> worldCanvases;
-    struct DebugLine {
-        Vector3 from;
-        Vector3 to;
-        Color32 color;
-        float untilTime = 0;
-        bool shown = false;
-    };
-    std::vector<DebugLine> debugLines;
-    std::unique_ptr<Mesh> debugMesh;
-    std::vector<Vector3> debugVertices;
-    std::vector<Color32> debugColors;
-    std::vector<int> debugIndices;
+    std::unique_ptr<DebugLineRibbons> debugLines;
     std::unique_ptr<Mesh> skyQuad;
     std::shared_ptr<Material> skyMaterial;
     std::shared_ptr<Material> debugMaterial;
