@@ -77,14 +77,12 @@ Ref<Camera> MainCamera() {
 }
 
 /// The stage's own materials mirror the showroom's fixed cube, as the machine's paint does while the showroom is up.
+/// The environment that holds the cube has named the shader ids when it was enabled.
 void MirrorTheStudio(GameObject& stage) {
     const Ref<EnvironmentController> environment = EnvironmentController::Instance();
     const std::shared_ptr<Texture> cube = environment ? environment->GetReflectionCubemap(1) : nullptr;
     if (!cube) {
         return;
-    }
-    if (ShaderIds::reflectionCubeId == PropertyId{}) {
-        [[maybe_unused]] const ShaderIds names;
     }
     for (const Ref<Renderer>& renderer : stage.GetComponentsInChildren<Renderer>(true)) {
         for (const std::shared_ptr<Material>& material : renderer->SharedMaterials()) {
