@@ -1,7 +1,8 @@
 /// The in-game heads-up display: the buttons that open the travel, fleet and camera-view lists, the speed read-out,
 /// and the on-screen controls of the machine in the player's hands, which it lays out for the machine's state, the
 /// player's control options and what is coupled to the machine. It also hands the on-screen controls the player
-/// input that they write, and is the interface that the machines tell what the player should see.
+/// input that they write, and is the interface that the machines tell what the player should see. It owns the parts
+/// that do the work: the machine controls, the pick lists, the career status and the picture of the view.
 #pragma once
 
 #include "engine_api/coroutines/routine.h"
@@ -9,6 +10,10 @@
 #include "engine_api/math/vector2.h"
 #include "engine_api/objects/subscription.h"
 #include "hud/controls/control_input.h"
+#include "hud/core/hud_career_status.h"
+#include "hud/core/hud_machine_controls.h"
+#include "hud/core/hud_pick_lists.h"
+#include "hud/core/hud_screenshot.h"
 #include "machines/core/i_machine_hud.h"
 #include "missions/runtime/mission_interface.h"
 #include "ui/canvas/scaled_canvas_behaviour.h"
@@ -42,7 +47,6 @@ struct LevelBar;
 struct MachineCoupledArgs;
 struct MachineStateChangedArgs;
 struct MissionStateChangedArgs;
-struct SelectionListEntry;
 enum class GameOption;
 
 class HudController final : public ScaledCanvasBehaviour,
@@ -139,6 +143,8 @@ public:
 
     static Ref<HudController> Instance();
     static bool IsShown();
+    /// The machine in the player's hands, or none.
+    static Ref<Machine> CurrentMachine();
 
     void SetShown(bool show);
     void SetVisible(bool show, bool instant);
@@ -148,60 +154,57 @@ public:
 
     // The level bar.
 
-    void SetLevelBar(std::int32_t level, float fill);
-    /// Past the last level: the bar fills toward the next bonus level.
-    void SetLevelBarFinal(float fill);
+    void SetLevelBar(std::int32_t level, float fill) { careerStatus.SetLevelBar(level, fill); }
+    void SetLevelBarFinal(float fill) { careerStatus.SetLevelBarFinal(fill); }
 
     // The mission button and its progress bars.
 
-    /// Both 0 to 1.
-    void SetMissionProgress(float progress, float stageRatio) override;
-    void RefreshMissionButton();
-    /// The open tasks of the running mission show their hints again; without one, a notice says so.
-    static void ShowMissionHints();
+    void SetMissionProgress(float progress, float stageRatio) override {
+        careerStatus.SetMissionProgress(progress, stageRatio);
+    }
+    void RefreshMissionButton() { careerStatus.RefreshMissionButton(); }
+    static void ShowMissionHints() { HudCareerStatus::ShowMissionHints(); }
 
     // Machine controls.
 
-    void SetupControls(std::int32_t state, const ControlLayout& layout);
-    void RefreshControls();
+    void SetupControls(std::int32_t state, const ControlLayout& layout) {
+        machineControls.SetupControls(state, layout);
+    }
+    void RefreshControls() { machineControls.RefreshControls(); }
+    /// The read-outs refresh from this frame on.
     void OnMachineStateChanged(const MachineStateChangedArgs& args);
-    void OnCouplingChanged(const MachineCoupledArgs& args);
-    void ShowViewControls();
-    void ShowControlsFor(const ControlGroup& group);
-    void HideControlsFor(const ControlGroup& group);
-    void ApplyControlSet(const ControlGroup& group);
-    void HideAllControls();
-    void ResetControls();
-    void ShowAttachButton(bool visible, bool enabled, std::int32_t kind) override;
-    void SetAttachHolding(bool holding) override;
-    void ShowReleaseButton(bool visible, bool enabled) override;
+    void OnCouplingChanged(const MachineCoupledArgs& args) { machineControls.OnCouplingChanged(args); }
+    void ShowViewControls() { machineControls.ShowViewControls(); }
+    void ShowControlsFor(const ControlGroup& group) { machineControls.ShowControlsFor(group); }
+    void HideControlsFor(const ControlGroup& group) { machineControls.HideControlsFor(group); }
+    void ApplyControlSet(const ControlGroup& group) { machineControls.ApplyControlSet(group); }
+    void HideAllControls() { machineControls.HideAllControls(); }
+    void ResetControls() { machineControls.ResetControls(); }
+    void ShowAttachButton(bool visible, bool enabled, std::int32_t kind) override {
+        machineControls.ShowAttachButton(visible, enabled, kind);
+    }
+    void SetAttachHolding(bool holding) override { machineControls.SetAttachHolding(holding); }
+    void ShowReleaseButton(bool visible, bool enabled) override { machineControls.ShowReleaseButton(visible, enabled); }
     void OpenFleetPage() override;
     void ShowFreeFlyPanels() override { ShowViewControls(); }
     void ShowPointer(bool autoHide, std::int32_t style, const Vector3& position) override;
-    /// The attach button's tap: the key that hooks, attaches and lets go.
-    void PressAttachKey();
-    /// Lights the arrows of the stick axis of that name.
-    void SetAxisHighlight(std::string_view axis, bool on);
-    std::int32_t GetControlMask() const { return controlMask; }
-    const std::vector<Ref<OnScreenControl>>& GetControls() const { return controls; }
+    void PressAttachKey() { machineControls.PressAttachKey(); }
+    void SetAxisHighlight(std::string_view axis, bool on) { machineControls.SetAxisHighlight(axis, on); }
+    std::int32_t GetControlMask() const { return machineControls.GetControlMask(); }
+    const std::vector<Ref<OnScreenControl>>& GetControls() const { return machineControls.GetControls(); }
 
-    // Pick lists.
+    // Pick lists and pages.
 
-    /// The job sites that are open, then the unlocked places; refused for a machine that cannot travel.
-    void ShowTravelList();
-    void ShowFleetList();
-    void ShowCameraViewList();
-    /// The career menu's home.
-    /// The level badge: the career menu on the company's profile, except in the introduction.
-    static void OpenProfilePage();
-    static void OpenMenuPage();
-    /// The town seen from above, paused, with the HUD hidden.
-    static void OpenMap();
-    /// The running mission's window, or the jobs while none runs.
-    static void OpenMissionPage();
+    void ShowTravelList() { pickLists.ShowTravelList(); }
+    void ShowFleetList() { pickLists.ShowFleetList(); }
+    void ShowCameraViewList() { pickLists.ShowCameraViewList(); }
+    static void OpenProfilePage() { HudCareerStatus::OpenProfilePage(); }
+    static void OpenMenuPage() { HudCareerStatus::OpenMenuPage(); }
+    static void OpenMap() { HudCareerStatus::OpenMap(); }
+    static void OpenMissionPage() { HudCareerStatus::OpenMissionPage(); }
 
     /// The game view without the HUD, shown in the popup layer's picture view.
-    Routine CaptureScreenshot();
+    Routine CaptureScreenshot() { return screenshotTaker.Capture(); }
 
     // IControlInput.
     InputAxisMapper& GetAxisMapper() override;
@@ -227,26 +230,17 @@ private:
     void OnMissionStateChanged(const MissionStateChangedArgs& args);
     void OnCurrentMachineChanged(const CurrentMachineChangedArgs& args);
     void OnOptionChanged(GameOption option);
-    void ShowLevelBar(const LevelBar& bar);
-    void ShowPeriodFill(float fill);
-    void SetVisibleMatching(std::int32_t mask, bool visible);
-    void LayoutStickPair(bool wide);
-    void LayoutThirdStick(bool wide, float y);
-    void LayoutButtonColumn(float y);
-    void ShowCoupledControls(Machine& machine, std::int32_t state);
+    void ShowLevelBar(const LevelBar& bar) { careerStatus.ShowLevelBar(bar); }
+    void ShowPeriodFill(float fill) { careerStatus.ShowPeriodFill(fill); }
     void ConnectSpeedPanel();
     float DisplaySpeed();
     void ToggleCruise(bool forceOff);
-    void ToggleMachineState();
-    void ShowList(std::vector<SelectionListEntry> entries, std::int32_t mode);
-    /// Gives the attach button the icon and caption of what a press does now.
-    void ApplyAttachLook();
+    void ToggleMachineState() { machineControls.ToggleMachineState(); }
 
-    std::vector<Ref<OnScreenControl>> controls;
-    std::int32_t controlMask = 0;
-    /// The action of the part whose attach button shows, and whether that part holds a piece.
-    std::int32_t attachKind = 0;
-    bool attachHolding = false;
+    HudMachineControls machineControls{*this};
+    HudPickLists pickLists{*this};
+    HudCareerStatus careerStatus{*this};
+    HudScreenshot screenshotTaker{*this};
     std::int32_t stateFlags = 0;
     int frameCounter = 0;
     bool listening = false;
