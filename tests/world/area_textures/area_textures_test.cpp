@@ -7,6 +7,7 @@
 #include "foundation/jobs/worker_thread_pool.h"
 #include "support/engine_test.h"
 #include "support/temporary_directory.h"
+#include "world/area_textures/area_textures.h"
 #include "world/environment/environment_controller.h"
 #include "world/streaming/area_texture_array.h"
 
@@ -32,9 +33,9 @@ children:
 )";
 
 /// The area files of a folder of streaming assets, loaded through the game's job pool.
-class EnvironmentAreaTextureTest : public test::EngineTest {
+class AreaTexturesTest : public test::EngineTest {
 protected:
-    EnvironmentAreaTextureTest()
+    AreaTexturesTest()
         : sink([this](LogType type, std::string_view text) {
               if (type == LogType::Warning) {
                   warnings.emplace_back(text);
@@ -46,7 +47,7 @@ protected:
         environment = Spawn(kEnvironment).GetComponent<EnvironmentController>();
         RunFrames(3);
     }
-    ~EnvironmentAreaTextureTest() override { GameSettings::SetHighQualityEnvironment(true); }
+    ~AreaTexturesTest() override { GameSettings::SetHighQualityEnvironment(true); }
 
     /// A cell's file of the low-detail set, every pixel of the alpha given; `bytes` cuts it short.
     void WriteArea(IntPoint cell, std::uint8_t alpha, std::size_t bytes = 128 * 128 * 4) {
@@ -55,7 +56,7 @@ protected:
             pixels[i] = alpha;
         }
         pixels.resize(bytes);
-        Write(EnvironmentController::GetAreaFileName(cell.x, cell.y), Gzip::Compress(pixels));
+        Write(AreaTextures::FileName(cell.x, cell.y), Gzip::Compress(pixels));
     }
     void Write(const std::string& name, ByteSpan bytes) {
         const std::filesystem::path path = folder.Path() / name;
@@ -65,11 +66,11 @@ protected:
     }
     /// The stored alpha of the cell's first pixel, or -1 without a slice.
     int AlphaOf(IntPoint cell) {
-        const int slice = EnvironmentController::AreaSliceOf(cell);
+        const int slice = AreaTextures::SliceOf(cell);
         if (slice == AreaTextureArray::kNoSlot) {
             return -1;
         }
-        const auto area = EnvironmentController::GetAreaTextureArray();
+        const auto area = AreaTextures::Array();
         return area->GetPixels32(slice)[0].a;
     }
 
@@ -80,47 +81,47 @@ protected:
     Ref<EnvironmentController> environment;
 };
 
-TEST_F(EnvironmentAreaTextureTest, ACellLoadsOnceIntoASliceAndItsReadyCallbacksRun) {
+TEST_F(AreaTexturesTest, ACellLoadsOnceIntoASliceAndItsReadyCallbacksRun) {
     WriteArea({0, 0}, 40);
     int ready = 0;
-    EnvironmentController::AddAreaReadyCallback({0, 0}, [&ready] { ++ready; });
-    EnvironmentController::RequestAreaTexture({0, 0});
-    EnvironmentController::RequestAreaTexture({0, 0});
-    EXPECT_EQ(EnvironmentController::PendingAreaLoadCount(), 1u) << "a loading cell starts no second job";
-    EnvironmentController::RequestAreaTexture({1, 0});
-    EXPECT_FALSE(EnvironmentController::IsAreaLoadPending({1, 0})) << "a cell without a file is skipped";
+    AreaTextures::AddReadyCallback({0, 0}, [&ready] { ++ready; });
+    AreaTextures::Request({0, 0});
+    AreaTextures::Request({0, 0});
+    EXPECT_EQ(AreaTextures::PendingLoadCount(), 1u) << "a loading cell starts no second job";
+    AreaTextures::Request({1, 0});
+    EXPECT_FALSE(AreaTextures::IsLoadPending({1, 0})) << "a cell without a file is skipped";
     RunFrames(4);
     EXPECT_EQ(AlphaOf({0, 0}), 40);
     EXPECT_EQ(ready, 1);
-    EnvironmentController::RequestAreaTexture({0, 0});
-    EXPECT_FALSE(EnvironmentController::IsAreaLoadPending({0, 0})) << "a resident cell starts no job";
+    AreaTextures::Request({0, 0});
+    EXPECT_FALSE(AreaTextures::IsLoadPending({0, 0})) << "a resident cell starts no job";
     int late = 0;
-    EnvironmentController::AddAreaReadyCallback({0, 0}, [&late] { ++late; });
+    AreaTextures::AddReadyCallback({0, 0}, [&late] { ++late; });
     EXPECT_EQ(late, 1) << "told at once when the cell is there already";
 
-    EXPECT_TRUE(EnvironmentController::ReleaseAreaTexture({0, 0}));
+    EXPECT_TRUE(AreaTextures::Release({0, 0}));
     EXPECT_EQ(AlphaOf({0, 0}), -1);
-    EXPECT_FALSE(EnvironmentController::ReleaseAreaTexture({0, 0}));
+    EXPECT_FALSE(AreaTextures::Release({0, 0}));
 }
 
-TEST_F(EnvironmentAreaTextureTest, ReleasingALoadingCellCancelsItsJobAndALaterRequestLoadsAgain) {
+TEST_F(AreaTexturesTest, ReleasingALoadingCellCancelsItsJobAndALaterRequestLoadsAgain) {
     WriteArea({0, 1}, 90);
-    EnvironmentController::RequestAreaTexture({0, 1});
-    EnvironmentController::ReleaseAreaTexture({0, 1});
-    EXPECT_FALSE(EnvironmentController::IsAreaLoadPending({0, 1}));
+    AreaTextures::Request({0, 1});
+    AreaTextures::Release({0, 1});
+    EXPECT_FALSE(AreaTextures::IsLoadPending({0, 1}));
     RunFrames(4);
     EXPECT_EQ(AlphaOf({0, 1}), -1) << "the cancelled job never delivers";
-    EnvironmentController::RequestAreaTexture({0, 1});
+    AreaTextures::Request({0, 1});
     RunFrames(4);
     EXPECT_EQ(AlphaOf({0, 1}), 90);
 }
 
-TEST_F(EnvironmentAreaTextureTest, AShortOrDamagedFileLeavesTheCellWithoutAPictureAndIsLogged) {
+TEST_F(AreaTexturesTest, AShortOrDamagedFileLeavesTheCellWithoutAPictureAndIsLogged) {
     WriteArea({0, 0}, 40);
     WriteArea({1, 1}, 200, 1000);
-    Write(EnvironmentController::GetAreaFileName(0, 1), Bytes{0x1F, 0x8B, 0x08, 0x00, 0x01, 0x02});
+    Write(AreaTextures::FileName(0, 1), Bytes{0x1F, 0x8B, 0x08, 0x00, 0x01, 0x02});
     for (const IntPoint cell : {IntPoint{0, 0}, IntPoint{1, 1}, IntPoint{0, 1}}) {
-        EnvironmentController::RequestAreaTexture(cell);
+        AreaTextures::Request(cell);
         RunFrames(4);
     }
     EXPECT_EQ(AlphaOf({0, 0}), 40);
@@ -128,14 +129,14 @@ TEST_F(EnvironmentAreaTextureTest, AShortOrDamagedFileLeavesTheCellWithoutAPictu
     EXPECT_EQ(AlphaOf({0, 1}), -1);
     EXPECT_THAT(warnings, testing::Contains(testing::HasSubstr("holds 1000 bytes")));
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("is damaged")));
-    EXPECT_EQ(EnvironmentController::PendingAreaLoadCount(), 0u);
+    EXPECT_EQ(AreaTextures::PendingLoadCount(), 0u);
 }
 
-TEST_F(EnvironmentAreaTextureTest, TheTwoDetailSetsHaveFilesOfTheirOwn) {
-    EXPECT_NE(EnvironmentController::GetAreaFileName(2, -3, 512), EnvironmentController::GetAreaFileName(2, -3, 128));
-    EXPECT_EQ(EnvironmentController::GetAreaFileName(2, -3), EnvironmentController::GetAreaFileName(2, -3, 128));
+TEST_F(AreaTexturesTest, TheTwoDetailSetsHaveFilesOfTheirOwn) {
+    EXPECT_NE(AreaTextures::FileName(2, -3, 512), AreaTextures::FileName(2, -3, 128));
+    EXPECT_EQ(AreaTextures::FileName(2, -3), AreaTextures::FileName(2, -3, 128));
     GameSettings::SetHighQualityEnvironment(true);
-    EXPECT_EQ(EnvironmentController::GetAreaFileName(2, -3), EnvironmentController::GetAreaFileName(2, -3, 512));
+    EXPECT_EQ(AreaTextures::FileName(2, -3), AreaTextures::FileName(2, -3, 512));
 }
 
 } // namespace
