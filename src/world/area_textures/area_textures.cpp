@@ -9,6 +9,7 @@
 #include "engine_api/system/log.h"
 #include "foundation/io/file_store.h"
 #include "foundation/jobs/worker_thread_pool.h"
+#include "world/area_textures/area_baker.h"
 #include "world/environment/environment_controller.h"
 #include "world/shading/shader_ids.h"
 #include "world/streaming/area_texture_array.h"
@@ -99,6 +100,12 @@ void OnLoaded(WorkerJob& finished) {
         const std::vector<Action> actions = ready->second;
         for (const Action& action : actions) {
             action();
+        }
+    }
+    // The stored picture of the job's own cell predates the job: its site is baked again over it.
+    if (const std::optional<BakeWorkArea> area = AreaBaker::CurrentWorkArea(); area && area->cell == cell) {
+        if (const Ref<EnvironmentController> environment = EnvironmentController::Instance()) {
+            environment->QueueAreaBake(cell);
         }
     }
 }
@@ -229,6 +236,10 @@ int AreaTextures::SliceOf(IntPoint cell) {
 
 std::shared_ptr<Texture2DArray> AreaTextures::Array() {
     return Textures().Texture();
+}
+
+void AreaTextures::Apply() {
+    Textures().Apply();
 }
 
 void AreaTextures::Reset() {

@@ -43,6 +43,8 @@ public:
     static int SliceOf(IntPoint cell);
     /// The slices of the resident cells, as the shaders sample them.
     static std::shared_ptr<Texture2DArray> Array();
+    /// Uploads the slices after a change of their pixels.
+    static void Apply();
 };
 
 } // namespace sitework

@@ -31,6 +31,7 @@ void EnvironmentController::DescribeFields(FieldTable<EnvironmentController>& fi
     fields.Flatten(&EnvironmentController::reflections);
     fields.Flatten(&EnvironmentController::props);
     fields.Flatten(&EnvironmentController::weather);
+    fields.Flatten(&EnvironmentController::baker);
     fields.Add("lightStrengthScale", &EnvironmentController::lightStrengthScale);
     fields.Add("fogEnabled", &EnvironmentController::fogEnabled);
     fields.Add("globalScaleEnabled", &EnvironmentController::globalScaleEnabled);
@@ -113,6 +114,7 @@ void EnvironmentController::UpdateFrame() {
     SetGlobals(dt);
     reflections.Update(dt);
     props.CullNext();
+    baker.Step([this] { return BakeLamps(); });
 }
 
 void EnvironmentController::UpdateWindState(float dt) {
@@ -186,6 +188,21 @@ void EnvironmentController::SetGlobals(float dt) {
         globals.SetFloat(windowLightCodeId, static_cast<float>(windowLightCode));
     }
     globals.SetFloat(ShaderIds::globalScaleId, globalScaleEnabled ? globalScale : 0);
+}
+
+std::vector<BakeLamp> EnvironmentController::BakeLamps() const {
+    std::vector<BakeLamp> lamps;
+    for (const auto& [owner, set] : props.OwnedSets()) {
+        for (const PooledProps::PooledProp& prop : set.switchedProps) {
+            lamps.push_back({prop.object, prop.kind, true});
+        }
+    }
+    for (const auto& [cell, set] : props.CellSets()) {
+        for (const PooledProps::PooledProp& prop : set.switchedProps) {
+            lamps.push_back({prop.object, prop.kind, false});
+        }
+    }
+    return lamps;
 }
 
 Vector3 EnvironmentController::CurrentWind() {

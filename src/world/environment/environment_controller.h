@@ -13,6 +13,7 @@
 #include "engine_api/objects/subscription.h"
 #include "engine_api/rendering/property_id.h"
 #include "foundation/core/manager.h"
+#include "world/area_textures/area_baker.h"
 #include "world/environment/color_grading.h"
 #include "world/environment/drifting_object_spawner.h"
 #include "world/environment/environment_reflections.h"
@@ -117,6 +118,10 @@ public:
     /// Loads the other look's colour lookup (the showroom's) or the normal one, and grades the picture with it.
     static void SetColorLookupVariant(bool alternative);
 
+    /// Bakes the cell's shadows into its area texture again, one cell a frame once its picture is resident: for a job
+    /// site whose content changed. A cell already queued is queued once.
+    void QueueAreaBake(IntPoint cell) { baker.Queue(cell); }
+    AreaBaker& Baker() { return baker; }
     /// The live reflection cube round the machine in play, and the showroom's fixed cube.
     EnvironmentReflections& Reflections() { return reflections; }
 
@@ -152,6 +157,7 @@ private:
     EnvironmentReflections reflections;
     PooledProps props;
     StageCelebration celebration;
+    AreaBaker baker;
 
     Routine Enable();
     Routine Shutdown();
@@ -160,6 +166,7 @@ private:
     Routine TimeEaseRoutine();
     void OnInGameChanged(const InGameChangedArgs& args);
     void UpdateWindState(float dt);
+    std::vector<BakeLamp> BakeLamps() const;
     void UpdateSkyLayers(float dt);
     void SetGlobals(float dt);
     void ApplyToRenderer(const TimeOfDayKeyframe& look, const Color& light, const Color& horizon);

@@ -78,6 +78,7 @@ Routine EnvironmentController::OnInitialize() {
     Shader::Globals().SetMatrix(ShaderIds::projectorMatrixBId, Matrix4x4::Identity());
 
     reflections.Create(*this);
+    baker.Create(GetTransform(), sunLight);
     AreaTextures::Reset();
     areaTextureSize = AreaTextures::Size();
     areaDetail = GameSettings::Subscribe([this](GraphicsSetting setting) {

@@ -2,11 +2,13 @@
 #include "data/streams/gzip.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/pixel_texture.h"
+#include "engine_api/rendering/render_settings.h"
 #include "engine_api/system/log.h"
 #include "foundation/io/file_store.h"
 #include "foundation/jobs/worker_thread_pool.h"
 #include "support/engine_test.h"
 #include "support/temporary_directory.h"
+#include "world/area_textures/area_baker.h"
 #include "world/area_textures/area_textures.h"
 #include "world/environment/environment_controller.h"
 #include "world/streaming/area_texture_array.h"
@@ -15,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 namespace sitework {
 namespace {
@@ -137,6 +140,54 @@ TEST_F(AreaTexturesTest, TheTwoDetailSetsHaveFilesOfTheirOwn) {
     EXPECT_EQ(AreaTextures::FileName(2, -3), AreaTextures::FileName(2, -3, 128));
     GameSettings::SetHighQualityEnvironment(true);
     EXPECT_EQ(AreaTextures::FileName(2, -3), AreaTextures::FileName(2, -3, 512));
+}
+
+TEST_F(AreaTexturesTest, ABakeWritesTheWholeCellOrTheSiteAndItsMarginClippedToIt) {
+    struct Case {
+        Vector3 min;
+        Vector3 max;
+        AreaBaker::PixelRect expected;
+    };
+    // Cell (1, 0) runs from x 150 to 300 and z 0 to 150; at 128 px a metre is 0.853 px.
+    const std::vector<Case> cases{
+        {{150, 0, 0}, {300, 0, 150}, {0, 128, 0, 128}},
+        {{175, 0, 25}, {225, 0, 100}, {21, 64, 21, 85}},
+        {{120, 0, -30}, {200, 0, 40}, {0, 42, 0, 34}},
+        {{400, 0, 10}, {450, 0, 60}, {128, 128, 8, 51}},
+    };
+    for (const Case& c : cases) {
+        const AreaBaker::PixelRect rect = AreaBaker::PixelsOf({1, 0}, c.min, c.max, 128);
+        EXPECT_EQ(std::tie(rect.x0, rect.x1, rect.y0, rect.y1),
+                  std::tie(c.expected.x0, c.expected.x1, c.expected.y0, c.expected.y1))
+            << c.min.x << " " << c.min.z;
+    }
+    EXPECT_TRUE(AreaBaker::PixelsOf({1, 0}, {400, 0, 10}, {450, 0, 60}, 128).IsEmpty()) << "a site outside the cell";
+    EXPECT_EQ(AreaBaker::CellOf({-0.5f, 32, 151}), (IntPoint{-1, 1}));
+}
+
+TEST_F(AreaTexturesTest, QueuedCellsBakeOneAFrameOnceResidentAndTheShadowSettingsComeBack) {
+    WriteArea({0, 0}, 40);
+    AreaTextures::Request({0, 0});
+    AreaBaker& baker = environment->Baker();
+    environment->QueueAreaBake({5, 5});
+    environment->QueueAreaBake({0, 0});
+    environment->QueueAreaBake({5, 5});
+    EXPECT_EQ(baker.GetQueue(), (std::vector<IntPoint>{{5, 5}, {0, 0}})) << "a cell is queued once";
+    baker.SetEnabled(false);
+    environment->QueueAreaBake({7, 7});
+    EXPECT_EQ(baker.GetQueue().size(), 2u) << "nothing is queued while baking is off, and nothing is dropped";
+    baker.SetEnabled(true);
+
+    QualitySettings& quality = QualitySettings::Current();
+    quality.shadows = ShadowQuality::Hard;
+    quality.shadowResolution = 1024;
+    quality.antiAliasing = 2;
+    RunFrames(8);
+    EXPECT_EQ(baker.GetBakesDone(), 1);
+    EXPECT_EQ(baker.GetQueue(), (std::vector<IntPoint>{{5, 5}})) << "a cell out of the window waits for its slice";
+    EXPECT_EQ(quality.shadows, ShadowQuality::Hard) << "the player's shadows are as they were";
+    EXPECT_EQ(quality.shadowResolution, 1024);
+    EXPECT_EQ(quality.antiAliasing, 2);
 }
 
 } // namespace
