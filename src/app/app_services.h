@@ -40,6 +40,8 @@ struct AppServices {
     std::function<std::optional<std::string>(const Vector3& point)> trafficLightShown;
     /// Whether a car of the town's traffic is within the distance of a point of the world, in metres.
     std::function<bool(const Vector3& point, float radius)> trafficNear;
+    /// How hard the rain falls now, from 0 (dry) to 1 (a downpour); 0 while there is no sky.
+    std::function<float()> rainFalling;
     /// The machine that the player drives; none while the player drives none.
     std::function<std::optional<DrivenMachine>()> drivenMachine;
     /// Either may be empty while nothing draws: a frame then makes no draw calls and no picture.

@@ -11,6 +11,7 @@
 #include "traffic/manager/traffic_manager.h"
 #include "traffic/signals/traffic_light.h"
 #include "traffic/vehicles/traffic_vehicle.h"
+#include "world/environment/environment_controller.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -75,6 +76,11 @@ bool TrafficNear(const sitework::Vector3& point, float radius) {
     });
 }
 
+float RainFalling() {
+    const sitework::Ref<sitework::EnvironmentController> environment = sitework::EnvironmentController::Instance();
+    return environment ? environment->GetRain() : 0.0f;
+}
+
 /// The machine in the player's hands while it drives.
 std::optional<sitework::app::DrivenMachine> DrivenMachine() {
     using namespace sitework;
@@ -103,6 +109,7 @@ int main(int argc, char** argv) {
                                     .worldToScreen = ShowWorldPoint,
                                     .trafficLightShown = ShowTrafficLight,
                                     .trafficNear = TrafficNear,
+                                    .rainFalling = RainFalling,
                                     .drivenMachine = DrivenMachine,
                                     .lastFrameStats = engine::LastFrameStats,
                                     .saveScreenshot = engine::SaveScreenshot};

@@ -176,6 +176,7 @@ bool ReplayRunner::Holds(const WaitFor& wait) const {
     case WaitFor::Kind::Light: return services.trafficLightShown && services.trafficLightShown(wait.point) == wait.what;
     case WaitFor::Kind::Clear: return services.trafficNear && !services.trafficNear(wait.point, wait.radius);
     case WaitFor::Kind::Car: return services.trafficNear && services.trafficNear(wait.point, wait.radius);
+    case WaitFor::Kind::Rain: return services.rainFalling && services.rainFalling() >= wait.radius;
     }
     return false;
 }
@@ -205,6 +206,9 @@ ReplayRunner::Progress ReplayRunner::Run(const WaitFor& wait) {
     case WaitFor::Kind::Car:
         Fail(fmt::format("waited {:g} s for a car to come within {:g} m of {:g} {:g} {:g}, and none came",
                          Seconds(wait.frames), wait.radius, wait.point.x, wait.point.y, wait.point.z));
+    case WaitFor::Kind::Rain:
+        Fail(fmt::format("waited {:g} s for rain of at least {:g}, and it fell at {:g}", Seconds(wait.frames),
+                         wait.radius, services.rainFalling ? services.rainFalling() : 0.0f));
     }
     Fail("waited for nothing that a replay knows");
 }

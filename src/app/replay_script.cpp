@@ -204,7 +204,7 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
     }
     if (command == "wait") {
         const std::string what =
-            reader.Word("a time, or 'widget', 'text', 'light', 'clear' or 'car' and what to wait for");
+            reader.Word("a time, or 'widget', 'text', 'light', 'clear', 'car' or 'rain' and what to wait for");
         const auto worldPoint = [&reader] {
             Vector3 at;
             at.x = reader.Number("the point's x, in metres");
@@ -231,6 +231,12 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
                                                         : "how far round the point a car is looked for, in metres");
             if (!(wait.radius > 0)) {
                 reader.Fail(fmt::format("{} is no distance: it is more than 0", wait.radius));
+            }
+        } else if (what == "rain") {
+            wait.kind = WaitFor::Kind::Rain;
+            wait.radius = reader.Number("how hard the rain falls, from 0 (dry) to 1 (a downpour)");
+            if (!(wait.radius > 0 && wait.radius <= 1)) {
+                reader.Fail(fmt::format("{} is no rain to wait for: it is more than 0 and at most 1", wait.radius));
             }
         } else {
             return WaitFrames{reader.FramesOf(what)};

@@ -247,7 +247,7 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         environment->SetTimeOfDay(stored.timeOfDay);
         environment->SetWeather(stored.weatherIndex, stored.weatherBlend, stored.timeToNextWeather);
         environment->SetReady(!owner->useAlternativeScene);
-        environment->StartCoroutine(environment->FadeIn(environment->GetFadeDuration()));
+        environment->StartCoroutine(environment->Grading().FadeIn(environment->Grading().GetFadeDuration()));
     }
     GameFlags::SetInGame(true);
     // The town's traffic starts once the world has streamed in and the machines stand in it.

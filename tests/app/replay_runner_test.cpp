@@ -166,6 +166,22 @@ TEST_F(ReplayRunnerTest, AWaitForACarLastsUntilOneComesNear) {
                 HasSubstr("test.replay:1: waited 1 s for a car to come within 10 m of 1 2 3, and none came"));
 }
 
+TEST_F(ReplayRunnerTest, AWaitForRainLastsUntilItFallsThatHardAndTakesNoFrameWhenItDoes) {
+    float rain = 0.2f;
+    services.rainFalling = [&] { return rain; };
+    Start("wait rain 0.5 5s\nkey W\n");
+    EXPECT_EQ(runner->BeforeFrame(), ReplayRunner::Status::Playing);
+    EXPECT_THAT(queued, IsEmpty()) << "a drizzle is not the storm";
+    rain = 0.5f;
+    EXPECT_EQ(runner->BeforeFrame(), ReplayRunner::Status::Playing);
+    EXPECT_THAT(queued, ElementsAre("key 119 down")) << "the key goes down in the frame the rain is there";
+    rain = 0.1f;
+    EXPECT_THAT(FailureOf("wait rain 0.5 1s"),
+                HasSubstr("test.replay:1: waited 1 s for rain of at least 0.5, and it fell at 0.1"));
+    services.rainFalling = nullptr;
+    EXPECT_THAT(FailureOf("wait rain 0.5 1s"), HasSubstr("it fell at 0")) << "no sky: it stays dry";
+}
+
 /// A truck that the keys drive: W speeds it up, S slows it, A and D turn it.
 struct PretendTruck {
     Vector3 position;

@@ -42,7 +42,7 @@ protected:
         Instantiate(Resources::LoadPrefab("world/halos/light_halos"));
         environment = Instantiate(Resources::LoadPrefab("world/environment"))->GetComponent<EnvironmentController>();
         // The scene starts the screen covered until the game's load uncovers it.
-        environment->StartCoroutine(environment->FadeIn(0));
+        environment->StartCoroutine(environment->Grading().FadeIn(0));
         GameObject& object = GameObject::Create("Traffic");
         traffic = &object.AddComponent<TrafficManager>();
         for (const char* name : {"hatchback", "saloon", "estate", "pickup", "panel_van", "box_van"}) {

@@ -12,7 +12,7 @@
 #include "engine_api/resources/content_node.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
-#include "world/environment/environment_controller.h"
+#include "world/area_textures/area_textures.h"
 #include "world/instancing/instanced_cell_record.h"
 #include "world/instancing/instanced_prop_cell_data.h"
 #include "world/streaming/area_texture_array.h"
@@ -1184,7 +1184,7 @@ void BakeWorld(BakeContext& context) {
             for (int z = builder.FirstCell().y - 1; z <= builder.LastCell().y + 1; ++z) {
                 for (const int size : {AreaTextureArray::kHighSize, AreaTextureArray::kLowSize}) {
                     const IntPoint cell{x, z};
-                    context.Bake(EnvironmentController::GetAreaFileName(x, z, size), sources,
+                    context.Bake(AreaTextures::FileName(x, z, size), sources,
                                  [&builder, cell, size] { return AreaPicture(builder, cell, size); });
                 }
             }

@@ -23,6 +23,8 @@
 #include "locations/job_sites/i_site_exclusions.h"
 #include "locations/job_sites/job_site_registry.h"
 #include "locations/job_sites/site_object.h"
+#include "world/area_textures/area_baker.h"
+#include "world/environment/environment_controller.h"
 
 #include <fmt/format.h>
 
@@ -155,6 +157,10 @@ void JobSite::SetState(JobSiteState newState, bool force) {
     state = newState;
     Log::Info("the job site {} is {}", name, StateName(state));
     RefreshObjects();
+    // The ground of the cell takes the shadows of the site's new scenery.
+    if (const Ref<EnvironmentController> environment = EnvironmentController::Instance()) {
+        environment->QueueAreaBake(AreaBaker::CellOf(GetTransform().Position()));
+    }
 
     if (newState == JobSiteState::Completed && !releaseSites.empty()) {
         Release();

@@ -49,6 +49,7 @@
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/sound/ui_sound_player.h"
+#include "world/area_textures/area_baker.h"
 #include "world/highlight/highlight_view.h"
 
 #include <fmt/format.h>
@@ -131,8 +132,26 @@ std::string MissionManager::GetOfferCountdownText() {
     return offers ? offers->GetCountdownText() : std::string();
 }
 
+namespace {
+/// The job under way, for the area bakes: its site's plot and the scenery on it.
+std::optional<BakeWorkArea> CurrentBakeWorkArea() {
+    const Ref<Mission> mission = MissionManager::GetCurrentMission();
+    const Ref<JobSite> site = mission ? mission->GetJobSite() : Ref<JobSite>();
+    if (!site) {
+        return std::nullopt;
+    }
+    const Vector3 position = site->GetTransform().Position();
+    return BakeWorkArea{.cell = AreaBaker::CellOf(position),
+                        .corners = site->GetCorners(),
+                        .height = position.y,
+                        .tiles = site->GetTileKeys(),
+                        .content = site->GetScenery()};
+}
+} // namespace
+
 void MissionManager::Awake() {
     Manager::Awake();
+    AreaBaker::SetWorkAreaSource(&CurrentBakeWorkArea);
     LocationManager::SetMissions(this);
     saveWriter = SaveSectionWriters::Register(SaveSection::Missions,
                                               [this](DataFileSection& section) { WriteSection(section); });

@@ -208,6 +208,7 @@ Routine Mission::CreateStartRoutine(std::optional<std::vector<std::int32_t>> sel
         zone->Attach(this);
     }
     SetState(MissionState::Running);
+    QueueSiteBake();
     advancing = true;
     co_await CreateAdvanceRoutine();
     AnalyticsEvents::MissionEventPair(data->name);
@@ -263,6 +264,14 @@ Routine Mission::CreateRestoreRoutine(MissionProgressRecord record) {
         totalWeight += stages[selected]->weight;
     }
     SetState(MissionState::Running);
+    QueueSiteBake();
+}
+
+void Mission::QueueSiteBake() const {
+    const Ref<EnvironmentController> environment = EnvironmentController::Instance();
+    if (environment && jobSite) {
+        environment->QueueAreaBake(AreaBaker::CellOf(jobSite->GetTransform().Position()));
+    }
 }
 
 Routine Mission::CreateAdvanceRoutine() {

@@ -148,6 +148,9 @@ public:
     std::int32_t missionMachineId = 0; // fleet record id of the machine chosen for the mission; 0 for none
 
 private:
+    /// The site's cell is baked again, so that its ground takes the shadows of the job's scenery.
+    void QueueSiteBake() const;
+
     MissionState state = MissionState::Prepared;
     std::string siteName;
     Ref<Location> area;

@@ -80,7 +80,7 @@ Ref<Camera> MainCamera() {
 /// The environment that holds the cube has named the shader ids when it was enabled.
 void MirrorTheStudio(GameObject& stage) {
     const Ref<EnvironmentController> environment = EnvironmentController::Instance();
-    const std::shared_ptr<Texture> cube = environment ? environment->GetReflectionCubemap(1) : nullptr;
+    const std::shared_ptr<Texture> cube = environment ? environment->Reflections().GetCubemap(1) : nullptr;
     if (!cube) {
         return;
     }

@@ -25,38 +25,24 @@ namespace sitework {
 bool EnvironmentController::nightWithoutLights = false;
 bool EnvironmentController::skipNextNightCheck = false;
 
-bool EnvironmentController::IsRealtimeReflectionOn() const {
-    return reflectionsEnabled && GameSettings::GetRealtimeReflections();
-}
-
 void EnvironmentController::DescribeFields(FieldTable<EnvironmentController>& fields) {
     fields.Inherit<ManagerBase>();
+    fields.Flatten(&EnvironmentController::grading);
+    fields.Flatten(&EnvironmentController::reflections);
+    fields.Flatten(&EnvironmentController::props);
+    fields.Flatten(&EnvironmentController::weather);
+    fields.Flatten(&EnvironmentController::baker);
     fields.Add("lightStrengthScale", &EnvironmentController::lightStrengthScale);
-    fields.Add("reflectionsEnabled", &EnvironmentController::reflectionsEnabled);
     fields.Add("fogEnabled", &EnvironmentController::fogEnabled);
     fields.Add("globalScaleEnabled", &EnvironmentController::globalScaleEnabled);
     fields.Add("globalScale", &EnvironmentController::globalScale);
-    fields.Add("colorLookupStrip", &EnvironmentController::colorLookupStrip);
-    fields.Add("colorLookupPath", &EnvironmentController::colorLookupPath);
-    fields.Add("colorLookupPathAlt", &EnvironmentController::colorLookupPathAlt);
-    fields.Add("colorGrades", &EnvironmentController::colorGrades);
-    fields.Add("reflectionCubeSize", &EnvironmentController::reflectionCubeSize);
-    fields.Add("fixedCubemapPath", &EnvironmentController::fixedCubemapPath);
-    fields.Add("postEffects", &EnvironmentController::postEffects);
-    fields.Add("fadeActive", &EnvironmentController::fadeActive);
-    fields.Add("fadeDuration", &EnvironmentController::fadeDuration);
-    fields.Add("fadeColor", &EnvironmentController::fadeColor);
     fields.Add("viewParamsX", &EnvironmentController::viewParamsX);
     fields.Add("viewParamsYBase", &EnvironmentController::viewParamsYBase);
     fields.Add("viewParams", &EnvironmentController::viewParams);
     fields.Require("sunLight", &EnvironmentController::sunLight);
-    fields.Add("propParent", &EnvironmentController::propParent);
     fields.Add("windState", &EnvironmentController::windState);
-    fields.Add("weatherPresets", &EnvironmentController::weatherPresets);
     fields.Add("weatherEffects", &EnvironmentController::weatherEffects);
     fields.Add("debrisPrefab", &EnvironmentController::debrisPrefab);
-    fields.Add("minWeatherPause", &EnvironmentController::minWeatherPause);
-    fields.Add("maxWeatherPause", &EnvironmentController::maxWeatherPause);
     fields.Require("skyMaterial", &EnvironmentController::skyMaterial);
     fields.Require("timeOfDayKeyframes", &EnvironmentController::timeOfDayKeyframes);
     fields.Add("overcastFogTint", &EnvironmentController::overcastFogTint);
@@ -99,26 +85,12 @@ void EnvironmentController::UpdateFrame() {
                 timeOfDay = 0;
             }
         }
-        if (currentWeatherPreset) {
-            currentWeatherPreset->Advance(dt * daySpeed / normalDaySpeed);
-            if (currentWeatherPreset->GetProgress() >= 1) {
-                EndWeatherPreset();
-            }
-        } else {
-            timeToNextWeather -= dt * daySpeed;
-            if (timeToNextWeather < 0) {
-                StartRandomWeather();
-            }
-        }
-        wind.Evaluate(dt, elapsedDays);
-        rain.Evaluate(dt, elapsedDays);
-        fog.Evaluate(dt, elapsedDays);
-        clouds.Evaluate(dt, elapsedDays);
+        weather.Advance(dt, daySpeed, normalDaySpeed, elapsedDays);
     }
 
     UpdateWindState(dt);
     if (weatherEffects && GameFlags::IsInGame()) {
-        weatherEffects->Step(wind, rain.value);
+        weatherEffects->Step(weather.Wind(), GetRain());
     }
     if (debris && GameFlags::IsInGame() && !GameFlags::IsPaused()) {
         debris->Tick();
@@ -135,16 +107,18 @@ void EnvironmentController::UpdateFrame() {
     if (!GameFlags::IsMapViewActive() && !GameFlags::IsShowroomActive()) {
         ApplyTimeOfDay(daylight);
     }
-    ApplyColorGrade(daylight);
+    grading.Apply(daylight);
     if (GameFlags::IsShowroomActive()) {
         ambientColor = Color32(showroomAmbientColor);
     }
     SetGlobals(dt);
-    UpdateReflections(dt);
-    CullNextProp();
+    reflections.Update(dt);
+    props.CullNext();
+    baker.Step([this] { return BakeLamps(); });
 }
 
 void EnvironmentController::UpdateWindState(float dt) {
+    const WindSystem& wind = weather.Wind();
     const Vector3& vector = wind.GetWindVector();
     windState.x += dt * wind.value * 3;
     float angle = Vector3::Angle(vector, Vector3::Forward()) * Mathf::kDeg2Rad;
@@ -157,7 +131,7 @@ void EnvironmentController::UpdateWindState(float dt) {
 }
 
 void EnvironmentController::UpdateSkyLayers(float dt) {
-    const float s = wind.value;
+    const float s = weather.Wind().value;
     const float step = dt * daySpeed;
     auto& [a, b, c, d] = cloudLayerAngles;
     b.y += step * Mathf::Lerp(90, 300, s);
@@ -165,7 +139,7 @@ void EnvironmentController::UpdateSkyLayers(float dt) {
     c.y += step * Mathf::Lerp(400, 2100, s);
     d.y += step * 170;
     d.z += step * 100;
-    skyMaterial->SetFloat(cloudAmountId, clouds.value);
+    skyMaterial->SetFloat(cloudAmountId, GetClouds());
     const auto layer = [](const Vector3& angles) {
         return Matrix4x4::TRS(Vector3::Zero(), Quaternion::Euler(angles), Vector3::One());
     };
@@ -178,7 +152,7 @@ void EnvironmentController::UpdateSkyLayers(float dt) {
 void EnvironmentController::SetGlobals(float dt) {
     MaterialPropertyBlock& globals = Shader::Globals();
     skyParams = {sunHeight, lightStrengthScale * lightStrength, IsDaylight(daylight) ? 0.0f : 1.0f,
-                 Mathf::Clamp01(rain.level)};
+                 Mathf::Clamp01(GetWetness())};
     globals.SetVector(ShaderIds::skyParamsId, skyParams);
     globals.SetFloat(ShaderIds::unscaledTimeId, Time::UnscaledTime());
 
@@ -189,12 +163,7 @@ void EnvironmentController::SetGlobals(float dt) {
     // The highlight keyword and its fade belong to the highlight view. The showroom's paint mirrors its studio;
     // elsewhere the live cube is mirrored once its first face is rendered, as until then it holds nothing.
     if (ShaderKeyword* reflection = ShaderIds::ReflectionKeyword()) {
-        std::shared_ptr<Texture> cube;
-        if (GameFlags::IsShowroomActive()) {
-            cube = GetReflectionCubemap(1);
-        } else if (IsRealtimeReflectionOn() && reflectionCubeShown) {
-            cube = reflectionCubemap;
-        }
+        const std::shared_ptr<Texture> cube = reflections.ShownCubemap(GameFlags::IsShowroomActive());
         if (cube) {
             globals.SetTexture(ShaderIds::reflectionCubeId, cube);
         }
@@ -219,6 +188,21 @@ void EnvironmentController::SetGlobals(float dt) {
         globals.SetFloat(windowLightCodeId, static_cast<float>(windowLightCode));
     }
     globals.SetFloat(ShaderIds::globalScaleId, globalScaleEnabled ? globalScale : 0);
+}
+
+std::vector<BakeLamp> EnvironmentController::BakeLamps() const {
+    std::vector<BakeLamp> lamps;
+    for (const auto& [owner, set] : props.OwnedSets()) {
+        for (const PooledProps::PooledProp& prop : set.switchedProps) {
+            lamps.push_back({prop.object, prop.kind, true});
+        }
+    }
+    for (const auto& [cell, set] : props.CellSets()) {
+        for (const PooledProps::PooledProp& prop : set.switchedProps) {
+            lamps.push_back({prop.object, prop.kind, false});
+        }
+    }
+    return lamps;
 }
 
 Vector3 EnvironmentController::CurrentWind() {

@@ -1,7 +1,9 @@
-// The live reflection cube round the machine in play, the fixed cube of the showroom, the choice of colour lookup,
-// and the size of the world cells' area textures.
+// The live reflection cube round the machine in play and the fixed cube of the showroom.
+#include "world/environment/environment_reflections.h"
+
 #include "data/config/game_flags.h"
 #include "data/config/game_settings.h"
+#include "engine_api/objects/behaviour.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
@@ -9,13 +11,13 @@
 #include "engine_api/rendering/render_texture.h"
 #include "engine_api/rendering/shader.h"
 #include "engine_api/rendering/texture2d.h"
+#include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
 #include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
-#include "world/environment/environment_controller.h"
 #include "world/highlight/highlight_view.h"
 #include "world/shading/shader_ids.h"
 #include "world/shading/shader_keyword.h"
@@ -35,11 +37,31 @@ constexpr float kReflectionFarClip = 400;
 constexpr float kReflectionNearClip = 5;
 } // namespace
 
-int EnvironmentController::GetAreaTextureSize() {
-    return GameSettings::GetHighQualityEnvironment() ? 512 : 128;
+void EnvironmentReflections::DescribeFields(FieldTable<EnvironmentReflections>& fields) {
+    fields.Add("reflectionsEnabled", &EnvironmentReflections::reflectionsEnabled);
+    fields.Add("reflectionCubeSize", &EnvironmentReflections::reflectionCubeSize);
+    fields.Add("fixedCubemapPath", &EnvironmentReflections::fixedCubemapPath);
 }
 
-std::optional<Vector3> EnvironmentController::ReflectionFocus() const {
+bool EnvironmentReflections::IsRealtimeOn() const {
+    return reflectionsEnabled && GameSettings::GetRealtimeReflections();
+}
+
+void EnvironmentReflections::OnGameEntered() {
+    if (IsRealtimeOn()) {
+        wereEnabled = true;
+        StartRefresh();
+    }
+}
+
+std::shared_ptr<Texture> EnvironmentReflections::ShownCubemap(bool showroom) {
+    if (showroom) {
+        return GetCubemap(1);
+    }
+    return IsRealtimeOn() && cubeShown ? cubemap : nullptr;
+}
+
+std::optional<Vector3> EnvironmentReflections::Focus() const {
     const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
     if (const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>()) {
         return machine->GetLastPosition();
@@ -47,82 +69,81 @@ std::optional<Vector3> EnvironmentController::ReflectionFocus() const {
     return std::nullopt;
 }
 
-void EnvironmentController::CreateReflectionProbe() {
-    if (!reflectionCubemap) {
-        reflectionCubemap =
-            std::make_shared<RenderTexture>(reflectionCubeSize, reflectionCubeSize, TextureDimension::Cube);
-        reflectionCubemap->SetName("Reflection Cube");
+void EnvironmentReflections::Create(Behaviour& owner) {
+    host = &owner;
+    if (!cubemap) {
+        cubemap = std::make_shared<RenderTexture>(reflectionCubeSize, reflectionCubeSize, TextureDimension::Cube);
+        cubemap->SetName("Reflection Cube");
     }
-    if (!reflectionCamera) {
-        GameObject& holder = GameObject::Create("Reflection Camera", &GetTransform());
-        Camera& camera = holder.AddComponent<Camera>();
-        camera.SetNearClipPlane(kReflectionNearClip);
-        camera.SetFarClipPlane(kReflectionFarClip);
-        camera.SetRendersShadows(false);
+    if (!camera) {
+        GameObject& holder = GameObject::Create("Reflection Camera", &owner.GetTransform());
+        Camera& added = holder.AddComponent<Camera>();
+        added.SetNearClipPlane(kReflectionNearClip);
+        added.SetFarClipPlane(kReflectionFarClip);
+        added.SetRendersShadows(false);
         // It draws only when asked for a face, never to the screen.
-        camera.SetEnabled(false);
-        reflectionCamera = &camera;
+        added.SetEnabled(false);
+        camera = &added;
     }
 }
 
-void EnvironmentController::RenderReflectionFace(int face) {
-    if (reflectionsSuppressed || !GameFlags::IsInGame() || !IsRealtimeReflectionOn() || !reflectionCamera ||
-        !reflectionCubemap) {
+void EnvironmentReflections::RenderFace(int face) {
+    if (suppressed || !GameFlags::IsInGame() || !IsRealtimeOn() || !camera || !cubemap) {
         return;
     }
-    const std::optional<Vector3> machine = ReflectionFocus();
+    const std::optional<Vector3> machine = Focus();
     if (!machine) {
         return;
     }
-    reflectionMachinePosition = *machine;
-    reflectionRenderPosition = *machine + Vector3{0, kRenderHeight, 0};
-    reflectionCamera->GetTransform().SetPosition(reflectionRenderPosition);
-    reflectionCamera->RenderToCubemap(reflectionCubemap, 1 << face);
-    ++reflectionFacesRendered;
-    reflectionCubeShown = true;
+    machinePosition = *machine;
+    renderPosition = *machine + Vector3{0, kRenderHeight, 0};
+    camera->GetTransform().SetPosition(renderPosition);
+    camera->RenderToCubemap(cubemap, 1 << face);
+    ++facesRendered;
+    cubeShown = true;
 }
 
-void EnvironmentController::StartReflectionRefresh() {
-    StartCoroutine(ReflectionRefreshRoutine());
+void EnvironmentReflections::StartRefresh() {
+    host->StartCoroutine(RefreshRoutine());
 }
 
-Routine EnvironmentController::ReflectionRefreshRoutine() {
-    reflectionRefreshRunning = true;
+Routine EnvironmentReflections::RefreshRoutine() {
+    refreshRunning = true;
     for (int face = 0; face < kFaces; ++face) {
-        RenderReflectionFace(face);
+        RenderFace(face);
         co_await NextFrame();
     }
-    reflectionRefreshRunning = false;
+    refreshRunning = false;
 }
 
-void EnvironmentController::UpdateReflections(float dt) {
+void EnvironmentReflections::Update(float dt) {
     const Ref<HighlightView> highlight = HighlightView::Instance();
-    if (!GameFlags::IsInGame() || reflectionRefreshRunning || (highlight && highlight->IsHighlightActive())) {
+    if (!GameFlags::IsInGame() || refreshRunning || (highlight && highlight->IsHighlightActive())) {
         return;
     }
-    const bool enabled = IsRealtimeReflectionOn();
-    if (enabled != reflectionsWereEnabled) {
+    const bool enabled = IsRealtimeOn();
+    if (enabled != wereEnabled) {
         if (enabled) {
-            StartReflectionRefresh();
+            StartRefresh();
         }
-        reflectionsWereEnabled = enabled;
+        wereEnabled = enabled;
     }
-    if (!enabled || reflectionRefreshRunning) {
+    if (!enabled || refreshRunning) {
         return;
     }
-    reflectionTimer += dt;
-    const std::optional<Vector3> machine = ReflectionFocus();
-    const bool moved = machine && (*machine - reflectionMachinePosition).SqrMagnitude() > kMoveSquared;
-    if (reflectionTimer > kFaceInterval || moved) {
-        reflectionFace = (reflectionFace + 1) % kFaces;
-        RenderReflectionFace(reflectionFace);
-        reflectionTimer = 0;
+    timer += dt;
+    const std::optional<Vector3> machine = Focus();
+    const bool moved = machine && (*machine - machinePosition).SqrMagnitude() > kMoveSquared;
+    if (timer > kFaceInterval || moved) {
+        currentFace = (currentFace + 1) % kFaces;
+        RenderFace(currentFace);
+        timer = 0;
     }
 }
 
-std::shared_ptr<Texture> EnvironmentController::GetReflectionCubemap(int index) {
+std::shared_ptr<Texture> EnvironmentReflections::GetCubemap(int index) {
     if (index == 0) {
-        return reflectionCubemap;
+        return cubemap;
     }
     if (index != 1) {
         return nullptr;
@@ -153,32 +174,6 @@ std::shared_ptr<Texture> EnvironmentController::GetReflectionCubemap(int index) 
         }
     }
     return fixedCubemap;
-}
-
-void EnvironmentController::SetColorLookupVariant(bool alternative) {
-    const Ref<EnvironmentController> environment = Instance();
-    if (!environment) {
-        return;
-    }
-    if (environment->colorLookupTexture) {
-        environment->colorLookupTexture.reset();
-    }
-    const std::string& path = alternative ? environment->colorLookupPathAlt : environment->colorLookupPath;
-    const auto strip = path.empty() ? nullptr : Resources::Load<Texture2D>(path);
-    environment->colorLookupTexture = CreateColorLookupTexture(strip.get());
-    environment->colorLookupVariant = alternative && environment->colorLookupTexture;
-    Shader::Globals().SetTexture(ShaderIds::colorLookup3DId, environment->colorLookupTexture);
-    environment->ApplyColorGrade(environment->daylight);
-}
-
-void EnvironmentController::RebuildColorLookup() {
-    const Ref<EnvironmentController> environment = Instance();
-    if (!environment) {
-        return;
-    }
-    // Every device that the engine draws on holds volume textures.
-    environment->colorLookupTexture = CreateColorLookupTexture(environment->colorLookupStrip.get());
-    Shader::Globals().SetTexture(ShaderIds::colorLookup3DId, environment->colorLookupTexture);
 }
 
 } // namespace sitework

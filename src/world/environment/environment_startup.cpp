@@ -18,6 +18,7 @@
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/game_state_events.h"
+#include "world/area_textures/area_textures.h"
 #include "world/environment/environment_controller.h"
 #include "world/halos/light_halo.h"
 #include "world/highlight/highlight_view.h"
@@ -30,7 +31,6 @@
 namespace sitework {
 
 namespace {
-constexpr int kLookupSide = 32;
 constexpr float kSunShadowBias = 0.1f;
 
 /// The shader ids are named once for the whole game.
@@ -46,10 +46,11 @@ void EnsureShaderIds() {
 
 void EnvironmentController::Awake() {
     Manager::Awake();
+    celebration.Bind(*this, sunLight, weatherEffects);
     MusicPlayer::SetSunSource({this, [this]() -> std::optional<float> { return sunHeight; }});
     AudioManager::SetWeatherSource({.dayPhase = {this, [this] { return static_cast<int>(GetDayPhase()); }},
-                                    .wind = {this, [this] { return wind.value; }},
-                                    .rain = {this, [this] { return rain.value; }}});
+                                    .wind = {this, [this] { return weather.Wind().value; }},
+                                    .rain = {this, [this] { return GetRain(); }}});
 }
 
 Routine EnvironmentController::OnInitialize() {
@@ -65,22 +66,7 @@ Routine EnvironmentController::OnInitialize() {
                       Shader::PropertyToID("_SkyFalloff"),   Shader::PropertyToID("_SkyBrightness"),
                       Shader::PropertyToID("_HorizonColor"), Shader::PropertyToID("_HorizonGlow")};
 
-    // The engine keeps no volume textures among its files: each lookup is made from a strip, the scene's own or
-    // that of a grade of the day.
-    gradeLookups.clear();
-    for (const ColorGrade& grade : colorGrades) {
-        gradeLookups.push_back(CreateColorLookupTexture(grade.BakeStrip().get()));
-    }
-    if (colorLookupStrip || gradeLookups.empty()) {
-        colorLookupTexture = CreateColorLookupTexture(colorLookupStrip.get());
-    } else {
-        colorLookupTexture = gradeLookups.front();
-    }
-    Shader::Globals().SetTexture(ShaderIds::colorLookup3DId, colorLookupTexture);
-    if (postEffects) {
-        RenderSettings::Current().postEffects = postEffects;
-        ApplyColorGrade(daylight);
-    }
+    grading.Create(daylight);
 
     whiteTexture = std::make_shared<Texture2D>(1, 1);
     whiteTexture->SetWrapMode(TextureWrapMode::Clamp);
@@ -91,13 +77,14 @@ Routine EnvironmentController::OnInitialize() {
     Shader::Globals().SetMatrix(ShaderIds::projectorMatrixAId, Matrix4x4::Identity());
     Shader::Globals().SetMatrix(ShaderIds::projectorMatrixBId, Matrix4x4::Identity());
 
-    CreateReflectionProbe();
-    CreateAreaTextures();
-    areaTextureSize = GetAreaTextureSize();
+    reflections.Create(*this);
+    baker.Create(GetTransform(), sunLight);
+    AreaTextures::Reset();
+    areaTextureSize = AreaTextures::Size();
     areaDetail = GameSettings::Subscribe([this](GraphicsSetting setting) {
-        if (setting == GraphicsSetting::HighQualityEnvironment && GetAreaTextureSize() != areaTextureSize) {
-            areaTextureSize = GetAreaTextureSize();
-            ReloadAreaTextures();
+        if (setting == GraphicsSetting::HighQualityEnvironment && AreaTextures::Size() != areaTextureSize) {
+            areaTextureSize = AreaTextures::Size();
+            AreaTextures::Reload();
         }
     });
     sunLight->SetShadowBias(kSunShadowBias);
@@ -121,12 +108,7 @@ Routine EnvironmentController::OnInitialize() {
     if (const Ref<AudioManager> audio = AudioManager::Instance()) {
         AddDayPhaseListener({audio.Get(), &AudioManager::OnDayPhaseChanged});
     }
-    ClearWeatherPreset();
-    wind.SetPreset(nullptr);
-    fog.SetPreset(nullptr);
-    rain.SetPreset(nullptr);
-    clouds.SetPreset(nullptr);
-    timeToNextWeather = Random::Range(minWeatherPause * normalDaySpeed, maxWeatherPause * normalDaySpeed);
+    weather.Reset(normalDaySpeed);
     // The hour and the weather go into every save, so that a load finds the same sky.
     saveCopy = SaveFileStore::Events().copyEnvironment.Subscribe([this](GameStateData& stored) {
         stored.timeOfDay = GetTimeOfDay();
@@ -143,12 +125,7 @@ void EnvironmentController::OnEnable() {
         highlight->ResetLayers();
     }
     Shader::Globals().SetFloat(ShaderIds::nightId, IsDaylight(daylight) ? 0.0f : 1.0f);
-    // The scene starts the screen covered, and the game's load uncovers it.
-    fadeAlpha = fadeActive ? 1.0f : 0.0f;
-    if (postEffects) {
-        RenderSettings::Current().postEffects = postEffects;
-        postEffects->SetColor(ShaderIds::fadeColorId, {fadeColor.r, fadeColor.g, fadeColor.b, fadeAlpha});
-    }
+    grading.Cover();
     ready = false;
     AddUpdate({this, &EnvironmentController::UpdateFrame});
     // The ambience swaps to the night's loops, and the zones hear the daybreak.
@@ -158,73 +135,30 @@ void EnvironmentController::OnEnable() {
     EventChannelRegistry::InGameChanged += {this, &EnvironmentController::OnInGameChanged};
     nightWithoutLights = false;
     skipNextNightCheck = false;
-    sunLightOverride = false;
 }
 
 void EnvironmentController::OnDisable() {
-    std::vector<IntPoint> cells;
-    for (const auto& [cell, set] : cellProps) {
-        cells.push_back(cell);
-    }
-    for (const IntPoint cell : cells) {
-        DespawnCellProps(cell);
-    }
-    std::vector<const Object*> owners;
-    for (const auto& [owner, set] : ownerProps) {
-        owners.push_back(owner);
-    }
-    for (const Object* owner : owners) {
-        DespawnPooledProps(*owner);
-    }
-    cellProps.clear();
-    ownerProps.clear();
-    culledProps.clear();
-    culledPropCursor = 0;
+    props.DespawnAll();
     RemoveUpdate({this, &EnvironmentController::UpdateFrame});
     EventChannelRegistry::InGameChanged -= {this, &EnvironmentController::OnInGameChanged};
     lightSources.clear();
-    celebrationRoutine.Stop();
-    celebrationRoutine = {};
-    // The menus draw their picture as it is.
-    if (RenderSettings::Current().postEffects == postEffects) {
-        RenderSettings::Current().postEffects = nullptr;
-    }
+    celebration.Stop();
+    grading.Release();
 }
 
 void EnvironmentController::OnInGameChanged(const InGameChangedArgs& args) {
     if (args.inGame && windowLightsEnabled) {
         RollWindowLights();
     }
-    // A game that starts or comes back sees its site again in every face.
-    if (args.inGame && IsRealtimeReflectionOn()) {
-        reflectionsWereEnabled = true;
-        StartReflectionRefresh();
+    if (args.inGame) {
+        reflections.OnGameEntered();
     }
 }
 
-std::shared_ptr<Texture3D> EnvironmentController::CreateColorLookupTexture(const Texture2D* strip) {
-    constexpr int side = kLookupSide;
-    if (!strip || strip->Width() != side * side || strip->Height() != side) {
-        Log::Warning("the colour lookup strip is missing or not {} x {}; the picture stays ungraded", side * side,
-                     side);
-        return nullptr;
+void EnvironmentController::SetColorLookupVariant(bool alternative) {
+    if (const Ref<EnvironmentController> environment = Instance()) {
+        environment->grading.SetVariant(alternative, environment->daylight);
     }
-    const std::vector<Color32>& source = strip->GetPixels32();
-    std::vector<Color32> volume(source.size());
-    for (int b = 0; b < side; ++b) {
-        for (int g = 0; g < side; ++g) {
-            for (int r = 0; r < side; ++r) {
-                volume[static_cast<std::size_t>(r + side * g + side * side * b)] =
-                    source[static_cast<std::size_t>(r + side * b + side * side * g)];
-            }
-        }
-    }
-    auto texture = std::make_shared<Texture3D>(side, side, side, TextureFormat::RGB24, false);
-    texture->SetWrapMode(TextureWrapMode::Clamp);
-    texture->SetPixels32(volume);
-    texture->Apply();
-    texture->SetName(std::to_string(std::hash<const Texture2D*>{}(strip)));
-    return texture;
 }
 
 } // namespace sitework

@@ -51,7 +51,7 @@ void EnvironmentController::ApplyTimeOfDay(float x) {
     if (from) {
         const float t = from->key == to->key ? 0.0f : Mathf::InverseLerp(from->key, to->key, x);
         TimeOfDayKeyframe look = TimeOfDayKeyframe::Blend(*from, *to, t);
-        const float f = fog.value;
+        const float f = GetFog();
 
         Color light = look.lightColor;
         Desaturate(light, f);
@@ -71,7 +71,7 @@ void EnvironmentController::ApplyTimeOfDay(float x) {
         ambientColor = Color32(ambient);
         fogColor = Color32(fogged);
 
-        if (!sunLightOverride) {
+        if (!celebration.IsSunOverridden()) {
             sunLight->SetColor(light);
             sunLight->GetTransform().SetRotation(Quaternion::Euler(look.lightEuler));
         }
@@ -91,7 +91,7 @@ void EnvironmentController::ApplyTimeOfDay(float x) {
         ApplyToRenderer(look, light, fogged);
     }
     if (Application::IsPlaying() && sunHalo) {
-        const float f = fog.value;
+        const float f = GetFog();
         sunHalo->SetIntensity(Mathf::Lerp(0, sunHaloIntensity, std::min(lightStrength, 1 - 1.3f * f * f)));
     }
     if (Application::IsPlaying() && sunDisc) {
@@ -105,7 +105,7 @@ void EnvironmentController::ApplyTimeOfDay(float x) {
 /// The engine draws its sky, fog and ambient light from the render settings; they follow the blended look.
 void EnvironmentController::ApplyToRenderer(const TimeOfDayKeyframe& look, const Color& light, const Color& horizon) {
     RenderSettings& settings = RenderSettings::Current();
-    const float f = fog.value;
+    const float f = GetFog();
     const Color overcast = Color::Lerp(overcastNightColor, overcastDayColor, sunHeight);
     settings.ambientSky = ambientColor.ToColor();
     settings.ambientGround = Color::Lerp(look.skyColorB, overcast * 0.8f, f);
@@ -114,8 +114,8 @@ void EnvironmentController::ApplyToRenderer(const TimeOfDayKeyframe& look, const
     settings.fog = fogEnabled;
     settings.fogStart = look.fogDistance * Mathf::Lerp(1, kFoggedClearAir, f);
     settings.fogDensity = fogDensityFar;
-    settings.cloudCover = clouds.value;
-    if (!sunLightOverride) {
+    settings.cloudCover = GetClouds();
+    if (!celebration.IsSunOverridden()) {
         sunLight->SetIntensity(lightStrengthScale * lightStrength);
         sunLight->SetColor(light);
     }

@@ -7,6 +7,7 @@
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
+#include "world/area_textures/area_textures.h"
 #include "world/environment/environment_controller.h"
 #include "world/shading/shader_ids.h"
 
@@ -40,7 +41,7 @@ void MaterialAdapter::Apply() {
         textureLoaded = true;
     }
     const std::shared_ptr<Texture> reflection =
-        EnvironmentController::Instance() ? EnvironmentController::Instance()->GetReflectionCubemap(1) : nullptr;
+        EnvironmentController::Instance() ? EnvironmentController::Instance()->Reflections().GetCubemap(1) : nullptr;
     // A placed model reads the area texture over the whole map, not over one tile.
     const Vector4 tileTransform = ShaderIds::TileTransform(true, 0, 0);
     const PropertyId shadingLevelId(kShadingLevelProperty);
@@ -56,7 +57,7 @@ void MaterialAdapter::Apply() {
                 swapped = true;
             }
             material->SetTexture(ShaderIds::reflectionCubeId, reflection);
-            material->SetTexture(ShaderIds::areaTextureId, EnvironmentController::GetFallbackAreaTexture());
+            material->SetTexture(ShaderIds::areaTextureId, AreaTextures::Fallback());
             material->SetVector(ShaderIds::tileTransformId, tileTransform);
             const std::string& name = material->Name();
             const bool takesTexture =

@@ -5,6 +5,7 @@
 #include "audio/core/audio_manager.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/resources.h"
+#include "world/area_textures/area_textures.h"
 #include "world/environment/environment_controller.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/grid_cell_services.h"
@@ -52,7 +53,7 @@ public:
     }
     void LoadCellProps(IntPoint cell) override {
         if (const Ref<EnvironmentController> environment = EnvironmentController::Instance()) {
-            environment->SpawnCellProps(cell);
+            environment->Props().SpawnCell(cell, environment->IsNight());
         }
     }
     /// The day and night sounds that the focus cell's content names, when it names any.
@@ -87,11 +88,11 @@ public:
             audio->OnCellUnloaded(cell);
         }
     }
-    void RequestCellArea(IntPoint cell) override { EnvironmentController::RequestAreaTexture(cell); }
-    void ReleaseCellArea(IntPoint cell) override { EnvironmentController::ReleaseAreaTexture(cell); }
+    void RequestCellArea(IntPoint cell) override { AreaTextures::Request(cell); }
+    void ReleaseCellArea(IntPoint cell) override { AreaTextures::Release(cell); }
     void UnloadCellProps(IntPoint cell) override {
         if (const Ref<EnvironmentController> environment = EnvironmentController::Instance()) {
-            environment->DespawnCellProps(cell);
+            environment->Props().DespawnCell(cell);
         }
     }
 

@@ -194,25 +194,25 @@ TEST_F(EnvironmentControllerTest, TheKeyframesAroundTheDaylightColourTheSunSkyAn
 
 TEST_F(EnvironmentControllerTest, TheScreenFadeUncoversOnceAndAZeroFadeEndsAfterAFrame) {
     Start();
-    controller->StartCoroutine(controller->FadeIn(1));
-    EXPECT_EQ(controller->GetFadeAlpha(), 1.0f) << "covered at the start";
+    controller->StartCoroutine(controller->Grading().FadeIn(1));
+    EXPECT_EQ(controller->Grading().GetFadeAlpha(), 1.0f) << "covered at the start";
     RunFrames(15);
-    EXPECT_NEAR(controller->GetFadeAlpha(), 0.5f, 0.05f) << "half way through a second";
+    EXPECT_NEAR(controller->Grading().GetFadeAlpha(), 0.5f, 0.05f) << "half way through a second";
     RunFrames(20);
-    EXPECT_EQ(controller->GetFadeAlpha(), 0.0f);
-    EXPECT_FALSE(controller->IsFadeActive()) << "a scene fades in once";
+    EXPECT_EQ(controller->Grading().GetFadeAlpha(), 0.0f);
+    EXPECT_FALSE(controller->Grading().IsFadeActive()) << "a scene fades in once";
 
-    controller->StartCoroutine(controller->FadeIn(1));
-    EXPECT_EQ(controller->GetFadeAlpha(), 0.0f) << "nothing covers the screen again";
+    controller->StartCoroutine(controller->Grading().FadeIn(1));
+    EXPECT_EQ(controller->Grading().GetFadeAlpha(), 0.0f) << "nothing covers the screen again";
 
     Destroy(controller->GetGameObject());
     RunFrames(1);
     Start();
-    controller->StartCoroutine(controller->FadeIn(0));
-    EXPECT_EQ(controller->GetFadeAlpha(), 1.0f);
+    controller->StartCoroutine(controller->Grading().FadeIn(0));
+    EXPECT_EQ(controller->Grading().GetFadeAlpha(), 1.0f);
     RunFrames(2);
-    EXPECT_EQ(controller->GetFadeAlpha(), 0.0f);
-    EXPECT_FALSE(controller->IsFadeActive());
+    EXPECT_EQ(controller->Grading().GetFadeAlpha(), 0.0f);
+    EXPECT_FALSE(controller->Grading().IsFadeActive());
 }
 
 TEST_F(EnvironmentControllerTest, DesaturatingMovesTowardsTheLuminance) {
@@ -336,16 +336,16 @@ TEST(ColorLookupTest, TheStripsSlicesBecomeTheBlueAxisOfTheVolume) {
     std::vector<Color32> pixels(1024 * 32);
     pixels[33 + 1024 * 2] = {10, 20, 30, 255};
     strip.SetPixels32(pixels);
-    const auto volume = EnvironmentController::CreateColorLookupTexture(&strip);
+    const auto volume = ColorGrading::CreateLookup(&strip);
     ASSERT_TRUE(volume);
     EXPECT_EQ(volume->GetPixels32()[1 + 32 * 2 + 1024 * 1], (Color32{10, 20, 30, 255}));
 
-    EXPECT_FALSE(EnvironmentController::CreateColorLookupTexture(nullptr));
+    EXPECT_FALSE(ColorGrading::CreateLookup(nullptr));
 }
 
 TEST(ColorLookupTest, AGradeBakesAStripWhoseLookupMapsEachColourAsTheGradeDoes) {
     const ColorGrade identity;
-    const auto plain = EnvironmentController::CreateColorLookupTexture(identity.BakeStrip().get());
+    const auto plain = ColorGrading::CreateLookup(identity.BakeStrip().get());
     ASSERT_TRUE(plain);
     // Red 3, green 17, blue 30 of 31 steps: the texel gives back the same colour to the byte.
     const Color32 cell = plain->GetPixels32()[3 + 32 * 17 + 1024 * 30];
@@ -401,8 +401,8 @@ effectProps:
 TEST_F(EnvironmentPropsTest, LampsOfACellLightAtNightOnceAndGoBackToTheirPools) {
     controller->SetTimeOfDay(0.5f);
     RunFrames(1);
-    controller->SpawnCellProps({1, 2});
-    controller->SpawnCellProps({1, 2});
+    controller->Props().SpawnCell({1, 2}, controller->IsNight());
+    controller->Props().SpawnCell({1, 2}, controller->IsNight());
     // Shown and all copies of a prefab, in the pools or out.
     const auto named = [](std::string_view name) {
         int shown = 0;
@@ -428,13 +428,13 @@ TEST_F(EnvironmentPropsTest, LampsOfACellLightAtNightOnceAndGoBackToTheirPools) 
     RunFrames(4);
     EXPECT_EQ(named("Smoke").first, 1) << "only the smoke ahead of the camera and near it shows";
 
-    controller->DespawnCellProps({1, 2});
+    controller->Props().DespawnCell({1, 2});
     EXPECT_EQ(named("Lamp").first, 0);
     EXPECT_EQ(named("Smoke").first, 0);
     EXPECT_EQ(prefabs->IdleCount(7), 2u);
-    controller->DespawnCellProps({1, 2});
+    controller->Props().DespawnCell({1, 2});
 
-    controller->SpawnCellProps({5, 5});
+    controller->Props().SpawnCell({5, 5}, controller->IsNight());
     EXPECT_TRUE(TakeErrors().empty()) << "a cell without props has none";
 }
 
@@ -456,7 +456,7 @@ TEST_F(EnvironmentPropsTest, TheStreetLampsOfABakedCellLightAtDuskAndAJumpOfTheC
     controller->SetReady(true);
     controller->SetTimeOfDay(0.5f);
     RunFrames(1);
-    controller->SpawnCellProps({4, 4});
+    controller->Props().SpawnCell({4, 4}, controller->IsNight());
     EXPECT_EQ(lit(), 1) << "by day only the one that is always on";
     controller->SetTimeOfDay(0.92f);
     RunFrames(1);
@@ -469,13 +469,13 @@ TEST_F(EnvironmentPropsTest, TheStreetLampsOfABakedCellLightAtDuskAndAJumpOfTheC
     controller->SetTimeOfDay(0.92f);
     RunFrames(1);
     EXPECT_EQ(lit(), 2) << "the night comes back on with the clock";
-    controller->DespawnCellProps({4, 4});
+    controller->Props().DespawnCell({4, 4});
     EXPECT_EQ(prefabs->IdleCount(7), 2u);
 }
 
 TEST_F(EnvironmentPropsTest, SwitchingTheControllerOffGivesEveryPropBackAndStopsItsFrames) {
     controller->SetReady(true);
-    controller->SpawnCellProps({1, 2});
+    controller->Props().SpawnCell({1, 2}, controller->IsNight());
     controller->SetEnabled(false);
     EXPECT_EQ(prefabs->IdleCount(7), 2u);
     EXPECT_EQ(effects->IdleCount(13), 2u);
@@ -507,7 +507,7 @@ prefabProps:
 };
 
 TEST_F(EnvironmentLampHaloTest, PooledLampHalosTakeTheirPlaceAndATintedOneKeepsItsIntensity) {
-    controller->SpawnCellProps({0, 0});
+    controller->Props().SpawnCell({0, 0}, controller->IsNight());
     std::vector<Ref<LightHalo>> halos = FindObjectsOfType<LightHalo>();
     std::erase_if(halos, [](const Ref<LightHalo>& halo) { return !halo->GetGameObject().IsActiveInHierarchy(); });
     ASSERT_EQ(halos.size(), 2u);

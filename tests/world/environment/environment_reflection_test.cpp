@@ -78,7 +78,7 @@ protected:
     void EnterGame() {
         GameFlags::SetInGame(true);
         RunFrames(8);
-        ASSERT_FALSE(environment->IsReflectionRefreshRunning());
+        ASSERT_FALSE(environment->Reflections().IsRefreshRunning());
     }
 
     Ref<ReflectionFleet> fleet;
@@ -87,63 +87,64 @@ protected:
 
 TEST_F(EnvironmentReflectionTest, TheCubeIsRenderedWholeOnEntryThenAFaceAtATimeByTimeOrDistance) {
     RunFrames(5);
-    EXPECT_EQ(environment->GetReflectionFacesRendered(), 0) << "nothing is rendered outside the game";
+    EXPECT_EQ(environment->Reflections().GetFacesRendered(), 0) << "nothing is rendered outside the game";
     EnterGame();
-    EXPECT_EQ(environment->GetReflectionFacesRendered(), 6);
-    EXPECT_EQ(environment->GetReflectionFace(), 0) << "the full refresh leaves the timed face where it was";
+    EXPECT_EQ(environment->Reflections().GetFacesRendered(), 6);
+    EXPECT_EQ(environment->Reflections().GetFace(), 0) << "the full refresh leaves the timed face where it was";
 
     RunSeconds(9.5);
-    EXPECT_EQ(environment->GetReflectionFacesRendered(), 6);
+    EXPECT_EQ(environment->Reflections().GetFacesRendered(), 6);
     RunSeconds(1);
-    EXPECT_EQ(environment->GetReflectionFacesRendered(), 7) << "a face after ten seconds";
-    EXPECT_EQ(environment->GetReflectionFace(), 1);
+    EXPECT_EQ(environment->Reflections().GetFacesRendered(), 7) << "a face after ten seconds";
+    EXPECT_EQ(environment->Reflections().GetFace(), 1);
 
     // Taken 30 m away, the truck is mirrored from where it stands now, without waiting for the timer.
     Transform& body = fleet->current->GetBodyTransform();
     body.SetPosition(body.Position() + Vector3{30, 0, 0});
     fleet->current->Tick();
     RunFrames(1);
-    EXPECT_EQ(environment->GetReflectionFacesRendered(), 8);
-    EXPECT_LT(environment->GetReflectionTimer(), 1);
-    EXPECT_NEAR((environment->GetReflectionMachinePosition() - fleet->current->GetLastPosition()).Magnitude(), 0, 1);
+    EXPECT_EQ(environment->Reflections().GetFacesRendered(), 8);
+    EXPECT_LT(environment->Reflections().GetTimer(), 1);
+    EXPECT_NEAR((environment->Reflections().GetMachinePosition() - fleet->current->GetLastPosition()).Magnitude(), 0,
+                1);
 
     // Off, the cube stands still; on again, it is rendered whole, and the timer waits while that runs.
     GameSettings::SetRealtimeReflections(false);
     RunSeconds(12);
-    EXPECT_EQ(environment->GetReflectionFacesRendered(), 8);
+    EXPECT_EQ(environment->Reflections().GetFacesRendered(), 8);
     GameSettings::SetRealtimeReflections(true);
     RunFrames(2);
-    EXPECT_TRUE(environment->IsReflectionRefreshRunning());
+    EXPECT_TRUE(environment->Reflections().IsRefreshRunning());
     RunFrames(6);
-    EXPECT_EQ(environment->GetReflectionFacesRendered(), 14);
-    EXPECT_FALSE(environment->IsReflectionRefreshRunning());
+    EXPECT_EQ(environment->Reflections().GetFacesRendered(), 14);
+    EXPECT_FALSE(environment->Reflections().IsRefreshRunning());
 }
 
 TEST_F(EnvironmentReflectionTest, NothingIsRenderedWithoutAMachineOrWhileSuppressed) {
     const Ref<Machine> truck = fleet->current;
     fleet->current = {};
     EnterGame();
-    EXPECT_EQ(environment->GetReflectionFacesRendered(), 0);
+    EXPECT_EQ(environment->Reflections().GetFacesRendered(), 0);
     fleet->current = truck;
-    environment->SetReflectionsSuppressed(true);
-    environment->StartReflectionRefresh();
+    environment->Reflections().SetSuppressed(true);
+    environment->Reflections().StartRefresh();
     RunFrames(8);
-    EXPECT_EQ(environment->GetReflectionFacesRendered(), 0);
+    EXPECT_EQ(environment->Reflections().GetFacesRendered(), 0);
 }
 
 TEST_F(EnvironmentReflectionTest, CubesByIndexAndTheShowroomsColourLookup) {
-    EXPECT_NE(environment->GetReflectionCubemap(0), nullptr);
-    const auto fixed = environment->GetReflectionCubemap(1);
+    EXPECT_NE(environment->Reflections().GetCubemap(0), nullptr);
+    const auto fixed = environment->Reflections().GetCubemap(1);
     ASSERT_NE(fixed, nullptr);
     EXPECT_EQ(fixed->Depth(), 6);
-    EXPECT_EQ(environment->GetReflectionCubemap(1), fixed) << "loaded once and kept";
-    EXPECT_EQ(environment->GetReflectionCubemap(2), nullptr);
+    EXPECT_EQ(environment->Reflections().GetCubemap(1), fixed) << "loaded once and kept";
+    EXPECT_EQ(environment->Reflections().GetCubemap(2), nullptr);
 
     EnvironmentController::SetColorLookupVariant(true);
-    const auto showroom = environment->GetColorLookup();
+    const auto showroom = environment->Grading().GetLookup();
     ASSERT_NE(showroom, nullptr);
     EnvironmentController::SetColorLookupVariant(false);
-    const auto normal = environment->GetColorLookup();
+    const auto normal = environment->Grading().GetLookup();
     ASSERT_NE(normal, nullptr);
     EXPECT_NE(normal->Name(), showroom->Name()) << "the normal lookup is back";
 }

@@ -20,7 +20,7 @@ protected:
         Spawn(fmt::format("name: Site\nchildren:\n{}{}", test::kGroundYaml, test::kTruckOnSiteYaml));
         environment = Instantiate(Resources::LoadPrefab("world/environment"))->GetComponent<EnvironmentController>();
         // The scene starts the screen covered until the game's load uncovers it.
-        environment->StartCoroutine(environment->FadeIn(0));
+        environment->StartCoroutine(environment->Grading().FadeIn(0));
         RunFrames(3);
         camera = GameObject::Find("Site/Camera")->GetComponent<Camera>();
     }

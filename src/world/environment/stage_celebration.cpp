@@ -1,19 +1,17 @@
-// The celebration of a new site stage: rockets over the stage with their sounds and the sun's flash at each burst,
-// while the clock runs fast to midnight, holds there and eases back; and the ease of the clock on its own.
+#include "world/environment/stage_celebration.h"
+
 #include "audio/core/audio_manager.h"
-#include "career/achievements/achievement_manager.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/random.h"
+#include "engine_api/objects/behaviour.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/particles/particle_system.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/light.h"
+#include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
-#include "foundation/math/math_util.h"
-#include "ui/sound/ui_sound_id.h"
-#include "world/environment/environment_controller.h"
 #include "world/weather/weather_effects.h"
 
 #include <cmath>
@@ -27,29 +25,34 @@ constexpr float kLaunchDelay = 4;
 constexpr int kFramesBetweenLaunches = 4;
 constexpr float kAfterglow = 6;
 constexpr float kBurstHeight = 120;
-constexpr float kNightSkipSlowing = 0.9f;
-constexpr float kMidnightEdge = 0.9999f;
-constexpr float kNightSkipEaseRate = 0.59f;
-constexpr float kTimeEaseRate = 0.15f;
 /// The child of a small rocket whose colour is drawn from a pair.
 constexpr std::string_view kColouredChild = "Burst";
-
-void PlayInterfaceSound(UISoundId id) {
-    if (const Ref<AudioManager> audio = AudioManager::Instance()) {
-        audio->PlayUISound(id);
-    }
-}
 } // namespace
 
-void EnvironmentController::FlashSun(Vector3 direction) {
-    StartCoroutine(SunFlashRoutine(direction));
+void StageCelebration::Bind(Behaviour& owner, Ref<Light> sun, Ref<WeatherEffects> effects) {
+    host = &owner;
+    sunLight = std::move(sun);
+    weatherEffects = std::move(effects);
 }
 
-Routine EnvironmentController::SunFlashRoutine(Vector3 direction) {
+void StageCelebration::Start(Vector3 position, float duration) {
+    routine = host->StartCoroutine(FireworksRoutine(position, duration));
+}
+
+void StageCelebration::Stop() {
+    routine.Stop();
+    routine = {};
+}
+
+void StageCelebration::FlashSun(Vector3 direction) {
+    host->StartCoroutine(SunFlashRoutine(direction));
+}
+
+Routine StageCelebration::SunFlashRoutine(Vector3 direction) {
     if (!sunLight) {
         co_return;
     }
-    sunLightOverride = true;
+    sunOverride = true;
     Transform& sun = sunLight->GetTransform();
     const Quaternion rotation = sun.Rotation();
     const Color32 color(sunLight->GetColor());
@@ -58,10 +61,10 @@ Routine EnvironmentController::SunFlashRoutine(Vector3 direction) {
     co_await NextFrame();
     sun.SetRotation(rotation);
     sunLight->SetColor(color.ToColor());
-    sunLightOverride = false;
+    sunOverride = false;
 }
 
-void EnvironmentController::PlayCelebrationSound(bool first, Vector3 position) {
+void StageCelebration::PlaySound(bool first, Vector3 position) {
     const Ref<AudioManager> audio = AudioManager::Instance();
     if (!audio || !audio->IsReady()) {
         return;
@@ -81,20 +84,7 @@ void EnvironmentController::PlayCelebrationSound(bool first, Vector3 position) {
     audio->ReleaseWhenDone(source);
 }
 
-void EnvironmentController::PlayStageCelebration(Vector3 position, float seconds) {
-    if (celebrationRoutine.IsRunning()) {
-        return;
-    }
-    celebrationRoutine = StartCoroutine(FireworksRoutine(position, seconds - 2));
-    StartCoroutine(NightSkipRoutine(seconds));
-}
-
-void EnvironmentController::PlayTimeEase() {
-    AchievementManager::Get().AddProgress(AchievementId::SiteSequence, 1);
-    StartCoroutine(TimeEaseRoutine());
-}
-
-Routine EnvironmentController::FireworksRoutine(Vector3 position, float duration) {
+Routine StageCelebration::FireworksRoutine(Vector3 position, float duration) {
     fireworks.clear();
     std::vector<Ref<ParticleSystem>> rockets;
     for (int c = 0; c < kRockets; ++c) {
@@ -103,7 +93,7 @@ Routine EnvironmentController::FireworksRoutine(Vector3 position, float duration
             weatherEffects ? (big ? weatherEffects->GetBigRocketPrefab() : weatherEffects->GetRocketPrefab())
                            : Ref<GameObject>();
         if (!prefab) {
-            Log::Error(*this, "the celebration has no rocket to fire");
+            Log::Error(*host, "the celebration has no rocket to fire");
             co_return;
         }
         const Ref<GameObject> copy = Instantiate(prefab);
@@ -134,7 +124,7 @@ Routine EnvironmentController::FireworksRoutine(Vector3 position, float duration
         if (rocket) {
             rocket->Play(true);
         }
-        PlayCelebrationSound(true, position);
+        PlaySound(true, position);
         for (int i = 0; i < kFramesBetweenLaunches; ++i) {
             co_await NextFrame();
         }
@@ -147,12 +137,12 @@ Routine EnvironmentController::FireworksRoutine(Vector3 position, float duration
             const bool has = rockets[i] && rockets[i]->ParticleCount() > 0;
             if (has != bursting[i]) {
                 if (bursting[i]) {
-                    PlayCelebrationSound(false, position);
+                    PlaySound(false, position);
                     if (const Ref<Camera> camera = Camera::Main()) {
                         FlashSun(camera->GetTransform().Position() - burstCentre);
                     }
                 } else {
-                    PlayCelebrationSound(true, position);
+                    PlaySound(true, position);
                 }
                 bursting[i] = has;
             }
@@ -173,46 +163,6 @@ Routine EnvironmentController::FireworksRoutine(Vector3 position, float duration
         }
     }
     fireworks.clear();
-}
-
-Routine EnvironmentController::NightSkipRoutine(float hold) {
-    holdTimeOfDayWrap = true;
-    PlayInterfaceSound(UISoundId::ViewEntered);
-    while (timeOfDay < kNightSkipSlowing) {
-        daySpeed = fastDaySpeed;
-        nightWithoutLights = false;
-        co_await NextFrame();
-    }
-    while (timeOfDay < kMidnightEdge) {
-        daySpeed = Mathf::Lerp(0, fastDaySpeed, std::sin(10 * (1 - timeOfDay) * Mathf::kPi / 2));
-        nightWithoutLights = false;
-        co_await NextFrame();
-    }
-    timeOfDay = 0;
-    daySpeed = 0;
-    co_await Seconds(hold);
-    PlayInterfaceSound(UISoundId::ViewLeft);
-    float p = 0;
-    while (p < 1) {
-        p += Time::UnscaledDeltaTime() * kNightSkipEaseRate;
-        daySpeed = Mathf::Lerp(fastDaySpeed, normalDaySpeed, MathUtil::EaseInOutQuad(p, 0, 1));
-        nightWithoutLights = false;
-        co_await NextFrame();
-    }
-    daySpeed = normalDaySpeed;
-    holdTimeOfDayWrap = false;
-}
-
-Routine EnvironmentController::TimeEaseRoutine() {
-    PlayInterfaceSound(UISoundId::ViewEntered);
-    float p = 0;
-    while (p < 1) {
-        p += Time::UnscaledDeltaTime() * kTimeEaseRate;
-        daySpeed = Mathf::Lerp(fastDaySpeed, normalDaySpeed, MathUtil::EaseInOutQuad(p, 0, 1));
-        nightWithoutLights = false;
-        co_await NextFrame();
-    }
-    daySpeed = normalDaySpeed;
 }
 
 } // namespace sitework

@@ -1,5 +1,7 @@
-// The area textures of the world cells: each cell's stored top-down picture, a gzip file among the streaming assets,
-// decoded on the job pool and put into a slice of the array that the ground's shader samples round the grid's focus.
+// Each cell's stored picture is a gzip file among the streaming assets, decoded on the job pool and put into a slice
+// of the array that the ground's shader samples round the grid's focus.
+#include "world/area_textures/area_textures.h"
+
 #include "data/config/game_settings.h"
 #include "engine_api/rendering/pixel_texture.h"
 #include "engine_api/rendering/shader.h"
@@ -7,6 +9,7 @@
 #include "engine_api/system/log.h"
 #include "foundation/io/file_store.h"
 #include "foundation/jobs/worker_thread_pool.h"
+#include "world/area_textures/area_baker.h"
 #include "world/environment/environment_controller.h"
 #include "world/shading/shader_ids.h"
 #include "world/streaming/area_texture_array.h"
@@ -47,7 +50,7 @@ IntPoint CellOfKey(std::int64_t key) {
 AreaTextureArray& Textures() {
     AreaTextureState& state = *areaState;
     if (!state.textures) {
-        const int size = EnvironmentController::GetAreaTextureSize();
+        const int size = AreaTextures::Size();
         state.textures = std::make_unique<AreaTextureArray>(size);
         state.pixels.assign(static_cast<std::size_t>(size * size), kNeutral);
         // The matrix names slice 0 for every cell that has none yet: it reads plain until a cell takes it.
@@ -71,49 +74,7 @@ void FollowFocus(AreaTextureArray& textures) {
     Shader::Globals().SetTexture(ShaderIds::areaTextureId, textures.Texture());
 }
 
-} // namespace
-
-std::string EnvironmentController::GetAreaFileName(int x, int z, int size) {
-    return fmt::format("world/areas/{}_{}_{}.area", size >= AreaTextureArray::kHighSize ? "high" : "low", x, z);
-}
-
-std::string EnvironmentController::GetAreaFileName(int x, int z) {
-    return GetAreaFileName(x, z, GetAreaTextureSize());
-}
-
-bool EnvironmentController::AreaFileExists(IntPoint cell) {
-    return FileStore::Exists(GetAreaFileName(cell.x, cell.y));
-}
-
-void EnvironmentController::RequestAreaTexture(IntPoint cell) {
-    if (!AreaFileExists(cell)) {
-        return;
-    }
-    if (const Ref<EnvironmentController> environment = Instance()) {
-        environment->LoadAreaTexture(cell);
-    }
-}
-
-void EnvironmentController::LoadAreaTexture(IntPoint cell) {
-    AreaTextureArray& textures = Textures();
-    AreaTextureState& state = *areaState;
-    if (textures.FindSlot(cell) != AreaTextureArray::kNoSlot || state.pendingLoads.contains(cell)) {
-        return;
-    }
-    auto job = std::make_shared<TileFileLoadJob>(
-        GetAreaFileName(cell.x, cell.y), WorkerJob::Callback(this, &EnvironmentController::OnAreaTextureLoaded));
-    job->tileKey = CellKey(cell);
-    const Ref<WorkerThreadPool> pool = WorkerThreadPool::Instance();
-    if (!pool) {
-        // Without workers the file is read and unpacked here, at once.
-        job->Execute();
-        OnAreaTextureLoaded(*job);
-        return;
-    }
-    state.pendingLoads[cell] = pool->QueueJob(std::move(job));
-}
-
-void EnvironmentController::OnAreaTextureLoaded(WorkerJob& finished) {
+void OnLoaded(WorkerJob& finished) {
     auto& job = static_cast<TileFileLoadJob&>(finished);
     const IntPoint cell = CellOfKey(job.tileKey);
     AreaTextureState& state = *areaState;
@@ -141,9 +102,59 @@ void EnvironmentController::OnAreaTextureLoaded(WorkerJob& finished) {
             action();
         }
     }
+    // The stored picture of the job's own cell predates the job: its site is baked again over it.
+    if (const std::optional<BakeWorkArea> area = AreaBaker::CurrentWorkArea(); area && area->cell == cell) {
+        if (const Ref<EnvironmentController> environment = EnvironmentController::Instance()) {
+            environment->QueueAreaBake(cell);
+        }
+    }
 }
 
-bool EnvironmentController::ReleaseAreaTexture(IntPoint cell) {
+void Load(IntPoint cell) {
+    AreaTextureArray& textures = Textures();
+    AreaTextureState& state = *areaState;
+    if (textures.FindSlot(cell) != AreaTextureArray::kNoSlot || state.pendingLoads.contains(cell)) {
+        return;
+    }
+    auto job =
+        std::make_shared<TileFileLoadJob>(AreaTextures::FileName(cell.x, cell.y), WorkerJob::Callback(&OnLoaded));
+    job->tileKey = CellKey(cell);
+    const Ref<WorkerThreadPool> pool = WorkerThreadPool::Instance();
+    if (!pool) {
+        // Without workers the file is read and unpacked here, at once.
+        job->Execute();
+        OnLoaded(*job);
+        return;
+    }
+    state.pendingLoads[cell] = pool->QueueJob(std::move(job));
+}
+
+} // namespace
+
+int AreaTextures::Size() {
+    return GameSettings::GetHighQualityEnvironment() ? 512 : 128;
+}
+
+std::string AreaTextures::FileName(int x, int z, int size) {
+    return fmt::format("world/areas/{}_{}_{}.area", size >= AreaTextureArray::kHighSize ? "high" : "low", x, z);
+}
+
+std::string AreaTextures::FileName(int x, int z) {
+    return FileName(x, z, Size());
+}
+
+bool AreaTextures::FileExists(IntPoint cell) {
+    return FileStore::Exists(FileName(cell.x, cell.y));
+}
+
+void AreaTextures::Request(IntPoint cell) {
+    // The site's environment shades the ground with them: without one, nothing is loaded.
+    if (FileExists(cell) && EnvironmentController::Instance()) {
+        Load(cell);
+    }
+}
+
+bool AreaTextures::Release(IntPoint cell) {
     AreaTextureState& state = *areaState;
     if (const auto pending = state.pendingLoads.find(cell); pending != state.pendingLoads.end()) {
         if (const Ref<WorkerThreadPool> pool = WorkerThreadPool::Instance()) {
@@ -157,7 +168,7 @@ bool EnvironmentController::ReleaseAreaTexture(IntPoint cell) {
     return released;
 }
 
-void EnvironmentController::ReloadAreaTextures() {
+void AreaTextures::Reload() {
     AreaTextureState& state = *areaState;
     if (const Ref<WorkerThreadPool> pool = WorkerThreadPool::Instance()) {
         for (const auto& [cell, id] : state.pendingLoads) {
@@ -176,12 +187,12 @@ void EnvironmentController::ReloadAreaTextures() {
     const IntPoint focus = streamer->GetFocusCell();
     for (int x = focus.x - 1; x <= focus.x + 1; ++x) {
         for (int z = focus.y - 1; z <= focus.y + 1; ++z) {
-            RequestAreaTexture({x, z});
+            Request({x, z});
         }
     }
 }
 
-void EnvironmentController::AddAreaReadyCallback(IntPoint cell, Action action) {
+void AreaTextures::AddReadyCallback(IntPoint cell, Action action) {
     AreaTextureState& state = *areaState;
     state.readyCallbacks[cell].push_back(action);
     if (Textures().FindSlot(cell) != AreaTextureArray::kNoSlot) {
@@ -189,7 +200,7 @@ void EnvironmentController::AddAreaReadyCallback(IntPoint cell, Action action) {
     }
 }
 
-void EnvironmentController::RemoveAreaReadyCallback(IntPoint cell, const Action& action) {
+void AreaTextures::RemoveReadyCallback(IntPoint cell, const Action& action) {
     AreaTextureState& state = *areaState;
     const auto ready = state.readyCallbacks.find(cell);
     if (ready == state.readyCallbacks.end()) {
@@ -201,7 +212,7 @@ void EnvironmentController::RemoveAreaReadyCallback(IntPoint cell, const Action&
     }
 }
 
-std::shared_ptr<Texture> EnvironmentController::GetFallbackAreaTexture() {
+std::shared_ptr<Texture> AreaTextures::Fallback() {
     AreaTextureState& state = *areaState;
     if (!state.fallback) {
         state.fallback = std::make_shared<Texture2DArray>(1, 1, 1, TextureFormat::RGBA32, false);
@@ -211,23 +222,27 @@ std::shared_ptr<Texture> EnvironmentController::GetFallbackAreaTexture() {
     return state.fallback;
 }
 
-bool EnvironmentController::IsAreaLoadPending(IntPoint cell) {
+bool AreaTextures::IsLoadPending(IntPoint cell) {
     return areaState->pendingLoads.contains(cell);
 }
 
-std::size_t EnvironmentController::PendingAreaLoadCount() {
+std::size_t AreaTextures::PendingLoadCount() {
     return areaState->pendingLoads.size();
 }
 
-int EnvironmentController::AreaSliceOf(IntPoint cell) {
+int AreaTextures::SliceOf(IntPoint cell) {
     return Textures().FindSlot(cell);
 }
 
-std::shared_ptr<Texture2DArray> EnvironmentController::GetAreaTextureArray() {
+std::shared_ptr<Texture2DArray> AreaTextures::Array() {
     return Textures().Texture();
 }
 
-void EnvironmentController::CreateAreaTextures() {
+void AreaTextures::Apply() {
+    Textures().Apply();
+}
+
+void AreaTextures::Reset() {
     areaState->textures.reset();
     FollowFocus(Textures());
 }

@@ -1,7 +1,6 @@
-// Day and night: lamps and traffic lights at every change of phase, the pooled props of the world cells and of
-// owners, their distance culling, the window-light code of the buildings, and the shutdown.
+#include "world/environment/pooled_props.h"
+
 #include "data/config/game_settings.h"
-#include "engine_api/math/random.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/particles/particle_system.h"
@@ -9,11 +8,11 @@
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/renderer.h"
 #include "engine_api/rendering/shader.h"
+#include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "foundation/pools/effect_pool.h"
 #include "foundation/pools/prefab_pool.h"
 #include "world/environment/cell_prop_asset.h"
-#include "world/environment/environment_controller.h"
 #include "world/halos/light_halo.h"
 #include "world/shading/shader_ids.h"
 #include "world/streaming/asset_streamer.h"
@@ -30,21 +29,17 @@ constexpr float kFarCullSqrDistance = 300.0f * 300.0f;
 constexpr float kNearCullSqrDistance = 110.0f * 110.0f;
 /// Pooled props of this kind take the tint of their record for their halos.
 constexpr std::int32_t kTintedHaloKind = 4;
-/// The window-light code's factor at night.
-constexpr std::int32_t kNightFactor = 29;
-/// The window-light code holds at most this many factors beside the night's.
-constexpr int kMaxWindowFactors = 5;
-/// Before this time of day and after the evening one, windows light up.
-constexpr float kWindowsOffAfter = 0.19f;
-constexpr float kWindowsOnAfter = 0.77f;
 
 std::string CellPropPath(IntPoint cell) {
     return fmt::format("world/cells/props_{}_{}", cell.x, cell.y);
 }
 } // namespace
 
-void EnvironmentController::ApplyDayPhase() {
-    const bool night = !IsDaylight(daylight);
+void PooledProps::DescribeFields(FieldTable<PooledProps>& fields) {
+    fields.Add("propParent", &PooledProps::propParent);
+}
+
+void PooledProps::SwitchLamps(bool night) {
     const auto switchLamps = [night](PropSet& set) {
         for (PooledProp& prop : set.switchedProps) {
             if (prop.object) {
@@ -58,40 +53,30 @@ void EnvironmentController::ApplyDayPhase() {
     for (auto& [owner, set] : ownerProps) {
         switchLamps(set);
     }
-    const int phase = static_cast<int>(night ? DayPhase::Night : DayPhase::Day);
-    // A jump of the clock applies the phase at once; the frame's own check then finds nothing left to do.
-    dayPhase = phase;
-    // A copy: a listener may take itself off.
-    const std::vector<DayPhaseListener> listeners = lightSources;
-    for (const DayPhaseListener& listener : listeners) {
-        if (listener) {
-            listener(phase);
-        }
-    }
-    if (!skipNextNightCheck && night) {
-        nightWithoutLights = machineLightsOffCheck && machineLightsOffCheck();
-    }
-    if (!night) {
-        if (nightWithoutLights && nightDrivenWithoutLights) {
-            nightDrivenWithoutLights();
-        }
-        nightWithoutLights = false;
-    }
-    Shader::Globals().SetFloat(ShaderIds::nightId, night ? 1.0f : 0.0f);
-    skipNextNightCheck = false;
 }
 
-void EnvironmentController::AddDayPhaseListener(DayPhaseListener listener) {
-    if (std::find(lightSources.begin(), lightSources.end(), listener) == lightSources.end()) {
-        lightSources.push_back(std::move(listener));
+void PooledProps::DespawnAll() {
+    std::vector<IntPoint> cells;
+    for (const auto& [cell, set] : cellProps) {
+        cells.push_back(cell);
     }
+    for (const IntPoint cell : cells) {
+        DespawnCell(cell);
+    }
+    std::vector<const Object*> owners;
+    for (const auto& [owner, set] : ownerProps) {
+        owners.push_back(owner);
+    }
+    for (const Object* owner : owners) {
+        DespawnOwned(*owner);
+    }
+    cellProps.clear();
+    ownerProps.clear();
+    culledProps.clear();
+    culledPropCursor = 0;
 }
 
-void EnvironmentController::RemoveDayPhaseListener(const DayPhaseListener& listener) {
-    std::erase(lightSources, listener);
-}
-
-void EnvironmentController::SpawnCellProps(IntPoint cell) {
+void PooledProps::SpawnCell(IntPoint cell, bool night) {
     const bool prefabProps = GameSettings::GetDetailProps();
     const bool effectProps = GameSettings::GetAmbientProps();
     if ((!prefabProps && !effectProps) || cellProps.contains(cell)) {
@@ -116,7 +101,7 @@ void EnvironmentController::SpawnCellProps(IntPoint cell) {
                                    .haloColor = marker.color,
                                    .alwaysOn = marker.recordFlag});
             }
-            SpawnPrefabProps(set, records, true);
+            SpawnPrefabProps(set, records, night);
         }
         return;
     }
@@ -125,7 +110,7 @@ void EnvironmentController::SpawnCellProps(IntPoint cell) {
         return;
     }
     if (prefabProps) {
-        SpawnPrefabProps(set, asset->prefabProps, true);
+        SpawnPrefabProps(set, asset->prefabProps, night);
     }
     if (effectProps) {
         SpawnEffectProps(set, asset->effectProps);
@@ -133,27 +118,25 @@ void EnvironmentController::SpawnCellProps(IntPoint cell) {
     Resources::UnloadAsset(std::move(asset));
 }
 
-void EnvironmentController::SpawnPooledProps(const Object& owner, const std::vector<PrefabPropRecord>* prefabRecords,
-                                             const std::vector<EffectPropRecord>* effectRecords) {
+void PooledProps::SpawnOwned(const Object& owner, const std::vector<PrefabPropRecord>* prefabRecords,
+                             const std::vector<EffectPropRecord>* effectRecords, bool night) {
     if (ownerProps.contains(&owner)) {
         return;
     }
     PropSet& set = ownerProps[&owner];
     if (prefabRecords && !prefabRecords->empty()) {
-        SpawnPrefabProps(set, *prefabRecords, false);
+        SpawnPrefabProps(set, *prefabRecords, night);
     }
     if (effectRecords && !effectRecords->empty() && GameSettings::GetAmbientProps()) {
         SpawnEffectProps(set, *effectRecords);
     }
 }
 
-void EnvironmentController::SpawnPrefabProps(PropSet& set, const std::vector<PrefabPropRecord>& records,
-                                             bool /*keepHaloIntensity*/) {
+void PooledProps::SpawnPrefabProps(PropSet& set, const std::vector<PrefabPropRecord>& records, bool night) {
     const Ref<PrefabPool> pool = PrefabPool::GetInstance();
     if (!pool) {
         return;
     }
-    const bool night = !IsDaylight(daylight);
     for (const PrefabPropRecord& record : records) {
         const Ref<GameObject> object = pool->Spawn(record.kind);
         if (!object) {
@@ -176,7 +159,7 @@ void EnvironmentController::SpawnPrefabProps(PropSet& set, const std::vector<Pre
     }
 }
 
-void EnvironmentController::SpawnEffectProps(PropSet& set, const std::vector<EffectPropRecord>& records) {
+void PooledProps::SpawnEffectProps(PropSet& set, const std::vector<EffectPropRecord>& records) {
     const Ref<EffectPool> pool = EffectPool::GetInstance();
     if (!pool) {
         return;
@@ -201,7 +184,7 @@ void EnvironmentController::SpawnEffectProps(PropSet& set, const std::vector<Eff
     }
 }
 
-void EnvironmentController::DespawnProps(PropSet& set) {
+void PooledProps::Despawn(PropSet& set) {
     const Ref<PrefabPool> prefabs = PrefabPool::GetInstance();
     const Ref<EffectPool> effects = EffectPool::GetInstance();
     for (auto* props : {&set.steadyProps, &set.switchedProps}) {
@@ -222,25 +205,25 @@ void EnvironmentController::DespawnProps(PropSet& set) {
     }
 }
 
-void EnvironmentController::DespawnCellProps(IntPoint cell) {
+void PooledProps::DespawnCell(IntPoint cell) {
     const auto found = cellProps.find(cell);
     if (found == cellProps.end()) {
         return;
     }
-    DespawnProps(found->second);
+    Despawn(found->second);
     cellProps.erase(found);
 }
 
-void EnvironmentController::DespawnPooledProps(const Object& owner) {
+void PooledProps::DespawnOwned(const Object& owner) {
     const auto found = ownerProps.find(&owner);
     if (found == ownerProps.end()) {
         return;
     }
-    DespawnProps(found->second);
+    Despawn(found->second);
     ownerProps.erase(found);
 }
 
-void EnvironmentController::CullNextProp() {
+void PooledProps::CullNext() {
     if (culledProps.empty()) {
         return;
     }
@@ -255,23 +238,6 @@ void EnvironmentController::CullNextProp() {
     const float limit = entry.kind == kFarEffectKind ? kFarCullSqrDistance : kNearCullSqrDistance;
     entry.instance->SetActive(offset.SqrMagnitude() < limit &&
                               Vector3::Dot(offset, camera->GetTransform().Forward()) > 0);
-}
-
-void EnvironmentController::RollWindowLights() {
-    windowLightCode = 1;
-    if (timeOfDay < kWindowsOffAfter || timeOfDay > kWindowsOnAfter) {
-        const int n = Mathf::TruncateToInt(windowLightCountCurve.Evaluate(daylight));
-        const int count = std::max(1, std::min(n, kMaxWindowFactors));
-        // From four factors on, the last two are one shared draw: 3 a little more often than 2.
-        const std::int32_t shared = n >= 4 ? (Random::LooksGenerator().Range(0, 20) <= 10 ? 3 : 2) : 0;
-        for (int i = 0; i < count; ++i) {
-            const int index = 4 - i;
-            windowLightCode *= n >= 4 && index <= 1 ? shared : windowLightFactors[static_cast<std::size_t>(index)];
-        }
-    }
-    if (!IsDaylight(daylight)) {
-        windowLightCode *= kNightFactor;
-    }
 }
 
 } // namespace sitework

@@ -1,0 +1,161 @@
+#include "world/environment/color_grading.h"
+
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/pixel_texture.h"
+#include "engine_api/rendering/render_settings.h"
+#include "engine_api/rendering/shader.h"
+#include "engine_api/rendering/texture2d.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/resources/resources.h"
+#include "engine_api/system/log.h"
+#include "engine_api/time/time.h"
+#include "world/shading/shader_ids.h"
+
+#include <functional>
+
+namespace sitework {
+
+namespace {
+constexpr int kLookupSide = 32;
+} // namespace
+
+void ColorGrading::DescribeFields(FieldTable<ColorGrading>& fields) {
+    fields.Add("colorLookupStrip", &ColorGrading::colorLookupStrip);
+    fields.Add("colorLookupPath", &ColorGrading::colorLookupPath);
+    fields.Add("colorLookupPathAlt", &ColorGrading::colorLookupPathAlt);
+    fields.Add("colorGrades", &ColorGrading::colorGrades);
+    fields.Add("postEffects", &ColorGrading::postEffects);
+    fields.Add("fadeActive", &ColorGrading::fadeActive);
+    fields.Add("fadeDuration", &ColorGrading::fadeDuration);
+    fields.Add("fadeColor", &ColorGrading::fadeColor);
+}
+
+std::shared_ptr<Texture3D> ColorGrading::CreateLookup(const Texture2D* strip) {
+    constexpr int side = kLookupSide;
+    if (!strip || strip->Width() != side * side || strip->Height() != side) {
+        Log::Warning("the colour lookup strip is missing or not {} x {}; the picture stays ungraded", side * side,
+                     side);
+        return nullptr;
+    }
+    const std::vector<Color32>& source = strip->GetPixels32();
+    std::vector<Color32> volume(source.size());
+    for (int b = 0; b < side; ++b) {
+        for (int g = 0; g < side; ++g) {
+            for (int r = 0; r < side; ++r) {
+                volume[static_cast<std::size_t>(r + side * g + side * side * b)] =
+                    source[static_cast<std::size_t>(r + side * b + side * side * g)];
+            }
+        }
+    }
+    auto texture = std::make_shared<Texture3D>(side, side, side, TextureFormat::RGB24, false);
+    texture->SetWrapMode(TextureWrapMode::Clamp);
+    texture->SetPixels32(volume);
+    texture->Apply();
+    texture->SetName(std::to_string(std::hash<const Texture2D*>{}(strip)));
+    return texture;
+}
+
+void ColorGrading::Create(float daylight) {
+    // The engine keeps no volume textures among its files: each lookup is made from a strip, the scene's own or
+    // that of a grade of the day.
+    gradeLookups.clear();
+    for (const ColorGrade& grade : colorGrades) {
+        gradeLookups.push_back(CreateLookup(grade.BakeStrip().get()));
+    }
+    if (colorLookupStrip || gradeLookups.empty()) {
+        lookup = CreateLookup(colorLookupStrip.get());
+    } else {
+        lookup = gradeLookups.front();
+    }
+    Shader::Globals().SetTexture(ShaderIds::colorLookup3DId, lookup);
+    if (postEffects) {
+        RenderSettings::Current().postEffects = postEffects;
+        Apply(daylight);
+    }
+}
+
+void ColorGrading::Cover() {
+    fadeAlpha = fadeActive ? 1.0f : 0.0f;
+    if (postEffects) {
+        RenderSettings::Current().postEffects = postEffects;
+        postEffects->SetColor(ShaderIds::fadeColorId, {fadeColor.r, fadeColor.g, fadeColor.b, fadeAlpha});
+    }
+}
+
+void ColorGrading::Release() {
+    if (RenderSettings::Current().postEffects == postEffects) {
+        RenderSettings::Current().postEffects = nullptr;
+    }
+}
+
+void ColorGrading::Apply(float x) {
+    if (!postEffects) {
+        return;
+    }
+    const std::size_t count = variant ? 0 : std::min(colorGrades.size(), gradeLookups.size());
+    std::size_t from = 0;
+    std::size_t to = 0;
+    float t = 0;
+    if (count > 0 && x >= colorGrades[count - 1].key) {
+        from = to = count - 1;
+    }
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        if (colorGrades[i].key <= x && x <= colorGrades[i + 1].key) {
+            from = i;
+            to = i + 1;
+            const float span = colorGrades[to].key - colorGrades[from].key;
+            t = span > 0 ? Mathf::Clamp01((x - colorGrades[from].key) / span) : 0;
+            break;
+        }
+    }
+    const std::shared_ptr<Texture>& first = count > 0 ? gradeLookups[from] : lookup;
+    const std::shared_ptr<Texture>& second = count > 0 ? gradeLookups[to] : lookup;
+    postEffects->SetTexture(ShaderIds::colorLookup3DId, first);
+    postEffects->SetTexture(ShaderIds::colorLookupNext3DId, second);
+    postEffects->SetFloat(ShaderIds::colorLookupBlendId, t);
+    postEffects->SetFloat(ShaderIds::colorLookupStrengthId, first && second ? 1.0f : 0.0f);
+}
+
+void ColorGrading::SetVariant(bool alternative, float daylight) {
+    lookup.reset();
+    const std::string& path = alternative ? colorLookupPathAlt : colorLookupPath;
+    const auto strip = path.empty() ? nullptr : Resources::Load<Texture2D>(path);
+    lookup = CreateLookup(strip.get());
+    variant = alternative && lookup;
+    Shader::Globals().SetTexture(ShaderIds::colorLookup3DId, lookup);
+    Apply(daylight);
+}
+
+void ColorGrading::Rebuild() {
+    // Every device that the engine draws on holds volume textures.
+    lookup = CreateLookup(colorLookupStrip.get());
+    Shader::Globals().SetTexture(ShaderIds::colorLookup3DId, lookup);
+}
+
+void ColorGrading::ShowFade(const Color& color, float alpha) {
+    fadeAlpha = alpha;
+    if (postEffects) {
+        postEffects->SetColor(ShaderIds::fadeColorId, {color.r, color.g, color.b, alpha});
+    }
+}
+
+Routine ColorGrading::FadeIn(float seconds) {
+    if (!fadeActive) {
+        ShowFade(fadeColor, 0);
+        co_return;
+    }
+    fadeDuration = seconds;
+    float elapsed = 0;
+    const Color color = fadeColor;
+    ShowFade(color, 1);
+    while (elapsed < fadeDuration) {
+        co_await EndOfFrame();
+        elapsed += Time::UnscaledDeltaTime();
+        ShowFade(color, 1 - Mathf::Clamp01(elapsed / fadeDuration));
+    }
+    co_await EndOfFrame();
+    fadeActive = false;
+    ShowFade(color, 0);
+}
+
+} // namespace sitework
