@@ -34,12 +34,11 @@ public:
     void CreateChannels() override;
     void Sample() override;
 
-    GraphChannel* GetSpeedChannel() const { return speedChannel; }
-    const std::vector<GraphChannel*>& GetWheelChannels() const { return wheelChannels; }
+    GraphChannel* GetSpeedChannel() const { return channels.speed; }
+    const std::vector<GraphChannel*>& GetWheelChannels() const { return channels.wheels; }
 
 private:
-    GraphChannel* speedChannel = nullptr;
-    std::vector<GraphChannel*> wheelChannels;
+    SpeedAndWheelChannels channels;
 };
 
 } // namespace sitework
