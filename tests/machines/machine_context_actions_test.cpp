@@ -62,6 +62,9 @@ protected:
 };
 
 TEST_F(MachineContextActionsTest, TheControlledTruckOffersRecoverCouplingLightsSendAwayAndItsIndicators) {
+    fleet->catalogue.push_back({});
+    fleet->catalogue.back().id = 1;
+    fleet->catalogue.back().modelName = "Flatbed";
     Machine& truck = SpawnMachine("name: Truck\nprefab: machines/flatbed_truck\n");
     truck.GetRecord()->state = MachineRecord::kInUse;
     auto& actions = *truck.GetGameObject().GetComponentInChildren<MachineContextActions>();

@@ -18,21 +18,31 @@
 #include "machines/core/i_state_check_part.h"
 #include "machines/core/inertia_tuned_machine.h"
 #include "machines/core/machine_component.h"
+#include "machines/core/machine_record.h"
 #include "machines/core/machine_services.h"
 #include "machines/save/game_state_record_registry.h"
 #include "support/engine_test.h"
 #include "support/temporary_directory.h"
 
+#include <algorithm>
+#include <deque>
 #include <stdexcept>
 
 namespace sitework::test {
 
-/// A fleet of none: it ticks the active machines and names the controlled one.
+/// A fleet of none: it ticks the active machines and names the controlled one. A prefab names its machine by the
+/// catalogue's id alone; a test that needs more of the record (the model's name, the footprint) puts it into the
+/// small catalogue here, which stands for the game's.
 class TestFleet final : public Manager<TestFleet>, public IMachineFleet {
 public:
     Ref<Machine> current;
+    /// A deque, so that the records stay where the machines' references point as more are added.
+    std::deque<MachineRecord> catalogue;
 
-    Ref<MachineRecord> GetMachineRecord(int) override { return {}; }
+    Ref<MachineRecord> GetMachineRecord(int machineId) override {
+        const auto found = std::ranges::find(catalogue, machineId, &MachineRecord::id);
+        return found != catalogue.end() ? &*found : Ref<MachineRecord>();
+    }
     Ref<Machine> GetCurrentMachine() override { return current; }
     int GetCurrentMachineTypeId() override { return current ? current->GetRecord()->id : 0; }
     Ref<Transform> GetMachineRoot() override { return {}; }

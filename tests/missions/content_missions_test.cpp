@@ -2,9 +2,11 @@
 #include "cargo/piece/cargo_component.h"
 #include "cargo/receivers/cargo_attach_point.h"
 #include "cargo/receivers/cargo_holder.h"
+#include "engine/resources/resource_store.h"
 #include "engine/system/build_info.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/mesh_filter.h"
+#include "engine_api/resources/content_node.h"
 #include "ground/work/work_area_mesh.h"
 #include "machines/core/machine.h"
 #include "machines/tools/road_work_tool.h"
@@ -27,6 +29,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -55,11 +58,27 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
+/// The machine type of each machine id, as the game's fleet lists them in its catalogue: a prefab names its machine by
+/// the id alone.
+std::map<std::int32_t, std::int32_t> CatalogueTypes() {
+    std::map<std::int32_t, std::int32_t> types;
+    const ContentNode* scene = engine::ResourceStore::Get().FindDocument("scenes/game.scene.yaml");
+    for (const ContentNode& object : scene ? (*scene)["objects"].Items() : std::span<const ContentNode>()) {
+        if (const ContentNode* fleet = object.Find("FleetManager")) {
+            for (const ContentNode& record : (*fleet)["records"].Items()) {
+                types[record.Get<std::int32_t>("id", 0)] = record.Get<std::int32_t>("machineType", 0);
+            }
+        }
+    }
+    return types;
+}
+
 /// Every mission of the content folder, loaded as the game loads it, checked against the machines of the catalogue
 /// and the cargo that exists.
 class ContentMissionsTest : public MissionTest {
 protected:
     ContentMissionsTest() {
+        const std::map<std::int32_t, std::int32_t> catalogue = CatalogueTypes();
         for (const auto& entry :
              std::filesystem::directory_iterator(engine::build_info::ContentDirectory() / "machines")) {
             const std::string file = entry.path().filename().string();
@@ -72,7 +91,12 @@ protected:
             if (!machine) {
                 continue;
             }
-            MachineAbilities& abilities = machines[machine->prefabRecord.machineType];
+            const auto type = catalogue.find(machine->prefabRecord.id);
+            if (type == catalogue.end()) {
+                ADD_FAILURE() << file << ": the fleet's catalogue has no machine of its id";
+                continue;
+            }
+            MachineAbilities& abilities = machines[type->second];
             abilities.carries = !prefab->GetComponentsInChildren<CargoHolder>(true).empty() ||
                                 !prefab->GetComponentsInChildren<CargoAttachPoint>(true).empty();
             abilities.hooks = !prefab->GetComponentsInChildren<CraneHook>(true).empty();

@@ -22,14 +22,6 @@ void GuiChoiceItem::SetSelected(bool value) {
 
 // ---- focusable controls ----
 
-void GuiFocusableControl::SetFocused(bool value) {
-    if (value == focused) {
-        return;
-    }
-    focused = value;
-    value ? OnGotFocus() : OnLostFocus();
-}
-
 void GuiFocusableControl::OnGotFocus() {
     engineFocusRequest = true;
     GotFocus.Raise(*this);
@@ -40,15 +32,9 @@ void GuiFocusableControl::OnLostFocus() {
     LostFocus.Raise(*this);
 }
 
-void GuiFocusableControl::Focus() {
-    if (GuiPage* page = GetRoot()) {
-        page->TryFocus(static_cast<IGuiFocusable&>(*this));
-    }
-}
-
 void GuiFocusableControl::HandleEvent(GuiEvent* event) {
     GuiControl::HandleEvent(event);
-    if (!event || event->type == GuiEventType::Used || !focused || !keyEventsEnabled || !event->IsKey() ||
+    if (!event || event->type == GuiEventType::Used || !IsFocused() || !keyEventsEnabled || !event->IsKey() ||
         event->keyCode == KeyCode::None) {
         return;
     }
@@ -61,7 +47,7 @@ void GuiFocusableControl::HandleEvent(GuiEvent* event) {
 
 void GuiFocusableControl::EndEnabledScope() {
     GuiStyledControl::EndEnabledScope();
-    if (focused && engineFocusRequest) {
+    if (IsFocused() && engineFocusRequest) {
         if (Name().empty()) {
             Log::Warning("A control without a name has the focus of its page, and the keyboard cannot reach it");
         } else {

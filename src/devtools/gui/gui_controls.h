@@ -3,6 +3,7 @@
 #pragma once
 
 #include "devtools/gui/gui_container.h"
+#include "devtools/gui/gui_focusable.h"
 #include "devtools/gui/gui_items.h"
 
 #include <optional>
@@ -23,21 +24,11 @@ private:
 /// The handlers of a focused control's keys: (sender, arguments).
 using GuiKeyEventHandler = GuiHandlers<GuiControl&, GuiKeyEventArgs&>;
 
-class GuiFocusableControl : public GuiStyledControl, public IGuiFocusable {
+class GuiFocusableControl : public GuiFocusable<GuiStyledControl> {
 public:
     using KeyHandlers = GuiKeyEventHandler;
 
-    int TabIndex() const override { return tabIndex; }
-    void SetTabIndex(int value) { tabIndex = value; }
-    bool CanFocus() const override { return canFocus; }
-    void DisableFocus() { canFocus = false; }
-    void EnableFocus() { canFocus = true; }
-    bool IsFocused() const { return focused; }
-    void SetFocused(bool value) override;
     bool ReleasesEngineFocus() const override { return false; }
-    GuiControl& AsControl() override { return *this; }
-    /// Asks the control's page for the focus.
-    void Focus();
 
     bool KeyEventsEnabled() const { return keyEventsEnabled; }
     void SetKeyEventsEnabled(bool value) { keyEventsEnabled = value; }
@@ -50,8 +41,8 @@ public:
     KeyHandlers KeyUp;
 
 protected:
-    virtual void OnGotFocus();
-    virtual void OnLostFocus();
+    void OnGotFocus() override;
+    void OnLostFocus() override;
     virtual void OnKeyDown(GuiKeyEventArgs& args) { KeyDown.Raise(*this, args); }
     virtual void OnKeyUp(GuiKeyEventArgs& args) { KeyUp.Raise(*this, args); }
     void EndEnabledScope() override;
@@ -59,9 +50,6 @@ protected:
     void NameNextControl() const;
 
 private:
-    int tabIndex = 0;
-    bool canFocus = true;
-    bool focused = false;
     bool engineFocusRequest = false;
     bool keyEventsEnabled = false;
 };

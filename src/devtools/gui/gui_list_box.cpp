@@ -99,20 +99,6 @@ void GuiListBox::SetBackgroundVisible(bool value) {
     background->SetVisibility(value ? GuiVisibility::Visible : GuiVisibility::Hidden);
 }
 
-void GuiListBox::SetFocused(bool value) {
-    if (value == focused) {
-        return;
-    }
-    focused = value;
-    value ? OnGotFocus() : OnLostFocus();
-}
-
-void GuiListBox::Focus() {
-    if (GuiPage* page = GetRoot()) {
-        page->TryFocus(static_cast<IGuiFocusable&>(*this));
-    }
-}
-
 void GuiListBox::OnItemActivated() {
     doubleClickTimer.Stop();
     ItemActivated.Raise(*this);
@@ -146,7 +132,7 @@ void GuiListBox::BeginEnabledScope() {
         background->SetBoundsIfChanged(Bounds());
         background->Draw();
     }
-    if (focused) {
+    if (IsFocused()) {
         focusBackground->SetBoundsIfChanged(Bounds());
         focusBackground->Draw();
     }
@@ -405,7 +391,7 @@ bool GuiListBox::HandleCommand(const GuiInputCommand& c) {
         }
     }
     scrollRequest = true;
-    if (!focused) {
+    if (!IsFocused()) {
         Focus();
     }
     return true;

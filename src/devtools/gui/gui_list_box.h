@@ -4,6 +4,7 @@
 #pragma once
 
 #include "devtools/gui/gui_controls.h"
+#include "devtools/gui/gui_focusable.h"
 #include "devtools/gui/gui_panels.h"
 #include "foundation/time/game_timer.h"
 
@@ -11,7 +12,7 @@ namespace sitework {
 
 enum class GuiListSelectionMode { Single = 0, Multiple = 1, Extended = 2 };
 
-class GuiListBox : public GuiStackPanel, public IGuiFocusable {
+class GuiListBox : public GuiFocusable<GuiStackPanel> {
 public:
     GuiListBox();
 
@@ -50,17 +51,7 @@ public:
     bool BackgroundVisible() const { return background->IsVisible(); }
     void SetBackgroundVisible(bool value);
 
-    // IGuiFocusable
-    int TabIndex() const override { return tabIndex; }
-    void SetTabIndex(int value) { tabIndex = value; }
-    bool IsFocused() const { return focused; }
-    void SetFocused(bool value) override;
-    bool CanFocus() const override { return canFocus; }
-    void DisableFocus() { canFocus = false; }
-    void EnableFocus() { canFocus = true; }
     bool ReleasesEngineFocus() const override { return true; }
-    GuiControl& AsControl() override { return *this; }
-    void Focus();
 
     bool HandleCommand(const GuiInputCommand& command) override;
 
@@ -70,8 +61,8 @@ public:
     Handlers ItemActivated;
 
 protected:
-    virtual void OnGotFocus() { GotFocus.Raise(*this); }
-    virtual void OnLostFocus() { LostFocus.Raise(*this); }
+    void OnGotFocus() override { GotFocus.Raise(*this); }
+    void OnLostFocus() override { LostFocus.Raise(*this); }
     virtual void OnSelectionChanged() { SelectionChanged.Raise(*this); }
     virtual void OnItemActivated();
 
@@ -86,9 +77,6 @@ private:
     void DrawHighlights();
     bool IsVerticalList() const { return Orientation() == GuiOrientation::Vertical; }
 
-    int tabIndex = 0;
-    bool focused = false;
-    bool canFocus = true;
     std::vector<GuiControl*> selectedItems;
     int selectedIndex = -1;
     GameTimer doubleClickTimer;

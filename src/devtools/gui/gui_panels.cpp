@@ -9,54 +9,42 @@ namespace sitework {
 // ---- stack ----
 
 float GuiStackPanel::MeasureWidth(const Rect& available) {
-    if (Visibility() == GuiVisibility::Collapsed) {
-        return 0;
-    }
-    if (!widthStale) {
-        return measuredWidth;
-    }
-    float width = Width();
-    if (Orientation() == GuiOrientation::Horizontal) {
-        float sum = 0;
-        for (int i = 0; i < Children().Count(); ++i) {
-            GuiControl& child = Children()[i];
-            if (child.Visibility() != GuiVisibility::Collapsed) {
-                sum += child.MeasureWidth(available) + child.Margin().Horizontal();
-            }
-        }
-        width = std::max(sum, Width());
-    }
-    measuredWidth = width;
-    widthStale = false;
-    return width;
+    return MeasureAlong(GuiOrientation::Horizontal, available, widthExtent);
 }
 
 float GuiStackPanel::MeasureHeight(const Rect& available) {
+    return MeasureAlong(GuiOrientation::Vertical, available, heightExtent);
+}
+
+float GuiStackPanel::MeasureAlong(GuiOrientation axis, const Rect& available, Extent& extent) {
     if (Visibility() == GuiVisibility::Collapsed) {
         return 0;
     }
-    if (!heightStale) {
-        return measuredHeight;
+    if (!extent.stale) {
+        return extent.measured;
     }
-    float height = Height();
-    if (Orientation() == GuiOrientation::Vertical) {
+    const bool horizontal = axis == GuiOrientation::Horizontal;
+    const float own = horizontal ? Width() : Height();
+    float size = own;
+    if (Orientation() == axis) {
         float sum = 0;
         for (int i = 0; i < Children().Count(); ++i) {
             GuiControl& child = Children()[i];
             if (child.Visibility() != GuiVisibility::Collapsed) {
-                sum += child.MeasureHeight(available) + child.Margin().Vertical();
+                sum += horizontal ? child.MeasureWidth(available) + child.Margin().Horizontal()
+                                  : child.MeasureHeight(available) + child.Margin().Vertical();
             }
         }
-        height = std::max(sum, Height());
+        size = std::max(sum, own);
     }
-    measuredHeight = height;
-    heightStale = false;
-    return height;
+    extent.measured = size;
+    extent.stale = false;
+    return size;
 }
 
 void GuiStackPanel::OnLayoutChanged() {
-    widthStale = true;
-    heightStale = true;
+    widthExtent.stale = true;
+    heightExtent.stale = true;
     GuiContainer::OnLayoutChanged();
 }
 
@@ -66,8 +54,8 @@ void GuiStackPanel::ArrangeChildren() {
     } else if (Orientation() == GuiOrientation::Horizontal) {
         ArrangeHorizontally();
     }
-    widthStale = true;
-    heightStale = true;
+    widthExtent.stale = true;
+    heightExtent.stale = true;
 }
 
 void GuiStackPanel::ArrangeHorizontally() {

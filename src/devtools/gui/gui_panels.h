@@ -28,14 +28,20 @@ protected:
     void OnLayoutChanged() override;
 
 private:
+    /// A size measured once and kept until the layout changes or the children are arranged.
+    struct Extent {
+        float measured = 0;
+        bool stale = false;
+    };
+
+    /// The width or the height, by `axis`.
+    float MeasureAlong(GuiOrientation axis, const Rect& available, Extent& extent);
     void ArrangeHorizontally();
     void ArrangeVertically();
 
     GuiOrientation orientation = GuiOrientation::Vertical;
-    float measuredHeight = 0;
-    bool heightStale = false;
-    float measuredWidth = 0;
-    bool widthStale = false;
+    Extent heightExtent;
+    Extent widthExtent;
 };
 
 /// Rows that wrap at the client's edge (or columns, vertically). Children that overhang the panel are not drawn.

@@ -151,14 +151,6 @@ void GuiItemSelector::SetBoxSpansButtons(bool value) {
     OnLayoutChanged();
 }
 
-void GuiItemSelector::SetFocused(bool value) {
-    if (value == focused) {
-        return;
-    }
-    focused = value;
-    value ? OnGotFocus() : OnLostFocus();
-}
-
 void GuiItemSelector::OnGotFocus() {
     focusFrame->SetVisibility(GuiVisibility::Visible);
     GotFocus.Raise(*this);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "devtools/gui/gui_controls.h"
+#include "devtools/gui/gui_focusable.h"
 #include "devtools/gui/gui_panels.h"
 
 #include <span>
@@ -11,7 +12,7 @@ namespace sitework {
 
 /// Picks one of a fixed list of at least two values with a previous and a next button beside (or below and above)
 /// a label; takes a place in its page's focus order and moves on Left and Right commands.
-class GuiItemSelector : public GuiGridPanel, public IGuiFocusable {
+class GuiItemSelector : public GuiFocusable<GuiGridPanel> {
 public:
     /// Throws `std::invalid_argument` for fewer than two values.
     GuiItemSelector(bool vertical, std::span<const std::string> texts);
@@ -40,15 +41,7 @@ public:
     GuiButton& NextButton() { return *next; }
     GuiLabel& Label() { return *label; }
 
-    int TabIndex() const override { return tabIndex; }
-    void SetTabIndex(int value) { tabIndex = value; }
-    bool IsFocused() const { return focused; }
-    void SetFocused(bool value) override;
-    bool CanFocus() const override { return canFocus; }
-    void DisableFocus() { canFocus = false; }
-    void EnableFocus() { canFocus = true; }
     bool ReleasesEngineFocus() const override { return true; }
-    GuiControl& AsControl() override { return *this; }
 
     bool HandleCommand(const GuiInputCommand& command) override;
 
@@ -58,8 +51,8 @@ public:
 
 protected:
     virtual void OnSelectionChanged() { SelectionChanged.Raise(*this); }
-    virtual void OnGotFocus();
-    virtual void OnLostFocus();
+    void OnGotFocus() override;
+    void OnLostFocus() override;
 
 private:
     void SetUp();
@@ -73,9 +66,6 @@ private:
     std::shared_ptr<GuiButton> next;
     std::shared_ptr<GuiLabel> label;
     int selectedIndex = 0;
-    int tabIndex = 0;
-    bool focused = false;
-    bool canFocus = true;
 };
 
 /// A bar in a cell of its grid; dragging it moves the boundary between the column (or row) before it and the one

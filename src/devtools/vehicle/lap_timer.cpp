@@ -1,3 +1,7 @@
+// The lap timer: sector starts reported by their triggers, the lap counted when every sector passed in order, and
+// the small table of sector and lap times drawn at the top right. The number keys 0 to 2, held, stand in for the
+// triggers.
+
 #include "devtools/vehicle/lap_timer.h"
 
 #include "engine_api/input/input.h"

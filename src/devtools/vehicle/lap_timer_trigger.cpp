@@ -1,3 +1,5 @@
+// A sector start of the lap timer: it finds the timer above it and reports when something enters its trigger.
+
 #include "devtools/vehicle/lap_timer_trigger.h"
 
 #include "devtools/vehicle/lap_timer.h"

@@ -679,13 +679,17 @@ void GuiContext::EndScrollView(bool handleWheel) {
 }
 
 void GuiContext::BeginGroup(const Rect& rect) {
-    const Rect screen = ToScreen(rect);
+    PushScope(ToScreen(rect));
+}
+
+Vector2 GuiContext::PushScope(const Rect& screen) {
     const Vector2 mouse = MouseScreen();
     Scope scope;
     scope.origin = screen.Position();
     scope.clip = Intersect(scopes.back().clip, screen);
     scopes.push_back(scope);
     event.mousePosition = mouse - scope.origin;
+    return mouse;
 }
 
 void GuiContext::EndGroup() {
@@ -726,12 +730,7 @@ Rect GuiContext::Window(int id, const Rect& rect, const Gui::WindowFunction& fun
         titleStyle.bold = true;
         DrawText(strip, title.text, titleStyle, used.normal.textColor);
     }
-    const Vector2 mouse = MouseScreen();
-    Scope scope;
-    scope.origin = screen.Position();
-    scope.clip = Intersect(scopes.back().clip, screen);
-    scopes.push_back(scope);
-    event.mousePosition = mouse - scope.origin;
+    const Vector2 mouse = PushScope(screen);
     if (function) {
         function(id);
     }

@@ -112,6 +112,9 @@ private:
     int NextId(ControlKind kind, const Rect& localRect);
     Rect ToScreen(const Rect& rect) const;
     Vector2 MouseScreen() const;
+    /// Opens a scope at `screen` (screen pixels) clipped to the one around it, as a group or a window does, and
+    /// moves the pointer's position into it; returns the pointer's position on the screen.
+    Vector2 PushScope(const Rect& screen);
     bool MouseOver(const Rect& screenRect) const;
     bool TakesMouse() const;
     const GuiStyle& StyleOr(const GuiStylePtr& style, const GuiStylePtr& fallback) const;

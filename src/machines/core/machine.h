@@ -87,7 +87,9 @@ public:
     Ref<MachineComponent> mainPart;
     Ref<Transform> hookAnchor;
     Ref<GameObject> parkingMarker;
-    /// The catalogue record the prefab comes with; the fleet's record of its id takes its place.
+    /// The prefab's name for its machine in the catalogue: the id alone, as the fleet's catalogue holds the rest of
+    /// the record and is its one home. The fleet's record of that id takes its place; a machine made where no fleet
+    /// holds the id (a tool of the developers, a test) goes on with this bare record.
     MachineRecord prefabRecord;
     std::vector<Vector3> localPoints;
 

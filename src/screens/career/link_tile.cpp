@@ -1,3 +1,7 @@
+// A menu tile that leads out to a web address or to another window of the menu: it fills in its face from its record
+// and, when tapped, opens the window or the address built from the game's link settings, asking first where its kind
+// says so.
+
 #include "screens/career/link_tile.h"
 
 #include "data/config/app_config.h"

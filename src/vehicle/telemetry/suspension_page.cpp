@@ -6,6 +6,7 @@
 #include "vehicle/core/vehicle_controller.h"
 #include "vehicle/core/vehicle_data_bus.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
+#include "vehicle/core/wheel_state.h"
 #include "vehicle/telemetry/data_graph_view.h"
 #include "vehicle/telemetry/graph_channel.h"
 #include "vehicle/telemetry/telemetry_graph_settings.h"
@@ -13,6 +14,7 @@
 #include "vehicle/telemetry/wheel_load_page.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace sitework {
 
@@ -28,11 +30,11 @@ void SuspensionPage::ResetView() {
 
 void SuspensionPage::CreateChannels() {
     RequireAll();
-    speedChannel = &graph->AddChannel("Speed", ColorPalette::At(7), WheelLoadPage::kSpeedLabelLevel);
-    speedChannel->scale = 7.0f / (settings->speedRange * kKmhPerMetrePerSecond);
-    speedChannel->valueFormat = kSpeedFormat;
+    channels.speed = &graph->AddChannel("Speed", ColorPalette::At(7), WheelLoadPage::kSpeedLabelLevel);
+    channels.speed->scale = 7.0f / (settings->speedRange * kKmhPerMetrePerSecond);
+    channels.speed->valueFormat = kSpeedFormat;
 
-    wheelChannels = AddWheelChannels(
+    channels.wheels = AddWheelChannels(
         WheelLoadPage::kWheelColors.size(),
         [](std::size_t i) {
             return ColorPalette::FromRgba(WheelLoadPage::kWheelColors[i], WheelLoadPage::kWheelAlpha);
@@ -41,18 +43,13 @@ void SuspensionPage::CreateChannels() {
 }
 
 void SuspensionPage::Sample() {
-    const float now = graph->Now();
-    speedChannel->AddSample(now,
-                            VehicleDataBus::ToPhysical(source->dataBus.Get(StateSlot::Speed)) * kKmhPerMetrePerSecond);
-    const std::span<WheelState> wheels = source->GetWheelStates();
-    for (std::size_t i = 0; i < wheelChannels.size() && i < wheels.size(); ++i) {
-        const WheelState& wheel = wheels[i];
+    channels.Sample(*source, graph->Now(), [](const WheelState& wheel) -> std::optional<float> {
         // A wheel in the air presses nothing in, and adds no sample in this step.
-        if (wheel.grounded && wheel.wheelCollider) {
-            wheelChannels[i]->AddSample(now, (wheel.wheelCollider->suspensionDistance - wheel.compression) *
-                                                 kMillimetresPerMetre);
+        if (!wheel.grounded || !wheel.wheelCollider) {
+            return std::nullopt;
         }
-    }
+        return (wheel.wheelCollider->suspensionDistance - wheel.compression) * kMillimetresPerMetre;
+    });
 }
 
 } // namespace sitework

@@ -2,28 +2,17 @@
 /// the suspension travel of the graph's settings; the first wheel's label highest.
 #pragma once
 
-#include "vehicle/telemetry/telemetry_channel_set.h"
-
-#include <vector>
+#include "vehicle/telemetry/speed_and_wheel_page.h"
 
 namespace sitework {
 
-class GraphChannel;
-
-class SuspensionPage final : public TelemetryChannelSet {
+class SuspensionPage final : public SpeedAndWheelPage {
 public:
     std::string GetDisplayName() const override { return "Suspension"; }
     void ConfigureView() override;
     void ResetView() override;
     void CreateChannels() override;
     void Sample() override;
-
-    GraphChannel* GetSpeedChannel() const { return speedChannel; }
-    const std::vector<GraphChannel*>& GetWheelChannels() const { return wheelChannels; }
-
-private:
-    GraphChannel* speedChannel = nullptr;
-    std::vector<GraphChannel*> wheelChannels;
 };
 
 } // namespace sitework

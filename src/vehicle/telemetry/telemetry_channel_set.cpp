@@ -10,6 +10,7 @@
 #include "vehicle/core/wheel_state.h"
 #include "vehicle/telemetry/data_graph_view.h"
 #include "vehicle/telemetry/graph_channel.h"
+#include "vehicle/telemetry/telemetry_units.h"
 
 #include <algorithm>
 #include <span>
@@ -90,6 +91,20 @@ void TelemetryChannelSet::PedalChannels::Sample(const VehicleDataBus& bus, float
     throttle->AddSample(now, VehicleDataBus::ToAnalogue(bus.Get(InputSlot::Throttle)));
     brake->AddSample(now, VehicleDataBus::ToAnalogue(bus.Get(InputSlot::Brake)));
     clutch->AddSample(now, VehicleDataBus::ToAnalogue(bus.Get(InputSlot::Clutch)));
+}
+
+void TelemetryChannelSet::SpeedAndWheelChannels::Sample(
+    VehicleController& vehicle, float now,
+    const std::function<std::optional<float>(const WheelState&)>& valueOf) const {
+    // The bus keeps speeds in thousandths of m/s.
+    speed->AddSample(now, VehicleDataBus::ToPhysical(vehicle.dataBus.Get(StateSlot::Speed)) *
+                              telemetry_units::kKmhPerMetrePerSecond);
+    const std::span<WheelState> states = vehicle.GetWheelStates();
+    for (std::size_t i = 0; i < wheels.size() && i < states.size(); ++i) {
+        if (const std::optional<float> value = valueOf(states[i])) {
+            wheels[i]->AddSample(now, *value);
+        }
+    }
 }
 
 } // namespace sitework

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace sitework {
 
 class GraphChannel;
 class VehicleDataBus;
+struct WheelState;
 
 class DataGraphView;
 class VehicleController;
@@ -64,6 +66,16 @@ protected:
         void Sample(const VehicleDataBus& bus, float now) const;
     };
     PedalChannels AddPedalChannels();
+    /// The vehicle's speed and one value of each wheel, which the wheel-load and the suspension pages plot alike.
+    struct SpeedAndWheelChannels {
+        GraphChannel* speed = nullptr;
+        std::vector<GraphChannel*> wheels;
+
+        /// At the graph's time `now`: the speed from the data bus, in km/h, and for each wheel what `valueOf` makes
+        /// of its state; a wheel for which it makes nothing (one in the air) adds no sample in this step.
+        void Sample(VehicleController& vehicle, float now,
+                    const std::function<std::optional<float>(const WheelState&)>& valueOf) const;
+    };
     /// A channel for each of the vehicle's wheels, `most` at the most, named after its collider ("Wheel" without
     /// one) and coloured by its index, its value shown in `format` after `scale`, and its label in a row of its own:
     /// 0.8 rows apart with the last wheel's at row 1, so that the first wheel's stands highest.

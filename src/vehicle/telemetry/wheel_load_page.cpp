@@ -10,11 +10,13 @@
 #include "vehicle/core/vehicle_controller.h"
 #include "vehicle/core/vehicle_data_bus.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
+#include "vehicle/core/wheel_state.h"
 #include "vehicle/telemetry/data_graph_view.h"
 #include "vehicle/telemetry/telemetry_graph_settings.h"
 #include "vehicle/telemetry/telemetry_units.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace sitework {
@@ -51,27 +53,23 @@ void WheelLoadPage::CreateChannels() {
     GraphChannel& speed = graph->AddChannel("Speed", ValueTextFormatter::PaletteTint(kSpeedColour), kSpeedLabelLevel);
     speed.scale = kTopSpeedLevel / (settings->speedRange * kKmhPerMetrePerSecond);
     speed.valueFormat = "{:.0f} km/h";
-    speedChannel = &speed;
+    channels.speed = &speed;
 
     const Rigidbody* body = source->GetBody();
     const float mass = body ? body->Mass() : 0.0f;
-    wheelChannels = AddWheelChannels(
+    channels.wheels = AddWheelChannels(
         kWheelColors.size(), [](std::size_t i) { return ColorPalette::FromRgba(kWheelColors[i], kWheelAlpha); },
         kWeightLevel / mass, "{:.0f} kg");
 }
 
 void WheelLoadPage::Sample() {
-    const VehicleDataBus& bus = source->dataBus;
-    // The bus keeps speeds in thousandths of m/s.
-    speedChannel->AddSample(graph->Now(),
-                            VehicleDataBus::ToPhysical(bus.Get(StateSlot::Speed)) * kKmhPerMetrePerSecond);
-    const std::span<WheelState> wheels = source->GetWheelStates();
-    for (std::size_t i = 0; i < wheelChannels.size() && i < wheels.size(); ++i) {
+    channels.Sample(*source, graph->Now(), [](const WheelState& wheel) -> std::optional<float> {
         // A wheel in the air has no load to show, and no sample in this step.
-        if (wheels[i].grounded) {
-            wheelChannels[i]->AddSample(graph->Now(), wheels[i].load * kNewtonsToKilograms);
+        if (!wheel.grounded) {
+            return std::nullopt;
         }
-    }
+        return wheel.load * kNewtonsToKilograms;
+    });
 }
 
 } // namespace sitework

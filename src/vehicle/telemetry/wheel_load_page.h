@@ -4,16 +4,13 @@
 #pragma once
 
 #include "engine_api/math/color.h"
-#include "vehicle/telemetry/telemetry_channel_set.h"
+#include "vehicle/telemetry/speed_and_wheel_page.h"
 
 #include <array>
-#include <vector>
 
 namespace sitework {
 
-class GraphChannel;
-
-class WheelLoadPage final : public TelemetryChannelSet {
+class WheelLoadPage final : public SpeedAndWheelPage {
 public:
     /// The colours of the wheel channels, in wheel order; its length bounds the number of wheels plotted.
     static constexpr std::array<Color, 6> kWheelColors{{
@@ -33,13 +30,6 @@ public:
     void ResetView() override;
     void CreateChannels() override;
     void Sample() override;
-
-    GraphChannel* GetSpeedChannel() const { return speedChannel; }
-    const std::vector<GraphChannel*>& GetWheelChannels() const { return wheelChannels; }
-
-private:
-    GraphChannel* speedChannel = nullptr;
-    std::vector<GraphChannel*> wheelChannels;
 };
 
 } // namespace sitework
