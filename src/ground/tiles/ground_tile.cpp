@@ -132,7 +132,7 @@ bool GroundTile::Init(const GroundTileSetup& setup) {
     layerDepth = isRoot ? 0 : parent->layerDepth + 1;
 
     if (isAttached && isRoot) {
-        ownedReader = OpenContainerReader();
+        ownedReader = GroundTileFile::OpenContainerReader(*this);
         reader = ownedReader.get();
     }
     const bool result = SetUpLayer(reader != nullptr, setup.skipParentCopy, isRoot ? setup.baseHeight : 0.0f);
@@ -146,9 +146,9 @@ bool GroundTile::SetUpLayer(bool hasReader, bool skipParentCopy, float baseHeigh
     bool result = true;
     if (hasReader) {
         // A layer whose record is broken does not read on into records that are then out of step.
-        const bool cellsRead = ReadCells();
-        const bool layersRead = cellsRead && ReadChildLayer();
-        CloseReader();
+        const bool cellsRead = GroundTileFile::ReadCells(*this);
+        const bool layersRead = cellsRead && GroundTileFile::ReadChildLayer(*this);
+        GroundTileFile::CloseReader(*this);
         if (!cellsRead || !layersRead) {
             ResetCells(baseHeight);
             MarkMeshDirty();
@@ -254,7 +254,7 @@ void GroundTile::Destroy(bool withChildren) {
         return;
     }
     destroyed = true;
-    CloseReader();
+    GroundTileFile::CloseReader(*this);
     if (data->table != nullptr) {
         data->table->CancelUpdate(*this);
     }

@@ -4,6 +4,10 @@
 ///
 /// The root owns the layers above it (each layer its child) and the stack's shared `GroundTileData`. The model needs
 /// no scene: its pictures and colliders are `IGroundLayerView`s that it tells what changed.
+///
+/// `GroundTile` is the front of the layer: it holds the cells and does the edits of heights and flags itself, and
+/// hands the tile file, the reads across tiles and at world points, the deferred update, the work areas and the load
+/// bed's part to the classes of those names, which take the layer they work on.
 #pragma once
 
 #include "foundation/containers/int_point.h"
@@ -12,7 +16,12 @@
 #include "ground/tiles/ground_cell_coord.h"
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_layer_view.h"
+#include "ground/tiles/ground_tile_container.h"
 #include "ground/tiles/ground_tile_data.h"
+#include "ground/tiles/ground_tile_file.h"
+#include "ground/tiles/ground_tile_sampling.h"
+#include "ground/tiles/ground_tile_update.h"
+#include "ground/tiles/ground_tile_work.h"
 
 #include <array>
 #include <cstdint>
@@ -163,62 +172,76 @@ public:
 
     /// Roots only: writes the whole stack to its file, through a temporary file, so that a failed write keeps the
     /// old one. False (and logged) when it could not be written.
-    bool Save(bool useBackup);
+    bool Save(bool useBackup) { return GroundTileFile::Save(*this, useBackup); }
     /// The stack's content as the file holds it, before packing.
-    std::vector<std::uint8_t> EncodeStack() const;
-    /// Writes the delta layers from `layer` upward.
-    static void SaveLayers(const GroundTile& layer, std::vector<std::uint8_t>& output);
-    /// Little-endian into the first two bytes.
-    static bool WriteInt16(std::int16_t value, std::span<std::uint8_t, 2> bytes);
-    bool ReadCells();
-    bool ReadChildLayer();
-    /// A load bed's root: its saved file, else its built-in data; none when it has neither.
-    std::unique_ptr<GroundTileReader> OpenContainerReader();
-    void CloseReader();
+    std::vector<std::uint8_t> EncodeStack() const { return GroundTileFile::EncodeStack(*this); }
     /// Roots only: writes the cells as the built-in default data of the tile (level-9 gzip).
-    bool ExportDefaultData(const std::filesystem::path& path) const;
+    bool ExportDefaultData(const std::filesystem::path& path) const {
+        return GroundTileFile::ExportDefaultData(*this, path);
+    }
 
     // ---- Across tiles and at world points ----------------------------------------------------------------------
 
-    void LinkNeighbours();
-    void UnlinkNeighbours();
+    void LinkNeighbours() { GroundTileSampling::LinkNeighbours(*this); }
+    void UnlinkNeighbours() { GroundTileSampling::UnlinkNeighbours(*this); }
     /// col from -1 to `cellsX`, row from -1 to `cellsZ`: beyond the edge it reads the neighbour's surface.
-    float GetHeightAcrossTiles(std::int32_t col, std::int32_t row) const;
-    float SetHeightAcrossTiles(std::int32_t col, std::int32_t row, std::int32_t material, float target);
-    GroundTile* GetNeighbourTopTile(TileDirection direction);
-    float GetHeightAt(float x, float z) const;
-    float GetInterpolatedHeightAt(float x, float z);
-    float GetSmoothedHeightAt(float x, float z) const;
-    float GetSmoothedHeight(std::int32_t col, std::int32_t row) const;
-    float AddHeightAt(std::int32_t material, bool ignoreFloor, float x, float z, float delta);
-    float SetHeightAt(std::int32_t material, bool ignoreFloor, float x, float z, float target);
-    std::uint16_t SetCellFlagsAt(std::uint16_t flags, bool countMarks, float x, float z);
-    std::uint16_t ClearCellFlagsAt(std::uint16_t flags, bool countMarks, float x, float z);
-    std::uint16_t ReplaceCellFlagsAt(std::uint16_t value, float x, float z);
-    std::uint16_t GetOwnCellFlagsAt(float x, float z);
-    GroundCellCoord GetCellCoordAt(float x, float z);
-    GroundCellInfo GetCellInfoAt(float x, float z);
-    GroundCellInfo GetCellInfo(std::int32_t col, std::int32_t row) const;
-    Color32 GetCellColourAt(float x, float z);
-    void SmoothAt(bool ignoreFloor, float x, float z, float factor);
-    void SmoothCell(std::int32_t col, std::int32_t row, bool ignoreFloor, float factor);
-    void SyncEdges();
-    void SyncEdgeCell(std::int32_t col, std::int32_t row);
+    float GetHeightAcrossTiles(std::int32_t col, std::int32_t row) const {
+        return GroundTileSampling::GetHeightAcrossTiles(*this, col, row);
+    }
+    float SetHeightAcrossTiles(std::int32_t col, std::int32_t row, std::int32_t material, float target) {
+        return GroundTileSampling::SetHeightAcrossTiles(*this, col, row, material, target);
+    }
+    GroundTile* GetNeighbourTopTile(TileDirection direction) {
+        return GroundTileSampling::GetNeighbourTopTile(*this, direction);
+    }
+    float GetHeightAt(float x, float z) const { return GroundTileSampling::GetHeightAt(*this, x, z); }
+    float GetInterpolatedHeightAt(float x, float z) { return GroundTileSampling::GetInterpolatedHeightAt(*this, x, z); }
+    float GetSmoothedHeightAt(float x, float z) const { return GroundTileSampling::GetSmoothedHeightAt(*this, x, z); }
+    float GetSmoothedHeight(std::int32_t col, std::int32_t row) const {
+        return GroundTileSampling::GetSmoothedHeight(*this, col, row);
+    }
+    float AddHeightAt(std::int32_t material, bool ignoreFloor, float x, float z, float delta) {
+        return GroundTileSampling::AddHeightAt(*this, material, ignoreFloor, x, z, delta);
+    }
+    float SetHeightAt(std::int32_t material, bool ignoreFloor, float x, float z, float target) {
+        return GroundTileSampling::SetHeightAt(*this, material, ignoreFloor, x, z, target);
+    }
+    std::uint16_t SetCellFlagsAt(std::uint16_t flags, bool countMarks, float x, float z) {
+        return GroundTileSampling::SetCellFlagsAt(*this, flags, countMarks, x, z);
+    }
+    std::uint16_t ClearCellFlagsAt(std::uint16_t flags, bool countMarks, float x, float z) {
+        return GroundTileSampling::ClearCellFlagsAt(*this, flags, countMarks, x, z);
+    }
+    std::uint16_t ReplaceCellFlagsAt(std::uint16_t value, float x, float z) {
+        return GroundTileSampling::ReplaceCellFlagsAt(*this, value, x, z);
+    }
+    std::uint16_t GetOwnCellFlagsAt(float x, float z) { return GroundTileSampling::GetOwnCellFlagsAt(*this, x, z); }
+    GroundCellCoord GetCellCoordAt(float x, float z) { return GroundTileSampling::GetCellCoordAt(*this, x, z); }
+    GroundCellInfo GetCellInfoAt(float x, float z) { return GroundTileSampling::GetCellInfoAt(*this, x, z); }
+    GroundCellInfo GetCellInfo(std::int32_t col, std::int32_t row) const {
+        return GroundTileSampling::GetCellInfo(*this, col, row);
+    }
+    Color32 GetCellColourAt(float x, float z) { return GroundTileSampling::GetCellColourAt(*this, x, z); }
+    void SmoothAt(bool ignoreFloor, float x, float z, float factor) {
+        GroundTileSampling::SmoothAt(*this, ignoreFloor, x, z, factor);
+    }
+    void SmoothCell(std::int32_t col, std::int32_t row, bool ignoreFloor, float factor) {
+        GroundTileSampling::SmoothCell(*this, col, row, ignoreFloor, factor);
+    }
+    void SyncEdges() { GroundTileSampling::SyncEdges(*this); }
+    void SyncEdgeCell(std::int32_t col, std::int32_t row) { GroundTileSampling::SyncEdgeCell(*this, col, row); }
 
     // ---- The deferred update and sliding ------------------------------------------------------------------------
 
-    void MarkMeshDirty();
-    void MarkTextureDirty();
+    void MarkMeshDirty() { GroundTileUpdate::MarkMeshDirty(*this); }
+    void MarkTextureDirty() { GroundTileUpdate::MarkTextureDirty(*this); }
     /// The frame's queued work of this layer; `frameSeconds` is the unscaled frame time.
-    void ProcessUpdate(float frameSeconds);
-    bool SlideStep(std::int32_t col, std::int32_t row, float rate, float bias);
-    /// Load beds: puts material above the planned surface onto random cells below it.
-    void SpillExcess(std::int32_t attempt, float amount);
+    void ProcessUpdate(float frameSeconds) { GroundTileUpdate::ProcessUpdate(*this, frameSeconds); }
     /// The cell's picture (and those of the layers above) must be uploaded.
-    void UpdateCellPixel(std::int32_t col, std::int32_t row);
+    void UpdateCellPixel(std::int32_t col, std::int32_t row) { GroundTileUpdate::UpdateCellPixel(*this, col, row); }
     /// The cell's map pixel must be repainted.
-    void UpdateMapPixel(std::int32_t col, std::int32_t row);
-    void UpdateAllPixels();
+    void UpdateMapPixel(std::int32_t col, std::int32_t row) { GroundTileUpdate::UpdateMapPixel(*this, col, row); }
+    void UpdateAllPixels() { GroundTileUpdate::UpdateAllPixels(*this); }
     std::int32_t DirtyFlags() const { return dirtyFlags; }
     const CellRect& ChangedCells() const { return changedCells; }
     const CellRect& ChangedMap() const { return changedMap; }
@@ -226,26 +249,32 @@ public:
     // ---- Work areas: missions' planned surfaces on a world stack (ground_work_area.h) -------------------------
 
     /// A new, empty work area on the stack; the stack keeps it until `RemoveWorkArea` or its own end.
-    std::shared_ptr<GroundWorkArea> AddWorkArea();
+    std::shared_ptr<GroundWorkArea> AddWorkArea() { return GroundTileWorkAreas::AddWorkArea(*this); }
     /// Clears the area and takes it off the stack.
-    void RemoveWorkArea(const GroundWorkArea& area);
+    void RemoveWorkArea(const GroundWorkArea& area) { GroundTileWorkAreas::RemoveWorkArea(*this, area); }
     const std::vector<std::shared_ptr<GroundWorkArea>>& WorkAreas() const { return data->workAreas; }
     /// Runs one frame of every work area's measurement.
-    void StepWorkMeasures();
+    void StepWorkMeasures() { GroundTileWorkAreas::StepWorkMeasures(*this); }
     /// Adds bits of `GroundDirtyFlag` to the layer's next update.
     void AddDirtyFlags(std::int32_t flags) { dirtyFlags |= flags; }
     /// Data given in the area's own frame, turned onto the cell grid by the stack's rotation; empty for a rotation
     /// that is no multiple of 90 degrees.
-    std::vector<std::int32_t> RotateCellIndices(std::span<const std::int32_t> cells) const;
-    std::vector<float> RotateGrid(std::span<const float> grid) const;
+    std::vector<std::int32_t> RotateCellIndices(std::span<const std::int32_t> cells) const {
+        return GroundTileWorkAreas::RotateCellIndices(*this, cells);
+    }
+    std::vector<float> RotateGrid(std::span<const float> grid) const {
+        return GroundTileWorkAreas::RotateGrid(*this, grid);
+    }
 
     // ---- Load beds ----------------------------------------------------------------------------------------------
 
-    const std::array<Vector3, 4>& UpdateWorldCorners();
-    void SetContainerTargets();
-    void FillContainer(std::int32_t material, double volume);
-    void ScrollGroundTexture(float amount);
-    void MarkContainerDirty();
+    const std::array<Vector3, 4>& UpdateWorldCorners() { return GroundTileContainer::UpdateWorldCorners(*this); }
+    void SetContainerTargets() { GroundTileContainer::SetContainerTargets(*this); }
+    void FillContainer(std::int32_t material, double volume) {
+        GroundTileContainer::FillContainer(*this, material, volume);
+    }
+    void ScrollGroundTexture(float amount) { GroundTileContainer::ScrollGroundTexture(*this, amount); }
+    void MarkContainerDirty() { GroundTileContainer::MarkContainerDirty(*this); }
 
     // ---- Layer fields ---------------------------------------------------------------------------------------------
 
@@ -277,10 +306,15 @@ public:
 private:
     friend class GroundTileTable;
     friend class GroundUpdateQueue;
+    // The parts behind the front, each over the layer it is handed.
+    friend class GroundTileContainer;
+    friend class GroundTileFile;
+    friend class GroundTileSampling;
+    friend class GroundTileUpdate;
+    friend class GroundTileWorkAreas;
 
     bool SetUpLayer(bool hasReader, bool skipParentCopy, float baseHeight);
     void DeriveCells(bool skipParentCopy, float baseHeight);
-    void FillBuffer(std::vector<std::uint8_t>& output) const;
     void SetEdgeFlags(std::int32_t col, std::int32_t row);
     void RecountTotal();
     /// Adds to this layer's own cell, with its total, pictures and work marked as changed.
@@ -291,10 +325,6 @@ private:
         return const_cast<GroundTile*>(std::as_const(*this).FindCellLayer(col, row));
     }
     void CountMark(std::int32_t index, std::uint16_t flags, std::uint16_t old, std::int32_t step);
-    void AverageEdgeCell(std::int32_t col, std::int32_t row, GroundTile& other, std::int32_t otherCol,
-                         std::int32_t otherRow);
-    float InterpolationHeight(std::int32_t col, std::int32_t row) const;
-    std::uint8_t FailedGroundType() const;
     void Retire(std::unique_ptr<GroundTile> layer);
     XorShiftRandom& Random();
 

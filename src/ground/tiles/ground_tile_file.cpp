@@ -1,5 +1,7 @@
 // The tile file: one gzip stream of layer records from the root upward. A record is the layer's ground type byte and
 // six bytes for each cell in index order: the two height bytes, the two slope codes and the flags, little-endian.
+#include "ground/tiles/ground_tile_file.h"
+
 #include "data/save/save_generation.h"
 #include "data/streams/gzip.h"
 #include "engine_api/system/log.h"
@@ -28,7 +30,7 @@ constexpr std::uint8_t kFailedBedLayerType = 2;
 
 void AppendCell(const GroundCell& cell, std::vector<std::uint8_t>& output) {
     std::array<std::uint8_t, 2> flags{};
-    GroundTile::WriteInt16(static_cast<std::int16_t>(cell.flags), flags);
+    GroundTileFile::WriteInt16(static_cast<std::int16_t>(cell.flags), flags);
     output.insert(output.end(), {HeightBytes::High(cell.height), HeightBytes::Low(cell.height), cell.normalX,
                                  cell.normalZ, flags[0], flags[1]});
 }
@@ -46,188 +48,189 @@ bool WritePacked(const std::filesystem::path& path, const std::vector<std::uint8
 
 } // namespace
 
-bool GroundTile::WriteInt16(std::int16_t value, std::span<std::uint8_t, 2> bytes) {
+bool GroundTileFile::WriteInt16(std::int16_t value, std::span<std::uint8_t, 2> bytes) {
     const auto bits = static_cast<std::uint16_t>(value);
     bytes[0] = static_cast<std::uint8_t>(bits & 0xFF);
     bytes[1] = static_cast<std::uint8_t>(bits >> 8);
     return true;
 }
 
-void GroundTile::FillBuffer(std::vector<std::uint8_t>& output) const {
-    output.reserve(output.size() + 1 + cells.size() * kCellRecordSize);
-    output.push_back(groundType);
-    for (const GroundCell& cell : cells) {
+void GroundTileFile::FillBuffer(const GroundTile& tile, std::vector<std::uint8_t>& output) {
+    output.reserve(output.size() + 1 + tile.cells.size() * kCellRecordSize);
+    output.push_back(tile.groundType);
+    for (const GroundCell& cell : tile.cells) {
         AppendCell(cell, output);
     }
 }
 
-std::vector<std::uint8_t> GroundTile::EncodeStack() const {
+std::vector<std::uint8_t> GroundTileFile::EncodeStack(const GroundTile& tile) {
     std::vector<std::uint8_t> content;
-    FillBuffer(content);
-    if (child) {
-        SaveLayers(*child, content);
+    FillBuffer(tile, content);
+    if (tile.child) {
+        SaveLayers(*tile.child, content);
     }
     return content;
 }
 
-void GroundTile::SaveLayers(const GroundTile& layer, std::vector<std::uint8_t>& output) {
+void GroundTileFile::SaveLayers(const GroundTile& layer, std::vector<std::uint8_t>& output) {
     for (const GroundTile* current = &layer; current != nullptr; current = current->child.get()) {
-        current->FillBuffer(output);
+        FillBuffer(*current, output);
     }
 }
 
-bool GroundTile::Save(bool useBackup) {
-    if (isDelta) {
-        Log::Warning("{} is not the root of its stack and is not saved on its own", ToString());
+bool GroundTileFile::Save(GroundTile& tile, bool useBackup) {
+    if (tile.isDelta) {
+        Log::Warning("{} is not the root of its stack and is not saved on its own", tile.ToString());
         return false;
     }
     std::filesystem::path path;
-    if (isAttached) {
-        path = container->SavePath();
-    } else if (data->table != nullptr) {
-        path = data->table->GetTileSavePath(tileX, tileZ);
+    if (tile.isAttached) {
+        path = tile.container->SavePath();
+    } else if (tile.data->table != nullptr) {
+        path = tile.data->table->GetTileSavePath(tile.tileX, tile.tileZ);
     } else {
-        Log::Error("{} belongs to no ground table and has nowhere to be saved", ToString());
+        Log::Error("{} belongs to no ground table and has nowhere to be saved", tile.ToString());
         return false;
     }
     if (path.empty()) {
-        Log::Warning("{} is not saved: no save slot is in use", ToString());
+        Log::Warning("{} is not saved: no save slot is in use", tile.ToString());
         return false;
     }
     if (useBackup) {
         path += GroundTileTable::kBackupSuffix;
     }
-    return WritePacked(path, EncodeStack(), kSaveCompressionLevel);
+    return WritePacked(path, tile.EncodeStack(), kSaveCompressionLevel);
 }
 
-bool GroundTile::ExportDefaultData(const std::filesystem::path& path) const {
-    if (isDelta) {
-        Log::Warning("{} is not the root of its stack and is not exported", ToString());
+bool GroundTileFile::ExportDefaultData(const GroundTile& tile, const std::filesystem::path& path) {
+    if (tile.isDelta) {
+        Log::Warning("{} is not the root of its stack and is not exported", tile.ToString());
         return false;
     }
     std::vector<std::uint8_t> content;
-    FillBuffer(content);
+    FillBuffer(tile, content);
     return WritePacked(path, content, kDefaultDataCompressionLevel);
 }
 
-std::uint8_t GroundTile::FailedGroundType() const {
-    if (!isAttached) {
+std::uint8_t GroundTileFile::FailedGroundType(const GroundTile& tile) {
+    if (!tile.isAttached) {
         return kFailedWorldType;
     }
-    return isRoot ? kFailedBedRootType : kFailedBedLayerType;
+    return tile.isRoot ? kFailedBedRootType : kFailedBedLayerType;
 }
 
-bool GroundTile::ReadCells() {
+bool GroundTileFile::ReadCells(GroundTile& tile) {
     try {
-        if (reader == nullptr) {
+        if (tile.reader == nullptr) {
             return false;
         }
-        std::vector<std::uint8_t> buffer(cells.size() * kCellRecordSize);
+        std::vector<std::uint8_t> buffer(tile.cells.size() * kCellRecordSize);
         const auto readRecord = [&] {
-            if (isRoot) {
+            if (tile.isRoot) {
                 std::uint8_t type = 0;
-                if (!reader->ReadByte(type)) {
+                if (!tile.reader->ReadByte(type)) {
                     return false;
                 }
-                groundType = type;
+                tile.groundType = type;
             }
-            return reader->Read(buffer) == buffer.size();
+            return tile.reader->Read(buffer) == buffer.size();
         };
         if (!readRecord()) {
-            Log::Error("The ground data of {} ends inside its cells", ToString());
-            if (!isAttached || !isRoot) {
+            Log::Error("The ground tile.data of {} ends inside its tile.cells", tile.ToString());
+            if (!tile.isAttached || !tile.isRoot) {
                 return false;
             }
             // A load bed's saved file is dropped, and the bed tries its built-in data.
-            CloseReader();
+            CloseReader(tile);
             std::error_code ignored;
-            std::filesystem::remove(container->SavePath(), ignored);
-            ownedReader = OpenContainerReader();
-            reader = ownedReader.get();
-            if (reader == nullptr) {
+            std::filesystem::remove(tile.container->SavePath(), ignored);
+            tile.ownedReader = OpenContainerReader(tile);
+            tile.reader = tile.ownedReader.get();
+            if (tile.reader == nullptr) {
                 return false;
             }
             if (!readRecord()) {
-                Log::Error("The built-in ground data of {} ends inside its cells as well", ToString());
+                Log::Error("The built-in ground tile.data of {} ends inside its tile.cells as well", tile.ToString());
                 return false;
             }
         }
-        totalHeight = 0.0;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
+        tile.totalHeight = 0.0;
+        for (std::size_t i = 0; i < tile.cells.size(); ++i) {
             const std::uint8_t* record = &buffer[i * kCellRecordSize];
-            GroundCell& cell = cells[i];
+            GroundCell& cell = tile.cells[i];
             cell.height = HeightBytes::Decode(record[0], record[1]);
             cell.normalX = record[2];
             cell.normalZ = record[3];
             cell.flags = static_cast<std::uint16_t>(record[4] | (record[5] << 8));
-            totalHeight += cell.height;
+            tile.totalHeight += cell.height;
         }
-        UpdateAllPixels();
-        MarkMeshDirty();
-        MarkTextureDirty();
+        tile.UpdateAllPixels();
+        tile.MarkMeshDirty();
+        tile.MarkTextureDirty();
         return true;
     } catch (const std::exception& error) {
-        groundType = FailedGroundType();
-        Log::Error("Reading the ground data of {} failed: {}", ToString(), error.what());
+        tile.groundType = FailedGroundType(tile);
+        Log::Error("Reading the ground tile.data of {} failed: {}", tile.ToString(), error.what());
         return false;
     }
 }
 
-bool GroundTile::ReadChildLayer() {
+bool GroundTileFile::ReadChildLayer(GroundTile& tile) {
     try {
-        if (reader == nullptr) {
+        if (tile.reader == nullptr) {
             return false;
         }
         std::uint8_t type = 0;
-        if (!reader->ReadByte(type)) {
+        if (!tile.reader->ReadByte(type)) {
             return true; // the stack is complete
         }
-        child = CreateTileObject();
-        hasChild = true;
-        return child->Init({.cells = {cellsX, cellsZ},
-                            .tileIndex = {tileX, tileZ},
-                            .rotation = data->rotation,
-                            .groundType = type,
-                            .skipParentCopy = false,
-                            .parent = this,
-                            .reader = reader,
-                            .sizeX = sizeX,
-                            .sizeZ = sizeZ,
-                            .baseHeight = 0.0f,
-                            .container = container,
-                            .table = data->table});
+        tile.child = GroundTile::CreateTileObject();
+        tile.hasChild = true;
+        return tile.child->Init({.cells = {tile.cellsX, tile.cellsZ},
+                                 .tileIndex = {tile.tileX, tile.tileZ},
+                                 .rotation = tile.data->rotation,
+                                 .groundType = type,
+                                 .skipParentCopy = false,
+                                 .parent = &tile,
+                                 .reader = tile.reader,
+                                 .sizeX = tile.sizeX,
+                                 .sizeZ = tile.sizeZ,
+                                 .baseHeight = 0.0f,
+                                 .container = tile.container,
+                                 .table = tile.data->table});
     } catch (const std::exception& error) {
-        groundType = FailedGroundType();
-        Log::Error("Reading the ground layer above {} failed: {}", ToString(), error.what());
+        tile.groundType = FailedGroundType(tile);
+        Log::Error("Reading the ground layer above {} failed: {}", tile.ToString(), error.what());
         return false;
     }
 }
 
-std::unique_ptr<GroundTileReader> GroundTile::OpenContainerReader() {
-    const std::filesystem::path savePath = container->SavePath();
+std::unique_ptr<GroundTileReader> GroundTileFile::OpenContainerReader(GroundTile& tile) {
+    const std::filesystem::path savePath = tile.container->SavePath();
     try {
         if (FileStore::FileExists(savePath)) {
             return GroundTileReader::Open(savePath);
         }
     } catch (const std::exception& error) {
-        Log::Error("The saved load of {} is damaged ({}); its built-in data is used", ToString(), error.what());
+        Log::Error("The saved load of {} is damaged ({}); its built-in tile.data is used", tile.ToString(),
+                   error.what());
     }
-    const std::filesystem::path defaultPath = FileStore::StreamingAssetsPath() / container->DefaultDataName();
+    const std::filesystem::path defaultPath = FileStore::StreamingAssetsPath() / tile.container->DefaultDataName();
     try {
         if (FileStore::FileExists(defaultPath)) {
             return GroundTileReader::Open(defaultPath);
         }
     } catch (const std::exception& error) {
-        Log::Error("The built-in load of {} is damaged: {}", ToString(), error.what());
+        Log::Error("The built-in load of {} is damaged: {}", tile.ToString(), error.what());
         return nullptr;
     }
-    Log::Info("{} has neither a saved load nor built-in data; it starts empty", ToString());
+    Log::Info("{} has neither a saved load nor built-in tile.data; it starts empty", tile.ToString());
     return nullptr;
 }
 
-void GroundTile::CloseReader() {
-    reader = nullptr;
-    ownedReader.reset();
+void GroundTileFile::CloseReader(GroundTile& tile) {
+    tile.reader = nullptr;
+    tile.ownedReader.reset();
 }
 
 } // namespace sitework

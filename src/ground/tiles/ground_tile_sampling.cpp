@@ -1,5 +1,7 @@
 // Links between neighbouring world stacks, reads and writes one cell beyond a layer's edge, the operations at world
 // points, smoothing, and the matching of changed tile edges.
+#include "ground/tiles/ground_tile_sampling.h"
+
 #include "engine_api/math/mathf.h"
 #include "engine_api/system/log.h"
 #include "ground/tiles/ground_tile.h"
@@ -28,8 +30,8 @@ std::int32_t CellAlong(float min, float max, float value, std::int32_t count) {
 
 } // namespace
 
-void GroundTile::LinkNeighbours() {
-    GroundTileTable* const table = data->table;
+void GroundTileSampling::LinkNeighbours(GroundTile& tile) {
+    GroundTileTable* const table = tile.data->table;
     if (table == nullptr) {
         return;
     }
@@ -50,85 +52,88 @@ void GroundTile::LinkNeighbours() {
         {1, -1, &GroundTileData::southEast, &GroundTileData::northWest},
     };
     for (const Link& link : kLinks) {
-        GroundTile* const top = table->GetTileByIndex(tileX + link.dx, tileZ + link.dz);
-        if (top == nullptr || top == this) {
+        GroundTile* const top = table->GetTileByIndex(tile.tileX + link.dx, tile.tileZ + link.dz);
+        if (top == nullptr || top == &tile) {
             continue;
         }
         GroundTile& root = top->GetRootTile();
-        data->*link.mine = &root;
-        root.data->*link.theirs = this;
+        tile.data->*link.mine = &root;
+        root.data->*link.theirs = &tile;
     }
 }
 
-void GroundTile::UnlinkNeighbours() {
-    const auto unlink = [this](GroundTile*& neighbour, GroundTile* GroundTileData::* backLink) {
-        if (neighbour != nullptr && neighbour->data->*backLink == this) {
+void GroundTileSampling::UnlinkNeighbours(GroundTile& tile) {
+    const auto unlink = [&tile](GroundTile*& neighbour, GroundTile* GroundTileData::* backLink) {
+        if (neighbour != nullptr && neighbour->data->*backLink == &tile) {
             neighbour->data->*backLink = nullptr;
         }
         neighbour = nullptr;
     };
-    unlink(data->east, &GroundTileData::west);
-    unlink(data->west, &GroundTileData::east);
-    unlink(data->north, &GroundTileData::south);
-    unlink(data->south, &GroundTileData::north);
-    unlink(data->northEast, &GroundTileData::southWest);
-    unlink(data->southWest, &GroundTileData::northEast);
-    unlink(data->northWest, &GroundTileData::southEast);
-    unlink(data->southEast, &GroundTileData::northWest);
+    unlink(tile.data->east, &GroundTileData::west);
+    unlink(tile.data->west, &GroundTileData::east);
+    unlink(tile.data->north, &GroundTileData::south);
+    unlink(tile.data->south, &GroundTileData::north);
+    unlink(tile.data->northEast, &GroundTileData::southWest);
+    unlink(tile.data->southWest, &GroundTileData::northEast);
+    unlink(tile.data->northWest, &GroundTileData::southEast);
+    unlink(tile.data->southEast, &GroundTileData::northWest);
 }
 
-float GroundTile::GetHeightAcrossTiles(std::int32_t col, std::int32_t row) const {
-    if (col < -1 || col > cellsX || row < -1 || row > cellsZ) {
-        throw std::out_of_range(fmt::format("Cell ({}, {}) is more than one cell off the {} x {} cells of the layer",
-                                            col, row, cellsX, cellsZ));
+float GroundTileSampling::GetHeightAcrossTiles(const GroundTile& tile, std::int32_t col, std::int32_t row) {
+    if (col < -1 || col > tile.cellsX || row < -1 || row > tile.cellsZ) {
+        throw std::out_of_range(
+            fmt::format("Cell ({}, {}) is more than one cell off the {} x {} tile.cells of the layer", col, row,
+                        tile.cellsX, tile.cellsZ));
     }
     const bool west = col < 0;
-    const bool east = col == cellsX;
+    const bool east = col == tile.cellsX;
     const bool south = row < 0;
-    const bool north = row == cellsZ;
+    const bool north = row == tile.cellsZ;
     GroundTile* neighbour = nullptr;
     if (west) {
-        neighbour = south ? data->southWest : north ? data->northWest : data->west;
+        neighbour = south ? tile.data->southWest : north ? tile.data->northWest : tile.data->west;
     } else if (east) {
-        neighbour = south ? data->southEast : north ? data->northEast : data->east;
+        neighbour = south ? tile.data->southEast : north ? tile.data->northEast : tile.data->east;
     } else if (south) {
-        neighbour = data->south;
+        neighbour = tile.data->south;
     } else if (north) {
-        neighbour = data->north;
+        neighbour = tile.data->north;
     } else {
-        return GetHeight(col, row);
+        return tile.GetHeight(col, row);
     }
     if (const GroundTile* top = TopOf(neighbour); top != nullptr) {
         const std::int32_t theirCol = west ? top->lastCol : east ? 0 : col;
         const std::int32_t theirRow = south ? top->lastRow : north ? 0 : row;
         return top->GetHeight(theirCol, theirRow);
     }
-    return GetHeight(std::clamp(col, 0, lastCol), std::clamp(row, 0, lastRow));
+    return tile.GetHeight(std::clamp(col, 0, tile.lastCol), std::clamp(row, 0, tile.lastRow));
 }
 
-float GroundTile::SetHeightAcrossTiles(std::int32_t col, std::int32_t row, std::int32_t material, float target) {
-    if (col < -1 || col > cellsX || row < -1 || row > cellsZ) {
-        throw std::out_of_range(fmt::format("Cell ({}, {}) is more than one cell off the {} x {} cells of the layer",
-                                            col, row, cellsX, cellsZ));
+float GroundTileSampling::SetHeightAcrossTiles(GroundTile& tile, std::int32_t col, std::int32_t row,
+                                               std::int32_t material, float target) {
+    if (col < -1 || col > tile.cellsX || row < -1 || row > tile.cellsZ) {
+        throw std::out_of_range(
+            fmt::format("Cell ({}, {}) is more than one cell off the {} x {} tile.cells of the layer", col, row,
+                        tile.cellsX, tile.cellsZ));
     }
     std::int32_t direction = 0;
     direction |= col < 0 ? static_cast<std::int32_t>(TileDirection::West) : 0;
-    direction |= col == cellsX ? static_cast<std::int32_t>(TileDirection::East) : 0;
+    direction |= col == tile.cellsX ? static_cast<std::int32_t>(TileDirection::East) : 0;
     direction |= row < 0 ? static_cast<std::int32_t>(TileDirection::South) : 0;
-    direction |= row == cellsZ ? static_cast<std::int32_t>(TileDirection::North) : 0;
+    direction |= row == tile.cellsZ ? static_cast<std::int32_t>(TileDirection::North) : 0;
     if (direction == 0) {
-        return SetHeight(col, row, material, false, target);
+        return tile.SetHeight(col, row, material, false, target);
     }
-    GroundTile* const top = GetNeighbourTopTile(static_cast<TileDirection>(direction));
-    if (top != nullptr && top != this) {
-        const std::int32_t theirCol = col < 0 ? top->lastCol : col == cellsX ? 0 : col;
-        const std::int32_t theirRow = row < 0 ? top->lastRow : row == cellsZ ? 0 : row;
+    GroundTile* const top = tile.GetNeighbourTopTile(static_cast<TileDirection>(direction));
+    if (top != nullptr && top != &tile) {
+        const std::int32_t theirCol = col < 0 ? top->lastCol : col == tile.cellsX ? 0 : col;
+        const std::int32_t theirRow = row < 0 ? top->lastRow : row == tile.cellsZ ? 0 : row;
         return top->SetHeight(theirCol, theirRow, material, false, target);
     }
-    return SetHeight(std::clamp(col, 0, lastCol), std::clamp(row, 0, lastRow), material, false, target);
+    return tile.SetHeight(std::clamp(col, 0, tile.lastCol), std::clamp(row, 0, tile.lastRow), material, false, target);
 }
 
-GroundTile* GroundTile::GetNeighbourTopTile(TileDirection direction) {
+GroundTile* GroundTileSampling::GetNeighbourTopTile(GroundTile& tile, TileDirection direction) {
     const auto bits = static_cast<std::int32_t>(direction);
     switch (direction) {
     case TileDirection::North:
@@ -139,130 +144,135 @@ GroundTile* GroundTile::GetNeighbourTopTile(TileDirection direction) {
     case TileDirection::West:
     case TileDirection::NorthWest:
     case TileDirection::SouthWest: break;
-    default: return this;
+    default: return &tile;
     }
-    if (data->table == nullptr) {
+    if (tile.data->table == nullptr) {
         return nullptr;
     }
     const std::int32_t dx = ((bits & static_cast<std::int32_t>(TileDirection::East)) != 0 ? 1 : 0) -
                             ((bits & static_cast<std::int32_t>(TileDirection::West)) != 0 ? 1 : 0);
     const std::int32_t dz = ((bits & static_cast<std::int32_t>(TileDirection::North)) != 0 ? 1 : 0) -
                             ((bits & static_cast<std::int32_t>(TileDirection::South)) != 0 ? 1 : 0);
-    return data->table->GetTileByIndex(tileX + dx, tileZ + dz);
+    return tile.data->table->GetTileByIndex(tile.tileX + dx, tile.tileZ + dz);
 }
 
-float GroundTile::GetHeightAt(float x, float z) const {
-    const Vector3 min = GetMinCorner();
-    const Vector3 max = GetMaxCorner();
-    return GetHeight(CellAlong(min.x, max.x, x, cellsX), CellAlong(min.z, max.z, z, cellsZ));
+float GroundTileSampling::GetHeightAt(const GroundTile& tile, float x, float z) {
+    const Vector3 min = tile.GetMinCorner();
+    const Vector3 max = tile.GetMaxCorner();
+    return tile.GetHeight(CellAlong(min.x, max.x, x, tile.cellsX), CellAlong(min.z, max.z, z, tile.cellsZ));
 }
 
-float GroundTile::InterpolationHeight(std::int32_t col, std::int32_t row) const {
+float GroundTileSampling::InterpolationHeight(const GroundTile& tile, std::int32_t col, std::int32_t row) {
     // One cell past the last column or row reads the east, north or north-east neighbour's first cell; without
     // that neighbour the border cell repeats itself.
-    const bool pastEast = col > lastCol;
-    const bool pastNorth = row > lastRow;
+    const bool pastEast = col > tile.lastCol;
+    const bool pastNorth = row > tile.lastRow;
     if (!pastEast && !pastNorth) {
-        return GetHeight(col, row);
+        return tile.GetHeight(col, row);
     }
-    GroundTile* neighbour = pastEast ? (pastNorth ? data->northEast : data->east) : data->north;
+    GroundTile* neighbour = pastEast ? (pastNorth ? tile.data->northEast : tile.data->east) : tile.data->north;
     if (const GroundTile* top = TopOf(neighbour); top != nullptr) {
         return top->GetHeight(pastEast ? 0 : col, pastNorth ? 0 : row);
     }
-    return GetHeight(std::min(col, lastCol), std::min(row, lastRow));
+    return tile.GetHeight(std::min(col, tile.lastCol), std::min(row, tile.lastRow));
 }
 
-float GroundTile::GetInterpolatedHeightAt(float x, float z) {
-    const GroundCellCoord coord = GroundCellCoord::FromWorld(*this, {x, 0, z});
+float GroundTileSampling::GetInterpolatedHeightAt(GroundTile& tile, float x, float z) {
+    const GroundCellCoord coord = GroundCellCoord::FromWorld(tile, {x, 0, z});
     const std::int32_t col = coord.col;
     const std::int32_t row = coord.row;
     const float fx = coord.fracX;
     const float fz = coord.fracZ;
-    return (1 - fx) * ((1 - fz) * InterpolationHeight(col, row) + fz * InterpolationHeight(col, row + 1)) +
-           fx * ((1 - fz) * InterpolationHeight(col + 1, row) + fz * InterpolationHeight(col + 1, row + 1));
+    return (1 - fx) * ((1 - fz) * InterpolationHeight(tile, col, row) + fz * InterpolationHeight(tile, col, row + 1)) +
+           fx * ((1 - fz) * InterpolationHeight(tile, col + 1, row) + fz * InterpolationHeight(tile, col + 1, row + 1));
 }
 
-float GroundTile::GetSmoothedHeightAt(float x, float z) const {
-    const Vector3 min = GetMinCorner();
-    const Vector3 max = GetMaxCorner();
-    return GetSmoothedHeight(CellAlong(min.x, max.x, x, cellsX), CellAlong(min.z, max.z, z, cellsZ));
+float GroundTileSampling::GetSmoothedHeightAt(const GroundTile& tile, float x, float z) {
+    const Vector3 min = tile.GetMinCorner();
+    const Vector3 max = tile.GetMaxCorner();
+    return tile.GetSmoothedHeight(CellAlong(min.x, max.x, x, tile.cellsX), CellAlong(min.z, max.z, z, tile.cellsZ));
 }
 
-float GroundTile::GetSmoothedHeight(std::int32_t col, std::int32_t row) const {
-    return (GetHeightAcrossTiles(col, row) + GetHeightAcrossTiles(col - 1, row) + GetHeightAcrossTiles(col, row - 1) +
-            GetHeightAcrossTiles(col - 1, row - 1)) *
+float GroundTileSampling::GetSmoothedHeight(const GroundTile& tile, std::int32_t col, std::int32_t row) {
+    return (tile.GetHeightAcrossTiles(col, row) + tile.GetHeightAcrossTiles(col - 1, row) +
+            tile.GetHeightAcrossTiles(col, row - 1) + tile.GetHeightAcrossTiles(col - 1, row - 1)) *
            0.25f;
 }
 
-float GroundTile::AddHeightAt(std::int32_t material, bool ignoreFloor, float x, float z, float delta) {
-    const GroundCellCoord coord = GroundCellCoord::FromWorld(*this, {x, 0, z});
-    return AddHeight(coord.col, coord.row, material, ignoreFloor, delta);
+float GroundTileSampling::AddHeightAt(GroundTile& tile, std::int32_t material, bool ignoreFloor, float x, float z,
+                                      float delta) {
+    const GroundCellCoord coord = GroundCellCoord::FromWorld(tile, {x, 0, z});
+    return tile.AddHeight(coord.col, coord.row, material, ignoreFloor, delta);
 }
 
-float GroundTile::SetHeightAt(std::int32_t material, bool ignoreFloor, float x, float z, float target) {
-    if (isAttached) {
+float GroundTileSampling::SetHeightAt(GroundTile& tile, std::int32_t material, bool ignoreFloor, float x, float z,
+                                      float target) {
+    if (tile.isAttached) {
         // Only the position is taken off, not the turn: callers of a load bed pass points along its own axes.
-        const Vector3 origin = container->WorldPosition();
+        const Vector3 origin = tile.container->WorldPosition();
         x -= origin.x;
         z -= origin.z;
     }
-    const Vector3 min = GetMinCorner();
-    const Vector3 max = GetMaxCorner();
-    return SetHeight(CellAlong(min.x, max.x, x, cellsX), CellAlong(min.z, max.z, z, cellsZ), material, ignoreFloor,
-                     target);
+    const Vector3 min = tile.GetMinCorner();
+    const Vector3 max = tile.GetMaxCorner();
+    return tile.SetHeight(CellAlong(min.x, max.x, x, tile.cellsX), CellAlong(min.z, max.z, z, tile.cellsZ), material,
+                          ignoreFloor, target);
 }
 
-std::uint16_t GroundTile::SetCellFlagsAt(std::uint16_t flags, bool countMarks, float x, float z) {
-    const GroundCellCoord coord = GroundCellCoord::FromWorld(*this, {x, 0, z});
-    return SetCellFlags(coord.col, coord.row, flags, countMarks);
+std::uint16_t GroundTileSampling::SetCellFlagsAt(GroundTile& tile, std::uint16_t flags, bool countMarks, float x,
+                                                 float z) {
+    const GroundCellCoord coord = GroundCellCoord::FromWorld(tile, {x, 0, z});
+    return tile.SetCellFlags(coord.col, coord.row, flags, countMarks);
 }
 
-std::uint16_t GroundTile::ClearCellFlagsAt(std::uint16_t flags, bool countMarks, float x, float z) {
-    const GroundCellCoord coord = GroundCellCoord::FromWorld(*this, {x, 0, z});
-    return ClearCellFlags(coord.col, coord.row, flags, countMarks);
+std::uint16_t GroundTileSampling::ClearCellFlagsAt(GroundTile& tile, std::uint16_t flags, bool countMarks, float x,
+                                                   float z) {
+    const GroundCellCoord coord = GroundCellCoord::FromWorld(tile, {x, 0, z});
+    return tile.ClearCellFlags(coord.col, coord.row, flags, countMarks);
 }
 
-std::uint16_t GroundTile::ReplaceCellFlagsAt(std::uint16_t value, float x, float z) {
-    const GroundCellCoord coord = GroundCellCoord::FromWorld(*this, {x, 0, z});
-    return ReplaceCellFlags(coord.col, coord.row, value);
+std::uint16_t GroundTileSampling::ReplaceCellFlagsAt(GroundTile& tile, std::uint16_t value, float x, float z) {
+    const GroundCellCoord coord = GroundCellCoord::FromWorld(tile, {x, 0, z});
+    return tile.ReplaceCellFlags(coord.col, coord.row, value);
 }
 
-std::uint16_t GroundTile::GetOwnCellFlagsAt(float x, float z) {
-    const GroundCellCoord coord = GroundCellCoord::FromWorld(*this, {x, 0, z});
-    return GetOwnCellFlags(coord.col, coord.row);
+std::uint16_t GroundTileSampling::GetOwnCellFlagsAt(GroundTile& tile, float x, float z) {
+    const GroundCellCoord coord = GroundCellCoord::FromWorld(tile, {x, 0, z});
+    return tile.GetOwnCellFlags(coord.col, coord.row);
 }
 
-GroundCellCoord GroundTile::GetCellCoordAt(float x, float z) {
-    return GroundCellCoord::FromWorld(*this, {x, 0, z});
+GroundCellCoord GroundTileSampling::GetCellCoordAt(GroundTile& tile, float x, float z) {
+    return GroundCellCoord::FromWorld(tile, {x, 0, z});
 }
 
-GroundCellInfo GroundTile::GetCellInfoAt(float x, float z) {
-    const GroundCellCoord coord = GroundCellCoord::FromWorld(*this, {x, 0, z});
-    return GetCellInfo(coord.col, coord.row);
+GroundCellInfo GroundTileSampling::GetCellInfoAt(GroundTile& tile, float x, float z) {
+    const GroundCellCoord coord = GroundCellCoord::FromWorld(tile, {x, 0, z});
+    return tile.GetCellInfo(coord.col, coord.row);
 }
 
-GroundCellInfo GroundTile::GetCellInfo(std::int32_t col, std::int32_t row) const {
+GroundCellInfo GroundTileSampling::GetCellInfo(const GroundTile& tile, std::int32_t col, std::int32_t row) {
     GroundCellInfo info{static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row), {}};
-    const GroundTile& root = GetRootTile();
+    const GroundTile& root = tile.GetRootTile();
     info.layers.push_back({root.groundType, static_cast<std::int16_t>(std::trunc(root.GetOwnHeight(col, row)))});
     return info;
 }
 
-Color32 GroundTile::GetCellColourAt(float x, float z) {
-    const GroundCellCoord coord = GroundCellCoord::FromWorld(*this, {x, 0, z});
-    return cells[static_cast<std::size_t>(Index(coord.col, coord.row))].ToColor32();
+Color32 GroundTileSampling::GetCellColourAt(GroundTile& tile, float x, float z) {
+    const GroundCellCoord coord = GroundCellCoord::FromWorld(tile, {x, 0, z});
+    return tile.cells[static_cast<std::size_t>(tile.Index(coord.col, coord.row))].ToColor32();
 }
 
-void GroundTile::SmoothAt(bool ignoreFloor, float x, float z, float factor) {
-    if (isAttached) {
-        Log::Error("{} is a load bed, which is not smoothed", ToString());
+void GroundTileSampling::SmoothAt(GroundTile& tile, bool ignoreFloor, float x, float z, float factor) {
+    if (tile.isAttached) {
+        Log::Error("{} is a load bed, which is not smoothed", tile.ToString());
     }
-    const IntPoint cell = GroundCellCoord::ToCell(*this, {x, 0, z});
-    SmoothCell(cell.x, cell.y, ignoreFloor, factor);
+    const IntPoint cell = GroundCellCoord::ToCell(tile, {x, 0, z});
+    tile.SmoothCell(cell.x, cell.y, ignoreFloor, factor);
 }
 
-void GroundTile::SmoothCell(std::int32_t col, std::int32_t row, bool ignoreFloor, float factor) {
-    GroundTile& top = GetTopTile();
+void GroundTileSampling::SmoothCell(GroundTile& tile, std::int32_t col, std::int32_t row, bool ignoreFloor,
+                                    float factor) {
+    GroundTile& top = tile.GetTopTile();
     // The 2 x 2 block whose upper corner is (col, row): a = (col, row), b = (col - 1, row), c = (col - 1, row - 1),
     // d = (col, row - 1). Cells off the layer lie in the neighbours; a missing neighbour lends this layer's own.
     struct Corner {
@@ -272,9 +282,9 @@ void GroundTile::SmoothCell(std::int32_t col, std::int32_t row, bool ignoreFloor
         bool write;
         bool ignoreFloor;
     };
-    GroundTile* const west = TopOf(data->west);
-    GroundTile* const south = TopOf(data->south);
-    GroundTile* const southWest = TopOf(data->southWest);
+    GroundTile* const west = TopOf(tile.data->west);
+    GroundTile* const south = TopOf(tile.data->south);
+    GroundTile* const southWest = TopOf(tile.data->southWest);
     Corner a{&top, col, row, true, ignoreFloor};
     Corner b{&top, col - 1, row, true, ignoreFloor};
     Corner c{&top, col - 1, row - 1, true, ignoreFloor};
@@ -305,82 +315,82 @@ void GroundTile::SmoothCell(std::int32_t col, std::int32_t row, bool ignoreFloor
                                     Mathf::Lerp(heights[i], average, factor));
         }
     }
-    MarkMeshDirty();
+    tile.MarkMeshDirty();
 }
 
-void GroundTile::AverageEdgeCell(std::int32_t col, std::int32_t row, GroundTile& other, std::int32_t otherCol,
-                                 std::int32_t otherRow) {
-    const float average = (GetHeight(col, row) + other.GetHeight(otherCol, otherRow)) / 2;
+void GroundTileSampling::AverageEdgeCell(GroundTile& tile, std::int32_t col, std::int32_t row, GroundTile& other,
+                                         std::int32_t otherCol, std::int32_t otherRow) {
+    const float average = (tile.GetHeight(col, row) + other.GetHeight(otherCol, otherRow)) / 2;
     // The flags of the edge are kept: the neighbour may have work of its own to match.
-    const std::int32_t mine = dirtyFlags;
+    const std::int32_t mine = tile.dirtyFlags;
     const std::int32_t theirs = other.dirtyFlags;
-    SetHeight(col, row, groundType, true, average);
-    other.SetHeight(otherCol, otherRow, groundType, true, average);
-    dirtyFlags = mine | (dirtyFlags & ~(kDirtyWestEdge | kDirtyEastEdge | kDirtySouthEdge | kDirtyNorthEdge));
+    tile.SetHeight(col, row, tile.groundType, true, average);
+    other.SetHeight(otherCol, otherRow, tile.groundType, true, average);
+    tile.dirtyFlags = mine | (tile.dirtyFlags & ~(kDirtyWestEdge | kDirtyEastEdge | kDirtySouthEdge | kDirtyNorthEdge));
     other.dirtyFlags =
         theirs | (other.dirtyFlags & ~(kDirtyWestEdge | kDirtyEastEdge | kDirtySouthEdge | kDirtyNorthEdge));
-    UpdateCellPixel(col, row);
+    tile.UpdateCellPixel(col, row);
     other.UpdateCellPixel(otherCol, otherRow);
 }
 
-void GroundTile::SyncEdges() {
-    if (isAttached || data->topTile != this) {
+void GroundTileSampling::SyncEdges(GroundTile& tile) {
+    if (tile.isAttached || tile.data->topTile != &tile) {
         return;
     }
-    if ((dirtyFlags & kDirtyWestEdge) != 0) {
-        if (GroundTile* const west = TopOf(data->west); west != nullptr) {
-            for (std::int32_t r = 0; r < cellsZ; ++r) {
-                AverageEdgeCell(0, r, *west, west->lastCol, r);
+    if ((tile.dirtyFlags & kDirtyWestEdge) != 0) {
+        if (GroundTile* const west = TopOf(tile.data->west); west != nullptr) {
+            for (std::int32_t r = 0; r < tile.cellsZ; ++r) {
+                AverageEdgeCell(tile, 0, r, *west, west->lastCol, r);
             }
-            dirtyFlags &= ~kDirtyWestEdge;
+            tile.dirtyFlags &= ~kDirtyWestEdge;
         }
     }
-    if ((dirtyFlags & kDirtyEastEdge) != 0) {
-        if (GroundTile* const east = TopOf(data->east); east != nullptr) {
-            for (std::int32_t r = 0; r < cellsZ; ++r) {
-                AverageEdgeCell(lastCol, r, *east, 0, r);
+    if ((tile.dirtyFlags & kDirtyEastEdge) != 0) {
+        if (GroundTile* const east = TopOf(tile.data->east); east != nullptr) {
+            for (std::int32_t r = 0; r < tile.cellsZ; ++r) {
+                AverageEdgeCell(tile, tile.lastCol, r, *east, 0, r);
             }
-            dirtyFlags &= ~kDirtyEastEdge;
+            tile.dirtyFlags &= ~kDirtyEastEdge;
         }
     }
-    if ((dirtyFlags & kDirtySouthEdge) != 0) {
-        if (GroundTile* const south = TopOf(data->south); south != nullptr) {
-            for (std::int32_t c = 0; c < cellsX; ++c) {
-                AverageEdgeCell(c, 0, *south, c, south->lastRow);
+    if ((tile.dirtyFlags & kDirtySouthEdge) != 0) {
+        if (GroundTile* const south = TopOf(tile.data->south); south != nullptr) {
+            for (std::int32_t c = 0; c < tile.cellsX; ++c) {
+                AverageEdgeCell(tile, c, 0, *south, c, south->lastRow);
             }
-            dirtyFlags &= ~kDirtySouthEdge;
+            tile.dirtyFlags &= ~kDirtySouthEdge;
         }
     }
-    if ((dirtyFlags & kDirtyNorthEdge) != 0) {
-        if (GroundTile* const north = TopOf(data->north); north != nullptr) {
-            for (std::int32_t c = 0; c < cellsX; ++c) {
-                AverageEdgeCell(c, lastRow, *north, c, 0);
+    if ((tile.dirtyFlags & kDirtyNorthEdge) != 0) {
+        if (GroundTile* const north = TopOf(tile.data->north); north != nullptr) {
+            for (std::int32_t c = 0; c < tile.cellsX; ++c) {
+                AverageEdgeCell(tile, c, tile.lastRow, *north, c, 0);
             }
-            dirtyFlags &= ~kDirtyNorthEdge;
+            tile.dirtyFlags &= ~kDirtyNorthEdge;
         }
     }
 }
 
-void GroundTile::SyncEdgeCell(std::int32_t col, std::int32_t row) {
-    if (isAttached) {
+void GroundTileSampling::SyncEdgeCell(GroundTile& tile, std::int32_t col, std::int32_t row) {
+    if (tile.isAttached) {
         return;
     }
     if (col == 0) {
-        if (GroundTile* const west = TopOf(data->west); west != nullptr) {
-            AverageEdgeCell(col, row, *west, west->lastCol, row);
+        if (GroundTile* const west = TopOf(tile.data->west); west != nullptr) {
+            AverageEdgeCell(tile, col, row, *west, west->lastCol, row);
         }
-    } else if (col == lastCol) {
-        if (GroundTile* const east = TopOf(data->east); east != nullptr) {
-            AverageEdgeCell(col, row, *east, 0, row);
+    } else if (col == tile.lastCol) {
+        if (GroundTile* const east = TopOf(tile.data->east); east != nullptr) {
+            AverageEdgeCell(tile, col, row, *east, 0, row);
         }
     }
     if (row == 0) {
-        if (GroundTile* const south = TopOf(data->south); south != nullptr) {
-            AverageEdgeCell(col, row, *south, col, south->lastRow);
+        if (GroundTile* const south = TopOf(tile.data->south); south != nullptr) {
+            AverageEdgeCell(tile, col, row, *south, col, south->lastRow);
         }
-    } else if (row == lastRow) {
-        if (GroundTile* const north = TopOf(data->north); north != nullptr) {
-            AverageEdgeCell(col, row, *north, col, 0);
+    } else if (row == tile.lastRow) {
+        if (GroundTile* const north = TopOf(tile.data->north); north != nullptr) {
+            AverageEdgeCell(tile, col, row, *north, col, 0);
         }
     }
 }

@@ -1,4 +1,6 @@
 // The deferred once-a-frame work of a layer, and loose material sliding down slopes that are too steep.
+#include "ground/tiles/ground_tile_update.h"
+
 #include "engine_api/math/mathf.h"
 #include "engine_api/system/application.h"
 #include "engine_api/system/log.h"
@@ -26,134 +28,135 @@ constexpr float kFirmSlopeFactor = 5.0f;
 
 } // namespace
 
-void GroundTile::UpdateCellPixel(std::int32_t col, std::int32_t row) {
-    for (GroundTile* layer = this; layer != nullptr; layer = layer->child.get()) {
+void GroundTileUpdate::UpdateCellPixel(GroundTile& tile, std::int32_t col, std::int32_t row) {
+    for (GroundTile* layer = &tile; layer != nullptr; layer = layer->child.get()) {
         layer->changedCells.Add(col, row);
     }
 }
 
-void GroundTile::UpdateMapPixel(std::int32_t col, std::int32_t row) {
-    if (!isAttached) {
-        changedMap.Add(col, row);
+void GroundTileUpdate::UpdateMapPixel(GroundTile& tile, std::int32_t col, std::int32_t row) {
+    if (!tile.isAttached) {
+        tile.changedMap.Add(col, row);
     }
 }
 
-void GroundTile::UpdateAllPixels() {
-    for (GroundTile* layer = this; layer != nullptr; layer = layer->child.get()) {
-        layer->changedCells = {0, 0, lastCol, lastRow};
+void GroundTileUpdate::UpdateAllPixels(GroundTile& tile) {
+    for (GroundTile* layer = &tile; layer != nullptr; layer = layer->child.get()) {
+        layer->changedCells = {0, 0, tile.lastCol, tile.lastRow};
     }
-    if (!isAttached) {
-        changedMap = {0, 0, lastCol, lastRow};
+    if (!tile.isAttached) {
+        tile.changedMap = {0, 0, tile.lastCol, tile.lastRow};
     }
 }
 
-void GroundTile::MarkMeshDirty() {
-    if (child) {
-        child->MarkMeshDirty();
+void GroundTileUpdate::MarkMeshDirty(GroundTile& tile) {
+    if (tile.child) {
+        tile.child->MarkMeshDirty();
     }
-    if (destroyed || (dirtyFlags & kDirtyHeights) != 0) {
+    if (tile.destroyed || (tile.dirtyFlags & kDirtyHeights) != 0) {
         return;
     }
-    dirtyFlags |= kDirtyHeights;
-    if ((dirtyFlags & kDirtyMap) == 0 && data->table != nullptr) {
-        data->table->QueueUpdate(*this);
+    tile.dirtyFlags |= kDirtyHeights;
+    if ((tile.dirtyFlags & kDirtyMap) == 0 && tile.data->table != nullptr) {
+        tile.data->table->QueueUpdate(tile);
     }
 }
 
-void GroundTile::MarkTextureDirty() {
-    if (child) {
-        child->MarkTextureDirty();
+void GroundTileUpdate::MarkTextureDirty(GroundTile& tile) {
+    if (tile.child) {
+        tile.child->MarkTextureDirty();
     }
-    if (destroyed || (dirtyFlags & kDirtyMap) != 0) {
+    if (tile.destroyed || (tile.dirtyFlags & kDirtyMap) != 0) {
         return;
     }
-    dirtyFlags |= kDirtyMap;
-    if ((dirtyFlags & kDirtyHeights) == 0 && data->table != nullptr) {
-        data->table->QueueUpdate(*this);
+    tile.dirtyFlags |= kDirtyMap;
+    if ((tile.dirtyFlags & kDirtyHeights) == 0 && tile.data->table != nullptr) {
+        tile.data->table->QueueUpdate(tile);
     }
 }
 
-void GroundTile::ProcessUpdate(float frameSeconds) {
-    if (destroyed) {
+void GroundTileUpdate::ProcessUpdate(GroundTile& tile, float frameSeconds) {
+    if (tile.destroyed) {
         return;
     }
-    if (!isAttached) {
-        SyncEdges();
+    if (!tile.isAttached) {
+        tile.SyncEdges();
     }
-    if ((dirtyFlags & kDirtyWork) != 0 && Application::IsPlaying()) {
-        for (const auto& area : data->workAreas) {
+    if ((tile.dirtyFlags & kDirtyWork) != 0 && Application::IsPlaying()) {
+        for (const auto& area : tile.data->workAreas) {
             area->StartWorkMeasure(false);
         }
-        dirtyFlags &= ~kDirtyWork;
+        tile.dirtyFlags &= ~kDirtyWork;
     }
     bool moved = false;
-    if ((dirtyFlags & kDirtyHeights) != 0) {
-        if (isDelta && totalHeight <= kEmptyLayerTotal) {
-            Destroy(false);
+    if ((tile.dirtyFlags & kDirtyHeights) != 0) {
+        if (tile.isDelta && tile.totalHeight <= GroundTile::kEmptyLayerTotal) {
+            tile.Destroy(false);
         }
-        const float rate = slideRate * std::clamp(frameSeconds, 0.0f, kMaxSlideFrame);
-        const bool slidingEnabled = data->table == nullptr || data->table->slidingEnabled;
-        if (!destroyed && slidingEnabled && slides) {
-            if (isAttached) {
-                if (container != nullptr && container->IsMaterialHeld()) {
+        const float rate = tile.slideRate * std::clamp(frameSeconds, 0.0f, kMaxSlideFrame);
+        const bool slidingEnabled = tile.data->table == nullptr || tile.data->table->slidingEnabled;
+        if (!tile.destroyed && slidingEnabled && tile.slides) {
+            if (tile.isAttached) {
+                if (tile.container != nullptr && tile.container->IsMaterialHeld()) {
                     moved = true;
                 } else {
-                    const float bias = container == nullptr
-                                           ? 0.0f
-                                           : std::tan(container->TiltDegrees() * std::numbers::pi_v<float> / 180.0f) *
-                                                 cellSizeZ * container->SlideFactor();
-                    for (std::int32_t row = 0; row < cellsZ; ++row) {
-                        for (std::int32_t col = 0; col < cellsX; ++col) {
-                            moved = SlideStep(col, row, rate, bias) || moved;
+                    const float bias =
+                        tile.container == nullptr
+                            ? 0.0f
+                            : std::tan(tile.container->TiltDegrees() * std::numbers::pi_v<float> / 180.0f) *
+                                  tile.cellSizeZ * tile.container->SlideFactor();
+                    for (std::int32_t row = 0; row < tile.cellsZ; ++row) {
+                        for (std::int32_t col = 0; col < tile.cellsX; ++col) {
+                            moved = SlideStep(tile, col, row, rate, bias) || moved;
                         }
                     }
                 }
             } else {
-                const std::int32_t count = cellsX * cellsZ;
-                const std::int32_t attempts = count / std::max(1, slideBatchDivisor);
+                const std::int32_t count = tile.cellsX * tile.cellsZ;
+                const std::int32_t attempts = count / std::max(1, tile.slideBatchDivisor);
                 for (std::int32_t attempt = 0; attempt < attempts; ++attempt) {
-                    const std::int32_t index = Random().NextBelow(count);
-                    moved = SlideStep(index % cellsX, index / cellsX, rate, 0.0f) || moved;
+                    const std::int32_t index = tile.Random().NextBelow(count);
+                    moved = SlideStep(tile, index % tile.cellsX, index / tile.cellsX, rate, 0.0f) || moved;
                 }
             }
         }
         // A layer that was only marked (a bed holding its load marks itself every frame) has nothing to upload or
         // refit.
-        if (!changedCells.IsEmpty()) {
-            if (view) {
-                view->ApplyCells(*this, changedCells);
+        if (!tile.changedCells.IsEmpty()) {
+            if (tile.view) {
+                tile.view->ApplyCells(tile, tile.changedCells);
             }
-            if (IGroundLayerView* const rootView = data->rootTile->view.get(); rootView != nullptr) {
-                rootView->QueueColliderRefit(*data->rootTile);
+            if (IGroundLayerView* const rootView = tile.data->rootTile->view.get(); rootView != nullptr) {
+                rootView->QueueColliderRefit(*tile.data->rootTile);
             }
         }
-        changedCells.Clear();
-        dirtyFlags &= ~kDirtyHeights;
+        tile.changedCells.Clear();
+        tile.dirtyFlags &= ~kDirtyHeights;
     }
-    if ((dirtyFlags & kDirtyMap) != 0) {
-        if (!isAttached && view && !changedMap.IsEmpty()) {
-            view->ApplyMap(*this, changedMap);
+    if ((tile.dirtyFlags & kDirtyMap) != 0) {
+        if (!tile.isAttached && tile.view && !tile.changedMap.IsEmpty()) {
+            tile.view->ApplyMap(tile, tile.changedMap);
         }
-        changedMap.Clear();
-        dirtyFlags &= ~kDirtyMap;
+        tile.changedMap.Clear();
+        tile.dirtyFlags &= ~kDirtyMap;
     }
     if (moved) {
-        MarkMeshDirty();
+        tile.MarkMeshDirty();
     }
 }
 
-bool GroundTile::SlideStep(std::int32_t col, std::int32_t row, float rate, float bias) {
+bool GroundTileUpdate::SlideStep(GroundTile& tile, std::int32_t col, std::int32_t row, float rate, float bias) {
     const std::int32_t d =
-        isAttached ? 1 : Random().NextBelow(maxSlideStep + static_cast<std::int32_t>(rate * 3.0f)) + 1;
-    slideStep = d;
+        tile.isAttached ? 1 : tile.Random().NextBelow(tile.maxSlideStep + static_cast<std::int32_t>(rate * 3.0f)) + 1;
+    tile.slideStep = d;
     if (col < d || row < d) {
         return false;
     }
-    const std::uint16_t ownFlags = cells[static_cast<std::size_t>(Index(col, row))].flags;
+    const std::uint16_t ownFlags = tile.cells[static_cast<std::size_t>(tile.Index(col, row))].flags;
     if ((ownFlags & kCellHeightCap) != 0) {
         return false;
     }
-    const GroundTile& top = GetTopTile();
+    const GroundTile& top = tile.GetTopTile();
     struct Probe {
         std::int32_t col;
         std::int32_t row;
@@ -182,14 +185,14 @@ bool GroundTile::SlideStep(std::int32_t col, std::int32_t row, float rate, float
     }
     float excess = std::abs(high.height - low.height);
     const float steepest = (ownFlags & kCellFirm) != 0 ? kFirmSlopeFactor : 1.0f;
-    if (excess <= slopeThreshold * static_cast<float>(d) * steepest) {
+    if (excess <= tile.slopeThreshold * static_cast<float>(d) * steepest) {
         return false;
     }
     excess *= rate;
     if (excess <= 0.0f) {
         return false;
     }
-    GroundCell& from = cells[static_cast<std::size_t>(Index(high.col, high.row))];
+    GroundCell& from = tile.cells[static_cast<std::size_t>(tile.Index(high.col, high.row))];
     if (excess <= from.height) {
         from.height -= excess;
     } else if (from.height > 0.0f) {
@@ -198,71 +201,72 @@ bool GroundTile::SlideStep(std::int32_t col, std::int32_t row, float rate, float
     } else {
         return false;
     }
-    GroundCell& to = cells[static_cast<std::size_t>(Index(low.col, low.row))];
+    GroundCell& to = tile.cells[static_cast<std::size_t>(tile.Index(low.col, low.row))];
     to.height += excess;
     from.SetFlags(kCellChanged);
     to.SetFlags(kCellChanged);
     for (const Probe& touched : {high, low}) {
-        UpdateCellPixel(touched.col, touched.row);
-        UpdateMapPixel(touched.col, touched.row);
+        tile.UpdateCellPixel(touched.col, touched.row);
+        tile.UpdateMapPixel(touched.col, touched.row);
     }
-    if (!isAttached) {
+    if (!tile.isAttached) {
         if (col == d) {
-            SyncEdgeCell(0, row);
-            SyncEdgeCell(0, row - d);
-        } else if (col == lastCol) {
-            SyncEdgeCell(col, row);
-            SyncEdgeCell(lastCol, row - d);
+            tile.SyncEdgeCell(0, row);
+            tile.SyncEdgeCell(0, row - d);
+        } else if (col == tile.lastCol) {
+            tile.SyncEdgeCell(col, row);
+            tile.SyncEdgeCell(tile.lastCol, row - d);
         }
         if (row == d) {
-            SyncEdgeCell(col, 0);
-            SyncEdgeCell(col - d, 0);
-        } else if (row == lastRow) {
-            SyncEdgeCell(col, lastRow);
-            SyncEdgeCell(col - d, lastRow);
+            tile.SyncEdgeCell(col, 0);
+            tile.SyncEdgeCell(col - d, 0);
+        } else if (row == tile.lastRow) {
+            tile.SyncEdgeCell(col, tile.lastRow);
+            tile.SyncEdgeCell(col - d, tile.lastRow);
         }
         return true;
     }
-    const std::size_t i = static_cast<std::size_t>(Index(col, row));
+    const std::size_t i = static_cast<std::size_t>(tile.Index(col, row));
     const float surface = top.GetHeight(col, row);
-    const float target = data->targetHeights[i];
+    const float target = tile.data->targetHeights[i];
     if (bias < kSpillBiasLimit && surface > target) {
         // Only this layer's own material can be spilled: the layers below may stand above the plan themselves.
-        const float spill = std::min(surface - target, cells[i].height);
-        if (spill < surface - target && !overfullLogged) {
-            overfullLogged = true;
-            Log::Warning("The layers under {} stand above the planned fill surface", ToString());
+        const float spill = std::min(surface - target, tile.cells[i].height);
+        if (spill < surface - target && !tile.overfullLogged) {
+            tile.overfullLogged = true;
+            Log::Warning("The layers under {} stand above the planned fill surface", tile.ToString());
         }
         if (spill > 0.0f) {
-            cells[i].height -= spill;
-            totalHeight -= spill;
-            SpillExcess(0, spill);
+            tile.cells[i].height -= spill;
+            tile.totalHeight -= spill;
+            SpillExcess(tile, 0, spill);
         }
     }
     return true;
 }
 
-void GroundTile::SpillExcess(std::int32_t attempt, float amount) {
-    const GroundTile& top = GetTopTile();
+void GroundTileUpdate::SpillExcess(GroundTile& tile, std::int32_t attempt, float amount) {
+    const GroundTile& top = tile.GetTopTile();
     for (;; ++attempt) {
-        const std::int32_t col = Random().NextBelow(lastCol);
-        const std::int32_t row = Random().NextBelow(lastRow);
-        const std::size_t i = static_cast<std::size_t>(Index(col, row));
-        cells[i].height += amount;
-        totalHeight += amount;
+        const std::int32_t col = tile.Random().NextBelow(tile.lastCol);
+        const std::int32_t row = tile.Random().NextBelow(tile.lastRow);
+        const std::size_t i = static_cast<std::size_t>(tile.Index(col, row));
+        tile.cells[i].height += amount;
+        tile.totalHeight += amount;
         if (attempt >= kMaxSpillAttempts) {
             // The bed is full: what has found no room stays on the last cell tried rather than being lost.
-            Log::Error("{} found no room for {:.3f} of spilled material; it stays where it fell", ToString(), amount);
+            Log::Error("{} found no room for {:.3f} of spilled material; it stays where it fell", tile.ToString(),
+                       amount);
             return;
         }
         const float surface = top.GetHeight(col, row);
-        const float target = data->targetHeights[i];
+        const float target = tile.data->targetHeights[i];
         if (surface <= target) {
             return;
         }
-        const float excess = std::min(surface - target, cells[i].height);
-        cells[i].height -= excess;
-        totalHeight -= excess;
+        const float excess = std::min(surface - target, tile.cells[i].height);
+        tile.cells[i].height -= excess;
+        tile.totalHeight -= excess;
         amount = excess;
         if (amount <= 0.0f) {
             return;

@@ -8,7 +8,9 @@
 #include "devtools/diagnostics/device_info_report.h"
 #include "engine_api/objects/delegate.h"
 #include "foundation/core/manager.h"
+#include "hud/interface/control_hints.h"
 #include "hud/interface/icon_table.h"
+#include "hud/interface/interface_map_mode.h"
 #include "missions/runtime/mission_interface.h"
 #include "ui/canvas/interface_host.h"
 #include "ui/icons/icon_id.h"
@@ -25,7 +27,6 @@ class GameObject;
 class MissionData;
 class HintHighlighter;
 class Location;
-class OnScreenControl;
 class PointerHint;
 class Sprite;
 class Text;
@@ -80,8 +81,12 @@ public:
     Ref<HintHighlighter> hintHighlighter;
 
     // The tutorials' hints.
-    bool ShowControlHint(std::int32_t controlFlag, std::int32_t showNotice) override;
-    void HideControlHint(std::int32_t controlFlag, std::int32_t closeNotice) override;
+    bool ShowControlHint(std::int32_t controlFlag, std::int32_t showNotice) override {
+        return ControlHints::ShowControlHint(controlFlag, showNotice);
+    }
+    void HideControlHint(std::int32_t controlFlag, std::int32_t closeNotice) override {
+        ControlHints::HideControlHint(controlFlag, closeNotice);
+    }
     void ShowPointer(bool autoHide, std::int32_t style, const Vector3& position) override;
     void HidePointer() override;
     bool CheckInterfaceState(std::int32_t state, bool checkOnly) override;
@@ -93,8 +98,6 @@ public:
     /// Lifts the button with a highlight of that style and shows the text in the notice view.
     void ShowHint(AnimatedButton& button, std::int32_t style, const std::string& text);
     void HideHint(AnimatedButton& button);
-    static void ShowWindowHint(OnScreenControl& control, const std::string& text, bool showNotice);
-    static void HideWindowHint(OnScreenControl& control, bool closeNotice);
     // The navigation target, held by the HUD's minimap; nothing happens while no game is loaded.
 
     /// With `announce`, setting the current target again clears it, and a toast tells either.
@@ -111,16 +114,16 @@ public:
 
     // The map mode: the paused town seen from above, with the map panel over it.
 
-    /// Shows the map; nothing happens outside the game or while it is shown.
-    static void EnterMapMode(bool hideHud, bool sound);
-    /// Back from the map to the game, behind the loading overlay when asked.
-    static void LeaveMenuMode(bool viaLoadingScreen, bool showHud, bool sound);
-    static void SetMapMode(bool on, bool hud, bool sound, bool viaLoadingScreen);
-    /// The career menu's window that a place of the kind opens; 0 for a kind with none.
-    static std::int32_t LocationPageFor(std::int32_t kind);
-    static void OpenLocationPage(const Location& location);
-    /// Whether a place of the kind has a page: the career menu's, or its own in the place view.
-    static bool HasLocationPage(std::int32_t kind);
+    static void EnterMapMode(bool hideHud, bool sound) { InterfaceMapMode::EnterMapMode(hideHud, sound); }
+    static void LeaveMenuMode(bool viaLoadingScreen, bool showHud, bool sound) {
+        InterfaceMapMode::LeaveMenuMode(viaLoadingScreen, showHud, sound);
+    }
+    static void SetMapMode(bool on, bool hud, bool sound, bool viaLoadingScreen) {
+        InterfaceMapMode::SetMapMode(on, hud, sound, viaLoadingScreen);
+    }
+    static std::int32_t LocationPageFor(std::int32_t kind) { return InterfaceMapMode::LocationPageFor(kind); }
+    static void OpenLocationPage(const Location& location) { InterfaceMapMode::OpenLocationPage(location); }
+    static bool HasLocationPage(std::int32_t kind) { return InterfaceMapMode::HasLocationPage(kind); }
 
     /// The icon of a cargo type in the icon table; one shared icon for a type that has none of its own.
     static IconId GetCargoIconId(std::string_view cargoName);

@@ -1,15 +1,14 @@
-// The tutorials' hints of the interface manager: highlighted HUD controls and buttons with a notice, the pointer, the
-// interface goals that a mission waits for, and the highlight of the context menu's actions.
+// The tutorials' hints of the interface manager: highlighted HUD buttons with a notice, the pointer, the interface
+// goals that a mission waits for, and the highlight of the context menu's actions. The machine controls' hints are
+// `ControlHints`'.
 
 #include "data/config/game_flags.h"
-#include "data/config/game_options.h"
 #include "data/localization/localization.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
-#include "hud/controls/on_screen_control.h"
 #include "hud/core/hud_controller.h"
 #include "hud/interface/hint_highlighter.h"
 #include "hud/interface/ui_manager.h"
@@ -79,41 +78,6 @@ const StateHint* FindStateHint(std::int32_t state) {
     }
     return nullptr;
 }
-
-/// The first HUD control whose kind has one of the bits.
-Ref<OnScreenControl> ControlOfKind(std::int32_t kind) {
-    const Ref<HudController> hud = HudController::Instance();
-    if (!hud) {
-        return {};
-    }
-    for (const Ref<OnScreenControl>& control : hud->GetControls()) {
-        if (control && (control->controlKind & kind) != 0) {
-            return control;
-        }
-    }
-    return {};
-}
-
-// Control kinds that get a highlight without a notice: the tracked machine's steering and pedals, the wide driving
-// controls, the three sticks, the tool buttons and the view controls.
-constexpr std::int32_t kTrackSteering = 32;
-constexpr std::int32_t kTrackPedals = 64;
-constexpr std::int32_t kToolButtons = 2048;
-constexpr std::int32_t kSilentHintKinds = kTrackSteering | kTrackPedals | HudController::kWideDriving |
-                                          HudController::kLeftStick | HudController::kRightStick |
-                                          HudController::kThirdStick | kToolButtons | HudController::kViewControls;
-
-bool IsSilentHint(std::int32_t flag) {
-    return flag != 0 && (flag & (flag - 1)) == 0 && (flag & kSilentHintKinds) != 0;
-}
-
-/// The second control option puts the pedal lever in place of the two pedals.
-bool PedalLeverInUse() {
-    return GameOptions::GetControlVariant() != 0;
-}
-
-/// Control mode 1 steers with the on-screen stick; the other tilts the device.
-constexpr std::int32_t kStickSteering = 1;
 
 bool HudShown() {
     return HudController::IsShown();
@@ -196,21 +160,6 @@ void UIManager::HideHint(AnimatedButton& button) {
     PopupManager::CloseNotice();
     if (hintHighlighter) {
         hintHighlighter->Hide(button);
-    }
-}
-
-void UIManager::ShowWindowHint(OnScreenControl& control, const std::string& text, bool showNotice) {
-    control.SetHighlighted(true);
-    if (showNotice) {
-        PopupManager::ShowNotice(text);
-    }
-    PlayUISound(UISoundId::Hint);
-}
-
-void UIManager::HideWindowHint(OnScreenControl& control, bool closeNotice) {
-    control.SetHighlighted(false);
-    if (closeNotice) {
-        PopupManager::CloseNotice();
     }
 }
 
@@ -368,77 +317,6 @@ void UIManager::ReleaseInterfaceState(std::int32_t state, bool skip) {
     case kMachineListOpen:
     case kCameraListOpen: HideStateHint(state); break;
     default: break;
-    }
-}
-
-// Control hints.
-
-bool UIManager::ShowControlHint(std::int32_t controlFlag, std::int32_t showNotice) {
-    if (!HudShown()) {
-        return false;
-    }
-    const bool notice = showNotice != 0;
-    std::int32_t kind = controlFlag;
-    std::string text;
-    switch (controlFlag) {
-    case HudController::kGasPedal:
-        kind = PedalLeverInUse() ? HudController::kPedalLever : HudController::kGasPedal;
-        text = Localization::GetText(PedalLeverInUse() ? text::kHintPedalLever : text::kHintGasPedal);
-        break;
-    case HudController::kBrakePedal:
-        if (PedalLeverInUse()) {
-            return false;
-        }
-        text = Localization::GetText(text::kHintBrakePedal);
-        break;
-    case HudController::kPedalLever: text = Localization::GetText(text::kHintPedalLever); break;
-    case HudController::kSteering:
-        text = Localization::GetText(GameOptions::GetControlMode() == kStickSteering ? text::kHintSteerStick
-                                                                                     : text::kHintSteerTilt);
-        break;
-    default:
-        if (IsSilentHint(controlFlag)) {
-            if (const Ref<OnScreenControl> control = ControlOfKind(kind)) {
-                ShowWindowHint(*control, {}, false);
-            }
-        }
-        return true;
-    }
-    if (const Ref<OnScreenControl> control = ControlOfKind(kind)) {
-        ShowWindowHint(*control, text, notice);
-    }
-    return true;
-}
-
-void UIManager::HideControlHint(std::int32_t controlFlag, std::int32_t closeNotice) {
-    const bool close = closeNotice != 0;
-    const auto hide = [](std::int32_t kind, bool closing) {
-        if (const Ref<OnScreenControl> control = ControlOfKind(kind)) {
-            HideWindowHint(*control, closing);
-        } else if (closing) {
-            PopupManager::CloseNotice();
-        }
-    };
-    switch (controlFlag) {
-    case HudController::kGasPedal:
-        hide(HudController::kGasPedal, false);
-        hide(HudController::kPedalLever, close);
-        break;
-    case HudController::kBrakePedal:
-        hide(HudController::kBrakePedal, false);
-        hide(HudController::kPedalLever, close);
-        break;
-    case HudController::kPedalLever:
-        hide(HudController::kGasPedal, false);
-        hide(HudController::kBrakePedal, false);
-        hide(HudController::kPedalLever, close);
-        break;
-    case HudController::kSteering: hide(HudController::kSteering, close); break;
-    default:
-        if (IsSilentHint(controlFlag)) {
-            hide(controlFlag, false);
-        }
-        break;
     }
 }
 

@@ -1,7 +1,9 @@
-// The interface manager's map mode: in and out of the paused map, and the pages of the places it offers.
+// The map mode: in and out of the paused town seen from above, with the HUD and the map panel, and the pages of the
+// places the map offers: the career menu's window, or the place view's own page.
+#include "hud/interface/interface_map_mode.h"
+
 #include "data/config/game_flags.h"
 #include "engine_api/coroutines/routine.h"
-#include "hud/core/hud_controller.h"
 #include "hud/interface/ui_manager.h"
 #include "hud/map/map_panel.h"
 #include "locations/core/location.h"
@@ -20,7 +22,7 @@ namespace {
 constexpr std::int32_t kLeaveOverlayElements = 8;
 
 Routine LeaveBehindOverlay(bool showHud, bool sound) {
-    UIManager::LeaveMenuMode(false, showHud, sound);
+    InterfaceMapMode::LeaveMenuMode(false, showHud, sound);
     co_return;
 }
 
@@ -32,7 +34,7 @@ void ShowHud(bool visible) {
 
 } // namespace
 
-void UIManager::EnterMapMode(bool hideHud, bool sound) {
+void InterfaceMapMode::EnterMapMode(bool hideHud, bool sound) {
     if (!GameFlags::IsInGame() || GameFlags::IsMapViewActive() || GameFlags::IsBusy()) {
         return;
     }
@@ -49,7 +51,7 @@ void UIManager::EnterMapMode(bool hideHud, bool sound) {
     }
 }
 
-void UIManager::LeaveMenuMode(bool viaLoadingScreen, bool showHud, bool sound) {
+void InterfaceMapMode::LeaveMenuMode(bool viaLoadingScreen, bool showHud, bool sound) {
     if (viaLoadingScreen) {
         LoadingScreen::Show(LeaveBehindOverlay(showHud, sound), {}, {}, true, kLeaveOverlayElements, false);
         return;
@@ -69,7 +71,7 @@ void UIManager::LeaveMenuMode(bool viaLoadingScreen, bool showHud, bool sound) {
     }
 }
 
-void UIManager::SetMapMode(bool on, bool hud, bool sound, bool viaLoadingScreen) {
+void InterfaceMapMode::SetMapMode(bool on, bool hud, bool sound, bool viaLoadingScreen) {
     if (on) {
         EnterMapMode(hud, sound);
     } else {
@@ -77,7 +79,7 @@ void UIManager::SetMapMode(bool on, bool hud, bool sound, bool viaLoadingScreen)
     }
 }
 
-std::int32_t UIManager::LocationPageFor(std::int32_t kind) {
+std::int32_t InterfaceMapMode::LocationPageFor(std::int32_t kind) {
     switch (static_cast<LocationKind>(kind)) {
     case LocationKind::StageYard: return ToWindowId(CareerWindowId::Home);
     case LocationKind::Dealer: return ToWindowId(CareerWindowId::MachineDealer);
@@ -85,11 +87,11 @@ std::int32_t UIManager::LocationPageFor(std::int32_t kind) {
     }
 }
 
-bool UIManager::HasLocationPage(std::int32_t kind) {
+bool InterfaceMapMode::HasLocationPage(std::int32_t kind) {
     return LocationPageFor(kind) != 0 || LocationView::PageFor(static_cast<LocationKind>(kind)).has_value();
 }
 
-void UIManager::OpenLocationPage(const Location& location) {
+void InterfaceMapMode::OpenLocationPage(const Location& location) {
     // The depot, a workshop and a filling station have a page of their own in the place view.
     if (LocationView::PageFor(location.kind) && location.kind != LocationKind::Dealer) {
         if (const Ref<LocationView> view = LocationView::Instance()) {
@@ -103,20 +105,7 @@ void UIManager::OpenLocationPage(const Location& location) {
     }
     // A stage yard's page is that of its site.
     const std::int32_t site = location.kind == LocationKind::StageYard ? location.indicatorValue : 0;
-    OpenPage(kPageFlagsAll, page, site);
-}
-
-void UIManager::OpenPlacePage(const Location& location) {
-    if (HasLocationPage(static_cast<std::int32_t>(location.kind))) {
-        OpenLocationPage(location);
-    } else if (previousPageOpener) {
-        previousPageOpener(location);
-    }
-}
-
-bool UIManager::HasPlacePage(const Location& location) {
-    return HasLocationPage(static_cast<std::int32_t>(location.kind)) ||
-           (previousPageCheck && previousPageCheck(location));
+    UIManager::OpenPage(UIManager::kPageFlagsAll, page, site);
 }
 
 } // namespace sitework
