@@ -36,7 +36,6 @@ const std::set<std::string> kNotNamedByContent{
     "CanvasScaler",
     "CargoClearanceTrigger",
     "CarouselCell",
-    "CarrierAttachment",
     "CarrierHandle",
     "ColliderSetSwitch",
     "ColorMarkerA",

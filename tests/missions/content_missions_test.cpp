@@ -72,6 +72,7 @@ protected:
             if (!machine) {
                 continue;
             }
+            typeOfMachine[machine->prefabRecord.id] = machine->prefabRecord.machineType;
             MachineAbilities& abilities = machines[machine->prefabRecord.machineType];
             abilities.carries = !prefab->GetComponentsInChildren<CargoHolder>(true).empty() ||
                                 !prefab->GetComponentsInChildren<CargoAttachPoint>(true).empty();
@@ -112,6 +113,8 @@ protected:
 
     std::map<std::int32_t, MachineAbilities> machines;
     std::set<std::string> cargoNames;
+    /// The machine type of each catalogue id that a prefab carries.
+    std::map<std::int32_t, std::int32_t> typeOfMachine;
 };
 
 void CollectObjectives(const Ref<MissionObjective>& objective, std::vector<Ref<MissionObjective>>& into) {
@@ -158,7 +161,9 @@ TEST_F(ContentMissionsTest, EveryMissionCanBeFinishedWithTheMachinesItOffers) {
             for (const auto* steps : {&objective->startSteps, &objective->endSteps}) {
                 for (const Ref<MissionAction>& step : *steps) {
                     if (const auto* provide = dynamic_cast<const ProvideMachineStep*>(step.Get())) {
-                        offered.insert(provide->machineId);
+                        // A step brings a machine of the catalogue, by its id: the goals ask for its type.
+                        const auto type = typeOfMachine.find(provide->machineId);
+                        offered.insert(type != typeOfMachine.end() ? type->second : provide->machineId);
                         if (provide->worldCoordinates && provide->placementMode == ProvideMachineStep::kAtPose) {
                             worldPoints.push_back(provide->position);
                         }
