@@ -72,8 +72,8 @@ protected:
             if (!machine) {
                 continue;
             }
-            typeOfMachine[machine->prefabRecord.id] = machine->prefabRecord.machineType;
-            MachineAbilities& abilities = machines[machine->prefabRecord.machineType];
+            // The jobs name a machine by its catalogue id, and the ids of two machines of one kind differ.
+            MachineAbilities& abilities = machines[machine->prefabRecord.id];
             abilities.carries = !prefab->GetComponentsInChildren<CargoHolder>(true).empty() ||
                                 !prefab->GetComponentsInChildren<CargoAttachPoint>(true).empty();
             abilities.hooks = !prefab->GetComponentsInChildren<CraneHook>(true).empty();
@@ -113,8 +113,6 @@ protected:
 
     std::map<std::int32_t, MachineAbilities> machines;
     std::set<std::string> cargoNames;
-    /// The machine type of each catalogue id that a prefab carries.
-    std::map<std::int32_t, std::int32_t> typeOfMachine;
 };
 
 void CollectObjectives(const Ref<MissionObjective>& objective, std::vector<Ref<MissionObjective>>& into) {
@@ -161,9 +159,7 @@ TEST_F(ContentMissionsTest, EveryMissionCanBeFinishedWithTheMachinesItOffers) {
             for (const auto* steps : {&objective->startSteps, &objective->endSteps}) {
                 for (const Ref<MissionAction>& step : *steps) {
                     if (const auto* provide = dynamic_cast<const ProvideMachineStep*>(step.Get())) {
-                        // A step brings a machine of the catalogue, by its id: the goals ask for its type.
-                        const auto type = typeOfMachine.find(provide->machineId);
-                        offered.insert(type != typeOfMachine.end() ? type->second : provide->machineId);
+                        offered.insert(provide->machineId);
                         if (provide->worldCoordinates && provide->placementMode == ProvideMachineStep::kAtPose) {
                             worldPoints.push_back(provide->position);
                         }
