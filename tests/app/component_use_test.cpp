@@ -118,7 +118,6 @@ const std::set<std::string> kNotNamedByContent{
     "TaskLibraryHost",
     "TextMesh",
     "TextureScroller",
-    "TowedInputFollower",
     "TrackInputComponent",
     "TrafficLaneNode",
     "TrafficSpawnMarker",
