@@ -11,8 +11,8 @@
 namespace sitework::test {
 namespace {
 
-/// The game's truck on flat ground, with the low-loader's tow eye behind its jaw, in a yard of 40 m about the origin, with two spawn poses; the yard lies in stage area 1 and the
-/// land east of x = 100 in area 3.
+/// The game's truck on flat ground, with the low-loader's tow eye behind its jaw, in a yard of 40 m about the origin,
+/// with two spawn poses; the yard lies in stage area 1 and the land east of x = 100 in area 3.
 constexpr std::string_view kScene = R"(name: Site
 children:
   - name: Ground
