@@ -65,12 +65,8 @@ protected:
     }
     HostCouplingPoint& Hitch() { return PointOf<HostCouplingPoint>(Truck(), "Body/Hitch"); }
     TowedInputFollower& Follower() { return *Trailer().GetGameObject().GetComponentInChildren<TowedInputFollower>(); }
-    float RearSteer() {
-        return PointOf<VehicleWheelCollider>(Trailer(), "Body/Rear Left Wheel").GetSteerAngle();
-    }
-    float FrontSteer() {
-        return PointOf<VehicleWheelCollider>(Trailer(), "Body/Front Left Wheel").GetSteerAngle();
-    }
+    float RearSteer() { return PointOf<VehicleWheelCollider>(Trailer(), "Body/Rear Left Wheel").GetSteerAngle(); }
+    float FrontSteer() { return PointOf<VehicleWheelCollider>(Trailer(), "Body/Front Left Wheel").GetSteerAngle(); }
 
     /// Drives the truck at `speed` m/s, turning at `turn` degrees a second about its up axis, as its drive would.
     void Drive(double seconds, float speed, float turn) {
