@@ -3,6 +3,7 @@
 #include "locations/core/location_manager.h"
 #include "locations/location_fixture.h"
 #include "machines/core/machine.h"
+#include "machines/coupling/host_coupling_point.h"
 #include "machines/fleet/fleet_manager.h"
 
 #include <gmock/gmock.h>
@@ -10,15 +11,18 @@
 namespace sitework::test {
 namespace {
 
-/// The game's truck in a yard of 40 m about the origin, with two spawn poses; the yard lies in stage area 1 and the
-/// land east of x = 100 in area 3.
+/// The game's truck on flat ground, with the low-loader's tow eye behind its jaw, in a yard of 40 m about the origin,
+/// with two spawn poses; the yard lies in stage area 1 and the land east of x = 100 in area 3.
 constexpr std::string_view kScene = R"(name: Site
 children:
+  - name: Ground
+    BoxCollider: {size: [400, 1, 400], center: [0, -0.5, 0]}
   - name: Fleet
     FleetManager:
-      machineIdNames: [{id: 1, name: flatbed_truck}]
-      records: [{id: 1, kindFlags: 1, footprintSize: [2.5, 3.2, 8.3]}]
-      startFleet: [{id: 1, position: [0, 0, 0]}]
+      machineIdNames: [{id: 1, name: flatbed_truck}, {id: 4, name: low_loader}]
+      records: [{id: 1, kindFlags: 1, footprintSize: [2.5, 3.2, 8.3]},
+                {id: 4, kindFlags: 1, footprintSize: [2.6, 2.2, 10.3]}]
+      startFleet: [{id: 1, position: [0, 0, 0]}, {id: 4, position: [0, 0, -9.6]}]
   - name: Places
     LocationManager:
       locations:
@@ -117,6 +121,23 @@ TEST_F(LocationFrameTest, AMachineBeyondTheHeightLimitsIsPutBackAtItsPlace) {
     const Vector3 at = truck->GetPosition();
     EXPECT_LT(at.y, 10.0f);
     EXPECT_LT(Vector3::Distance({at.x, 0, at.z}, {-10, 0, 10}), 8.0f) << "at the yard's first spawn pose";
+}
+
+/// The trailer that the controlled truck tows is tracked with it, so a job that asks for the trailer in a place finds
+/// it there.
+TEST_F(LocationFrameTest, ATrailerTowedByTheControlledMachineIsTrackedWithIt) {
+    HostCouplingPoint& hitch =
+        *truck->GetTransform().Find("Body/Hitch")->GetGameObject().GetComponent<HostCouplingPoint>();
+    RunSeconds(0.5); // both settle on their wheels and their reaches meet
+    ASSERT_TRUE(hitch.HasCandidate());
+    hitch.ToggleCoupling();
+    ASSERT_TRUE(truck->HasImplement());
+    const Ref<Machine> trailer = truck->GetImplement();
+    const Ref<Location> supplier = manager->FindLocation("Supplier");
+    trailer->GetBodyTransform().SetPosition({70, 0, 0});
+    manager->UpdateFrame();
+    EXPECT_TRUE(supplier->ContainsMachine(*trailer->GetRecord()));
+    EXPECT_FALSE(supplier->ContainsMachine(*truck->GetRecord()));
 }
 
 } // namespace

@@ -59,7 +59,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 /// The machine type of each machine id, as the game's fleet lists them in its catalogue: a prefab names its machine by
-/// the id alone.
+/// the id alone, which must stand in the catalogue.
 std::map<std::int32_t, std::int32_t> CatalogueTypes() {
     std::map<std::int32_t, std::int32_t> types;
     const ContentNode* scene = engine::ResourceStore::Get().FindDocument("scenes/game.scene.yaml");
@@ -91,12 +91,12 @@ protected:
             if (!machine) {
                 continue;
             }
-            const auto type = catalogue.find(machine->prefabRecord.id);
-            if (type == catalogue.end()) {
+            if (!catalogue.contains(machine->prefabRecord.id)) {
                 ADD_FAILURE() << file << ": the fleet's catalogue has no machine of its id";
                 continue;
             }
-            MachineAbilities& abilities = machines[type->second];
+            // The jobs name a machine by its catalogue id, and the ids of two machines of one kind differ.
+            MachineAbilities& abilities = machines[machine->prefabRecord.id];
             abilities.carries = !prefab->GetComponentsInChildren<CargoHolder>(true).empty() ||
                                 !prefab->GetComponentsInChildren<CargoAttachPoint>(true).empty();
             abilities.hooks = !prefab->GetComponentsInChildren<CraneHook>(true).empty();

@@ -735,6 +735,14 @@ void LocationManager::UpdateFrame() {
             UpdateMachineLocations(*host->GetRecord());
         }
     }
+    // A trailer towed by the controlled machine goes where it goes: a job that asks for the trailer in a place finds
+    // it there.
+    if (machine->HasImplement()) {
+        if (const Ref<Machine> implement = machine->GetImplement();
+            implement && implement != machine && implement->GetRecord()) {
+            UpdateMachineLocations(*implement->GetRecord());
+        }
+    }
     UpdateStageAreaEvents();
     // The hidden places show to a camera; a scene without the game's camera has none to show to.
     if (GameCameraController::Instance()) {
