@@ -1,6 +1,7 @@
 #include "cargo/record_bytes.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/physics/collider.h"
 #include "machines/content_machine_fixture.h"
 #include "machines/core/machine.h"
 #include "machines/coupling/tool_coupler.h"
@@ -75,6 +76,44 @@ TEST_F(ToolLoaderTest, TheCouplerDropsTheBucketAndTakesUpTheForksInReach) {
     ASSERT_TRUE(loader->SetState(Machine::kWorking));
     Axis("Boom", 1, 3);
     EXPECT_GT(ToolOf(coupler, 1).Position().y, held.y + 0.5f) << "the forks go up with the arm";
+}
+
+/// Let go with the arm up, the bucket comes down to the ground and stays there as the loader backs away; the HUD's
+/// attach button stands while a tool is on the plate or in its reach.
+TEST_F(ToolLoaderTest, ADroppedToolComesDownToTheGroundAndTheButtonShowsWhileOneIsInReach) {
+    ToolCoupler& coupler = CouplerOf(*loader);
+    ASSERT_TRUE(loader->SetState(Machine::kWorking));
+    Axis("Boom", 1, 2);
+    ASSERT_TRUE(loader->SetState(Machine::kDriving));
+    RunFrames(2);
+    EXPECT_TRUE(hud->attachShown);
+    EXPECT_EQ(hud->attachKind, ToolCoupler::kToolHudAction);
+    EXPECT_TRUE(hud->attachHolding) << "the button lets go of the bucket on the plate";
+    Transform& bucket = ToolOf(coupler, 0);
+    const float raised = bucket.Position().y;
+    ASSERT_GT(raised, 2.0f) << "held high";
+
+    PressAction();
+    ASSERT_FALSE(coupler.IsAttached());
+    RunSeconds(2);
+    const float lowest = bucket.GetComponent<Collider>()->GetBounds().Min().y;
+    EXPECT_NEAR(lowest, 0.0f, 0.05f) << "on the ground, not in the air where it was let go";
+    const Vector3 restsAt = bucket.Position();
+    EXPECT_FALSE(hud->attachShown) << "it fell out of reach of the raised plate";
+
+    ASSERT_TRUE(loader->SetState(Machine::kWorking));
+    Axis("Boom", -1, 3);
+    ASSERT_TRUE(loader->SetState(Machine::kDriving));
+    RunFrames(3);
+    EXPECT_TRUE(hud->attachShown) << "the plate brought down to it";
+    EXPECT_FALSE(hud->attachHolding) << "the button takes it up";
+
+    mapper.SetVirtualAxis("Pedal", -1);
+    RunSeconds(2);
+    mapper.SetVirtualAxis("Pedal", 0);
+    RunSeconds(1);
+    EXPECT_LT(Vector3::Distance(bucket.Position(), restsAt), 0.01f) << "it stays where it came down";
+    EXPECT_FALSE(hud->attachShown) << "backed out of reach";
 }
 
 /// Moved by the game to a place of rest (a recovery, a job placing it), the loader takes along the tool it holds and
