@@ -12,10 +12,10 @@
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/physics.h"
 #include "engine_api/physics/sphere_collider.h"
-#include "engine_api/time/time.h"
-#include "foundation/physics/physics_layer_config.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
+#include "engine_api/time/time.h"
+#include "foundation/physics/physics_layer_config.h"
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_input.h"
@@ -140,8 +140,8 @@ void ToolCoupler::FindToolInReach() {
     const float radius = reach->Radius() * at.LossyScale().x;
     const Ref<PartStation> current = tool;
     tool = nullptr;
-    for (const Ref<Collider>& each : Physics::OverlapSphere(at.TransformPoint(reach->Center()), radius,
-                                                            QueryFilter::Solid(LayerMask::All()))) {
+    for (const Ref<Collider>& each :
+         Physics::OverlapSphere(at.TransformPoint(reach->Center()), radius, QueryFilter::Solid(LayerMask::All()))) {
         const Ref<PartStation> found = each ? each->GetComponent<PartStation>() : nullptr;
         if (found && found->Contains(pointName)) {
             tool = found;
