@@ -117,6 +117,8 @@ void ToolCoupler::SetTriggerRelay(bool on) {
 }
 
 void ToolCoupler::OnMachineStateChanged(int /*oldState*/, int /*newState*/) {
+    // The HUD lays out its controls anew for the state: the button is shown again on the next update.
+    buttonShown = false;
     if (!IsEnabledInMachineState()) {
         SetIndicator(false);
         SetTriggerRelay(false);
