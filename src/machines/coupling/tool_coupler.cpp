@@ -117,14 +117,14 @@ void ToolCoupler::SetTriggerRelay(bool on) {
 }
 
 void ToolCoupler::OnMachineStateChanged(int /*oldState*/, int /*newState*/) {
-    // The HUD lays out its controls anew for the state: the button is shown again on the next update.
-    buttonShown = false;
     if (!IsEnabledInMachineState()) {
         SetIndicator(false);
         SetTriggerRelay(false);
         HideButton();
         return;
     }
+    // The HUD lays out its controls anew for the state: the button is shown again on the next update.
+    buttonShown = false;
     SetIndicator(tool && !attached);
     // Listening cannot wait for a tool: the trigger is how the first one is found.
     if (!attached) {
