@@ -76,8 +76,6 @@ const std::set<std::string> kNotNamedByContent{
     "LODGroup",
     "LightHaloBlinker",
     "LinkTile",
-    "LinkedBodyMachine",
-    "LinkedBodyPart",
     "LinkedRotationPart",
     "MarqueeScroller",
     "MaterialAdapter",
