@@ -75,8 +75,6 @@ const std::set<std::string> kNotNamedByContent{
     "LODGroup",
     "LightHaloBlinker",
     "LinkTile",
-    "LinkedBodyMachine",
-    "LinkedBodyPart",
     "LinkedRotationPart",
     "MarqueeScroller",
     "MaterialAdapter",

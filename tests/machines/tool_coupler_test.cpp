@@ -69,7 +69,7 @@ TEST_F(ToolCouplerTest, FindsTheFirstToolInReachAndKeepsItWhileOtherThingsPass) 
     EXPECT_FALSE(coupler->GetTool());
 }
 
-TEST_F(ToolCouplerTest, AttachesOntoTheMountAndDropsTheToolWhereItStands) {
+TEST_F(ToolCouplerTest, AttachesOntoTheMountAndDropsTheToolOntoTheGroundBelow) {
     UseCoupler();
     ASSERT_TRUE(coupler->IsAttached());
     Transform& mount = truck->GetTransform().Find("Body/Coupler/Mount")->GetTransform();
@@ -83,7 +83,10 @@ TEST_F(ToolCouplerTest, AttachesOntoTheMountAndDropsTheToolWhereItStands) {
     UseCoupler();
     EXPECT_FALSE(coupler->IsAttached());
     EXPECT_FALSE(fork->GetTransform().Parent());
-    EXPECT_LT(Vector3::Distance(fork->GetTransform().Position(), held), 0.01f); // the truck settles meanwhile
+    RunSeconds(1);
+    const Vector3 dropped = fork->GetTransform().Position();
+    EXPECT_LT(Vector3::Distance({dropped.x, 0, dropped.z}, {held.x, 0, held.z}), 0.01f) << "straight down";
+    EXPECT_LE(dropped.y, held.y + 1e-3f);
     EXPECT_FALSE(TruckHasTines());
     EXPECT_TRUE(coupler->GetKindHandler());
     EXPECT_EQ(coupler->GetTool().Get(), station); // still in reach: the next use picks it up again

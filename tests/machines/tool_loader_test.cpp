@@ -1,6 +1,7 @@
 #include "cargo/record_bytes.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/physics/collider.h"
 #include "machines/content_machine_fixture.h"
 #include "machines/core/machine.h"
 #include "machines/coupling/tool_coupler.h"
@@ -28,14 +29,18 @@ protected:
     /// left where it is, the forks are set where a driver would have brought the plate.
     void SwapToForks() {
         ToolCoupler& coupler = CouplerOf(*loader);
-        ASSERT_EQ(loader->GetState(), Machine::kDriving) << "tools are changed on the road";
+        ASSERT_TRUE(loader->SetState(Machine::kWorking)) << "tools are changed at work";
         PressAction();
         ASSERT_FALSE(coupler.IsAttached());
         Transform& mount = loader->GetTransform().Find("Body/Boom/Bucket Lever/Carrier/Mount")->GetTransform();
         ToolOf(coupler, 0).SetPosition(ToolOf(coupler, 0).Position() + Vector3{-4.0f, 0, 0}); // pushed aside
         ToolOf(coupler, 1).SetPosition(mount.Position() + mount.Forward() * 0.2f);
         ToolOf(coupler, 1).SetRotation(mount.Rotation());
+        // Brought there on the road, as a loader stands braked at work: back at work, the plate finds them.
+        ASSERT_TRUE(loader->SetState(Machine::kDriving));
         RunFixedSteps(3);
+        ASSERT_TRUE(loader->SetState(Machine::kWorking));
+        RunFixedSteps(1);
         ASSERT_EQ(coupler.GetTool(), coupler.tools[1]);
         PressAction();
         ASSERT_TRUE(coupler.IsAttached());
@@ -72,9 +77,43 @@ TEST_F(ToolLoaderTest, TheCouplerDropsTheBucketAndTakesUpTheForksInReach) {
     EXPECT_FALSE(ToolOf(coupler, 0).Parent()) << "the bucket lies in the world";
     EXPECT_TRUE(HoldsForkParts());
     const Vector3 held = ToolOf(coupler, 1).Position();
-    ASSERT_TRUE(loader->SetState(Machine::kWorking));
     Axis("Boom", 1, 3);
     EXPECT_GT(ToolOf(coupler, 1).Position().y, held.y + 0.5f) << "the forks go up with the arm";
+}
+
+/// Let go with the arm up, the bucket comes down to the ground and stays there as the loader backs away; the HUD's
+/// attach button stands while a tool is on the plate or in its reach.
+TEST_F(ToolLoaderTest, ADroppedToolComesDownToTheGroundAndTheButtonShowsWhileOneIsInReach) {
+    ToolCoupler& coupler = CouplerOf(*loader);
+    EXPECT_FALSE(hud->attachShown) << "on the road the coupler rests";
+    ASSERT_TRUE(loader->SetState(Machine::kWorking));
+    Axis("Boom", 1, 2);
+    EXPECT_TRUE(hud->attachShown);
+    EXPECT_EQ(hud->attachKind, ToolCoupler::kToolHudAction);
+    EXPECT_TRUE(hud->attachHolding) << "the button lets go of the bucket on the plate";
+    Transform& bucket = ToolOf(coupler, 0);
+    ASSERT_GT(bucket.Position().y, 2.0f) << "held high";
+
+    PressAction();
+    ASSERT_FALSE(coupler.IsAttached());
+    RunSeconds(2);
+    const float lowest = bucket.GetComponent<Collider>()->GetBounds().Min().y;
+    EXPECT_NEAR(lowest, 0.0f, 0.05f) << "on the ground, not in the air where it was let go";
+    const Vector3 restsAt = bucket.Position();
+    EXPECT_FALSE(hud->attachShown) << "it fell out of reach of the raised plate";
+    Axis("Boom", -1, 3);
+    EXPECT_TRUE(hud->attachShown) << "the plate brought down to it";
+    EXPECT_FALSE(hud->attachHolding) << "the button takes it up";
+
+    ASSERT_TRUE(loader->SetState(Machine::kDriving));
+    mapper.SetVirtualAxis("Pedal", -1);
+    RunSeconds(2);
+    mapper.SetVirtualAxis("Pedal", 0);
+    RunSeconds(1);
+    EXPECT_LT(Vector3::Distance(bucket.Position(), restsAt), 0.01f) << "it stays where it came down";
+    ASSERT_TRUE(loader->SetState(Machine::kWorking));
+    RunFrames(2);
+    EXPECT_FALSE(hud->attachShown) << "backed out of reach";
 }
 
 /// Moved by the game to a place of rest (a recovery, a job placing it), the loader takes along the tool it holds and
@@ -132,7 +171,6 @@ TEST_F(ToolLoaderTest, Pictures) {
     RunFrames(2);
     CapturePicture("tool_loader_bucket");
     SwapToForks();
-    ASSERT_TRUE(loader->SetState(Machine::kWorking));
     Axis("Boom", 1, 1.5);
     RunFrames(2);
     CapturePicture("tool_loader_forks");

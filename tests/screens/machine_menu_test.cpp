@@ -460,7 +460,7 @@ TEST_F(MachineMenuTest, FilterPageRowsAndTheirGroups) {
     for (const Ref<ToggleRow>& row : dealerFilter->GetCategoryRows()) {
         categories.push_back(row->GetId());
     }
-    EXPECT_EQ(categories, (std::vector<std::int32_t>{1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 21, 22, 4}))
+    EXPECT_EQ(categories, (std::vector<std::int32_t>{1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 21, 22, 25, 4}))
         << "no row for none, trailers last";
     ASSERT_EQ(dealerFilter->GetFeatureRows().size(), 16u) << "from 2 to 65536";
     EXPECT_EQ(dealerFilter->GetFeatureRows().front()->GetId(), 2);

@@ -5,12 +5,17 @@
 
 #include "data/localization/localization.h"
 #include "engine_api/input/key_code.h"
+#include "engine_api/math/bounds.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/collider.h"
+#include "engine_api/physics/physics.h"
+#include "engine_api/physics/sphere_collider.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
+#include "engine_api/time/time.h"
+#include "foundation/physics/physics_layer_config.h"
 #include "machines/core/i_machine_hud.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_input.h"
@@ -21,6 +26,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace sitework {
 namespace {
@@ -30,6 +36,39 @@ constexpr int kNoticeKind = 0;
 constexpr int kNoticeStyle = 1;
 constexpr float kNoticeSeconds = 3.0f;
 constexpr int kAttachValue = 0;
+/// How far below a dropped tool the ground is looked for, and the fall that counts as resting on it.
+constexpr float kGroundSearch = 30.0f;
+constexpr float kRestGap = 0.005f;
+
+/// The box round a tool's solid colliders; none when it has none.
+std::optional<Bounds> SolidBounds(const PartStation& tool) {
+    std::optional<Bounds> all;
+    for (const Ref<Collider>& each : tool.GetGameObject().GetComponentsInChildren<Collider>()) {
+        if (!each || each->IsTrigger()) {
+            continue;
+        }
+        if (all) {
+            all->Encapsulate(each->GetBounds());
+        } else {
+            all = each->GetBounds();
+        }
+    }
+    return all;
+}
+
+/// How far a tool can come down before it stands on the ground: 0 when it stands or nothing lies below.
+float GapBelow(const PartStation& tool) {
+    const std::optional<Bounds> bounds = SolidBounds(tool);
+    if (!bounds) {
+        return 0.0f;
+    }
+    const LayerMask world =
+        PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetWorldCollisionMask() : LayerMask::DefaultRaycast();
+    // From just under its lowest point, so that the ray does not start on the tool's own face.
+    const Vector3 from{bounds->center.x, bounds->Min().y - kRestGap, bounds->center.z};
+    const auto hit = Physics::Raycast(Ray(from, Vector3::Down()), kGroundSearch, QueryFilter::Solid(world));
+    return hit ? hit->distance + kRestGap : 0.0f;
+}
 
 void SetLinks(const Ref<Component>& part, Ref<GameObject> first, Ref<GameObject> second, bool on) {
     if (auto* link = dynamic_cast<IToolLinkPart*>(part.Get())) {
@@ -81,12 +120,40 @@ void ToolCoupler::OnMachineStateChanged(int /*oldState*/, int /*newState*/) {
     if (!IsEnabledInMachineState()) {
         SetIndicator(false);
         SetTriggerRelay(false);
+        HideButton();
         return;
     }
+    // The HUD lays out its controls anew for the state: the button is shown again on the next update.
+    buttonShown = false;
     SetIndicator(tool && !attached);
     // Listening cannot wait for a tool: the trigger is how the first one is found.
     if (!attached) {
         SetTriggerRelay(true);
+        FindToolInReach();
+    }
+}
+
+void ToolCoupler::FindToolInReach() {
+    const Ref<SphereCollider> reach = GetComponent<SphereCollider>();
+    if (attached || !reach) {
+        return;
+    }
+    const Transform& at = GetTransform();
+    const float radius = reach->Radius() * at.LossyScale().x;
+    const Ref<PartStation> current = tool;
+    tool = nullptr;
+    for (const Ref<Collider>& each :
+         Physics::OverlapSphere(at.TransformPoint(reach->Center()), radius, QueryFilter::Solid(LayerMask::All()))) {
+        const Ref<PartStation> found = each ? each->GetComponent<PartStation>() : nullptr;
+        if (found && found->Contains(pointName)) {
+            tool = found;
+            point = found->GetEntry(pointName);
+            break;
+        }
+    }
+    SetIndicator(static_cast<bool>(tool));
+    if (tool != current) {
+        HideButton(); // shown anew for the tool now in reach
     }
 }
 
@@ -94,6 +161,34 @@ void ToolCoupler::OnMachineUpdate() {
     IMachineInput* mapper = MachineInput::Get().axes;
     if (mapper && mapper->GetKeyUp(kCouplerKey)) {
         StartCouplerRoutine();
+    }
+    UpdateButton();
+}
+
+void ToolCoupler::UpdateButton() {
+    const bool wanted = tool && IsOwnerActive();
+    if (!wanted) {
+        HideButton();
+        return;
+    }
+    const Ref<IMachineHud> hud = MachineServices::Get().hud;
+    if (!hud || (buttonShown && buttonHolding == attached)) {
+        return;
+    }
+    // The button is the coupler's key: it drops the tool on the plate, or takes up the one in reach.
+    hud->ShowAttachButton(true, true, kToolHudAction);
+    hud->SetAttachHolding(attached);
+    buttonShown = true;
+    buttonHolding = attached;
+}
+
+void ToolCoupler::HideButton() {
+    if (!buttonShown) {
+        return;
+    }
+    buttonShown = false;
+    if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
+        hud->ShowAttachButton(false, false, kToolHudAction);
     }
 }
 
@@ -159,6 +254,22 @@ void ToolCoupler::Release() {
     SetIndicator(true);
     attached = false;
     SetTriggerRelay(true);
+    StartCoroutine(SetDownRoutine(tool));
+}
+
+Routine ToolCoupler::SetDownRoutine(Ref<PartStation> dropped) {
+    // It falls as a thing let go does, and stops on what lies below it; taken up again on the way, it stops falling.
+    float speed = 0.0f;
+    while (dropped && !(attached && tool == dropped) && !dropped->GetTransform().Parent()) {
+        const float gap = GapBelow(*dropped);
+        if (gap <= 2.0f * kRestGap) {
+            co_return;
+        }
+        speed += -Physics::Gravity().y * Time::FixedDeltaTime();
+        Transform& root = dropped->GetTransform();
+        root.SetPosition(root.Position() + Vector3::Down() * std::min(gap, speed * Time::FixedDeltaTime()));
+        co_await NextFixedUpdate();
+    }
 }
 
 void ToolCoupler::Attach() {
@@ -208,6 +319,7 @@ void ToolCoupler::OnTeleported(int flags, int /*mode*/) {
 
 void ToolCoupler::OnMachineDestroyed() {
     SetTriggerRelay(false);
+    HideButton();
     // A dropped tool no longer hangs under the machine: it would stay behind in the world.
     for (const Ref<PartStation>& each : tools) {
         if (each && !(attached && each == tool) && !each->GetTransform().Parent()) {

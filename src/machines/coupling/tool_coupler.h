@@ -53,13 +53,23 @@ public:
 
     static void DescribeFields(FieldTable<ToolCoupler>& fields);
 
+    /// What the HUD's attach button shows while it changes tools.
+    static constexpr std::int32_t kToolHudAction = 0x40000;
+
 private:
     Routine CouplerRoutine();
+    /// Lets a tool that was let go come down until it rests on the ground below it.
+    Routine SetDownRoutine(Ref<PartStation> dropped);
+    /// Shows the HUD's attach button while the machine in the player's hands has a tool on or in reach.
+    void UpdateButton();
+    void HideButton();
     void Detach();
     /// Hands the tool's parts back and leaves it where it stands, asking none of them.
     void Release();
     void Attach();
     void SetIndicator(bool shown);
+    /// Takes as the tool in reach one that already lies within the trigger, which came there while it did not listen.
+    void FindToolInReach();
 
     struct ToolRest {
         Vector3 position;
@@ -67,6 +77,8 @@ private:
     };
 
     bool attached = false;
+    bool buttonShown = false;
+    bool buttonHolding = false;
     Ref<PartStation> tool;
     AttachPointRecord point;
     /// Where each of `tools` stood beside the machine as it came, against the machine's body.

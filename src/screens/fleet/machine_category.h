@@ -24,8 +24,9 @@ enum class MachineCategory : std::int32_t {
     ToolLoader = 12,
     Paver = 21,
     Mill = 22,
+    TowerCrane = 25,
 };
 SITEWORK_ENUM_NAMES(MachineCategory, None, Truck, Excavator, Loader, Trailer, Dozer, Roller, Tipper, Crane, Forklift,
-                    MobileCrane, Mixer, ToolLoader, Paver, Mill);
+                    MobileCrane, Mixer, ToolLoader, Paver, Mill, TowerCrane);
 
 } // namespace sitework

@@ -68,9 +68,10 @@ constexpr std::array<std::string_view, 12> kPictures{
     "ui/icons/forklift", "ui/icons/mobile_crane", "ui/icons/mixer",        "ui/icons/tool_loader",
 };
 
-/// The road machines' pictures.
+/// The road machines' and the tower crane's pictures.
 constexpr std::string_view kPaverPicture = "ui/icons/paver";
 constexpr std::string_view kMillPicture = "ui/icons/mill";
+constexpr std::string_view kTowerCranePicture = "ui/icons/tower_crane";
 
 std::string Money(float value, MoneyColor colour = MoneyColor::None) {
     return ValueTextFormatter::FormatNumber(RoundMoney(value), colour, false, true);
@@ -153,6 +154,7 @@ std::string MachineTile::PicturePath(std::int32_t machineType) {
     switch (static_cast<MachineCategory>(machineType)) {
     case MachineCategory::Paver: return std::string(kPaverPicture);
     case MachineCategory::Mill: return std::string(kMillPicture);
+    case MachineCategory::TowerCrane: return std::string(kTowerCranePicture);
     default: break;
     }
     if (machineType < 1 || machineType > static_cast<std::int32_t>(kPictures.size())) {

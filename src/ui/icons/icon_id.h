@@ -197,6 +197,7 @@ enum class IconId : std::int32_t {
     MachineMobileCrane = 416,
     MachineMixer = 417,
     MachineToolLoader = 418,
+    MachineTowerCrane = 427,
     MachineMill = 429,
     MachineForklift = 437,
     MachineUnknown = 443,
@@ -222,7 +223,7 @@ SITEWORK_ENUM_NAMES(IconId, None, HintPinPlace, ChecklistDone, ChecklistOpen, Pl
                     FeatureLifts, FeatureSpreads, FeaturePours, Feature16384, Feature256, Feature512, FeatureLoadsCargo,
                     Feature65536, FeatureFills, ValueKindOther, ValueKind2, ValueKind4, ValueKind8, MachinePaver,
                     MachineFlatbed, MachineExcavator, MachineWheelLoader, MachineLowLoader, MachineDozer, MachineRoller,
-                    MachineTipper, MachineCraneTruck, MachineMobileCrane, MachineMixer, MachineToolLoader, MachineMill,
-                    MachineForklift, MachineUnknown, JointHint);
+                    MachineTipper, MachineCraneTruck, MachineMobileCrane, MachineMixer, MachineToolLoader,
+                    MachineTowerCrane, MachineMill, MachineForklift, MachineUnknown, JointHint);
 
 } // namespace sitework
