@@ -97,6 +97,21 @@ TEST_F(ExcavatorTest, TheHouseSlewsThroughAHalfTurnAndOnBothWays) {
     EXPECT_LT(DriftOver(house, 5), 0.001f);
 }
 
+/// The arm's solid boxes: swung into a dozer parked beside the excavator, it stops at the dozer's body; without the
+/// dozer the same swing goes on past a quarter turn (above).
+TEST_F(ExcavatorTest, TheArmSwungIntoAParkedDozerStopsAtIt) {
+    Machine& dozer = SpawnMachine("name: Dozer\nprefab: machines/crawler_dozer\nposition: [5.5, 0.2, 3]\n");
+    dozer.Deactivate();
+    RunSeconds(2);
+    const Vector3 parked = dozer.GetBodyTransform().Position();
+    JointedMachinePart& house = Part(kHouse);
+    Hold(KeyCode::D, 7);
+    EXPECT_GT(house.GetCurrentAngle(), 20.0f) << "it swung";
+    EXPECT_LT(house.GetCurrentAngle(), 75.0f) << "and stopped at the dozer";
+    EXPECT_LT((dozer.GetBodyTransform().Position() - parked).Magnitude(), 0.5f) << "not shoved aside";
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
 TEST_F(ExcavatorTest, SwitchingBetweenHoldingAndMovingDoesNotKick) {
     JointedMachinePart& boom = Part(kBoom);
     Rigidbody& body = *boom.GetPartBody();

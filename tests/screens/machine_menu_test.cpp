@@ -267,6 +267,23 @@ TEST_F(MachineMenuTest, AWornMachineSellsForWhatItsCardSaysAndTheCardThenNamesTh
     EXPECT_EQ(sold.valueLabel->GetText(), "Resale when new");
 }
 
+TEST_F(MachineMenuTest, TheDealersListStaysWhereItWasScrolledAfterASale) {
+    ReachLevel(1);
+    Open(kDealerWindowId);
+    SnapCarousel& list = *dealer->carousel;
+    ASSERT_GT(list.ScrollLength(), 0.0f) << "more cards than the window shows";
+    list.SetScrollPosition(list.ScrollLength() * 0.6f);
+    RunFrames(3);
+    const float scrolled = list.ScrollPosition();
+    ASSERT_GT(scrolled, 0.0f);
+    dealer->OfferPurchase(Entry(3));
+    RunSeconds(0.5);
+    Tap(Find(*popups, "Panel/Frame/Buttons/Confirm"));
+    RunSeconds(0.5);
+    ASSERT_EQ(Record(3).state, MachineRecord::kNotOwned);
+    EXPECT_NEAR(list.ScrollPosition(), scrolled, 1.0f) << "not back at the first card";
+}
+
 TEST_F(MachineMenuTest, FromLevelFiveTheShortfallPointsToTheLoans) {
     ReachLevel(5);
     Profile().AddMoney(-Profile().GetMoney());

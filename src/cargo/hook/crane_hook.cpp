@@ -78,7 +78,7 @@ const PropertyId& MarkerFillProperty() {
 }
 
 LayerMask BaseMask() {
-    return PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetBaseMask() : LayerMask::DefaultRaycast();
+    return PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetBaseMask() : PhysicsLayerConfig::kQueryDefault;
 }
 
 } // namespace

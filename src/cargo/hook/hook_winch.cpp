@@ -68,7 +68,7 @@ bool HookWinch::IsOnGround(float step) const {
     // The block has no body that the ground would stop: it halts where the hook, or the load hanging from it, would
     // go into what lies below. A load that rests lets the rope go no slacker than a step.
     const LayerMask support =
-        PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetBaseMask() : LayerMask::DefaultRaycast();
+        PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetBaseMask() : PhysicsLayerConfig::kQueryDefault;
     const Ref<CargoComponent> load = hook ? hook->GetAttachedLoad() : Ref<CargoComponent>();
     if (load) {
         const Vector3 base = load->GetTransform().Position() + Vector3(0.0f, kProbeLift, 0.0f);

@@ -169,7 +169,7 @@ bool CargoAttachPoint::CanRelease(CargoComponent& piece) {
         return false;
     }
     const LayerMask support =
-        PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetBaseMask() : LayerMask::DefaultRaycast();
+        PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetBaseMask() : PhysicsLayerConfig::kQueryDefault;
     if (!CargoSupportProbe::FindBelow(GetTransform().Position(), kSupportDistance, support, &piece,
                                       GetMachineRef().Get())) {
         PopupManager::ShowToastById(text::kCargoNothingBelow, 0, true, kToastSeconds, 0.0f);

@@ -8,6 +8,12 @@ struct PhysicsLayer {
     enum Id : int {
         /// A machine's solid colliders while it stands out of play; the dispensers' blocking boxes look for them too.
         ParkedMachine = 11,
+        /// The solid boxes of a working arm (boom, stick, bucket) of the machine in play. They stop at the machines
+        /// standing by, at a standing machine's arm and at the town's traffic, and pass through the ground, the cargo
+        /// and the machine in play itself (`PhysicsLayerConfig::kActiveArmMeets`).
+        ActiveArm = 25,
+        /// The same boxes while their machine stands out of play: the machine in play and its arm meet them.
+        ParkedArm = 31,
         /// Places that take poured material (tanks' mouths, deposits), which also give the wheels soft ground.
         Receiver = 15,
         /// Colliders of a machine that no state switched yet.
@@ -19,6 +25,9 @@ struct PhysicsLayer {
         /// A machine's solid colliders while it is in play; the box probes never test this layer.
         ActiveMachine = 29,
     };
+
+    /// The town's traffic, which the arms meet too.
+    static constexpr int kTrafficLayer = 22;
 };
 
 } // namespace sitework

@@ -2,6 +2,7 @@
 // its mask from here.
 #include "foundation/physics/physics_layer_config.h"
 
+#include "engine_api/physics/physics.h"
 #include "engine_api/resources/field_table.h"
 
 namespace sitework {
@@ -16,6 +17,17 @@ void PhysicsLayerConfig::DescribeFields(FieldTable<PhysicsLayerConfig>& fields) 
     fields.Add("cameraLineMask", &PhysicsLayerConfig::cameraLineMask);
     fields.Add("cameraSphereMask", &PhysicsLayerConfig::cameraSphereMask);
     fields.Add("placementMask", &PhysicsLayerConfig::placementMask);
+}
+
+void PhysicsLayerConfig::ApplyArmLayerMeets() {
+    if (Physics::LayersCollidingWith(PhysicsLayer::ActiveArm) == kActiveArmMeets &&
+        Physics::LayersCollidingWith(PhysicsLayer::ParkedArm) == kParkedArmMeets) {
+        return;
+    }
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        Physics::IgnoreLayerCollision(PhysicsLayer::ActiveArm, layer, !kActiveArmMeets.Contains(layer));
+        Physics::IgnoreLayerCollision(PhysicsLayer::ParkedArm, layer, !kParkedArmMeets.Contains(layer));
+    }
 }
 
 Routine PhysicsLayerConfig::OnInitialize() {

@@ -4,6 +4,7 @@
 
 #include "engine_api/physics/layer_mask.h"
 #include "foundation/core/manager.h"
+#include "foundation/physics/physics_layer.h"
 
 namespace sitework {
 
@@ -12,20 +13,30 @@ public:
     /// Layers that particles of tools and ground pass through.
     static constexpr int kUnprobedLayer = 23;
     static constexpr int kHookMarkerLayer = 16;
+    /// What the queries of the masks below see unless the scene says otherwise: every layer that a ray sees, but not
+    /// the working arms' boxes, which only stop other bodies.
+    static constexpr LayerMask kQueryDefault =
+        LayerMask::DefaultRaycast().Without(PhysicsLayer::ActiveArm, PhysicsLayer::ParkedArm);
+    /// The layers that a working arm's boxes meet, in play and standing by. Not layer 0: besides the buildings it
+    /// holds every collider that no one gave a layer, the bucket's own contacts with the ground among them.
+    static constexpr LayerMask kActiveArmMeets =
+        LayerMask::Of(PhysicsLayer::ParkedMachine, PhysicsLayer::ParkedArm, PhysicsLayer::kTrafficLayer);
+    static constexpr LayerMask kParkedArmMeets =
+        LayerMask::Of(PhysicsLayer::ActiveMachine, PhysicsLayer::ActiveArm, PhysicsLayer::kTrafficLayer);
 
     /// Ground and objects: downward rays, resting tests, the hook's markers (without layer 16), dispensers.
-    LayerMask baseMask = LayerMask::DefaultRaycast();
+    LayerMask baseMask = kQueryDefault;
     /// A machine collects its solid colliders on these layers.
-    LayerMask machineColliderMask = LayerMask::DefaultRaycast();
-    LayerMask wheelMask = LayerMask::DefaultRaycast();
+    LayerMask machineColliderMask = kQueryDefault;
+    LayerMask wheelMask = kQueryDefault;
     /// Rays from the main camera through a point of the screen.
     LayerMask pickingMask = LayerMask::DefaultRaycast();
     /// What the camera, the digging tools and the ground tools collide with.
-    LayerMask worldMask = LayerMask::DefaultRaycast();
+    LayerMask worldMask = kQueryDefault;
     LayerMask cameraLineMask = LayerMask::DefaultRaycast();
     LayerMask cameraSphereMask = LayerMask::DefaultRaycast();
     /// Box casts of machine placement.
-    LayerMask placementMask = LayerMask::DefaultRaycast();
+    LayerMask placementMask = kQueryDefault;
 
     static void DescribeFields(FieldTable<PhysicsLayerConfig>& fields);
 
@@ -42,6 +53,10 @@ public:
     static LayerMask GetPlacementMask() { return Instance()->placementMask; }
 
     Routine OnInitialize() override;
+
+    /// Sets which layers the arms' boxes collide with (`kActiveArmMeets`, `kParkedArmMeets`); all others pass. A
+    /// machine with an arm calls it as it collects its colliders; once set, it changes nothing.
+    static void ApplyArmLayerMeets();
 
 private:
     LayerMask particleMask;

@@ -86,6 +86,7 @@ void MachineActivation::Activate() {
     }
     machine.Speed().ClearLimit();
     parts.MoveSolidColliders(kParkedLayer, kActiveLayer);
+    parts.SetArmInPlay(true);
     isActive = true;
     if (machine.HasImplement()) {
         if (const Ref<Machine> implement = machine.GetImplement()) {
@@ -132,6 +133,7 @@ void MachineActivation::Deactivate() {
     machine.Speed().ClearLimit();
     ComeToRest();
     machine.Parts().MoveSolidColliders(kActiveLayer, kParkedLayer);
+    machine.Parts().SetArmInPlay(false);
     isActive = false;
 }
 

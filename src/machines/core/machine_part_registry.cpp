@@ -89,11 +89,20 @@ void MachinePartRegistry::BuildLists(bool full) {
         const LayerMask machineLayers =
             PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetMachineColliderMask() : LayerMask::All();
         solidColliders.clear();
+        armColliders.clear();
         for (const Ref<Collider>& collider : machine.GetComponentsInChildren<Collider>(true)) {
             const int layer = collider->GetGameObject().Layer();
-            if (!collider->IsTrigger() && layer != kUnswitchedLayer && machineLayers.Contains(layer)) {
+            if (collider->IsTrigger() || layer == kUnswitchedLayer) {
+                continue;
+            }
+            if (layer == PhysicsLayer::ActiveArm || layer == PhysicsLayer::ParkedArm) {
+                armColliders.push_back(collider);
+            } else if (machineLayers.Contains(layer)) {
                 solidColliders.push_back(collider);
             }
+        }
+        if (!armColliders.empty()) {
+            PhysicsLayerConfig::ApplyArmLayerMeets();
         }
     }
     builtStateMask = machine.allowedStates;
@@ -299,6 +308,15 @@ void MachinePartRegistry::MoveSolidColliders(int fromLayer, int toLayer) {
     for (const Ref<Collider>& collider : solidColliders) {
         if (collider && collider->GetGameObject().Layer() == fromLayer) {
             collider->GetGameObject().SetLayer(toLayer);
+        }
+    }
+}
+
+void MachinePartRegistry::SetArmInPlay(bool inPlay) {
+    const int layer = inPlay ? PhysicsLayer::ActiveArm : PhysicsLayer::ParkedArm;
+    for (const Ref<Collider>& collider : armColliders) {
+        if (collider) {
+            collider->GetGameObject().SetLayer(layer);
         }
     }
 }

@@ -78,6 +78,8 @@ public:
     void FreezeChain(bool frozen);
     void NotifyPerksChanged();
     void MoveSolidColliders(int fromLayer, int toLayer);
+    /// Puts the arm's boxes on the layer of an arm in play, or of one standing by.
+    void SetArmInPlay(bool inPlay);
 
     void RegisterTogglePart(Ref<IJointedPart> part);
     void UnregisterTogglePart(const Ref<IJointedPart>& part);
@@ -92,6 +94,8 @@ public:
     const std::vector<Ref<IJointedPart>>& ToggleParts() const { return toggleParts; }
     /// The colliders that a touch or a probe meets: the parts that are solid, not the triggers.
     std::span<const Ref<Collider>> SolidColliders() const { return solidColliders; }
+    /// The solid boxes of the working arm, on layers of their own that other bodies meet and its machine does not.
+    std::span<const Ref<Collider>> ArmColliders() const { return armColliders; }
     const MachineControls& Controls() const { return controls; }
     const IMachineCamera::CameraPoints& CameraPoints() const { return cameraPoints; }
     bool HasMeshCombiner() const { return hasMeshCombiner && meshCombiner; }
@@ -116,6 +120,7 @@ private:
     std::vector<Ref<MachineComponent>> fixedParts;
     std::vector<Ref<IJointedPart>> toggleParts;
     std::vector<Ref<Collider>> solidColliders;
+    std::vector<Ref<Collider>> armColliders;
     MachineControls controls;
     int appliedControlOption = 99;
     int builtStateMask = 0;

@@ -251,7 +251,7 @@ void CarrierAttachment::CastForObstacles(Transform& r, float frame) {
     }
     const LayerMask mask = PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetMachineColliderMask() |
                                                                 PhysicsLayerConfig::GetWorldCollisionMask()
-                                                          : LayerMask::DefaultRaycast();
+                                                          : PhysicsLayerConfig::kQueryDefault;
     const Vector3 direction = forwards ? r.Forward() : -r.Forward();
     if (!Physics::BoxCast(box, direction, reach, QueryFilter::Solid(mask))) {
         blocked = false;

@@ -417,8 +417,8 @@ void DiggingTool::AddContactCollider(const Vector3& q, const GroundCellCoord& ce
     }
     const Ray ray(q + Vector3{0, kContactRayLift, 0}, Vector3::Down());
     // A scene without layer settings collides with everything that rays see.
-    const LayerMask world =
-        PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetWorldCollisionMask() : LayerMask::DefaultRaycast();
+    const LayerMask world = PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetWorldCollisionMask()
+                                                           : PhysicsLayerConfig::kQueryDefault;
     const auto hit = Physics::Raycast(ray, kContactRayLength, world);
     if (!hit) {
         return;

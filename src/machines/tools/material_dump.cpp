@@ -195,7 +195,8 @@ void MaterialDump::Probe() {
             probeOrigin = outlet1->Position();
         }
     }
-    LayerMask mask = PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetBaseMask() : LayerMask::DefaultRaycast();
+    LayerMask mask =
+        PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetBaseMask() : PhysicsLayerConfig::kQueryDefault;
     for (const int layer : kUnprobedLayers) {
         mask.bits &= ~(1u << layer);
     }

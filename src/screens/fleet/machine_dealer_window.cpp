@@ -87,7 +87,7 @@ void MachineDealerWindow::SendAway(std::int32_t id, std::int32_t mode) {
     const Ref<FleetManager> fleet = FleetManager::Instance();
     bool farSwitch = false;
     if (fleet && fleet->SendAway(id, mode, farSwitch)) {
-        Reload(true);
+        ReloadInPlace();
         if (farSwitch) {
             reloadRequested = true;
         }
@@ -97,7 +97,7 @@ void MachineDealerWindow::SendAway(std::int32_t id, std::int32_t mode) {
 void MachineDealerWindow::Acquire(std::int32_t id, bool (FleetManager::*acquire)(std::int32_t, std::string_view)) {
     const Ref<FleetManager> fleet = FleetManager::Instance();
     if (fleet && ((*fleet).*acquire)(id, DeliveryPlace())) {
-        Reload(true);
+        ReloadInPlace();
     }
 }
 

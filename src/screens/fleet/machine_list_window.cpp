@@ -80,6 +80,12 @@ void MachineListWindow::FillItems(bool (MachineRecord::*listed)() const) {
     }
 }
 
+void MachineListWindow::ReloadInPlace() {
+    const float kept = carousel->ScrollPosition();
+    Reload(true);
+    carousel->SetScrollPosition(kept); // within the new list's length
+}
+
 void MachineListWindow::ShowFilterToggle(std::optional<bool> interactable) {
     if (!filterToggle) {
         return;

@@ -48,6 +48,8 @@ protected:
 
     /// Lists the fleet's records that `listed` admits and the filter matches; an empty list tells the player so.
     void FillItems(bool (MachineRecord::*listed)() const);
+    /// Lists anew at once, scrolled as it stands: after a sale or a purchase the player keeps their place.
+    void ReloadInPlace();
     /// Shows the toggle as the filter stands and follows its switch; `interactable` is set on it when given.
     void ShowFilterToggle(std::optional<bool> interactable);
     /// Hides the toggle and stops following it; `disable` makes it non-interactable first.

@@ -33,7 +33,7 @@ constexpr int kParkedActivation = 1;
 
 QueryFilter WheelRayFilter() {
     const LayerMask mask =
-        PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetWheelRaycastMask() : LayerMask::DefaultRaycast();
+        PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetWheelRaycastMask() : PhysicsLayerConfig::kQueryDefault;
     return QueryFilter::Solid(mask);
 }
 
