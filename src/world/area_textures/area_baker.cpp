@@ -1,3 +1,5 @@
+// The bake queue and its one bake a frame: the site's cell drawn from above with the sun's shadows into its slice
+// of the area textures, and the shadow settings put back as they were found.
 #include "world/area_textures/area_baker.h"
 
 #include "engine_api/math/matrix4x4.h"

@@ -1,3 +1,4 @@
+// The day's colour grades blended about the daylight, the showroom's lookup while it is up, and the screen fade.
 #include "world/environment/color_grading.h"
 
 #include "engine_api/rendering/material.h"

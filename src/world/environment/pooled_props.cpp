@@ -1,3 +1,5 @@
+// Props taken from the object pools for the loaded world cells and for their owners: lamps by night, effect props
+// culled by distance one a frame.
 #include "world/environment/pooled_props.h"
 
 #include "data/config/game_settings.h"

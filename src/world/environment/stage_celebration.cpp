@@ -1,3 +1,4 @@
+// A new site stage's fireworks: the rockets launched one after another, their bursts heard and flashing the sun.
 #include "world/environment/stage_celebration.h"
 
 #include "audio/core/audio_manager.h"

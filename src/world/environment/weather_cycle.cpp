@@ -1,3 +1,4 @@
+// The weather presets over the days: the clear pause, the running preset's channels, and the restore from a save.
 #include "world/environment/weather_cycle.h"
 
 #include "engine_api/math/random.h"
