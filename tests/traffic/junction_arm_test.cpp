@@ -189,6 +189,27 @@ TEST_F(JunctionArmTest, ACarIsQueuedWhileInTheZoneAndLetGoASecondAfterOrNearTheF
     EXPECT_FALSE(south.HasVehicles());
 }
 
+TEST_F(JunctionArmTest, ACarHasOnePlaceInTheQueueWhicheverOfItsCollidersCameIn) {
+    // A crashed car changes its body collider for its crash collider inside the zone; the one switched off never
+    // leaves it.
+    JunctionArm& south = *arms[South];
+    GameObject& car = Spawn("name: Car\nposition: [0, 0, -8]\nlayer: 22\nRigidbody: {mass: 1, useGravity: false}\n"
+                            "BoxCollider: {size: [1.8, 1.2, 4.2]}\nBoxCollider crash: {size: [1.7, 1.2, 4.1], enabled: "
+                            "false}\nTrafficVehicle: {body: ., bodyCollider: ., crashCollider: \".:BoxCollider "
+                            "crash\"}\n");
+    TrafficVehicle& vehicle = *car.GetComponent<TrafficVehicle>();
+    RunFixedSteps(2);
+    ASSERT_EQ(south.queue.size(), 1u);
+    vehicle.crashCollider->SetEnabled(true);
+    vehicle.bodyCollider->SetEnabled(false);
+    RunFixedSteps(2);
+    EXPECT_EQ(south.queue.size(), 1u);
+    car.GetTransform().SetPosition({20, 0, -8});
+    RunFixedSteps(2);
+    RunSeconds(1.2);
+    EXPECT_FALSE(south.HasVehicles()) << "a place was left behind for the collider switched off";
+}
+
 TEST_F(JunctionArmTest, TrafficComingThroughAnApproachThatGivesWaySlowsDown) {
     const std::pair<std::array<int, 4>, bool> cases[] = {
         {{1, 1, 1, 1}, true}, {{2, 1, 2, 1}, false}, {{1, 2, 1, 2}, true}, {{2, 2, 1, 1}, false}};

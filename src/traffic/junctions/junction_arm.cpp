@@ -48,13 +48,13 @@ void JunctionArm::OnEnter(Collider& other) {
             return;
         }
         head->SetJunction(this);
-        queue.push_back(head);
+        Enqueue(head);
         return;
     }
     // A machine: its parts' colliders lie below the object that carries its obstacle vehicle.
     if (const Ref<TrafficVehicle> vehicle = Parent(other)) {
         head = vehicle;
-        queue.push_back(head);
+        Enqueue(head);
     }
 }
 
@@ -196,6 +196,14 @@ void JunctionArm::Clear() {
     }
     queue.clear();
     head = {};
+}
+
+void JunctionArm::Enqueue(const Ref<TrafficVehicle>& vehicle) {
+    // A vehicle has its place once, whichever of its colliders came in: a crashed car changes its body collider for
+    // its crash collider inside the zone, and the collider switched off never leaves it.
+    if (std::ranges::find(queue, vehicle) == queue.end()) {
+        queue.push_back(vehicle);
+    }
 }
 
 bool JunctionArm::RemoveVehicle(const TrafficVehicle& vehicle) {

@@ -69,6 +69,7 @@ protected:
     void OnTriggerExit(Collider& other) override { OnExit(other); }
 
 private:
+    void Enqueue(const Ref<TrafficVehicle>& vehicle);
     Routine ReleaseAfter(Ref<TrafficVehicle> vehicle, float delay);
     /// A first vehicle within 2 m of leaving through the zone's far side is let go.
     bool HeadHasCleared();

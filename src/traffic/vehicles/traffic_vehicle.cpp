@@ -16,6 +16,7 @@
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/math/random.h"
+#include "engine_api/physics/physics.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
@@ -173,6 +174,8 @@ void TrafficVehicle::Init() {
             bodyCollider->SetEnabled(true);
         }
     }
+    crashedInto = {};
+    clearingCrash = false;
     timeSinceSignal = signalHoldTime + 1;
     const Ref<TrafficManager> traffic = Traffic();
     if (traffic) {
@@ -310,6 +313,8 @@ void TrafficVehicle::ResetForPool() {
     vehicleAhead = {};
     obstacleAhead = {};
     blocked = stopAtSignal = crashed = approaching = false;
+    crashedInto = {};
+    clearingCrash = false;
     mustWait = false;
     stuckTimer = timeSinceSignal = crashTimer = 0;
     SetCurrentNode(nullptr);
@@ -399,6 +404,18 @@ void TrafficVehicle::RecoverFromCrash() {
     if (body) {
         body->useGravity = false;
     }
+    // The crash collider is a little smaller than the body: the two may stand as near as they were when they met, and
+    // the body back inside the other would begin the crash again, every few seconds, for as long as they stand. It
+    // comes back once the vehicle has moved clear, or the other has gone.
+    clearingCrash = crashCollider && crashCollider->IsEnabled() && TouchesWhatItRanInto();
+    if (!clearingCrash) {
+        RestoreBodyCollider();
+    }
+}
+
+void TrafficVehicle::RestoreBodyCollider() {
+    clearingCrash = false;
+    crashedInto = {};
     if (crashCollider) {
         crashCollider->SetEnabled(false);
     }
@@ -407,12 +424,39 @@ void TrafficVehicle::RecoverFromCrash() {
     }
 }
 
+bool TrafficVehicle::TouchesWhatItRanInto() const {
+    if (!crashedInto || !crashedInto->IsActiveInHierarchy() || !bodyCollider) {
+        return false;
+    }
+    const BoxCollider& shape = *bodyCollider;
+    const Transform& transform = shape.GetTransform();
+    const Vector3 scale = transform.LossyScale();
+    // The other may stand on its own crash collider too, a few centimetres short of its body: clear is a quarter
+    // of a metre apart.
+    constexpr float kClearance = 0.25f;
+    const Vector3 half(shape.Size().x * scale.x / 2 + kClearance, shape.Size().y * scale.y / 2,
+                       shape.Size().z * scale.z / 2 + kClearance);
+    const OrientedBox box{transform.TransformPoint(shape.Center()), half, transform.Rotation()};
+    for (const Ref<Collider>& hit : Physics::OverlapBox(box, QueryFilter::Solid(LayerMask::All()))) {
+        if (!hit) {
+            continue;
+        }
+        const Ref<Rigidbody> attached = hit->AttachedRigidbody();
+        if (&hit->GetGameObject() == crashedInto.Get() ||
+            (attached && &attached->GetGameObject() == crashedInto.Get())) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void TrafficVehicle::OnCollisionEnter(const Collision& collision) {
     const Ref<TrafficManager> traffic = Traffic();
     GameObject& other = collision.GetGameObject();
     if (!traffic || !traffic->quiet) {
         Log::Info("A traffic vehicle ran into {}", other.Name());
     }
+    crashedInto = &other;
     BeginCrash();
     const Ref<Machine> machine =
         other.GetComponent<Machine>() ? other.GetComponent<Machine>() : other.GetComponentInParent<Machine>();
@@ -553,8 +597,13 @@ void TrafficVehicle::OnManagedFixedUpdate() {
         crashTimer += step;
         RecoverFromCrash();
         blocked = true;
-    } else if (steeringTarget) {
-        DriveStep();
+    } else {
+        if (clearingCrash && !TouchesWhatItRanInto()) {
+            RestoreBodyCollider();
+        }
+        if (steeringTarget) {
+            DriveStep();
+        }
     }
 }
 
