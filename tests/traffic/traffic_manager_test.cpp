@@ -353,6 +353,20 @@ TEST_F(TrafficManagerTest, CarsThatCrashedIntoEachOtherGoOnWithoutCrashingAgainW
     EXPECT_FALSE(a->crashed);
     EXPECT_FALSE(a->clearingCrash);
     EXPECT_TRUE(a->bodyCollider->IsEnabled());
+
+    // Its weight back, a crashed car comes down on the road: that is no new crash.
+    Spawn("name: Road\nposition: [60, -0.5, 0]\nBoxCollider: {size: [20, 1, 20]}\n");
+    const Ref<TrafficVehicle> c = car(0, 0);
+    c->GetTransform().SetPosition({60, 0, 0});
+    RunFixedSteps(2);
+    c->BeginCrash();
+    RunSeconds(1.5);
+    ASSERT_LT(c->Position().y, -0.2f) << "the crashed car did not come down";
+    RunSeconds(c->crashRecoveryTime - 1.3);
+    EXPECT_FALSE(c->crashed);
+    EXPECT_TRUE(c->bodyCollider->IsEnabled());
+    RunSeconds(1);
+    EXPECT_FALSE(c->crashed) << "the body back on the road began the crash again";
 }
 
 TEST_F(TrafficManagerTest, TheDensityChoosesHowManyAndAZeroWeightIsNeverChosen) {

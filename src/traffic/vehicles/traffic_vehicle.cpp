@@ -450,9 +450,32 @@ bool TrafficVehicle::TouchesWhatItRanInto() const {
     return false;
 }
 
+namespace {
+
+/// Whether the vehicle has come to stand on the ground, as a crashed one does once its weight is back: the
+/// scenery below it pushes it up.
+bool StandsOn(const Collision& collision) {
+    if (collision.GetRigidbody() || collision.contacts.empty()) {
+        return false;
+    }
+    Vector3 normal;
+    for (const ContactPoint& contact : collision.contacts) {
+        normal += contact.normal;
+    }
+    return normal.Normalized().y > 0.7f;
+}
+
+} // namespace
+
 void TrafficVehicle::OnCollisionEnter(const Collision& collision) {
     const Ref<TrafficManager> traffic = Traffic();
     GameObject& other = collision.GetGameObject();
+    // Neither the ground that a crashed car comes down on, nor the car that it is crashed with meeting a collider
+    // of its own that has changed, begins the crash again: it would last as long as they touch, and hold up the
+    // crossing that they stand in.
+    if (StandsOn(collision) || ((crashed || clearingCrash) && crashedInto.Get() == &other)) {
+        return;
+    }
     if (!traffic || !traffic->quiet) {
         Log::Info("A traffic vehicle ran into {}", other.Name());
     }
