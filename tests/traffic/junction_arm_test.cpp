@@ -1,4 +1,5 @@
 #include "engine_api/objects/game_object.h"
+#include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/rigidbody.h"
 #include "support/engine_test.h"
 #include "traffic/junctions/junction_arm.h"
@@ -119,6 +120,25 @@ TEST_F(JunctionArmTest, TheFirstCarWaitsForWhatHasTheRightOfWay) {
         arms[South]->Regulate();
         EXPECT_EQ(car.mustWait, c.waits) << c.what;
         EXPECT_EQ(arms[South]->yielding, c.waits) << c.what;
+    }
+}
+
+TEST_F(JunctionArmTest, AFirstVanThatHasComeOutIntoTheCrossingGoesOnRatherThanStandAcrossTheLanesItWaitsFor) {
+    // The south zone's far side lies 3 m short of the middle; the van is 7 m long, and the major road from its right
+    // has a car queued.
+    const std::pair<float, bool> cases[] = {{1.0f, true}, {2.5f, false}}; // its nose past the far side; waits
+    for (const auto& [past, waits] : cases) {
+        for (auto& [side, arm] : arms) {
+            arm->Clear();
+        }
+        Priorities(1, 2, 1, 2);
+        TrafficVehicle& van = Queue(South, JunctionTurn::Straight);
+        van.GetComponent<BoxCollider>()->SetSize({1.8f, 1.2f, 7});
+        van.GetTransform().SetPosition({0, 0, -3 + past - 3.5f});
+        Queue(East, JunctionTurn::Straight);
+        arms[South]->Regulate();
+        EXPECT_EQ(van.mustWait, waits) << "nose " << past << " m past the far side";
+        EXPECT_TRUE(arms[South]->HasVehicles()) << "it is still in the zone";
     }
 }
 
