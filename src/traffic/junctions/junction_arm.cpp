@@ -53,10 +53,11 @@ void JunctionArm::OnEnter(Collider& other) {
         Enqueue(head);
         return;
     }
-    // A machine: its parts' colliders lie below the object that carries its obstacle vehicle.
+    // A machine: its parts' colliders lie below the object that carries its obstacle vehicle. It is queued once for
+    // each of them that is inside, and leaves with the last.
     if (const Ref<TrafficVehicle> vehicle = Parent(other)) {
         head = vehicle;
-        Enqueue(head);
+        queue.push_back(head);
     }
 }
 
@@ -228,8 +229,8 @@ void JunctionArm::Clear() {
 }
 
 void JunctionArm::Enqueue(const Ref<TrafficVehicle>& vehicle) {
-    // A vehicle has its place once, whichever of its colliders came in: a crashed car changes its body collider for
-    // its crash collider inside the zone, and the collider switched off never leaves it.
+    // A car has its place once, whichever of its colliders came in: a crashed one changes its body collider for its
+    // crash collider inside the zone, and the collider switched off never leaves it.
     if (std::ranges::find(queue, vehicle) == queue.end()) {
         queue.push_back(vehicle);
     }
