@@ -40,6 +40,8 @@ struct AppServices {
     std::function<std::optional<std::string>(const Vector3& point)> trafficLightShown;
     /// Whether a car of the town's traffic is within the distance of a point of the world, in metres.
     std::function<bool(const Vector3& point, float radius)> trafficNear;
+    /// Whether one of them there stands, held to give way at a crossing.
+    std::function<bool(const Vector3& point, float radius)> trafficGivingWay;
     /// The machine that the player drives; none while the player drives none.
     std::function<std::optional<DrivenMachine>()> drivenMachine;
     /// Either may be empty while nothing draws: a frame then makes no draw calls and no picture.

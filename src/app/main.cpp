@@ -75,6 +75,18 @@ bool TrafficNear(const sitework::Vector3& point, float radius) {
     });
 }
 
+bool TrafficGivingWay(const sitework::Vector3& point, float radius) {
+    using namespace sitework;
+    const Ref<TrafficManager> traffic = TrafficManager::Instance();
+    if (!traffic) {
+        return false;
+    }
+    return std::ranges::any_of(traffic->GetVehicles(), [&](const Ref<TrafficVehicle>& vehicle) {
+        return vehicle && vehicle->IsActiveAndEnabled() && vehicle->mustWait && vehicle->IsStopped() &&
+               (vehicle->Position() - point).SqrMagnitude() < radius * radius;
+    });
+}
+
 /// The machine in the player's hands while it drives.
 std::optional<sitework::app::DrivenMachine> DrivenMachine() {
     using namespace sitework;
@@ -103,6 +115,7 @@ int main(int argc, char** argv) {
                                     .worldToScreen = ShowWorldPoint,
                                     .trafficLightShown = ShowTrafficLight,
                                     .trafficNear = TrafficNear,
+                                    .trafficGivingWay = TrafficGivingWay,
                                     .drivenMachine = DrivenMachine,
                                     .lastFrameStats = engine::LastFrameStats,
                                     .saveScreenshot = engine::SaveScreenshot};

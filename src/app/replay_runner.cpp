@@ -176,6 +176,7 @@ bool ReplayRunner::Holds(const WaitFor& wait) const {
     case WaitFor::Kind::Light: return services.trafficLightShown && services.trafficLightShown(wait.point) == wait.what;
     case WaitFor::Kind::Clear: return services.trafficNear && !services.trafficNear(wait.point, wait.radius);
     case WaitFor::Kind::Car: return services.trafficNear && services.trafficNear(wait.point, wait.radius);
+    case WaitFor::Kind::GiveWay: return services.trafficGivingWay && services.trafficGivingWay(wait.point, wait.radius);
     }
     return false;
 }
@@ -204,6 +205,9 @@ ReplayRunner::Progress ReplayRunner::Run(const WaitFor& wait) {
                          Seconds(wait.frames), wait.radius, wait.point.x, wait.point.y, wait.point.z));
     case WaitFor::Kind::Car:
         Fail(fmt::format("waited {:g} s for a car to come within {:g} m of {:g} {:g} {:g}, and none came",
+                         Seconds(wait.frames), wait.radius, wait.point.x, wait.point.y, wait.point.z));
+    case WaitFor::Kind::GiveWay:
+        Fail(fmt::format("waited {:g} s for a car within {:g} m of {:g} {:g} {:g} to stand and give way, and none did",
                          Seconds(wait.frames), wait.radius, wait.point.x, wait.point.y, wait.point.z));
     }
     Fail("waited for nothing that a replay knows");

@@ -64,9 +64,10 @@ struct TypeText {
 
 /// Until the widget is there, or a label that contains the text, for at most `frames` frames. On the road, as a
 /// driver looks out: until the traffic light nearest `point` shows the lamp named by `what` (`green`, `yellow` or
-/// `red`), until no traffic car is within `radius` metres of `point`, or until one is.
+/// `red`), until no traffic car is within `radius` metres of `point`, until one is, or until one there stands to give
+/// way.
 struct WaitFor {
-    enum class Kind { Widget, Text, Light, Clear, Car };
+    enum class Kind { Widget, Text, Light, Clear, Car, GiveWay };
     Kind kind = Kind::Widget;
     std::string what;
     int frames = 0;
