@@ -424,6 +424,10 @@ void TrafficVehicle::RestoreBodyCollider() {
     }
 }
 
+bool TrafficVehicle::LiesAhead(const GameObject& other) const {
+    return Vector3::Dot(GetTransform().Forward(), other.GetTransform().Position() - Position()) > 0;
+}
+
 bool TrafficVehicle::TouchesWhatItRanInto() const {
     if (!crashedInto || !crashedInto->IsActiveInHierarchy() || !bodyCollider) {
         return false;
@@ -619,6 +623,14 @@ void TrafficVehicle::OnManagedFixedUpdate() {
         speed = 0;
         crashTimer += step;
         RecoverFromCrash();
+        blocked = true;
+    } else if (clearingCrash && TouchesWhatItRanInto() && LiesAhead(*crashedInto)) {
+        // Still against what it ran into, and that lies on its way: it stands, as its sensors, which start inside
+        // the other, would not see it; the other drives off from behind it, or it gives up in time.
+        if (body) {
+            body->SetVelocity(Vector3::Zero());
+        }
+        speed = 0;
         blocked = true;
     } else {
         if (clearingCrash && !TouchesWhatItRanInto()) {

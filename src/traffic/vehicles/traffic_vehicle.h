@@ -184,6 +184,8 @@ public:
     void BeginCrash();
     /// Whether the body, were its collider back, would touch what the vehicle last ran into.
     bool TouchesWhatItRanInto() const;
+    /// Whether the object's origin lies in front of the vehicle's middle.
+    bool LiesAhead(const GameObject& other) const;
     void StartHazardFlash();
     /// Back to the pool: everything it did on the road stops, and none of it is left for its next life.
     void ResetForPool();
