@@ -333,9 +333,12 @@ TEST_F(TrafficManagerTest, CarsThatCrashedIntoEachOtherGoOnWithoutCrashingAgainW
         EXPECT_TRUE(vehicle->crashCollider->IsEnabled());
         EXPECT_FALSE(vehicle->bodyCollider->IsEnabled());
     }
-    standFor(3 * a->crashRecoveryTime);
+    standFor(1);
     EXPECT_FALSE(a->crashed || b->crashed) << "the body came back inside the other and the crash began again";
-    // Apart, the body is back.
+    for (const Ref<TrafficVehicle>& vehicle : {a, b}) {
+        EXPECT_TRUE(vehicle->blocked && vehicle->speed == 0) << "it drove on into the other, which lies on its way";
+    }
+    // Apart, the body is back. (Face to face, each would stand until the first of them leaves the road.)
     b->GetTransform().SetPosition({0, 0, 12});
     RunFixedSteps(2);
     for (const Ref<TrafficVehicle>& vehicle : {a, b}) {

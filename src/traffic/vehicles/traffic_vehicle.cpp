@@ -176,6 +176,7 @@ void TrafficVehicle::Init() {
     }
     crashedInto = {};
     clearingCrash = false;
+    heldAgainstCrash = 0;
     timeSinceSignal = signalHoldTime + 1;
     const Ref<TrafficManager> traffic = Traffic();
     if (traffic) {
@@ -315,6 +316,7 @@ void TrafficVehicle::ResetForPool() {
     blocked = stopAtSignal = crashed = approaching = false;
     crashedInto = {};
     clearingCrash = false;
+    heldAgainstCrash = 0;
     mustWait = false;
     stuckTimer = timeSinceSignal = crashTimer = 0;
     SetCurrentNode(nullptr);
@@ -415,6 +417,7 @@ void TrafficVehicle::RecoverFromCrash() {
 
 void TrafficVehicle::RestoreBodyCollider() {
     clearingCrash = false;
+    heldAgainstCrash = 0;
     crashedInto = {};
     if (crashCollider) {
         crashCollider->SetEnabled(false);
@@ -632,7 +635,16 @@ void TrafficVehicle::OnManagedFixedUpdate() {
         }
         speed = 0;
         blocked = true;
+        // Two that stand against each other wait for each other, as cars in a ring do: held as long, it leaves.
+        heldAgainstCrash += step;
+        if (heldAgainstCrash >= kCrashHoldLimit) {
+            heldAgainstCrash = 0;
+            if (const Ref<TrafficManager> traffic = Traffic()) {
+                traffic->RequestDespawn(*this);
+            }
+        }
     } else {
+        heldAgainstCrash = 0;
         if (clearingCrash && !TouchesWhatItRanInto()) {
             RestoreBodyCollider();
         }

@@ -147,6 +147,10 @@ public:
     /// clear of that, so that the two are not made to crash again by the body that comes back inside the other.
     Ref<GameObject> crashedInto;
     bool clearingCrash = false;
+    /// Seconds it has stood since, against what it ran into with that on its way; at the limit it leaves the road,
+    /// as one of cars that wait for each other in a ring does.
+    float heldAgainstCrash = 0;
+    static constexpr float kCrashHoldLimit = 5;
     float stuckTimer = 0;
     float timeSinceSignal = 0;
     float collisionCooldown = 0;
