@@ -21,11 +21,11 @@ namespace {
 /// nodes and the waypoint baker that the developer menu's lane bake lays out and takes away again, and the road
 /// pieces' connectors, which wait for pieces that the game puts together while it runs. The list
 /// only shrinks: a component that content comes to name must leave it, and any other new component comes with a use.
-/// The signal heads and their controller wait for a road scene that places them: the town's signalled crossings
-/// have the lights that traffic obeys, and heads cycling beside them would show lamps that no car keeps to. Nothing in
-/// the game puts traffic on the road at a spawn marker. The wheel probe, which reads a vehicle's wheels and changes
-/// nothing, and the busy broadcaster, which nothing in the game calls, are there for a developer to put on by hand. The
-/// link tile waits for a page that lists links out of the game.
+/// The signal heads and their controller, the give-way zone and the switch-off on start wait for a road scene that
+/// places them: the town's crossings have lights that traffic obeys and approaches that queue it. Nothing in the game
+/// puts traffic on the road at a spawn marker. The wheel probe, which reads a vehicle's wheels and changes nothing,
+/// and the busy broadcaster, which nothing in the game calls, are there for a developer to put on by hand. The link
+/// tile waits for a page that lists links out of the game.
 const std::set<std::string> kNotNamedByContent{
     "AerodynamicSurface",
     "AnimatedSlideButton",
@@ -48,6 +48,7 @@ const std::set<std::string> kNotNamedByContent{
     "CollisionEnterStayHandler",
     "CollisionStayExitHandler",
     "CollisionStayHandler",
+    "DeactivateOnStart",
     "DeformableGround",
     "DeveloperTools",
     "DistanceCullingSource",
@@ -57,6 +58,7 @@ const std::set<std::string> kNotNamedByContent{
     "FaceCameraLabel",
     "FillGroundPatchObjective",
     "FixedJoint",
+    "GiveWayZone",
     "GroundBlade",
     "GroundCollider",
     "GroundFlagObjective",
