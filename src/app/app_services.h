@@ -42,6 +42,8 @@ struct AppServices {
     std::function<bool(const Vector3& point, float radius)> trafficNear;
     /// How hard the rain falls now, from 0 (dry) to 1 (a downpour); 0 while there is no sky.
     std::function<float()> rainFalling;
+    /// Whether one of them there stands, held to give way at a crossing.
+    std::function<bool(const Vector3& point, float radius)> trafficGivingWay;
     /// The machine that the player drives; none while the player drives none.
     std::function<std::optional<DrivenMachine>()> drivenMachine;
     /// Either may be empty while nothing draws: a frame then makes no draw calls and no picture.

@@ -81,6 +81,18 @@ float RainFalling() {
     return environment ? environment->GetRain() : 0.0f;
 }
 
+bool TrafficGivingWay(const sitework::Vector3& point, float radius) {
+    using namespace sitework;
+    const Ref<TrafficManager> traffic = TrafficManager::Instance();
+    if (!traffic) {
+        return false;
+    }
+    return std::ranges::any_of(traffic->GetVehicles(), [&](const Ref<TrafficVehicle>& vehicle) {
+        return vehicle && vehicle->IsActiveAndEnabled() && vehicle->mustWait && vehicle->IsStopped() &&
+               (vehicle->Position() - point).SqrMagnitude() < radius * radius;
+    });
+}
+
 /// The machine in the player's hands while it drives.
 std::optional<sitework::app::DrivenMachine> DrivenMachine() {
     using namespace sitework;
@@ -110,6 +122,7 @@ int main(int argc, char** argv) {
                                     .trafficLightShown = ShowTrafficLight,
                                     .trafficNear = TrafficNear,
                                     .rainFalling = RainFalling,
+                                    .trafficGivingWay = TrafficGivingWay,
                                     .drivenMachine = DrivenMachine,
                                     .lastFrameStats = engine::LastFrameStats,
                                     .saveScreenshot = engine::SaveScreenshot};

@@ -177,6 +177,7 @@ bool ReplayRunner::Holds(const WaitFor& wait) const {
     case WaitFor::Kind::Clear: return services.trafficNear && !services.trafficNear(wait.point, wait.radius);
     case WaitFor::Kind::Car: return services.trafficNear && services.trafficNear(wait.point, wait.radius);
     case WaitFor::Kind::Rain: return services.rainFalling && services.rainFalling() >= wait.radius;
+    case WaitFor::Kind::GiveWay: return services.trafficGivingWay && services.trafficGivingWay(wait.point, wait.radius);
     }
     return false;
 }
@@ -209,6 +210,9 @@ ReplayRunner::Progress ReplayRunner::Run(const WaitFor& wait) {
     case WaitFor::Kind::Rain:
         Fail(fmt::format("waited {:g} s for rain of at least {:g}, and it fell at {:g}", Seconds(wait.frames),
                          wait.radius, services.rainFalling ? services.rainFalling() : 0.0f));
+    case WaitFor::Kind::GiveWay:
+        Fail(fmt::format("waited {:g} s for a car within {:g} m of {:g} {:g} {:g} to stand and give way, and none did",
+                         Seconds(wait.frames), wait.radius, wait.point.x, wait.point.y, wait.point.z));
     }
     Fail("waited for nothing that a replay knows");
 }

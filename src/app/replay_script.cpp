@@ -224,8 +224,10 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
                 reader.Fail(
                     fmt::format("a traffic light shows no '{}': its lamps are green, yellow and red", wait.what));
             }
-        } else if (what == "clear" || what == "car") {
-            wait.kind = what == "clear" ? WaitFor::Kind::Clear : WaitFor::Kind::Car;
+        } else if (what == "clear" || what == "car" || what == "giveway") {
+            wait.kind = what == "clear" ? WaitFor::Kind::Clear
+                        : what == "car" ? WaitFor::Kind::Car
+                                        : WaitFor::Kind::GiveWay;
             wait.point = worldPoint();
             wait.radius = reader.Number(what == "clear" ? "how far round the point no car may be, in metres"
                                                         : "how far round the point a car is looked for, in metres");

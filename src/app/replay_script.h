@@ -64,10 +64,10 @@ struct TypeText {
 
 /// Until the widget is there, or a label that contains the text, for at most `frames` frames. On the road, as a
 /// driver looks out: until the traffic light nearest `point` shows the lamp named by `what` (`green`, `yellow` or
-/// `red`), until no traffic car is within `radius` metres of `point`, or until one is. Under the sky: until the rain
-/// falls at least as hard as `radius` (0 dry to 1 a downpour).
+/// `red`), until no traffic car is within `radius` metres of `point`, until one is, or until one there stands to give
+/// way. Under the sky: until the rain falls at least as hard as `radius` (0 dry to 1 a downpour).
 struct WaitFor {
-    enum class Kind { Widget, Text, Light, Clear, Car, Rain };
+    enum class Kind { Widget, Text, Light, Clear, Car, GiveWay, Rain };
     Kind kind = Kind::Widget;
     std::string what;
     int frames = 0;

@@ -1,4 +1,5 @@
 #include "engine_api/objects/game_object.h"
+#include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/rigidbody.h"
 #include "support/engine_test.h"
 #include "traffic/junctions/junction_arm.h"
@@ -122,6 +123,25 @@ TEST_F(JunctionArmTest, TheFirstCarWaitsForWhatHasTheRightOfWay) {
     }
 }
 
+TEST_F(JunctionArmTest, AFirstVanThatHasComeOutIntoTheCrossingGoesOnRatherThanStandAcrossTheLanesItWaitsFor) {
+    // The south zone's far side lies 3 m short of the middle; the van is 7 m long, and the major road from its right
+    // has a car queued.
+    const std::pair<float, bool> cases[] = {{1.0f, true}, {2.5f, false}}; // its nose past the far side; waits
+    for (const auto& [past, waits] : cases) {
+        for (auto& [side, arm] : arms) {
+            arm->Clear();
+        }
+        Priorities(1, 2, 1, 2);
+        TrafficVehicle& van = Queue(South, JunctionTurn::Straight);
+        van.GetComponent<BoxCollider>()->SetSize({1.8f, 1.2f, 7});
+        van.GetTransform().SetPosition({0, 0, -3 + past - 3.5f});
+        Queue(East, JunctionTurn::Straight);
+        arms[South]->Regulate();
+        EXPECT_EQ(van.mustWait, waits) << "nose " << past << " m past the far side";
+        EXPECT_TRUE(arms[South]->HasVehicles()) << "it is still in the zone";
+    }
+}
+
 TEST_F(JunctionArmTest, AMachineInTheQueueHoldsUpWhatItConflictsWithAndIsNeverHeldItself) {
     Priorities(1, 2, 1, 2);
     GameObject& truck = Spawn("name: Truck\nposition: [-10, 0, 0]\nRigidbody: {mass: 1, isKinematic: true}\n"
@@ -187,6 +207,27 @@ TEST_F(JunctionArmTest, ACarIsQueuedWhileInTheZoneAndLetGoASecondAfterOrNearTheF
     Queue(South, JunctionTurn::Straight).SetJunction(&south);
     south.queue.front()->ResetForPool();
     EXPECT_FALSE(south.HasVehicles());
+}
+
+TEST_F(JunctionArmTest, ACarHasOnePlaceInTheQueueWhicheverOfItsCollidersCameIn) {
+    // A crashed car changes its body collider for its crash collider inside the zone; the one switched off never
+    // leaves it.
+    JunctionArm& south = *arms[South];
+    GameObject& car = Spawn("name: Car\nposition: [0, 0, -8]\nlayer: 22\nRigidbody: {mass: 1, useGravity: false}\n"
+                            "BoxCollider: {size: [1.8, 1.2, 4.2]}\nBoxCollider crash: {size: [1.7, 1.2, 4.1], enabled: "
+                            "false}\nTrafficVehicle: {body: ., bodyCollider: ., crashCollider: \".:BoxCollider "
+                            "crash\"}\n");
+    TrafficVehicle& vehicle = *car.GetComponent<TrafficVehicle>();
+    RunFixedSteps(2);
+    ASSERT_EQ(south.queue.size(), 1u);
+    vehicle.crashCollider->SetEnabled(true);
+    vehicle.bodyCollider->SetEnabled(false);
+    RunFixedSteps(2);
+    EXPECT_EQ(south.queue.size(), 1u);
+    car.GetTransform().SetPosition({20, 0, -8});
+    RunFixedSteps(2);
+    RunSeconds(1.2);
+    EXPECT_FALSE(south.HasVehicles()) << "a place was left behind for the collider switched off";
 }
 
 TEST_F(JunctionArmTest, TrafficComingThroughAnApproachThatGivesWaySlowsDown) {

@@ -294,6 +294,84 @@ TEST_F(TrafficManagerTest, CarsThatWaitForEachOtherInPairsOrInARingAreFoundAndAQ
     }
 }
 
+TEST_F(TrafficManagerTest, CarsThatCrashedIntoEachOtherGoOnWithoutCrashingAgainWhileTheyStillTouch) {
+    traffic->SetDensity(0);
+    RunFrames(2);
+    // The crash collider is a little smaller than the body, as on the town's cars.
+    const auto car = [&](float z, float yaw) {
+        TrafficVehicle& vehicle =
+            *Spawn(fmt::format("name: Car\nposition: [0, 0, {}]\nrotation: [0, {}, 0]\nlayer: 22\nRigidbody: "
+                               "{{mass: 1, useGravity: false}}\nBoxCollider: {{size: [1.8, 1.2, 4.2], center: [0, 0.9, "
+                               "0]}}\nBoxCollider crash: {{size: [1.7, 1.2, 4.1], center: [0, 0.9, 0], enabled: "
+                               "false}}\nTrafficVehicle: {{body: ., bodyCollider: ., crashCollider: \".:BoxCollider "
+                               "crash\"}}\n",
+                               z, yaw))
+                 .GetComponent<TrafficVehicle>();
+        vehicle.SubscribeFixedUpdate(traffic);
+        return Ref<TrafficVehicle>(&vehicle);
+    };
+    // Face to face in the middle of a crossing, 4 cm into each other: nearer than their crash colliders reach.
+    const Ref<TrafficVehicle> a = car(0, 0);
+    const Ref<TrafficVehicle> b = car(4.16f, 180);
+    const auto standFor = [&](double seconds) {
+        for (double t = 0; t < seconds; t += Time::FixedDeltaTime()) {
+            for (const auto& [vehicle, z] : {std::pair(a, 0.0f), std::pair(b, 4.16f)}) {
+                vehicle->GetTransform().SetPosition({0, 0, z});
+                vehicle->body->SetVelocity({});
+            }
+            RunFixedSteps(1);
+        }
+    };
+    standFor(0.5);
+    ASSERT_TRUE(a->crashed && b->crashed);
+    EXPECT_EQ(a->crashedInto.Get(), &b->GetGameObject());
+    // Recovered, each keeps to its crash collider while its body would be inside the other, and neither crashes again.
+    standFor(a->crashRecoveryTime);
+    for (const Ref<TrafficVehicle>& vehicle : {a, b}) {
+        EXPECT_FALSE(vehicle->crashed);
+        EXPECT_TRUE(vehicle->clearingCrash);
+        EXPECT_TRUE(vehicle->crashCollider->IsEnabled());
+        EXPECT_FALSE(vehicle->bodyCollider->IsEnabled());
+    }
+    standFor(1);
+    EXPECT_FALSE(a->crashed || b->crashed) << "the body came back inside the other and the crash began again";
+    for (const Ref<TrafficVehicle>& vehicle : {a, b}) {
+        EXPECT_TRUE(vehicle->blocked && vehicle->speed == 0) << "it drove on into the other, which lies on its way";
+    }
+    // Apart, the body is back. (Face to face, each would stand until the first of them leaves the road.)
+    b->GetTransform().SetPosition({0, 0, 12});
+    RunFixedSteps(2);
+    for (const Ref<TrafficVehicle>& vehicle : {a, b}) {
+        EXPECT_FALSE(vehicle->clearingCrash);
+        EXPECT_FALSE(vehicle->crashedInto);
+        EXPECT_TRUE(vehicle->bodyCollider->IsEnabled());
+        EXPECT_FALSE(vehicle->crashCollider->IsEnabled());
+    }
+    // Clear at once, the body comes back when the crash is over.
+    b->GetTransform().SetPosition({0, 0, 4.16f});
+    RunFixedSteps(2);
+    ASSERT_TRUE(a->crashed);
+    b->GetTransform().SetPosition({0, 0, 12});
+    RunSeconds(a->crashRecoveryTime + 0.5);
+    EXPECT_FALSE(a->crashed);
+    EXPECT_FALSE(a->clearingCrash);
+    EXPECT_TRUE(a->bodyCollider->IsEnabled());
+
+    // Its weight back, a crashed car comes down on the road: that is no new crash.
+    Spawn("name: Road\nposition: [60, -0.5, 0]\nBoxCollider: {size: [20, 1, 20]}\n");
+    const Ref<TrafficVehicle> c = car(0, 0);
+    c->GetTransform().SetPosition({60, 0, 0});
+    RunFixedSteps(2);
+    c->BeginCrash();
+    RunSeconds(1.5);
+    ASSERT_LT(c->Position().y, -0.2f) << "the crashed car did not come down";
+    RunSeconds(c->crashRecoveryTime - 1.3);
+    EXPECT_FALSE(c->crashed);
+    EXPECT_TRUE(c->bodyCollider->IsEnabled());
+    RunSeconds(1);
+    EXPECT_FALSE(c->crashed) << "the body back on the road began the crash again";
+}
+
 TEST_F(TrafficManagerTest, TheDensityChoosesHowManyAndAZeroWeightIsNeverChosen) {
     const std::pair<int, int> cases[] = {{0, 0}, {1, 7}, {3, 21}, {4, 21}, {2, 14}, {-1, 14}};
     for (const auto& [density, expected] : cases) {

@@ -17,6 +17,8 @@ constexpr int kTrafficLayer = 22;
 constexpr float kLeaveDelay = 1.0f;
 /// A first vehicle this near to the zone's far side is through.
 constexpr float kClearedOverlap = 2.0f;
+/// A first vehicle whose nose is this far out over the zone's far side stands in the crossing's lanes: it goes on.
+constexpr float kCommittedDepth = 2.0f;
 /// Within this angle of the way through, a vehicle goes straight on.
 constexpr float kStraightDegrees = 10.0f;
 
@@ -48,10 +50,11 @@ void JunctionArm::OnEnter(Collider& other) {
             return;
         }
         head->SetJunction(this);
-        queue.push_back(head);
+        Enqueue(head);
         return;
     }
-    // A machine: its parts' colliders lie below the object that carries its obstacle vehicle.
+    // A machine: its parts' colliders lie below the object that carries its obstacle vehicle. It is queued once for
+    // each of them that is inside, and leaves with the last.
     if (const Ref<TrafficVehicle> vehicle = Parent(other)) {
         head = vehicle;
         queue.push_back(head);
@@ -116,6 +119,31 @@ bool JunctionArm::HeadHasCleared() {
     return true;
 }
 
+bool JunctionArm::HeadIsInTheCrossing() const {
+    const Ref<Collider> headCollider = head ? head->GetComponent<Collider>() : Ref<Collider>();
+    if (!headCollider || !zoneCollider) {
+        return false;
+    }
+    const Bounds vehicle = headCollider->GetBounds();
+    const Bounds zone = zoneCollider->GetBounds();
+    const Vector3 forward = GetTransform().Forward().Normalized();
+    // Along the same axis as the far side is found for a vehicle that has cleared: how far its nose is past it.
+    float depth = 0;
+    if (forward.x > 0) {
+        depth = zone.Min().x - vehicle.Min().x;
+    }
+    if (forward.x < 0) {
+        depth = vehicle.Max().x - zone.Max().x;
+    }
+    if (forward.z > 0) {
+        depth = zone.Min().z - vehicle.Min().z;
+    }
+    if (forward.z < 0) {
+        depth = vehicle.Max().z - zone.Max().z;
+    }
+    return depth > kCommittedDepth;
+}
+
 JunctionTurn JunctionArm::TurnOf() const {
     return head ? TurnOf(*head) : JunctionTurn::Straight;
 }
@@ -175,7 +203,9 @@ void JunctionArm::Regulate() {
         waits = Conflicts(oppositeArm.Get(), above(oppositeArm), JunctionTurn::Left, false) || fromLeft;
         break;
     }
-    if (waits) {
+    // One that was held only as it had come out into the crossing would stand across the lanes of those it waits for,
+    // and they for it: it goes on.
+    if (waits && !HeadIsInTheCrossing()) {
         yielding = true;
         head->mustWait = true;
     }
@@ -196,6 +226,14 @@ void JunctionArm::Clear() {
     }
     queue.clear();
     head = {};
+}
+
+void JunctionArm::Enqueue(const Ref<TrafficVehicle>& vehicle) {
+    // A car has its place once, whichever of its colliders came in: a crashed one changes its body collider for its
+    // crash collider inside the zone, and the collider switched off never leaves it.
+    if (std::ranges::find(queue, vehicle) == queue.end()) {
+        queue.push_back(vehicle);
+    }
 }
 
 bool JunctionArm::RemoveVehicle(const TrafficVehicle& vehicle) {

@@ -69,9 +69,12 @@ protected:
     void OnTriggerExit(Collider& other) override { OnExit(other); }
 
 private:
+    void Enqueue(const Ref<TrafficVehicle>& vehicle);
     Routine ReleaseAfter(Ref<TrafficVehicle> vehicle, float delay);
     /// A first vehicle within 2 m of leaving through the zone's far side is let go.
     bool HeadHasCleared();
+    /// Whether the first vehicle's nose is out over the zone's far side, in the lanes of the crossing.
+    bool HeadIsInTheCrossing() const;
     /// Whether the first vehicle of `arm` holds this one up: `arm` is there, `outranks` holds, it has a queue, and
     /// its first is a machine or, when `turn` is given, turns so (or, with `unlessTurn`, any way but so).
     static bool Conflicts(const JunctionArm* arm, bool outranks, JunctionTurn turn, bool unlessTurn);

@@ -110,7 +110,8 @@ bool GiveWayZone::SomethingNearCheckPoint(const TrafficVehicle& waiting) const {
     // The waiting vehicle itself never holds itself up, however near the check point it has come.
     const std::vector<Ref<Collider>> near = Physics::OverlapSphere(checkPoint->Position(), checkRadius);
     return std::ranges::any_of(near, [&](const Ref<Collider>& collider) {
-        const Ref<TrafficVehicle> vehicle = collider ? collider->GetComponent<TrafficVehicle>() : Ref<TrafficVehicle>();
+        // A machine's stand-in sits on its body, above the colliders of its parts.
+        const Ref<TrafficVehicle> vehicle = collider ? TrafficVehicleOf(*collider) : Ref<TrafficVehicle>();
         return vehicle && vehicle.Get() != &waiting;
     });
 }

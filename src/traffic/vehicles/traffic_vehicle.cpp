@@ -16,6 +16,7 @@
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/math/random.h"
+#include "engine_api/physics/physics.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
@@ -173,6 +174,9 @@ void TrafficVehicle::Init() {
             bodyCollider->SetEnabled(true);
         }
     }
+    crashedInto = {};
+    clearingCrash = false;
+    heldAgainstCrash = 0;
     timeSinceSignal = signalHoldTime + 1;
     const Ref<TrafficManager> traffic = Traffic();
     if (traffic) {
@@ -310,6 +314,9 @@ void TrafficVehicle::ResetForPool() {
     vehicleAhead = {};
     obstacleAhead = {};
     blocked = stopAtSignal = crashed = approaching = false;
+    crashedInto = {};
+    clearingCrash = false;
+    heldAgainstCrash = 0;
     mustWait = false;
     stuckTimer = timeSinceSignal = crashTimer = 0;
     SetCurrentNode(nullptr);
@@ -399,6 +406,19 @@ void TrafficVehicle::RecoverFromCrash() {
     if (body) {
         body->useGravity = false;
     }
+    // The crash collider is a little smaller than the body: the two may stand as near as they were when they met, and
+    // the body back inside the other would begin the crash again, every few seconds, for as long as they stand. It
+    // comes back once the vehicle has moved clear, or the other has gone.
+    clearingCrash = crashCollider && crashCollider->IsEnabled() && TouchesWhatItRanInto();
+    if (!clearingCrash) {
+        RestoreBodyCollider();
+    }
+}
+
+void TrafficVehicle::RestoreBodyCollider() {
+    clearingCrash = false;
+    heldAgainstCrash = 0;
+    crashedInto = {};
     if (crashCollider) {
         crashCollider->SetEnabled(false);
     }
@@ -407,12 +427,66 @@ void TrafficVehicle::RecoverFromCrash() {
     }
 }
 
+bool TrafficVehicle::LiesAhead(const GameObject& other) const {
+    return Vector3::Dot(GetTransform().Forward(), other.GetTransform().Position() - Position()) > 0;
+}
+
+bool TrafficVehicle::TouchesWhatItRanInto() const {
+    if (!crashedInto || !crashedInto->IsActiveInHierarchy() || !bodyCollider) {
+        return false;
+    }
+    const BoxCollider& shape = *bodyCollider;
+    const Transform& transform = shape.GetTransform();
+    const Vector3 scale = transform.LossyScale();
+    // The other may stand on its own crash collider too, a few centimetres short of its body: clear is a quarter
+    // of a metre apart.
+    constexpr float kClearance = 0.25f;
+    const Vector3 half(shape.Size().x * scale.x / 2 + kClearance, shape.Size().y * scale.y / 2,
+                       shape.Size().z * scale.z / 2 + kClearance);
+    const OrientedBox box{transform.TransformPoint(shape.Center()), half, transform.Rotation()};
+    for (const Ref<Collider>& hit : Physics::OverlapBox(box, QueryFilter::Solid(LayerMask::All()))) {
+        if (!hit) {
+            continue;
+        }
+        const Ref<Rigidbody> attached = hit->AttachedRigidbody();
+        if (&hit->GetGameObject() == crashedInto.Get() ||
+            (attached && &attached->GetGameObject() == crashedInto.Get())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+/// Whether the vehicle has come to stand on the ground, as a crashed one does once its weight is back: the
+/// scenery below it pushes it up.
+bool StandsOn(const Collision& collision) {
+    if (collision.GetRigidbody() || collision.contacts.empty()) {
+        return false;
+    }
+    Vector3 normal;
+    for (const ContactPoint& contact : collision.contacts) {
+        normal += contact.normal;
+    }
+    return normal.Normalized().y > 0.7f;
+}
+
+} // namespace
+
 void TrafficVehicle::OnCollisionEnter(const Collision& collision) {
     const Ref<TrafficManager> traffic = Traffic();
     GameObject& other = collision.GetGameObject();
+    // Neither the ground that a crashed car comes down on, nor the car that it is crashed with meeting a collider
+    // of its own that has changed, begins the crash again: it would last as long as they touch, and hold up the
+    // crossing that they stand in.
+    if (StandsOn(collision) || ((crashed || clearingCrash) && crashedInto.Get() == &other)) {
+        return;
+    }
     if (!traffic || !traffic->quiet) {
         Log::Info("A traffic vehicle ran into {}", other.Name());
     }
+    crashedInto = &other;
     BeginCrash();
     const Ref<Machine> machine =
         other.GetComponent<Machine>() ? other.GetComponent<Machine>() : other.GetComponentInParent<Machine>();
@@ -553,8 +627,30 @@ void TrafficVehicle::OnManagedFixedUpdate() {
         crashTimer += step;
         RecoverFromCrash();
         blocked = true;
-    } else if (steeringTarget) {
-        DriveStep();
+    } else if (clearingCrash && TouchesWhatItRanInto() && LiesAhead(*crashedInto)) {
+        // Still against what it ran into, and that lies on its way: it stands, as its sensors, which start inside
+        // the other, would not see it; the other drives off from behind it, or it gives up in time.
+        if (body) {
+            body->SetVelocity(Vector3::Zero());
+        }
+        speed = 0;
+        blocked = true;
+        // Two that stand against each other wait for each other, as cars in a ring do: held as long, it leaves.
+        heldAgainstCrash += step;
+        if (heldAgainstCrash >= kCrashHoldLimit) {
+            heldAgainstCrash = 0;
+            if (const Ref<TrafficManager> traffic = Traffic()) {
+                traffic->RequestDespawn(*this);
+            }
+        }
+    } else {
+        heldAgainstCrash = 0;
+        if (clearingCrash && !TouchesWhatItRanInto()) {
+            RestoreBodyCollider();
+        }
+        if (steeringTarget) {
+            DriveStep();
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine_api/coroutines/routine.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
+#include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/collision.h"
@@ -142,6 +143,14 @@ public:
     std::int32_t driveMode = 0;
     std::int32_t angleToNode = 0;
     float crashTimer = 0;
+    /// What the vehicle last ran into. Recovered from the crash, it keeps to its crash collider until its body is
+    /// clear of that, so that the two are not made to crash again by the body that comes back inside the other.
+    Ref<GameObject> crashedInto;
+    bool clearingCrash = false;
+    /// Seconds it has stood since, against what it ran into with that on its way; at the limit it leaves the road,
+    /// as one of cars that wait for each other in a ring does.
+    float heldAgainstCrash = 0;
+    static constexpr float kCrashHoldLimit = 5;
     float stuckTimer = 0;
     float timeSinceSignal = 0;
     float collisionCooldown = 0;
@@ -177,6 +186,10 @@ public:
     virtual bool IsObstacleVehicle() const { return false; }
     void UpdateEngineSound(float step);
     void BeginCrash();
+    /// Whether the body, were its collider back, would touch what the vehicle last ran into.
+    bool TouchesWhatItRanInto() const;
+    /// Whether the object's origin lies in front of the vehicle's middle.
+    bool LiesAhead(const GameObject& other) const;
     void StartHazardFlash();
     /// Back to the pool: everything it did on the road stops, and none of it is left for its next life.
     void ResetForPool();
@@ -205,6 +218,8 @@ protected:
 private:
     void SetLampBits(std::int32_t mask, bool on);
     void RecoverFromCrash();
+    /// The body collider back in place of the crash collider.
+    void RestoreBodyCollider();
     Routine IndicatorRoutine();
     Routine HazardRoutine();
     Routine CrashRoutine();
