@@ -79,6 +79,7 @@ void BodyNode::AddCollider(ColliderNode& collider) {
     if (std::ranges::find(colliders, &collider) == colliders.end()) {
         colliders.push_back(&collider);
         std::ranges::sort(colliders, {}, &ColliderNode::Slot);
+        triggersAwake.reset();
         MarkShapeChanged();
     }
 }
@@ -365,7 +366,16 @@ Quaternion BodyNode::Rotation() const {
 }
 
 void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
-    if (!body->isActive() && !kinematicTarget) {
+    const bool awake = body->isActive() || kinematicTarget;
+    if (triggersAwake != awake) {
+        triggersAwake = awake;
+        for (ColliderNode* collider : colliders) {
+            if (collider->RestWithBody(awake)) {
+                triggersAwake.reset(); // awake for this step only: set again before the next
+            }
+        }
+    }
+    if (!awake) {
         velocityBeforeStep = Vector3();
         // Asleep, it stands where its last step left it: drawn between steps it stands there too.
         if (!poseAtRest) {
