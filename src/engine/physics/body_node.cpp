@@ -365,6 +365,12 @@ Quaternion BodyNode::Rotation() const {
     return inWorld ? FromBullet(ObjectPose().getRotation()) : GetTransform().Rotation();
 }
 
+void BodyNode::KeepPreviousPose() {
+    const btTransform pose = ObjectPose(); // worked out once for both
+    previousPosition = FromBullet(pose.getOrigin());
+    previousRotation = FromBullet(pose.getRotation());
+}
+
 void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
     const bool awake = body->isActive() || kinematicTarget;
     if (triggersAwake != awake) {
@@ -379,13 +385,11 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
         velocityBeforeStep = Vector3();
         // Asleep, it stands where its last step left it: drawn between steps it stands there too.
         if (!poseAtRest) {
-            previousPosition = Position();
-            previousRotation = Rotation();
+            KeepPreviousPose();
         }
         return;
     }
-    previousPosition = Position();
-    previousRotation = Rotation();
+    KeepPreviousPose();
     velocityBeforeStep = FromBullet(body->getLinearVelocity());
     if (owner.IsKinematic()) {
         travelled = std::exchange(travelling, false);
@@ -422,8 +426,9 @@ void BodyNode::WritePose(float blend) {
     if (!inWorld) {
         return;
     }
-    Vector3 position = Position();
-    Quaternion rotation = Rotation();
+    const btTransform pose = ObjectPose();
+    Vector3 position = FromBullet(pose.getOrigin());
+    Quaternion rotation = FromBullet(pose.getRotation());
     const bool still = !body->isActive() && position.Equals(previousPosition) && rotation == previousRotation;
     if (blend < 1 && !still) {
         position = Vector3::LerpUnclamped(previousPosition, position, blend);

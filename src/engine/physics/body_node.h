@@ -87,6 +87,8 @@ public:
     Vector3 VelocityBeforeStep() const { return velocityBeforeStep; }
 
 private:
+    /// Its pose in the world now, kept as the pose before the step; in the world only.
+    void KeepPreviousPose();
     void Enter();
     void Leave();
     void RebuildShape();

@@ -28,6 +28,9 @@ public:
     Action onUpdate;
     std::vector<float> fixedDeltas;
 
+    using Component::ResumeUpdates;
+    using Component::SuspendUpdates;
+
     static void DescribeFields(FieldTable<Witness>& fields) { fields.Add("partner", &Witness::partner); }
     void Note(const char* what) { journal->push_back(Name() + " " + what); }
     void Ring() { Note("rings"); }

@@ -260,9 +260,9 @@ TEST_F(World, ATriggerOnASleepingBodyKeepsWhatItTouchesAndHearsWhatMovesAcrossIt
     bounds.GetComponent<Collider>()->SetTrigger(true);
     RunSeconds(4);
     ASSERT_TRUE(body.IsSleeping());
-    EXPECT_THAT(ears.heard, ElementsAre("trigger enter Ground"));
+    EXPECT_THAT(ears.heard, ElementsAre("enter Ground", "trigger enter Ground"));
 
-    // Asleep, it still stays on the ground, step by step.
+    // Asleep, its bounds still stay on the ground, step by step (a resting solid pair says nothing).
     const int before = ears.stays;
     RunFixedSteps(5);
     EXPECT_EQ(ears.stays - before, 5);
@@ -275,10 +275,11 @@ TEST_F(World, ATriggerOnASleepingBodyKeepsWhatItTouchesAndHearsWhatMovesAcrossIt
     RunFixedSteps(2);
     marker.GetTransform().SetPosition({2.5f, 0.5f, 0});
     RunFixedSteps(2);
-    EXPECT_THAT(ears.heard, ElementsAre("trigger enter Ground", "trigger enter Marker"));
+    EXPECT_THAT(ears.heard, ElementsAre("enter Ground", "trigger enter Ground", "trigger enter Marker"));
     marker.GetTransform().SetPosition({20, 0.5f, 0});
     RunFixedSteps(2);
-    EXPECT_THAT(ears.heard, ElementsAre("trigger enter Ground", "trigger enter Marker", "trigger exit Marker"));
+    EXPECT_THAT(ears.heard,
+                ElementsAre("enter Ground", "trigger enter Ground", "trigger enter Marker", "trigger exit Marker"));
     GameObject& dropped = GameObject::Create("Dropped");
     dropped.GetTransform().SetPosition({-2.5f, 0.5f, 0});
     dropped.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
