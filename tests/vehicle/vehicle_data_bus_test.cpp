@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace sitework {
 namespace {
@@ -29,6 +30,23 @@ TEST(VehicleDataBusTest, StartsAtZeroAndTruncatesTowardZero) {
     EXPECT_EQ(bus.Get(StateSlot::Gear), -1);
     bus.GetChannels()[2][1] = 2;
     EXPECT_EQ(bus.Get(AuxSlot::CentreLock), 2);
+}
+
+TEST(VehicleDataBusTest, CountsTheWritesThatChangeAValueAndEveryWritableView) {
+    VehicleDataBus bus;
+    const auto changedBy = [&bus](auto&& write) {
+        const std::uint64_t before = bus.Changes();
+        write();
+        return bus.Changes() != before;
+    };
+    EXPECT_TRUE(changedBy([&] { bus.Set(InputSlot::Throttle, 7500); }));
+    EXPECT_FALSE(changedBy([&] { bus.Set(InputSlot::Throttle, 7500); }));
+    EXPECT_FALSE(changedBy([&] { bus.Set(0, 1, 7500); }));
+    EXPECT_TRUE(changedBy([&] { bus.Set(2, 1, 1); }));
+    EXPECT_FALSE(changedBy([&] { bus.Set(StateSlot::Gear, 0); }));
+    EXPECT_FALSE(changedBy([&] { std::as_const(bus).GetChannel(1); }));
+    EXPECT_TRUE(changedBy([&] { bus.GetChannel(1)[3] = 4; }));
+    EXPECT_TRUE(changedBy([&] { bus.GetChannels(); }));
 }
 
 TEST(VehicleDataBusTest, OutOfRangeIndicesThrowRatherThanClamp) {

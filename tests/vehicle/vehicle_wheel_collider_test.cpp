@@ -109,6 +109,17 @@ TEST_F(VehicleWheelColliderTest, AWheelAtRestKeepsItsPlaceWhileItsBodySleeps) {
     EXPECT_EQ(wheel.GetVisualExtension(), extension);
 }
 
+TEST_F(VehicleWheelColliderTest, AWaitingWheelWakesWhenItsHoldChanges) {
+    VehicleWheelCollider& wheel = MakeWheel(20.0f, 0.45f);
+    const WheelCollider& engine = *wheel.GetEngineCollider();
+    // Each hold is kept for some steps, in which the wheel waits, and the engine ray follows every change.
+    for (const bool hold : {true, false, true, false}) {
+        wheel.SetHold(hold);
+        RunFixedSteps(3);
+        EXPECT_EQ(engine.motorTorque > 0.0f, !hold) << "held " << hold;
+    }
+}
+
 TEST_F(VehicleWheelColliderTest, AVehicleWhoseWheelsLackTyresRefusesToRun) {
     // The bare controller makes four wheel nodes without colliders or tyres: a set-up fault, not a silent vehicle.
     GameObject& chassis = GameObject::Create("Chassis");

@@ -51,7 +51,7 @@ InputSystem::InputSystem() {
         bindings = std::make_shared<InputBindings>();
     }
     for (const AxisBinding& axis : bindings->axes) {
-        axes.emplace(axis.name, AxisState{});
+        boundAxes.push_back(&axes.try_emplace(axis.name).first->second);
     }
 }
 
@@ -205,8 +205,9 @@ void InputSystem::UpdateFingers() {
 }
 
 void InputSystem::UpdateAxes(float deltaTime) {
-    for (const AxisBinding& binding : bindings->axes) {
-        AxisState& axis = axes[binding.name];
+    for (std::size_t index = 0; index < boundAxes.size(); ++index) {
+        const AxisBinding& binding = bindings->axes[index];
+        AxisState& axis = *boundAxes[index];
         const auto anyHeld = [&](const std::vector<KeyCode>& keys) {
             return !textEntryActive && std::any_of(keys.begin(), keys.end(), [&](KeyCode key) { return Held(key); });
         };

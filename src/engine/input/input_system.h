@@ -76,6 +76,8 @@ private:
     Vector3 acceleration;
     std::array<float, kPadAxisCount> pad{};
     std::map<std::string, AxisState, std::less<>> axes;
+    /// The state of each of the bindings' axes, in their order, found once.
+    std::vector<AxisState*> boundAxes;
 };
 
 } // namespace sitework::engine

@@ -187,6 +187,7 @@ void LifeCycle::List(Component& component) {
     if (&component == component.gameObject->transform) {
         return;
     }
+    component.updatesSuspended = false;
     if (!component.started) {
         unstarted.push_back(component);
         return;
@@ -255,7 +256,9 @@ void LifeCycle::RunTick(Tick tick) {
         Component* component = list[i].Get();
         if (component && component->running && !(component->ignoredTicks & bit)) {
             list[kept++] = list[i];
-            Send(*component, kMessages[index]);
+            if (!component->updatesSuspended) {
+                Send(*component, kMessages[index]);
+            }
         } else if (component) {
             component->listedTicks &= ~bit;
         }

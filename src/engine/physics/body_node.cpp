@@ -79,6 +79,7 @@ void BodyNode::AddCollider(ColliderNode& collider) {
     if (std::ranges::find(colliders, &collider) == colliders.end()) {
         colliders.push_back(&collider);
         std::ranges::sort(colliders, {}, &ColliderNode::Slot);
+        triggersAwake.reset();
         MarkShapeChanged();
     }
 }
@@ -364,18 +365,31 @@ Quaternion BodyNode::Rotation() const {
     return inWorld ? FromBullet(ObjectPose().getRotation()) : GetTransform().Rotation();
 }
 
+void BodyNode::KeepPreviousPose() {
+    const btTransform pose = ObjectPose(); // worked out once for both
+    previousPosition = FromBullet(pose.getOrigin());
+    previousRotation = FromBullet(pose.getRotation());
+}
+
 void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
-    if (!body->isActive() && !kinematicTarget) {
+    const bool awake = body->isActive() || kinematicTarget;
+    if (triggersAwake != awake) {
+        triggersAwake = awake;
+        for (ColliderNode* collider : colliders) {
+            if (collider->RestWithBody(awake)) {
+                triggersAwake.reset(); // awake for this step only: set again before the next
+            }
+        }
+    }
+    if (!awake) {
         velocityBeforeStep = Vector3();
         // Asleep, it stands where its last step left it: drawn between steps it stands there too.
         if (!poseAtRest) {
-            previousPosition = Position();
-            previousRotation = Rotation();
+            KeepPreviousPose();
         }
         return;
     }
-    previousPosition = Position();
-    previousRotation = Rotation();
+    KeepPreviousPose();
     velocityBeforeStep = FromBullet(body->getLinearVelocity());
     if (owner.IsKinematic()) {
         travelled = std::exchange(travelling, false);
@@ -412,8 +426,9 @@ void BodyNode::WritePose(float blend) {
     if (!inWorld) {
         return;
     }
-    Vector3 position = Position();
-    Quaternion rotation = Rotation();
+    const btTransform pose = ObjectPose();
+    Vector3 position = FromBullet(pose.getOrigin());
+    Quaternion rotation = FromBullet(pose.getRotation());
     const bool still = !body->isActive() && position.Equals(previousPosition) && rotation == previousRotation;
     if (blend < 1 && !still) {
         position = Vector3::LerpUnclamped(previousPosition, position, blend);

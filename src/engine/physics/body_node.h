@@ -58,6 +58,8 @@ public:
 
     /// The object's transform was written: the body goes there at once and keeps its velocity.
     void Teleport();
+    /// A trigger of this body was nudged: its triggers are set again before the next step.
+    void NudgeTriggers() { triggersAwake.reset(); }
     /// A kinematic body travels there in the next step; a dynamic one is teleported.
     void MoveTo(const Vector3& position, const Quaternion& rotation);
     /// A body above this one was moved by the solver: a kinematic one follows in the next step.
@@ -85,6 +87,8 @@ public:
     Vector3 VelocityBeforeStep() const { return velocityBeforeStep; }
 
 private:
+    /// Its pose in the world now, kept as the pose before the step; in the world only.
+    void KeepPreviousPose();
     void Enter();
     void Leave();
     void RebuildShape();
@@ -111,6 +115,8 @@ private:
     bool travelling = false;
     /// Asleep, with its exact pose written to its transform: nothing to write until it wakes or is moved.
     bool poseAtRest = false;
+    /// Whether its triggers were last set awake, unset until they are set again.
+    std::optional<bool> triggersAwake;
     int depth = 0;
     bool active = false;
     bool inWorld = false;

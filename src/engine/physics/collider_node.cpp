@@ -10,6 +10,8 @@
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/rigidbody.h"
 
+#include <utility>
+
 namespace sitework::engine {
 namespace {
 
@@ -28,6 +30,8 @@ void WakeAround(const btCollisionObject& object, const btVector3& oldMin, const 
             auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
             if (BodyOf(*other)) {
                 other->activate(true);
+            } else if (ColliderNode* trigger = StandaloneColliderOf(*other); trigger && trigger->Body()) {
+                trigger->Nudge();
             }
             return true;
         }
@@ -226,6 +230,25 @@ void ColliderNode::FollowBody() {
     }
 }
 
+void ColliderNode::Nudge() {
+    nudged = true;
+    if (body) {
+        body->NudgeTriggers();
+    }
+}
+
+bool ColliderNode::RestWithBody(bool bodyAwake) {
+    const bool wasNudged = std::exchange(nudged, false);
+    if (!standalone || !isTrigger || !body) {
+        return false;
+    }
+    const int wanted = bodyAwake || wasNudged ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
+    if (standalone->getActivationState() != wanted) {
+        standalone->forceActivationState(wanted);
+    }
+    return wasNudged && !bodyAwake;
+}
+
 void ColliderNode::LeaveStandalone() {
     if (standalone) {
         WakeAround(*standalone, standalone->getBroadphaseHandle()->m_aabbMin,
@@ -237,6 +260,9 @@ void ColliderNode::LeaveStandalone() {
 
 void ColliderNode::LeaveBody() {
     if (body) {
+        if (standalone && isTrigger) { // on its own it is tested while it stands still
+            standalone->forceActivationState(DISABLE_DEACTIVATION);
+        }
         body->RemoveCollider(*this);
         body = nullptr;
     }

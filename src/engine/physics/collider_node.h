@@ -58,6 +58,12 @@ public:
 
     /// Moves a trigger that belongs to a body with the body.
     void FollowBody();
+    /// A trigger that belongs to a body sleeps while its body sleeps: its pairs with what stands still are then left
+    /// out of the step, and keep the touch that they had. Called before each step.
+    /// True when it is awake for this step only, nudged while its body sleeps.
+    bool RestWithBody(bool bodyAwake);
+    /// Something moved across a trigger: it is tested in the next step even if its body sleeps.
+    void Nudge();
 
 private:
     BodyNode* FindBody() const;
@@ -76,6 +82,7 @@ private:
     int slot = -1;
     int layer = 0;
     bool isTrigger = false;
+    bool nudged = false;
     bool active = false;
     bool shapeChanged = true;
     bool placeChanged = true;

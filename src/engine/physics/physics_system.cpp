@@ -141,7 +141,7 @@ void PhysicsSystem::Queue(ColliderNode& collider) {
     }
 }
 
-void PhysicsSystem::Flush() {
+void PhysicsSystem::FlushQueues() {
     if (flushing) {
         return;
     }

@@ -54,7 +54,11 @@ public:
     void Queue(BodyNode& body);
     void Queue(ColliderNode& collider);
     /// Brings the solver up to date with every change of the scene. Queries call it first.
-    void Flush();
+    void Flush() {
+        if (!queuedBodies.empty() || !queuedColliders.empty()) {
+            FlushQueues();
+        }
+    }
 
     /// True while the system writes poses of its own, which are no teleports.
     bool IsWritingPoses() const { return writingPoses; }
@@ -90,6 +94,8 @@ private:
         Ref<WheelCollider> wheel;
         Ref<Rigidbody> body; // found again when it goes, or when the wheel has another parent
     };
+    void FlushQueues();
+
     std::vector<Wheel> wheels;
     std::vector<BodyNode*> queuedBodies;
     std::vector<ColliderNode*> queuedColliders;

@@ -78,6 +78,13 @@ protected:
 
     void WatchTransform();
 
+    /// Leaves the component out of its fixed, frame and late updates, keeping its place among them, until
+    /// `ResumeUpdates` or it is enabled again: for one that has nothing to do until something that it is told of
+    /// changes. While it waits it costs the frame next to nothing.
+    void SuspendUpdates() { updatesSuspended = true; }
+    void ResumeUpdates() { updatesSuspended = false; }
+    bool UpdatesSuspended() const { return updatesSuspended; }
+
 private:
     friend class engine::LifeCycle;
 
@@ -102,6 +109,7 @@ private:
     bool started = false;
     bool dying = false;
     bool watchesTransform = false;
+    bool updatesSuspended = false;
     std::uint8_t ignoredTicks = 0; // a bit for each `Tick`
     std::uint8_t listedTicks = 0;
 };

@@ -335,13 +335,13 @@ void VehicleController::FixedStep() {
 }
 
 void VehicleController::RestPicture::TakeCommands(const VehicleController& vehicle) {
+    busChanges = vehicle.dataBus.Changes();
     commands.clear();
     for (int channel = 0; channel < 3; ++channel) {
         const std::span<const std::int32_t> values = vehicle.dataBus.GetChannel(channel);
         commands.insert(commands.end(), values.begin(), values.end());
     }
-    commands.push_back(int{vehicle.stopRequest} | int{vehicle.speedLimitRequest} << 1 |
-                       int{vehicle.counterForceActive} << 2);
+    commands.push_back(vehicle.RequestFlags());
 }
 
 void VehicleController::RestPicture::Take(const VehicleController& vehicle) {
@@ -371,9 +371,16 @@ bool VehicleController::StaysAtRest() {
         return false;
     }
     if (restSteps >= kRestSteps) {
-        // Only a step moves the drivetrain's figures, so while the steps are left out only the commands may change.
+        // Only a step moves the drivetrain's figures, so while the steps are left out only the commands may change;
+        // the bus is compared only when it has been written since.
+        const int requests = RequestFlags();
+        if (restPicture.busChanges == dataBus.Changes() && !restPicture.commands.empty() &&
+            restPicture.commands.back() == requests) {
+            return true;
+        }
         lastPicture.TakeCommands(*this);
         if (lastPicture.commands == restPicture.commands) {
+            restPicture.busChanges = lastPicture.busChanges;
             return true;
         }
     }

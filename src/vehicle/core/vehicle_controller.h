@@ -244,6 +244,8 @@ private:
     struct RestPicture {
         std::vector<std::int32_t> commands;
         std::vector<float> figures;
+        /// The bus's count of changes when the commands were taken.
+        std::uint64_t busChanges = 0;
         void Take(const VehicleController& vehicle);
         /// The commands and the bus alone.
         void TakeCommands(const VehicleController& vehicle);
@@ -254,6 +256,8 @@ private:
     /// True when the step can be left out; otherwise the step runs, and a change of command since the last one starts
     /// the count toward rest again.
     bool StaysAtRest();
+    /// The requests that the commands hold beside the bus, as bits.
+    int RequestFlags() const { return int{stopRequest} | int{speedLimitRequest} << 1 | int{counterForceActive} << 2; }
     /// After a step: it counts toward rest when the body sleeps and the step changed nothing of the picture.
     void CountRestStep();
 

@@ -5,10 +5,17 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace sitework {
 
 std::span<std::int32_t> VehicleDataBus::GetChannel(int index) {
+    const std::span<const std::int32_t> values = std::as_const(*this).GetChannel(index);
+    ++changes; // what is written through the span is not seen: it counts as a change
+    return {const_cast<std::int32_t*>(values.data()), values.size()};
+}
+
+std::span<const std::int32_t> VehicleDataBus::GetChannel(int index) const {
     switch (index) {
     case 0: return input;
     case 1: return state;
@@ -17,8 +24,9 @@ std::span<std::int32_t> VehicleDataBus::GetChannel(int index) {
     }
 }
 
-std::span<const std::int32_t> VehicleDataBus::GetChannel(int index) const {
-    return const_cast<VehicleDataBus*>(this)->GetChannel(index);
+std::array<std::span<std::int32_t>, 3> VehicleDataBus::GetChannels() {
+    ++changes;
+    return {input, state, aux};
 }
 
 std::int32_t VehicleDataBus::Get(int channel, int slot) const {
@@ -31,12 +39,12 @@ std::int32_t VehicleDataBus::Get(int channel, int slot) const {
 }
 
 void VehicleDataBus::Set(int channel, int slot, std::int32_t value) {
-    const auto values = GetChannel(channel);
+    const std::span<const std::int32_t> values = std::as_const(*this).GetChannel(channel);
     if (slot < 0 || static_cast<std::size_t>(slot) >= values.size()) {
         throw std::out_of_range("vehicle data bus channel " + std::to_string(channel) + " has no slot " +
                                 std::to_string(slot));
     }
-    values[static_cast<std::size_t>(slot)] = value;
+    Write(const_cast<std::int32_t&>(values[static_cast<std::size_t>(slot)]), value);
 }
 
 } // namespace sitework

@@ -67,7 +67,7 @@ public:
     std::span<std::int32_t> GetChannel(int index);
     std::span<const std::int32_t> GetChannel(int index) const;
     /// Input, state and auxiliary channels, in that order.
-    std::array<std::span<std::int32_t>, 3> GetChannels() { return {input, state, aux}; }
+    std::array<std::span<std::int32_t>, 3> GetChannels();
     /// Both throw std::out_of_range for a channel or slot outside the bus; the bus never clamps.
     std::int32_t Get(int channel, int slot) const;
     void Set(int channel, int slot, std::int32_t value);
@@ -75,9 +75,11 @@ public:
     std::int32_t Get(InputSlot slot) const { return input[static_cast<int>(slot)]; }
     std::int32_t Get(StateSlot slot) const { return state[static_cast<int>(slot)]; }
     std::int32_t Get(AuxSlot slot) const { return aux[static_cast<int>(slot)]; }
-    void Set(InputSlot slot, std::int32_t value) { input[static_cast<int>(slot)] = value; }
-    void Set(StateSlot slot, std::int32_t value) { state[static_cast<int>(slot)] = value; }
-    void Set(AuxSlot slot, std::int32_t value) { aux[static_cast<int>(slot)] = value; }
+    void Set(InputSlot slot, std::int32_t value) { Write(input[static_cast<int>(slot)], value); }
+    void Set(StateSlot slot, std::int32_t value) { Write(state[static_cast<int>(slot)], value); }
+    void Set(AuxSlot slot, std::int32_t value) { Write(aux[static_cast<int>(slot)], value); }
+    /// Counts the writes that changed a value: while it stands, nothing on the bus has changed.
+    std::uint64_t Changes() const { return changes; }
 
     /// Truncated toward zero, as every writer stores a value.
     static std::int32_t FromAnalogue(float v) { return static_cast<std::int32_t>(v * AnalogueScale); }
@@ -89,9 +91,17 @@ public:
     int version = 5;
 
 private:
+    void Write(std::int32_t& slot, std::int32_t value) {
+        if (slot != value) {
+            slot = value;
+            ++changes;
+        }
+    }
+
     std::array<std::int32_t, InputSlots> input{};
     std::array<std::int32_t, StateSlots> state{};
     std::array<std::int32_t, AuxSlots> aux{};
+    std::uint64_t changes = 0;
 };
 
 } // namespace sitework

@@ -128,6 +128,7 @@ void VehicleWheelCollider::Initialise() {
 }
 
 void VehicleWheelCollider::Reinitialise() {
+    ResumeUpdates();
     Initialise();
     EnsureEngineCollider();
     Configure(true);
@@ -161,6 +162,9 @@ void VehicleWheelCollider::PhysicsStep() {
     Configure(false);
     previousSteering = steering;
     steering = steerAngle;
+    if (steering == previousSteering) {
+        SuspendUpdates(); // the next step would write what this one wrote
+    }
 }
 
 bool VehicleWheelCollider::GetGroundHit(WheelHit& hit) const {
@@ -204,6 +208,9 @@ const JointSpring& VehicleWheelCollider::GetSpring() const {
 void VehicleWheelCollider::SetSteering(float angle) {
     if (engineCollider) {
         engineCollider->steerAngle = UseRawSteerAngle ? angle : CorrectedSteerAngle(angle);
+    }
+    if (angle != steerAngle) {
+        ResumeUpdates();
     }
     steerAngle = angle;
 }

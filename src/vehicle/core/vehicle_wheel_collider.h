@@ -67,7 +67,12 @@ public:
     void SetSteering(float angle);
     void SetAngularVelocity(float value) { angularVelocity = value; }
     float GetAngularVelocity() const { return angularVelocity; }
-    void SetHold(bool value) { hold = value; }
+    void SetHold(bool value) {
+        if (value != hold) {
+            hold = value;
+            ResumeUpdates();
+        }
+    }
     bool GetHold() const { return hold; }
     /// Places, steers and spins the visuals; the vehicle calls it every frame.
     void UpdateVisual();
@@ -86,7 +91,8 @@ public:
 
     /// Set-up once: the engine ray, the cached transforms and the spin of the mesh.
     void Initialise();
-    /// The physics step: keeps the engine ray awake unless held, and steps the steering for the visuals.
+    /// The physics step: keeps the engine ray awake unless held, and steps the steering for the visuals. Once a step
+    /// changes nothing the wheel waits, left out of the steps, until its hold or steering changes.
     void PhysicsStep();
 
     static void DescribeFields(FieldTable<VehicleWheelCollider>& fields);

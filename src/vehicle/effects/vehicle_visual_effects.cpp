@@ -72,6 +72,13 @@ void VehicleVisualEffects::Sample() {
         return;
     }
     const VehicleDataBus& bus = vehicle->dataBus;
+    const auto settled = [](const FixedStepValue& value) { return value.GetPrevious() == value.GetCurrent(); };
+    if (vehicle == sampledVehicle && bus.Changes() == sampledChanges && settled(steering) && settled(speed) &&
+        settled(rpm)) {
+        return; // the same values again: nothing would move
+    }
+    sampledVehicle = vehicle;
+    sampledChanges = bus.Changes();
     steering.Push(VehicleDataBus::ToAnalogue(bus.Get(StateSlot::SteeringPosition)));
     speed.Push(VehicleDataBus::ToPhysical(bus.Get(StateSlot::Speed)));
     rpm.Push(VehicleDataBus::ToPhysical(bus.Get(StateSlot::EngineRpm)));

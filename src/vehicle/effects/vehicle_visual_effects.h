@@ -8,6 +8,7 @@
 #include "engine_api/objects/behaviour.h"
 #include "vehicle/effects/fixed_step_value.h"
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -72,6 +73,9 @@ private:
     FixedStepValue steering;
     FixedStepValue speed;
     FixedStepValue rpm;
+    /// The vehicle of the last sample, and its bus's count of changes then.
+    Ref<VehicleController> sampledVehicle;
+    std::uint64_t sampledChanges = 0;
     Vector3 wheelRest;
     Vector3 speedNeedleRest;
     Vector3 rpmNeedleRest;

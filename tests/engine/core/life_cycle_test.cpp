@@ -28,6 +28,9 @@ public:
     Action onUpdate;
     std::vector<float> fixedDeltas;
 
+    using Component::ResumeUpdates;
+    using Component::SuspendUpdates;
+
     static void DescribeFields(FieldTable<Witness>& fields) { fields.Add("partner", &Witness::partner); }
     void Note(const char* what) { journal->push_back(Name() + " " + what); }
     void Ring() { Note("rings"); }
@@ -91,6 +94,39 @@ TEST_F(LifeCycleTest, ADeadReferenceIsLoggedAndPlayGoesOn) {
 
     EXPECT_EQ(updates, 2);
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("destroyed (in Careless:Witness)"), HasSubstr("destroyed")));
+}
+
+TEST_F(LifeCycleTest, ASuspendedComponentWaitsInItsPlaceUntilResumedOrEnabledAgain) {
+    Witness& first = Make("First");
+    Witness& waiter = Make("Waiter");
+    Witness& last = Make("Last");
+    for (Witness* witness : {&first, &waiter, &last}) {
+        witness->onUpdate = [witness] { witness->Ring(); };
+    }
+    RunFrames();
+    TakeJournal();
+    waiter.SuspendUpdates();
+    const std::size_t fixedBefore = waiter.fixedDeltas.size();
+    RunFrames(3);
+    EXPECT_THAT(TakeJournal(),
+                ElementsAre("First rings", "Last rings", "First rings", "Last rings", "First rings", "Last rings"));
+    EXPECT_EQ(waiter.fixedDeltas.size(), fixedBefore);
+    EXPECT_GT(first.fixedDeltas.size(), fixedBefore);
+
+    // Resumed by the one before it, it updates in the same frame, in its own place.
+    first.onUpdate = [&] {
+        first.Ring();
+        waiter.ResumeUpdates();
+    };
+    RunFrames();
+    EXPECT_THAT(TakeJournal(), ElementsAre("First rings", "Waiter rings", "Last rings"));
+
+    waiter.SuspendUpdates();
+    first.onUpdate = [&] { first.Ring(); };
+    waiter.SetEnabled(false);
+    waiter.SetEnabled(true);
+    RunFrames();
+    EXPECT_THAT(TakeJournal(), ElementsAre("Waiter off", "Waiter on", "First rings", "Waiter rings", "Last rings"));
 }
 
 TEST_F(LifeCycleTest, AnObjectMayDestroyItselfAtOnceAndSwitchingTwiceUpdatesOnce) {

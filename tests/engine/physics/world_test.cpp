@@ -247,6 +247,47 @@ TEST_F(World, TriggersHearEachColliderTheyTouchOnceInsideAndNearTheSurface) {
     EXPECT_THAT(ears.heard, ElementsAre("trigger enter Heap"));
 }
 
+TEST_F(World, ATriggerOnASleepingBodyKeepsWhatItTouchesAndHearsWhatMovesAcrossIt) {
+    test::MakeGround();
+    // A crate standing on the ground inside bounds that reach 2.5 m beyond it on each side.
+    GameObject& crate = GameObject::Create("Crate");
+    crate.GetTransform().SetPosition({0, 0.5f, 0});
+    crate.AddComponent<BoxCollider>();
+    Rigidbody& body = crate.AddComponent<Rigidbody>();
+    Recorder& ears = crate.AddComponent<Recorder>();
+    GameObject& bounds = GameObject::Create("Bounds", crate.GetTransform());
+    bounds.AddComponent<BoxCollider>().SetSize({6, 1.2f, 6});
+    bounds.GetComponent<Collider>()->SetTrigger(true);
+    RunSeconds(4);
+    ASSERT_TRUE(body.IsSleeping());
+    EXPECT_THAT(ears.heard, ElementsAre("enter Ground", "trigger enter Ground"));
+
+    // Asleep, its bounds still stay on the ground, step by step (a resting solid pair says nothing).
+    const int before = ears.stays;
+    RunFixedSteps(5);
+    EXPECT_EQ(ears.stays - before, 5);
+
+    // A piece without a body put down inside the bounds, clear of the crate, and taken away: heard both times, and
+    // the crate sleeps on.
+    GameObject& marker = GameObject::Create("Marker");
+    marker.GetTransform().SetPosition({20, 0.5f, 0});
+    marker.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+    RunFixedSteps(2);
+    marker.GetTransform().SetPosition({2.5f, 0.5f, 0});
+    RunFixedSteps(2);
+    EXPECT_THAT(ears.heard, ElementsAre("enter Ground", "trigger enter Ground", "trigger enter Marker"));
+    marker.GetTransform().SetPosition({20, 0.5f, 0});
+    RunFixedSteps(2);
+    EXPECT_THAT(ears.heard,
+                ElementsAre("enter Ground", "trigger enter Ground", "trigger enter Marker", "trigger exit Marker"));
+    GameObject& dropped = GameObject::Create("Dropped");
+    dropped.GetTransform().SetPosition({-2.5f, 0.5f, 0});
+    dropped.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+    RunFixedSteps(2);
+    EXPECT_EQ(ears.heard.back(), "trigger enter Dropped");
+    EXPECT_TRUE(body.IsSleeping());
+}
+
 TEST_F(World, CollisionsTellBothSidesWithNormalsTowardsEach) {
     GameObject& ground = GameObject::Create("Ground");
     ground.AddComponent<BoxCollider>().SetSize({10, 1, 10});
