@@ -204,7 +204,7 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
     }
     if (command == "wait") {
         const std::string what =
-            reader.Word("a time, or 'widget', 'text', 'light', 'clear', 'car' or 'rain' and what to wait for");
+            reader.Word("a time, or 'widget', 'text', 'light', 'clear', 'car', 'giveway' or 'rain' and what to wait for");
         const auto worldPoint = [&reader] {
             Vector3 at;
             at.x = reader.Number("the point's x, in metres");
