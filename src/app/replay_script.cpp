@@ -203,8 +203,8 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
         return TypeText{reader.Word("the text to type")};
     }
     if (command == "wait") {
-        const std::string what =
-            reader.Word("a time, or 'widget', 'text', 'light', 'clear', 'car', 'giveway' or 'rain' and what to wait for");
+        const std::string what = reader.Word(
+            "a time, or 'widget', 'text', 'light', 'clear', 'car', 'giveway' or 'rain' and what to wait for");
         const auto worldPoint = [&reader] {
             Vector3 at;
             at.x = reader.Number("the point's x, in metres");
