@@ -68,7 +68,6 @@ const std::set<std::string> kNotNamedByContent{
     "HitchJoint",
     "HighlightTarget",
     "IconToggle",
-    "ImpactSound",
     "InfoPanelGui",
     "JointPairDrive",
     "KeyboardCruiseControl",
