@@ -73,7 +73,6 @@ const std::set<std::string> kNotNamedByContent{
     "KeyboardCruiseControl",
     "KindMarker",
     "LODGroup",
-    "LightHaloBlinker",
     "LinkTile",
     "LinkedBodyMachine",
     "LinkedBodyPart",
