@@ -71,7 +71,6 @@ const std::set<std::string> kNotNamedByContent{
     "JointPairDrive",
     "KeyboardCruiseControl",
     "KindMarker",
-    "LODGroup",
     "LinkTile",
     "LinkedBodyMachine",
     "LinkedBodyPart",
