@@ -31,6 +31,7 @@ const std::set<std::string> kNotNamedByContent{
     "AnimatedSlideButton",
     "AntiRollBar",
     "AreaParticleEmitter",
+    "AudioListener",
     "BusyBroadcaster",
     "CanvasScaler",
     "CargoClearanceTrigger",
