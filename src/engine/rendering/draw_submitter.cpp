@@ -256,9 +256,7 @@ void DrawSubmitter::SetValues(const GpuProgram& program, const Material& materia
         GpuTexture::Bind(texture && *texture ? **texture : *Texture2D::White(), uniform.unit);
     }
     if (program.shadowUnit >= 0) {
-        glActiveTexture(GL_TEXTURE0 + program.shadowUnit);
-        glBindTexture(GL_TEXTURE_2D, shadowMap);
-        GpuDevice::CountChange(2);
+        GpuTexture::BindName(program.shadowUnit, GL_TEXTURE_2D, shadowMap);
     }
 }
 

@@ -213,6 +213,59 @@ void main() { outColor = texture(layers, vec3(0.5, 0.5, slice)); }
     EXPECT_EQ(engine::CaptureScreen()->GetPixel32(32, 32), Color32(0, 255, 0, 255));
 }
 
+TEST_F(PictureTest, MaterialsThatShareATextureEachSampleTheirOwnAndWhatWasAppliedSince) {
+    WriteContent("shaders/pair.shader", R"(// Half of one texture and a quarter of another.
+#include "include/common.glsl"
+#ifdef VERTEX
+void main() { gl_Position = ToClip(ToWorld(inPosition)); }
+#else
+uniform sampler2D first;
+uniform sampler2D second;
+void main() { outColor = texture(first, vec2(0.5)) * 0.5 + texture(second, vec2(0.5)) * 0.25; }
+#endif
+)");
+    camera->SetBackgroundColor(Color::Black());
+    const auto plain = [](Color32 color) {
+        auto texture = std::make_shared<Texture2D>(1, 1);
+        texture->SetPixel32(0, 0, color);
+        texture->Apply();
+        return texture;
+    };
+    const auto shared = plain({255, 0, 0, 255});
+    const auto blue = plain({0, 0, 255, 255});
+    const auto green = plain({0, 255, 0, 255});
+    const auto board = [&](float x, const std::shared_ptr<Texture2D>& second) {
+        auto material = std::make_shared<Material>(Shader::Find("pair"));
+        material->SetTexture("first", shared);
+        material->SetTexture("second", second);
+        GameObject& quad = CreatePrimitive(PrimitiveType::Quad);
+        quad.GetTransform().SetPosition({x, 0, 3});
+        quad.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    };
+    // Each board's second texture leaves its unit the active one when the other board's shared first is set.
+    board(-0.6f, blue);
+    board(0.6f, green);
+    const auto at = [this](float x) {
+        const Vector3 screen = camera->WorldToScreenPoint({x, 0, 3});
+        return engine::CaptureScreen()->GetPixel32(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    };
+    const auto expectNear = [](Color32 seen, Color32 expected, const char* what) {
+        EXPECT_NEAR(seen.r, expected.r, 2) << what;
+        EXPECT_NEAR(seen.g, expected.g, 2) << what;
+        EXPECT_NEAR(seen.b, expected.b, 2) << what;
+    };
+
+    RunFrames(2);
+    expectNear(at(-0.6f), {128, 0, 64, 255}, "the left board: the shared red and its own blue");
+    expectNear(at(0.6f), {128, 64, 0, 255}, "the right board: the shared red and its own green");
+    shared->SetPixel32(0, 0, {0, 0, 255, 255});
+    shared->Apply();
+    RunFrames(1);
+    expectNear(at(-0.6f), {0, 0, 192, 255}, "what was applied reaches the texture that a unit already holds");
+    expectNear(at(0.6f), {0, 64, 128, 255}, "for both boards");
+    expectNear(engine::CaptureScreen()->GetPixel32(32, 60), {0, 0, 0, 255}, "nothing else is drawn");
+}
+
 TEST_F(PictureTest, ComponentsDrawByHandWhileACameraDraws) {
     const auto unlit = std::make_shared<Material>(Shader::Find("unlit"));
     unlit->SetColor(Color::Blue());
