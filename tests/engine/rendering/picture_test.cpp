@@ -7,6 +7,8 @@
 #include "engine_api/rendering/debug_draw.h"
 #include "engine_api/rendering/graphics.h"
 #include "engine_api/rendering/material.h"
+#include "engine_api/rendering/mesh.h"
+#include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/rendering/mesh_renderer.h"
 #include "engine_api/rendering/particle_renderer.h"
 #include "engine_api/rendering/pixel_texture.h"
@@ -264,6 +266,59 @@ void main() { outColor = texture(first, vec2(0.5)) * 0.5 + texture(second, vec2(
     expectNear(at(-0.6f), {0, 0, 192, 255}, "what was applied reaches the texture that a unit already holds");
     expectNear(at(0.6f), {0, 64, 128, 255}, "for both boards");
     expectNear(engine::CaptureScreen()->GetPixel32(32, 60), {0, 0, 0, 255}, "nothing else is drawn");
+}
+
+TEST_F(PictureTest, AMeshThatChangesEveryFrameShowsItsLatestShapeAndKeepsItOnceItStops) {
+    camera->SetBackgroundColor(Color::Black());
+    const auto quadAt = [](Mesh& mesh, float x) {
+        const Vector3 corners[] = {
+            {x - 0.5f, -0.5f, 0}, {x + 0.5f, -0.5f, 0}, {x - 0.5f, 0.5f, 0}, {x + 0.5f, 0.5f, 0}};
+        mesh.SetVertices(corners);
+        mesh.RecalculateBounds();
+    };
+    const auto board = [&](float x, Color color) {
+        auto mesh = std::make_shared<Mesh>();
+        quadAt(*mesh, x);
+        const int both[] = {0, 2, 1, 1, 2, 3, 0, 1, 2, 1, 3, 2}; // seen from either side
+        mesh->SetTriangles(both);
+        auto material = std::make_shared<Material>(Shader::Find("unlit"));
+        material->SetColor(color);
+        GameObject& object = GameObject::Create("Board");
+        object.GetTransform().SetPosition({0, 0, 3});
+        object.AddComponent<MeshFilter>().SetSharedMesh(mesh);
+        object.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+        return mesh;
+    };
+    const auto moving = board(-0.6f, Color::Red());
+    board(0.6f, Color::Green());
+    std::shared_ptr<Texture2D> picture;
+    const auto at = [&](float x) {
+        const Vector3 screen = camera->WorldToScreenPoint({x, 0, 3});
+        return picture->GetPixel32(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    };
+    const Color32 red(255, 0, 0, 255);
+    const Color32 black(0, 0, 0, 255);
+
+    // Each picture taken is a frame drawn on the device.
+    for (int frame = 0; frame < 6; ++frame) {
+        const float x = frame % 2 == 0 ? -0.6f : -1.2f;
+        quadAt(*moving, x);
+        RunFrames(1);
+        picture = engine::CaptureScreen();
+        EXPECT_EQ(at(x + (frame % 2 == 0 ? 0.3f : -0.3f)), red) << "frame " << frame << ": where it is now";
+        EXPECT_EQ(at(frame % 2 == 0 ? -1.5f : 0.0f), black) << "frame " << frame << ": not where it was";
+        EXPECT_EQ(at(0.6f), Color32(0, 255, 0, 255)) << "frame " << frame << ": the board that stands still";
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        RunFrames(1);
+        picture = engine::CaptureScreen();
+        EXPECT_EQ(at(-1.5f), red) << "it keeps its last shape once it stops changing, frame " << frame;
+    }
+    quadAt(*moving, -0.6f);
+    RunFrames(1);
+    picture = engine::CaptureScreen();
+    EXPECT_EQ(at(-0.3f), red);
+    EXPECT_EQ(at(-1.5f), black);
 }
 
 TEST_F(PictureTest, ComponentsDrawByHandWhileACameraDraws) {
