@@ -189,6 +189,7 @@ void DrawSubmitter::EndFrame() {
     frameValues.EndFrame();
     instances.EndFrame();
     immediates.EndFrame();
+    meshStreams.EndFrame();
 }
 
 void DrawSubmitter::SetShadowMap(unsigned texture, bool soft) {
@@ -256,9 +257,7 @@ void DrawSubmitter::SetValues(const GpuProgram& program, const Material& materia
         GpuTexture::Bind(texture && *texture ? **texture : *Texture2D::White(), uniform.unit);
     }
     if (program.shadowUnit >= 0) {
-        glActiveTexture(GL_TEXTURE0 + program.shadowUnit);
-        glBindTexture(GL_TEXTURE_2D, shadowMap);
-        GpuDevice::CountChange(2);
+        GpuTexture::BindName(program.shadowUnit, GL_TEXTURE_2D, shadowMap);
     }
 }
 
@@ -304,8 +303,10 @@ void DrawSubmitter::DrawImmediately(const DrawItem& item) {
     const InstanceData instance = ToInstance(item.matrix, item.instance);
     const std::size_t instanceAt = immediates.Write(std::span(&instance, 1));
     const std::span<const int> indices = item.mesh->Triangles(item.subMesh);
-    GpuMesh::Of(*item.mesh).Bind(immediates.Name(), instanceAt);
-    const auto offset = static_cast<std::size_t>(indices.data() - item.mesh->Triangles().data()) * sizeof(int);
+    const GpuMesh& mesh = GpuMesh::Of(*item.mesh, meshStreams);
+    mesh.Bind(immediates.Name(), instanceAt);
+    const std::size_t offset =
+        mesh.IndexBase() + static_cast<std::size_t>(indices.data() - item.mesh->Triangles().data()) * sizeof(int);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(offset), 1);
     glBindVertexArray(0);
@@ -321,8 +322,10 @@ void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
         if (indices.empty()) {
             continue;
         }
-        GpuMesh::Of(*item.mesh).Bind(instances.Name(), instanceBase + batch.firstInstance * sizeof(InstanceData));
-        const auto offset = static_cast<std::size_t>(indices.data() - item.mesh->Triangles().data()) * sizeof(int);
+        const GpuMesh& mesh = GpuMesh::Of(*item.mesh, meshStreams);
+        mesh.Bind(instances.Name(), instanceBase + batch.firstInstance * sizeof(InstanceData));
+        const std::size_t offset =
+            mesh.IndexBase() + static_cast<std::size_t>(indices.data() - item.mesh->Triangles().data()) * sizeof(int);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(offset), static_cast<GLsizei>(batch.instanceCount));
     }

@@ -3,6 +3,7 @@
 
 #include "engine/rendering/draw_list.h"
 #include "engine/rendering/frame_uniforms.h"
+#include "engine/rendering/gpu/gpu_mesh.h"
 #include "engine/rendering/gpu/stream_buffer.h"
 
 #include <cstdint>
@@ -68,6 +69,7 @@ private:
     StreamBuffer instances;
     /// The copies drawn at once, apart: a write that grows a buffer leaves nothing of what it held before.
     StreamBuffer immediates;
+    MeshStreams meshStreams;
     /// Where the pass's instances start in `instances`.
     std::size_t instanceBase = 0;
     unsigned shadowMap = 0;

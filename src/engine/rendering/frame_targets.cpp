@@ -2,6 +2,7 @@
 #include "engine/rendering/frame_targets.h"
 
 #include "engine/rendering/gpu/gl.h"
+#include "engine/rendering/gpu/gpu_texture.h"
 
 namespace sitework::engine {
 
@@ -10,6 +11,7 @@ namespace {
 void MakeColorTexture(unsigned& texture, unsigned& framebuffer, Resolution size) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
+    GpuTexture::ForgetBindings();
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.width, size.height);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -39,6 +41,7 @@ void FrameTargets::Release() {
     glDeleteRenderbuffers(2, renderbuffers);
     const unsigned textures[] = {resolvedColor, screenColor};
     glDeleteTextures(2, textures);
+    GpuTexture::ForgetBindings();
     sceneFramebuffer = sceneColor = sceneDepth = resolvedFramebuffer = resolvedColor = screenFramebuffer = screenColor =
         0;
 }

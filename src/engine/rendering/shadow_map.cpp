@@ -2,18 +2,21 @@
 #include "engine/rendering/shadow_map.h"
 
 #include "engine/rendering/gpu/gl.h"
+#include "engine/rendering/gpu/gpu_texture.h"
 
 namespace sitework::engine {
 
 ShadowMap::~ShadowMap() {
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &texture);
+    GpuTexture::ForgetBindings();
 }
 
 void ShadowMap::Release() {
     if (size != 0) {
         glDeleteFramebuffers(1, &framebuffer);
         glDeleteTextures(1, &texture);
+        GpuTexture::ForgetBindings();
         framebuffer = texture = 0;
         size = 0;
     }
@@ -23,9 +26,11 @@ void ShadowMap::BeginDrawing(int resolution) {
     if (size != resolution) {
         glDeleteFramebuffers(1, &framebuffer);
         glDeleteTextures(1, &texture);
+        GpuTexture::ForgetBindings();
         size = resolution;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
+        GpuTexture::ForgetBindings();
         glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size, size);
         // Linear filtering of a comparing texture blends four comparisons: soft edges for free.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

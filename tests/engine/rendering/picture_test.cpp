@@ -7,6 +7,8 @@
 #include "engine_api/rendering/debug_draw.h"
 #include "engine_api/rendering/graphics.h"
 #include "engine_api/rendering/material.h"
+#include "engine_api/rendering/mesh.h"
+#include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/rendering/mesh_renderer.h"
 #include "engine_api/rendering/particle_renderer.h"
 #include "engine_api/rendering/pixel_texture.h"
@@ -211,6 +213,112 @@ void main() { outColor = texture(layers, vec3(0.5, 0.5, slice)); }
     layers->Apply();
     RunFrames(1);
     EXPECT_EQ(engine::CaptureScreen()->GetPixel32(32, 32), Color32(0, 255, 0, 255));
+}
+
+TEST_F(PictureTest, MaterialsThatShareATextureEachSampleTheirOwnAndWhatWasAppliedSince) {
+    WriteContent("shaders/pair.shader", R"(// Half of one texture and a quarter of another.
+#include "include/common.glsl"
+#ifdef VERTEX
+void main() { gl_Position = ToClip(ToWorld(inPosition)); }
+#else
+uniform sampler2D first;
+uniform sampler2D second;
+void main() { outColor = texture(first, vec2(0.5)) * 0.5 + texture(second, vec2(0.5)) * 0.25; }
+#endif
+)");
+    camera->SetBackgroundColor(Color::Black());
+    const auto plain = [](Color32 color) {
+        auto texture = std::make_shared<Texture2D>(1, 1);
+        texture->SetPixel32(0, 0, color);
+        texture->Apply();
+        return texture;
+    };
+    const auto shared = plain({255, 0, 0, 255});
+    const auto blue = plain({0, 0, 255, 255});
+    const auto green = plain({0, 255, 0, 255});
+    const auto board = [&](float x, const std::shared_ptr<Texture2D>& second) {
+        auto material = std::make_shared<Material>(Shader::Find("pair"));
+        material->SetTexture("first", shared);
+        material->SetTexture("second", second);
+        GameObject& quad = CreatePrimitive(PrimitiveType::Quad);
+        quad.GetTransform().SetPosition({x, 0, 3});
+        quad.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    };
+    // Each board's second texture leaves its unit the active one when the other board's shared first is set.
+    board(-0.6f, blue);
+    board(0.6f, green);
+    const auto at = [this](float x) {
+        const Vector3 screen = camera->WorldToScreenPoint({x, 0, 3});
+        return engine::CaptureScreen()->GetPixel32(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    };
+    const auto expectNear = [](Color32 seen, Color32 expected, const char* what) {
+        EXPECT_NEAR(seen.r, expected.r, 2) << what;
+        EXPECT_NEAR(seen.g, expected.g, 2) << what;
+        EXPECT_NEAR(seen.b, expected.b, 2) << what;
+    };
+
+    RunFrames(2);
+    expectNear(at(-0.6f), {128, 0, 64, 255}, "the left board: the shared red and its own blue");
+    expectNear(at(0.6f), {128, 64, 0, 255}, "the right board: the shared red and its own green");
+    shared->SetPixel32(0, 0, {0, 0, 255, 255});
+    shared->Apply();
+    RunFrames(1);
+    expectNear(at(-0.6f), {0, 0, 192, 255}, "what was applied reaches the texture that a unit already holds");
+    expectNear(at(0.6f), {0, 64, 128, 255}, "for both boards");
+    expectNear(engine::CaptureScreen()->GetPixel32(32, 60), {0, 0, 0, 255}, "nothing else is drawn");
+}
+
+TEST_F(PictureTest, AMeshThatChangesEveryFrameShowsItsLatestShapeAndKeepsItOnceItStops) {
+    camera->SetBackgroundColor(Color::Black());
+    const auto quadAt = [](Mesh& mesh, float x) {
+        const Vector3 corners[] = {
+            {x - 0.5f, -0.5f, 0}, {x + 0.5f, -0.5f, 0}, {x - 0.5f, 0.5f, 0}, {x + 0.5f, 0.5f, 0}};
+        mesh.SetVertices(corners);
+        mesh.RecalculateBounds();
+    };
+    const auto board = [&](float x, Color color) {
+        auto mesh = std::make_shared<Mesh>();
+        quadAt(*mesh, x);
+        const int both[] = {0, 2, 1, 1, 2, 3, 0, 1, 2, 1, 3, 2}; // seen from either side
+        mesh->SetTriangles(both);
+        auto material = std::make_shared<Material>(Shader::Find("unlit"));
+        material->SetColor(color);
+        GameObject& object = GameObject::Create("Board");
+        object.GetTransform().SetPosition({0, 0, 3});
+        object.AddComponent<MeshFilter>().SetSharedMesh(mesh);
+        object.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+        return mesh;
+    };
+    const auto moving = board(-0.6f, Color::Red());
+    board(0.6f, Color::Green());
+    std::shared_ptr<Texture2D> picture;
+    const auto at = [&](float x) {
+        const Vector3 screen = camera->WorldToScreenPoint({x, 0, 3});
+        return picture->GetPixel32(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    };
+    const Color32 red(255, 0, 0, 255);
+    const Color32 black(0, 0, 0, 255);
+
+    // Each picture taken is a frame drawn on the device.
+    for (int frame = 0; frame < 6; ++frame) {
+        const float x = frame % 2 == 0 ? -0.6f : -1.2f;
+        quadAt(*moving, x);
+        RunFrames(1);
+        picture = engine::CaptureScreen();
+        EXPECT_EQ(at(x + (frame % 2 == 0 ? 0.3f : -0.3f)), red) << "frame " << frame << ": where it is now";
+        EXPECT_EQ(at(frame % 2 == 0 ? -1.5f : 0.0f), black) << "frame " << frame << ": not where it was";
+        EXPECT_EQ(at(0.6f), Color32(0, 255, 0, 255)) << "frame " << frame << ": the board that stands still";
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        RunFrames(1);
+        picture = engine::CaptureScreen();
+        EXPECT_EQ(at(-1.5f), red) << "it keeps its last shape once it stops changing, frame " << frame;
+    }
+    quadAt(*moving, -0.6f);
+    RunFrames(1);
+    picture = engine::CaptureScreen();
+    EXPECT_EQ(at(-0.3f), red);
+    EXPECT_EQ(at(-1.5f), black);
 }
 
 TEST_F(PictureTest, ComponentsDrawByHandWhileACameraDraws) {

@@ -6,6 +6,8 @@
 #include "engine/rendering/gpu/vertex_layout.h"
 #include "engine_api/rendering/mesh.h"
 
+#include <array>
+
 namespace sitework::engine {
 
 namespace {
@@ -49,16 +51,93 @@ GpuMesh::~GpuMesh() {
     }
 }
 
-GpuMesh& GpuMesh::Of(const Mesh& mesh) {
+MeshStreams::MeshStreams()
+    : vertices(GL_ARRAY_BUFFER, sizeof(Vector4)), indices(GL_ELEMENT_ARRAY_BUFFER, sizeof(int)) {}
+
+void MeshStreams::EndFrame() {
+    vertices.EndFrame();
+    indices.EndFrame();
+    ++frame;
+}
+
+GpuMesh& GpuMesh::Of(const Mesh& mesh, MeshStreams& streams) {
     GpuMesh& copy = mesh.Gpu().On<GpuMesh>(GpuDevice::Current());
     if (copy.revision != mesh.Revision()) {
+        // Changed again by the frame after its last upload: it is likely to change every frame.
+        if (copy.uploadedFrame + 1 >= streams.frame) {
+            copy.Stream(mesh, streams);
+        } else {
+            copy.Upload(mesh);
+        }
+        copy.uploadedFrame = streams.frame;
+    } else if (copy.streamed && !copy.StreamedHolds(streams)) {
+        // Unchanged since it was streamed, in an earlier frame or before the streams grew: it has storage of its
+        // own again.
         copy.Upload(mesh);
     }
     return copy;
 }
 
+bool GpuMesh::StreamedHolds(const MeshStreams& streams) const {
+    return uploadedFrame == streams.frame && vertexGeneration == streams.vertices.Generation() &&
+           indexGeneration == streams.indices.Generation();
+}
+
+void GpuMesh::Stream(const Mesh& mesh, MeshStreams& streams) {
+    revision = mesh.Revision();
+    streamed = true;
+    const std::size_t count = mesh.Vertices().size();
+    std::vector<std::byte>& bytes = streams.staging;
+    bytes.clear();
+    struct Placed {
+        int location;
+        int components;
+        GLenum type;
+        bool normalized;
+        std::size_t offset;
+    };
+    std::array<Placed, 4 + Mesh::kUvChannels> placed{};
+    std::size_t placedCount = 0;
+    const auto add = [&](const auto& stream, int location, int components, GLenum type, bool normalized) {
+        if (stream.size() != count || count == 0) {
+            placed[placedCount++] = {location, 0, type, normalized, 0};
+            return;
+        }
+        const auto* data = reinterpret_cast<const std::byte*>(stream.data());
+        placed[placedCount++] = {location, components, type, normalized, bytes.size()};
+        bytes.insert(bytes.end(), data, data + stream.size() * sizeof(stream.front()));
+    };
+    add(mesh.Vertices(), VertexLayout::kPosition, 3, GL_FLOAT, false);
+    add(mesh.Normals(), VertexLayout::kNormal, 3, GL_FLOAT, false);
+    add(mesh.Tangents(), VertexLayout::kTangent, 4, GL_FLOAT, false);
+    add(mesh.Colors32(), VertexLayout::kColor, 4, GL_UNSIGNED_BYTE, true);
+    for (int channel = 0; channel < Mesh::kUvChannels; ++channel) {
+        add(mesh.Uvs(channel), VertexLayout::kUv0 + channel, 2, GL_FLOAT, false);
+    }
+
+    glBindVertexArray(vertexArray);
+    const std::size_t base = streams.vertices.Write(std::span<const std::byte>(bytes));
+    for (std::size_t i = 0; i < placedCount; ++i) {
+        const Placed& stream = placed[i];
+        if (stream.components == 0) {
+            glDisableVertexAttribArray(stream.location);
+            continue;
+        }
+        glEnableVertexAttribArray(stream.location);
+        glVertexAttribPointer(stream.location, stream.components, stream.type, stream.normalized ? GL_TRUE : GL_FALSE,
+                              0, reinterpret_cast<const void*>(base + stream.offset));
+    }
+    // Written while the vertex array is bound, the index stream becomes its index buffer.
+    indexBase = streams.indices.Write(std::span<const int>(mesh.Triangles()));
+    vertexGeneration = streams.vertices.Generation();
+    indexGeneration = streams.indices.Generation();
+    glBindVertexArray(0);
+}
+
 void GpuMesh::Upload(const Mesh& mesh) {
     revision = mesh.Revision();
+    streamed = false;
+    indexBase = 0;
     const std::size_t count = mesh.Vertices().size();
     std::size_t bytes = count * sizeof(Vector3);
     const auto has = [count](const auto& stream) { return stream.size() == count ? stream.size() : 0; };

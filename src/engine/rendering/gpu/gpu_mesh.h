@@ -1,15 +1,32 @@
-/// A mesh's buffers on the graphics device, refreshed when the mesh has changed since they were filled.
+/// A mesh's buffers on the graphics device, refreshed when the mesh has changed since they were filled. A mesh that
+/// changes from one frame to the next is written into streamed buffers instead, which need no new storage each time.
 #pragma once
 
+#include "engine/rendering/gpu/stream_buffer.h"
 #include "engine_api/rendering/gpu_copy.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace sitework {
 class Mesh;
 }
 
 namespace sitework::engine {
+
+/// Where the meshes that change every frame are written: what is written holds for the frame it was written in.
+struct MeshStreams {
+    MeshStreams();
+
+    /// The frame's writes are all sent.
+    void EndFrame();
+
+    StreamBuffer vertices;
+    StreamBuffer indices;
+    std::int64_t frame = 0;
+    std::vector<std::byte> staging;
+};
 
 class GpuMesh final : public GpuCopy::Resource {
 public:
@@ -19,19 +36,30 @@ public:
     GpuMesh& operator=(const GpuMesh&) = delete;
 
     /// The mesh's counterpart, made or refreshed now. Needs a current device.
-    static GpuMesh& Of(const Mesh& mesh);
+    static GpuMesh& Of(const Mesh& mesh, MeshStreams& streams);
 
     /// Binds the vertex array, with the copies' stream at `instanceOffset` bytes into `instanceBuffer`.
     void Bind(unsigned instanceBuffer, std::size_t instanceOffset) const;
+    /// Where the mesh's indices start in the index buffer that the vertex array holds, in bytes.
+    std::size_t IndexBase() const { return indexBase; }
 
 private:
     void Upload(const Mesh& mesh);
+    void Stream(const Mesh& mesh, MeshStreams& streams);
+    /// What was streamed is still there to draw.
+    bool StreamedHolds(const MeshStreams& streams) const;
 
     int device = 0;
     unsigned revision = 0;
     unsigned vertexArray = 0;
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
+    std::size_t indexBase = 0;
+    /// The frame of the last upload, streamed or not.
+    std::int64_t uploadedFrame = -2;
+    bool streamed = false;
+    unsigned vertexGeneration = 0;
+    unsigned indexGeneration = 0;
 };
 
 } // namespace sitework::engine

@@ -16,6 +16,7 @@ GpuRenderTarget::GpuRenderTarget(const RenderTexture& texture)
       color(texture.Dimension() == TextureDimension::Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D),
       cube(texture.Dimension() == TextureDimension::Cube) {
     glBindTexture(color.target, color.name);
+    GpuTexture::ForgetBindings();
     glTexStorage2D(color.target, 1, GL_RGBA8, texture.Width(), texture.Height());
     color.ApplySampling(texture.Sampling(), false);
     color.filled = true;

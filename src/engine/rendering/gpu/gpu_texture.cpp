@@ -7,6 +7,8 @@
 #include "engine_api/rendering/pixel_texture.h"
 #include "engine_api/rendering/render_texture.h"
 
+#include <array>
+
 namespace sitework::engine {
 
 namespace {
@@ -68,7 +70,58 @@ void Allocate(const PixelTexture& texture, GLenum target) {
     }
 }
 
+/// What the device's texture units hold, as far as binds through here have left them; a unit of name 0 and target 0
+/// is not known. Kept for one device at a time.
+struct Bindings {
+    static constexpr int kUnits = 32;
+    int device = 0;
+    int activeUnit = -1;
+    std::array<unsigned, kUnits> targets{};
+    std::array<unsigned, kUnits> names{};
+};
+
+Bindings& Bound() {
+    static Bindings bindings;
+    if (bindings.device != GpuDevice::Current()) {
+        bindings = {};
+        bindings.device = GpuDevice::Current();
+    }
+    return bindings;
+}
+
+void Activate(Bindings& bound, int unit) {
+    if (bound.activeUnit != unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        GpuDevice::CountChange();
+        bound.activeUnit = unit;
+    }
+}
+
 } // namespace
+
+void GpuTexture::BindName(int unit, unsigned target, unsigned name) {
+    Bindings& bound = Bound();
+    if (unit < 0 || unit >= Bindings::kUnits) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(target, name);
+        GpuDevice::CountChange(2);
+        bound.activeUnit = -1;
+        return;
+    }
+    const auto at = static_cast<std::size_t>(unit);
+    if (bound.targets[at] == target && bound.names[at] == name && target != 0) {
+        return;
+    }
+    Activate(bound, unit);
+    glBindTexture(target, name);
+    GpuDevice::CountChange();
+    bound.targets[at] = target;
+    bound.names[at] = name;
+}
+
+void GpuTexture::ForgetBindings() {
+    Bound() = {};
+}
 
 GpuTexture::GpuTexture(unsigned target) : device(GpuDevice::Current()), target(target) {
     glGenTextures(1, &name);
@@ -77,26 +130,24 @@ GpuTexture::GpuTexture(unsigned target) : device(GpuDevice::Current()), target(t
 GpuTexture::~GpuTexture() {
     if (device == GpuDevice::Current()) {
         glDeleteTextures(1, &name);
+        ForgetBindings();
     }
 }
 
 void GpuTexture::Bind(const Texture& texture, int unit) {
-    glActiveTexture(GL_TEXTURE0 + unit);
-    GpuDevice::CountChange(2);
     if (const auto* target = dynamic_cast<const RenderTexture*>(&texture)) {
         const GpuTexture& color = GpuRenderTarget::Of(*target).Color();
-        glBindTexture(color.target, color.name);
+        BindName(unit, color.target, color.name);
         return;
     }
     const auto& pixels = static_cast<const PixelTexture&>(texture);
     GpuTexture& copy = texture.Gpu().On<GpuTexture>(GpuDevice::Current(), TargetOf(texture.Dimension()));
-    glBindTexture(copy.target, copy.name);
-    copy.Refresh(pixels);
+    BindName(unit, copy.target, copy.name);
+    copy.Refresh(pixels, unit);
 }
 
 void GpuTexture::Unbind(const Texture& texture, int unit) {
-    glActiveTexture(GL_TEXTURE0 + unit);
-    glBindTexture(TargetOf(texture.Dimension()), 0);
+    BindName(unit, TargetOf(texture.Dimension()), 0);
 }
 
 unsigned GpuTexture::NameOf(const Texture& texture) {
@@ -107,8 +158,16 @@ unsigned GpuTexture::NameOf(const Texture& texture) {
     return texture.Gpu().On<GpuTexture>(GpuDevice::Current(), TargetOf(texture.Dimension())).name;
 }
 
-void GpuTexture::Refresh(const PixelTexture& texture) {
+void GpuTexture::Refresh(const PixelTexture& texture, int unit) {
     RowRange rows = texture.TakeAppliedRows();
+    const bool samplingChanged = !hasSampling || sampling != texture.Sampling();
+    if (filled && rows.IsEmpty() && !samplingChanged) {
+        return;
+    }
+    // The calls below act on the active unit, which holds this texture.
+    if (unit >= 0 && unit < Bindings::kUnits) {
+        Activate(Bound(), unit);
+    }
     if (!filled) {
         Allocate(texture, target);
         rows = {0, texture.Height() * texture.Depth()};
@@ -120,7 +179,7 @@ void GpuTexture::Refresh(const PixelTexture& texture) {
             glGenerateMipmap(target);
         }
     }
-    if (!hasSampling || sampling != texture.Sampling()) {
+    if (samplingChanged) {
         ApplySampling(texture.Sampling(), texture.MipmapCount() > 1);
     }
 }

@@ -25,6 +25,10 @@ public:
     static void Unbind(const Texture& texture, int unit);
     /// The name of the texture's colour on the device.
     static unsigned NameOf(const Texture& texture);
+    /// Binds a texture by its name, unless the unit holds it already.
+    static void BindName(int unit, unsigned target, unsigned name);
+    /// What the units hold was changed other than through here: by a texture bound or deleted directly.
+    static void ForgetBindings();
 
     unsigned Name() const { return name; }
     unsigned Target() const { return target; }
@@ -32,7 +36,8 @@ public:
 private:
     friend class GpuRenderTarget;
 
-    void Refresh(const PixelTexture& texture);
+    /// Sends what changed since the last use; the texture is bound on `unit`.
+    void Refresh(const PixelTexture& texture, int unit);
     void ApplySampling(const TextureSampling& sampling, bool mipmapped);
 
     int device = 0;

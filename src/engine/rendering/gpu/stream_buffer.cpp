@@ -41,6 +41,7 @@ void StreamBuffer::Grow(std::size_t bytes) {
     capacity = std::max({kSmallestCapacity, capacity * 2, RoundUp(bytes, alignment) * kFramesOfRoom});
     // Fresh storage: the draws already sent keep the old one as long as they need it.
     glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    ++generation;
     head = 0;
     frameStart = 0;
     wrapped = false;

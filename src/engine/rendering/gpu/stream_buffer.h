@@ -28,6 +28,8 @@ public:
     void EndFrame();
 
     unsigned Name() const { return buffer; }
+    /// Counts the times the buffer grew into new storage, which leaves nothing of what it held.
+    unsigned Generation() const { return generation; }
     std::size_t Capacity() const { return capacity; }
 
 private:
@@ -36,6 +38,7 @@ private:
     unsigned target;
     std::size_t alignment;
     unsigned buffer = 0;
+    unsigned generation = 0;
     std::size_t capacity = 0;
     std::size_t head = 0;          ///< where the next write may start
     std::size_t frameStart = 0;    ///< where this frame's writes began
