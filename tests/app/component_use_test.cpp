@@ -71,6 +71,7 @@ const std::set<std::string> kNotNamedByContent{
     "JointPairDrive",
     "KeyboardCruiseControl",
     "KindMarker",
+    "LightHaloBlinker",
     "LinkTile",
     "LinkedRotationPart",
     "MarqueeScroller",
