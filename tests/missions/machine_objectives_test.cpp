@@ -120,6 +120,15 @@ TEST_F(MachineObjectiveTest, AZoneGoalNamesItsMachineAsPartOfTheSentence) {
     EXPECT_EQ(plain(describe(0)), "Bring a machine into the zone.");
 }
 
+TEST_F(MachineObjectiveTest, APartValueGoalWritesItsTargetAsAPercentLikeTheRestOfTheGame) {
+    Record(3)->modelName = "Excavator";
+    const auto plain = [](const std::string& text) { return std::regex_replace(text, std::regex("<[^>]*>"), ""); };
+    constexpr std::int32_t kRising = 1;
+    EXPECT_EQ(plain(MachinePartValueObjective::FormatDescription(3, true, kRising, 0.12f, MachineValueKind::AnyValue,
+                                                                 "", false)),
+              "Bring the tracked excavator up to 12%.");
+}
+
 TEST_F(MachineObjectiveTest, HookGoalsWatchTheirMachineAndLoad) {
     // Nothing hangs on any hook: a release goal is met on its first frame.
     auto& released = SpawnObjective<HookLoadObjective>("HookLoadObjective: {machineTypeId: 3, hookMode: 1}");

@@ -29,7 +29,7 @@ namespace sitework {
 namespace {
 /// Saves above this version hold the part's name and value kind.
 constexpr FormatVersion kNamedPartVersion{1, 5};
-constexpr std::string_view kPercentSuffix = " %";
+constexpr std::string_view kPercentSuffix = "%";
 
 std::string ValueKindLabel(MachineValueKind kind) {
     return ValueTextFormatter::Colorize(LocalizationManager::GetTextForEnum(kind), ValueTextFormatter::Green);

@@ -81,6 +81,13 @@ void MissionStageRow::SetDetailsVisible(bool visible) {
     details->SetActive(visible);
 }
 
+void MissionStageRow::Expand() {
+    if (!expandToggle->IsOn()) {
+        expandToggle->SetIsOn(true);
+    }
+    SetDetailsVisible(true);
+}
+
 std::string MissionStageRow::BuildTitle(std::int32_t index, std::string_view stageTitle) {
     const std::string_view padding = index <= kLastPaddedIndex ? kNumberPadding : std::string_view{};
     return fmt::format("{}{}{}{}", padding, index + 1, kNumberSeparator, stageTitle);

@@ -55,6 +55,8 @@ public:
     /// Hiding also switches the details off and destroys the task rows.
     void SetVisible(bool visible);
     void SetDetailsVisible(bool visible);
+    /// Unfolds the task rows, as the toggle's press would.
+    void Expand();
     /// A stage of an offered mission, without state.
     void ShowStageData(const MissionStageData& data, std::int32_t index);
     /// A stage of the running mission, with its state, its earnings and its tasks' progress.

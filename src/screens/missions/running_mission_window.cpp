@@ -7,6 +7,7 @@
 #include "missions/data/mission_manager.h"
 #include "missions/runtime/mission.h"
 #include "missions/runtime/mission_stage.h"
+#include "missions/runtime/mission_stage_state.h"
 #include "screens/missions/mission_stages_window_fields.h"
 #include "texts/career_menu.h"
 #include "texts/common.h"
@@ -53,6 +54,10 @@ void RunningMissionWindow::Populate() {
             row.GetGameObject().SetName(fmt::format("Stage {}", index + 1));
             row.ShowStage(*stage, index);
             row.SetVisible(true);
+            // The stage at work opens unfolded, its tasks' progress in view.
+            if (stage->GetState() == MissionStageState::Running) {
+                row.Expand();
+            }
         }
         ++index;
     }
