@@ -31,7 +31,6 @@ const std::set<std::string> kNotNamedByContent{
     "AnimatedSlideButton",
     "AntiRollBar",
     "AreaParticleEmitter",
-    "AudioListener",
     "BusyBroadcaster",
     "CanvasScaler",
     "CargoClearanceTrigger",
