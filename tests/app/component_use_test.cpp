@@ -70,7 +70,6 @@ const std::set<std::string> kNotNamedByContent{
     "JointPairDrive",
     "KeyboardCruiseControl",
     "KindMarker",
-    "LightHaloBlinker",
     "LinkTile",
     "LinkedRotationPart",
     "MarqueeScroller",
