@@ -62,13 +62,13 @@ public:
         kBrakePedal = 4,
         kPedalLever = 8,
         kSteering = 16,
+        /// The machine kind whose driving controls are two sticks set wide apart.
         kWideDriving = 128,
         kLeftStick = 256,
         kRightStick = 512,
         kThirdStick = 1024,
         kViewControls = 65536,
     };
-    /// The machine kind whose driving controls are two sticks set wide apart.
     /// The attach button's icon for a cargo holder; any other kind shows the hook's.
     static constexpr std::int32_t kCargoAttachKind = 0x20000;
     static constexpr KeyCode kAttachKey = KeyCode::Space;
