@@ -8,6 +8,7 @@
 #include "traffic/vehicles/traffic_vehicle.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace sitework {
 namespace {
@@ -25,6 +26,54 @@ constexpr float kStraightDegrees = 10.0f;
 Ref<TrafficVehicle> Parent(const Collider& collider) {
     const Ref<Transform> parent = collider.GetTransform().Parent();
     return parent ? parent->GetGameObject().GetComponent<TrafficVehicle>() : Ref<TrafficVehicle>();
+}
+
+/// A box's two ends along the way the zone faces, measured in that direction. Vehicles drive against it, so a
+/// vehicle's `low` end is its nose and the zone's `low` end its far side.
+struct Span {
+    float low = 0;
+    float high = 0;
+};
+
+/// The span of a box along the last world axis that the zone faces along (z before x), or none when it faces along
+/// neither.
+std::optional<Span> SpanAlong(const Bounds& box, const Vector3& forward) {
+    if (forward.z > 0) {
+        return Span{box.Min().z, box.Max().z};
+    }
+    if (forward.z < 0) {
+        return Span{-box.Max().z, -box.Min().z};
+    }
+    if (forward.x > 0) {
+        return Span{box.Min().x, box.Max().x};
+    }
+    if (forward.x < 0) {
+        return Span{-box.Max().x, -box.Min().x};
+    }
+    return std::nullopt;
+}
+
+/// A first vehicle and its approach's zone, each measured along the way the zone faces.
+struct HeadAndZone {
+    Span vehicle;
+    Span zone;
+};
+
+/// The spans of the first vehicle's collider and of the zone, or none while either is missing or the zone faces along
+/// neither world axis.
+std::optional<HeadAndZone> MeasureHead(const Ref<TrafficVehicle>& head, const Ref<Collider>& zoneCollider,
+                                       const Transform& arm) {
+    const Ref<Collider> headCollider = head ? head->GetComponent<Collider>() : Ref<Collider>();
+    if (!headCollider || !zoneCollider) {
+        return std::nullopt;
+    }
+    const Vector3 forward = arm.Forward().Normalized();
+    const std::optional<Span> vehicle = SpanAlong(headCollider->GetBounds(), forward);
+    const std::optional<Span> zone = SpanAlong(zoneCollider->GetBounds(), forward);
+    if (!vehicle || !zone) {
+        return std::nullopt;
+    }
+    return HeadAndZone{*vehicle, *zone};
 }
 
 } // namespace
@@ -91,28 +140,12 @@ Routine JunctionArm::ReleaseAfter(Ref<TrafficVehicle> vehicle, float delay) {
 }
 
 bool JunctionArm::HeadHasCleared() {
-    const Ref<Collider> headCollider = head ? head->GetComponent<Collider>() : Ref<Collider>();
-    if (!headCollider || !zoneCollider) {
+    const std::optional<HeadAndZone> measured = MeasureHead(head, zoneCollider, GetTransform());
+    if (!measured) {
         return false;
     }
-    const Bounds vehicle = headCollider->GetBounds();
-    const Bounds zone = zoneCollider->GetBounds();
-    const Vector3 forward = GetTransform().Forward().Normalized();
-    // The last axis that the zone faces along decides.
-    float overlap = 99999;
-    if (forward.x > 0) {
-        overlap = vehicle.Max().x - zone.Min().x;
-    }
-    if (forward.x < 0) {
-        overlap = zone.Max().x - vehicle.Min().x;
-    }
-    if (forward.z > 0) {
-        overlap = vehicle.Max().z - zone.Min().z;
-    }
-    if (forward.z < 0) {
-        overlap = zone.Max().z - vehicle.Min().z;
-    }
-    if (overlap >= kClearedOverlap) {
+    // How much of the vehicle is still short of the zone's far side.
+    if (measured->vehicle.high - measured->zone.low >= kClearedOverlap) {
         return false;
     }
     StartCoroutine(ReleaseAfter(head, 0));
@@ -120,28 +153,9 @@ bool JunctionArm::HeadHasCleared() {
 }
 
 bool JunctionArm::HeadIsInTheCrossing() const {
-    const Ref<Collider> headCollider = head ? head->GetComponent<Collider>() : Ref<Collider>();
-    if (!headCollider || !zoneCollider) {
-        return false;
-    }
-    const Bounds vehicle = headCollider->GetBounds();
-    const Bounds zone = zoneCollider->GetBounds();
-    const Vector3 forward = GetTransform().Forward().Normalized();
-    // Along the same axis as the far side is found for a vehicle that has cleared: how far its nose is past it.
-    float depth = 0;
-    if (forward.x > 0) {
-        depth = zone.Min().x - vehicle.Min().x;
-    }
-    if (forward.x < 0) {
-        depth = vehicle.Max().x - zone.Max().x;
-    }
-    if (forward.z > 0) {
-        depth = zone.Min().z - vehicle.Min().z;
-    }
-    if (forward.z < 0) {
-        depth = vehicle.Max().z - zone.Max().z;
-    }
-    return depth > kCommittedDepth;
+    const std::optional<HeadAndZone> measured = MeasureHead(head, zoneCollider, GetTransform());
+    // How far the vehicle's nose is out past the zone's far side.
+    return measured && measured->zone.low - measured->vehicle.low > kCommittedDepth;
 }
 
 JunctionTurn JunctionArm::TurnOf() const {
