@@ -619,6 +619,8 @@ void TrafficVehicle::OnManagedFixedUpdate() {
     } else {
         stuckTimer = 0;
     }
+    // One box query a step: whether a vehicle that is clearing a crash still touches what it ran into.
+    const bool stillAgainst = !crashed && clearingCrash && TouchesWhatItRanInto();
     if (crashed) {
         if (body) {
             body->SetVelocity(Vector3::Zero());
@@ -627,7 +629,7 @@ void TrafficVehicle::OnManagedFixedUpdate() {
         crashTimer += step;
         RecoverFromCrash();
         blocked = true;
-    } else if (clearingCrash && TouchesWhatItRanInto() && LiesAhead(*crashedInto)) {
+    } else if (stillAgainst && LiesAhead(*crashedInto)) {
         // Still against what it ran into, and that lies on its way: it stands, as its sensors, which start inside
         // the other, would not see it; the other drives off from behind it, or it gives up in time.
         if (body) {
@@ -645,7 +647,7 @@ void TrafficVehicle::OnManagedFixedUpdate() {
         }
     } else {
         heldAgainstCrash = 0;
-        if (clearingCrash && !TouchesWhatItRanInto()) {
+        if (clearingCrash && !stillAgainst) {
             RestoreBodyCollider();
         }
         if (steeringTarget) {
