@@ -58,19 +58,18 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-/// The machine type of each machine id, as the game's fleet lists them in its catalogue: a prefab names its machine by
-/// the id alone, which must stand in the catalogue.
-std::map<std::int32_t, std::int32_t> CatalogueTypes() {
-    std::map<std::int32_t, std::int32_t> types;
+/// The machine ids of the game's fleet catalogue: a prefab names its machine by the id alone, which must stand there.
+std::set<std::int32_t> CatalogueIds() {
+    std::set<std::int32_t> ids;
     const ContentNode* scene = engine::ResourceStore::Get().FindDocument("scenes/game.scene.yaml");
     for (const ContentNode& object : scene ? (*scene)["objects"].Items() : std::span<const ContentNode>()) {
         if (const ContentNode* fleet = object.Find("FleetManager")) {
             for (const ContentNode& record : (*fleet)["records"].Items()) {
-                types[record.Get<std::int32_t>("id", 0)] = record.Get<std::int32_t>("machineType", 0);
+                ids.insert(record.Get<std::int32_t>("id", 0));
             }
         }
     }
-    return types;
+    return ids;
 }
 
 /// Every mission of the content folder, loaded as the game loads it, checked against the machines of the catalogue
@@ -78,7 +77,7 @@ std::map<std::int32_t, std::int32_t> CatalogueTypes() {
 class ContentMissionsTest : public MissionTest {
 protected:
     ContentMissionsTest() {
-        const std::map<std::int32_t, std::int32_t> catalogue = CatalogueTypes();
+        const std::set<std::int32_t> catalogue = CatalogueIds();
         for (const auto& entry :
              std::filesystem::directory_iterator(engine::build_info::ContentDirectory() / "machines")) {
             const std::string file = entry.path().filename().string();
