@@ -18,6 +18,7 @@
 #include "missions/objectives/objective_labels.h"
 #include "missions/runtime/mission.h"
 #include "texts/mission_objectives.h"
+#include "ui/popups/popup_manager.h"
 
 namespace sitework {
 
@@ -128,6 +129,10 @@ std::string CouplingObjective::FilterLabel(const CouplingMachineFilter& filter) 
 
 std::string CouplingObjective::GetDefaultText() {
     return FormatDescription(couplingMode, FilterLabel(carrierFilter), FilterLabel(attachedFilter));
+}
+
+void CouplingObjective::ShowInformation() {
+    PopupManager::ShowMessage(GetHeading(), GetTitle());
 }
 
 bool CouplingObjective::Passes(const Machine& machine, const CouplingMachineFilter& filter) {

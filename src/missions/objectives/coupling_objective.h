@@ -39,6 +39,8 @@ public:
     std::type_index GetDataType() const override;
     void PrepareData() override;
     std::string GetDefaultText() override;
+    /// The plain message: what is to be loaded onto, or off, what.
+    void ShowInformation() override;
     float EvaluateCompletion() override;
     bool OnActivate(const ObjectiveState* savedState) override;
     void OnEnd(EndKind kind) override;
