@@ -187,7 +187,7 @@ TEST_F(CraneLiftMissionTest, AbortedWhileLiftingItLeavesNothingBehindAndCanBeTak
         FinishStage(mission);
         PlayFrames(mission, 3);
         Hook(kPipes[0], true);
-        PlayFrames(mission, 3);
+        PlayUntil(mission, [&] { return !Spots(mission)->GetDropTargets().empty(); }, 10);
         SetDown(mission, kPipes[0], kSpots[0]);
         ASSERT_FLOAT_EQ(Spots(mission)->GetRawCompletion(), 0.5f) << attempt;
         Hook(kPipes[1], true); // one still hangs on the hook
@@ -207,7 +207,7 @@ TEST_F(CraneLiftMissionTest, QuitWithOneBundleSetDownItComesBackAtTheSameCountAn
     FinishStage(mission);
     PlayFrames(mission, 3);
     Hook(kPipes[0], true);
-    PlayFrames(mission, 3);
+    PlayUntil(mission, [&] { return !Spots(mission)->GetDropTargets().empty(); }, 10);
     SetDown(mission, kPipes[0], kSpots[0]);
     ASSERT_FLOAT_EQ(Spots(mission)->GetRawCompletion(), 0.5f);
     const std::int32_t paid = Profile().GetMoney();
