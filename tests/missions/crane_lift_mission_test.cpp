@@ -1,4 +1,5 @@
 #include "data/serializer/binary_serializer.h"
+#include "engine_api/canvas/text.h"
 #include "foundation/events/site_events.h"
 #include "machines/fleet/fleet_manager.h"
 #include "missions/cargo_mission_fixture.h"
@@ -7,10 +8,13 @@
 #include "missions/objectives/deliver_cargo_objective.h"
 #include "missions/objectives/hook_load_objective.h"
 #include "missions/runtime/mission_stage.h"
+#include "ui/popups/dialog_view.h"
+#include "ui/popups/popup_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -176,6 +180,44 @@ TEST_F(CraneLiftMissionTest, QuitWhileTheCraneIsStowedThePipesComeBackOnTheirSpo
     FinishStage(mission);
     PlayUntil(mission, [&] { return !mission; });
     EXPECT_EQ(Profile().GetMoney(), before + kJobPay);
+    ExpectNothingLeft();
+    TakeErrors();
+    TakeWarnings();
+}
+
+TEST_F(CraneLiftMissionTest, EachStageTellsItsFirstTaskAsItStartsAndAgainOnceTheJobIsLoaded) {
+    const auto told = [] {
+        const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
+        return dialog->IsOpen() ? std::regex_replace(dialog->bodyText->GetText(), std::regex("<[^>]*>"), "")
+                                : std::string("(nothing)");
+    };
+    const auto close = [this](const Ref<Mission>& mission) {
+        PopupManager::Instance()->dialogView->OnConfirmClicked();
+        PlayFrames(mission, 3);
+    };
+    // The crane truck is not in this scene, so nothing is told until its record is taken; then the set-up is.
+    Ref<Mission> mission = Start();
+    EXPECT_EQ(told(), "(nothing)");
+    FinishStage(mission);
+    PlayFrames(mission, 3);
+    EXPECT_NE(told().find("to Working."), std::string::npos) << told();
+    close(mission);
+    EXPECT_NE(told().find("onto the crane of"), std::string::npos) << told();
+    close(mission);
+    EXPECT_EQ(told(), "(nothing)");
+
+    const MissionProgressRecord saved =
+        BinarySerializer::Deserialize<MissionProgressRecord>(BinarySerializer::ToBytes(mission->MakeState()));
+    Destroy(&mission->GetGameObject());
+    RunFrames(1);
+    mission = LoadSavedMission(kMission);
+    mission->StartCoroutine(mission->CreateRestoreRoutine(saved));
+    PlayFrames(mission, 4);
+    ASSERT_TRUE(mission);
+    EXPECT_NE(told().find("onto the crane of"), std::string::npos) << "the running task, told again: " << told();
+    close(mission);
+    mission->StartCoroutine(mission->CreateAbortRoutine(true, {}));
+    PlayUntil(mission, [&] { return !mission; });
     ExpectNothingLeft();
     TakeErrors();
     TakeWarnings();

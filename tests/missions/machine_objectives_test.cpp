@@ -1,5 +1,8 @@
 #include "data/localization/localization_manager.h"
+#include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/interface_events.h"
 #include "locations/core/location.h"
@@ -13,6 +16,8 @@
 #include "missions/objectives/use_machine_objective.h"
 #include "missions/objectives/zone_reach_objective.h"
 #include "support/engine_test.h"
+#include "ui/popups/dialog_view.h"
+#include "ui/popups/popup_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +216,23 @@ TEST_F(MachineObjectiveTest, CouplingGoalsSettleAtOnceOrWatchTheLoadChannel) {
         objective.OnStop(EndKind::MissionAborted);
         EXPECT_EQ(EventChannelRegistry::MachineLoadChanged.Count(), 0u) << c.yaml;
     }
+}
+
+TEST_F(MachineObjectiveTest, ACouplingGoalTellsWhatGoesOntoWhatInItsPopup) {
+    Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+    Record(1)->modelName = "Flatbed";
+    Record(3)->modelName = "Excavator";
+    auto& objective = SpawnObjective<CouplingObjective>(
+        "CouplingObjective: {couplingMode: 0, carrierFilter: {machineTypeId: 1}, attachedFilter: {machineTypeId: 3}}");
+    objective.ShowInformation();
+    RunFrames(3);
+    const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
+    ASSERT_TRUE(dialog->IsOpen()) << "a tap on Job, or the step that tells the task, shows it";
+    EXPECT_EQ(std::regex_replace(dialog->bodyText->GetText(), std::regex("<[^>]*>"), ""),
+              "Load the tracked excavator onto the flatbed truck.");
+    dialog->OnConfirmClicked();
+    RunFrames(2);
+    EXPECT_FALSE(dialog->IsOpen());
 }
 
 /// A part that shows a fixed value.
