@@ -107,6 +107,13 @@ TEST_F(TrafficJunctionPictureTest, TheCrossingByDayAndByNight) {
     RunDrawn(12);
     ASSERT_GT(traffic->AliveCount(), 6);
     const auto day = CapturePicture("traffic_junction_day");
+    // Before the head of the eastbound lane's light, west of the crossing, its lit lens beside the dark two.
+    camera->GetTransform().SetPosition({-31, 35.4f, 15.2f});
+    camera->GetTransform().LookAt({-25.3f, 35.1f, 13.9f});
+    RunDrawn(1.0 / 30);
+    CapturePicture("traffic_junction_day_head");
+    camera->GetTransform().SetPosition({8, 48, -18});
+    camera->GetTransform().LookAt({-20, 32, 20});
     environment->SetTimeOfDay(0.95f);
     RunDrawn(6);
     EXPECT_EQ(environment->GetDayPhase(), DayPhase::Night);
