@@ -2,6 +2,8 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/shader.h"
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/resources.h"
 #include "foundation/events/event_channel_registry.h"
@@ -112,8 +114,14 @@ TEST_F(TrafficJunctionPictureTest, TheCrossingByDayAndByNight) {
     camera->GetTransform().LookAt({-25.3f, 35.1f, 13.9f});
     RunDrawn(1.0 / 30);
     CapturePicture("traffic_junction_day_head");
+    // The cars flat, as the developer's shading switch shows them: their paint and shapes without the light.
+    const auto paint = Resources::Load<Material>("traffic/car_paint");
+    paint->SetShader(Resources::Load<Shader>("shaders/unlit"));
     camera->GetTransform().SetPosition({8, 48, -18});
     camera->GetTransform().LookAt({-20, 32, 20});
+    RunDrawn(1.0 / 30);
+    CapturePicture("traffic_junction_day_flat");
+    paint->SetShader(Resources::Load<Shader>("shaders/lit"));
     environment->SetTimeOfDay(0.95f);
     RunDrawn(6);
     EXPECT_EQ(environment->GetDayPhase(), DayPhase::Night);
