@@ -134,6 +134,10 @@ TEST_F(TrafficJunctionPictureTest, TheCrossingByDayAndByNight) {
     camera->GetTransform().LookAt({-20, 33.5f, 20});
     RunDrawn(2); // the halos fade in from behind the houses
     CapturePicture("traffic_junction_night_close");
+    camera->GetTransform().SetPosition({-31, 35.4f, 15.2f});
+    camera->GetTransform().LookAt({-25.3f, 35.1f, 13.9f});
+    RunDrawn(2);
+    CapturePicture("traffic_junction_night_head");
     EXPECT_TRUE(TakeErrors().empty());
 }
 
