@@ -11,12 +11,17 @@
 #include "traffic/vehicles/traffic_vehicle.h"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace sitework {
 namespace {
+
+/// The most cars that the options' default density puts on the road.
+constexpr int kDefaultDensity = 21;
 
 /// The town's traffic driving its baked lanes: the given number of cars and vans, each frame their sensing, their
 /// driving in the physics steps, their bodies, and the manager's upkeep of them, with nothing else in the scene. Each
@@ -72,10 +77,21 @@ void TrafficFrame(benchmark::State& state) {
     state.counters["cars"] = static_cast<double>(traffic.AliveCount());
     state.counters["frame_ms"] = frames > 0 ? total / frames : 0;
     state.counters["slowest_ms"] = slowest;
-    state.SetLabel("target: at most 0.3 ms a frame at the default 21; no faster than the number of cars");
+    // At the default density and below, 0.3 ms a frame; above it, no faster than the number of cars on the road grows
+    // from the row of 10.
+    state.SetLabel(count <= kDefaultDensity
+                       ? std::string("target: under 0.3 ms")
+                       : fmt::format("target: at most {:g} times TrafficFrame/10", traffic.AliveCount() / 10.0));
     GameFlags::SetInGame(false);
 }
-BENCHMARK(TrafficFrame)->Arg(0)->Arg(10)->Arg(21)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(TrafficFrame)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(kDefaultDensity)
+    ->Arg(50)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
 
 } // namespace
 } // namespace sitework

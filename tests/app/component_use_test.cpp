@@ -21,11 +21,11 @@ namespace {
 /// nodes and the waypoint baker that the developer menu's lane bake lays out and takes away again, and the road
 /// pieces' connectors, which wait for pieces that the game puts together while it runs. The list
 /// only shrinks: a component that content comes to name must leave it, and any other new component comes with a use.
-/// The signal heads and their controller, the give-way zone and the switch-off on start wait for a road scene that
-/// places them: the town's crossings have lights that traffic obeys and approaches that queue it. Nothing in the game
-/// puts traffic on the road at a spawn marker. The wheel probe, which reads a vehicle's wheels and changes nothing,
-/// and the busy broadcaster, which nothing in the game calls, are there for a developer to put on by hand. The link
-/// tile waits for a page that lists links out of the game.
+/// The signal controller waits for a road scene that cycles its heads on a clock of its own: the town's heads show the
+/// phase of the lights that traffic obeys, and a controller beside them would light lamps that no car keeps to.
+/// Nothing in the game puts traffic on the road at a spawn marker. The wheel probe, which reads a vehicle's wheels and
+/// changes nothing, and the busy broadcaster, which nothing in the game calls, are there for a developer to put on by
+/// hand. The link tile waits for a page that lists links out of the game.
 const std::set<std::string> kNotNamedByContent{
     "AerodynamicSurface",
     "AnimatedSlideButton",
@@ -46,7 +46,6 @@ const std::set<std::string> kNotNamedByContent{
     "CollisionEnterStayHandler",
     "CollisionStayExitHandler",
     "CollisionStayHandler",
-    "DeactivateOnStart",
     "DeformableGround",
     "DeveloperTools",
     "DistanceCullingSource",
@@ -56,7 +55,6 @@ const std::set<std::string> kNotNamedByContent{
     "FaceCameraLabel",
     "FillGroundPatchObjective",
     "FixedJoint",
-    "GiveWayZone",
     "GroundBlade",
     "GroundCollider",
     "GroundFlagObjective",
@@ -96,7 +94,6 @@ const std::set<std::string> kNotNamedByContent{
     "RoadSection",
     "Selectable",
     "SignalController",
-    "SignalHead",
     "SimpleTrackVehicle",
     "SimpleWheelVehicle",
     "SiteObject",

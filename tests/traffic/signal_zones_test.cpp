@@ -4,6 +4,7 @@
 #include "support/engine_test.h"
 #include "traffic/manager/traffic_manager.h"
 #include "traffic/signals/signal_head.h"
+#include "traffic/signals/traffic_light.h"
 #include "traffic/signals/traffic_zones.h"
 #include "traffic/vehicles/traffic_vehicle.h"
 #include "world/scene/trigger_body_setup.h"
@@ -155,6 +156,46 @@ TEST_F(SignalTest, ASequenceCollectsItsHeadsAndWithoutRepeatRunsOncePerStart) {
     EXPECT_FALSE(controller.running);
     EXPECT_EQ(controller.index, 0) << "back to the first at the end of the list";
     EXPECT_TRUE(TakeErrors().empty());
+}
+
+/// The head on a light's pole lights the lens of the phase that the cars keep to, tick by tick.
+TEST_F(SignalTest, ALightsHeadShowsThePhaseThatTheTrafficKeepsTo) {
+    GameObject& object = Spawn(R"(name: Light
+TrafficLight:
+  phases: [{duration: 1, state: Red}, {duration: 1, state: Green}, {duration: 1, state: Yellow},
+           {duration: 1, state: RedAndYellow}, {duration: 1, state: Off}]
+  head: Head
+children:
+  - name: Head
+    SignalHead: {initMode: OnStart, stopLamp: Stop, cautionLamp: Caution, goLamp: Go}
+    children: [{name: Stop}, {name: Caution}, {name: Go}]
+)");
+    RunFrames(1);
+    TrafficLight& light = *object.GetComponent<TrafficLight>();
+    const SignalHead& head = *light.head;
+    const auto lamps = [&] {
+        std::string shown;
+        for (const char* lamp : {"Stop", "Caution", "Go"}) {
+            shown += head.GetTransform().Find(lamp)->GetGameObject().IsActiveSelf() ? lamp[0] : '.';
+        }
+        return shown;
+    };
+    struct Step {
+        TrafficLightState light;
+        SignalState head;
+        const char* lamps;
+    };
+    // A light that goes off leaves its head as it was.
+    for (const Step& step : {Step{TrafficLightState::Red, SignalState::Stop, "S.."},
+                             Step{TrafficLightState::Green, SignalState::Go, "..G"},
+                             Step{TrafficLightState::Yellow, SignalState::Caution, ".C."},
+                             Step{TrafficLightState::RedAndYellow, SignalState::Stop, "S.."},
+                             Step{TrafficLightState::Off, SignalState::Stop, "S.."}}) {
+        EXPECT_EQ(light.CurrentState(), step.light);
+        EXPECT_EQ(head.state, step.head) << EnumName(step.light);
+        EXPECT_EQ(lamps(), step.lamps) << EnumName(step.light);
+        light.Tick();
+    }
 }
 
 /// Zones on the traffic's trigger layer, and cars that drive nowhere of themselves.

@@ -2,6 +2,8 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/shader.h"
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/resources.h"
 #include "foundation/events/event_channel_registry.h"
@@ -107,6 +109,19 @@ TEST_F(TrafficJunctionPictureTest, TheCrossingByDayAndByNight) {
     RunDrawn(12);
     ASSERT_GT(traffic->AliveCount(), 6);
     const auto day = CapturePicture("traffic_junction_day");
+    // Before the head of the eastbound lane's light, west of the crossing, its lit lens beside the dark two.
+    camera->GetTransform().SetPosition({-31, 35.4f, 15.2f});
+    camera->GetTransform().LookAt({-25.3f, 35.1f, 13.9f});
+    RunDrawn(1.0 / 30);
+    CapturePicture("traffic_junction_day_head");
+    // The cars flat, as the developer's shading switch shows them: their paint and shapes without the light.
+    const auto paint = Resources::Load<Material>("traffic/car_paint");
+    paint->SetShader(Resources::Load<Shader>("shaders/unlit"));
+    camera->GetTransform().SetPosition({8, 48, -18});
+    camera->GetTransform().LookAt({-20, 32, 20});
+    RunDrawn(1.0 / 30);
+    CapturePicture("traffic_junction_day_flat");
+    paint->SetShader(Resources::Load<Shader>("shaders/lit"));
     environment->SetTimeOfDay(0.95f);
     RunDrawn(6);
     EXPECT_EQ(environment->GetDayPhase(), DayPhase::Night);
@@ -119,6 +134,10 @@ TEST_F(TrafficJunctionPictureTest, TheCrossingByDayAndByNight) {
     camera->GetTransform().LookAt({-20, 33.5f, 20});
     RunDrawn(2); // the halos fade in from behind the houses
     CapturePicture("traffic_junction_night_close");
+    camera->GetTransform().SetPosition({-31, 35.4f, 15.2f});
+    camera->GetTransform().LookAt({-25.3f, 35.1f, 13.9f});
+    RunDrawn(2);
+    CapturePicture("traffic_junction_night_head");
     EXPECT_TRUE(TakeErrors().empty());
 }
 

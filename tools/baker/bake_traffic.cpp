@@ -70,7 +70,7 @@ float Heading(const Vector3& direction) {
 }
 
 /// The lights stand at the right-hand kerb, their trigger across the lane: a vehicle's forward ray finds it, and a
-/// machine that enters it on red has run the light.
+/// machine that enters it on red has run the light. The head on the pole shows the light's phase.
 std::string LightObject(const LaneSignalPlacement& light, int number) {
     return fmt::format(
         "  - name: Light {0}\n"
@@ -79,7 +79,7 @@ std::string LightObject(const LaneSignalPlacement& light, int number) {
         "    layer: 2\n"
         "    BoxCollider: {{size: [4, 3, 1], center: [0, 1.5, -0.5], isTrigger: true}}\n"
         "    TrafficLight: {{phaseIndex: {5}, redAnchor: Pole/Red, yellowAnchor: Pole/Yellow, greenAnchor: "
-        "Pole/Green, penaltyZone: true}}\n"
+        "Pole/Green, penaltyZone: true, head: Pole}}\n"
         "    children:\n"
         "      - name: Pole\n"
         "        position: [3.6, 0, 0.2]\n"

@@ -5,7 +5,10 @@
 #include "data/ini/ini_settings.h"
 #include "devtools/log/log_file_writer.h"
 #include "devtools/panels/info_panel_gui.h"
+#include "devtools/panels/shader_toggle.h"
+#include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/resources/resources.h"
 
 #include <fmt/format.h>
 
@@ -122,7 +125,7 @@ void DeveloperTools::Awake() {
 }
 
 void DeveloperTools::BuildToolsWindow() {
-    tools = MakeWindow("Developer", {12, 12, 210, 200});
+    tools = MakeWindow("Developer", {12, 12, 210, 224});
     auto stack = tools->Content().Add(std::make_shared<GuiStackPanel>());
     stack->SetPadding(GuiEdges(8, 6));
     const auto toggle = [&](const char* name, bool on) {
@@ -136,6 +139,8 @@ void DeveloperTools::BuildToolsWindow() {
     graphToggle = toggle("Graph", false);
     infoToggle = toggle("Info bar", false);
     infoToggle->ValueChanged.Add([this](GuiControl&) { SetInfoBar(infoToggle->Value()); });
+    shadingToggle = toggle("Traffic shading", false);
+    shadingToggle->ValueChanged.Add([this](GuiControl&) { SetTrafficShading(shadingToggle->Value()); });
     opacityLabel = stack->Add(Sized(std::make_shared<GuiLabel>("Opacity 100 %"), 190, 22));
     opacityLabel->SetMargin({0, 6, 0, 0});
     opacity = stack->Add(Sized(std::make_shared<GuiValueSlider>(), 190, 22));
@@ -364,6 +369,17 @@ void DeveloperTools::SetInfoBar(bool on) {
         infoBar = &GetGameObject().AddComponent<InfoPanelGui>();
     } else if (infoBar) {
         infoBar->SetEnabled(on);
+    }
+}
+
+void DeveloperTools::SetTrafficShading(bool on) {
+    if (on && !shading) {
+        const Ref<GameObject> made = Instantiate(Resources::LoadPrefab(kTrafficShadingPrefab), &GetTransform());
+        shading = made ? made->GetComponent<ShaderToggle>() : Ref<ShaderToggle>();
+    } else if (!on && shading) {
+        shading->Apply(true);
+        Destroy(&shading->GetGameObject());
+        shading = {};
     }
 }
 

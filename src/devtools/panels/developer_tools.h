@@ -19,11 +19,14 @@ namespace sitework {
 template <class T>
 class FieldTable;
 class InfoPanelGui;
+class ShaderToggle;
 
 class DeveloperTools : public Behaviour {
 public:
     static constexpr std::string_view kSettingsSection = "Developer";
     static constexpr std::string_view kSettingsKey = "tools";
+    /// The switch of the cars' shading that the tool window's row puts in the game.
+    static constexpr std::string_view kTrafficShadingPrefab = "devtools/traffic_shading";
     static constexpr int kLayerDepth = 1000;
 
     /// Whether the technical settings switch the tools on.
@@ -60,6 +63,8 @@ private:
     void RefreshLog(bool force);
     void RefreshProfiling();
     void SetInfoBar(bool on);
+    /// Puts the switch of the cars' shading in the game, or takes it away with the cars lit again.
+    void SetTrafficShading(bool on);
     void Place(Vector2 screen);
 
     std::unique_ptr<GuiLayer> layer;
@@ -74,6 +79,7 @@ private:
     std::shared_ptr<GuiToggle> profilingToggle;
     std::shared_ptr<GuiToggle> graphToggle;
     std::shared_ptr<GuiToggle> infoToggle;
+    std::shared_ptr<GuiToggle> shadingToggle;
     std::shared_ptr<GuiValueSlider> opacity;
     std::shared_ptr<GuiLabel> opacityLabel;
 
@@ -107,6 +113,7 @@ private:
     double lastPanelsElapsed = 0;
 
     Ref<InfoPanelGui> infoBar;
+    Ref<ShaderToggle> shading;
 };
 
 } // namespace sitework

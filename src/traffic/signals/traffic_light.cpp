@@ -64,8 +64,22 @@ void TrafficLight::Tick() {
     }
 }
 
+std::optional<SignalState> TrafficLight::HeadStateOf(TrafficLightState state) {
+    switch (state) {
+    case TrafficLightState::Green: return SignalState::Go;
+    case TrafficLightState::Yellow: return SignalState::Caution;
+    case TrafficLightState::Red:
+    case TrafficLightState::RedAndYellow: return SignalState::Stop;
+    case TrafficLightState::Off: break;
+    }
+    return std::nullopt;
+}
+
 void TrafficLight::ShowState(TrafficLightState state) {
     ReleaseLamps();
+    if (const std::optional<SignalState> shown = HeadStateOf(state); shown && head) {
+        head->SetState(*shown, false);
+    }
     const auto spawn = [](TrafficLightState kind, const Ref<Transform>& anchor) {
         return anchor ? SpawnLamp(kind, *anchor) : Ref<GameObject>();
     };
@@ -129,6 +143,7 @@ void TrafficLight::DescribeFields(FieldTable<TrafficLight>& fields) {
     fields.Add("greenAnchor", &TrafficLight::greenAnchor);
     fields.Add("zoneKey", &TrafficLight::zoneKey);
     fields.Add("penaltyZone", &TrafficLight::penaltyZone);
+    fields.Add("head", &TrafficLight::head);
 }
 SITEWORK_COMPONENT(TrafficLight);
 

@@ -1,6 +1,7 @@
 /// A light by the road that cycles through its phases, one traffic tick a second while traffic runs, and shows the
-/// lamp of the current phase as a pooled halo tinted with the traffic's lamp colours. Vehicles whose forward ray finds
-/// its trigger stop on red and yellow; a machine that drives into it on red has run the light.
+/// lamp of the current phase as a pooled halo tinted with the traffic's lamp colours, and on its signal head, when it
+/// has one, the lens of that phase. Vehicles whose forward ray finds its trigger stop on red and yellow; a machine that
+/// drives into it on red has run the light.
 #pragma once
 
 #include "engine_api/objects/game_object.h"
@@ -8,8 +9,10 @@
 #include "engine_api/physics/collision.h"
 #include "engine_api/resources/enum_names.h"
 #include "foundation/core/managed_behaviour.h"
+#include "traffic/signals/signal_head.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,8 @@ public:
     std::string zoneKey;
     /// Running the light costs a fine.
     bool penaltyZone = true;
+    /// The head on the light's pole, whose lenses show what the light holds the traffic to.
+    Ref<SignalHead> head;
 
     TrafficLightState CurrentState() const;
     std::int32_t GetTickCount() const { return tickCount; }
@@ -53,6 +58,9 @@ public:
     void ShowState(TrafficLightState state);
     void ReleaseLamps();
     static Ref<GameObject> SpawnLamp(TrafficLightState kind, const Transform& anchor);
+    /// What a head shows for a state of the light: red and red with yellow hold the traffic as stop does, and a
+    /// light that is off leaves its head as it is.
+    static std::optional<SignalState> HeadStateOf(TrafficLightState state);
 
     static void DescribeFields(FieldTable<TrafficLight>& fields);
 

@@ -1,8 +1,11 @@
 #include "data/ini/ini_settings.h"
 #include "devtools/panels/developer_tools.h"
 #include "devtools/panels/info_panel_gui.h"
+#include "devtools/panels/shader_toggle.h"
 #include "engine/gui/gui_system.h"
+#include "engine/input/input_event.h"
 #include "engine_api/rendering/render_settings.h"
+#include "engine_api/resources/resources.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +18,18 @@ protected:
     void UseSettings(bool tools) {
         IniSettings::UseFile(folder.Path() / "settings.ini");
         IniSettings::SetBool(DeveloperTools::kSettingsSection, DeveloperTools::kSettingsKey, tools);
+    }
+    /// A press and release of the mouse over what the interface shows by that name, or that text.
+    void Click(std::string_view name, bool byText = false) {
+        const auto& locator = engine::GuiSystem::Get().Locator();
+        const std::optional<engine::WidgetPlace> place = byText ? locator.FindText(name) : locator.FindWidget(name);
+        ASSERT_TRUE(place && place->reachable) << name;
+        engine::QueueInput(engine::MouseMoveEvent{place->center});
+        RunFrames(1);
+        engine::QueueInput(engine::KeyEvent{KeyCode::Mouse0, true});
+        RunFrames(1);
+        engine::QueueInput(engine::KeyEvent{KeyCode::Mouse0, false});
+        RunFrames(2);
     }
     test::TemporaryDirectory folder;
 };
@@ -59,6 +74,41 @@ TEST_F(DeveloperToolsTest, TheInformationBarsPresetsSwitchTheirObjectsAndTheAmbi
     bar.SetPreset(4);
     EXPECT_EQ(bar.CurrentPreset(), 3);
     EXPECT_TRUE(nightLamp.IsActiveSelf());
+}
+
+TEST_F(DeveloperToolsTest, TheTrafficShadingRowTurnsTheCarsFlatByItsButtonAndLitAgainAsItGoes) {
+    UseSettings(true);
+    ASSERT_TRUE(DeveloperTools::StartIfEnabled());
+    RunFrames(2);
+    const auto paint = Resources::Load<Material>("traffic/car_paint");
+    const auto lit = Resources::Load<Shader>("shaders/lit");
+    const auto flat = Resources::Load<Shader>("shaders/unlit");
+    ASSERT_EQ(paint->GetShader(), lit);
+    EXPECT_FALSE(ShaderToggle::Instance());
+
+    Click("Developer/Traffic shading");
+    const Ref<ShaderToggle> shading = ShaderToggle::Instance();
+    ASSERT_TRUE(shading);
+    EXPECT_EQ(paint->GetShader(), lit) << "the cars start lit";
+    Click(ShaderToggle::kShaderBLabel, true);
+    EXPECT_EQ(paint->GetShader(), flat);
+    EXPECT_TRUE(engine::GuiSystem::Get().Locator().FindText(ShaderToggle::kShaderALabel));
+
+    // A second switch takes itself away at once, and the first one goes on working.
+    GameObject::Create("Second").AddComponent<ShaderToggle>();
+    RunFrames(1);
+    EXPECT_EQ(ShaderToggle::Instance(), shading);
+    EXPECT_EQ(FindObjectsOfType<ShaderToggle>().size(), 1u);
+    Click(ShaderToggle::kShaderALabel, true);
+    EXPECT_EQ(paint->GetShader(), lit);
+    Click(ShaderToggle::kShaderBLabel, true);
+    EXPECT_EQ(paint->GetShader(), flat);
+
+    // The row off takes the switch away and leaves the cars lit.
+    Click("Developer/Traffic shading");
+    EXPECT_FALSE(ShaderToggle::Instance());
+    EXPECT_EQ(paint->GetShader(), lit);
+    EXPECT_FALSE(engine::GuiSystem::Get().Locator().FindText(ShaderToggle::kShaderALabel));
 }
 
 } // namespace
