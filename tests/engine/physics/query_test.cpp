@@ -144,6 +144,23 @@ TEST_F(Queries, CollidersInABodyAnswerAsThemselves) {
     EXPECT_EQ(truck.GetComponent<Collider>()->AttachedRigidbody().Get(), truck.GetComponent<Rigidbody>().Get());
 }
 
+TEST_F(Queries, AStaticColliderAnswersWithTheBodyThatComesAboveIt) {
+    GameObject& crate = Box("Crate", {0, 0, 0});
+    const Collider& collider = *crate.GetComponent<Collider>();
+    EXPECT_FALSE(collider.AttachedRigidbody());
+    GameObject& pallet = GameObject::Create("Pallet");
+    Rigidbody& body = pallet.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    crate.GetTransform().SetParent(&pallet.GetTransform());
+    EXPECT_EQ(collider.AttachedRigidbody().Get(), &body) << "put under a body";
+    crate.GetTransform().SetParent(nullptr);
+    EXPECT_FALSE(collider.AttachedRigidbody()) << "taken out again";
+    GameObject& cart = GameObject::Create("Cart");
+    crate.GetTransform().SetParent(&cart.GetTransform());
+    Rigidbody& added = cart.AddComponent<Rigidbody>();
+    EXPECT_EQ(collider.AttachedRigidbody().Get(), &added) << "a body added above it";
+}
+
 TEST_F(Queries, ARayPassingOverABodyGivesWhatTheFullListGivesWithoutIt) {
     // A truck whose wheel ray starts above its own deck and runs down through it, a loose crate on the deck and the
     // ground, as each wheel's ray of a machine does.
