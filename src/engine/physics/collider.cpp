@@ -57,6 +57,9 @@ Ref<Rigidbody> Collider::AttachedRigidbody() const {
     if (const engine::BodyNode* body = node->Body()) {
         return body->Owner();
     }
+    if (node->Standalone()) {
+        return {}; // in the world on its own: the flush found no body above it
+    }
     for (Ref<Transform> at = GetTransform(); at; at = at->Parent()) {
         if (const Ref<Rigidbody> found = at->GetComponent<Rigidbody>(); found && found->IsActiveAndEnabled()) {
             return found;

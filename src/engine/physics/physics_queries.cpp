@@ -374,6 +374,23 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, Q
     return hits;
 }
 
+std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, QueryFilter filter,
+                                           const Rigidbody& passedOver) {
+    return CastClosestRay(ray, maxDistance, {filter, &BodyNode::Of(passedOver)});
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, QueryFilter filter,
+                                            const Rigidbody& passedOver) {
+    std::vector<Found> found;
+    const float length = CollectRay(ray, maxDistance, {filter, &BodyNode::Of(passedOver)}, found);
+    std::vector<RaycastHit> hits;
+    hits.reserve(found.size());
+    for (const Found& hit : found) {
+        hits.push_back(ToHit(hit, length));
+    }
+    return hits;
+}
+
 std::span<RaycastHit> Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> buffer, float maxDistance,
                                                QueryFilter filter) {
     // Kept from call to call, so that wheels casting in every step reuse its room.

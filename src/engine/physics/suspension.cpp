@@ -91,13 +91,9 @@ void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds
     const Vector3 top = transform.TransformPoint(wheel.center);
     const float reach = wheel.suspensionDistance + wheel.radius;
     const LayerMask layers = PhysicsSystem::Get().LayersMeeting(wheel.GetGameObject().Layer());
-    std::optional<RaycastHit> ground;
-    for (const RaycastHit& hit : Physics::RaycastAll(Ray(top, -up), reach, QueryFilter::Solid(layers))) {
-        if (hit.GetRigidbody().Get() != body) {
-            ground = hit;
-            break;
-        }
-    }
+    // The nearest hit on anything but the wheel's own body, which the ray passes over without testing.
+    const std::vector<RaycastHit> hits = Physics::RaycastAll(Ray(top, -up), reach, QueryFilter::Solid(layers), *body);
+    const std::optional<RaycastHit> ground = hits.empty() ? std::nullopt : std::optional(hits.front());
     WheelHit& result = wheel.groundHit.emplace();
     if (!ground) {
         return; // in the air: no collider, no force

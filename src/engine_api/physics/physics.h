@@ -53,6 +53,12 @@ public:
     /// Gives the part of `buffer` that it filled.
     static std::span<RaycastHit> RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> buffer,
                                                  float maxDistance = kUnlimited, QueryFilter filter = {});
+    /// A body's own rays (a wheel's down to the ground): as the ones above with every hit on `passedOver` taken out,
+    /// but without testing its colliders at all.
+    static std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, QueryFilter filter,
+                                             const Rigidbody& passedOver);
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, QueryFilter filter,
+                                              const Rigidbody& passedOver);
 
     static std::optional<RaycastHit> SphereCast(const Ray& ray, float radius, float maxDistance = kUnlimited,
                                                 QueryFilter filter = {});

@@ -17,7 +17,6 @@
 #include "foundation/physics/physics_layer_config.h"
 #include "machines/core/machine.h"
 
-#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -37,30 +36,11 @@ QueryFilter WheelRayFilter() {
     return QueryFilter::Solid(mask);
 }
 
-/// Whether a wheel's ray passes over a hit: one on its own body.
-bool IsOwn(const RaycastHit& hit, const Rigidbody* own) {
-    return own && hit.collider && hit.collider->AttachedRigidbody().Get() == own;
-}
-
-/// The nearest solid hit along the ray that is not the wheel's own vehicle.
+/// The nearest solid hit along the ray that is not the wheel's own vehicle, whose colliders the ray passes over.
 std::optional<RaycastHit> CastWheelRay(const Vector3& origin, const Vector3& direction, float length,
                                        const Rigidbody* own) {
-    // The nearest hit is nearly always the ground; only when it is the vehicle itself are all hits searched.
-    std::optional<RaycastHit> first = Physics::Raycast({origin, direction}, length, WheelRayFilter());
-    if (!first || !IsOwn(*first, own)) {
-        return first;
-    }
-    std::array<RaycastHit, 8> buffer;
-    std::optional<RaycastHit> nearest;
-    for (const RaycastHit& hit : Physics::RaycastNonAlloc({origin, direction}, buffer, length, WheelRayFilter())) {
-        if (IsOwn(hit, own)) {
-            continue;
-        }
-        if (!nearest || hit.distance < nearest->distance) {
-            nearest = hit;
-        }
-    }
-    return nearest;
+    return own ? Physics::Raycast({origin, direction}, length, WheelRayFilter(), *own)
+               : Physics::Raycast({origin, direction}, length, WheelRayFilter());
 }
 
 /// The rotation about x of a local rotation, in radians within 0..2 pi.

@@ -105,15 +105,10 @@ void VehicleVisualEffects::Show(float fraction, bool lightsKeyDown) {
         Turn(*steeringWheel, wheelRest, steeringWheelRange * -0.5f * steering.Interpolate(fraction), shownSteering);
     }
     const bool braking = !off && VehicleDataBus::ToAnalogue(bus.Get(InputSlot::Brake)) > kPressed;
-    SetActive(brakeLightsOn, braking);
-    SetActive(brakeLightsOff, !braking);
     const bool reverse = !off && bus.Get(InputSlot::Gear) < 0;
-    SetActive(reverseLightsOn, reverse);
-    SetActive(reverseLightsOff, !reverse);
     if (lightsKeyDown) {
         headLightsOn = !headLightsOn;
     }
-    SetActive(headLights, headLightsOn);
     const bool stalled = !off && bus.Get(StateSlot::EngineStalled) != 0;
     if (speedNeedle) {
         const float share = Mathf::Clamp01(speed.Interpolate(fraction) * kKmhPerMs / maxSpeed);
@@ -123,11 +118,21 @@ void VehicleVisualEffects::Show(float fraction, bool lightsKeyDown) {
         const float share = Mathf::Clamp01(rpm.Interpolate(fraction) / maxRpm);
         Turn(*rpmNeedle, rpmNeedleRest, Mathf::Lerp(rpmNeedleMinAngle, rpmNeedleMaxAngle, share), shownRpm);
     }
+    const bool handbrake = !off && VehicleDataBus::ToAnalogue(bus.Get(InputSlot::Handbrake)) > kPressed;
+    const Lamps lamps{braking, reverse, headLightsOn, off, stalled, handbrake};
+    if (lamps == shownLamps) {
+        return; // the lamps are only this component's: what it lit stays lit
+    }
+    shownLamps = lamps;
+    SetActive(brakeLightsOn, braking);
+    SetActive(brakeLightsOff, !braking);
+    SetActive(reverseLightsOn, reverse);
+    SetActive(reverseLightsOff, !reverse);
+    SetActive(headLights, headLightsOn);
     SetActive(ignitionOn, !off);
     SetActive(ignitionOff, off);
     SetActive(stalledOn, stalled);
     SetActive(stalledOff, !stalled);
-    const bool handbrake = !off && VehicleDataBus::ToAnalogue(bus.Get(InputSlot::Handbrake)) > kPressed;
     SetActive(handbrakeOn, handbrake);
     SetActive(handbrakeOff, !handbrake);
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace sitework {
@@ -79,6 +80,19 @@ private:
     Vector3 wheelRest;
     Vector3 speedNeedleRest;
     Vector3 rpmNeedleRest;
+    /// What the lamps show.
+    struct Lamps {
+        bool braking = false;
+        bool reverse = false;
+        bool headLights = false;
+        bool off = false;
+        bool stalled = false;
+        bool handbrake = false;
+
+        bool operator==(const Lamps&) const = default;
+    };
+    /// The lamps last set, none at first: nothing else sets them, so they are set again only when they change.
+    std::optional<Lamps> shownLamps;
     // The angles last written, none at first.
     float shownSteering = kNotShown;
     float shownSpeed = kNotShown;

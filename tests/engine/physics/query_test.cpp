@@ -9,6 +9,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace sitework {
 namespace {
 
@@ -139,6 +142,72 @@ TEST_F(Queries, CollidersInABodyAnswerAsThemselves) {
     RunFrames();
     EXPECT_FALSE(Physics::CheckSphere({0, 0, -3}, 0.2f));
     EXPECT_EQ(truck.GetComponent<Collider>()->AttachedRigidbody().Get(), truck.GetComponent<Rigidbody>().Get());
+}
+
+TEST_F(Queries, AStaticColliderAnswersWithTheBodyThatComesAboveIt) {
+    GameObject& crate = Box("Crate", {0, 0, 0});
+    const Collider& collider = *crate.GetComponent<Collider>();
+    EXPECT_FALSE(collider.AttachedRigidbody());
+    GameObject& pallet = GameObject::Create("Pallet");
+    Rigidbody& body = pallet.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    crate.GetTransform().SetParent(&pallet.GetTransform());
+    EXPECT_EQ(collider.AttachedRigidbody().Get(), &body) << "put under a body";
+    crate.GetTransform().SetParent(nullptr);
+    EXPECT_FALSE(collider.AttachedRigidbody()) << "taken out again";
+    GameObject& cart = GameObject::Create("Cart");
+    crate.GetTransform().SetParent(&cart.GetTransform());
+    Rigidbody& added = cart.AddComponent<Rigidbody>();
+    EXPECT_EQ(collider.AttachedRigidbody().Get(), &added) << "a body added above it";
+}
+
+TEST_F(Queries, ARayPassingOverABodyGivesWhatTheFullListGivesWithoutIt) {
+    // A truck whose wheel ray starts above its own deck and runs down through it, a loose crate on the deck and the
+    // ground, as each wheel's ray of a machine does.
+    GameObject& truck = Box("Truck", {0, 1, 0});
+    Rigidbody& body = truck.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    GameObject& fender = GameObject::Create("Fender", truck.GetTransform());
+    fender.GetTransform().SetLocalPosition({0, 1.2f, 0});
+    fender.AddComponent<SphereCollider>();
+    GameObject& crate = Box("Crate", {0, 3.5f, 0});
+    crate.AddComponent<Rigidbody>().useGravity = false;
+    Box("Ground", {0, -1, 0});
+    const QueryFilter solid = QueryFilter::Solid(LayerMask::DefaultRaycast());
+    struct Case {
+        Vector3 from;
+        float length;
+        std::vector<std::string> all;
+    };
+    const Case cases[] = {
+        {{0, 5, 0}, 10, {"Crate", "Fender", "Truck", "Ground"}},
+        {{0, 5, 0}, 2, {"Crate"}},
+        {{0, 2.2f, 0}, 1.5f, {"Truck"}}, // inside the fender, the truck below and nothing else in reach
+        {{0, 2.2f, 0}, 10, {"Truck", "Ground"}},
+    };
+    for (const Case& ray : cases) {
+        const Ray down(ray.from, Vector3::Down());
+        const std::vector<RaycastHit> all = Physics::RaycastAll(down, ray.length, solid);
+        ASSERT_EQ(Names(all), ray.all);
+        std::vector<RaycastHit> others;
+        std::ranges::copy_if(all, std::back_inserter(others),
+                             [&](const RaycastHit& hit) { return hit.GetRigidbody().Get() != &body; });
+        const std::vector<RaycastHit> passing = Physics::RaycastAll(down, ray.length, solid, body);
+        ASSERT_EQ(passing.size(), others.size());
+        for (std::size_t i = 0; i < passing.size(); ++i) {
+            EXPECT_EQ(passing[i].collider, others[i].collider);
+            EXPECT_EQ(passing[i].distance, others[i].distance);
+            EXPECT_EQ(passing[i].point, others[i].point);
+            EXPECT_EQ(passing[i].normal, others[i].normal);
+        }
+        const std::optional<RaycastHit> nearest = Physics::Raycast(down, ray.length, solid, body);
+        ASSERT_EQ(nearest.has_value(), !others.empty());
+        if (nearest) {
+            EXPECT_EQ(nearest->collider, others.front().collider);
+            EXPECT_EQ(nearest->distance, others.front().distance);
+            EXPECT_EQ(nearest->point, others.front().point);
+        }
+    }
 }
 
 TEST_F(Queries, MeshesAndHeightfieldsAreHitOnTheirFrontFaces) {
