@@ -19,8 +19,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <span>
 #include <fstream>
+#include <span>
 #include <tuple>
 
 namespace sitework {
