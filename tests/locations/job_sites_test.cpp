@@ -8,9 +8,11 @@
 #include "locations/job_sites/job_site.h"
 #include "locations/job_sites/job_site_registry.h"
 #include "locations/location_fixture.h"
+#include "world/area_textures/area_baker.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -273,6 +275,68 @@ TEST_F(JobSiteTest, DebugMarkersStandOverEverySiteUntilSwitchedOff) {
     EXPECT_EQ(registry->GetDebugMarkers()[0]->GetTransform().Position(), Site("A")->GetTransform().Position());
     JobSiteRegistry::ToggleDebugMarkers();
     EXPECT_TRUE(registry->GetDebugMarkers().empty());
+}
+
+// The company's building plot with a site for each site stage's finished work, and another plot in a cell of its own.
+constexpr const char* kBuildingSites = R"(
+children:
+  - name: Ground
+    GroundTileManager: {priority: 1}
+  - name: Locations
+    LocationManager: {priority: 2}
+  - name: Job Sites
+    JobSiteRegistry: {priority: 3}
+    children:
+      - {name: Slab, position: [120, 32, 80], JobSite: {name: BuildingFoundations, category: 9, preparesGround: false}}
+      - {name: Shell, position: [120, 32, 80], JobSite: {name: BuildingShell, category: 9, preparesGround: false}}
+      - {name: Roof, position: [120, 32, 80], JobSite: {name: BuildingRoof, category: 9, preparesGround: false}}
+      - {name: Far, position: [412.5, 32, 112.5], JobSite: {name: Far, category: 9, state: Completed, resultName: far}}
+)";
+
+class SiteStageTest : public LocationTest {
+protected:
+    SiteStageTest() {
+        WriteContent("jobsites/results/building_foundations.prefab.yaml", "name: Slab Done\n");
+        WriteContent("jobsites/results/building_shell.prefab.yaml", "name: Shell Done\n");
+        WriteContent("jobsites/results/building_roof.prefab.yaml", "name: Roof Done\n");
+        WriteContent("jobsites/results/far.prefab.yaml", "name: Far Done\n");
+        Spawn(kBuildingSites);
+        RunFrames(3);
+        const Ref<JobSiteRegistry> registry = JobSiteRegistry::Instance();
+        registry->StartCoroutine(registry->PrepareAll());
+        RunFrames(3);
+        TakeErrors();
+    }
+
+    static std::vector<std::string> SceneryOf(IntPoint cell) {
+        std::vector<std::string> names;
+        for (const Ref<GameObject>& root : AreaBaker::CellScenery(cell)) {
+            names.push_back(root->Name());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(SiteStageTest, ANewSiteStageCompletesTheSitesOfTheStepsBeforeItAndTheBakeSeesWhatTheyPutUp) {
+    const Ref<LocationManager> locations = LocationManager::Instance();
+    locations->SetSiteStage(1, false);
+    RunFrames(5);
+    EXPECT_TRUE(SceneryOf({0, 0}).empty()) << "nothing finished yet";
+
+    locations->SetSiteStage(3, false);
+    EXPECT_EQ(JobSiteRegistry::FindSite("BuildingFoundations", true)->state, JobSiteState::Completed);
+    EXPECT_EQ(JobSiteRegistry::FindSite("BuildingShell", true)->resultName, "building_shell");
+    EXPECT_EQ(JobSiteRegistry::FindSite("BuildingRoof", true)->state, JobSiteState::Free);
+    RunFrames(5);
+    EXPECT_EQ(SceneryOf({0, 0}), (std::vector<std::string>{"Shell Done", "Slab Done"}))
+        << "each stands on its site and throws its shadow into the cell's bake";
+    EXPECT_EQ(SceneryOf({2, 0}), (std::vector<std::string>{"Far Done"})) << "a site in another cell, in that cell";
+
+    locations->SetSiteStage(4, false);
+    RunFrames(5);
+    EXPECT_EQ(SceneryOf({0, 0}).size(), 3u) << "the building stands whole";
+    EXPECT_TRUE(TakeErrors().empty());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "engine_api/resources/content_node.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
+#include "foundation/pools/pool_kinds.h"
 #include "world/area_textures/area_textures.h"
 #include "world/instancing/instanced_cell_record.h"
 #include "world/instancing/instanced_prop_cell_data.h"
@@ -35,6 +36,9 @@ constexpr int kGroundQuads = kTownGroundQuads;
 constexpr int kFarGroundQuads = 5;
 /// Pooled props of this kind are the lamps that the environment lights at night.
 constexpr int kLampPropKind = 9;
+/// The effect pool's kind of a chimney's smoke, and where the chimney's top stands on the gabled house.
+constexpr int kChimneySmokeKind = static_cast<int>(EffectKind::ChimneySmoke);
+constexpr Vector3 kChimneyTop{2.2f, 9.4f, -2.5f};
 /// Render kinds of the town: detailed ground stands in for the far mesh, everything else is plain scenery.
 constexpr int kSceneryKind = 0;
 constexpr int kGroundKind = 1;
@@ -124,6 +128,8 @@ struct Town {
     int treeCount = 0;
     std::uint32_t treeSeed = 1;
     float lampSpacing = 40;
+    /// The share of the gabled houses whose chimney smokes.
+    float smokingShare = 0;
     std::vector<SoundPlace> sounds;
 
     float MinX() const { return static_cast<float>(first.x) * kCellSize; }
@@ -207,6 +213,9 @@ Town ReadTown(const ContentNode& document) {
     town.houseSpacing = document["houses"]["spacing"].As<float>();
     town.houseSetback = document["houses"]["setback"].As<float>();
     town.houseSeed = static_cast<std::uint32_t>(document["houses"]["seed"].As<int>());
+    if (const ContentNode* smoking = document["houses"].Find("smoking")) {
+        town.smokingShare = smoking->As<float>();
+    }
     town.treeCount = document["trees"]["count"].As<int>();
     town.treeSeed = static_cast<std::uint32_t>(document["trees"]["seed"].As<int>());
     town.lampSpacing = document["lamps"]["spacing"].As<float>();
@@ -265,6 +274,8 @@ struct CellBuild {
     engine::MeshBuilder far;
     std::vector<ColliderProxyRecord> colliders;
     std::vector<KindMarkerRecord> props;
+    /// The effects that the environment places from its pool: the chimneys' smoke.
+    std::vector<EffectObjectRecord> effects;
     /// The instanced props, and their far stand-ins, which the renderer leaves out near the camera.
     InstancedPropCellData instanced;
     engine::MeshBuilder instancedFar;
@@ -653,6 +664,8 @@ private:
 
     void BuildHouses() {
         Dice dice(town.houseSeed);
+        // A dice of their own, so that the houses stand where they stood before any smoked.
+        Dice smoke(town.houseSeed + 1);
         for (const Road& road : town.roads) {
             const Vector2 dir = (road.to - road.from).Normalized();
             const Vector2 normal(dir.y, -dir.x);
@@ -674,6 +687,14 @@ private:
                     const bool gable = dice.Next() < 0.6f;
                     Place(gable ? "house_gable" : "house_flat", p.x, p.y, yaw, true,
                           gable ? Color32{200, 120, 90, 255} : Color32{205, 212, 216, 255});
+                    if (gable && smoke.Next() < town.smokingShare) {
+                        const Vector3 base(p.x, GroundHeight(town, p.x, p.y), p.y);
+                        // The cone of the smoke points up out of the chimney's top.
+                        CellAt(p.x, p.y).effects.push_back(
+                            {.kind = kChimneySmokeKind,
+                             .position = base + Quaternion::Euler(0, yaw, 0) * kChimneyTop,
+                             .rotation = Quaternion::Euler(-90, 0, 0)});
+                    }
                 }
             }
         }
@@ -1091,9 +1112,11 @@ Bytes MeshDocument(const engine::MeshBuilder& builder) {
     return document.ToBytes();
 }
 
-/// Bakes a mesh under the given file name and places it on the cell's tile as an effect of the given kind.
+/// Bakes a mesh under the given file name and places it on the cell's tile as an effect of the given kind; a cell's own
+/// renderers also go into its renderer set, on the list given.
 void AddMeshEffect(BakeContext& context, const Paths& sources, const engine::MeshBuilder& part, const std::string& file,
-                   IntPoint cell, int kind, WorldTileAsset& asset, AssetListDocument& list) {
+                   IntPoint cell, int kind, WorldTileAsset& asset, AssetListDocument& list,
+                   std::vector<RendererPlacement>* renderers = nullptr) {
     const Bytes bytes = MeshDocument(part);
     Mesh mesh;
     part.WriteTo(mesh);
@@ -1104,6 +1127,9 @@ void AddMeshEffect(BakeContext& context, const Paths& sources, const engine::Mes
     placement.resourceId = AssetStreamer::NameHash(file);
     placement.assetId = kind;
     asset.effects->push_back(placement);
+    if (renderers) {
+        asset.renderSet->Add(*renderers, {.bounds = mesh.GetBounds(), .id = placement.resourceId});
+    }
     list.meshes.Add(file);
     context.Bake(std::filesystem::path(AssetStreamer::kMeshFolder) / file, sources, [&bytes] { return bytes; });
 }
@@ -1133,16 +1159,18 @@ void BakeWorld(BakeContext& context) {
             WorldTileAsset asset;
             asset.label = fmt::format("{} {} {}", town, cell.x, cell.y);
             asset.effects.emplace();
-            auto addEffect = [&](const engine::MeshBuilder& part, std::string_view name, int kind) {
+            asset.renderSet.emplace().tile = cell;
+            auto addEffect = [&](const engine::MeshBuilder& part, std::string_view name, int kind,
+                                 std::vector<RendererPlacement>& renderers) {
                 if (part.IsEmpty()) {
                     return;
                 }
                 const std::string file =
                     fmt::format("{}_{}_{}_{}{}", town, cell.x, cell.y, name, AssetStreamer::kMeshExtension);
-                AddMeshEffect(context, sources, part, file, cell, kind, asset, list);
+                AddMeshEffect(context, sources, part, file, cell, kind, asset, list, &renderers);
             };
-            addEffect(build.ground, "ground", kGroundKind);
-            addEffect(build.buildings, "buildings", kSceneryKind);
+            addEffect(build.ground, "ground", kGroundKind, asset.renderSet->ground);
+            addEffect(build.buildings, "buildings", kSceneryKind, asset.renderSet->scenery);
             if (build.hasInstanced) {
                 InstancedPropCellData& props = build.instanced;
                 props.cellX = cell.x;
@@ -1166,6 +1194,9 @@ void BakeWorld(BakeContext& context) {
             }
             asset.colliderRecords = build.colliders;
             asset.pooledProps = build.props;
+            if (!build.effects.empty()) {
+                asset.pooledEffects = build.effects;
+            }
             if (!build.sounds.empty()) {
                 asset.soundEmitters = build.sounds;
             }

@@ -6,6 +6,7 @@ namespace sitework {
 /// Visual effects. The effects of each number are set in the scene; these are the ones the game names.
 enum class EffectKind : int {
     ExhaustSmoke = 0,
+    ChimneySmoke = 4, ///< The smoke of a house's chimney, placed by the world's cells.
     ParticleArea = 13,
     Count = 22,
 };

@@ -425,6 +425,10 @@ void JobSite::ShowScenery(const Ref<GameObject>& prefab, std::int32_t variant) {
     scenery->GetTransform().SetLocalPosition(Vector3());
     scenery->GetTransform().SetLocalRotation(Quaternion::Identity());
     sceneryVariant = variant;
+    // The scenery comes a frame or more after the switch of state: the ground of the cell takes its shadows now.
+    if (const Ref<EnvironmentController> environment = EnvironmentController::Instance()) {
+        environment->QueueAreaBake(AreaBaker::CellOf(GetTransform().Position()));
+    }
 }
 
 void JobSite::UnloadContent(JobSiteState oldState) {

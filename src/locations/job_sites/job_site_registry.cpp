@@ -14,6 +14,7 @@
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "locations/job_sites/job_site.h"
+#include "world/area_textures/area_baker.h"
 #include "world/map_view/map_site_plots.h"
 #include "world/streaming/grid_streamer.h"
 #include "world/streaming/grid_streaming_manager.h"
@@ -146,6 +147,19 @@ Routine JobSiteRegistry::OnInitialize() {
                              site->resultName});
         }
         return plots;
+    });
+    // The ground of a cell takes the shadows of what stands on its sites, the finished work among it.
+    AreaBaker::SetCellScenerySource([self = Ref<JobSiteRegistry>(this)](IntPoint cell) {
+        AreaBaker::SceneryList scenery;
+        if (!self) {
+            return scenery;
+        }
+        for (const Ref<JobSite>& site : self->sites) {
+            if (site && site->GetScenery() && AreaBaker::CellOf(site->GetTransform().Position()) == cell) {
+                scenery.push_back(site->GetScenery());
+            }
+        }
+        return scenery;
     });
     saveWriter = SaveSectionWriters::Register(SaveSection::JobSites,
                                               [this](DataFileSection& section) { section.Add(BuildSaveRecords()); });

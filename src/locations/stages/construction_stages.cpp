@@ -18,6 +18,8 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/physics/box_probe_queries.h"
 #include "locations/core/location_manager.h"
+#include "locations/job_sites/job_site.h"
+#include "locations/job_sites/job_site_registry.h"
 #include "locations/stages/site_stage.h"
 #include "machines/core/i_gate_marker.h"
 #include "machines/core/machine.h"
@@ -25,6 +27,8 @@
 #include "texts/locations.h"
 #include "ui/popups/popup_manager.h"
 #include "world/environment/environment_controller.h"
+
+#include <string_view>
 
 namespace sitework {
 
@@ -34,6 +38,18 @@ constexpr std::int32_t kStageUnlockSound = 35;
 /// Seconds of a site stage's celebration: the rockets and the held midnight.
 constexpr float kCelebrationSeconds = 18.5f;
 constexpr int kSpotQuery = BoxProbeQueries::kFootprintFlag | BoxProbeQueries::kRemoveTrafficFlag;
+
+/// The site stages' steps: the job site on the company's building plot that shows a step's finished work, and the
+/// name of that work, which picks the site's result scenery.
+struct SiteStep {
+    std::string_view jobSite;
+    std::string_view resultName;
+};
+constexpr std::array<SiteStep, ConstructionStages::kSiteStepCount> kSiteSteps{{
+    {"BuildingFoundations", "building_foundations"},
+    {"BuildingShell", "building_shell"},
+    {"BuildingRoof", "building_roof"},
+}};
 
 GameState& Profile() {
     return SaveSlotManager::GetCurrentGameState();
@@ -133,7 +149,18 @@ void ConstructionStages::SetSiteStage(std::int32_t stage, bool store) {
                 Destroy(scenery);
                 scenery = {};
             }
-            // The job sites of finished work are marked once job sites exist; until then, only the scenery goes.
+            // The step's finished work stands on its job site from now on.
+            const SiteStep& finished = kSiteSteps[static_cast<std::size_t>(step - 1)];
+            if (const Ref<JobSite> site = JobSiteRegistry::FindSite(finished.jobSite, true)) {
+                if (site->resultName != finished.resultName) {
+                    site->resultName = finished.resultName;
+                }
+                if (site->state != JobSiteState::Active && site->state != JobSiteState::Completed) {
+                    site->SetState(JobSiteState::Completed, false);
+                }
+            } else {
+                Log::Warning("the job site {} of site step {} is missing", finished.jobSite, step);
+            }
             continue;
         }
         if (!scenery) {

@@ -55,6 +55,7 @@ constexpr float kBakeShadowBias = 0.3f;
 constexpr float kTileSize = 25;
 
 EngineStatic<std::function<std::optional<BakeWorkArea>()>> workAreaSource;
+EngineStatic<std::function<AreaBaker::SceneryList(IntPoint)>> cellScenerySource;
 
 int PixelOf(float value, float from, float to, int size) {
     const float t = std::clamp((value - from) / (to - from), 0.0f, 1.0f);
@@ -83,6 +84,15 @@ std::optional<BakeWorkArea> AreaBaker::CurrentWorkArea() {
 
 void AreaBaker::SetWorkAreaSource(std::function<std::optional<BakeWorkArea>()> source) {
     *workAreaSource = std::move(source);
+}
+
+void AreaBaker::SetCellScenerySource(std::function<SceneryList(IntPoint cell)> source) {
+    *cellScenerySource = std::move(source);
+}
+
+AreaBaker::SceneryList AreaBaker::CellScenery(IntPoint cell) {
+    const auto& source = *cellScenerySource;
+    return source ? source(cell) : SceneryList{};
 }
 
 void AreaBaker::Create(Transform& parent, Ref<Light> sun) {
@@ -209,6 +219,27 @@ void AreaBaker::Bake(IntPoint cell, int slice, const std::vector<BakeLamp>& lamp
     quality = found;
 }
 
+void AreaBaker::DrawScenery(const GameObject& root, const DrawOptions& receiver) const {
+    if (!bakeShadowCasterMaterial) {
+        return;
+    }
+    for (const Ref<MeshFilter>& filter : root.GetComponentsInChildren<MeshFilter>()) {
+        if (!filter->SharedMesh()) {
+            continue;
+        }
+        const Matrix4x4& matrix = filter->GetTransform().LocalToWorldMatrix();
+        if (filter->GetGameObject().Layer() == kGroundLayer) {
+            Graphics::DrawMesh(filter->SharedMesh(), matrix, bakeGroundMaterial, receiver);
+        } else {
+            Graphics::DrawMesh(filter->SharedMesh(), matrix, bakeShadowCasterMaterial,
+                               {.layer = kBakeLayer,
+                                .camera = bakeCamera,
+                                .shadows = ShadowCastingMode::ShadowsOnly,
+                                .receiveShadows = true});
+        }
+    }
+}
+
 bool AreaBaker::RenderTopDown(int x, int z, Texture2D& target, const std::vector<BakeLamp>& lamps) {
     if (!bakePlane || !bakeCamera || !sunLight || !bakeGroundMaterial) {
         return true;
@@ -267,7 +298,8 @@ bool AreaBaker::RenderTopDown(int x, int z, Texture2D& target, const std::vector
     }
 
     // The job under way: its plot's tiles take the shadows of what stands on it.
-    if (const std::optional<BakeWorkArea> area = CurrentWorkArea()) {
+    const std::optional<BakeWorkArea> area = CurrentWorkArea();
+    if (area) {
         for (const IntPoint tile : area->tiles) {
             const Vector3 at{kTileSize * static_cast<float>(tile.x) + kTileSize / 2, area->height,
                              kTileSize * static_cast<float>(tile.y) + kTileSize / 2};
@@ -275,22 +307,14 @@ bool AreaBaker::RenderTopDown(int x, int z, Texture2D& target, const std::vector
                                Matrix4x4::TRS(at, Quaternion::Identity(), {kTileSize / 10, 1, kTileSize / 10}),
                                bakeGroundMaterial, receiver);
         }
-        if (area->content && bakeShadowCasterMaterial) {
-            for (const Ref<MeshFilter>& filter : area->content->GetComponentsInChildren<MeshFilter>()) {
-                if (!filter->SharedMesh()) {
-                    continue;
-                }
-                const Matrix4x4& matrix = filter->GetTransform().LocalToWorldMatrix();
-                if (filter->GetGameObject().Layer() == kGroundLayer) {
-                    Graphics::DrawMesh(filter->SharedMesh(), matrix, bakeGroundMaterial, receiver);
-                } else {
-                    Graphics::DrawMesh(filter->SharedMesh(), matrix, bakeShadowCasterMaterial,
-                                       {.layer = kBakeLayer,
-                                        .camera = bakeCamera,
-                                        .shadows = ShadowCastingMode::ShadowsOnly,
-                                        .receiveShadows = true});
-                }
-            }
+        if (area->content) {
+            DrawScenery(*area->content, receiver);
+        }
+    }
+    // What the cell's other plots hold: the finished work of the site's stages and of earlier jobs.
+    for (const Ref<GameObject>& root : CellScenery({x, z})) {
+        if (root && root->IsActiveInHierarchy() && !(area && area->content == root)) {
+            DrawScenery(*root, receiver);
         }
     }
 

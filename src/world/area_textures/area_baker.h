@@ -19,6 +19,7 @@
 namespace sitework {
 
 class Camera;
+struct DrawOptions;
 class GameObject;
 class Light;
 class Material;
@@ -66,6 +67,11 @@ public:
     }
     static void SetWorkAreaSource(std::function<std::optional<BakeWorkArea>()> source);
     static std::optional<BakeWorkArea> CurrentWorkArea();
+    /// What stands on the cell's plots beside the job under way, such as the finished work of earlier jobs and of
+    /// the site's stages: each root's meshes throw shadows (those on the ground layer take them).
+    using SceneryList = std::vector<Ref<GameObject>>;
+    static void SetCellScenerySource(std::function<SceneryList(IntPoint cell)> source);
+    static SceneryList CellScenery(IntPoint cell);
 
     /// The rig (a plane and the camera above it) below the parent, and the ground material.
     void Create(Transform& parent, Ref<Light> sun);
@@ -93,6 +99,10 @@ public:
     static PixelRect PixelsOf(IntPoint cell, Vector3 rectMin, Vector3 rectMax, int size);
 
 private:
+    /// Draws the meshes below the root for the bake camera: those on the ground layer take the shadows, the rest
+    /// throw them.
+    void DrawScenery(const GameObject& root, const DrawOptions& receiver) const;
+
     bool areaBakingEnabled = true;
     bool useCopyTexture = true;
     /// Kinds of scenery that a bake leaves out: what floats over the ground, and the far view.

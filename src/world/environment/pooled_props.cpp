@@ -1,5 +1,5 @@
-// Props taken from the object pools for the loaded world cells and for their owners: lamps by night, effect props
-// culled by distance one a frame.
+// Props taken from the object pools for the loaded world cells and for their owners: lamps by night, effect props such
+// as chimney smoke culled by distance one a frame.
 #include "world/environment/pooled_props.h"
 
 #include "data/config/game_settings.h"
@@ -87,24 +87,7 @@ void PooledProps::SpawnCell(IntPoint cell, bool night) {
     PropSet& set = cellProps[cell];
     const std::string path = CellPropPath(cell);
     if (!Resources::FindFile(path + ".cellprops.yaml")) {
-        // The baked cell: its pooled props, the street lamps among them.
-        const std::string content = AssetStreamer::ContentPath(cell);
-        if (!prefabProps || !Resources::FindFile(content + ".cell")) {
-            return;
-        }
-        std::shared_ptr<WorldTileAsset> tile = Resources::Load<WorldTileAsset>(content);
-        if (tile && tile->HasPooledProps()) {
-            std::vector<PrefabPropRecord> records;
-            records.reserve(tile->pooledProps->size());
-            for (const KindMarkerRecord& marker : *tile->pooledProps) {
-                records.push_back({.kind = marker.kind,
-                                   .position = marker.position,
-                                   .rotation = marker.rotation,
-                                   .haloColor = marker.color,
-                                   .alwaysOn = marker.recordFlag});
-            }
-            SpawnPrefabProps(set, records, night);
-        }
+        SpawnTileProps(set, cell, night, prefabProps, effectProps);
         return;
     }
     std::shared_ptr<CellPropAsset> asset = Resources::Load<CellPropAsset>(path);
@@ -118,6 +101,39 @@ void PooledProps::SpawnCell(IntPoint cell, bool night) {
         SpawnEffectProps(set, asset->effectProps);
     }
     Resources::UnloadAsset(std::move(asset));
+}
+
+void PooledProps::SpawnTileProps(PropSet& set, IntPoint cell, bool night, bool prefabProps, bool effectProps) {
+    // The baked cell: its pooled props, the street lamps among them, and its pooled effects, the chimneys' smoke.
+    const std::string content = AssetStreamer::ContentPath(cell);
+    if (!Resources::FindFile(content + ".cell")) {
+        return;
+    }
+    std::shared_ptr<WorldTileAsset> tile = Resources::Load<WorldTileAsset>(content);
+    if (!tile) {
+        return;
+    }
+    if (prefabProps && tile->HasPooledProps()) {
+        std::vector<PrefabPropRecord> records;
+        records.reserve(tile->pooledProps->size());
+        for (const KindMarkerRecord& marker : *tile->pooledProps) {
+            records.push_back({.kind = marker.kind,
+                               .position = marker.position,
+                               .rotation = marker.rotation,
+                               .haloColor = marker.color,
+                               .alwaysOn = marker.recordFlag});
+        }
+        SpawnPrefabProps(set, records, night);
+    }
+    if (effectProps && tile->HasPooledEffects()) {
+        std::vector<EffectPropRecord> records;
+        records.reserve(tile->pooledEffects->size());
+        for (const EffectObjectRecord& effect : *tile->pooledEffects) {
+            records.push_back({.position = effect.position, .rotation = effect.rotation, .kind = effect.kind});
+        }
+        SpawnEffectProps(set, records);
+    }
+    Resources::UnloadAsset(std::move(tile));
 }
 
 void PooledProps::SpawnOwned(const Object& owner, const std::vector<PrefabPropRecord>* prefabRecords,

@@ -57,6 +57,7 @@ public:
 private:
     void SpawnPrefabProps(PropSet& set, const std::vector<PrefabPropRecord>& records, bool night);
     void SpawnEffectProps(PropSet& set, const std::vector<EffectPropRecord>& records);
+    void SpawnTileProps(PropSet& set, IntPoint cell, bool night, bool prefabProps, bool effectProps);
     void Despawn(PropSet& set);
 
     Ref<Transform> propParent;

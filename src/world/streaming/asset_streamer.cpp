@@ -237,10 +237,17 @@ void AssetStreamer::LoadCellContent(IntPoint cell) {
     if (!asset) {
         return;
     }
+    const CulledRendererSet* renderers = asset->HasRenderSet() ? &*asset->renderSet : nullptr;
+    if (renderers && detail) {
+        detail->KeepRenderSet(*renderers);
+    }
     if (asset->HasEffects()) {
         EffectList& list = contentByCell[cell];
         for (const EffectPlacement& placement : *asset->effects) {
             list.push_back(placement.ToEffect());
+            if (const RendererPlacement* renderer = renderers ? renderers->Find(placement.resourceId) : nullptr) {
+                list.back()->viewBounds = renderer->bounds;
+            }
         }
         if (detail) {
             detail->AddRenderables(list);

@@ -137,11 +137,8 @@ void CommandBufferEffect::UpdateView(const Vector3& cameraPosition, const Vector
         Detach();
         return;
     }
-    Vector3 d = centre - cameraPosition;
-    const float length = d.Magnitude();
-    d = length > 1e-5f ? d / length : Vector3(0, 0, 0);
-    const bool inFront = Vector3::Dot(d, cameraForward) > 0;
-    if (!inFront && ring != 0 && static_cast<int>(ring) > static_cast<int>(levelLimit) - 2) {
+    if (!IsAhead(cameraPosition, cameraForward) && ring != 0 &&
+        static_cast<int>(ring) > static_cast<int>(levelLimit) - 2) {
         Detach();
         return;
     }
@@ -167,6 +164,21 @@ void CommandBufferEffect::UpdateView(const Vector3& cameraPosition, const Vector
     if (kind == kUntexturedKind || HasKindTexture()) {
         Attach();
     }
+}
+
+bool CommandBufferEffect::IsAhead(const Vector3& cameraPosition, const Vector3& cameraForward) const {
+    if (viewBounds) {
+        // The corner of the box furthest along the view lies ahead when any of the box does.
+        const Vector3 far =
+            viewBounds->center + Vector3(cameraForward.x >= 0 ? viewBounds->extents.x : -viewBounds->extents.x,
+                                         cameraForward.y >= 0 ? viewBounds->extents.y : -viewBounds->extents.y,
+                                         cameraForward.z >= 0 ? viewBounds->extents.z : -viewBounds->extents.z);
+        return Vector3::Dot(far - cameraPosition, cameraForward) > 0;
+    }
+    Vector3 d = centre - cameraPosition;
+    const float length = d.Magnitude();
+    d = length > 1e-5f ? d / length : Vector3(0, 0, 0);
+    return Vector3::Dot(d, cameraForward) > 0;
 }
 
 void CommandBufferEffect::Attach() {

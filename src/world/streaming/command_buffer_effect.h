@@ -3,12 +3,14 @@
 /// cell's visibility whether the buffer is attached, hidden or dropped, and asks for its mesh when it is missing.
 #pragma once
 
+#include "engine_api/math/bounds.h"
 #include "engine_api/math/matrix4x4.h"
 #include "engine_api/math/vector3.h"
 #include "foundation/containers/int_point.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace sitework {
@@ -48,11 +50,16 @@ public:
     std::int32_t priority = 0;
     bool inReflection = true;
     int texturePropertyId = kUnknownProperty;
+    /// The world bounds of the mesh, from its cell's renderer set: the effect counts as behind the camera only when
+    /// all of them are. Without them only its centre counts.
+    std::optional<Bounds> viewBounds;
 
     static std::shared_ptr<CommandBufferEffect> Create() { return std::make_shared<CommandBufferEffect>(); }
     ~CommandBufferEffect();
 
     void UpdateView(const Vector3& cameraPosition, const Vector3& cameraForward);
+    /// Whether any of the mesh lies ahead of the camera.
+    bool IsAhead(const Vector3& cameraPosition, const Vector3& cameraForward) const;
     void Attach();
     void Detach();
     void Release(bool releaseAsset);

@@ -253,6 +253,11 @@ void WorldDetailStreamer::RegisterPropCell(std::shared_ptr<const InstancedPropCe
     }
 }
 
+const CulledRendererSet* WorldDetailStreamer::FindRenderSet(IntPoint tile) const {
+    const auto found = renderSets.find(tile);
+    return found != renderSets.end() ? &found->second : nullptr;
+}
+
 void WorldDetailStreamer::OnAssetBandChanged(IntPoint cell, const CullingGroupEvent& event) {
     if (instancedDetailEnabled && instancedDetailRenderer) {
         instancedDetailRenderer->OnCellBandChanged(cell, event);

@@ -6,6 +6,7 @@
 #include "engine_api/objects/subscription.h"
 #include "foundation/containers/int_point.h"
 #include "foundation/core/manager.h"
+#include "world/streaming/culled_renderer_set.h"
 #include "world/streaming/placed_prop_kind.h"
 #include "world/streaming/point_to_type.h"
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace sitework {
@@ -94,6 +96,10 @@ public:
     void RegisterDetailCell(const InstancedCellRecord& record);
     void RegisterPropCell(std::shared_ptr<const InstancedPropCellData> data);
     void OnAssetBandChanged(IntPoint cell, const CullingGroupEvent& event);
+    /// Keeps a loaded cell's renderer set by its cell, in place of one it had.
+    void KeepRenderSet(const CulledRendererSet& set) { renderSets[set.tile] = set; }
+    /// None for a cell whose content has not loaded or has no renderers.
+    const CulledRendererSet* FindRenderSet(IntPoint tile) const;
     /// Turns every distance-culled renderer of the loaded scenes into an entry; the game's load calls it once.
     void ScanScene();
     const std::vector<std::shared_ptr<DistanceCullingEntry>>& CullingEntries() const { return cullingEntries; }
@@ -169,6 +175,7 @@ private:
     std::vector<Ref<GameObject>> hiddenObjects;
     SiteMap workshops;
     SiteMap gasStations;
+    std::unordered_map<IntPoint, CulledRendererSet> renderSets;
 };
 
 } // namespace sitework

@@ -1,5 +1,5 @@
-// What one cell of the world holds besides its ground: scenery effects, collider boxes, pooled props such as lamps and
-// its ambience.
+// What one cell of the world holds besides its ground: scenery effects, collider boxes, pooled props and effects, its
+// ambience, its placed sounds and its renderers' bounds.
 #include "world/streaming/world_tile_asset.h"
 
 #include "data/serializer/binary_reader.h"
@@ -90,7 +90,10 @@ bool WorldTileAsset::ContentEquals(const WorldTileAsset* other) const {
     if (ambience && other->ambience && !(*ambience == *other->ambience)) {
         return false;
     }
-    return ListsEqual(soundEmitters, other->soundEmitters);
+    if (!ListsEqual(soundEmitters, other->soundEmitters) || !ListsEqual(pooledEffects, other->pooledEffects)) {
+        return false;
+    }
+    return !renderSet || !other->renderSet || renderSet->Equals(&*other->renderSet);
 }
 
 Bytes WorldTileAsset::ToBytes() const {
@@ -116,6 +119,11 @@ Bytes WorldTileAsset::ToBytes() const {
         detailInstances->Write(writer);
     }
     WriteList(writer, soundEmitters);
+    WriteList(writer, pooledEffects);
+    writer.WriteBoolean(renderSet.has_value());
+    if (renderSet) {
+        renderSet->Write(writer);
+    }
     return writer.TakeBytes();
 }
 
@@ -149,6 +157,12 @@ WorldTileAsset WorldTileAsset::FromBytes(ByteSpan bytes) {
     }
     if (version >= 4) {
         asset.soundEmitters = ReadList<AmbientEmitterSettings>(reader);
+    }
+    if (version >= 5) {
+        asset.pooledEffects = ReadList<EffectObjectRecord>(reader);
+        if (reader.ReadBoolean()) {
+            asset.renderSet = CulledRendererSet::Read(reader);
+        }
     }
     return asset;
 }

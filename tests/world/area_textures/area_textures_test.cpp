@@ -1,7 +1,9 @@
 #include "data/config/game_settings.h"
 #include "data/streams/gzip.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
 #include "engine_api/rendering/pixel_texture.h"
+#include "engine_api/rendering/primitives.h"
 #include "engine_api/rendering/render_settings.h"
 #include "engine_api/system/log.h"
 #include "foundation/io/file_store.h"
@@ -15,8 +17,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <tuple>
 
 namespace sitework {
@@ -188,6 +192,43 @@ TEST_F(AreaTexturesTest, QueuedCellsBakeOneAFrameOnceResidentAndTheShadowSetting
     EXPECT_EQ(quality.shadows, ShadowQuality::Hard) << "the player's shadows are as they were";
     EXPECT_EQ(quality.shadowResolution, 1024);
     EXPECT_EQ(quality.antiAliasing, 2);
+}
+
+TEST_F(AreaTexturesTest, WhatTheCellsSitesShowThrowsItsShadowIntoTheBake) {
+    WriteArea({0, 0}, 127);
+    AreaTextures::Request({0, 0});
+    RunFrames(4);
+    const int slice = AreaTextures::SliceOf({0, 0});
+    ASSERT_NE(slice, AreaTextureArray::kNoSlot);
+    const auto shadedTexels = [&] {
+        const std::span<const Color32> pixels = AreaTextures::Array()->GetPixels32(slice);
+        return std::count_if(pixels.begin(), pixels.end(), [](const Color32& pixel) { return pixel.a < 100; });
+    };
+    AreaBaker& baker = environment->Baker();
+    const auto bake = [&] {
+        const int done = baker.GetBakesDone();
+        environment->QueueAreaBake({0, 0});
+        RunFrames(3);
+        EXPECT_EQ(baker.GetBakesDone(), done + 1);
+    };
+    bake();
+    EXPECT_EQ(shadedTexels(), 0) << "open ground";
+
+    // A finished building, 20 m tall, in the middle of the cell: one root shown by the cell's sites.
+    GameObject& building = CreatePrimitive(PrimitiveType::Cube);
+    building.GetTransform().SetPosition({75, 42, 75});
+    building.GetTransform().SetLocalScale({12, 20, 12});
+    AreaBaker::SetCellScenerySource([root = Ref<GameObject>(&building)](IntPoint cell) {
+        return cell == IntPoint{0, 0} ? AreaBaker::SceneryList{root} : AreaBaker::SceneryList{};
+    });
+    bake();
+    const auto shaded = shadedTexels();
+    EXPECT_GT(shaded, 100) << "its shadow lies on the ground";
+
+    building.SetActive(false);
+    bake();
+    EXPECT_EQ(shadedTexels(), 0) << "hidden, it throws none";
+    AreaBaker::SetCellScenerySource({});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/particles/particle_system.h"
 #include "engine_api/rendering/light.h"
 #include "engine_api/rendering/pixel_texture.h"
 #include "engine_api/rendering/render_settings.h"
@@ -471,6 +472,50 @@ TEST_F(EnvironmentPropsTest, TheStreetLampsOfABakedCellLightAtDuskAndAJumpOfTheC
     EXPECT_EQ(lit(), 2) << "the night comes back on with the clock";
     controller->Props().DespawnCell({4, 4});
     EXPECT_EQ(prefabs->IdleCount(7), 2u);
+}
+
+TEST_F(EnvironmentPropsTest, TheSmokeOfABakedCellComesFromItsPoolWhileTheCellIsInAndAllOfItGoesBack) {
+    WorldTileAsset tile;
+    tile.pooledProps = std::vector<KindMarkerRecord>{{.kind = 7, .position = {3, 32, 4}, .recordFlag = true}};
+    tile.pooledEffects = std::vector<EffectObjectRecord>{{.kind = 13, .position = {0, 41, 60}},
+                                                         {.kind = 13, .position = {4, 41, 70}},
+                                                         {.kind = 13, .position = {0, 41, -40}}};
+    const Bytes bytes = tile.ToBytes();
+    WriteContent(AssetStreamer::ContentPath({4, 4}) + ".cell", std::string(bytes.begin(), bytes.end()));
+    const auto smoking = [] {
+        int shown = 0;
+        int playing = 0;
+        for (const Ref<GameObject>& root : RootObjects()) {
+            for (const Ref<ParticleSystem>& particles : root->GetComponentsInChildren<ParticleSystem>(true)) {
+                if (particles->GetGameObject().Name().starts_with("Smoke") &&
+                    particles->GetGameObject().IsActiveInHierarchy()) {
+                    ++shown;
+                    playing += particles->IsPlaying() ? 1 : 0;
+                }
+            }
+        }
+        return std::pair{shown, playing};
+    };
+    controller->SetReady(true);
+    for (int round = 0; round < 2; ++round) {
+        controller->Props().SpawnCell({4, 4}, controller->IsNight());
+        EXPECT_EQ(effects->IdleCount(13), 0u) << "round " << round;
+        RunFrames(6);
+        EXPECT_EQ(smoking(), (std::pair{2, 2})) << "the two ahead of the camera smoke; round " << round;
+        EXPECT_EQ(controller->Props().CellSets().at({4, 4}).effectProps.size(), 3u);
+        controller->Props().DespawnCell({4, 4});
+        EXPECT_EQ(effects->IdleCount(13), 3u) << "every one back in its pool; round " << round;
+        EXPECT_EQ(smoking().first, 0);
+        EXPECT_EQ(prefabs->IdleCount(7), 1u);
+    }
+    RunFrames(6);
+    EXPECT_EQ(smoking().first, 0) << "the culling lets go of them with the cell";
+
+    GameSettings::SetAmbientProps(false);
+    controller->Props().SpawnCell({4, 4}, controller->IsNight());
+    EXPECT_EQ(effects->IdleCount(13), 3u) << "the ambient props switched off place none";
+    EXPECT_EQ(prefabs->IdleCount(7), 0u) << "but the lamps still stand";
+    controller->Props().DespawnCell({4, 4});
 }
 
 TEST_F(EnvironmentPropsTest, SwitchingTheControllerOffGivesEveryPropBackAndStopsItsFrames) {

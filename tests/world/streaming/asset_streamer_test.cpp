@@ -5,6 +5,7 @@
 #include "engine_api/time/time.h"
 #include "support/engine_test.h"
 #include "world/streaming/asset_streamer.h"
+#include "world/streaming/command_buffer_effect.h"
 #include "world/streaming/command_buffer_effect_set.h"
 #include "world/streaming/grid_streaming_manager.h"
 #include "world/streaming/streamed_asset.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace sitework {
 namespace {
@@ -68,6 +70,34 @@ TEST_F(AssetStreamerTest, ARepeatedRequestLoadsACellOnce) {
     EXPECT_EQ(streamer->GetLoadedContentCells().size(), 1u);
     EXPECT_EQ(streamer->GetCellIndex({40, 40}), -1);
     EXPECT_FALSE(streamer->IsCellVisible(-1));
+}
+
+TEST_F(AssetStreamerTest, ALoadedCellKeepsItsRenderersAndItsMeshesCountAsAheadWhileAnyOfThemIs) {
+    AssetStreamer::RequestCellContent({0, 0});
+    RunFrames(5);
+    const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance();
+    const CulledRendererSet* set = detail->FindRenderSet({0, 0});
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->ground.size(), 1u);
+    EXPECT_EQ(set->scenery.size(), 1u);
+    EXPECT_FALSE(detail->FindRenderSet({1, 0})) << "a cell not loaded has none";
+    const auto& effects = detail->GetEffectSet().GetEffects();
+    ASSERT_EQ(effects.size(), 2u);
+    for (const auto& effect : effects) {
+        ASSERT_TRUE(effect->viewBounds);
+        EXPECT_TRUE(set->bounds.Contains(effect->viewBounds->center));
+        EXPECT_LT(effect->viewBounds->SqrDistance(effect->centre), 1e-6f) << "its centre is the middle of its mesh";
+    }
+
+    // The cell's ground reaches from x 0 to 150. Seen from x 200 looking east its middle is behind, and so is all of
+    // it; looking back west some of it is ahead. From x 100 looking east its middle is behind but its east edge not.
+    const auto& ground = *std::find_if(effects.begin(), effects.end(), [](const auto& e) { return e->kind == 1; });
+    EXPECT_FALSE(ground->IsAhead({200, 40, 75}, {1, 0, 0}));
+    EXPECT_TRUE(ground->IsAhead({200, 40, 75}, {-1, 0, 0}));
+    EXPECT_TRUE(ground->IsAhead({100, 40, 75}, {1, 0, 0}));
+    const std::optional<Bounds> bounds = std::exchange(ground->viewBounds, std::nullopt);
+    EXPECT_FALSE(ground->IsAhead({100, 40, 75}, {1, 0, 0})) << "without its bounds only the middle counts";
+    ground->viewBounds = bounds;
 }
 
 TEST_F(AssetStreamerTest, ARequestInTheFrameOfARelease) {

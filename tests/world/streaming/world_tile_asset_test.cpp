@@ -34,6 +34,12 @@ WorldTileAsset Sample() {
     birds.position = {175, 34, -240};
     birds.dayPhaseMask = 1;
     asset.soundEmitters = std::vector{birds};
+    asset.pooledEffects = std::vector{EffectObjectRecord{.kind = 4, .position = {168, 41.5f, -236}}};
+    CulledRendererSet set;
+    set.tile = {1, -2};
+    set.Add(set.scenery, {.bounds = Bounds({190, 36, -230}, {60, 9, 40}), .id = 991});
+    set.Add(set.ground, {.bounds = Bounds({225, 32, -225}, {150, 2, 150}), .id = 992});
+    asset.renderSet = set;
     return asset;
 }
 
@@ -41,7 +47,11 @@ TEST(WorldTileAssetTest, ANewAssetHoldsNothing) {
     WorldTileAsset asset;
     EXPECT_EQ(asset.kind, WorldTileAsset::kContent);
     EXPECT_TRUE(asset.label.empty());
-    EXPECT_FALSE(asset.HasEffects() || asset.HasColliderRecords() || asset.HasPooledProps());
+    EXPECT_FALSE(asset.HasEffects() || asset.HasColliderRecords() || asset.HasPooledProps() ||
+                 asset.HasPooledEffects() || asset.HasRenderSet() || asset.HasSoundEmitters());
+    asset.renderSet.emplace();
+    asset.renderSet->ground.push_back({});
+    EXPECT_TRUE(asset.HasRenderSet()) << "a set with ground renderers only";
     asset.effects.emplace();
     EXPECT_FALSE(asset.HasEffects()) << "an empty list is no content";
     EXPECT_TRUE(asset.GetEffects().has_value());
@@ -56,12 +66,34 @@ TEST(WorldTileAssetTest, SurvivesItsFileAndRejectsDamage) {
     EXPECT_EQ(read.colliderRecords->front().tileX, 0) << "the cell of a stored record is set by its loader";
     ASSERT_TRUE(read.HasSoundEmitters());
     EXPECT_EQ(read.GetSoundEmitters()->front().clipPath, "audio/ambience/birds");
+    ASSERT_TRUE(read.HasPooledEffects() && read.HasRenderSet());
+    EXPECT_TRUE(read.GetPooledEffects()->front().Equals(original.pooledEffects->front()));
+    EXPECT_TRUE(read.GetRenderSet()->Equals(&*original.renderSet));
+    EXPECT_EQ(read.GetRenderSet()->bounds.Min().x, 150) << "the set's bounds hold both renderers";
+    EXPECT_EQ(read.GetRenderSet()->bounds.Max().x, 300);
+    ASSERT_TRUE(read.GetRenderSet()->Find(992));
+    EXPECT_EQ(read.GetRenderSet()->Find(992)->bounds.center.x, 225);
+    EXPECT_FALSE(read.GetRenderSet()->Find(7));
 
     Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() - 3));
     EXPECT_THROW(WorldTileAsset::FromBytes(cut), FormatError);
     Bytes foreign = bytes;
     foreign[0] = 'X';
     EXPECT_THROW(WorldTileAsset::FromBytes(foreign), FormatError);
+}
+
+TEST(WorldTileAssetTest, AFileOfTheVersionBeforePooledEffectsStillReads) {
+    WorldTileAsset older = Sample();
+    older.pooledEffects.reset();
+    older.renderSet.reset();
+    Bytes bytes = older.ToBytes();
+    // That version ended after the sound emitters: without the two flags of the lists it did not have.
+    bytes.resize(bytes.size() - 2);
+    bytes[4] = 4;
+    const WorldTileAsset read = WorldTileAsset::FromBytes(bytes);
+    EXPECT_TRUE(read.ContentEquals(&older));
+    EXPECT_TRUE(read.HasSoundEmitters());
+    EXPECT_FALSE(read.GetPooledEffects().has_value() || read.GetRenderSet().has_value());
 }
 
 TEST(WorldTileAssetTest, ComparesWhatBothSidesHave) {
@@ -76,6 +108,14 @@ TEST(WorldTileAssetTest, ComparesWhatBothSidesHave) {
     b = Sample();
     b.soundEmitters->front().volume = 0.5f;
     EXPECT_FALSE(a.ContentEquals(&b)) << "sound emitters compare by value";
+    b = Sample();
+    b.pooledEffects->front().kind = 5;
+    EXPECT_FALSE(a.ContentEquals(&b)) << "pooled effects compare by value";
+    b = Sample();
+    b.renderSet->scenery.front().matrix = Matrix4x4::Translate({1, 0, 0});
+    EXPECT_FALSE(a.ContentEquals(&b)) << "so do the renderers";
+    b.renderSet.reset();
+    EXPECT_TRUE(a.ContentEquals(&b));
     b = Sample();
     b.kind = WorldTileAsset::kSite;
     EXPECT_FALSE(a.ContentEquals(&b));
