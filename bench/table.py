@@ -135,12 +135,15 @@ def verdict(result, results):
 
 
 def run(program, pattern):
+    """The rows of one program that the pattern picks. A program with none of them leaves its file empty, or writes
+    none: it adds no row."""
     # The figures go to a file of their own: what the game prints as it starts shares the standard output.
     with tempfile.TemporaryDirectory() as folder:
         figures = Path(folder) / "figures.json"
         subprocess.run([program, f"--benchmark_out={figures}", "--benchmark_out_format=json",
                         f"--benchmark_filter={pattern}"], check=True, capture_output=True, text=True)
-        return json.loads(figures.read_text()).get("benchmarks", []) if figures.exists() else []
+        text = figures.read_text() if figures.exists() else ""
+        return json.loads(text).get("benchmarks", []) if text.strip() else []
 
 
 # What a replay of the main road must keep within in an optimised build, by how it was drawn: (figure, unit, target,
