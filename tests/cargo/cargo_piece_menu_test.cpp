@@ -138,6 +138,21 @@ TEST_F(CargoPieceMenuTest, ATankKeepsItsLevelAndIsPaidForWhenStored) {
     EXPECT_EQ(manager->CountCargo("TankPallet", true), 1);
 }
 
+TEST_F(CargoPieceMenuTest, ATanksTapLetsOutItsOwnTankIntoTheFillerBelow) {
+    CargoInstance& tank = Piece("TankPallet", {2, 1, 0}, 1.0f);
+    ASSERT_TRUE(tank.component->HasAttachmentPart()) << "the pallet tank has its tap";
+    GameObject& filler = GameObject::Create("Filler");
+    FillContainer& fuel = filler.AddComponent<FillContainer>();
+    fuel.baseCapacity = 0.08f;
+    fuel.Setup();
+    // Not yet part of any machine: the tap still knows the tank it drains, and never the store of a crane it joins.
+    const double taken = tank.component->GetAttachmentPart()->DeliverToTank(fuel);
+    ASSERT_GT(taken, 0.0);
+    EXPECT_NEAR(fuel.GetAmount(), taken, 1e-5);
+    EXPECT_NEAR(tank.component->GetMaterialAmount(),
+                1.0f - static_cast<float>(taken) / tank.component->GetMaterialContainer()->GetCapacity(), 1e-5);
+}
+
 struct ActionListener : Trackable {
     std::vector<GameplayActionArgs> heard;
     void Hear(const GameplayActionArgs& args) { heard.push_back(args); }

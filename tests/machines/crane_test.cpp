@@ -27,6 +27,7 @@
 #include "machines/core/machine.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/parts/fill_container.h"
+#include "machines/tools/material_dump.h"
 #include "texts/joints.h"
 
 #include <gtest/gtest.h>
@@ -493,19 +494,22 @@ TEST_F(CraneTest, AHookedTankWorksAsAPartOfTheCraneUntilItIsLetGo) {
     const std::string id =
         cargo->CreateInstance("TankPallet", {}, {}, {}, hook.GetTransform().Position(), Quaternion::Identity(), 0.5f);
     CargoComponent& tank = *cargo->SpawnObject(*cargo->FindPiece(id), true);
-    ASSERT_TRUE(tank.HasMaterial());
+    ASSERT_TRUE(tank.HasMaterial() && tank.HasAttachmentPart());
     const Ref<MachineComponent> part(tank.GetMaterialContainer().Get());
-    const auto inCrane = [&] { return std::ranges::find(crane->GetParts(), part) != crane->GetParts().end(); };
+    const Ref<MachineComponent> tap(tank.GetAttachmentPart().Get());
+    const auto inCrane = [&](const Ref<MachineComponent>& piece) {
+        return std::ranges::find(crane->GetParts(), piece) != crane->GetParts().end();
+    };
     HookPiece(tank);
-    ASSERT_EQ(hook.GetAdoptedParts().size(), 1u);
+    ASSERT_EQ(hook.GetAdoptedParts().size(), 2u) << "the tank and its tap";
     RunFrames(2);
-    EXPECT_TRUE(inCrane());
+    EXPECT_TRUE(inCrane(part) && inCrane(tap));
     EXPECT_EQ(&part->GetMachine(), crane);
 
     hook.Remove(tank);
     EXPECT_TRUE(hook.GetAdoptedParts().empty());
     RunFrames(2);
-    EXPECT_FALSE(inCrane()) << "handed back with the piece";
+    EXPECT_FALSE(inCrane(part) || inCrane(tap)) << "handed back with the piece";
     EXPECT_FALSE(part->IsInitialized());
     EXPECT_FLOAT_EQ(tank.GetMaterialAmount(), 0.5f) << "its content stays in it";
 }

@@ -7,11 +7,14 @@
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/resources/content_node.h"
+#include "ground/patches/deformable_ground.h"
 #include "ground/work/work_area_mesh.h"
 #include "machines/core/machine.h"
+#include "machines/tools/material_dump.h"
 #include "machines/tools/road_work_tool.h"
 #include "missions/mission_fixture.h"
 #include "missions/objectives/deliver_cargo_objective.h"
+#include "missions/objectives/fill_ground_patch_objective.h"
 #include "missions/objectives/ground_work_objective.h"
 #include "missions/objectives/hook_load_objective.h"
 #include "missions/objectives/mission_objective.h"
@@ -46,6 +49,7 @@ constexpr std::int32_t kTileCells = 128;
 struct MachineAbilities {
     bool carries = false; // a bed or forks
     bool hooks = false;   // a crane's hook
+    bool dumps = false;   // an outlet that lets its load out onto a fill patch
     /// A road tool: the state it gives a road's points, and the metres across that its nozzles cover.
     std::int32_t roadState = 0;
     float roadWidth = 0;
@@ -99,6 +103,7 @@ protected:
             abilities.carries = !prefab->GetComponentsInChildren<CargoHolder>(true).empty() ||
                                 !prefab->GetComponentsInChildren<CargoAttachPoint>(true).empty();
             abilities.hooks = !prefab->GetComponentsInChildren<CraneHook>(true).empty();
+            abilities.dumps = !prefab->GetComponentsInChildren<MaterialDump>(true).empty();
             if (const Ref<RoadWorkTool> tool = prefab->GetComponentInChildren<RoadWorkTool>(true)) {
                 abilities.roadState = tool->targetState;
                 const auto [least, most] = std::ranges::minmax_element(
@@ -243,6 +248,13 @@ TEST_F(ContentMissionsTest, EveryMissionCanBeFinishedWithTheMachinesItOffers) {
                                                 }))
                     << "no machine of the mission works the " << width << " m of the road";
                 EXPECT_FALSE(road->finishedPath.empty() || !Resources::LoadPrefab(road->finishedPath));
+            }
+            if (const auto* fill = dynamic_cast<const FillGroundPatchObjective*>(objective.Get())) {
+                // The patches are there to be filled, and a machine of the mission pours onto them.
+                ASSERT_TRUE(fill->patchTemplate) << "no template for the patches";
+                EXPECT_FALSE(fill->patchTemplate->GetComponentsInChildren<DeformableGround>(true).empty());
+                EXPECT_TRUE(anyOffered(&MachineAbilities::dumps)) << "no machine of the mission pours material";
+                worldPoints.push_back(fill->patchTemplate->GetTransform().Position() + fill->patchOffset);
             }
             if (const auto* zone = dynamic_cast<const ZoneReachObjective*>(objective.Get());
                 zone && zone->pointsInWorld) {

@@ -365,7 +365,8 @@ protected:
               "roller_training, special_harbour, special_stadium, north_plot_level, crane_training, south_plot_grade, "
               "mobile_crane_training, mixer_training, north_plot_slab, flatbed_training, tipper_training, "
               "low_loader_training, tool_loader_training, tandem_roller_convoy, "
-              "steered_low_bed_training, tower_crane_training]",
+              "steered_low_bed_training, tower_crane_training, west_plot_gravel_pad, yard_roller_fuel, "
+              "west_plot_site_road]",
               R"(      - {name: W, position: [-137.5, 32, 137.5], JobSite: {name: WestJobSite, category: 5, areaId: 2}}
       - {name: N, position: [162.5, 32, 137.5], JobSite: {name: NorthJobSite, category: 5, areaId: 2}}
       - {name: S, position: [-187.5, 32, -162.5], JobSite: {name: SouthJobSite, category: 5, areaId: 3}}
@@ -406,6 +407,9 @@ TEST_F(TownMissionTest, EveryTownJobIsPlayedOnItsSiteToItsEndAndPaid) {
         {"tandem_roller_convoy", ""},
         {"steered_low_bed_training", ""},
         {"tower_crane_training", ""},
+        {"west_plot_gravel_pad", ""},
+        {"yard_roller_fuel", ""},
+        {"west_plot_site_road", "WestJobSite"},
     };
     for (const auto& [name, siteName] : jobs) {
         SCOPED_TRACE(name);
@@ -423,10 +427,11 @@ TEST_F(TownMissionTest, EveryTownJobIsPlayedOnItsSiteToItsEndAndPaid) {
         }
         PlayFrames(mission, 10);
         TakeWarnings();
-        // The scene has no machines and no cargo store: a machine's part or a piece's place is missed, nothing else.
+        // The scene has no machines and no cargo store: a machine's part or load or a piece's place is missed,
+        // nothing else.
         for (const std::string& error : TakeErrors()) {
             EXPECT_TRUE(error.find("is not in the world") != std::string::npos ||
-                        error.find("found no place") != std::string::npos)
+                        error.find("to fill") != std::string::npos || error.find("found no place") != std::string::npos)
                 << error;
         }
         EXPECT_FALSE(mission) << "the job did not come to its end";

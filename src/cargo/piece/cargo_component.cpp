@@ -102,6 +102,10 @@ void CargoComponent::Init() {
     if (hasMaterial) {
         materialContainer->Setup();
     }
+    // The outlet lets out the piece's own tank, not the store of the crane that it joins while it hangs there.
+    if (hasAttachmentPart && hasMaterial) {
+        attachmentPart->SetSource(materialContainer.Get());
+    }
     MakeEntries();
     if (!registered) {
         ContextMenu::RegisterProvider(this);
