@@ -10,18 +10,7 @@
 
 namespace sitework {
 
-struct Bounds;
-struct Color;
-struct Color32;
 struct IntPoint3;
-struct Matrix4x4;
-struct Plane;
-struct Quaternion;
-struct Rect;
-struct Resolution;
-struct Vector2;
-struct Vector3;
-struct Vector4;
 
 static_assert(std::endian::native == std::endian::little, "Numbers are stored as they lie in memory");
 

@@ -8,6 +8,27 @@ namespace sitework {
 
 // ---- stack ----
 
+namespace {
+
+/// Where a child stands across the stack: the top or left, the middle, the bottom or right, or the whole breadth.
+enum class CrossAlignment { Start = 0, Center = 1, End = 2, Stretch = 3 };
+
+/// Any other value leaves the child at the start of the area across the stack, as its slot began.
+CrossAlignment CrossAlignmentOf(GuiVerticalAlignment alignment) {
+    return static_cast<CrossAlignment>(alignment);
+}
+
+CrossAlignment CrossAlignmentOf(GuiHorizontalAlignment alignment) {
+    return static_cast<CrossAlignment>(alignment);
+}
+
+static_assert(static_cast<int>(GuiVerticalAlignment::Bottom) == static_cast<int>(CrossAlignment::End) &&
+              static_cast<int>(GuiHorizontalAlignment::Right) == static_cast<int>(CrossAlignment::End) &&
+              static_cast<int>(GuiVerticalAlignment::Stretch) == static_cast<int>(CrossAlignment::Stretch) &&
+              static_cast<int>(GuiHorizontalAlignment::Stretch) == static_cast<int>(CrossAlignment::Stretch));
+
+} // namespace
+
 float GuiStackPanel::MeasureWidth(const Rect& available) {
     return MeasureAlong(GuiOrientation::Horizontal, available, widthExtent);
 }
@@ -49,86 +70,65 @@ void GuiStackPanel::OnLayoutChanged() {
 }
 
 void GuiStackPanel::ArrangeChildren() {
-    if (Orientation() == GuiOrientation::Vertical) {
-        ArrangeVertically();
-    } else if (Orientation() == GuiOrientation::Horizontal) {
-        ArrangeHorizontally();
+    if (Orientation() == GuiOrientation::Vertical || Orientation() == GuiOrientation::Horizontal) {
+        ArrangeAlong(Orientation());
     }
     widthExtent.stale = true;
     heightExtent.stale = true;
 }
 
-void GuiStackPanel::ArrangeHorizontally() {
+void GuiStackPanel::ArrangeAlong(GuiOrientation axis) {
+    // A rectangle's position and length along the stack, and across it.
+    const bool horizontal = axis == GuiOrientation::Horizontal;
+    float Rect::* const at = horizontal ? &Rect::x : &Rect::y;
+    float Rect::* const length = horizontal ? &Rect::width : &Rect::height;
+    float Rect::* const crossAt = horizontal ? &Rect::y : &Rect::x;
+    float Rect::* const crossLength = horizontal ? &Rect::height : &Rect::width;
     const float s = Scale();
+    // Across the stack the two orientations differ in two ways: only a row scales the margin of a child aligned to
+    // its start (the top), and only a row pulls a child that overhangs its far edge back inside.
+    const float startMarginScale = horizontal ? s : 1.0f;
+    const bool keepInside = horizontal;
     Rect area = GetClientRect();
     Children().ForEach([&](GuiControl& c) {
         const GuiEdges m = c.Margin();
+        const float lead = horizontal ? m.Left : m.Top;
+        const float trail = horizontal ? m.Right : m.Bottom;
+        const float crossLead = horizontal ? m.Top : m.Left;
+        const float crossTrail = horizontal ? m.Bottom : m.Right;
         c.SetScale(s);
         Rect slot = area;
-        const float right = area.XMax();
-        slot.x = area.x + m.Left * s;
-        slot.width = c.MeasureWidth(area) * s;
-        const float newLeft = slot.XMax() + m.Right * s;
-        area.x = newLeft;
-        area.width = std::max(right, area.x) - area.x;
-        slot.height = c.MeasureHeight(area) * s;
-        switch (c.VerticalAlignment()) {
-        case GuiVerticalAlignment::Top: slot.y = area.y + m.Top * s; break;
-        case GuiVerticalAlignment::Center:
-            slot.y = std::max(area.y, area.y + (area.height - slot.height) * 0.5f);
-            if (slot.y < area.y + m.Top) {
-                slot.y = std::min(area.y + m.Top, area.YMax() - slot.height);
-            } else if (slot.YMax() > area.YMax() - m.Bottom) {
-                slot.y = std::max(area.YMax() - slot.height - m.Bottom, std::min(slot.y, area.y + m.Top));
+        const float end = area.*at + area.*length;
+        slot.*at = area.*at + lead * s;
+        slot.*length = (horizontal ? c.MeasureWidth(area) : c.MeasureHeight(area)) * s;
+        area.*at = slot.*at + slot.*length + trail * s;
+        area.*length = std::max(end, area.*at) - area.*at;
+        slot.*crossLength = (horizontal ? c.MeasureHeight(area) : c.MeasureWidth(area)) * s;
+        const float from = area.*crossAt;
+        const float to = area.*crossAt + area.*crossLength;
+        float& start = slot.*crossAt;
+        const auto slotEnd = [&] { return slot.*crossAt + slot.*crossLength; };
+        switch (horizontal ? CrossAlignmentOf(c.VerticalAlignment()) : CrossAlignmentOf(c.HorizontalAlignment())) {
+        case CrossAlignment::Start: start = from + crossLead * startMarginScale; break;
+        case CrossAlignment::Center:
+            start = std::max(from, from + (area.*crossLength - slot.*crossLength) * 0.5f);
+            if (start < from + crossLead) {
+                start = std::min(from + crossLead, to - slot.*crossLength);
+            } else if (slotEnd() > to - crossTrail) {
+                start = std::max(to - slot.*crossLength - crossTrail, std::min(start, from + crossLead));
             }
             break;
-        case GuiVerticalAlignment::Bottom: slot.y = area.YMax() - slot.height - m.Bottom; break;
-        case GuiVerticalAlignment::Stretch:
-            slot.height = area.height - (m.Top + m.Bottom);
-            slot.y = area.y + m.Top;
-            if (slot.YMax() > area.YMax()) {
-                slot.y = area.YMax() - slot.height;
+        case CrossAlignment::End: start = to - slot.*crossLength - crossTrail; break;
+        case CrossAlignment::Stretch:
+            slot.*crossLength = area.*crossLength - (crossLead + crossTrail);
+            start = from + crossLead;
+            if (slotEnd() > to) {
+                start = to - slot.*crossLength;
             }
             break;
         }
-        if (slot.YMax() > area.YMax()) {
-            slot.y = area.YMax() - slot.height;
-        }
-        c.SetBoundsIfChanged(slot);
-    });
-}
-
-void GuiStackPanel::ArrangeVertically() {
-    const float s = Scale();
-    Rect area = GetClientRect();
-    Children().ForEach([&](GuiControl& c) {
-        const GuiEdges m = c.Margin();
-        c.SetScale(s);
-        Rect slot = area;
-        const float bottom = area.YMax();
-        slot.y = area.y + m.Top * s;
-        slot.height = c.MeasureHeight(area) * s;
-        area.y = slot.YMax() + m.Bottom * s;
-        area.height = std::max(bottom, area.y) - area.y;
-        slot.width = c.MeasureWidth(area) * s;
-        switch (c.HorizontalAlignment()) {
-        case GuiHorizontalAlignment::Left: slot.x = area.x + m.Left; break;
-        case GuiHorizontalAlignment::Center:
-            slot.x = std::max(area.x, area.x + (area.width - slot.width) * 0.5f);
-            if (slot.x < area.x + m.Left) {
-                slot.x = std::min(area.x + m.Left, area.XMax() - slot.width);
-            } else if (slot.XMax() > area.XMax() - m.Right) {
-                slot.x = std::max(area.XMax() - slot.width - m.Right, std::min(slot.x, area.x + m.Left));
-            }
-            break;
-        case GuiHorizontalAlignment::Right: slot.x = area.XMax() - slot.width - m.Right; break;
-        case GuiHorizontalAlignment::Stretch:
-            slot.width = area.width - (m.Left + m.Right);
-            slot.x = area.x + m.Left;
-            if (slot.XMax() > area.XMax()) {
-                slot.x = area.XMax() - slot.width;
-            }
-            break;
+        if (keepInside && slotEnd() > to) {
+            start = to - slot.*crossLength;
         }
         c.SetBoundsIfChanged(slot);
     });

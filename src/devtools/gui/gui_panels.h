@@ -36,8 +36,8 @@ private:
 
     /// The width or the height, by `axis`.
     float MeasureAlong(GuiOrientation axis, const Rect& available, Extent& extent);
-    void ArrangeHorizontally();
-    void ArrangeVertically();
+    /// Lines the children up along `axis`, each aligned across it.
+    void ArrangeAlong(GuiOrientation axis);
 
     GuiOrientation orientation = GuiOrientation::Vertical;
     Extent heightExtent;

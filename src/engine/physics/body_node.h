@@ -2,6 +2,7 @@
 /// the object, down to the next body.
 #pragma once
 
+#include "engine/physics/physics_fwd.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
@@ -12,15 +13,7 @@
 #include <optional>
 #include <vector>
 
-namespace sitework {
-class Rigidbody;
-class Transform;
-} // namespace sitework
-
 namespace sitework::engine {
-
-class ColliderNode;
-class JointNode;
 
 class BodyNode {
 public:

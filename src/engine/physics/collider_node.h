@@ -3,20 +3,13 @@
 #pragma once
 
 #include "engine/physics/collider_shape.h"
+#include "engine/physics/physics_fwd.h"
 
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
 
-namespace sitework {
-class Collider;
-class PhysicMaterial;
-class Transform;
-} // namespace sitework
-
 namespace sitework::engine {
-
-class BodyNode;
 
 class ColliderNode {
 public:

@@ -1,6 +1,7 @@
 /// The geometry of one collider at its scale in the world, with the data that the solver's shape points into.
 #pragma once
 
+#include "engine/physics/physics_fwd.h"
 #include "engine_api/math/vector2.h"
 #include "engine_api/math/vector3.h"
 
@@ -13,10 +14,6 @@
 #include <vector>
 
 class btTriangleIndexVertexArray;
-
-namespace sitework {
-class Mesh;
-}
 
 namespace sitework::engine {
 

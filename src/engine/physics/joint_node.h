@@ -2,6 +2,7 @@
 /// second one for a distance limit over several axes.
 #pragma once
 
+#include "engine/physics/physics_fwd.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
 
@@ -11,14 +12,7 @@
 #include <array>
 #include <memory>
 
-namespace sitework {
-class Joint;
-struct JointSettings;
-} // namespace sitework
-
 namespace sitework::engine {
-
-class BodyNode;
 
 class JointNode {
 public:

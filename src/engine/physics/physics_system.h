@@ -4,6 +4,7 @@
 
 #include "engine/core/engine_system.h"
 #include "engine/particles/particle_obstacles.h"
+#include "engine/physics/physics_fwd.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
 #include "engine_api/physics/layer_mask.h"
@@ -12,17 +13,9 @@
 #include <memory>
 #include <vector>
 
-namespace sitework {
-class Rigidbody;
-class WheelCollider;
-} // namespace sitework
-
 namespace sitework::engine {
 
-class BodyNode;
-class ColliderNode;
 class ContactReporter;
-class JointNode;
 class PhysicsWorld;
 
 class PhysicsSystem final : public SingleSystem<PhysicsSystem>, public ParticleObstacles {

@@ -1,10 +1,7 @@
 /// The spring of a `WheelCollider`: a ray down from the top of its travel, and the force that the ground gives back.
 #pragma once
 
-namespace sitework {
-class Rigidbody;
-class WheelCollider;
-} // namespace sitework
+#include "engine/physics/physics_fwd.h"
 
 namespace sitework::engine {
 

@@ -123,34 +123,20 @@ public:
     /// Every handler gets the same payload. A handler that fails is logged, with the sender as the context when it
     /// is an object of the scene, and the others still run; the raiser never sees the failure. Allocates nothing.
     void Raise(Ref<Trackable> sender, Payload payload) const {
-        const std::shared_ptr<const std::vector<Entry>> raised = handlers;
-        if (!raised) {
-            return;
-        }
-        for (const Entry& entry : *raised) {
-            if (!entry.handler) {
-                continue;
-            }
+        ForEachRaisedHandler([&](const Handler& handler) {
             payload.sender = sender;
             try {
-                entry.handler(payload);
+                handler(payload);
             } catch (...) {
                 LogFailure(sender, std::current_exception());
             }
-        }
+        });
     }
 
     /// Raises with a fresh payload for each handler, filled from `values`, one for each of `Payload::kParameters`
     /// and of exactly its type. Wrong values are logged and call nothing.
     void RaiseWithValues(Ref<Trackable> sender, std::span<const std::any> values) const {
-        const std::shared_ptr<const std::vector<Entry>> raised = handlers;
-        if (!raised) {
-            return;
-        }
-        for (const Entry& entry : *raised) {
-            if (!entry.handler) {
-                continue;
-            }
+        ForEachRaisedHandler([&](const Handler& handler) {
             try {
                 if (values.size() != kParameterCount) {
                     Log::Info("{} values for {} parameters", values.size(), kParameterCount);
@@ -160,19 +146,19 @@ public:
                     } else {
                         Log::Error("{} takes the values ({}), not those given", Name(), expected);
                     }
-                    continue;
+                    return;
                 }
                 if (const std::size_t mismatch = FirstMismatch(values); mismatch < kParameterCount) {
                     Log::Error("{} was given a value of the wrong type at position {}", Name(), mismatch);
-                    continue;
+                    return;
                 }
                 Payload payload = FromValues(values, std::make_index_sequence<kParameterCount>());
                 payload.sender = sender;
-                entry.handler(payload);
+                handler(payload);
             } catch (...) {
                 Log::Error("a handler of {} failed: {}", Name(), detail::DescribeFailure(std::current_exception()));
             }
-        }
+        });
     }
 
 private:
@@ -180,6 +166,21 @@ private:
         Handler handler;
         int priority = 0;
     };
+
+    /// Calls `call` with each handler that the channel held as the raise began: those that come or go meanwhile
+    /// change the next raise, not this one.
+    template <class Call>
+    void ForEachRaisedHandler(Call&& call) const {
+        const std::shared_ptr<const std::vector<Entry>> raised = handlers;
+        if (!raised) {
+            return;
+        }
+        for (const Entry& entry : *raised) {
+            if (entry.handler) {
+                call(entry.handler);
+            }
+        }
+    }
 
     static constexpr std::size_t kParameterCount = std::tuple_size_v<decltype(Payload::kParameters)>;
 

@@ -6,12 +6,8 @@
 #include "audio/core/audio_manager.h"
 #include "camera_input/camera/game_camera_controller.h"
 #include "camera_input/camera/look_at_camera.h"
-#include "career/achievements/achievement_manager.h"
-#include "career/profile/game_state.h"
 #include "career/save/save_file_store.h"
-#include "career/save/save_slot_manager.h"
 #include "data/datafile/data_file_section.h"
-#include "data/localization/localization.h"
 #include "data/save/save_section_writers.h"
 #include "engine_api/math/format.h"
 #include "engine_api/objects/game_object.h"
@@ -20,7 +16,7 @@
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
-#include "foundation/physics/box_probe_queries.h"
+#include "locations/core/machine_location_service.h"
 #include "locations/menu/location_panel.h"
 #include "machines/core/i_located_cargo.h"
 #include "machines/core/i_location_cargo.h"
@@ -30,8 +26,6 @@
 #include "machines/core/machine_record.h"
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
-#include "texts/locations.h"
-#include "ui/popups/popup_manager.h"
 #include "world/environment/drifting_object_spawner.h"
 #include "world/map_view/map_site_plots.h"
 
@@ -46,8 +40,6 @@ constexpr std::array<std::string_view, 5> kStageLocationNames{"TownDepot", Locat
                                                               "WestPlot", "SouthPlot", "FarSouthPlot"};
 constexpr std::array<std::string_view, 5> kAlternateLocationNames{"GravelSupplier", "TownDepot", "EastPlot",
                                                                   "FarEastPlot", "NorthPlot"};
-/// Query flags of the manager's spot searches: leave a footprint, and take traffic in the way out of the world.
-constexpr int kSpotQuery = BoxProbeQueries::kFootprintFlag | BoxProbeQueries::kRemoveTrafficFlag;
 constexpr std::int32_t kRecoverSound = 34;
 
 struct Services {
@@ -59,69 +51,6 @@ std::string_view StageName(const std::array<std::string_view, 5>& names, std::in
     return stage >= 1 && stage <= 4 ? names[static_cast<std::size_t>(stage)] : names[0];
 }
 
-/// The machines' view of the locations, in their own terms.
-class MachineLocationService final : public Trackable, public IMachineLocations {
-public:
-    explicit MachineLocationService(LocationManager& manager) : manager(manager) {}
-
-    std::optional<PoseValue> FindMachineSpawnPose(Machine& machine, int mode, const Vector3& near) override {
-        return Found(manager.FindMachineSpawnPose(machine, mode == 1, near.x, near.z));
-    }
-    std::optional<PoseValue> FindFreeMachinePose(const Ref<Location>& location, Machine& machine, int mode,
-                                                 bool withCoupling) override {
-        // Mode 0 searches the location's poses alone; any other falls back to spots near it.
-        return location ? Found(location->FindFreeMachinePose(machine, mode != 0, withCoupling)) : std::nullopt;
-    }
-    /// The free-spot placement lets an implement go to a spot of its own: the box is the machine's alone.
-    std::optional<PoseValue> FindFreePoseAtDefault(Machine& machine) override {
-        return Found(manager.FindMachinePoseAtStageLocation(machine, true, false));
-    }
-    std::optional<PoseValue> FindFreePoseInLocation(Machine& machine, const std::string& name, int fallback,
-                                                    int withCoupling) override {
-        return Found(manager.FindMachinePoseInLocation(machine, name, fallback != 0, withCoupling != 0));
-    }
-    bool IsPoseFree(Machine& machine, const PoseValue& pose, bool withCoupling) override {
-        return manager.CanPlaceMachineAt(machine, pose, withCoupling);
-    }
-    std::string LocationName(const Ref<Location>& location) override { return location ? location->name : ""; }
-    bool ContainsPoint(const Ref<Location>& location, const Vector3& point) override {
-        return location && location->ContainsPoint(point);
-    }
-    Ref<Location> Lookup(std::string_view name) override { return LocationManager::Lookup(name); }
-    std::optional<PoseValue> FindBoxInLocation(std::string_view name, bool fallback, const Vector3& size,
-                                               const Vector3& centre) override {
-        const PoseValue pose = manager.FindPoseInLocation(name, fallback, size, centre);
-        return pose == Location::kNoPose ? std::nullopt : std::optional<PoseValue>(pose);
-    }
-    void UpdateMachineLocation(MachineRecord& record, Location& location) override {
-        manager.UpdateMachineLocation(record, location);
-    }
-    bool IsInJobSite(const Vector3& point) override {
-        for (const auto& location : manager.GetMainLocations().Values()) {
-            if (location->kind == LocationKind::JobSite && location->ContainsPoint(point.x, point.y, point.z)) {
-                return true;
-            }
-        }
-        return false;
-    }
-    /// A transport to a stage yard is made also when the money does not reach: the company can always go home.
-    bool RequiresPayment(const Ref<Location>& location) override {
-        return location && location->kind != LocationKind::StageYard;
-    }
-    std::vector<int> MachineIdsAt(const Ref<Location>& location) override {
-        const Ref<LocationPanel> panel = location ? manager.FindPanel(location->name) : Ref<LocationPanel>();
-        return panel ? panel->GetWaitingMachineIds() : std::vector<int>{};
-    }
-    void ApplyStagesToMachine(MachineRecord& record) override { manager.UpdateMachineLocations(record); }
-
-private:
-    static std::optional<PoseValue> Found(const PoseValue& pose) {
-        return pose.IsZero() ? std::nullopt : std::optional<PoseValue>(pose);
-    }
-
-    LocationManager& manager;
-};
-
 } // namespace
 
 LocationManager::LocationManager() : currentSiteName(kCompanyYardName) {}
@@ -131,7 +60,7 @@ LocationManager::~LocationManager() = default;
 void LocationManager::DescribeFields(FieldTable<LocationManager>& fields) {
     fields.Inherit<ManagerBase>();
     fields.Add("locations", &LocationManager::locations);
-    fields.Add("spots", &LocationManager::spots);
+    fields.Flatten(&LocationManager::spawnSpots);
     fields.Add("extraSpots", &LocationManager::extraSpots);
     fields.Add("stageAreas", &LocationManager::stageAreas);
     fields.Add("stageRevealPoints", &LocationManager::stageRevealPoints);
@@ -221,39 +150,15 @@ CargoSlot LocationManager::GetCargoSpawnPose(const std::string& cargoName, std::
 }
 
 PoseValue LocationManager::FindCargoSpawnPose(const std::string& cargoName, float x, float, float z) {
-    Vector3 size;
-    Vector3 offset;
-    const Ref<ILocationCargo> cargo = GetCargo();
-    if (!cargo || !cargo->GetFootprint(cargoName, size, offset)) {
-        return Location::kNoPose;
-    }
-    SortPointsByDistance(x, 0, z);
-    return Location::FirstClearPose(spots, kSpotQuery, size, offset);
-}
-
-bool LocationManager::IsSpotOpen(const PoseValue& spot) const {
-    return GetStageIdAt(spot.position) <= SaveSlotManager::GetCurrentGameState().GetEvoStage();
+    return spawnSpots.FindCargoPose(cargoName, x, z);
 }
 
 PoseValue LocationManager::FindFreeSpotNear(const Vector3& size, const Vector3& centre, float x, float z) {
-    SortPointsByDistance(x, 0, z);
-    return Location::FirstClearPose(spots, kSpotQuery, size, centre,
-                                    [this](const PoseValue& spot) { return !IsSpotOpen(spot); });
+    return spawnSpots.FindFreeNear(size, centre, x, z);
 }
 
 PoseValue LocationManager::FindMachineSpawnPose(Machine& machine, bool withCoupling, float x, float z) {
-    Vector3 size;
-    Vector3 centre;
-    machine.GetLocalBounds(withCoupling, false, size, centre);
-    const Ref<ILocationMissions> missions = GetMissions();
-    const Ref<Location> avoided = missions ? missions->GetMissionArea() : Ref<Location>();
-    SortPointsByDistance(x, 0, z);
-    return Location::FirstClearPose(
-        spots, kSpotQuery, size, centre,
-        [this, &avoided](const PoseValue& spot) {
-            return !IsSpotOpen(spot) || (avoided && avoided->ContainsPoint(spot.position));
-        },
-        &machine.GetTransform());
+    return spawnSpots.FindMachinePose(machine, withCoupling, x, z);
 }
 
 PoseValue LocationManager::FindPoseInLocation(std::string_view locationName, bool fallback, const Vector3& size,
@@ -269,38 +174,7 @@ PoseValue LocationManager::FindMachinePoseInLocation(Machine& machine, std::stri
 }
 
 void LocationManager::SortPointsByDistance(float x, float, float z) {
-    spotDistances.resize(spots.size());
-    for (std::size_t i = 0; i < spots.size(); ++i) {
-        const float dx = spots[i].position.x - x;
-        const float dz = spots[i].position.z - z;
-        spotDistances[i] = dx * dx + dz * dz;
-    }
-    // The spots and their keys sort together, so an index permutation would cost a second array.
-    const auto sort = [this](auto& self, std::ptrdiff_t lo, std::ptrdiff_t hi) -> void {
-        if (lo >= hi) {
-            return;
-        }
-        std::ptrdiff_t i = lo;
-        std::ptrdiff_t j = hi;
-        const float pivot = spotDistances[static_cast<std::size_t>((lo + hi) / 2)];
-        while (i <= j) {
-            while (spotDistances[static_cast<std::size_t>(i)] < pivot) {
-                ++i;
-            }
-            while (pivot < spotDistances[static_cast<std::size_t>(j)]) {
-                --j;
-            }
-            if (i <= j) {
-                std::swap(spotDistances[static_cast<std::size_t>(i)], spotDistances[static_cast<std::size_t>(j)]);
-                std::swap(spots[static_cast<std::size_t>(i)], spots[static_cast<std::size_t>(j)]);
-                ++i;
-                --j;
-            }
-        }
-        self(self, lo, j);
-        self(self, i, hi);
-    };
-    sort(sort, 0, static_cast<std::ptrdiff_t>(spots.size()) - 1);
+    spawnSpots.SortByDistance(x, z);
 }
 
 // ---- Registration and run-time locations -------------------------------------------------------------------------
@@ -590,7 +464,7 @@ Routine LocationManager::OnInitialize() {
         }
         panel->Init();
     }
-    spots.insert(spots.end(), extraSpots.begin(), extraSpots.end());
+    spawnSpots.Append(extraSpots);
     saveWriter = SaveSectionWriters::Register(SaveSection::Locations,
                                               [this](DataFileSection& section) { WriteLocationsSection(section); });
     collectiblesWriter = SaveSectionWriters::Register(
@@ -661,42 +535,6 @@ void LocationManager::OnMachineLocationChanged(const MachineLocationChangedArgs&
 
 // ---- The frame ---------------------------------------------------------------------------------------------------
 
-void LocationManager::CheckMissionArea(MachineRecord& record) {
-    const Ref<ILocationMissions> missions = GetMissions();
-    if (!missions || !missions->IsMissionLoaded() || missionAreaPromptShown || !missions->ChecksMissionArea() ||
-        record.state != MachineRecord::kOnMission || !record.machine) {
-        return;
-    }
-    const Vector3 at = record.machine->GetPosition();
-    const float dx = at.x - missionAreaCentre.x;
-    const float dz = at.z - missionAreaCentre.z;
-    if (dx * dx + dz * dz < missionAreaRadius * missionAreaRadius) {
-        return;
-    }
-    missionAreaPromptShown = true;
-    const std::int32_t id = record.id;
-    PopupManager::ShowConfirm(
-        Localization::GetText(text::kMissionAreaTitle), Localization::GetText(text::kMissionAreaText),
-        {this,
-         [this, id] {
-             const Ref<FleetManager> fleet = FleetManager::Instance();
-             if (const Ref<Machine> machine = fleet ? fleet->GetMachineInstance(id) : Ref<Machine>()) {
-                 machine->RecoverAtLocation(std::string(kCompanyYardName));
-                 AchievementManager::Get().AddProgress(AchievementId::OutsideArea, 1.0f);
-             }
-             missionAreaPromptShown = false;
-         }},
-        {this,
-         [this] {
-             if (const Ref<ILocationMissions> current = GetMissions(); current && current->IsMissionLoaded()) {
-                 current->EndBehindLoadingScreen(0);
-                 AchievementManager::Get().AddProgress(AchievementId::OutsideArea, 1.0f);
-             }
-             missionAreaPromptShown = false;
-         }},
-        Localization::GetText(text::kBringItBack), Localization::GetText(text::kEndMission));
-}
-
 void LocationManager::UpdateFrame() {
     const Ref<FleetManager> fleet = FleetManager::Instance();
     if (!fleet) {
@@ -706,7 +544,7 @@ void LocationManager::UpdateFrame() {
     if (!records.empty()) {
         recordCursor %= records.size();
         MachineRecord& record = records[recordCursor];
-        CheckMissionArea(record);
+        missionArea.Check(record);
         if (record.IsCarried() && record.IsInWorld() && record.machine) {
             currentMachinePosition = record.machine->GetPosition();
             UpdateMachineLocations(record);

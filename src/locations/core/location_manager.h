@@ -15,6 +15,8 @@
 #include "locations/core/cargo_slot.h"
 #include "locations/core/location.h"
 #include "locations/core/location_table.h"
+#include "locations/core/mission_area_guard.h"
+#include "locations/core/spawn_spots.h"
 #include "locations/stages/construction_stages.h"
 #include "locations/stages/qv_evo_bounds.h"
 
@@ -125,7 +127,7 @@ public:
                                         bool withCoupling) const;
     /// Sorts the spots by their distance on the ground from (x, z); `y` is not used.
     void SortPointsByDistance(float x, float y, float z);
-    const std::vector<PoseValue>& GetSpots() const { return spots; }
+    const std::vector<PoseValue>& GetSpots() const { return spawnSpots.spots; }
 
     // Registration and run-time locations.
 
@@ -216,10 +218,8 @@ private:
     /// The main places, then the quiet ones.
     void CollectLocations(std::vector<Ref<Location>>& all) const;
     Ref<Location> File(Location location);
-    bool IsSpotOpen(const PoseValue& spot) const;
     void OnInGameChanged(const InGameChangedArgs& args);
     void OnMachineLocationChanged(const MachineLocationChangedArgs& args);
-    void CheckMissionArea(MachineRecord& record);
     void ResetRuntimeState();
 
     LocationTable mainLocations;
@@ -228,12 +228,9 @@ private:
     std::vector<std::unique_ptr<Location>> unfiled;
     std::string currentSiteName;
     Ref<Location> currentLocation;
-    std::vector<PoseValue> spots;
-    std::vector<float> spotDistances;
     std::vector<Ref<LocationPanel>> panels;
     std::vector<std::pair<std::string, Ref<LocationPanel>>> locationPanels;
     std::size_t recordCursor = 0;
-    bool missionAreaPromptShown = false;
     Vector3 currentMachinePosition;
     bool updating = false;
     bool sceneRegistered = false;
@@ -246,6 +243,8 @@ private:
     Subscription collectiblesWriter;
     HiddenCollectibles collectibles{*this};
     ConstructionStages stages{*this};
+    SpawnSpots spawnSpots{*this};
+    MissionAreaGuard missionArea{*this};
 };
 
 } // namespace sitework

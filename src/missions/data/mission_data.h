@@ -2,6 +2,7 @@
 /// and unlocks, and its stages. Each mission's definition is a data file of its own, loaded by the mission's name.
 #pragma once
 
+#include "data/serializer/serializer_fwd.h"
 #include "missions/data/mission_availability.h"
 #include "missions/data/mission_stage_data.h"
 
@@ -14,8 +15,6 @@
 
 namespace sitework {
 
-class BinaryReader;
-class BinaryWriter;
 template <class T>
 class FieldTable;
 

@@ -2,6 +2,7 @@
 /// it needs, its texts and the records of its sub-objectives. Objective types that need more values derive from it.
 #pragma once
 
+#include "data/serializer/serializer_fwd.h"
 #include "foundation/containers/machine_requirement.h"
 #include "missions/data/named_table.h"
 
@@ -14,8 +15,6 @@
 
 namespace sitework {
 
-class BinaryReader;
-class BinaryWriter;
 class MissionData;
 template <class T>
 class FieldTable;

@@ -2,6 +2,7 @@
 /// these is the whole of the save's mission section; without a mission it is the single byte of `hasMission`.
 #pragma once
 
+#include "data/serializer/serializer_fwd.h"
 #include "missions/data/named_table.h"
 #include "missions/data/stage_progress_record.h"
 
@@ -10,9 +11,6 @@
 #include <vector>
 
 namespace sitework {
-
-class BinaryReader;
-class BinaryWriter;
 
 struct MissionProgressRecord {
     bool hasMission = false;

@@ -2,6 +2,7 @@
 /// and the sums and requirements the mission screens ask of a stage.
 #pragma once
 
+#include "data/serializer/serializer_fwd.h"
 #include "missions/data/mission_objective_data.h"
 
 #include <cstdint>
@@ -12,8 +13,6 @@
 
 namespace sitework {
 
-class BinaryReader;
-class BinaryWriter;
 template <class T>
 class FieldTable;
 

@@ -2,6 +2,7 @@
 /// Objective types that keep more derive one of the three list records below.
 #pragma once
 
+#include "data/serializer/serializer_fwd.h"
 #include "missions/objectives/objective_result.h"
 #include "missions/objectives/objective_run_state.h"
 
@@ -10,9 +11,6 @@
 #include <string_view>
 
 namespace sitework {
-
-class BinaryReader;
-class BinaryWriter;
 
 class ObjectiveState {
 public:

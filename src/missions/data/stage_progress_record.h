@@ -1,6 +1,7 @@
 /// The saved state of one stage of the running mission: its outcome so far, its timer and its objectives.
 #pragma once
 
+#include "data/serializer/serializer_fwd.h"
 #include "missions/data/named_table.h"
 #include "missions/data/objective_state.h"
 #include "missions/runtime/mission_stage_state.h"
@@ -9,9 +10,6 @@
 #include <string>
 
 namespace sitework {
-
-class BinaryReader;
-class BinaryWriter;
 
 struct StageProgressRecord {
     /// Keyed by objective name, in the stage's objective order.

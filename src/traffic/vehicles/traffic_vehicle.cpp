@@ -3,34 +3,19 @@
 // by night and when it brakes, and leaves the road when it is stuck or its way ends.
 #include "traffic/vehicles/traffic_vehicle.h"
 
-#include "audio/core/audio_manager.h"
 #include "audio/world/traffic_vehicle_sound.h"
 #include "camera_input/camera/camera_frustum.h"
 #include "camera_input/camera/game_camera_controller.h"
-#include "career/finance/ledger_category.h"
-#include "career/profile/game_state.h"
-#include "career/profile/player_level_config.h"
-#include "career/save/save_slot_manager.h"
-#include "data/config/game_options.h"
-#include "data/localization/localization.h"
-#include "data/localization/value_text_formatter.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/math/random.h"
-#include "engine_api/physics/physics.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
-#include "machines/core/machine.h"
-#include "machines/core/machine_record.h"
-#include "services/analytics/analytics_events.h"
-#include "texts/traffic.h"
+#include "foundation/math/flat_vector.h"
 #include "traffic/junctions/junction_arm.h"
 #include "traffic/manager/traffic_manager.h"
 #include "traffic/signals/traffic_light.h"
-#include "ui/popups/popup_manager.h"
 #include "world/environment/environment_controller.h"
-
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -38,8 +23,6 @@
 namespace sitework {
 namespace {
 
-/// The steering point stops running ahead while the vehicle is farther behind it than this (squared metres).
-constexpr float kTargetWaitSqr = 1337;
 /// Vehicles beyond this are not drawn.
 constexpr float kViewDistance = 300;
 /// A vehicle ahead whose heading differs by more than this (degrees) is in the way, not in the lane ahead.
@@ -48,19 +31,9 @@ constexpr float kFollowAngle = 5;
 constexpr int kMaxDeadlockRing = 8;
 /// Coming to a crossing where it gives way, a vehicle slows to this share of its cruise.
 constexpr float kGiveWaySpeedShare = 0.65f;
-/// The interface sound of a fine.
-constexpr std::int32_t kFineSound = 33;
-/// The toast of a fine.
-constexpr std::int32_t kFineToastKind = -45;
 
 Ref<TrafficManager> Traffic() {
     return TrafficManager::Instance();
-}
-
-float SqrDistanceXZ(const Vector3& a, const Vector3& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
 }
 
 } // namespace
@@ -72,69 +45,6 @@ const Color32 TrafficVehicle::kPaintPalette[22] = {
     {16, 16, 32, 255},    {49, 43, 55, 255},    {33, 42, 41, 255}, {30, 48, 98, 255},   {128, 0, 7, 255},
     {34, 33, 31, 255},    {231, 230, 225, 255},
 };
-
-// The steering point.
-
-TrafficSteeringTarget::TrafficSteeringTarget(TrafficVehicle& vehicle)
-    : rotation(vehicle.GetTransform().Rotation()), vehicle(vehicle) {
-    Reset();
-}
-
-void TrafficSteeringTarget::Reset() {
-    const Transform& transform = vehicle.GetTransform();
-    position = transform.Position() + transform.Forward() * (vehicle.lookAheadDistance / 2);
-}
-
-void TrafficSteeringTarget::SetNode(WaypointNode* value) {
-    node = value;
-}
-
-void TrafficSteeringTarget::AdvanceToNode(WaypointNode* next) {
-    const Ref<TrafficManager> traffic = Traffic();
-    if (!next) {
-        if (traffic) {
-            traffic->RequestDespawn(vehicle);
-        }
-        return;
-    }
-    vehicle.sameLaneCount = node && next->laneId == node->laneId ? vehicle.sameLaneCount + 1 : 0;
-    vehicle.laneChangeAllowed = vehicle.sameLaneCount > vehicle.sameLaneLimit;
-    if (next->blocked && traffic) {
-        traffic->RequestDespawn(vehicle);
-    }
-    node = next;
-    vehicle.cruiseSpeed = vehicle.targetSpeed = next->speed + vehicle.speedOffset;
-}
-
-void TrafficSteeringTarget::Update() {
-    if (!node) {
-        return;
-    }
-    if (node->blocked) {
-        if (const Ref<TrafficManager> traffic = Traffic()) {
-            traffic->RequestDespawn(vehicle);
-        }
-        return;
-    }
-    const Vector3 at = vehicle.Position();
-    if ((at - position).SqrMagnitude() > kTargetWaitSqr) {
-        return;
-    }
-    Vector3 direction = node->position - position;
-    direction.x += vehicle.lateralJitter;
-    direction.z += vehicle.lateralJitter;
-    if (direction.SqrMagnitude() > 1e-8f) {
-        rotation = Quaternion::LookRotation(direction.Normalized(), Vector3::Up());
-    }
-    const float g = SqrDistanceXZ(position, at);
-    const Vector3 ahead = rotation * Vector3::Forward();
-    if (g < (reach + 3 * vehicle.speed) / vehicle.curvature) {
-        position += ahead * (vehicle.speed * Time::FixedDeltaTime());
-    }
-    if (g < 5) {
-        position += ahead * 5.0f;
-    }
-}
 
 // Life on the road.
 
@@ -278,9 +188,15 @@ void TrafficVehicle::UpdateEngineSound(float step) {
 }
 
 void TrafficVehicle::BeginCrash() {
-    crashed = true;
-    crashTimer = 0;
-    StartCoroutine(CrashRoutine());
+    crash.Begin();
+}
+
+bool TrafficVehicle::TouchesWhatItRanInto() const {
+    return crash.TouchesWhatItRanInto();
+}
+
+void TrafficVehicle::OnCollisionEnter(const Collision& collision) {
+    crash.OnCollisionEnter(collision);
 }
 
 void TrafficVehicle::StartHazardFlash() {
@@ -384,147 +300,8 @@ Routine TrafficVehicle::HazardRoutine() {
     hazardFlashing = false;
 }
 
-Routine TrafficVehicle::CrashRoutine() {
-    co_await Seconds(0.25f);
-    if (body) {
-        body->useGravity = true;
-    }
-    if (crashCollider) {
-        crashCollider->SetEnabled(true);
-        if (bodyCollider) {
-            bodyCollider->SetEnabled(false);
-        }
-    }
-}
-
-void TrafficVehicle::RecoverFromCrash() {
-    if (crashTimer < crashRecoveryTime) {
-        return;
-    }
-    crashTimer = 0;
-    crashed = false;
-    if (body) {
-        body->useGravity = false;
-    }
-    // The crash collider is a little smaller than the body: the two may stand as near as they were when they met, and
-    // the body back inside the other would begin the crash again, every few seconds, for as long as they stand. It
-    // comes back once the vehicle has moved clear, or the other has gone.
-    clearingCrash = crashCollider && crashCollider->IsEnabled() && TouchesWhatItRanInto();
-    if (!clearingCrash) {
-        RestoreBodyCollider();
-    }
-}
-
-void TrafficVehicle::RestoreBodyCollider() {
-    clearingCrash = false;
-    heldAgainstCrash = 0;
-    crashedInto = {};
-    if (crashCollider) {
-        crashCollider->SetEnabled(false);
-    }
-    if (bodyCollider) {
-        bodyCollider->SetEnabled(true);
-    }
-}
-
 bool TrafficVehicle::LiesAhead(const GameObject& other) const {
     return Vector3::Dot(GetTransform().Forward(), other.GetTransform().Position() - Position()) > 0;
-}
-
-bool TrafficVehicle::TouchesWhatItRanInto() const {
-    if (!crashedInto || !crashedInto->IsActiveInHierarchy() || !bodyCollider) {
-        return false;
-    }
-    const BoxCollider& shape = *bodyCollider;
-    const Transform& transform = shape.GetTransform();
-    const Vector3 scale = transform.LossyScale();
-    // The other may stand on its own crash collider too, a few centimetres short of its body: clear is a quarter
-    // of a metre apart.
-    constexpr float kClearance = 0.25f;
-    const Vector3 half(shape.Size().x * scale.x / 2 + kClearance, shape.Size().y * scale.y / 2,
-                       shape.Size().z * scale.z / 2 + kClearance);
-    const OrientedBox box{transform.TransformPoint(shape.Center()), half, transform.Rotation()};
-    for (const Ref<Collider>& hit : Physics::OverlapBox(box, QueryFilter::Solid(LayerMask::All()))) {
-        if (!hit) {
-            continue;
-        }
-        const Ref<Rigidbody> attached = hit->AttachedRigidbody();
-        if (&hit->GetGameObject() == crashedInto.Get() ||
-            (attached && &attached->GetGameObject() == crashedInto.Get())) {
-            return true;
-        }
-    }
-    return false;
-}
-
-namespace {
-
-/// Whether the vehicle has come to stand on the ground, as a crashed one does once its weight is back: the
-/// scenery below it pushes it up.
-bool StandsOn(const Collision& collision) {
-    if (collision.GetRigidbody() || collision.contacts.empty()) {
-        return false;
-    }
-    Vector3 normal;
-    for (const ContactPoint& contact : collision.contacts) {
-        normal += contact.normal;
-    }
-    return normal.Normalized().y > 0.7f;
-}
-
-} // namespace
-
-void TrafficVehicle::OnCollisionEnter(const Collision& collision) {
-    const Ref<TrafficManager> traffic = Traffic();
-    GameObject& other = collision.GetGameObject();
-    // Neither the ground that a crashed car comes down on, nor the car that it is crashed with meeting a collider
-    // of its own that has changed, begins the crash again: it would last as long as they touch, and hold up the
-    // crossing that they stand in.
-    if (StandsOn(collision) || ((crashed || clearingCrash) && crashedInto.Get() == &other)) {
-        return;
-    }
-    if (!traffic || !traffic->quiet) {
-        Log::Info("A traffic vehicle ran into {}", other.Name());
-    }
-    crashedInto = &other;
-    BeginCrash();
-    const Ref<Machine> machine =
-        other.GetComponent<Machine>() ? other.GetComponent<Machine>() : other.GetComponentInParent<Machine>();
-    const Ref<Rigidbody> otherBody = collision.GetRigidbody();
-    if (GameOptions::GetSpeedLimitWarnings() && collisionCooldown <= 0.01f && machine && otherBody &&
-        !otherBody->IsKinematic() && machine->IsMoving()) {
-        const std::int32_t amount = PlayerLevelConfig::Settings().GetTrafficCollisionFine();
-        if (const Ref<MachineRecord> record = machine->GetRecord()) {
-            if (record->GetRequiredLevel() > 0 && record->state == 2) {
-                record->ChangeCondition(-0.02f);
-            }
-        }
-        collisionCooldown = 10;
-        StartCoroutine(FineRoutine(amount));
-    }
-    if (sound) {
-        sound->PlayBrake();
-    }
-    if (hornOnCollision && sound) {
-        sound->PlayRandomHorn();
-    }
-    if (flashOnCollision) {
-        StartHazardFlash();
-    }
-}
-
-Routine TrafficVehicle::FineRoutine(std::int32_t amount) {
-    co_await Seconds(1);
-    const std::string money = ValueTextFormatter::FormatNumber(amount, MoneyColor::Red, true, true);
-    PopupManager::ShowToast(fmt::format(fmt::runtime(Localization::GetText(text::kTrafficCollisionFine)), money),
-                            kFineToastKind, true, 2);
-    if (const Ref<AudioManager> audio = AudioManager::Instance()) {
-        audio->PlayUISound(kFineSound);
-    }
-    if (GameState* state = SaveSlotManager::TryGetCurrentGameState()) {
-        state->AddMoney(-amount, LedgerKind::Expense, LedgerCategory::Fine);
-    }
-    AnalyticsEvents::TrafficEvent();
 }
 
 // Driving.
@@ -627,7 +404,7 @@ void TrafficVehicle::OnManagedFixedUpdate() {
         }
         speed = 0;
         crashTimer += step;
-        RecoverFromCrash();
+        crash.Recover();
         blocked = true;
     } else if (stillAgainst && LiesAhead(*crashedInto)) {
         // Still against what it ran into, and that lies on its way: it stands, as its sensors, which start inside
@@ -648,7 +425,7 @@ void TrafficVehicle::OnManagedFixedUpdate() {
     } else {
         heldAgainstCrash = 0;
         if (clearingCrash && !stillAgainst) {
-            RestoreBodyCollider();
+            crash.RestoreBodyCollider();
         }
         if (steeringTarget) {
             DriveStep();
@@ -739,7 +516,7 @@ void TrafficVehicle::ApproachPoint(const Vector3& point) {
     const float step = Time::FixedDeltaTime();
     approaching = true;
     if (!point.Equals(Vector3::Zero())) {
-        const float e = 0.5f * SqrDistanceXZ(point, Position());
+        const float e = 0.5f * FlatVector::SqrDistanceXZ(point, Position());
         if (e < 25) {
             speed = 0;
         } else {
@@ -841,10 +618,5 @@ void TrafficVehicle::DescribeFields(FieldTable<TrafficVehicle>& fields) {
     fields.Add("flashOnCollision", &TrafficVehicle::flashOnCollision);
 }
 SITEWORK_COMPONENT(TrafficVehicle);
-
-void TrafficObstacleVehicle::DescribeFields(FieldTable<TrafficObstacleVehicle>& fields) {
-    fields.Inherit<TrafficVehicle>();
-}
-SITEWORK_COMPONENT(TrafficObstacleVehicle);
 
 } // namespace sitework

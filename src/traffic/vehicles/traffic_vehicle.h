@@ -17,6 +17,8 @@
 #include "foundation/core/managed_behaviour.h"
 #include "traffic/network/waypoint_node.h"
 #include "traffic/vehicles/traffic_lamp_halos.h"
+#include "traffic/vehicles/traffic_steering_target.h"
+#include "traffic/vehicles/traffic_vehicle_crash.h"
 #include "traffic/vehicles/traffic_vehicle_sensors.h"
 
 #include <cstdint>
@@ -39,26 +41,6 @@ enum TrafficLampBit : std::int32_t {
     kBrakeLamps = 2,
     kLeftIndicator = 16,
     kRightIndicator = 32,
-};
-
-/// The point a vehicle steers at: it runs ahead along the lanes toward the vehicle's current node.
-class TrafficSteeringTarget {
-public:
-    explicit TrafficSteeringTarget(TrafficVehicle& vehicle);
-
-    Vector3 position;
-    Quaternion rotation;
-    float reach = 20;
-
-    void Reset();
-    WaypointNode* GetNode() const { return node; }
-    void SetNode(WaypointNode* value);
-    void AdvanceToNode(WaypointNode* next);
-    void Update();
-
-private:
-    TrafficVehicle& vehicle;
-    WaypointNode* node = nullptr;
 };
 
 class TrafficVehicle : public ManagedBehaviour, public ICollisionListener {
@@ -217,14 +199,9 @@ protected:
 
 private:
     void SetLampBits(std::int32_t mask, bool on);
-    void RecoverFromCrash();
-    /// The body collider back in place of the crash collider.
-    void RestoreBodyCollider();
     Routine IndicatorRoutine();
     Routine HazardRoutine();
-    Routine CrashRoutine();
     Routine DeadlockRoutine();
-    Routine FineRoutine(std::int32_t amount);
 
     std::optional<FlagSet> lampFlags;
     TrafficLampHalos halos;
@@ -233,22 +210,7 @@ private:
     float boundingRadius = -1;
     Coroutine deadlockRoutine;
     TrafficVehicleSensors sensors{*this};
-};
-
-/// A machine's stand-in among the traffic, on the machine's body: the crossings without lights queue it as they queue
-/// a car, yet it never drives, senses or takes part in the traffic's comings and goings, and traffic yields to it.
-class TrafficObstacleVehicle final : public TrafficVehicle {
-public:
-    bool IsObstacleVehicle() const override { return true; }
-    void Init() override {}
-
-    static void DescribeFields(FieldTable<TrafficObstacleVehicle>& fields);
-
-protected:
-    void OnManagedUpdate() override {}
-    void OnManagedFixedUpdate() override {}
-    void OnManagedLateUpdate() override {}
-    void OnCollisionEnter(const Collision& /*collision*/) override {}
+    TrafficVehicleCrash crash{*this};
 };
 
 } // namespace sitework

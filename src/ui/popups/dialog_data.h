@@ -2,17 +2,14 @@
 /// dialog has left the screen.
 #pragma once
 
-#include "engine_api/objects/delegate.h"
+#include "ui/popups/answered_popup_data.h"
 #include "ui/popups/dialog_kind.h"
-#include "ui/popups/popup_data.h"
 
 #include <string>
 
 namespace sitework {
 
-struct DialogData : PopupData {
-    UISoundId SoundId() const override { return UISoundId::Dialog; }
-
+struct DialogData : AnsweredPopupData {
     static DialogData CreateMessage(std::string title, std::string text, Action onConfirm, std::string confirmText);
     static DialogData CreateConfirm(std::string title, std::string text, Action onConfirm, Action onCancel,
                                     std::string confirmText, std::string cancelText);
@@ -22,12 +19,6 @@ struct DialogData : PopupData {
     static DialogData CreateInfo(std::string text);
     static DialogData CreateInfoWithAction(std::string text, Action onConfirm);
 
-    std::string title;
-    std::string text;
-    Action onConfirm;
-    Action onCancel;
-    std::string confirmText;
-    std::string cancelText;
     DialogKind kind = DialogKind::OneButton;
 };
 

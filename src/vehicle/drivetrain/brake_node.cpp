@@ -7,11 +7,6 @@
 
 namespace sitework {
 
-BrakeNode::BrakeNode() {
-    SetInputCount(1);
-    SetOutputCount(1);
-}
-
 bool BrakeNode::Bind() {
     input = Input(0);
     output = Output(0);

@@ -1,18 +1,16 @@
 /// A brake actuator placed directly in front of one wheel: passes everything through and sets the wheel's brake.
 #pragma once
 
-#include "vehicle/drivetrain/sim_node.h"
+#include "vehicle/drivetrain/sim_node_shapes.h"
 
 namespace sitework {
 
-class BrakeNode : public SimNode {
+class BrakeNode : public InlineSimNode {
 public:
     /// 0..1.
     float brakeInput = 0.0f;
     /// N m at full input.
     float maxBrakeTorque = 500.0f;
-
-    BrakeNode();
 
     std::string_view Name() const override { return "brake"; }
     /// True only when the output leads straight into a wheel.
@@ -21,8 +19,6 @@ public:
     void PropagateTorque() override;
 
 private:
-    SimConnection* input = nullptr;
-    SimConnection* output = nullptr;
     WheelSimNode* wheel = nullptr;
 };
 

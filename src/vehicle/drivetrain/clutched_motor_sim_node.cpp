@@ -5,7 +5,6 @@
 
 #include "engine_api/math/mathf.h"
 #include "vehicle/drivetrain/sim_solver.h"
-#include "vehicle/drivetrain/sim_state.h"
 
 #include <cmath>
 
@@ -16,26 +15,10 @@ constexpr float kMinInertia = 0.01f;
 
 } // namespace
 
-ClutchedMotorSimNode::ClutchedMotorSimNode() {
-    SetOutputCount(1);
-}
-
 void ClutchedMotorSimNode::Validate() {
     engagement = Mathf::Clamp01(engagement);
     inertia = std::fmax(inertia, kMinInertia);
     slowCouplingTime = 1.0f / responseRate;
-}
-
-void ClutchedMotorSimNode::GetState(SimState& state) {
-    state.momentum = angularMomentum;
-}
-
-void ClutchedMotorSimNode::SetState(const SimState& state) {
-    angularMomentum = state.momentum;
-}
-
-void ClutchedMotorSimNode::ApplyState(const SimState& state) {
-    angularMomentum = state.momentum;
 }
 
 void ClutchedMotorSimNode::PropagateTorque() {
@@ -54,11 +37,7 @@ void ClutchedMotorSimNode::PropagateTorque() {
                      (v * (inertia + downInertia));
     const float transmitted = engagement * couplingTorque;
     output->driveTorque = transmitted;
-    derivative = motor - transmitted;
-}
-
-void ClutchedMotorSimNode::GetDerivative(SimState& state) {
-    state.momentum = derivative;
+    netTorque = motor - transmitted;
 }
 
 } // namespace sitework

@@ -3,11 +3,11 @@
 /// brought to one speed.
 #pragma once
 
-#include "vehicle/drivetrain/sim_node.h"
+#include "vehicle/drivetrain/sim_node_shapes.h"
 
 namespace sitework {
 
-class ClutchedMotorSimNode : public SimNode {
+class ClutchedMotorSimNode : public SpinningSourceNode {
 public:
     /// N m, set by the owner every step.
     float driveTorque = 0.0f;
@@ -23,30 +23,19 @@ public:
     /// Engagement above which the coupling time shrinks towards one step.
     float fullEngagementThreshold = 0.95f;
 
-    ClutchedMotorSimNode();
-
     /// Clamps the engagement, raises the inertia to its least and derives the slow coupling time.
     void Validate();
-    void ResetState() { angularMomentum = 0.0f; }
     float GetAngularVelocity() const { return angularMomentum / inertia; }
     float GetRpm() const { return GetAngularVelocity() * RadPerSecToRpm; }
     /// The torque that brings both sides to one speed, before the engagement scales it (last evaluation).
     float GetCouplingTorque() const { return couplingTorque; }
 
     std::string_view Name() const override { return "clutched motor"; }
-    bool Bind() override { return BindSource(output); }
-    void GetState(SimState& state) override;
-    void SetState(const SimState& state) override;
     void PropagateTorque() override;
-    void GetDerivative(SimState& derivative) override;
-    void ApplyState(const SimState& state) override;
 
 private:
-    SimConnection* output = nullptr;
     float slowCouplingTime = 0.01f;
     float couplingTorque = 0.0f;
-    float angularMomentum = 0.0f;
-    float derivative = 0.0f;
 };
 
 } // namespace sitework

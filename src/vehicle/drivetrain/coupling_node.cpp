@@ -12,10 +12,7 @@ namespace sitework {
 
 CouplingNode::CouplingNode() : CouplingNode(std::make_shared<CouplingSettings>()) {}
 
-CouplingNode::CouplingNode(std::shared_ptr<CouplingSettings> shared) : settings(std::move(shared)) {
-    SetInputCount(1);
-    SetOutputCount(2);
-}
+CouplingNode::CouplingNode(std::shared_ptr<CouplingSettings> shared) : settings(std::move(shared)) {}
 
 CouplingNode::~CouplingNode() = default;
 

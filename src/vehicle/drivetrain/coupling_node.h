@@ -2,7 +2,7 @@
 /// transfers between them to bring both to one speed, up to its lock factor.
 #pragma once
 
-#include "vehicle/drivetrain/sim_node.h"
+#include "vehicle/drivetrain/sim_node_shapes.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@ namespace sitework {
 
 struct CouplingSettings;
 
-class CouplingNode : public SimNode {
+class CouplingNode : public SplitSimNode {
 public:
     std::shared_ptr<CouplingSettings> settings;
     float loadTorqueFactor = 1.0f;
@@ -20,14 +20,8 @@ public:
     ~CouplingNode() override;
 
     std::string_view Name() const override { return "coupling"; }
-    bool Bind() override { return BindSplit(input, output0, output1); }
     void PropagateLoad() override;
     void PropagateTorque() override;
-
-private:
-    SimConnection* input = nullptr;
-    SimConnection* output0 = nullptr;
-    SimConnection* output1 = nullptr;
 };
 
 } // namespace sitework

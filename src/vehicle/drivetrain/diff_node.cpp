@@ -12,10 +12,7 @@ namespace sitework {
 
 DiffNode::DiffNode() : DiffNode(std::make_shared<DiffSettings>()) {}
 
-DiffNode::DiffNode(std::shared_ptr<DiffSettings> shared) : settings(std::move(shared)) {
-    SetInputCount(1);
-    SetOutputCount(2);
-}
+DiffNode::DiffNode(std::shared_ptr<DiffSettings> shared) : settings(std::move(shared)) {}
 
 DiffNode::~DiffNode() = default;
 

@@ -2,7 +2,7 @@
 /// by its type (open, locked, lock fraction, ramp, torque-biasing). Locked with ratio 1 it is a rigid coupling.
 #pragma once
 
-#include "vehicle/drivetrain/sim_node.h"
+#include "vehicle/drivetrain/sim_node_shapes.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@ namespace sitework {
 
 struct DiffSettings;
 
-class DiffNode : public SimNode {
+class DiffNode : public SplitSimNode {
 public:
     std::shared_ptr<DiffSettings> settings;
     float loadTorqueFactor = 1.0f;
@@ -20,17 +20,12 @@ public:
     ~DiffNode() override;
 
     std::string_view Name() const override { return "differential"; }
-    bool Bind() override { return BindSplit(input, output0, output1); }
     void PropagateLoad() override;
     void PropagateTorque() override;
 
 private:
     /// The torque that, added to output 0 and taken from output 1, makes both turn at one speed after `s` seconds.
     float LockingTorque(float s) const;
-
-    SimConnection* input = nullptr;
-    SimConnection* output0 = nullptr;
-    SimConnection* output1 = nullptr;
 };
 
 } // namespace sitework

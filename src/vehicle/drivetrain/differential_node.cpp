@@ -7,11 +7,6 @@
 
 namespace sitework {
 
-DifferentialNode::DifferentialNode() {
-    SetInputCount(1);
-    SetOutputCount(2);
-}
-
 void DifferentialNode::PropagateLoad() {
     const SimConnection& a = *output0;
     const SimConnection& b = *output1;

@@ -2,11 +2,11 @@
 /// split, and a lock pulls the two output speeds together. At split 0.5 and lock 0 it is an open differential.
 #pragma once
 
-#include "vehicle/drivetrain/sim_node.h"
+#include "vehicle/drivetrain/sim_node_shapes.h"
 
 namespace sitework {
 
-class DifferentialNode : public SimNode {
+class DifferentialNode : public SplitSimNode {
 public:
     /// Share of the input's drive that goes to the second output.
     float split = 0.5f;
@@ -15,17 +15,9 @@ public:
     /// Weight of each output's external torque in the lock correction.
     float lockGain = 1.0f;
 
-    DifferentialNode();
-
     std::string_view Name() const override { return "split differential"; }
-    bool Bind() override { return BindSplit(input, output0, output1); }
     void PropagateLoad() override;
     void PropagateTorque() override;
-
-private:
-    SimConnection* input = nullptr;
-    SimConnection* output0 = nullptr;
-    SimConnection* output1 = nullptr;
 };
 
 } // namespace sitework

@@ -38,9 +38,7 @@ float Hermite(float a, float va, float b, float vb, float s0, float s1, float x)
 } // namespace
 
 EngineSimNode::EngineSimNode()
-    : settings(std::make_shared<EngineSettings>()), clutchSettings(std::make_shared<ClutchSettings>()) {
-    SetOutputCount(1);
-}
+    : settings(std::make_shared<EngineSettings>()), clutchSettings(std::make_shared<ClutchSettings>()) {}
 
 EngineSimNode::~EngineSimNode() = default;
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/math/bias_gain_cache.h"
-#include "vehicle/drivetrain/sim_node.h"
+#include "vehicle/drivetrain/sim_node_shapes.h"
 
 #include <memory>
 
@@ -14,7 +14,7 @@ struct ClutchSettings;
 struct EngineCurveInfo;
 struct EngineSettings;
 
-class EngineSimNode : public SimNode {
+class EngineSimNode : public SourceSimNode {
 public:
     static constexpr float KwToHp = 1.341f;
 
@@ -63,7 +63,6 @@ public:
     float GetEffectiveThrottle() const { return effectiveThrottle; }
 
     std::string_view Name() const override { return "engine"; }
-    bool Bind() override { return BindSource(output); }
     void BeginStep() override;
     void GetState(SimState& state) override;
     void SetState(const SimState& state) override;
@@ -80,7 +79,6 @@ private:
     float resistanceTorque = 0.0f;
     float averageResistance = 0.0f;
     BiasGainCache curveCache;
-    SimConnection* output = nullptr;
     bool stalled = true;
     float torque = 0.0f;
     float load = 0.0f;

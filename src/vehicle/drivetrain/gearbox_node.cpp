@@ -6,11 +6,6 @@
 
 namespace sitework {
 
-GearboxNode::GearboxNode() {
-    SetInputCount(1);
-    SetOutputCount(1);
-}
-
 void GearboxNode::BeginStep() {
     const int count = static_cast<int>(ratioTable->ratios.size());
     if (count == 0) {

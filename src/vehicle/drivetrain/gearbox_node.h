@@ -2,13 +2,13 @@
 #pragma once
 
 #include "vehicle/drivetrain/gear_ratio_table.h"
-#include "vehicle/drivetrain/sim_node.h"
+#include "vehicle/drivetrain/sim_node_shapes.h"
 
 #include <memory>
 
 namespace sitework {
 
-class GearboxNode : public SimNode {
+class GearboxNode : public InlineSimNode {
 public:
     /// Index into the table; clamped into it at each step.
     int gear = 0;
@@ -17,17 +17,10 @@ public:
     float ratio = 1.0f;
     float inverseRatio = 1.0f;
 
-    GearboxNode();
-
     std::string_view Name() const override { return "gearbox"; }
-    bool Bind() override { return BindInline(input, output); }
     void BeginStep() override;
     void PropagateLoad() override;
     void PropagateTorque() override;
-
-private:
-    SimConnection* input = nullptr;
-    SimConnection* output = nullptr;
 };
 
 } // namespace sitework

@@ -5,11 +5,6 @@
 
 namespace sitework {
 
-RatioNode::RatioNode() {
-    SetInputCount(1);
-    SetOutputCount(1);
-}
-
 void RatioNode::PropagateLoad() {
     RatioConversion::Load(*output, *input, ratio);
 }

@@ -9,10 +9,7 @@
 
 namespace sitework {
 
-RetarderNode::RetarderNode() : settings(std::make_shared<RetarderSettings>()) {
-    SetInputCount(1);
-    SetOutputCount(1);
-}
+RetarderNode::RetarderNode() : settings(std::make_shared<RetarderSettings>()) {}
 
 RetarderNode::~RetarderNode() = default;
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "foundation/math/bias_gain_cache.h"
-#include "vehicle/drivetrain/sim_node.h"
+#include "vehicle/drivetrain/sim_node_shapes.h"
 
 #include <memory>
 
@@ -11,7 +11,7 @@ namespace sitework {
 
 struct RetarderSettings;
 
-class RetarderNode : public SimNode {
+class RetarderNode : public InlineSimNode {
 public:
     /// 0 off .. settings' levels.
     int level = 0;
@@ -35,8 +35,6 @@ public:
     void PropagateTorque() override;
 
 private:
-    SimConnection* input = nullptr;
-    SimConnection* output = nullptr;
     float loadRpm = 0.0f;
     float retarderTorque = 0.0f;
     BiasGainCache curveCache;

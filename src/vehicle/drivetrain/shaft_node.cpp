@@ -9,11 +9,6 @@
 
 namespace sitework {
 
-ShaftNode::ShaftNode() {
-    SetInputCount(1);
-    SetOutputCount(1);
-}
-
 void ShaftNode::GetState(SimState& state) {
     state.momentum = angularMomentum;
 }

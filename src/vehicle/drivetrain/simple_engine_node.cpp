@@ -15,25 +15,13 @@ constexpr float kMinInertia = 0.01f;
 
 } // namespace
 
-SimpleEngineNode::SimpleEngineNode() {
-    SetOutputCount(1);
-}
-
 float SimpleEngineNode::GetInertia() const {
     return std::fmax(inertiaSetting, kMinInertia);
 }
 
 void SimpleEngineNode::GetState(SimState& state) {
     inertia = GetInertia();
-    state.momentum = angularMomentum;
-}
-
-void SimpleEngineNode::SetState(const SimState& state) {
-    angularMomentum = state.momentum;
-}
-
-void SimpleEngineNode::ApplyState(const SimState& state) {
-    angularMomentum = state.momentum;
+    SpinningSourceNode::GetState(state);
 }
 
 void SimpleEngineNode::PropagateTorque() {
@@ -53,10 +41,6 @@ void SimpleEngineNode::PropagateTorque() {
     const float engagement = Mathf::Clamp01(1.0f - clutchPedal);
     output->driveTorque = -engagement * required;
     netTorque = engineTorque + engagement * required;
-}
-
-void SimpleEngineNode::GetDerivative(SimState& derivative) {
-    derivative.momentum = netTorque;
 }
 
 } // namespace sitework

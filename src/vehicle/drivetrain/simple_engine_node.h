@@ -2,11 +2,11 @@
 /// a clutch pedal that scales the locking torque. A source node for graphs without the full engine.
 #pragma once
 
-#include "vehicle/drivetrain/sim_node.h"
+#include "vehicle/drivetrain/sim_node_shapes.h"
 
 namespace sitework {
 
-class SimpleEngineNode : public SimNode {
+class SimpleEngineNode : public SpinningSourceNode {
 public:
     float throttle = 0.0f;
     /// N m at full throttle.
@@ -22,25 +22,16 @@ public:
     float maxRpm = 500.0f;
     float loadTorqueFactor = 0.95f;
 
-    SimpleEngineNode();
-
     float GetRpm() const { return angularMomentum / inertia * RadPerSecToRpm; }
     float GetInertia() const;
-    void ResetState() { angularMomentum = 0.0f; }
 
     std::string_view Name() const override { return "simple engine"; }
-    bool Bind() override { return BindSource(output); }
+    /// Takes the inertia from its setting, once a step.
     void GetState(SimState& state) override;
-    void SetState(const SimState& state) override;
     void PropagateTorque() override;
-    void GetDerivative(SimState& derivative) override;
-    void ApplyState(const SimState& state) override;
 
 private:
-    SimConnection* output = nullptr;
-    float angularMomentum = 0.0f;
     float inertia = 1.0f;
-    float netTorque = 0.0f;
 };
 
 } // namespace sitework

@@ -12,10 +12,6 @@ constexpr float kLowRangeFactor = 0.25f;
 
 } // namespace
 
-SpeedDriveNode::SpeedDriveNode() {
-    SetOutputCount(1);
-}
-
 void SpeedDriveNode::PropagateTorque() {
     const float dt = SimSolver::GetDeltaTime();
     if (lowRange) {

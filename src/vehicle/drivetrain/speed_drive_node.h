@@ -2,11 +2,11 @@
 /// tracked machines, which set the command to -1, 0 or +1 each step.
 #pragma once
 
-#include "vehicle/drivetrain/sim_node.h"
+#include "vehicle/drivetrain/sim_node_shapes.h"
 
 namespace sitework {
 
-class SpeedDriveNode : public SimNode {
+class SpeedDriveNode : public SourceSimNode {
 public:
     /// -1..1; stored back after the low range and the rate are applied.
     float command = 0.0f;
@@ -24,16 +24,12 @@ public:
     float torqueRate = 0.0f;
     float loadTorqueFactor = 0.95f;
 
-    SpeedDriveNode();
-
     float GetCommandedTorque() const { return commandedTorque; }
 
     std::string_view Name() const override { return "speed drive"; }
-    bool Bind() override { return BindSource(output); }
     void PropagateTorque() override;
 
 private:
-    SimConnection* output = nullptr;
     float commandedTorque = 0.0f;
 };
 

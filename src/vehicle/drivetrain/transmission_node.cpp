@@ -27,8 +27,6 @@ int ModeValue(TransmissionMode mode) {
 
 TransmissionNode::TransmissionNode() : settings(std::make_shared<TransmissionSettings>()) {
     requestedMode = ModeValue(TransmissionMode::Park);
-    SetInputCount(1);
-    SetOutputCount(1);
 }
 
 TransmissionNode::~TransmissionNode() = default;

@@ -5,7 +5,7 @@
 /// before the solver, and reads the gear and ratio back.
 #pragma once
 
-#include "vehicle/drivetrain/sim_node.h"
+#include "vehicle/drivetrain/sim_node_shapes.h"
 
 #include <memory>
 
@@ -16,7 +16,7 @@ struct TransmissionSettings;
 /// The selector positions.
 enum class TransmissionMode { Manual = 0, Park = 1, Reverse = 2, Neutral = 3, Drive = 4, Low = 5 };
 
-class TransmissionNode : public SimNode {
+class TransmissionNode : public InlineSimNode {
 public:
     std::shared_ptr<TransmissionSettings> settings;
 
@@ -68,7 +68,6 @@ public:
     bool GearOpposesMode() const;
 
     std::string_view Name() const override { return "transmission"; }
-    bool Bind() override { return BindInline(input, output); }
     void GetState(SimState& state) override;
     void SetState(const SimState& state) override;
     void PropagateLoad() override;
@@ -97,8 +96,6 @@ private:
     float WheelSideRpm() const;
     Coupling CurrentCoupling();
 
-    SimConnection* input = nullptr;
-    SimConnection* output = nullptr;
     float freeMomentum = 0.0f;
     float freeInertia = 0.001f;
     float freeTorque = 0.0f;

@@ -1,13 +1,44 @@
-/// The kinds of small props that the instanced renderer knows: one content file, loaded at the start of play.
+/// The kinds of small props that the instanced renderer knows: one content file, loaded at the start of play. A single
+/// kind is drawn one prop to an instance, a group kind as props that stand together; each names its mesh and the
+/// render kind whose material and camera event it takes.
 #pragma once
 
 #include "engine_api/resources/asset.h"
-#include "world/instancing/instanced_group_kind.h"
-#include "world/instancing/instanced_prop_kind.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace sitework {
+
+template <class T>
+class FieldTable;
+class Material;
+class Mesh;
+
+/// How one kind of single prop is drawn.
+struct InstancedPropKind {
+    static void DescribeFields(FieldTable<InstancedPropKind>& fields);
+
+    std::int32_t kind = 0;
+    std::vector<std::shared_ptr<Mesh>> meshes; ///< The first is drawn.
+    std::vector<std::int32_t> assetKinds;      ///< Render kinds; the first gives material and camera event.
+    // Filled at load.
+    std::vector<std::shared_ptr<Material>> materials;
+    std::vector<std::int32_t> cameraEvents;
+};
+
+/// How one kind of grouped prop is drawn.
+struct InstancedGroupKind {
+    static void DescribeFields(FieldTable<InstancedGroupKind>& fields);
+
+    std::int32_t kind = 0;
+    std::shared_ptr<Mesh> mesh;
+    std::int32_t assetKind = 0;
+    // Filled at load.
+    std::shared_ptr<Material> material;
+    std::int32_t cameraEvent = 0;
+};
 
 class InstancedPropSettings final : public Asset {
 public:

@@ -247,6 +247,35 @@ TEST(GuiPanelTest, AStackPanelLinesItsChildrenUpWithTheirMarginsAndScale) {
     EXPECT_EQ(child->Bounds().width, 60);
 }
 
+// Across the stack a row and a column differ: a row scales the margin of a child aligned to its top and pulls a child
+// that overhangs its bottom back inside; a column leaves the margin of a left-aligned child unscaled and lets a child
+// overhang its right edge.
+TEST(GuiPanelTest, AStackPanelAlignsAcrossARowAndAColumnEachInItsOwnWay) {
+    GuiStackPanel row;
+    row.SetOrientation(GuiOrientation::Horizontal);
+    row.SetScale(2);
+    row.SetBoundsIfChanged({0, 0, 400, 50});
+    GuiStackPanel column;
+    column.SetScale(2);
+    column.SetBoundsIfChanged({0, 0, 50, 400});
+    std::vector<std::shared_ptr<Plain>> inRow;
+    std::vector<std::shared_ptr<Plain>> inColumn;
+    for (const float breadth : {8.0f, 40.0f}) {
+        inRow.push_back(row.Add(std::make_shared<Plain>(10, breadth)));
+        inRow.back()->SetMargin({0, 3, 0, 0});
+        inRow.back()->SetVerticalAlignment(GuiVerticalAlignment::Top);
+        inColumn.push_back(column.Add(std::make_shared<Plain>(breadth, 10)));
+        inColumn.back()->SetMargin({3, 0, 0, 0});
+        inColumn.back()->SetHorizontalAlignment(GuiHorizontalAlignment::Left);
+    }
+    row.UpdateLayout();
+    column.UpdateLayout();
+    EXPECT_EQ(inRow[0]->Bounds(), (Rect{0, 6, 20, 16})) << "the top margin, scaled";
+    EXPECT_EQ(inRow[1]->Bounds(), (Rect{20, -30, 20, 80})) << "pulled back to end at the row's bottom";
+    EXPECT_EQ(inColumn[0]->Bounds(), (Rect{3, 0, 16, 20})) << "the left margin, as it is";
+    EXPECT_EQ(inColumn[1]->Bounds(), (Rect{3, 20, 80, 20})) << "left overhanging the column's right edge";
+}
+
 TEST(GuiPanelTest, AGridSharesWhatIsLeftByWeightAndWidensTheLastColumnOfASpan) {
     GuiGridPanel grid;
     grid.SetBoundsIfChanged({0, 0, 300, 200});

@@ -7,10 +7,9 @@
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/primitives.h"
 #include "support/engine_test.h"
-#include "world/instancing/instanced_group_kind.h"
 #include "world/instancing/instanced_prop_cell_data.h"
-#include "world/instancing/instanced_prop_kind.h"
 #include "world/instancing/instanced_prop_renderer.h"
+#include "world/instancing/instanced_prop_settings.h"
 
 #include <gtest/gtest.h>
 
