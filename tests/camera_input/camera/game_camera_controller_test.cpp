@@ -377,7 +377,8 @@ TEST_F(GameCameraControllerTest, TheExcavatorsWorkViewSeesTheArmFromTheSideAndTu
     GameCameraController::ChooseView(true, 0); // what the fleet's notice of the new state does in the game
     RunFrames(2);
     const Ref<Transform> house = excavator->GetTransform().Find("Body/House");
-    const Ref<MachineCameraView> work = excavator->GetTransform().Find("Body/Work View")->GetComponent<OrbitCameraView>();
+    const Ref<MachineCameraView> work =
+        excavator->GetTransform().Find("Body/Work View")->GetComponent<OrbitCameraView>();
     ASSERT_EQ(controller->GetTarget(), work);
     // Over the house's right shoulder: the camera stands behind the house and to its right, where the boom is seen
     // from the side (the same start after a load, when no orbit of the view is kept).
