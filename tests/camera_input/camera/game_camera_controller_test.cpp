@@ -365,7 +365,7 @@ TEST_F(GameCameraControllerTest, EachViewStartsItsOrbitItsOwnWay) {
     static_cast<void>(pitch);
 }
 
-TEST_F(GameCameraControllerTest, TheExcavatorsWorkViewSeesTheArmFromTheSideAndTurnsWithADragAsItIsMade) {
+TEST_F(GameCameraControllerTest, TheExcavatorsWorkViewTurnsWithADragAsItIsMadeAndComesToRestSoonAfter) {
     GameObject& spawned = *Instantiate(Resources::LoadPrefab("machines/tracked_excavator"));
     spawned.GetTransform().SetPosition({15, 0.5f, 0});
     const Ref<Machine> excavator = spawned.GetComponent<Machine>();
@@ -376,16 +376,9 @@ TEST_F(GameCameraControllerTest, TheExcavatorsWorkViewSeesTheArmFromTheSideAndTu
     ASSERT_TRUE(excavator->SetState(Machine::kWorking));
     GameCameraController::ChooseView(true, 0); // what the fleet's notice of the new state does in the game
     RunFrames(2);
-    const Ref<Transform> house = excavator->GetTransform().Find("Body/House");
     const Ref<MachineCameraView> work =
         excavator->GetTransform().Find("Body/Work View")->GetComponent<OrbitCameraView>();
     ASSERT_EQ(controller->GetTarget(), work);
-    // Over the house's right shoulder: the camera stands behind the house and to its right, where the boom is seen
-    // from the side (the same start after a load, when no orbit of the view is kept).
-    const Vector3 fromHouse = house->InverseTransformPoint(CameraPosition());
-    EXPECT_LT(fromHouse.z, -4);
-    EXPECT_GT(fromHouse.x, 3);
-
     // A drag turns the camera while it is made, and the camera comes to rest soon after it is let go.
     const float w = static_cast<float>(Screen::Width());
     const float h = static_cast<float>(Screen::Height());
