@@ -4,15 +4,18 @@
 #include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/configurable_joint.h"
 #include "engine_api/time/time.h"
+#include "foundation/physics/physics_layer.h"
 #include "machines/core/machine_input.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/joints/jointed_part_save_state.h"
 #include "machines/machine_fixture.h"
 #include "support/outdoor_scene.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sitework::test {
 namespace {
@@ -109,6 +112,36 @@ TEST_F(ExcavatorTest, TheArmSwungIntoAParkedDozerStopsAtIt) {
     EXPECT_GT(house.GetCurrentAngle(), 20.0f) << "it swung";
     EXPECT_LT(house.GetCurrentAngle(), 75.0f) << "and stopped at the dozer";
     EXPECT_LT((dozer.GetBodyTransform().Position() - parked).Magnitude(), 0.5f) << "not shoved aside";
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+/// The town's buildings stand on a layer of their own, which the arm meets: swung into a house front the arm stops at
+/// it. A box that no one gave a layer (as the bucket's own ground contacts are) it passes through.
+TEST_F(ExcavatorTest, TheArmSwungIntoABuildingStopsAtItAndPassesWhatHasNoLayer) {
+    struct Case {
+        int layer;
+        bool stops;
+    };
+    for (const Case& wall : {Case{PhysicsLayer::Building, true}, Case{0, false}}) {
+        SCOPED_TRACE(wall.layer);
+        GameObject& front = Spawn(fmt::format("name: House Front\nlayer: {}\nposition: [5.5, 2.5, 3]\n"
+                                              "BoxCollider: {{size: [1.5, 5, 3]}}",
+                                              wall.layer));
+        RunFixedSteps(2);
+        JointedMachinePart& house = Part(kHouse);
+        const float start = house.GetCurrentAngle();
+        Hold(KeyCode::D, 7);
+        const float swung = std::fmod(house.GetCurrentAngle() - start + 360.0f, 360.0f);
+        if (wall.stops) {
+            EXPECT_GT(swung, 20.0f) << "it swung";
+            EXPECT_LT(swung, 75.0f) << "and stopped at the house front";
+        } else {
+            EXPECT_GT(swung, 150.0f) << "on through the box";
+        }
+        Hold(KeyCode::A, 8);
+        Destroy(front);
+        RunFixedSteps(2);
+    }
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 

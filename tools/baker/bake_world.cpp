@@ -12,6 +12,7 @@
 #include "engine_api/resources/content_node.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
+#include "foundation/physics/physics_layer.h"
 #include "foundation/pools/pool_kinds.h"
 #include "world/area_textures/area_textures.h"
 #include "world/instancing/instanced_cell_record.h"
@@ -52,6 +53,15 @@ constexpr int kShrubGroupKind = 2;
 /// Marker posts stand this far apart along the ring roads, and this many make one group.
 constexpr float kPostSpacing = 8;
 constexpr int kPostsPerGroup = 8;
+/// The town's boxes stand on the buildings' layer, which the working arms meet; the small ones go to the small-prop
+/// layer as they are streamed in.
+std::vector<ColliderProxyRecord> AsBuildings(std::vector<ColliderProxyRecord> records) {
+    for (ColliderProxyRecord& record : records) {
+        record.layer = PhysicsLayer::Building;
+    }
+    return records;
+}
+
 /// A tree trunk's collider box, in metres: small enough for the small-prop layer.
 constexpr Vector3 kTrunkBox{0.6f, 4, 0.6f};
 constexpr Vector3 kBinBox{0.6f, 1.05f, 0.6f};
@@ -1192,7 +1202,7 @@ void BakeWorld(BakeContext& context) {
                 detail.Set(kStoneDetail, build.stones);
                 asset.detailInstances = std::move(detail);
             }
-            asset.colliderRecords = build.colliders;
+            asset.colliderRecords = AsBuildings(build.colliders);
             asset.pooledProps = build.props;
             if (!build.effects.empty()) {
                 asset.pooledEffects = build.effects;
@@ -1233,7 +1243,7 @@ void BakeWorld(BakeContext& context) {
                 const std::string file = fmt::format("{}_{}_{}{}", town, kind, number, AssetStreamer::kMeshExtension);
                 AddMeshEffect(context, sources, site.buildings, file, cell, kSceneryKind, asset, list);
             }
-            asset.colliderRecords = site.colliders;
+            asset.colliderRecords = AsBuildings(site.colliders);
             const std::string path = kind == "workshop" ? WorldDetailStreamer::WorkshopPath(cell)
                                                         : WorldDetailStreamer::GasStationPath(cell);
             const Bytes assetBytes = asset.ToBytes();

@@ -46,7 +46,7 @@ void ScreenTransformGesture::TouchMoved(const GestureTouch& touch) {
         }
         SetState(GestureState::Began);
         transformStarted.Raise();
-        return;
+        // The move that began it is the first change: a drag made in one move still moves what it drags.
     }
     SetState(GestureState::Changed);
     transformed.Raise();

@@ -67,6 +67,13 @@ void StandardInputSource::UpdateMouse() {
     bool endedNow = false;
     const bool up = Input::GetMouseButtonUp(MouseButton::Left);
     if (up && mouseTouch != kNoTouch) {
+        // The pointer may have moved since the last frame: the touch goes there before it ends, so that a quick
+        // drag, let go in the frame after it was pressed, is not lost. Let go over the interface, it ends where it was.
+        if (const Vector2 position = Input::MousePosition();
+            !(position == mousePosition) && IsPointerFreeOfUi(position)) {
+            mousePosition = position;
+            TouchManager::MoveTouch(mouseTouch, position);
+        }
         TouchManager::EndTouch(mouseTouch);
         mouseTouch = kNoTouch;
         endedNow = true;

@@ -21,7 +21,7 @@ EngineStatic<ProbeState> probe;
 // The bits of a query mask that switch on each group of layers.
 constexpr int kObjectGroupBits = (1 << 1) | (1 << 2) | (1 << 3); // machines and objects: 11, 12, 16, 18
 constexpr int kCargoGroupBit = 1 << 4;                           // cargo and display copies: 19, 24
-constexpr int kDefaultGroupBit = 1 << 5;                         // 0, 4, 21
+constexpr int kDefaultGroupBit = 1 << 5;                         // 0, 4, 21 and the buildings
 constexpr int kTrafficGroupBit = 1 << 6;
 constexpr int kNeverProbedLayer = PhysicsLayer::ActiveMachine;
 
@@ -37,7 +37,7 @@ bool Within(float value, float size) {
 LayerMask BoxProbeQueries::LayersOf(int queryMask) {
     LayerMask layers;
     if ((queryMask & kDefaultGroupBit) != 0) {
-        layers = layers | LayerMask::Of(0, 4, 21);
+        layers = layers | LayerMask::Of(0, 4, 21, PhysicsLayer::Building);
     }
     if ((queryMask & kTrafficGroupBit) != 0) {
         layers = layers | LayerMask::Of(kTrafficLayer);

@@ -55,7 +55,7 @@ public:
     static bool IsBlocked(const ProbeBox& box, float raise, float distance);
     /// Swept from 0.25 m above the pose to 1.25 m above the top of the box.
     static bool IsBlockedStanding(const ProbeBox& box);
-    /// The same as `IsBlocked` against layers 0, 4 and 21 alone.
+    /// The same as `IsBlocked` against layers 0, 4 and 21 and the buildings alone.
     static bool IsBlockedByDefaultLayers(const ProbeBox& box, float raise, float distance);
 
     /// The `T` of each object met, once for each of its colliders that the sweep met.

@@ -22,6 +22,10 @@ struct PhysicsLayer {
         Cargo = 19,
         /// What poured particles land on: the ground's patches and the tanks' fill surfaces.
         PourTarget = 20,
+        /// The town's standing scenery baked as boxes: houses, halls, walls, lamps, silos' legs. It meets what the
+        /// default layer meets, and the working arms too (the default layer also holds every collider that no one
+        /// gave a layer, the bucket's own contacts with the ground among them, which the arms must pass).
+        Building = 28,
         /// A machine's solid colliders while it is in play; the box probes never test this layer.
         ActiveMachine = 29,
     };

@@ -17,12 +17,13 @@ public:
     /// the working arms' boxes, which only stop other bodies.
     static constexpr LayerMask kQueryDefault =
         LayerMask::DefaultRaycast().Without(PhysicsLayer::ActiveArm, PhysicsLayer::ParkedArm);
-    /// The layers that a working arm's boxes meet, in play and standing by. Not layer 0: besides the buildings it
-    /// holds every collider that no one gave a layer, the bucket's own contacts with the ground among them.
-    static constexpr LayerMask kActiveArmMeets =
-        LayerMask::Of(PhysicsLayer::ParkedMachine, PhysicsLayer::ParkedArm, PhysicsLayer::kTrafficLayer);
-    static constexpr LayerMask kParkedArmMeets =
-        LayerMask::Of(PhysicsLayer::ActiveMachine, PhysicsLayer::ActiveArm, PhysicsLayer::kTrafficLayer);
+    /// The layers that a working arm's boxes meet, in play and standing by: the machines, the traffic and the town's
+    /// buildings. Not layer 0, which holds every collider that no one gave a layer, the bucket's own contacts with
+    /// the ground among them.
+    static constexpr LayerMask kActiveArmMeets = LayerMask::Of(PhysicsLayer::ParkedMachine, PhysicsLayer::ParkedArm,
+                                                               PhysicsLayer::kTrafficLayer, PhysicsLayer::Building);
+    static constexpr LayerMask kParkedArmMeets = LayerMask::Of(PhysicsLayer::ActiveMachine, PhysicsLayer::ActiveArm,
+                                                               PhysicsLayer::kTrafficLayer, PhysicsLayer::Building);
 
     /// Ground and objects: downward rays, resting tests, the hook's markers (without layer 16), dispensers.
     LayerMask baseMask = kQueryDefault;

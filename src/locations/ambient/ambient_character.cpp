@@ -14,6 +14,7 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
+#include "foundation/physics/physics_layer.h"
 #include "locations/ambient/location_area.h"
 #include "locations/ambient/walk_area.h"
 
@@ -338,8 +339,9 @@ void AmbientCharacter::CheckOcclusion() {
     if (isExit(transferring ? previousArea : area, previousIndex) || isExit(area, currentIndex)) {
         return;
     }
-    const bool blocked =
-        Physics::Raycast(Ray(eye, -toEye), toEye.Magnitude(), QueryFilter::Solid(LayerMask::Of(0))).has_value();
+    const bool blocked = Physics::Raycast(Ray(eye, -toEye), toEye.Magnitude(),
+                                          QueryFilter::Solid(LayerMask::Of(0, PhysicsLayer::Building)))
+                             .has_value();
     if (blocked) {
         if (visibilityCredit-- <= 1) {
             owner->ReleaseCharacter(*this);

@@ -8,6 +8,7 @@
 #include "engine_api/math/vector3.h"
 #include "engine_api/physics/layer_mask.h"
 #include "foundation/core/managed_behaviour.h"
+#include "foundation/physics/physics_layer.h"
 #include "world/halos/halo_occlusion_state.h"
 #include "world/halos/light_halo_element.h"
 
@@ -60,7 +61,7 @@ public:
     bool angleScalesBrightness = true;
     bool useAngleCurve = false;
     AnimationCurve angleCurve{{0, 0}, {1, 1}};
-    LayerMask occlusionLayers = LayerMask::Of(0);
+    LayerMask occlusionLayers = LayerMask::Of(0, PhysicsLayer::Building);
     bool raycastOcclusion = false;
     bool raycastBothWays = false;
     /// Per second of unscaled time.

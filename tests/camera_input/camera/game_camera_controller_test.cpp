@@ -30,6 +30,8 @@
 #include "support/engine_test.h"
 #include "support/temporary_directory.h"
 
+#include <gmock/gmock.h>
+
 #include <cmath>
 
 namespace sitework {
@@ -361,6 +363,46 @@ TEST_F(GameCameraControllerTest, EachViewStartsItsOrbitItsOwnWay) {
     controller->OnDrag({{0, -0.02f}, {0.5f, 0.5f}});
     EXPECT_NEAR(controller->GetPitchTarget(), 32, 1e-3f);
     static_cast<void>(pitch);
+}
+
+TEST_F(GameCameraControllerTest, TheExcavatorsWorkViewTurnsWithADragAsItIsMadeAndComesToRestSoonAfter) {
+    GameObject& spawned = *Instantiate(Resources::LoadPrefab("machines/tracked_excavator"));
+    spawned.GetTransform().SetPosition({15, 0.5f, 0});
+    const Ref<Machine> excavator = spawned.GetComponent<Machine>();
+    excavator->Setup(nullptr);
+    truck->Deactivate();
+    excavator->Activate();
+    RunSeconds(1);
+    ASSERT_TRUE(excavator->SetState(Machine::kWorking));
+    GameCameraController::ChooseView(true, 0); // what the fleet's notice of the new state does in the game
+    RunFrames(2);
+    const Ref<MachineCameraView> work =
+        excavator->GetTransform().Find("Body/Work View")->GetComponent<OrbitCameraView>();
+    ASSERT_EQ(controller->GetTarget(), work);
+    // A drag turns the camera while it is made, and the camera comes to rest soon after it is let go.
+    const float w = static_cast<float>(Screen::Width());
+    const float h = static_cast<float>(Screen::Height());
+    const float before = controller->GetYaw();
+    Drag({w * 0.4f, h * 0.5f}, {w * 0.55f, h * 0.5f}, 10);
+    const float atRelease = Mathf::DeltaAngle(before, controller->GetYaw());
+    RunSeconds(0.6);
+    const float settled = Mathf::DeltaAngle(before, controller->GetYaw());
+    RunSeconds(3);
+    const float end = Mathf::DeltaAngle(before, controller->GetYaw());
+    EXPECT_GT(end, 20) << "it turned";
+    EXPECT_GT(atRelease, end * 0.5f) << "mostly while the finger moved";
+    EXPECT_NEAR(settled, end, 1) << "and no more than a degree once it had half a second to settle";
+
+    // A quick flick of the mouse, pressed in one frame and moved and let go before the next, turns it too.
+    engine::QueueInput(engine::MouseMoveEvent{{w * 0.4f, h * 0.5f}});
+    engine::QueueInput(engine::KeyEvent{KeyCode::Mouse0, true});
+    RunFrames();
+    engine::QueueInput(engine::MouseMoveEvent{{w * 0.5f, h * 0.5f}});
+    engine::QueueInput(engine::KeyEvent{KeyCode::Mouse0, false});
+    RunFrames();
+    RunSeconds(1);
+    EXPECT_GT(Mathf::DeltaAngle(end, Mathf::DeltaAngle(before, controller->GetYaw())), 20);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
 TEST_F(GameCameraControllerTest, TheChaseViewSwingsBehindOnlyAboveWalkingPace) {

@@ -91,7 +91,7 @@ TEST_F(GesturesTest, AFingerDraggedOntoTheInterfaceEndsThereAndStaysOut) {
     RunFrames();
     Finger(0, TouchPhase::Moved, {400, 300});
     RunFrames();
-    EXPECT_EQ(Take(), (Heard{"press", "started", "release", "completed"}));
+    EXPECT_EQ(Take(), (Heard{"press", "started", "moved 40 0 x1.00", "release", "completed"}));
     EXPECT_EQ(source->TouchCount(), 0);
 }
 
@@ -110,10 +110,27 @@ TEST_F(GesturesTest, TheMousePressesOnlyOnTheWorldAndLetsGoAtTheInterface) {
     RunFrames();
     Mouse({40, 300});
     RunFrames();
-    EXPECT_EQ(Take(), (Heard{"press", "started", "release", "completed"}));
+    EXPECT_EQ(Take(), (Heard{"press", "started", "moved 40 0 x1.00", "release", "completed"}));
     Mouse({40, 300}, false);
     RunFrames();
     EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(GesturesTest, AQuickMouseDragLetGoInTheFrameAfterThePressStillDrags) {
+    // Pressed in one frame; moved and let go before the next, as a flick of the mouse is.
+    Mouse({400, 300}, true);
+    RunFrames();
+    Mouse({520, 300});
+    Mouse({600, 300}, false);
+    RunFrames();
+    EXPECT_EQ(Take(), (Heard{"press", "started", "moved 200 0 x1.00", "release", "completed"}));
+
+    // Let go over the interface, the touch ends where it last was, without a move onto it.
+    Mouse({400, 300}, true);
+    RunFrames();
+    Mouse({50, 300}, false);
+    RunFrames();
+    EXPECT_EQ(Take(), (Heard{"press", "release", "tap"}));
 }
 
 TEST_F(GesturesTest, AltAndTheMouseMakeASecondFinger) {
@@ -139,7 +156,8 @@ TEST_F(GesturesTest, DragsAndPinchesReportTheirDeltas) {
     RunFrames();
     Finger(0, TouchPhase::Moved, {430, 300});
     RunFrames();
-    EXPECT_EQ(Take(), (Heard{"press", "started", "moved 10 0 x1.00"}));
+    // The move that begins the drag is its first change.
+    EXPECT_EQ(Take(), (Heard{"press", "started", "moved 20 0 x1.00", "moved 10 0 x1.00"}));
 
     // A second finger at 100 px; moving it to 110 px away is a scale of 1.1.
     Finger(1, TouchPhase::Began, {530, 300});

@@ -1,5 +1,6 @@
 #include "engine_api/physics/box_collider.h"
 #include "foundation/physics/box_probe_queries.h"
+#include "foundation/physics/physics_layer.h"
 #include "foundation/physics/physics_layer_config.h"
 #include "support/engine_test.h"
 
@@ -47,7 +48,7 @@ TEST_F(BoxProbeQueriesTest, TheDefaultLayerQueryAndTheLayerGroups) {
     EXPECT_TRUE(BoxProbeQueries::IsBlocked(Region(), 4.25f, 4));
     EXPECT_EQ(BoxProbeQueries::LayersOf(BoxProbeQueries::kCollectMask), LayerMask::Of(11, 12, 16, 18));
     EXPECT_EQ(BoxProbeQueries::LayersOf(BoxProbeQueries::kAllGroupsMask),
-              LayerMask::Of(0, 4, 11, 12, 16, 18, 19, 21, 22, 24));
+              LayerMask::Of(0, 4, 11, 12, 16, 18, 19, 21, 22, 24, PhysicsLayer::Building));
 }
 
 TEST_F(BoxProbeQueriesTest, CollectingFindsTheComponentOfEveryObjectMet) {
