@@ -109,7 +109,9 @@ public:
     Vector3 WorldPosition() const override;
     Quaternion WorldRotation() const override;
     LoadBedWalls Walls() const override;
-    bool IsMaterialHeld() const override { return lowered || IsDrainBlocked(); }
+    /// Only a stream that cannot leave holds the load in place: a lowered body's load settles to its slopes and its
+    /// planned surface as it comes in, as a tipped one's slides to the tail.
+    bool IsMaterialHeld() const override { return IsDrainBlocked(); }
     float TiltDegrees() const override { return lastAngle; }
     float SlideFactor() const override { return slideFactor; }
     std::filesystem::path SavePath() const override;

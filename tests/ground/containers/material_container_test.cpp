@@ -216,15 +216,17 @@ TEST_F(MaterialContainerTest, ATippedBedPoursHalfACubicMetreACarrierWhateverItsS
         << "a 25 m3 body empties in 50 carriers, over three seconds at 15 a second";
 }
 
-TEST_F(MaterialContainerTest, AFullBodyTippedEmptiesWholeAsItsLoadSlidesToTheTail) {
-    // The game's tipping body: 16 x 32 cells, its tail (row 0) the dumping edge, raised on its hinge.
-    constexpr float kGround = 10.0f;
-    GroundTileManager::Table().CreateTile(0, 0, 0, true, 1, false, kGround);
-    // Loose soil in a load bed, as the game's ground types have it, and sliding on as in play.
-    GroundTileTable& table = GroundTileManager::Table();
-    table.groundTypes = {{.id = 2, .slides = true, .slopeThreshold = 0.2f, .slideRate = 12}};
-    table.slidingEnabled = true;
-    Machine& machine = *Spawn(R"(name: Tipper
+/// The game's tipping body on a machine of its own: 16 x 32 cells, its tail (row 0) the dumping edge, on a hinge, with
+/// loose soil sliding in it as the game's ground types have it.
+class TipperBodyTest : public MaterialContainerTest {
+protected:
+    static constexpr float kGround = 10.0f;
+
+    TipperBodyTest() {
+        table.CreateTile(0, 0, 0, true, 1, false, kGround);
+        table.groundTypes = {{.id = 2, .slides = true, .slopeThreshold = 0.2f, .slideRate = 12}};
+        table.slidingEnabled = true;
+        Machine& machine = *Spawn(R"(name: Tipper
 InertiaTunedMachine: {machineKind: 1, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6, record: {id: 8}}
 children:
   - name: Body
@@ -239,46 +241,98 @@ children:
                             profileRowEnd: 1.2, profileColumnStart: 0.9, profileColumnEnd: 0.9, profileCentre: 1.25,
                             minCorner: [-1.14, 0, 0.05], maxCorner: [1.14, 0, 4.85], cellCount: {col: 16, row: 32}}
 )")
-                            .GetComponent<Machine>();
-    machine.Setup(nullptr);
-    GameObject& body = machine.GetTransform().Find("Body/Tipping Body")->GetGameObject();
-    MaterialContainer& tipper = *body.GetComponent<MaterialContainer>();
-    TestTipJoint& hinge = *body.GetComponent<TestTipJoint>();
-    ParticleTransfer& spill = *Spawn("ParticleTransfer: {}").GetComponent<ParticleTransfer>();
-    spill.OnInitialize();
-    spill.Bind(tipper);
-    // A frame of the game at 30 a second: the body looks at its hinge, its load slides.
-    const auto frame = [&] {
-        tipper.OnMachineUpdate();
+                                .GetComponent<Machine>();
+        machine.Setup(nullptr);
+        GameObject& body = machine.GetTransform().Find("Body/Tipping Body")->GetGameObject();
+        tipper = body.GetComponent<MaterialContainer>().Get();
+        hinge = body.GetComponent<TestTipJoint>().Get();
+        spill = Spawn("ParticleTransfer: {}").GetComponent<ParticleTransfer>().Get();
+        spill->OnInitialize();
+        spill->Bind(*tipper);
+    }
+
+    /// A frame of the game at 30 a second: the body looks at its hinge, its load slides.
+    void Frame() {
+        tipper->OnMachineUpdate();
         table.Update(1.0f / 30, false);
         RunFrames(1);
-    };
-    tipper.AddMaterial(6.6); // the supplier's silo fills it so far
-    const double full = tipper.GetVolume();
-    ASSERT_NEAR(full, 6.6, 0.05);
+    }
 
-    // Lowered, it holds its load: its edge gives what lies there and no more comes down to it.
-    for (int i = 0; i < 5; ++i) {
-        frame();
-    }
-    while (spill.DeliverAt({12.5f, kGround, 12.5f})) {
-    }
-    const double edgeOnly = full - tipper.GetVolume();
-    EXPECT_LT(edgeOnly, 0.6 * full);
-    for (int i = 0; i < 60; ++i) {
-        frame();
-    }
-    EXPECT_FALSE(spill.DeliverAt({12.5f, kGround, 12.5f})) << "a lowered body's load does not slide to its tail";
+    GroundTileTable& table = GroundTileManager::Table();
+    MaterialContainer* tipper = nullptr;
+    TestTipJoint* hinge = nullptr;
+    ParticleTransfer* spill = nullptr;
+};
 
-    // Raised to 45 degrees, as the game's body tips, the rest slides down and pours: about 30 carriers a second.
-    hinge.angle = 45;
-    for (int second = 0; second < 20 && tipper.GetVolume() > 0.01; ++second) {
+TEST_F(TipperBodyTest, BucketsTippedIntoTheLoweredBodySettleIntoAHeapWithinItsSlopesAndItsPlan) {
+    GameObject& bucketObject = Spawn("TestBucket: {}\nParticleTransfer: {}");
+    TestBucket& bucket = *bucketObject.GetComponent<TestBucket>();
+    ParticleTransfer& pour = *bucketObject.GetComponent<ParticleTransfer>();
+    pour.OnInitialize();
+    pour.Bind(bucket);
+    // Six cubic metres, each bucket over the same spot in the middle of the body, a second apart, as an excavator
+    // loads it.
+    constexpr int kBuckets = 6;
+    for (int load = 0; load < kBuckets; ++load) {
+        bucket.volume = 1.0;
+        while (bucket.volume > 0 && pour.DeliverAt({0, 0.5f, 2.45f})) {
+        }
         for (int i = 0; i < 30; ++i) {
-            frame();
-            spill.DeliverAt({12.5f, kGround, 12.5f});
+            Frame();
         }
     }
-    EXPECT_LT(tipper.GetVolume(), 0.01 * full) << "the whole load leaves, not only what lay on the edge";
+    for (int i = 0; i < 300; ++i) {
+        Frame();
+    }
+    EXPECT_NEAR(tipper->GetVolume(), kBuckets, 0.01 * kBuckets) << "none is lost or made";
+
+    // No spikes: every two by two cells differ by no more than loose soil stands, and the heap keeps to the planned
+    // surface that the walls shape (what comes to rest on its top may stand up to one such step above it).
+    const GroundTile& top = tipper->GetTile()->GetTopTile();
+    const std::vector<float>& plan = tipper->GetTile()->Data().targetHeights;
+    float steepest = 0;
+    float overPlan = 0;
+    float highest = 0;
+    for (std::int32_t row = 0; row < top.cellsZ; ++row) {
+        for (std::int32_t col = 0; col < top.cellsX; ++col) {
+            const float surface = top.GetHeight(col, row);
+            highest = std::max(highest, surface);
+            overPlan = std::max(overPlan, surface - plan[static_cast<std::size_t>(top.Index(col, row))]);
+            if (col > 0 && row > 0) {
+                const auto [low, high] = std::minmax({surface, top.GetHeight(col - 1, row), top.GetHeight(col, row - 1),
+                                                      top.GetHeight(col - 1, row - 1)});
+                steepest = std::max(steepest, high - low);
+            }
+        }
+    }
+    EXPECT_LE(steepest, 0.2f + 0.02f);
+    EXPECT_LE(overPlan, 0.2f);
+    EXPECT_GT(highest, 1.0f) << "heaped in the middle, not spread thin";
+}
+
+TEST_F(TipperBodyTest, AFullBodyTippedEmptiesWholeAsItsLoadSlidesToTheTail) {
+    tipper->AddMaterial(6.6); // the supplier's silo fills it so far
+    const double full = tipper->GetVolume();
+    ASSERT_NEAR(full, 6.6, 0.05);
+
+    // Lowered, its load lies as the silo put it: its edge gives what lies there and no more.
+    for (int i = 0; i < 5; ++i) {
+        Frame();
+    }
+    while (spill->DeliverAt({12.5f, kGround, 12.5f})) {
+    }
+    const double edgeOnly = full - tipper->GetVolume();
+    EXPECT_LT(edgeOnly, 0.6 * full);
+
+    // Raised to 45 degrees, as the game's body tips, the rest slides down and pours: about 30 carriers a second.
+    hinge->angle = 45;
+    for (int second = 0; second < 20 && tipper->GetVolume() > 0.01; ++second) {
+        for (int i = 0; i < 30; ++i) {
+            Frame();
+            spill->DeliverAt({12.5f, kGround, 12.5f});
+        }
+    }
+    EXPECT_LT(tipper->GetVolume(), 0.01 * full) << "the whole load leaves, not only what lay on the edge";
 }
 
 } // namespace
