@@ -188,15 +188,61 @@ void CanvasSystem::Prepare() {
             Gather(cache, 0, streams);
             cache.lists.clear();
             for (const Stream& stream : streams) {
-                for (const std::shared_ptr<CanvasDrawList>& list : stream.lists) {
-                    cache.lists.push_back({list, stream.order});
+                for (std::shared_ptr<CanvasDrawList>& list : JoinFresh(stream.lists)) {
+                    cache.lists.push_back({std::move(list), stream.order});
                 }
             }
         }
     }
+    fresh.clear();
     // What was not reached is no longer drawn: an inner canvas that is shown again is built afresh.
     std::erase_if(caches, [](const std::unique_ptr<Cache>& cache) { return !cache->seen || !cache->canvas; });
     atlas.Upload();
+}
+
+std::vector<std::shared_ptr<CanvasDrawList>>
+CanvasSystem::JoinFresh(const std::vector<std::shared_ptr<CanvasDrawList>>& lists) const {
+    const auto isFresh = [&](const std::shared_ptr<CanvasDrawList>& list) {
+        return std::ranges::find(fresh, list.get()) != fresh.end();
+    };
+    std::vector<std::shared_ptr<CanvasDrawList>> joined;
+    for (std::size_t i = 0; i < lists.size();) {
+        std::size_t end = i + 1;
+        while (isFresh(lists[i]) && end < lists.size() && isFresh(lists[end])) {
+            ++end;
+        }
+        if (end == i + 1) {
+            joined.push_back(lists[i++]);
+            continue;
+        }
+        // Lists built in this frame side by side are drawn as the one list they would have been on one canvas, with
+        // the batches that meet at their seams joined, so that a page that changes all over costs no more calls.
+        auto whole = std::make_shared<CanvasDrawList>();
+        for (; i < end; ++i) {
+            const CanvasDrawList& part = *lists[i];
+            const auto firstVertex = static_cast<std::uint32_t>(whole->vertices.size());
+            const auto firstIndex = static_cast<std::uint32_t>(whole->indices.size());
+            whole->vertices.insert(whole->vertices.end(), part.vertices.begin(), part.vertices.end());
+            for (const std::uint32_t index : part.indices) {
+                whole->indices.push_back(firstVertex + index);
+            }
+            for (CanvasBatch batch : part.batches) {
+                batch.firstIndex += firstIndex;
+                if (!whole->batches.empty()) {
+                    CanvasBatch& last = whole->batches.back();
+                    if (last.texture == batch.texture && last.material == batch.material && last.clip == batch.clip &&
+                        last.clipRadius == batch.clipRadius && !last.mask && !batch.mask &&
+                        last.firstIndex + last.indexCount == batch.firstIndex) {
+                        last.indexCount += batch.indexCount;
+                        continue;
+                    }
+                }
+                whole->batches.push_back(std::move(batch));
+            }
+        }
+        joined.push_back(std::move(whole));
+    }
+    return joined;
 }
 
 void CanvasSystem::AfterLateUpdate() {
@@ -334,6 +380,11 @@ void CanvasSystem::Walk(Cache& cache, CanvasWalkState entry, float density) {
     };
     walk(walk, canvas.GetRectTransform(), entry, true);
     std::erase_if(pieces, [](const Piece& piece) { return piece.list && piece.list->batches.empty(); });
+    for (const Piece& piece : pieces) {
+        if (piece.list) {
+            fresh.push_back(piece.list.get());
+        }
+    }
     cache.pieces = std::move(pieces);
 }
 

@@ -100,6 +100,10 @@ private:
     void Walk(Cache& cache, CanvasWalkState entry, float density);
     /// Adds the lists of the canvas and of its inner canvases to `streams`; those of the canvas go to `stream`.
     void Gather(const Cache& cache, std::size_t stream, std::vector<Stream>& streams);
+    /// The lists to draw: runs of lists built in this frame are joined into one, the others are kept as they are,
+    /// so that what is drawn unchanged can stay on the device.
+    std::vector<std::shared_ptr<CanvasDrawList>>
+    JoinFresh(const std::vector<std::shared_ptr<CanvasDrawList>>& lists) const;
 
     std::vector<Ref<Canvas>> canvases;
     std::vector<Ref<TextMesh>> textMeshes;
@@ -110,6 +114,7 @@ private:
     std::unique_ptr<CanvasWidgetLocator> locator;
     CanvasStatistics statistics;
 
+    std::vector<const CanvasDrawList*> fresh;   ///< The lists built since the last `Prepare`.
     std::vector<std::unique_ptr<Cache>> caches; ///< Apart, so that a cache stays where it is while others are added.
     std::vector<Submission> submissions;
 };

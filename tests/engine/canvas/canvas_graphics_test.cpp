@@ -126,7 +126,12 @@ TEST_F(GraphicsTest, AnInnerCanvasIsBuiltApartSoThatWhatMovesOnItLeavesTheRestAs
         }
         return left;
     };
-    // In the order of the tree: what comes before the dial, the dial, what comes after it.
+    // Built in one frame, the three lists are drawn as one, with the batches at their seams joined.
+    ASSERT_EQ(lists().size(), 1u);
+    EXPECT_EQ(lists()[0]->batches.size(), 1u);
+    EXPECT_NEAR(CoveredArea(*lists()[0]), 100 * 100 + 10 * 40 + 20 * 20, 0.5);
+    // Then, in the order of the tree: what comes before the dial, the dial, what comes after it.
+    RunFrames();
     auto before = lists();
     ASSERT_EQ(before.size(), 3u);
     EXPECT_NEAR(CoveredArea(*before[1]), 10 * 40, 0.5);
@@ -136,17 +141,25 @@ TEST_F(GraphicsTest, AnInnerCanvasIsBuiltApartSoThatWhatMovesOnItLeavesTheRestAs
         std::string_view change;
         std::function<void()> make;
         int rebuilt;           ///< canvases walked again
-        std::vector<int> kept; ///< lists that are the same as before
+        std::size_t drawn;     ///< lists drawn
+        std::vector<int> kept; ///< lists that are the same as before, of three
     };
     const Step steps[] = {
-        {"nothing", [] {}, 0, {0, 1, 2}},
-        {"the needle turns", [&] { Find(canvas, "Fade/Dial/Needle").SetLocalEulerAngles({0, 0, 90}); }, 1, {0, 2}},
+        {"nothing", [] {}, 0, 3, {0, 1, 2}},
+        {"the needle turns", [&] { Find(canvas, "Fade/Dial/Needle").SetLocalEulerAngles({0, 0, 90}); }, 1, 3, {0, 2}},
         {"the back changes colour",
          [&] { Find(canvas, "Back").GetComponent<Image>()->SetColor(Color::Red()); },
          1,
+         3,
          {1}},
-        {"the dial moves", [&] { Find(canvas, "Fade/Dial").SetAnchoredPosition({300, 0}); }, 2, {}},
-        {"the group above it fades", [&] { Find(canvas, "Fade").GetComponent<CanvasGroup>()->SetAlpha(0.5f); }, 2, {}},
+        {"the dial moves", [&] { Find(canvas, "Fade/Dial").SetAnchoredPosition({300, 0}); }, 2, 1, {}},
+        {"nothing after that", [] {}, 0, 3, {}},
+        {"the group above it fades",
+         [&] { Find(canvas, "Fade").GetComponent<CanvasGroup>()->SetAlpha(0.5f); },
+         2,
+         1,
+         {}},
+        {"nothing after that", [] {}, 0, 3, {}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.change);
@@ -155,9 +168,11 @@ TEST_F(GraphicsTest, AnInnerCanvasIsBuiltApartSoThatWhatMovesOnItLeavesTheRestAs
         RunFrames();
         EXPECT_EQ(System().Statistics().rebuiltCanvases - rebuilt, step.rebuilt);
         const auto after = lists();
-        ASSERT_EQ(after.size(), 3u);
-        for (std::size_t i = 0; i < after.size(); ++i) {
-            EXPECT_EQ(after[i] == before[i], std::ranges::count(step.kept, static_cast<int>(i)) == 1) << i;
+        ASSERT_EQ(after.size(), step.drawn);
+        if (before.size() == 3 && after.size() == 3) {
+            for (std::size_t i = 0; i < after.size(); ++i) {
+                EXPECT_EQ(after[i] == before[i], std::ranges::count(step.kept, static_cast<int>(i)) == 1) << i;
+            }
         }
         before = after;
     }
@@ -170,7 +185,7 @@ TEST_F(GraphicsTest, AnInnerCanvasIsBuiltApartSoThatWhatMovesOnItLeavesTheRestAs
     ASSERT_EQ(lists().size(), 1u);
     EXPECT_NEAR(CoveredArea(*lists()[0]), 100 * 100 + 20 * 20, 0.5);
     Find(canvas, "Fade/Dial").GetComponent<Canvas>()->SetEnabled(true);
-    RunFrames();
+    RunFrames(2);
     EXPECT_EQ(lists().size(), 3u);
 }
 
