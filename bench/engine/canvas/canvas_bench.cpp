@@ -2,6 +2,7 @@
 #include "engine/core/engine.h"
 #include "engine_api/canvas/canvas.h"
 #include "engine_api/canvas/grid_layout_group.h"
+#include "engine_api/canvas/image.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
@@ -76,6 +77,44 @@ void OneLabelChanges(benchmark::State& state) {
     state.SetLabel("target: under 500 us, at most 10 draw calls");
 }
 BENCHMARK(OneLabelChanges)->Unit(benchmark::kMicrosecond);
+
+/// A frame in which one picture on the page turns, as the minimap's needle does: on the page's own canvas the whole
+/// page is batched again; on an inner canvas of its own only that canvas is.
+void TurnPicture(benchmark::State& state, bool ownCanvas) {
+    engine::Engine engine(Screen());
+    const Ref<GameObject> page = BuildPage();
+    GameObject& dial = GameObject::Create<RectTransform>("Dial", page->GetTransform());
+    if (ownCanvas) {
+        dial.AddComponent<Canvas>();
+    }
+    GameObject& needle = GameObject::Create<RectTransform>("Needle", dial.GetTransform());
+    RectTransform::Of(needle).SetSizeDelta({10, 80});
+    needle.AddComponent<Image>();
+    engine.RunFrame();
+    engine.RunFrame();
+    engine::CanvasStatistics& statistics = engine::CanvasSystem::Get().Statistics();
+    const int rebuilds = statistics.rebuiltCanvases;
+    float degrees = 0;
+    for (auto _ : state) {
+        needle.GetTransform().SetLocalEulerAngles({0, 0, degrees += 1});
+        engine.RunFrame();
+    }
+    state.counters["draw_calls"] = statistics.batches;
+    state.counters["rebuilds"] =
+        benchmark::Counter(statistics.rebuiltCanvases - rebuilds, benchmark::Counter::kAvgIterations);
+}
+
+void APictureTurnsOnThePage(benchmark::State& state) {
+    TurnPicture(state, false);
+    state.SetLabel("target: under 500 us, at most 10 draw calls");
+}
+BENCHMARK(APictureTurnsOnThePage)->Unit(benchmark::kMicrosecond);
+
+void APictureTurnsOnItsOwnCanvas(benchmark::State& state) {
+    TurnPicture(state, true);
+    state.SetLabel("target: under 100 us, at most 0.25 times APictureTurnsOnThePage, at most 12 draw calls");
+}
+BENCHMARK(APictureTurnsOnItsOwnCanvas)->Unit(benchmark::kMicrosecond);
 
 /// The first frame of a page: layout of everything, the meshes of every graphic, and their glyphs and pictures.
 void BuildAndLayOutPage(benchmark::State& state) {

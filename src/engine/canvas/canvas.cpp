@@ -119,10 +119,13 @@ void Canvas::OnDisable() {
 
 void Canvas::OnSettingChanged() {
     ++pictureRevision;
-    if (!IsActiveAndEnabled() || IsRootCanvas()) {
-        return;
+    // Whether and where an inner canvas is drawn is part of the picture of every canvas above it.
+    for (Ref<RectTransform> node = GetRectTransform().ParentRect(); node; node = node->ParentRect()) {
+        if (node->Parts().canvas) {
+            node->Parts().canvas->OnSettingChanged();
+            return;
+        }
     }
-    RootCanvas().OnSettingChanged();
 }
 
 } // namespace sitework

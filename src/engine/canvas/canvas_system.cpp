@@ -127,13 +127,6 @@ private:
 
 } // namespace
 
-/// The lists of one outermost canvas while they are being built.
-struct CanvasSystem::Built {
-    std::vector<std::shared_ptr<CanvasDrawList>> lists;
-    std::vector<Batcher> batchers;
-    std::vector<int> orders;
-};
-
 CanvasSystem::CanvasSystem()
     : events(std::make_unique<CanvasEvents>()), locator(std::make_unique<CanvasWidgetLocator>()) {}
 
@@ -183,13 +176,73 @@ void CanvasSystem::UpdateLayout() {
 
 void CanvasSystem::Prepare() {
     UpdateLayout();
-    std::erase_if(caches, [](const Cache& cache) { return !cache.canvas || !cache.canvas->IsActiveAndEnabled(); });
+    for (const std::unique_ptr<Cache>& cache : caches) {
+        cache->seen = false;
+    }
     for (const Ref<Canvas>& canvas : canvases) {
         if (canvas && canvas->IsRootCanvas() && canvas->IsActiveAndEnabled()) {
-            Rebuild(*canvas);
+            const float density = canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1;
+            Build(*canvas, CanvasWalkState{}, density);
+            Cache& cache = CacheOf(*canvas);
+            std::vector<Stream> streams{{canvas->SortingOrder(), {}}};
+            Gather(cache, 0, streams);
+            cache.lists.clear();
+            for (const Stream& stream : streams) {
+                for (std::shared_ptr<CanvasDrawList>& list : JoinFresh(stream.lists)) {
+                    cache.lists.push_back({std::move(list), stream.order});
+                }
+            }
         }
     }
+    fresh.clear();
+    // What was not reached is no longer drawn: an inner canvas that is shown again is built afresh.
+    std::erase_if(caches, [](const std::unique_ptr<Cache>& cache) { return !cache->seen || !cache->canvas; });
     atlas.Upload();
+}
+
+std::vector<std::shared_ptr<CanvasDrawList>>
+CanvasSystem::JoinFresh(const std::vector<std::shared_ptr<CanvasDrawList>>& lists) const {
+    const auto isFresh = [&](const std::shared_ptr<CanvasDrawList>& list) {
+        return std::ranges::find(fresh, list.get()) != fresh.end();
+    };
+    std::vector<std::shared_ptr<CanvasDrawList>> joined;
+    for (std::size_t i = 0; i < lists.size();) {
+        std::size_t end = i + 1;
+        while (isFresh(lists[i]) && end < lists.size() && isFresh(lists[end])) {
+            ++end;
+        }
+        if (end == i + 1) {
+            joined.push_back(lists[i++]);
+            continue;
+        }
+        // Lists built in this frame side by side are drawn as the one list they would have been on one canvas, with
+        // the batches that meet at their seams joined, so that a page that changes all over costs no more calls.
+        auto whole = std::make_shared<CanvasDrawList>();
+        for (; i < end; ++i) {
+            const CanvasDrawList& part = *lists[i];
+            const auto firstVertex = static_cast<std::uint32_t>(whole->vertices.size());
+            const auto firstIndex = static_cast<std::uint32_t>(whole->indices.size());
+            whole->vertices.insert(whole->vertices.end(), part.vertices.begin(), part.vertices.end());
+            for (const std::uint32_t index : part.indices) {
+                whole->indices.push_back(firstVertex + index);
+            }
+            for (CanvasBatch batch : part.batches) {
+                batch.firstIndex += firstIndex;
+                if (!whole->batches.empty()) {
+                    CanvasBatch& last = whole->batches.back();
+                    if (last.texture == batch.texture && last.material == batch.material && last.clip == batch.clip &&
+                        last.clipRadius == batch.clipRadius && !last.mask && !batch.mask &&
+                        last.firstIndex + last.indexCount == batch.firstIndex) {
+                        last.indexCount += batch.indexCount;
+                        continue;
+                    }
+                }
+                whole->batches.push_back(std::move(batch));
+            }
+        }
+        joined.push_back(std::move(whole));
+    }
+    return joined;
 }
 
 void CanvasSystem::AfterLateUpdate() {
@@ -207,9 +260,8 @@ void CanvasSystem::AfterLateUpdate() {
         if (!canvas || !canvas->IsRootCanvas() || !canvas->IsActiveAndEnabled()) {
             continue;
         }
-        const auto cache =
-            std::find_if(caches.begin(), caches.end(), [&](const Cache& c) { return c.canvas == canvas; });
-        if (cache == caches.end()) {
+        const Cache* cache = FindCache(*canvas);
+        if (!cache) {
             continue;
         }
         const Matrix4x4 toScreen = canvas->GetRectTransform().LocalToWorldMatrix();
@@ -231,20 +283,55 @@ void CanvasSystem::AfterLateUpdate() {
     }
 }
 
-void CanvasSystem::Rebuild(Canvas& root) {
-    auto cache = std::find_if(caches.begin(), caches.end(), [&](const Cache& c) { return c.canvas.Get() == &root; });
-    if (cache == caches.end()) {
-        cache = caches.insert(caches.end(), Cache{&root, 0, {}});
+namespace {
+
+bool Same(Vector2 a, Vector2 b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+/// Whether an inner canvas's lists, built in the outermost canvas's space, still hold after its place was walked again.
+bool SameEntry(const CanvasWalkState& a, const CanvasWalkState& b) {
+    return Same(a.toRoot.xAxis, b.toRoot.xAxis) && Same(a.toRoot.yAxis, b.toRoot.yAxis) &&
+           Same(a.toRoot.origin, b.toRoot.origin) && a.alpha == b.alpha && a.clip == b.clip &&
+           a.clipRadius == b.clipRadius;
+}
+
+} // namespace
+
+CanvasSystem::Cache& CanvasSystem::CacheOf(Canvas& canvas) {
+    if (Cache* found = FindCache(canvas)) {
+        return *found;
     }
-    if (cache->revision == root.PictureRevision()) {
+    return *caches.emplace_back(std::make_unique<Cache>(Cache{.canvas = &canvas}));
+}
+
+void CanvasSystem::Build(Canvas& canvas, CanvasWalkState entry, float density) {
+    Cache& cache = CacheOf(canvas);
+    cache.seen = true;
+    const bool kept = cache.revision == canvas.PictureRevision() && cache.density == density &&
+                      SameEntry(cache.entry, entry) && std::ranges::all_of(cache.pieces, [&](const Piece& piece) {
+                          return piece.list || (piece.inner && FindCache(*piece.inner));
+                      });
+    if (!kept) {
+        Walk(cache, entry, density);
         return;
     }
-    cache->revision = root.PictureRevision();
-    ++statistics.rebuiltCanvases;
+    // Nothing on this canvas changed, but something on one of its inner canvases may have.
+    for (const Piece& piece : cache.pieces) {
+        if (piece.inner) {
+            const Cache& inner = *FindCache(*piece.inner);
+            Build(*piece.inner, inner.entry, inner.density);
+        }
+    }
+}
 
-    std::vector<std::shared_ptr<CanvasDrawList>> lists{std::make_shared<CanvasDrawList>()};
-    std::vector<int> orders{root.SortingOrder()};
-    const float baseDensity = root.ScaleFactor() > 0 ? root.ScaleFactor() : 1;
+void CanvasSystem::Walk(Cache& cache, CanvasWalkState entry, float density) {
+    ++statistics.rebuiltCanvases;
+    Canvas& canvas = *cache.canvas;
+    cache.revision = canvas.PictureRevision();
+    cache.entry = entry;
+    cache.density = density;
+    std::vector<Piece> pieces{{std::make_shared<CanvasDrawList>()}};
     const std::shared_ptr<Texture> white = atlas.FirstPage();
 
     const auto walk = [&](auto& self, RectTransform& rect, CanvasWalkState state, bool isRoot) -> void {
@@ -255,17 +342,20 @@ void CanvasSystem::Rebuild(Canvas& root) {
         const CanvasParts& parts = rect.Parts();
         if (!isRoot) {
             state.toRoot = state.toRoot * LocalPlacement(rect);
-            if (const Ref<Canvas> inner = parts.canvas) {
-                if (!inner->IsEnabled()) {
+            if (const Ref<Canvas> nested = parts.canvas) {
+                if (!nested->IsEnabled()) {
                     return;
                 }
-                if (inner->OverridesSorting()) {
-                    state.list = static_cast<int>(lists.size());
-                    lists.push_back(std::make_shared<CanvasDrawList>());
-                    orders.push_back(inner->SortingOrder());
+                if (nested->OverridesSorting()) {
                     state.clip.reset();
                     state.clipRadius = 0;
                 }
+                // Drawn here, from lists of its own, built in their place so that pictures reach the atlas in the
+                // order they are drawn; what follows it on this canvas goes into a new list.
+                pieces.push_back({nullptr, nested});
+                pieces.push_back({std::make_shared<CanvasDrawList>()});
+                Build(*nested, state, density);
+                return;
             }
         }
         if (const Ref<CanvasGroup> group = parts.group) {
@@ -276,10 +366,9 @@ void CanvasSystem::Rebuild(Canvas& root) {
             state.clipRadius = std::max(state.clipRadius, mask->CornerRadius() * state.toRoot.MeanScale());
         }
         if (const Ref<Graphic> graphic = parts.graphic; graphic && state.alpha > 0) {
-            const float density = baseDensity * state.toRoot.MeanScale();
-            const GraphicMesh& mesh = graphic->MeshAt(density);
+            const GraphicMesh& mesh = graphic->MeshAt(density * state.toRoot.MeanScale());
             if (!mesh.IsEmpty()) {
-                Batcher batcher(*lists[state.list]);
+                Batcher batcher(*pieces.back().list);
                 batcher.Add(mesh, state.toRoot, graphic->Tint(), graphic->GetMaterial(), state, white);
             }
         }
@@ -289,11 +378,39 @@ void CanvasSystem::Rebuild(Canvas& root) {
             }
         }
     };
-    walk(walk, root.GetRectTransform(), CanvasWalkState{}, true);
+    walk(walk, canvas.GetRectTransform(), entry, true);
+    std::erase_if(pieces, [](const Piece& piece) { return piece.list && piece.list->batches.empty(); });
+    for (const Piece& piece : pieces) {
+        if (piece.list) {
+            fresh.push_back(piece.list.get());
+        }
+    }
+    cache.pieces = std::move(pieces);
+}
 
-    cache->lists.clear();
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        cache->lists.push_back({lists[i], orders[i]});
+CanvasSystem::Cache* CanvasSystem::FindCache(const Canvas& canvas) {
+    const auto found = std::find_if(caches.begin(), caches.end(),
+                                    [&](const std::unique_ptr<Cache>& c) { return c->canvas.Get() == &canvas; });
+    return found != caches.end() ? found->get() : nullptr;
+}
+
+void CanvasSystem::Gather(const Cache& cache, std::size_t stream, std::vector<Stream>& streams) {
+    for (const Piece& piece : cache.pieces) {
+        if (piece.list) {
+            streams[stream].lists.push_back(piece.list);
+            continue;
+        }
+        const Cache* inner = piece.inner ? FindCache(*piece.inner) : nullptr;
+        if (!inner) {
+            continue;
+        }
+        if (piece.inner->OverridesSorting()) {
+            // Its own order, drawn after everything else of the same order on the canvases above it.
+            streams.push_back({piece.inner->SortingOrder(), {}});
+            Gather(*inner, streams.size() - 1, streams);
+        } else {
+            Gather(*inner, stream, streams);
+        }
     }
 }
 

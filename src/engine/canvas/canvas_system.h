@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/canvas/canvas_atlas.h"
+#include "engine/canvas/canvas_walk.h"
 #include "engine/canvas/layout_pass.h"
 #include "engine/canvas/text/font_library.h"
 #include "engine/core/engine_system.h"
@@ -68,8 +69,41 @@ public:
     const std::vector<Submission>& Submissions() const { return submissions; }
 
 private:
-    struct Built;
-    void Rebuild(Canvas& root);
+    /// What a canvas draws, in order: lists of its own, and the inner canvases between them, which keep lists of
+    /// their own so that a change below one builds only that one again.
+    struct Piece {
+        std::shared_ptr<CanvasDrawList> list;
+        Ref<Canvas> inner;
+    };
+    /// What a canvas's lists were built from: its picture's revision and what it takes from the canvases above.
+    struct Cache {
+        Ref<Canvas> canvas;
+        unsigned revision = 0;
+        CanvasWalkState entry;
+        float density = 1;
+        std::vector<Piece> pieces;
+        std::vector<Submission> lists; ///< Of an outermost canvas: all its pieces, by the order they are drawn in.
+        bool seen = false;
+    };
+
+    /// The lists of one order, in the order they are drawn.
+    struct Stream {
+        int order = 0;
+        std::vector<std::shared_ptr<CanvasDrawList>> lists;
+    };
+
+    Cache& CacheOf(Canvas& canvas);
+    Cache* FindCache(const Canvas& canvas);
+    /// Builds the lists of `canvas` again if anything on it or what it takes from above changed, and those of the
+    /// inner canvases on it that changed.
+    void Build(Canvas& canvas, CanvasWalkState entry, float density);
+    void Walk(Cache& cache, CanvasWalkState entry, float density);
+    /// Adds the lists of the canvas and of its inner canvases to `streams`; those of the canvas go to `stream`.
+    void Gather(const Cache& cache, std::size_t stream, std::vector<Stream>& streams);
+    /// The lists to draw: runs of lists built in this frame are joined into one, the others are kept as they are,
+    /// so that what is drawn unchanged can stay on the device.
+    std::vector<std::shared_ptr<CanvasDrawList>>
+    JoinFresh(const std::vector<std::shared_ptr<CanvasDrawList>>& lists) const;
 
     std::vector<Ref<Canvas>> canvases;
     std::vector<Ref<TextMesh>> textMeshes;
@@ -80,12 +114,8 @@ private:
     std::unique_ptr<CanvasWidgetLocator> locator;
     CanvasStatistics statistics;
 
-    struct Cache {
-        Ref<Canvas> canvas;
-        unsigned revision = 0;
-        std::vector<Submission> lists;
-    };
-    std::vector<Cache> caches;
+    std::vector<const CanvasDrawList*> fresh;   ///< The lists built since the last `Prepare`.
+    std::vector<std::unique_ptr<Cache>> caches; ///< Apart, so that a cache stays where it is while others are added.
     std::vector<Submission> submissions;
 };
 

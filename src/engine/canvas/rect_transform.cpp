@@ -275,9 +275,16 @@ void RectTransform::Resolve() {
 }
 
 void RectTransform::MarkPictureDirty() const {
-    for (Ref<RectTransform> node = const_cast<RectTransform*>(this); node; node = node->parentRect) {
-        if (!node->parentRect && node->parts.canvas) {
-            node->parts.canvas->OnSettingChanged();
+    // The innermost canvas draws what changed. One that sits on this rectangle itself is placed, faded or clipped by
+    // it within the canvas above, so that one changes as well.
+    if (parts.canvas) {
+        parts.canvas->OnSettingChanged();
+        return;
+    }
+    for (Ref<RectTransform> node = parentRect; node; node = node->parentRect) {
+        if (node->parts.canvas) {
+            node->parts.canvas->OnPictureChanged();
+            return;
         }
     }
 }

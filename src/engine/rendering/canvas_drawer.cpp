@@ -1,4 +1,5 @@
-// Draws canvas draw lists: one draw call for each batch, with its texture, clip and mask.
+// Draws canvas draw lists: one draw call for each batch, with its texture, clip and mask; keeps on the device the
+// lists that are drawn unchanged frame after frame.
 #include "engine/rendering/canvas_drawer.h"
 
 #include "engine/rendering/canvas_draw_list.h"
@@ -9,11 +10,46 @@
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/shader.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace sitework::engine {
 
 namespace {
+
+/// A vertex array that reads the canvas vertices and one placement for the whole draw; left bound.
+unsigned MakeVertexArray() {
+    unsigned name = 0;
+    glGenVertexArrays(1, &name);
+    glBindVertexArray(name);
+    for (const int stream : {VertexLayout::kPosition, VertexLayout::kUv0, VertexLayout::kColor}) {
+        glEnableVertexAttribArray(stream);
+    }
+    for (int row = 0; row < 4; ++row) {
+        glEnableVertexAttribArray(VertexLayout::kModelRows + row);
+        glVertexAttribDivisor(VertexLayout::kModelRows + row, 1);
+    }
+    return name;
+}
+
+/// Points the bound vertex array at the placement in the bound array buffer.
+void PointRows(std::size_t at) {
+    for (int row = 0; row < 4; ++row) {
+        glVertexAttribPointer(VertexLayout::kModelRows + row, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<const void*>(at + row * sizeof(Vector4)));
+    }
+}
+
+/// Points the bound vertex array at the vertices in the bound array buffer.
+void PointVertices(std::size_t at) {
+    glVertexAttribPointer(VertexLayout::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex),
+                          reinterpret_cast<const void*>(at + offsetof(CanvasVertex, position)));
+    glVertexAttribPointer(VertexLayout::kUv0, 2, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex),
+                          reinterpret_cast<const void*>(at + offsetof(CanvasVertex, uv)));
+    glVertexAttribPointer(VertexLayout::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(CanvasVertex),
+                          reinterpret_cast<const void*>(at + offsetof(CanvasVertex, color)));
+}
 
 const PropertyId kMainTexture("mainTexture");
 const PropertyId kClipRect("clipRect");
@@ -29,30 +65,102 @@ CanvasDrawer::CanvasDrawer()
       indices(GL_ELEMENT_ARRAY_BUFFER, sizeof(std::uint32_t)),
       instances(GL_ARRAY_BUFFER, sizeof(Vector4)),
       standard(std::make_shared<Material>(Shader::Find("canvas"))) {
-    glGenVertexArrays(1, &vertexArray);
-    glBindVertexArray(vertexArray);
-    for (const int stream : {VertexLayout::kPosition, VertexLayout::kUv0, VertexLayout::kColor}) {
-        glEnableVertexAttribArray(stream);
-    }
-    for (int row = 0; row < 4; ++row) {
-        glEnableVertexAttribArray(VertexLayout::kModelRows + row);
-        glVertexAttribDivisor(VertexLayout::kModelRows + row, 1);
-    }
+    vertexArray = MakeVertexArray();
     glBindVertexArray(0);
 }
 
 CanvasDrawer::~CanvasDrawer() {
+    for (Kept& entry : kept) {
+        Release(entry);
+    }
     glDeleteVertexArrays(1, &vertexArray);
+}
+
+void CanvasDrawer::Release(Kept& entry) {
+    glDeleteVertexArrays(1, &entry.vertexArray);
+    glDeleteBuffers(1, &entry.vertexBuffer);
+    glDeleteBuffers(1, &entry.indexBuffer);
+    entry.vertexArray = entry.vertexBuffer = entry.indexBuffer = 0;
 }
 
 void CanvasDrawer::EndFrame() {
     vertices.EndFrame();
     indices.EndFrame();
     instances.EndFrame();
+    std::erase_if(kept, [this](Kept& entry) {
+        const bool gone = !entry.drawn || entry.list.expired();
+        if (gone) {
+            Release(entry);
+        }
+        entry.drawn = false;
+        return gone;
+    });
+    streamedBefore = std::move(streamed);
+    streamed.clear();
 }
 
-void CanvasDrawer::Draw(const CanvasDrawList& list, const Matrix4x4& placement, const FrameUniforms& frame,
-                        DrawSubmitter& submitter) {
+CanvasDrawer::Kept* CanvasDrawer::Find(const CanvasDrawList& list) {
+    // A list that lives on holds its address, so an entry whose list is still there is that list's.
+    const auto found = std::find_if(kept.begin(), kept.end(),
+                                    [&](const Kept& entry) { return entry.key == &list && !entry.list.expired(); });
+    return found != kept.end() ? &*found : nullptr;
+}
+
+std::size_t CanvasDrawer::Send(const std::shared_ptr<const CanvasDrawList>& list, const InstanceData& instance) {
+    const auto wasStreamed = [&](const std::vector<std::weak_ptr<const CanvasDrawList>>& lists) {
+        return std::ranges::any_of(
+            lists, [&](const std::weak_ptr<const CanvasDrawList>& drawn) { return drawn.lock() == list; });
+    };
+    if (Kept* entry = Find(*list)) {
+        entry->drawn = true;
+        glBindVertexArray(entry->vertexArray);
+        GpuDevice::CountChange();
+        if (std::memcmp(&entry->instance, &instance, sizeof(InstanceData)) != 0) {
+            entry->instance = instance;
+            glBindBuffer(GL_ARRAY_BUFFER, entry->vertexBuffer);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(InstanceData), &instance);
+            GpuDevice::CountChange();
+            GpuDevice::CountUpload();
+        }
+        return 0;
+    }
+    if (wasStreamed(streamedBefore)) {
+        // Drawn as it is for a second frame: from now on it stays on the device, with a vertex array of its own.
+        Kept& made = kept.emplace_back(Kept{.list = list, .key = list.get(), .instance = instance, .drawn = true});
+        made.vertexArray = MakeVertexArray();
+        const std::size_t vertexBytes = list->vertices.size() * sizeof(CanvasVertex);
+        glGenBuffers(1, &made.vertexBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, made.vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(InstanceData) + vertexBytes), nullptr,
+                     GL_STATIC_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(InstanceData), &instance);
+        glBufferSubData(GL_ARRAY_BUFFER, sizeof(InstanceData), static_cast<GLsizeiptr>(vertexBytes),
+                        list->vertices.data());
+        PointRows(0);
+        PointVertices(sizeof(InstanceData));
+        glGenBuffers(1, &made.indexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, made.indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->indices.size() * sizeof(std::uint32_t)),
+                     list->indices.data(), GL_STATIC_DRAW);
+        GpuDevice::CountChange(10);
+        GpuDevice::CountUpload();
+        GpuDevice::CountUpload();
+        return 0;
+    }
+    // The streams take the list where there is room, so the vertex array is pointed at them for each list.
+    streamed.push_back(list);
+    glBindVertexArray(vertexArray);
+    // Each pointer reads the buffer that is bound when it is set.
+    PointRows(instances.Write(std::span(&instance, 1)));
+    PointVertices(vertices.Write(std::span(list->vertices)));
+    const std::size_t indexAt = indices.Write(std::span(list->indices));
+    GpuDevice::CountChange(7);
+    return indexAt;
+}
+
+void CanvasDrawer::Draw(const std::shared_ptr<const CanvasDrawList>& drawn, const Matrix4x4& placement,
+                        const FrameUniforms& frame, DrawSubmitter& submitter) {
+    const CanvasDrawList& list = *drawn;
     if (list.batches.empty() || list.indices.empty()) {
         return;
     }
@@ -61,23 +169,7 @@ void CanvasDrawer::Draw(const CanvasDrawList& list, const Matrix4x4& placement, 
     }
     submitter.Reset();
     submitter.SetFrame(frame);
-    glBindVertexArray(vertexArray);
-    // The streams take the list where there is room, so the vertex array is pointed at them for each list.
-    const InstanceData instance = ToInstance(placement, Vector4::One());
-    const std::size_t instanceAt = instances.Write(std::span(&instance, 1));
-    for (int row = 0; row < 4; ++row) {
-        glVertexAttribPointer(VertexLayout::kModelRows + row, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<const void*>(instanceAt + row * sizeof(Vector4)));
-    }
-    const std::size_t vertexAt = vertices.Write(std::span(list.vertices));
-    glVertexAttribPointer(VertexLayout::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex),
-                          reinterpret_cast<const void*>(vertexAt + offsetof(CanvasVertex, position)));
-    glVertexAttribPointer(VertexLayout::kUv0, 2, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex),
-                          reinterpret_cast<const void*>(vertexAt + offsetof(CanvasVertex, uv)));
-    glVertexAttribPointer(VertexLayout::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(CanvasVertex),
-                          reinterpret_cast<const void*>(vertexAt + offsetof(CanvasVertex, color)));
-    const std::size_t indexAt = indices.Write(std::span(list.indices));
-    GpuDevice::CountChange(7);
+    const std::size_t indexAt = Send(drawn, ToInstance(placement, Vector4::One()));
 
     for (const CanvasBatch& batch : list.batches) {
         values.Clear();

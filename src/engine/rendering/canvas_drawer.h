@@ -1,11 +1,14 @@
-/// Draws canvas draw lists: one draw call for each batch, with its texture, clip and mask.
+/// Draws canvas draw lists: one draw call for each batch, with its texture, clip and mask. A list that is drawn again
+/// in the frame after it was first drawn is kept on the device for as long as it is drawn in every frame.
 #pragma once
 
 #include "engine/rendering/frame_uniforms.h"
 #include "engine/rendering/gpu/stream_buffer.h"
+#include "engine/rendering/gpu/vertex_layout.h"
 #include "engine_api/rendering/material_property_block.h"
 
 #include <memory>
+#include <vector>
 
 namespace sitework {
 class Material;
@@ -24,12 +27,36 @@ public:
     CanvasDrawer& operator=(const CanvasDrawer&) = delete;
 
     /// `placement` takes the list's space to that of `frame.viewProjection`.
-    void Draw(const CanvasDrawList& list, const Matrix4x4& placement, const FrameUniforms& frame,
+    void Draw(const std::shared_ptr<const CanvasDrawList>& list, const Matrix4x4& placement, const FrameUniforms& frame,
               DrawSubmitter& submitter);
-    /// The frame's writes to the device are all sent.
+    /// The frame's writes to the device are all sent. What was kept on the device and not drawn in it is let go.
     void EndFrame();
 
+    /// How many lists are kept on the device.
+    std::size_t KeptLists() const { return kept.size(); }
+
 private:
+    /// A list's vertices and indices in storage of its own, and the placement it was last drawn at.
+    struct Kept {
+        std::weak_ptr<const CanvasDrawList> list;
+        const CanvasDrawList* key = nullptr;
+        unsigned vertexArray = 0;
+        unsigned vertexBuffer = 0; ///< The placement, then the vertices.
+        unsigned indexBuffer = 0;
+        InstanceData instance;
+        bool drawn = false;
+    };
+
+    /// Binds a vertex array that reads the list and its placement, sending what the device lacks; returns where the
+    /// list's indices start in the bound index buffer.
+    std::size_t Send(const std::shared_ptr<const CanvasDrawList>& list, const InstanceData& instance);
+    Kept* Find(const CanvasDrawList& list);
+    void Release(Kept& entry);
+
+    std::vector<Kept> kept;
+    /// The lists drawn from the streams in this frame and the last one.
+    std::vector<std::weak_ptr<const CanvasDrawList>> streamed;
+    std::vector<std::weak_ptr<const CanvasDrawList>> streamedBefore;
     unsigned vertexArray = 0;
     // Apart, as a write that grows a buffer leaves nothing of what it held before.
     StreamBuffer vertices;

@@ -632,7 +632,7 @@ void RenderSystem::DrawWorldCanvases(const Camera& camera) {
     });
     for (const QueuedCanvas& canvas : worldCanvases) {
         if (Sees(camera, canvas.layer)) {
-            canvasDrawer->Draw(*canvas.list, canvas.matrix, pass->frame, *submitter);
+            canvasDrawer->Draw(canvas.list, canvas.matrix, pass->frame, *submitter);
         }
     }
 }
@@ -686,7 +686,7 @@ void RenderSystem::DrawOverlays() {
     frame.viewProjection =
         Matrix4x4::Ortho(0, static_cast<float>(screen.width), 0, static_cast<float>(screen.height), -1, 1);
     for (const QueuedCanvas& overlay : overlays) {
-        canvasDrawer->Draw(*overlay.list, overlay.matrix, frame, *submitter);
+        canvasDrawer->Draw(overlay.list, overlay.matrix, frame, *submitter);
     }
 }
 
@@ -731,6 +731,10 @@ void RenderSystem::QueueDraw(std::shared_ptr<const Mesh> mesh, std::span<const M
     queued.camera = options.camera;
     queued.shadows = options.shadows;
     queued.receiveShadows = options.receiveShadows;
+}
+
+std::size_t RenderSystem::KeptCanvasLists() const {
+    return canvasDrawer ? canvasDrawer->KeptLists() : 0;
 }
 
 void RenderSystem::QueueOverlay(std::shared_ptr<const CanvasDrawList> list, int order, const Matrix4x4& toPixels) {

@@ -68,6 +68,8 @@ public:
     void DrawViewportQuadNow(const Rect& area);
 
     FrameStats LastStats() const { return lastStats; }
+    /// How many canvas lists are kept on the device, as they were drawn unchanged.
+    std::size_t KeptCanvasLists() const;
     /// The screen's picture of the last frame, drawn now in a headless run. Throws `WindowError`.
     std::shared_ptr<Texture2D> CaptureScreen();
     /// Binds the framebuffer that holds the screen's picture for reading, drawing the frame first if need be.

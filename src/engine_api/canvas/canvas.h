@@ -60,7 +60,8 @@ public:
     /// Sizes and places an outermost canvas that fills the screen. The engine does so in every frame.
     void FitToScreen();
 
-    /// Rises whenever anything on the canvas has changed.
+    /// Rises whenever anything drawn by the canvas has changed: below it, but for what its inner canvases draw, and
+    /// their settings and places.
     unsigned PictureRevision() const { return pictureRevision; }
 
 protected:
@@ -71,7 +72,10 @@ protected:
 private:
     friend class RectTransform;
 
+    /// A setting or the place of the canvas changed: this canvas and every one above it draw anew.
     void OnSettingChanged();
+    /// Something that this canvas draws changed.
+    void OnPictureChanged() { ++pictureRevision; }
 
     RenderMode renderMode = RenderMode::Overlay;
     Ref<Camera> worldCamera;

@@ -2,6 +2,7 @@
 #include "engine/canvas/text/font_library.h"
 #include "engine/canvas/text/text_layout.h"
 #include "engine/rendering/frame_capture.h"
+#include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/canvas/text_mesh.h"
@@ -10,7 +11,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace sitework {
 namespace {
@@ -100,6 +103,90 @@ TEST_F(GraphicsTest, APageOfMixedGraphicsIsOneBatchAndOnlyChangesRebuildIt) {
         red = red || (vertex.color == Color32(255, 0, 0, 255));
     }
     EXPECT_TRUE(red);
+}
+
+TEST_F(GraphicsTest, AnInnerCanvasIsBuiltApartSoThatWhatMovesOnItLeavesTheRestAsItWas) {
+    GameObject& canvas = SpawnCanvas(R"([
+  {name: Back, RectTransform: {anchor: BottomLeft, size: 100}, Image: {}},
+  {name: Fade, RectTransform: {}, CanvasGroup: {},
+   children: [{name: Dial, RectTransform: {anchor: BottomLeft, size: 50, position: [200, 0]}, Canvas: {},
+               children: [{name: Needle, RectTransform: {size: [10, 40]}, Image: {}}]}]},
+  {name: Front, RectTransform: {anchor: BottomLeft, size: 20}, Image: {}}])");
+    const auto lists = [&] {
+        std::vector<std::shared_ptr<const engine::CanvasDrawList>> drawn;
+        for (const auto& submission : System().Submissions()) {
+            drawn.push_back(submission.list);
+        }
+        return drawn;
+    };
+    const auto needleLeft = [&] {
+        float left = 1e9f;
+        for (const engine::CanvasVertex& vertex : lists().at(1)->vertices) {
+            left = std::min(left, vertex.position.x);
+        }
+        return left;
+    };
+    // Built in one frame, the three lists are drawn as one, with the batches at their seams joined.
+    ASSERT_EQ(lists().size(), 1u);
+    EXPECT_EQ(lists()[0]->batches.size(), 1u);
+    EXPECT_NEAR(CoveredArea(*lists()[0]), 100 * 100 + 10 * 40 + 20 * 20, 0.5);
+    // Then, in the order of the tree: what comes before the dial, the dial, what comes after it.
+    RunFrames();
+    auto before = lists();
+    ASSERT_EQ(before.size(), 3u);
+    EXPECT_NEAR(CoveredArea(*before[1]), 10 * 40, 0.5);
+    EXPECT_NEAR(CoveredArea(*before[2]), 20 * 20, 0.5);
+
+    struct Step {
+        std::string_view change;
+        std::function<void()> make;
+        int rebuilt;           ///< canvases walked again
+        std::size_t drawn;     ///< lists drawn
+        std::vector<int> kept; ///< lists that are the same as before, of three
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, 0, 3, {0, 1, 2}},
+        {"the needle turns", [&] { Find(canvas, "Fade/Dial/Needle").SetLocalEulerAngles({0, 0, 90}); }, 1, 3, {0, 2}},
+        {"the back changes colour",
+         [&] { Find(canvas, "Back").GetComponent<Image>()->SetColor(Color::Red()); },
+         1,
+         3,
+         {1}},
+        {"the dial moves", [&] { Find(canvas, "Fade/Dial").SetAnchoredPosition({300, 0}); }, 2, 1, {}},
+        {"nothing after that", [] {}, 0, 3, {}},
+        {"the group above it fades",
+         [&] { Find(canvas, "Fade").GetComponent<CanvasGroup>()->SetAlpha(0.5f); },
+         2,
+         1,
+         {}},
+        {"nothing after that", [] {}, 0, 3, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        const int rebuilt = System().Statistics().rebuiltCanvases;
+        step.make();
+        RunFrames();
+        EXPECT_EQ(System().Statistics().rebuiltCanvases - rebuilt, step.rebuilt);
+        const auto after = lists();
+        ASSERT_EQ(after.size(), step.drawn);
+        if (before.size() == 3 && after.size() == 3) {
+            for (std::size_t i = 0; i < after.size(); ++i) {
+                EXPECT_EQ(after[i] == before[i], std::ranges::count(step.kept, static_cast<int>(i)) == 1) << i;
+            }
+        }
+        before = after;
+    }
+    EXPECT_NEAR(needleLeft(), 300 + 25 - 20, 0.01) << "turned and moved with the dial";
+    EXPECT_EQ(lists().at(1)->vertices.front().color.a, 127) << "faded by the group above";
+
+    // Switched off it is not drawn, and what stood on either side of it is one list again.
+    Find(canvas, "Fade/Dial").GetComponent<Canvas>()->SetEnabled(false);
+    RunFrames();
+    ASSERT_EQ(lists().size(), 1u);
+    EXPECT_NEAR(CoveredArea(*lists()[0]), 100 * 100 + 20 * 20, 0.5);
+    Find(canvas, "Fade/Dial").GetComponent<Canvas>()->SetEnabled(true);
+    RunFrames(2);
+    EXPECT_EQ(lists().size(), 3u);
 }
 
 TEST_F(GraphicsTest, RoundMasksClipOnTheDeviceAndPlainOnesHere) {

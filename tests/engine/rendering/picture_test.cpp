@@ -95,6 +95,47 @@ TEST_F(PictureTest, OverlaysClipToRoundedCornersTakeMasksAndAlphaTexturesWithRow
     EXPECT_EQ(At(*picture, 56, 48).g, 0) << "and not the right";
 }
 
+TEST_F(PictureTest, AnOverlayDrawnUnchangedIsKeptOnTheDeviceAndStillFollowsItsPlacement) {
+    camera->SetBackgroundColor(Color::Black());
+    const Color32 red(255, 0, 0, 255);
+    const Color32 green(0, 255, 0, 255);
+    const Color32 black(0, 0, 0, 255);
+    auto steady = std::make_shared<engine::CanvasDrawList>();
+    AddQuad(*steady, {0, 0, 32, 32}, red);
+    struct Frame {
+        std::string_view what;
+        Vector2 offset;
+        Color32 left, right;
+    };
+    const Frame frames[] = {{"sent", {}, red, black},
+                            {"kept", {}, red, black},
+                            {"drawn from what was kept", {}, red, black},
+                            {"moved", {32, 0}, black, red},
+                            {"moved back", {}, red, black}};
+    std::vector<std::size_t> kept;
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.what);
+        engine::SubmitOverlay(steady, 0, Matrix4x4::Translate({frame.offset.x, frame.offset.y, 0}));
+        RunFrames(1);
+        const auto picture = engine::CaptureScreen();
+        kept.push_back(engine::RenderSystem::Get().KeptCanvasLists());
+        EXPECT_EQ(At(*picture, 16, 16), frame.left);
+        EXPECT_EQ(At(*picture, 48, 16), frame.right);
+    }
+    EXPECT_EQ(kept, (std::vector<std::size_t>{0, 1, 1, 1, 1})) << "kept from its second frame on";
+
+    // A new list in its place, even at the same address, is sent as it is.
+    steady.reset();
+    auto other = std::make_shared<engine::CanvasDrawList>();
+    AddQuad(*other, {0, 0, 32, 32}, green);
+    for (int frame = 0; frame < 3; ++frame) {
+        engine::SubmitOverlay(other);
+        RunFrames(1);
+        EXPECT_EQ(At(*engine::CaptureScreen(), 16, 16), green) << frame;
+    }
+    EXPECT_EQ(engine::RenderSystem::Get().KeptCanvasLists(), 1u) << "the old list was let go";
+}
+
 TEST_F(PictureTest, ACameraDrawsIntoItsTargetAndReadingBackKeepsRowZeroAtTheBottom) {
     const auto target = std::make_shared<RenderTexture>(8, 8);
     camera->SetTargetTexture(target);
