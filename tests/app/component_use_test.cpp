@@ -101,7 +101,6 @@ const std::set<std::string> kNotNamedByContent{
     "SprungPart",
     "SoundInputAggregator",
     "StageTabListPanel",
-    "StateHiddenPart",
     "SuspensionSwitch",
     "SurfaceFlag",
     "SurfaceWatcher",
