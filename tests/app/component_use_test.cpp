@@ -105,7 +105,6 @@ const std::set<std::string> kNotNamedByContent{
     "SurfaceWatcher",
     "SwitchGroup",
     "TaskLibraryHost",
-    "TextMesh",
     "TextureScroller",
     "TrackInputComponent",
     "TrafficLaneNode",
