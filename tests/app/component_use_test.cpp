@@ -25,7 +25,11 @@ namespace {
 /// phase of the lights that traffic obeys, and a controller beside them would light lamps that no car keeps to.
 /// Nothing in the game puts traffic on the road at a spawn marker. The wheel probe, which reads a vehicle's wheels and
 /// changes nothing, and the busy broadcaster, which nothing in the game calls, are there for a developer to put on by
-/// hand. The link tile waits for a page that lists links out of the game.
+/// hand. The link tile waits for a page that lists links out of the game. Four have no place of their own in content:
+/// `Transform`, which every object has and content writes as its position, rotation and scale; `SoundInputAggregator`,
+/// the base of the machine sounds that content names (the loop and one-shot sounds), which on its own makes no sound;
+/// `MenuPlaceholder`, which does nothing by itself; and `WorkerThreadPool`, whose loads the game makes without it,
+/// reading each file when it is due, until a scene starts one.
 const std::set<std::string> kNotNamedByContent{
     "AerodynamicSurface",
     "AnimatedSlideButton",
@@ -65,7 +69,6 @@ const std::set<std::string> kNotNamedByContent{
     "KeyboardCruiseControl",
     "KindMarker",
     "LinkTile",
-    "LinkedRotationPart",
     "MarqueeScroller",
     "MaterialAdapter",
     "MaterialContainerGroup",
@@ -97,13 +100,11 @@ const std::set<std::string> kNotNamedByContent{
     "SprungPart",
     "SoundInputAggregator",
     "StageTabListPanel",
-    "StateHiddenPart",
     "SuspensionSwitch",
     "SurfaceFlag",
     "SurfaceWatcher",
     "SwitchGroup",
     "TaskLibraryHost",
-    "TextMesh",
     "TextureScroller",
     "TrackInputComponent",
     "TrafficLaneNode",

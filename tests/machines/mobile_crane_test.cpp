@@ -1,15 +1,19 @@
 #include "cargo/hook/hook_winch.h"
 #include "cargo/manager/cargo_manager.h"
 #include "data/config/game_flags.h"
+#include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "machines/content_machine_fixture.h"
 #include "machines/core/machine.h"
 #include "machines/joints/jointed_machine_part.h"
+#include "support/outdoor_scene.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <string>
 #include <string_view>
 
 namespace sitework::test {
@@ -70,6 +74,37 @@ TEST_F(MobileCraneTest, ItWorksOnlyOnAllFourOutriggersAndItsBoomRunsOutAndLiftsW
     for (const std::string_view leg : kLegs) {
         EXPECT_LT(PartOf<JointedMachinePart>(*crane, leg).GetPosition(), 0.05f) << leg << " is up";
     }
+}
+
+/// The boom angle indicator on the boom's side: its pointer hangs plumb over the dial as the boom rises, so that it
+/// reads the boom's angle from the ground. The picture looks at the dial with the boom raised.
+TEST_F(MobileCraneTest, TheBoomAngleIndicatorsPointerHangsPlumbAsTheBoomRises) {
+    GameFlags::SetInGame(true);
+    crane->SetState(Machine::kDriving);
+    ASSERT_TRUE(crane->ToggleWorkMode());
+    RunSeconds(5);
+    ASSERT_EQ(crane->GetState(), Machine::kWorking);
+    Transform& boom = PartOf<JointedMachinePart>(*crane, kBoom).GetTransform();
+    const Ref<Transform> pointer = boom.Find("Angle Indicator/Pointer");
+    ASSERT_TRUE(pointer);
+    EXPECT_GT(pointer->Up().y, 0.998f) << "at rest";
+
+    Axis("Boom", 1, 6);
+    RunSeconds(1);
+    const float boomPitch = std::asin(boom.Forward().y) * Mathf::kRad2Deg;
+    EXPECT_GT(boomPitch, 25.0f) << "the boom is well up";
+    EXPECT_GT(pointer->Up().y, 0.998f) << "the pointer still hangs straight down";
+    EXPECT_LT(Vector3::Dot(pointer->Up(), boom.Up()), 0.95f) << "and so it has turned over the dial";
+
+    Spawn(std::string("name: Light\nchildren:\n") + SunYaml("[40, -60, 0]") + std::string(kGroundYaml) +
+          "  - name: Camera\n    tag: MainCamera\n    Camera: {fieldOfView: 40, farClipPlane: 600}\n");
+    Transform& camera = GameObject::FindWithTag("MainCamera")->GetTransform();
+    const Vector3 dial = pointer->Position();
+    camera.SetPosition(dial + Vector3{2.4f, -0.6f, 1.2f});
+    camera.LookAt(dial + Vector3{0, -0.3f, 0});
+    RunFrames(2);
+    CapturePicture("mobile_crane_boom_angle_indicator");
+    EXPECT_TRUE(TakeErrors().empty());
 }
 
 } // namespace

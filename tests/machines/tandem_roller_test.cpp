@@ -7,6 +7,7 @@
 #include "machines/core/machine.h"
 #include "machines/drive/carrier_attachment.h"
 #include "machines/save/machine_save_state.h"
+#include "support/outdoor_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,28 @@ TEST_F(TandemRollerTest, ASaveWhileCarriedBringsItBackWhereItStoodReadyToLoadAga
     EXPECT_TRUE(roller->IsCarried());
     EXPECT_EQ(roller->GetState(), Machine::kDriving);
     EXPECT_EQ(AttachmentOf(*roller).GetHandle(), truck->GetCarrierHandle());
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+/// Its operator sits on the seat only while the roller is taken out: parked it stands empty, and it is empty again
+/// once it is parked. The picture shows the operator at the wheel under the roll-over frame.
+TEST_F(TandemRollerTest, ItsOperatorSitsAtTheWheelWhileItIsTakenOutAndLeavesItParked) {
+    GameObject& operatorFigure = roller->GetGameObject().GetTransform().Find("Body/Operator")->GetGameObject();
+    EXPECT_EQ(roller->GetState(), Machine::kIdle);
+    EXPECT_FALSE(operatorFigure.IsActiveSelf()) << "a parked roller stands empty";
+    roller->SetState(Machine::kDriving);
+    EXPECT_TRUE(operatorFigure.IsActiveSelf());
+    roller->SetState(Machine::kWorking);
+    EXPECT_TRUE(operatorFigure.IsActiveSelf()) << "at work too";
+
+    Spawn(std::string("name: Light\nchildren:\n") + SunYaml("[40, -60, 0]") + std::string(kGroundYaml) +
+          "  - name: Camera\n    tag: MainCamera\n    position: [2.6, 2.9, -10.4]\n    rotation: [16, -140, 0]\n"
+          "    Camera: {fieldOfView: 45, farClipPlane: 600}\n");
+    RunFrames(2);
+    CapturePicture("tandem_roller_operator");
+
+    roller->SetState(Machine::kIdle);
+    EXPECT_FALSE(operatorFigure.IsActiveSelf()) << "parked again, it is left";
     EXPECT_TRUE(TakeErrors().empty());
 }
 

@@ -3,11 +3,16 @@
 
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
+#include "machines/core/machine.h"
 
 namespace sitework {
 
 void StateHiddenPart::Hide() {
     GetGameObject().SetActive(false);
+}
+
+void StateHiddenPart::OnInitialize() {
+    OnMachineStateChanged(0, GetMachine().GetState());
 }
 
 void StateHiddenPart::OnMachineStateChanged(int /*oldState*/, int newState) {

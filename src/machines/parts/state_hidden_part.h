@@ -11,6 +11,8 @@ public:
     static constexpr int kHiddenState = 1;
 
     void Hide();
+    /// A machine starts parked: the piece is hidden until it is taken out of the idle state.
+    void OnInitialize() override;
     void OnMachineStateChanged(int oldState, int newState) override;
 
     static void DescribeFields(FieldTable<StateHiddenPart>& fields);
