@@ -28,6 +28,7 @@
 #include "ui/popups/popup_manager.h"
 #include "world/environment/environment_controller.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace sitework {
@@ -73,6 +74,19 @@ void AdvanceExpansionAchievement(std::int32_t stage) {
 }
 
 } // namespace
+
+std::int32_t ConstructionStages::SiteStageOfFinishedWork(std::int32_t stored,
+                                                          const std::vector<std::string>& completedJobs) {
+    std::int32_t stage = stored;
+    for (int step = 1; step <= kSiteStepCount; ++step) {
+        const std::string_view result = kSiteSteps[static_cast<std::size_t>(step - 1)].resultName;
+        if (stage == step && std::find(completedJobs.begin(), completedJobs.end(), result) != completedJobs.end()) {
+            stage = step + 1;
+            Log::Info("the finished {} moves the site on to stage {}", result, stage);
+        }
+    }
+    return stage;
+}
 
 std::int32_t ConstructionStages::GetStageIdAt(const Vector3& position) const {
     for (const QvEvoBounds& area : manager.stageAreas) {
