@@ -76,7 +76,7 @@ void AdvanceExpansionAchievement(std::int32_t stage) {
 } // namespace
 
 std::int32_t ConstructionStages::SiteStageOfFinishedWork(std::int32_t stored,
-                                                          const std::vector<std::string>& completedJobs) {
+                                                         const std::vector<std::string>& completedJobs) {
     std::int32_t stage = stored;
     for (int step = 1; step <= kSiteStepCount; ++step) {
         const std::string_view result = kSiteSteps[static_cast<std::size_t>(step - 1)].resultName;
