@@ -24,30 +24,53 @@ namespace {
 /// Frames between two drops of the litter: three seconds.
 constexpr std::size_t kLitterDropFrames = 90;
 
-/// What a frame of the town costs with the world's looks switched on one at a time, then all together: 0 none,
-/// 1 the colour grade and screen fade, 2 a storm's rain before the camera, 3 dust and leaves blown about the
-/// machine, 4 the five sheets of litter tumbling down the street (each dropped again every three seconds, so that
-/// none comes to rest), 5 all of them. Each iteration is one frame of a camera over the main street at dusk, in
-/// processor time of the main thread (the device's own work is not counted).
+/// The looks of `WorldEffects`, by its argument; the last is all of them at once.
+enum WorldLook : int { kNoLook, kGrade, kRain, kBlown, kLitter, kChimneySmoke, kAllLooks };
+/// The cells round the main street whose baked chimneys may smoke, on either side of the camera's.
+constexpr int kSmokeCellReach = 3;
+
+/// What a frame of the town costs with the world's looks switched on one at a time, then all together: none, the
+/// colour grade and screen fade, a storm's rain before the camera, dust and leaves blown about the machine, the five
+/// sheets of litter tumbling down the street (each dropped again every three seconds, so that none comes to rest),
+/// the smoke of the chimneys of the cells round the camera, and all of them. Each iteration is one frame of a camera
+/// over the main street at dusk, in processor time of the main thread (the device's own work is not counted). The
+/// bare frame here holds little more than the town; what the looks add to it, all of them together, is to stay
+/// within a fifth of the main road's frame (0.7 ms in an optimised build with nothing drawn): 0.14 ms over the bare
+/// frame's 0.025 ms.
 void WorldEffects(benchmark::State& state) {
     const auto effects = static_cast<int>(state.range(0));
+    const auto on = [effects](WorldLook look) { return effects == look || effects == kAllLooks; };
     engine::Engine engine;
     GameObject& camera = bench::OpenTown(engine, std::nullopt);
     camera.GetTransform().SetLocalPosition({20, 38, 40});
     camera.GetTransform().SetLocalEulerAngles({12, 200, 0});
+    Instantiate(Resources::LoadPrefab("world/pools"));
     EnvironmentController& environment =
         *Instantiate(Resources::LoadPrefab("world/environment"))->GetComponent<EnvironmentController>();
     for (int i = 0; i < 3; ++i) {
         engine.RunFrame();
     }
     GameFlags::SetInGame(true);
+    const bool smoke = on(kChimneySmoke);
     GameSettings::SetAmbientProps(true);
     environment.SetReady(true);
     environment.SetTimeOfDay(0.78f);
-    const bool grade = effects == 1 || effects == 5;
-    const bool rain = effects == 2 || effects == 5;
-    const bool blown = effects == 3 || effects == 5;
-    const bool litter = effects == 4 || effects == 5;
+    const bool grade = on(kGrade);
+    const bool rain = on(kRain);
+    const bool blown = on(kBlown);
+    const bool litter = on(kLitter);
+    // The cells' chimneys alone: their street lamps stay in the pool.
+    std::size_t smokes = 0;
+    const bool detailProps = GameSettings::GetDetailProps();
+    GameSettings::SetDetailProps(false);
+    for (int x = -kSmokeCellReach; smoke && x <= kSmokeCellReach; ++x) {
+        for (int y = -kSmokeCellReach; y <= kSmokeCellReach; ++y) {
+            environment.Props().SpawnCell({x, y}, environment.IsNight());
+            const auto found = environment.Props().CellSets().find({x, y});
+            smokes += found == environment.Props().CellSets().end() ? 0 : found->second.effectProps.size();
+        }
+    }
+    GameSettings::SetDetailProps(detailProps);
     if (rain) {
         environment.SetWeather(4, 0.4f, 0); // the storm, at its height
     }
@@ -93,10 +116,17 @@ void WorldEffects(benchmark::State& state) {
     state.counters["particles"] = static_cast<double>(
         weather->effectA->ParticleCount() + weather->effectB->ParticleCount() + weather->effectC->ParticleCount());
     state.counters["litter"] = debris ? static_cast<double>(debris->GetActive().size()) : 0;
+    state.counters["chimneys"] = static_cast<double>(smokes);
+    state.SetLabel("target: under 0.165 ms");
+    for (int x = -kSmokeCellReach; x <= kSmokeCellReach; ++x) {
+        for (int y = -kSmokeCellReach; y <= kSmokeCellReach; ++y) {
+            environment.Props().DespawnCell({x, y});
+        }
+    }
     DriftingObjectSpawner::SetRoadPointSource({});
     GameFlags::Set(0);
 }
-BENCHMARK(WorldEffects)->DenseRange(0, 5)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WorldEffects)->DenseRange(kNoLook, kAllLooks)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 /// The placed sounds of the streamed cells: a frame of the town at noon with none, and with 40 emitters round the
 /// camera (more than the loaded cells hold), loops and one-shots, all in hearing.

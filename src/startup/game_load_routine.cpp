@@ -24,6 +24,7 @@
 #include "hud/interface/ui_manager.h"
 #include "locations/core/location_manager.h"
 #include "locations/job_sites/job_site_registry.h"
+#include "locations/stages/construction_stages.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
 #include "missions/data/mission_manager.h"
@@ -187,6 +188,10 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     if (const Ref<LocationManager> locations = LocationManager::Instance()) {
         locations->ReadLocationsSection();
         locations->ReadCollectiblesSection();
+        if (!owner->useAlternativeScene) {
+            profile.SetSiteStage(
+                ConstructionStages::SiteStageOfFinishedWork(profile.GetSiteStage(), profile.GetCompletedMissions()));
+        }
         locations->SetSiteStage(profile.GetSiteStage(), true);
     }
     // The job sites take their stored states before a mission is restored onto one.

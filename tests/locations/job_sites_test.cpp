@@ -8,6 +8,7 @@
 #include "locations/job_sites/job_site.h"
 #include "locations/job_sites/job_site_registry.h"
 #include "locations/location_fixture.h"
+#include "locations/stages/construction_stages.h"
 #include "world/area_textures/area_baker.h"
 
 #include <gtest/gtest.h>
@@ -337,6 +338,31 @@ TEST_F(SiteStageTest, ANewSiteStageCompletesTheSitesOfTheStepsBeforeItAndTheBake
     RunFrames(5);
     EXPECT_EQ(SceneryOf({0, 0}).size(), 3u) << "the building stands whole";
     EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST(SiteStageOfFinishedWorkTest, AStoredStageMovesOnForEachStepWhoseWorkIsAmongTheCompletedJobs) {
+    const std::string slab = "building_foundations";
+    const std::string walls = "building_shell";
+    const std::string roof = "building_roof";
+    struct Case {
+        std::int32_t stored;
+        std::vector<std::string> completed;
+        std::int32_t loaded;
+    };
+    const std::vector<Case> cases{
+        {1, {}, 1},
+        {1, {"dig_pit", slab}, 2},
+        {1, {roof, walls, slab}, 4}, // each step in turn, whatever the order of the list
+        {1, {walls, roof}, 1},       // the walls wait for the slab
+        {2, {walls}, 3},
+        {3, {slab, walls}, 3},
+        {4, {slab, walls, roof}, 4},
+        {0, {slab}, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ConstructionStages::SiteStageOfFinishedWork(c.stored, c.completed), c.loaded)
+            << "stored " << c.stored << " with " << c.completed.size() << " jobs done";
+    }
 }
 
 } // namespace

@@ -8,7 +8,9 @@ enum class EffectKind : int {
     ExhaustSmoke = 0,
     ChimneySmoke = 4, ///< The smoke of a house's chimney, placed by the world's cells.
     ParticleArea = 13,
-    Count = 22,
+    /// An effect placed by the world's cells that is seen from 300 m rather than 110 m; no cell places one yet.
+    FarSeen = 22,
+    Count = 23,
 };
 
 /// Other frequently spawned objects. Lamp halos, light halos and flashes are filled in ahead at start-up.

@@ -28,6 +28,7 @@
 #include "ui/popups/popup_manager.h"
 #include "world/environment/environment_controller.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace sitework {
@@ -35,7 +36,7 @@ namespace sitework {
 namespace {
 
 constexpr std::int32_t kStageUnlockSound = 35;
-/// Seconds of a site stage's celebration: the rockets and the held midnight.
+/// Seconds of an expansion stage's celebration: the rockets and the held midnight.
 constexpr float kCelebrationSeconds = 18.5f;
 constexpr int kSpotQuery = BoxProbeQueries::kFootprintFlag | BoxProbeQueries::kRemoveTrafficFlag;
 
@@ -73,6 +74,19 @@ void AdvanceExpansionAchievement(std::int32_t stage) {
 }
 
 } // namespace
+
+std::int32_t ConstructionStages::SiteStageOfFinishedWork(std::int32_t stored,
+                                                         const std::vector<std::string>& completedJobs) {
+    std::int32_t stage = stored;
+    for (int step = 1; step <= kSiteStepCount; ++step) {
+        const std::string_view result = kSiteSteps[static_cast<std::size_t>(step - 1)].resultName;
+        if (stage == step && std::find(completedJobs.begin(), completedJobs.end(), result) != completedJobs.end()) {
+            stage = step + 1;
+            Log::Info("the finished {} moves the site on to stage {}", result, stage);
+        }
+    }
+    return stage;
+}
 
 std::int32_t ConstructionStages::GetStageIdAt(const Vector3& position) const {
     for (const QvEvoBounds& area : manager.stageAreas) {
@@ -124,8 +138,12 @@ void ConstructionStages::SetEvoStage(std::int32_t stage) {
             marker->Activate({&manager, [self, stage] { RaiseEvoStage(self, stage); }});
             sequenceStarted = true;
         }
+        // Rockets over the opened stage, where its camera shot looks, while the night falls fast and holds.
         if (stage < 0 || static_cast<std::size_t>(stage) >= manager.stageRevealPoints.size()) {
             Log::Error("expansion stage {} has no reveal point", stage);
+        } else if (const Ref<EnvironmentController> environment = EnvironmentController::Instance()) {
+            environment->PlayStageCelebration(manager.stageRevealPoints[static_cast<std::size_t>(stage)],
+                                              kCelebrationSeconds);
         }
     }
     Profile().SetEvoStage(stage);
@@ -175,13 +193,6 @@ void ConstructionStages::SetSiteStage(std::int32_t stage, bool store) {
     if (stage == Profile().GetSiteStage() + 1) {
         PopupManager::ShowMessage(LocalizationManager::GetTextForEnum(static_cast<SiteStage>(stage)),
                                   Localization::GetText(text::kSiteStageReached));
-        // Rockets over the new stage while the night falls fast and holds.
-        if (const Ref<EnvironmentController> environment = EnvironmentController::Instance(); environment && store) {
-            const Ref<GameObject>& scenery =
-                siteStageObjects[static_cast<std::size_t>(std::clamp(stage, 1, LocationManager::kSiteStepCount) - 1)];
-            environment->PlayStageCelebration(
-                scenery ? scenery->GetTransform().Position() : manager.GetTransform().Position(), kCelebrationSeconds);
-        }
     }
     if (store) {
         Profile().SetSiteStage(stage);

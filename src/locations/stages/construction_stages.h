@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace sitework {
 
@@ -22,6 +24,10 @@ public:
     static constexpr int kSiteStepCount = 3;
 
     explicit ConstructionStages(LocationManager& manager) : manager(manager) {}
+
+    /// The site stage that a game loads with: a stored stage k of 1 to 3 moves on to k + 1, and so on, while the
+    /// finished work of step k is among the completed jobs (a job named as the step's result).
+    static std::int32_t SiteStageOfFinishedWork(std::int32_t stored, const std::vector<std::string>& completedJobs);
 
     void SetEvoStage(std::int32_t stage);
     void SetSiteStage(std::int32_t stage, bool store);

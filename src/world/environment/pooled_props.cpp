@@ -13,6 +13,7 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "foundation/pools/effect_pool.h"
+#include "foundation/pools/pool_kinds.h"
 #include "foundation/pools/prefab_pool.h"
 #include "world/environment/cell_prop_asset.h"
 #include "world/halos/light_halo.h"
@@ -25,8 +26,8 @@
 namespace sitework {
 
 namespace {
-/// Effect props of this kind are seen from further: 300 m, against 110 m for the rest.
-constexpr std::int32_t kFarEffectKind = 22;
+/// Effect props of the far-seen kind show up to 300 m away, the rest up to 110 m.
+constexpr auto kFarEffectKind = static_cast<std::int32_t>(EffectKind::FarSeen);
 constexpr float kFarCullSqrDistance = 300.0f * 300.0f;
 constexpr float kNearCullSqrDistance = 110.0f * 110.0f;
 /// Pooled props of this kind take the tint of their record for their halos.

@@ -12,6 +12,7 @@
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/resources.h"
 #include "foundation/pools/effect_pool.h"
+#include "foundation/pools/pool_kinds.h"
 #include "foundation/pools/prefab_pool.h"
 #include "support/engine_test.h"
 #include "world/environment/environment_controller.h"
@@ -437,6 +438,36 @@ TEST_F(EnvironmentPropsTest, LampsOfACellLightAtNightOnceAndGoBackToTheirPools) 
 
     controller->Props().SpawnCell({5, 5}, controller->IsNight());
     EXPECT_TRUE(TakeErrors().empty()) << "a cell without props has none";
+}
+
+TEST_F(EnvironmentPropsTest, TheFarSeenKindShowsFromFurtherThanTheOtherEffects) {
+    WriteContent("far.prefab.yaml", "name: Far\nParticleSystem: {main: {loop: true}}");
+    WriteContent("world/cells/props_3_3.cellprops.yaml", R"(
+effectProps:
+  - {kind: 22, position: [0, 0, 200]}
+  - {kind: 13, position: [5, 0, 200]}
+  - {kind: 22, position: [0, 0, 320]}
+  - {kind: 22, position: [0, 0, -200]}
+)");
+    effects->prefabs.resize(static_cast<std::size_t>(EffectKind::Count));
+    effects->prefabs[static_cast<std::size_t>(EffectKind::FarSeen)] = Resources::LoadPrefab("far");
+    controller->Props().SpawnCell({3, 3}, false);
+    RunFrames(5); // one prop culled a frame
+    const auto shown = [](std::string_view name) {
+        int count = 0;
+        for (const Ref<GameObject>& root : RootObjects()) {
+            for (const Ref<Transform>& transform : root->GetComponentsInChildren<Transform>(true)) {
+                const GameObject& object = transform->GetGameObject();
+                count += object.Name().starts_with(name) && object.IsActiveInHierarchy() ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(shown("Far"), 1) << "200 m ahead shows; 320 m ahead and behind the camera do not";
+    EXPECT_EQ(shown("Smoke"), 0) << "the other kinds show only within 110 m";
+    controller->Props().DespawnCell({3, 3});
+    EXPECT_EQ(effects->IdleCount(static_cast<int>(EffectKind::FarSeen)), 3u);
+    EXPECT_TRUE(TakeErrors().empty());
 }
 
 TEST_F(EnvironmentPropsTest, TheStreetLampsOfABakedCellLightAtDuskAndAJumpOfTheClockKeepsThemRight) {
