@@ -19,9 +19,11 @@
 #include "missions/objectives/hook_load_objective.h"
 #include "missions/objectives/mission_objective.h"
 #include "missions/objectives/surface_cover_objective.h"
+#include "missions/objectives/use_machine_objective.h"
 #include "missions/objectives/zone_reach_objective.h"
 #include "missions/runtime/mission_stage.h"
 #include "missions/steps/mission_action.h"
+#include "missions/steps/objective_info_step.h"
 #include "missions/steps/provide_machine_step.h"
 
 #include <gtest/gtest.h>
@@ -279,6 +281,41 @@ TEST_F(ContentMissionsTest, EveryMissionCanBeFinishedWithTheMachinesItOffers) {
         for (const Vector3& point : worldPoints) {
             EXPECT_TRUE(InTown(point)) << "a place of the mission lies outside the town: " << point.x << ", "
                                        << point.z;
+        }
+        Destroy(&mission->GetGameObject());
+    }
+}
+
+// A job tells each stage's first task as the stage starts: the first top task carries the telling step, or, where it
+// is done at once (a machine set down in the player's hands), the first task under it. A delivery that opens with its
+// own "Where to?" question tells nothing more, and a stage that only hands over a machine has nothing to tell.
+TEST_F(ContentMissionsTest, EveryJobTellsEachStagesFirstTaskAsTheStageStarts) {
+    for (const std::string& name : MissionNames()) {
+        if (name == "intro_mission" || name == "practice_yard") {
+            continue; // they talk the player through with their own notices
+        }
+        SCOPED_TRACE(name);
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        ASSERT_TRUE(mission);
+        for (std::size_t index = 0; index < mission->stages.size(); ++index) {
+            SCOPED_TRACE("stage " + std::to_string(index));
+            const Ref<MissionStage>& stage = mission->stages[index];
+            ASSERT_FALSE(stage->topObjectives.empty());
+            bool told = false;
+            Ref<MissionObjective> task = stage->topObjectives.front();
+            while (task && !told) {
+                told = std::ranges::any_of(task->startSteps, [](const Ref<MissionAction>& step) {
+                    return dynamic_cast<const ObjectiveInfoStep*>(step.Get()) != nullptr;
+                });
+                const auto* delivery = dynamic_cast<const DeliverCargoObjective*>(task.Get());
+                told = told || (delivery && delivery->showTargetOnStart);
+                if (task->children.empty()) {
+                    told = told || dynamic_cast<const UseMachineObjective*>(task.Get()) != nullptr;
+                    break;
+                }
+                task = task->children.front();
+            }
+            EXPECT_TRUE(told) << "the stage's first task is not told as it starts";
         }
         Destroy(&mission->GetGameObject());
     }
