@@ -847,6 +847,33 @@ TEST_F(CraneTest, ABundleTakenFromBesideHangsOnShortSlingsAndTheWinchLiftsItClea
     EXPECT_GT(pipes.GetTransform().Position().y, lying + 0.5f) << "wound up, the bundle leaves the ground";
 }
 
+TEST_F(CraneTest, TheHookLetDownAnywhereOverABundleOrJustBesideItIsOfferedIt) {
+    // The hook's reach is a ball under its bow: a bundle is offered wherever the hook comes down over it, its ends and
+    // edges too, and a little way past them, but not from a bundle that lies a metre and more away.
+    struct Case {
+        float along;  // from the bundle's middle along its 2.4 m length
+        float across; // and across its 1.1 m width
+        bool offered;
+    };
+    SwingHookOut();
+    for (const Case c :
+         {Case{0, 0, true}, Case{1.0f, 0, true}, Case{-1.1f, 0, true}, Case{0, 0.5f, true}, Case{1.0f, -0.5f, true},
+          Case{1.5f, 0, true}, Case{0, 0.9f, true}, Case{0, 2.0f, false}, Case{3.0f, 0, false}}) {
+        Axis("Extend", 1, 3); // wound up clear between cases
+        RunSeconds(0.5);
+        const Vector3 hookAt = Hook().GetTransform().Position();
+        const std::string id =
+            cargo->CreateInstance("PipeBundle", {}, {}, {}, Vector3(hookAt.x - c.across, 0, hookAt.z - c.along),
+                                  Quaternion::Identity(), 0.0f);
+        CargoComponent& pipes = *cargo->SpawnObject(*cargo->FindPiece(id), true);
+        RunSeconds(1);
+        LowerUntilOffered(pipes);
+        EXPECT_EQ(Hook().GetCandidate() == Ref<CargoComponent>(pipes), c.offered) << c.along << ", " << c.across;
+        cargo->DestroyPiece(pipes.GetId());
+        RunFrames(2);
+    }
+}
+
 TEST_F(CraneTest, ALoadOnTheEdgeOfAnotherRestsThoughNothingLiesUnderItsMiddle) {
     struct Case {
         float offset; // of the block under it, from the load's middle
