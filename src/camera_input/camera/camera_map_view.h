@@ -27,6 +27,8 @@ public:
     /// The map mode: pans, then places the camera, on unscaled time.
     void MapViewStep(float dt);
     Event<>& OnFacingNorth() { return mapFacingNorth; }
+    /// The far clip the camera takes back when the map closes.
+    void SetReturnFarClip(float metres) { savedFarClip = metres; }
 
 private:
     void MapViewPan();

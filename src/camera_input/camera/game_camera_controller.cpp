@@ -163,6 +163,8 @@ Routine GameCameraController::OnInitialize() {
         {this, [this](GraphicsSetting setting) {
              if (setting == GraphicsSetting::ResolutionLevel && !resolutionScaler.levels.empty()) {
                  resolutionScaler.ApplyBelowDefault(GameSettings::GetResolutionLevel());
+             } else if (setting == GraphicsSetting::ViewDistance) {
+                 ApplyViewDistance();
              }
          }});
     EventChannelRegistry::MachineStateChanged += {this, &GameCameraController::OnMachineStateChanged};
@@ -171,6 +173,22 @@ Routine GameCameraController::OnInitialize() {
         OnInGameChanged(InGameChangedArgs(true));
     }
     co_return;
+}
+
+void GameCameraController::ApplyViewDistance() {
+    const std::int32_t level = GameSettings::GetViewDistance();
+    if (level == viewDistanceLevel || !mainCamera) {
+        return;
+    }
+    viewDistanceLevel = level;
+    const float farClip = GameSettings::GetFarClipDistance();
+    // The map keeps its own reach; the new one is what the view comes back to.
+    if (map.IsActive()) {
+        map.SetReturnFarClip(farClip);
+        return;
+    }
+    mainCamera->SetFarClipPlane(farClip);
+    QualitySettings::Current().shadowDistance = farClip * shadowDistanceShare;
 }
 
 void GameCameraController::OnInGameChanged(const InGameChangedArgs& args) {

@@ -195,7 +195,7 @@ public:
     Ref<Transform> pivot;
     Ref<CameraCollision> collision;
     ResolutionScaler resolutionScaler;
-    /// The stored resolution level reaches the scaler through this.
+    /// The stored resolution level and the view distance reach the scaler and the camera through this.
     Subscription graphicsSubscription;
     bool rollWithSteering = false;
     float steeringSmoothingRate = 10.0f;
@@ -228,6 +228,9 @@ private:
     friend class CameraShowroomView;
 
     void OnInGameChanged(const InGameChangedArgs& args);
+    /// The main camera's far clip and the shadows' reach from the view distance level, when the level is not the
+    /// one the camera already stands at.
+    void ApplyViewDistance();
     void OnMachineStateChanged(const MachineStateChangedArgs& args);
     void HookGestures();
     void TickMode(float dt);
@@ -252,6 +255,8 @@ private:
     bool pushedUsesUnscaledTime = false;
     bool overrideLock = false;
     bool ticking = false;
+    /// The view distance level the camera's far clip stands for; the scene's own far clip stands for the start level.
+    std::int32_t viewDistanceLevel = 0;
 
     float pitch = 0;
     float pitchTarget = 0;

@@ -11,6 +11,7 @@
 #include "camera_input/input/player_input.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
+#include "data/config/game_settings.h"
 #include "data/localization/localization_manager.h"
 #include "engine/input/input_event.h"
 #include "engine/rendering/frame_capture.h"
@@ -22,6 +23,7 @@
 #include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/render_settings.h"
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/screen.h"
@@ -465,6 +467,31 @@ TEST_F(GameCameraControllerTest, SteeringIsSmoothedPastItsDeadZone) {
     EXPECT_NEAR(settled(0.05f), 0, 1e-6f) << "exactly the dead zone";
     EXPECT_NEAR(settled(1), 1, 1e-3f);
     EXPECT_NEAR(settled(-1), -1, 1e-3f);
+}
+
+TEST_F(GameCameraControllerTest, TheQualityPresetsViewDistanceSetsTheFarClipAndTheShadowsFollowIt) {
+    Camera& camera = *GameCameraController::GetCamera();
+    // The start level is the scene's own: the prefab's far clip stands.
+    EXPECT_FLOAT_EQ(camera.FarClipPlane(), 800);
+    struct Case {
+        std::int32_t preset;
+        float farClip;
+    };
+    for (const Case& step : {Case{2, 500}, Case{1, 750}, Case{0, 1000}, Case{2, 500}}) {
+        SCOPED_TRACE(step.preset);
+        GameSettings::SelectQualityPreset(step.preset);
+        EXPECT_FLOAT_EQ(camera.FarClipPlane(), step.farClip);
+        EXPECT_FLOAT_EQ(QualitySettings::Current().shadowDistance, step.farClip * controller->shadowDistanceShare);
+    }
+    // A preset chosen over the map keeps the map's far clip and is the one the machine's view comes back to.
+    controller->SetMapView(true);
+    RunFrames();
+    GameSettings::SelectQualityPreset(1);
+    EXPECT_FLOAT_EQ(camera.FarClipPlane(), controller->mapView.farClip);
+    controller->SetMapView(false);
+    RunFrames();
+    EXPECT_FLOAT_EQ(camera.FarClipPlane(), 750);
+    EXPECT_FLOAT_EQ(QualitySettings::Current().shadowDistance, 750 * controller->shadowDistanceShare);
 }
 
 TEST(GameCameraEaseTest, EaseKindsFollowTheirCurves) {
