@@ -68,6 +68,8 @@ public:
     void DrawViewportQuadNow(const Rect& area);
 
     FrameStats LastStats() const { return lastStats; }
+    /// Texels along a side of the sun's shadow map on the device, 0 while it holds no memory.
+    int ShadowMapSize() const;
     /// The screen's picture of the last frame, drawn now in a headless run. Throws `WindowError`.
     std::shared_ptr<Texture2D> CaptureScreen();
     /// Binds the framebuffer that holds the screen's picture for reading, drawing the frame first if need be.
@@ -91,6 +93,10 @@ private:
     struct CameraPass;
 
     bool DrawsOnDevice() const;
+    /// The shadow map's side that the quality settings ask for now.
+    static int ShadowResolution();
+    /// Gives back a shadow map that the quality settings no longer ask for.
+    void FitShadowMap();
     /// Makes sure of the context and of what the renderer keeps on it. Throws `WindowError`.
     void PrepareDevice();
     /// One of the renderer's own materials, made at its first use.
