@@ -61,13 +61,18 @@ void ShadowMap::Release() {
 
 void ShadowMap::LetDriverGo() {
     // The driver holds on to the textures and the framebuffer that the last draw used until the next draw takes new
-    // ones, and a headless run may draw nothing again for minutes. One point drawn into the stand-in with no texture
-    // bound makes it take them now: it must fall inside the view, or the driver drops it before it looks at them.
+    // ones, and a headless run may draw nothing again for minutes. One point drawn into the stand-in makes it take
+    // them now: it must fall inside the view, or the driver drops it before it looks at them, and it must have been
+    // drawn, for the driver lets go only as the draw runs. Only a map's release waits for it.
     if (flushProgram == 0) {
         const GLuint vertex = CompileStage(GL_VERTEX_SHADER, "#version 300 es\n"
                                                              "void main() { gl_Position = vec4(0.0, 0.0, 0.0, 1.0); "
                                                              "gl_PointSize = 1.0; }\n");
-        const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, "#version 300 es\nvoid main() {}\n");
+        // It samples unit 0, which holds nothing, so that the driver takes the textures anew and lets go of the
+        // rest: a program that samples nothing leaves them as they are.
+        const GLuint fragment =
+            CompileStage(GL_FRAGMENT_SHADER, "#version 300 es\nprecision mediump float;\nuniform sampler2D nothing;\n"
+                                             "void main() { if (texture(nothing, vec2(0.5)).a > 2.0) discard; }\n");
         flushProgram = glCreateProgram();
         glAttachShader(flushProgram, vertex);
         glAttachShader(flushProgram, fragment);
@@ -84,9 +89,14 @@ void ShadowMap::LetDriverGo() {
     const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(flushProgram);
     glViewport(0, 0, 1, 1);
-    glDrawArrays(GL_POINTS, 0, 1);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glDrawArrays(GL_POINTS, 0, 1);
+        glFinish();
+    }
     glUseProgram(static_cast<GLuint>(program));
     glBindVertexArray(static_cast<GLuint>(vertexArray));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
