@@ -170,6 +170,27 @@ bool RenderSystem::DrawsOnDevice() const {
 void RenderSystem::BeginFrame() {
     debugLines->ForgetExpired(Time::Now());
     frameDrawn = false;
+    FitShadowMap();
+}
+
+int RenderSystem::ShadowResolution() {
+    const QualitySettings& quality = QualitySettings::Current();
+    return std::clamp(quality.shadowResolution, 256, 4096);
+}
+
+int RenderSystem::ShadowMapSize() const {
+    return shadowMap ? shadowMap->Size() : 0;
+}
+
+void RenderSystem::FitShadowMap() {
+    // A map of another size than the player's was drawn for a one-off (an area bake asks for a finer one), or the
+    // shadows were switched off: its memory goes back, and the next frame with shadows makes the player's own.
+    const int size = ShadowMapSize();
+    if (size == 0 || (QualitySettings::Current().shadows != ShadowQuality::Off && size == ShadowResolution())) {
+        return;
+    }
+    GpuDevice::Require();
+    shadowMap->Release();
 }
 
 void RenderSystem::Render() {
@@ -202,9 +223,6 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
         const DeviceTime time(stats.glSeconds);
         PrepareDevice();
         const QualitySettings& quality = QualitySettings::Current();
-        if (quality.shadows == ShadowQuality::Off) {
-            shadowMap->Release();
-        }
         const Resolution screen = Screen::CurrentResolution();
         const float scale = std::clamp(quality.renderScale, 0.1f, 2.0f);
         const Resolution scene{std::max(1, static_cast<int>(std::lround(screen.width * scale))),
@@ -363,7 +381,7 @@ void RenderSystem::PrepareCamera(Camera& camera, CameraPass& out, int cubeFace) 
                   quality.shadowDistance > 0;
     out.shadowCasters.Clear();
     if (out.shadows) {
-        out.shadowResolution = std::clamp(quality.shadowResolution, 256, 4096);
+        out.shadowResolution = ShadowResolution();
         const float distance = std::min(quality.shadowDistance, camera.FarClipPlane());
         const ShadowView shadow =
             ShadowView::Fit(out.position, out.forward, camera.IsOrthographic() ? 90.0f : camera.FieldOfView(),

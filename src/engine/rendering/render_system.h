@@ -70,6 +70,8 @@ public:
     FrameStats LastStats() const { return lastStats; }
     /// How many canvas lists are kept on the device, as they were drawn unchanged.
     std::size_t KeptCanvasLists() const;
+    /// Texels along a side of the sun's shadow map on the device, 0 while it holds no memory.
+    int ShadowMapSize() const;
     /// The screen's picture of the last frame, drawn now in a headless run. Throws `WindowError`.
     std::shared_ptr<Texture2D> CaptureScreen();
     /// Binds the framebuffer that holds the screen's picture for reading, drawing the frame first if need be.
@@ -93,6 +95,10 @@ private:
     struct CameraPass;
 
     bool DrawsOnDevice() const;
+    /// The shadow map's side that the quality settings ask for now.
+    static int ShadowResolution();
+    /// Gives back a shadow map that the quality settings no longer ask for.
+    void FitShadowMap();
     /// Makes sure of the context and of what the renderer keeps on it. Throws `WindowError`.
     void PrepareDevice();
     /// One of the renderer's own materials, made at its first use.

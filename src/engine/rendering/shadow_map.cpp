@@ -6,27 +6,108 @@
 
 namespace sitework::engine {
 
+namespace {
+
+GLuint CompileStage(GLenum stage, const char* code) {
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &code, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+} // namespace
+
 ShadowMap::~ShadowMap() {
-    glDeleteFramebuffers(1, &framebuffer);
+    // The context goes with the renderer, and with it whatever its driver still holds.
     glDeleteTextures(1, &texture);
     GpuTexture::ForgetBindings();
+    glDeleteProgram(flushProgram);
+    glDeleteRenderbuffers(1, &standIn);
+    glDeleteFramebuffers(1, &framebuffer);
 }
 
 void ShadowMap::Release() {
-    if (size != 0) {
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteTextures(1, &texture);
-        GpuTexture::ForgetBindings();
-        framebuffer = texture = 0;
-        size = 0;
+    if (size == 0) {
+        return;
+    }
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
+    for (GLint unit = 0; unit < units; ++unit) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        if (static_cast<unsigned>(bound) == texture) {
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+    GpuTexture::ForgetBindings();
+    GLint drawing = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawing);
+    if (standIn == 0) {
+        glGenRenderbuffers(1, &standIn);
+        glBindRenderbuffer(GL_RENDERBUFFER, standIn);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, 1, 1);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, standIn);
+    LetDriverGo();
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
+    glDeleteTextures(1, &texture);
+    texture = 0;
+    size = 0;
+}
+
+void ShadowMap::LetDriverGo() {
+    // The driver holds on to the textures and the framebuffer that the last draw used until the next draw takes new
+    // ones, and a headless run may draw nothing again for minutes. One point drawn into the stand-in makes it take
+    // them now: it must fall inside the view, or the driver drops it before it looks at them, and it must have been
+    // drawn, for the driver lets go only as the draw runs. Only a map's release waits for it.
+    if (flushProgram == 0) {
+        const GLuint vertex = CompileStage(GL_VERTEX_SHADER, "#version 300 es\n"
+                                                             "void main() { gl_Position = vec4(0.0, 0.0, 0.0, 1.0); "
+                                                             "gl_PointSize = 1.0; }\n");
+        // It samples unit 0, which holds nothing, so that the driver takes the textures anew and lets go of the
+        // rest: a program that samples nothing leaves them as they are.
+        const GLuint fragment =
+            CompileStage(GL_FRAGMENT_SHADER, "#version 300 es\nprecision mediump float;\nuniform sampler2D nothing;\n"
+                                             "void main() { if (texture(nothing, vec2(0.5)).a > 2.0) discard; }\n");
+        flushProgram = glCreateProgram();
+        glAttachShader(flushProgram, vertex);
+        glAttachShader(flushProgram, fragment);
+        glLinkProgram(flushProgram);
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+    }
+    GLint program = 0;
+    GLint vertexArray = 0;
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(flushProgram);
+    glViewport(0, 0, 1, 1);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glDrawArrays(GL_POINTS, 0, 1);
+        glFinish();
+    }
+    glUseProgram(static_cast<GLuint>(program));
+    glBindVertexArray(static_cast<GLuint>(vertexArray));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    if (scissor == GL_TRUE) {
+        glEnable(GL_SCISSOR_TEST);
     }
 }
 
 void ShadowMap::BeginDrawing(int resolution) {
     if (size != resolution) {
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteTextures(1, &texture);
-        GpuTexture::ForgetBindings();
+        Release();
         size = resolution;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -39,7 +120,9 @@ void ShadowMap::BeginDrawing(int resolution) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &framebuffer);
+        if (framebuffer == 0) {
+            glGenFramebuffers(1, &framebuffer);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
         const GLenum none = GL_NONE;

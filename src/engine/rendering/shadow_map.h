@@ -14,13 +14,21 @@ public:
     /// Makes the map `resolution` texels square if it is not, binds it for drawing and clears it.
     void BeginDrawing(int resolution);
     unsigned Texture() const { return texture; }
-    /// Gives the map's memory back, while shadows are off; the next drawing makes it again.
+    /// Texels along a side; 0 while the map holds no memory.
+    int Size() const { return size; }
+    /// Gives the map's memory back; the next drawing makes it again. The map is let go of by every texture unit and
+    /// by its framebuffer first: the driver keeps a texture that something still holds, deleted or not.
     void Release();
 
 private:
+    /// Draws nothing, so that the driver lets go of what the last draw held.
+    void LetDriverGo();
+
     int size = 0;
     unsigned texture = 0;
     unsigned framebuffer = 0;
+    unsigned standIn = 0; ///< A depth texel held by the framebuffer while the map holds no memory.
+    unsigned flushProgram = 0;
 };
 
 } // namespace sitework::engine

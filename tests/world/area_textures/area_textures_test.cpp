@@ -1,5 +1,6 @@
 #include "data/config/game_settings.h"
 #include "data/streams/gzip.h"
+#include "engine/rendering/render_system.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/pixel_texture.h"
@@ -16,6 +17,7 @@
 #include "world/streaming/area_texture_array.h"
 
 #include <gmock/gmock.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -186,12 +188,26 @@ TEST_F(AreaTexturesTest, QueuedCellsBakeOneAFrameOnceResidentAndTheShadowSetting
     quality.shadows = ShadowQuality::Hard;
     quality.shadowResolution = 1024;
     quality.antiAliasing = 2;
-    RunFrames(8);
+    // The driver keeps large blocks in memory of their own, so what the bake's shadow map took shows there.
+    const std::size_t before = mallinfo2().hblkhd;
+    std::size_t baking = before;
+    for (int frame = 0; frame < 8; ++frame) {
+        RunFrames(1);
+        if (baker.GetBakesDone() == 1 && engine::RenderSystem::Get().ShadowMapSize() != 0) {
+            baking = mallinfo2().hblkhd;
+        }
+    }
     EXPECT_EQ(baker.GetBakesDone(), 1);
     EXPECT_EQ(baker.GetQueue(), (std::vector<IntPoint>{{5, 5}})) << "a cell out of the window waits for its slice";
     EXPECT_EQ(quality.shadows, ShadowQuality::Hard) << "the player's shadows are as they were";
     EXPECT_EQ(quality.shadowResolution, 1024);
     EXPECT_EQ(quality.antiAliasing, 2);
+    EXPECT_EQ(engine::RenderSystem::Get().ShadowMapSize(), 0)
+        << "the bake's finer shadow map is given back; the next frame with shadows makes the player's own";
+    constexpr std::size_t kMap = std::size_t{4096} * 4096 * 4;
+    if (baking >= before + kMap) {
+        EXPECT_LT(mallinfo2().hblkhd, baking - kMap + kMap / 4) << "the driver let the map's memory go";
+    }
 }
 
 TEST_F(AreaTexturesTest, WhatTheCellsSitesShowThrowsItsShadowIntoTheBake) {
