@@ -39,8 +39,6 @@ EngineStatic<Delegate<void()>> poseFollower;
 
 /// The most that one drag or pitch step turns the orbit, in degrees.
 constexpr float kMaxTurnStep = 150.0f;
-/// The drag delta arrives in normalized screen units; the views work in thousandths.
-constexpr float kDragScale = 1000.0f;
 /// Degrees that `RotatePivot` turns per unit of rate.
 constexpr float kPivotDegreesPerRate = 5.0f;
 /// The camera keeps this far above the first surface within `kGroundProbeHeight` over it.
@@ -153,7 +151,7 @@ void GameCameraController::OnDestroy() {
 }
 
 Routine GameCameraController::OnInitialize() {
-    HookGestures();
+    gestures.Hook();
     if (!mainCamera) {
         mainCamera = Camera::Main();
     }
@@ -645,94 +643,6 @@ void GameCameraController::FollowViewStep(float dt) {
     }
     distance = Mathf::Lerp(distance, distanceTarget, targetView->distanceRate * dt);
     targetView->UpdateView(dt);
-}
-
-// ---- Gestures -----------------------------------------------------------------------------------------------------
-
-void GameCameraController::HookGestures() {
-    const Ref<PlayerInput> input = PlayerInput::Instance();
-    if (!input) {
-        return;
-    }
-    input->OnPinch().Add({this, &GameCameraController::OnPinch});
-    input->OnPinchStarted().Add({this, &GameCameraController::OnPinchStarted});
-    input->OnDrag().Add({this, &GameCameraController::OnDrag});
-    input->OnTwoFingerDrag().Add({this, &GameCameraController::OnTwoFingerDrag});
-    input->OnTap().Add({this, &GameCameraController::OnTap});
-    input->OnPress().Add({this, &GameCameraController::OnPress});
-    input->OnRelease().Add({this, &GameCameraController::OnRelease});
-}
-
-bool GameCameraController::IsDragActive() const {
-    return PlayerInput::Instance() && PlayerInput::IsDragActive();
-}
-
-void GameCameraController::OnPinch(const GestureMotion& motion) {
-    if (map.IsActive()) {
-        distanceTarget = mapView.Pinch(distanceTarget, motion.delta.x);
-        return;
-    }
-    if (!targetView) {
-        return;
-    }
-    targetView->OnPinch(motion.delta.x, motion.delta.y);
-}
-
-void GameCameraController::OnPinchStarted(const GestureMotion& motion) {
-    // The view goes with its machine; a release may come after the machine has gone.
-    if (targetView) {
-        targetView->OnPinchStarted(motion.delta.x, motion.delta.y);
-    }
-}
-
-void GameCameraController::OnDrag(const GestureMotion& motion) {
-    if (showroom.IsActive()) {
-        showroom.Drag(motion);
-        return;
-    }
-    if (freeFlight.IsActive()) {
-        freeFlight.FreeFlyLook(motion);
-        return;
-    }
-    if (map.IsActive()) {
-        mapView.Drag({motion.position.x, 0, motion.position.y}, {motion.delta.x, 0, motion.delta.y});
-        return;
-    }
-    if (targetView) {
-        targetView->OnDrag(motion.delta.x * kDragScale, motion.delta.y * kDragScale);
-    }
-}
-
-void GameCameraController::OnTwoFingerDrag(const GestureMotion& motion) {
-    if (targetView && !map.IsActive()) {
-        targetView->OnTwoFingerDrag(motion.delta.x, motion.delta.y);
-    }
-}
-
-void GameCameraController::OnTap(const GesturePoint& point) {
-    if (targetView && !map.IsActive()) {
-        targetView->OnTap(point.position.x, point.position.y);
-    }
-}
-
-void GameCameraController::OnPress(const GesturePoint& point) {
-    if (map.IsActive()) {
-        mapView.touching = true;
-        return;
-    }
-    if (targetView) {
-        targetView->OnPress(point.position.x, point.position.y);
-    }
-}
-
-void GameCameraController::OnRelease(const GesturePoint& point) {
-    if (map.IsActive()) {
-        mapView.touching = false;
-        return;
-    }
-    if (targetView) {
-        targetView->OnRelease(point.position.x, point.position.y);
-    }
 }
 
 } // namespace sitework

@@ -6,9 +6,9 @@
 
 #include "camera_input/camera/camera_free_flight.h"
 #include "camera_input/camera/camera_frustum.h"
+#include "camera_input/camera/camera_gestures.h"
 #include "camera_input/camera/camera_map_view.h"
 #include "camera_input/camera/camera_showroom_view.h"
-#include "camera_input/camera/gesture_motion.h"
 #include "camera_input/camera/map_view_settings.h"
 #include "camera_input/camera/resolution_scaler.h"
 #include "engine_api/coroutines/routine.h"
@@ -178,15 +178,10 @@ public:
 
     // ---- Gestures -------------------------------------------------------------------------------------------------
 
-    void OnPinch(const GestureMotion& motion);
-    void OnPinchStarted(const GestureMotion& motion);
-    void OnDrag(const GestureMotion& motion);
-    void OnTwoFingerDrag(const GestureMotion& motion);
-    void OnTap(const GesturePoint& point);
-    void OnPress(const GesturePoint& point);
-    void OnRelease(const GesturePoint& point);
+    /// The player's gestures reach the modes and the followed view through this.
+    CameraGestures& GetGestures() { return gestures; }
     /// One finger is dragging over the world just now.
-    bool IsDragActive() const;
+    bool IsDragActive() const { return CameraGestures::IsDragActive(); }
 
     // ---- Scene settings -------------------------------------------------------------------------------------------
 
@@ -224,6 +219,7 @@ protected:
 
 private:
     friend class CameraFreeFlight;
+    friend class CameraGestures;
     friend class CameraMapView;
     friend class CameraShowroomView;
 
@@ -232,7 +228,6 @@ private:
     /// one the camera already stands at.
     void ApplyViewDistance();
     void OnMachineStateChanged(const MachineStateChangedArgs& args);
-    void HookGestures();
     void TickMode(float dt);
     void InstallFollowMode();
     /// Back from a mode of its own to following the machine: the camera and the pivot at the rig's origin, and the
@@ -276,6 +271,7 @@ private:
     CameraFreeFlight freeFlight{*this};
     CameraMapView map{*this};
     CameraShowroomView showroom{*this};
+    CameraGestures gestures{*this};
 };
 
 } // namespace sitework

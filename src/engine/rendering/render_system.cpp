@@ -200,11 +200,9 @@ void RenderSystem::Render() {
     for (CullingGroup* group : SceneRegistry::Get().cullingGroups) {
         group->Evaluate();
     }
-    if (queuesShown) {
-        ForgetShownQueues();
-    }
+    queues.ForgetIfShown();
     DrawFrame(DrawsOnDevice());
-    queuesShown = true;
+    queues.MarkShown();
     stats.stateChanges = GpuDevice::stateChanges;
     stats.uploads = GpuDevice::uploads;
     lastStats = stats;
@@ -422,7 +420,7 @@ void RenderSystem::PrepareCamera(Camera& camera, CameraPass& out, int cubeFace) 
         stats.drawCalls += static_cast<int>(list->Batches().size());
         stats.triangles += list->Triangles();
     }
-    for (const QueuedCanvas& canvas : worldCanvases) {
+    for (const FrameQueues::QueuedCanvas& canvas : queues.WorldCanvases()) {
         if (Sees(camera, canvas.layer)) {
             stats.drawCalls += static_cast<int>(canvas.list->batches.size());
             stats.triangles += static_cast<int>(canvas.list->indices.size() / 3);
@@ -476,8 +474,8 @@ void RenderSystem::CollectRenderers(const Camera& camera, CameraPass& out, DrawL
 }
 
 void RenderSystem::CollectQueued(const Camera& camera, DrawList& list, bool shadowCasters, const Frustum& frustum) {
-    for (std::size_t i = 0; i < queuedDrawCount; ++i) {
-        const QueuedDraw& queued = queuedDraws[i];
+    const std::vector<Matrix4x4>& queuedMatrices = queues.Matrices();
+    for (const FrameQueues::QueuedDraw& queued : queues.Draws()) {
         const RecordedDraw& draw = queued.draw;
         if ((queued.camera && queued.camera.Get() != &camera) || !Sees(camera, queued.layer)) {
             continue;
@@ -645,10 +643,11 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
 
 void RenderSystem::DrawWorldCanvases(const Camera& camera) {
     // The sequence makes the order total, so a plain sort, which needs no memory, keeps submissions in order.
-    std::sort(worldCanvases.begin(), worldCanvases.end(), [](const QueuedCanvas& a, const QueuedCanvas& b) {
+    std::vector<FrameQueues::QueuedCanvas>& worldCanvases = queues.WorldCanvases();
+    std::sort(worldCanvases.begin(), worldCanvases.end(), [](const auto& a, const auto& b) {
         return std::tie(a.order, a.sequence) < std::tie(b.order, b.sequence);
     });
-    for (const QueuedCanvas& canvas : worldCanvases) {
+    for (const FrameQueues::QueuedCanvas& canvas : queues.WorldCanvases()) {
         if (Sees(camera, canvas.layer)) {
             canvasDrawer->Draw(canvas.list, canvas.matrix, pass->frame, *submitter);
         }
@@ -656,7 +655,7 @@ void RenderSystem::DrawWorldCanvases(const Camera& camera) {
 }
 
 void RenderSystem::CountOverlays() {
-    for (const QueuedCanvas& overlay : overlays) {
+    for (const FrameQueues::QueuedCanvas& overlay : queues.Overlays()) {
         stats.drawCalls += static_cast<int>(overlay.list->batches.size());
         stats.triangles += static_cast<int>(overlay.list->indices.size() / 3);
     }
@@ -695,7 +694,8 @@ void RenderSystem::DrawPostEffects() {
 
 void RenderSystem::DrawOverlays() {
     CountOverlays();
-    std::sort(overlays.begin(), overlays.end(), [](const QueuedCanvas& a, const QueuedCanvas& b) {
+    std::vector<FrameQueues::QueuedCanvas>& overlays = queues.Overlays();
+    std::sort(overlays.begin(), overlays.end(), [](const auto& a, const auto& b) {
         return std::tie(a.order, a.sequence) < std::tie(b.order, b.sequence);
     });
     const Resolution screen = targets->Screen();
@@ -703,75 +703,13 @@ void RenderSystem::DrawOverlays() {
     FrameUniforms frame = pass->frame;
     frame.viewProjection =
         Matrix4x4::Ortho(0, static_cast<float>(screen.width), 0, static_cast<float>(screen.height), -1, 1);
-    for (const QueuedCanvas& overlay : overlays) {
+    for (const FrameQueues::QueuedCanvas& overlay : queues.Overlays()) {
         canvasDrawer->Draw(overlay.list, overlay.matrix, frame, *submitter);
     }
 }
 
-void RenderSystem::ForgetShownQueues() {
-    queuedDrawCount = 0;
-    queuedMatrices.clear();
-    overlays.clear();
-    worldCanvases.clear();
-    queuesShown = false;
-}
-
-void RenderSystem::QueueDraw(std::shared_ptr<const Mesh> mesh, std::span<const Matrix4x4> matrices,
-                             std::shared_ptr<const Material> material, const DrawOptions& options, bool instanced) {
-    if (!mesh || !material || matrices.empty()) {
-        return;
-    }
-    if (queuesShown) {
-        ForgetShownQueues();
-    }
-    if (queuedDrawCount == queuedDraws.size()) {
-        queuedDraws.emplace_back();
-    }
-    QueuedDraw& queued = queuedDraws[queuedDrawCount++];
-    RecordedDraw& draw = queued.draw;
-    draw.firstMatrix = queuedMatrices.size();
-    draw.matrixCount = instanced ? std::min<std::size_t>(matrices.size(), DrawList::kMaxInstances) : 1;
-    queuedMatrices.insert(queuedMatrices.end(), matrices.begin(), matrices.begin() + draw.matrixCount);
-    draw.instanced = instanced;
-    draw.subMesh = options.subMesh;
-    draw.properties.Clear();
-    draw.copyInstances.clear();
-    if (options.properties) {
-        draw.properties = *options.properties;
-        const PropertyId instanceVector = material->GetShader()->Source().instanceVector;
-        if (const auto* array = std::get_if<std::vector<Vector4>>(draw.properties.Find(instanceVector))) {
-            draw.copyInstances = *array;
-        }
-    }
-    draw.mesh = std::move(mesh);
-    draw.material = std::move(material);
-    queued.layer = options.layer;
-    queued.camera = options.camera;
-    queued.shadows = options.shadows;
-    queued.receiveShadows = options.receiveShadows;
-}
-
 std::size_t RenderSystem::KeptCanvasLists() const {
     return canvasDrawer ? canvasDrawer->KeptLists() : 0;
-}
-
-void RenderSystem::QueueOverlay(std::shared_ptr<const CanvasDrawList> list, int order, const Matrix4x4& toPixels) {
-    if (queuesShown) {
-        ForgetShownQueues();
-    }
-    if (list) {
-        overlays.push_back({std::move(list), toPixels, order, 0, overlays.size()});
-    }
-}
-
-void RenderSystem::QueueWorldCanvas(std::shared_ptr<const CanvasDrawList> list, const Matrix4x4& toWorld, int layer,
-                                    int order) {
-    if (queuesShown) {
-        ForgetShownQueues();
-    }
-    if (list) {
-        worldCanvases.push_back({std::move(list), toWorld, order, layer, worldCanvases.size()});
-    }
 }
 
 void RenderSystem::AddDebugLine(const Vector3& from, const Vector3& to, const Color& color, float untilTime) {

@@ -7,6 +7,7 @@
 #include "engine/rendering/canvas_draw_list.h"
 #include "engine/rendering/draw_list.h"
 #include "engine/rendering/frame_capture.h"
+#include "engine/rendering/frame_queues.h"
 #include "engine/rendering/frame_uniforms.h"
 #include "engine/rendering/recorded_draws.h"
 #include "engine_api/math/color.h"
@@ -52,9 +53,15 @@ public:
 
     /// For `Graphics`: draws of this frame only.
     void QueueDraw(std::shared_ptr<const Mesh> mesh, std::span<const Matrix4x4> matrices,
-                   std::shared_ptr<const Material> material, const DrawOptions& options, bool instanced);
-    void QueueOverlay(std::shared_ptr<const CanvasDrawList> list, int order, const Matrix4x4& toPixels);
-    void QueueWorldCanvas(std::shared_ptr<const CanvasDrawList> list, const Matrix4x4& toWorld, int layer, int order);
+                   std::shared_ptr<const Material> material, const DrawOptions& options, bool instanced) {
+        queues.QueueDraw(std::move(mesh), matrices, std::move(material), options, instanced);
+    }
+    void QueueOverlay(std::shared_ptr<const CanvasDrawList> list, int order, const Matrix4x4& toPixels) {
+        queues.QueueOverlay(std::move(list), order, toPixels);
+    }
+    void QueueWorldCanvas(std::shared_ptr<const CanvasDrawList> list, const Matrix4x4& toWorld, int layer, int order) {
+        queues.QueueWorldCanvas(std::move(list), toWorld, layer, order);
+    }
     /// A line in world space, drawn unlit until `untilTime` of scaled time, and for one frame at least.
     void AddDebugLine(const Vector3& from, const Vector3& to, const Color& color, float untilTime);
 
@@ -78,20 +85,6 @@ public:
     void BindScreenForReading();
 
 private:
-    struct QueuedDraw {
-        RecordedDraw draw;
-        int layer = 0;
-        Ref<Camera> camera;
-        ShadowCastingMode shadows = ShadowCastingMode::On;
-        bool receiveShadows = true;
-    };
-    struct QueuedCanvas {
-        std::shared_ptr<const CanvasDrawList> list;
-        Matrix4x4 matrix;
-        int order = 0;
-        int layer = 0;
-        std::size_t sequence = 0;
-    };
     struct CameraPass;
 
     bool DrawsOnDevice() const;
@@ -103,9 +96,6 @@ private:
     void PrepareDevice();
     /// One of the renderer's own materials, made at its first use.
     static const std::shared_ptr<Material>& OwnMaterial(std::shared_ptr<Material>& slot, std::string_view shader);
-    /// What was queued for a frame stays until something is queued for the next, so that a picture taken after the
-    /// frame still shows it.
-    void ForgetShownQueues();
     void DrawFrame(bool onDevice, Camera* alsoDisabled = nullptr);
     void DrawCamera(Camera& camera, bool onDevice, int cubeFace = -1);
     void PrepareCamera(Camera& camera, CameraPass& pass, int cubeFace);
@@ -138,11 +128,7 @@ private:
     std::vector<WaitingCube> waitingCubes;
     void DrawWaitingCubes();
 
-    std::vector<QueuedDraw> queuedDraws;
-    std::size_t queuedDrawCount = 0; ///< Those of this frame; the others keep their storage.
-    std::vector<Matrix4x4> queuedMatrices;
-    std::vector<QueuedCanvas> overlays;
-    std::vector<QueuedCanvas> worldCanvases;
+    FrameQueues queues;
     std::unique_ptr<DebugLineRibbons> debugLines;
     std::unique_ptr<Mesh> skyQuad;
     std::shared_ptr<Material> skyMaterial;
@@ -157,7 +143,6 @@ private:
     FrameStats stats;
     FrameStats lastStats;
     bool frameDrawn = false;
-    bool queuesShown = false;
     bool deviceErrorReported = false;
 };
 

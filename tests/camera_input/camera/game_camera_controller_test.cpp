@@ -362,7 +362,7 @@ TEST_F(GameCameraControllerTest, EachViewStartsItsOrbitItsOwnWay) {
     GameCameraController::SelectView(far);
     const float pitch = controller->GetPitchTarget();
     controller->SetPitchTarget(30);
-    controller->OnDrag({{0, -0.02f}, {0.5f, 0.5f}});
+    controller->GetGestures().OnDrag({{0, -0.02f}, {0.5f, 0.5f}});
     EXPECT_NEAR(controller->GetPitchTarget(), 32, 1e-3f);
     static_cast<void>(pitch);
 }
@@ -572,7 +572,8 @@ TEST_F(GameCameraControllerTest, TheShowroomViewSnapsToItsPathAndADragWalksItAtM
 
     // A drag of any size moves the spot back by at most 0.05 a call, and past the start it wraps to the end.
     const auto drag = [this](float pixels) {
-        controller->OnDrag({Vector2(pixels / static_cast<float>(Screen::Width()), 0), Vector2(0.5f, 0.5f)});
+        controller->GetGestures().OnDrag(
+            {Vector2(pixels / static_cast<float>(Screen::Width()), 0), Vector2(0.5f, 0.5f)});
     };
     drag(1000);
     EXPECT_FLOAT_EQ(controller->GetShowroomSpot(), 0.95f);
