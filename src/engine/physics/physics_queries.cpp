@@ -205,6 +205,18 @@ float CollectRay(const Ray& ray, float maxDistance, const Sight& sight, std::vec
     return length;
 }
 
+/// Every collider the ray passes, nearest first, as hits.
+std::vector<RaycastHit> CastRayThroughAll(const Ray& ray, float maxDistance, const Sight& sight) {
+    std::vector<Found> found;
+    const float length = CollectRay(ray, maxDistance, sight, found);
+    std::vector<RaycastHit> hits;
+    hits.reserve(found.size());
+    for (const Found& hit : found) {
+        hits.push_back(ToHit(hit, length));
+    }
+    return hits;
+}
+
 std::optional<RaycastHit> CastClosestRay(const Ray& ray, float maxDistance, const Sight& sight) {
     const float length = Reach(maxDistance);
     const btVector3 from = ToBullet(ray.origin);
@@ -364,14 +376,7 @@ std::optional<RaycastHit> Physics::Linecast(const Vector3& from, const Vector3& 
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, QueryFilter filter) {
-    std::vector<Found> found;
-    const float length = CollectRay(ray, maxDistance, {filter}, found);
-    std::vector<RaycastHit> hits;
-    hits.reserve(found.size());
-    for (const Found& hit : found) {
-        hits.push_back(ToHit(hit, length));
-    }
-    return hits;
+    return CastRayThroughAll(ray, maxDistance, {filter});
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, QueryFilter filter,
@@ -381,14 +386,7 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, Qu
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, QueryFilter filter,
                                             const Rigidbody& passedOver) {
-    std::vector<Found> found;
-    const float length = CollectRay(ray, maxDistance, {filter, &BodyNode::Of(passedOver)}, found);
-    std::vector<RaycastHit> hits;
-    hits.reserve(found.size());
-    for (const Found& hit : found) {
-        hits.push_back(ToHit(hit, length));
-    }
-    return hits;
+    return CastRayThroughAll(ray, maxDistance, {filter, &BodyNode::Of(passedOver)});
 }
 
 std::span<RaycastHit> Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> buffer, float maxDistance,
