@@ -15,7 +15,7 @@ void VirtualAxisSlider::Init() {
     if (initialized) {
         return;
     }
-    OnScreenControl::Init();
+    VirtualControl::Init();
     if (sliderAnimator) {
         sliderAnimator->Init();
     }
@@ -45,17 +45,6 @@ void VirtualAxisSlider::OnPointerUp(PointerEventData& /*event*/) {
     Reset(false);
 }
 
-void VirtualAxisSlider::SetVisible(bool visible, bool alsoActivate) {
-    if (!initialized) {
-        Init();
-    }
-    ShowControl(visible, alsoActivate);
-}
-
-void VirtualAxisSlider::SetHighlighted(bool on) {
-    SetPulsing(pulseAnimator.Get(), on);
-}
-
 void VirtualAxisSlider::SetActive(bool active) {
     if (!initialized) {
         Init();
@@ -77,8 +66,7 @@ void VirtualAxisSlider::SetActive(bool active) {
 }
 
 void VirtualAxisSlider::DescribeFields(FieldTable<VirtualAxisSlider>& fields) {
-    fields.Inherit<OnScreenControl>();
-    fields.Add("pulseAnimator", &VirtualAxisSlider::pulseAnimator);
+    fields.Inherit<VirtualControl>();
     fields.Add("axisName", &VirtualAxisSlider::axisName);
     fields.Add("symmetric", &VirtualAxisSlider::symmetric);
     fields.Require("slider", &VirtualAxisSlider::slider);

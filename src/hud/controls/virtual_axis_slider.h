@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine_api/canvas/events/event_handlers.h"
-#include "hud/controls/on_screen_control.h"
+#include "hud/controls/virtual_control.h"
 
 #include <string>
 
@@ -12,21 +12,16 @@ namespace sitework {
 class Slider;
 class UIStateAnimator;
 
-class VirtualAxisSlider : public OnScreenControl, public IPointerUpHandler {
+class VirtualAxisSlider : public VirtualControl, public IPointerUpHandler {
 public:
     void Init() override;
     void Reset(bool clearInput) override;
-    void SetVisible(bool visible, bool alsoActivate) override;
     void SetActive(bool active) override;
-    void SetHighlighted(bool on) override;
     /// The HUD hands a pair of icons to sliders of some kinds; this slider draws its own.
     void SetIcons(int /*iconPair*/) {}
 
     void OnPointerUp(PointerEventData& event) override;
 
-    bool IsInitialized() const { return initialized; }
-
-    Ref<UIStateAnimator> pulseAnimator;
     std::string axisName{kStandardAxisX};
     /// False for a slider whose negative travel is half as long as its positive one: negative values count double.
     bool symmetric = true;
@@ -37,8 +32,6 @@ public:
 
 private:
     void OnValueChanged(float value);
-
-    bool initialized = false;
 };
 
 } // namespace sitework

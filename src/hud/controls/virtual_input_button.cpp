@@ -28,7 +28,7 @@ void VirtualInputButton::Init() {
     if (initialized) {
         return;
     }
-    OnScreenControl::Init();
+    VirtualControl::Init();
     if (inputMode == HoldInputMode::NotConfigured) {
         Log::Error(GetGameObject(), "the hold button {} has no input mode: it works neither a key nor an axis",
                    GetGameObject().Name());
@@ -41,17 +41,6 @@ void VirtualInputButton::Init() {
         pulseAnimator->Init();
     }
     initialized = true;
-}
-
-void VirtualInputButton::SetVisible(bool visible, bool alsoActivate) {
-    if (!initialized) {
-        Init();
-    }
-    ShowControl(visible, alsoActivate);
-}
-
-void VirtualInputButton::SetHighlighted(bool on) {
-    SetPulsing(pulseAnimator.Get(), on);
 }
 
 void VirtualInputButton::SetActive(bool active) {
@@ -126,8 +115,7 @@ void VirtualInputButton::OnManagedUpdate() {
 }
 
 void VirtualInputButton::DescribeFields(FieldTable<VirtualInputButton>& fields) {
-    fields.Inherit<OnScreenControl>();
-    fields.Add("pulseAnimator", &VirtualInputButton::pulseAnimator);
+    fields.Inherit<VirtualControl>();
     fields.Add("inputMode", &VirtualInputButton::inputMode);
     fields.Add("keyCode", &VirtualInputButton::keyCode);
     fields.Add("axisName", &VirtualInputButton::axisName);

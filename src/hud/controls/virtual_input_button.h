@@ -5,7 +5,7 @@
 #include "engine_api/canvas/events/event_handlers.h"
 #include "engine_api/input/key_code.h"
 #include "engine_api/resources/enum_names.h"
-#include "hud/controls/on_screen_control.h"
+#include "hud/controls/virtual_control.h"
 
 #include <string>
 
@@ -22,24 +22,19 @@ enum class HoldInputMode : std::int32_t {
 };
 SITEWORK_ENUM_NAMES(HoldInputMode, NotConfigured, Key, Axis);
 
-class VirtualInputButton : public OnScreenControl, public IPointerDownHandler, public IPointerUpHandler {
+class VirtualInputButton : public VirtualControl, public IPointerDownHandler, public IPointerUpHandler {
 public:
     void Init() override;
     void Reset(bool clearInput) override;
-    void SetVisible(bool visible, bool alsoActivate) override;
     void SetActive(bool active) override;
-    void SetHighlighted(bool on) override;
 
     void OnPointerDown(PointerEventData& event) override;
     void OnPointerUp(PointerEventData& event) override;
 
     bool IsHeld() const { return held; }
-    bool IsInitialized() const { return initialized; }
     bool IsKeyMode() const { return inputMode == HoldInputMode::Key; }
     KeyCode Key() const { return static_cast<KeyCode>(keyCode); }
 
-    /// Blinks while highlighted.
-    Ref<UIStateAnimator> pulseAnimator;
     HoldInputMode inputMode = HoldInputMode::NotConfigured;
     /// The key's code, as the keyboard gives it: 32 is the space bar.
     std::int32_t keyCode = 0;
@@ -60,7 +55,6 @@ private:
     void Release();
 
     bool held = false;
-    bool initialized = false;
 };
 
 } // namespace sitework

@@ -69,7 +69,7 @@ void VirtualJoystick::Init() {
     if (initialized) {
         return;
     }
-    OnScreenControl::Init();
+    VirtualControl::Init();
     interactionGroup = GetGameObject().GetComponent<CanvasGroup>();
     if (pulseAnimator) {
         pulseAnimator->Init();
@@ -98,10 +98,6 @@ void VirtualJoystick::SetVisible(bool visible, bool alsoActivate) {
         }
     }
     ShowControl(visible, alsoActivate);
-}
-
-void VirtualJoystick::SetHighlighted(bool on) {
-    SetPulsing(pulseAnimator.Get(), on);
 }
 
 void VirtualJoystick::SetActive(bool active) {
@@ -276,8 +272,7 @@ void VirtualJoystick::SetAxisIcons(int xPair, int yPair, bool swapY) {
 }
 
 void VirtualJoystick::DescribeFields(FieldTable<VirtualJoystick>& fields) {
-    fields.Inherit<OnScreenControl>();
-    fields.Add("pulseAnimator", &VirtualJoystick::pulseAnimator);
+    fields.Inherit<VirtualControl>();
     fields.Add("radius", &VirtualJoystick::radius);
     fields.Add("deadZone", &VirtualJoystick::deadZone);
     fields.Add("axisMode", &VirtualJoystick::axisMode);

@@ -7,7 +7,7 @@
 #include "engine_api/math/color.h"
 #include "engine_api/math/vector2.h"
 #include "engine_api/resources/enum_names.h"
-#include "hud/controls/on_screen_control.h"
+#include "hud/controls/virtual_control.h"
 
 #include <array>
 #include <memory>
@@ -29,7 +29,7 @@ SITEWORK_ENUM_NAMES(StickAxisMode, Both, XOnly, YOnly);
 /// the second for the other.
 std::array<std::shared_ptr<Sprite>, 2> ControlIconPair(int pairId);
 
-class VirtualJoystick : public OnScreenControl,
+class VirtualJoystick : public VirtualControl,
                         public IPointerDownHandler,
                         public IPointerUpHandler,
                         public IInitializePotentialDragHandler,
@@ -37,9 +37,9 @@ class VirtualJoystick : public OnScreenControl,
 public:
     void Init() override;
     void Reset(bool clearInput) override;
+    /// A stick whose set-up failed is on its way out: it is not shown.
     void SetVisible(bool visible, bool alsoActivate) override;
     void SetActive(bool active) override;
-    void SetHighlighted(bool on) override;
 
     /// Shows or hides the markers of the axis of that name; any other name changes nothing.
     void SetAxisMarkers(std::string_view axisName, bool on);
@@ -51,11 +51,9 @@ public:
     void OnInitializePotentialDrag(PointerEventData& event) override;
     void OnDrag(PointerEventData& event) override;
 
-    bool IsInitialized() const { return initialized; }
     Vector2 HomePosition() const { return homePosition; }
     const std::array<std::shared_ptr<Sprite>, 2>& LastIcons() const { return lastIcons; }
 
-    Ref<UIStateAnimator> pulseAnimator;
     /// The knob's travel, in units of `area`.
     int radius = 100;
     /// A share of the travel.
@@ -98,7 +96,6 @@ private:
     bool useY = true;
     Ref<CanvasGroup> interactionGroup;
     std::array<std::shared_ptr<Sprite>, 2> lastIcons;
-    bool initialized = false;
 };
 
 } // namespace sitework
