@@ -449,16 +449,9 @@ void GuiTextField::OnDraw() {
     }
 }
 
-void GuiPasswordField::SetText(std::string_view value) {
-    if (value != text) {
-        text = value;
-        OnTextChanged();
-    }
-}
-
 void GuiPasswordField::OnDraw() {
     NameNextControl();
-    SetText(Gui::PasswordField(Bounds(), text, MaskCharacter, MaxLength >= 1 ? MaxLength : -1, Style()));
+    SetText(Gui::PasswordField(Bounds(), Text(), MaskCharacter, MaxLength >= 1 ? MaxLength : -1, Style()));
 }
 
 // ---- choices ----

@@ -270,21 +270,12 @@ private:
 };
 
 /// A text field that shows a mask for each character.
-class GuiPasswordField : public GuiFocusableControl {
+class GuiPasswordField : public GuiTextField {
 public:
-    const std::string& Text() const { return text; }
-    void SetText(std::string_view value);
-    /// 0 or less: no limit.
-    int MaxLength = 0;
     char32_t MaskCharacter = U'\uFFFD';
-    Handlers TextChanged;
 
 protected:
-    virtual void OnTextChanged() { TextChanged.Raise(*this); }
     void OnDraw() override;
-
-private:
-    std::string text;
 };
 
 /// A row of buttons of which one is chosen; each entry hears when it is chosen or left.
