@@ -5,8 +5,6 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 
-#include <stdexcept>
-
 namespace sitework {
 
 SITEWORK_COMPONENT(CatmullRomSpline);
@@ -53,7 +51,7 @@ void CatmullRomSpline::ComputeSegment(int segment) {
     node.d = (((-p0 + p1 * 3.0f) - p2 * 3.0f) + p3) * 0.5f;
 }
 
-void CatmullRomSpline::UpdateAround(int index) {
+void CatmullRomSpline::Reshape(int index) {
     const int count = ControlPointCount();
     if (count <= 1) {
         return;
@@ -77,57 +75,6 @@ void CatmullRomSpline::UpdateAround(int index) {
     }
     if (index + 1 < segments) {
         ComputeSegment(index + 1);
-    }
-}
-
-void CatmullRomSpline::SetLoopMode(SplineLoopMode mode) {
-    if (mode == loopMode) {
-        return;
-    }
-    loopMode = mode;
-    MarkLengthsDirty();
-    UpdateAround(0);
-    UpdateAround(ControlPointCount() - 1);
-}
-
-void CatmullRomSpline::AddPoint(const Vector3& point) {
-    nodes.push_back({point});
-    UpdateAround(ControlPointCount() - 1);
-    MarkLengthsDirty();
-}
-
-void CatmullRomSpline::RemovePoint(int index) {
-    CheckedIndex(index, ControlPointCount());
-    nodes.erase(nodes.begin() + index);
-    UpdateAround(index - 1);
-    MarkLengthsDirty();
-}
-
-void CatmullRomSpline::ClearPoints() {
-    nodes.clear();
-    MarkLengthsDirty();
-}
-
-void CatmullRomSpline::InsertPoint(int index, const Vector3& point) {
-    CheckedIndex(index, ControlPointCount() + 1);
-    nodes.insert(nodes.begin() + index, SplineNode{point});
-    UpdateAround(index);
-    MarkLengthsDirty();
-}
-
-void CatmullRomSpline::InsertPointAfter(int index, const Vector3& point) {
-    InsertPoint(index + 1, point);
-}
-
-void CatmullRomSpline::SetControlPoint(int index, const Vector3& point) {
-    MutableNode(index).position = point;
-    UpdateAround(index);
-    MarkLengthsDirty();
-}
-
-void CatmullRomSpline::CheckedIndex(int index, int count) const {
-    if (index < 0 || index >= count) {
-        throw std::out_of_range("no control point has this index");
     }
 }
 

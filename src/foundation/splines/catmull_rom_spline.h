@@ -14,24 +14,12 @@ public:
     static CatmullRomSpline& Create();
     static CatmullRomSpline& Create(const std::vector<Vector3>& points, SplineLoopMode mode);
 
-    void SetLoopMode(SplineLoopMode mode) override;
-    void InsertFirst(const Vector3& point) override { InsertPoint(0, point); }
-    void AddPoint(const Vector3& point) override;
-    void RemovePoint(int index) override;
-    void ClearPoints() override;
-    void InsertPoint(int index, const Vector3& point) override;
-    void InsertPointAfter(int index, const Vector3& point) override;
-    void SetControlPoint(int index, const Vector3& point) override;
-
     void ComputeSegment(int segment);
-    /// Recomputes the segments that control point `index` shapes.
-    void UpdateAround(int index);
 
 protected:
     void RecomputeAll() override;
-
-private:
-    void CheckedIndex(int index, int count) const;
+    /// The at most four segments whose cubics use the point.
+    void Reshape(int index) override;
 };
 
 } // namespace sitework

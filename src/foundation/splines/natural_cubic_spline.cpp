@@ -5,8 +5,6 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 
-#include <stdexcept>
-
 namespace sitework {
 
 SITEWORK_COMPONENT(NaturalCubicSpline);
@@ -102,59 +100,6 @@ void NaturalCubicSpline::SolveClosed() {
         SetSegment(static_cast<int>(k), p(k + 1), slopes[k], slopes[k + 1]);
     }
     SetSegment(static_cast<int>(m), p(0), slopes[m], slopes[0]);
-}
-
-void NaturalCubicSpline::Edited() {
-    Recompute();
-    MarkLengthsDirty();
-}
-
-void NaturalCubicSpline::SetLoopMode(SplineLoopMode mode) {
-    if (mode == loopMode) {
-        return;
-    }
-    loopMode = mode;
-    Edited();
-}
-
-void NaturalCubicSpline::InsertFirst(const Vector3& point) {
-    nodes.insert(nodes.begin(), SplineNode{point});
-    Edited();
-}
-
-void NaturalCubicSpline::AddPoint(const Vector3& point) {
-    nodes.push_back({point});
-    Edited();
-}
-
-void NaturalCubicSpline::RemovePoint(int index) {
-    if (index < 0 || index >= ControlPointCount()) {
-        throw std::out_of_range("no control point has this index");
-    }
-    nodes.erase(nodes.begin() + index);
-    Edited();
-}
-
-void NaturalCubicSpline::ClearPoints() {
-    nodes.clear();
-    MarkLengthsDirty();
-}
-
-void NaturalCubicSpline::InsertPoint(int index, const Vector3& point) {
-    if (index < 0 || index > ControlPointCount()) {
-        throw std::out_of_range("no control point has this index");
-    }
-    nodes.insert(nodes.begin() + index, SplineNode{point});
-    Edited();
-}
-
-void NaturalCubicSpline::InsertPointAfter(int index, const Vector3& point) {
-    InsertPoint(index + 1, point);
-}
-
-void NaturalCubicSpline::SetControlPoint(int index, const Vector3& point) {
-    MutableNode(index).position = point;
-    Edited();
 }
 
 } // namespace sitework

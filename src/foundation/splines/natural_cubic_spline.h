@@ -14,26 +14,18 @@ public:
     static NaturalCubicSpline& Create();
     static NaturalCubicSpline& Create(const std::vector<Vector3>& points, SplineLoopMode mode);
 
-    void SetLoopMode(SplineLoopMode mode) override;
-    void InsertFirst(const Vector3& point) override;
-    void AddPoint(const Vector3& point) override;
-    void RemovePoint(int index) override;
-    void ClearPoints() override;
-    void InsertPoint(int index, const Vector3& point) override;
-    void InsertPointAfter(int index, const Vector3& point) override;
-    void SetControlPoint(int index, const Vector3& point) override;
-
     void Recompute();
 
 protected:
     void RecomputeAll() override { Recompute(); }
+    /// Every point shapes every cubic: the whole system is solved again.
+    void Reshape(int /*index*/) override { Recompute(); }
 
 private:
     void SolveOpen();
     void SolveClosed();
     /// The cubic from P[k] to `next` with end slopes D[k] and `nextSlope`.
     void SetSegment(int k, const Vector3& next, const Vector3& slope, const Vector3& nextSlope);
-    void Edited();
 };
 
 } // namespace sitework

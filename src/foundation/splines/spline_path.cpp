@@ -26,6 +26,51 @@ void SplinePath::Awake() {
     }
 }
 
+void SplinePath::SetLoopMode(SplineLoopMode mode) {
+    if (mode == loopMode) {
+        return;
+    }
+    loopMode = mode;
+    MarkLengthsDirty();
+    Reshape(0);
+    Reshape(ControlPointCount() - 1);
+}
+
+void SplinePath::AddPoint(const Vector3& point) {
+    nodes.push_back({point});
+    Reshape(ControlPointCount() - 1);
+    MarkLengthsDirty();
+}
+
+void SplinePath::RemovePoint(int index) {
+    if (index < 0 || index >= ControlPointCount()) {
+        throw std::out_of_range("no control point has this index");
+    }
+    nodes.erase(nodes.begin() + index);
+    Reshape(index - 1);
+    MarkLengthsDirty();
+}
+
+void SplinePath::ClearPoints() {
+    nodes.clear();
+    MarkLengthsDirty();
+}
+
+void SplinePath::InsertPoint(int index, const Vector3& point) {
+    if (index < 0 || index > ControlPointCount()) {
+        throw std::out_of_range("no control point has this index");
+    }
+    nodes.insert(nodes.begin() + index, SplineNode{point});
+    Reshape(index);
+    MarkLengthsDirty();
+}
+
+void SplinePath::SetControlPoint(int index, const Vector3& point) {
+    MutableNode(index).position = point;
+    Reshape(index);
+    MarkLengthsDirty();
+}
+
 void SplinePath::ResetPoints(const std::vector<Vector3>& points, SplineLoopMode mode) {
     loopMode = mode;
     nodes.clear();

@@ -24,15 +24,22 @@ public:
     static constexpr float kDefaultSearchTolerance = 0.00001f;
 
     virtual SplineLoopMode LoopMode() const { return loopMode; }
-    virtual void SetLoopMode(SplineLoopMode mode) = 0;
-    virtual void InsertFirst(const Vector3& point) = 0;
-    virtual void AddPoint(const Vector3& point) = 0;
-    virtual void RemovePoint(int index) = 0;
-    virtual void ClearPoints() = 0;
-    virtual void InsertPoint(int index, const Vector3& point) = 0;
-    virtual void InsertPointAfter(int index, const Vector3& point) = 0;
     virtual Vector3 GetControlPoint(int index) const { return Node(index).position; }
-    virtual void SetControlPoint(int index, const Vector3& point) = 0;
+
+    // Edits of the control points. Each reshapes what it moved and marks the lengths stale; an index out of the list
+    // throws `std::out_of_range`.
+
+    /// An unchanged mode changes nothing.
+    void SetLoopMode(SplineLoopMode mode);
+    void InsertFirst(const Vector3& point) { InsertPoint(0, point); }
+    void AddPoint(const Vector3& point);
+    void RemovePoint(int index);
+    /// Leaves no cubic to reshape.
+    void ClearPoints();
+    /// At any index from 0 to the count.
+    void InsertPoint(int index, const Vector3& point);
+    void InsertPointAfter(int index, const Vector3& point) { InsertPoint(index + 1, point); }
+    void SetControlPoint(int index, const Vector3& point);
 
     int ControlPointCount() const { return static_cast<int>(nodes.size()); }
     /// As many as control points when closed, one fewer when open.
@@ -85,6 +92,9 @@ protected:
     void Awake() override;
     /// Makes every segment's cubic afresh.
     virtual void RecomputeAll() = 0;
+    /// Makes the cubics that control point `index` shapes afresh, after it was set, added or inserted, after the one
+    /// behind it was removed, or, at both ends, after the loop mode changed.
+    virtual void Reshape(int index) = 0;
 
     SplineNode& MutableNode(int index) { return nodes.at(static_cast<std::size_t>(index)); }
     /// Sets the nodes to the points, marks the lengths stale and recomputes when there is a segment.
