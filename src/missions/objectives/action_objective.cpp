@@ -52,21 +52,14 @@ void ActionObjective::DescribeFields(FieldTable<ActionObjective>& fields) {
     fields.Add("titleTextId", &ActionObjective::titleTextId);
 }
 
-std::type_index ActionObjective::GetDataType() const {
-    return typeid(ActionObjectiveData);
-}
-
 std::string ActionObjective::GetDerivedTextKey() {
     return GetTextKey() + std::string(kTextKeySuffix);
 }
 
-void ActionObjective::PrepareData() {
-    MissionObjective::PrepareData();
-    if (auto* record = dynamic_cast<ActionObjectiveData*>(data.get())) {
-        record->useCustomText = useCustomText;
-        record->customText = customText;
-        record->textKey = useTextId ? NameOfText(TextId{titleTextId}) : GetDerivedTextKey();
-    }
+void ActionObjective::FillRecord(ActionObjectiveData& record) {
+    record.useCustomText = useCustomText;
+    record.customText = customText;
+    record.textKey = useTextId ? NameOfText(TextId{titleTextId}) : GetDerivedTextKey();
 }
 
 std::vector<std::int32_t> ActionObjective::GetRequiredMachineTypes() {
@@ -91,10 +84,6 @@ void ActionObjective::ShowInformation() {
     if (!GetDefaultText().empty()) {
         PopupManager::ShowMessage(GetHeading(), GetTitle());
     }
-}
-
-float ActionObjective::EvaluateCompletion() {
-    return conditionMet ? 1.0f : 0.0f;
 }
 
 bool ActionObjective::OnActivate(const ObjectiveState* /*savedState*/) {

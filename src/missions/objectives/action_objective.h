@@ -2,13 +2,15 @@
 /// action, a named trigger. The matching action buttons of the HUD are highlighted meanwhile.
 #pragma once
 
+#include "missions/objectives/action_objective_data.h"
 #include "missions/objectives/listening_objective.h"
+#include "missions/objectives/recorded_objective.h"
 
 namespace sitework {
 
 struct GameplayActionArgs;
 
-class ActionObjective : public ListeningObjective {
+class ActionObjective : public RecordedObjective<ActionObjectiveData, ListeningObjective> {
 public:
     /// Bits of `actionFlags` that say how an action is matched.
     enum ActionMatch : std::int32_t {
@@ -35,13 +37,11 @@ public:
 
     static void DescribeFields(FieldTable<ActionObjective>& fields);
 
-    std::type_index GetDataType() const override;
-    void PrepareData() override;
+    void FillRecord(ActionObjectiveData& record) override;
     std::vector<std::int32_t> GetRequiredMachineTypes() override;
     std::string GetDefaultHeading() override;
     std::string GetDefaultText() override;
     void ShowInformation() override;
-    float EvaluateCompletion() override;
     bool OnActivate(const ObjectiveState* savedState) override;
     void OnStop(EndKind kind) override;
     /// A tutorial step: it cannot be reopened.

@@ -97,23 +97,16 @@ Ref<MachineSpawnZone> CouplingObjective::GetCouplingPart(const Machine& machine)
     return {};
 }
 
-std::type_index CouplingObjective::GetDataType() const {
-    return typeid(CouplingObjectiveData);
-}
-
-void CouplingObjective::PrepareData() {
-    MissionObjective::PrepareData();
-    if (auto* record = dynamic_cast<CouplingObjectiveData*>(data.get())) {
-        record->couplingMode = couplingMode;
-        record->carrierKind = static_cast<std::int32_t>(carrierFilter.kind);
-        record->carrierTypeId = carrierFilter.machineTypeId;
-        record->carrierFeatureId = carrierFilter.featureId;
-        record->carrierFeatureLevel = carrierFilter.featureLevel;
-        record->attachedKind = static_cast<std::int32_t>(attachedFilter.kind);
-        record->attachedTypeId = attachedFilter.machineTypeId;
-        record->attachedFeatureId = attachedFilter.featureId;
-        record->attachedFeatureLevel = attachedFilter.featureLevel;
-    }
+void CouplingObjective::FillRecord(CouplingObjectiveData& record) {
+    record.couplingMode = couplingMode;
+    record.carrierKind = static_cast<std::int32_t>(carrierFilter.kind);
+    record.carrierTypeId = carrierFilter.machineTypeId;
+    record.carrierFeatureId = carrierFilter.featureId;
+    record.carrierFeatureLevel = carrierFilter.featureLevel;
+    record.attachedKind = static_cast<std::int32_t>(attachedFilter.kind);
+    record.attachedTypeId = attachedFilter.machineTypeId;
+    record.attachedFeatureId = attachedFilter.featureId;
+    record.attachedFeatureLevel = attachedFilter.featureLevel;
 }
 
 std::string CouplingObjective::FilterLabel(const CouplingMachineFilter& filter) {

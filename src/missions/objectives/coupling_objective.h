@@ -3,7 +3,8 @@
 /// on the machine-load channel.
 #pragma once
 
-#include "missions/objectives/mission_objective.h"
+#include "missions/objectives/coupling_objective_data.h"
+#include "missions/objectives/recorded_objective.h"
 
 namespace sitework {
 
@@ -20,7 +21,7 @@ struct CouplingMachineFilter {
     static void DescribeFields(FieldTable<CouplingMachineFilter>& fields);
 };
 
-class CouplingObjective : public MissionObjective {
+class CouplingObjective : public RecordedObjective<CouplingObjectiveData> {
 public:
     enum Mode : std::int32_t { kCoupled = 0, kUncoupled = 1 };
 
@@ -36,8 +37,7 @@ public:
     /// The deck of the machine, or none.
     static Ref<MachineSpawnZone> GetCouplingPart(const Machine& machine);
 
-    std::type_index GetDataType() const override;
-    void PrepareData() override;
+    void FillRecord(CouplingObjectiveData& record) override;
     std::string GetDefaultText() override;
     /// The plain message: what is to be loaded onto, or off, what.
     void ShowInformation() override;

@@ -67,17 +67,10 @@ std::string HookLoadObjective::FormatDescription(std::int32_t hookMode, const st
                                 load, machine);
 }
 
-std::type_index HookLoadObjective::GetDataType() const {
-    return typeid(HookLoadObjectiveData);
-}
-
-void HookLoadObjective::PrepareData() {
-    MissionObjective::PrepareData();
-    if (auto* record = dynamic_cast<HookLoadObjectiveData*>(data.get())) {
-        record->machineTypeId = machineTypeId;
-        record->hookMode = static_cast<std::int32_t>(hookMode);
-        record->loadName = loadName;
-    }
+void HookLoadObjective::FillRecord(HookLoadObjectiveData& record) {
+    record.machineTypeId = machineTypeId;
+    record.hookMode = static_cast<std::int32_t>(hookMode);
+    record.loadName = loadName;
 }
 
 std::vector<MachineRequirement> HookLoadObjective::GetRequiredFeatures() {
@@ -106,10 +99,6 @@ std::string HookLoadObjective::GetDefaultText() {
 
 void HookLoadObjective::ShowInformation() {
     PopupManager::ShowMessage(GetHeading(), GetTitle());
-}
-
-float HookLoadObjective::EvaluateCompletion() {
-    return conditionMet ? 1.0f : 0.0f;
 }
 
 bool HookLoadObjective::OnActivate(const ObjectiveState* /*savedState*/) {

@@ -1,13 +1,15 @@
 /// A load of a given cargo must be hooked onto, or released from, the crane hook of a machine.
 #pragma once
 
+#include "missions/objectives/hook_load_objective_data.h"
 #include "missions/objectives/listening_objective.h"
+#include "missions/objectives/recorded_objective.h"
 
 namespace sitework {
 
 struct HookLoadChangedArgs;
 
-class HookLoadObjective : public ListeningObjective {
+class HookLoadObjective : public RecordedObjective<HookLoadObjectiveData, ListeningObjective> {
 public:
     enum class HookMode : std::int32_t { Hooked = 0, Released = 1 };
 
@@ -23,18 +25,15 @@ public:
     static std::string FormatDescription(std::int32_t hookMode, const std::string& loadName,
                                          std::int32_t machineTypeId);
 
-    std::type_index GetDataType() const override;
-    void PrepareData() override;
+    void FillRecord(HookLoadObjectiveData& record) override;
     std::vector<MachineRequirement> GetRequiredFeatures() override;
     std::vector<std::int32_t> GetRequiredMachineTypes() override;
     std::string GetDefaultHeading() override;
     std::string GetDefaultText() override;
     void ShowInformation() override;
-    float EvaluateCompletion() override;
     bool OnActivate(const ObjectiveState* savedState) override;
     void OnStop(EndKind kind) override;
     bool ShowsCompletionNotice() const override { return !IsOptional(); }
-    bool RunsWhilePausedByDefault() const override { return false; }
 
 protected:
     void Unsubscribe() override;

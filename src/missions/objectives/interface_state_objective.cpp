@@ -49,15 +49,8 @@ std::string InterfaceStateObjective::GoalText(std::int32_t interfaceState) {
     return LocalizationManager::GetTextByName(std::string(kGoalTextPrefix) + std::string(name));
 }
 
-std::type_index InterfaceStateObjective::GetDataType() const {
-    return typeid(InterfaceStateObjectiveData);
-}
-
-void InterfaceStateObjective::PrepareData() {
-    MissionObjective::PrepareData();
-    if (auto* record = dynamic_cast<InterfaceStateObjectiveData*>(data.get())) {
-        record->interfaceState = interfaceState;
-    }
+void InterfaceStateObjective::FillRecord(InterfaceStateObjectiveData& record) {
+    record.interfaceState = interfaceState;
 }
 
 std::string InterfaceStateObjective::GetDefaultHeading() {
@@ -70,10 +63,6 @@ std::string InterfaceStateObjective::GetDefaultText() {
 
 void InterfaceStateObjective::ShowInformation() {
     PopupManager::ShowMessage(GetHeading(), GetTitle());
-}
-
-float InterfaceStateObjective::EvaluateCompletion() {
-    return conditionMet ? 1.0f : 0.0f;
 }
 
 bool InterfaceStateObjective::OnActivate(const ObjectiveState* /*savedState*/) {

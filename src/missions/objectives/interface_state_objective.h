@@ -2,13 +2,15 @@
 /// then a hint points at the control that leads there; the interface reports its state changes on its channel.
 #pragma once
 
+#include "missions/objectives/interface_state_objective_data.h"
 #include "missions/objectives/listening_objective.h"
+#include "missions/objectives/recorded_objective.h"
 
 namespace sitework {
 
 struct InterfaceEventArgs;
 
-class InterfaceStateObjective : public ListeningObjective {
+class InterfaceStateObjective : public RecordedObjective<InterfaceStateObjectiveData, ListeningObjective> {
 public:
     /// The interface goal (0 to 14), also the code that the interface channel carries.
     std::int32_t interfaceState = 0;
@@ -19,12 +21,10 @@ public:
     /// The goal's own sentence, such as "Open the map."
     static std::string GoalText(std::int32_t interfaceState);
 
-    std::type_index GetDataType() const override;
-    void PrepareData() override;
+    void FillRecord(InterfaceStateObjectiveData& record) override;
     std::string GetDefaultHeading() override;
     std::string GetDefaultText() override;
     void ShowInformation() override;
-    float EvaluateCompletion() override;
     bool OnActivate(const ObjectiveState* savedState) override;
     /// The menus and the map are opened while the game stands still.
     bool RunsWhilePausedByDefault() const override { return true; }

@@ -73,17 +73,10 @@ std::string JointRangeObjective::FormatDescription(std::int32_t machineTypeId, b
                                 ObjectiveLabels::MachineType(machineTypeId, static_cast<int>(text::kAMachine)));
 }
 
-std::type_index JointRangeObjective::GetDataType() const {
-    return typeid(JointRangeObjectiveData);
-}
-
-void JointRangeObjective::PrepareData() {
-    MissionObjective::PrepareData();
-    if (auto* record = dynamic_cast<JointRangeObjectiveData*>(data.get())) {
-        record->machineTypeId = machineTypeId;
-        record->previewMode = previewMode;
-        record->usePrimaryText = usePrimaryText;
-    }
+void JointRangeObjective::FillRecord(JointRangeObjectiveData& record) {
+    record.machineTypeId = machineTypeId;
+    record.previewMode = previewMode;
+    record.usePrimaryText = usePrimaryText;
 }
 
 std::vector<std::int32_t> JointRangeObjective::GetRequiredMachineTypes() {

@@ -2,13 +2,14 @@
 /// tell the player which way to move it, or the target pose is shown as a preview.
 #pragma once
 
-#include "missions/objectives/mission_objective.h"
+#include "missions/objectives/joint_range_objective_data.h"
+#include "missions/objectives/recorded_objective.h"
 
 namespace sitework {
 
 class JointedMachinePart;
 
-class JointRangeObjective : public MissionObjective {
+class JointRangeObjective : public RecordedObjective<JointRangeObjectiveData> {
 public:
     std::int32_t machineTypeId = 0;
     /// Component id of the part within the machine.
@@ -23,8 +24,7 @@ public:
     static void DescribeFields(FieldTable<JointRangeObjective>& fields);
     static std::string FormatDescription(std::int32_t machineTypeId, bool previewMode, bool usePrimaryText);
 
-    std::type_index GetDataType() const override;
-    void PrepareData() override;
+    void FillRecord(JointRangeObjectiveData& record) override;
     std::vector<std::int32_t> GetRequiredMachineTypes() override;
     std::string GetDefaultHeading() override;
     std::string GetDefaultText() override;

@@ -13,6 +13,10 @@ void ListeningObjective::StopListening() {
     listening = false;
 }
 
+float ListeningObjective::EvaluateCompletion() {
+    return conditionMet ? 1.0f : 0.0f;
+}
+
 void ListeningObjective::OnEnd(EndKind /*kind*/) {
     StopListening();
 }

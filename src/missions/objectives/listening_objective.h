@@ -9,6 +9,8 @@ namespace sitework {
 
 class ListeningObjective : public MissionObjective {
 public:
+    /// All or nothing: whether the report has come.
+    float EvaluateCompletion() override;
     void OnEnd(EndKind kind) override;
     Routine EndRoutine(EndKind kind) override;
     void OnMissionEnd(EndKind kind) override;

@@ -104,22 +104,15 @@ std::string MachinePartValueObjective::FormatDescription(std::int32_t machineTyp
     return Localization::Format(text::kPartValueTitle, kind, part);
 }
 
-std::type_index MachinePartValueObjective::GetDataType() const {
-    return typeid(MachinePartValueObjectiveData);
-}
-
-void MachinePartValueObjective::PrepareData() {
-    MissionObjective::PrepareData();
-    if (auto* record = dynamic_cast<MachinePartValueObjectiveData*>(data.get())) {
-        record->machineTypeId = machineTypeId;
-        record->partId = partId;
-        record->compareMode = compareMode;
-        record->valueDivisor = valueDivisor;
-        record->targetValue = targetValue;
-        record->useTarget = useTarget;
-        record->partName = partName;
-        record->valueKind = static_cast<std::uint8_t>(valueKind);
-    }
+void MachinePartValueObjective::FillRecord(MachinePartValueObjectiveData& record) {
+    record.machineTypeId = machineTypeId;
+    record.partId = partId;
+    record.compareMode = compareMode;
+    record.valueDivisor = valueDivisor;
+    record.targetValue = targetValue;
+    record.useTarget = useTarget;
+    record.partName = partName;
+    record.valueKind = static_cast<std::uint8_t>(valueKind);
 }
 
 std::vector<std::int32_t> MachinePartValueObjective::GetRequiredMachineTypes() {

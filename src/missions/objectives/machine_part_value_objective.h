@@ -2,11 +2,12 @@
 #pragma once
 
 #include "machines/core/i_machine_value_part.h"
-#include "missions/objectives/mission_objective.h"
+#include "missions/objectives/machine_part_value_objective_data.h"
+#include "missions/objectives/recorded_objective.h"
 
 namespace sitework {
 
-class MachinePartValueObjective : public MissionObjective {
+class MachinePartValueObjective : public RecordedObjective<MachinePartValueObjectiveData> {
 public:
     enum CompareMode : std::int32_t { kFalling = 0, kRising = 1 };
 
@@ -35,8 +36,7 @@ public:
                                          float targetValue, MachineValueKind valueKind, const std::string& partName,
                                          bool ownText);
 
-    std::type_index GetDataType() const override;
-    void PrepareData() override;
+    void FillRecord(MachinePartValueObjectiveData& record) override;
     std::vector<std::int32_t> GetRequiredMachineTypes() override;
     std::string GetDefaultHeading() override;
     std::string GetDefaultText() override;

@@ -51,17 +51,10 @@ std::string MachineStateObjective::FormatDescription(std::int32_t targetState, s
                                 ObjectiveLabels::MachineType(machineTypeId, static_cast<int>(text::kAMachine)));
 }
 
-std::type_index MachineStateObjective::GetDataType() const {
-    return typeid(MachineStateObjectiveData);
-}
-
-void MachineStateObjective::PrepareData() {
-    MissionObjective::PrepareData();
-    if (auto* record = dynamic_cast<MachineStateObjectiveData*>(data.get())) {
-        record->machineTypeId = machineTypeId;
-        record->targetState = targetState;
-        record->fromState = fromState;
-    }
+void MachineStateObjective::FillRecord(MachineStateObjectiveData& record) {
+    record.machineTypeId = machineTypeId;
+    record.targetState = targetState;
+    record.fromState = fromState;
 }
 
 std::vector<std::int32_t> MachineStateObjective::GetRequiredMachineTypes() {

@@ -1,13 +1,14 @@
 /// The machine the player controls must switch into a given state, such as from driving to working.
 #pragma once
 
-#include "missions/objectives/mission_objective.h"
+#include "missions/objectives/machine_state_objective_data.h"
+#include "missions/objectives/recorded_objective.h"
 
 namespace sitework {
 
 struct MachineStateChangedArgs;
 
-class MachineStateObjective : public MissionObjective {
+class MachineStateObjective : public RecordedObjective<MachineStateObjectiveData> {
 public:
     /// 0: any machine.
     std::int32_t machineTypeId = 0;
@@ -18,8 +19,7 @@ public:
     static void DescribeFields(FieldTable<MachineStateObjective>& fields);
     static std::string FormatDescription(std::int32_t targetState, std::int32_t machineTypeId);
 
-    std::type_index GetDataType() const override;
-    void PrepareData() override;
+    void FillRecord(MachineStateObjectiveData& record) override;
     std::vector<std::int32_t> GetRequiredMachineTypes() override;
     std::string GetDefaultHeading() override;
     std::string GetDefaultText() override;

@@ -49,17 +49,10 @@ std::string NavigationTargetObjective::FormatDescription(std::int32_t locationKi
     return Localization::Format(text::kNavigationTargetTitle, label);
 }
 
-std::type_index NavigationTargetObjective::GetDataType() const {
-    return typeid(NavigationTargetObjectiveData);
-}
-
-void NavigationTargetObjective::PrepareData() {
-    MissionObjective::PrepareData();
+void NavigationTargetObjective::FillRecord(NavigationTargetObjectiveData& record) {
     // The record names the wanted location, so that the mission screens can say where to go.
-    if (auto* record = dynamic_cast<NavigationTargetObjectiveData*>(data.get())) {
-        record->locationKind = locationKind;
-        record->locationId = locationId;
-    }
+    record.locationKind = locationKind;
+    record.locationId = locationId;
 }
 
 std::string NavigationTargetObjective::GetDefaultHeading() {
@@ -72,10 +65,6 @@ std::string NavigationTargetObjective::GetDefaultText() {
 
 void NavigationTargetObjective::ShowInformation() {
     PopupManager::ShowMessage(GetHeading(), GetTitle());
-}
-
-float NavigationTargetObjective::EvaluateCompletion() {
-    return conditionMet ? 1.0f : 0.0f;
 }
 
 bool NavigationTargetObjective::OnActivate(const ObjectiveState* /*savedState*/) {

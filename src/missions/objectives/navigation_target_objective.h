@@ -3,12 +3,14 @@
 #pragma once
 
 #include "missions/objectives/listening_objective.h"
+#include "missions/objectives/navigation_target_objective_data.h"
+#include "missions/objectives/recorded_objective.h"
 
 namespace sitework {
 
 struct NavigationTargetChangedArgs;
 
-class NavigationTargetObjective : public ListeningObjective {
+class NavigationTargetObjective : public RecordedObjective<NavigationTargetObjectiveData, ListeningObjective> {
 public:
     std::int32_t locationKind = 0;
     /// 0: any location of the kind.
@@ -17,12 +19,10 @@ public:
     static void DescribeFields(FieldTable<NavigationTargetObjective>& fields);
     static std::string FormatDescription(std::int32_t locationKind, std::int32_t locationId);
 
-    std::type_index GetDataType() const override;
-    void PrepareData() override;
+    void FillRecord(NavigationTargetObjectiveData& record) override;
     std::string GetDefaultHeading() override;
     std::string GetDefaultText() override;
     void ShowInformation() override;
-    float EvaluateCompletion() override;
     bool OnActivate(const ObjectiveState* savedState) override;
 
 protected:

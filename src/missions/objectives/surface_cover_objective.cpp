@@ -91,15 +91,8 @@ std::string SurfaceCoverObjective::FormatDescription(std::int32_t kind) {
     }
 }
 
-std::type_index SurfaceCoverObjective::GetDataType() const {
-    return typeid(SurfaceCoverObjectiveData);
-}
-
-void SurfaceCoverObjective::PrepareData() {
-    MissionObjective::PrepareData();
-    if (auto* record = dynamic_cast<SurfaceCoverObjectiveData*>(data.get())) {
-        record->toolKind = toolKind;
-    }
+void SurfaceCoverObjective::FillRecord(SurfaceCoverObjectiveData& record) {
+    record.toolKind = toolKind;
 }
 
 std::string SurfaceCoverObjective::GetDefaultHeading() {

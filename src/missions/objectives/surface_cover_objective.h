@@ -9,7 +9,8 @@
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
-#include "missions/objectives/mission_objective.h"
+#include "missions/objectives/recorded_objective.h"
+#include "missions/objectives/surface_cover_objective_data.h"
 
 #include <cstdint>
 #include <string>
@@ -21,7 +22,7 @@ class GameObject;
 class Location;
 class WorkAreaMesh;
 
-class SurfaceCoverObjective final : public MissionObjective {
+class SurfaceCoverObjective final : public RecordedObjective<SurfaceCoverObjectiveData> {
 public:
     /// Which road tool works the surface.
     enum ToolKind : std::int32_t { kSpreading = 1, kPaving = 2, kMilling = 3 };
@@ -65,8 +66,7 @@ public:
     static std::int32_t FeatureFor(std::int32_t toolKind);
     static std::string FormatDescription(std::int32_t toolKind);
 
-    std::type_index GetDataType() const override;
-    void PrepareData() override;
+    void FillRecord(SurfaceCoverObjectiveData& record) override;
     std::string GetDefaultHeading() override;
     std::string GetDefaultText() override;
     /// A finished stretch of road shows its reward.

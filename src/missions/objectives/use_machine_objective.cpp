@@ -66,18 +66,11 @@ std::string UseMachineObjective::FormatDescription(std::int32_t filterKind, std:
     return Localization::Format(text::kUseMachineTitle, machine);
 }
 
-std::type_index UseMachineObjective::GetDataType() const {
-    return typeid(UseMachineObjectiveData);
-}
-
-void UseMachineObjective::PrepareData() {
-    MissionObjective::PrepareData();
-    if (auto* record = dynamic_cast<UseMachineObjectiveData*>(data.get())) {
-        record->filterKind = static_cast<std::int32_t>(filterKind);
-        record->machineTypeId = machineTypeId;
-        record->featureId = featureId;
-        record->featureLevel = featureLevel;
-    }
+void UseMachineObjective::FillRecord(UseMachineObjectiveData& record) {
+    record.filterKind = static_cast<std::int32_t>(filterKind);
+    record.machineTypeId = machineTypeId;
+    record.featureId = featureId;
+    record.featureLevel = featureLevel;
 }
 
 std::vector<MachineRequirement> UseMachineObjective::GetRequiredFeatures() {

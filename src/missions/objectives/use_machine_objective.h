@@ -2,13 +2,14 @@
 /// that has it). A marker can show where the wanted machine stands.
 #pragma once
 
-#include "missions/objectives/mission_objective.h"
+#include "missions/objectives/recorded_objective.h"
+#include "missions/objectives/use_machine_objective_data.h"
 
 namespace sitework {
 
 class GameObject;
 
-class UseMachineObjective : public MissionObjective {
+class UseMachineObjective : public RecordedObjective<UseMachineObjectiveData> {
 public:
     /// Metres above the wanted machine at which the marker floats.
     static constexpr float kMarkerHeight = 5.0f;
@@ -24,8 +25,7 @@ public:
     static std::string FormatDescription(std::int32_t filterKind, std::int32_t machineTypeId, std::int32_t featureId,
                                          std::int32_t featureLevel);
 
-    std::type_index GetDataType() const override;
-    void PrepareData() override;
+    void FillRecord(UseMachineObjectiveData& record) override;
     std::vector<MachineRequirement> GetRequiredFeatures() override;
     std::vector<std::int32_t> GetRequiredMachineTypes() override;
     std::string GetDefaultHeading() override;

@@ -115,21 +115,14 @@ std::string ZoneReachObjective::FormatDescription(std::int32_t reachMode, std::i
     }
 }
 
-std::type_index ZoneReachObjective::GetDataType() const {
-    return typeid(ZoneReachObjectiveData);
-}
-
-void ZoneReachObjective::PrepareData() {
-    MissionObjective::PrepareData();
-    if (auto* record = dynamic_cast<ZoneReachObjectiveData*>(data.get())) {
-        record->reachMode = static_cast<std::int32_t>(reachMode);
-        record->zoneSource = static_cast<std::int32_t>(zoneSource);
-        record->filterKind = filterKind;
-        record->machineTypeId = machineTypeId;
-        record->featureId = featureId;
-        record->featureLevel = featureLevel;
-        record->locationName = locationName;
-    }
+void ZoneReachObjective::FillRecord(ZoneReachObjectiveData& record) {
+    record.reachMode = static_cast<std::int32_t>(reachMode);
+    record.zoneSource = static_cast<std::int32_t>(zoneSource);
+    record.filterKind = filterKind;
+    record.machineTypeId = machineTypeId;
+    record.featureId = featureId;
+    record.featureLevel = featureLevel;
+    record.locationName = locationName;
 }
 
 std::vector<MachineRequirement> ZoneReachObjective::GetRequiredFeatures() {

@@ -6,7 +6,8 @@
 
 #include "engine_api/math/color.h"
 #include "foundation/math/pose_value.h"
-#include "missions/objectives/mission_objective.h"
+#include "missions/objectives/recorded_objective.h"
+#include "missions/objectives/zone_reach_objective_data.h"
 
 namespace sitework {
 
@@ -15,7 +16,7 @@ class GroundMarkStrip;
 class Location;
 struct MachineLocationChangedArgs;
 
-class ZoneReachObjective : public MissionObjective {
+class ZoneReachObjective : public RecordedObjective<ZoneReachObjectiveData> {
 public:
     enum class ReachMode : std::int32_t { Leave = 0, Enter = 1 };
     /// Any other value: the zone set in the prefab.
@@ -58,8 +59,7 @@ public:
                                          std::int32_t machineTypeId, std::int32_t featureId, std::int32_t featureLevel,
                                          const std::string& locationName);
 
-    std::type_index GetDataType() const override;
-    void PrepareData() override;
+    void FillRecord(ZoneReachObjectiveData& record) override;
     std::vector<MachineRequirement> GetRequiredFeatures() override;
     std::vector<std::int32_t> GetRequiredMachineTypes() override;
     std::string GetDefaultHeading() override;
