@@ -11,6 +11,14 @@ void BesidePlayStep::DescribeFields(FieldTable<BesidePlayStep>& fields) {
     fields.Add("closeMode", &BesidePlayStep::closeMode);
 }
 
+void BesidePlayStep::Close() {
+    if (!shown) {
+        return;
+    }
+    TakeDown();
+    shown = false;
+}
+
 void BesidePlayStep::OnFinished() {
     if (closeMode == StepCloseMode::StepEnd) {
         Close();

@@ -15,7 +15,8 @@ public:
     static void DescribeFields(FieldTable<BesidePlayStep>& fields);
 
     /// Takes down what this step shows; nothing when it shows nothing.
-    virtual void Close() = 0;
+    void Close();
+    bool IsShown() const { return shown; }
 
     bool RunsOnCancelByDefault() const override { return false; }
     bool RunsOnInstantSuccessByDefault() const override { return false; }
@@ -25,6 +26,15 @@ public:
     Routine StageEndRoutine(EndKind kind) override;
     void OnMissionEnd(EndKind kind) override;
     Routine RestoreRoutine() override;
+
+protected:
+    /// Takes down what the step put up; `Close` asks only while it is shown.
+    virtual void TakeDown() = 0;
+    /// Whether what the step put up is on screen now.
+    void SetShown(bool now) { shown = now; }
+
+private:
+    bool shown = false;
 };
 
 } // namespace sitework

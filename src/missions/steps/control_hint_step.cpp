@@ -13,19 +13,15 @@ void ControlHintStep::DescribeFields(FieldTable<ControlHintStep>& fields) {
     fields.Add("withNotice", &ControlHintStep::withNotice);
 }
 
-void ControlHintStep::Close() {
-    if (!shown) {
-        return;
-    }
+void ControlHintStep::TakeDown() {
     if (const Ref<IInterfaceHints> hints = MissionInterface::GetHints()) {
         hints->HideControlHint(control, withNotice);
     }
-    shown = false;
 }
 
 Routine ControlHintStep::Execute() {
     const Ref<IInterfaceHints> hints = MissionInterface::GetHints();
-    shown = hints && hints->ShowControlHint(control, withNotice);
+    SetShown(hints && hints->ShowControlHint(control, withNotice));
     co_return;
 }
 

@@ -17,14 +17,12 @@ public:
 
     static void DescribeFields(FieldTable<ControlHintStep>& fields);
 
-    void Close() override;
-    bool IsShown() const { return shown; }
-
+    /// The step counts as shown only when the HUD showed the hint: not while the HUD is hidden, nor for a control
+    /// without a hint, and then nothing is taken down.
     Routine Execute() override;
 
-private:
-    /// What the HUD answered: false when it was hidden or the control has no hint, and then nothing is taken down.
-    bool shown = false;
+protected:
+    void TakeDown() override;
 };
 
 } // namespace sitework

@@ -20,11 +20,8 @@ std::string MessagePanelStep::GetText() {
     return StepText::Choose(*this, useLiteralText, literalText, useTextId, textId, StepText::kTextSuffix);
 }
 
-void MessagePanelStep::Close() {
-    if (shown) {
-        PopupManager::CloseInstruction();
-        shown = false;
-    }
+void MessagePanelStep::TakeDown() {
+    PopupManager::CloseInstruction();
 }
 
 void MessagePanelStep::Show() {
@@ -36,7 +33,7 @@ void MessagePanelStep::Show() {
 
 Routine MessagePanelStep::Execute() {
     Show();
-    while (!shown) {
+    while (!IsShown()) {
         co_await NextFrame();
     }
 }

@@ -21,18 +21,15 @@ public:
     static void DescribeFields(FieldTable<MessagePanelStep>& fields);
 
     std::string GetText() override;
-    /// Takes the message down when this step shows it.
-    void Close() override;
-    bool IsShown() const { return shown; }
-
     Routine Execute() override;
     Routine RestoreRoutine() override;
 
+protected:
+    void TakeDown() override;
+
 private:
     void Show();
-    void OnPanelOpened() { shown = true; }
-
-    bool shown = false;
+    void OnPanelOpened() { SetShown(true); }
 };
 
 } // namespace sitework

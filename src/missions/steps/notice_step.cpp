@@ -20,11 +20,8 @@ std::string NoticeStep::GetText() {
     return StepText::Choose(*this, useLiteralText, literalText, useTextId, textId, StepText::kTextSuffix);
 }
 
-void NoticeStep::Close() {
-    if (shown) {
-        PopupManager::CloseNotice();
-        shown = false;
-    }
+void NoticeStep::TakeDown() {
+    PopupManager::CloseNotice();
 }
 
 Routine NoticeStep::Execute() {
@@ -33,7 +30,7 @@ Routine NoticeStep::Execute() {
         co_return;
     }
     PopupManager::ShowNotice(GetText());
-    shown = true;
+    SetShown(true);
 }
 
 SITEWORK_COMPONENT(NoticeStep);

@@ -21,13 +21,10 @@ public:
     static void DescribeFields(FieldTable<NoticeStep>& fields);
 
     std::string GetText() override;
-    void Close() override;
-    bool IsShown() const { return shown; }
-
     Routine Execute() override;
 
-private:
-    bool shown = false;
+protected:
+    void TakeDown() override;
 };
 
 } // namespace sitework
