@@ -132,10 +132,6 @@ bool CouplingObjective::Passes(const Machine& machine, const CouplingMachineFilt
     return MatchesMachineOf(*this, machine, filter.kind, filter.machineTypeId, filter.featureId, filter.featureLevel);
 }
 
-float CouplingObjective::EvaluateCompletion() {
-    return conditionMet ? 1.0f : 0.0f;
-}
-
 bool CouplingObjective::OnActivate(const ObjectiveState* /*savedState*/) {
     conditionMet = couplingMode == kUncoupled;
     if (skipInitialCheck == 0) {
@@ -167,6 +163,7 @@ bool CouplingObjective::OnActivate(const ObjectiveState* /*savedState*/) {
     }
     if (!conditionMet && skipInitialCheck == 0) {
         EventChannelRegistry::MachineLoadChanged += {this, &CouplingObjective::OnMachineLoadChanged};
+        StartListening();
     }
     return conditionMet;
 }
@@ -187,29 +184,13 @@ void CouplingObjective::OnMachineLoadChanged(const MachineLoadChangedArgs& args)
     }
 }
 
-void CouplingObjective::RemoveHandler() {
+void CouplingObjective::Unsubscribe() {
     EventChannelRegistry::MachineLoadChanged -= {this, &CouplingObjective::OnMachineLoadChanged};
-}
-
-void CouplingObjective::OnEnd(EndKind /*kind*/) {
-    if (skipInitialCheck == 0) {
-        RemoveHandler();
-    }
 }
 
 void CouplingObjective::OnStop(EndKind /*kind*/) {
     // An aborted or restarted stage stops the objective without ending it: the handler goes here as well.
-    RemoveHandler();
-}
-
-void CouplingObjective::OnReset() {
-    RemoveHandler();
-    conditionMet = false;
-}
-
-void CouplingObjective::OnDestroy() {
-    RemoveHandler();
-    MissionObjective::OnDestroy();
+    StopListening();
 }
 
 SITEWORK_COMPONENT(CouplingObjective);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "missions/objectives/coupling_objective_data.h"
+#include "missions/objectives/listening_objective.h"
 #include "missions/objectives/recorded_objective.h"
 
 namespace sitework {
@@ -21,7 +22,7 @@ struct CouplingMachineFilter {
     static void DescribeFields(FieldTable<CouplingMachineFilter>& fields);
 };
 
-class CouplingObjective : public RecordedObjective<CouplingObjectiveData> {
+class CouplingObjective : public RecordedObjective<CouplingObjectiveData, ListeningObjective> {
 public:
     enum Mode : std::int32_t { kCoupled = 0, kUncoupled = 1 };
 
@@ -41,24 +42,16 @@ public:
     std::string GetDefaultText() override;
     /// The plain message: what is to be loaded onto, or off, what.
     void ShowInformation() override;
-    float EvaluateCompletion() override;
     bool OnActivate(const ObjectiveState* savedState) override;
-    void OnEnd(EndKind kind) override;
     void OnStop(EndKind kind) override;
-    void OnReset() override;
-
-    bool IsConditionMet() const { return conditionMet; }
 
 protected:
-    void OnDestroy() override;
+    void Unsubscribe() override;
 
 private:
     bool Passes(const Machine& machine, const CouplingMachineFilter& filter);
     std::string FilterLabel(const CouplingMachineFilter& filter);
     void OnMachineLoadChanged(const MachineLoadChangedArgs& args);
-    void RemoveHandler();
-
-    bool conditionMet = false;
 };
 
 } // namespace sitework

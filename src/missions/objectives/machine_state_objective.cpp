@@ -73,10 +73,6 @@ void MachineStateObjective::ShowInformation() {
     PopupManager::ShowMessage(GetHeading(), GetTitle());
 }
 
-float MachineStateObjective::EvaluateCompletion() {
-    return conditionMet ? 1.0f : 0.0f;
-}
-
 bool MachineStateObjective::OnActivate(const ObjectiveState* /*savedState*/) {
     const Ref<FleetManager> fleet = FleetManager::Instance();
     const Ref<Machine> current = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
@@ -90,7 +86,8 @@ bool MachineStateObjective::OnActivate(const ObjectiveState* /*savedState*/) {
             return true;
         }
     }
-    AddHandler();
+    EventChannelRegistry::MachineStateChanged += {this, &MachineStateObjective::OnStateChanged};
+    StartListening();
     return false;
 }
 
@@ -110,31 +107,13 @@ void MachineStateObjective::OnStateChanged(const MachineStateChangedArgs& args) 
     conditionMet = true;
 }
 
-void MachineStateObjective::AddHandler() {
-    EventChannelRegistry::MachineStateChanged += {this, &MachineStateObjective::OnStateChanged};
-}
-
-void MachineStateObjective::RemoveHandler() {
+void MachineStateObjective::Unsubscribe() {
     EventChannelRegistry::MachineStateChanged -= {this, &MachineStateObjective::OnStateChanged};
-}
-
-void MachineStateObjective::OnEnd(EndKind /*kind*/) {
-    RemoveHandler();
 }
 
 void MachineStateObjective::OnStop(EndKind /*kind*/) {
     // Aborting or restarting stops the objective without ending it.
-    RemoveHandler();
-}
-
-void MachineStateObjective::OnReset() {
-    RemoveHandler();
-    conditionMet = false;
-}
-
-void MachineStateObjective::OnDestroy() {
-    RemoveHandler();
-    MissionObjective::OnDestroy();
+    StopListening();
 }
 
 SITEWORK_COMPONENT(MachineStateObjective);

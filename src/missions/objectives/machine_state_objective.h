@@ -1,6 +1,7 @@
 /// The machine the player controls must switch into a given state, such as from driving to working.
 #pragma once
 
+#include "missions/objectives/listening_objective.h"
 #include "missions/objectives/machine_state_objective_data.h"
 #include "missions/objectives/recorded_objective.h"
 
@@ -8,7 +9,7 @@ namespace sitework {
 
 struct MachineStateChangedArgs;
 
-class MachineStateObjective : public RecordedObjective<MachineStateObjectiveData> {
+class MachineStateObjective : public RecordedObjective<MachineStateObjectiveData, ListeningObjective> {
 public:
     /// 0: any machine.
     std::int32_t machineTypeId = 0;
@@ -24,25 +25,16 @@ public:
     std::string GetDefaultHeading() override;
     std::string GetDefaultText() override;
     void ShowInformation() override;
-    float EvaluateCompletion() override;
     bool OnActivate(const ObjectiveState* savedState) override;
-    void OnEnd(EndKind kind) override;
     void OnStop(EndKind kind) override;
-    void OnReset() override;
     /// A tutorial step: it cannot be reopened.
     bool CanReshowInfoByDefault() const override { return false; }
 
-    bool IsConditionMet() const { return conditionMet; }
-
 protected:
-    void OnDestroy() override;
+    void Unsubscribe() override;
 
 private:
     void OnStateChanged(const MachineStateChangedArgs& args);
-    void AddHandler();
-    void RemoveHandler();
-
-    bool conditionMet = false;
 };
 
 } // namespace sitework
