@@ -17,16 +17,14 @@ void IndexedPartPoseState::Read(BinaryReader& reader) {
     ReadBase(reader);
     setting = reader.ReadInt32();
     if (reader.Version() > kSettingOnly) {
-        localRotation = reader.ReadQuaternion();
-        localPosition = reader.ReadVector3();
+        ReadPose(reader);
     }
 }
 
 void IndexedPartPoseState::Write(BinaryWriter& writer) const {
     WriteBase(writer);
     writer.WriteInt32(setting);
-    writer.WriteQuaternion(localRotation);
-    writer.WriteVector3(localPosition);
+    WritePose(writer);
 }
 
 SITEWORK_GAME_STATE_RECORD(IndexedPartPoseState);

@@ -2,22 +2,18 @@
 /// machine's body. Saves of format 1.8 and older hold the setting alone.
 #pragma once
 
-#include "engine_api/math/quaternion.h"
-#include "engine_api/math/vector3.h"
-#include "machines/save/game_state_record.h"
+#include "machines/parts/body_pose_state.h"
 
 #include <cstdint>
 #include <string_view>
 
 namespace sitework {
 
-struct IndexedPartPoseState final : GameStateRecord {
+struct IndexedPartPoseState final : BodyPoseState {
     /// Enters the save file; never changes.
     static constexpr std::string_view kClassName = "IndexedPartPoseState";
 
     std::int32_t setting = 0;
-    Quaternion localRotation;
-    Vector3 localPosition;
 
     std::string_view ClassName() const override { return kClassName; }
     void Read(BinaryReader& reader) override;

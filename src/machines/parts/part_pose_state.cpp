@@ -10,15 +10,13 @@ namespace sitework {
 void PartPoseState::Read(BinaryReader& reader) {
     ReadBase(reader);
     flag = reader.ReadBoolean();
-    localRotation = reader.ReadQuaternion();
-    localPosition = reader.ReadVector3();
+    ReadPose(reader);
 }
 
 void PartPoseState::Write(BinaryWriter& writer) const {
     WriteBase(writer);
     writer.WriteBoolean(flag);
-    writer.WriteQuaternion(localRotation);
-    writer.WriteVector3(localPosition);
+    WritePose(writer);
 }
 
 SITEWORK_GAME_STATE_RECORD(PartPoseState);

@@ -118,10 +118,8 @@ void SwingFlap::WriteSaveState() {
     auto state = std::make_shared<PartPoseState>();
     saveState = state;
     MachineComponent::WriteSaveState();
-    const Transform& machineBody = GetMachine().GetBodyTransform();
     state->flag = locked;
-    state->localRotation = Quaternion::Inverse(machineBody.Rotation()) * GetTransform().Rotation();
-    state->localPosition = machineBody.InverseTransformPoint(GetTransform().Position());
+    state->CapturePose(GetTransform(), GetMachine().GetBodyTransform());
 }
 
 void SwingFlap::ReadSaveState() {

@@ -59,10 +59,8 @@ void TwoPositionHinge::WriteSaveState() {
     auto state = std::make_shared<IndexedPartPoseState>();
     saveState = state;
     MachineComponent::WriteSaveState();
-    const Transform& machineBody = GetMachine().GetBodyTransform();
     state->setting = positionIndex;
-    state->localRotation = Quaternion::Inverse(machineBody.Rotation()) * GetTransform().Rotation();
-    state->localPosition = machineBody.InverseTransformPoint(GetTransform().Position());
+    state->CapturePose(GetTransform(), GetMachine().GetBodyTransform());
 }
 
 void TwoPositionHinge::ReadSaveState() {
