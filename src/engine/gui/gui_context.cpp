@@ -76,13 +76,7 @@ GuiEvent GuiContext::Run(GuiEvent given, const std::function<void()>& onGui) {
     color = Color::White();
     changed = false;
     nextName.clear();
-    hotWindow = -1;
-    for (auto it = windowOrder.rbegin(); it != windowOrder.rend(); ++it) {
-        if (windows[*it].rect.Contains(mouse)) {
-            hotWindow = *it;
-            break;
-        }
-    }
+    hotWindow = TopWindowAt(mouse);
     if (Drawing()) {
         base = {};
         windowLists.clear();
@@ -141,8 +135,16 @@ std::shared_ptr<const CanvasDrawList> GuiContext::EndFrame() {
 }
 
 bool GuiContext::IsPointerOverWindow(Vector2 point) const {
-    return std::any_of(windowOrder.begin(), windowOrder.end(),
-                       [&](int id) { return windows.at(id).rect.Contains(point); });
+    return TopWindowAt(point) >= 0;
+}
+
+int GuiContext::TopWindowAt(Vector2 point) const {
+    for (auto it = windowOrder.rbegin(); it != windowOrder.rend(); ++it) {
+        if (windows.at(*it).rect.Contains(point)) {
+            return *it;
+        }
+    }
+    return -1;
 }
 
 // ---- what the controls share ----

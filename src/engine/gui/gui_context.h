@@ -96,6 +96,8 @@ private:
     };
 
     void RunGuardedPass(const std::function<void()>& onGui);
+    /// The frontmost window that holds the point (screen points); -1 over none.
+    int TopWindowAt(Vector2 point) const;
     enum class ControlKind {
         Button = 1,
         RepeatButton,

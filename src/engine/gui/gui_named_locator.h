@@ -50,7 +50,7 @@ private:
             WidgetPlace place;
             place.center = {centre.x * ppp, (context.screenPoints.y - centre.y) * ppp};
             place.size = named.rect.Size() * ppp;
-            place.reachable = TopWindowAt(centre) == named.window;
+            place.reachable = context.TopWindowAt(centre) == named.window;
             if (place.reachable) {
                 return place;
             }
@@ -59,15 +59,6 @@ private:
             }
         }
         return best;
-    }
-
-    int TopWindowAt(Vector2 point) const {
-        for (auto it = context.windowOrder.rbegin(); it != context.windowOrder.rend(); ++it) {
-            if (context.windows.at(*it).rect.Contains(point)) {
-                return *it;
-            }
-        }
-        return -1;
     }
 
     const GuiContext& context;
