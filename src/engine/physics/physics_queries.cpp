@@ -60,8 +60,10 @@ struct Sight {
         if (const ColliderNode* collider = engine::StandaloneColliderOf(object)) {
             return Sees(*collider);
         }
+        // A body whose colliders the query cannot see is passed by without testing its shape.
         const BodyNode* body = engine::BodyOf(object);
-        return body && body != ignoredBody;
+        return body && body != ignoredBody &&
+               std::ranges::any_of(body->Colliders(), [this](const ColliderNode* collider) { return Sees(*collider); });
     }
 };
 
@@ -92,6 +94,8 @@ struct Found {
     btVector3 point;
     btVector3 normal;
     int triangle = -1;
+    /// The solver's object that was met: the collider's own, or its body's.
+    const btCollisionObject* object = nullptr;
 };
 
 RaycastHit ToHit(const Found& found, float length) {
@@ -287,7 +291,8 @@ struct SweepHits final : btCollisionWorld::ConvexResultCallback {
         const btVector3 normal =
             normalInWorldSpace ? result.m_hitNormalLocal
                                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        m_closestHitFraction = nearest.Add({collider, result.m_hitFraction, result.m_hitPointLocal, normal, -1});
+        m_closestHitFraction = nearest.Add(
+            {collider, result.m_hitFraction, result.m_hitPointLocal, normal, -1, result.m_hitCollisionObject});
         return m_closestHitFraction;
     }
 };
@@ -320,6 +325,40 @@ std::vector<RaycastHit> Sweep(btConvexShape& shape, const btTransform& start, co
     }
     atStart.insert(atStart.end(), moving.begin(), moving.end());
     return atStart;
+}
+
+/// Whether the shape, where it stands, overlaps the collider: the same test as `Overlapping`'s, of one pair alone.
+bool OverlapsAlone(btCollisionObject& probe, const Found& found, const Sight& sight) {
+    Overlaps overlaps(sight, probe);
+    SolverWorld().contactPairTest(&probe, const_cast<btCollisionObject*>(found.object), overlaps);
+    return std::ranges::find(overlaps.found, found.collider) != overlaps.found.end();
+}
+
+/// The nearest hit of a sweep, leaving out what the shape overlaps at the start, as `Sweep` does. Only what the sweep
+/// meets can be left out, so only those colliders are tested for an overlap, nearest first, and only until the first
+/// that the shape does not overlap: a sweep that sets out in the clear, as most do, pays for one such test.
+std::optional<RaycastHit> SweepNearest(btConvexShape& shape, const btTransform& start, const Vector3& direction,
+                                       float maxDistance, const Sight& sight) {
+    const float length = Reach(maxDistance);
+    const Vector3 way = direction.Normalized();
+    if (!(length > 0) || way == Vector3::Zero()) {
+        return std::nullopt;
+    }
+    SweepHits hits(sight, true);
+    btTransform end = start;
+    end.setOrigin(start.getOrigin() + ToBullet(way * length));
+    SolverWorld().convexSweepTest(&shape, start, end, hits, 0);
+    std::vector<Found>& found = hits.nearest.found;
+    std::ranges::stable_sort(found, {}, &Found::fraction);
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(start);
+    for (const Found& hit : found) {
+        if (!OverlapsAlone(probe, hit, sight)) {
+            return ToHit(hit, length);
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<RaycastHit> First(std::vector<RaycastHit> hits) {
@@ -403,13 +442,13 @@ std::span<RaycastHit> Physics::RaycastNonAlloc(const Ray& ray, std::span<Raycast
 
 std::optional<RaycastHit> Physics::SphereCast(const Ray& ray, float radius, float maxDistance, QueryFilter filter) {
     btSphereShape sphere(std::max(radius, 1e-4f));
-    return First(Sweep(sphere, ToBullet(ray.origin, Quaternion()), ray.direction, maxDistance, {filter}, false, false));
+    return SweepNearest(sphere, ToBullet(ray.origin, Quaternion()), ray.direction, maxDistance, {filter});
 }
 
 std::optional<RaycastHit> Physics::BoxCast(const OrientedBox& box, const Vector3& direction, float maxDistance,
                                            QueryFilter filter) {
     btBoxShape shape = BoxShape(box);
-    return First(Sweep(shape, ToBullet(box.center, box.rotation), direction, maxDistance, {filter}, false, false));
+    return SweepNearest(shape, ToBullet(box.center, box.rotation), direction, maxDistance, {filter});
 }
 
 std::vector<RaycastHit> Physics::BoxCastAll(const OrientedBox& box, const Vector3& direction, float maxDistance,
