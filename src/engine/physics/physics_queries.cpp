@@ -94,8 +94,6 @@ struct Found {
     btVector3 point;
     btVector3 normal;
     int triangle = -1;
-    /// The solver's object that was met: the collider's own, or its body's.
-    const btCollisionObject* object = nullptr;
 };
 
 RaycastHit ToHit(const Found& found, float length) {
@@ -291,8 +289,7 @@ struct SweepHits final : btCollisionWorld::ConvexResultCallback {
         const btVector3 normal =
             normalInWorldSpace ? result.m_hitNormalLocal
                                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        m_closestHitFraction = nearest.Add(
-            {collider, result.m_hitFraction, result.m_hitPointLocal, normal, -1, result.m_hitCollisionObject});
+        m_closestHitFraction = nearest.Add({collider, result.m_hitFraction, result.m_hitPointLocal, normal, -1});
         return m_closestHitFraction;
     }
 };
@@ -327,16 +324,82 @@ std::vector<RaycastHit> Sweep(btConvexShape& shape, const btTransform& start, co
     return atStart;
 }
 
-/// Whether the shape, where it stands, overlaps the collider: the same test as `Overlapping`'s, of one pair alone.
-bool OverlapsAlone(btCollisionObject& probe, const Found& found, const Sight& sight) {
-    Overlaps overlaps(sight, probe);
-    SolverWorld().contactPairTest(&probe, const_cast<btCollisionObject*>(found.object), overlaps);
-    return std::ranges::find(overlaps.found, found.collider) != overlaps.found.end();
+/// How far along the way from `from` to `to` (0 to 1) a point first lies in the box, 0 when it starts there; more
+/// than 1 when it never does.
+btScalar EntryFraction(const btVector3& from, const btVector3& to, const btVector3& low, const btVector3& high) {
+    btScalar enter = 0;
+    btScalar leave = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        const btScalar start = from[axis];
+        const btScalar move = to[axis] - start;
+        if (btFabs(move) < SIMD_EPSILON) {
+            if (start < low[axis] || start > high[axis]) {
+                return 2;
+            }
+            continue;
+        }
+        btScalar near = (low[axis] - start) / move;
+        btScalar far = (high[axis] - start) / move;
+        if (near > far) {
+            std::swap(near, far);
+        }
+        enter = std::max(enter, near);
+        leave = std::min(leave, far);
+        if (enter > leave) {
+            return 2;
+        }
+    }
+    return enter;
 }
 
-/// The nearest hit of a sweep, leaving out what the shape overlaps at the start, as `Sweep` does. Only what the sweep
-/// meets can be left out, so only those colliders are tested for an overlap, nearest first, and only until the first
-/// that the shape does not overlap: a sweep that sets out in the clear, as most do, pays for one such test.
+/// The nearest hit of a sweep that the shape does not overlap at its start, as `Sweep` finds it. Only a hit nearer
+/// than the nearest so far is tested for that overlap, one pair alone; and an object whose bounds the sweep reaches
+/// only beyond the nearest hit so far is not tested at all, as it could not give a nearer one.
+struct NearestSweepHit final : btCollisionWorld::ConvexResultCallback {
+    /// More than the solver's sweeps may stop short of a shape, so that no object that could be hit is passed by.
+    static constexpr btScalar kSlack = 0.1f;
+
+    const Sight& sight;
+    btCollisionObject& probe;
+    btVector3 from;
+    btVector3 to;
+    /// Half the size of the swept shape's bounds, with the slack.
+    btVector3 reach;
+    std::optional<Found> best;
+
+    NearestSweepHit(const Sight& sight, btCollisionObject& probe, const btVector3& from, const btVector3& to,
+                    const btVector3& reach)
+        : sight(sight), probe(probe), from(from), to(to), reach(reach + btVector3(kSlack, kSlack, kSlack)) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!sight.MaySee(*static_cast<const btCollisionObject*>(proxy->m_clientObject))) {
+            return false;
+        }
+        return !best || EntryFraction(from, to, proxy->m_aabbMin - reach, proxy->m_aabbMax + reach) <= best->fraction;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const ColliderNode* collider = ColliderHit(*result.m_hitCollisionObject, result.m_localShapeInfo);
+        if (!collider || !sight.Sees(*collider) || (best && !(result.m_hitFraction < best->fraction)) ||
+            OverlapsAtStart(*collider, *result.m_hitCollisionObject)) {
+            return m_closestHitFraction;
+        }
+        const btVector3 normal =
+            normalInWorldSpace ? result.m_hitNormalLocal
+                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        best = Found{collider, result.m_hitFraction, result.m_hitPointLocal, normal, -1};
+        m_closestHitFraction = result.m_hitFraction;
+        return m_closestHitFraction;
+    }
+
+    /// The same test as `Overlapping`'s, of this pair alone.
+    bool OverlapsAtStart(const ColliderNode& collider, const btCollisionObject& object) const {
+        Overlaps overlaps(sight, probe);
+        SolverWorld().contactPairTest(&probe, const_cast<btCollisionObject*>(&object), overlaps);
+        return std::ranges::find(overlaps.found, &collider) != overlaps.found.end();
+    }
+};
+
 std::optional<RaycastHit> SweepNearest(btConvexShape& shape, const btTransform& start, const Vector3& direction,
                                        float maxDistance, const Sight& sight) {
     const float length = Reach(maxDistance);
@@ -344,21 +407,17 @@ std::optional<RaycastHit> SweepNearest(btConvexShape& shape, const btTransform& 
     if (!(length > 0) || way == Vector3::Zero()) {
         return std::nullopt;
     }
-    SweepHits hits(sight, true);
     btTransform end = start;
     end.setOrigin(start.getOrigin() + ToBullet(way * length));
-    SolverWorld().convexSweepTest(&shape, start, end, hits, 0);
-    std::vector<Found>& found = hits.nearest.found;
-    std::ranges::stable_sort(found, {}, &Found::fraction);
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(start);
-    for (const Found& hit : found) {
-        if (!OverlapsAlone(probe, hit, sight)) {
-            return ToHit(hit, length);
-        }
-    }
-    return std::nullopt;
+    btVector3 low;
+    btVector3 high;
+    shape.getAabb(start, low, high);
+    NearestSweepHit hits(sight, probe, start.getOrigin(), end.getOrigin(), (high - low) / 2);
+    SolverWorld().convexSweepTest(&shape, start, end, hits, 0);
+    return hits.best ? std::optional(ToHit(*hits.best, length)) : std::nullopt;
 }
 
 std::optional<RaycastHit> First(std::vector<RaycastHit> hits) {
