@@ -11,6 +11,7 @@
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/resources/content_node.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -324,58 +325,22 @@ std::vector<RaycastHit> Sweep(btConvexShape& shape, const btTransform& start, co
     return atStart;
 }
 
-/// How far along the way from `from` to `to` (0 to 1) a point first lies in the box, 0 when it starts there; more
-/// than 1 when it never does.
-btScalar EntryFraction(const btVector3& from, const btVector3& to, const btVector3& low, const btVector3& high) {
-    btScalar enter = 0;
-    btScalar leave = 1;
-    for (int axis = 0; axis < 3; ++axis) {
-        const btScalar start = from[axis];
-        const btScalar move = to[axis] - start;
-        if (btFabs(move) < SIMD_EPSILON) {
-            if (start < low[axis] || start > high[axis]) {
-                return 2;
-            }
-            continue;
-        }
-        btScalar near = (low[axis] - start) / move;
-        btScalar far = (high[axis] - start) / move;
-        if (near > far) {
-            std::swap(near, far);
-        }
-        enter = std::max(enter, near);
-        leave = std::min(leave, far);
-        if (enter > leave) {
-            return 2;
-        }
-    }
-    return enter;
-}
-
 /// The nearest hit of a sweep that the shape does not overlap at its start, as `Sweep` finds it. Only a hit nearer
-/// than the nearest so far is tested for that overlap, one pair alone; and an object whose bounds the sweep reaches
-/// only beyond the nearest hit so far is not tested at all, as it could not give a nearer one.
+/// than the nearest so far is tested for that overlap, and only against the collider's own object, as the test of
+/// all that the shape overlaps would have tested it.
 struct NearestSweepHit final : btCollisionWorld::ConvexResultCallback {
-    /// More than the solver's sweeps may stop short of a shape, so that no object that could be hit is passed by.
-    static constexpr btScalar kSlack = 0.1f;
-
     const Sight& sight;
     btCollisionObject& probe;
-    btVector3 from;
-    btVector3 to;
-    /// Half the size of the swept shape's bounds, with the slack.
-    btVector3 reach;
+    btVector3 probeLow;
+    btVector3 probeHigh;
     std::optional<Found> best;
 
-    NearestSweepHit(const Sight& sight, btCollisionObject& probe, const btVector3& from, const btVector3& to,
-                    const btVector3& reach)
-        : sight(sight), probe(probe), from(from), to(to), reach(reach + btVector3(kSlack, kSlack, kSlack)) {}
+    NearestSweepHit(const Sight& sight, btCollisionObject& probe) : sight(sight), probe(probe) {
+        probe.getCollisionShape()->getAabb(probe.getWorldTransform(), probeLow, probeHigh);
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!sight.MaySee(*static_cast<const btCollisionObject*>(proxy->m_clientObject))) {
-            return false;
-        }
-        return !best || EntryFraction(from, to, proxy->m_aabbMin - reach, proxy->m_aabbMax + reach) <= best->fraction;
+        return sight.MaySee(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
@@ -392,8 +357,13 @@ struct NearestSweepHit final : btCollisionWorld::ConvexResultCallback {
         return m_closestHitFraction;
     }
 
-    /// The same test as `Overlapping`'s, of this pair alone.
+    /// The same test as `Overlapping`'s, of this pair alone: an object is looked at only where the world's bounds
+    /// tree keeps it within the shape's bounds, as there.
     bool OverlapsAtStart(const ColliderNode& collider, const btCollisionObject& object) const {
+        const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
+        if (!proxy || !proxy->leaf || !Intersect(proxy->leaf->volume, btDbvtVolume::FromMM(probeLow, probeHigh))) {
+            return false;
+        }
         Overlaps overlaps(sight, probe);
         SolverWorld().contactPairTest(&probe, const_cast<btCollisionObject*>(&object), overlaps);
         return std::ranges::find(overlaps.found, &collider) != overlaps.found.end();
@@ -412,10 +382,7 @@ std::optional<RaycastHit> SweepNearest(btConvexShape& shape, const btTransform& 
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(start);
-    btVector3 low;
-    btVector3 high;
-    shape.getAabb(start, low, high);
-    NearestSweepHit hits(sight, probe, start.getOrigin(), end.getOrigin(), (high - low) / 2);
+    NearestSweepHit hits(sight, probe);
     SolverWorld().convexSweepTest(&shape, start, end, hits, 0);
     return hits.best ? std::optional(ToHit(*hits.best, length)) : std::nullopt;
 }
