@@ -24,7 +24,8 @@ namespace {
 constexpr int kDefaultDensity = 21;
 
 /// The town's traffic driving its baked lanes: the given number of cars and vans, each frame their sensing, their
-/// driving in the physics steps, their bodies, and the manager's upkeep of them, with nothing else in the scene. Each
+/// driving in the physics steps, their bodies, their lamps, and the manager's upkeep of them, with nothing else in the
+/// scene. Each
 /// iteration is one frame of 1/30 s; the counters give the mean and the slowest frame's processor time of the main
 /// thread. 21 is the default density; the rows at 0, 10, 50 and 200 show how the cost grows with the number.
 void TrafficFrame(benchmark::State& state) {
@@ -34,6 +35,9 @@ void TrafficFrame(benchmark::State& state) {
     camera.AddComponent<Camera>();
     camera.GetTransform().SetPosition({0, 60, 0});
     Instantiate(Resources::LoadPrefab("world/pools"));
+    // What draws the cars' lamps, as in every scene of the game: without it, each lamp that comes on would look for it
+    // through the whole scene.
+    Instantiate(Resources::LoadPrefab("world/halos/light_halos"));
     GameObject& object = GameObject::Create("Traffic");
     TrafficManager& traffic = object.AddComponent<TrafficManager>();
     for (const char* name : {"hatchback", "saloon", "estate", "pickup", "panel_van", "box_van"}) {

@@ -160,6 +160,7 @@ public:
             report.AddFrame(processor, stats.glSeconds, stats.drawCalls, GameFlags::IsInGame() && !GameFlags::IsBusy(),
                             wall);
             report.NoteDeviceWork(stats.drawCalls, stats.stateChanges, stats.uploads);
+            report.NoteDeviceInUse(stats.deviceInUse);
             if (mapBefore || GameFlags::IsMapViewActive()) {
                 report.NoteMapFrame();
             }

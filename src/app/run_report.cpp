@@ -71,6 +71,12 @@ void RunReport::AddFrame(double processorSeconds, double deviceSeconds, int draw
     }
 }
 
+void RunReport::NoteDeviceInUse(bool inUse) {
+    if (inUse && !deviceFirstFrame) {
+        deviceFirstFrame = Frames();
+    }
+}
+
 void RunReport::NoteMapFrame() {
     if (!frameMilliseconds.empty()) {
         ++mapFrames;
@@ -119,6 +125,7 @@ std::string RunReport::ToJson() const {
   "state_hash": "{:016x}",
   "non_finite": {},
   "rss_mb": [{:.1f}],
+  "device_first_frame": {},
   "play_to_playable": [{}],
   "map": {{"frames": {}, "max_ms": {:.3f}}},
   "company": {},
@@ -130,8 +137,9 @@ std::string RunReport::ToJson() const {
         Percentile(deviceMilliseconds, 0.5), Percentile(deviceMilliseconds, 0.99), inGameFrames, inGameWallSeconds,
         physicsSeconds, solverSeconds, mostDrawCalls, Percentile(inGameDrawCalls, 0.5),
         Percentile(inGameStateChanges, 0.5), Percentile(inGameUploads, 0.5), PeakResidentMegabytes(), stateHash,
-        mostNonFinite, fmt::join(residentMegabytes, ", "), fmt::join(waits, ", "), mapFrames, longestMapFrame,
-        CompanyJson(company), traffic.throughBuildings, traffic.throughCars, traffic.leftStuck,
+        mostNonFinite, fmt::join(residentMegabytes, ", "),
+        deviceFirstFrame ? std::to_string(*deviceFirstFrame) : std::string("null"), fmt::join(waits, ", "), mapFrames,
+        longestMapFrame, CompanyJson(company), traffic.throughBuildings, traffic.throughCars, traffic.leftStuck,
         traffic.longestStandSeconds);
 }
 

@@ -54,6 +54,9 @@ public:
     void AddFrame(double processorSeconds, double deviceSeconds, int drawCalls, bool inGame, double wallSeconds);
     /// What the frame just added asked of the graphics device, for the medians of the frames in play.
     void NoteDeviceWork(int drawCalls, int stateChanges, int uploads);
+    /// Whether the graphics device was in use by the frame just added: the first frame that used it is reported, as
+    /// the moment its driver came into memory.
+    void NoteDeviceInUse(bool inUse);
     /// The frame just added had the map up, or opened or closed it.
     void NoteMapFrame();
     void SetStateHash(std::uint64_t hash) { stateHash = hash; }
@@ -96,6 +99,7 @@ private:
     bool lastInGame = false;
     int mostNonFinite = 0;
     std::vector<double> residentMegabytes; // one each kFramesPerMemorySample frames
+    std::optional<int> deviceFirstFrame;
     std::vector<PlayWatch::Wait> playWaits;
     std::optional<CompanyReport> company;
     TrafficReport traffic;

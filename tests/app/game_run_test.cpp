@@ -270,6 +270,21 @@ TEST_F(GameRunTest, TheReportNotesMemoryEachMinuteAndTheNumbersOfTheStateThatAre
     }
 }
 
+TEST(RunReportTest, TheFirstFrameThatUsedTheGraphicsDeviceIsReportedAndNoLaterOne) {
+    RunReport report;
+    const auto frame = [&](bool deviceInUse) {
+        report.AddFrame(0.001, 0, 0, true, 0.001);
+        report.NoteDeviceInUse(deviceInUse);
+    };
+    frame(false);
+    EXPECT_THAT(report.ToJson(), HasSubstr(R"("device_first_frame": null,)")) << "nothing drawn yet";
+    frame(false);
+    frame(true);
+    frame(false);
+    frame(true);
+    EXPECT_THAT(report.ToJson(), HasSubstr(R"("device_first_frame": 3,)"));
+}
+
 TEST_F(GameRunTest, AReplayEndsTheRunAndFailsItWhenTheGameLogsAnError) {
     WriteStartupScene("  - {name: Digger, Wanderer: {complainAt: 10}}\n");
     WriteReplay("wait 100ms\n");

@@ -11,6 +11,7 @@
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/resources/content_node.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -60,8 +61,10 @@ struct Sight {
         if (const ColliderNode* collider = engine::StandaloneColliderOf(object)) {
             return Sees(*collider);
         }
+        // A body whose colliders the query cannot see is passed by without testing its shape.
         const BodyNode* body = engine::BodyOf(object);
-        return body && body != ignoredBody;
+        return body && body != ignoredBody &&
+               std::ranges::any_of(body->Colliders(), [this](const ColliderNode* collider) { return Sees(*collider); });
     }
 };
 
@@ -322,6 +325,68 @@ std::vector<RaycastHit> Sweep(btConvexShape& shape, const btTransform& start, co
     return atStart;
 }
 
+/// The nearest hit of a sweep that the shape does not overlap at its start, as `Sweep` finds it. Only a hit nearer
+/// than the nearest so far is tested for that overlap, and only against the collider's own object, as the test of
+/// all that the shape overlaps would have tested it.
+struct NearestSweepHit final : btCollisionWorld::ConvexResultCallback {
+    const Sight& sight;
+    btCollisionObject& probe;
+    btVector3 probeLow;
+    btVector3 probeHigh;
+    std::optional<Found> best;
+
+    NearestSweepHit(const Sight& sight, btCollisionObject& probe) : sight(sight), probe(probe) {
+        probe.getCollisionShape()->getAabb(probe.getWorldTransform(), probeLow, probeHigh);
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return sight.MaySee(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const ColliderNode* collider = ColliderHit(*result.m_hitCollisionObject, result.m_localShapeInfo);
+        if (!collider || !sight.Sees(*collider) || (best && !(result.m_hitFraction < best->fraction)) ||
+            OverlapsAtStart(*collider, *result.m_hitCollisionObject)) {
+            return m_closestHitFraction;
+        }
+        const btVector3 normal =
+            normalInWorldSpace ? result.m_hitNormalLocal
+                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        best = Found{collider, result.m_hitFraction, result.m_hitPointLocal, normal, -1};
+        m_closestHitFraction = result.m_hitFraction;
+        return m_closestHitFraction;
+    }
+
+    /// The same test as `Overlapping`'s, of this pair alone: an object is looked at only where the world's bounds
+    /// tree keeps it within the shape's bounds, as there.
+    bool OverlapsAtStart(const ColliderNode& collider, const btCollisionObject& object) const {
+        const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
+        if (!proxy || !proxy->leaf || !Intersect(proxy->leaf->volume, btDbvtVolume::FromMM(probeLow, probeHigh))) {
+            return false;
+        }
+        Overlaps overlaps(sight, probe);
+        SolverWorld().contactPairTest(&probe, const_cast<btCollisionObject*>(&object), overlaps);
+        return std::ranges::find(overlaps.found, &collider) != overlaps.found.end();
+    }
+};
+
+std::optional<RaycastHit> SweepNearest(btConvexShape& shape, const btTransform& start, const Vector3& direction,
+                                       float maxDistance, const Sight& sight) {
+    const float length = Reach(maxDistance);
+    const Vector3 way = direction.Normalized();
+    if (!(length > 0) || way == Vector3::Zero()) {
+        return std::nullopt;
+    }
+    btTransform end = start;
+    end.setOrigin(start.getOrigin() + ToBullet(way * length));
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(start);
+    NearestSweepHit hits(sight, probe);
+    SolverWorld().convexSweepTest(&shape, start, end, hits, 0);
+    return hits.best ? std::optional(ToHit(*hits.best, length)) : std::nullopt;
+}
+
 std::optional<RaycastHit> First(std::vector<RaycastHit> hits) {
     return hits.empty() ? std::nullopt : std::optional(hits.front());
 }
@@ -403,13 +468,13 @@ std::span<RaycastHit> Physics::RaycastNonAlloc(const Ray& ray, std::span<Raycast
 
 std::optional<RaycastHit> Physics::SphereCast(const Ray& ray, float radius, float maxDistance, QueryFilter filter) {
     btSphereShape sphere(std::max(radius, 1e-4f));
-    return First(Sweep(sphere, ToBullet(ray.origin, Quaternion()), ray.direction, maxDistance, {filter}, false, false));
+    return SweepNearest(sphere, ToBullet(ray.origin, Quaternion()), ray.direction, maxDistance, {filter});
 }
 
 std::optional<RaycastHit> Physics::BoxCast(const OrientedBox& box, const Vector3& direction, float maxDistance,
                                            QueryFilter filter) {
     btBoxShape shape = BoxShape(box);
-    return First(Sweep(shape, ToBullet(box.center, box.rotation), direction, maxDistance, {filter}, false, false));
+    return SweepNearest(shape, ToBullet(box.center, box.rotation), direction, maxDistance, {filter});
 }
 
 std::vector<RaycastHit> Physics::BoxCastAll(const OrientedBox& box, const Vector3& direction, float maxDistance,

@@ -20,6 +20,8 @@ struct FrameStats {
     /// Processor time that the main thread spent in the graphics driver, presenting included, for a report to leave
     /// out: on a software device that is the device's own work. Culling and sorting are not in it.
     double glSeconds = 0;
+    /// A graphics context was up as the frame was drawn: from the first such frame on, the driver holds its memory.
+    bool deviceInUse = false;
 };
 
 FrameStats LastFrameStats();

@@ -205,6 +205,7 @@ void RenderSystem::Render() {
     queues.MarkShown();
     stats.stateChanges = GpuDevice::stateChanges;
     stats.uploads = GpuDevice::uploads;
+    stats.deviceInUse = GpuDevice::Current() != 0;
     lastStats = stats;
 }
 

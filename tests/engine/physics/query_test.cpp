@@ -270,6 +270,41 @@ TEST_F(Queries, CastsAndOverlapsOfBoxes) {
     EXPECT_FALSE(Physics::CheckSphere({0, 3, 0}, 1));
 }
 
+TEST_F(Queries, ASphereCastPassesOverTheCollidersItStartsInAndMeetsTheOthersOfTheirBody) {
+    // A car whose cast sets out half in its own boot, the way into it: the boot is passed over, its roof box farther
+    // along is met, and past the car a crate of another layer is seen only by a cast that is told of that layer.
+    GameObject& car = Box("Car", {0, 0, 0}, 4);
+    car.AddComponent<Rigidbody>().useGravity = false;
+    GameObject& roof = GameObject::Create("Roof", car.GetTransform());
+    roof.SetLayer(4);
+    roof.GetTransform().SetLocalPosition({0, 0, 4});
+    roof.AddComponent<BoxCollider>();
+    Box("Crate", {0, 0, 9}, 6);
+    Box("Wall", {0, 0, 14}, 4);
+    const Ray ray({0, 0, -0.6f}, Vector3::Forward());
+    struct Case {
+        Ray ray;
+        LayerMask layers;
+        std::string met; // empty for nothing
+        float distance;
+    };
+    const Case cases[] = {
+        {ray, LayerMask::Of(4), "Roof", 3.5f - 0.3f + 0.6f},
+        {Ray({0, 0, 4}, Vector3::Forward()), LayerMask::Of(4) | LayerMask::Of(6), "Crate", 4.5f - 0.3f},
+        {Ray({0, 0, 4}, Vector3::Forward()), LayerMask::Of(4), "Wall", 9.5f - 0.3f},
+        {Ray({0, 0, 9.6f}, Vector3::Back()), LayerMask::Of(6), "", 0},
+        {Ray({0, 0, 20}, Vector3::Back()), LayerMask::Of(6), "Crate", 10.5f - 0.3f},
+    };
+    for (const Case& each : cases) {
+        const auto hit = Physics::SphereCast(each.ray, 0.3f, 30, QueryFilter::Solid(each.layers));
+        ASSERT_EQ(hit.has_value(), !each.met.empty()) << each.met;
+        if (hit) {
+            EXPECT_EQ(hit->collider->Name(), each.met);
+            EXPECT_NEAR(hit->distance, each.distance, 0.01f) << each.met;
+        }
+    }
+}
+
 TEST_F(Queries, BodySweepsObeyTheLayerMatrixAndSeeNewColliders) {
     constexpr int kProbeLayer = 10;
     GameObject& probe = GameObject::Create("Probe");
