@@ -80,7 +80,6 @@ const std::set<std::string> kNotNamedByContent{
     "MissionMachineSlot",
     "NaturalCubicSpline",
     "PageSnapScroller",
-    "PartPositionSpeedLimit",
     "PartUnlockSequence",
     "PlaneMarker",
     "PoseMarker",
