@@ -39,7 +39,6 @@ const std::set<std::string> kNotNamedByContent{
     "CanvasScaler",
     "CargoClearanceTrigger",
     "CarouselCell",
-    "CarrierHandle",
     "ColliderSetSwitch",
     "ColorMarkerA",
     "ColorMarkerB",
