@@ -93,7 +93,6 @@ const std::set<std::string> kNotNamedByContent{
     "SignalController",
     "SimpleTrackVehicle",
     "SimpleWheelVehicle",
-    "SiteObject",
     "SlidingPanel",
     "SprungPart",
     "SoundInputAggregator",
