@@ -121,7 +121,6 @@ const std::set<std::string> kNotNamedByContent{
     "TriggerEnterStayHandler",
     "TriggerStayExitHandler",
     "TriggerStayHandler",
-    "TwoPositionHinge",
     "ValueMarker",
     "VehicleController",
     "VehicleControllerVariant",
