@@ -29,7 +29,16 @@ namespace {
 /// `Transform`, which every object has and content writes as its position, rotation and scale; `SoundInputAggregator`,
 /// the base of the machine sounds that content names (the loop and one-shot sounds), which on its own makes no sound;
 /// `MenuPlaceholder`, which does nothing by itself; and `WorkerThreadPool`, whose loads the game makes without it,
-/// reading each file when it is due, until a scene starts one.
+/// reading each file when it is due, until a scene starts one. Four the game's code adds where they are needed:
+/// `FixedJoint` (a piece held fast by what carries it, a tank pinned under the hook), `GroundCollider` (each ground
+/// tile's), `MeshCollider` (a patch of ground that is worked) and `WheelCollider` (the suspension ray under each
+/// `VehicleWheelCollider`); `VehicleController` is the wheel physics that the vehicles content names build on, and
+/// drives nothing by itself. The surface watcher and its flag are a developer's check
+/// of a route. `VehicleStandardInput` and `KeyboardCruiseControl`, `SimpleTrackVehicle` and `SimpleWheelVehicle`
+/// with their input components `TrackInputComponent` and `WheelInputComponent`, drive a vehicle straight from the
+/// keyboard or the engine's axes, outside the machines: every vehicle of the game is a machine, driven through its
+/// `CruiseControl` or its tracks' relay from the axes that the HUD, the keys and a controller all feed, and one of
+/// these on a machine would drive it past the HUD and the machine's own states.
 const std::set<std::string> kNotNamedByContent{
     "AerodynamicSurface",
     "AnimatedSlideButton",
@@ -39,7 +48,6 @@ const std::set<std::string> kNotNamedByContent{
     "CanvasScaler",
     "CargoClearanceTrigger",
     "CarouselCell",
-    "CarrierHandle",
     "ColliderSetSwitch",
     "ColorMarkerA",
     "ColorMarkerB",
@@ -80,7 +88,6 @@ const std::set<std::string> kNotNamedByContent{
     "MissionMachineSlot",
     "NaturalCubicSpline",
     "PageSnapScroller",
-    "PartPositionSpeedLimit",
     "PartUnlockSequence",
     "PlaneMarker",
     "PoseMarker",
@@ -95,7 +102,6 @@ const std::set<std::string> kNotNamedByContent{
     "SignalController",
     "SimpleTrackVehicle",
     "SimpleWheelVehicle",
-    "SiteObject",
     "SlidingPanel",
     "SprungPart",
     "SoundInputAggregator",
@@ -115,7 +121,6 @@ const std::set<std::string> kNotNamedByContent{
     "TriggerEnterStayHandler",
     "TriggerStayExitHandler",
     "TriggerStayHandler",
-    "TwoPositionHinge",
     "ValueMarker",
     "VehicleController",
     "VehicleControllerVariant",

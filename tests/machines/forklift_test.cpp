@@ -6,6 +6,7 @@
 #include "engine_api/objects/transform.h"
 #include "machines/content_machine_fixture.h"
 #include "machines/core/machine.h"
+#include "machines/drive/cruise_control.h"
 #include "machines/joints/jointed_machine_part.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,37 @@ TEST_F(ForkliftTest, TheForksTakeAPalletLiftItToTheTopOfTheMastAndSetItDownAgain
     EXPECT_TRUE(pallet.IsFree());
     RunSeconds(1.5);
     EXPECT_NEAR(pallet.GetTransform().Position().y, 0.0f, 0.1f);
+}
+
+/// A load travels low: with the forks raised the forklift drives at walking pace, and at full speed once they are
+/// down again.
+TEST_F(ForkliftTest, WithItsForksRaisedItDrivesOnlyAtWalkingPace) {
+    auto& mast = PartOf<JointedMachinePart>(*forklift, "Body/Mast/Inner Mast");
+    // Its speed after a few seconds on the pedal; then back about as far, to stay on the ground.
+    const auto topSpeed = [&] {
+        EXPECT_TRUE(forklift->SetState(Machine::kDriving));
+        mapper.SetVirtualAxis(CruiseControl::kPedalAxis, 1);
+        RunSeconds(5);
+        const float speed = forklift->GetSpeedKmh();
+        mapper.SetVirtualAxis(CruiseControl::kPedalAxis, -1);
+        RunSeconds(9);
+        mapper.SetVirtualAxis(CruiseControl::kPedalAxis, 0);
+        RunSeconds(3);
+        EXPECT_TRUE(forklift->SetState(Machine::kWorking));
+        RunFrames(2);
+        return speed;
+    };
+    Axis("Boom", 1, 1);
+    EXPECT_LT(mast.GetPosition(), 0.15f);
+    EXPECT_GT(topSpeed(), 12.0f) << "the forks just off the ground";
+    Axis("Boom", 1, 3);
+    EXPECT_GT(mast.GetPosition(), 0.5f);
+    const float raised = topSpeed();
+    EXPECT_GT(raised, 3.0f) << "the forks up";
+    EXPECT_LT(raised, 7.5f) << "the throttle is cut past 5 km/h";
+    Axis("Boom", -1, 6);
+    EXPECT_GT(topSpeed(), 12.0f) << "the forks down again";
+    EXPECT_TRUE(TakeErrors().empty());
 }
 
 } // namespace

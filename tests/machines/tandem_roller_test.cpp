@@ -65,6 +65,35 @@ TEST_F(TandemRollerTest, LoadedOnATruckItDrivesAfterItAndWaitsWhenItStops) {
     EXPECT_FALSE(roller->GetRecord()->IsCarried());
 }
 
+/// Recovered while it follows, the roller is set down behind the truck's tail, facing the way the truck does, and
+/// follows on from there.
+TEST_F(TandemRollerTest, RecoveredWhileItFollowsItIsSetDownBehindTheTruckAndFollowsOn) {
+    const Ref<CarrierHandle> handle = truck->GetCarrierHandle();
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(handle->GetGameObject().Name(), "Carrier Handle") << "the truck's own, from its prefab";
+    EXPECT_EQ(handle->carrier, Ref<Machine>(truck));
+    roller->LoadOnto(*handle);
+    Axis("Pedal", 1, 5);
+    Axis("Pedal", -1, 3);
+    RunSeconds(1);
+    ASSERT_GT(Gap(), 20.0f);
+
+    roller->Recover();
+    RunFrames(2);
+    const Transform& body = truck->GetBodyTransform();
+    const Vector3 behind = body.InverseTransformPoint(roller->GetPosition());
+    EXPECT_NEAR(behind.x, 0.0f, 0.3f);
+    EXPECT_NEAR(behind.z, -10.5f, 0.5f) << "6 m behind the tail";
+    EXPECT_GT(Vector3::Dot(roller->GetBodyTransform().Forward(), body.Forward()), 0.99f);
+    EXPECT_TRUE(roller->IsCarried());
+    EXPECT_EQ(AttachmentOf(*roller).GetHandle(), handle) << "still following the truck";
+
+    // A machine with no handle of its own, such as the roller, sets down where it stands, not where it was placed.
+    const PoseValue rollerDrop = roller->GetCarrierHandle()->GetDropPose();
+    EXPECT_LT(Vector3::Distance(rollerDrop.position, roller->GetPosition()), 0.01f);
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
 /// A save made while the roller follows the truck keeps where it stands and what its parts were doing; it comes back
 /// standing free on that spot, and is loaded on the truck again from there.
 TEST_F(TandemRollerTest, ASaveWhileCarriedBringsItBackWhereItStoodReadyToLoadAgain) {

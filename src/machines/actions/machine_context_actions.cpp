@@ -32,6 +32,7 @@
 #include "machines/parts/fill_container.h"
 #include "machines/parts/i_switchable_part.h"
 #include "machines/parts/part_toggle_action.h"
+#include "machines/parts/two_position_hinge.h"
 #include "machines/tools/ground_blade.h"
 #include "machines/tools/ground_smoother.h"
 #include "machines/tools/material_dump.h"
@@ -265,6 +266,21 @@ void MachineContextActions::BuildEntries() {
         customActionEntry = MakeEntry([this] { customAction->Execute(); }, TextId{customAction->GetLabelTextId()},
                                       customAction->GetIconId(), kOwnActionSlot);
     }
+    hinges = root.GetComponentsInChildren<TwoPositionHinge>(true);
+    if (!hinges.empty()) {
+        hingeEntry = MakeEntry([this] { ToggleHinges(); }, TextId{hinges.front()->GetDisplayId()}, IconId::PartToggle,
+                               kOwnActionSlot);
+    }
+}
+
+void MachineContextActions::ToggleHinges() {
+    const int next = hinges.front()->GetPositionIndex() == TwoPositionHinge::kClosed ? TwoPositionHinge::kOpen
+                                                                                     : TwoPositionHinge::kClosed;
+    for (const Ref<TwoPositionHinge>& hinge : hinges) {
+        if (hinge) {
+            hinge->SetPosition(next);
+        }
+    }
 }
 
 bool MachineContextActions::IsContextMenuAvailable() const {
@@ -336,6 +352,7 @@ void MachineContextActions::OfferWhenControlled() {
         entries.push_back(*linkedActionEntry);
     }
     Offer(entries, customActionEntry);
+    Offer(entries, hingeEntry);
 }
 
 void MachineContextActions::OfferOnSiteService() {

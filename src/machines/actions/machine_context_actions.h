@@ -25,6 +25,7 @@ class MaterialContainerGroup;
 class MaterialDump;
 class PartToggleAction;
 class RoadWorkTool;
+class TwoPositionHinge;
 
 class MachineContextActions final : public MachineComponent, public IContextMenuProvider {
 public:
@@ -55,6 +56,8 @@ private:
     void OfferSellLoad();
     void OfferRefill();
     void OfferRefuel();
+    /// Every two-position flap to the other position of the first, so that a pair moves as one.
+    void ToggleHinges();
 
     std::vector<ContextMenuEntry> entries;
     std::optional<ContextMenuEntry> unloadEntry;
@@ -80,6 +83,7 @@ private:
     std::optional<ContextMenuEntry> refuelEntry;
     std::optional<ContextMenuEntry> linkedActionEntry;
     std::optional<ContextMenuEntry> customActionEntry;
+    std::optional<ContextMenuEntry> hingeEntry;
     Ref<ICargoStraps> cargoHolder;
     Ref<MachineSpawnZone> spawnZone;
     Ref<HostCouplingPoint> hostCoupling;
@@ -93,6 +97,7 @@ private:
     Ref<RoadWorkTool> roadTool;
     Ref<FillContainer> fuelValue;
     Ref<PartToggleAction> customAction;
+    std::vector<Ref<TwoPositionHinge>> hinges;
     bool registered = false;
 };
 

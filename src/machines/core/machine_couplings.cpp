@@ -177,8 +177,16 @@ void MachineCouplings::SetCarriedAttachment(Ref<ICarrierAttachment> attachment) 
 }
 
 void MachineCouplings::EnsureCarrierHandle() {
-    if (!carrierHandle || !carrierHandle->carrier) {
-        carrierHandle = machine.GetGameObject().AddComponent<CarrierHandle>();
+    // A machine meant to carry others names its own handle, with where a carried machine is set down; any other
+    // gets a plain one on its body, which moves with it: the machine's root stays where it was last placed, and a
+    // machine recovered on the way would be set down there.
+    if (!carrierHandle) {
+        carrierHandle = machine.GetComponentInChildren<CarrierHandle>(true);
+    }
+    if (!carrierHandle) {
+        carrierHandle = machine.GetBodyTransform().GetGameObject().AddComponent<CarrierHandle>();
+    }
+    if (!carrierHandle->carrier) {
         carrierHandle->carrier = &machine;
     }
 }
