@@ -49,6 +49,8 @@ struct AppServices {
     /// Either may be empty while nothing draws: a frame then makes no draw calls and no picture.
     std::function<engine::FrameStats()> lastFrameStats;
     std::function<void(const std::filesystem::path& file)> saveScreenshot;
+    /// Runs after each frame: what a benchmark changes in the game between its frames. Empty in the game.
+    std::function<void()> afterFrame;
 
     engine::FrameStats LastFrameStats() const { return lastFrameStats ? lastFrameStats() : engine::FrameStats{}; }
     /// Throws when the picture cannot be saved.

@@ -165,6 +165,9 @@ public:
                 report.NoteMapFrame();
             }
             play.AfterFrame(GameFlags::IsInGame(), GameFlags::IsBusy(), elapsed, processor);
+            if (services.afterFrame) {
+                services.afterFrame();
+            }
             if (report.Frames() % RunReport::kFramesPerMemorySample == 0) {
                 report.NoteNonFinite(engine.NonFiniteStateValues());
             }

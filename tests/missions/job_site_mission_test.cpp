@@ -4,6 +4,7 @@
 #include "locations/core/location_manager.h"
 #include "locations/job_sites/job_site.h"
 #include "locations/job_sites/job_site_registry.h"
+#include "locations/job_sites/job_site_state.h"
 #include "missions/data/mission_document.h"
 #include "missions/data/mission_manager.h"
 #include "missions/mission_fixture.h"
@@ -78,6 +79,58 @@ TEST_F(JobSiteMissionTest, TheMissionRunsOnItsPlotAndLeavesItFreeWithoutItsGroun
     EXPECT_FALSE(GroundTileManager::Table().GetRootByIndex(4, 4));
     EXPECT_FALSE(std::filesystem::exists(file)) << "a job ended on a site keeps none of its ground";
     TakeWarnings();
+}
+
+/// A job on the company's building: finished, it moves the building on to its next site stage at once, and its
+/// work stands on its site.
+TEST_F(MissionTest, AFinishedJobOnTheCompanysBuildingMovesItsSiteStageOn) {
+    WriteContent("missions/building_foundations.prefab.yaml", R"(
+Mission:
+  data: {name: building_foundations, needsArea: false, useFixedLocation: true,
+         fixedLocationName: BuildingFoundations}
+  stages: [Stage]
+children:
+  - name: Stage
+    MissionStage: {data: {name: stage0}, topObjectives: [Wait]}
+    children: [{name: Wait, PlaceholderObjective: {}}]
+)");
+    WriteContent("jobsites/results/building_foundations.prefab.yaml", "name: Slab Done\n");
+    MissionDocument document;
+    document.mission.Add(*BakeDefinition("missions/building_foundations"));
+    const Bytes bytes = document.ToBytes();
+    WriteContent("missions/building_foundations.mission",
+                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    Spawn(R"(
+children:
+  - {name: Ground, GroundTileManager: {priority: 1}}
+  - {name: Locations, LocationManager: {priority: 2}}
+  - name: Job Sites
+    JobSiteRegistry: {priority: 3}
+    children:
+      - name: Building
+        position: [112.5, 32, 112.5]
+        JobSite: {name: BuildingFoundations, category: 5, areaId: 1, preparesGround: false}
+)");
+    const Ref<MissionManager> manager =
+        Spawn("MissionManager: {priority: 4, missionNames: [building_foundations]}").GetComponent<MissionManager>();
+    RunFrames(3);
+    JobSiteRegistry::Instance()->StartGame();
+    Profile().SetSiteStage(1);
+    TakeWarnings();
+
+    manager->StartCoroutine(manager->CreateLoadRoutine("building_foundations", std::nullopt, std::nullopt));
+    RunFrames(3);
+    const Ref<Mission> mission = MissionManager::GetCurrentMission();
+    ASSERT_TRUE(mission);
+    mission->StartCoroutine(mission->CreateEndRoutine(EndKind::MissionCompleted, false));
+    RunFrames(3);
+    EXPECT_EQ(Profile().GetSiteStage(), 2) << "the slab is poured: the building is at its shell";
+    const Ref<JobSite> site = JobSiteRegistry::FindSite("BuildingFoundations", true);
+    ASSERT_TRUE(site);
+    EXPECT_EQ(site->state, JobSiteState::Completed);
+    EXPECT_EQ(site->resultName, "building_foundations");
+    TakeWarnings();
+    TakeErrors();
 }
 
 } // namespace

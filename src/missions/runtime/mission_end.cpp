@@ -15,6 +15,7 @@
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "locations/job_sites/job_site.h"
+#include "locations/stages/construction_stages.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
 #include "machines/fleet/fleet_manager.h"
@@ -154,6 +155,15 @@ void GrantCompletionRewards(Mission& mission) {
         Log::Info("the mission {} opens expansion stage {}", definition.name, definition.evoStageUnlocked);
         if (const Ref<LocationManager> locations = LocationManager::Instance()) {
             locations->SetSiteStage(definition.evoStageUnlocked, true);
+        }
+    }
+    // Work on the company's building moves its site stage on as soon as it is done, as a load does for work done
+    // before the save.
+    if (const std::int32_t siteStage =
+            ConstructionStages::SiteStageOfFinishedWork(profile.GetSiteStage(), profile.GetCompletedMissions());
+        siteStage != profile.GetSiteStage()) {
+        if (const Ref<LocationManager> locations = LocationManager::Instance()) {
+            locations->SetSiteStage(siteStage, true);
         }
     }
     auto& entries = profile.GetData().completedEntries;
