@@ -20,6 +20,7 @@
 #include "engine_api/system/log.h"
 #include "engine_api/system/preferences.h"
 #include "foundation/core/manager_base.h"
+#include "ground/render/ground_plot.h"
 #include "ground/surfaces/ground_kind_registry.h"
 #include "hud/interface/ui_manager.h"
 #include "locations/core/location_manager.h"
@@ -193,6 +194,11 @@ Routine GameLoadRoutine::Run(GameController& controller) {
                 ConstructionStages::SiteStageOfFinishedWork(profile.GetSiteStage(), profile.GetCompletedMissions()));
         }
         locations->SetSiteStage(profile.GetSiteStage(), true);
+    }
+    // The ground laid into the scene for good comes first: a job site over it borrows it, and a job restored there
+    // works it.
+    if (const Ref<GroundPlot> plot = GroundPlot::Instance()) {
+        plot->Lay();
     }
     // The job sites take their stored states before a mission is restored onto one.
     if (const Ref<JobSiteRegistry> jobSites = JobSiteRegistry::Instance()) {

@@ -12,11 +12,19 @@ void GroundPlotTile::DescribeFields(FieldTable<GroundPlotTile>& fields) {
     fields.Add("z", &GroundPlotTile::z);
 }
 
-Routine GroundPlot::OnPrepare() {
+void GroundPlot::Lay() {
+    if (laid) {
+        return;
+    }
+    laid = true;
     GroundTileTable& table = GroundTileManager::Table();
     for (const GroundPlotTile& tile : tiles) {
         table.CreateTile(tile.x, tile.z, 0, noDefault, groundType, false, baseHeight);
     }
+}
+
+Routine GroundPlot::OnPrepare() {
+    Lay();
     co_await WaitOneFrame();
 }
 
@@ -25,6 +33,7 @@ Routine GroundPlot::Deactivate() {
     for (const GroundPlotTile& tile : tiles) {
         table.RemoveTile(tile.x, tile.z, true);
     }
+    laid = false;
     co_await WaitOneFrame();
 }
 

@@ -31,9 +31,17 @@ public:
 
     static void DescribeFields(FieldTable<GroundPlot>& fields);
 
+    /// Lays the plot's tiles, once for each game entered. A loaded game lays them before its job sites and its job
+    /// are restored, so that a job on the plot finds this ground and works it, rather than ground that the plot's
+    /// activation would then replace.
+    void Lay();
+
 protected:
     Routine OnPrepare() override;
     Routine Deactivate() override;
+
+private:
+    bool laid = false;
 };
 
 } // namespace sitework
