@@ -67,12 +67,15 @@ void MachinesStanding(benchmark::State& state) {
     }
     int asleep = 0;
     int resting = 0;
+    int waiting = 0;
     for (const DrivetrainVehicle* truck : fleet.trucks) {
         asleep += truck->GetBody() && truck->GetBody()->IsSleeping() ? 1 : 0;
         resting += truck->IsAtRest() ? 1 : 0;
+        waiting += truck->IsWaiting() ? 1 : 0;
     }
     state.counters["asleep"] = asleep;
     state.counters["at_rest"] = resting;
+    state.counters["waiting"] = waiting;
     state.SetLabel(state.range(0) == 1 ? "target: under 100 us" : "target: at most 1.5 times MachinesStanding/1");
 }
 BENCHMARK(MachinesStanding)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);

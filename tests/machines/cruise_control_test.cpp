@@ -307,7 +307,7 @@ TEST_F(TruckDriveTest, ADriveBlockWritesNoPedalsAndStandsTheTruck) {
     EXPECT_EQ(vehicle->dataBus.Get(InputSlot::Steering), 0);
     // The block holds while something re-raises it; once the truck stands the request lets go.
     float slowest = SpeedKmh();
-    for (int i = 0; i < 5 * 30 && vehicle->stopRequest; ++i) {
+    for (int i = 0; i < 5 * 30 && vehicle->GetStopRequest(); ++i) {
         RunFrames(1);
         slowest = std::min(slowest, std::fabs(SpeedKmh()));
     }

@@ -135,7 +135,7 @@ children:
     EXPECT_EQ(truck.GetImplement().Get(), &trailer);
 
     trailer.SetDriveBlocked(true); // goes to the host's vehicle
-    EXPECT_TRUE(PartOf<VehicleController>(truck, "Body").stopRequest);
+    EXPECT_TRUE(PartOf<VehicleController>(truck, "Body").GetStopRequest());
     EXPECT_TRUE(trailer.IsDriveBlocked());
 
     trailer.Couplings().SetImplementCoupling(drawbar); // it hangs on a host and carries one too

@@ -185,10 +185,10 @@ TEST_F(MachineTest, SpeedIsMeasuredWhileDrivingAndTheOdometerCountsTheDistance) 
     EXPECT_TRUE(truck.IsMoving());
 
     truck.SetSpeedLimit(20);
-    EXPECT_TRUE(vehicle.speedLimitRequest);
+    EXPECT_TRUE(vehicle.GetSpeedLimitRequest());
     EXPECT_TRUE(truck.IsOverSpeedLimit());
     truck.SetSpeedLimit(0);
-    EXPECT_FALSE(vehicle.speedLimitRequest);
+    EXPECT_FALSE(vehicle.GetSpeedLimitRequest());
     EXPECT_FALSE(truck.IsOverSpeedLimit());
 
     MachineTypeStats& stats = SaveSlotManager::GetCurrentGameState().GetMachineTypeStats(truck.GetRecord()->id);

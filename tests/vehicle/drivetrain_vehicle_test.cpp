@@ -68,16 +68,16 @@ TEST_F(DrivetrainVehicleTest, AParkedTruckBrakesAtRestAndAStopRequestHoldsItUnti
     Pedals(1.0f, 0.0f);
     RunSeconds(6.0);
     ASSERT_GT(SpeedKmh(), 25.0f);
-    vehicle->stopRequest = true;
+    vehicle->SetStopRequest(true);
     RunFrames(1);
     EXPECT_EQ(vehicle->GetEngine()->throttle, 0.0f);
     float slowest = SpeedKmh();
-    for (int i = 0; i < 6 * 30 && vehicle->stopRequest; ++i) {
+    for (int i = 0; i < 6 * 30 && vehicle->GetStopRequest(); ++i) {
         RunFrames(1);
         slowest = std::min(slowest, std::fabs(SpeedKmh()));
     }
     EXPECT_LT(slowest, 0.5f);
-    EXPECT_FALSE(vehicle->stopRequest) << "let go once it stands";
+    EXPECT_FALSE(vehicle->GetStopRequest()) << "let go once it stands";
     RunSeconds(3.0);
     EXPECT_GT(SpeedKmh(), 5.0f) << "the driver's pedal counts again";
 }

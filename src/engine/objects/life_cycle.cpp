@@ -4,6 +4,7 @@
 #include "engine/core/state_hasher.h"
 #include "engine/time/frame_clock.h"
 #include "engine_api/physics/collision.h"
+#include "engine_api/physics/rigidbody.h"
 #include "engine_api/system/log.h"
 
 #include <algorithm>
@@ -196,6 +197,9 @@ void LifeCycle::List(Component& component) {
         if (!((component.ignoredTicks | component.listedTicks) & 1 << tick)) {
             component.listedTicks |= 1 << tick;
             ticking[tick].push_back(component);
+            if (tick == static_cast<std::size_t>(Tick::Fixed)) {
+                fixedPlaces.push_back(++fixedListings);
+            }
         }
     }
 }
@@ -252,10 +256,18 @@ void LifeCycle::RunTick(Tick tick) {
     RunStarts();
     std::size_t kept = 0;
     const std::size_t count = list.size(); // those that join meanwhile wait for the next tick
+    const bool fixed = tick == Tick::Fixed;
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = list[i].Get();
         if (component && component->running && !(component->ignoredTicks & bit)) {
+            if (fixed) {
+                fixedPlaces[kept] = fixedPlaces[i];
+                fixedReached = fixedPlaces[i];
+            }
             list[kept++] = list[i];
+            if (component->updatesSuspended && (component->listedTicks & kWaitsOnBody)) {
+                WakeIfBodyAwake(*component);
+            }
             if (!component->updatesSuspended) {
                 Send(*component, kMessages[index]);
             }
@@ -264,7 +276,32 @@ void LifeCycle::RunTick(Tick tick) {
         }
     }
     list.erase(list.begin() + kept, list.begin() + count);
+    if (fixed) {
+        fixedPlaces.erase(fixedPlaces.begin() + kept, fixedPlaces.begin() + count);
+        fixedReached = kPastEveryPlace;
+    }
     RunStarts();
+}
+
+void LifeCycle::SuspendWhileAsleep(Component& component, const Rigidbody& body) {
+    component.updatesSuspended = true;
+    component.listedTicks |= kWaitsOnBody;
+    sleepers.insert_or_assign(&component, body);
+}
+
+void LifeCycle::WakeIfBodyAwake(Component& component) {
+    const auto sleeper = sleepers.find(&component);
+    if (sleeper == sleepers.end()) {
+        component.listedTicks &= ~kWaitsOnBody; // resumed and suspended since, as any other
+        return;
+    }
+    const Rigidbody* body = sleeper->second.Get();
+    if (body && body->IsSleeping()) {
+        return;
+    }
+    component.updatesSuspended = false;
+    component.listedTicks &= ~kWaitsOnBody;
+    sleepers.erase(sleeper);
 }
 
 void LifeCycle::SendApplicationPause(bool paused) {
@@ -306,6 +343,9 @@ void LifeCycle::MarkDying(GameObject& object, std::vector<Ref<Component>>& dying
 void LifeCycle::SendEnd(Component& component) {
     if (std::exchange(component.awake, false)) {
         Send(component, &Component::OnDestroy);
+    }
+    if (component.listedTicks & kWaitsOnBody) {
+        sleepers.erase(&component);
     }
     component.watchesTransform = false;
     component.StopHostedWork();

@@ -6,7 +6,13 @@
 #include "engine_api/objects/game_object.h"
 
 #include <array>
+#include <limits>
 #include <list>
+#include <unordered_map>
+
+namespace sitework {
+class Rigidbody;
+}
 
 namespace sitework::engine {
 
@@ -52,6 +58,12 @@ public:
     // The frame
     void RunStarts();
     void RunTick(Tick tick);
+    /// Where the fixed update being sent comes among the others: a later one has a larger number, and a component
+    /// keeps its number while it stays listed, suspended or not. Outside the fixed updates, past every number.
+    std::uint32_t FixedUpdateReached() const { return fixedReached; }
+    /// Suspends the component's updates, and resumes them at its place in a tick at which `body` is found awake or
+    /// gone. The component's own `ResumeUpdates` or its enabling resume them too.
+    void SuspendWhileAsleep(Component& component, const Rigidbody& body);
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
 
@@ -65,6 +77,8 @@ public:
     void HashState(StateHasher& hasher) const override;
 
 private:
+    void WakeIfBodyAwake(Component& component);
+
     struct Doomed {
         Ref<Object> object;
         double time;
@@ -87,6 +101,15 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Ref<Component>> unstarted;
     std::array<std::vector<Ref<Component>>, 3> ticking;
+    /// Beside the fixed update's list: each entry's number.
+    std::vector<std::uint32_t> fixedPlaces;
+    std::uint32_t fixedListings = 0;
+    static constexpr std::uint32_t kPastEveryPlace = std::numeric_limits<std::uint32_t>::max();
+    std::uint32_t fixedReached = kPastEveryPlace;
+    /// A spare bit of `Component::listedTicks`: the component is suspended while a body sleeps.
+    static constexpr std::uint8_t kWaitsOnBody = 1 << 7;
+    /// The bodies of the components suspended while they sleep.
+    std::unordered_map<const Component*, Ref<const Rigidbody>> sleepers;
     std::vector<Doomed> doomed;
     std::vector<std::unique_ptr<Object>> graveyard;
 };

@@ -23,7 +23,9 @@ public:
 
     double Now() const { return inFixedStep ? FixedTime() : time; }
     double DeltaTime() const { return inFixedStep ? kFixedStep : deltaTime; }
-    double FixedTime() const { return static_cast<double>(fixedSteps) * kFixedStep; }
+    double FixedTime() const { return FixedTimeOf(fixedSteps); }
+    static double FixedTimeOf(std::int64_t step) { return static_cast<double>(step) * kFixedStep; }
+    std::int64_t FixedStepCount() const { return fixedSteps; }
     double UnscaledTime() const { return unscaledTime; }
     double UnscaledDeltaTime() const { return unscaledDeltaTime; }
     double Realtime() const;

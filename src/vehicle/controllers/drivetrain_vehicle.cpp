@@ -433,6 +433,10 @@ void DrivetrainVehicle::OnRestStep() {
     }
 }
 
+bool DrivetrainVehicle::CanWaitAtRest() const {
+    return !transmission || transmission->Idles();
+}
+
 void DrivetrainVehicle::OnAfterForces() {
     dataBus.Set(StateSlot::Speed, VehicleDataBus::FromPhysical(GetForwardSpeed()));
     if (engine) {

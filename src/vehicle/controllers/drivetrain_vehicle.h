@@ -141,6 +141,7 @@ protected:
     void OnBeforeDrivetrain() override;
     void OnAfterForces() override;
     void OnRestStep() override;
+    bool CanWaitAtRest() const override;
 
 private:
     bool IsWheel(int wheel) const { return wheel >= 0 && wheel < GetWheelCount(); }

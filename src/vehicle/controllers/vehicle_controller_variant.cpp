@@ -100,7 +100,7 @@ void VehicleControllerVariant::OnSuspensionUpdated() {
     forceClampMax = main.forceClampMax;
     counterForceMinSpeed = main.counterForceMinSpeed;
     counterForceFactor = main.counterForceFactor;
-    counterForceActive = main.counterForceActive;
+    counterForceActive = main.IsCounterForceActive();
     useCustomCounterForceFactor = main.useCustomCounterForceFactor;
     customCounterForceFactor = main.customCounterForceFactor;
 

@@ -40,6 +40,8 @@ protected:
     void ConfigureVehicle() override;
     void OnSuspensionUpdated() override;
     void OnBeforeDrivetrain() override;
+    /// It follows its main vehicle, which it must find in every step.
+    bool CanWaitAtRest() const override { return false; }
     /// In the engine's step, as the vehicle controller's own.
     void FixedUpdate() override;
 

@@ -5,6 +5,7 @@
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/objects/update_waits.h"
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/physic_material.h"
 #include "engine_api/physics/physics.h"
@@ -12,6 +13,7 @@
 #include "engine_api/rendering/debug_draw.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
+#include "engine_api/time/fixed_steps.h"
 #include "engine_api/time/time.h"
 #include "foundation/math/math_ex.h"
 #include "foundation/physics/gravity_util.h"
@@ -19,6 +21,7 @@
 #include "machines/core/machine.h"
 #include "vehicle/core/ground_material.h"
 #include "vehicle/core/ground_material_manager_base.h"
+#include "vehicle/core/vehicle_rest_clock.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
 #include "vehicle/drivetrain/wheel_sim_node.h"
 
@@ -87,6 +90,42 @@ void VehicleController::DescribeFields(FieldTable<VehicleController>& fields) {
 void VehicleController::Start() {
     MachineComponent::Start();
     InitialiseVehicle();
+}
+
+void VehicleController::OnDisable() {
+    StopWaiting();
+    MachineComponent::OnDisable();
+}
+
+void VehicleController::OnCollisionEnter(const Collision& collision) {
+    StopWaiting();
+    impacts.ProcessContacts(collision, true);
+}
+
+void VehicleController::OnCollisionStay(const Collision& collision) {
+    StopWaiting();
+    impacts.ProcessContacts(collision, false);
+}
+
+void VehicleController::SetStopRequest(bool on) {
+    if (on != stopRequest) {
+        StopWaiting();
+        stopRequest = on;
+    }
+}
+
+void VehicleController::SetSpeedLimitRequest(bool on) {
+    if (on != speedLimitRequest) {
+        StopWaiting();
+        speedLimitRequest = on;
+    }
+}
+
+void VehicleController::SetCounterForceActive(bool active) {
+    if (active != counterForceActive) {
+        StopWaiting();
+        counterForceActive = active;
+    }
 }
 
 void VehicleController::OnActivationChanged(int /*previousState*/, int /*newState*/) {
@@ -241,6 +280,7 @@ void VehicleController::InitialiseVehicle() {
 }
 
 void VehicleController::FixedStep() {
+    StopWaiting(); // woken by its body, at its place in the step
     if (!initialised || !IsEnabled()) {
         return;
     }
@@ -254,11 +294,15 @@ void VehicleController::FixedStep() {
         Log::Error(*this, "{} lost its rigid body", GetGameObject().Name());
         return;
     }
+    // The drivetrains' clock is shared by every vehicle, the waiting ones among them.
+    fixedPlace = FixedUpdatePlace();
+    VehicleRestClock::BeforeStep(fixedPlace);
     if (StaysAtRest()) {
         OnRestStep();
-        // The drivetrain's clock is shared by every vehicle: it moves on as the left-out step would have moved it.
+        // It moves on as the left-out step would have moved it.
         SimSolver::SetTime(Time::Now() + Time::FixedDeltaTime());
         SimSolver::SetDeltaTime(Time::FixedDeltaTime());
+        WaitAtRest();
         return;
     }
     const float step = Time::FixedDeltaTime();
@@ -400,6 +444,36 @@ void VehicleController::CountRestStep() {
     std::swap(restPicture, lastPicture);
 }
 
+void VehicleController::WaitAtRest() {
+    if (!WaitsAtRest || paused || !CanWaitAtRest() || impacts.HasPending() ||
+        impacts.GetScrapeVelocity() != Vector3{}) {
+        return;
+    }
+    waiting = true;
+    VehicleRestClock::Wait(this, fixedPlace);
+    dataBus.WatchChanges([this] { StopWaiting(); });
+    SuspendUpdatesWhileAsleep(*this, *body);
+}
+
+void VehicleController::StopWaiting() {
+    if (!waiting) {
+        return;
+    }
+    waiting = false;
+    ResumeUpdates();
+    dataBus.WatchChanges(nullptr);
+    // Woken before its place in a step, it steps in this one; else this one was still a rest step.
+    const std::int64_t now = FixedSteps::Count();
+    const std::int64_t last = Time::InFixedStep() && FixedUpdatePlace() <= fixedPlace ? now - 1 : now;
+    if (VehicleRestClock::Wake(this, last)) {
+        // Of the rest steps left out, the last one stands: it stamped the clock as it read it then.
+        const float time = SimSolver::GetTime();
+        SimSolver::SetTime(VehicleRestClock::ReadAt(fixedPlace, last));
+        OnRestStep();
+        SimSolver::SetTime(time);
+    }
+}
+
 void VehicleController::UpdateSuspension(WheelState& wheel) {
     VehicleWheelCollider& collider = *wheel.wheelCollider;
     wheel.grounded = collider.GetGroundHit(wheel.groundHit);
@@ -535,6 +609,7 @@ void VehicleController::ApplyWheelForces(WheelState& wheel, float step) {
 }
 
 void VehicleController::FrameUpdate() {
+    StopWaiting(); // woken by its body
     if (!initialised || !IsEnabled()) {
         return;
     }
@@ -562,6 +637,7 @@ void VehicleController::SetPaused(bool value) {
     if (value == paused) {
         return;
     }
+    StopWaiting();
     stepRequested = false;
     frameRequested = false;
     paused = value;
@@ -569,15 +645,17 @@ void VehicleController::SetPaused(bool value) {
 
 void VehicleController::RequestSingleStep() {
     if (paused && !stepRequested && !frameRequested) {
+        StopWaiting();
         stepRequested = true;
         frameRequested = true;
     }
 }
 
 void VehicleController::ResetVehicle() {
+    StopWaiting();
     impacts.Clear();
     restSteps = 0; // what the reset sets comes to its own rest
-    counterForceActive = false;
+    SetCounterForceActive(false);
     if (GameFlags::IsInGame()) {
         solver.Reset();
     }

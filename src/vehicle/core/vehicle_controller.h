@@ -87,13 +87,12 @@ public:
     /// Read and written by the vehicle's other parts.
     VehicleDataBus dataBus;
 
-    /// Switched on by digging tools: forward drive turns into braking.
-    bool counterForceActive = false;
     bool useCustomCounterForceFactor = false;
     float customCounterForceFactor = 5.0f;
-    /// The drive-blocked and over-limit requests of the machine; only the drivetrain vehicle reads and clears them.
-    bool stopRequest = false;
-    bool speedLimitRequest = false;
+
+    /// Off, every vehicle takes its rest steps in the engine's ticks instead of waiting them out: the two must come
+    /// to the same, step by step.
+    static inline bool WaitsAtRest = true;
 
     /// Raised from the physics step with `ReportingVehicle` set to the vehicle: where dents in the body plug in. The
     /// vehicle's sounds hear it through `impactListener`.
@@ -116,6 +115,8 @@ public:
     /// The body sleeps and the drivetrain has settled under the same commands: the steps and frames change nothing,
     /// so they are left out until the body wakes or a command changes.
     bool IsAtRest() const { return restSteps >= kRestSteps; }
+    /// At rest and out of the engine's ticks until something that a step reads changes.
+    bool IsWaiting() const { return waiting; }
 
     float GetForwardSpeed() const { return forwardSpeed; }
     float GetDriftAngle() const { return driftAngle; }
@@ -131,14 +132,19 @@ public:
         useCustomCounterForceFactor = true;
         customCounterForceFactor = factor;
     }
-    void SetResistanceActive(bool active) override { counterForceActive = active; }
+    void SetResistanceActive(bool active) override { SetCounterForceActive(active); }
     void ClearResistance() override {
         useCustomCounterForceFactor = false;
-        counterForceActive = false;
+        SetCounterForceActive(false);
     }
+    bool IsCounterForceActive() const { return counterForceActive; }
+    void SetCounterForceActive(bool active);
     float GetForceScale() const { return forceScale; }
     bool IsInitialised() const { return initialised; }
-    void SetInitialised(bool value) { initialised = value; }
+    void SetInitialised(bool value) {
+        StopWaiting();
+        initialised = value;
+    }
     Transform& GetBodyTransform() const;
     Rigidbody* GetBody() const { return body.Get(); }
     /// The wheel's collider centre in the vehicle's frame.
@@ -166,8 +172,9 @@ public:
     MachineComponent& VehiclePart() override { return *this; }
     Rigidbody* VehicleBody() override { return body.Get(); }
     bool GetStopRequest() const override { return stopRequest; }
-    void SetStopRequest(bool on) override { stopRequest = on; }
-    void SetSpeedLimitRequest(bool on) override { speedLimitRequest = on; }
+    void SetStopRequest(bool on) override;
+    bool GetSpeedLimitRequest() const { return speedLimitRequest; }
+    void SetSpeedLimitRequest(bool on) override;
     bool IsReversing() const override { return dataBus.Get(StateSlot::Gear) < 0; }
     bool IsBraking() const override {
         return dataBus.Get(InputSlot::Brake) > 0 || dataBus.Get(InputSlot::Handbrake) > 0;
@@ -199,8 +206,8 @@ public:
         dataBus.Set(StateSlot::SoundValueB, load);
     }
 
-    void OnCollisionEnter(const Collision& collision) override { impacts.ProcessContacts(collision, true); }
-    void OnCollisionStay(const Collision& collision) override { impacts.ProcessContacts(collision, false); }
+    void OnCollisionEnter(const Collision& collision) override;
+    void OnCollisionStay(const Collision& collision) override;
 
     static void DescribeFields(FieldTable<VehicleController>& fields);
 
@@ -217,11 +224,15 @@ protected:
     virtual void OnAfterForces() {}
     /// In place of a step left out at rest: what keeps time while the vehicle stands.
     virtual void OnRestStep() {}
+    /// The rest step changes nothing but what it stamps with the drivetrains' clock, so that the vehicle may wait out
+    /// of the engine's ticks until something that a step reads changes.
+    virtual bool CanWaitAtRest() const { return true; }
     /// For a vehicle that holds still while its machine works: in a state of this part other than driving, the
     /// brake is on in full.
     void HoldBrakeWhileWorking(int newState);
 
     void Start() override;
+    void OnDisable() override;
     /// In the engine's step and frame, not the machine's phases: a parked or idle machine still stands on its
     /// suspension and holds its brakes, and one being towed or carried still rolls.
     void FixedUpdate() override { FixedStep(); }
@@ -231,6 +242,11 @@ protected:
     std::vector<WheelState> wheelStates;
     SimSolver solver;
     float forceScale = 1.0f;
+    /// Switched on by digging tools: forward drive turns into braking.
+    bool counterForceActive = false;
+    /// The drive-blocked and over-limit requests of the machine; only the drivetrain vehicle reads and clears them.
+    bool stopRequest = false;
+    bool speedLimitRequest = false;
 
 private:
     friend class VehicleImpacts;
@@ -260,6 +276,11 @@ private:
     int RequestFlags() const { return int{stopRequest} | int{speedLimitRequest} << 1 | int{counterForceActive} << 2; }
     /// After a step: it counts toward rest when the body sleeps and the step changed nothing of the picture.
     void CountRestStep();
+    /// After a rest step: leaves the engine's ticks until the body wakes, the bus changes, a request or contact comes
+    /// or the vehicle is paused, reset or switched off. Every one of those calls `StopWaiting`.
+    void WaitAtRest();
+    /// Back in the ticks, with the last rest step that it waited through taken as it would have been.
+    void StopWaiting();
 
     Ref<Rigidbody> body;
     /// The machine that owns the vehicle, when there is one: its state gates the scrape reports.
@@ -284,6 +305,9 @@ private:
     RestPicture restPicture;
     RestPicture lastPicture;
     int restSteps = 0;
+    bool waiting = false;
+    /// Its place among the fixed updates, as its last step found it.
+    std::uint32_t fixedPlace = 0;
     /// The sounds' listener, called beside `ImpactReported`.
     std::function<void()> impactListener;
 };

@@ -11,7 +11,7 @@ namespace sitework {
 
 std::span<std::int32_t> VehicleDataBus::GetChannel(int index) {
     const std::span<const std::int32_t> values = std::as_const(*this).GetChannel(index);
-    ++changes; // what is written through the span is not seen: it counts as a change
+    Changed(); // what is written through the span is not seen: it counts as a change
     return {const_cast<std::int32_t*>(values.data()), values.size()};
 }
 
@@ -25,7 +25,7 @@ std::span<const std::int32_t> VehicleDataBus::GetChannel(int index) const {
 }
 
 std::array<std::span<std::int32_t>, 3> VehicleDataBus::GetChannels() {
-    ++changes;
+    Changed();
     return {input, state, aux};
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace sitework {
@@ -80,6 +81,9 @@ public:
     void Set(AuxSlot slot, std::int32_t value) { Write(aux[static_cast<int>(slot)], value); }
     /// Counts the writes that changed a value: while it stands, nothing on the bus has changed.
     std::uint64_t Changes() const { return changes; }
+    /// Calls `changed` at every change counted, until it is replaced (by null, for none): for a reader that waits
+    /// until its bus changes. A copy of the bus does not call it.
+    void WatchChanges(std::function<void()> changed) { watcher.call = std::move(changed); }
 
     /// Truncated toward zero, as every writer stores a value.
     static std::int32_t FromAnalogue(float v) { return static_cast<std::int32_t>(v * AnalogueScale); }
@@ -94,7 +98,13 @@ private:
     void Write(std::int32_t& slot, std::int32_t value) {
         if (slot != value) {
             slot = value;
-            ++changes;
+            Changed();
+        }
+    }
+    void Changed() {
+        ++changes;
+        if (watcher.call) {
+            watcher.call();
         }
     }
 
@@ -102,6 +112,14 @@ private:
     std::array<std::int32_t, StateSlots> state{};
     std::array<std::int32_t, AuxSlots> aux{};
     std::uint64_t changes = 0;
+    /// Not copied with the bus: it belongs to the reader of this one.
+    struct Watcher {
+        Watcher() = default;
+        Watcher(const Watcher&) {}
+        Watcher& operator=(const Watcher&) { return *this; }
+        std::function<void()> call;
+    };
+    Watcher watcher;
 };
 
 } // namespace sitework

@@ -108,6 +108,16 @@ bool TransmissionNode::ParkGateAllows(int request) const {
     return mode != TransmissionMode::Park || !s.parkNeedsBrake || brake > parkBrakeThreshold;
 }
 
+bool TransmissionNode::Idles() const {
+    if (!settings->automatic || shifting || shiftDelta != 0 || holdGearOnce || requestedMode != ModeValue(mode)) {
+        return false;
+    }
+    // In park an update stamps the shift clock; in the box's own manual position it holds its gear; in neutral
+    // with no gear in there is nothing to shift to.
+    return (mode == TransmissionMode::Park && gear == 0) || mode == TransmissionMode::Manual ||
+           (mode == TransmissionMode::Neutral && gear == 0);
+}
+
 void TransmissionNode::Update() {
     const float now = SimSolver::GetTime();
     // A hold acts as the driver's own shifting for one update.

@@ -50,6 +50,9 @@ public:
     void Update();
     /// Back to park, clutch released, no shift running.
     void Reset();
+    /// An automatic box settled where another update with the same inputs changes nothing but, in park, the stamp
+    /// of its shift clock.
+    bool Idles() const;
 
     /// Automatic: the gear; manual: the engaged gear, else 0.
     int GetDisplayedGear() const;

@@ -1,0 +1,146 @@
+#include "engine_api/math/vector3.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/physics/box_collider.h"
+#include "engine_api/physics/collision.h"
+#include "engine_api/physics/rigidbody.h"
+#include "support/engine_test.h"
+#include "vehicle/controllers/drivetrain_vehicle.h"
+#include "vehicle/drivetrain/transmission_node.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sitework {
+namespace {
+
+constexpr int kRestFrames = 60 * 30;
+
+/// Parked trucks of the game's prefab, side by side on flat ground.
+class VehicleRestWaitTest : public test::EngineTest {
+protected:
+    void SetUp() override { VehicleController::WaitsAtRest = true; }
+    void TearDown() override { VehicleController::WaitsAtRest = true; }
+
+    void SpawnTrucks(int count) {
+        Spawn("name: Ground\nposition: [0, -0.5, 0]\nBoxCollider: {size: [2000, 1, 2000]}");
+        trucks.clear();
+        for (int i = 0; i < count; ++i) {
+            GameObject& truck = Spawn("name: Truck\nprefab: machines/flatbed_truck\nposition: [" +
+                                      std::to_string(i * 20) + ", 0.3, 0]");
+            trucks.push_back(truck.GetComponentInChildren<DrivetrainVehicle>());
+        }
+        RunFrames(1);
+        for (const Ref<DrivetrainVehicle>& truck : trucks) {
+            truck->ParkDataBus();
+        }
+    }
+
+    /// Until every truck waits out of the ticks; false when one never does.
+    bool RunUntilAllWait() {
+        for (int frame = 0; frame < kRestFrames; ++frame) {
+            RunFrames(1);
+            if (std::ranges::all_of(trucks, [](const auto& truck) { return truck->IsWaiting(); })) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static void Drive(DrivetrainVehicle& truck, float throttle, float brake) {
+        truck.dataBus.Set(InputSlot::TransmissionMode, static_cast<int>(TransmissionMode::Drive));
+        truck.dataBus.Set(InputSlot::Throttle, VehicleDataBus::FromAnalogue(throttle));
+        truck.dataBus.Set(InputSlot::Brake, VehicleDataBus::FromAnalogue(brake));
+    }
+
+    std::vector<Ref<DrivetrainVehicle>> trucks;
+};
+
+TEST_F(VehicleRestWaitTest, AParkedTruckWaitsOutOfTheTicksAndEveryCauseOfAStepWakesIt) {
+    struct Cause {
+        std::string name;
+        std::function<void(DrivetrainVehicle&)> apply;
+    };
+    const std::vector<Cause> causes{
+        {"its body is woken", [](DrivetrainVehicle& truck) { truck.GetBody()->WakeUp(); }},
+        {"its body is pushed", [](DrivetrainVehicle& truck) { truck.GetBody()->AddForce({0.0f, 0.0f, 50.0f}); }},
+        {"its bus is written", [](DrivetrainVehicle& truck) { Drive(truck, 0.0f, 1.0f); }},
+        {"a stop is requested", [](DrivetrainVehicle& truck) { truck.SetStopRequest(true); }},
+        {"a digging tool resists", [](DrivetrainVehicle& truck) { truck.SetResistanceActive(true); }},
+        {"it is struck",
+         [](DrivetrainVehicle& truck) {
+             const Ref<Collider> own = truck.GetGameObject().GetComponent<BoxCollider>();
+             const std::array<ContactPoint, 1> points{{{truck.GetBodyPosition(), Vector3::Up(), 0.0f}}};
+             truck.OnCollisionEnter({own, own, {0.0f, -6.0f, 0.0f}, points});
+         }},
+    };
+    for (const Cause& cause : causes) {
+        SCOPED_TRACE(cause.name);
+        RestartEngine();
+        SpawnTrucks(1);
+        DrivetrainVehicle& truck = *trucks[0];
+        ASSERT_TRUE(RunUntilAllWait()) << "a parked truck comes to rest and waits";
+        ASSERT_TRUE(truck.IsAtRest());
+        RunFrames(30);
+        EXPECT_TRUE(truck.IsWaiting()) << "it goes on waiting while nothing changes";
+
+        cause.apply(truck);
+        RunFrames(1);
+        EXPECT_FALSE(truck.IsAtRest()) << "the next step was taken in full";
+    }
+}
+
+/// Each frame: every truck's place, gear, selector and shift. (The drivetrains' clock between steps is not among
+/// them: with every truck waiting nothing moves it, and each step sets it before it reads it.)
+std::vector<float> Snapshot(const std::vector<Ref<DrivetrainVehicle>>& trucks) {
+    std::vector<float> values;
+    for (const Ref<DrivetrainVehicle>& truck : trucks) {
+        const Vector3 at = truck->GetBodyPosition();
+        values.insert(values.end(), {at.x, at.y, at.z, static_cast<float>(truck->dataBus.Get(StateSlot::Gear)),
+                                     static_cast<float>(truck->dataBus.Get(StateSlot::TransmissionMode)),
+                                     static_cast<float>(truck->dataBus.Get(StateSlot::Shifting))});
+    }
+    return values;
+}
+
+TEST_F(VehicleRestWaitTest, TrucksThatWaitOutTheirRestStepsDriveOffStepForStepAsThoseThatTakeThem) {
+    // The first and the second truck are put in drive one after the other, the third is nudged: the shared clock
+    // and each box's shift clock must read as they would have with every rest step taken.
+    const auto play = [&](bool waits) {
+        VehicleController::WaitsAtRest = waits;
+        RestartEngine();
+        SpawnTrucks(3);
+        std::vector<std::vector<float>> frames;
+        int waited = 0;
+        for (int frame = 0; frame < 40 * 30; ++frame) {
+            switch (frame) {
+            case 30 * 30: Drive(*trucks[1], 0.0f, 1.0f); break;
+            case 30 * 30 + 7: Drive(*trucks[1], 0.5f, 0.0f); break;
+            case 32 * 30: Drive(*trucks[0], 0.0f, 1.0f); break;
+            case 32 * 30 + 3: Drive(*trucks[0], 0.6f, 0.0f); break;
+            case 33 * 30: trucks[2]->GetBody()->WakeUp(); break;
+            default: break;
+            }
+            RunFrames(1);
+            waited += static_cast<int>(std::ranges::count_if(trucks, [](const auto& t) { return t->IsWaiting(); }));
+            frames.push_back(Snapshot(trucks));
+        }
+        return std::pair{frames, waited};
+    };
+    const auto [taken, none] = play(false);
+    const auto [waitedOut, waited] = play(true);
+    EXPECT_EQ(none, 0);
+    EXPECT_GT(waited, 3 * 10 * 30) << "all three waited for a while";
+    ASSERT_EQ(taken.size(), waitedOut.size());
+    for (std::size_t frame = 0; frame < taken.size(); ++frame) {
+        ASSERT_EQ(taken[frame], waitedOut[frame]) << "frame " << frame;
+    }
+    EXPECT_GT(trucks[1]->GetForwardSpeed(), 3.0f) << "the second drove off";
+    EXPECT_GT(trucks[0]->GetForwardSpeed(), 3.0f) << "the first too";
+}
+
+} // namespace
+} // namespace sitework
