@@ -99,7 +99,6 @@ const std::set<std::string> kNotNamedByContent{
     "SlidingPanel",
     "SprungPart",
     "SoundInputAggregator",
-    "StageTabListPanel",
     "SuspensionSwitch",
     "SurfaceFlag",
     "SurfaceWatcher",
