@@ -69,7 +69,6 @@ const std::set<std::string> kNotNamedByContent{
     "KeyboardCruiseControl",
     "KindMarker",
     "LinkTile",
-    "MarqueeScroller",
     "MaterialAdapter",
     "MaterialContainerGroup",
     "MenuPanel",
