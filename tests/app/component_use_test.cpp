@@ -55,7 +55,6 @@ const std::set<std::string> kNotNamedByContent{
     "DragForcePart",
     "EmitterGroup",
     "EmptyLayoutGroup",
-    "FaceCameraLabel",
     "FixedJoint",
     "GroundCollider",
     "GroundMarkStrip",
