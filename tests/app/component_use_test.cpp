@@ -62,7 +62,6 @@ const std::set<std::string> kNotNamedByContent{
     "HeadingHold",
     "HitchJoint",
     "HighlightTarget",
-    "IconToggle",
     "InfoPanelGui",
     "JointPairDrive",
     "KeyboardCruiseControl",
