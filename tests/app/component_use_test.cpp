@@ -32,15 +32,15 @@ namespace {
 /// reading each file when it is due, until a scene starts one.
 /// The physics relays are put on by their owners while the game runs, never by content: the jointed parts take the
 /// collision stay relay, the impact sounds the collision enter relay, and the trigger owners (couplings, tool couplers,
-/// hooks, machine spawn zones, cargo attach points) the trigger enter-and-exit relay; no owner asks for the other eight kinds,
-/// which are registered so that an object holding any relay can be copied. The code adds these too: the zone outlines'
-/// ground mark strips (the objectives), the dust over a road surface being worked (the area particle emitter), the
-/// wheels' spray (the emitter groups), the labels of the developers' job-site markers (the world label), the developer
-/// tools' info bar and the task library's host. Bases whose kinds content names stand here too: `Selectable` (buttons,
-/// toggles, sliders), `MenuPanel` (the menu panels) and `CarouselCell` (the tiles and cells of the carousels). The
-/// canvases scale themselves by their reference size, so a `CanvasScaler` beside one would set its scale a second
-/// way. A highlight target has no view to draw it until something stands for the machines' world, which the machine
-/// pieces hand their highlight to.
+/// hooks, machine spawn zones, cargo attach points) the trigger enter-and-exit relay; no owner asks for the other eight
+/// kinds, which are registered so that an object holding any relay can be copied. The code adds these too: the zone
+/// outlines' ground mark strips (the objectives), the dust over a road surface being worked (the area particle
+/// emitter), the wheels' spray (the emitter groups), the labels of the developers' job-site markers (the world label),
+/// the developer tools' info bar and the task library's host. Bases whose kinds content names stand here too:
+/// `Selectable` (buttons, toggles, sliders), `MenuPanel` (the menu panels) and `CarouselCell` (the tiles and cells of
+/// the carousels). The canvases scale themselves by their reference size, so a `CanvasScaler` beside one would set its
+/// scale a second way. A highlight target has no view to draw it until something stands for the machines' world, which
+/// the machine pieces hand their highlight to.
 const std::set<std::string> kNotNamedByContent{
     "AerodynamicSurface",
     "AnimatedSlideButton",
