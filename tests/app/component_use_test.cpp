@@ -17,7 +17,7 @@ namespace {
 
 /// The components that no file of the content names yet: what the game's code adds while it runs, the parts that
 /// wait for a machine or a job to use them, and the few developer markers whose data nothing in play reads (the
-/// colour, kind, plane and value markers) or that would take the player's own steering (`HeadingHold`), the lane
+/// colour, kind, plane, pose and value markers) or that would take the player's own steering (`HeadingHold`), the lane
 /// nodes and the waypoint baker that the developer menu's lane bake lays out and takes away again, and the road
 /// pieces' connectors, which wait for pieces that the game puts together while it runs. The list
 /// only shrinks: a component that content comes to name must leave it, and any other new component comes with a use.
