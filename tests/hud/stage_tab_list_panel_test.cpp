@@ -109,6 +109,16 @@ TEST_F(StageTabListPanelTest, OpeningFollowsTheStageAreaHereAndAClosedListChange
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Yard", "Depot"}));
 }
 
+TEST_F(StageTabListPanelTest, APlaceOutsideEveryStagesAreaIsListedUnderTheFirstTab) {
+    SaveSlotManager::GetCurrentGameState().SetEvoStage(2);
+    std::vector<SelectionListEntry> places = Places();
+    places.emplace_back().caption = "Lay-by";
+    panel->Open(places, SelectionListWindow::kPlaces);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Yard", "Depot", "Lay-by"}));
+    panel->tabToggles[1]->SetIsOn(true);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Quarry"}));
+}
+
 /// The HUD's travel list as the game lays it out: a tab for each stage over the rows.
 class PlaceListTest : public StageTabListPanelTest {
 protected:
