@@ -17,7 +17,7 @@ namespace {
 
 /// The components that no file of the content names yet: what the game's code adds while it runs, the parts that
 /// wait for a machine or a job to use them, and the few developer markers whose data nothing in play reads (the
-/// colour, kind, plane and value markers) or that would take the player's own steering (`HeadingHold`), the lane
+/// colour, kind, plane, pose and value markers) or that would take the player's own steering (`HeadingHold`), the lane
 /// nodes and the waypoint baker that the developer menu's lane bake lays out and takes away again, and the road
 /// pieces' connectors, which wait for pieces that the game puts together while it runs. The list
 /// only shrinks: a component that content comes to name must leave it, and any other new component comes with a use.
@@ -39,6 +39,17 @@ namespace {
 /// keyboard or the engine's axes, outside the machines: every vehicle of the game is a machine, driven through its
 /// `CruiseControl` or its tracks' relay from the axes that the HUD, the keys and a controller all feed, and one of
 /// these on a machine would drive it past the HUD and the machine's own states.
+/// The physics relays are put on by their owners while the game runs, never by content: the jointed parts take the
+/// collision stay relay, the impact sounds the collision enter relay, and the trigger owners (couplings, tool couplers,
+/// hooks, machine spawn zones, cargo attach points) the trigger enter-and-exit relay; no owner asks for the other eight
+/// kinds, which are registered so that an object holding any relay can be copied. The code adds these too: the zone
+/// outlines' ground mark strips (the objectives), the dust over a road surface being worked (the area particle
+/// emitter), the wheels' spray (the emitter groups), the labels of the developers' job-site markers (the world label),
+/// the developer tools' info bar and the task library's host. Bases whose kinds content names stand here too:
+/// `Selectable` (buttons, toggles, sliders), `MenuPanel` (the menu panels) and `CarouselCell` (the tiles and cells of
+/// the carousels). The canvases scale themselves by their reference size, so a `CanvasScaler` beside one would set its
+/// scale a second way. A highlight target has no view to draw it until something stands for the machines' world, which
+/// the machine pieces hand their highlight to.
 const std::set<std::string> kNotNamedByContent{
     "AerodynamicSurface",
     "AnimatedSlideButton",
@@ -63,7 +74,6 @@ const std::set<std::string> kNotNamedByContent{
     "DragForcePart",
     "EmitterGroup",
     "EmptyLayoutGroup",
-    "FaceCameraLabel",
     "FixedJoint",
     "GroundCollider",
     "GroundMarkStrip",
@@ -71,13 +81,11 @@ const std::set<std::string> kNotNamedByContent{
     "HeadingHold",
     "HitchJoint",
     "HighlightTarget",
-    "IconToggle",
     "InfoPanelGui",
     "JointPairDrive",
     "KeyboardCruiseControl",
     "KindMarker",
     "LinkTile",
-    "MarqueeScroller",
     "MaterialAdapter",
     "MaterialContainerGroup",
     "MenuPanel",
@@ -105,7 +113,6 @@ const std::set<std::string> kNotNamedByContent{
     "SlidingPanel",
     "SprungPart",
     "SoundInputAggregator",
-    "StageTabListPanel",
     "SuspensionSwitch",
     "SurfaceFlag",
     "SurfaceWatcher",

@@ -1,5 +1,6 @@
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
+#include "engine_api/canvas/image.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
 #include "foundation/io/file_store.h"
@@ -106,6 +107,66 @@ TEST_F(StageTabListPanelTest, OpeningFollowsTheStageAreaHereAndAClosedListChange
     EXPECT_TRUE(panel->tabToggles[0]->IsOn());
     EXPECT_FALSE(panel->tabToggles[2]->IsOn());
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Yard", "Depot"}));
+}
+
+TEST_F(StageTabListPanelTest, APlaceOutsideEveryStagesAreaIsListedUnderTheFirstTab) {
+    SaveSlotManager::GetCurrentGameState().SetEvoStage(2);
+    std::vector<SelectionListEntry> places = Places();
+    places.emplace_back().caption = "Lay-by";
+    panel->Open(places, SelectionListWindow::kPlaces);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Yard", "Depot", "Lay-by"}));
+    panel->tabToggles[1]->SetIsOn(true);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Quarry"}));
+}
+
+/// The HUD's travel list as the game lays it out: a tab for each stage over the rows.
+class PlaceListTest : public StageTabListPanelTest {
+protected:
+    PlaceListTest() {
+        GameObject& canvas = SpawnCanvas(R"(
+  - name: Place List
+    prefab: ui/hud/place_list
+)");
+        list = Find(canvas, "Place List").GetComponent<StageTabListPanel>();
+    }
+
+    std::vector<std::string> ListShown() const {
+        std::vector<std::string> captions;
+        for (const Ref<SelectionListRow>& row : list->GetActiveRows()) {
+            captions.push_back(row->label->GetText());
+        }
+        return captions;
+    }
+    std::vector<bool> TabsOn() const {
+        std::vector<bool> on;
+        for (const Ref<AnimatedToggle>& tab : list->tabToggles) {
+            on.push_back(tab->IsOn());
+        }
+        return on;
+    }
+
+    Ref<StageTabListPanel> list;
+};
+
+TEST_F(PlaceListTest, ATappedTabListsItsStagesPlacesAndIsTheOnlyOneLitWhileTheUnreachedStagesStayShut) {
+    SaveSlotManager::GetCurrentGameState().SetEvoStage(2);
+    ASSERT_EQ(list->tabToggles.size(), 4U);
+    list->Open(Places(), SelectionListWindow::kPlaces);
+    RunFrames();
+    EXPECT_EQ(ListShown(), (std::vector<std::string>{"Yard", "Depot"}));
+    EXPECT_EQ(TabsOn(), (std::vector<bool>{true, false, false, false}));
+    // A tab shut before it was ever enabled shows no light either.
+    EXPECT_EQ(Find(list->GetGameObject(), "Panel/Tabs/South Plot/On").GetComponent<Image>()->Tint().a, 0.0f);
+
+    Tap(list->tabToggles[1]->GetGameObject());
+    EXPECT_EQ(ListShown(), (std::vector<std::string>{"Quarry"}));
+    EXPECT_EQ(TabsOn(), (std::vector<bool>{false, true, false, false})) << "the old tab goes out";
+
+    // A tap on the lit tab keeps it lit, and a tab of a stage not reached takes no tap.
+    Tap(list->tabToggles[1]->GetGameObject());
+    Tap(list->tabToggles[2]->GetGameObject());
+    EXPECT_EQ(TabsOn(), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(ListShown(), (std::vector<std::string>{"Quarry"}));
 }
 
 } // namespace

@@ -40,7 +40,10 @@
 #include "ui/popups/dialog_view.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
+#include "ui/widgets/icon_toggle.h"
 #include "ui/widgets/scroll_list_view.h"
+
+#include <gmock/gmock.h>
 
 namespace sitework {
 namespace {
@@ -485,6 +488,33 @@ TEST_F(MachineMenuTest, FilterPageRowsAndTheirGroups) {
     ASSERT_EQ(dealerFilter->GetOptionRows().size(), 3u);
     EXPECT_EQ(dealerFilter->GetSelectedOption(), MachineDealerWindow::kAnyState);
     EXPECT_EQ(fleetFilter->GetOptionRows().size(), 2u);
+}
+
+TEST_F(MachineMenuTest, TheKindsIconsAreLoadedWhileTheFilterPageShowsAndGivenBackWhenItCloses) {
+    Open(kDealerWindowId);
+    ASSERT_TRUE(panel->ShowPage(kFilterWindowId));
+    RunFrames(3);
+    const auto icons = [this] {
+        std::vector<std::string> loaded;
+        for (const Ref<ToggleRow>& row : dealerFilter->GetCategoryRows()) {
+            const Ref<IconToggle> toggle = Ref<AnimatedToggle>(row->toggle).As<IconToggle>();
+            if (!toggle) {
+                ADD_FAILURE() << "the row of kind " << row->GetId() << " loads no icon by its path";
+                continue;
+            }
+            loaded.push_back(toggle->IsIconLoaded() && toggle->icon->GetSprite() ? toggle->GetIconPath() : "");
+        }
+        return loaded;
+    };
+    const std::vector<std::string> shown = icons();
+    ASSERT_EQ(shown.size(), 15u);
+    EXPECT_EQ(shown[1], "ui/icons/excavator");
+    EXPECT_EQ(shown[13], "ui/icons/tower_crane");
+    EXPECT_THAT(shown, testing::Not(testing::Contains(""))) << "every kind's icon is in";
+
+    ASSERT_TRUE(panel->ShowPage(kDealerWindowId));
+    RunFrames(2);
+    EXPECT_THAT(icons(), testing::Each(testing::Eq(""))) << "the closed page holds no icon";
 }
 
 TEST_F(MachineMenuTest, ChoosingACategoryNarrowsTheFeaturesAndTheMasterClearsAll) {

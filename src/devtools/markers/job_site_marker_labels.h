@@ -1,5 +1,6 @@
-/// The labels of the developers' markers over the job sites: each marker gets its site's name in large letters that
-/// turn to face the camera. Put beside the job-site registry; it lends itself to the registry while it lives.
+/// The labels of the developers' markers over the job sites: each marker gets its site's name in large letters, a
+/// world label that faces the way the camera looks. Put beside the job-site registry; it lends itself to the registry
+/// while it lives.
 #pragma once
 
 #include "foundation/core/managed_behaviour.h"
@@ -22,15 +23,6 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
-};
-
-/// Turns its object every frame so that its text reads from the camera.
-class FaceCameraLabel final : public Behaviour {
-public:
-    static void DescribeFields(FieldTable<FaceCameraLabel>& fields);
-
-protected:
-    void LateUpdate() override;
 };
 
 } // namespace sitework

@@ -24,6 +24,7 @@
 #include "hud/controls/virtual_joystick.h"
 #include "hud/core/hud_button_control.h"
 #include "hud/interface/ui_manager.h"
+#include "hud/lists/stage_tab_list_panel.h"
 #include "hud/map/minimap.h"
 #include "hud/pick_lists/selection_list_window.h"
 #include "hud/widgets/speed_display_widget.h"
@@ -82,6 +83,7 @@ void HudController::DescribeFields(FieldTable<HudController>& fields) {
     fields.Require("hudAnimator", &HudController::hudAnimator);
     fields.Require("hudGroup", &HudController::hudGroup);
     fields.Require("listWindow", &HudController::listWindow);
+    fields.Add("placeListWindow", &HudController::placeListWindow);
     fields.Add("minimap", &HudController::minimap);
     fields.Add("markerLayer", &HudController::markerLayer);
     fields.Add("stickPairNarrow", &HudController::stickPairNarrow);

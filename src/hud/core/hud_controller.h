@@ -37,6 +37,7 @@ class Minimap;
 class WorldMarkerLayer;
 class OnScreenControl;
 class SelectionListWindow;
+class StageTabListPanel;
 class SpeedDisplayWidget;
 class Transform;
 class UIStateAnimator;
@@ -119,6 +120,8 @@ public:
     Ref<UIStateAnimator> hudAnimator;
     Ref<CanvasGroup> hudGroup;
     Ref<SelectionListWindow> listWindow;
+    /// The places to travel to, a tab for each expansion stage; the list window shows them when unset.
+    Ref<StageTabListPanel> placeListWindow;
     /// Follows the HUD's shown state while the player leaves it switched on.
     Ref<Minimap> minimap;
     /// The markers over points of the world: fill gauges and machines' condition.

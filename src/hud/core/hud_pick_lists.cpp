@@ -5,6 +5,7 @@
 #include "camera_input/camera/game_camera_controller.h"
 #include "camera_input/camera/machine_camera_view.h"
 #include "hud/core/hud_controller.h"
+#include "hud/lists/stage_tab_list_panel.h"
 #include "hud/pick_lists/selection_list_entry.h"
 #include "hud/pick_lists/selection_list_window.h"
 #include "locations/core/location.h"
@@ -54,7 +55,11 @@ void HudPickLists::ShowTravelList() {
             }
         }
     }
-    ShowList(std::move(entries), SelectionListWindow::kPlaces);
+    if (hud.placeListWindow) {
+        hud.placeListWindow->Open(std::move(entries), SelectionListWindow::kPlaces);
+    } else {
+        ShowList(std::move(entries), SelectionListWindow::kPlaces);
+    }
 }
 
 void HudPickLists::ShowFleetList() {

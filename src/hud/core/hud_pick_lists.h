@@ -14,7 +14,8 @@ class HudPickLists {
 public:
     explicit HudPickLists(HudController& hud) : hud(hud) {}
 
-    /// The job sites that are open, then the unlocked places; refused for a machine that cannot travel.
+    /// The job sites that are open, then the unlocked places, under the tab of their stage where the HUD has a
+    /// place list; refused for a machine that cannot travel.
     void ShowTravelList();
     void ShowFleetList();
     void ShowCameraViewList();

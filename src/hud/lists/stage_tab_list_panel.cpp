@@ -8,6 +8,8 @@
 #include "locations/core/location_manager.h"
 #include "ui/controls/animated_toggle.h"
 
+#include <algorithm>
+
 namespace sitework {
 
 void StageTabListPanel::DescribeFields(FieldTable<StageTabListPanel>& fields) {
@@ -88,7 +90,8 @@ void StageTabListPanel::SelectTab(std::int32_t tab) {
 void StageTabListPanel::Fill() {
     ReturnRows();
     for (const SelectionListEntry& entry : Entries()) {
-        if (entry.group.first == currentTab) {
+        // A place outside every stage's area counts as the first stage's, as a player standing there does.
+        if (std::max(entry.group.first, 1) == currentTab) {
             AddRow(entry);
         }
     }

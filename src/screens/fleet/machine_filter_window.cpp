@@ -114,7 +114,8 @@ void MachineFilterWindow::Initialize() {
         ToggleRowData data =
             ToggleRowData::ForCategory({this, [this, value](bool on) { OnCategoryChanged(on, value); }}, value, nullptr,
                                        MachineTile::PicturePath(value));
-        // The row's toggle loads no icon by name: it shows the category's picture and its name.
+        // The row's toggle loads the kind's picture by its path while the page shows; a toggle that loads none by
+        // name shows the icon table's.
         data.sprite = InterfaceRoot::GetSprite(SelectionListEntry::MachineIconId(value));
         data.labelText =
             LocalizationManager::GetTextByName(fmt::format("{}{}", kCategoryTextPrefix, EnumName(category)));

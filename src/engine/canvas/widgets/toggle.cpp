@@ -113,6 +113,11 @@ void Toggle::OnSubmit() {
     }
 }
 
+void Toggle::Awake() {
+    Selectable::Awake();
+    ShowValue(true);
+}
+
 void Toggle::OnEnable() {
     Selectable::OnEnable();
     JoinGroup();

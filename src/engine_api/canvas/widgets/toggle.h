@@ -31,6 +31,8 @@ public:
     static void DescribeFields(FieldTable<Toggle>& fields);
 
 protected:
+    /// Shows its value from the start, also while it is switched off and so never enabled.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
