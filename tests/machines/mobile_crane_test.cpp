@@ -76,6 +76,34 @@ TEST_F(MobileCraneTest, ItWorksOnlyOnAllFourOutriggersAndItsBoomRunsOutAndLiftsW
     }
 }
 
+/// The Work switch pressed while the boom still rises: off its outriggers the boom stops and holds where it stood,
+/// through the drive and back at work, where it comes down again.
+TEST_F(MobileCraneTest, ABoomStillRisingAsTheCraneLeavesWorkHoldsWhereItStands) {
+    GameFlags::SetInGame(true);
+    crane->SetState(Machine::kDriving);
+    ASSERT_TRUE(crane->ToggleWorkMode());
+    RunSeconds(5);
+    auto& boom = PartOf<JointedMachinePart>(*crane, kBoom);
+    const Transform& boomTransform = boom.GetTransform();
+    const auto pitch = [&] { return std::asin(boomTransform.Forward().y) * Mathf::kRad2Deg; };
+    mapper.SetVirtualAxis("Boom", 1);
+    RunSeconds(4);
+    ASSERT_TRUE(crane->ToggleWorkMode()); // in the same frame as the key is let go
+    mapper.SetVirtualAxis("Boom", 0);
+    const float raised = pitch();
+    EXPECT_GT(raised, 25.0f);
+    RunSeconds(5);
+    ASSERT_EQ(crane->GetState(), Machine::kDriving);
+    EXPECT_NEAR(pitch(), raised, 2.0f) << "it rises no further off the outriggers";
+    ASSERT_TRUE(crane->ToggleWorkMode());
+    RunSeconds(5);
+    ASSERT_EQ(crane->GetState(), Machine::kWorking);
+    EXPECT_NEAR(pitch(), raised, 2.0f);
+    Axis("Boom", -1, 8);
+    EXPECT_LT(boom.GetPosition(), 0.05f) << "and it comes down to rest";
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
 /// The boom angle indicator on the boom's side: its pointer hangs plumb over the dial as the boom rises, so that it
 /// reads the boom's angle from the ground. The picture looks at the dial with the boom raised.
 TEST_F(MobileCraneTest, TheBoomAngleIndicatorsPointerHangsPlumbAsTheBoomRises) {
