@@ -6,6 +6,7 @@
 #include "engine_api/objects/transform.h"
 #include "machines/content_machine_fixture.h"
 #include "machines/core/machine.h"
+#include "machines/drive/cruise_control.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "support/outdoor_scene.h"
 
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -74,6 +76,72 @@ TEST_F(MobileCraneTest, ItWorksOnlyOnAllFourOutriggersAndItsBoomRunsOutAndLiftsW
     for (const std::string_view leg : kLegs) {
         EXPECT_LT(PartOf<JointedMachinePart>(*crane, leg).GetPosition(), 0.05f) << leg << " is up";
     }
+}
+
+/// The Work switch pressed while the boom still rises: off its outriggers the boom stops and holds where it stood,
+/// through the drive and back at work, where it comes down again.
+TEST_F(MobileCraneTest, ABoomStillRisingAsTheCraneLeavesWorkHoldsWhereItStands) {
+    GameFlags::SetInGame(true);
+    crane->SetState(Machine::kDriving);
+    ASSERT_TRUE(crane->ToggleWorkMode());
+    RunSeconds(5);
+    auto& boom = PartOf<JointedMachinePart>(*crane, kBoom);
+    const Transform& boomTransform = boom.GetTransform();
+    const auto pitch = [&] { return std::asin(boomTransform.Forward().y) * Mathf::kRad2Deg; };
+    mapper.SetVirtualAxis("Boom", 1);
+    RunSeconds(4);
+    ASSERT_TRUE(crane->ToggleWorkMode()); // in the same frame as the key is let go
+    mapper.SetVirtualAxis("Boom", 0);
+    const float raised = pitch();
+    EXPECT_GT(raised, 25.0f);
+    RunSeconds(5);
+    ASSERT_EQ(crane->GetState(), Machine::kDriving);
+    EXPECT_NEAR(pitch(), raised, 2.0f) << "it rises no further off the outriggers";
+    ASSERT_TRUE(crane->ToggleWorkMode());
+    RunSeconds(5);
+    ASSERT_EQ(crane->GetState(), Machine::kWorking);
+    EXPECT_NEAR(pitch(), raised, 2.0f);
+    Axis("Boom", -1, 8);
+    EXPECT_LT(boom.GetPosition(), 0.05f) << "and it comes down to rest";
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+/// Off its outriggers with the boom still raised or run out, the crane may be moved across the site at walking
+/// pace; once the boom lies stowed it drives at road speed again.
+TEST_F(MobileCraneTest, WithItsBoomRaisedOrRunOutItDrivesOnlyAtWalkingPace) {
+    GameFlags::SetInGame(true);
+    crane->SetState(Machine::kDriving);
+    struct Move {
+        std::string_view axis;
+        float value;
+        double seconds;
+    };
+    // To work, the boom's axes for a while, and back to driving: its speed after some seconds on the pedal.
+    const auto workThenDrive = [&](std::initializer_list<Move> moves) {
+        EXPECT_TRUE(crane->ToggleWorkMode());
+        RunSeconds(5);
+        EXPECT_EQ(crane->GetState(), Machine::kWorking);
+        for (const Move& move : moves) {
+            Axis(move.axis, move.value, move.seconds);
+        }
+        EXPECT_TRUE(crane->ToggleWorkMode());
+        RunSeconds(5);
+        EXPECT_EQ(crane->GetState(), Machine::kDriving);
+        mapper.SetVirtualAxis(CruiseControl::kPedalAxis, 1);
+        RunSeconds(9);
+        const float speed = crane->GetSpeedKmh();
+        mapper.SetVirtualAxis(CruiseControl::kPedalAxis, 0);
+        RunSeconds(6);
+        return speed;
+    };
+    const float raised = workThenDrive({{"Boom", 1, 4}});
+    EXPECT_GT(raised, 5.0f) << "the boom raised";
+    EXPECT_LT(raised, 10.0f);
+    const float runOut = workThenDrive({{"Stick", 1, 3}});
+    EXPECT_GT(runOut, 3.0f) << "its sections run out too";
+    EXPECT_LT(runOut, 6.5f);
+    EXPECT_GT(workThenDrive({{"Stick", -1, 8}, {"Boom", -1, 8}}), 20.0f) << "stowed";
+    EXPECT_TRUE(TakeErrors().empty());
 }
 
 /// The boom angle indicator on the boom's side: its pointer hangs plumb over the dial as the boom rises, so that it

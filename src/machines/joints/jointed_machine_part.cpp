@@ -522,9 +522,18 @@ void JointedMachinePart::OnPoseRestored(int /*mode*/) {
 }
 
 void JointedMachinePart::OnMachineStateChanged(int /*oldState*/, int /*newState*/) {
+    if (!setupValid) {
+        return;
+    }
     // Contacts are heard only while the part works, so an idle machine costs nothing per step.
-    if (setupValid) {
-        SetKindHandlerActive(IsEnabledInMachineState());
+    const bool enabled = IsEnabledInMachineState();
+    SetKindHandlerActive(enabled);
+    if (!enabled) {
+        // Its steps stop with the state: a part still moving would keep its speed past its limits, as a boom raised
+        // while the machine leaves work would rise on over its top. It holds where it stands instead.
+        joint->targetVelocity = {};
+        joint->targetAngularVelocity = {};
+        SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
     }
 }
 
