@@ -286,16 +286,21 @@ void LifeCycle::RunTick(Tick tick) {
 void LifeCycle::SuspendWhileAsleep(Component& component, const Rigidbody& body) {
     component.updatesSuspended = true;
     component.listedTicks |= kWaitsOnBody;
-    sleepers.insert_or_assign(&component, body);
+    const auto sleeper = std::ranges::find(sleepers, &component, &Sleeper::component);
+    if (sleeper != sleepers.end()) {
+        sleeper->body = body;
+    } else {
+        sleepers.push_back({&component, body});
+    }
 }
 
 void LifeCycle::WakeIfBodyAwake(Component& component) {
-    const auto sleeper = sleepers.find(&component);
+    const auto sleeper = std::ranges::find(sleepers, &component, &Sleeper::component);
     if (sleeper == sleepers.end()) {
         component.listedTicks &= ~kWaitsOnBody; // resumed and suspended since, as any other
         return;
     }
-    const Rigidbody* body = sleeper->second.Get();
+    const Rigidbody* body = sleeper->body.Get();
     if (body && body->IsSleeping()) {
         return;
     }
@@ -345,7 +350,7 @@ void LifeCycle::SendEnd(Component& component) {
         Send(component, &Component::OnDestroy);
     }
     if (component.listedTicks & kWaitsOnBody) {
-        sleepers.erase(&component);
+        std::erase_if(sleepers, [&](const Sleeper& sleeper) { return sleeper.component == &component; });
     }
     component.watchesTransform = false;
     component.StopHostedWork();

@@ -8,7 +8,6 @@
 #include <array>
 #include <limits>
 #include <list>
-#include <unordered_map>
 
 namespace sitework {
 class Rigidbody;
@@ -108,8 +107,12 @@ private:
     std::uint32_t fixedReached = kPastEveryPlace;
     /// A spare bit of `Component::listedTicks`: the component is suspended while a body sleeps.
     static constexpr std::uint8_t kWaitsOnBody = 1 << 7;
-    /// The bodies of the components suspended while they sleep.
-    std::unordered_map<const Component*, Ref<const Rigidbody>> sleepers;
+    /// The components suspended while a body sleeps, with the body: few, so a search along them is the quickest.
+    struct Sleeper {
+        const Component* component;
+        Ref<const Rigidbody> body;
+    };
+    std::vector<Sleeper> sleepers;
     std::vector<Doomed> doomed;
     std::vector<std::unique_ptr<Object>> graveyard;
 };

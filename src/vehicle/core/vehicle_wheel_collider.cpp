@@ -134,6 +134,10 @@ void VehicleWheelCollider::Configure(bool full) {
     spring.targetPosition = Mathf::Clamp01(weight / spring.spring / suspensionDistance);
 }
 
+void VehicleWheelCollider::Start() {
+    startFrame = Time::FrameCount();
+}
+
 void VehicleWheelCollider::PhysicsStep() {
     if (!engineCollider) {
         Log::Error(*this, "{} has no engine wheel collider", GetGameObject().Name());
@@ -142,7 +146,8 @@ void VehicleWheelCollider::PhysicsStep() {
     Configure(false);
     previousSteering = steering;
     steering = steerAngle;
-    if (steering == previousSteering) {
+    // By the second frame after its start every update of a frame has passed it once.
+    if (steering == previousSteering && Time::FrameCount() >= startFrame + 2) {
         SuspendUpdates(); // the next step would write what this one wrote
     }
 }

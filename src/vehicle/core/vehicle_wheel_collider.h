@@ -101,6 +101,7 @@ private:
     void Configure(bool full);
     float CorrectedSteerAngle(float angle) const;
     void Awake() override { Initialise(); }
+    void Start() override;
     void FixedUpdate() override { PhysicsStep(); }
 
     Ref<WheelCollider> engineCollider;
@@ -109,6 +110,9 @@ private:
     bool caliperUnderWheel = false;
     bool meshUnderWheel = false;
     bool meshUnderCaliper = false;
+    /// The frame of its start: the engine drops it from the frame's updates, which it has none of, once it has
+    /// been through them, which it is not while it waits.
+    int startFrame = 0;
     float steerAngle = 0.0f;
     float previousSteering = 0.0f;
     float steering = 0.0f;
