@@ -171,7 +171,11 @@ children:
   - name: Ground
     GroundTileManager: {priority: 1}
   - name: Locations
-    LocationManager: {priority: 2}
+    LocationManager:
+      priority: 2
+      locations:
+        - {name: CompanyYard, kind: StageYard, requiredStage: 1, position: [20, 32, 10], trackingRadius: 30,
+           outline: [[0, 32, -10], [40, 32, -10], [40, 32, 30], [0, 32, 30]]}
   - name: Job Sites
     JobSiteRegistry: {priority: 3}
     children:
@@ -203,6 +207,7 @@ children:
 TEST_F(OfferMarkTest, AnOfferStandsOnItsJobSiteAndOneWithoutAFreeSiteSaysSo) {
     EXPECT_EQ(MarkOf("YardDigEast", true), (Vector3{62.5f, 32, 53}));
     EXPECT_EQ(MarkOf("YardDigEast", false), (Vector3{62.5f, 32, 53}));
+    EXPECT_EQ(MarkOf("CompanyYard", true), (Vector3{20, 32, 10})) << "a job in the company's own yard";
     EXPECT_EQ(TakeErrors().size(), 0u);
     EXPECT_EQ(MarkOf("YardDigWest", false), Vector3::Zero()) << "a site that another job holds is no place for it";
     EXPECT_EQ(MarkOf("Nowhere", true), Vector3::Zero());

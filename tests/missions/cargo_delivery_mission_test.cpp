@@ -1,8 +1,12 @@
+#include "data/config/game_flags.h"
 #include "data/serializer/binary_serializer.h"
+#include "engine_api/canvas/text.h"
 #include "missions/cargo_mission_fixture.h"
 #include "missions/data/mission_progress_record.h"
 #include "missions/objectives/deliver_cargo_objective.h"
 #include "missions/runtime/mission_stage.h"
+#include "ui/popups/dialog_view.h"
+#include "ui/popups/popup_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +52,25 @@ TEST_F(CargoDeliveryMissionTest, BothPalletsInTheDepotFinishAndPayTheJobAndTakeT
     EXPECT_EQ(Profile().GetMoney(), before + 3600);
     EXPECT_EQ(cargo->PieceCount(), 0u) << "the delivered pallets are taken away";
     EXPECT_EQ(ListenerCount(), listenersBefore);
+}
+
+// The job starts behind the loading screen: its "Where to?" question opens once the screen has lifted.
+TEST_F(CargoDeliveryMissionTest, ItsQuestionWaitsForTheLoadingScreenToLift) {
+    const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
+    GameFlags::SetBusy(true);
+    const Ref<Mission> mission = Start();
+    PlayFrames(mission, 3);
+    EXPECT_FALSE(dialog->IsOpen()) << "asked under the loading screen";
+    GameFlags::SetBusy(false);
+    PlayFrames(mission, 3);
+    ASSERT_TRUE(dialog->IsOpen());
+    EXPECT_NE(std::string(dialog->bodyText->GetText()).find("Fetch the cargo at"), std::string::npos)
+        << dialog->bodyText->GetText();
+    dialog->OnConfirmClicked();
+    mission->StartCoroutine(mission->CreateAbortRoutine(true, {}));
+    PlayUntil(mission, [&] { return !mission; });
+    TakeErrors();
+    TakeWarnings();
 }
 
 TEST_F(CargoDeliveryMissionTest, AbortingLeavesNoPalletNorListenerAndTheJobCanBeTakenAgain) {

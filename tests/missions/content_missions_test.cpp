@@ -12,12 +12,15 @@
 #include "machines/core/machine.h"
 #include "machines/tools/material_dump.h"
 #include "machines/tools/road_work_tool.h"
+#include "missions/data/mission_data.h"
+#include "missions/data/mission_manager.h"
 #include "missions/mission_fixture.h"
 #include "missions/objectives/deliver_cargo_objective.h"
 #include "missions/objectives/fill_ground_patch_objective.h"
 #include "missions/objectives/ground_work_objective.h"
 #include "missions/objectives/hook_load_objective.h"
 #include "missions/objectives/mission_objective.h"
+#include "missions/objectives/placeholder_objective.h"
 #include "missions/objectives/surface_cover_objective.h"
 #include "missions/objectives/use_machine_objective.h"
 #include "missions/objectives/zone_reach_objective.h"
@@ -316,6 +319,34 @@ TEST_F(ContentMissionsTest, EveryJobTellsEachStagesFirstTaskAsTheStageStarts) {
                 task = task->children.front();
             }
             EXPECT_TRUE(told) << "the stage's first task is not told as it starts";
+        }
+        Destroy(&mission->GetGameObject());
+    }
+}
+
+// A job on offer can be done: each of its stages holds a task that the player's work closes, not only a placeholder
+// that the stage's end alone can close. A mission kept out of the offers may be all placeholders.
+TEST_F(ContentMissionsTest, EveryJobOnOfferHasATaskThePlayerCanDoInEachStage) {
+    for (const std::string& name : MissionNames()) {
+        SCOPED_TRACE(name);
+        const std::shared_ptr<MissionData> definition = MissionManager::LoadMissionInfo(name);
+        ASSERT_TRUE(definition);
+        if (definition->extraFlag1) {
+            continue;
+        }
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        ASSERT_TRUE(mission);
+        for (std::size_t index = 0; index < mission->stages.size(); ++index) {
+            std::vector<Ref<MissionObjective>> objectives;
+            for (const Ref<MissionObjective>& top : mission->stages[index]->topObjectives) {
+                CollectObjectives(top, objectives);
+            }
+            EXPECT_TRUE(std::ranges::any_of(objectives,
+                                            [](const Ref<MissionObjective>& objective) {
+                                                return dynamic_cast<const PlaceholderObjective*>(objective.Get()) ==
+                                                       nullptr;
+                                            }))
+                << "stage " << index << " can only be given up";
         }
         Destroy(&mission->GetGameObject());
     }

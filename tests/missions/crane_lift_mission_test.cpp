@@ -1,3 +1,4 @@
+#include "data/config/game_flags.h"
 #include "data/serializer/binary_serializer.h"
 #include "engine_api/canvas/text.h"
 #include "foundation/events/site_events.h"
@@ -61,6 +62,13 @@ protected:
             }
             return false;
         });
+    }
+
+    /// The task that the dialog tells, without its markup.
+    static std::string Told() {
+        const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
+        return dialog->IsOpen() ? std::regex_replace(dialog->bodyText->GetText(), std::regex("<[^>]*>"), "")
+                                : std::string("(nothing)");
     }
 
     static Ref<DeliverCargoObjective> Spots(const Ref<Mission>& mission) {
@@ -186,25 +194,20 @@ TEST_F(CraneLiftMissionTest, QuitWhileTheCraneIsStowedThePipesComeBackOnTheirSpo
 }
 
 TEST_F(CraneLiftMissionTest, EachStageTellsItsFirstTaskAsItStartsAndAgainOnceTheJobIsLoaded) {
-    const auto told = [] {
-        const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
-        return dialog->IsOpen() ? std::regex_replace(dialog->bodyText->GetText(), std::regex("<[^>]*>"), "")
-                                : std::string("(nothing)");
-    };
     const auto close = [this](const Ref<Mission>& mission) {
         PopupManager::Instance()->dialogView->OnConfirmClicked();
         PlayFrames(mission, 3);
     };
     // The crane truck is not in this scene, so nothing is told until its record is taken; then the set-up is.
     Ref<Mission> mission = Start();
-    EXPECT_EQ(told(), "(nothing)");
+    EXPECT_EQ(Told(), "(nothing)");
     FinishStage(mission);
     PlayFrames(mission, 3);
-    EXPECT_NE(told().find("to Working."), std::string::npos) << told();
+    EXPECT_NE(Told().find("to Working."), std::string::npos) << Told();
     close(mission);
-    EXPECT_NE(told().find("onto the crane of"), std::string::npos) << told();
+    EXPECT_NE(Told().find("onto the crane of"), std::string::npos) << Told();
     close(mission);
-    EXPECT_EQ(told(), "(nothing)");
+    EXPECT_EQ(Told(), "(nothing)");
 
     const MissionProgressRecord saved =
         BinarySerializer::Deserialize<MissionProgressRecord>(BinarySerializer::ToBytes(mission->MakeState()));
@@ -214,8 +217,44 @@ TEST_F(CraneLiftMissionTest, EachStageTellsItsFirstTaskAsItStartsAndAgainOnceThe
     mission->StartCoroutine(mission->CreateRestoreRoutine(saved));
     PlayFrames(mission, 4);
     ASSERT_TRUE(mission);
-    EXPECT_NE(told().find("onto the crane of"), std::string::npos) << "the running task, told again: " << told();
+    EXPECT_NE(Told().find("onto the crane of"), std::string::npos) << "the running task, told again: " << Told();
     close(mission);
+    mission->StartCoroutine(mission->CreateAbortRoutine(true, {}));
+    PlayUntil(mission, [&] { return !mission; });
+    ExpectNothingLeft();
+    TakeErrors();
+    TakeWarnings();
+}
+
+// A job starts and a saved one is restored behind the loading screen: the task is told once the screen has lifted.
+TEST_F(CraneLiftMissionTest, ATaskToldBehindTheLoadingScreenOpensOnceTheScreenHasLifted) {
+    Ref<Mission> mission = Start();
+    GameFlags::SetBusy(true);
+    FinishStage(mission);
+    PlayFrames(mission, 5);
+    EXPECT_EQ(Told(), "(nothing)") << "opened under the loading screen";
+    GameFlags::SetBusy(false);
+    PlayFrames(mission, 3);
+    // The set-up was met meanwhile: only the task at hand is told.
+    EXPECT_NE(Told().find("onto the crane of"), std::string::npos) << Told();
+    PopupManager::Instance()->dialogView->OnConfirmClicked();
+    PlayFrames(mission, 3);
+    ASSERT_EQ(Told(), "(nothing)");
+
+    const MissionProgressRecord saved =
+        BinarySerializer::Deserialize<MissionProgressRecord>(BinarySerializer::ToBytes(mission->MakeState()));
+    Destroy(&mission->GetGameObject());
+    RunFrames(1);
+    GameFlags::SetBusy(true);
+    mission = LoadSavedMission(kMission);
+    mission->StartCoroutine(mission->CreateRestoreRoutine(saved));
+    PlayFrames(mission, 5);
+    ASSERT_TRUE(mission);
+    EXPECT_EQ(Told(), "(nothing)") << "opened under the loading screen";
+    GameFlags::SetBusy(false);
+    PlayFrames(mission, 3);
+    EXPECT_NE(Told().find("onto the crane of"), std::string::npos) << Told();
+    PopupManager::Instance()->dialogView->OnConfirmClicked();
     mission->StartCoroutine(mission->CreateAbortRoutine(true, {}));
     PlayUntil(mission, [&] { return !mission; });
     ExpectNothingLeft();

@@ -73,14 +73,18 @@ void WorldIndicatorTarget::SetMission(const std::shared_ptr<MissionData>& missio
         }
         return;
     }
-    // An offer is played on a job site: the one it names, unless another job holds it.
+    // An offer is played on the job site it names, unless another job holds it, or on a place of the world such as
+    // the company's yard.
     const std::string& name = mission->useFixedLocation ? mission->fixedLocationName : mission->offeredLocationName;
-    const Ref<JobSite> site = JobSiteRegistry::FindSite(name, false);
-    if (!site) {
-        Log::Error("the map found no place for the offered job at {}", name);
+    if (const Ref<JobSite> site = JobSiteRegistry::FindSite(name, false)) {
+        SetPosition(site->GetTransform().Position());
         return;
     }
-    SetPosition(site->GetTransform().Position());
+    if (const Ref<Location> location = LocationManager::Lookup(name)) {
+        SetPosition(location->position);
+        return;
+    }
+    Log::Error("the map found no place for the offered job at {}", name);
 }
 
 void WorldIndicatorTarget::SetLocation(const Ref<Location>& location) {

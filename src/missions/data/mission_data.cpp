@@ -576,6 +576,9 @@ void MissionData::DescribeFields(FieldTable<MissionData>& fields) {
     fields.Add("oneTimeFromEvoStage", &MissionData::oneTimeFromEvoStage);
     fields.Add("requiredMachineCount", &MissionData::requiredMachineCount);
     fields.Add("oneTime", &MissionData::oneTime);
+    // The first stored flag keeps a mission out of the offers: one that the game starts by itself, or one that only
+    // shows how a mission is written.
+    fields.Add("hidden", &MissionData::extraFlag1);
 }
 
 } // namespace sitework

@@ -52,6 +52,7 @@ public:
     std::int32_t nextStepNumber = 0;
     /// The location chosen when the mission was offered; not stored.
     std::string offeredLocationName;
+    /// Kept out of the offers (content calls it `hidden`).
     bool extraFlag1 = false;
     bool extraFlag2 = false;
     bool availabilityFlag = false;

@@ -6,6 +6,7 @@
 #include "cargo/manager/cargo_manager.h"
 #include "cargo/piece/cargo_component.h"
 #include "cargo/piece/cargo_instance.h"
+#include "data/config/game_flags.h"
 #include "data/localization/localization.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/coroutines/routine.h"
@@ -201,9 +202,23 @@ bool DeliverCargoObjective::OnActivate(const ObjectiveState* savedState) {
         }
     }
     if (showTargetOnStart) {
-        ShowTarget();
+        // A job starts, and a saved one is restored, behind the loading screen: the question waits for it to lift.
+        if (GameFlags::IsBusy()) {
+            StartCoroutine(ShowTargetOnceLoaded());
+        } else {
+            ShowTarget();
+        }
     }
     return false;
+}
+
+Routine DeliverCargoObjective::ShowTargetOnceLoaded() {
+    while (GameFlags::IsBusy()) {
+        co_await NextFrame();
+    }
+    if (GetState() == ObjectiveRunState::Active) {
+        ShowTarget();
+    }
 }
 
 void DeliverCargoObjective::SetUpDropTargets(const ObjectiveState* savedState) {

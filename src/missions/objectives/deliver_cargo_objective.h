@@ -128,6 +128,7 @@ private:
     void DestroyArrow();
     void RemoveZone();
     void NavigateToSource();
+    Routine ShowTargetOnceLoaded();
     void NavigateToTarget();
     void CompleteLocationDelivery();
     void CompleteZoneDelivery();

@@ -17,6 +17,10 @@ public:
     bool RunsWhilePausedByDefault() const override { return true; }
     Routine Execute() override;
     Routine RestoreRoutine() override;
+
+private:
+    Routine ShowOnceLoaded();
+    void Show();
 };
 
 } // namespace sitework

@@ -32,7 +32,6 @@ constexpr float kBoundsSize = 1000;
 EngineStatic<std::size_t> occlusionCursor;
 
 /// The corners of a quad before the frame update moves them, and the texture corner that each shows.
-constexpr std::array<Vector3, 4> kCorners{{{1, 1, 0}, {1, -1, 0}, {-1, 1, 0}, {-1, -1, 0}}};
 constexpr std::array<int, 6> kQuadIndices{0, 1, 2, 2, 1, 3};
 } // namespace
 
@@ -306,9 +305,11 @@ void LightHaloRenderer::CreateMeshes() {
         const Rect uv = atlas->UvRect(element.atlasIndex);
         const std::array<Vector2, 4> corners{
             {{uv.x + uv.width, uv.y + uv.height}, {uv.x + uv.width, uv.y}, {uv.x, uv.y + uv.height}, {uv.x, uv.y}}};
+        // Every quad starts collapsed to a point until the frame update places it: a frame drawn before that, when
+        // a halo comes or goes between the rebuild and the draw, shows nothing rather than an unplaced white quad
+        // over the screen's centre.
         for (int q = 0; q < element.QuadCount(); ++q, ++quad) {
             for (std::size_t corner = 0; corner < 4; ++corner) {
-                vertices[quad * 4 + corner] = kCorners[corner];
                 uvs[quad * 4 + corner] = corners[corner];
             }
             for (std::size_t index = 0; index < kQuadIndices.size(); ++index) {

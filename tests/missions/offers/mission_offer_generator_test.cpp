@@ -1,4 +1,5 @@
 #include "foundation/events/event_channel_registry.h"
+#include "missions/data/mission_data.h"
 #include "missions/data/mission_manager.h"
 #include "missions/mission_fixture.h"
 #include "missions/offers/mission_offer_generator.h"
@@ -14,6 +15,9 @@ protected:
         Spawn("MissionManager: {missionNames: [practice_yard]}");
         Spawn("MissionOfferGenerator: {interval: 600, offerConfigs: [{minStage: 1, offersArea1: 2}]}");
         RunFrames(3);
+        // The practice job is kept out of the game's offers; here it stands for any job.
+        practice = MissionManager::GetMissionInfo("practice_yard");
+        practice->extraFlag1 = false;
         generator = MissionOfferGenerator::Instance();
         EventChannelRegistry::MissionOffersChanged.Add(
             {generator.Get(), [this](const MissionOffersChangedArgs&) { ++raised; }});
@@ -27,6 +31,7 @@ protected:
         return names;
     }
 
+    std::shared_ptr<MissionData> practice;
     Ref<MissionOfferGenerator> generator;
     int raised = 0;
 };
@@ -46,6 +51,18 @@ TEST_F(MissionOfferGeneratorTest, ANewCareerIsOfferedNothingUntilItsFirstLevel) 
     EXPECT_TRUE(MissionManager::Instance()->GetLastCompletedMission().empty());
     MissionManager::RefreshOffers();
     EXPECT_EQ(Offered(), (std::vector<std::string>{"practice_yard"})) << "the manager draws through the generator";
+}
+
+// The practice job's one task only closes with its stage, so the game's content keeps it hidden, out of the offers.
+TEST_F(MissionOfferGeneratorTest, AHiddenMissionIsNeverOffered) {
+    Profile().GetData().level = 1;
+    EXPECT_TRUE(MissionManager::LoadMissionInfo("practice_yard")->extraFlag1) << "the practice job is on offer";
+    practice->extraFlag1 = true;
+    generator->Generate();
+    EXPECT_TRUE(Offered().empty());
+    practice->extraFlag1 = false;
+    generator->Generate();
+    EXPECT_EQ(Offered(), (std::vector<std::string>{"practice_yard"}));
 }
 
 TEST_F(MissionOfferGeneratorTest, TheCountdownRunsInRealTimeAndShowsMinutesAndSeconds) {

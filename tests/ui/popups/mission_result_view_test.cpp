@@ -4,6 +4,7 @@
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
 #include "ui/controls/animated_button.h"
+#include "ui/popups/dialog_view.h"
 #include "ui/popups/mission_result_view.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
@@ -128,6 +129,48 @@ TEST_F(MissionResultViewTest, AResultWaitsForTheLoadingScreenToLift) {
     RunSeconds(0.5);
     EXPECT_TRUE(view->IsOpen());
     EXPECT_EQ(TextOf(view->titleSecondLine), "aborted");
+    GameFlags::SetInGame(false);
+}
+
+// Popups that hold the game take turns: the introduction's end reaches the first level before it shows its result,
+// a job's end shows its result before the level its rewards bring, and a level reached while a dialog is up waits.
+TEST_F(MissionResultViewTest, AResultAndALevelReachedTakeTurns) {
+    GameFlags::SetInGame(true);
+    const Ref<BasePopupView> level = PopupManager::Instance()->levelUpView;
+    const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
+    PopupManager::ShowLevelUp(1, false);
+    PopupManager::ShowMissionPopup(MissionResultData::Make("pit", "The pit", MissionResultState::Completed, {}));
+    RunSeconds(0.5);
+    EXPECT_TRUE(level->IsOpen());
+    EXPECT_FALSE(view->IsOpen()) << "the result stands over the level";
+    level->Hide();
+    RunSeconds(0.5);
+    EXPECT_FALSE(level->IsOpen());
+    EXPECT_TRUE(view->IsOpen());
+    view->okButton->GetClickEvent().Raise();
+    RunSeconds(0.5);
+
+    PopupManager::ShowMissionPopup(MissionResultData::Make("pit", "The pit", MissionResultState::Completed, {}));
+    PopupManager::ShowLevelUp(2, false);
+    RunSeconds(0.5);
+    EXPECT_TRUE(view->IsOpen());
+    EXPECT_FALSE(level->IsOpen()) << "the level stands over the result";
+    view->okButton->GetClickEvent().Raise();
+    RunSeconds(0.5);
+    EXPECT_FALSE(view->IsOpen());
+    EXPECT_TRUE(level->IsOpen());
+    level->Hide();
+    RunSeconds(0.5);
+
+    PopupManager::ShowMessage("A question", "Go on?", {});
+    RunSeconds(0.5);
+    PopupManager::ShowLevelUp(3, false);
+    RunSeconds(0.5);
+    EXPECT_TRUE(dialog->IsOpen());
+    EXPECT_FALSE(level->IsOpen()) << "the level stands over the dialog";
+    dialog->Hide();
+    RunSeconds(0.5);
+    EXPECT_TRUE(level->IsOpen());
     GameFlags::SetInGame(false);
 }
 

@@ -70,6 +70,24 @@ TEST_F(LightHaloRendererTest, HalosRegisterOnceAndBecomeOneQuadEach) {
     EXPECT_TRUE(b.visible);
 }
 
+// A halo that comes between the rebuild and the draw leaves the placing to the next frame: the frame drawn meanwhile
+// shows no quad, and no unplaced one over the screen's centre.
+TEST_F(LightHaloRendererTest, AFrameDrawnBeforeTheHalosArePlacedAgainShowsNothing) {
+    SpawnHalo({0, 0, 10});
+    Frame();
+    Frame();
+    ASSERT_GT(QuadHalfWidth(0), 0);
+    renderer->dirty = true;
+    RunFrames(1);
+    ASSERT_FALSE(renderer->dirty) << "the upkeep rebuilds the mesh";
+    renderer->dirty = true; // a halo enabled after the upkeep, before the draw
+    renderer->Render();
+    EXPECT_EQ(QuadHalfWidth(0), 0);
+    EXPECT_EQ(renderer->Vertices().at(0), Vector3::Zero());
+    Frame();
+    EXPECT_GT(QuadHalfWidth(0), 0) << "placed again in the next frame";
+}
+
 TEST_F(LightHaloRendererTest, PlacingTheHalosEachFrameAllocatesNothing) {
     for (int i = 0; i < 30; ++i) {
         SpawnHalo({static_cast<float>(i % 6) - 3, static_cast<float>(i / 6) - 2, 10.0f + static_cast<float>(i)},
