@@ -78,6 +78,7 @@ Routine EnvironmentController::OnInitialize() {
     Shader::Globals().SetMatrix(ShaderIds::projectorMatrixBId, Matrix4x4::Identity());
 
     reflections.Create(*this);
+    machineWorld = std::make_unique<MachineWorldService>(reflections);
     baker.Create(GetTransform(), sunLight);
     AreaTextures::Reset();
     areaTextureSize = AreaTextures::Size();
