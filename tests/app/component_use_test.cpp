@@ -62,7 +62,6 @@ const std::set<std::string> kNotNamedByContent{
     "GroundParticleEmitter",
     "HeadingHold",
     "HitchJoint",
-    "HighlightTarget",
     "IconToggle",
     "InfoPanelGui",
     "JointPairDrive",
