@@ -159,7 +159,7 @@ private:
     PooledProps props;
     StageCelebration celebration;
     AreaBaker baker;
-    /// The machines' way to the ground, the reflections and the highlight view, from the game's load on.
+    /// The machines' way to the ground, the reflections and the highlight view, while the environment lives.
     std::unique_ptr<MachineWorldService> machineWorld;
 
     Routine Enable();

@@ -1,5 +1,5 @@
 /// The world as the machines see it: the deformable ground under them, the live reflection cube that their paint
-/// mirrors, and the highlight view's groups and stage preview. The environment keeps one while the game is loaded.
+/// mirrors, and the highlight view's groups and stage preview. The environment keeps one while it lives.
 #pragma once
 
 #include "engine_api/objects/delegate.h"
