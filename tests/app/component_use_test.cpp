@@ -48,8 +48,7 @@ namespace {
 /// the developer tools' info bar and the task library's host. Bases whose kinds content names stand here too:
 /// `Selectable` (buttons, toggles, sliders), `MenuPanel` (the menu panels) and `CarouselCell` (the tiles and cells of
 /// the carousels). The canvases scale themselves by their reference size, so a `CanvasScaler` beside one would set its
-/// scale a second way. A highlight target has no view to draw it until something stands for the machines' world, which
-/// the machine pieces hand their highlight to.
+/// scale a second way.
 const std::set<std::string> kNotNamedByContent{
     "AerodynamicSurface",
     "AnimatedSlideButton",
@@ -80,7 +79,6 @@ const std::set<std::string> kNotNamedByContent{
     "GroundParticleEmitter",
     "HeadingHold",
     "HitchJoint",
-    "HighlightTarget",
     "InfoPanelGui",
     "JointPairDrive",
     "KeyboardCruiseControl",

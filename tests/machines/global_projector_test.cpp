@@ -48,6 +48,8 @@ protected:
     GlobalProjectorTest() {
         Spawn("name: Ground\nBoxCollider: {size: [200, 1, 200], center: [0, -0.5, 0]}");
         Instantiate(Resources::LoadPrefab("world/environment"));
+        // The game scene's stage preview, which a machine that the player leaves clears.
+        Spawn("name: Highlight View\nHighlightView: {stagePreviewLayer: .}\nHighlightMeshLayer: {}");
         RunFrames(3);
         GameSettings::SetRealtimeReflections(true);
     }

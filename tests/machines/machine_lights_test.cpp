@@ -62,6 +62,8 @@ protected:
         MachineInput::Get().axes = &mapper;
         Spawn("name: Ground\nBoxCollider: {size: [200, 1, 200], center: [0, -0.5, 0]}");
         environment = Instantiate(Resources::LoadPrefab("world/environment"))->GetComponent<EnvironmentController>();
+        // The game scene's stage preview, which a machine that the player leaves clears.
+        Spawn("name: Highlight View\nHighlightView: {stagePreviewLayer: .}\nHighlightMeshLayer: {}");
         Instantiate(Resources::LoadPrefab("world/pools"));
         Instantiate(Resources::LoadPrefab("world/halos/light_halos"));
         RunFrames(3);

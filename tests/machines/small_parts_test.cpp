@@ -61,6 +61,23 @@ TEST_F(SmallPartsTest, AHighlightTargetTakesPartOnlyWithSomethingToDraw) {
     EXPECT_EQ(TakeErrors().size(), 1u); // nothing to draw is a mistake of the prefab
 }
 
+TEST_F(SmallPartsTest, TheExcavatorsHosesAreHighlightedWithItsMergedPiecesAndLeaveWithIt) {
+    Machine& excavator = SpawnMachine("name: Excavator\nprefab: machines/tracked_excavator\n");
+    std::vector<Ref<Renderer>> hoses;
+    for (const char* path : {"Body/House/Boom/Hose L", "Body/House/Boom/Hose R"}) {
+        hoses.push_back(PartOf<HighlightTarget>(excavator, path).GetDrawable());
+    }
+    for (const Ref<Renderer>& hose : hoses) {
+        ASSERT_TRUE(hose);
+        EXPECT_EQ(std::count(world->highlighted.begin(), world->highlighted.end(), hose), 1);
+    }
+    excavator.Despawn();
+    RunFrames(1);
+    for (const Ref<Renderer>& hose : hoses) {
+        EXPECT_EQ(std::count(world->highlighted.begin(), world->highlighted.end(), hose), 0);
+    }
+}
+
 TEST_F(SmallPartsTest, AJointPairDriveTurnsBothJointsToOneAngleAndBackToZero) {
     Machine& truck = SpawnMachine(std::string(kTestTruck) + R"(      - name: Split Gate
         position: [0, 1.5, -4]

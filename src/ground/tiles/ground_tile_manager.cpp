@@ -9,6 +9,8 @@
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
+#include "ground/tiles/ground_tile.h"
+#include "world/environment/machine_world_service.h"
 
 namespace sitework {
 
@@ -16,6 +18,9 @@ namespace {
 
 /// Stands in while no manager is awake, so that queries find no ground instead of failing.
 EngineStatic<GroundTileTable> emptyTable;
+
+/// What a lowered cell is made of does not matter: lowering takes material away.
+constexpr std::int32_t kLoweredMaterial = 0;
 
 } // namespace
 
@@ -34,6 +39,15 @@ void GroundTileManager::DescribeFields(FieldTable<GroundTileManager>& fields) {
 void GroundTileManager::Awake() {
     Manager<GroundTileManager>::Awake();
     table = std::make_unique<GroundTileTable>();
+    // The machines flatten the ground under them as they come into play; the delegates end with this manager.
+    *MachineWorldService::ground = {
+        .cellSize = {this, [] { return GroundTileTable::kCellSize; }},
+        .lowerTo = {this, [this](const Vector3& point, float height) {
+                        if (const GroundTile* const tile = table ? table->FindTile(point) : nullptr;
+                            tile != nullptr && tile->GetHeightAt(point.x, point.z) > point.y) {
+                            table->SetHeightAt(kLoweredMaterial, false, point, height);
+                        }
+                    }}};
     saveWritten = SaveFileStore::Events().written.Subscribe(
         {this, [this] {
              if (table && !table->SaveAllTiles()) {

@@ -21,7 +21,7 @@ public:
 
     /// Metres.
     virtual float GroundCellSize() = 0;
-    /// Lowers the ground cell at the point to `height` when it stands higher; nothing where there is no ground.
+    /// Lowers the ground cell at the point to `height` when it stands above the point; nothing without ground.
     virtual void LowerGroundTo(const Vector3& point, float height) = 0;
     virtual void ShowStagePreview() = 0;
     virtual void AddStagePreviewObject(const Ref<GameObject>& object) = 0;

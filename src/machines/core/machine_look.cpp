@@ -13,7 +13,7 @@ namespace sitework {
 
 namespace {
 // What the machines' paint reflects, and the world's area textures with the transform of their first cell.
-const PropertyId kEnvironmentTextureProperty("environmentTexture");
+const PropertyId kEnvironmentTextureProperty("reflectionCube");
 const PropertyId kWorldTextureProperty("worldAreaTexture");
 const PropertyId kTileTransformProperty("worldTileTransform");
 } // namespace

@@ -20,6 +20,7 @@
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "machines/mesh/machine_mesh_part.h"
+#include "machines/parts/highlight_target.h"
 
 #include <algorithm>
 
@@ -40,6 +41,12 @@ void MachineMeshCombiner::Awake() {
     pieces = GetGameObject().GetComponentsInChildren<MachineMeshPart>();
     for (const Ref<MachineMeshPart>& piece : pieces) {
         piece->Init();
+    }
+    for (const Ref<HighlightTarget>& target : GetGameObject().GetComponentsInChildren<HighlightTarget>()) {
+        if (target->Setup()) {
+            highlightTargets.push_back(target);
+            target->Show();
+        }
     }
 }
 
@@ -238,6 +245,11 @@ void MachineMeshCombiner::RecalculateBounds() {
 }
 
 void MachineMeshCombiner::OnMachineDestroyed() {
+    for (const Ref<HighlightTarget>& target : highlightTargets) {
+        if (target) {
+            target->Hide();
+        }
+    }
     const Ref<IMachineWorld> world = MachineServices::Get().world;
     if (!world) {
         return;

@@ -18,6 +18,7 @@ namespace sitework {
 
 class LODGroup;
 class Material;
+class HighlightTarget;
 class MachineMeshPart;
 class Mesh;
 class MeshFilter;
@@ -100,6 +101,8 @@ private:
     BatchList batchesByMaterial;
     Ref<LODGroup> lodGroup;
     std::vector<Ref<MachineMeshPart>> pieces;
+    /// The pieces outside the merged meshes that the machine's highlight draws as well, such as its hoses.
+    std::vector<Ref<HighlightTarget>> highlightTargets;
     std::vector<Ref<MeshFilter>> combinedFilters;
     Coroutine combineRoutine;
 };

@@ -17,6 +17,7 @@
 #include "world/environment/color_grading.h"
 #include "world/environment/drifting_object_spawner.h"
 #include "world/environment/environment_reflections.h"
+#include "world/environment/machine_world_service.h"
 #include "world/environment/pooled_props.h"
 #include "world/environment/stage_celebration.h"
 #include "world/environment/time_of_day_keyframe.h"
@@ -158,6 +159,8 @@ private:
     PooledProps props;
     StageCelebration celebration;
     AreaBaker baker;
+    /// The machines' way to the ground, the reflections and the highlight view, while the environment lives.
+    std::unique_ptr<MachineWorldService> machineWorld;
 
     Routine Enable();
     Routine Shutdown();

@@ -46,6 +46,8 @@ void EnsureShaderIds() {
 
 void EnvironmentController::Awake() {
     Manager::Awake();
+    // Before any manager's set-up spawns the machines, which hand their pieces to the highlight view as they wake.
+    machineWorld = std::make_unique<MachineWorldService>(reflections);
     celebration.Bind(*this, sunLight, weatherEffects);
     MusicPlayer::SetSunSource({this, [this]() -> std::optional<float> { return sunHeight; }});
     AudioManager::SetWeatherSource({.dayPhase = {this, [this] { return static_cast<int>(GetDayPhase()); }},
