@@ -139,9 +139,8 @@ TEST_F(PictureTest, AnOverlayDrawnUnchangedIsKeptOnTheDeviceAndStillFollowsItsPl
 }
 
 TEST_F(PictureTest, TheCanvasAtlasKeepsItsPixelsOnTheDeviceAndDrawsThemAgainForANewContext) {
-    camera->SetBackgroundColor(Color::Black());
+    camera->SetBackgroundColor(Color::White());
     engine::CanvasAtlas atlas;
-    const Color32 black(0, 0, 0, 255);
     struct Shown {
         std::string_view what;
         Color32 color;
@@ -160,8 +159,8 @@ TEST_F(PictureTest, TheCanvasAtlasKeepsItsPixelsOnTheDeviceAndDrawsThemAgainForA
     shown.push_back({"on an overflow page", {0, 0, 255, 255}, atlas.Add(solid(384, {0, 0, 255, 255}))});
     ASSERT_NE(shown.back().entry.texture, atlas.FirstPage());
     shown.push_back({"with a texture of its own", {0, 255, 0, 255}, atlas.Add(solid(400, {0, 255, 0, 255}))});
-    // Past everything placed on the first page: never set, so transparent over the black screen.
-    shown.push_back({"nowhere", black, {atlas.FirstPage(), {0.99f, 0.01f, 0, 0}, 1, 1}});
+    // Past everything placed on the first page: never set, so transparent, and the white behind it shows.
+    shown.push_back({"nowhere", {255, 255, 255, 255}, {atlas.FirstPage(), {0.99f, 0.01f, 0, 0}, 1, 1}});
     for (const Shown& each : shown) {
         EXPECT_FALSE(each.entry.texture->HoldsPixels()) << each.what;
     }

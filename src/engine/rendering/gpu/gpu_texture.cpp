@@ -76,7 +76,8 @@ void SendClear(const PixelTexture& texture) {
     constexpr std::size_t kStripPixels = 1 << 16;
     const int width = texture.Width();
     const int strip = std::max(1, static_cast<int>(kStripPixels / width));
-    const std::vector<Color32> clear(static_cast<std::size_t>(width) * std::min(strip, texture.Height()));
+    const std::vector<Color32> clear(static_cast<std::size_t>(width) * std::min(strip, texture.Height()),
+                                     Color32(0, 0, 0, 0));
     for (int row = 0; row < texture.Height(); row += strip) {
         GpuDevice::CountUpload();
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, width, std::min(strip, texture.Height() - row), GL_RGBA,
