@@ -12,7 +12,7 @@ namespace {
 constexpr int kWhiteBlock = 4;
 
 std::shared_ptr<Texture2D> MakePage(int width, int height) {
-    auto texture = std::make_shared<Texture2D>(width, height);
+    auto texture = std::make_shared<Texture2D>(width, height, TextureFormat::RGBA32, false, PixelHome::DeviceOnly);
     texture->SetWrapMode(TextureWrapMode::Clamp);
     texture->SetName("canvas atlas");
     return texture;
@@ -27,16 +27,38 @@ void CopyFlipped(Texture2D& texture, const Bitmap& bitmap, int x, int yFromTop) 
     texture.SetPixels32(x, texture.Height() - yFromTop - bitmap.height, bitmap.width, bitmap.height, rows);
 }
 
+/// What makes a picture again: its source, or else a copy of it.
+std::function<Bitmap()> RedrawOf(const Bitmap& bitmap, std::function<Bitmap()> redraw) {
+    if (redraw) {
+        return redraw;
+    }
+    return [copy = bitmap] { return copy; };
+}
+
 } // namespace
 
 CanvasAtlas::CanvasAtlas() {
-    Page& first = pages.emplace_back(Page{MakePage(kPageSize, kPageSize), kPageSize});
+    Page& first = AddPage(kPageSize);
     int x = 0;
     int y = 0;
     Place(first, kWhiteBlock, kWhiteBlock, x, y);
-    CopyFlipped(*first.texture, Bitmap(kWhiteBlock, kWhiteBlock, Color32(255, 255, 255, 255)), x, y);
+    const auto white = [] { return Bitmap(kWhiteBlock, kWhiteBlock, Color32(255, 255, 255, 255)); };
+    CopyFlipped(*first.texture, white(), x, y);
+    first.placed.push_back({x, y, white});
     whiteUv = {(x + kWhiteBlock * 0.5f) / kPageSize, 1 - (y + kWhiteBlock * 0.5f) / kPageSize};
     first.changed = true;
+}
+
+CanvasAtlas::Page& CanvasAtlas::AddPage(int size) {
+    const std::size_t index = pages.size();
+    Page& page = pages.emplace_back(Page{MakePage(size, size), {}, size});
+    page.texture->SetRedraw([this, index] {
+        const Page& again = pages[index];
+        for (const Placed& placed : again.placed) {
+            CopyFlipped(*again.texture, placed.redraw(), placed.x, placed.yFromTop);
+        }
+    });
+    return page;
 }
 
 bool CanvasAtlas::Place(Page& page, int width, int height, int& x, int& y) {
@@ -57,25 +79,31 @@ bool CanvasAtlas::Place(Page& page, int width, int height, int& x, int& y) {
     return true;
 }
 
-AtlasEntry CanvasAtlas::Add(const Bitmap& bitmap) {
+AtlasEntry CanvasAtlas::Add(const Bitmap& bitmap, std::function<Bitmap()> redraw) {
     constexpr int kLargestPacked = 384;
     if (bitmap.width <= 0 || bitmap.height <= 0) {
         return {FirstPage(), {whiteUv.x, whiteUv.y, 0, 0}, 0, 0};
     }
     if (bitmap.width > kLargestPacked || bitmap.height > kLargestPacked) {
         auto texture = MakePage(bitmap.width, bitmap.height);
-        CopyFlipped(*texture, bitmap, 0, 0);
-        texture->Apply();
+        // Drawn by its redraw once it is first used; the texture holds the redraw, which must not hold it in turn.
+        const std::weak_ptr<Texture2D> self = texture;
+        texture->SetRedraw([self, again = RedrawOf(bitmap, std::move(redraw))] {
+            if (const auto texture = self.lock()) {
+                CopyFlipped(*texture, again(), 0, 0);
+            }
+        });
         return {texture, {0, 0, 1, 1}, bitmap.width, bitmap.height};
     }
     int x = 0;
     int y = 0;
     Page* page = &pages.back();
     if (!Place(*page, bitmap.width, bitmap.height, x, y)) {
-        page = &pages.emplace_back(Page{MakePage(kOverflowPageSize, kOverflowPageSize), kOverflowPageSize});
+        page = &AddPage(kOverflowPageSize);
         Place(*page, bitmap.width, bitmap.height, x, y);
     }
     CopyFlipped(*page->texture, bitmap, x, y);
+    page->placed.push_back({x, y, RedrawOf(bitmap, std::move(redraw))});
     page->changed = true;
     const auto size = static_cast<float>(page->size);
     return {page->texture,
@@ -89,7 +117,9 @@ const AtlasEntry& CanvasAtlas::Picture(const std::shared_ptr<const VectorPicture
     if (const auto found = pictures.find(key); found != pictures.end()) {
         return found->second.second;
     }
-    const AtlasEntry entry = Add(picture->Rasterize(width, height, margin));
+    const AtlasEntry entry = Add(picture->Rasterize(width, height, margin), [picture, width, height, margin] {
+        return picture->Rasterize(width, height, margin);
+    });
     return pictures.emplace(key, std::make_pair(picture, entry)).first->second.second;
 }
 

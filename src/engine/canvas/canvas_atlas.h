@@ -5,6 +5,7 @@
 #include "engine_api/math/rect.h"
 #include "engine_api/rendering/texture2d.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -35,9 +36,14 @@ public:
     static constexpr int kGutter = 1;
 
     CanvasAtlas();
+    /// Its pages draw their pictures again through it.
+    CanvasAtlas(const CanvasAtlas&) = delete;
+    CanvasAtlas& operator=(const CanvasAtlas&) = delete;
 
-    /// Puts a picture in; top row first, straight alpha. Too large a one gets a texture of its own.
-    AtlasEntry Add(const Bitmap& bitmap);
+    /// Puts a picture in; top row first, straight alpha. Too large a one gets a texture of its own. The pages keep
+    /// their pixels on the device only: `redraw` makes the same picture again when a new context needs it. Without
+    /// one, the atlas keeps a copy of the picture for that.
+    AtlasEntry Add(const Bitmap& bitmap, std::function<Bitmap()> redraw = {});
 
     /// A pixel that is white and opaque, on the first page.
     Vector2 WhiteUv() const { return whiteUv; }
@@ -51,8 +57,16 @@ public:
     const AtlasEntry& Picture(const std::shared_ptr<const VectorPicture>& picture, int width, int height, int margin);
 
 private:
+    /// A picture on a page, and how to make it again.
+    struct Placed {
+        int x = 0;
+        int yFromTop = 0;
+        std::function<Bitmap()> redraw;
+    };
+
     struct Page {
         std::shared_ptr<Texture2D> texture;
+        std::vector<Placed> placed;
         int size = kPageSize; ///< Pixels along each side.
         int shelfTop = 0;     ///< From the top.
         int shelfHeight = 0;
@@ -61,6 +75,7 @@ private:
     };
 
     bool Place(Page& page, int width, int height, int& x, int& y);
+    Page& AddPage(int size);
 
     std::vector<Page> pages;
     Vector2 whiteUv;

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -36,16 +37,29 @@ void RowRange::Include(RowRange other) {
 }
 
 PixelTexture::PixelTexture(TextureDimension dimension, int width, int height, int depth, TextureFormat format,
-                           bool mipmaps)
-    : Texture(dimension, width, height, depth, mipmaps) {
+                           bool mipmaps, PixelHome home)
+    : Texture(dimension, width, height, depth, mipmaps), deviceOnly(home == PixelHome::DeviceOnly) {
     Reallocate(width, height, format);
 }
 
 void PixelTexture::Reallocate(int newWidth, int newHeight, TextureFormat newFormat) {
     SetSize(newWidth, newHeight, Depth());
     format = newFormat;
-    pixels.assign(static_cast<std::size_t>(Width()) * Height() * Depth(), Stored(Color::Clear(), format));
+    if (deviceOnly) {
+        pixels = {};
+        changedBlocks.clear();
+        appliedBlocks.clear();
+        sentOnce = false;
+    } else {
+        pixels.assign(static_cast<std::size_t>(Width()) * Height() * Depth(), Stored(Color::Clear(), format));
+    }
     changedRows = appliedRows = {};
+}
+
+void PixelTexture::CheckReadable() const {
+    if (deviceOnly) {
+        throw std::logic_error(fmt::format("the pixels of texture '{}' live on the device only", Name()));
+    }
 }
 
 void PixelTexture::CheckBlock(int x, int y, int blockWidth, int blockHeight, int slice) const {
@@ -56,7 +70,13 @@ void PixelTexture::CheckBlock(int x, int y, int blockWidth, int blockHeight, int
     }
 }
 
+const std::vector<Color32>& PixelTexture::GetPixels32() const {
+    CheckReadable();
+    return pixels;
+}
+
 std::span<const Color32> PixelTexture::GetPixels32(int slice) const {
+    CheckReadable();
     CheckBlock(0, 0, Width(), Height(), slice);
     const std::size_t count = pixels.size() / Depth();
     return std::span(pixels).subspan(count * slice, count);
@@ -74,6 +94,7 @@ std::vector<Color32> PixelTexture::GetPixels32(int x, int y, int blockWidth, int
 }
 
 std::vector<Color> PixelTexture::GetPixels() const {
+    CheckReadable();
     return ToColors(pixels);
 }
 
@@ -84,9 +105,10 @@ std::vector<Color> PixelTexture::ToColors(std::span<const Color32> bytes) {
 }
 
 void PixelTexture::SetPixels32(std::span<const Color32> values) {
-    CheckCount(values.size(), pixels.size());
+    const std::size_t perSlice = static_cast<std::size_t>(Width()) * Height();
+    CheckCount(values.size(), perSlice * Depth());
     for (int slice = 0; slice < Depth(); ++slice) {
-        SetPixels32(values.subspan(pixels.size() / Depth() * slice), slice);
+        SetPixels32(values.subspan(perSlice * slice), slice);
     }
 }
 
@@ -98,6 +120,17 @@ void PixelTexture::SetPixels32(int x, int y, int blockWidth, int blockHeight, st
                                int slice) {
     CheckBlock(x, y, blockWidth, blockHeight, slice);
     CheckCount(values.size(), blockWidth * blockHeight);
+    if (deviceOnly) {
+        if (redraw && !sentOnce) {
+            // No device holds the texture yet: its first copy is drawn whole when it is made.
+            return;
+        }
+        PixelBlock& block = changedBlocks.emplace_back(PixelBlock{x, y, blockWidth, blockHeight, {}});
+        block.pixels.resize(static_cast<std::size_t>(blockWidth) * blockHeight);
+        std::transform(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(block.pixels.size()),
+                       block.pixels.begin(), [&](Color32 color) { return Stored(color, format); });
+        return;
+    }
     const int firstRow = slice * Height() + y;
     for (int row = 0; row < blockHeight; ++row) {
         const auto source = values.subspan(row * blockWidth, blockWidth);
@@ -117,10 +150,34 @@ void PixelTexture::SetPixels(std::span<const Color> values, int slice) {
 
 void PixelTexture::Apply() {
     appliedRows.Include(std::exchange(changedRows, {}));
+    std::ranges::move(changedBlocks, std::back_inserter(appliedBlocks));
+    changedBlocks.clear();
 }
 
 RowRange PixelTexture::TakeAppliedRows() const {
     return std::exchange(appliedRows, {});
+}
+
+void PixelTexture::SetRedraw(std::function<void()> redrawAll) {
+    if (!deviceOnly) {
+        throw std::logic_error(
+            fmt::format("texture '{}' keeps its pixels in main memory, and needs no redraw", Name()));
+    }
+    redraw = std::move(redrawAll);
+}
+
+std::vector<PixelBlock> PixelTexture::TakeAppliedBlocks(bool freshCopy) const {
+    if (freshCopy && redraw) {
+        // A new copy holds nothing, and what waits was meant for an older one: the owner sets everything again.
+        // Blocks set but not yet applied are drawn too, and so show now.
+        sentOnce = true;
+        changedBlocks.clear();
+        appliedBlocks.clear();
+        redraw();
+        std::ranges::move(changedBlocks, std::back_inserter(appliedBlocks));
+        changedBlocks.clear();
+    }
+    return std::exchange(appliedBlocks, {});
 }
 
 } // namespace sitework

@@ -72,8 +72,8 @@ std::shared_ptr<Asset> ReadImage(const std::filesystem::path& file) {
 SITEWORK_REGISTER(AssetLoader::ForFile<Texture2D>(".png", &ReadImage));
 SITEWORK_REGISTER(AssetLoader::ForFile<Texture2D>(".jpg", &ReadImage));
 
-Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipmaps)
-    : PixelTexture(TextureDimension::Flat, width, height, 1, format, mipmaps) {}
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipmaps, PixelHome home)
+    : PixelTexture(TextureDimension::Flat, width, height, 1, format, mipmaps, home) {}
 
 const std::shared_ptr<Texture2D>& Texture2D::White() {
     if (!*white) {

@@ -4,6 +4,7 @@
 #include "engine_api/math/color.h"
 #include "engine_api/rendering/texture.h"
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -18,13 +19,26 @@ struct RowRange {
     void Include(RowRange other);
 };
 
+/// Pixels set in one place of a texture whose pixels live on the device only, waiting to be sent there.
+struct PixelBlock {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<Color32> pixels;
+};
+
+/// Where a texture's pixels live. One on the device only is written in blocks and never read back: a block that is
+/// set only waits to be sent to the device, and reading a pixel throws `std::logic_error`.
+enum class PixelHome { MainMemory, DeviceOnly };
+
 /// Starts as transparent black, as far as the format allows.
 class PixelTexture : public Texture {
 public:
     TextureFormat Format() const { return format; }
 
     /// All pixels, slice after slice.
-    const std::vector<Color32>& GetPixels32() const { return pixels; }
+    const std::vector<Color32>& GetPixels32() const;
     std::span<const Color32> GetPixels32(int slice) const;
     std::vector<Color32> GetPixels32(int x, int y, int blockWidth, int blockHeight, int slice = 0) const;
     std::vector<Color> GetPixels() const;
@@ -42,19 +56,37 @@ public:
     /// For the renderer: the rows applied since it last asked.
     RowRange TakeAppliedRows() const;
 
+    /// For a texture made with its pixels on the device only (`PixelHome::DeviceOnly`): `redraw` sets every block
+    /// again. It is called whenever a device copy is made, the first one or one on a new context, so that until
+    /// then nothing waits in main memory. Without it, what is set waits for the first copy.
+    void SetRedraw(std::function<void()> redraw);
+    bool HoldsPixels() const { return !deviceOnly; }
+
+    /// For the renderer, on a texture without pixels in main memory: the blocks applied since it last asked. When
+    /// `freshCopy`, the device holds none of them, and every block is drawn again first.
+    std::vector<PixelBlock> TakeAppliedBlocks(bool freshCopy) const;
+
 protected:
-    PixelTexture(TextureDimension dimension, int width, int height, int depth, TextureFormat format, bool mipmaps);
+    PixelTexture(TextureDimension dimension, int width, int height, int depth, TextureFormat format, bool mipmaps,
+                 PixelHome home = PixelHome::MainMemory);
 
     void Reallocate(int newWidth, int newHeight, TextureFormat newFormat);
     static std::vector<Color> ToColors(std::span<const Color32> bytes);
 
 private:
     void CheckBlock(int x, int y, int blockWidth, int blockHeight, int slice) const;
+    void CheckReadable() const;
 
     TextureFormat format;
     std::vector<Color32> pixels;
     RowRange changedRows;
     mutable RowRange appliedRows;
+
+    bool deviceOnly = false;
+    std::function<void()> redraw;
+    mutable std::vector<PixelBlock> changedBlocks;
+    mutable std::vector<PixelBlock> appliedBlocks;
+    mutable bool sentOnce = false;
 };
 
 class Texture2DArray : public PixelTexture {

@@ -14,7 +14,8 @@ class Texture2D : public PixelTexture {
 public:
     static constexpr int kDefaultJpegQuality = 75;
 
-    Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipmaps = false);
+    Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipmaps = false,
+              PixelHome home = PixelHome::MainMemory);
 
     /// One white pixel, shared.
     static const std::shared_ptr<Texture2D>& White();

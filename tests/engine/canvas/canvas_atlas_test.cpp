@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace sitework::engine {
@@ -32,11 +32,9 @@ TEST(CanvasAtlasTest, WhatOverflowsTheFirstPageGoesOntoSmallerPagesWithTheirOwnU
     EXPECT_LE(overflow.uv.x + overflow.uv.width, 1.0f);
     EXPECT_GE(overflow.uv.y, 0.0f);
     EXPECT_LE(overflow.uv.y + overflow.uv.height, 1.0f);
-    // Its pixels are where its uvs say.
-    const int x = static_cast<int>(std::lround((overflow.uv.x + overflow.uv.width * 0.5f) * overflow.texture->Width()));
-    const int y =
-        static_cast<int>(std::lround((overflow.uv.y + overflow.uv.height * 0.5f) * overflow.texture->Height()));
-    EXPECT_EQ(overflow.texture->GetPixel32(x, y).r, 10);
+    // Its pixels are on the device only (the picture tests show them there), so none can be read here.
+    EXPECT_FALSE(overflow.texture->HoldsPixels());
+    EXPECT_THROW(overflow.texture->GetPixel32(0, 0), std::logic_error);
 }
 
 TEST(CanvasAtlasTest, APictureWithATextureOfItsOwnIsKeptWhileDrawnAndGivenBackAfter) {

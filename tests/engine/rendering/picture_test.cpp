@@ -1,5 +1,7 @@
+#include "engine/canvas/canvas_atlas.h"
 #include "engine/rendering/canvas_draw_list.h"
 #include "engine/rendering/frame_capture.h"
+#include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/render_system.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/camera.h"
@@ -134,6 +136,75 @@ TEST_F(PictureTest, AnOverlayDrawnUnchangedIsKeptOnTheDeviceAndStillFollowsItsPl
         EXPECT_EQ(At(*engine::CaptureScreen(), 16, 16), green) << frame;
     }
     EXPECT_EQ(engine::RenderSystem::Get().KeptCanvasLists(), 1u) << "the old list was let go";
+}
+
+TEST_F(PictureTest, TheCanvasAtlasKeepsItsPixelsOnTheDeviceAndDrawsThemAgainForANewContext) {
+    camera->SetBackgroundColor(Color::White());
+    engine::CanvasAtlas atlas;
+    struct Shown {
+        std::string_view what;
+        Color32 color;
+        engine::AtlasEntry entry;
+    };
+    std::vector<Shown> shown;
+    int redrawn = 0;
+    const auto solid = [](int side, Color32 color) { return engine::Bitmap(side, side, color); };
+    shown.push_back({"on the first page", {255, 0, 0, 255}, atlas.Add(solid(20, {255, 0, 0, 255}), [&] {
+                         ++redrawn;
+                         return solid(20, {255, 0, 0, 255});
+                     })});
+    for (int i = 0; i < 25; ++i) {
+        atlas.Add(solid(384, {0, 0, 255, 255}));
+    }
+    shown.push_back({"on an overflow page", {0, 0, 255, 255}, atlas.Add(solid(384, {0, 0, 255, 255}))});
+    ASSERT_NE(shown.back().entry.texture, atlas.FirstPage());
+    shown.push_back({"with a texture of its own", {0, 255, 0, 255}, atlas.Add(solid(400, {0, 255, 0, 255}))});
+    // Past everything placed on the first page: never set, so transparent, and the white behind it shows.
+    shown.push_back({"nowhere", {255, 255, 255, 255}, {atlas.FirstPage(), {0.99f, 0.01f, 0, 0}, 1, 1}});
+    for (const Shown& each : shown) {
+        EXPECT_FALSE(each.entry.texture->HoldsPixels()) << each.what;
+    }
+
+    // Each entry fills a square of its own, four to a row, sampled at its middle.
+    const auto draw = [&] {
+        atlas.Upload();
+        auto list = std::make_shared<engine::CanvasDrawList>();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const Rect area{16.0f * static_cast<float>(i % 4), 16.0f * static_cast<float>(i / 4), 16, 16};
+            const Vector2 middle = shown[i].entry.uv.Center();
+            const auto first = static_cast<std::uint32_t>(list->vertices.size());
+            for (const Vector2 corner :
+                 {area.Min(), Vector2{area.XMax(), area.y}, Vector2{area.x, area.YMax()}, area.Max()}) {
+                list->vertices.push_back({corner, middle, {255, 255, 255, 255}});
+            }
+            const auto firstIndex = static_cast<std::uint32_t>(list->indices.size());
+            list->indices.insert(list->indices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
+            list->batches.push_back({firstIndex, 6, shown[i].entry.texture});
+        }
+        engine::SubmitOverlay(list);
+        RunFrames(1);
+        const auto picture = engine::CaptureScreen();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const int x = 16 * static_cast<int>(i % 4) + 8;
+            const int y = 16 * static_cast<int>(i / 4) + 8;
+            EXPECT_EQ(At(*picture, x, y), shown[i].color) << shown[i].what;
+        }
+    };
+    draw();
+    EXPECT_EQ(redrawn, 1) << "nothing waited in main memory: the first copy is drawn from the sources";
+
+    // A later picture goes up as a block of its own.
+    shown.push_back({"added after the first draw", {255, 255, 0, 255}, atlas.Add(solid(8, {255, 255, 0, 255}))});
+    draw();
+    EXPECT_EQ(redrawn, 1);
+
+    // A new context holds nothing of the old one's: every page is drawn again from its pictures' sources.
+    engine::GpuDevice::Forget();
+    engine::GpuDevice::Require();
+    draw();
+    EXPECT_EQ(redrawn, 2);
+    draw();
+    EXPECT_EQ(redrawn, 2) << "once";
 }
 
 TEST_F(PictureTest, ACameraDrawsIntoItsTargetAndReadingBackKeepsRowZeroAtTheBottom) {

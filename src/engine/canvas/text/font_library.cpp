@@ -152,6 +152,33 @@ float FontLibrary::Kerning(char32_t left, char32_t right, bool wantBold) {
     return static_cast<float>(kerning.x) / face->unitsPerEm;
 }
 
+namespace {
+
+/// Rasterises a glyph into the face's slot, leaving its offsets there; empty when the face has no picture for it.
+Bitmap RenderGlyph(FT_Face face, int& facePixelSize, char32_t character, int pixelSize) {
+    if (facePixelSize != pixelSize) {
+        FT_Set_Pixel_Sizes(face, 0, pixelSize);
+        facePixelSize = pixelSize;
+    }
+    if (FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) {
+        return {};
+    }
+    const FT_Bitmap& source = face->glyph->bitmap;
+    if (source.width == 0 || source.rows == 0 || source.pixel_mode != FT_PIXEL_MODE_GRAY) {
+        return {};
+    }
+    Bitmap bitmap(static_cast<int>(source.width), static_cast<int>(source.rows), Color32(255, 255, 255, 0));
+    for (int y = 0; y < bitmap.height; ++y) {
+        const unsigned char* row = source.buffer + static_cast<std::ptrdiff_t>(y) * source.pitch;
+        for (int x = 0; x < bitmap.width; ++x) {
+            bitmap.At(x, y).a = row[x];
+        }
+    }
+    return bitmap;
+}
+
+} // namespace
+
 const Glyph* FontLibrary::GlyphAt(char32_t character, bool wantBold, int pixelSize, CanvasAtlas& atlas) {
     Face* face = FaceFor(character, wantBold);
     if (!face || pixelSize <= 0) {
@@ -161,26 +188,16 @@ const Glyph* FontLibrary::GlyphAt(char32_t character, bool wantBold, int pixelSi
     if (!isNew) {
         return place->second ? &*place->second : nullptr;
     }
-    if (face->pixelSize != pixelSize) {
-        FT_Set_Pixel_Sizes(face->face, 0, pixelSize);
-        face->pixelSize = pixelSize;
-    }
-    if (FT_Load_Char(face->face, character, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) {
+    const Bitmap bitmap = RenderGlyph(face->face, face->pixelSize, character, pixelSize);
+    if (bitmap.pixels.empty()) {
         return nullptr;
     }
+    // The atlas keeps no copy of its pages in main memory: it asks for the glyph again when a new context needs it.
     const FT_GlyphSlot slot = face->face->glyph;
-    const FT_Bitmap& source = slot->bitmap;
-    if (source.width == 0 || source.rows == 0 || source.pixel_mode != FT_PIXEL_MODE_GRAY) {
-        return nullptr;
-    }
-    Bitmap bitmap(static_cast<int>(source.width), static_cast<int>(source.rows), Color32(255, 255, 255, 0));
-    for (int y = 0; y < bitmap.height; ++y) {
-        const unsigned char* row = source.buffer + static_cast<std::ptrdiff_t>(y) * source.pitch;
-        for (int x = 0; x < bitmap.width; ++x) {
-            bitmap.At(x, y).a = row[x];
-        }
-    }
-    place->second = Glyph{atlas.Add(bitmap), slot->bitmap_left, slot->bitmap_top};
+    const AtlasEntry entry = atlas.Add(bitmap, [face, character, pixelSize] {
+        return RenderGlyph(face->face, face->pixelSize, character, pixelSize);
+    });
+    place->second = Glyph{entry, slot->bitmap_left, slot->bitmap_top};
     return &*place->second;
 }
 

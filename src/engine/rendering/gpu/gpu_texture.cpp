@@ -61,6 +61,30 @@ void SendRows(const PixelTexture& texture, GLenum target, int first, int end) {
     }
 }
 
+/// Sends blocks of a flat texture whose pixels live on the device only.
+void SendBlocks(const std::vector<PixelBlock>& blocks) {
+    for (const PixelBlock& block : blocks) {
+        GpuDevice::CountUpload();
+        glTexSubImage2D(GL_TEXTURE_2D, 0, block.x, block.y, block.width, block.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        block.pixels.data());
+    }
+}
+
+/// Makes a new flat texture transparent black, as one with pixels in main memory starts: the device leaves a new
+/// one's contents undefined. Sent a strip at a time, so that no copy of the whole is made in main memory.
+void SendClear(const PixelTexture& texture) {
+    constexpr std::size_t kStripPixels = 1 << 16;
+    const int width = texture.Width();
+    const int strip = std::max(1, static_cast<int>(kStripPixels / width));
+    const std::vector<Color32> clear(static_cast<std::size_t>(width) * std::min(strip, texture.Height()),
+                                     Color32(0, 0, 0, 0));
+    for (int row = 0; row < texture.Height(); row += strip) {
+        GpuDevice::CountUpload();
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, width, std::min(strip, texture.Height() - row), GL_RGBA,
+                        GL_UNSIGNED_BYTE, clear.data());
+    }
+}
+
 void Allocate(const PixelTexture& texture, GLenum target) {
     const int levels = texture.MipmapCount();
     switch (target) {
@@ -159,25 +183,38 @@ unsigned GpuTexture::NameOf(const Texture& texture) {
 }
 
 void GpuTexture::Refresh(const PixelTexture& texture, int unit) {
-    RowRange rows = texture.TakeAppliedRows();
+    const bool fresh = !filled;
+    const bool inMemory = texture.HoldsPixels();
+    RowRange rows;
+    std::vector<PixelBlock> blocks;
+    if (inMemory) {
+        rows = texture.TakeAppliedRows();
+    } else {
+        blocks = texture.TakeAppliedBlocks(fresh);
+    }
     const bool samplingChanged = !hasSampling || sampling != texture.Sampling();
-    if (filled && rows.IsEmpty() && !samplingChanged) {
+    if (!fresh && rows.IsEmpty() && blocks.empty() && !samplingChanged) {
         return;
     }
     // The calls below act on the active unit, which holds this texture.
     if (unit >= 0 && unit < Bindings::kUnits) {
         Activate(Bound(), unit);
     }
-    if (!filled) {
+    if (fresh) {
         Allocate(texture, target);
-        rows = {0, texture.Height() * texture.Depth()};
+        if (inMemory) {
+            rows = {0, texture.Height() * texture.Depth()};
+        } else {
+            SendClear(texture);
+        }
         filled = true;
     }
     if (!rows.IsEmpty()) {
         SendRows(texture, target, rows.begin, rows.end);
-        if (texture.MipmapCount() > 1) {
-            glGenerateMipmap(target);
-        }
+    }
+    SendBlocks(blocks);
+    if ((!rows.IsEmpty() || !blocks.empty() || fresh) && texture.MipmapCount() > 1) {
+        glGenerateMipmap(target);
     }
     if (samplingChanged) {
         ApplySampling(texture.Sampling(), texture.MipmapCount() > 1);
