@@ -19,6 +19,7 @@
 #include "missions/objectives/fill_ground_patch_objective.h"
 #include "missions/objectives/ground_work_objective.h"
 #include "missions/objectives/hook_load_objective.h"
+#include "missions/objectives/linked_objectives_objective.h"
 #include "missions/objectives/mission_objective.h"
 #include "missions/objectives/placeholder_objective.h"
 #include "missions/objectives/surface_cover_objective.h"
@@ -347,6 +348,32 @@ TEST_F(ContentMissionsTest, EveryJobOnOfferHasATaskThePlayerCanDoInEachStage) {
                                                        nullptr;
                                             }))
                 << "stage " << index << " can only be given up";
+        }
+        Destroy(&mission->GetGameObject());
+    }
+}
+
+// A task that waits for others names them by their records' names: one that names no task of its stage waits for
+// ever, and the stage never ends.
+TEST_F(ContentMissionsTest, EveryLinkedTaskNamesTasksOfItsOwnStage) {
+    for (const std::string& name : MissionNames()) {
+        SCOPED_TRACE(name);
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        ASSERT_TRUE(mission);
+        for (const Ref<MissionStage>& stage : mission->stages) {
+            std::vector<Ref<MissionObjective>> objectives;
+            for (const Ref<MissionObjective>& top : stage->topObjectives) {
+                CollectObjectives(top, objectives);
+            }
+            for (const Ref<MissionObjective>& objective : objectives) {
+                const auto* linked = dynamic_cast<const LinkedObjectivesObjective*>(objective.Get());
+                if (!linked) {
+                    continue;
+                }
+                for (const std::string& target : linked->targetNames) {
+                    EXPECT_TRUE(stage->FindObjectiveByName(target)) << "no task named " << target << " in its stage";
+                }
+            }
         }
         Destroy(&mission->GetGameObject());
     }
