@@ -1,3 +1,5 @@
+// Answers the machines for the world around them: it lowers the ground under a machine, hands its paint the
+// reflection cube and passes its highlighted parts and stage previews on to the highlight view.
 #include "world/environment/machine_world_service.h"
 
 #include "engine_api/objects/game_object.h"
