@@ -21,6 +21,7 @@
 #include "missions/objectives/mission_objective.h"
 #include "missions/offers/mission_offer_generator.h"
 #include "missions/runtime/mission.h"
+#include "missions/runtime/mission_interface.h"
 #include "missions/runtime/mission_stage.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +254,58 @@ TEST_F(YardMissionTest, ALoadedJobResumesItsStageAndProgressWithoutPayingAgain) 
     EXPECT_EQ(restored->GetState(), ObjectiveRunState::Active);
     EXPECT_NEAR(restored->GetRawCompletion(), progress, 0.02f);
     EXPECT_EQ(Profile().GetMoney(), money);
+    TakeWarnings();
+}
+
+/// The HUD's two job bars as the mission fills them.
+class ProgressBars final : public Behaviour, public IMissionProgressView {
+public:
+    float job = -1.0f;
+    float stage = -1.0f;
+
+    void SetMissionProgress(float progress, float stageRatio) override {
+        job = progress;
+        stage = stageRatio;
+    }
+};
+
+TEST_F(YardMissionTest, ALoadedJobShowsTheJobsAndTheStagesShareDoneAsBeforeTheSave) {
+    const Ref<ProgressBars> bars = &Spawn("name: Bars").AddComponent<ProgressBars>();
+    MissionInterface::SetProgressView(bars);
+    const Ref<Mission> mission = Start("dig_pit");
+    PlayStage(mission, 1.0f);
+    ASSERT_EQ(mission->GetCurrentStageIndex(), 1);
+    const Ref<GroundWorkObjective> dig = mission->FindNode("obj3", false).As<GroundWorkObjective>();
+    ASSERT_TRUE(dig);
+    Work(*dig, 0.5f);
+    GroundTileManager::Table().Update(kFrameSeconds, false);
+    PlayFrames(mission, 4);
+    const float job = bars->job;
+    const float stage = bars->stage;
+    EXPECT_NEAR(job, mission->GetProgress(), 1e-5f);
+    EXPECT_GT(job, stage) << "the first stage is done, so the job is further on than the stage at hand";
+    EXPECT_GT(stage, 0.2f);
+
+    const Bytes saved = BinarySerializer::ToBytes(mission->MakeState());
+    Destroy(&mission->GetGameObject());
+    PlayFrames({}, 2);
+    bars->job = bars->stage = -1.0f;
+
+    // In a game the ground measures the restored area again, a slice a frame, while the job is being restored.
+    manager->StartCoroutine(manager->CreateLoadRoutine("dig_pit", std::nullopt,
+                                                       BinarySerializer::Deserialize<MissionProgressRecord>(saved)));
+    for (int frame = 0; frame < 8; ++frame) {
+        GroundTileManager::Table().Update(kFrameSeconds, false);
+        RunFrames(1);
+    }
+    const Ref<Mission> loaded = MissionManager::GetCurrentMission();
+    ASSERT_TRUE(loaded);
+    PlayFrames(loaded, 3);
+    TakeWarnings();
+    EXPECT_NEAR(loaded->GetProgress(), job, 0.02f);
+    EXPECT_NEAR(bars->job, job, 0.02f) << "the job bar shows the share done before the save";
+    EXPECT_NEAR(bars->stage, stage, 0.02f);
+    MissionInterface::SetProgressView({});
     TakeWarnings();
 }
 

@@ -101,6 +101,10 @@ void Mission::SetDone(float value) {
         return;
     }
     done = std::max(0.0f, value);
+    ShowProgress();
+}
+
+void Mission::ShowProgress() const {
     if (const Ref<IMissionProgressView> view = MissionInterface::GetProgressView()) {
         view->SetMissionProgress(GetProgress(), currentStage ? currentStage->GetStageRatio() : 0.0f);
     }
@@ -263,6 +267,9 @@ Routine Mission::CreateRestoreRoutine(MissionProgressRecord record) {
     for (const std::int32_t selected : selectedStages) {
         totalWeight += stages[selected]->weight;
     }
+    // What the stages' restore sent to the HUD was measured against no weight at all: the job's bar stood empty
+    // until the next change of progress.
+    ShowProgress();
     SetState(MissionState::Running);
     QueueSiteBake();
 }

@@ -150,6 +150,8 @@ public:
 private:
     /// The site's cell is baked again, so that its ground takes the shadows of the job's scenery.
     void QueueSiteBake() const;
+    /// Sends the share done and the current stage's ratio to the HUD's bars.
+    void ShowProgress() const;
 
     MissionState state = MissionState::Prepared;
     std::string siteName;
