@@ -98,7 +98,6 @@ const std::set<std::string> kNotNamedByContent{
     "PlaneMarker",
     "PoseMarker",
     "PositionFollower",
-    "PourEffect",
     "PropColourVariation",
     "RoadConnector",
     "RoadConnectorPoint",

@@ -15,6 +15,7 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/trackable.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/configurable_joint.h"
 #include "engine_api/physics/rigidbody.h"
@@ -27,6 +28,7 @@
 #include "machines/core/machine.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/parts/fill_container.h"
+#include "machines/parts/pour_effect.h"
 #include "machines/tools/material_dump.h"
 #include "texts/joints.h"
 
@@ -512,6 +514,49 @@ TEST_F(CraneTest, AHookedTankWorksAsAPartOfTheCraneUntilItIsLetGo) {
     EXPECT_FALSE(inCrane(part) || inCrane(tap)) << "handed back with the piece";
     EXPECT_FALSE(part->IsInitialized());
     EXPECT_FLOAT_EQ(tank.GetMaterialAmount(), 0.5f) << "its content stays in it";
+}
+
+TEST_F(CraneTest, AHookedTanksStreamRunsWhileItsTapPoursAndFadesAwayWhenItShuts) {
+    CraneHook& hook = Hook();
+    const Vector3 at = hook.GetTransform().Position();
+    const std::string id = cargo->CreateInstance("TankPallet", {}, {}, {}, at, Quaternion::Identity(), 1.0f);
+    CargoComponent& tank = *cargo->SpawnObject(*cargo->FindPiece(id), true);
+    HookPiece(tank);
+    // A filler right under the tap, so that the tap may pour here.
+    GameObject& filler = GameObject::Create("Filler");
+    filler.GetTransform().SetPosition({at.x, 0.1f, at.z});
+    filler.AddComponent<BoxCollider>().SetSize({6, 0.2f, 6});
+    FillContainer& fillerTank = filler.AddComponent<FillContainer>();
+    fillerTank.baseCapacity = 50;
+    fillerTank.Setup();
+    MaterialDump& tap = *tank.GetAttachmentPart();
+    ASSERT_TRUE(tap.stream);
+    PourEffect& stream = *tap.stream;
+    RunSeconds(1);
+    EXPECT_FALSE(stream.IsActive()) << "shut, the tap shows no stream";
+
+    tap.Toggle();
+    ASSERT_TRUE(tap.IsActive());
+    RunSeconds(1);
+    EXPECT_TRUE(stream.IsActive() && !stream.IsStopping() && stream.FadeIn() > 0) << "fading in while the tap pours";
+
+    tap.Toggle();
+    RunSeconds(0.7);
+    EXPECT_TRUE(stream.IsStopping()) << "shut, the stream fades";
+    RunSeconds(2);
+    EXPECT_FALSE(stream.IsActive()) << "and is gone";
+
+    // Open again, the tap runs until the tank is dry and shuts itself; the stream goes with it.
+    tap.Toggle();
+    for (int second = 0; second < 20 && tap.IsActive(); ++second) {
+        RunSeconds(1);
+        EXPECT_TRUE(stream.IsActive() || !tap.IsActive());
+    }
+    ASSERT_FALSE(tap.IsActive());
+    EXPECT_NEAR(tank.GetMaterialAmount(), 0.0f, 1e-3f);
+    EXPECT_GT(fillerTank.GetAmount(), 0.5) << "run into the filler";
+    RunSeconds(2.5);
+    EXPECT_FALSE(stream.IsActive()) << "the stream stops with the emptied tap";
 }
 
 TEST_F(CraneTest, SwitchingToAnotherMachineAndBackKeepsTheLoadOnTheHookOnceAndOnlyOnce) {

@@ -29,6 +29,7 @@
 #include "machines/core/machine_services.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/parts/fill_container.h"
+#include "machines/parts/pour_effect.h"
 #include "machines/parts/swing_flap.h"
 #include "machines/parts/switch_group.h"
 #include "machines/tools/dump_state.h"
@@ -103,6 +104,9 @@ void MaterialDump::Reparent(Transform& outlet) {
 
 void MaterialDump::SetSource(IMaterialContainer* holder) {
     source = holder;
+    if (stream && holder) {
+        stream->BindSource(*holder);
+    }
     if (scroller) {
         scroller->SetScrollSpeed(SourceHasMaterial() ? -idleScrollSpeed : 0.0f);
     }
@@ -125,6 +129,9 @@ void MaterialDump::SetEmission(bool on) {
         if (emitter && emitter->emission.enabled != on) {
             emitter->emission.enabled = on;
         }
+    }
+    if (stream) {
+        stream->SetPouring(on, false);
     }
 }
 
@@ -427,6 +434,7 @@ void MaterialDump::DescribeFields(FieldTable<MaterialDump>& fields) {
     fields.Require("sound", &MaterialDump::sound);
     fields.Add("mainEmitter", &MaterialDump::mainEmitter);
     fields.Add("secondEmitter", &MaterialDump::secondEmitter);
+    fields.Add("stream", &MaterialDump::stream);
     fields.Add("effectEmitters", &MaterialDump::effectEmitters);
     fields.Add("lifetimesState0", &MaterialDump::lifetimesState0);
     fields.Add("lifetimesState1", &MaterialDump::lifetimesState1);

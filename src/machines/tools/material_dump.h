@@ -25,6 +25,7 @@ class Material;
 class IMaterialDeposit;
 class Mesh;
 class ParticleSystem;
+class PourEffect;
 class SwingFlap;
 class SwitchGroup;
 class TextureScroller;
@@ -59,6 +60,8 @@ public:
 
     Ref<ParticleSystem> mainEmitter;
     Ref<ParticleSystem> secondEmitter;
+    /// Optional stream that fades in while the emitters run and out when they stop.
+    Ref<PourEffect> stream;
     std::vector<Ref<ParticleSystem>> effectEmitters;
     std::vector<float> lifetimesState0;
     std::vector<float> lifetimesState1;
