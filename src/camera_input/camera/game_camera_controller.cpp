@@ -280,6 +280,7 @@ void GameCameraController::PushCameraMode(CameraMode newMode, bool hideHud, bool
         }
     }
     pushedUsesUnscaledTime = useUnscaledTime;
+    pushedHidesHud = hideHud || (overrideLock && pushedHidesHud);
     modePushed = true;
     if (!overrideLock) {
         savedMode = std::move(mode);
@@ -295,6 +296,7 @@ void GameCameraController::SetOverrideLock(bool locked) {
     }
     modePushed = false;
     pushedUsesUnscaledTime = false;
+    pushedHidesHud = false;
     if (const Ref<IInterfaceHost> host = InterfaceRoot::Host()) {
         host->SetHudVisible(true);
     }

@@ -104,6 +104,8 @@ public:
     /// While locked, pushed modes replace each other without saving; unlocking ends the pushed mode.
     void SetOverrideLock(bool locked);
     bool IsModePushed() const { return modePushed; }
+    /// A pushed shot that hid the HUD keeps it hidden until the camera is given back, whatever closes meanwhile.
+    bool HoldsHudHidden() const { return modePushed && pushedHidesHud; }
     bool HasMode() const { return static_cast<bool>(mode); }
     /// True when the interface camera's state changed.
     bool SetUiCameraEnabled(bool enabled);
@@ -248,6 +250,7 @@ private:
     float savedFieldOfView = 60.0f;
     bool modePushed = false;
     bool pushedUsesUnscaledTime = false;
+    bool pushedHidesHud = false;
     bool overrideLock = false;
     bool ticking = false;
     /// The view distance level the camera's far clip stands for; the scene's own far clip stands for the start level.

@@ -2,6 +2,7 @@
 // table, the pause and the cover of a modal popup), answers the back key and keeps the developer overlay.
 #include "hud/interface/ui_manager.h"
 
+#include "camera_input/camera/game_camera_controller.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/app_config.h"
@@ -187,8 +188,12 @@ void UIManager::CoverForModal(bool covered) {
 }
 
 void UIManager::SetHudVisible(bool visible) {
-    // The map keeps the HUD away until it closes, whatever closes over it meanwhile.
+    // The map keeps the HUD away until it closes, and a camera shot until it ends, whatever closes meanwhile.
     if (visible && GameFlags::IsMapViewActive()) {
+        return;
+    }
+    if (const Ref<GameCameraController> camera = GameCameraController::Instance();
+        visible && camera && camera->HoldsHudHidden()) {
         return;
     }
     hudVisible = visible;
