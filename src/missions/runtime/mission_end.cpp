@@ -1,5 +1,4 @@
 // The end of a mission and the clearing of its area: the part of the mission that runs when it leaves play.
-#include "career/achievements/achievement_manager.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "cargo/manager/cargo_manager.h"
@@ -54,10 +53,6 @@ constexpr int kOutcomePartly = 3;
 constexpr int kMoveNearFlags = 6;
 /// Metres above the area's base within which a probe finds machines.
 constexpr float kProbeRaise = 2.0f;
-
-void AddAchievement(AchievementId id) {
-    AchievementManager::Get().AddProgress(id, 1.0f);
-}
 
 std::string_view TypeNameOf(const MissionObjective& objective) {
     const ComponentType* type = objective.Type();

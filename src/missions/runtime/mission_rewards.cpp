@@ -36,11 +36,11 @@ constexpr std::int32_t kBonusFinalStage = 4;
 /// The location kind that the introductory mission unlocks.
 constexpr std::int32_t kIntroUnlockedKind = 1;
 
+} // namespace
+
 void AddAchievement(AchievementId id) {
     AchievementManager::Get().AddProgress(id, 1.0f);
 }
-
-} // namespace
 
 void GrantIntroReward() {
     GameState& profile = SaveSlotManager::GetCurrentGameState();
