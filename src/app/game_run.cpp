@@ -119,6 +119,9 @@ public:
             RequireDisplay();
         }
         engine::Engine engine(RunSettingsFor(options));
+        if (!options.report.empty()) {
+            engine::MeasureRunningPhysics();
+        }
         std::optional<engine::DevicePump> devices;
         if (!options.headless) {
             // The renderer opens the window as the engine starts, when there is one.

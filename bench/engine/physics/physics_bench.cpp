@@ -66,6 +66,7 @@ void StepBusySite(benchmark::State& state) {
         site.Work(step);
         engine.RunFrame(Time::FixedDeltaTime());
     }
+    physics.MeasureSteps();
     const double solverBefore = physics.SolverSeconds();
     for (auto _ : state) {
         site.Work(step++);

@@ -174,13 +174,14 @@ void PhysicsSystem::FixedStep() {
         particles->SetObstacles(this);
     }
     const float seconds = Time::FixedDeltaTime();
-    const double begun = ThreadProcessorSeconds();
+    const auto now = [this] { return measuring ? ThreadProcessorSeconds() : 0.0; };
+    const double begun = now();
     PrepareStep(seconds);
-    const double solverBegun = ThreadProcessorSeconds();
+    const double solverBegun = now();
     world->Step(seconds);
-    solverSeconds += ThreadProcessorSeconds() - solverBegun;
+    solverSeconds += now() - solverBegun;
     FinishStep();
-    stepSeconds += ThreadProcessorSeconds() - begun;
+    stepSeconds += now() - begun;
 }
 
 void PhysicsSystem::PrepareStep(float seconds) {
@@ -265,6 +266,12 @@ std::optional<ParticleCollisionEvent> PhysicsSystem::Cast(const Ray& ray, float 
         return std::nullopt;
     }
     return ParticleCollisionEvent{Ref<GameObject>(hit->collider->GetGameObject()), hit->point, hit->normal, {}};
+}
+
+void MeasureRunningPhysics() {
+    if (PhysicsSystem* physics = PhysicsSystem::TryGet()) {
+        physics->MeasureSteps();
+    }
 }
 
 PhysicsSeconds RunningPhysicsSeconds() {

@@ -61,10 +61,15 @@ public:
     void BeforeUpdate() override;
     void HashState(StateHasher& hasher) const override;
 
-    /// Processor seconds spent inside the solver's own step since the system began, to measure what the engine
-    /// adds around it. Nothing in the game reads it.
+    /// Times every step from now on, for `SolverSeconds` and `StepSeconds`: a run that reports its times asks for it.
+    /// Each reading of the thread's clock costs about as much as a parked machine's whole step, so a run that
+    /// reports nothing leaves the clock alone.
+    void MeasureSteps() { measuring = true; }
+    /// Processor seconds spent inside the solver's own step in the measured steps, to measure what the engine adds
+    /// around it. Nothing in the game reads it.
     double SolverSeconds() const { return solverSeconds; }
-    /// Processor seconds spent in whole physics steps, the solver's own step with all that the engine does around it.
+    /// Processor seconds spent in whole measured physics steps, the solver's own step with all that the engine does
+    /// around it.
     double StepSeconds() const { return stepSeconds; }
 
     std::optional<ParticleCollisionEvent> Cast(const Ray& ray, float length, int layerMask) const override;
@@ -94,6 +99,7 @@ private:
     std::vector<ColliderNode*> queuedColliders;
     double solverSeconds = 0;
     double stepSeconds = 0;
+    bool measuring = false;
     bool writingPoses = false;
     bool flushing = false;
     bool posesBlended = false;
@@ -105,6 +111,8 @@ struct PhysicsSeconds {
     double step = 0;
     double solver = 0;
 };
+/// Has the running physics system measure its steps (`PhysicsSystem::MeasureSteps`), when there is one.
+void MeasureRunningPhysics();
 PhysicsSeconds RunningPhysicsSeconds();
 
 } // namespace sitework::engine
