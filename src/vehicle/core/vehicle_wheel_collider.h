@@ -6,6 +6,7 @@
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/behaviour.h"
 #include "engine_api/objects/ref.h"
+#include "engine_api/objects/update_waits.h"
 
 #include <optional>
 
@@ -70,7 +71,7 @@ public:
     void SetHold(bool value) {
         if (value != hold) {
             hold = value;
-            ResumeUpdates();
+            ResumeWithdrawnUpdates(*this);
         }
     }
     bool GetHold() const { return hold; }
