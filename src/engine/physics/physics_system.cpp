@@ -216,7 +216,8 @@ void PhysicsSystem::FinishStep() {
 }
 
 void PhysicsSystem::WritePoses(float blend) {
-    std::vector<BodyNode*> moving;
+    std::vector<BodyNode*> moving = std::move(movingBodies); // its room kept between calls
+    moving.clear();
     for (BodyNode* body : bodies) {
         const bool moved = body->IsDynamic() ? body->Body().isActive() || (blend < 1 && !body->PoseAtRest())
                                              : blend == 1 && body->Travelled();
@@ -224,13 +225,16 @@ void PhysicsSystem::WritePoses(float blend) {
             moving.push_back(body);
         }
     }
-    // Parents before children, since a child's pose is stored relative to its parent's.
-    std::ranges::stable_sort(moving, {}, &BodyNode::Depth);
+    // Parents before children, since a child's pose is stored relative to its parent's. Most scenes hold only roots.
+    if (!std::ranges::is_sorted(moving, {}, &BodyNode::Depth)) {
+        std::ranges::stable_sort(moving, {}, &BodyNode::Depth);
+    }
     writingPoses = true;
     for (BodyNode* body : moving) {
         body->WritePose(blend);
     }
     writingPoses = false;
+    movingBodies = std::move(moving);
     for (BodyNode* body : bodies) {
         if (body->InWorld() && body->Depth() > 0 && body->Owner().IsKinematic()) {
             body->FollowParent();

@@ -95,6 +95,7 @@ private:
     void FlushQueues();
 
     std::vector<Wheel> wheels;
+    std::vector<BodyNode*> movingBodies;
     std::vector<BodyNode*> queuedBodies;
     std::vector<ColliderNode*> queuedColliders;
     double solverSeconds = 0;
