@@ -4,6 +4,7 @@
 #include "engine/physics/trigger_overlap_algorithm.h"
 
 #include "engine/physics/contact_reporter.h"
+#include "engine/physics/field_walk.h"
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
@@ -12,6 +13,7 @@
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
@@ -93,9 +95,11 @@ public:
         btTriangleShape triangle(corners[0], corners[1], corners[2]);
         triangle.setMargin(triangleMargin);
         found = ConvexTouch(convex, convexLocal, triangle, btTransform::getIdentity());
+        touched = found.has_value();
     }
 
     std::optional<ShapeContact> found;
+    bool touched = false; // found holds a point
 
 private:
     const btConvexShape& convex;
@@ -111,7 +115,13 @@ std::optional<ShapeContact> ConcaveTouch(const btConvexShape& convex, const btTr
     convex.getAabb(convexLocal, low, high);
     const btVector3 reach(kTouching, kTouching, kTouching);
     TriangleProbe probe(convex, convexLocal, concave.getMargin());
-    concave.processAllTriangles(&probe, low - reach, high + reach);
+    if (concave.getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
+        // The ground: one touching triangle is enough, and the walk ends with the rows in which it was found.
+        WalkFieldUntil(static_cast<const btHeightfieldTerrainShape&>(concave), probe, low - reach, high + reach,
+                       probe.touched);
+    } else {
+        concave.processAllTriangles(&probe, low - reach, high + reach);
+    }
     if (!probe.found) {
         return std::nullopt;
     }
