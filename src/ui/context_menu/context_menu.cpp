@@ -158,7 +158,12 @@ void ContextMenu::ShowEntryLabel(std::string_view label) {
 
 void ContextMenu::SetCaptionVisible(bool visible) {
     if (visible) {
-        ShowCaption();
+        // A pointer that came onto an entry while the menu was still opening rests on it: its label stays.
+        if (hoveredEntry) {
+            ShowEntryLabel(hoveredEntry->label);
+        } else {
+            ShowCaption();
+        }
     }
     captionGroup->SetAlpha(visible ? 1.0f : 0.0f);
 }
@@ -198,6 +203,7 @@ void ContextMenu::OnStateReached() {
 }
 
 void ContextMenu::ResetButtons() {
+    hoveredEntry = nullptr;
     for (const Ref<ContextMenuButton>& button : buttons) {
         button->SetShown(false, false);
     }

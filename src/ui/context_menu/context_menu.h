@@ -54,7 +54,11 @@ public:
     void NotifyHighlightUsed();
     void ShowCaption();
     void ShowEntryLabel(std::string_view label);
+    /// Shown, the caption names the entry under the pointer, if any, else the provider.
     void SetCaptionVisible(bool visible);
+    /// The entry that the pointer is over, or none; a caption shown later names it.
+    void SetHoveredEntry(Ref<ContextMenuButton> entry) { hoveredEntry = entry; }
+    Ref<ContextMenuButton> HoveredEntry() const { return hoveredEntry; }
     ContextMenuState State() const { return state; }
     Ref<IContextMenuProvider> Target() const { return target; }
 
@@ -83,6 +87,7 @@ private:
     Ref<RectTransform> rectTransform;
     std::int32_t highlightMask = 0;
     Ref<IContextMenuProvider> target;
+    Ref<ContextMenuButton> hoveredEntry;
     bool pausedByMenu = false;
 };
 

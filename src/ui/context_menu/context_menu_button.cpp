@@ -23,13 +23,17 @@ void ContextMenuButton::Initialize(std::int32_t slotIndex) {
     slotBit = slotIndex < kSlotCount ? 1 << slotIndex : 0;
     button->GetPointerUpEvent().Add({this, [this](PointerEventData&) { menu->Close(); }});
     button->GetPointerEnterEvent().Add({this, [this](PointerEventData&) { OnHover(true); }});
-    button->GetPointerExitEvent().Add({this, [this](PointerEventData&) { menu->ShowCaption(); }});
+    button->GetPointerExitEvent().Add({this, [this](PointerEventData&) { OnHover(false); }});
 }
 
 void ContextMenuButton::OnHover(bool entered) {
     if (entered) {
+        menu->SetHoveredEntry(this);
         menu->ShowEntryLabel(label);
     } else {
+        if (menu->HoveredEntry().Get() == this) {
+            menu->SetHoveredEntry(nullptr);
+        }
         menu->ShowCaption();
     }
 }

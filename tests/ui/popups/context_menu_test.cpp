@@ -129,6 +129,63 @@ TEST_F(ContextMenuTest, TheFingerThatOpenedItRunsTheEntryItLetsGoOverAndNoOther)
     EXPECT_THAT(notes, ElementsAre("slot 2"));
 }
 
+/// The caption names the entry under the pointer for as long as the pointer rests on it: with the finger that opened
+/// the menu still down or a mouse that only hovers, and also when the pointer came onto the entry while the menu was
+/// still opening. It names the provider again once the pointer leaves the entries.
+TEST_F(ContextMenuTest, TheCaptionNamesTheEntryUnderThePointerWhileItRestsThere) {
+    // Where the two entries stand once the menu is open: while it opens it grows from a smaller size.
+    PopupManager::OpenContextMenuAt({500, 300});
+    PopupManager::OpenContextMenu(crate);
+    RunSeconds(0.3);
+    const Vector2 second = CenterOf(RectTransform::Of(Slot(2)));
+    const Vector2 first = CenterOf(RectTransform::Of(Slot(0)));
+    PopupManager::CloseContextMenu();
+    RunSeconds(0.3);
+    struct Case {
+        const char* what;
+        bool held;
+        bool whileOpening;
+    };
+    for (const Case& c : {Case{"the opening finger held", true, false}, Case{"a hovering mouse", false, false},
+                          Case{"slid on while it opens", true, true}}) {
+        SCOPED_TRACE(c.what);
+        MoveTo({500, 300});
+        RunFrames();
+        if (c.held) {
+            Press();
+            RunFrames();
+        }
+        PopupManager::OpenContextMenuAt({500, 300});
+        PopupManager::OpenContextMenu(crate);
+        if (c.whileOpening) {
+            RunFrames();
+            ASSERT_EQ(menu->State(), ContextMenuState::Changing);
+        } else {
+            RunSeconds(0.3);
+            EXPECT_EQ(menu->caption->GetText(), "Gravel crate");
+        }
+        MoveTo(second);
+        RunFrames();
+        RunSeconds(1);
+        ASSERT_EQ(menu->State(), ContextMenuState::Open);
+        EXPECT_EQ(menu->caption->GetText(), "Action 2") << "resting on the entry";
+        MoveTo(first);
+        RunFrames();
+        EXPECT_EQ(menu->caption->GetText(), "Action 0") << "slid on to the next entry";
+        MoveTo({500, 300});
+        RunFrames();
+        EXPECT_EQ(menu->caption->GetText(), "Gravel crate") << "between the entries";
+        if (c.held) {
+            Release();
+        } else {
+            PopupManager::CloseContextMenu();
+        }
+        RunSeconds(0.3);
+        ASSERT_EQ(menu->State(), ContextMenuState::Closed);
+    }
+    EXPECT_TRUE(notes.empty()) << "let go between the entries";
+}
+
 TEST_F(ContextMenuTest, GuidedMenuPulsesItsEntryAndReportsTheMaskOfItsKindOnly) {
     const std::int32_t mask = kContextMachine + 4 + ContextMenu::kGuideDisablesOthers;
     menu->SetHighlightMask(mask);
