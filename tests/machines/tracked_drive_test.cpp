@@ -33,6 +33,13 @@ protected:
         mapper.SetVirtualAxis(TrackInputRelay::kRightAxis, right);
     }
     Vector3 Position() const { return drive->GetBodyTransform().Position(); }
+    /// Stands until the vehicle waits at rest, two minutes at most.
+    bool StandUntilAtRest() {
+        for (int second = 0; second < 120 && !drive->IsAtRest(); ++second) {
+            RunSeconds(1.0);
+        }
+        return drive->IsAtRest();
+    }
     float Heading() const { return drive->GetBodyTransform().EulerAngles().y; }
     float Tilt() const { return Vector3::Angle(drive->GetBodyTransform().Up(), Vector3::Up()); }
 
@@ -98,6 +105,26 @@ TEST_F(TrackedDriveTest, TheRelayWritesNothingForAnIdleMachineAndTheTracksRunWit
     Hold(-1.0f, -1.0f);
     RunSeconds(3.0);
     EXPECT_LT(scroller.GetOffset().x, moved.x) << "backward spin scrolls it back";
+}
+
+TEST_F(TrackedDriveTest, DrivesOffAgainAfterStandingLongEnoughToRest) {
+    // A spell of work leaves the machine standing until its vehicle waits at rest; the track commands alone, which
+    // do not pass through the bus, must bring it back into its steps.
+    excavator->SetState(Machine::kWorking);
+    ASSERT_TRUE(StandUntilAtRest());
+    excavator->SetState(Machine::kDriving);
+    RunSeconds(1.0);
+    const Vector3 start = Position();
+    Hold(1.0f, 1.0f);
+    RunSeconds(4.0);
+    EXPECT_GT(Vector3::Distance(Position(), start), 2.5f) << "it drives off";
+
+    Hold(0.0f, 0.0f);
+    ASSERT_TRUE(StandUntilAtRest());
+    const float heading = Heading();
+    Hold(1.0f, -1.0f);
+    RunSeconds(4.0);
+    EXPECT_GT(std::fabs(Mathf::DeltaAngle(heading, Heading())), 20.0f) << "and turns on the spot";
 }
 
 } // namespace

@@ -35,8 +35,7 @@ void TrackInputRelay::OnMachineUpdate() {
     IMachineInput* mapper = MachineInput::Get().axes;
     leftValue = mapper ? mapper->GetAxis(leftAxis) : 0.0f;
     rightValue = mapper ? mapper->GetAxis(rightAxis) : 0.0f;
-    target->leftCommand = leftValue;
-    target->rightCommand = rightValue;
+    target->SetCommands(leftValue, rightValue);
     if (leftValue != 0.0f || rightValue != 0.0f) {
         if (const Ref<AudioManager> audio = AudioManager::Instance()) {
             audio->MarkActivity();
@@ -48,8 +47,7 @@ void TrackInputRelay::OnMachineStateChanged(int /*oldState*/, int newState) {
     if ((newState & stateMask) == 0 && target) {
         leftValue = 0.0f;
         rightValue = 0.0f;
-        target->leftCommand = 0.0f;
-        target->rightCommand = 0.0f;
+        target->SetCommands(0.0f, 0.0f);
     }
 }
 

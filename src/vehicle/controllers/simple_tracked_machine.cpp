@@ -235,6 +235,15 @@ void SimpleTrackedMachine::OnAfterForces() {
     dataBus.Set(StateSlot::Gear, a < 0.0f && b < 0.0f ? -1 : 0);
 }
 
+void SimpleTrackedMachine::SetCommands(float left, float right) {
+    if (left == leftCommand && right == rightCommand) {
+        return;
+    }
+    leftCommand = left;
+    rightCommand = right;
+    NoteCommandChange();
+}
+
 void SimpleTrackedMachine::OnActivationChanged(int previousState, int newState) {
     VehicleController::OnActivationChanged(previousState, newState);
     HoldBrakeWhileWorking(newState);

@@ -44,7 +44,7 @@ public:
     float highSpeedLimit = 9.4f;
     /// Ratio of the differential between each source and its side.
     float finalDriveRatio = 0.03f;
-    /// -1 to 1 per side, written by the input relay.
+    /// -1 to 1 per side, written by the input relay through `SetCommands`.
     float leftCommand = 0.0f;
     float rightCommand = 0.0f;
     /// N m per wheel when standing or stopping.
@@ -65,6 +65,9 @@ public:
     EngineSoundFigures GetEngineSoundFigures() const override { return {idleRpm, maxRpm, torquePerSide}; }
     SpeedDriveNode* GetLeftDrive() const { return leftDrive.get(); }
     SpeedDriveNode* GetRightDrive() const { return rightDrive.get(); }
+
+    /// A change of either side's command brings a machine that has stood long enough to rest back into its steps.
+    void SetCommands(float left, float right);
 
     void OnActivationChanged(int previousState, int newState) override;
 

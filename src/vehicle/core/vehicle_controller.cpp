@@ -140,6 +140,12 @@ void VehicleController::HoldBrakeWhileWorking(int newState) {
     }
 }
 
+void VehicleController::NoteCommandChange() {
+    StopWaiting();
+    // The rest picture holds the bus and the requests alone, so the count toward rest starts again here.
+    restSteps = 0;
+}
+
 void VehicleController::ParkDataBus() {
     // Nobody drives a parked vehicle: no throttle is left standing in its inputs.
     dataBus.Set(InputSlot::Throttle, 0);

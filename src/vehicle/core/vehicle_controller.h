@@ -230,6 +230,9 @@ protected:
     /// For a vehicle that holds still while its machine works: in a state of this part other than driving, the
     /// brake is on in full.
     void HoldBrakeWhileWorking(int newState);
+    /// A command that a step reads beside the bus and the requests, such as a tracked drive's side commands, has
+    /// changed: a vehicle that waits at rest takes its steps again, as it does when the bus changes.
+    void NoteCommandChange();
 
     void Start() override;
     void OnDisable() override;
