@@ -3,6 +3,7 @@
 #include "traffic/debug/traffic_debug_camera.h"
 
 #include "data/config/app_config.h"
+#include "engine_api/canvas/events/event_system.h"
 #include "engine_api/input/input.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/physics.h"
@@ -81,7 +82,9 @@ void TrafficDebugCamera::LateUpdate() {
             SelectNext();
         }
     }
-    if (pickWithPointer && followCamera && Input::GetMouseButtonDown(MouseButton::Left)) {
+    // A press that a widget took (a button of the HUD, a dialog's cover) is not a pick of what lies behind it.
+    if (pickWithPointer && followCamera && Input::GetMouseButtonDown(MouseButton::Left) &&
+        !EventSystem::IsOverInterface(Input::MousePosition())) {
         if (const auto hit = Physics::Raycast(followCamera->ScreenPointToRay(Input::MousePosition()))) {
             const Ref<Rigidbody> body = hit->collider ? hit->collider->AttachedRigidbody() : Ref<Rigidbody>();
             if (const Ref<TrafficVehicle> vehicle = body ? body->GetComponent<TrafficVehicle>() : Ref<TrafficVehicle>();

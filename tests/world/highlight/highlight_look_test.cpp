@@ -1,0 +1,71 @@
+#include "engine_api/objects/game_object.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/mesh_filter.h"
+#include "engine_api/rendering/renderer.h"
+#include "engine_api/rendering/texture2d.h"
+#include "support/engine_test.h"
+#include "support/outdoor_scene.h"
+#include "world/highlight/highlight_key.h"
+#include "world/highlight/highlight_mesh_drawer.h"
+#include "world/highlight/highlight_view.h"
+#include "world/shading/shader_ids.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework::test {
+namespace {
+
+/// A plain white body straight ahead of the camera, and the game's highlight view with its groups.
+class HighlightLookTest : public EngineTest {
+protected:
+    HighlightLookTest() {
+        // The table of the world's shader values, as the environment makes it in the game.
+        [[maybe_unused]] const ShaderIds ids;
+        camera = Spawn("name: Camera\ntag: MainCamera\nposition: [0, 1, -6]\nCamera: {fieldOfView: 40}\n")
+                     .GetComponent<Camera>();
+        body = Spawn("name: Body\nMeshFilter: {mesh: models/traffic/hatchback_body}\n"
+                     "MeshRenderer: {materials: [materials/unlit]}\n")
+                   .GetComponent<MeshFilter>();
+        view = Spawn("name: Highlight View\nHighlightView: {highlightGroupsLayer: .}\nHighlightMeshDrawer: {}\n")
+                   .GetComponent<HighlightView>();
+        RunFrames(2);
+    }
+
+    Color BodyPixel(std::string_view picture) {
+        const auto shot = CapturePicture(picture);
+        return PixelAt(*camera, *shot, body->GetComponent<Renderer>()->GetBounds().center);
+    }
+
+    Ref<Camera> camera;
+    Ref<MeshFilter> body;
+    Ref<HighlightView> view;
+};
+
+TEST_F(HighlightLookTest, EachGroupTintsWhatItDrawsInAColourOfItsOwnAndTheTintGoesWithTheView) {
+    const Color plain = BodyPixel("highlight_plain");
+    struct Case {
+        HighlightKey key;
+        /// The channel that the tint must take furthest below the white body.
+        int weakest;
+    };
+    // Machines in cyan, cargo in green, missions in orange, places in gold, a site's stage in violet.
+    for (const Case& c : {Case{HighlightKey::Machine, 0}, Case{HighlightKey::Cargo, 2}, Case{HighlightKey::Mission, 2},
+                          Case{HighlightKey::Location, 2}, Case{HighlightKey::Stage, 1}}) {
+        SCOPED_TRACE(EnumName(c.key));
+        view->AddHighlightObject(body, c.key);
+        view->ShowHighlightGroups();
+        RunFrames(15);
+        const Color tinted = BodyPixel("highlight_tinted");
+        const float channels[] = {tinted.r, tinted.g, tinted.b};
+        const float plainChannels[] = {plain.r, plain.g, plain.b};
+        EXPECT_LT(channels[c.weakest], plainChannels[c.weakest] - 0.2f) << "the redrawn body looks as it was";
+        view->EndHighlightGroups();
+        view->RemoveHighlightObject(body);
+        RunFrames(2);
+        const Color after = BodyPixel("highlight_after");
+        EXPECT_NEAR(after.r + after.g + after.b, plain.r + plain.g + plain.b, 0.05f) << "the tint stays";
+    }
+}
+
+} // namespace
+} // namespace sitework::test
