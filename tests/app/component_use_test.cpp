@@ -127,7 +127,6 @@ const std::set<std::string> kNotNamedByContent{
     "TriggerStayHandler",
     "ValueMarker",
     "VehicleController",
-    "VehicleControllerVariant",
     "VehicleStandardInput",
     "VertexColorManager",
     "VertexColorObject",

@@ -7,9 +7,9 @@
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/time/time.h"
 #include "machines/core/machine_input.h"
-#include "machines/drive/articulated_second_part.h"
 #include "machines/drive/cruise_control.h"
 #include "machines/machine_fixture.h"
+#include "vehicle/controllers/articulated_second_part.h"
 #include "vehicle/controllers/drivetrain_vehicle.h"
 #include "vehicle/drivetrain/transmission_node.h"
 
@@ -240,9 +240,9 @@ overrides:
     RunSeconds(2.0);
     EXPECT_GT(vehicle->GetSteerInput(), 0.9f);
     EXPECT_NEAR(vehicle->GetArticulation()->GetTargetAngle(), -vehicle->GetSteerInput() * 32.0f, 1e-3f);
-    EXPECT_LT(Quaternion::Angle(joint.targetRotation,
-                                Quaternion::Euler(vehicle->GetArticulation()->GetTargetAngle(), 0, 0)),
-              0.01f);
+    EXPECT_LT(
+        Quaternion::Angle(joint.targetRotation, Quaternion::Euler(vehicle->GetArticulation()->GetTargetAngle(), 0, 0)),
+        0.01f);
     for (const WheelState& wheel : vehicle->GetWheelStates()) {
         EXPECT_EQ(wheel.steerAngle, 0.0f);
     }

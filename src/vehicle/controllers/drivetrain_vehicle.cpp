@@ -10,7 +10,7 @@
 #include "engine_api/time/time.h"
 #include "foundation/math/math_ex.h"
 #include "machines/core/machine.h"
-#include "machines/drive/articulated_second_part.h"
+#include "vehicle/controllers/articulated_second_part.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
 #include "vehicle/drivetrain/engine_sim_node.h"
 #include "vehicle/drivetrain/retarder_node.h"

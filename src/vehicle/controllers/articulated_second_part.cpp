@@ -1,5 +1,5 @@
 // The rear body of an articulated machine, on the joint that it bends at behind the front body.
-#include "machines/drive/articulated_second_part.h"
+#include "vehicle/controllers/articulated_second_part.h"
 
 #include "engine_api/objects/game_object.h"
 #include "engine_api/physics/configurable_joint.h"
