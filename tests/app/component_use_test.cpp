@@ -80,7 +80,6 @@ const std::set<std::string> kNotNamedByContent{
     "HeadingHold",
     "HitchJoint",
     "InfoPanelGui",
-    "JointPairDrive",
     "KeyboardCruiseControl",
     "KindMarker",
     "LinkTile",

@@ -65,8 +65,14 @@ TEST_F(ArticulatedHaulerTest, ItDrivesByItsFrontBodyAndBendsAtThePinRoundABend) 
         EXPECT_EQ(wheel.steerAngle, 0.0f) << "no wheel steers";
     }
 
+    const float rolling = hauler->GetAbsSpeedKmh();
+    Drive(0, -1, 1.5);
+    EXPECT_LT(hauler->GetAbsSpeedKmh(), rolling - 10.0f) << "the brake pedal slows it";
+    EXPECT_GT(tandem.GetWheelNodes()[0]->brakeTorque, 0.0f) << "the tandem brakes with the front axle";
+
+    // Into the bend at a site's pace, on full lock.
     const float before = Heading();
-    Drive(1, 0.4f, 2);
+    Drive(1, 0.3f, 3);
     const float bend = Bend();
     EXPECT_GT(bend, 25.0f) << "full lock bends it towards the 38 degrees of its steering";
     EXPECT_LT(bend, 42.0f);
@@ -79,29 +85,42 @@ TEST_F(ArticulatedHaulerTest, ItDrivesByItsFrontBodyAndBendsAtThePinRoundABend) 
         EXPECT_TRUE(wheel.grounded) << "the tandem stays on the ground through the bend";
     }
 
-    Drive(0, 0.4f, 5);
+    Drive(0, 0.3f, 5);
     EXPECT_LT(std::fabs(Bend()), 3.0f) << "out of the bend it straightens behind the cab";
-
-    const float rolling = hauler->GetAbsSpeedKmh();
-    Drive(0, -1, 1.5);
-    EXPECT_LT(hauler->GetAbsSpeedKmh(), rolling - 10.0f) << "the brake pedal slows it";
-    EXPECT_GT(tandem.GetWheelNodes()[0]->brakeTorque, 0.0f) << "the tandem brakes with the front axle";
 }
 
-/// At work the Tip axis raises the body on its hinge at the tail, the ram growing with it, and lowers it again.
-TEST_F(ArticulatedHaulerTest, AtWorkTheTipAxisRaisesTheBodyOnItsRamAndLowersIt) {
+/// At work the Tip axis raises the body on its hinge at the tail, the ram growing with it and the tailgate's two leaves
+/// swinging open together, and lowers it again with the tailgate shut.
+TEST_F(ArticulatedHaulerTest, AtWorkTheTipAxisRaisesTheBodyOnItsRamWithTheTailgateOpenAndLowersIt) {
     ASSERT_TRUE(hauler->SetState(Machine::kWorking));
     const auto& body = PartOf<JointedMachinePart>(*hauler, "Body/Rear Frame/Tipping Body");
     const auto ram = [&] {
         return Vector3::Distance(hauler->GetTransform().Find("Body/Rear Frame/Ram Pin")->Position(),
                                  hauler->GetTransform().Find("Body/Rear Frame/Tipping Body/Ram Eye")->Position());
     };
+    const Transform& tipping = *hauler->GetTransform().Find("Body/Rear Frame/Tipping Body");
+    // How far each leaf of the tailgate stands swung open from across the tail.
+    const auto leaf = [&](std::string_view name) {
+        return Vector3::Angle(
+            hauler->GetTransform().Find(fmt::format("Body/Rear Frame/Tipping Body/{}", name))->Right(),
+            name == "Left Leaf" ? tipping.Right() : -tipping.Right());
+    };
     const float down = ram();
+    EXPECT_LT(leaf("Left Leaf"), 3.0f) << "shut while the body is down";
+    EXPECT_LT(leaf("Right Leaf"), 3.0f);
     Axis("Boom", 1, 13);
     EXPECT_GT(body.GetPosition(), 0.97f) << "fully raised";
-    const Transform& tipping = *hauler->GetTransform().Find("Body/Rear Frame/Tipping Body");
     EXPECT_NEAR(Vector3::Angle(tipping.Forward(), rear->Forward()), 50.0f, 3.0f);
     EXPECT_GT(ram(), down + 2.0f);
+    EXPECT_NEAR(leaf("Left Leaf"), 100.0f, 6.0f) << "both leaves swung open as the body rose";
+    EXPECT_NEAR(leaf("Right Leaf"), leaf("Left Leaf"), 2.0f) << "together";
+    const Vector3 tail = tipping.Position();
+    for (const char* name : {"Left Leaf", "Right Leaf"}) {
+        const Vector3 edge = hauler->GetTransform()
+                                 .Find(fmt::format("Body/Rear Frame/Tipping Body/{}", name))
+                                 ->TransformPoint({1.2f, 0.6f, 0.0f});
+        EXPECT_LT(Vector3::Dot(edge - tail, rear->Forward()), -0.5f) << name << " swings out behind the tail";
+    }
     Spawn(fmt::format("name: View\nchildren:\n{}  - name: Camera\n    tag: MainCamera\n"
                       "    position: [8, 3.5, -9]\n    rotation: [10, -40, 0]\n"
                       "    Camera: {{fieldOfView: 45, farClipPlane: 600}}\n",
@@ -110,6 +129,8 @@ TEST_F(ArticulatedHaulerTest, AtWorkTheTipAxisRaisesTheBodyOnItsRamAndLowersIt) 
     CapturePicture("hauler_tipped");
     Axis("Boom", -1, 13);
     EXPECT_LT(body.GetPosition(), 0.03f) << "down again on the frame";
+    EXPECT_LT(leaf("Left Leaf"), 3.0f) << "and the tailgate shut";
+    EXPECT_LT(leaf("Right Leaf"), 3.0f);
 }
 
 } // namespace
