@@ -107,7 +107,6 @@ const std::set<std::string> kNotNamedByContent{
     "SimpleTrackVehicle",
     "SimpleWheelVehicle",
     "SlidingPanel",
-    "SprungPart",
     "SoundInputAggregator",
     "SuspensionSwitch",
     "SurfaceFlag",

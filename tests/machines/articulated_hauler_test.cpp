@@ -1,6 +1,7 @@
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/physics/rigidbody.h"
 #include "machines/content_machine_fixture.h"
 #include "machines/drive/cruise_control.h"
 #include "machines/joints/jointed_machine_part.h"
@@ -87,6 +88,18 @@ TEST_F(ArticulatedHaulerTest, ItDrivesByItsFrontBodyAndBendsAtThePinRoundABend) 
 
     Drive(0, 0.3f, 5);
     EXPECT_LT(std::fabs(Bend()), 3.0f) << "out of the bend it straightens behind the cab";
+
+    // Recovered to a spot far off, the mud flaps on their own light bodies come along and hang behind the wheels.
+    Drive(0, 0, 0);
+    hauler->Teleport(Machine::kReset, Machine::kMove, {120, 0.5f, -80}, Quaternion::Euler(0, 90, 0));
+    RunSeconds(2);
+    EXPECT_LT(Vector3::Distance(front->Position(), {120, 0.5f, -80}), 8.0f) << "set down there";
+    for (const auto& [name, rest] : {std::pair{"Body/Rear Frame/Mud Flap L", Vector3(-1.05f, -0.45f, -5.2f)},
+                                     std::pair{"Body/Rear Frame/Mud Flap R", Vector3(1.05f, -0.45f, -5.2f)}}) {
+        const Transform& flap = *hauler->GetTransform().Find(name);
+        ASSERT_TRUE(flap.GetGameObject().GetComponent<Rigidbody>()) << name;
+        EXPECT_LT(Vector3::Distance(rear->InverseTransformPoint(flap.Position()), rest), 0.15f) << name;
+    }
 }
 
 /// At work the Tip axis raises the body on its hinge at the tail, the ram growing with it and the tailgate's two leaves
