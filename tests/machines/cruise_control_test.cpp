@@ -3,13 +3,14 @@
 #include "data/config/game_options.h"
 #include "data/config/game_options_data.h"
 #include "engine_api/physics/box_collider.h"
+#include "engine_api/physics/configurable_joint.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/time/time.h"
 #include "machines/core/machine_input.h"
 #include "machines/drive/cruise_control.h"
 #include "machines/machine_fixture.h"
+#include "vehicle/controllers/articulated_second_part.h"
 #include "vehicle/controllers/drivetrain_vehicle.h"
-#include "vehicle/controllers/joint_pair_drive.h"
 #include "vehicle/drivetrain/transmission_node.h"
 
 #include <fmt/format.h>
@@ -213,29 +214,40 @@ TEST_F(TruckDriveTest, ATruckThatThePlayerLeavesIsBrakedWhereItStands) {
     EXPECT_LT(Vector3::Distance(vehicle->GetBodyTransform().Position(), parked), 0.02f);
 }
 
-TEST_F(TruckDriveTest, AnArticulatedMachineSteersByBendingAtItsJoint) {
+TEST_F(TruckDriveTest, AnArticulatedMachineSteersByBendingAtItsJointAndDrivesByItsFrontBody) {
     Machine& loader = SpawnMachine(R"(name: Bending Truck
 prefab: machines/flatbed_truck
 InertiaTunedMachine: {machineKind: 4}
 overrides:
   Body:
     children:
-      - {name: Articulation, JointPairDrive: {stateMask: 2, order: 3}}
+      - name: Articulation
+        Rigidbody: {mass: 0.5}
+        ConfigurableJoint: {connectedBody: .., xMotion: Locked, yMotion: Locked, zMotion: Locked,
+                            angularYMotion: Locked, angularZMotion: Locked}
+        ArticulatedSecondPart: {stateMask: 2, order: 3}
 )");
-    EXPECT_EQ(TakeErrors().size(), 2u) << "the test's joint drive has no joints";
     loader.GetTransform().SetPosition({0.0f, 0.3f, 0.0f});
     fleet->current = loader;
     loader.Activate();
     vehicle = loader.GetComponentInChildren<DrivetrainVehicle>();
+    ASSERT_EQ(loader.GetVehicle().Get(), static_cast<IMachineVehicle*>(vehicle.Get()))
+        << "the drivetrain of an articulated machine is its vehicle part";
+    const auto& joint = *loader.GetComponentInChildren<ConfigurableJoint>();
     RunSeconds(1.0);
     ASSERT_TRUE(vehicle->GetArticulation());
-    Hold(1.0f, 0.0f);
+    Hold(1.0f, 1.0f);
     RunSeconds(2.0);
     EXPECT_GT(vehicle->GetSteerInput(), 0.9f);
-    EXPECT_NEAR(vehicle->GetArticulation()->angle, -vehicle->GetSteerInput() * 32.0f, 1e-3f);
+    EXPECT_NEAR(vehicle->GetArticulation()->GetTargetAngle(), -vehicle->GetSteerInput() * 32.0f, 1e-3f);
+    EXPECT_LT(
+        Quaternion::Angle(joint.targetRotation, Quaternion::Euler(vehicle->GetArticulation()->GetTargetAngle(), 0, 0)),
+        0.01f);
     for (const WheelState& wheel : vehicle->GetWheelStates()) {
         EXPECT_EQ(wheel.steerAngle, 0.0f);
     }
+    EXPECT_GT(loader.GetAbsSpeedKmh(), 3.0f) << "its speed is its drivetrain's";
+    EXPECT_FLOAT_EQ(loader.GetMaxSpeed(), 90.0f);
 }
 
 TEST(CruiseControlCurves, SteeringFollowsTheSensitivityAndEasesWithSpeed) {

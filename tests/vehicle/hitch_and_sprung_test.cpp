@@ -215,6 +215,23 @@ TEST_F(SprungPartTest, SprungItPitchesAsTheChassisPullsAwayAndSwitchedOffItIsAPl
     }
 }
 
+/// A vehicle set down elsewhere (placed, recovered, delivered) takes its sprung part along, at rest.
+TEST_F(SprungPartTest, ThePartGoesWithItsVehicleWhenTheVehicleIsSetDownElsewhere) {
+    SprungPart& cab = Cab();
+    cab.longitudinal = {SprungAxisMode::Rotation, 50, 2};
+    cab.useGravity = false;
+    RunSeconds(0.5);
+    ASSERT_TRUE(cab.GetBody());
+    chassisBody->GetTransform().SetPosition({300, 1, -200});
+    chassisBody->GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));
+    RunFixedSteps(1);
+    const auto local = [&] { return chassisBody->GetTransform().InverseTransformPoint(cab.GetTransform().Position()); };
+    EXPECT_LT(Vector3::Distance(local(), Vector3(0, 1.5f, 2)), 0.05f) << "set down with it, at its rest pose";
+    RunSeconds(1);
+    EXPECT_LT(Vector3::Distance(local(), Vector3(0, 1.5f, 2)), 0.05f);
+    EXPECT_LT(cab.GetBody()->Velocity().Magnitude(), 0.1f) << "not flung after it";
+}
+
 TEST_F(SprungPartTest, APartWithABodyOfItsOwnOrNoneAboveItWarnsAndStaysOff) {
     SprungPart& cab = Cab("    Rigidbody: {mass: 2}\n");
     RunFixedSteps(2);

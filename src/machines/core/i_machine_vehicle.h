@@ -27,6 +27,9 @@ public:
     virtual void ParkDataBus() = 0;
     /// km/h, from the vehicle's settings.
     virtual float MaxSpeed() const = 0;
+    /// The wheels of a body that another vehicle pulls, such as the rear of an articulated machine: never the part
+    /// that drives the machine.
+    virtual bool FollowsAnotherVehicle() const { return false; }
 };
 
 } // namespace sitework

@@ -100,8 +100,16 @@ void Machine::Initialize() {
 }
 
 void Machine::CollectParts() {
-    if (machineKind != MachineKind::None && machineKind != MachineKind::Articulated &&
-        machineKind != MachineKind::Fixed) {
+    if (machineKind == MachineKind::Articulated) {
+        // The front body's drivetrain drives the machine; the rear body's wheels only follow it. A trailer that rolls
+        // on axles of its own has neither.
+        for (const Ref<IMachineVehicle>& candidate : GetComponentsInChildren<IMachineVehicle>(true)) {
+            if (!candidate->FollowsAnotherVehicle()) {
+                vehicle = candidate;
+                break;
+            }
+        }
+    } else if (machineKind != MachineKind::None && machineKind != MachineKind::Fixed) {
         vehicle = GetComponentInChildren<IMachineVehicle>(true);
     }
     activation.SetStartSequencer(GetComponentInChildren<IStartSequencer>(true));

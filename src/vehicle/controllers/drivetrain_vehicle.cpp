@@ -10,7 +10,7 @@
 #include "engine_api/time/time.h"
 #include "foundation/math/math_ex.h"
 #include "machines/core/machine.h"
-#include "vehicle/controllers/joint_pair_drive.h"
+#include "vehicle/controllers/articulated_second_part.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
 #include "vehicle/drivetrain/engine_sim_node.h"
 #include "vehicle/drivetrain/retarder_node.h"
@@ -230,7 +230,7 @@ void DrivetrainVehicle::ConfigureVehicle() {
     }
     transmissionSettings.holdTopGear = allowTopGearUnlock;
     if (GetMachineKind() == MachineKind::Articulated) {
-        articulation = GetMachine().GetComponentInChildren<JointPairDrive>(true);
+        articulation = GetMachine().GetComponentInChildren<ArticulatedSecondPart>(true);
         if (!articulation) {
             Log::Error(*this, "{}: an articulated machine needs the joint between its bodies", GetGameObject().Name());
         }
@@ -254,7 +254,7 @@ void DrivetrainVehicle::UpdateSteering(float /*input*/) {
         steering.Update();
     } else if (kind == MachineKind::Articulated && articulation) {
         // No wheel steers: the machine bends at the joint between its two bodies.
-        articulation->angle = -(steerInput * steeringSettings.maxSteerAngle);
+        articulation->SetTargetAngle(-(steerInput * steeringSettings.maxSteerAngle));
     }
 }
 

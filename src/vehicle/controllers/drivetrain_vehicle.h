@@ -35,7 +35,7 @@
 namespace sitework {
 
 class EngineSimNode;
-class JointPairDrive;
+class ArticulatedSecondPart;
 class RetarderNode;
 class TireFriction;
 class TransmissionNode;
@@ -130,7 +130,7 @@ public:
     BrakeSystem& GetBrakes() { return brakes; }
     SteeringGeometry& GetSteering() { return steering; }
     /// The joint between the two bodies of an articulated machine, which its steering turns.
-    Ref<JointPairDrive> GetArticulation() const { return articulation; }
+    Ref<ArticulatedSecondPart> GetArticulation() const { return articulation; }
 
     static void DescribeFields(FieldTable<DrivetrainVehicle>& fields);
 
@@ -159,7 +159,7 @@ private:
     std::unique_ptr<TransmissionNode> transmission;
     std::unique_ptr<RetarderNode> retarder;
     DrivetrainBuilder builder;
-    Ref<JointPairDrive> articulation;
+    Ref<ArticulatedSecondPart> articulation;
     float steerInput = 0.0f;
     float topGearTimer = 0.0f;
     int firstSteeredAxle = -1;

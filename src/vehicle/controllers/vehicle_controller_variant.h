@@ -30,6 +30,7 @@ public:
     ~VehicleControllerVariant() override;
 
     BrakeSystem& GetBrakes() { return brakes; }
+    bool FollowsAnotherVehicle() const override { return true; }
 
     void OnCollisionEnter(const Collision&) override {}
     void OnCollisionStay(const Collision&) override {}
