@@ -49,6 +49,18 @@ namespace {
 /// `Selectable` (buttons, toggles, sliders), `MenuPanel` (the menu panels) and `CarouselCell` (the tiles and cells of
 /// the carousels). The canvases scale themselves by their reference size, so a `CanvasScaler` beside one would set its
 /// scale a second way.
+/// Some interface, world and effect parts have no place in the game yet. The menus' horizontal strips are snap
+/// carousels, which snap their own cells, so no scroll list carries a page snapper (`PageSnapScroller`); no menu slides
+/// a panel in and out (`SlidingPanel`); the pedals and sticks that a finger slides between are on-screen controls of
+/// their own, not buttons (`AnimatedSlideButton`); and no object sits in a layout while keeping its children's own
+/// placement (`EmptyLayoutGroup`). No outlet in content has a conveyor to scroll or a second place to pour from
+/// (`TextureScroller`, `SwitchGroup`): the mixer's chute and the tank's tap run their own pour streams. The game
+/// places no prop by code that would take a random tint (`PropColourVariation`), draws its highlights through the
+/// highlight view (`MeshHighlighter`) and lays its paths as Catmull-Rom splines (`NaturalCubicSpline`). Tyre smoke
+/// from the ground (`GroundParticleEmitter`) rises only once a tyre has slid for a while, and a machine's launch or
+/// full stop slips its tyres for moments only, so it would never show. Distance culling (`DistanceCullingSource`)
+/// waits for scene renderers outside the streamed cells worth culling: at load there are only the spoil bay and the
+/// silo's stream.
 const std::set<std::string> kNotNamedByContent{
     "AerodynamicSurface",
     "AnimatedSlideButton",

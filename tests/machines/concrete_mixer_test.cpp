@@ -4,7 +4,9 @@
 #include "machines/core/machine.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/parts/part_toggle_action.h"
+#include "machines/parts/pour_effect.h"
 #include "machines/parts/rotating_part.h"
+#include "machines/parts/swing_flap.h"
 #include "support/outdoor_scene.h"
 
 #include <fmt/format.h>
@@ -64,6 +66,30 @@ TEST_F(ConcreteMixerTest, TheChuteSwingsDownAtWorkAndMustBeFoldedForTheRoad) {
     RunSeconds(10);
     EXPECT_LT(Chute().MeasurePosition(), 0.05f) << "folded";
     EXPECT_TRUE(mixer->States().CanEnter(Machine::kDriving));
+}
+
+/// The concrete runs out past the chute's end gate once the chute is down and the gate hangs open: its stream fades
+/// in, and fades away again as the chute folds and the gate shuts.
+TEST_F(ConcreteMixerTest, TheConcreteRunsOutOfTheLoweredChuteAndStopsAsItFolds) {
+    SwingFlap& gate = *mixer->GetComponentInChildren<SwingFlap>();
+    PourEffect& stream = *mixer->GetComponentInChildren<PourEffect>();
+    ASSERT_TRUE(mixer->SetState(Machine::kWorking));
+    RunSeconds(1);
+    EXPECT_FALSE(stream.IsActive()) << "folded, nothing runs";
+
+    Axis("Boom", 1, 10);
+    ASSERT_FALSE(gate.IsLocked());
+    EXPECT_TRUE(stream.IsActive());
+    EXPECT_FALSE(stream.IsStopping());
+    EXPECT_GT(stream.FadeIn(), 0.9f) << "faded in while the chute came down";
+    // It falls from the chute's mouth straight down to the ground behind the truck.
+    const Transform& fall = stream.GetTransform();
+    EXPECT_GT(fall.Up().y, 0.99f);
+    EXPECT_NEAR(fall.Position().y, 2.0f, 0.3f);
+
+    Axis("Boom", -1, 10);
+    EXPECT_TRUE(gate.IsLocked());
+    EXPECT_FALSE(stream.IsActive()) << "faded away as the gate shut";
 }
 
 /// The chute down at work, from behind the truck's right side, kept as a picture to look at.

@@ -319,6 +319,22 @@ TEST_F(GroundBladeTest, ASideInTheSamplesOwnCellIsNotRaised) {
     EXPECT_EQ(HeightAt(12.5f - 2 * kCell, 12.51f), kGround);
 }
 
+TEST_F(GroundBladeTest, AWideBladeHeapsBesideItsEndsAndNotOnTheGroundItsOtherPointsCut) {
+    // Five points a cell apart: every side point of the three inner ones lands on another point's cell.
+    SpawnBlade(fmt::format(", sampleCount: 5, sampleSpacing: {}", kCell));
+    Place({12.5f, kGround + 1, 12.5f});
+    RunFrames(1);
+    Place({12.5f, kGround - 0.2f, 12.51f});
+    RunFrames(1);
+    for (int i = -2; i <= 2; ++i) {
+        EXPECT_NEAR(HeightAt(12.5f + static_cast<float>(i) * kCell, 12.51f), kGround - 0.2f, 1e-4f) << i;
+    }
+    // Beyond each end, the two cells that the end points' outer sides reach take half of what those points cut.
+    for (const int i : {-4, -3, 3, 4}) {
+        EXPECT_NEAR(HeightAt(12.5f + static_cast<float>(i) * kCell, 12.51f), kGround + 0.1f, 1e-4f) << i;
+    }
+}
+
 TEST_F(GroundBladeTest, TheSpeedIsLimitedOnlyWhileTheBladeIsLoweredPastItsThreshold) {
     const struct {
         float threshold;

@@ -10,6 +10,7 @@
 #include "machines/core/machine.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/parts/part_pose_state.h"
+#include "machines/parts/pour_effect.h"
 
 #include <cmath>
 
@@ -96,6 +97,9 @@ void SwingFlap::SetLocked(bool lock, bool /*silent*/, bool noKick) {
         }
     }
     locked = lock;
+    if (stream) {
+        stream->SetPouring(!lock, false);
+    }
 }
 
 void SwingFlap::Toggle() {
@@ -158,6 +162,7 @@ void SwingFlap::DescribeFields(FieldTable<SwingFlap>& fields) {
     fields.Add("lockWhenIdle", &SwingFlap::lockWhenIdle);
     fields.Add("kickOnUnlock", &SwingFlap::kickOnUnlock);
     fields.Add("kickForce", &SwingFlap::kickForce);
+    fields.Add("stream", &SwingFlap::stream);
 }
 
 SITEWORK_MACHINE_PART(SwingFlap);

@@ -1,6 +1,6 @@
 /// A hinged flap, such as a tailgate: held shut by a stiff drive while locked, swinging on a soft one while
 /// unlocked. It unlocks when a watched jointed part rises past a position and locks when it comes back, and its
-/// hinge freezes once a locked flap has swung back to rest.
+/// hinge freezes once a locked flap has swung back to rest. What runs out past an open flap can show as a stream.
 #pragma once
 
 #include "engine_api/math/vector3.h"
@@ -12,6 +12,7 @@ namespace sitework {
 class Collider;
 class ConfigurableJoint;
 class JointedMachinePart;
+class PourEffect;
 class Transform;
 
 class SwingFlap final : public MachineComponent {
@@ -42,6 +43,8 @@ public:
     bool kickOnUnlock = false;
     /// World x of the push that an unlocking flap gets, an impulse.
     float kickForce = -0.5f;
+    /// Optional stream of the load running out past the flap: it fades in as the flap opens and away as it shuts.
+    Ref<PourEffect> stream;
 
     void OnInitialize() override;
     void OnMachineUpdate() override;

@@ -1,5 +1,7 @@
 // A blade that shapes the ground while its machine drives: wherever a sample point across the blade lies below the
-// surface, the ground is lowered to the blade and half of what came out heaps up on either side of it.
+// surface, the ground is lowered to the blade and half of what came out heaps up on either side of it. A side point
+// that falls on the cell of another of the blade's sample points heaps nothing: a wide blade would otherwise leave
+// ridges in the strip it has just cut.
 #include "machines/tools/ground_blade.h"
 
 #include "audio/machine/machine_sound_link.h"
@@ -12,6 +14,7 @@
 #include "machines/core/machine.h"
 #include "machines/joints/jointed_machine_part.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sitework {
@@ -63,10 +66,21 @@ void GroundBlade::OnMachineUpdate() {
     if ((motion.SqrMagnitude() > kMinSqrMotion || std::abs(b - previous) > kMinBladeMotion) && sampleCount > 0) {
         const Vector3 origin = transform.TransformPoint(bladeOffset);
         const Vector3 right = transform.Right();
+        // Integer halving: 3 points lie at -1, 0, 1 spacings, 4 at -2, -1, 0, 1.
+        const auto pointAt = [&](std::int32_t i) {
+            return origin + right * (static_cast<float>(i - sampleCount / 2) * sampleSpacing);
+        };
+        sampleCells.clear();
+        GroundTileTable& table = GroundTileManager::Table();
         for (std::int32_t i = 0; i < sampleCount; ++i) {
-            // Integer halving: 3 points lie at -1, 0, 1 spacings, 4 at -2, -1, 0, 1.
-            const auto across = static_cast<float>(i - sampleCount / 2);
-            worked |= WorkPoint(origin + right * (across * sampleSpacing));
+            const Vector3 q = pointAt(i);
+            if (GroundTile* tile = table.FindTile(q)) {
+                const GroundCellCoord cell = tile->GetCellCoordAt(q.x, q.z);
+                sampleCells.push_back({tile, cell.col, cell.row});
+            }
+        }
+        for (std::int32_t i = 0; i < sampleCount; ++i) {
+            worked |= WorkPoint(pointAt(i));
         }
     }
     soundLink->input2 = worked ? motion.Magnitude() : 0.0f;
@@ -104,11 +118,17 @@ void GroundBlade::RaiseSide(const Vector3& side, float height) {
         return;
     }
     const GroundCellCoord cell = tile->GetCellCoordAt(side.x, side.z);
-    if (tile == currentTile && cell.col == currentCol && cell.row == currentRow) {
+    if ((tile == currentTile && cell.col == currentCol && cell.row == currentRow) ||
+        IsSampleCell(tile, cell.col, cell.row)) {
         return;
     }
     table.AddOwnHeightAt(false, side, height);
     table.SetCellFlagsAt(kShapedFlags, true, side);
+}
+
+bool GroundBlade::IsSampleCell(const GroundTile* tile, std::int32_t col, std::int32_t row) const {
+    return std::ranges::any_of(
+        sampleCells, [&](const SampleCell& cell) { return cell.tile == tile && cell.col == col && cell.row == row; });
 }
 
 void GroundBlade::UpdateSpeedLimit() {

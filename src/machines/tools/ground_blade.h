@@ -1,5 +1,6 @@
 /// A blade that shapes the ground while its machine drives: wherever a sample point across the blade lies below the
-/// surface, the ground is lowered to the blade and half of what came out heaps up on either side of it. It feeds
+/// surface, the ground is lowered to the blade and half of what came out heaps up on either side of it, beside the
+/// blade and not on the ground that its other sample points cut. It feeds
 /// the machine's sound with how far the blade moves while it works, limits the machine's speed while the blade is
 /// lowered past a threshold, toggles its arm between its two positions, and tells the action menu whether it stands
 /// over loaded ground.
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace sitework {
 
@@ -58,8 +60,9 @@ private:
     std::unique_ptr<MachineSoundLink> soundLink;
     /// Lowers the ground at the sample point `q`; false when there is nothing to cut.
     bool WorkPoint(const Vector3& q);
-    /// Heaps `height` on the side point when it lies in another cell than the sample point.
+    /// Heaps `height` on the side point when it lies in another cell than the sample points of this pass.
     void RaiseSide(const Vector3& side, float height);
+    bool IsSampleCell(const GroundTile* tile, std::int32_t col, std::int32_t row) const;
     void UpdateSpeedLimit();
 
     float lastBladePosition = 0;
@@ -73,6 +76,14 @@ private:
     bool speedLimited = false;
     Vector3 lastPosition;
     bool onGroundTile = false;
+
+    struct SampleCell {
+        const GroundTile* tile;
+        std::int32_t col;
+        std::int32_t row;
+    };
+    /// The cells under this pass's sample points, which no side heap may fill again.
+    std::vector<SampleCell> sampleCells;
 };
 
 } // namespace sitework
