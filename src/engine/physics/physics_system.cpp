@@ -215,7 +215,8 @@ void PhysicsSystem::FinishStep() {
 }
 
 void PhysicsSystem::WritePoses(float blend) {
-    std::vector<BodyNode*> moving;
+    std::vector<BodyNode*>& moving = movingBodies;
+    moving.clear();
     for (BodyNode* body : bodies) {
         const bool moved = body->IsDynamic() ? body->Body().isActive() || (blend < 1 && !body->PoseAtRest())
                                              : blend == 1 && body->Travelled();
@@ -223,8 +224,11 @@ void PhysicsSystem::WritePoses(float blend) {
             moving.push_back(body);
         }
     }
-    // Parents before children, since a child's pose is stored relative to its parent's.
-    std::ranges::stable_sort(moving, {}, &BodyNode::Depth);
+    // Parents before children, since a child's pose is stored relative to its parent's. Most often no body has a
+    // parent body, and the order stands as it is.
+    if (!std::ranges::is_sorted(moving, {}, &BodyNode::Depth)) {
+        std::ranges::stable_sort(moving, {}, &BodyNode::Depth);
+    }
     writingPoses = true;
     for (BodyNode* body : moving) {
         body->WritePose(blend);

@@ -92,6 +92,8 @@ private:
     std::vector<Wheel> wheels;
     std::vector<BodyNode*> queuedBodies;
     std::vector<ColliderNode*> queuedColliders;
+    /// The bodies whose poses are being written, kept to reuse its room.
+    std::vector<BodyNode*> movingBodies;
     double solverSeconds = 0;
     double stepSeconds = 0;
     bool writingPoses = false;
