@@ -98,6 +98,22 @@ TEST_F(Bodies, KinematicBodiesTravelAndCarryWhatLiesOnThem) {
     EXPECT_NEAR(crate.GetTransform().Position().y, 0.75f, 0.02f);
 }
 
+TEST_F(Bodies, ABodyBelowAnotherIsWrittenAfterItWhicheverCameFirst) {
+    Physics::SetGravity({});
+    // The lower body is made first, so that it comes before its parent's among the bodies.
+    GameObject& deck = Crate("Deck", {0, 0, 0});
+    GameObject& loose = Crate("Loose", {0, 2, 0}, deck.GetTransform());
+    Rigidbody& looseBody = loose.AddComponent<Rigidbody>();
+    Rigidbody& deckBody = deck.AddComponent<Rigidbody>();
+    deckBody.SetVelocity({3, 0, 0});
+    looseBody.SetVelocity({0, 0, 1});
+    RunSeconds(1);
+    EXPECT_NEAR(deck.GetTransform().Position().x, 3, 1e-3f);
+    EXPECT_LT(Vector3::Distance(loose.GetTransform().Position(), looseBody.Position()), 1e-4f)
+        << "the lower body's pose is written once its parent's is, not against where the parent was";
+    EXPECT_NEAR(loose.GetTransform().Position().z, 1, 1e-3f);
+}
+
 TEST_F(Bodies, InterpolateBetweenStepsButNotInFixedUpdate) {
     Physics::SetGravity({});
     GameObject& crate = Crate("Crate", {0, 0, 0});
