@@ -1,3 +1,5 @@
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
@@ -5,6 +7,7 @@
 #include "machines/content_machine_fixture.h"
 #include "machines/drive/cruise_control.h"
 #include "machines/joints/jointed_machine_part.h"
+#include "machines/save/machine_save_state.h"
 #include "support/outdoor_scene.h"
 #include "vehicle/controllers/articulated_second_part.h"
 #include "vehicle/controllers/drivetrain_vehicle.h"
@@ -144,6 +147,41 @@ TEST_F(ArticulatedHaulerTest, AtWorkTheTipAxisRaisesTheBodyOnItsRamWithTheTailga
     EXPECT_LT(body.GetPosition(), 0.03f) << "down again on the frame";
     EXPECT_LT(leaf("Left Leaf"), 3.0f) << "and the tailgate shut";
     EXPECT_LT(leaf("Right Leaf"), 3.0f);
+}
+
+/// A hauler saved with its body half raised comes back with it there, its rear body on its pin behind the cab and
+/// its tailgate as far open.
+TEST_F(ArticulatedHaulerTest, ASaveKeepsTheBodysTipAndTheRearBodyOnItsPin) {
+    ASSERT_TRUE(hauler->SetState(Machine::kWorking));
+    Axis("Boom", 1, 3);
+    RunSeconds(1);
+    const float tip = PartOf<JointedMachinePart>(*hauler, "Body/Rear Frame/Tipping Body").GetPosition();
+    ASSERT_GT(tip, 0.2f);
+    ASSERT_LT(tip, 0.8f);
+    const auto inFront = [](Machine& machine, std::string_view path) {
+        return machine.GetBodyTransform().InverseTransformPoint(machine.GetTransform().Find(path)->Position());
+    };
+    const Vector3 leaf = inFront(*hauler, "Body/Rear Frame/Tipping Body/Left Leaf/Leaf Centre");
+
+    hauler->SaveToRecord();
+    hauler->GetRecord()->saveRecord.state = MachineRecord::kInUse;
+    BinaryWriter writer;
+    hauler->GetRecord()->saveRecord.Write(writer);
+    const Bytes bytes = writer.TakeBytes();
+    BinaryReader reader(bytes);
+    MachineSaveState loaded;
+    loaded.Read(reader);
+    Destroy(hauler->GetGameObject());
+    RunFrames(1);
+
+    Machine& again = SpawnMachine("name: Hauler Again\nprefab: machines/articulated_hauler\n", &loaded);
+    again.Activate();
+    RunSeconds(1);
+    EXPECT_NEAR(PartOf<JointedMachinePart>(again, "Body/Rear Frame/Tipping Body").GetPosition(), tip, 0.02f);
+    EXPECT_LT(Vector3::Distance(inFront(again, "Body/Rear Frame"), {0, 1.1f, 1.0f}), 0.05f) << "on its pin";
+    EXPECT_LT(Vector3::Distance(inFront(again, "Body/Rear Frame/Tipping Body/Left Leaf/Leaf Centre"), leaf), 0.1f)
+        << "the tailgate as far open";
+    EXPECT_TRUE(TakeErrors().empty());
 }
 
 } // namespace
