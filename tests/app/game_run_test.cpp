@@ -254,6 +254,21 @@ TEST_F(GameRunTest, TheSameSeedGivesTheSameStateAndTheReportSaysHowTheRunWent) {
     EXPECT_NE(Report("state_hash"), hash);
 }
 
+TEST_F(GameRunTest, AReportedRunTimesItsPhysicsStepsAndTheSolverInsideThem) {
+    // Towers of crates that topple onto the ground, so that the steps have work to time.
+    std::string objects = "  - {name: Ground, position: [0, -0.5, 0], BoxCollider: {size: [100, 1, 100]}}\n";
+    for (int i = 0; i < 100; ++i) {
+        objects += fmt::format("  - {{name: Crate, position: [{}, {}, {}], Rigidbody: {{}}, BoxCollider: {{}}}}\n",
+                               i % 5 * 1.5, 0.5 + i / 25 * 1.02, i / 5 % 5 * 1.5);
+    }
+    WriteStartupScene(objects);
+    ASSERT_EQ(Run(), kExitSuccess);
+    const double step = std::stod(Report("step_s"));
+    const double solver = std::stod(Report("solver_s"));
+    EXPECT_GT(solver, 0.0);
+    EXPECT_GE(step, solver);
+}
+
 TEST_F(GameRunTest, TheReportNotesMemoryEachMinuteAndTheNumbersOfTheStateThatAreNotFinite) {
     WriteStartupScene("  - {name: Digger, Wanderer: {}}\n");
     options.frames = 2 * app::RunReport::kFramesPerMemorySample + 10;

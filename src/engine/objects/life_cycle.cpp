@@ -180,8 +180,6 @@ void LifeCycle::Refresh(Component& component) {
     component.running = shouldRun;
     if (shouldRun) {
         List(component);
-    } else if (component.listedTicks & kSetAside) {
-        BringBack(component); // each tick meets it once more and lets it go, as it does any that stops
     }
     Send(component, shouldRun ? &Component::OnEnable : &Component::OnDisable);
 }
@@ -190,7 +188,7 @@ void LifeCycle::List(Component& component) {
     if (&component == component.gameObject->transform) {
         return;
     }
-    Restore(component);
+    component.updatesSuspended = false;
     if (!component.started) {
         unstarted.push_back(component);
         return;
@@ -198,8 +196,10 @@ void LifeCycle::List(Component& component) {
     for (std::size_t tick = 0; tick < ticking.size(); ++tick) {
         if (!((component.ignoredTicks | component.listedTicks) & 1 << tick)) {
             component.listedTicks |= 1 << tick;
-            TickList& list = ticking[tick];
-            list.entries.push_back({component, ++list.listings});
+            ticking[tick].push_back(component);
+            if (tick == static_cast<std::size_t>(Tick::Fixed)) {
+                fixedPlaces.push_back(++fixedListings);
+            }
         }
     }
 }
@@ -248,101 +248,39 @@ void LifeCycle::RunStarts() {
 }
 
 void LifeCycle::RunTick(Tick tick) {
-    const auto index = static_cast<std::size_t>(tick);
-    TickList& list = ticking[index];
-
-    RunStarts();
-    // The list and the entries that come back are merged by place into the list for the next tick.
-    const std::size_t count = list.entries.size(); // those that join meanwhile wait for the next tick
-    list.spare.clear();
-    list.running = true;
-    std::size_t next = 0;
-    std::size_t returned = 0;
-    while (next < count || returned < list.returning.size()) {
-        // By value: an update may add to either list.
-        if (returned == list.returning.size() ||
-            (next < count && list.entries[next].place < list.returning[returned].place)) {
-            RunEntry(list, index, list.entries[next++]);
-        } else {
-            RunEntry(list, index, list.returning[returned++]);
-        }
-    }
-    list.returning.clear();
-    list.running = false;
-    list.reached = kPastEveryPlace;
-    list.spare.insert(list.spare.end(), list.entries.begin() + static_cast<std::ptrdiff_t>(count), list.entries.end());
-    std::swap(list.entries, list.spare);
-    for (const Entry& entry : list.behind) {
-        list.entries.insert(std::ranges::upper_bound(list.entries, entry.place, {}, &Entry::place), entry);
-    }
-    list.behind.clear();
-    RunStarts();
-}
-
-void LifeCycle::RunEntry(TickList& list, std::size_t tick, Entry entry) {
     static constexpr std::array kMessages{&Component::FixedUpdate, &Component::Update, &Component::LateUpdate};
-    const int bit = 1 << tick;
-    Component* component = entry.component.Get();
-    if (!component || !component->running || (component->ignoredTicks & bit)) {
-        if (component) {
+    const auto index = static_cast<std::size_t>(tick);
+    const int bit = 1 << index;
+    std::vector<Ref<Component>>& list = ticking[index];
+
+    RunStarts();
+    std::size_t kept = 0;
+    const std::size_t count = list.size(); // those that join meanwhile wait for the next tick
+    const bool fixed = tick == Tick::Fixed;
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = list[i].Get();
+        if (component && component->running && !(component->ignoredTicks & bit)) {
+            if (fixed) {
+                fixedPlaces[kept] = fixedPlaces[i];
+                fixedReached = fixedPlaces[i];
+            }
+            list[kept++] = list[i];
+            if (component->updatesSuspended && (component->listedTicks & kWaitsOnBody)) {
+                WakeIfBodyAwake(*component);
+            }
+            if (!component->updatesSuspended) {
+                Send(*component, kMessages[index]);
+            }
+        } else if (component) {
             component->listedTicks &= ~bit;
         }
-        return;
     }
-    list.reached = entry.place;
-    if (component->updatesSuspended) {
-        if ((component->listedTicks & (kWithdrawn | kWaitsOnBody)) == kWithdrawn) {
-            Aside& held = aside[component];
-            if (!(component->listedTicks & kSetAside)) {
-                component->listedTicks |= kSetAside;
-                held = {.component = entry.component};
-            }
-            held.places[tick] = entry.place;
-            held.ticks |= bit;
-            return;
-        }
-    } else {
-        component->listedTicks &= ~kWithdrawn; // resumed by its own hand since
+    list.erase(list.begin() + kept, list.begin() + count);
+    if (fixed) {
+        fixedPlaces.erase(fixedPlaces.begin() + kept, fixedPlaces.begin() + count);
+        fixedReached = kPastEveryPlace;
     }
-    list.spare.push_back(std::move(entry));
-    if (component->updatesSuspended && (component->listedTicks & kWaitsOnBody)) {
-        WakeIfBodyAwake(*component);
-    }
-    if (!component->updatesSuspended) {
-        Send(*component, kMessages[tick]);
-    }
-}
-
-void LifeCycle::Withdraw(Component& component) {
-    component.updatesSuspended = true;
-    component.listedTicks |= kWithdrawn;
-}
-
-void LifeCycle::Restore(Component& component) {
-    component.updatesSuspended = false;
-    component.listedTicks &= ~kWithdrawn;
-    if (component.listedTicks & kSetAside) {
-        BringBack(component);
-    }
-}
-
-void LifeCycle::BringBack(Component& component) {
-    component.listedTicks &= ~kSetAside;
-    const auto found = aside.find(&component);
-    const Aside held = std::move(found->second);
-    aside.erase(found);
-    for (std::size_t tick = 0; tick < ticking.size(); ++tick) {
-        if (!(held.ticks & 1 << tick)) {
-            continue;
-        }
-        TickList& list = ticking[tick];
-        const Entry entry{held.component, held.places[tick]};
-        if (list.running && entry.place < list.reached) {
-            list.behind.push_back(entry);
-        } else {
-            list.returning.insert(std::ranges::upper_bound(list.returning, entry.place, {}, &Entry::place), entry);
-        }
-    }
+    RunStarts();
 }
 
 void LifeCycle::SuspendWhileAsleep(Component& component, const Rigidbody& body) {

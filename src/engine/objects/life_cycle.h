@@ -8,7 +8,6 @@
 #include <array>
 #include <limits>
 #include <list>
-#include <unordered_map>
 
 namespace sitework {
 class Rigidbody;
@@ -60,16 +59,10 @@ public:
     void RunTick(Tick tick);
     /// Where the fixed update being sent comes among the others: a later one has a larger number, and a component
     /// keeps its number while it stays listed, suspended or not. Outside the fixed updates, past every number.
-    std::uint32_t FixedUpdateReached() const { return ticking[static_cast<std::size_t>(Tick::Fixed)].reached; }
+    std::uint32_t FixedUpdateReached() const { return fixedReached; }
     /// Suspends the component's updates, and resumes them at its place in a tick at which `body` is found awake or
     /// gone. The component's own `ResumeUpdates` or its enabling resume them too.
     void SuspendWhileAsleep(Component& component, const Rigidbody& body);
-    /// Suspends the component's updates and sets its entries aside as each tick meets them, keeping their places,
-    /// until `Restore` or its enabling puts them back.
-    void Withdraw(Component& component);
-    /// Resumes a component's updates at its own places, as if it had stayed listed: in a tick that is being run it
-    /// updates when the tick reaches its place, unless the tick has passed it.
-    void Restore(Component& component);
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
 
@@ -84,8 +77,6 @@ public:
 
 private:
     void WakeIfBodyAwake(Component& component);
-    /// Puts the entries set aside for a withdrawn component back among their lists' entries.
-    void BringBack(Component& component);
 
     struct Doomed {
         Ref<Object> object;
@@ -108,40 +99,14 @@ private:
     Scene dormant{.isDormant = true};
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Ref<Component>> unstarted;
+    std::array<std::vector<Ref<Component>>, 3> ticking;
+    /// Beside the fixed update's list: each entry's number.
+    std::vector<std::uint32_t> fixedPlaces;
+    std::uint32_t fixedListings = 0;
     static constexpr std::uint32_t kPastEveryPlace = std::numeric_limits<std::uint32_t>::max();
-    /// One list of the components that a tick updates, in the order of their listing. An entry is numbered by its
-    /// listing, so that one set aside goes back in its place.
-    struct Entry {
-        Ref<Component> component;
-        std::uint32_t place;
-    };
-    struct TickList {
-        std::vector<Entry> entries;
-        /// The entries of withdrawn components that come back, by place: merged in as the tick runs.
-        std::vector<Entry> returning;
-        /// Those that came back while the tick ran, behind the place it had reached: they wait for the next.
-        std::vector<Entry> behind;
-        /// The list built while the tick runs, then swapped with `entries`.
-        std::vector<Entry> spare;
-        std::uint32_t listings = 0;
-        /// The place of the entry being run, while the tick runs.
-        std::uint32_t reached = kPastEveryPlace;
-        bool running = false;
-    };
-    void RunEntry(TickList& list, std::size_t tick, Entry entry);
-    std::array<TickList, 3> ticking;
-    /// Spare bits of `Component::listedTicks`: the component is suspended while a body sleeps; it is withdrawn; it
-    /// has entries set aside.
+    std::uint32_t fixedReached = kPastEveryPlace;
+    /// A spare bit of `Component::listedTicks`: the component is suspended while a body sleeps.
     static constexpr std::uint8_t kWaitsOnBody = 1 << 7;
-    static constexpr std::uint8_t kWithdrawn = 1 << 6;
-    static constexpr std::uint8_t kSetAside = 1 << 5;
-    /// The places of the entries set aside for each withdrawn component, by tick (a tick's bit in `ticks`).
-    struct Aside {
-        Ref<Component> component;
-        std::array<std::uint32_t, 3> places{};
-        std::uint8_t ticks = 0;
-    };
-    std::unordered_map<const Component*, Aside> aside;
     /// The components suspended while a body sleeps, with the body: few, so a search along them is the quickest.
     struct Sleeper {
         const Component* component;

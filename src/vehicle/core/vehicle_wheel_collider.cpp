@@ -108,7 +108,7 @@ void VehicleWheelCollider::Initialise() {
 }
 
 void VehicleWheelCollider::Reinitialise() {
-    ResumeWithdrawnUpdates(*this);
+    ResumeUpdates();
     Initialise();
     EnsureEngineCollider();
     Configure(true);
@@ -148,7 +148,7 @@ void VehicleWheelCollider::PhysicsStep() {
     steering = steerAngle;
     // By the second frame after its start every update of a frame has passed it once.
     if (steering == previousSteering && Time::FrameCount() >= startFrame + 2) {
-        WithdrawUpdates(*this); // the next step would write what this one wrote
+        SuspendUpdates(); // the next step would write what this one wrote
     }
 }
 
@@ -195,7 +195,7 @@ void VehicleWheelCollider::SetSteering(float angle) {
         engineCollider->steerAngle = UseRawSteerAngle ? angle : CorrectedSteerAngle(angle);
     }
     if (angle != steerAngle) {
-        ResumeWithdrawnUpdates(*this);
+        ResumeUpdates();
     }
     steerAngle = angle;
 }

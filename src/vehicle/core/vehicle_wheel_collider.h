@@ -6,7 +6,6 @@
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/behaviour.h"
 #include "engine_api/objects/ref.h"
-#include "engine_api/objects/update_waits.h"
 
 #include <optional>
 
@@ -71,7 +70,7 @@ public:
     void SetHold(bool value) {
         if (value != hold) {
             hold = value;
-            ResumeWithdrawnUpdates(*this);
+            ResumeUpdates();
         }
     }
     bool GetHold() const { return hold; }

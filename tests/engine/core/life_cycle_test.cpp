@@ -1,7 +1,6 @@
 #include "engine_api/objects/behaviour.h"
 #include "engine_api/objects/event.h"
 #include "engine_api/objects/instantiate.h"
-#include "engine_api/objects/update_waits.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/scene_manager.h"
 #include "engine_api/system/engine_static.h"
@@ -128,86 +127,6 @@ TEST_F(LifeCycleTest, ASuspendedComponentWaitsInItsPlaceUntilResumedOrEnabledAga
     waiter.SetEnabled(true);
     RunFrames();
     EXPECT_THAT(TakeJournal(), ElementsAre("Waiter off", "Waiter on", "First rings", "Waiter rings", "Last rings"));
-}
-
-TEST_F(LifeCycleTest, AWithdrawnComponentLeavesTheListsAndComesBackInItsPlaceAsASuspendedOneDoes) {
-    // The same story with the waiter suspended and with it withdrawn: each frame's order must be the same.
-    const auto play = [&](bool withdraw) {
-        Witness& first = Make("First");
-        Witness& waiter = Make("Waiter");
-        Witness& last = Make("Last");
-        for (Witness* witness : {&first, &waiter, &last}) {
-            witness->onUpdate = [witness] { witness->Ring(); };
-        }
-        const auto wait = [&] { withdraw ? WithdrawUpdates(waiter) : waiter.SuspendUpdates(); };
-        const auto resume = [&] { withdraw ? ResumeWithdrawnUpdates(waiter) : waiter.ResumeUpdates(); };
-        const auto frame = [&](const char* caption) {
-            journal->push_back(caption);
-            RunFrames();
-        };
-        RunFrames();
-        TakeJournal(); // its start
-        wait();
-        frame("waits");
-        frame("waits again");
-        const std::size_t fixedWhileWaiting = waiter.fixedDeltas.size();
-        frame("still waits");
-        EXPECT_EQ(waiter.fixedDeltas.size(), fixedWhileWaiting);
-
-        first.onUpdate = [&] {
-            first.Ring();
-            resume(); // ahead of its place: it updates in this frame
-        };
-        frame("resumed from ahead");
-        first.onUpdate = [&] { first.Ring(); };
-        wait();
-        frame("waits");
-        last.onUpdate = [&] {
-            last.Ring();
-            resume(); // behind it: the next frame
-        };
-        frame("resumed from behind");
-        last.onUpdate = [&] { last.Ring(); };
-        frame("back");
-        wait();
-        frame("waits");
-        waiter.SetEnabled(false);
-        waiter.SetEnabled(true);
-        frame("switched off and on");
-        wait();
-        frame("waits");
-        waiter.SetEnabled(false);
-        frame("off");
-        waiter.SetEnabled(true);
-        frame("on again, listed anew");
-        wait();
-        frame("waits");
-        DestroyImmediate(waiter.GetGameObject());
-        frame("gone");
-        DestroyImmediate(first.GetGameObject());
-        DestroyImmediate(last.GetGameObject());
-        return TakeJournal();
-    };
-    TakeJournal();
-    const std::vector<std::string> suspended = play(false);
-    const std::vector<std::string> withdrawn = play(true);
-    EXPECT_EQ(withdrawn, suspended);
-    EXPECT_THAT(withdrawn, ElementsAre("waits", "First rings", "Last rings",                               //
-                                       "waits again", "First rings", "Last rings",                         //
-                                       "still waits", "First rings", "Last rings",                         //
-                                       "resumed from ahead", "First rings", "Waiter rings", "Last rings",  //
-                                       "waits", "First rings", "Last rings",                               //
-                                       "resumed from behind", "First rings", "Last rings",                 //
-                                       "back", "First rings", "Waiter rings", "Last rings",                //
-                                       "waits", "First rings", "Last rings",                               //
-                                       "Waiter off", "Waiter on",                                          //
-                                       "switched off and on", "First rings", "Waiter rings", "Last rings", //
-                                       "waits", "First rings", "Last rings",                               //
-                                       "Waiter off", "off", "First rings", "Last rings",                   //
-                                       "Waiter on", "on again, listed anew", "First rings", "Last rings",
-                                       "Waiter rings", "waits", "First rings", "Last rings",             //
-                                       "Waiter off", "Waiter ends", "gone", "First rings", "Last rings", //
-                                       "First off", "First ends", "Last off", "Last ends"));
 }
 
 TEST_F(LifeCycleTest, AnObjectMayDestroyItselfAtOnceAndSwitchingTwiceUpdatesOnce) {
