@@ -48,6 +48,9 @@
 namespace sitework {
 namespace {
 
+using testing::ElementsAre;
+using testing::IsEmpty;
+
 /// The game's machine menu over a fleet of four catalogue machines, none spawned: a truck the company rents, an
 /// excavator it owns, a loader at its depot and a dozer it does not hold, on a company of the first slot.
 class MachineMenuTest : public test::UITest {
@@ -245,6 +248,51 @@ TEST_F(MachineMenuTest, ATapOnACardsButtonActsAtOnceAndChoosesThatCardAlone) {
     dealer->SetFilter(5, 1, MachineDealerWindow::kAnyState);
     Open(kDealerWindowId);
     EXPECT_FALSE(Tile(*dealer, "Dozer").canvasGroup->IsInteractable());
+}
+
+/// The list reuses its cards as it scrolls: a card chosen and scrolled out of sight comes back for another machine
+/// unchosen, so that no machine looks chosen that was not, and two cards are never chosen at once.
+TEST_F(MachineMenuTest, AChosenCardScrolledAwayLeavesNoOtherMachineChosen) {
+    ReachLevel(1);
+    Open(kDealerWindowId);
+    SnapCarousel& list = *dealer->carousel;
+    ASSERT_GT(list.ScrollLength(), 0.0f) << "more cards than the window shows";
+    const auto chosen = [&] {
+        std::vector<std::string> models;
+        for (const Ref<CarouselCell>& cell : list.ActiveCells()) {
+            const Ref<MachineTile> tile = cell.As<MachineTile>();
+            if (tile && tile->tabToggle->IsOn()) {
+                models.push_back(tile->GetItem().record->modelName);
+            }
+        }
+        return models;
+    };
+    const auto inSight = [&](const std::string& model) {
+        return std::any_of(list.ActiveCells().begin(), list.ActiveCells().end(), [&](const Ref<CarouselCell>& cell) {
+            const Ref<MachineTile> tile = cell.As<MachineTile>();
+            return tile && tile->GetItem().record->modelName == model;
+        });
+    };
+    const Ref<MachineTile> first = list.ActiveCells().front().As<MachineTile>();
+    const std::string firstModel = first->GetItem().record->modelName;
+    Tap(first->GetGameObject());
+    RunFrames(2);
+    ASSERT_THAT(chosen(), ElementsAre(firstModel));
+
+    list.SetScrollPosition(list.ScrollLength());
+    RunFrames(3);
+    ASSERT_FALSE(inSight(firstModel)) << "scrolled out of sight";
+    EXPECT_THAT(chosen(), IsEmpty()) << "its card came back for another machine";
+    const Ref<MachineTile> last = list.ActiveCells().back().As<MachineTile>();
+    const std::string lastModel = last->GetItem().record->modelName;
+    Tap(last->GetGameObject());
+    RunFrames(2);
+    ASSERT_THAT(chosen(), ElementsAre(lastModel));
+
+    list.SetScrollPosition(0.0f);
+    RunFrames(3);
+    ASSERT_FALSE(inSight(lastModel));
+    EXPECT_THAT(chosen(), IsEmpty()) << "back at the first cards, none of them chosen";
 }
 
 TEST_F(MachineMenuTest, AWornMachineSellsForWhatItsCardSaysAndTheCardThenNamesTheValueOfOneBoughtNew) {

@@ -238,7 +238,13 @@ void MachineTile::WireDealerWindow() {
 }
 
 void MachineTile::SetData(const MachineEntry& entry, Ref<Trackable> owner) {
+    // The list reuses its tiles as it scrolls: a tile that comes back for another machine is not that machine's
+    // choice, and a tile chosen while out of the list's sight is no sibling of the cards that let go of the choice.
+    const bool sameMachine = item.record && item.record == entry.record;
     ToggleCell<MachineEntry>::SetData(entry, owner);
+    if (!sameMachine && tabToggle->IsOn()) {
+        tabToggle->SetIsOnWithoutNotify(false);
+    }
     if (!item.record) {
         return;
     }
