@@ -2,13 +2,13 @@
 #include "engine/physics/collider_shape.h"
 
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/ground_field.h"
 #include "engine_api/rendering/mesh.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
@@ -114,7 +114,7 @@ std::unique_ptr<ColliderShape> ColliderShape::Heightfield(int columns, std::span
     made->heights.assign(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(rows) * columns);
     const auto [low, high] = std::ranges::minmax(made->heights);
     const float* data = made->heights.data();
-    auto field = std::make_unique<btHeightfieldTerrainShape>(columns, rows, data, low, high, 1, false);
+    auto field = std::make_unique<GroundField>(columns, rows, data, low, high);
     field->setLocalScaling(btVector3(spacing * scale.x, scale.y, spacing * scale.z));
     // The solver centres the field on the middle of its heights.
     made->Finish(std::move(field), {0, (low + high) / 2 * scale.y, 0});

@@ -4,7 +4,7 @@
 #include "engine/physics/trigger_overlap_algorithm.h"
 
 #include "engine/physics/contact_reporter.h"
-#include "engine/physics/field_walk.h"
+#include "engine/physics/ground_field.h"
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
@@ -13,7 +13,6 @@
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
@@ -117,8 +116,8 @@ std::optional<ShapeContact> ConcaveTouch(const btConvexShape& convex, const btTr
     TriangleProbe probe(convex, convexLocal, concave.getMargin());
     if (concave.getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
         // The ground: one touching triangle is enough, and the walk ends with the rows in which it was found.
-        WalkFieldUntil(static_cast<const btHeightfieldTerrainShape&>(concave), probe, low - reach, high + reach,
-                       probe.touched);
+        // Every height field of the world is a ground field.
+        static_cast<const GroundField&>(concave).WalkUntil(probe, low - reach, high + reach, probe.touched);
     } else {
         concave.processAllTriangles(&probe, low - reach, high + reach);
     }
