@@ -114,10 +114,10 @@ std::optional<ShapeContact> ConcaveTouch(const btConvexShape& convex, const btTr
     convex.getAabb(convexLocal, low, high);
     const btVector3 reach(kTouching, kTouching, kTouching);
     TriangleProbe probe(convex, convexLocal, concave.getMargin());
-    if (concave.getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
-        // The ground: one touching triangle is enough, and the walk ends with the rows in which it was found.
-        // Every height field of the world is a ground field.
-        static_cast<const GroundField&>(concave).WalkUntil(probe, low - reach, high + reach, probe.touched);
+    // The ground: one touching triangle is enough, and the walk ends with the rows in which it was found.
+    if (const auto* ground =
+            concave.getShapeType() == TERRAIN_SHAPE_PROXYTYPE ? dynamic_cast<const GroundField*>(&concave) : nullptr) {
+        ground->WalkUntil(probe, low - reach, high + reach, probe.touched);
     } else {
         concave.processAllTriangles(&probe, low - reach, high + reach);
     }
