@@ -113,6 +113,19 @@ TEST_F(MissionMachineSlotTest, ItOffersTheOwnedExcavatorsThatFitAndBringsThePick
     EXPECT_TRUE(OnTheStand(2)) << "brought out of the depot onto the stand";
 }
 
+/// A load brings the job back with its machine where it was saved, on the stand, and the stand comes out again: it
+/// takes that machine as its own, so that it can still be given back.
+TEST_F(MissionMachineSlotTest, ComingOutWithAnExcavatorAlreadyOnItTheStandHoldsThatOne) {
+    const Ref<Machine> excavator = fleet->GetMachineInstance(1);
+    excavator->Teleport(7, Machine::kMove, slot->GetPosition(), slot->GetRotation());
+    RunFrames(2);
+    const Ref<Mission> restored = LoadMission("missions/stand_job");
+    const Ref<MissionMachineSlot> again = restored->zone;
+    again->Attach(restored);
+    again->SetStageActive(0, true);
+    EXPECT_EQ(again->GetMachine(), excavator);
+}
+
 /// The stand has a place menu of its own while it is out, whose entry is the mission machine's, and it leaves the
 /// context menu with the stand.
 TEST_F(MissionMachineSlotTest, WhileItIsOutTheStandHasAPlaceMenuThatOffersTheMissionMachine) {

@@ -226,7 +226,8 @@ void MissionMachineSlot::SetStageActive(std::int32_t stage, bool activate) {
     if (const Ref<FleetManager> fleet = FleetManager::Instance(); fleet && zone) {
         for (const std::int32_t id : candidates) {
             const Ref<Machine> spawned = fleet->GetMachineInstance(id);
-            if (spawned && zone->ContainsPoint(spawned->GetTransform().Position())) {
+            // The body, which a teleport moves: the machine's root stays where it was first placed.
+            if (spawned && zone->ContainsPoint(spawned->GetBodyTransform().Position())) {
                 machine = spawned;
                 break;
             }
