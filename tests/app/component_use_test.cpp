@@ -102,7 +102,6 @@ const std::set<std::string> kNotNamedByContent{
     "MeshHighlighter",
     "MeshCollider",
     "MeshDataSnapshot",
-    "MissionMachineSlot",
     "NaturalCubicSpline",
     "PageSnapScroller",
     "PartUnlockSequence",

@@ -29,6 +29,7 @@
 #include "hud/pick_lists/selection_list_window.h"
 #include "hud/widgets/speed_display_widget.h"
 #include "hud/widgets/world_marker_layer.h"
+#include "locations/menu/location_panel.h"
 #include "machines/core/i_material_container.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
@@ -119,6 +120,7 @@ bool HudController::IsShown() {
 void HudController::Awake() {
     ScaledCanvasBehaviour::Awake();
     statics->instance = this;
+    *LocationPanel::missionMachineAction = {this, &HudController::UseMissionMachine};
     ControlInput::Set(this);
     MachineServices::Get().hud = this;
     travelButton->GetClickEvent().Add({this, &HudController::ShowTravelList});
@@ -185,6 +187,9 @@ void HudController::OnDestroy() {
     Release();
     if (statics->instance.Get() == this) {
         statics->instance = {};
+    }
+    if (*LocationPanel::missionMachineAction == Action(this, &HudController::UseMissionMachine)) {
+        *LocationPanel::missionMachineAction = {};
     }
     if (ControlInput::Get().Get() == static_cast<IControlInput*>(this)) {
         ControlInput::Set({});

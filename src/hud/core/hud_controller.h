@@ -201,6 +201,7 @@ public:
     void ShowTravelList() { pickLists.ShowTravelList(); }
     void ShowFleetList() { pickLists.ShowFleetList(); }
     void ShowCameraViewList() { pickLists.ShowCameraViewList(); }
+    void UseMissionMachine() { pickLists.UseMissionMachine(); }
     static void OpenProfilePage() { HudCareerStatus::OpenProfilePage(); }
     static void OpenMenuPage() { HudCareerStatus::OpenMenuPage(); }
     static void OpenMap() { HudCareerStatus::OpenMap(); }

@@ -1,5 +1,6 @@
 // The HUD's pick lists: it gathers the entries of the travel, fleet and camera-view lists and shows them in the
-// HUD's list window, or tells the player with a notice why a machine may not travel.
+// HUD's list window, or tells the player with a notice why a machine may not travel; and it offers the machines that
+// fit the running job's machine stand.
 #include "hud/core/hud_pick_lists.h"
 
 #include "camera_input/camera/game_camera_controller.h"
@@ -12,7 +13,11 @@
 #include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
+#include "missions/data/mission_manager.h"
+#include "missions/runtime/mission.h"
+#include "missions/zones/mission_machine_slot.h"
 #include "texts/hud.h"
+#include "texts/locations.h"
 #include "ui/popups/popup_manager.h"
 
 namespace sitework {
@@ -21,6 +26,21 @@ namespace {
 /// The toasts that refuse the travel list: merged among themselves, with their sound, for three seconds.
 constexpr std::int32_t kTravelToastId = -20;
 constexpr float kToastSeconds = 3.0f;
+
+/// The running job's machine stand while its stages have it out; none otherwise.
+Ref<MissionMachineSlot> RunningMachineSlot() {
+    const Ref<Mission> mission = MissionManager::GetCurrentMission();
+    if (!mission || !mission->zoneEnabled || !mission->zone || !mission->zone->IsActive()) {
+        return {};
+    }
+    return mission->zone;
+}
+
+void ReturnMissionMachine() {
+    if (const Ref<MissionMachineSlot> slot = RunningMachineSlot()) {
+        slot->Release();
+    }
+}
 
 } // namespace
 
@@ -102,5 +122,45 @@ void HudPickLists::ShowCameraViewList() {
         }
     }
     ShowList(std::move(entries), SelectionListWindow::kCameraViews);
+}
+
+void HudPickLists::UseMissionMachine() {
+    const Ref<MissionMachineSlot> slot = RunningMachineSlot();
+    if (!slot) {
+        return;
+    }
+    if (slot->HasMachine()) {
+        PopupManager::ShowConfirmById(text::kReturnMachineTitle, text::kReturnMachineText,
+                                      Action(&ReturnMissionMachine));
+        return;
+    }
+    slot->FindCandidates();
+    ShowMissionMachinePicker(slot->GetCandidates());
+}
+
+void HudPickLists::ShowMissionMachinePicker(const std::vector<std::int32_t>& ids) {
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    if (!fleet) {
+        return;
+    }
+    std::vector<SelectionListEntry> entries;
+    for (const std::int32_t id : ids) {
+        const Ref<MachineRecord> record = fleet->GetMachineRecord(id);
+        if (!record) {
+            continue;
+        }
+        // The id, not the record: the stand checks again that the machine still fits when it is picked.
+        SelectionListEntry entry = SelectionListEntry::FromMachine(
+            [id] {
+                if (const Ref<MissionMachineSlot> slot = RunningMachineSlot()) {
+                    slot->AssignMachine(id);
+                }
+            },
+            *record);
+        // The machine in hand may go onto the stand as well: its row says so, and it can be picked.
+        entry.enabled = true;
+        entries.push_back(std::move(entry));
+    }
+    ShowList(std::move(entries), SelectionListWindow::kMachines);
 }
 } // namespace sitework

@@ -11,6 +11,7 @@
 #include "engine_api/objects/object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/box_collider.h"
+#include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/guid.h"
@@ -20,8 +21,10 @@
 #include "ground/tiles/ground_tile_table.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
+#include "locations/menu/location_panel.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
+#include "machines/fleet/fleet_list.h"
 #include "machines/fleet/fleet_manager.h"
 #include "missions/runtime/mission.h"
 #include "missions/runtime/mission_stage.h"
@@ -91,7 +94,8 @@ void MissionMachineSlot::FindCandidates() {
 }
 
 bool MissionMachineSlot::IsEligible(const MachineRecord& record) const {
-    // The category is the record's machine type, the value its catalogue rating.
+    // The category is the record's machine type and the feature the work it does (8: it digs); the value is its
+    // catalogue rating.
     return record.machineType == kSlotCategory && record.GetMaxFootprint() <= static_cast<float>(size) &&
            record.HasFeature(kSlotFeature) && record.catalogValueA >= minValue;
 }
@@ -106,7 +110,11 @@ void MissionMachineSlot::AssignMachine(std::int32_t id) {
             PopupManager::ShowToastById(text::kSlotHoldsCargo, 0, true, kNoticeSeconds, 0.0f);
             return;
         }
-        if (!zone->GetMachinesInside().empty()) {
+        // Only a machine still in the world stands in the way: one just sent to the depot may still be listed.
+        const auto& inside = zone->GetMachinesInside();
+        if (std::any_of(inside.begin(), inside.end(), [](const Ref<MachineRecord>& record) {
+                return record && record->IsInWorld() && record->machine;
+            })) {
             PopupManager::ShowToastById(text::kSlotHoldsMachines, 0, true, kNoticeSeconds, 0.0f);
             return;
         }
@@ -149,7 +157,16 @@ void MissionMachineSlot::Release() {
             }
         }
         if (record) {
-            fleet->UseMachine(record->id);
+            // A rented machine goes back to its lessor and a job's lent one away with the job; one of the company's
+            // own goes to the depot, still the company's.
+            std::int32_t mode = FleetList::kToDepot;
+            if (record->state == MachineRecord::kRented) {
+                mode = FleetList::kReturnRented;
+            } else if (record->state == MachineRecord::kOnMission) {
+                mode = FleetList::kDismiss;
+            }
+            bool farSwitch = false;
+            fleet->SendAway(record->id, mode, farSwitch);
         }
     }
     machine = nullptr;
@@ -187,12 +204,9 @@ void MissionMachineSlot::SetStageActive(std::int32_t stage, bool activate) {
         if (!zoneName.empty()) {
             LocationManager::RemoveLocation(zoneName);
         }
+        RemoveTrigger();
         zone = nullptr;
         zoneName.clear();
-        if (trigger) {
-            Destroy(trigger);
-        }
-        trigger = nullptr;
         ShowMarker(false);
         active = false;
         return;
@@ -205,29 +219,68 @@ void MissionMachineSlot::SetStageActive(std::int32_t stage, bool activate) {
     zone = LocationManager::CreateLocation(zoneName, LocationKind::MissionMachineStand,
                                            std::vector<Vector3>(corners.begin(), corners.end()), &spots, kAreaTracking,
                                            false, false, position, kAreaHeight);
-    GameObject& volume = GameObject::Create(std::string(kTriggerName));
-    volume.SetLayer(kTriggerLayer);
-    volume.GetTransform().SetPositionAndRotation(position, rotation);
-    auto& box = volume.AddComponent<BoxCollider>();
-    box.SetSize(Vector3(static_cast<float>(size), height, static_cast<float>(size)));
-    box.SetCenter(Vector3(0, height / 2.0f, 0));
-    box.SetTrigger(true);
-    if (owner) {
-        volume.GetTransform().SetParent(&owner->GetTransform(), true);
-    }
-    trigger = &volume;
+    MakeTrigger();
     ShowMarker(true);
     MarkGround();
     active = true;
     if (const Ref<FleetManager> fleet = FleetManager::Instance(); fleet && zone) {
         for (const std::int32_t id : candidates) {
             const Ref<Machine> spawned = fleet->GetMachineInstance(id);
-            if (spawned && zone->ContainsPoint(spawned->GetTransform().Position())) {
+            // The body, which a teleport moves: the machine's root stays where it was first placed.
+            if (spawned && zone->ContainsPoint(spawned->GetBodyTransform().Position())) {
                 machine = spawned;
                 break;
             }
         }
     }
+}
+
+void MissionMachineSlot::MakeTrigger() {
+    GameObject& volume = GameObject::Create(std::string(kTriggerName));
+    volume.SetLayer(kTriggerLayer);
+    volume.GetTransform().SetPositionAndRotation(position, rotation);
+    const auto side = static_cast<float>(size);
+    auto& box = volume.AddComponent<BoxCollider>();
+    box.SetSize(Vector3(side, height, side));
+    box.SetCenter(Vector3(0, height / 2.0f, 0));
+    box.SetTrigger(true);
+    // The stand's own place menu: a tap on it offers the machines that fit, or takes the placed one back. The pick
+    // ray does not see the mission triggers' layer, so a flat box of its own over the stand takes the tap.
+    GameObject& tapTarget = GameObject::Create(std::string(kTapTargetName));
+    tapTarget.GetTransform().SetParent(&volume.GetTransform(), false);
+    auto& tapBox = tapTarget.AddComponent<BoxCollider>();
+    tapBox.SetSize(Vector3(side, kTapTargetHeight, side));
+    tapBox.SetCenter(Vector3(0, kTapTargetHeight / 2.0f, 0));
+    tapBox.SetTrigger(true);
+    volume.AddComponent<MeshFilter>();
+    auto& menu = volume.AddComponent<LocationPanel>();
+    menu.locationName = zoneName;
+    if (owner) {
+        volume.GetTransform().SetParent(&owner->GetTransform(), true);
+    }
+    menu.Init();
+    trigger = &volume;
+    panel = &menu;
+}
+
+void MissionMachineSlot::RemoveTrigger() {
+    if (panel) {
+        panel->TearDown();
+    }
+    panel = nullptr;
+    if (trigger) {
+        Destroy(trigger);
+    }
+    trigger = nullptr;
+}
+
+void MissionMachineSlot::OnDestroy() {
+    // The stand's menu leaves the context menu with the mission, whichever way the mission ends.
+    if (panel) {
+        panel->TearDown();
+    }
+    panel = nullptr;
+    ManagedBehaviour::OnDestroy();
 }
 
 void MissionMachineSlot::MarkGround() const {

@@ -20,6 +20,7 @@ namespace sitework {
 
 class GameObject;
 class Location;
+class LocationPanel;
 class Machine;
 class MachineRecord;
 class Mission;
@@ -40,9 +41,13 @@ public:
     static constexpr int kTriggerLayer = 21;
     /// Metres: the height of the named area.
     static constexpr float kAreaHeight = 10.0f;
-    /// The machine category and feature that a machine placed in a slot must have.
+    /// The machine type and feature that a machine placed in a slot must have: an excavator, which digs.
     static constexpr std::int32_t kSlotCategory = 2;
-    static constexpr std::int32_t kSlotFeature = 2;
+    static constexpr std::int32_t kSlotFeature = 8;
+    /// The child of the trigger whose box a tap on the stand hits, on the default layer that the pick ray sees.
+    static constexpr std::string_view kTapTargetName = "Tap Target";
+    /// Metres: the tap target's height over the ground.
+    static constexpr float kTapTargetHeight = 1.0f;
 
     // Set in the prefab.
 
@@ -75,6 +80,8 @@ public:
     Ref<Machine> GetMachine() const { return machine; }
     bool IsActive() const { return active; }
     Ref<GameObject> GetMarker() const { return marker; }
+    /// The stand's place menu, while the slot is active.
+    Ref<LocationPanel> GetPanel() const { return panel; }
 
     void FindCandidates();
     bool IsEligible(const MachineRecord& record) const;
@@ -85,8 +92,13 @@ public:
     void ShowMarker(bool show);
     void SetStageActive(std::int32_t stage, bool activate);
 
+protected:
+    void OnDestroy() override;
+
 private:
     void MarkGround() const;
+    void MakeTrigger();
+    void RemoveTrigger();
 
     Ref<Machine> machine;
     std::vector<std::int32_t> candidates;
@@ -97,6 +109,7 @@ private:
     Ref<Location> zone;
     std::string zoneName;
     Ref<GameObject> trigger;
+    Ref<LocationPanel> panel;
     Ref<GameObject> marker;
     bool active = false;
 };
