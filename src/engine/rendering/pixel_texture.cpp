@@ -22,6 +22,12 @@ Color32 Stored(Color32 color, TextureFormat format) {
     return color;
 }
 
+/// Whether `later` overwrites all of `earlier`, which then need not be sent.
+bool Covers(const PixelBlock& later, const PixelBlock& earlier) {
+    return later.slice == earlier.slice && later.x <= earlier.x && later.y <= earlier.y &&
+           earlier.x + earlier.width <= later.x + later.width && earlier.y + earlier.height <= later.y + later.height;
+}
+
 void CheckCount(std::size_t given, std::size_t needed) {
     if (given < needed) {
         throw std::invalid_argument(fmt::format("{} pixels were given where {} are needed", given, needed));
@@ -125,10 +131,12 @@ void PixelTexture::SetPixels32(int x, int y, int blockWidth, int blockHeight, st
             // No device holds the texture yet: its first copy is drawn whole when it is made.
             return;
         }
-        PixelBlock& block = changedBlocks.emplace_back(PixelBlock{x, y, blockWidth, blockHeight, {}});
+        PixelBlock block{x, y, blockWidth, blockHeight, slice, {}};
+        std::erase_if(changedBlocks, [&](const PixelBlock& waiting) { return Covers(block, waiting); });
         block.pixels.resize(static_cast<std::size_t>(blockWidth) * blockHeight);
         std::transform(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(block.pixels.size()),
                        block.pixels.begin(), [&](Color32 color) { return Stored(color, format); });
+        changedBlocks.push_back(std::move(block));
         return;
     }
     const int firstRow = slice * Height() + y;
@@ -150,6 +158,9 @@ void PixelTexture::SetPixels(std::span<const Color> values, int slice) {
 
 void PixelTexture::Apply() {
     appliedRows.Include(std::exchange(changedRows, {}));
+    for (const PixelBlock& block : changedBlocks) {
+        std::erase_if(appliedBlocks, [&](const PixelBlock& waiting) { return Covers(block, waiting); });
+    }
     std::ranges::move(changedBlocks, std::back_inserter(appliedBlocks));
     changedBlocks.clear();
 }

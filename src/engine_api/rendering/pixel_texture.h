@@ -25,11 +25,13 @@ struct PixelBlock {
     int y = 0;
     int width = 0;
     int height = 0;
+    int slice = 0;
     std::vector<Color32> pixels;
 };
 
 /// Where a texture's pixels live. One on the device only is written in blocks and never read back: a block that is
-/// set only waits to be sent to the device, and reading a pixel throws `std::logic_error`.
+/// set only waits to be sent to the device, and reading a pixel throws `std::logic_error`. A block that covers
+/// waiting ones of its slice takes their place, so what waits for a device never outgrows the texture.
 enum class PixelHome { MainMemory, DeviceOnly };
 
 /// Starts as transparent black, as far as the format allows.
@@ -92,8 +94,8 @@ private:
 class Texture2DArray : public PixelTexture {
 public:
     Texture2DArray(int width, int height, int slices, TextureFormat format = TextureFormat::RGBA32,
-                   bool mipmaps = false)
-        : PixelTexture(TextureDimension::Array, width, height, slices, format, mipmaps) {}
+                   bool mipmaps = false, PixelHome home = PixelHome::MainMemory)
+        : PixelTexture(TextureDimension::Array, width, height, slices, format, mipmaps, home) {}
 };
 
 class Texture3D : public PixelTexture {

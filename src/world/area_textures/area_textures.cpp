@@ -32,7 +32,6 @@ constexpr Color32 kNeutral{0, 0, 0, 127};
 
 struct AreaTextureState {
     std::unique_ptr<AreaTextureArray> textures;
-    std::vector<Color32> pixels;
     std::unordered_map<IntPoint, std::int32_t> pendingLoads;
     std::unordered_map<IntPoint, std::vector<Action>> readyCallbacks;
     std::shared_ptr<Texture2DArray> fallback;
@@ -52,10 +51,10 @@ AreaTextureArray& Textures() {
     if (!state.textures) {
         const int size = AreaTextures::Size();
         state.textures = std::make_unique<AreaTextureArray>(size);
-        state.pixels.assign(static_cast<std::size_t>(size * size), kNeutral);
         // The matrix names slice 0 for every cell that has none yet: it reads plain until a cell takes it.
+        const std::vector<Color32> neutral(static_cast<std::size_t>(size) * size, kNeutral);
         for (int slice = 0; slice < AreaTextureArray::kSlices; ++slice) {
-            state.textures->Texture()->SetPixels32(state.pixels, slice);
+            state.textures->Texture()->SetPixels32(neutral, slice);
         }
         state.textures->Apply();
         state.textures->UpdateMatrix();
@@ -80,7 +79,7 @@ void OnLoaded(WorkerJob& finished) {
     AreaTextureState& state = *areaState;
     state.pendingLoads.erase(cell);
     AreaTextureArray& textures = Textures();
-    const std::size_t expected = state.pixels.size() * sizeof(Color32);
+    const std::size_t expected = static_cast<std::size_t>(textures.Size()) * textures.Size() * sizeof(Color32);
     // A file that went missing, was cut short or is damaged leaves the cell without a picture: uploading the buffer
     // as it stands would show the previous cell's.
     if (job.result.failed || static_cast<std::size_t>(job.result.byteCount) != expected ||
@@ -89,9 +88,10 @@ void OnLoaded(WorkerJob& finished) {
                      job.Argument<std::string>(), job.result.byteCount, expected, textures.Size());
         return;
     }
-    std::memcpy(state.pixels.data(), job.result.buffer.data(), expected);
+    std::vector<Color32> pixels(expected / sizeof(Color32));
+    std::memcpy(pixels.data(), job.result.buffer.data(), expected);
     FollowFocus(textures);
-    if (textures.Assign(cell, state.pixels) == AreaTextureArray::kNoSlot) {
+    if (textures.Assign(cell, pixels) == AreaTextureArray::kNoSlot) {
         return;
     }
     textures.Apply();

@@ -17,7 +17,9 @@ AreaTextureArray::AreaTextureArray(int size) : size(size) {
 AreaTextureArray::~AreaTextureArray() = default;
 
 void AreaTextureArray::Initialize() {
-    texture = std::make_shared<Texture2DArray>(size, size, kSlices, TextureFormat::RGBA32, false);
+    // Written whole slices and baked blocks at a time and only ever sampled: its pixels live on the device.
+    texture =
+        std::make_shared<Texture2DArray>(size, size, kSlices, TextureFormat::RGBA32, false, PixelHome::DeviceOnly);
     texture->SetWrapMode(TextureWrapMode::Clamp);
     slotMatrix = Matrix4x4::Zero();
     slots.fill(kFreeCell);

@@ -9,6 +9,7 @@
 #include "engine_api/system/log.h"
 #include "foundation/io/file_store.h"
 #include "foundation/jobs/worker_thread_pool.h"
+#include "support/device_pixels.h"
 #include "support/engine_test.h"
 #include "support/temporary_directory.h"
 #include "world/area_textures/area_baker.h"
@@ -79,8 +80,7 @@ protected:
         if (slice == AreaTextureArray::kNoSlot) {
             return -1;
         }
-        const auto area = AreaTextures::Array();
-        return area->GetPixels32(slice)[0].a;
+        return test::DevicePixels(*AreaTextures::Array(), slice)[0].a;
     }
 
     test::TemporaryDirectory folder;
@@ -217,7 +217,7 @@ TEST_F(AreaTexturesTest, WhatTheCellsSitesShowThrowsItsShadowIntoTheBake) {
     const int slice = AreaTextures::SliceOf({0, 0});
     ASSERT_NE(slice, AreaTextureArray::kNoSlot);
     const auto shadedTexels = [&] {
-        const std::span<const Color32> pixels = AreaTextures::Array()->GetPixels32(slice);
+        const std::vector<Color32> pixels = test::DevicePixels(*AreaTextures::Array(), slice);
         return std::count_if(pixels.begin(), pixels.end(), [](const Color32& pixel) { return pixel.a < 100; });
     };
     AreaBaker& baker = environment->Baker();

@@ -36,6 +36,21 @@ bool HasAnisotropy() {
     return available;
 }
 
+/// Sends one block of rows of a slice (a face of a cube).
+void SendBlock(GLenum target, int x, int y, int slice, int width, int height, const Color32* pixels) {
+    GpuDevice::CountUpload();
+    switch (target) {
+    case GL_TEXTURE_2D:
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        break;
+    case GL_TEXTURE_CUBE_MAP:
+        glTexSubImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + slice, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        pixels);
+        break;
+    default: glTexSubImage3D(target, 0, x, y, slice, width, height, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels); break;
+    }
+}
+
 /// Sends rows `[first, end)` of all slices stacked, which is how a pixel texture counts them.
 void SendRows(const PixelTexture& texture, GLenum target, int first, int end) {
     const int width = texture.Width();
@@ -44,44 +59,30 @@ void SendRows(const PixelTexture& texture, GLenum target, int first, int end) {
     for (int slice = first / height; slice * height < end && slice < texture.Depth(); ++slice) {
         const int from = std::max(first - slice * height, 0);
         const int to = std::min(end - slice * height, height);
-        const Color32* rows = pixels + (static_cast<std::size_t>(slice) * height + from) * width;
-        GpuDevice::CountUpload();
-        switch (target) {
-        case GL_TEXTURE_2D:
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, width, to - from, GL_RGBA, GL_UNSIGNED_BYTE, rows);
-            break;
-        case GL_TEXTURE_CUBE_MAP:
-            glTexSubImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + slice, 0, 0, from, width, to - from, GL_RGBA,
-                            GL_UNSIGNED_BYTE, rows);
-            break;
-        default:
-            glTexSubImage3D(target, 0, 0, from, slice, width, to - from, 1, GL_RGBA, GL_UNSIGNED_BYTE, rows);
-            break;
-        }
+        SendBlock(target, 0, from, slice, width, to - from,
+                  pixels + (static_cast<std::size_t>(slice) * height + from) * width);
     }
 }
 
-/// Sends blocks of a flat texture whose pixels live on the device only.
-void SendBlocks(const std::vector<PixelBlock>& blocks) {
+/// Sends the blocks of a texture whose pixels live on the device only.
+void SendBlocks(GLenum target, const std::vector<PixelBlock>& blocks) {
     for (const PixelBlock& block : blocks) {
-        GpuDevice::CountUpload();
-        glTexSubImage2D(GL_TEXTURE_2D, 0, block.x, block.y, block.width, block.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                        block.pixels.data());
+        SendBlock(target, block.x, block.y, block.slice, block.width, block.height, block.pixels.data());
     }
 }
 
-/// Makes a new flat texture transparent black, as one with pixels in main memory starts: the device leaves a new
-/// one's contents undefined. Sent a strip at a time, so that no copy of the whole is made in main memory.
-void SendClear(const PixelTexture& texture) {
+/// Makes a new texture transparent black, as one with pixels in main memory starts: the device leaves a new one's
+/// contents undefined. Sent a strip at a time, so that no copy of the whole is made in main memory.
+void SendClear(const PixelTexture& texture, GLenum target) {
     constexpr std::size_t kStripPixels = 1 << 16;
     const int width = texture.Width();
     const int strip = std::max(1, static_cast<int>(kStripPixels / width));
     const std::vector<Color32> clear(static_cast<std::size_t>(width) * std::min(strip, texture.Height()),
                                      Color32(0, 0, 0, 0));
-    for (int row = 0; row < texture.Height(); row += strip) {
-        GpuDevice::CountUpload();
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, width, std::min(strip, texture.Height() - row), GL_RGBA,
-                        GL_UNSIGNED_BYTE, clear.data());
+    for (int slice = 0; slice < texture.Depth(); ++slice) {
+        for (int row = 0; row < texture.Height(); row += strip) {
+            SendBlock(target, 0, row, slice, width, std::min(strip, texture.Height() - row), clear.data());
+        }
     }
 }
 
@@ -205,14 +206,14 @@ void GpuTexture::Refresh(const PixelTexture& texture, int unit) {
         if (inMemory) {
             rows = {0, texture.Height() * texture.Depth()};
         } else {
-            SendClear(texture);
+            SendClear(texture, target);
         }
         filled = true;
     }
     if (!rows.IsEmpty()) {
         SendRows(texture, target, rows.begin, rows.end);
     }
-    SendBlocks(blocks);
+    SendBlocks(target, blocks);
     if ((!rows.IsEmpty() || !blocks.empty() || fresh) && texture.MipmapCount() > 1) {
         glGenerateMipmap(target);
     }
