@@ -1,5 +1,6 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/rendering/renderer.h"
 #include "engine_api/rendering/texture2d.h"
@@ -11,6 +12,9 @@
 #include "world/shading/shader_ids.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace sitework::test {
 namespace {
@@ -26,7 +30,8 @@ protected:
         body = Spawn("name: Body\nMeshFilter: {mesh: models/traffic/hatchback_body}\n"
                      "MeshRenderer: {materials: [materials/unlit]}\n")
                    .GetComponent<MeshFilter>();
-        view = Spawn("name: Highlight View\nHighlightView: {highlightGroupsLayer: .}\nHighlightMeshDrawer: {}\n")
+        view = Spawn("name: Highlight View\nHighlightView: {highlightGroupsLayer: ., stagePreviewLayer: .}\n"
+                     "HighlightMeshDrawer: {}\nHighlightMeshLayer: {}\n")
                    .GetComponent<HighlightView>();
         RunFrames(2);
     }
@@ -65,6 +70,20 @@ TEST_F(HighlightLookTest, EachGroupTintsWhatItDrawsInAColourOfItsOwnAndTheTintGo
         const Color after = BodyPixel("highlight_after");
         EXPECT_NEAR(after.r + after.g + after.b, plain.r + plain.g + plain.b, 0.05f) << "the tint stays";
     }
+}
+
+TEST_F(HighlightLookTest, TheGhostOfAPoseToTakeIsPaleBlueWhateverThePartsPaint) {
+    // A part painted red, as the crane truck's boom is: its ghost must not read as a darker red.
+    auto painted = std::make_shared<Mesh>(*body->SharedMesh());
+    const std::vector<Color32> red(static_cast<std::size_t>(painted->VertexCount()), Color32{200, 30, 30, 255});
+    painted->SetColors32(red);
+    constexpr std::int32_t kPoseToTake = 2;
+    view->AddStagePreviewMesh(painted, body->GetTransform().LocalToWorldMatrix(), kPoseToTake);
+    view->ShowStagePreview();
+    RunFrames(15);
+    const Color ghost = BodyPixel("highlight_ghost");
+    EXPECT_GT(ghost.b, ghost.r + 0.1f) << "the ghost takes the part's paint";
+    EXPECT_GT(ghost.g, ghost.r) << "the ghost takes the part's paint";
 }
 
 } // namespace
