@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace sitework::test {
@@ -25,6 +27,7 @@ protected:
     HighlightLookTest() {
         // The table of the world's shader values, as the environment makes it in the game.
         [[maybe_unused]] const ShaderIds ids;
+        ShaderIds::CreateKeywords();
         camera = Spawn("name: Camera\ntag: MainCamera\nposition: [0, 1, -6]\nCamera: {fieldOfView: 40}\n")
                      .GetComponent<Camera>();
         body = Spawn("name: Body\nMeshFilter: {mesh: models/traffic/hatchback_body}\n"
@@ -84,6 +87,27 @@ TEST_F(HighlightLookTest, TheGhostOfAPoseToTakeIsPaleBlueWhateverThePartsPaint) 
     const Color ghost = BodyPixel("highlight_ghost");
     EXPECT_GT(ghost.b, ghost.r + 0.1f) << "the ghost takes the part's paint";
     EXPECT_GT(ghost.g, ghost.r) << "the ghost takes the part's paint";
+}
+
+TEST_F(HighlightLookTest, TheWorldGreysBehindTheHighlightAndComesBackAfterIt) {
+    Spawn("name: Site\nchildren:\n" + SunYaml("[50, 30, 0]") + std::string(kGroundYaml));
+    RunFrames(2);
+    const Vector3 ground{1.5f, 0.0f, -2.0f};
+    const auto saturation = [](const Color& c) {
+        return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+    };
+    const Color plain = PixelAt(*camera, *CapturePicture("highlight_world_plain"), ground);
+    ASSERT_GT(saturation(plain), 0.1f) << "the ground shows no colour to fade";
+    view->AddHighlightObject(body, HighlightKey::Machine);
+    view->ShowHighlightGroups();
+    RunFrames(30);
+    const Color faded = PixelAt(*camera, *CapturePicture("highlight_world_faded"), ground);
+    EXPECT_LT(saturation(faded), saturation(plain) * 0.5f) << "the world keeps its colour behind the highlight";
+    EXPECT_LT(Brightness(faded), Brightness(plain)) << "the world keeps its light behind the highlight";
+    view->EndHighlightGroups();
+    RunFrames(2);
+    const Color after = PixelAt(*camera, *CapturePicture("highlight_world_after"), ground);
+    EXPECT_NEAR(saturation(after), saturation(plain), 0.02f) << "the world stays faded";
 }
 
 } // namespace
