@@ -93,9 +93,7 @@ TEST_F(HighlightLookTest, TheWorldGreysBehindTheHighlightAndComesBackAfterIt) {
     Spawn("name: Site\nchildren:\n" + SunYaml("[50, 30, 0]") + std::string(kGroundYaml));
     RunFrames(2);
     const Vector3 ground{1.5f, 0.0f, -2.0f};
-    const auto saturation = [](const Color& c) {
-        return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
-    };
+    const auto saturation = [](const Color& c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); };
     const Color plain = PixelAt(*camera, *CapturePicture("highlight_world_plain"), ground);
     ASSERT_GT(saturation(plain), 0.1f) << "the ground shows no colour to fade";
     view->AddHighlightObject(body, HighlightKey::Machine);
