@@ -3,6 +3,7 @@
 #pragma keyword SOFT_SHADOWS
 #pragma keyword REFLECTION
 #pragma keyword AREA_SHADOWS areaShadows
+#pragma keyword HIGHLIGHT
 
 vec3 AmbientLight(vec3 normal) { return mix(ambientGround.rgb, ambientSky.rgb, normal.y * 0.5 + 0.5); }
 
@@ -25,9 +26,30 @@ vec3 ToneCurve(vec3 light) {
     return light - over + over * (1.0 - knee) / (over + 1.0 - knee);
 }
 
+#ifdef HIGHLIGHT
+// The highlight view: how far it has faded in (0 to 1), and its ring, in square metres from the camera.
+uniform float highlightBlend;
+uniform float highlightRing;
+
+// Behind what the highlight view draws, the world greys and dims as its ring sweeps out from the camera, a faint
+// bright band at the ring's front.
+vec3 HighlightFade(vec3 shown, float metres) {
+    float radius = sqrt(max(highlightRing, 0.0));
+    float reached = 1.0 - smoothstep(radius - 6.0, radius, metres);
+    float front = smoothstep(radius - 4.0, radius - 1.0, metres) * (1.0 - smoothstep(radius - 1.0, radius, metres));
+    float fade = clamp(highlightBlend, 0.0, 1.0);
+    vec3 grey = vec3(dot(shown, vec3(0.3, 0.59, 0.11))) * 0.55;
+    return mix(shown, grey, 0.75 * fade * reached) + vec3(0.25 * fade * front);
+}
+#endif
+
 // From the light that leaves a surface, `metres` away, to the colour on the screen.
 vec3 Finish(vec3 light, float metres) {
-    return mix(ToDisplay(ToneCurve(light)), ToDisplay(skyHorizon.rgb), FogAmount(metres));
+    vec3 shown = mix(ToDisplay(ToneCurve(light)), ToDisplay(skyHorizon.rgb), FogAmount(metres));
+#ifdef HIGHLIGHT
+    shown = HighlightFade(shown, metres);
+#endif
+    return shown;
 }
 
 // Where a point lies in the shadow map. Lifting it off the surface keeps the surface from shading itself.

@@ -23,12 +23,16 @@ void HookTrigger::OnInitialize() {
     SetKindHandlerActive(true);
 }
 
-Ref<CargoComponent> HookTrigger::FreePieceOf(Collider& other) const {
+Ref<CargoComponent> HookTrigger::PieceOf(Collider& other) const {
     if (!crane || !crane->GetMachineRef() || !crane->GetMachine().IsActive() ||
         other.GetGameObject().Tag() == kIgnoredTag) {
         return nullptr;
     }
-    const Ref<CargoComponent> piece = other.GetComponentInParent<CargoComponent>();
+    return other.GetComponentInParent<CargoComponent>();
+}
+
+Ref<CargoComponent> HookTrigger::FreePieceOf(Collider& other) const {
+    const Ref<CargoComponent> piece = PieceOf(other);
     return piece && piece->IsFree() ? piece : Ref<CargoComponent>();
 }
 
@@ -38,14 +42,42 @@ void HookTrigger::HandleEnter(Collider& other) {
     if (!crane || !crane->GetMachineRef() || !crane->IsEnabledInMachineState()) {
         return;
     }
-    if (const Ref<CargoComponent> piece = FreePieceOf(other)) {
+    const Ref<CargoComponent> piece = PieceOf(other);
+    if (!piece) {
+        return;
+    }
+    if (piece->IsFree()) {
         crane->SetCandidate(*piece);
+    } else if (piece->IsSecured() && std::ranges::find(strappedWithin, piece) == strappedWithin.end()) {
+        strappedWithin.push_back(piece);
     }
 }
 
 void HookTrigger::HandleExit(Collider& other) {
-    if (const Ref<CargoComponent> piece = FreePieceOf(other)) {
-        crane->ClearCandidate(*piece);
+    const Ref<CargoComponent> piece = other.GetComponentInParent<CargoComponent>();
+    std::erase(strappedWithin, piece);
+    if (const Ref<CargoComponent> free = FreePieceOf(other)) {
+        crane->ClearCandidate(*free);
+    }
+}
+
+void HookTrigger::OnMachineUpdate() {
+    if (strappedWithin.empty()) {
+        return;
+    }
+    std::erase_if(strappedWithin, [](const Ref<CargoComponent>& piece) { return !piece; });
+    for (auto it = strappedWithin.begin(); it != strappedWithin.end();) {
+        const Ref<CargoComponent> piece = *it;
+        if (piece->IsSecured()) {
+            ++it;
+            continue;
+        }
+        it = strappedWithin.erase(it);
+        // Unstrapped under the hook: offered as if it had just come within reach.
+        if (piece->IsFree() && crane && crane->GetMachineRef() && crane->GetMachine().IsActive() &&
+            crane->IsEnabledInMachineState() && !crane->GetCandidate()) {
+            crane->SetCandidate(*piece);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "machines/core/machine_component.h"
 
 #include <string_view>
+#include <vector>
 
 namespace sitework {
 
@@ -25,6 +26,8 @@ public:
 
     void OnInitialize() override;
     void OnMachineDestroyed() override { SetKindHandlerActive(false); }
+    /// Offers a strapped piece within reach once its straps come off.
+    void OnMachineUpdate() override;
 
     GameObject& GetEventSource() override { return GetGameObject(); }
     void HandleEnter(Collider& other) override;
@@ -35,6 +38,11 @@ public:
 
 private:
     Ref<CargoComponent> FreePieceOf(Collider& other) const;
+    Ref<CargoComponent> PieceOf(Collider& other) const;
+
+    /// Strapped pieces that came within reach: no hook takes them as they are, and taking the straps off brings no
+    /// new enter of a piece that the hook is over already.
+    std::vector<Ref<CargoComponent>> strappedWithin;
 };
 
 } // namespace sitework
