@@ -363,8 +363,14 @@ void JointNode::ApplyDrives(const JointSettings& settings, float seconds) {
         if (axis == 0 && settings.angularXMotion == Motion::Limited) {
             // Within limits that span more than half a turn the short way round may be the blocked one.
             const double low = std::min(settings.lowAngularXLimit.limit, settings.highAngularXLimit.limit) * kDegrees;
-            const double inRange =
+            const double high = std::max(settings.lowAngularXLimit.limit, settings.highAngularXLimit.limit) * kDegrees;
+            double inRange =
                 low + std::fmod(std::fmod(TwistAbout(settings.targetRotation, 0) - low, kTurn) + kTurn, kTurn);
+            // A target on the lower limit, or a rounding below it, comes out a whole turn up: one that lies nearer
+            // the lower limit than the upper one is held there, not across at the other stop.
+            if (inRange - high > low + kTurn - inRange) {
+                inRange -= kTurn;
+            }
             target = current + inRange - (xCenter + Wrap(current - xCenter));
         }
         const JointDrive& chosen =

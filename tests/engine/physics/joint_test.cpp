@@ -59,5 +59,28 @@ TEST_F(Joints, DrivesRunAgainstTheOwnBody) {
     EXPECT_NEAR(part.Position().x, 1.0f, 0.02f) << "a negative target velocity moves the body along the axis";
 }
 
+TEST_F(Joints, AHoldAtEitherLimitOfAHingeStaysThere) {
+    // A part driven up to its stop is held where it stands: a target on the lower limit, or a rounding beyond it,
+    // must not read as a full turn away and send the part across to the other stop.
+    struct Case {
+        float target;
+        const char* what;
+    };
+    for (const Case& c : {Case{-40, "on the lower limit"}, Case{-40.0001f, "a rounding beyond the lower limit"},
+                          Case{30, "on the upper limit"}, Case{-10, "between the limits"}}) {
+        SCOPED_TRACE(c.what);
+        ConfigurableJoint& joint = Slider();
+        joint.angularXMotion = ConfigurableJointMotion::Limited;
+        joint.lowAngularXLimit.limit = -40;
+        joint.highAngularXLimit.limit = 30;
+        joint.angularXDrive = kHold;
+        joint.targetRotation = Quaternion::Euler(c.target, 0, 0);
+        RunFixedSteps(30);
+        EXPECT_NEAR(TurnAboutX(joint.GetTransform()), -c.target, 0.5f);
+        Destroy(joint.GetGameObject());
+        RunFixedSteps(1);
+    }
+}
+
 } // namespace
 } // namespace sitework
