@@ -23,9 +23,16 @@ void HookTrigger::OnInitialize() {
     SetKindHandlerActive(true);
 }
 
+bool HookTrigger::InPlay() const {
+    return crane && crane->GetMachineRef() && crane->GetMachine().IsActive();
+}
+
+bool HookTrigger::AtWork() const {
+    return InPlay() && crane->IsEnabledInMachineState();
+}
+
 Ref<CargoComponent> HookTrigger::PieceOf(Collider& other) const {
-    if (!crane || !crane->GetMachineRef() || !crane->GetMachine().IsActive() ||
-        other.GetGameObject().Tag() == kIgnoredTag) {
+    if (!InPlay() || other.GetGameObject().Tag() == kIgnoredTag) {
         return nullptr;
     }
     return other.GetComponentInParent<CargoComponent>();
@@ -39,7 +46,7 @@ Ref<CargoComponent> HookTrigger::FreePieceOf(Collider& other) const {
 void HookTrigger::HandleEnter(Collider& other) {
     // The hook works only in the crane's working states: a truck driving with its hook over its own bed, or past
     // the pieces beside the road, offers none of them. Back at work, the hook offers what is within reach then.
-    if (!crane || !crane->GetMachineRef() || !crane->IsEnabledInMachineState()) {
+    if (!AtWork()) {
         return;
     }
     const Ref<CargoComponent> piece = PieceOf(other);
@@ -74,8 +81,7 @@ void HookTrigger::OnMachineUpdate() {
         }
         it = strappedWithin.erase(it);
         // Unstrapped under the hook: offered as if it had just come within reach.
-        if (piece->IsFree() && crane && crane->GetMachineRef() && crane->GetMachine().IsActive() &&
-            crane->IsEnabledInMachineState() && !crane->GetCandidate()) {
+        if (piece->IsFree() && AtWork() && !crane->GetCandidate()) {
             crane->SetCandidate(*piece);
         }
     }

@@ -37,6 +37,10 @@ public:
     void OfferPieceWithin();
 
 private:
+    /// The crane's machine is the one in play.
+    bool InPlay() const;
+    /// In play, and the hook at work in the machine's state.
+    bool AtWork() const;
     Ref<CargoComponent> FreePieceOf(Collider& other) const;
     Ref<CargoComponent> PieceOf(Collider& other) const;
 

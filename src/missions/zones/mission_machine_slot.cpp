@@ -263,11 +263,15 @@ void MissionMachineSlot::MakeTrigger() {
     panel = &menu;
 }
 
-void MissionMachineSlot::RemoveTrigger() {
+void MissionMachineSlot::TearDownPanel() {
     if (panel) {
         panel->TearDown();
     }
     panel = nullptr;
+}
+
+void MissionMachineSlot::RemoveTrigger() {
+    TearDownPanel();
     if (trigger) {
         Destroy(trigger);
     }
@@ -276,10 +280,7 @@ void MissionMachineSlot::RemoveTrigger() {
 
 void MissionMachineSlot::OnDestroy() {
     // The stand's menu leaves the context menu with the mission, whichever way the mission ends.
-    if (panel) {
-        panel->TearDown();
-    }
-    panel = nullptr;
+    TearDownPanel();
     ManagedBehaviour::OnDestroy();
 }
 

@@ -98,6 +98,8 @@ protected:
 private:
     void MarkGround() const;
     void MakeTrigger();
+    /// Takes the stand's place menu out of the context menu.
+    void TearDownPanel();
     void RemoveTrigger();
 
     Ref<Machine> machine;
