@@ -64,7 +64,6 @@ namespace {
 const std::set<std::string> kNotNamedByContent{
     "AerodynamicSurface",
     "AnimatedSlideButton",
-    "AntiRollBar",
     "AreaParticleEmitter",
     "BusyBroadcaster",
     "CanvasScaler",

@@ -117,6 +117,13 @@ void VehicleWheelCollider::Reinitialise() {
     }
 }
 
+void VehicleWheelCollider::SetSpringRate(float rate) {
+    springRate = std::max(rate, 1.0f);
+    if (engineCollider) {
+        Configure(true);
+    }
+}
+
 void VehicleWheelCollider::Configure(bool full) {
     WheelCollider& engine = *engineCollider;
     engine.motorTorque = hold ? 0.0f : kWakeTorque;
