@@ -11,6 +11,8 @@
 #include "cargo/receivers/cargo_slot_rack.h"
 #include "cargo/record_bytes.h"
 #include "data/config/game_flags.h"
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
 #include "data/localization/localization.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/trackable.h"
@@ -30,6 +32,7 @@
 #include "machines/joints/part_unlock_sequence.h"
 #include "machines/parts/fill_container.h"
 #include "machines/parts/pour_effect.h"
+#include "machines/save/machine_save_state.h"
 #include "machines/tools/material_dump.h"
 #include "support/outdoor_scene.h"
 #include "texts/joints.h"
@@ -121,6 +124,33 @@ TEST_F(CraneTest, TheColumnSlewsAndTheJibRunsOutOnlyOnceTheBoomIsLiftedOffItsRes
     EXPECT_GT(Quaternion::Angle(resting, column.LocalRotation()), 20.0f) << "the column slews";
     EXPECT_GT(jib.GetPosition(), 0.2f) << "the jib runs out";
     PartUnlockSequenceHooks::Get().setAxisControlHighlight = {};
+}
+
+/// A crane saved with its boom up comes back free to slew and run out its jib: the boom is off its rest.
+TEST_F(CraneTest, ACraneSavedWithItsBoomUpComesBackFreeToSlew) {
+    Axis("Boom", 1, 2);
+    Axis("Swing", 1, 2);
+    const float boom = PartOf<JointedMachinePart>(*crane, "Body/Crane/Boom").GetPosition();
+    crane->SaveToRecord();
+    crane->GetRecord()->saveRecord.state = MachineRecord::kInUse;
+    BinaryWriter writer;
+    crane->GetRecord()->saveRecord.Write(writer);
+    const Bytes bytes = writer.TakeBytes();
+    BinaryReader reader(bytes);
+    MachineSaveState loaded;
+    loaded.Read(reader);
+    Destroy(crane->GetGameObject());
+    RunFrames(1);
+
+    Machine& again = SpawnMachine("name: Crane Again\nprefab: machines/crane_truck\n", &loaded);
+    again.Activate();
+    again.SetState(Machine::kWorking);
+    ASSERT_EQ(again.GetState(), Machine::kWorking);
+    RunSeconds(1);
+    EXPECT_NEAR(PartOf<JointedMachinePart>(again, "Body/Crane/Boom").GetPosition(), boom, 0.02f);
+    EXPECT_EQ(PartOf<PartUnlockSequence>(again, "Body/Boom Rest").GetCurrentStep(), PartUnlockSequence::kFinished);
+    EXPECT_TRUE(PartOf<JointedMachinePart>(again, "Body/Crane").canMove);
+    EXPECT_TRUE(PartOf<JointedMachinePart>(again, "Body/Crane/Boom/Jib").canMove);
 }
 
 /// The middle extension runs out with the jib, half as far, and back in with it: at full reach the jib still sits in
