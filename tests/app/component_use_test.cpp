@@ -62,14 +62,12 @@ namespace {
 /// waits for scene renderers outside the streamed cells worth culling: at load there are only the spoil bay and the
 /// silo's stream.
 const std::set<std::string> kNotNamedByContent{
-    "AerodynamicSurface",
     "AnimatedSlideButton",
     "AreaParticleEmitter",
     "BusyBroadcaster",
     "CanvasScaler",
     "CargoClearanceTrigger",
     "CarouselCell",
-    "ColliderSetSwitch",
     "ColorMarkerA",
     "ColorMarkerB",
     "ColorMarkerC",
@@ -81,7 +79,6 @@ const std::set<std::string> kNotNamedByContent{
     "CollisionStayHandler",
     "DeveloperTools",
     "DistanceCullingSource",
-    "DragForcePart",
     "EmitterGroup",
     "EmptyLayoutGroup",
     "FixedJoint",
