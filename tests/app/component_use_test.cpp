@@ -113,7 +113,6 @@ const std::set<std::string> kNotNamedByContent{
     "SimpleWheelVehicle",
     "SlidingPanel",
     "SoundInputAggregator",
-    "SuspensionSwitch",
     "SurfaceFlag",
     "SurfaceWatcher",
     "SwitchGroup",
