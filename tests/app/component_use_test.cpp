@@ -61,13 +61,10 @@ namespace {
 /// full stop slips its tyres for moments only, so it would never show. Distance culling (`DistanceCullingSource`)
 /// waits for scene renderers outside the streamed cells worth culling: at load there are only the spoil bay and the
 /// silo's stream.
-/// Three machine and cargo parts have no place on a machine yet. The forks that take a pallet carry no colliders of
-/// their own, so that a pallet slides over them, and hold it by carrying it: there is no blocking collider for a
-/// clearance trigger to keep off while a pallet that was let go leaves (`CargoClearanceTrigger`). Every pin of the
-/// machines is a jointed part's, which must have its joint when the machine is set up, or a coupling's, which the
-/// game joins in play; the parts that hang loose ride on sprung parts, and a hitch that joins its bodies only when it
-/// starts would collide them (`HitchJoint`). A container group refills a machine's binder tanks as one, and no machine
-/// of the game spreads binder yet (`MaterialContainerGroup`).
+/// Two cargo and ground parts have no place on a machine yet. The forks that take a pallet carry no colliders of their
+/// own, so that a pallet slides over them, and hold it by carrying it: there is no blocking collider for a clearance
+/// trigger to keep off while a pallet that was let go leaves (`CargoClearanceTrigger`). A container group refills a
+/// machine's binder tanks as one, and no machine of the game spreads binder yet (`MaterialContainerGroup`).
 const std::set<std::string> kNotNamedByContent{
     "AnimatedSlideButton",
     "AreaParticleEmitter",
@@ -93,7 +90,6 @@ const std::set<std::string> kNotNamedByContent{
     "GroundMarkStrip",
     "GroundParticleEmitter",
     "HeadingHold",
-    "HitchJoint",
     "InfoPanelGui",
     "KeyboardCruiseControl",
     "KindMarker",
