@@ -52,12 +52,12 @@ namespace {
 /// does nothing by itself; the canvases scale themselves by their reference size, so a `CanvasScaler` beside one would
 /// set its scale a second way. The vertex colouring (`VertexColorObject`, `MeshDataSnapshot`, and the manager and link
 /// that a preset makes) waits for objects of the world whose colours are painted or baked, and the material adapter
-/// for a placed model whose materials are readied or swapped: content has none of either. Of the machine and vehicle
-/// parts, no machine of the content carries an anti-roll bar, a position follower (the rams' rods follow through their
-/// look-at parts) or an unlock sequence (the trainings free every part at once), nor a suspension switch, a hitch
-/// joint (every joint of the machines is content's or the coupling's), a collider set switch, a cargo clearance
-/// trigger or a material container group; aerodynamic surfaces and drag forces would change the handling in most
-/// replays.
+/// for a placed model whose materials are readied or swapped: content has none of either.
+///
+/// Two cargo and ground parts have no place on a machine yet. The forks that take a pallet carry no colliders of their
+/// own, so that a pallet slides over them, and hold it by carrying it: there is no blocking collider for a clearance
+/// trigger to keep off while a pallet that was let go leaves (`CargoClearanceTrigger`). A container group refills a
+/// machine's binder tanks as one, and no machine of the game spreads binder yet (`MaterialContainerGroup`).
 ///
 /// Some interface, world and effect parts have no place in the game yet. The menus' horizontal strips are snap
 /// carousels, which snap their own cells, so no scroll list carries a page snapper (`PageSnapScroller`); no menu slides
@@ -72,13 +72,10 @@ namespace {
 /// waits for scene renderers outside the streamed cells worth culling: at load there are only the spoil bay and the
 /// silo's stream.
 const std::set<std::string> kNotNamedByContent{
-    "AerodynamicSurface",
     "AnimatedSlideButton",
-    "AntiRollBar",
     "BusyBroadcaster",
     "CanvasScaler",
     "CargoClearanceTrigger",
-    "ColliderSetSwitch",
     "CollisionAllHandler",
     "CollisionEnterExitHandler",
     "CollisionEnterStayHandler",
@@ -87,12 +84,10 @@ const std::set<std::string> kNotNamedByContent{
     "ColorMarkerB",
     "ColorMarkerC",
     "DistanceCullingSource",
-    "DragForcePart",
     "EmptyLayoutGroup",
     "FixedJoint",
     "GroundParticleEmitter",
     "HeadingHold",
-    "HitchJoint",
     "KeyboardCruiseControl",
     "KindMarker",
     "LinkTile",
@@ -103,10 +98,8 @@ const std::set<std::string> kNotNamedByContent{
     "MeshHighlighter",
     "NaturalCubicSpline",
     "PageSnapScroller",
-    "PartUnlockSequence",
     "PlaneMarker",
     "PoseMarker",
-    "PositionFollower",
     "PropColourVariation",
     "RoadConnector",
     "RoadConnectorPoint",
@@ -118,7 +111,6 @@ const std::set<std::string> kNotNamedByContent{
     "SlidingPanel",
     "SurfaceFlag",
     "SurfaceWatcher",
-    "SuspensionSwitch",
     "SwitchGroup",
     "TextureScroller",
     "TrackInputComponent",
