@@ -2,6 +2,7 @@
 #include "engine/objects/life_cycle.h"
 
 #include "engine/core/state_hasher.h"
+#include "engine/physics/physics_system.h"
 #include "engine/resources/type_registry.h"
 #include "engine/time/frame_clock.h"
 #include "engine_api/physics/collision.h"
@@ -294,6 +295,7 @@ void LifeCycle::SuspendWhileAsleep(Component& component, const Rigidbody& body) 
     const auto sleeper = std::ranges::find(sleepers, &component, &Sleeper::component);
     if (sleeper != sleepers.end()) {
         sleeper->body = body;
+        sleeper->asleepAt.reset();
     } else {
         sleepers.push_back({&component, body});
     }
@@ -305,9 +307,16 @@ void LifeCycle::WakeIfBodyAwake(Component& component) {
         component.listedTicks &= ~kWaitsOnBody; // resumed and suspended since, as any other
         return;
     }
-    const Rigidbody* body = sleeper->body.Get();
-    if (body && body->IsSleeping()) {
-        return;
+    if (const Rigidbody* body = sleeper->body.Get()) {
+        // Found asleep, and no body woken since: it sleeps on without being asked.
+        const PhysicsSystem* physics = PhysicsSystem::TryGet();
+        if (physics && sleeper->asleepAt && physics->NoneWokenSince(*sleeper->asleepAt)) {
+            return;
+        }
+        if (body->IsSleeping()) {
+            sleeper->asleepAt = physics ? std::optional(physics->Wakes()) : std::nullopt;
+            return;
+        }
     }
     component.updatesSuspended = false;
     component.listedTicks &= ~kWaitsOnBody;

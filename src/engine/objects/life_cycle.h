@@ -8,6 +8,7 @@
 #include <array>
 #include <limits>
 #include <list>
+#include <optional>
 
 namespace sitework {
 class Rigidbody;
@@ -113,6 +114,8 @@ private:
     struct Sleeper {
         const Component* component;
         Ref<const Rigidbody> body;
+        /// The physics' count of wakes when the body was last found asleep; none at first.
+        std::optional<std::uint64_t> asleepAt;
     };
     std::vector<Sleeper> sleepers;
     std::vector<Doomed> doomed;

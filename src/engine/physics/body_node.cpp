@@ -173,7 +173,7 @@ void BodyNode::Refresh() {
         body->setLinearVelocity(velocity);
         body->setAngularVelocity(turning);
     }
-    body->activate(true);
+    PhysicsSystem::Get().Wake(*body);
     for (JointNode* joint : joints) {
         joint->MarkChanged();
     }
@@ -193,7 +193,7 @@ void BodyNode::Enter() {
     body->setAngularVelocity(btVector3(0, 0, 0));
     PhysicsSystem::Get().World().World().addRigidBody(body.get(), -1, -1);
     inWorld = true;
-    body->activate(true);
+    PhysicsSystem::Get().Wake(*body);
     // The colliders below now belong to this body, unless a nearer one holds them.
     for (const Ref<Collider>& collider : owner.GetComponentsInChildren<Collider>()) {
         ColliderNode::Of(*collider).MarkPlaceChanged();
@@ -212,6 +212,7 @@ void BodyNode::Leave() {
     }
     PhysicsSystem::Get().World().World().removeRigidBody(body.get());
     inWorld = false;
+    PhysicsSystem::Get().NoteWake(); // out of the world, it sleeps no more
     for (ColliderNode* collider : std::vector(colliders)) {
         collider->Detach();
     }
@@ -303,9 +304,11 @@ void BodyNode::ApplyKind() {
         body->setLinearVelocity(btVector3(0, 0, 0));
         body->setAngularVelocity(btVector3(0, 0, 0));
         body->setActivationState(DISABLE_DEACTIVATION);
+        PhysicsSystem::Get().NoteWake();
     } else {
         body->setMassProps(owner.Mass(), ToBullet(inertiaTensor));
         body->forceActivationState(ACTIVE_TAG);
+        PhysicsSystem::Get().NoteWake();
     }
     body->setCollisionFlags(flags);
     body->updateInertiaTensor();
@@ -320,7 +323,7 @@ void BodyNode::SetWorldPose(const btTransform& objectPose, bool keepMotion) {
     }
     if (body->getBroadphaseHandle()) {
         PhysicsSystem::Get().World().World().updateSingleAabb(body.get());
-        body->activate(true);
+        PhysicsSystem::Get().Wake(*body);
     }
 }
 
@@ -348,7 +351,7 @@ void BodyNode::MoveTo(const Vector3& position, const Quaternion& rotation) {
     }
     kinematicTarget = ToBullet(position, rotation.Normalized()) * objectToBody;
     travelling = true;
-    body->activate(true);
+    PhysicsSystem::Get().Wake(*body);
 }
 
 void BodyNode::FollowParent() {
@@ -372,7 +375,8 @@ void BodyNode::KeepPreviousPose() {
 }
 
 void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
-    const bool awake = body->isActive() || kinematicTarget;
+    sleptBeforeStep = !body->isActive();
+    const bool awake = !sleptBeforeStep || kinematicTarget;
     if (triggersAwake != awake) {
         triggersAwake = awake;
         for (ColliderNode* collider : colliders) {
@@ -416,6 +420,9 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
 void BodyNode::AfterStep() {
     if (!body->isActive()) {
         return;
+    }
+    if (std::exchange(sleptBeforeStep, false)) {
+        PhysicsSystem::Get().NoteWake(); // woken by the solver's own step
     }
     for (ColliderNode* collider : colliders) {
         collider->FollowBody();

@@ -113,6 +113,8 @@ private:
     int depth = 0;
     bool active = false;
     bool inWorld = false;
+    /// The body slept when its step began.
+    bool sleptBeforeStep = false;
     bool shapeChanged = true;
     bool massChanged = true;
     bool kindChanged = true;

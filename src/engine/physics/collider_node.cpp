@@ -23,13 +23,14 @@ btDynamicsWorld& SolverWorld() {
     return PhysicsSystem::Get().World().World();
 }
 
-/// Wakes the bodies whose bounds meet `object`'s, before and after it moved, so that nothing sleeps in the air.
+/// Wakes the bodies whose bounds meet `object`'s, before and after it moved, so that nothing sleeps in the air; and
+/// when it is solid, those whose wheels stand on what it covered or now covers.
 void WakeAround(const btCollisionObject& object, const btVector3& oldMin, const btVector3& oldMax) {
     struct Waker final : btBroadphaseAabbCallback {
         bool process(const btBroadphaseProxy* proxy) override {
             auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
             if (BodyOf(*other)) {
-                other->activate(true);
+                PhysicsSystem::Get().Wake(*other);
             } else if (ColliderNode* trigger = StandaloneColliderOf(*other); trigger && trigger->Body()) {
                 trigger->Nudge();
             }
@@ -42,6 +43,9 @@ void WakeAround(const btCollisionObject& object, const btVector3& oldMin, const 
     min.setMin(oldMin);
     max.setMax(oldMax);
     SolverWorld().getBroadphase()->aabbTest(min, max, waker);
+    if (!(object.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) {
+        PhysicsSystem::Get().WakeWheelsReaching(FromBullet(min), FromBullet(max));
+    }
 }
 
 } // namespace

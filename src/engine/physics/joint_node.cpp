@@ -170,9 +170,9 @@ bool JointNode::Build() {
         previous[static_cast<std::size_t>(axis)] = Measure(axis);
     }
     // A new joint ties both bodies together: a piece that has lain still long enough to sleep must feel it.
-    own->Body().activate(true);
+    PhysicsSystem::Get().Wake(own->Body());
     if (connected) {
-        connected->Body().activate(true);
+        PhysicsSystem::Get().Wake(connected->Body());
     }
     ownPose = own->Body().getWorldTransform();
     connectedPose = connected ? connected->Body().getWorldTransform() : btTransform::getIdentity();
@@ -191,10 +191,10 @@ void JointNode::WakeFollower() {
     const btTransform connectedNow = connected ? connected->Body().getWorldTransform() : btTransform::getIdentity();
     if (connected) {
         if (moved(ownNow, ownPose) && !connected->Body().isActive()) {
-            connected->Body().activate(true);
+            PhysicsSystem::Get().Wake(connected->Body());
         }
         if (moved(connectedNow, connectedPose) && !own->Body().isActive()) {
-            own->Body().activate(true);
+            PhysicsSystem::Get().Wake(own->Body());
         }
     }
     ownPose = ownNow;
@@ -379,9 +379,9 @@ void JointNode::ApplyDrives(const JointSettings& settings, float seconds) {
         drive(axis + 3, angular[index], chosen, target, -settings.targetAngularVelocity[axis]);
     }
     if (wantsMotion) {
-        own->Body().activate(true);
+        PhysicsSystem::Get().Wake(own->Body());
         if (connected) {
-            connected->Body().activate(true);
+            PhysicsSystem::Get().Wake(connected->Body());
         }
     }
 }

@@ -18,3 +18,5 @@ class BodyNode;
 class ColliderNode;
 class JointNode;
 } // namespace sitework::engine
+
+class btCollisionObject;

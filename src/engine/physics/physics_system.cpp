@@ -12,6 +12,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/suspension.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/physics.h"
 #include "engine_api/physics/rigidbody.h"
@@ -51,7 +52,7 @@ void PhysicsSystem::SetGravity(const Vector3& value) {
     gravity = value;
     for (BodyNode* body : bodies) {
         if (body->IsDynamic()) {
-            body->Body().activate(true);
+            Wake(body->Body());
         }
     }
 }
@@ -129,6 +130,32 @@ void PhysicsSystem::Remove(WheelCollider& wheel) {
     std::erase_if(wheels, [&](const Wheel& entry) { return entry.wheel.Get() == &wheel; });
 }
 
+void PhysicsSystem::Wake(btCollisionObject& object) {
+    if (!object.isActive()) {
+        ++wakes;
+    }
+    object.activate(true);
+}
+
+void PhysicsSystem::WakeWheelsReaching(const Vector3& min, const Vector3& max) {
+    for (const Wheel& entry : wheels) {
+        const WheelCollider* wheel = entry.wheel.Get();
+        const Rigidbody* body = entry.body.Get();
+        if (!wheel || !body || !body->IsActiveAndEnabled() || !Suspension::Rests(*body)) {
+            continue;
+        }
+        const Transform& transform = wheel->GetTransform();
+        const Vector3 top = transform.TransformPoint(wheel->center);
+        const Vector3 bottom = top - transform.Up() * (wheel->suspensionDistance + wheel->radius);
+        const Vector3 low = Vector3::Min(top, bottom);
+        const Vector3 high = Vector3::Max(top, bottom);
+        if (high.x >= min.x && low.x <= max.x && high.y >= min.y && low.y <= max.y && high.z >= min.z &&
+            low.z <= max.z) {
+            Wake(BodyNode::Of(*body).Body());
+        }
+    }
+}
+
 void PhysicsSystem::Queue(BodyNode& body) {
     if (std::ranges::find(queuedBodies, &body) == queuedBodies.end()) {
         queuedBodies.push_back(&body);
@@ -198,12 +225,25 @@ void PhysicsSystem::PrepareStep(float seconds) {
         joint->BeforeStep(seconds);
     }
     std::erase_if(wheels, [](const Wheel& entry) { return !entry.wheel; });
+    // A machine's wheels stand side by side in the list: its body is asked once for the run of them, whether it is
+    // there and whether it sleeps. Only a wheel's own step can wake it, so the answer stands until one steps.
+    TrackingId runBody;
+    bool runAsleep = false;
     for (std::size_t index = 0; index < wheels.size(); ++index) {
         Wheel& entry = wheels[index];
-        if (!entry.body || !entry.body->IsActiveAndEnabled()) {
-            entry.body = entry.wheel->AttachedRigidbody();
+        WheelCollider& wheel = *entry.wheel.Get();
+        if (!runBody.IsSet() || entry.body.Id() != runBody) {
+            if (!entry.body || !entry.body->IsActiveAndEnabled()) {
+                entry.body = wheel.AttachedRigidbody();
+            }
+            runBody = entry.body.Id();
+            runAsleep = entry.body && Suspension::Rests(*entry.body);
         }
-        Suspension::Step(*entry.wheel, entry.body.Get(), seconds);
+        if (runAsleep && Suspension::SleepsWithBody(wheel)) {
+            continue; // its ray sleeps with the body, on the ground it found
+        }
+        Suspension::Step(wheel, entry.body.Get(), seconds);
+        runAsleep = runAsleep && Suspension::Rests(*entry.body);
     }
 }
 

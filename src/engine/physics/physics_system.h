@@ -44,6 +44,21 @@ public:
     void Add(WheelCollider& wheel);
     void Remove(WheelCollider& wheel);
 
+    /// Wakes `object` as the solver's own call does, and counts the wake when it slept.
+    void Wake(btCollisionObject& object);
+    /// Counts a body that may have been woken, or that left the world, without `Wake`.
+    void NoteWake() { ++wakes; }
+    /// How many sleeping bodies were woken so far. When the count is `count` still and nothing waits to be brought
+    /// into the world, every body found asleep at `count` sleeps on: a component that waits on a sleeping body asks
+    /// its body again only after a wake.
+    std::uint64_t Wakes() const { return wakes; }
+    bool NoneWokenSince(std::uint64_t count) const {
+        return count == wakes && queuedBodies.empty() && queuedColliders.empty();
+    }
+    /// Wakes the sleeping bodies whose wheels' rays reach into the box from `min` to `max`, where a solid collider
+    /// came, went or moved: a sleeping body's wheels keep the ground they found without casting again.
+    void WakeWheelsReaching(const Vector3& min, const Vector3& max);
+
     void Queue(BodyNode& body);
     void Queue(ColliderNode& collider);
     /// Brings the solver up to date with every change of the scene. Queries call it first.
@@ -98,6 +113,7 @@ private:
     std::vector<BodyNode*> movingBodies;
     std::vector<BodyNode*> queuedBodies;
     std::vector<ColliderNode*> queuedColliders;
+    std::uint64_t wakes = 0;
     double solverSeconds = 0;
     double stepSeconds = 0;
     bool measuring = false;

@@ -16,7 +16,7 @@ namespace {
 /// the small forces which hold a body at rest (a standing machine's tyres) let it fall asleep as it would without them.
 void WakeToPush(btRigidBody& body, const Vector3& push) {
     if (!body.isActive() && push != Vector3()) {
-        body.activate(true);
+        engine::PhysicsSystem::Get().Wake(body);
     }
 }
 
@@ -141,7 +141,7 @@ void Rigidbody::SetVelocity(const Vector3& value) {
     if (Accept(value.IsFinite(), "a velocity that is not finite") &&
         (PhysicsSystem::Get().Flush(), node->IsDynamic())) {
         node->Body().setLinearVelocity(ToBullet(value));
-        node->Body().activate(true);
+        PhysicsSystem::Get().Wake(node->Body());
     }
 }
 
@@ -154,7 +154,7 @@ void Rigidbody::SetAngularVelocity(const Vector3& value) {
     if (Accept(value.IsFinite(), "an angular velocity that is not finite") &&
         (PhysicsSystem::Get().Flush(), node->IsDynamic())) {
         node->Body().setAngularVelocity(ToBullet(value));
-        node->Body().activate(true);
+        PhysicsSystem::Get().Wake(node->Body());
     }
 }
 
@@ -229,7 +229,7 @@ bool Rigidbody::IsSleeping() const {
 void Rigidbody::WakeUp() {
     PhysicsSystem::Get().Flush();
     if (node->InWorld()) {
-        node->Body().activate(true);
+        PhysicsSystem::Get().Wake(node->Body());
     }
 }
 

@@ -74,16 +74,21 @@ float Suspension::SprungMass(const WheelCollider& wheel) {
     return total > 0 ? static_cast<float>(body->Mass() * mine / total) : body->Mass() / static_cast<float>(count);
 }
 
+bool Suspension::Rests(const Rigidbody& body) {
+    // The step has brought the world up to date: the body's own state is asked, without another flush.
+    const BodyNode& node = BodyNode::Of(body);
+    return node.InWorld() && !node.Body().isActive();
+}
+
 void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds) {
     if (!body || !body->IsActiveAndEnabled()) {
         wheel.groundHit.reset();
         return;
     }
-    // The step has brought the world up to date: the body's own state is asked, without another flush.
     BodyNode& node = BodyNode::Of(*body);
     if (wheel.motorTorque != 0) {
-        node.Body().activate(true);
-    } else if (wheel.groundHit && node.InWorld() && !node.Body().isActive()) {
+        PhysicsSystem::Get().Wake(node.Body());
+    } else if (SleepsWithBody(wheel) && Rests(*body)) {
         return; // at rest nothing changes under it
     }
     const Transform& transform = wheel.GetTransform();

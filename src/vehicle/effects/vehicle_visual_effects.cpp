@@ -79,6 +79,7 @@ void VehicleVisualEffects::Sample() {
     }
     sampledVehicle = vehicle;
     sampledChanges = bus.Changes();
+    ++samples;
     steering.Push(VehicleDataBus::ToAnalogue(bus.Get(StateSlot::SteeringPosition)));
     speed.Push(VehicleDataBus::ToPhysical(bus.Get(StateSlot::Speed)));
     rpm.Push(VehicleDataBus::ToPhysical(bus.Get(StateSlot::EngineRpm)));
@@ -100,6 +101,14 @@ void VehicleVisualEffects::Show(float fraction, bool lightsKeyDown) {
         return;
     }
     const VehicleDataBus& bus = vehicle->dataBus;
+    const auto settled = [](const FixedStepValue& value) { return value.GetPrevious() == value.GetCurrent(); };
+    if (!lightsKeyDown && shownLamps && vehicle == shownVehicle && bus.Changes() == shownChanges &&
+        samples == shownSamples && settled(steering) && settled(speed) && settled(rpm)) {
+        return; // nothing sampled or written since, at any point of the step: all stands as it was shown
+    }
+    shownVehicle = vehicle;
+    shownChanges = bus.Changes();
+    shownSamples = samples;
     const bool off = bus.Get(InputSlot::Key) < 0;
     if (steeringWheel) {
         Turn(*steeringWheel, wheelRest, steeringWheelRange * -0.5f * steering.Interpolate(fraction), shownSteering);

@@ -77,6 +77,11 @@ private:
     /// The vehicle of the last sample, and its bus's count of changes then.
     Ref<VehicleController> sampledVehicle;
     std::uint64_t sampledChanges = 0;
+    /// Samples taken, and how many there were, the vehicle and its bus's count of changes when all was last shown.
+    std::uint64_t samples = 0;
+    std::uint64_t shownSamples = 0;
+    Ref<VehicleController> shownVehicle;
+    std::uint64_t shownChanges = 0;
     Vector3 wheelRest;
     Vector3 speedNeedleRest;
     Vector3 rpmNeedleRest;

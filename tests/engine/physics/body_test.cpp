@@ -1,7 +1,12 @@
+#include "engine_api/objects/update_waits.h"
 #include "engine_api/physics/sphere_collider.h"
 #include "engine_api/time/time.h"
 #include "machine_rig.h"
 #include "support/engine_test.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace sitework {
 namespace {
@@ -15,6 +20,61 @@ protected:
         return crate;
     }
 };
+
+/// Counts its physics steps, and waits out of them while its body sleeps when told.
+class SleepWaiter final : public Behaviour {
+public:
+    Ref<Rigidbody> body;
+    int steps = 0;
+
+    void Wait() {
+        steps = 0;
+        SuspendUpdatesWhileAsleep(*this, *body);
+    }
+
+private:
+    void FixedUpdate() override { ++steps; }
+};
+
+TEST_F(Bodies, WhatWaitsOnASleepingBodyComesBackWhateverWakesIt) {
+    struct Cause {
+        std::string name;
+        std::function<void(Rigidbody&)> apply;
+    };
+    const std::vector<Cause> causes{
+        {"woken", [](Rigidbody& body) { body.WakeUp(); }},
+        {"pushed", [](Rigidbody& body) { body.AddForce({0, 0, 5}); }},
+        {"moved", [](Rigidbody& body) { body.GetTransform().SetPosition({0, 0.6f, 0}); }},
+        {"switched off", [](Rigidbody& body) { body.SetEnabled(false); }},
+        {"switched off, and a query brings the world up to date before it looks",
+         [](Rigidbody& body) {
+             body.SetEnabled(false);
+             Physics::Raycast({{0, 5, 0}, Vector3::Down()}, 10);
+         }},
+        {"its ground taken away", [](Rigidbody&) { GameObject::Find("Ground")->SetActive(false); }},
+        {"struck by a falling crate", [](Rigidbody&) { Crate("Falling", {0.2f, 1.45f, 0}).AddComponent<Rigidbody>(); }},
+    };
+    for (const Cause& cause : causes) {
+        SCOPED_TRACE(cause.name);
+        RestartEngine();
+        test::MakeGround();
+        GameObject& crate = Crate("Crate", {0, 0.5f, 0});
+        Rigidbody& body = crate.AddComponent<Rigidbody>();
+        SleepWaiter& waiter = crate.AddComponent<SleepWaiter>();
+        waiter.body = body;
+        // Another crate falls and comes to rest meanwhile, far away: its wakes are not this one's.
+        Crate("Elsewhere", {30, 4, 0}).AddComponent<Rigidbody>();
+        RunSeconds(3);
+        ASSERT_TRUE(body.IsSleeping());
+        waiter.Wait();
+        RunSeconds(3);
+        EXPECT_EQ(waiter.steps, 0) << "it waits while its body sleeps";
+
+        cause.apply(body);
+        RunFixedSteps(2);
+        EXPECT_GT(waiter.steps, 0) << "back in the steps";
+    }
+}
 
 TEST_F(Bodies, ComeAndGoAtRunTime) {
     test::MakeGround();

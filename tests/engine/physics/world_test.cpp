@@ -72,6 +72,55 @@ TEST_F(World, WheeledBodySettlesAtTheHeightOfItsSprings) {
     }
 }
 
+TEST_F(World, ASleepingBodysWheelsKeepTheirHitsUntilItWakes) {
+    // Two bodies side by side, each on its own pad, with one wheel of the first listed again after the second's.
+    GameObject& padA = test::MakeGround(8);
+    GameObject& padB = test::MakeGround(8);
+    padB.GetTransform().SetPosition({20, -0.5f, 0});
+    Rigidbody& a = test::MakeWheeledBody({0, 1.3f, 0}, 10);
+    Rigidbody& b = test::MakeWheeledBody({20, 1.3f, 0}, 10);
+    const std::vector<Ref<WheelCollider>> wheelsA = a.GetComponentsInChildren<WheelCollider>();
+    const std::vector<Ref<WheelCollider>> wheelsB = b.GetComponentsInChildren<WheelCollider>();
+    wheelsA.front()->SetEnabled(false);
+    wheelsA.front()->SetEnabled(true);
+    RunSeconds(6);
+    ASSERT_TRUE(a.IsSleeping());
+    ASSERT_TRUE(b.IsSleeping());
+    const auto standsOn = [](const std::vector<Ref<WheelCollider>>& wheels, const GameObject& pad) {
+        return std::ranges::all_of(wheels, [&](const Ref<WheelCollider>& wheel) {
+            const auto hit = wheel->GetGroundHit();
+            return hit && &hit->collider->GetGameObject() == &pad;
+        });
+    };
+    EXPECT_TRUE(standsOn(wheelsA, padA));
+    EXPECT_TRUE(standsOn(wheelsB, padB));
+
+    // The first body's ground goes: it wakes, its wheels find nothing, all of them, and it falls; the other sleeps on.
+    padA.SetActive(false);
+    RunFixedSteps(1);
+    EXPECT_FALSE(a.IsSleeping());
+    EXPECT_TRUE(std::ranges::none_of(wheelsA, [](const Ref<WheelCollider>& wheel) { return wheel->IsGrounded(); }));
+    EXPECT_TRUE(b.IsSleeping());
+    EXPECT_TRUE(standsOn(wheelsB, padB));
+    RunSeconds(1);
+    EXPECT_LT(a.Position().y, 0);
+
+    // The second one's ground let down by 20 cm: it wakes and settles on it.
+    const float standing = b.Position().y;
+    padB.GetTransform().SetPosition({20, -0.7f, 0});
+    RunFixedSteps(1);
+    EXPECT_FALSE(b.IsSleeping());
+    RunSeconds(6);
+    EXPECT_NEAR(b.Position().y, standing - 0.2f, 0.003f);
+    ASSERT_TRUE(b.IsSleeping());
+
+    // A wheel that asks its body to stay awake wakes it, however it stands in the list.
+    wheelsB.back()->motorTorque = 0.00001f;
+    RunFixedSteps(1);
+    EXPECT_FALSE(b.IsSleeping());
+    EXPECT_TRUE(standsOn(wheelsB, padB));
+}
+
 TEST_F(World, SlackRopeDragsALightLoadAfterItsHook) {
     test::MakeGround();
     GameObject& hook = GameObject::Create("Hook");
