@@ -211,8 +211,7 @@ bool TriggerOverlapAlgorithm::Handles(const btCollisionObject& first, const btCo
 }
 
 bool TriggerOverlapAlgorithm::Tested::operator==(const Tested& other) const {
-    return firstShape == other.firstShape && secondShape == other.secondShape && firstRevision == other.firstRevision &&
-           secondRevision == other.secondRevision && firstChildren == other.firstChildren &&
+    return firstShape == other.firstShape && secondShape == other.secondShape && firstChildren == other.firstChildren &&
            secondChildren == other.secondChildren && meetRevision == other.meetRevision &&
            SameBits(firstWorld, other.firstWorld) && SameBits(secondWorld, other.secondWorld);
 }
@@ -223,8 +222,6 @@ TriggerOverlapAlgorithm::Tested TriggerOverlapAlgorithm::Inputs(const btCollisio
             second.getWorldTransform(),
             first.getCollisionShape(),
             second.getCollisionShape(),
-            first.getCollisionObject()->getUpdateRevisionInternal(),
-            second.getCollisionObject()->getUpdateRevisionInternal(),
             ChildrenRevision(*first.getCollisionShape()),
             ChildrenRevision(*second.getCollisionShape()),
             meetRevision ? meetRevision() : 0};

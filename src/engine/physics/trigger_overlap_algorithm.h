@@ -52,16 +52,14 @@ private:
         btPersistentManifold* manifold;
     };
 
-    /// Everything that the last test read, apart from shapes that never change once made. A compound's children
-    /// are counted by the compound, a new shape of an object and each pose set on it by the object; a pose can
-    /// also be written past that count, so it is kept itself.
+    /// Everything that the last test read, apart from leaf shapes, which never change once made. An object in the
+    /// world keeps its shape (a body that gets a new one goes out and in again, and its pairs go with it), but a
+    /// compound's children change in place and are counted by the compound.
     struct Tested {
         btTransform firstWorld;
         btTransform secondWorld;
         const btCollisionShape* firstShape;
         const btCollisionShape* secondShape;
-        int firstRevision;
-        int secondRevision;
         int firstChildren; // the compound's count of changes to its children, -1 for a shape of its own
         int secondChildren;
         std::uint64_t meetRevision;
