@@ -144,9 +144,19 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
             }
         }
     }
-    // One pair may come from several manifolds: merge them, in the order of their slots.
-    if (!std::ranges::is_sorted(current, {}, &Pair::key)) { // the manifolds mostly keep their order
-        std::ranges::stable_sort(current, {}, &Pair::key);
+    // One pair may come from several manifolds: merge them, in the order of their slots and, within a pair, of
+    // their manifolds. Sorted as small records of key and place, which are cheaper to move than the pairs.
+    if (!std::ranges::is_sorted(current, {}, &Pair::key)) {
+        order.clear();
+        for (std::size_t i = 0; i < current.size(); ++i) {
+            order.emplace_back(current[i].key, i);
+        }
+        std::ranges::sort(order);
+        sorted.clear();
+        for (const auto& [key, index] : order) {
+            sorted.push_back(std::move(current[index]));
+        }
+        current.swap(sorted);
     }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < current.size(); ++i) {

@@ -4,6 +4,7 @@
 #include "engine_api/physics/collision.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class btDispatcher;
@@ -40,6 +41,9 @@ private:
 
     std::vector<Pair> previous;
     std::vector<Pair> current;
+    /// The pairs of a step by key and by their place among its manifolds, and in that order: kept for their room.
+    std::vector<std::pair<std::uint64_t, std::size_t>> order;
+    std::vector<Pair> sorted;
     /// Colliders that went while messages were out; their pairs are dropped when the messages are done.
     std::vector<int> forgotten;
     /// The points of a pair with their normals turned toward the second collider, kept for its capacity.

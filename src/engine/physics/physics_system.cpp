@@ -63,6 +63,7 @@ void PhysicsSystem::SetLayersMeet(int a, int b, bool meet) {
     };
     set(meets[static_cast<std::size_t>(a)], b);
     set(meets[static_cast<std::size_t>(b)], a);
+    ++layersRevision;
     pairsStale = true;
 }
 

@@ -32,6 +32,8 @@ public:
     bool LayersMeet(int a, int b) const { return (meets[static_cast<std::size_t>(a)] >> b & 1u) != 0; }
     LayerMask LayersMeeting(int layer) const { return {meets[static_cast<std::size_t>(layer)]}; }
     void SetLayersMeet(int a, int b, bool meet);
+    /// Moves on with each change of which layers meet.
+    std::uint64_t LayersRevision() const { return layersRevision; }
 
     // Registration, by the nodes. The lists keep the order of joining, so that runs repeat.
     void Add(BodyNode& body);
@@ -99,6 +101,7 @@ private:
     std::unique_ptr<ContactReporter> contacts;
     Vector3 gravity = kDefaultGravity;
     std::array<std::uint32_t, kLayerCount> meets;
+    std::uint64_t layersRevision = 0;
     std::vector<BodyNode*> bodies;
     std::vector<ColliderNode*> slots;
     std::vector<int> freeSlots;

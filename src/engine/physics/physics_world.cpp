@@ -78,6 +78,10 @@ bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b) {
     return !first || !second || PhysicsSystem::Get().LayersMeet(first->Layer(), second->Layer());
 }
 
+std::uint64_t LayersRevision() {
+    return PhysicsSystem::Get().LayersRevision();
+}
+
 /// The solver's own pass over a pair, except that a pair with a trigger in it gets the cheaper test that is all a
 /// trigger needs: the solver's test would work out how deep every triangle of a heap of dirt lies in a machine's
 /// bounds, every step.
@@ -89,7 +93,7 @@ void TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const b
         const btCollisionAlgorithmConstructionInfo construction(&dispatcher, 0);
         // Outside the dispatcher's pool, whose blocks are sized for its own algorithms; it frees either kind.
         void* memory = btAlignedAlloc(sizeof(TriggerOverlapAlgorithm), 16);
-        pair.m_algorithm = new (memory) TriggerOverlapAlgorithm(construction, &ChildShapesMeet);
+        pair.m_algorithm = new (memory) TriggerOverlapAlgorithm(construction, &ChildShapesMeet, &LayersRevision);
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }

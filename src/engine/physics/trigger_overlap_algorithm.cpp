@@ -19,6 +19,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace sitework::engine {
@@ -131,6 +132,34 @@ std::optional<ShapeContact> ConcaveTouch(const btConvexShape& convex, const btTr
     return touch;
 }
 
+/// Bit for bit, so that a pose told apart by nothing but the sign of a zero is tested again too.
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+}
+
+bool SameBits(const btTransform& a, const btTransform& b) {
+    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis()[0], b.getBasis()[0]) &&
+           SameBits(a.getBasis()[1], b.getBasis()[1]) && SameBits(a.getBasis()[2], b.getBasis()[2]);
+}
+
+int ChildrenRevision(const btCollisionShape& shape) {
+    return shape.isCompound() ? static_cast<const btCompoundShape&>(shape).getUpdateRevision() : -1;
+}
+
+/// A compound within a compound: the outer one does not count the changes of the inner one's children.
+bool HoldsCompound(const btCollisionShape& shape) {
+    if (!shape.isCompound()) {
+        return false;
+    }
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    for (int child = 0; child < compound.getNumChildShapes(); ++child) {
+        if (compound.getChildShape(child)->isCompound()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<ShapeContact> LeavesTouch(const Leaf& first, const Leaf& second) {
     btVector3 firstLow;
     btVector3 firstHigh;
@@ -167,8 +196,9 @@ std::optional<ShapeContact> LeavesTouch(const Leaf& first, const Leaf& second) {
 
 } // namespace
 
-TriggerOverlapAlgorithm::TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& info, ShapesMeet meet)
-    : btCollisionAlgorithm(info), meet(meet) {}
+TriggerOverlapAlgorithm::TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& info, ShapesMeet meet,
+                                                 MeetRevision meetRevision)
+    : btCollisionAlgorithm(info), meet(meet), meetRevision(meetRevision) {}
 
 TriggerOverlapAlgorithm::~TriggerOverlapAlgorithm() {
     for (const LeafManifold& entry : manifolds) {
@@ -178,6 +208,23 @@ TriggerOverlapAlgorithm::~TriggerOverlapAlgorithm() {
 
 bool TriggerOverlapAlgorithm::Handles(const btCollisionObject& first, const btCollisionObject& second) {
     return !first.hasContactResponse() || !second.hasContactResponse();
+}
+
+bool TriggerOverlapAlgorithm::Tested::operator==(const Tested& other) const {
+    return firstShape == other.firstShape && secondShape == other.secondShape && firstChildren == other.firstChildren &&
+           secondChildren == other.secondChildren && meetRevision == other.meetRevision &&
+           SameBits(firstWorld, other.firstWorld) && SameBits(secondWorld, other.secondWorld);
+}
+
+TriggerOverlapAlgorithm::Tested TriggerOverlapAlgorithm::Inputs(const btCollisionObjectWrapper& first,
+                                                                const btCollisionObjectWrapper& second) const {
+    return {first.getWorldTransform(),
+            second.getWorldTransform(),
+            first.getCollisionShape(),
+            second.getCollisionShape(),
+            ChildrenRevision(*first.getCollisionShape()),
+            ChildrenRevision(*second.getCollisionShape()),
+            meetRevision ? meetRevision() : 0};
 }
 
 btPersistentManifold& TriggerOverlapAlgorithm::ManifoldFor(const btCollisionObjectWrapper& first,
@@ -196,6 +243,11 @@ btPersistentManifold& TriggerOverlapAlgorithm::ManifoldFor(const btCollisionObje
 void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* first,
                                                const btCollisionObjectWrapper* second, const btDispatcherInfo&,
                                                btManifoldResult*) {
+    const Tested now = Inputs(*first, *second);
+    if (tested && *tested == now) {
+        return; // the same test again would find the same touches: the points of the last one stand
+    }
+    tested.reset();
     for (const LeafManifold& entry : manifolds) {
         m_dispatcher->clearManifold(entry.manifold);
     }
@@ -223,6 +275,9 @@ void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* f
             result.setPersistentManifold(&ManifoldFor(firstLeaf, secondLeaf));
             result.addContactPoint(touch->normal, touch->point, touch->distance);
         }
+    }
+    if (!HoldsCompound(*now.firstShape) && !HoldsCompound(*now.secondShape)) {
+        tested = now;
     }
 }
 

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
+#include <LinearMath/btTransform.h>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 class btCollisionObject;
@@ -17,8 +20,11 @@ class TriggerOverlapAlgorithm final : public btCollisionAlgorithm {
 public:
     /// Whether two leaf shapes may meet at all, by their colliders' layers.
     using ShapesMeet = bool (*)(const btCollisionShape*, const btCollisionShape*);
+    /// A count that moves on whenever the answers of `ShapesMeet` may have changed.
+    using MeetRevision = std::uint64_t (*)();
 
-    TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& info, ShapesMeet meet);
+    TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& info, ShapesMeet meet,
+                            MeetRevision meetRevision);
     ~TriggerOverlapAlgorithm() override;
     TriggerOverlapAlgorithm(const TriggerOverlapAlgorithm&) = delete;
     TriggerOverlapAlgorithm& operator=(const TriggerOverlapAlgorithm&) = delete;
@@ -26,7 +32,8 @@ public:
     /// Whether a pair of objects is tested this way: either is a trigger.
     static bool Handles(const btCollisionObject& first, const btCollisionObject& second);
 
-    /// Replaces the touching points of the last step: one for each pair of leaf shapes that touch.
+    /// Replaces the touching points of the last step: one for each pair of leaf shapes that touch. While neither
+    /// side has moved or changed its shape, and the layers meet as they did, the last step's points stand.
     void processCollision(const btCollisionObjectWrapper* first, const btCollisionObjectWrapper* second,
                           const btDispatcherInfo& info, btManifoldResult* result) override;
     btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
@@ -45,10 +52,28 @@ private:
         btPersistentManifold* manifold;
     };
 
+    /// Everything that the last test read, apart from leaf shapes, which never change once made. An object in the
+    /// world keeps its shape (a body that gets a new one goes out and in again, and its pairs go with it), but a
+    /// compound's children change in place and are counted by the compound.
+    struct Tested {
+        btTransform firstWorld;
+        btTransform secondWorld;
+        const btCollisionShape* firstShape;
+        const btCollisionShape* secondShape;
+        int firstChildren; // the compound's count of changes to its children, -1 for a shape of its own
+        int secondChildren;
+        std::uint64_t meetRevision;
+        bool operator==(const Tested&) const;
+    };
+
     btPersistentManifold& ManifoldFor(const btCollisionObjectWrapper& first, const btCollisionObjectWrapper& second);
+    /// What a test of the two would read now.
+    Tested Inputs(const btCollisionObjectWrapper& first, const btCollisionObjectWrapper& second) const;
 
     ShapesMeet meet;
+    MeetRevision meetRevision;
     std::vector<LeafManifold> manifolds;
+    std::optional<Tested> tested;
 };
 
 } // namespace sitework::engine

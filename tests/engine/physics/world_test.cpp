@@ -337,6 +337,55 @@ TEST_F(World, ATriggerOnASleepingBodyKeepsWhatItTouchesAndHearsWhatMovesAcrossIt
     EXPECT_TRUE(body.IsSleeping());
 }
 
+TEST_F(World, ATriggerAndWhatItTouchesStandingStillHearWhatChangesWithoutMoving) {
+    Physics::SetGravity({});
+    constexpr int kLoadLayer = 12;
+    // An area 4 m a side on its own, a kinematic stand with a block inside it, and a kinematic post whose ball
+    // reaches 0.25 m into it: nothing moves from here on.
+    GameObject& area = GameObject::Create("Area");
+    area.AddComponent<BoxCollider>().SetSize({4, 4, 4});
+    area.GetComponent<Collider>()->SetTrigger(true);
+    Recorder& ears = area.AddComponent<Recorder>();
+    GameObject& stand = GameObject::Create("Stand");
+    stand.AddComponent<Rigidbody>().SetKinematic(true);
+    GameObject& inside = GameObject::Create("Inside", stand.GetTransform());
+    inside.AddComponent<BoxCollider>();
+    inside.SetLayer(kLoadLayer);
+    GameObject& post = GameObject::Create("Post");
+    post.GetTransform().SetPosition({2.5f, 0, 0});
+    post.AddComponent<Rigidbody>().SetKinematic(true);
+    GameObject& ball = GameObject::Create("Ball", post.GetTransform());
+    SphereCollider& sphere = ball.AddComponent<SphereCollider>();
+    sphere.SetRadius(0.75f);
+    RunFixedSteps(2);
+    EXPECT_THAT(ears.heard, UnorderedElementsAre("trigger enter Inside", "trigger enter Ball"));
+    const int before = ears.stays;
+    RunFixedSteps(4);
+    EXPECT_EQ(ears.stays - before, 8) << "each touch is heard each step";
+
+    // A shape made smaller and larger again about the same centre: the post's pose stays the same to the bit.
+    ears.heard.clear();
+    sphere.SetRadius(0.25f);
+    RunFixedSteps(2);
+    sphere.SetRadius(0.75f);
+    RunFixedSteps(2);
+    EXPECT_THAT(ears.heard, ElementsAre("trigger exit Ball", "trigger enter Ball"));
+    // Layers that stop meeting, and meet again.
+    ears.heard.clear();
+    Physics::IgnoreLayerCollision(kLoadLayer, 0);
+    RunFixedSteps(2);
+    Physics::IgnoreLayerCollision(kLoadLayer, 0, false);
+    RunFixedSteps(2);
+    EXPECT_THAT(ears.heard, ElementsAre("trigger exit Inside", "trigger enter Inside"));
+    // A collider switched off goes without a word, and is heard of again when it comes back.
+    ears.heard.clear();
+    sphere.SetEnabled(false);
+    RunFixedSteps(2);
+    sphere.SetEnabled(true);
+    RunFixedSteps(2);
+    EXPECT_THAT(ears.heard, ElementsAre("trigger enter Ball"));
+}
+
 TEST_F(World, CollisionsTellBothSidesWithNormalsTowardsEach) {
     GameObject& ground = GameObject::Create("Ground");
     ground.AddComponent<BoxCollider>().SetSize({10, 1, 10});
