@@ -95,7 +95,6 @@ const std::set<std::string> kNotNamedByContent{
     "KeyboardCruiseControl",
     "KindMarker",
     "LinkTile",
-    "MaterialAdapter",
     "MaterialContainerGroup",
     "MenuPanel",
     "MenuPlaceholder",
