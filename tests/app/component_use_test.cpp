@@ -47,8 +47,7 @@ namespace {
 /// emitter), the wheels' spray (the emitter groups), the labels of the developers' job-site markers (the world label),
 /// the developer tools' info bar and the task library's host. Bases whose kinds content names stand here too:
 /// `Selectable` (buttons, toggles, sliders), `MenuPanel` (the menu panels) and `CarouselCell` (the tiles and cells of
-/// the carousels). The canvases scale themselves by their reference size, so a `CanvasScaler` beside one would set its
-/// scale a second way.
+/// the carousels).
 /// Some interface, world and effect parts have no place in the game yet. The menus' horizontal strips are snap
 /// carousels, which snap their own cells, so no scroll list carries a page snapper (`PageSnapScroller`); no menu slides
 /// a panel in and out (`SlidingPanel`); the pedals and sticks that a finger slides between are on-screen controls of
@@ -67,7 +66,6 @@ const std::set<std::string> kNotNamedByContent{
     "AntiRollBar",
     "AreaParticleEmitter",
     "BusyBroadcaster",
-    "CanvasScaler",
     "CargoClearanceTrigger",
     "CarouselCell",
     "ColliderSetSwitch",
