@@ -55,11 +55,9 @@ namespace {
 /// placement (`EmptyLayoutGroup`). No outlet in content has a conveyor to scroll or a second place to pour from
 /// (`TextureScroller`, `SwitchGroup`): the mixer's chute and the tank's tap run their own pour streams. The game
 /// places no prop by code that would take a random tint (`PropColourVariation`), draws its highlights through the
-/// highlight view (`MeshHighlighter`) and lays its paths as Catmull-Rom splines (`NaturalCubicSpline`). Tyre smoke
-/// from the ground (`GroundParticleEmitter`) rises only once a tyre has slid for a while, and a machine's launch or
-/// full stop slips its tyres for moments only, so it would never show. Distance culling (`DistanceCullingSource`)
-/// waits for scene renderers outside the streamed cells worth culling: at load there are only the spoil bay and the
-/// silo's stream.
+/// highlight view (`MeshHighlighter`) and lays its paths as Catmull-Rom splines (`NaturalCubicSpline`). Distance
+/// culling (`DistanceCullingSource`) waits for scene renderers outside the streamed cells worth culling: at load there
+/// are only the spoil bay and the silo's stream.
 const std::set<std::string> kNotNamedByContent{
     "AerodynamicSurface",
     "AnimatedSlideButton",
@@ -86,7 +84,6 @@ const std::set<std::string> kNotNamedByContent{
     "FixedJoint",
     "GroundCollider",
     "GroundMarkStrip",
-    "GroundParticleEmitter",
     "HeadingHold",
     "HitchJoint",
     "InfoPanelGui",
