@@ -54,10 +54,9 @@ namespace {
 /// their own, not buttons (`AnimatedSlideButton`); and no object sits in a layout while keeping its children's own
 /// placement (`EmptyLayoutGroup`). No outlet in content has a conveyor to scroll or a second place to pour from
 /// (`TextureScroller`, `SwitchGroup`): the mixer's chute and the tank's tap run their own pour streams. The game
-/// places no prop by code that would take a random tint (`PropColourVariation`), draws its highlights through the
-/// highlight view (`MeshHighlighter`) and lays its paths as Catmull-Rom splines (`NaturalCubicSpline`). Distance
-/// culling (`DistanceCullingSource`) waits for scene renderers outside the streamed cells worth culling: at load there
-/// are only the spoil bay and the silo's stream.
+/// places no prop by code that would take a random tint (`PropColourVariation`) and draws its highlights through the
+/// highlight view (`MeshHighlighter`). Distance culling (`DistanceCullingSource`) waits for scene renderers outside
+/// the streamed cells worth culling: at load there are only the spoil bay and the silo's stream.
 const std::set<std::string> kNotNamedByContent{
     "AerodynamicSurface",
     "AnimatedSlideButton",
@@ -96,7 +95,6 @@ const std::set<std::string> kNotNamedByContent{
     "MeshHighlighter",
     "MeshCollider",
     "MeshDataSnapshot",
-    "NaturalCubicSpline",
     "PageSnapScroller",
     "PartUnlockSequence",
     "PlaneMarker",
