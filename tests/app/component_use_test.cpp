@@ -25,7 +25,8 @@ namespace {
 /// phase of the lights that traffic obeys, and a controller beside them would light lamps that no car keeps to.
 /// Nothing in the game puts traffic on the road at a spawn marker. The wheel probe, which reads a vehicle's wheels and
 /// changes nothing, and the busy broadcaster, which nothing in the game calls, are there for a developer to put on by
-/// hand. The link tile waits for a page that lists links out of the game. Four have no place of their own in content:
+/// hand. The link tile waits for a page that lists links out of the game; its one kind that leads to another window
+/// of the menu is what the menu's window tiles already do. Four have no place of their own in content:
 /// `Transform`, which every object has and content writes as its position, rotation and scale; `SoundInputAggregator`,
 /// the base of the machine sounds that content names (the loop and one-shot sounds), which on its own makes no sound;
 /// `MenuPlaceholder`, which does nothing by itself; and `WorkerThreadPool`, whose loads the game makes without it,
@@ -33,8 +34,9 @@ namespace {
 /// `FixedJoint` (a piece held fast by what carries it, a tank pinned under the hook), `GroundCollider` (each ground
 /// tile's), `MeshCollider` (a patch of ground that is worked) and `WheelCollider` (the suspension ray under each
 /// `VehicleWheelCollider`); `VehicleController` is the wheel physics that the vehicles content names build on, and
-/// drives nothing by itself. The surface watcher and its flag are a developer's check
-/// of a route. `VehicleStandardInput` and `KeyboardCruiseControl`, `SimpleTrackVehicle` and `SimpleWheelVehicle`
+/// drives nothing by itself. The surface watcher and its flag are a developer's check of a route kept to one surface:
+/// no job asks a machine to keep to the road, and the developers' lap course runs through places off the roads.
+/// `VehicleStandardInput` and `KeyboardCruiseControl`, `SimpleTrackVehicle` and `SimpleWheelVehicle`
 /// with their input components `TrackInputComponent` and `WheelInputComponent`, drive a vehicle straight from the
 /// keyboard or the engine's axes, outside the machines: every vehicle of the game is a machine, driven through its
 /// `CruiseControl` or its tracks' relay from the axes that the HUD, the keys and a controller all feed, and one of
@@ -49,14 +51,23 @@ namespace {
 /// `Selectable` (buttons, toggles, sliders), `MenuPanel` (the menu panels) and `CarouselCell` (the tiles and cells of
 /// the carousels).
 /// Some interface, world and effect parts have no place in the game yet. The menus' horizontal strips are snap
-/// carousels, which snap their own cells, so no scroll list carries a page snapper (`PageSnapScroller`); no menu slides
-/// a panel in and out (`SlidingPanel`); the pedals and sticks that a finger slides between are on-screen controls of
-/// their own, not buttons (`AnimatedSlideButton`); and no object sits in a layout while keeping its children's own
-/// placement (`EmptyLayoutGroup`). No outlet in content has a conveyor to scroll or a second place to pour from
-/// (`TextureScroller`, `SwitchGroup`): the mixer's chute and the tank's tap run their own pour streams. The game
-/// places no prop by code that would take a random tint (`PropColourVariation`) and draws its highlights through the
-/// highlight view (`MeshHighlighter`). Distance culling (`DistanceCullingSource`) waits for scene renderers outside
-/// the streamed cells worth culling: at load there are only the spoil bay and the silo's stream.
+/// carousels, which snap their own cells, and every scroll list scrolls freely, so none carries a page snapper
+/// (`PageSnapScroller`); the windows, pages and notices that come and go, the few that glide in among them, do so
+/// through their state animators, and no panel waits at the side for a button to slide it out (`SlidingPanel`); the
+/// pedals and sticks that a finger slides between are on-screen controls of their own, not buttons
+/// (`AnimatedSlideButton`); and no object sits in a layout while keeping its children's own placement
+/// (`EmptyLayoutGroup`). The one belt in content, the milling machine's loading conveyor, carries nothing, since what
+/// the drum strips off a road is loaded into no truck, and a scrolled belt belongs to the outlet that it feeds
+/// (`TextureScroller`); no outlet has a second place to pour from (`SwitchGroup`): the tipper's tailgate, the tank's
+/// tap and the mixer's chute each pour from one. Nothing places a prop through a colour variation or asks one for a
+/// tint: the streamed props take their kinds' tints, and the pooled ones keep their own colours
+/// (`PropColourVariation`). Nothing switches a mesh highlighter on: the highlight key's view draws the places, the
+/// machines and the job's target itself (`MeshHighlighter`). Distance culling switches mesh renderers that stand
+/// outside the streamed cells: of those the game scene holds only the spoil bay's, small enough that the camera's own
+/// culling and the fog leave nothing to save, while the silo's stream is particles (`DistanceCullingSource`). The
+/// vertex colour layers (`VertexColorManager`, `VertexColorObject`, `VertexColorPresetLink` and the mesh copy they
+/// start from, `MeshDataSnapshot`) are a tool that paints and bakes colours into scene objects: no object of the game
+/// is coloured by layers, and no scene runs their bakes.
 const std::set<std::string> kNotNamedByContent{
     "AerodynamicSurface",
     "AnimatedSlideButton",
