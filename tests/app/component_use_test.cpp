@@ -54,13 +54,14 @@ namespace {
 /// carousels, which snap their own cells, and every scroll list scrolls freely, so none carries a page snapper
 /// (`PageSnapScroller`); the windows, pages and notices that come and go, the few that glide in among them, do so
 /// through their state animators, and no panel waits at the side for a button to slide it out (`SlidingPanel`); the
-/// pedals and sticks that a finger slides between are on-screen controls of their own, not buttons
-/// (`AnimatedSlideButton`); and no object sits in a layout while keeping its children's own placement
-/// (`EmptyLayoutGroup`). The one belt in content, the milling machine's loading conveyor, carries nothing, since what
-/// the drum strips off a road is loaded into no truck, and a scrolled belt belongs to the outlet that it feeds
-/// (`TextureScroller`); no outlet has a second place to pour from (`SwitchGroup`): the tipper's tailgate, the tank's
-/// tap and the mixer's chute each pour from one. Nothing places a prop through a colour variation or asks one for a
-/// tint: the streamed props take their kinds' tints, and the pooled ones keep their own colours
+/// pedals and sticks that a finger slides between are on-screen controls of their own, not buttons, and the finger that
+/// slides from a long press onto an entry of the ring menu is followed by the menu itself, whose backdrop takes the
+/// press over and runs the entry let go over (`AnimatedSlideButton`); and no object sits in a layout while keeping its
+/// children's own placement (`EmptyLayoutGroup`). The one belt in content, the milling machine's loading conveyor,
+/// carries nothing, since what the drum strips off a road is loaded into no truck, and a scrolled belt belongs to the
+/// outlet that it feeds (`TextureScroller`); no outlet has a second place to pour from (`SwitchGroup`): the tipper's
+/// tailgate, the tank's tap and the mixer's chute each pour from one. Nothing places a prop through a colour variation
+/// or asks one for a tint: the streamed props take their kinds' tints, and the pooled ones keep their own colours
 /// (`PropColourVariation`). Nothing switches a mesh highlighter on: the highlight key's view draws the places, the
 /// machines and the job's target itself (`MeshHighlighter`). Distance culling switches mesh renderers that stand
 /// outside the streamed cells: of those the game scene holds only the spoil bay's, small enough that the camera's own
