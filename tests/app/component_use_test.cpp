@@ -63,12 +63,13 @@ namespace {
 /// tailgate, the tank's tap and the mixer's chute each pour from one. Nothing places a prop through a colour variation
 /// or asks one for a tint: the streamed props take their kinds' tints, and the pooled ones keep their own colours
 /// (`PropColourVariation`). Nothing switches a mesh highlighter on: the highlight key's view draws the places, the
-/// machines and the job's target itself (`MeshHighlighter`). Distance culling switches mesh renderers that stand
-/// outside the streamed cells: of those the game scene holds only the spoil bay's, small enough that the camera's own
-/// culling and the fog leave nothing to save, while the silo's stream is particles (`DistanceCullingSource`). The
-/// vertex colour layers (`VertexColorManager`, `VertexColorObject`, `VertexColorPresetLink` and the mesh copy they
-/// start from, `MeshDataSnapshot`) are a tool that paints and bakes colours into scene objects: no object of the game
-/// is coloured by layers, and no scene runs their bakes.
+/// machines and the job's target itself (`MeshHighlighter`). Distance culling switches the fixed mesh renderers outside
+/// the streamed cells that its scan finds once the game scene has loaded: there that is the spoil bay's alone (the
+/// yard's cabin stands only while a job runs there, the ring road's trucks move, and the silo's stream is particles),
+/// small enough that the camera's own culling and the fog leave nothing to save (`DistanceCullingSource`). The vertex
+/// colour layers (`VertexColorManager`, `VertexColorObject`, `VertexColorPresetLink` and the mesh copy they start from,
+/// `MeshDataSnapshot`) are a tool that paints and bakes colours into scene objects: no object of the game is coloured
+/// by layers, and no scene runs their bakes.
 const std::set<std::string> kNotNamedByContent{
     "AerodynamicSurface",
     "AnimatedSlideButton",
