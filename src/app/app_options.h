@@ -25,6 +25,8 @@ struct AppOptions {
     /// Of the last frame.
     std::filesystem::path screenshot;
     std::filesystem::path report;
+    /// Where to list the classes of component that the run made, for the check that each is of use.
+    std::filesystem::path createdComponents;
 
     /// Searched before the game's own content. Tests use it for scenes of their own.
     std::vector<std::filesystem::path> extraContentDirectories;

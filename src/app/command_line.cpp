@@ -107,6 +107,9 @@ std::variant<AppOptions, CommandLineExit> ParseCommandLine(int argc, const char*
         ->type_name("FILE.png");
     line.add_option("--report", options.report, "Write the run's frames, errors, times and state")
         ->type_name("FILE.json");
+    line.add_option("--created-components", options.createdComponents,
+                    "List the kinds of component that the run made, one a line")
+        ->type_name("FILE");
 
     try {
         line.parse(argc, argv);

@@ -14,6 +14,7 @@
 #include "engine/core/state_hasher.h"
 #include "engine/physics/physics_system.h"
 #include "engine/resources/resource_store.h"
+#include "engine/resources/type_registry.h"
 #include "engine/system/device_pump.h"
 #include "engine/system/window.h"
 #include "engine_api/resources/scene_manager.h"
@@ -23,6 +24,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 namespace sitework::app {
@@ -102,6 +104,17 @@ std::uint64_t RunStateHash(const engine::Engine& engine) {
         hasher.AddBytes(std::as_bytes(std::span(bytes)));
     }
     return hasher.Value();
+}
+
+/// The names of the component classes that the run made, one a line, in the order of their names.
+void WriteCreatedComponents(const std::filesystem::path& file) {
+    std::ofstream out(file);
+    for (const ComponentType* type : engine::CreatedComponentTypes()) {
+        out << type->name << '\n';
+    }
+    if (!out.flush()) {
+        throw std::runtime_error(fmt::format("could not write the made components to {}", file.string()));
+    }
 }
 
 /// One run from the start-up scene to the last frame.
@@ -210,6 +223,14 @@ int RunGame(const AppOptions& options, const AppServices& services) {
     } catch (const std::exception& error) {
         Log::Error("{}", error.what());
         exitCode = kExitFailure;
+    }
+    if (!options.createdComponents.empty()) {
+        try {
+            WriteCreatedComponents(options.createdComponents);
+        } catch (const std::exception& error) {
+            Log::Error("{}", error.what());
+            exitCode = kExitFailure;
+        }
     }
     // Written before the summary below, which is no error of the game's.
     if (!options.report.empty()) {

@@ -4,110 +4,105 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sitework {
 namespace {
 
-/// The components that no file of the content names yet: what the game's code adds while it runs, the parts that
-/// wait for a machine or a job to use them, and the few developer markers whose data nothing in play reads (the
-/// colour, kind, plane, pose and value markers) or that would take the player's own steering (`HeadingHold`), the lane
-/// nodes and the waypoint baker that the developer menu's lane bake lays out and takes away again, and the road
-/// pieces' connectors, which wait for pieces that the game puts together while it runs. The list
-/// only shrinks: a component that content comes to name must leave it, and any other new component comes with a use.
-/// The signal controller waits for a road scene that cycles its heads on a clock of its own: the town's heads show the
-/// phase of the lights that traffic obeys, and a controller beside them would light lamps that no car keeps to.
-/// Nothing in the game puts traffic on the road at a spawn marker. The wheel probe, which reads a vehicle's wheels and
-/// changes nothing, and the busy broadcaster, which nothing in the game calls, are there for a developer to put on by
-/// hand. The link tile waits for a page that lists links out of the game; its one kind that leads to another window
-/// of the menu is what the menu's window tiles already do. Four have no place of their own in content:
-/// `Transform`, which every object has and content writes as its position, rotation and scale; `SoundInputAggregator`,
-/// the base of the machine sounds that content names (the loop and one-shot sounds), which on its own makes no sound;
-/// `MenuPlaceholder`, which does nothing by itself; and `WorkerThreadPool`, whose loads the game makes without it,
-/// reading each file when it is due, until a scene starts one. Four the game's code adds where they are needed:
-/// `FixedJoint` (a piece held fast by what carries it, a tank pinned under the hook), `GroundCollider` (each ground
-/// tile's), `MeshCollider` (a patch of ground that is worked) and `WheelCollider` (the suspension ray under each
-/// `VehicleWheelCollider`); `VehicleController` is the wheel physics that the vehicles content names build on, and
-/// drives nothing by itself. The surface watcher and its flag are a developer's check of a route kept to one surface:
-/// no job asks a machine to keep to the road, and the developers' lap course runs through places off the roads.
-/// `VehicleStandardInput` and `KeyboardCruiseControl`, `SimpleTrackVehicle` and `SimpleWheelVehicle`
-/// with their input components `TrackInputComponent` and `WheelInputComponent`, drive a vehicle straight from the
-/// keyboard or the engine's axes, outside the machines: every vehicle of the game is a machine, driven through its
+/// The components that the game does not use yet: no content file names one, no run of the game makes one, and none is
+/// a base of a component that is used. Each stands here with its reason. The list only shrinks: a listed component
+/// that comes into use must leave it, and any other new component comes with a use.
+///
+/// Developer tools that the game does not put on: the colour, kind, plane, pose and value markers, whose data nothing
+/// in play reads; `HeadingHold`, which would take the player's own steering; the wheel probe, which reads a vehicle's
+/// wheels and changes nothing, and the busy broadcaster, which nothing in the game calls, both there for a developer
+/// to put on by hand; and the surface watcher and its flag, a developer's check of a route kept to one surface: no
+/// job asks a machine to keep to the road, and the developers' lap course runs through places off the roads.
+///
+/// Traffic and roads: the road pieces' connectors and sections wait for pieces that the game puts together while it
+/// runs. The signal controller waits for a road scene that cycles its heads on a clock of its own: the town's heads
+/// show the phase of the lights that traffic obeys, and a controller beside them would light lamps that no car keeps
+/// to. Nothing in the game puts traffic on the road at a spawn marker.
+///
+/// Ways to drive that bypass the machines: `VehicleStandardInput` and `KeyboardCruiseControl`, `SimpleTrackVehicle`
+/// and `SimpleWheelVehicle` with their input components `TrackInputComponent` and `WheelInputComponent`, drive a
+/// vehicle straight from the keyboard or the engine's axes: every vehicle of the game is a machine, driven through its
 /// `CruiseControl` or its tracks' relay from the axes that the HUD, the keys and a controller all feed, and one of
 /// these on a machine would drive it past the HUD and the machine's own states.
-/// The physics relays are put on by their owners while the game runs, never by content: the jointed parts take the
-/// collision stay relay, the impact sounds the collision enter relay, and the trigger owners (couplings, tool couplers,
-/// hooks, machine spawn zones, cargo attach points) the trigger enter-and-exit relay; no owner asks for the other eight
-/// kinds, which are registered so that an object holding any relay can be copied. The code adds these too: the zone
-/// outlines' ground mark strips (the objectives), the dust over a road surface being worked (the area particle
-/// emitter), the wheels' spray (the emitter groups), the labels of the developers' job-site markers (the world label),
-/// the developer tools' info bar and the task library's host. Bases whose kinds content names stand here too:
-/// `Selectable` (buttons, toggles, sliders), `MenuPanel` (the menu panels) and `CarouselCell` (the tiles and cells of
-/// the carousels).
-/// Some interface, world and effect parts have no place in the game yet. The menus' horizontal strips are snap
-/// carousels, which snap their own cells, and every scroll list scrolls freely, so none carries a page snapper
-/// (`PageSnapScroller`); the windows, pages and notices that come and go, the few that glide in among them, do so
-/// through their state animators, and no panel waits at the side for a button to slide it out (`SlidingPanel`); the
-/// pedals and sticks that a finger slides between are on-screen controls of their own, not buttons, and the finger that
-/// slides from a long press onto an entry of the ring menu is followed by the menu itself, whose backdrop takes the
-/// press over and runs the entry let go over (`AnimatedSlideButton`); and no object sits in a layout while keeping its
-/// children's own placement (`EmptyLayoutGroup`). The one belt in content, the milling machine's loading conveyor,
-/// carries nothing, since what the drum strips off a road is loaded into no truck, and a scrolled belt belongs to the
-/// outlet that it feeds (`TextureScroller`); no outlet has a second place to pour from (`SwitchGroup`): the tipper's
-/// tailgate, the tank's tap and the mixer's chute each pour from one. Nothing places a prop through a colour variation
-/// or asks one for a tint: the streamed props take their kinds' tints, and the pooled ones keep their own colours
+///
+/// Made only by code that nothing reaches: `FixedJoint`, which a crane's hook puts on a piece's tank only when the tank
+/// has a body of its own (the tank pallet's rides on the pallet's body), and with which a piece could be held fast by
+/// what carries it, which nothing asks for; and `WorkerThreadPool`, whose loads the game makes without it, reading each
+/// file when it is due, until a scene starts one. The physics relays are put on by their owners while the game runs
+/// (the jointed parts take the collision stay relay, the impact sounds the collision enter relay, the trigger owners
+/// the trigger enter-and-exit relay); no owner asks for the other eight kinds, which are registered so that an object
+/// holding any relay can be copied.
+///
+/// With no place in the game yet: the link tile waits for a page that lists links out of the game (its one kind that
+/// leads to another window of the menu is what the menu's window tiles already do); `MenuPlaceholder` does nothing by
+/// itself. The vertex colouring (`VertexColorObject`, `MeshDataSnapshot`, and the manager and link that a preset makes)
+/// waits for objects of the world whose colours are painted or baked: no object of the game is coloured by layers, and
+/// no scene runs their bakes. Of the machine and vehicle parts, no machine of the content carries an anti-roll bar, a
+/// position follower (the rams' rods follow through their look-at parts) or an unlock sequence (the trainings free
+/// every part at once), nor a suspension switch, a hitch joint (every joint of the machines is content's or the
+/// coupling's), a collider set switch, a cargo clearance trigger or a material container group; aerodynamic surfaces
+/// and drag forces would change the handling in most replays.
+///
+/// Of the interface, world and effect parts: the menus' horizontal strips are snap carousels, which snap their own
+/// cells, and every scroll list scrolls freely, so none carries a page snapper (`PageSnapScroller`); the windows, pages
+/// and notices that come and go, the few that glide in among them, do so through their state animators, and no panel
+/// waits at the side for a button to slide it out (`SlidingPanel`); the pedals and sticks that a finger slides between
+/// are on-screen controls of their own, not buttons, and the finger that slides from a long press onto an entry of the
+/// ring menu is followed by the menu itself, whose backdrop takes the press over and runs the entry let go over
+/// (`AnimatedSlideButton`); and no object sits in a layout while keeping its children's own placement
+/// (`EmptyLayoutGroup`). The one belt in content, the milling machine's loading conveyor, carries nothing, since what
+/// the drum strips off a road is loaded into no truck, and a scrolled belt belongs to the outlet that it feeds
+/// (`TextureScroller`); no outlet has a second place to pour from (`SwitchGroup`): the tipper's tailgate, the tank's
+/// tap and the mixer's chute each pour from one. Nothing places a prop through a colour variation or asks one for a
+/// tint: the streamed props take their kinds' tints, and the pooled ones keep their own colours
 /// (`PropColourVariation`). Nothing switches a mesh highlighter on: the highlight key's view draws the places, the
 /// machines and the job's target itself (`MeshHighlighter`). Distance culling switches the fixed mesh renderers outside
 /// the streamed cells that its scan finds once the game scene has loaded: there that is the spoil bay's alone (the
 /// yard's cabin stands only while a job runs there, the ring road's trucks move, and the silo's stream is particles),
-/// small enough that the camera's own culling and the fog leave nothing to save (`DistanceCullingSource`). The vertex
-/// colour layers (`VertexColorManager`, `VertexColorObject`, `VertexColorPresetLink` and the mesh copy they start from,
-/// `MeshDataSnapshot`) are a tool that paints and bakes colours into scene objects: no object of the game is coloured
-/// by layers, and no scene runs their bakes.
+/// small enough that the camera's own culling and the fog leave nothing to save (`DistanceCullingSource`).
 const std::set<std::string> kNotNamedByContent{
     "AerodynamicSurface",
     "AnimatedSlideButton",
     "AntiRollBar",
-    "AreaParticleEmitter",
     "BusyBroadcaster",
     "CargoClearanceTrigger",
-    "CarouselCell",
     "ColliderSetSwitch",
+    "CollisionAllHandler",
+    "CollisionEnterExitHandler",
+    "CollisionEnterStayHandler",
+    "CollisionStayExitHandler",
     "ColorMarkerA",
     "ColorMarkerB",
     "ColorMarkerC",
-    "CollisionAllHandler",
-    "CollisionEnterExitHandler",
-    "CollisionEnterHandler",
-    "CollisionEnterStayHandler",
-    "CollisionStayExitHandler",
-    "CollisionStayHandler",
-    "DeveloperTools",
     "DistanceCullingSource",
     "DragForcePart",
-    "EmitterGroup",
     "EmptyLayoutGroup",
     "FixedJoint",
-    "GroundCollider",
-    "GroundMarkStrip",
     "HeadingHold",
     "HitchJoint",
-    "InfoPanelGui",
     "KeyboardCruiseControl",
     "KindMarker",
     "LinkTile",
     "MaterialContainerGroup",
-    "MenuPanel",
     "MenuPlaceholder",
-    "MeshHighlighter",
-    "MeshCollider",
     "MeshDataSnapshot",
+    "MeshHighlighter",
     "PageSnapScroller",
     "PartUnlockSequence",
     "PlaneMarker",
@@ -118,39 +113,29 @@ const std::set<std::string> kNotNamedByContent{
     "RoadConnectorPoint",
     "RoadConnectorRegistry",
     "RoadSection",
-    "Selectable",
     "SignalController",
     "SimpleTrackVehicle",
     "SimpleWheelVehicle",
     "SlidingPanel",
-    "SoundInputAggregator",
-    "SuspensionSwitch",
     "SurfaceFlag",
     "SurfaceWatcher",
+    "SuspensionSwitch",
     "SwitchGroup",
-    "TaskLibraryHost",
     "TextureScroller",
     "TrackInputComponent",
-    "TrafficLaneNode",
     "TrafficSpawnMarker",
-    "Transform",
     "TriggerAllHandler",
-    "TriggerEnterExitHandler",
     "TriggerEnterStayHandler",
     "TriggerStayExitHandler",
     "TriggerStayHandler",
     "ValueMarker",
-    "VehicleController",
     "VehicleStandardInput",
     "VertexColorManager",
     "VertexColorObject",
     "VertexColorPresetLink",
-    "WaypointBaker",
-    "WheelCollider",
     "WheelInputComponent",
     "WheelProbe",
     "WorkerThreadPool",
-    "WorldLabel",
 };
 
 /// Every component name that a content file uses as a key: `Name:` or `Name label:`, in the content or in what the
@@ -179,28 +164,106 @@ std::set<std::string> NamedByContent() {
     return names;
 }
 
-/// With every layer linked, so that every registered component is known.
-TEST(ComponentUseTest, EveryRegisteredComponentIsNamedByContentOrListedAsNotYet) {
-    const engine::Engine engine;
-    const std::set<std::string> named = NamedByContent();
-    std::vector<std::string> unused;
-    std::vector<std::string> listedButNamed;
-    engine::ComponentTypes().ForEach([&](const ComponentType& type) {
-        // The test programs' own components, each local to its file, are no part of the game.
-        if (std::string_view(type.type.name()).find("_GLOBAL__N_") != std::string_view::npos) {
-            return;
+/// What the game's own runs made, as the replays list it: one file for each run, in a folder of the build.
+struct MadeInPlay {
+    std::set<std::string> names;
+    /// The runs that left no list.
+    std::vector<std::string> missingRuns;
+};
+
+/// The folder comes from SITEWORK_CREATED_COMPONENTS and the runs, separated by commas, from
+/// SITEWORK_COMPONENT_RUNS; nothing without them.
+std::optional<MadeInPlay> ReadMadeInPlay() {
+    const char* folder = std::getenv("SITEWORK_CREATED_COMPONENTS");
+    const char* runs = std::getenv("SITEWORK_COMPONENT_RUNS");
+    if (!folder || !runs) {
+        return std::nullopt;
+    }
+    MadeInPlay made;
+    std::stringstream list(runs);
+    for (std::string run; std::getline(list, run, ',');) {
+        std::ifstream file(std::filesystem::path(folder) / (run + ".txt"));
+        if (!file) {
+            made.missingRuns.push_back(run);
         }
-        const std::string name(type.name);
-        const bool isNamed = named.contains(name);
-        const bool isListed = kNotNamedByContent.contains(name);
-        if (!isNamed && !isListed) {
-            unused.push_back(name);
-        } else if (isNamed && isListed) {
-            listedButNamed.push_back(name);
+        for (std::string name; std::getline(file, name);) {
+            made.names.insert(name);
+        }
+    }
+    return made;
+}
+
+/// The registered components among `names`, with every registered class that one of them derives from: a base is of
+/// use when one of its kinds is.
+std::set<std::string> WithTheirBases(const std::set<std::string>& names) {
+    std::set<std::string> used;
+    for (const std::string& name : names) {
+        if (const ComponentType* type = engine::ComponentTypes().Find(name)) {
+            used.insert(name);
+            for (const ComponentType* base : engine::ComponentBasesOf(*type)) {
+                used.emplace(base->name);
+            }
+        }
+    }
+    return used;
+}
+
+/// The game's own registered components; each test program's own, local to its file, are no part of it.
+template <class Visit>
+void ForEachGameComponent(Visit visit) {
+    engine::ComponentTypes().ForEach([&](const ComponentType& type) {
+        if (std::string_view(type.type.name()).find("_GLOBAL__N_") == std::string_view::npos) {
+            visit(std::string(type.name));
         }
     });
-    EXPECT_THAT(unused, testing::IsEmpty()) << "registered components that no content file names";
-    EXPECT_THAT(listedButNamed, testing::IsEmpty()) << "named by content now: take them off the list";
+}
+
+std::vector<std::string> Listed(const std::set<std::string>& names) {
+    std::vector<std::string> listed;
+    std::ranges::copy_if(names, std::back_inserter(listed),
+                         [](const std::string& name) { return kNotNamedByContent.contains(name); });
+    return listed;
+}
+
+/// Content alone, so that it holds in every run of the tests.
+TEST(ComponentUseTest, EveryListedComponentIsRegisteredAndNoContentNamesItOrAKindOfIt) {
+    const engine::Engine engine;
+    std::vector<std::string> unknown;
+    for (const std::string& name : kNotNamedByContent) {
+        const ComponentType* type = engine::ComponentTypes().Find(name);
+        if (!type || std::string_view(type->type.name()).find("_GLOBAL__N_") != std::string_view::npos) {
+            unknown.push_back(name);
+        }
+    }
+    EXPECT_THAT(unknown, testing::IsEmpty()) << "listed, but no component of the game has that name";
+    EXPECT_THAT(Listed(WithTheirBases(NamedByContent())), testing::IsEmpty())
+        << "named by content now, or a kind of theirs is: take them off the list";
+}
+
+/// With every layer linked, so that every registered component is known.
+TEST(ComponentUseTest, EveryRegisteredComponentIsUsedInPlayOrListedAsNotYet) {
+    const std::optional<MadeInPlay> made = ReadMadeInPlay();
+    if (!made) {
+        GTEST_SKIP() << "this needs the lists of the components that the replays made: "
+                        "run `ctest --preset dev -R replay_component_use`, which plays them first";
+    }
+    ASSERT_THAT(made->missingRuns, testing::IsEmpty())
+        << "these runs of the game wrote no list of the components they made; "
+           "play them first (`ctest --preset dev -R replay_component_use` plays every one)";
+    const engine::Engine engine;
+    std::set<std::string> named = NamedByContent();
+    named.insert(made->names.begin(), made->names.end());
+    const std::set<std::string> used = WithTheirBases(named);
+    std::vector<std::string> unused;
+    ForEachGameComponent([&](const std::string& name) {
+        if (!used.contains(name) && !kNotNamedByContent.contains(name)) {
+            unused.push_back(name);
+        }
+    });
+    std::ranges::sort(unused);
+    EXPECT_THAT(unused, testing::IsEmpty()) << "registered components that no content names and no run of the game "
+                                               "made, nor a kind of theirs";
+    EXPECT_THAT(Listed(used), testing::IsEmpty()) << "the game uses them now: take them off the list";
 }
 
 } // namespace

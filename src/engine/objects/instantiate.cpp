@@ -14,8 +14,9 @@ public:
     /// Copies the shape of the hierarchy and its components, whose fields are still at their defaults.
     GameObject& CopyStructure(const GameObject& original, Transform* parent) {
         const auto components = original.Components();
-        std::unique_ptr<Transform> transform(static_cast<Transform*>(components[0]->Type()->create().release()));
-        GameObject& copy = LifeCycle::Get().CreateDormant(original.Name(), std::move(transform), parent);
+        const ComponentType* transformType = components[0]->Type();
+        std::unique_ptr<Transform> transform(static_cast<Transform*>(transformType->create().release()));
+        GameObject& copy = LifeCycle::Get().CreateDormant(original.Name(), std::move(transform), parent, transformType);
         copy.SetTag(original.Tag());
         copy.SetLayer(original.Layer());
         LifeCycle::PresetActive(copy, original.IsActiveSelf());

@@ -2,6 +2,7 @@
 #include "engine/objects/life_cycle.h"
 
 #include "engine/core/state_hasher.h"
+#include "engine/resources/type_registry.h"
 #include "engine/time/frame_clock.h"
 #include "engine_api/physics/collision.h"
 #include "engine_api/physics/rigidbody.h"
@@ -69,12 +70,13 @@ std::vector<Ref<GameObject>> LifeCycle::RootObjects() const {
     return roots;
 }
 
-GameObject& LifeCycle::CreateDormant(std::string name, std::unique_ptr<Transform> transform, Transform* parent) {
+GameObject& LifeCycle::CreateDormant(std::string name, std::unique_ptr<Transform> transform, Transform* parent,
+                                     const ComponentType* transformType) {
     GameObject& object = *objects.emplace_back(new GameObject(std::move(name)));
     object.storeIndex = objects.size() - 1;
     object.transform = transform.get();
     object.components.reserve(4);
-    Attach(object, std::move(transform));
+    Attach(object, std::move(transform), transformType);
     Move(*object.transform, parent, dormant);
     return object;
 }
@@ -82,6 +84,9 @@ GameObject& LifeCycle::CreateDormant(std::string name, std::unique_ptr<Transform
 Component& LifeCycle::Attach(GameObject& object, std::unique_ptr<Component> component, const ComponentType* type) {
     component->gameObject = &object;
     component->type = type;
+    if (const ComponentType* kind = component->Type()) {
+        ComponentTypes().NoteCreated(*kind);
+    }
     if (auto* listener = dynamic_cast<ICollisionListener*>(component.get())) {
         object.collisionListeners.push_back({component.get(), listener});
     }

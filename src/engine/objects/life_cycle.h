@@ -32,8 +32,10 @@ public:
     static Scene& SceneOf(const GameObject& object);
     std::vector<Ref<GameObject>> RootObjects() const;
 
-    // Building. An object starts out dormant, so that nothing wakes before the whole is in place.
-    GameObject& CreateDormant(std::string name, std::unique_ptr<Transform> transform, Transform* parent);
+    // Building. An object starts out dormant, so that nothing wakes before the whole is in place. A builder that knows
+    // the class of what it attaches gives it, which spares the look-up by type.
+    GameObject& CreateDormant(std::string name, std::unique_ptr<Transform> transform, Transform* parent,
+                              const ComponentType* transformType = nullptr);
     static Component& Attach(GameObject& object, std::unique_ptr<Component> component,
                              const ComponentType* type = nullptr);
     static void PresetActive(GameObject& dormantObject, bool active) { dormantObject.activeSelf = active; }

@@ -46,9 +46,10 @@ void HierarchyBuilder::AddScene(const ContentNode& document) {
 }
 
 GameObject& HierarchyBuilder::Create(const ContentNode& node, Transform* parent) {
+    static const ComponentType* const plainTransform = ComponentTypes().Find(typeid(Transform));
     const ComponentType* type = TransformTypeOf(node);
     std::unique_ptr<Transform> transform(type ? static_cast<Transform*>(type->create().release()) : new Transform);
-    GameObject& object = LifeCycle::Get().CreateDormant("", std::move(transform), parent);
+    GameObject& object = LifeCycle::Get().CreateDormant("", std::move(transform), parent, type ? type : plainTransform);
     if (!parent) {
         root = object;
     }

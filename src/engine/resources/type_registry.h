@@ -3,8 +3,10 @@
 
 #include "engine_api/resources/field_table.h"
 
+#include <cstdint>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 namespace sitework::engine {
 
@@ -17,6 +19,16 @@ public:
             throw std::logic_error("two classes are named " + std::string(type.name));
         }
         byType.emplace(type.type, &entry->second);
+        created.emplace(&entry->second, 0);
+    }
+
+    /// One more of `type`, a class of this registry, was made.
+    void NoteCreated(const Type& type) { ++created.find(&type)->second; }
+
+    /// How many of `type` were made since the program started.
+    std::uint64_t CreatedCount(const Type& type) const {
+        const auto entry = created.find(&type);
+        return entry == created.end() ? 0 : entry->second;
     }
 
     const Type* Find(std::string_view name) const {
@@ -40,10 +52,17 @@ public:
 private:
     std::unordered_map<std::string_view, Type> byName;
     std::unordered_map<std::type_index, const Type*> byType;
+    std::unordered_map<const Type*, std::uint64_t> created;
 };
 
 TypeRegistry<ComponentType>& ComponentTypes();
 TypeRegistry<ContentType<ContentVariant>>& VariantTypes();
+
+/// The component classes of which at least one was put on an object, each once, sorted by name.
+std::vector<const ComponentType*> CreatedComponentTypes();
+
+/// The component classes that content can name among those that `type` derives from, nearest first.
+std::vector<const ComponentType*> ComponentBasesOf(const ComponentType& type);
 
 /// The name of a class without its namespaces, for messages.
 std::string ReadableName(const std::type_info& type);
