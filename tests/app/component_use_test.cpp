@@ -53,11 +53,12 @@ namespace {
 /// leads to another window of the menu is what the menu's window tiles already do); `MenuPlaceholder` does nothing by
 /// itself. The vertex colouring (`VertexColorObject`, `MeshDataSnapshot`, and the manager and link that a preset makes)
 /// waits for objects of the world whose colours are painted or baked: no object of the game is coloured by layers, and
-/// no scene runs their bakes. Of the machine and vehicle parts, no machine of the content carries an anti-roll bar, a
-/// position follower (the rams' rods follow through their look-at parts) or an unlock sequence (the trainings free
-/// every part at once), nor a suspension switch, a hitch joint (every joint of the machines is content's or the
-/// coupling's), a collider set switch, a cargo clearance trigger or a material container group; aerodynamic surfaces
-/// and drag forces would change the handling in most replays.
+/// no scene runs their bakes.
+///
+/// Two cargo and ground parts have no place on a machine yet. The forks that take a pallet carry no colliders of their
+/// own, so that a pallet slides over them, and hold it by carrying it: there is no blocking collider for a clearance
+/// trigger to keep off while a pallet that was let go leaves (`CargoClearanceTrigger`). A container group refills a
+/// machine's binder tanks as one, and no machine of the game spreads binder yet (`MaterialContainerGroup`).
 ///
 /// Of the interface, world and effect parts: the menus' horizontal strips are snap carousels, which snap their own
 /// cells, and every scroll list scrolls freely, so none carries a page snapper (`PageSnapScroller`); the windows, pages
@@ -77,12 +78,9 @@ namespace {
 /// yard's cabin stands only while a job runs there, the ring road's trucks move, and the silo's stream is particles),
 /// small enough that the camera's own culling and the fog leave nothing to save (`DistanceCullingSource`).
 const std::set<std::string> kNotNamedByContent{
-    "AerodynamicSurface",
     "AnimatedSlideButton",
-    "AntiRollBar",
     "BusyBroadcaster",
     "CargoClearanceTrigger",
-    "ColliderSetSwitch",
     "CollisionAllHandler",
     "CollisionEnterExitHandler",
     "CollisionEnterStayHandler",
@@ -91,11 +89,9 @@ const std::set<std::string> kNotNamedByContent{
     "ColorMarkerB",
     "ColorMarkerC",
     "DistanceCullingSource",
-    "DragForcePart",
     "EmptyLayoutGroup",
     "FixedJoint",
     "HeadingHold",
-    "HitchJoint",
     "KeyboardCruiseControl",
     "KindMarker",
     "LinkTile",
@@ -104,10 +100,8 @@ const std::set<std::string> kNotNamedByContent{
     "MeshDataSnapshot",
     "MeshHighlighter",
     "PageSnapScroller",
-    "PartUnlockSequence",
     "PlaneMarker",
     "PoseMarker",
-    "PositionFollower",
     "PropColourVariation",
     "RoadConnector",
     "RoadConnectorPoint",
@@ -119,7 +113,6 @@ const std::set<std::string> kNotNamedByContent{
     "SlidingPanel",
     "SurfaceFlag",
     "SurfaceWatcher",
-    "SuspensionSwitch",
     "SwitchGroup",
     "TextureScroller",
     "TrackInputComponent",

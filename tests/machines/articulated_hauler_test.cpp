@@ -3,6 +3,7 @@
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/rigidbody.h"
 #include "machines/content_machine_fixture.h"
 #include "machines/drive/cruise_control.h"
@@ -17,6 +18,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace sitework::test {
@@ -41,6 +43,19 @@ protected:
     float Bend() const { return Vector3::SignedAngle(rear->Forward(), front->Forward(), Vector3::Up()); }
     float Heading() const { return std::atan2(front->Forward().x, front->Forward().z) * Mathf::kRad2Deg; }
     float Tilt(const Transform& body) const { return Vector3::Angle(body.Up(), Vector3::Up()); }
+    /// Which of the tailgate's walls are there: the one across the tail, and the two behind its corners.
+    static std::array<bool, 3> TailgateWalls(Machine& machine) {
+        const auto wall = [&](std::string_view name) {
+            return machine.GetTransform()
+                .Find(fmt::format("Body/Rear Frame/Tipping Body/{}", name))
+                ->GetGameObject()
+                .GetComponent<BoxCollider>()
+                ->IsEnabled();
+        };
+        return {wall("Tailgate Shut"), wall("Tailgate Open/Left"), wall("Tailgate Open/Right")};
+    }
+    static constexpr std::array<bool, 3> kShut{true, false, false};
+    static constexpr std::array<bool, 3> kOpen{false, true, true};
 
     Machine* hauler = nullptr;
     Ref<Transform> front;
@@ -124,12 +139,14 @@ TEST_F(ArticulatedHaulerTest, AtWorkTheTipAxisRaisesTheBodyOnItsRamWithTheTailga
     const float down = ram();
     EXPECT_LT(leaf("Left Leaf"), 3.0f) << "shut while the body is down";
     EXPECT_LT(leaf("Right Leaf"), 3.0f);
+    EXPECT_EQ(TailgateWalls(*hauler), kShut) << "a wall across the tail";
     Axis("Boom", 1, 13);
     EXPECT_GT(body.GetPosition(), 0.97f) << "fully raised";
     EXPECT_NEAR(Vector3::Angle(tipping.Forward(), rear->Forward()), 50.0f, 3.0f);
     EXPECT_GT(ram(), down + 2.0f);
     EXPECT_NEAR(leaf("Left Leaf"), 100.0f, 6.0f) << "both leaves swung open as the body rose";
     EXPECT_NEAR(leaf("Right Leaf"), leaf("Left Leaf"), 2.0f) << "together";
+    EXPECT_EQ(TailgateWalls(*hauler), kOpen) << "the walls stand where the leaves swung to";
     const Vector3 tail = tipping.Position();
     for (const char* name : {"Left Leaf", "Right Leaf"}) {
         const Vector3 edge = hauler->GetTransform()
@@ -147,6 +164,7 @@ TEST_F(ArticulatedHaulerTest, AtWorkTheTipAxisRaisesTheBodyOnItsRamWithTheTailga
     EXPECT_LT(body.GetPosition(), 0.03f) << "down again on the frame";
     EXPECT_LT(leaf("Left Leaf"), 3.0f) << "and the tailgate shut";
     EXPECT_LT(leaf("Right Leaf"), 3.0f);
+    EXPECT_EQ(TailgateWalls(*hauler), kShut);
 }
 
 /// A hauler saved with its body half raised comes back with it there, its rear body on its pin behind the cab and
@@ -181,6 +199,7 @@ TEST_F(ArticulatedHaulerTest, ASaveKeepsTheBodysTipAndTheRearBodyOnItsPin) {
     EXPECT_LT(Vector3::Distance(inFront(again, "Body/Rear Frame"), {0, 1.1f, 1.0f}), 0.05f) << "on its pin";
     EXPECT_LT(Vector3::Distance(inFront(again, "Body/Rear Frame/Tipping Body/Left Leaf/Leaf Centre"), leaf), 0.1f)
         << "the tailgate as far open";
+    EXPECT_EQ(TailgateWalls(again), kOpen);
     EXPECT_TRUE(TakeErrors().empty());
 }
 

@@ -1,13 +1,18 @@
+#include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "machines/content_machine_fixture.h"
 #include "machines/core/machine.h"
+#include "machines/drive/cruise_control.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/parts/part_toggle_action.h"
 #include "machines/parts/pour_effect.h"
 #include "machines/parts/rotating_part.h"
 #include "machines/parts/swing_flap.h"
 #include "support/outdoor_scene.h"
+#include "vehicle/addons/anti_roll_bar.h"
+#include "vehicle/controllers/drivetrain_vehicle.h"
+#include "vehicle/core/vehicle_wheel_collider.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -40,6 +45,57 @@ TEST_F(ConcreteMixerTest, TheDrumTurnsWhateverTheTruckDoes) {
         RunSeconds(1);
         EXPECT_GT(Quaternion::Angle(turned, Drum().GetTransform().LocalRotation()), 20.0f) << state;
     }
+}
+
+/// The anti-roll bars across its axles lean the loaded drum less round a bend than the same truck without them: the
+/// wheels outside the bend are sprung harder than the ones inside while it turns.
+TEST_F(ConcreteMixerTest, ItsAntiRollBarsLeanItLessRoundABend) {
+    Spawn("name: Yard\nBoxCollider: {size: [400, 1, 400], center: [0, -0.5, 0]}");
+    struct Bend {
+        float lean = 0; // degrees out of the bend, for each (20 km/h)^2 of speed
+        float outsideSpring = 0;
+        float insideSpring = 0;
+    };
+    // From a stand up to speed, then into a full-lock bend to the right: how far the truck leans once it is round.
+    const auto bend = [&](float stiffness) {
+        Machine& truck = SpawnMachine("name: Bending\nprefab: machines/concrete_mixer\nposition: [0, 0.5, 0]\n");
+        truck.Activate();
+        fleet->current = truck;
+        for (const Ref<AntiRollBar>& bar : truck.GetComponentsInChildren<AntiRollBar>()) {
+            EXPECT_TRUE(bar->IsWorking());
+            bar->stiffness = stiffness;
+        }
+        const Transform& body = *truck.GetTransform().Find("Body");
+        Bend result;
+        constexpr int kRound = 30 * 7;
+        constexpr int kEnd = 30 * 9;
+        for (int step = 0; step < kEnd; ++step) {
+            const bool bending = step >= 30 * 4;
+            mapper.SetVirtualAxis(CruiseControl::kSteerAxis, bending ? 1.0f : 0.0f);
+            mapper.SetVirtualAxis(CruiseControl::kPedalAxis, bending ? 0.4f : 1.0f);
+            RunSeconds(1.0 / 30);
+            if (step >= kRound) {
+                result.lean += std::asin(body.Right().y) * Mathf::kRad2Deg / (kEnd - kRound);
+            }
+        }
+        const float speed = truck.GetAbsSpeedKmh() / 20.0f;
+        result.lean /= speed * speed;
+        const auto wheels = PartOf<DrivetrainVehicle>(truck, "Body").GetWheelStates();
+        result.outsideSpring = wheels[0].wheelCollider->springRate;
+        result.insideSpring = wheels[1].wheelCollider->springRate;
+        Destroy(truck.GetGameObject());
+        RunFrames(1);
+        return result;
+    };
+    const float stiffness = mixer->GetComponentInChildren<AntiRollBar>()->stiffness;
+    Destroy(mixer->GetGameObject());
+    RunFrames(1);
+    const Bend unbarred = bend(0);
+    const Bend barred = bend(stiffness);
+    EXPECT_GT(unbarred.lean, 1.0f) << "the truck leans out of the bend";
+    EXPECT_LT(barred.lean, unbarred.lean * 0.75f) << "less with the bars";
+    EXPECT_GT(barred.outsideSpring, barred.insideSpring + 20000) << "the outside wheel is sprung harder";
+    EXPECT_EQ(unbarred.outsideSpring, unbarred.insideSpring);
 }
 
 /// At work the Boom axis, or the menu's entry, swings the chute down to pour; down, the truck may not drive off

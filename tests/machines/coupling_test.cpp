@@ -152,6 +152,19 @@ TEST_F(CouplingTest, TheTrailerIsTowedOnItsHitchAndLetGoWhereItStands) {
     EXPECT_FALSE(Hitch().HasCandidate()); // out of reach
 }
 
+/// The trailer's wheels hang on their axles' pins: towed, each stays at its hub, free to turn only about its axle.
+TEST_F(CouplingTest, TheTrailersWheelsStayOnTheirAxlesPinsAsItIsTowed) {
+    Hitch().ToggleCoupling();
+    const Transform& body = Trailer().GetBodyTransform();
+    Tow(6, 2.0f);
+    for (const char* wheel : {"Front Left", "Front Right", "Rear Left", "Rear Right"}) {
+        const Transform& at = *body.Find(fmt::format("{} Wheel", wheel));
+        const Transform& pin = *body.Find(fmt::format("Axles/{}", wheel));
+        EXPECT_LT(Vector3::Distance(at.Position(), pin.Position()), 0.02f) << wheel << " stays on its pin";
+        EXPECT_LT(Vector3::Angle(at.Right(), body.Right()), 1.0f) << wheel << " turns only about its axle";
+    }
+}
+
 TEST_F(CouplingTest, ACoupledPointRefusesASecondPartner) {
     Hitch().ToggleCoupling();
     ASSERT_TRUE(Hitch().IsCoupled());

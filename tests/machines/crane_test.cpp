@@ -12,6 +12,8 @@
 #include "cargo/record_bytes.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/trackable.h"
 #include "engine_api/objects/transform.h"
@@ -27,15 +29,20 @@
 #include "machines/core/i_load_hook.h"
 #include "machines/core/machine.h"
 #include "machines/joints/jointed_machine_part.h"
+#include "machines/joints/part_unlock_sequence.h"
 #include "machines/parts/fill_container.h"
 #include "machines/parts/pour_effect.h"
+#include "machines/save/machine_save_state.h"
 #include "machines/tools/material_dump.h"
+#include "support/outdoor_scene.h"
 #include "texts/joints.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace sitework::test {
@@ -91,6 +98,90 @@ protected:
 
     Machine* crane = nullptr;
 };
+
+/// At rest the boom lies in its cradle: the column neither slews nor the jib runs out until the boom is lifted clear,
+/// and meanwhile their controls are marked as held.
+TEST_F(CraneTest, TheColumnSlewsAndTheJibRunsOutOnlyOnceTheBoomIsLiftedOffItsRest) {
+    std::map<std::string, bool> marked;
+    PartUnlockSequenceHooks::Get().setAxisControlHighlight = [&](const std::string& axis, bool on) {
+        marked[axis] = on;
+    };
+    ASSERT_TRUE(crane->SetState(Machine::kDriving));
+    ASSERT_TRUE(crane->SetState(Machine::kWorking));
+    EXPECT_EQ(marked, (std::map<std::string, bool>{{"Stick", true}, {"Swing", true}}));
+    const Transform& column = *crane->GetTransform().Find("Body/Crane");
+    const JointedMachinePart& jib = PartOf<JointedMachinePart>(*crane, "Body/Crane/Boom/Jib");
+    const Quaternion resting = column.LocalRotation();
+    Axis("Swing", 1, 2);
+    Axis("Stick", 1, 2);
+    EXPECT_LT(Quaternion::Angle(resting, column.LocalRotation()), 1.0f) << "the column stays over the bed";
+    EXPECT_LT(jib.GetPosition(), 0.02f) << "the jib stays in";
+
+    Axis("Boom", 1, 1);
+    EXPECT_EQ(marked, (std::map<std::string, bool>{{"Stick", false}, {"Swing", false}})) << "lifted clear";
+    Axis("Swing", 1, 2);
+    Axis("Stick", 1, 2);
+    EXPECT_GT(Quaternion::Angle(resting, column.LocalRotation()), 20.0f) << "the column slews";
+    EXPECT_GT(jib.GetPosition(), 0.2f) << "the jib runs out";
+    PartUnlockSequenceHooks::Get().setAxisControlHighlight = {};
+}
+
+/// A crane saved with its boom up comes back free to slew and run out its jib: the boom is off its rest.
+TEST_F(CraneTest, ACraneSavedWithItsBoomUpComesBackFreeToSlew) {
+    Axis("Boom", 1, 2);
+    Axis("Swing", 1, 2);
+    const float boom = PartOf<JointedMachinePart>(*crane, "Body/Crane/Boom").GetPosition();
+    crane->SaveToRecord();
+    crane->GetRecord()->saveRecord.state = MachineRecord::kInUse;
+    BinaryWriter writer;
+    crane->GetRecord()->saveRecord.Write(writer);
+    const Bytes bytes = writer.TakeBytes();
+    BinaryReader reader(bytes);
+    MachineSaveState loaded;
+    loaded.Read(reader);
+    Destroy(crane->GetGameObject());
+    RunFrames(1);
+
+    Machine& again = SpawnMachine("name: Crane Again\nprefab: machines/crane_truck\n", &loaded);
+    again.Activate();
+    again.SetState(Machine::kWorking);
+    ASSERT_EQ(again.GetState(), Machine::kWorking);
+    RunSeconds(1);
+    EXPECT_NEAR(PartOf<JointedMachinePart>(again, "Body/Crane/Boom").GetPosition(), boom, 0.02f);
+    EXPECT_EQ(PartOf<PartUnlockSequence>(again, "Body/Boom Rest").GetCurrentStep(), PartUnlockSequence::kFinished);
+    EXPECT_TRUE(PartOf<JointedMachinePart>(again, "Body/Crane").canMove);
+    EXPECT_TRUE(PartOf<JointedMachinePart>(again, "Body/Crane/Boom/Jib").canMove);
+}
+
+/// The middle extension runs out with the jib, half as far, and back in with it: at full reach the jib still sits in
+/// it and it in the boom.
+TEST_F(CraneTest, TheMiddleExtensionRunsOutWithTheJibHalfAsFar) {
+    const Transform& boom = *crane->GetTransform().Find("Body/Crane/Boom");
+    const Transform& middle = *crane->GetTransform().Find("Body/Crane/Boom/Middle Extension");
+    const Transform& jib = *crane->GetTransform().Find("Body/Crane/Boom/Jib");
+    const JointedMachinePart& jibPart = PartOf<JointedMachinePart>(*crane, "Body/Crane/Boom/Jib");
+    const auto along = [&](const Transform& part) { return boom.InverseTransformPoint(part.Position()).z; };
+    EXPECT_NEAR(along(middle), 0.95f, 0.02f) << "in, inside the boom";
+    Axis("Boom", 1, 1.5);
+    Axis("Stick", 1, 8);
+    ASSERT_GT(jibPart.GetPosition(), 0.9f);
+    // Each 3 m that the jib runs out takes the extension 1.5 m out.
+    EXPECT_NEAR(along(middle), 0.95f + 1.5f * jibPart.GetPosition(), 0.05f) << "out";
+    EXPECT_NEAR(along(jib) - along(middle), along(middle) - 0.9f, 0.1f) << "half as far as the jib";
+    EXPECT_LT(Vector3::Distance(boom.InverseTransformPoint(middle.Position()), {0, 0, along(middle)}), 0.02f)
+        << "on the boom's line";
+    Spawn(fmt::format("name: View\nchildren:\n{}  - name: Camera\n    tag: MainCamera\n"
+                      "    position: [11, 5, -4]\n    rotation: [12, -90, 0]\n"
+                      "    Camera: {{fieldOfView: 50, farClipPlane: 600}}\n",
+                      SunYaml("[40, -60, 0]")));
+    RunFrames(2);
+    CapturePicture("crane_truck_jib_out");
+    Axis("Stick", -0.5f, 3);
+    EXPECT_LT(jibPart.GetPosition(), 0.7f);
+    EXPECT_NEAR(along(middle), 0.95f + 1.5f * jibPart.GetPosition(), 0.05f) << "part way back, in step with the jib";
+    Axis("Stick", -1, 8);
+    EXPECT_NEAR(along(middle), 0.95f, 0.03f) << "and in again";
+}
 
 TEST_F(CraneTest, TheWinchStopsAtItsLongestAndShortestRopeAndSpeedsUpWhileHeld) {
     HookWinch& winch = Winch();
@@ -947,6 +1038,14 @@ TEST_F(CraneTest, ABoomSwungLowOverTheCabStopsAgainstItAndSaysSoAndLiftedItSwing
         return Vector3::Dot(Vector3(along.x, 0, along.z).Normalized(), body.Forward());
     };
     ASSERT_LT(frontness(), -0.9f);
+    // Lifted only just clear of its rest, so that the column may slew.
+    const auto& rest = PartOf<PartUnlockSequence>(*crane, "Body/Boom Rest");
+    for (int i = 0; i < 60 && rest.GetCurrentStep() != PartUnlockSequence::kFinished; ++i) {
+        mapper.SetVirtualAxis("Boom", 1);
+        RunFrames(1);
+    }
+    mapper.SetVirtualAxis("Boom", 0);
+    ASSERT_EQ(rest.GetCurrentStep(), PartUnlockSequence::kFinished);
     const std::string notice = Localization::GetText(text::kPartAgainstOwnBody);
     Axis("Swing", 1, 12);
     const float stopped = frontness();

@@ -1,13 +1,18 @@
 #include "cargo/record_bytes.h"
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/collider.h"
+#include "engine_api/physics/wheel_collider.h"
 #include "machines/content_machine_fixture.h"
 #include "machines/core/machine.h"
 #include "machines/coupling/tool_coupler.h"
 #include "machines/coupling/tool_coupler_state.h"
 #include "machines/parts/part_station.h"
+#include "machines/save/machine_save_state.h"
 #include "support/outdoor_scene.h"
+#include "vehicle/core/vehicle_wheel_collider.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +166,50 @@ TEST_F(ToolLoaderTest, ASaveKeepsWhichToolIsCoupledAndWhereEachStands) {
     plain.ReadSaveState();
     EXPECT_EQ(plain.GetTool(), plain.tools[0]);
     EXPECT_TRUE(plain.IsAttached());
+}
+
+/// Its ride control: driving, the wheels ride softer on a longer travel, and the suspension takes it at once; at work
+/// they are firm again, exactly as built. A loader saved while it drives comes back riding soft.
+TEST_F(ToolLoaderTest, ItsRideControlSoftensTheWheelsWhileItDrivesAndFirmsThemAtWork) {
+    const auto wheel = [this](Machine& machine) -> VehicleWheelCollider& {
+        return PartOf<VehicleWheelCollider>(machine, "Body/Rear Right Wheel");
+    };
+    ASSERT_TRUE(loader->SetState(Machine::kWorking));
+    RunFixedSteps(2);
+    const float firm = wheel(*loader).GetSpring().spring;
+    EXPECT_FLOAT_EQ(wheel(*loader).suspensionDistance, 0.15f);
+
+    ASSERT_TRUE(loader->SetState(Machine::kDriving));
+    RunFixedSteps(2);
+    EXPECT_FLOAT_EQ(wheel(*loader).suspensionDistance, 0.18f);
+    EXPECT_FLOAT_EQ(wheel(*loader).springRate, 700000 * 0.75f);
+    EXPECT_FLOAT_EQ(wheel(*loader).damperRate, 60000 * 0.75f);
+    EXPECT_LT(wheel(*loader).GetSpring().spring, firm * 0.85f) << "the suspension rides on the softer spring";
+
+    ASSERT_TRUE(loader->SetState(Machine::kWorking));
+    RunFixedSteps(2);
+    EXPECT_FLOAT_EQ(wheel(*loader).suspensionDistance, 0.15f);
+    EXPECT_FLOAT_EQ(wheel(*loader).springRate, 700000);
+    EXPECT_FLOAT_EQ(wheel(*loader).damperRate, 60000);
+    EXPECT_FLOAT_EQ(wheel(*loader).GetSpring().spring, firm);
+
+    ASSERT_TRUE(loader->SetState(Machine::kDriving));
+    loader->SaveToRecord();
+    loader->GetRecord()->saveRecord.state = MachineRecord::kInUse;
+    BinaryWriter writer;
+    loader->GetRecord()->saveRecord.Write(writer);
+    const Bytes bytes = writer.TakeBytes();
+    BinaryReader reader(bytes);
+    MachineSaveState loaded;
+    loaded.Read(reader);
+    Destroy(loader->GetGameObject());
+    RunFrames(1);
+    Machine& again = SpawnMachine("name: Loader Again\nprefab: machines/tool_loader\n", &loaded);
+    again.Activate();
+    RunFixedSteps(2);
+    ASSERT_EQ(again.GetState(), Machine::kDriving);
+    EXPECT_FLOAT_EQ(wheel(again).suspensionDistance, 0.18f);
+    EXPECT_LT(wheel(again).GetSpring().spring, firm * 0.85f);
 }
 
 /// The tool loader from its front quarter, bucket on and forks beside it, and from its right with the forks on.

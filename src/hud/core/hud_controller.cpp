@@ -34,6 +34,7 @@
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
+#include "machines/joints/part_unlock_sequence.h"
 #include "screens/fleet/machine_menu_panel.h"
 #include "screens/fleet/machine_window_id.h"
 #include "ui/animation/ui_state_animator.h"
@@ -121,6 +122,10 @@ void HudController::Awake() {
     ScaledCanvasBehaviour::Awake();
     statics->instance = this;
     *LocationPanel::missionMachineAction = {this, &HudController::UseMissionMachine};
+    // A machine whose parts unlock one after another marks the controls of those still held.
+    PartUnlockSequenceHooks::Get().setAxisControlHighlight = [this](const std::string& axis, bool on) {
+        SetAxisHighlight(axis, on);
+    };
     ControlInput::Set(this);
     MachineServices::Get().hud = this;
     travelButton->GetClickEvent().Add({this, &HudController::ShowTravelList});
@@ -187,6 +192,7 @@ void HudController::OnDestroy() {
     Release();
     if (statics->instance.Get() == this) {
         statics->instance = {};
+        PartUnlockSequenceHooks::Get().setAxisControlHighlight = {};
     }
     if (*LocationPanel::missionMachineAction == Action(this, &HudController::UseMissionMachine)) {
         *LocationPanel::missionMachineAction = {};

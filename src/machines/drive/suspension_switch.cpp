@@ -1,9 +1,10 @@
-// Switches the suspension of four wheels between their normal setting and a soft one with a longer travel, for a
-// machine that lowers itself to work or to load.
+// Switches the suspension of four wheels between their normal setting and a soft one with a longer travel: a loader's
+// ride control, soft while it drives and firm again at work.
 #include "machines/drive/suspension_switch.h"
 
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
+#include "machines/core/machine.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
 
 namespace sitework {
@@ -39,6 +40,24 @@ void SuspensionSwitch::SaveWheels() {
     }
 }
 
+void SuspensionSwitch::OnInitialize() {
+    SaveWheels();
+    if (GetMachine().GetState() == Machine::kDriving) {
+        SetSoft(true);
+    }
+}
+
+void SuspensionSwitch::OnMachineStateChanged(int /*oldState*/, int newState) {
+    if ((newState == Machine::kDriving) != softOn) {
+        SetSoft(newState == Machine::kDriving);
+    }
+}
+
+void SuspensionSwitch::OnResetPlacement() {
+    Reset();
+    OnMachineStateChanged(0, GetMachine().GetState());
+}
+
 void SuspensionSwitch::SetSoft(bool on) {
     softOn = on;
     for (const Slot& slot : Slots()) {
@@ -47,9 +66,8 @@ void SuspensionSwitch::SetSoft(bool on) {
         }
         VehicleWheelCollider& wheel = *slot.wheel;
         // Off gives back the travel the wheel had at set-up as well as its spring and damper.
-        wheel.suspensionDistance = on ? softDistance : slot.distance;
-        wheel.springRate = on ? slot.spring * softSpringFactor : slot.spring;
-        wheel.damperRate = on ? slot.damper * softDamperFactor : slot.damper;
+        wheel.SetSuspension(on ? softDistance : slot.distance, on ? slot.spring * softSpringFactor : slot.spring,
+                            on ? slot.damper * softDamperFactor : slot.damper);
     }
 }
 
@@ -61,13 +79,9 @@ void SuspensionSwitch::Reset() {
 
 void SuspensionSwitch::ToggleWheel(VehicleWheelCollider& wheel, float spring, float damper) {
     if (wheel.suspensionDistance == normalDistance) {
-        wheel.suspensionDistance = softDistance;
-        wheel.springRate = spring * softSpringFactor;
-        wheel.damperRate = damper * softDamperFactor;
+        wheel.SetSuspension(softDistance, spring * softSpringFactor, damper * softDamperFactor);
     } else {
-        wheel.suspensionDistance = normalDistance;
-        wheel.springRate = spring * normalSpringFactor;
-        wheel.damperRate = damper * normalDamperFactor;
+        wheel.SetSuspension(normalDistance, spring * normalSpringFactor, damper * normalDamperFactor);
     }
 }
 

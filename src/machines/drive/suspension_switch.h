@@ -1,5 +1,5 @@
-/// Switches the suspension of four wheels between their normal setting and a soft one with a longer travel, for a
-/// machine that lowers itself to work or to load.
+/// Switches the suspension of four wheels between their normal setting and a soft one with a longer travel: a loader's
+/// ride control, soft while it drives and firm again at work.
 #pragma once
 
 #include "machines/core/machine_component.h"
@@ -38,8 +38,11 @@ public:
 
     SuspensionSwitch() { order = 100; }
 
-    void OnInitialize() override { SaveWheels(); }
-    void OnResetPlacement() override { Reset(); }
+    /// Soft while the machine drives.
+    void OnInitialize() override;
+    void OnMachineStateChanged(int oldState, int newState) override;
+    /// Set down afresh, the wheels take their normal setting back, and the soft one again if it drives.
+    void OnResetPlacement() override;
 
     void SaveWheels();
     void SetSoft(bool on);

@@ -59,16 +59,16 @@ void AntiRollBar::OnMachineFixedUpdate() {
         return;
     }
     const float c = stiffness * (State(right).compressionRatio - State(left).compressionRatio);
-    Collider(left).springRate = std::max(left.baseSpringRate - c, 1.0f);
-    Collider(right).springRate = std::max(right.baseSpringRate + c, 1.0f);
+    Collider(left).SetSpringRate(std::max(left.baseSpringRate - c, 1.0f));
+    Collider(right).SetSpringRate(std::max(right.baseSpringRate + c, 1.0f));
 }
 
 void AntiRollBar::RestoreSprings() {
     if (!working || !vehicle || !hasBase) {
         return;
     }
-    Collider(left).springRate = left.baseSpringRate;
-    Collider(right).springRate = right.baseSpringRate;
+    Collider(left).SetSpringRate(left.baseSpringRate);
+    Collider(right).SetSpringRate(right.baseSpringRate);
 }
 
 void AntiRollBar::OnDisable() {

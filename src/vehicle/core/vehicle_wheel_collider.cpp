@@ -117,6 +117,22 @@ void VehicleWheelCollider::Reinitialise() {
     }
 }
 
+void VehicleWheelCollider::SetSpringRate(float rate) {
+    springRate = std::max(rate, 1.0f);
+    if (engineCollider) {
+        Configure(true);
+    }
+}
+
+void VehicleWheelCollider::SetSuspension(float distance, float spring, float damper) {
+    suspensionDistance = std::max(distance, 0.01f);
+    springRate = std::max(spring, 1.0f);
+    damperRate = std::max(damper, 0.0f);
+    if (engineCollider) {
+        Configure(true);
+    }
+}
+
 void VehicleWheelCollider::Configure(bool full) {
     WheelCollider& engine = *engineCollider;
     engine.motorTorque = hold ? 0.0f : kWakeTorque;

@@ -78,6 +78,11 @@ public:
     void UpdateVisual();
     /// Sets the engine ray up afresh and takes the spin from the mesh's pose.
     void Reinitialise();
+    /// A new spring rate (at least 1), handed to the suspension at once: the suspension takes the edited settings only
+    /// when it is configured, so a spring written straight into `springRate` while it runs would change nothing.
+    void SetSpringRate(float rate);
+    /// A new travel, spring and damper, handed to the suspension at once in the same way.
+    void SetSuspension(float distance, float spring, float damper);
     /// Mode 1: switch the engine ray off while the machine is parked; else switch it back on.
     void UpdateColliderActivation(int mode);
 
