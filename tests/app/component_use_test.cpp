@@ -27,7 +27,8 @@ namespace {
 /// Developer tools that the game does not put on: the colour, kind, plane, pose and value markers, whose data nothing
 /// in play reads; `HeadingHold`, which would take the player's own steering; the wheel probe, which reads a vehicle's
 /// wheels and changes nothing, and the busy broadcaster, which nothing in the game calls, both there for a developer
-/// to put on by hand; and the surface watcher and its flag, a developer's check of a route.
+/// to put on by hand; and the surface watcher and its flag, a developer's check of a route kept to one surface: no
+/// job asks a machine to keep to the road, and the developers' lap course runs through places off the roads.
 ///
 /// Traffic and roads: the road pieces' connectors and sections wait for pieces that the game puts together while it
 /// runs. The signal controller waits for a road scene that cycles its heads on a clock of its own: the town's heads
@@ -48,33 +49,37 @@ namespace {
 /// the trigger enter-and-exit relay); no owner asks for the other eight kinds, which are registered so that an object
 /// holding any relay can be copied.
 ///
-/// With no place in the game yet: the link tile waits for a page that lists links out of the game; `MenuPlaceholder`
-/// does nothing by itself; the canvases scale themselves by their reference size, so a `CanvasScaler` beside one would
-/// set its scale a second way. The vertex colouring (`VertexColorObject`, `MeshDataSnapshot`, and the manager and link
-/// that a preset makes) waits for objects of the world whose colours are painted or baked, and the material adapter
-/// for a placed model whose materials are readied or swapped: content has none of either.
+/// With no place in the game yet: the link tile waits for a page that lists links out of the game (its one kind that
+/// leads to another window of the menu is what the menu's window tiles already do); `MenuPlaceholder` does nothing by
+/// itself. The vertex colouring (`VertexColorObject`, `MeshDataSnapshot`, and the manager and link that a preset makes)
+/// waits for objects of the world whose colours are painted or baked: no object of the game is coloured by layers, and
+/// no scene runs their bakes.
 ///
 /// Two cargo and ground parts have no place on a machine yet. The forks that take a pallet carry no colliders of their
 /// own, so that a pallet slides over them, and hold it by carrying it: there is no blocking collider for a clearance
 /// trigger to keep off while a pallet that was let go leaves (`CargoClearanceTrigger`). A container group refills a
 /// machine's binder tanks as one, and no machine of the game spreads binder yet (`MaterialContainerGroup`).
 ///
-/// Some interface, world and effect parts have no place in the game yet. The menus' horizontal strips are snap
-/// carousels, which snap their own cells, so no scroll list carries a page snapper (`PageSnapScroller`); no menu slides
-/// a panel in and out (`SlidingPanel`); the pedals and sticks that a finger slides between are on-screen controls of
-/// their own, not buttons (`AnimatedSlideButton`); and no object sits in a layout while keeping its children's own
-/// placement (`EmptyLayoutGroup`). No outlet in content has a conveyor to scroll or a second place to pour from
-/// (`TextureScroller`, `SwitchGroup`): the mixer's chute and the tank's tap run their own pour streams. The game
-/// places no prop by code that would take a random tint (`PropColourVariation`), draws its highlights through the
-/// highlight view (`MeshHighlighter`) and lays its paths as Catmull-Rom splines (`NaturalCubicSpline`). Tyre smoke
-/// from the ground (`GroundParticleEmitter`) rises only once a tyre has slid for a while, and a machine's launch or
-/// full stop slips its tyres for moments only, so it would never show. Distance culling (`DistanceCullingSource`)
-/// waits for scene renderers outside the streamed cells worth culling: at load there are only the spoil bay and the
-/// silo's stream.
+/// Of the interface, world and effect parts: the menus' horizontal strips are snap carousels, which snap their own
+/// cells, and every scroll list scrolls freely, so none carries a page snapper (`PageSnapScroller`); the windows, pages
+/// and notices that come and go, the few that glide in among them, do so through their state animators, and no panel
+/// waits at the side for a button to slide it out (`SlidingPanel`); the pedals and sticks that a finger slides between
+/// are on-screen controls of their own, not buttons, and the finger that slides from a long press onto an entry of the
+/// ring menu is followed by the menu itself, whose backdrop takes the press over and runs the entry let go over
+/// (`AnimatedSlideButton`); and no object sits in a layout while keeping its children's own placement
+/// (`EmptyLayoutGroup`). The one belt in content, the milling machine's loading conveyor, carries nothing, since what
+/// the drum strips off a road is loaded into no truck, and a scrolled belt belongs to the outlet that it feeds
+/// (`TextureScroller`); no outlet has a second place to pour from (`SwitchGroup`): the tipper's tailgate, the tank's
+/// tap and the mixer's chute each pour from one. Nothing places a prop through a colour variation or asks one for a
+/// tint: the streamed props take their kinds' tints, and the pooled ones keep their own colours
+/// (`PropColourVariation`). Nothing switches a mesh highlighter on: the highlight key's view draws the places, the
+/// machines and the job's target itself (`MeshHighlighter`). Distance culling switches the fixed mesh renderers outside
+/// the streamed cells that its scan finds once the game scene has loaded: there that is the spoil bay's alone (the
+/// yard's cabin stands only while a job runs there, the ring road's trucks move, and the silo's stream is particles),
+/// small enough that the camera's own culling and the fog leave nothing to save (`DistanceCullingSource`).
 const std::set<std::string> kNotNamedByContent{
     "AnimatedSlideButton",
     "BusyBroadcaster",
-    "CanvasScaler",
     "CargoClearanceTrigger",
     "CollisionAllHandler",
     "CollisionEnterExitHandler",
@@ -86,17 +91,14 @@ const std::set<std::string> kNotNamedByContent{
     "DistanceCullingSource",
     "EmptyLayoutGroup",
     "FixedJoint",
-    "GroundParticleEmitter",
     "HeadingHold",
     "KeyboardCruiseControl",
     "KindMarker",
     "LinkTile",
-    "MaterialAdapter",
     "MaterialContainerGroup",
     "MenuPlaceholder",
     "MeshDataSnapshot",
     "MeshHighlighter",
-    "NaturalCubicSpline",
     "PageSnapScroller",
     "PlaneMarker",
     "PoseMarker",

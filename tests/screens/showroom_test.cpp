@@ -11,7 +11,9 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/physics/rigidbody.h"
+#include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh_renderer.h"
+#include "engine_api/rendering/texture.h"
 #include "engine_api/resources/resources.h"
 #include "foundation/io/file_store.h"
 #include "machines/core/machine.h"
@@ -29,6 +31,8 @@
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
 #include "ui/windows/ui_window.h"
+#include "world/environment/environment_controller.h"
+#include "world/shading/shader_ids.h"
 
 namespace sitework {
 namespace {
@@ -119,6 +123,34 @@ TEST_F(ShowroomTest, TheStageShowsAStillModelAndStepsThroughTheDepotBothWaysRoun
     EXPECT_FALSE(showroom->GetStage());
     showroom->Close();
     EXPECT_FALSE(showroom->IsOpen()) << "closing a closed showroom changes nothing";
+}
+
+// The stage's adapter readies its own material for the studio as the stage is built: it mirrors the showroom's fixed
+// cube, and the lit material of the town keeps mirroring the live one.
+TEST_F(ShowroomTest, TheStageMirrorsTheStudioAndLeavesTheTownsMaterialsAlone) {
+    constexpr std::string_view kEnvironment = R"(name: Environment
+EnvironmentController:
+  sunLight: Sun
+  skyMaterial: materials/sky
+  fixedCubemapPath: world/showroom_reflection
+  timeOfDayKeyframes: [{key: 0, lightColor: "#FFFFFF", ambientColor: "#808080", fogColor: "#808080"}]
+children: [{name: Sun, Light: {}}]
+)";
+    const Ref<EnvironmentController> environment = Spawn(kEnvironment).GetComponent<EnvironmentController>();
+    const std::shared_ptr<Texture> studio = environment->Reflections().GetCubemap(1);
+    ASSERT_NE(studio, nullptr);
+    ASSERT_TRUE(showroom->Open(Record(2)));
+    for (const std::string_view part : {"Floor", "Walls", "Turntable/Plate"}) {
+        const Ref<Transform> piece = showroom->GetStage()->GetTransform().Find(part);
+        ASSERT_TRUE(piece) << part;
+        EXPECT_EQ(piece->GetGameObject().GetComponent<MeshRenderer>()->SharedMaterial()->GetTexture(
+                      ShaderIds::reflectionCubeId),
+                  studio)
+            << part;
+    }
+    EXPECT_FALSE(Resources::Load<Material>("materials/lit")->HasProperty(ShaderIds::reflectionCubeId))
+        << "the town's lit material would mirror the studio once the showroom is closed";
+    showroom->Close();
 }
 
 TEST_F(ShowroomTest, APathPointBeyondEitherEndIsThatEnd) {

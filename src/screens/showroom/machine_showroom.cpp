@@ -12,8 +12,6 @@
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/rendering/mesh_renderer.h"
-#include "engine_api/rendering/renderer.h"
-#include "engine_api/rendering/texture.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/log.h"
@@ -22,8 +20,6 @@
 #include "machines/core/machine_record.h"
 #include "machines/fleet/fleet_manager.h"
 #include "ui/loading/loading_screen.h"
-#include "world/environment/environment_controller.h"
-#include "world/shading/shader_ids.h"
 
 #include <algorithm>
 
@@ -74,23 +70,6 @@ Routine ReturnToTown() {
 /// The game's main camera; none before the camera controller has woken.
 Ref<Camera> MainCamera() {
     return GameCameraController::Instance() ? GameCameraController::GetCamera() : Ref<Camera>();
-}
-
-/// The stage's own materials mirror the showroom's fixed cube, as the machine's paint does while the showroom is up.
-/// The environment that holds the cube has named the shader ids when it was enabled.
-void MirrorTheStudio(GameObject& stage) {
-    const Ref<EnvironmentController> environment = EnvironmentController::Instance();
-    const std::shared_ptr<Texture> cube = environment ? environment->Reflections().GetCubemap(1) : nullptr;
-    if (!cube) {
-        return;
-    }
-    for (const Ref<Renderer>& renderer : stage.GetComponentsInChildren<Renderer>(true)) {
-        for (const std::shared_ptr<Material>& material : renderer->SharedMaterials()) {
-            if (material) {
-                material->SetTexture(ShaderIds::reflectionCubeId, cube);
-            }
-        }
-    }
 }
 
 } // namespace
@@ -175,7 +154,6 @@ bool MachineShowroom::Open(Ref<MachineRecord> record) {
         return false;
     }
     stage = Instantiate(stagePrefab, stagePosition, Quaternion::Identity());
-    MirrorTheStudio(*stage);
     if (!LoadMachine(record->id)) {
         // Nothing of a showroom that cannot show its machine stays behind.
         Log::Error(*this, "the showroom has no model of machine {}", record->id);

@@ -1,9 +1,12 @@
 #include "engine_api/canvas/canvas.h"
 #include "engine_api/canvas/rect_transform.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
 #include "engine_api/system/screen.h"
 #include "ui/canvas/canvas_scaler.h"
 #include "ui/canvas/empty_layout_group.h"
 #include "ui/canvas/scaled_canvas_behaviour.h"
+#include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
 
 namespace sitework {
@@ -12,11 +15,7 @@ namespace {
 /// A screen of 1600 by 1200, so that the factors are easy to tell.
 class CanvasScalerTest : public test::UITest {
 protected:
-    CanvasScalerTest() {
-        settings.width = 1600;
-        settings.height = 1200;
-        RestartEngine();
-    }
+    CanvasScalerTest() { RestartOnScreen(1600, 1200); }
 };
 
 TEST_F(CanvasScalerTest, ScreenSizeFactorsByMatchMode) {
@@ -70,6 +69,19 @@ children:
     const auto& child = RectTransform::Of(Find(root, "Group/Child"));
     EXPECT_EQ(child.AnchoredPosition(), Vector2(10, -10));
     EXPECT_EQ(child.Size(), Vector2(50, 40));
+}
+
+// The popups' page owns its canvas and scales it through its scaler: the theme's reference size fits the screen, and
+// the interface root's multiplier enlarges it.
+TEST_F(CanvasScalerTest, ThePopupsPageScalesItsCanvasToShowTheReferenceSize) {
+    GameObject& popups = *Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+    RunFrames();
+    const Ref<Canvas> canvas = popups.GetComponent<Canvas>();
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1600.0f / 1136.0f) << "the width is the closer fit";
+    EXPECT_EQ(RectTransform::Of(popups).SizeDelta(), Vector2(1136, 1200 * 1136.0f / 1600.0f));
+    popups.GetComponent<PopupManager>()->SetScaleMultiplier(1.5f);
+    RunFrames();
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1.5f * 1600.0f / 1136.0f);
 }
 
 } // namespace
