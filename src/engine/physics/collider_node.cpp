@@ -23,6 +23,10 @@ btDynamicsWorld& SolverWorld() {
     return PhysicsSystem::Get().World().World();
 }
 
+LayerTrees& Layers() {
+    return PhysicsSystem::Get().World().Layers();
+}
+
 /// Wakes the bodies whose bounds meet `object`'s, before and after it moved, so that nothing sleeps in the air.
 void WakeAround(const btCollisionObject& object, const btVector3& oldMin, const btVector3& oldMax) {
     struct Waker final : btBroadphaseAabbCallback {
@@ -169,6 +173,7 @@ void ColliderNode::Refresh() {
             body->AddCollider(*this);
         }
     }
+    Layers().CountBodyCollider(layerCountedInBody, body ? layer : -1);
     if (body) {
         const Transform& bodyTransform = body->Owner().GetTransform();
         fromBodyObject = PoseOf(bodyTransform).inverse() * PoseOf(owner.GetTransform()) * shape->Offset();
@@ -209,6 +214,7 @@ void ColliderNode::EnterAsStandalone() {
         // skips it with the bodies that sleep on it, and its bounds are only worked out when it moves.
         standalone->setActivationState(isTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         SolverWorld().addCollisionObject(standalone.get(), -1, -1);
+        Layers().Place(layerEntry, *standalone, layer);
         WakeAround(*standalone, standalone->getBroadphaseHandle()->m_aabbMin,
                    standalone->getBroadphaseHandle()->m_aabbMax);
         return;
@@ -219,6 +225,7 @@ void ColliderNode::EnterAsStandalone() {
         const btVector3 oldMax = standalone->getBroadphaseHandle()->m_aabbMax;
         standalone->setWorldTransform(PoseOf(owner.GetTransform()) * shape->Offset());
         SolverWorld().updateSingleAabb(standalone.get());
+        Layers().Place(layerEntry, *standalone, layer);
         WakeAround(*standalone, oldMin, oldMax);
     }
 }
@@ -227,6 +234,7 @@ void ColliderNode::FollowBody() {
     if (standalone && body && body->InWorld()) {
         standalone->setWorldTransform(body->ObjectPose() * fromBodyObject);
         SolverWorld().updateSingleAabb(standalone.get());
+        Layers().Place(layerEntry, *standalone, layer);
     }
 }
 
@@ -253,6 +261,7 @@ void ColliderNode::LeaveStandalone() {
     if (standalone) {
         WakeAround(*standalone, standalone->getBroadphaseHandle()->m_aabbMin,
                    standalone->getBroadphaseHandle()->m_aabbMax);
+        Layers().Remove(layerEntry);
         SolverWorld().removeCollisionObject(standalone.get());
         standalone.reset();
     }
@@ -265,6 +274,7 @@ void ColliderNode::LeaveBody() {
         }
         body->RemoveCollider(*this);
         body = nullptr;
+        Layers().CountBodyCollider(layerCountedInBody, -1);
     }
 }
 
