@@ -214,7 +214,9 @@ void ColliderNode::EnterAsStandalone() {
         // skips it with the bodies that sleep on it, and its bounds are only worked out when it moves.
         standalone->setActivationState(isTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         SolverWorld().addCollisionObject(standalone.get(), -1, -1);
-        Layers().Place(layerEntry, *standalone, layer);
+        if (!body) {
+            Layers().Place(layerEntry, *standalone, layer);
+        }
         WakeAround(*standalone, standalone->getBroadphaseHandle()->m_aabbMin,
                    standalone->getBroadphaseHandle()->m_aabbMax);
         return;
@@ -234,7 +236,6 @@ void ColliderNode::FollowBody() {
     if (standalone && body && body->InWorld()) {
         standalone->setWorldTransform(body->ObjectPose() * fromBodyObject);
         SolverWorld().updateSingleAabb(standalone.get());
-        Layers().Place(layerEntry, *standalone, layer);
     }
 }
 

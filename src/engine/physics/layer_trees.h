@@ -25,7 +25,8 @@ public:
     LayerTrees& operator=(const LayerTrees&) = delete;
 
     /// Puts the object, which stands in the world's broad phase, in the layer's tree, or follows it to the bounds it
-    /// has there now.
+    /// has there now. A trigger that a body carries is placed once it no longer does: while a body holds a collider
+    /// on a layer, that layer's tree is not searched.
     void Place(Entry& entry, btCollisionObject& object, int layer);
     void Remove(Entry& entry);
     /// Counts a collider of a body on `wanted` (-1: none) instead of on `counted`, which it then holds.

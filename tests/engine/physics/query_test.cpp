@@ -237,6 +237,17 @@ TEST_F(Queries, ARayOfLayersThatNoBodyIsOnMeetsTheirCollidersAsTheyMoveChangeLay
     expect("Door", "a body's collider put on the layer");
     door.SetLayer(3);
     expect("Far", "and taken off it");
+
+    // A trigger that the truck carries into the ray, and that stays behind when the truck loses its body.
+    GameObject& beacon = Box("Beacon", {0, 3, -1}, kIgnoreRaycastLayer, true);
+    beacon.GetTransform().SetParent(&truck.GetTransform());
+    truck.GetTransform().SetPosition({0, -3, -2});
+    expect("Beacon", "carried into the ray");
+    Destroy(truck.GetComponent<Rigidbody>());
+    RunFrames();
+    expect("Beacon", "left where its body stood");
+    truck.GetTransform().SetPosition({0, 0, -2});
+    expect("Far", "moved out of the ray without a body");
     Destroy(far);
     RunFrames();
     expect("", "destroyed");
