@@ -23,6 +23,10 @@ btDynamicsWorld& SolverWorld() {
     return PhysicsSystem::Get().World().World();
 }
 
+LayerTrees& Layers() {
+    return PhysicsSystem::Get().World().Layers();
+}
+
 /// Wakes the bodies whose bounds meet `object`'s, before and after it moved, so that nothing sleeps in the air; and
 /// when it is solid, those whose wheels stand on what it covered or now covers.
 void WakeAround(const btCollisionObject& object, const btVector3& oldMin, const btVector3& oldMax) {
@@ -173,6 +177,7 @@ void ColliderNode::Refresh() {
             body->AddCollider(*this);
         }
     }
+    Layers().CountBodyCollider(layerCountedInBody, body ? layer : -1);
     if (body) {
         const Transform& bodyTransform = body->Owner().GetTransform();
         fromBodyObject = PoseOf(bodyTransform).inverse() * PoseOf(owner.GetTransform()) * shape->Offset();
@@ -213,6 +218,9 @@ void ColliderNode::EnterAsStandalone() {
         // skips it with the bodies that sleep on it, and its bounds are only worked out when it moves.
         standalone->setActivationState(isTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         SolverWorld().addCollisionObject(standalone.get(), -1, -1);
+        if (!body) {
+            Layers().Place(layerEntry, *standalone, layer);
+        }
         WakeAround(*standalone, standalone->getBroadphaseHandle()->m_aabbMin,
                    standalone->getBroadphaseHandle()->m_aabbMax);
         return;
@@ -223,6 +231,7 @@ void ColliderNode::EnterAsStandalone() {
         const btVector3 oldMax = standalone->getBroadphaseHandle()->m_aabbMax;
         standalone->setWorldTransform(PoseOf(owner.GetTransform()) * shape->Offset());
         SolverWorld().updateSingleAabb(standalone.get());
+        Layers().Place(layerEntry, *standalone, layer);
         WakeAround(*standalone, oldMin, oldMax);
     }
 }
@@ -257,6 +266,7 @@ void ColliderNode::LeaveStandalone() {
     if (standalone) {
         WakeAround(*standalone, standalone->getBroadphaseHandle()->m_aabbMin,
                    standalone->getBroadphaseHandle()->m_aabbMax);
+        Layers().Remove(layerEntry);
         SolverWorld().removeCollisionObject(standalone.get());
         standalone.reset();
     }
@@ -269,6 +279,7 @@ void ColliderNode::LeaveBody() {
         }
         body->RemoveCollider(*this);
         body = nullptr;
+        Layers().CountBodyCollider(layerCountedInBody, -1);
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/physics/collider_shape.h"
+#include "engine/physics/layer_trees.h"
 #include "engine/physics/physics_fwd.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -69,11 +70,13 @@ private:
     Collider& owner;
     std::unique_ptr<ColliderShape> shape;
     std::unique_ptr<btCollisionObject> standalone;
+    LayerTrees::Entry layerEntry; // where `standalone` stands in its layer's tree
     BodyNode* body = nullptr;
     btTransform fromBodyObject = btTransform::getIdentity();
     Vector3 builtScale;
     int slot = -1;
     int layer = 0;
+    int layerCountedInBody = -1;
     bool isTrigger = false;
     bool nudged = false;
     bool active = false;

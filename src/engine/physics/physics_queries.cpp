@@ -226,7 +226,15 @@ std::optional<RaycastHit> CastClosestRay(const Ray& ray, float maxDistance, cons
     const btVector3 to = ToBullet(ray.GetPoint(length));
     RayHits hits(sight, false, from, to);
     if (length > 0) {
-        SolverWorld().rayTest(from, to, hits);
+        btCollisionWorld& world = SolverWorld();
+        // A ray of layers that no body's collider lies on can meet only colliders of their own: it searches their
+        // layers' trees and walks past none of the bodies.
+        if (const engine::LayerTrees& layers = PhysicsSystem::Get().World().Layers();
+            layers.HoldAll(sight.filter.layers)) {
+            layers.RayTest(sight.filter.layers, from, to, hits);
+        } else {
+            world.rayTest(from, to, hits);
+        }
     }
     return hits.nearest.Best(length);
 }

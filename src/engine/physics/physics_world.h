@@ -2,6 +2,8 @@
 /// engine's layers and bodies to them.
 #pragma once
 
+#include "engine/physics/layer_trees.h"
+
 #include <BulletDynamics/MLCPSolvers/btDantzigSolver.h>
 #include <BulletDynamics/MLCPSolvers/btMLCPSolver.h>
 #include <btBulletDynamicsCommon.h>
@@ -63,7 +65,11 @@ public:
 
     void Step(double seconds) { world->stepSimulation(seconds, 0, seconds); }
 
+    LayerTrees& Layers() { return layers; }
+    const LayerTrees& Layers() const { return layers; }
+
 private:
+    LayerTrees layers;
     btDefaultCollisionConfiguration configuration;
     OrderedDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;

@@ -210,6 +210,49 @@ TEST_F(Queries, ARayPassingOverABodyGivesWhatTheFullListGivesWithoutIt) {
     }
 }
 
+TEST_F(Queries, ARayOfLayersThatNoBodyIsOnMeetsTheirCollidersAsTheyMoveChangeLayerAndLeave) {
+    // The lights' and crossings' zones on their layer, as the cars' rays look for them, and a truck of another layer.
+    GameObject& near = Box("Near", {0, 3, 2}, kIgnoreRaycastLayer, true); // above the ray at first
+    GameObject& far = Box("Far", {0, 0, 6}, kIgnoreRaycastLayer);
+    Box("Other", {0, 0, 4}, 3);
+    GameObject& truck = GameObject::Create("Truck");
+    truck.GetTransform().SetPosition({0, 0, -2});
+    truck.AddComponent<Rigidbody>().useGravity = false;
+    GameObject& door = Box("Door", {0, 0, -2}, 3);
+    door.GetTransform().SetParent(&truck.GetTransform());
+    const Ray ray({0, 0, -5}, Vector3::Forward());
+    const QueryFilter zones(LayerMask::Of(kIgnoreRaycastLayer), QueryTriggerInteraction::Collide);
+    const auto expect = [&](const std::string& nearest, const char* after) {
+        const auto hit = Physics::Raycast(ray, Physics::kUnlimited, zones);
+        EXPECT_EQ(hit ? hit->collider->GetGameObject().Name() : "", nearest) << after;
+        const std::vector<RaycastHit> all = Physics::RaycastAll(ray, Physics::kUnlimited, zones);
+        EXPECT_EQ(all.empty() ? "" : all.front().collider->GetGameObject().Name(), nearest) << after;
+    };
+    expect("Far", "at the start");
+    near.GetTransform().SetPosition({0, 0, 1});
+    expect("Near", "moved into the ray");
+    near.SetLayer(3);
+    expect("Far", "put on another layer");
+    door.SetLayer(kIgnoreRaycastLayer);
+    expect("Door", "a body's collider put on the layer");
+    door.SetLayer(3);
+    expect("Far", "and taken off it");
+
+    // A trigger that the truck carries into the ray, and that stays behind when the truck loses its body.
+    GameObject& beacon = Box("Beacon", {0, 3, -1}, kIgnoreRaycastLayer, true);
+    beacon.GetTransform().SetParent(&truck.GetTransform());
+    truck.GetTransform().SetPosition({0, -3, -2});
+    expect("Beacon", "carried into the ray");
+    Destroy(truck.GetComponent<Rigidbody>());
+    RunFrames();
+    expect("Beacon", "left where its body stood");
+    truck.GetTransform().SetPosition({0, 0, -2});
+    expect("Far", "moved out of the ray without a body");
+    Destroy(far);
+    RunFrames();
+    expect("", "destroyed");
+}
+
 TEST_F(Queries, MeshesAndHeightfieldsAreHitOnTheirFrontFaces) {
     auto mesh = std::make_shared<Mesh>();
     const Vector3 corners[] = {{0, 0, 0}, {0, 0, 2}, {2, 0, 0}, {2, 0, 2}};
