@@ -2,7 +2,7 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(COMMON REQUIRED IMPORTED_TARGET fmt zlib libcrypto libcurl expat)
-pkg_check_modules(WRAPPED REQUIRED IMPORTED_TARGET sdl2 glesv2 bullet-float64 openal freetype2 stb yaml-cpp)
+pkg_check_modules(WRAPPED REQUIRED IMPORTED_TARGET sdl2 glesv2 bullet-float64 openal freetype2 stb yaml-0.1)
 
 # What every folder may use.
 add_library(sitework_common INTERFACE)

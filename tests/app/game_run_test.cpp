@@ -166,7 +166,7 @@ TEST_F(GameRunTest, AMissingOrBrokenStartupSceneGivesOneMessageAndFails) {
         {"  - {name: Site}\n  - {name: Hut, Lantern: {}}\n", "scenes/startup.scene.yaml:3: unknown component"},
         {"  - {name: Site, Wanderer: {quitAt: soon}}\n", "scenes/startup.scene.yaml:2: 'soon' is not a whole number"},
         {"  - {prefab: loop}\n", "loop.prefab.yaml:1: the prefab 'loop' contains itself"},
-        {"  - [\n", "scenes/startup.scene.yaml:3:"},
+        {"  - [\n", "scenes/startup.scene.yaml:2:"}, // where the list that is never closed opens
     };
     folder.Write("content/loop.prefab.yaml", "children: [{prefab: loop}]");
     for (const auto& [objects, complaint] : cases) {

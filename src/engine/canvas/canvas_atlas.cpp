@@ -80,35 +80,45 @@ bool CanvasAtlas::Place(Page& page, int width, int height, int& x, int& y) {
 }
 
 AtlasEntry CanvasAtlas::Add(const Bitmap& bitmap, std::function<Bitmap()> redraw) {
+    return Insert(bitmap.width, bitmap.height, &bitmap, RedrawOf(bitmap, std::move(redraw)));
+}
+
+AtlasEntry CanvasAtlas::Add(int width, int height, std::function<Bitmap()> draw) {
+    return Insert(width, height, nullptr, std::move(draw));
+}
+
+AtlasEntry CanvasAtlas::Insert(int width, int height, const Bitmap* ready, std::function<Bitmap()> redraw) {
     constexpr int kLargestPacked = 384;
-    if (bitmap.width <= 0 || bitmap.height <= 0) {
+    if (width <= 0 || height <= 0) {
         return {FirstPage(), {whiteUv.x, whiteUv.y, 0, 0}, 0, 0};
     }
-    if (bitmap.width > kLargestPacked || bitmap.height > kLargestPacked) {
-        auto texture = MakePage(bitmap.width, bitmap.height);
+    if (width > kLargestPacked || height > kLargestPacked) {
+        auto texture = MakePage(width, height);
         // Drawn by its redraw once it is first used; the texture holds the redraw, which must not hold it in turn.
         const std::weak_ptr<Texture2D> self = texture;
-        texture->SetRedraw([self, again = RedrawOf(bitmap, std::move(redraw))] {
+        texture->SetRedraw([self, again = std::move(redraw)] {
             if (const auto texture = self.lock()) {
                 CopyFlipped(*texture, again(), 0, 0);
             }
         });
-        return {texture, {0, 0, 1, 1}, bitmap.width, bitmap.height};
+        return {texture, {0, 0, 1, 1}, width, height};
     }
     int x = 0;
     int y = 0;
     Page* page = &pages.back();
-    if (!Place(*page, bitmap.width, bitmap.height, x, y)) {
+    if (!Place(*page, width, height, x, y)) {
         page = &AddPage(kOverflowPageSize);
-        Place(*page, bitmap.width, bitmap.height, x, y);
+        Place(*page, width, height, x, y);
     }
-    CopyFlipped(*page->texture, bitmap, x, y);
-    page->placed.push_back({x, y, RedrawOf(bitmap, std::move(redraw))});
+    // A page whose first copy is still to come takes every picture from its redraw then.
+    if (!page->texture->AwaitsFirstCopy()) {
+        CopyFlipped(*page->texture, ready ? *ready : redraw(), x, y);
+    }
+    page->placed.push_back({x, y, std::move(redraw)});
     page->changed = true;
     const auto size = static_cast<float>(page->size);
-    return {page->texture,
-            Rect::MinMaxRect(x / size, 1 - (y + bitmap.height) / size, (x + bitmap.width) / size, 1 - y / size),
-            bitmap.width, bitmap.height};
+    return {page->texture, Rect::MinMaxRect(x / size, 1 - (y + height) / size, (x + width) / size, 1 - y / size), width,
+            height};
 }
 
 const AtlasEntry& CanvasAtlas::Picture(const std::shared_ptr<const VectorPicture>& picture, int width, int height,
@@ -117,7 +127,8 @@ const AtlasEntry& CanvasAtlas::Picture(const std::shared_ptr<const VectorPicture
     if (const auto found = pictures.find(key); found != pictures.end()) {
         return found->second.second;
     }
-    const AtlasEntry entry = Add(picture->Rasterize(width, height, margin), [picture, width, height, margin] {
+    // The picture comes out with the margin on every side.
+    const AtlasEntry entry = Add(width + 2 * margin, height + 2 * margin, [picture, width, height, margin] {
         return picture->Rasterize(width, height, margin);
     });
     return pictures.emplace(key, std::make_pair(picture, entry)).first->second.second;

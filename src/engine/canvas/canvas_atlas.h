@@ -44,6 +44,9 @@ public:
     /// their pixels on the device only: `redraw` makes the same picture again when a new context needs it. Without
     /// one, the atlas keeps a copy of the picture for that.
     AtlasEntry Add(const Bitmap& bitmap, std::function<Bitmap()> redraw = {});
+    /// Puts in a picture of that size that `draw` makes, called only once a page takes its pixels: a picture placed
+    /// before its page's first device copy is drawn once, by that copy.
+    AtlasEntry Add(int width, int height, std::function<Bitmap()> draw);
 
     /// A pixel that is white and opaque, on the first page.
     Vector2 WhiteUv() const { return whiteUv; }
@@ -74,6 +77,8 @@ private:
         bool changed = false;
     };
 
+    /// Either `ready` holds the picture, or `redraw` makes it.
+    AtlasEntry Insert(int width, int height, const Bitmap* ready, std::function<Bitmap()> redraw);
     bool Place(Page& page, int width, int height, int& x, int& y);
     Page& AddPage(int size);
 

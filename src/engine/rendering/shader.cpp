@@ -16,6 +16,8 @@ namespace {
 
 EngineStatic<MaterialPropertyBlock> globals;
 EngineStatic<std::vector<PropertyId>> globalKeywords;
+/// The shaders warmed up so far, held so that their compiled programs outlive the scenes that first used them.
+EngineStatic<std::vector<std::shared_ptr<Shader>>> warmed;
 
 std::shared_ptr<Asset> ReadShader(const std::filesystem::path& file) {
     return std::make_shared<Shader>(file.string(), engine::ReadShaderFile(file));
@@ -75,6 +77,9 @@ void Shader::WarmupAllShaders() {
                                         "particle_additive", "sky", "canvas", "shadow_caster"}) {
         if (const auto shader = Find(name)) {
             shader->WarmUp();
+            if (engine::GpuDevice::Current() != 0 && std::ranges::find(*warmed, shader) == warmed->end()) {
+                warmed->push_back(shader);
+            }
         }
     }
 }

@@ -4,14 +4,162 @@
 #include "engine/system/build_info.h"
 
 #include <fmt/format.h>
-#include <yaml-cpp/yaml.h>
+#include <yaml.h>
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 namespace sitework {
+namespace {
+
+/// A value as the YAML reader gives it, before constants stand in their place. An alias is the very value of its
+/// anchor, so that a value used many times is read once and counted at every use.
+struct RawNode {
+    enum class Kind : std::uint8_t { Null, Scalar, List, Map };
+
+    Kind kind = Kind::Null;
+    /// A scalar written without quotes or tag: only such a one names a constant.
+    bool plain = false;
+    int line = 1;
+    std::string text;
+    /// A list's items; a map's keys and values, one after the other.
+    std::vector<const RawNode*> children;
+};
+
+/// The values of one document, which own each other through the tree's store.
+class RawTree {
+public:
+    /// Reads the first document of the text. Throws `ContentError` naming the file.
+    RawTree(const std::string& text, const std::string& file) {
+        yaml_parser_t parser;
+        yaml_parser_initialize(&parser);
+        yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        try {
+            Read(parser, file, text);
+        } catch (...) {
+            yaml_parser_delete(&parser);
+            throw;
+        }
+        yaml_parser_delete(&parser);
+    }
+
+    RawTree(const RawTree&) = delete;
+    RawTree& operator=(const RawTree&) = delete;
+
+    const RawNode& Root() const { return root ? *root : empty; }
+
+private:
+    /// Plain scalars that stand for no value, as the YAML core schema has them.
+    static bool IsNullText(std::string_view text) {
+        return text.empty() || text == "~" || text == "null" || text == "Null" || text == "NULL";
+    }
+
+    /// Frees the event whatever happens to the reading.
+    struct Event : yaml_event_t {
+        Event() : yaml_event_t() {}
+        ~Event() { yaml_event_delete(this); }
+        Event(const Event&) = delete;
+        Event& operator=(const Event&) = delete;
+    };
+
+    /// Where the reader found its problem. One found only at the end of the text lies where the list or map that
+    /// was left open begins, or else on the last line that holds something.
+    static int ProblemLine(const yaml_parser_t& parser, std::string_view text) {
+        if (parser.problem_mark.index < text.size()) {
+            return static_cast<int>(parser.problem_mark.line) + 1;
+        }
+        if (parser.context && parser.context_mark.index < text.size()) {
+            return static_cast<int>(parser.context_mark.line) + 1;
+        }
+        const std::size_t last = text.find_last_not_of(" \t\r\n");
+        return last == std::string_view::npos
+                   ? 1
+                   : static_cast<int>(std::count(text.begin(), text.begin() + last, '\n')) + 1;
+    }
+
+    void Read(yaml_parser_t& parser, const std::string& file, std::string_view text) {
+        // The lists and maps being read, each with the anchor it was given; an alias of one of them would make it
+        // contain itself.
+        std::vector<std::pair<RawNode*, std::string>> open;
+        std::map<std::string, const RawNode*, std::less<>> anchors;
+        for (;;) {
+            Event event;
+            if (!yaml_parser_parse(&parser, &event)) {
+                throw ContentError(file, ProblemLine(parser, text), parser.problem ? parser.problem : "no YAML");
+            }
+            const int line = static_cast<int>(event.start_mark.line) + 1;
+            const char* anchor = nullptr;
+            RawNode* node = nullptr;
+            switch (event.type) {
+            case YAML_STREAM_END_EVENT:
+            case YAML_DOCUMENT_END_EVENT: return; // the first document is the file
+            case YAML_ALIAS_EVENT: {
+                const std::string_view name = reinterpret_cast<const char*>(event.data.alias.anchor);
+                if (std::ranges::find(open, name, [](const auto& entry) -> std::string_view { return entry.second; }) !=
+                    open.end()) {
+                    throw ContentError(file, line, "this value contains itself");
+                }
+                const auto found = anchors.find(name);
+                if (found == anchors.end()) {
+                    throw ContentError(file, line, fmt::format("the alias '{}' names no anchor before it", name));
+                }
+                Attach(open, found->second);
+                continue;
+            }
+            case YAML_SCALAR_EVENT: {
+                const auto& scalar = event.data.scalar;
+                node = &nodes.emplace_back();
+                node->plain = !scalar.tag && scalar.style == YAML_PLAIN_SCALAR_STYLE;
+                const std::string_view value(reinterpret_cast<const char*>(scalar.value), scalar.length);
+                if (!(node->plain && IsNullText(value))) {
+                    node->kind = RawNode::Kind::Scalar;
+                    node->text = value;
+                }
+                anchor = reinterpret_cast<const char*>(scalar.anchor);
+                break;
+            }
+            case YAML_SEQUENCE_START_EVENT:
+                node = &nodes.emplace_back();
+                node->kind = RawNode::Kind::List;
+                anchor = reinterpret_cast<const char*>(event.data.sequence_start.anchor);
+                break;
+            case YAML_MAPPING_START_EVENT:
+                node = &nodes.emplace_back();
+                node->kind = RawNode::Kind::Map;
+                anchor = reinterpret_cast<const char*>(event.data.mapping_start.anchor);
+                break;
+            case YAML_SEQUENCE_END_EVENT:
+            case YAML_MAPPING_END_EVENT: open.pop_back(); continue;
+            default: continue;
+            }
+            node->line = line;
+            Attach(open, node);
+            if (anchor) {
+                anchors.insert_or_assign(anchor, node);
+            }
+            if (node->kind == RawNode::Kind::List || node->kind == RawNode::Kind::Map) {
+                open.emplace_back(node, anchor ? anchor : "");
+            }
+        }
+    }
+
+    void Attach(const std::vector<std::pair<RawNode*, std::string>>& open, const RawNode* node) {
+        if (open.empty()) {
+            root = node;
+        } else {
+            open.back().first->children.push_back(node);
+        }
+    }
+
+    std::deque<RawNode> nodes;
+    const RawNode* root = nullptr;
+    RawNode empty;
+};
+
+} // namespace
 
 /// Turns one YAML document into content nodes.
 class ContentParser {
@@ -20,7 +168,8 @@ public:
 
     ContentNode Parse(const std::string& text) {
         nodeBudget = kBaseNodes + kNodesPerByte * text.size();
-        return Convert(Load(text), 1);
+        const RawTree tree(text, *file);
+        return Convert(tree.Root(), 1);
     }
 
     static std::optional<std::string> ReadText(const std::filesystem::path& path) {
@@ -38,48 +187,43 @@ private:
     static constexpr std::size_t kBaseNodes = 100'000;
     static constexpr std::size_t kNodesPerByte = 16;
 
-    YAML::Node Load(const std::string& text) const {
-        try {
-            return YAML::Load(text);
-        } catch (const YAML::Exception& error) {
-            throw ContentError(*file, error.mark.line + 1, error.msg);
-        }
-    }
-
-    ContentNode Convert(const YAML::Node& source, int fallbackLine) {
+    ContentNode Convert(const RawNode& source, int fallbackLine) {
         ContentNode node;
         node.file = file;
-        node.line = source.IsNull() ? fallbackLine : source.Mark().line + 1;
+        node.line = source.kind == RawNode::Kind::Null ? fallbackLine : source.line;
         if (++depth > kMaxDepth) {
             node.Fail("this value contains itself");
         }
         if (++nodes > nodeBudget) {
             node.Fail(fmt::format("the file comes to more than {} values with its aliases in place", nodeBudget));
         }
-        if (source.IsScalar()) {
+        if (source.kind == RawNode::Kind::Scalar) {
             node.kind = ContentNode::Kind::Scalar;
-            node.text = source.Scalar();
-            if (node.text.starts_with('$') && source.Tag() == "?") { // not when quoted
+            node.text = source.text;
+            if (source.plain && node.text.starts_with('$')) { // not when quoted
                 node = Constant(node);
             }
-        } else if (source.IsSequence()) {
+        } else if (source.kind == RawNode::Kind::List) {
             node.kind = ContentNode::Kind::List;
-            for (const YAML::Node& item : source) {
-                node.children.push_back(Convert(item, node.line));
+            node.children.reserve(source.children.size());
+            for (const RawNode* item : source.children) {
+                node.children.push_back(Convert(*item, node.line));
             }
-        } else if (source.IsMap()) {
+        } else if (source.kind == RawNode::Kind::Map) {
             ConvertEntries(source, node);
         }
         --depth;
         return node;
     }
 
-    void ConvertEntries(const YAML::Node& source, ContentNode& map) {
+    void ConvertEntries(const RawNode& source, ContentNode& map) {
         map.kind = ContentNode::Kind::Map;
-        for (const auto& pair : source) {
-            const int keyLine = pair.first.Mark().line + 1;
-            ContentNode entry = Convert(pair.second, keyLine);
-            entry.key = pair.first.Scalar();
+        map.children.reserve(source.children.size() / 2);
+        for (std::size_t i = 0; i + 1 < source.children.size(); i += 2) {
+            const RawNode& key = *source.children[i];
+            const int keyLine = key.line;
+            ContentNode entry = Convert(*source.children[i + 1], keyLine);
+            entry.key = key.text;
             entry.line = keyLine;
             if (map.Find(entry.key)) {
                 entry.Fail(fmt::format("'{}' is given twice", entry.key));
@@ -93,17 +237,26 @@ private:
         std::istringstream names(use.text.substr(1));
         std::string name;
         std::getline(names, name, '.');
-        YAML::Node value = ConstantsFile(name);
+        const RawNode* value = &ConstantsFile(name);
         while (std::getline(names, name, '.')) {
-            const YAML::Node inner = value.IsMap() ? std::as_const(value)[name] : YAML::Node();
-            if (!inner || inner.IsNull()) {
+            const RawNode* inner = value->kind == RawNode::Kind::Map ? Entry(*value, name) : nullptr;
+            if (!inner || inner->kind == RawNode::Kind::Null) {
                 use.Fail(fmt::format("unknown constant '{}'", use.text));
             }
-            value.reset(inner);
+            value = inner;
         }
-        ContentNode node = Convert(value, use.line);
+        ContentNode node = Convert(*value, use.line);
         PlaceAt(node, use.line);
         return node;
+    }
+
+    static const RawNode* Entry(const RawNode& map, std::string_view name) {
+        for (std::size_t i = 0; i + 1 < map.children.size(); i += 2) {
+            if (map.children[i]->kind == RawNode::Kind::Scalar && map.children[i]->text == name) {
+                return map.children[i + 1];
+            }
+        }
+        return nullptr;
     }
 
     static void PlaceAt(ContentNode& node, int line) {
@@ -113,14 +266,16 @@ private:
         }
     }
 
-    /// Parsed once for each thread, since the library's nodes cannot be shared between threads.
-    static YAML::Node ConstantsFile(const std::string& name) {
-        thread_local std::map<std::string, YAML::Node> files;
-        if (!files.contains(name)) {
+    /// Read once for each thread, as the files that use them are read on several.
+    static const RawNode& ConstantsFile(const std::string& name) {
+        thread_local std::map<std::string, std::unique_ptr<const RawTree>> files;
+        auto found = files.find(name);
+        if (found == files.end()) {
             const std::filesystem::path path = engine::build_info::ContentDirectory() / "constants" / (name + ".yaml");
-            files.emplace(name, ContentParser(path).Load(ReadText(path).value_or("")));
+            found =
+                files.emplace(name, std::make_unique<const RawTree>(ReadText(path).value_or(""), path.string())).first;
         }
-        return files.at(name);
+        return found->second->Root();
     }
 
     std::shared_ptr<const std::string> file;

@@ -63,6 +63,9 @@ public:
     /// then nothing waits in main memory. Without it, what is set waits for the first copy.
     void SetRedraw(std::function<void()> redraw);
     bool HoldsPixels() const { return !deviceOnly; }
+    /// Whether its first device copy is still to come and will be drawn whole by the redraw: until then, what is
+    /// set goes nowhere, and need not be made.
+    bool AwaitsFirstCopy() const { return deviceOnly && redraw && !sentOnce; }
 
     /// For the renderer, on a texture without pixels in main memory: the blocks applied since it last asked. When
     /// `freshCopy`, the device holds none of them, and every block is drawn again first.

@@ -36,6 +36,8 @@ public:
 
     /// Compiles what would otherwise be compiled at the first draw. Does nothing while there is no graphics device.
     void WarmUp() const;
+    /// Warms up the shaders that every scene draws with, and keeps them loaded: a later scene's warm-up finds them
+    /// compiled.
     static void WarmupAllShaders();
 
     static PropertyId PropertyToID(std::string_view name) { return name; }

@@ -52,5 +52,37 @@ TEST(CanvasAtlasTest, APictureWithATextureOfItsOwnIsKeptWhileDrawnAndGivenBackAf
     EXPECT_EQ(atlas.Picture(picture, 1200, 700, 0).texture->Width(), 1200) << "made again when asked for";
 }
 
+TEST(CanvasAtlasTest, APictureIsDrawnOnlyOnceAPageTakesItsPixels) {
+    CanvasAtlas atlas;
+    int drawn = 0;
+    const auto draw = [&drawn] {
+        ++drawn;
+        return Bitmap(10, 6, Color32(10, 20, 30, 255));
+    };
+    const AtlasEntry early = atlas.Add(10, 6, draw);
+    const AtlasEntry own = atlas.Add(500, 6, [&drawn] {
+        ++drawn;
+        return Bitmap(500, 6, Color32(10, 20, 30, 255));
+    });
+    EXPECT_EQ(std::pair(early.width, early.height), std::pair(10, 6));
+    EXPECT_EQ(own.width, 500);
+    EXPECT_EQ(drawn, 0) << "no device copy yet: the first one draws every picture";
+
+    // The renderer makes the first copy of each.
+    EXPECT_TRUE(atlas.FirstPage()->AwaitsFirstCopy());
+    atlas.Upload();
+    atlas.FirstPage()->TakeAppliedBlocks(true);
+    own.texture->TakeAppliedBlocks(true);
+    EXPECT_EQ(drawn, 2);
+    EXPECT_FALSE(atlas.FirstPage()->AwaitsFirstCopy());
+
+    // One placed after the first copy goes up as a block of its own, drawn at once.
+    atlas.Add(10, 6, draw);
+    EXPECT_EQ(drawn, 3);
+    atlas.Upload();
+    EXPECT_EQ(atlas.FirstPage()->TakeAppliedBlocks(false).size(), 1u);
+    EXPECT_EQ(drawn, 3);
+}
+
 } // namespace
 } // namespace sitework::engine

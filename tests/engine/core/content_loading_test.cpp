@@ -124,7 +124,7 @@ children:
 
 TEST_F(ContentLoadingTest, BadContentGivesOneMessageWithFileAndLineAndLeavesNothingBehind) {
     const std::pair<const char*, const char*> cases[] = {
-        {"children: [}", "illegal flow end"},
+        {"children: [}", "did not find expected node content"},
         {"Lantern: {}", "unknown component 'Lantern'"},
         {"TestLamp: {volts: 3}", "unknown field 'volts'"},
         {"postion: [0, 0, 0]", "unknown field 'postion'"},

@@ -3,6 +3,7 @@
 #include "engine/rendering/shader_source.h"
 #include "engine/system/build_info.h"
 #include "engine_api/rendering/shader.h"
+#include "engine_api/resources/resources.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,17 @@ TEST_F(ShaderCompileTest, EveryShaderOfTheGameCompilesWithEveryMixOfItsKeywords)
     }
     EXPECT_GT(programs, 20);
     Shader::WarmupAllShaders();
+}
+
+TEST_F(ShaderCompileTest, AWarmedShaderStaysCompiledWhenTheSceneThatUsedItLetsGo) {
+    engine::GpuDevice::Require();
+    Shader::WarmupAllShaders();
+    const Shader* warmed = Shader::Find("lit").get();
+    const engine::GpuProgram* program = engine::GpuShader::Program(*warmed, 0);
+    Resources::UnloadUnusedAssets();
+    Shader::WarmupAllShaders();
+    EXPECT_EQ(Shader::Find("lit").get(), warmed) << "still loaded, not read again";
+    EXPECT_EQ(engine::GpuShader::Program(*Shader::Find("lit"), 0), program) << "and not compiled again";
 }
 
 } // namespace
