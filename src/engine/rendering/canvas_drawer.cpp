@@ -166,8 +166,10 @@ void CanvasDrawer::Draw(const std::shared_ptr<const CanvasDrawList>& drawn, cons
     }
     if (list.beforeDraw) {
         list.beforeDraw();
+        // It may have drawn, leaving the device otherwise than the submitter knows it; else the program and state
+        // of the list before stand for this one too.
+        submitter.Reset();
     }
-    submitter.Reset();
     submitter.SetFrame(frame);
     const std::size_t indexAt = Send(drawn, ToInstance(placement, Vector4::One()));
 

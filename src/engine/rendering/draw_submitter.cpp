@@ -7,6 +7,7 @@
 #include "engine/rendering/gpu/gpu_program.h"
 #include "engine/rendering/gpu/gpu_texture.h"
 #include "engine/rendering/shader_source.h"
+#include "engine/system/window.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/texture2d.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <string_view>
 
 namespace sitework::engine {
 
@@ -156,16 +158,40 @@ int UniformOffsetAlignment() {
     return alignment;
 }
 
+using DrawFromCopy = void(GL_APIENTRY*)(GLenum mode, GLsizei count, GLenum type, const void* indices, GLsizei copies,
+                                        GLuint firstCopy);
+
+bool Offers(std::string_view extension) {
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!extensions) {
+        return false;
+    }
+    const std::string_view all(extensions);
+    for (std::size_t at = all.find(extension); at != std::string_view::npos; at = all.find(extension, at + 1)) {
+        const std::size_t end = at + extension.size();
+        if ((at == 0 || all[at - 1] == ' ') && (end == all.size() || all[end] == ' ')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 DrawSubmitter::DrawSubmitter()
     : frameValues(GL_UNIFORM_BUFFER, static_cast<std::size_t>(std::max(UniformOffsetAlignment(), 16))),
-      instances(GL_ARRAY_BUFFER, sizeof(Vector4)),
-      immediates(GL_ARRAY_BUFFER, sizeof(Vector4)) {}
+      // Whole copies, so that a place in the buffer is a number of copies.
+      instances(GL_ARRAY_BUFFER, sizeof(InstanceData)),
+      immediates(GL_ARRAY_BUFFER, sizeof(Vector4)) {
+    if (Offers("GL_EXT_base_instance")) {
+        drawFromCopy = reinterpret_cast<void (*)()>(Window::DeviceFunction("glDrawElementsInstancedBaseInstanceEXT"));
+    }
+}
 
 DrawSubmitter::~DrawSubmitter() = default;
 
 void DrawSubmitter::Reset() {
+    chosen = {};
     currentProgram = nullptr;
     currentMaterial = nullptr;
     currentProperties = nullptr;
@@ -175,9 +201,17 @@ void DrawSubmitter::Reset() {
 }
 
 void DrawSubmitter::SetFrame(const FrameUniforms& frame) {
+    // Within a frame what was written stays where it is; the overlays and world canvases share one set of values.
+    if (frameHolds && frameGeneration == frameValues.Generation() &&
+        std::memcmp(&frameWritten, &frame, sizeof(FrameUniforms)) == 0) {
+        return;
+    }
+    std::memcpy(&frameWritten, &frame, sizeof(FrameUniforms));
+    frameHolds = true;
     const std::size_t offset = frameValues.Write(std::span(&frame, 1));
     glBindBufferRange(GL_UNIFORM_BUFFER, GpuShader::kFrameBlock, frameValues.Name(), static_cast<GLintptr>(offset),
                       sizeof(FrameUniforms));
+    frameGeneration = frameValues.Generation();
     GpuDevice::CountChange();
 }
 
@@ -186,6 +220,8 @@ void DrawSubmitter::UploadInstances(std::span<const InstanceData> copies) {
 }
 
 void DrawSubmitter::EndFrame() {
+    // The next frame may write over this frame's values once the device has read them.
+    frameHolds = false;
     frameValues.EndFrame();
     instances.EndFrame();
     immediates.EndFrame();
@@ -193,6 +229,9 @@ void DrawSubmitter::EndFrame() {
 }
 
 void DrawSubmitter::SetShadowMap(unsigned texture, bool soft) {
+    if (texture != shadowMap || soft != softShadows) {
+        chosen = {};
+    }
     shadowMap = texture;
     softShadows = soft;
 }
@@ -222,9 +261,15 @@ bool DrawSubmitter::UseMaterial(const Material& material, const MaterialProperty
     if (!shader) {
         shader = replacement ? replacement : material.GetShader().get();
     }
-    const GpuProgram* program = GpuShader::Program(*shader, KeywordBits(*shader, material, properties, receiveShadows));
-    if (!program) {
-        return false;
+    const GpuProgram* program = chosen.program;
+    if (shader != chosen.shader || &material != chosen.material || properties != chosen.properties ||
+        receiveShadows != chosen.receiveShadows || !program) {
+        program = GpuShader::Program(*shader, KeywordBits(*shader, material, properties, receiveShadows));
+        if (!program) {
+            chosen = {};
+            return false;
+        }
+        chosen = {shader, &material, properties, receiveShadows, program};
     }
     ApplyState(shader->Source().state);
     if (program == currentProgram && &material == currentMaterial && properties == currentProperties) {
@@ -297,6 +342,7 @@ void DrawSubmitter::ApplyState(const RenderState& state) {
 void DrawSubmitter::DrawImmediately(const DrawItem& item) {
     // Its values may have changed since the material was last used, so they are set again.
     currentMaterial = nullptr;
+    chosen = {};
     if (!UseMaterial(*item.material, item.properties, item.receiveShadows)) {
         return;
     }
@@ -323,9 +369,18 @@ void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
             continue;
         }
         const GpuMesh& mesh = GpuMesh::Of(*item.mesh, meshStreams);
-        mesh.Bind(instances.Name(), instanceBase + batch.firstInstance * sizeof(InstanceData));
         const std::size_t offset =
             mesh.IndexBase() + static_cast<std::size_t>(indices.data() - item.mesh->Triangles().data()) * sizeof(int);
+        const std::size_t firstCopy = instanceBase / sizeof(InstanceData) + batch.firstInstance;
+        if (drawFromCopy) {
+            mesh.Bind(instances.Name(), 0);
+            reinterpret_cast<DrawFromCopy>(drawFromCopy)(GL_TRIANGLES, static_cast<GLsizei>(indices.size()),
+                                                         GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset),
+                                                         static_cast<GLsizei>(batch.instanceCount),
+                                                         static_cast<GLuint>(firstCopy));
+            continue;
+        }
+        mesh.Bind(instances.Name(), firstCopy * sizeof(InstanceData));
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(offset), static_cast<GLsizei>(batch.instanceCount));
     }

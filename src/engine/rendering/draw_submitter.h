@@ -35,6 +35,7 @@ public:
     void ForgetValues() {
         currentMaterial = nullptr;
         currentProperties = nullptr;
+        chosen = {};
     }
     void SetFrame(const FrameUniforms& frame);
     void UploadInstances(std::span<const InstanceData> instances);
@@ -72,10 +73,29 @@ private:
     MeshStreams meshStreams;
     /// Where the pass's instances start in `instances`.
     std::size_t instanceBase = 0;
+    /// Draws copies from a given one on, where the device can: a mesh's vertex array then reads the instances from
+    /// the start of their buffer for good, and a batch only says where its copies begin.
+    void (*drawFromCopy)() = nullptr;
     unsigned shadowMap = 0;
     bool softShadows = false;
     const Texture* drawTarget = nullptr;
     const Shader* replacement = nullptr;
+
+    /// The program last chosen and what chose it: a batch drawn with the same shader, material and values as the
+    /// one before it takes the same program without asking each keyword again.
+    struct Choice {
+        const Shader* shader = nullptr;
+        const Material* material = nullptr;
+        const MaterialPropertyBlock* properties = nullptr;
+        bool receiveShadows = false;
+        const GpuProgram* program = nullptr;
+    };
+    Choice chosen;
+
+    /// The frame's values last written, and where: the same values again are bound already.
+    FrameUniforms frameWritten{};
+    bool frameHolds = false;
+    unsigned frameGeneration = 0;
 
     // What the device holds now, to skip what would change nothing.
     const GpuProgram* currentProgram = nullptr;

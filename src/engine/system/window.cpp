@@ -120,6 +120,10 @@ bool Window::HasContext() {
     return *surface != nullptr;
 }
 
+void* Window::DeviceFunction(const char* name) {
+    return HasContext() ? SDL_GL_GetProcAddress(name) : nullptr;
+}
+
 Resolution Window::DrawableSize() {
     Resolution size = Screen::CurrentResolution();
     if (IsOpen()) {

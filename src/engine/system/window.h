@@ -28,6 +28,8 @@ public:
     /// Makes sure that there is a current context, off screen if no window is open. Throws `WindowError`.
     static void RequireContext();
     static bool HasContext();
+    /// The address of a function of the context's driver beyond the core interface, or null.
+    static void* DeviceFunction(const char* name);
 
     /// The window's size in pixels, which a picture of the screen's size is stretched to.
     static Resolution DrawableSize();

@@ -433,6 +433,52 @@ TEST_F(PictureTest, AMeshThatChangesEveryFrameShowsItsLatestShapeAndKeepsItOnceI
     EXPECT_EQ(at(-1.5f), black);
 }
 
+TEST_F(PictureTest, EachBatchOfAMeshReadsItsOwnCopiesFrameAfterFrameAndAfterTheSameMeshWasDrawnByHand) {
+    camera->SetBackgroundColor(Color::Black());
+    // One mesh in two batches, two copies each, so that the second batch's copies start within the frame's.
+    const std::shared_ptr<Material> materials[] = {std::make_shared<Material>(Shader::Find("unlit")),
+                                                   std::make_shared<Material>(Shader::Find("unlit"))};
+    struct Copy {
+        Vector3 place;
+        int material;
+        Color color;
+    };
+    const Copy copies[] = {{{-1.5f, -1, 5}, 0, Color::Red()},
+                           {{-0.5f, -1, 5}, 0, Color::Green()},
+                           {{0.5f, -1, 5}, 1, Color::Blue()},
+                           {{1.5f, -1, 5}, 1, Color(1, 1, 0)}};
+    for (const Copy& copy : copies) {
+        GameObject& quad = CreatePrimitive(PrimitiveType::Quad);
+        quad.GetTransform().SetPosition(copy.place);
+        auto& renderer = *quad.GetComponent<MeshRenderer>();
+        renderer.SetSharedMaterial(materials[copy.material]);
+        MaterialPropertyBlock tint;
+        tint.SetColor("color", copy.color);
+        renderer.SetPropertyBlock(tint);
+    }
+    // The same mesh drawn by hand after the batches reads its one copy from elsewhere.
+    const auto byHand = std::make_shared<Material>(Shader::Find("unlit"));
+    byHand->SetColor(Color::White());
+    engine::RenderSystem::Get().SetRenderObjectCallback([&](Camera&) {
+        byHand->SetPass();
+        Graphics::DrawMeshNow(*PrimitiveMesh(PrimitiveType::Quad), Matrix4x4::Translate({0, 1, 5}));
+    });
+
+    for (int frame = 0; frame < 3; ++frame) {
+        RunFrames(1);
+        EXPECT_EQ(engine::LastFrameStats().drawCalls, 2) << "a batch for each material";
+        const auto picture = engine::CaptureScreen();
+        const auto at = [&](const Vector3& world) {
+            const Vector3 screen = camera->WorldToScreenPoint(world);
+            return picture->GetPixel32(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        };
+        for (const Copy& copy : copies) {
+            EXPECT_EQ(at(copy.place), Color32(copy.color)) << "frame " << frame << " at x " << copy.place.x;
+        }
+        EXPECT_EQ(at({0, 1, 5}), Color32(255, 255, 255, 255)) << "frame " << frame;
+    }
+}
+
 TEST_F(PictureTest, ComponentsDrawByHandWhileACameraDraws) {
     const auto unlit = std::make_shared<Material>(Shader::Find("unlit"));
     unlit->SetColor(Color::Blue());

@@ -170,7 +170,14 @@ void GpuMesh::Upload(const Mesh& mesh) {
 
 void GpuMesh::Bind(unsigned instanceBuffer, std::size_t instanceOffset) const {
     glBindVertexArray(vertexArray);
-    GpuDevice::CountChange(6);
+    GpuDevice::CountChange();
+    // A buffer keeps its name when it grows, so the rows still read it.
+    if (instanceBuffer == rowsBuffer && instanceOffset == rowsOffset) {
+        return;
+    }
+    rowsBuffer = instanceBuffer;
+    rowsOffset = instanceOffset;
+    GpuDevice::CountChange(5);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     for (int row = 0; row < 4; ++row) {
         glVertexAttribPointer(VertexLayout::kModelRows + row, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),

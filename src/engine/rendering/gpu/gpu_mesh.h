@@ -38,7 +38,8 @@ public:
     /// The mesh's counterpart, made or refreshed now. Needs a current device.
     static GpuMesh& Of(const Mesh& mesh, MeshStreams& streams);
 
-    /// Binds the vertex array, with the copies' stream at `instanceOffset` bytes into `instanceBuffer`.
+    /// Binds the vertex array, with the copies' stream at `instanceOffset` bytes into `instanceBuffer`; the stream is
+    /// pointed at again only when it was pointed elsewhere.
     void Bind(unsigned instanceBuffer, std::size_t instanceOffset) const;
     /// Where the mesh's indices start in the index buffer that the vertex array holds, in bytes.
     std::size_t IndexBase() const { return indexBase; }
@@ -60,6 +61,9 @@ private:
     bool streamed = false;
     unsigned vertexGeneration = 0;
     unsigned indexGeneration = 0;
+    /// Where the vertex array reads the copies from; 0 for nowhere yet.
+    mutable unsigned rowsBuffer = 0;
+    mutable std::size_t rowsOffset = 0;
 };
 
 } // namespace sitework::engine
