@@ -112,6 +112,18 @@ std::optional<Vector2> ReplayRunner::FindWorldPoint(const Vector3& point) const 
 }
 
 ReplayRunner::Progress ReplayRunner::Run(const HoldKey& hold) {
+    if (!hold.untilText.empty() && stepFrames > 0) {
+        const bool shown = Locator().FindText(hold.untilText).has_value();
+        if (shown || stepFrames >= hold.frames) {
+            services.queueInput(engine::KeyEvent{hold.key, false});
+            if (!shown) {
+                Fail(fmt::format("held the key {:g} s for the text '{}', and it did not come", Seconds(hold.frames),
+                                 hold.untilText));
+            }
+            return Progress::Done;
+        }
+        return Progress::Busy;
+    }
     if (stepFrames > hold.frames) {
         return Progress::Done;
     }

@@ -188,6 +188,12 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
         }
         HoldKey key{.key = *code};
         key.frames = reader.FramesOr(0, kTime);
+        if (reader.HasMore()) {
+            if (reader.Word("'until'") != "until" || reader.Word("'text'") != "text") {
+                reader.Fail("a key held for a time may be let go 'until text' a label shows");
+            }
+            key.untilText = reader.Word("the text to let the key go at");
+        }
         return key;
     }
     if (command == "axis") {

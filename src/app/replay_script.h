@@ -34,6 +34,9 @@ struct PressWidget {
 struct HoldKey {
     KeyCode key = KeyCode::None;
     int frames = 1;
+    /// When set, the key goes up as soon as a label on the screen contains these words, as a player lets go once the
+    /// game shows what they held it for; the time is then the most it may take.
+    std::string untilText;
 };
 
 /// Holds a named axis at a value, then lets it go back to 0.

@@ -234,6 +234,22 @@ TEST_F(ReplayRunnerTest, ADriveHoldsTheKeysThatTakeTheMachineToThePointAndLetsGo
     EXPECT_THAT(FailureOf("drive 0 500 30 2s"), HasSubstr("and the player drives none"));
 }
 
+/// A key held until a label shows goes up in the frame that the label is seen, and fails at its line if it never is.
+TEST_F(ReplayRunnerTest, AKeyHeldUntilATextShowsGoesUpWhenItDoesAndFailsWhenItDoesNot) {
+    Start("key D 1s until text Hook\nkey Escape\n");
+    EXPECT_EQ(runner->BeforeFrame(), ReplayRunner::Status::Playing);
+    EXPECT_EQ(runner->BeforeFrame(), ReplayRunner::Status::Playing);
+    EXPECT_THAT(std::exchange(queued, {}), ElementsAre("key 100 down"));
+    screen.labels.push_back("Hook on");
+    EXPECT_EQ(runner->BeforeFrame(), ReplayRunner::Status::Playing);
+    EXPECT_THAT(std::exchange(queued, {}), ElementsAre("key 100 up", "key 27 down")) << "let go at once, and on";
+
+    screen.labels.clear();
+    EXPECT_THAT(FailureOf("wait 1s\nkey D 100ms until text Hook"),
+                HasSubstr("test.replay:2: held the key 0.1 s for the text 'Hook', and it did not come"));
+    EXPECT_THAT(FailureOf("key D 1s until Hook"), HasSubstr("test.replay:1: a key held for a time may be let go"));
+}
+
 TEST_F(ReplayRunnerTest, AWaitThatTimesOutFailsTheRunAtItsLine) {
     screen.widgets["Covered"] = {.reachable = false};
     const std::pair<const char*, const char*> cases[] = {

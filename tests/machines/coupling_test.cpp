@@ -152,16 +152,22 @@ TEST_F(CouplingTest, TheTrailerIsTowedOnItsHitchAndLetGoWhereItStands) {
     EXPECT_FALSE(Hitch().HasCandidate()); // out of reach
 }
 
-/// The trailer's wheels hang on their axles' pins: towed, each stays at its hub, free to turn only about its axle.
-TEST_F(CouplingTest, TheTrailersWheelsStayOnTheirAxlesPinsAsItIsTowed) {
+/// The trailer's wheels hang on their axles' pins on a rocking bogie: towed, each stays at its hub, free to turn only
+/// about its axle, and all four roll on the ground, though the truck's jaw holds the trailer's nose higher than it
+/// stands on its own.
+TEST_F(CouplingTest, TheTrailersWheelsRollOnTheirAxlesPinsAsItIsTowed) {
     Hitch().ToggleCoupling();
     const Transform& body = Trailer().GetBodyTransform();
     Tow(6, 2.0f);
+    const float rolling = Trailer().GetBody()->Velocity().Magnitude() / 0.38f;
+    ASSERT_GT(rolling, 4.0f);
     for (const char* wheel : {"Front Left", "Front Right", "Rear Left", "Rear Right"}) {
         const Transform& at = *body.Find(fmt::format("{} Wheel", wheel));
-        const Transform& pin = *body.Find(fmt::format("Axles/{}", wheel));
+        const Transform& pin = *body.Find(fmt::format("Bogie/{}", wheel));
         EXPECT_LT(Vector3::Distance(at.Position(), pin.Position()), 0.02f) << wheel << " stays on its pin";
         EXPECT_LT(Vector3::Angle(at.Right(), body.Right()), 1.0f) << wheel << " turns only about its axle";
+        const Vector3 turning = at.GetGameObject().GetComponent<Rigidbody>()->AngularVelocity();
+        EXPECT_NEAR(Vector3::Dot(turning, body.Right()), rolling, rolling * 0.05f) << wheel << " rolls as it goes";
     }
 }
 

@@ -34,6 +34,7 @@ TEST_F(SuspensionAndRollingTest, TheSpringsOfTheListedAxlesMoveTowardTheRateThat
     adapter.axles = {0, 1, 7};
     adapter.adaptWithEngineOff = true;
     adapter.minSpringRate = 0;
+    const float built = rig->truck->GetWheelStates().front().wheelCollider->GetSpring().spring;
     RunSeconds(3);
     ASSERT_EQ(adapter.GetEntries().size(), 4u) << "an axle the truck lacks is passed over";
     // The truck stands: it adapted every second, to the load its four equal springs share.
@@ -43,7 +44,10 @@ TEST_F(SuspensionAndRollingTest, TheSpringsOfTheListedAxlesMoveTowardTheRateThat
         EXPECT_NEAR(entry.targetRate, expected, expected * 0.05f);
         EXPECT_EQ(entry.initialRate, test::TruckRig::kSpringRate);
         EXPECT_LT(entry.collider->springRate, test::TruckRig::kSpringRate) << "a light truck softens its springs";
-        EXPECT_GT(entry.collider->springRate, expected);
+        EXPECT_NEAR(entry.collider->springRate, expected, expected * 0.05f) << "and settles on the rate for its load";
+        EXPECT_NEAR(entry.collider->GetSpring().spring,
+                    built * entry.collider->springRate / test::TruckRig::kSpringRate, built * 1e-4f)
+            << "the suspension rides on the adapted spring";
     }
     // At most its own rate times the adapt rate in a second: from 300,000 no lower than 300,000 x 0.98 a step.
     const float before = adapter.GetEntries().front().collider->springRate;
@@ -53,6 +57,7 @@ TEST_F(SuspensionAndRollingTest, TheSpringsOfTheListedAxlesMoveTowardTheRateThat
     adapter.SetEnabled(false);
     for (const SuspensionLoadAdapter::WheelEntry& entry : adapter.GetEntries()) {
         EXPECT_EQ(entry.collider->springRate, test::TruckRig::kSpringRate);
+        EXPECT_FLOAT_EQ(entry.collider->GetSpring().spring, built);
     }
 }
 

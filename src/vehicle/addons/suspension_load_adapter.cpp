@@ -81,7 +81,7 @@ bool SuspensionLoadAdapter::ListSprings() {
 void SuspensionLoadAdapter::OnDisable() {
     for (const WheelEntry& entry : entries) {
         if (entry.collider) {
-            entry.collider->springRate = entry.initialRate;
+            entry.collider->SetSpringRate(entry.initialRate);
         }
     }
 }
@@ -140,8 +140,12 @@ void SuspensionLoadAdapter::Step(float now, float deltaTime) {
     }
     for (const WheelEntry& entry : entries) {
         if (entry.collider) {
-            float& rate = entry.collider->springRate;
-            rate = Mathf::MoveTowards(rate, entry.targetRate, rate * adaptRate * deltaTime);
+            // Through the wheel's setter: the suspension takes a spring written into the field only at its set-up.
+            const float rate = entry.collider->springRate;
+            const float next = Mathf::MoveTowards(rate, entry.targetRate, rate * adaptRate * deltaTime);
+            if (next != rate) {
+                entry.collider->SetSpringRate(next);
+            }
         }
     }
 }

@@ -1,11 +1,11 @@
 // What a vehicle's model shows of its driver's controls and its state: steering wheel, lamps and needles.
 #include "vehicle/effects/vehicle_visual_effects.h"
 
-#include "engine_api/input/input.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
+#include "machines/core/machine_input.h"
 #include "vehicle/core/vehicle_controller.h"
 
 namespace sitework {
@@ -86,7 +86,18 @@ void VehicleVisualEffects::Sample() {
 }
 
 void VehicleVisualEffects::Update() {
-    Show(FixedStepValue::GetFraction(), Input::GetKeyDown(lightsKey));
+    Show(FixedStepValue::GetFraction(), IsDriven() && ReadsLightsKey());
+}
+
+bool VehicleVisualEffects::IsDriven() const {
+    return vehicle && vehicle->IsInitialized() && vehicle->IsOwnerActive();
+}
+
+bool VehicleVisualEffects::ReadsLightsKey() const {
+    // Through the machines' own input, as every other control of the machine: none while a menu or a text field
+    // holds the keyboard.
+    IMachineInput* input = MachineInput::Get().axes;
+    return input && input->GetKeyDown(lightsKey);
 }
 
 void VehicleVisualEffects::Turn(Transform& transform, const Vector3& rest, float z, float& shown) {

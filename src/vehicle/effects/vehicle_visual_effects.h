@@ -68,6 +68,9 @@ protected:
     void Update() override;
 
 private:
+    /// The player drives (or works) this vehicle's machine: only then does it take the machine keys.
+    bool IsDriven() const;
+    bool ReadsLightsKey() const;
     /// Turns it to `z` unless it stands there already: a standing vehicle writes none of its poses.
     static void Turn(Transform& transform, const Vector3& rest, float z, float& shown);
 
