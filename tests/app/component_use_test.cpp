@@ -44,8 +44,9 @@ namespace {
 /// has a body of its own (the tank pallet's rides on the pallet's body), and with which a piece could be held fast by
 /// what carries it, which nothing asks for; and `WorkerThreadPool`, whose loads the game makes without it, reading each
 /// file when it is due, until a scene starts one. The physics relays are put on by their owners while the game runs
-/// (the jointed parts take the collision stay relay, the impact sounds the collision enter relay, the trigger owners
-/// the trigger enter-and-exit relay); no owner asks for the other eight kinds, which are registered so that an object
+/// (the jointed parts take the collision stay relay, the impact sounds the collision enter relay, the cars on the
+/// road the collision enter-and-exit relay, the trigger owners the trigger enter-and-exit relay); no owner asks for the
+/// other seven kinds, which are registered so that an object
 /// holding any relay can be copied.
 ///
 /// With no place in the game yet: the link tile waits for a page that lists links out of the game; `MenuPlaceholder`
@@ -77,7 +78,6 @@ const std::set<std::string> kNotNamedByContent{
     "CanvasScaler",
     "CargoClearanceTrigger",
     "CollisionAllHandler",
-    "CollisionEnterExitHandler",
     "CollisionEnterStayHandler",
     "CollisionStayExitHandler",
     "ColorMarkerA",
