@@ -126,6 +126,7 @@ const std::set<std::string> kNotNamedByContent{
     "VertexColorPresetLink",
     "WheelInputComponent",
     "WheelProbe",
+    "WorkerThreadPool",
 };
 
 /// Every component name that a content file uses as a key: `Name:` or `Name label:`, in the content or in what the
