@@ -25,15 +25,21 @@ namespace {
 /// that comes into use must leave it, and any other new component comes with a use.
 ///
 /// Developer tools that the game does not put on: the colour, kind, plane, pose and value markers, whose data nothing
-/// in play reads; `HeadingHold`, which would take the player's own steering; the wheel probe, which reads a vehicle's
-/// wheels and changes nothing, and the busy broadcaster, which nothing in the game calls, both there for a developer
-/// to put on by hand; and the surface watcher and its flag, a developer's check of a route kept to one surface: no
-/// job asks a machine to keep to the road, and the developers' lap course runs through places off the roads.
+/// in play reads; `HeadingHold`, which would take the player's own steering; the wheel probe, which walks a vehicle's
+/// wheel states and does nothing with them, and the busy broadcaster, whose one operation nothing calls: authoring
+/// aids that no entry of the developer menu puts on and that take no part in play; and the surface watcher and its
+/// flag, a developer's check of a route kept to one surface: no job asks a machine to keep to the road, and the
+/// developers' lap course runs through places off the roads.
 ///
-/// Traffic and roads: the road pieces' connectors and sections wait for pieces that the game puts together while it
-/// runs. The signal controller waits for a road scene that cycles its heads on a clock of its own: the town's heads
-/// show the phase of the lights that traffic obeys, and a controller beside them would light lamps that no car keeps
-/// to. Nothing in the game puts traffic on the road at a spawn marker.
+/// Traffic and roads: no road of the game is put together from pieces while it runs, so no road piece joins its lanes
+/// to its neighbours' through connectors, their points and their registry. The town's lanes are laid by code from its
+/// road plan, each road's speed class given to its lanes as they are laid and slower speeds on the approaches and the
+/// turns, so no road object groups lane nodes under a section; the developer menu's lane bake lays its nodes out from
+/// that network, and a section over them would give the approaches and the turns its road's speed. The signal
+/// controller waits for a road scene that cycles its heads on a clock of its own: the town's heads show the phase of
+/// the lights that traffic obeys, and a controller beside them would light lamps that no car keeps to. A spawn marker
+/// is an authoring mark that the traffic registry lists while traffic runs and whose spawning does nothing: traffic
+/// comes onto the road at lane nodes in a ring about the player, and nothing picks a marker.
 ///
 /// Ways to drive that bypass the machines: `VehicleStandardInput` and `KeyboardCruiseControl`, `SimpleTrackVehicle`
 /// and `SimpleWheelVehicle` with their input components `TrackInputComponent` and `WheelInputComponent`, drive a
@@ -43,11 +49,14 @@ namespace {
 ///
 /// Made only by code that nothing reaches: `FixedJoint`, which a crane's hook puts on a piece's tank only when the tank
 /// has a body of its own (the tank pallet's rides on the pallet's body), and with which a piece could be held fast by
-/// what carries it, which nothing asks for; and `WorkerThreadPool`, whose loads the game makes without it, reading each
-/// file when it is due, until a scene starts one. The physics relays are put on by their owners while the game runs
-/// (the jointed parts take the collision stay relay, the impact sounds the collision enter relay, the trigger owners
-/// the trigger enter-and-exit relay); no owner asks for the other eight kinds, which are registered so that an object
-/// holding any relay can be copied.
+/// what carries it, which nothing asks for; and `WorkerThreadPool`, whose loads (the ground's area pictures, the town's
+/// streamed meshes) the game makes without it, reading each file when it is due: started with the main scene, it
+/// changes how some plays go (the tipper under the silo is never filled), which is not yet understood. The physics
+/// relays are put on by their owners while the game runs (the jointed parts take the collision stay relay, the impact
+/// sounds the collision enter relay, the cars on the road the collision enter-and-exit relay, the trigger owners the
+/// trigger enter-and-exit relay); the machines' wheeled vehicles take their hits and scrapes from their body's messages
+/// themselves rather than through an enter-and-stay relay, and no owner asks for the other kinds, which are registered
+/// so that an object holding any relay can be copied.
 ///
 /// With no place in the game yet: the link tile waits for a page that lists links out of the game (its one kind that
 /// leads to another window of the menu is what the menu's window tiles already do); `MenuPlaceholder` does nothing by
@@ -82,7 +91,6 @@ const std::set<std::string> kNotNamedByContent{
     "BusyBroadcaster",
     "CargoClearanceTrigger",
     "CollisionAllHandler",
-    "CollisionEnterExitHandler",
     "CollisionEnterStayHandler",
     "CollisionStayExitHandler",
     "ColorMarkerA",

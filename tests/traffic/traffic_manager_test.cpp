@@ -6,6 +6,7 @@
 #include "engine_api/rendering/renderer.h"
 #include "engine_api/time/time.h"
 #include "foundation/events/event_channel_registry.h"
+#include "foundation/physics/kind_handler.h"
 #include "support/engine_test.h"
 #include "traffic/debug/traffic_debug_camera.h"
 #include "traffic/junctions/junction_arm.h"
@@ -259,6 +260,41 @@ TEST_F(TrafficManagerTest, AVehicleIsGivenBackOnceHoweverOftenItIsAskedTo) {
     EXPECT_EQ(vehicle->LampFlags() & ~static_cast<std::int32_t>(kHeadLamps), 0);
 }
 
+TEST_F(TrafficManagerTest, ACarTakesItsHitsThroughARelayWhileOnTheRoadEvenWhenItComesBackInTheFrameItLeft) {
+    traffic->SetDensity(1);
+    traffic->Restart();
+    RunSeconds(3);
+    const auto relayOf = [](const TrafficVehicle& vehicle) {
+        return vehicle.GetGameObject().GetComponents<CollisionEnterExitHandler>();
+    };
+    ASSERT_FALSE(traffic->GetVehicles().empty());
+    for (const Ref<TrafficVehicle>& vehicle : traffic->GetVehicles()) {
+        ASSERT_EQ(relayOf(*vehicle).size(), 1u);
+        EXPECT_EQ(vehicle->GetKindHandler(), relayOf(*vehicle).front());
+        EXPECT_EQ(relayOf(*vehicle).front()->owner.Get(), vehicle.Get());
+    }
+    traffic->SetDensity(0);
+    traffic->outerRadius = 10000;
+    const Ref<TrafficVehicle> vehicle = traffic->GetVehicles().front();
+    traffic->Despawn(*vehicle);
+    EXPECT_FALSE(vehicle->GetKindHandler());
+    EXPECT_TRUE(relayOf(*vehicle).empty()) << "a pooled car keeps no relay";
+    // The pool hands the same car out again in this frame.
+    bool spawned = false;
+    for (WaypointNode& node : WaypointNode::GetAllNodes()) {
+        if (traffic->SpawnAt(node, vehicle->area)) {
+            spawned = true;
+            break;
+        }
+    }
+    ASSERT_TRUE(spawned);
+    ASSERT_TRUE(vehicle->onRoad) << "another car came out of the pool";
+    RunFrames(2);
+    ASSERT_EQ(relayOf(*vehicle).size(), 1u) << "the relay that was leaving was taken up and went at the frame's end";
+    EXPECT_EQ(vehicle->GetKindHandler(), relayOf(*vehicle).front());
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
 TEST_F(TrafficManagerTest, CarsThatWaitForEachOtherInPairsOrInARingAreFoundAndAQueueBehindThemIsNot) {
     // Each case: for every car, the one it waits for (-1 none); which of them wait in a ring.
     struct Case {
@@ -308,6 +344,7 @@ TEST_F(TrafficManagerTest, CarsThatCrashedIntoEachOtherGoOnWithoutCrashingAgainW
                                z, yaw))
                  .GetComponent<TrafficVehicle>();
         vehicle.SubscribeFixedUpdate(traffic);
+        vehicle.SetKindHandlerActive(true); // its hits come through the relay, as on the road
         return Ref<TrafficVehicle>(&vehicle);
     };
     // Face to face in the middle of a crossing, 4 cm into each other: nearer than their crash colliders reach.

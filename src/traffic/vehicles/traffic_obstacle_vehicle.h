@@ -10,6 +10,8 @@ class TrafficObstacleVehicle final : public TrafficVehicle {
 public:
     bool IsObstacleVehicle() const override { return true; }
     void Init() override {}
+    /// A machine is not crashed into as a car is.
+    void HandleEnter(const Collision& /*collision*/) override {}
 
     static void DescribeFields(FieldTable<TrafficObstacleVehicle>& fields);
 
@@ -17,7 +19,6 @@ protected:
     void OnManagedUpdate() override {}
     void OnManagedFixedUpdate() override {}
     void OnManagedLateUpdate() override {}
-    void OnCollisionEnter(const Collision& /*collision*/) override {}
 };
 
 } // namespace sitework

@@ -110,9 +110,16 @@ void TrafficVehicle::SetSimulationActive(bool active) {
     if (active && traffic) {
         SubscribeFixedUpdate(traffic);
         SubscribeUpdate(traffic);
+        SetKindHandlerActive(true);
     } else {
         UnsubscribeUpdate();
         UnsubscribeFixedUpdate();
+        // The relay goes at once: a car that the pool hands out again in this frame must not take up the one that
+        // would still be destroyed at the frame's end, and be left without its hits.
+        if (const Ref<CollisionKindHandler> relay = kindHandler) {
+            SetKindHandler(nullptr);
+            DestroyImmediate(relay);
+        }
     }
 }
 
@@ -195,7 +202,7 @@ bool TrafficVehicle::TouchesWhatItRanInto() const {
     return crash.TouchesWhatItRanInto();
 }
 
-void TrafficVehicle::OnCollisionEnter(const Collision& collision) {
+void TrafficVehicle::HandleEnter(const Collision& collision) {
     crash.OnCollisionEnter(collision);
 }
 

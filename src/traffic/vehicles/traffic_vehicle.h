@@ -15,6 +15,7 @@
 #include "engine_api/rendering/renderer.h"
 #include "foundation/containers/flag_set.h"
 #include "foundation/core/managed_behaviour.h"
+#include "foundation/physics/kind_handler.h"
 #include "traffic/network/waypoint_node.h"
 #include "traffic/vehicles/traffic_lamp_halos.h"
 #include "traffic/vehicles/traffic_steering_target.h"
@@ -43,7 +44,7 @@ enum TrafficLampBit : std::int32_t {
     kRightIndicator = 32,
 };
 
-class TrafficVehicle : public ManagedBehaviour, public ICollisionListener {
+class TrafficVehicle : public ManagedBehaviour, public ICollisionKindOwner {
 public:
     /// The 22 colours traffic is painted in.
     static const Color32 kPaintPalette[22];
@@ -189,12 +190,21 @@ public:
     /// other, or more in a ring, as cars that met in the middle of a crossing.
     bool WaitsInARing() const;
 
+    // ICollisionKindOwner: a car on the road takes its hits and its partings through a relay on its own object, put
+    // on while it is simulated and taken off when it leaves the road. A parting asks nothing of it.
+    int GetKind() const override { return kPhysicsEnter | kPhysicsExit; }
+    Ref<CollisionKindHandler> GetKindHandler() const override { return kindHandler; }
+    void SetKindHandler(Ref<CollisionKindHandler> handler) override { kindHandler = handler; }
+    GameObject& GetEventSource() override { return GetGameObject(); }
+    void HandleEnter(const Collision& collision) override;
+    void HandleStay(const Collision& /*collision*/) override {}
+    void HandleExit(const Collision& /*collision*/) override {}
+
     static void DescribeFields(FieldTable<TrafficVehicle>& fields);
 
 protected:
     void OnManagedUpdate() override;
     void OnManagedFixedUpdate() override;
-    void OnCollisionEnter(const Collision& collision) override;
     void OnDestroy() override;
 
 private:
@@ -211,6 +221,7 @@ private:
     Coroutine deadlockRoutine;
     TrafficVehicleSensors sensors{*this};
     TrafficVehicleCrash crash{*this};
+    Ref<CollisionKindHandler> kindHandler;
 };
 
 } // namespace sitework
