@@ -103,8 +103,12 @@ protected:
         fleet = Spawn("name: World\nFleetManager: {}").GetComponent<FleetManager>();
         truck = Spawn("name: Truck\nInertiaTunedMachine: {record: {id: 1, machineType: 1}}").GetComponent<Machine>();
         digger = Spawn("name: Digger\nInertiaTunedMachine: {record: {id: 2, machineType: 9}}").GetComponent<Machine>();
+        // Another model of the digger's kind, as the hauler is a tipper beside the tipper truck.
+        sameKind =
+            Spawn("name: Other\nInertiaTunedMachine: {record: {id: 27, machineType: 9}}").GetComponent<Machine>();
         truck->Setup(nullptr);
         digger->Setup(nullptr);
+        sameKind->Setup(nullptr);
         // Bare machines, without kind, parts or colliders: enough for the list.
         TakeWarnings();
         TakeErrors();
@@ -114,6 +118,7 @@ protected:
     Ref<FleetManager> fleet;
     Ref<Machine> truck;
     Ref<Machine> digger;
+    Ref<Machine> sameKind;
 };
 
 TEST_F(FleetEntryTest, TheMachineInHandIsDimmedAndSaysWhy) {
@@ -122,10 +127,13 @@ TEST_F(FleetEntryTest, TheMachineInHandIsDimmedAndSaysWhy) {
     EXPECT_FALSE(inHand.enabled);
     EXPECT_NE(inHand.detail.find("at its controls"), std::string::npos) << inHand.detail;
 
-    const SelectionListEntry other = SelectionListEntry::FromMachine([] {}, *truck->GetRecord());
-    EXPECT_FALSE(other.highlighted);
-    EXPECT_TRUE(other.enabled);
-    EXPECT_EQ(other.detail.find("controls"), std::string::npos) << other.detail;
+    // Only the one in hand: neither a machine of another kind nor another model of the same kind.
+    for (const Ref<Machine>& machine : {truck, sameKind}) {
+        const SelectionListEntry other = SelectionListEntry::FromMachine([] {}, *machine->GetRecord());
+        EXPECT_FALSE(other.highlighted) << machine->GetRecord()->id;
+        EXPECT_TRUE(other.enabled) << machine->GetRecord()->id;
+        EXPECT_EQ(other.detail.find("controls"), std::string::npos) << other.detail;
+    }
 }
 
 TEST(SelectionListEntry, IconsOfUnknownMachinesAndPlacesFallBack) {

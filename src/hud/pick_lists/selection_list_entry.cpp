@@ -105,7 +105,8 @@ SelectionListEntry SelectionListEntry::FromMachine(std::function<void()> tapActi
     }
     const Ref<FleetManager> fleet = FleetManager::Instance();
     const Ref<MachineRecord> current = fleet ? fleet->GetCurrentMachineRecord() : Ref<MachineRecord>();
-    entry.highlighted = current && current->machineType == record.machineType;
+    // The record itself, not its kind: a tipper truck and a hauler are both tippers, and only one is in hand.
+    entry.highlighted = current.Get() == &record;
     entry.enabled = !entry.highlighted;
     if (entry.highlighted) {
         // The machine in hand cannot be picked again: its dimmed row says why, so it is not taken for a fault.
