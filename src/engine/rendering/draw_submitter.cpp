@@ -16,7 +16,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <string_view>
 
 namespace sitework::engine {
 
@@ -161,21 +160,6 @@ int UniformOffsetAlignment() {
 using DrawFromCopy = void(GL_APIENTRY*)(GLenum mode, GLsizei count, GLenum type, const void* indices, GLsizei copies,
                                         GLuint firstCopy);
 
-bool Offers(std::string_view extension) {
-    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!extensions) {
-        return false;
-    }
-    const std::string_view all(extensions);
-    for (std::size_t at = all.find(extension); at != std::string_view::npos; at = all.find(extension, at + 1)) {
-        const std::size_t end = at + extension.size();
-        if ((at == 0 || all[at - 1] == ' ') && (end == all.size() || all[end] == ' ')) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 DrawSubmitter::DrawSubmitter()
@@ -183,7 +167,7 @@ DrawSubmitter::DrawSubmitter()
       // Whole copies, so that a place in the buffer is a number of copies.
       instances(GL_ARRAY_BUFFER, sizeof(InstanceData)),
       immediates(GL_ARRAY_BUFFER, sizeof(Vector4)) {
-    if (Offers("GL_EXT_base_instance")) {
+    if (GpuDevice::Offers("GL_EXT_base_instance")) {
         drawFromCopy = reinterpret_cast<void (*)()>(Window::DeviceFunction("glDrawElementsInstancedBaseInstanceEXT"));
     }
 }

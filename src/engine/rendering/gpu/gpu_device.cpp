@@ -60,4 +60,20 @@ int GpuDevice::MaxSamples() {
     return samples;
 }
 
+bool GpuDevice::Offers(std::string_view extension) {
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!extensions) {
+        return false;
+    }
+    // A whole name of the list, not the start of a longer one.
+    const std::string_view all(extensions);
+    for (std::size_t at = all.find(extension); at != std::string_view::npos; at = all.find(extension, at + 1)) {
+        const std::size_t end = at + extension.size();
+        if ((at == 0 || all[at - 1] == ' ') && (end == all.size() || all[end] == ' ')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace sitework::engine

@@ -1,6 +1,8 @@
 /// The graphics device as the renderer sees it: whether there is one, and which one it is.
 #pragma once
 
+#include <string_view>
+
 namespace sitework::engine {
 
 class GpuDevice {
@@ -16,6 +18,8 @@ public:
 
     /// How many samples a multisampled target may have on this device.
     static int MaxSamples();
+    /// Whether the current context's driver offers the extension of that name (false without a context).
+    static bool Offers(std::string_view extension);
 
     /// Counted by the renderer as it talks to the device, for the frame's figures: each call that changes what the
     /// device holds, and each call that sends it data.

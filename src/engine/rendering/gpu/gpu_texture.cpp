@@ -28,11 +28,7 @@ GLint WrapOf(TextureWrapMode wrap) {
 }
 
 bool HasAnisotropy() {
-    static const bool available = [] {
-        const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-        return extensions &&
-               std::string_view(extensions).find("GL_EXT_texture_filter_anisotropic") != std::string_view::npos;
-    }();
+    static const bool available = GpuDevice::Offers("GL_EXT_texture_filter_anisotropic");
     return available;
 }
 
