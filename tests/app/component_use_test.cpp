@@ -32,14 +32,17 @@ namespace {
 /// developers' lap course runs through places off the roads.
 ///
 /// Traffic and roads: no road of the game is put together from pieces while it runs, so no road piece joins its lanes
-/// to its neighbours' through connectors, their points and their registry. The town's lanes are laid by code from its
-/// road plan, each road's speed class given to its lanes as they are laid and slower speeds on the approaches and the
-/// turns, so no road object groups lane nodes under a section; the developer menu's lane bake lays its nodes out from
-/// that network, and a section over them would give the approaches and the turns its road's speed. The signal
-/// controller waits for a road scene that cycles its heads on a clock of its own: the town's heads show the phase of
-/// the lights that traffic obeys, and a controller beside them would light lamps that no car keeps to. A spawn marker
-/// is an authoring mark that the traffic registry lists while traffic runs and whose spawning does nothing: traffic
-/// comes onto the road at lane nodes in a ring about the player, and nothing picks a marker.
+/// to its neighbours' through connectors, their points and their registry: the town's lanes are one network laid whole
+/// from its road plan, each crossing's curves starting and ending on the lanes' own points, so no lane end lies on
+/// another's for connector points to link, and the developer menu's lane bake lays that network out as it is. Each
+/// road's speed class is given to its lanes as they are laid, with slower speeds on the approaches (9 m/s) and the
+/// turns (6 m/s), which are no speed class of a section, so no road object groups lane nodes under a section: a
+/// section over them would give the approaches and the turns its road's speed. The signal controller waits for a road
+/// scene that cycles its heads on a clock of its own: the town's heads show the phase of the lights that traffic
+/// obeys, and a controller beside them would light lamps that no car keeps to. A spawn marker is an authoring mark
+/// that the traffic registry lists while traffic runs and whose spawning does nothing: traffic comes onto the road at
+/// lane nodes in a ring about the player, nothing picks a marker, and the game draws no gizmos, whose sphere is all
+/// that would show one to a developer.
 ///
 /// Ways to drive that bypass the machines: `VehicleStandardInput` and `KeyboardCruiseControl`, `SimpleTrackVehicle`
 /// and `SimpleWheelVehicle` with their input components `TrackInputComponent` and `WheelInputComponent`, drive a
