@@ -58,9 +58,11 @@ namespace {
 /// themselves rather than through an enter-and-stay relay, and no owner asks for the other kinds, which are registered
 /// so that an object holding any relay can be copied.
 ///
-/// With no place in the game yet: the link tile waits for a page that lists links out of the game (its one kind that
-/// leads to another window of the menu is what the menu's window tiles already do); `MenuPlaceholder` does nothing by
-/// itself. The vertex colouring (`VertexColorObject`, `MeshDataSnapshot`, and the manager and link that a preset makes)
+/// With no place in the game yet: the link tile waits for a page that lists links out of the game: the page about the
+/// game is a window of its own, whose two links open the addresses their labels show and stay off while the game has
+/// no web address, and the tile's one kind that leads to another window of the menu is what the home's window tiles
+/// already do; `MenuPlaceholder` does nothing by itself, and no page holds a place that a screen fills later. The
+/// vertex colouring (`VertexColorObject`, `MeshDataSnapshot`, and the manager and link that a preset makes)
 /// waits for objects of the world whose colours are painted or baked: no object of the game is coloured by layers, and
 /// no scene runs their bakes.
 ///
@@ -69,13 +71,13 @@ namespace {
 /// trigger to keep off while a pallet that was let go leaves (`CargoClearanceTrigger`). A container group refills a
 /// machine's binder tanks as one, and no machine of the game spreads binder yet (`MaterialContainerGroup`).
 ///
-/// Of the interface, world and effect parts: the menus' horizontal strips are snap carousels, which snap their own
-/// cells, and every scroll list scrolls freely, so none carries a page snapper (`PageSnapScroller`); the windows, pages
-/// and notices that come and go, the few that glide in among them, do so through their state animators, and no panel
-/// waits at the side for a button to slide it out (`SlidingPanel`); the pedals and sticks that a finger slides between
-/// are on-screen controls of their own, not buttons, and the finger that slides from a long press onto an entry of the
-/// ring menu is followed by the menu itself, whose backdrop takes the press over and runs the entry let go over
-/// (`AnimatedSlideButton`); and no object sits in a layout while keeping its children's own placement
+/// Of the interface, world and effect parts: a scroll list may carry a page snapper, which it tells of its drags, but
+/// the menus' horizontal strips (the home's tiles, the job categories and offers, the loans, a machine's menu) are
+/// snap carousels, which snap their own cells, and every scroll list runs up and down and scrolls freely
+/// (`PageSnapScroller`); the windows, pages and notices that come and go, the few that glide in among them, do so
+/// through their state animators, and no panel waits at the side for a button to slide it out (`SlidingPanel`); and
+/// no object needs to count as a group in a layout while it places nothing: a rectangle without a group already keeps
+/// its children where they are set, and the layout sizes it by its own set size, layout element or picture
 /// (`EmptyLayoutGroup`). The one belt in content, the milling machine's loading conveyor, carries nothing, since what
 /// the drum strips off a road is loaded into no truck, and a scrolled belt belongs to the outlet that it feeds
 /// (`TextureScroller`); no outlet has a second place to pour from (`SwitchGroup`): the tipper's tailgate, the tank's
@@ -87,7 +89,6 @@ namespace {
 /// yard's cabin stands only while a job runs there, the ring road's trucks move, and the silo's stream is particles),
 /// small enough that the camera's own culling and the fog leave nothing to save (`DistanceCullingSource`).
 const std::set<std::string> kNotNamedByContent{
-    "AnimatedSlideButton",
     "BusyBroadcaster",
     "CargoClearanceTrigger",
     "CollisionAllHandler",
