@@ -72,17 +72,18 @@ namespace {
 /// machine's binder tanks as one, and no machine of the game spreads binder yet (`MaterialContainerGroup`).
 ///
 /// Of the interface, world and effect parts: a scroll list may carry a page snapper, which it tells of its drags, but
-/// the menus' horizontal strips (the home's tiles, the job categories and offers, the loans, a machine's menu) are
-/// snap carousels, which snap their own cells, and every scroll list runs up and down and scrolls freely
-/// (`PageSnapScroller`); the windows, pages and notices that come and go, the few that glide in among them, do so
-/// through their state animators, and no panel waits at the side for a button to slide it out (`SlidingPanel`); and
-/// no object needs to count as a group in a layout while it places nothing: a rectangle without a group already keeps
-/// its children where they are set, and the layout sizes it by its own set size, layout element or picture
-/// (`EmptyLayoutGroup`). The one belt in content, the milling machine's loading conveyor, carries nothing, since what
-/// the drum strips off a road is loaded into no truck, and a scrolled belt belongs to the outlet that it feeds
-/// (`TextureScroller`); no outlet has a second place to pour from (`SwitchGroup`): the tipper's tailgate, the tank's
-/// tap and the mixer's chute each pour from one. Nothing places a prop through a colour variation or asks one for a
-/// tint: the streamed props take their kinds' tints, and the pooled ones keep their own colours
+/// the menus' horizontal strips (the home's tiles, the job categories and offers, the loans, the fleet's and the
+/// dealer's rows of cards) are snap carousels, which snap their own cells, and every scroll list runs up and down and
+/// scrolls freely (`PageSnapScroller`); the windows, pages and notices that come and go, the few that glide in among
+/// them, do so through their state animators, and no panel waits at the side for a button to slide it out
+/// (`SlidingPanel`); and no object needs to count as a group in a layout while it places nothing: a rectangle without
+/// a group already keeps its children where they are set, and the layout sizes it by its own set size, layout element
+/// or picture (`EmptyLayoutGroup`). A scrolled belt runs at the pace of the dispenser that it feeds, and the game's two
+/// dispensers, the tipper's spreading chute and the tank's tap, let their loads out with no belt; the one belt in
+/// content, the milling machine's loading conveyor, feeds no dispenser and carries nothing, since what the drum strips
+/// off a road is loaded into no truck (`TextureScroller`). A switch group moves a dispenser's outlet between two
+/// places, and each of the two pours from one place (`SwitchGroup`). Nothing places a prop through a colour variation
+/// or asks one for a tint: the streamed props take their kinds' tints, and the pooled ones keep their own colours
 /// (`PropColourVariation`). Nothing switches a mesh highlighter on: the highlight key's view draws the places, the
 /// machines and the job's target itself (`MeshHighlighter`). Distance culling switches the fixed mesh renderers outside
 /// the streamed cells that its scan finds once the game scene has loaded: there that is the spoil bay's alone (the
