@@ -61,9 +61,11 @@ namespace {
 /// themselves rather than through an enter-and-stay relay, and no owner asks for the other kinds, which are registered
 /// so that an object holding any relay can be copied.
 ///
-/// With no place in the game yet: the link tile waits for a page that lists links out of the game (its one kind that
-/// leads to another window of the menu is what the menu's window tiles already do); `MenuPlaceholder` does nothing by
-/// itself. The vertex colouring (`VertexColorObject`, `MeshDataSnapshot`, and the manager and link that a preset makes)
+/// With no place in the game yet: the link tile waits for a page that lists links out of the game: the page about the
+/// game is a window of its own, whose two links open the addresses their labels show and stay off while the game has
+/// no web address, and the tile's one kind that leads to another window of the menu is what the home's window tiles
+/// already do; `MenuPlaceholder` does nothing by itself, and no page holds a place that a screen fills later. The
+/// vertex colouring (`VertexColorObject`, `MeshDataSnapshot`, and the manager and link that a preset makes)
 /// waits for objects of the world whose colours are painted or baked: no object of the game is coloured by layers, and
 /// no scene runs their bakes.
 ///
@@ -72,25 +74,25 @@ namespace {
 /// trigger to keep off while a pallet that was let go leaves (`CargoClearanceTrigger`). A container group refills a
 /// machine's binder tanks as one, and no machine of the game spreads binder yet (`MaterialContainerGroup`).
 ///
-/// Of the interface, world and effect parts: the menus' horizontal strips are snap carousels, which snap their own
-/// cells, and every scroll list scrolls freely, so none carries a page snapper (`PageSnapScroller`); the windows, pages
-/// and notices that come and go, the few that glide in among them, do so through their state animators, and no panel
-/// waits at the side for a button to slide it out (`SlidingPanel`); the pedals and sticks that a finger slides between
-/// are on-screen controls of their own, not buttons, and the finger that slides from a long press onto an entry of the
-/// ring menu is followed by the menu itself, whose backdrop takes the press over and runs the entry let go over
-/// (`AnimatedSlideButton`); and no object sits in a layout while keeping its children's own placement
-/// (`EmptyLayoutGroup`). The one belt in content, the milling machine's loading conveyor, carries nothing, since what
-/// the drum strips off a road is loaded into no truck, and a scrolled belt belongs to the outlet that it feeds
-/// (`TextureScroller`); no outlet has a second place to pour from (`SwitchGroup`): the tipper's tailgate, the tank's
-/// tap and the mixer's chute each pour from one. Nothing places a prop through a colour variation or asks one for a
-/// tint: the streamed props take their kinds' tints, and the pooled ones keep their own colours
+/// Of the interface, world and effect parts: a scroll list may carry a page snapper, which it tells of its drags, but
+/// the menus' horizontal strips (the home's tiles, the job categories and offers, the loans, the fleet's and the
+/// dealer's rows of cards) are snap carousels, which snap their own cells, and every scroll list runs up and down and
+/// scrolls freely (`PageSnapScroller`); the windows, pages and notices that come and go, the few that glide in among
+/// them, do so through their state animators, and no panel waits at the side for a button to slide it out
+/// (`SlidingPanel`); and no object needs to count as a group in a layout while it places nothing: a rectangle without
+/// a group already keeps its children where they are set, and the layout sizes it by its own set size, layout element
+/// or picture (`EmptyLayoutGroup`). A scrolled belt runs at the pace of the dispenser that it feeds, and the game's two
+/// dispensers, the tipper's spreading chute and the tank's tap, let their loads out with no belt; the one belt in
+/// content, the milling machine's loading conveyor, feeds no dispenser and carries nothing, since what the drum strips
+/// off a road is loaded into no truck (`TextureScroller`). A switch group moves a dispenser's outlet between two
+/// places, and each of the two pours from one place (`SwitchGroup`). Nothing places a prop through a colour variation
+/// or asks one for a tint: the streamed props take their kinds' tints, and the pooled ones keep their own colours
 /// (`PropColourVariation`). Nothing switches a mesh highlighter on: the highlight key's view draws the places, the
 /// machines and the job's target itself (`MeshHighlighter`). Distance culling switches the fixed mesh renderers outside
 /// the streamed cells that its scan finds once the game scene has loaded: there that is the spoil bay's alone (the
 /// yard's cabin stands only while a job runs there, the ring road's trucks move, and the silo's stream is particles),
 /// small enough that the camera's own culling and the fog leave nothing to save (`DistanceCullingSource`).
 const std::set<std::string> kNotNamedByContent{
-    "AnimatedSlideButton",
     "BusyBroadcaster",
     "CargoClearanceTrigger",
     "CollisionAllHandler",

@@ -77,27 +77,9 @@ void ContextMenu::Start() {
     backdrop->SetVisible(false);
     backdrop->GetPointerEnterEvent().Add({this, &ContextMenu::TakeOverPress});
     backdrop->GetPointerEnterEvent().Add({this, [this](PointerEventData&) { ShowCaption(); }});
-    backdrop->GetPointerUpEvent().Add({this, &ContextMenu::ReleasePress});
-}
-
-void ContextMenu::ReleasePress(PointerEventData& event) {
-    // The finger that opened the menu holds it; let go over an entry, it runs that entry, as a tap on it would.
-    Ref<AnimatedButton> chosen;
-    if (state == ContextMenuState::Open && event.pointerOver) {
-        for (const Ref<ContextMenuButton>& slot : buttons) {
-            const Ref<AnimatedButton> button = slot ? slot->button : Ref<AnimatedButton>();
-            if (button && button->IsActiveAndEnabled() && button->IsInteractable() &&
-                event.pointerOver->GetTransform().IsChildOf(button->GetTransform())) {
-                chosen = button;
-                break;
-            }
-        }
-    }
-    Close();
-    if (chosen) {
-        PlayUISound(chosen->clickSoundId);
-        chosen->GetClickEvent().Raise();
-    }
+    // Let go over an entry, the finger clicks that entry, whose slot took the press as the finger slid onto it; let go
+    // anywhere else, it closes the menu.
+    backdrop->GetPointerUpEvent().Add({this, [this](PointerEventData&) { Close(); }});
 }
 
 void ContextMenu::TakeOverPress(PointerEventData& event) {

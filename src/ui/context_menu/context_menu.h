@@ -80,7 +80,6 @@ private:
     void ResetButtons();
     void BuildButtons(const std::vector<ContextMenuEntry>& entries);
     void TakeOverPress(PointerEventData& event);
-    void ReleasePress(PointerEventData& event);
 
     ContextMenuState state = ContextMenuState::Closed;
     ContextMenuState targetState = ContextMenuState::Closed;
