@@ -49,10 +49,18 @@ void WalkRay(const btCollisionWorld& world, const btDbvtBroadphase& broadphase, 
     low -= margin;
     high += margin;
 
+    const auto inBox = [&low, &high](const btDbvtNode* node) {
+        const btVector3& mins = node->volume.Mins();
+        const btVector3& maxs = node->volume.Maxs();
+        return maxs.x() >= low.x() && mins.x() <= high.x() && maxs.y() >= low.y() && mins.y() <= high.y() &&
+               maxs.z() >= low.z() && mins.z() <= high.z();
+    };
+
     thread_local std::vector<const btDbvtNode*> stack;
-    // The two trees in the order the broad phase's walk takes them, each node's children as that walk stacks them.
+    // The two trees in the order the broad phase's walk takes them, each node's children as that walk stacks them:
+    // only those in the box are stacked, which leaves the order of the rest as it was.
     for (const btDbvt& tree : broadphase.m_sets) {
-        if (!tree.m_root) {
+        if (!tree.m_root || !inBox(tree.m_root)) {
             continue;
         }
         stack.clear();
@@ -60,18 +68,15 @@ void WalkRay(const btCollisionWorld& world, const btDbvtBroadphase& broadphase, 
         while (!stack.empty()) {
             const btDbvtNode* node = stack.back();
             stack.pop_back();
-            const btVector3& mins = node->volume.Mins();
-            const btVector3& maxs = node->volume.Maxs();
             if (node->isinternal()) {
-                if (maxs.x() < low.x() || mins.x() > high.x() || maxs.y() < low.y() || mins.y() > high.y() ||
-                    maxs.z() < low.z() || mins.z() > high.z()) {
-                    continue;
+                for (const btDbvtNode* child : node->childs) {
+                    if (inBox(child)) {
+                        stack.push_back(child);
+                    }
                 }
-                stack.push_back(node->childs[0]);
-                stack.push_back(node->childs[1]);
                 continue;
             }
-            const btVector3 bounds[2] = {mins, maxs};
+            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
             btScalar entered = 1;
             if (!btRayAabb2(from, inverse, signs, bounds, entered, 0, reach)) {
                 continue;
