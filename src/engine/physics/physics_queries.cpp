@@ -4,6 +4,7 @@
 #include "engine/physics/collider_node.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/ray_walk.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/collision.h"
@@ -197,8 +198,7 @@ float CollectRay(const Ray& ray, float maxDistance, const Sight& sight, std::vec
     found.clear();
     hits.nearest.found = std::move(found);
     if (length > 0) {
-        SolverWorld();
-        PhysicsSystem::Get().World().RayTest(from, to, hits);
+        engine::WalkRay(SolverWorld(), from, to, hits);
     }
     found = std::move(hits.nearest.found);
     // A stable insertion sort: the library's stable sort asks for a buffer.
@@ -227,14 +227,14 @@ std::optional<RaycastHit> CastClosestRay(const Ray& ray, float maxDistance, cons
     const btVector3 to = ToBullet(ray.GetPoint(length));
     RayHits hits(sight, false, from, to);
     if (length > 0) {
-        SolverWorld();
-        const engine::PhysicsWorld& world = PhysicsSystem::Get().World();
+        btCollisionWorld& world = SolverWorld();
         // A ray of layers that no body's collider lies on can meet only colliders of their own: it searches their
         // layers' trees and walks past none of the bodies.
-        if (const engine::LayerTrees& layers = world.Layers(); layers.HoldAll(sight.filter.layers)) {
+        if (const engine::LayerTrees& layers = PhysicsSystem::Get().World().Layers();
+            layers.HoldAll(sight.filter.layers)) {
             layers.RayTest(sight.filter.layers, from, to, hits);
         } else {
-            world.RayTest(from, to, hits);
+            engine::WalkRay(world, from, to, hits);
         }
     }
     return hits.nearest.Best(length);

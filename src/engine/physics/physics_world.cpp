@@ -5,7 +5,6 @@
 #include "engine/physics/body_node.h"
 #include "engine/physics/collider_node.h"
 #include "engine/physics/physics_system.h"
-#include "engine/physics/ray_walk.h"
 #include "engine/physics/trigger_overlap_algorithm.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -245,11 +244,6 @@ PhysicsWorld::PhysicsWorld() : filter(std::make_unique<PairFilter>()) {
 PhysicsWorld::~PhysicsWorld() {
     gCompoundChildShapePairCallback = nullptr;
     gCompoundCompoundChildShapePairCallback = nullptr;
-}
-
-void PhysicsWorld::RayTest(const btVector3& from, const btVector3& to,
-                           btCollisionWorld::RayResultCallback& callback) const {
-    WalkRay(*world, broadphase, from, to, callback);
 }
 
 } // namespace sitework::engine

@@ -65,9 +65,6 @@ public:
 
     void Step(double seconds) { world->stepSimulation(seconds, 0, seconds); }
 
-    /// Every object's ray test, through `WalkRay`.
-    void RayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback) const;
-
     LayerTrees& Layers() { return layers; }
     const LayerTrees& Layers() const { return layers; }
 

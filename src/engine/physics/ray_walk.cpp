@@ -19,8 +19,8 @@ bool Finite(const btVector3& point) {
 
 } // namespace
 
-void WalkRay(const btCollisionWorld& world, const btDbvtBroadphase& broadphase, const btVector3& from,
-             const btVector3& to, btCollisionWorld::RayResultCallback& callback) {
+void WalkRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& callback) {
     if (!Finite(from) || !Finite(to) || from == to) {
         // The leaf's test lets a ray through along an axis that is no number, and no box holds it; a ray of no
         // length has no direction.
@@ -57,6 +57,7 @@ void WalkRay(const btCollisionWorld& world, const btDbvtBroadphase& broadphase, 
     };
 
     thread_local std::vector<const btDbvtNode*> stack;
+    const auto& broadphase = static_cast<const btDbvtBroadphase&>(*world.getBroadphase());
     // The two trees in the order the broad phase's walk takes them, each node's children as that walk stacks them:
     // only those in the box are stacked, which leaves the order of the rest as it was.
     for (const btDbvt& tree : broadphase.m_sets) {

@@ -134,7 +134,7 @@ TEST(RayWalk, OffersTheSameObjectsInTheSameOrderAsTheWorldsOwnWalk) {
             Recorder own(nearestOnly);
             yard.world.rayTest(from, to, own);
             Recorder walked(nearestOnly);
-            WalkRay(yard.world, yard.broadphase, from, to, walked);
+            WalkRay(yard.world, from, to, walked);
             ASSERT_EQ(walked.offers, own.offers) << "from " << from.x() << " " << from.y() << " " << from.z() << " to "
                                                  << to.x() << " " << to.y() << " " << to.z();
             hits += static_cast<int>(
