@@ -53,8 +53,10 @@ namespace {
 /// Made only by code that nothing reaches: `FixedJoint`, which a crane's hook puts on a piece's tank only when the tank
 /// has a body of its own (the tank pallet's rides on the pallet's body), and with which a piece could be held fast by
 /// what carries it, which nothing asks for; and `WorkerThreadPool`, whose loads (the ground's area pictures, the town's
-/// streamed meshes) the game makes without it, reading each file when it is due: started with the main scene, it
-/// changes how some plays go (the tipper under the silo is never filled), which is not yet understood. The physics
+/// streamed meshes) the game makes without it, reading each file when it is due: in a repeatable run its results come
+/// back in fixed frames whatever the threads' timing, but later than those reads (its set-up takes the main scene a
+/// frame, and the yard's first fly-over, which waits for the streamer, about ten more), so plays whose keys are timed
+/// by hand against the world meet it at another moment (the tipper rolls on past the silo's spout). The physics
 /// relays are put on by their owners while the game runs (the jointed parts take the collision stay relay, the impact
 /// sounds the collision enter relay, the cars on the road the collision enter-and-exit relay, the trigger owners the
 /// trigger enter-and-exit relay); the machines' wheeled vehicles take their hits and scrapes from their body's messages
