@@ -24,12 +24,21 @@ namespace {
 /// a base of a component that is used. Each stands here with its reason. The list only shrinks: a listed component
 /// that comes into use must leave it, and any other new component comes with a use.
 ///
-/// Developer tools that the game does not put on: the colour, kind, plane, pose and value markers, whose data nothing
-/// in play reads; `HeadingHold`, which would take the player's own steering; the wheel probe, which walks a vehicle's
-/// wheel states and does nothing with them, and the busy broadcaster, whose one operation nothing calls: authoring
-/// aids that no entry of the developer menu puts on and that take no part in play; and the surface watcher and its
-/// flag, a developer's check of a route kept to one surface: no job asks a machine to keep to the road, and the
-/// developers' lap course runs through places off the roads.
+/// Developer markers and aids that nothing gives a place. The colour markers (`ColorMarkerA`, `ColorMarkerB`,
+/// `ColorMarkerC`) leave a colour on a scene object for whoever lays the scene out; what the colours mean is settled
+/// nowhere and no code reads one. The kind, plane, value and pose markers (`KindMarker`, `PlaneMarker`, `ValueMarker`,
+/// `PoseMarker`) mark places while a scene is laid out and are plain data in play: the game's scenes and prefabs are
+/// written as text, and the cells' placed props are laid out by the baker from the town's plan (the street lamps'
+/// records come from the roads), so no layout is read back from markers, and nothing compares pose records or asks a
+/// marker for its plane. `HeadingHold` keeps a vehicle on a heading by steering through the vehicle's standard input,
+/// so it has a place only beside a `VehicleStandardInput`, which no vehicle of the game carries (below). The wheel
+/// probe walks its vehicle's wheel states and does nothing with them: the truck's graphs and wheel-force arrows are
+/// developer parts made for vehicle prefabs, and a probe is not. The busy broadcaster has no fields and does nothing
+/// by itself, and no operation of the game calls its one broadcast (`BusyBroadcaster`). The surface watcher raises its
+/// flag when its vehicle leaves a reference surface with three wheels or more, and what reads the flag is settled
+/// nowhere (`SurfaceWatcher`, `SurfaceFlag`): no job asks a machine to keep to the road, and the developers' lap course
+/// starts and ends in the company's yard, off the town's paving, so a machine watched round it would raise the flag
+/// before its first lap began.
 ///
 /// Traffic and roads: no road of the game is put together from pieces while it runs, so no road piece joins its lanes
 /// to its neighbours' through connectors, their points and their registry: the town's lanes are one network laid whole
@@ -44,11 +53,17 @@ namespace {
 /// lane nodes in a ring about the player, nothing picks a marker, and the game draws no gizmos, whose sphere is all
 /// that would show one to a developer.
 ///
-/// Ways to drive that bypass the machines: `VehicleStandardInput` and `KeyboardCruiseControl`, `SimpleTrackVehicle`
-/// and `SimpleWheelVehicle` with their input components `TrackInputComponent` and `WheelInputComponent`, drive a
-/// vehicle straight from the keyboard or the engine's axes: every vehicle of the game is a machine, driven through its
-/// `CruiseControl` or its tracks' relay from the axes that the HUD, the keys and a controller all feed, and one of
-/// these on a machine would drive it past the HUD and the machine's own states.
+/// Ways to drive that bypass the machines. The keyboard driver (`VehicleStandardInput`) writes steering, pedals,
+/// clutch, gear and ignition into its vehicle's data bus every physics step: the very slots that each machine's
+/// `CruiseControl` part writes from the axes that the HUD, the keys and a controller feed. Every vehicle of the game
+/// that has a data bus is a machine's (the town's cars follow their lanes by a driving of their own), and the one a
+/// developer drives is the machine in hand, so a keyboard driver on one would drive it a second time, past the HUD and
+/// the machine's states; `KeyboardCruiseControl` works only through a keyboard driver beside it and switches itself off
+/// without one. `SimpleTrackVehicle` and `SimpleWheelVehicle` drive on torque sources in place of an engine and
+/// gearbox, from their input components (`TrackInputComponent`, `WheelInputComponent`), which read the engine's raw
+/// horizontal and vertical axes, the keys that also drive the machine in hand; the game's tracked machines are the
+/// tracked machine of that set, driven through its relay from the machine's input, and no machine is either of these
+/// two.
 ///
 /// Made only by code that nothing reaches: `FixedJoint`, which a crane's hook puts on a piece's tank only when the tank
 /// has a body of its own (the tank pallet's rides on the pallet's body), and with which a piece could be held fast by
