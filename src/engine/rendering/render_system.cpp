@@ -2,6 +2,7 @@
 // multisampling, then the overlays.
 #include "engine/rendering/render_system.h"
 
+#include "engine/core/engine.h"
 #include "engine/rendering/canvas_drawer.h"
 #include "engine/rendering/debug_line_ribbons.h"
 #include "engine/rendering/draw_submitter.h"
@@ -201,7 +202,13 @@ void RenderSystem::Render() {
         group->Evaluate();
     }
     queues.ForgetIfShown();
-    DrawFrame(DrawsOnDevice());
+    if (const bool onDevice = DrawsOnDevice(); onDevice || Engine::Current().Settings().countUndrawnFrames) {
+        DrawFrame(onDevice);
+    } else {
+        // Nothing is drawn and nothing counted: the cameras' lists are not built. A picture asked for later in the
+        // frame draws the whole frame itself.
+        debugLines->MarkShown();
+    }
     queues.MarkShown();
     stats.stateChanges = GpuDevice::stateChanges;
     stats.uploads = GpuDevice::uploads;
