@@ -206,7 +206,9 @@ void RenderSystem::Render() {
         DrawFrame(onDevice);
     } else {
         // Nothing is drawn and nothing counted: the cameras' lists are not built. A picture asked for later in the
-        // frame draws the whole frame itself.
+        // frame draws the whole frame itself. The particles are still laid out for the main camera, as in a drawn
+        // frame, so that a picture taken without a window shows them as a window would.
+        RefreshParticles();
         debugLines->MarkShown();
     }
     queues.MarkShown();
@@ -214,6 +216,14 @@ void RenderSystem::Render() {
     stats.uploads = GpuDevice::uploads;
     stats.deviceInUse = GpuDevice::Current() != 0;
     lastStats = stats;
+}
+
+void RenderSystem::RefreshParticles() {
+    for (const auto& particles : SceneRegistry::Get().particleRenderers) {
+        if (const Ref<Camera> main = Camera::Main()) {
+            particles->Refresh(*main);
+        }
+    }
 }
 
 void RenderSystem::EndFrame() {
@@ -245,11 +255,7 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    for (const auto& particles : SceneRegistry::Get().particleRenderers) {
-        if (const Ref<Camera> main = Camera::Main()) {
-            particles->Refresh(*main);
-        }
-    }
+    RefreshParticles();
 
     // By depth, and otherwise in order of enabling. An insertion sort, which needs no memory, suits a few cameras.
     cameraOrder = SceneRegistry::Get().cameras;
