@@ -79,13 +79,8 @@ namespace {
 /// (`EmptyLayoutGroup`). The one belt in content, the milling machine's loading conveyor, carries nothing, since what
 /// the drum strips off a road is loaded into no truck, and a scrolled belt belongs to the outlet that it feeds
 /// (`TextureScroller`); no outlet has a second place to pour from (`SwitchGroup`): the tipper's tailgate, the tank's
-/// tap and the mixer's chute each pour from one. Nothing places a prop through a colour variation or asks one for a
-/// tint: the streamed props take their kinds' tints, and the pooled ones keep their own colours
-/// (`PropColourVariation`). Nothing switches a mesh highlighter on: the highlight key's view draws the places, the
-/// machines and the job's target itself (`MeshHighlighter`). Distance culling switches the fixed mesh renderers outside
-/// the streamed cells that its scan finds once the game scene has loaded: there that is the spoil bay's alone (the
-/// yard's cabin stands only while a job runs there, the ring road's trucks move, and the silo's stream is particles),
-/// small enough that the camera's own culling and the fog leave nothing to save (`DistanceCullingSource`).
+/// tap and the mixer's chute each pour from one. Nothing switches a mesh highlighter on: the highlight key's view
+/// draws the places, the machines and the job's target itself (`MeshHighlighter`).
 const std::set<std::string> kNotNamedByContent{
     "AnimatedSlideButton",
     "BusyBroadcaster",
@@ -96,7 +91,6 @@ const std::set<std::string> kNotNamedByContent{
     "ColorMarkerA",
     "ColorMarkerB",
     "ColorMarkerC",
-    "DistanceCullingSource",
     "EmptyLayoutGroup",
     "FixedJoint",
     "HeadingHold",
@@ -110,7 +104,6 @@ const std::set<std::string> kNotNamedByContent{
     "PageSnapScroller",
     "PlaneMarker",
     "PoseMarker",
-    "PropColourVariation",
     "RoadConnector",
     "RoadConnectorPoint",
     "RoadConnectorRegistry",
