@@ -53,10 +53,11 @@ namespace {
 /// streamed meshes) the game makes without it, reading each file when it is due: started with the main scene, it
 /// changes how some plays go (the tipper under the silo is never filled), which is not yet understood. The physics
 /// relays are put on by their owners while the game runs (the jointed parts take the collision stay relay, the impact
-/// sounds the collision enter relay, the cars on the road the collision enter-and-exit relay, the trigger owners the
-/// trigger enter-and-exit relay); the machines' wheeled vehicles take their hits and scrapes from their body's messages
-/// themselves rather than through an enter-and-stay relay, and no owner asks for the other kinds, which are registered
-/// so that an object holding any relay can be copied.
+/// sounds the collision enter relay, the machines' wheeled vehicles the collision enter-and-stay relay, the cars on the
+/// road the collision enter-and-exit relay, the cargo attach and hook triggers, the couplings, the tool coupler and the
+/// machines' spawn zones the trigger enter-and-exit relay); those are all the owners there are, and none wants the
+/// other six kinds (collision stay-and-exit and all three, trigger stay, enter-and-stay, stay-and-exit and all three),
+/// which are registered so that an object holding any relay can be copied.
 ///
 /// With no place in the game yet: the link tile waits for a page that lists links out of the game (its one kind that
 /// leads to another window of the menu is what the menu's window tiles already do); `MenuPlaceholder` does nothing by
@@ -86,7 +87,6 @@ const std::set<std::string> kNotNamedByContent{
     "BusyBroadcaster",
     "CargoClearanceTrigger",
     "CollisionAllHandler",
-    "CollisionEnterStayHandler",
     "CollisionStayExitHandler",
     "ColorMarkerA",
     "ColorMarkerB",
