@@ -47,10 +47,8 @@ namespace {
 /// `CruiseControl` or its tracks' relay from the axes that the HUD, the keys and a controller all feed, and one of
 /// these on a machine would drive it past the HUD and the machine's own states.
 ///
-/// Made only by code that nothing reaches: `FixedJoint`, which a crane's hook puts on a piece's tank only when the tank
-/// has a body of its own (the tank pallet's rides on the pallet's body), and with which a piece could be held fast by
-/// what carries it, which nothing asks for; and `WorkerThreadPool`, whose loads (the ground's area pictures, the town's
-/// streamed meshes) the game makes without it, reading each file when it is due: started with the main scene, it
+/// The job pool (`WorkerThreadPool`), whose loads (the ground's area pictures, the town's streamed meshes) the game
+/// makes without it, reading each file when it is due: started with the main scene, it
 /// changes how some plays go (the tipper under the silo is never filled), which is not yet understood. The physics
 /// relays are put on by their owners while the game runs (the jointed parts take the collision stay relay, the impact
 /// sounds the collision enter relay, the machines' wheeled vehicles the collision enter-and-stay relay, the cars on the
@@ -92,7 +90,6 @@ const std::set<std::string> kNotNamedByContent{
     "ColorMarkerB",
     "ColorMarkerC",
     "EmptyLayoutGroup",
-    "FixedJoint",
     "HeadingHold",
     "KeyboardCruiseControl",
     "KindMarker",
