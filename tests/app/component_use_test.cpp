@@ -60,13 +60,17 @@ namespace {
 /// With no place in the game yet: the link tile waits for a page that lists links out of the game (its one kind that
 /// leads to another window of the menu is what the menu's window tiles already do); `MenuPlaceholder` does nothing by
 /// itself. The vertex colouring (`VertexColorObject`, `MeshDataSnapshot`, and the manager and link that a preset makes)
-/// waits for objects of the world whose colours are painted or baked: no object of the game is coloured by layers, and
-/// no scene runs their bakes.
+/// paints objects' vertex colours in layers and bakes them (fades, transfers, ambient occlusion): the layers and the
+/// bakes serve only each other, and no object, scene or step of the game asks for either; every object takes its
+/// colours from its model, and a prop that comes in several colours is painted when it is set down by its colour
+/// variation.
 ///
 /// Two cargo and ground parts have no place on a machine yet. The forks that take a pallet carry no colliders of their
 /// own, so that a pallet slides over them, and hold it by carrying it: there is no blocking collider for a clearance
-/// trigger to keep off while a pallet that was let go leaves (`CargoClearanceTrigger`). A container group refills a
-/// machine's binder tanks as one, and no machine of the game spreads binder yet (`MaterialContainerGroup`).
+/// trigger to keep off while a pallet that was let go leaves (`CargoClearanceTrigger`). A container group presents
+/// several loose-material containers of one machine as one (its one use is the machine menu's refill of a group of
+/// binder tanks): every machine of the game carries one container at most (the tipper's and the hauler's bodies), and
+/// none spreads binder (`MaterialContainerGroup`).
 ///
 /// Of the interface, world and effect parts: the menus' horizontal strips are snap carousels, which snap their own
 /// cells, and every scroll list scrolls freely, so none carries a page snapper (`PageSnapScroller`); the windows, pages
@@ -78,8 +82,9 @@ namespace {
 /// (`EmptyLayoutGroup`). The one belt in content, the milling machine's loading conveyor, carries nothing, since what
 /// the drum strips off a road is loaded into no truck, and a scrolled belt belongs to the outlet that it feeds
 /// (`TextureScroller`); no outlet has a second place to pour from (`SwitchGroup`): the tipper's tailgate, the tank's
-/// tap and the mixer's chute each pour from one. Nothing switches a mesh highlighter on: the highlight key's view
-/// draws the places, the machines and the job's target itself (`MeshHighlighter`).
+/// tap and the mixer's chute each pour from one. Nothing gives a mesh highlighter its meshes or switches it on: the
+/// highlight key's view draws the places, the machines and the job's target through its own layers
+/// (`MeshHighlighter`).
 const std::set<std::string> kNotNamedByContent{
     "AnimatedSlideButton",
     "BusyBroadcaster",
