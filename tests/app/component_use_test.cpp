@@ -65,31 +65,33 @@ namespace {
 /// tracked machine of that set, driven through its relay from the machine's input, and no machine is either of these
 /// two.
 ///
-/// Made only by code that nothing reaches: `FixedJoint`, which a crane's hook puts on a piece's tank only when the tank
-/// has a body of its own (the tank pallet's rides on the pallet's body), and with which a piece could be held fast by
-/// what carries it, which nothing asks for; and `WorkerThreadPool`, whose loads (the ground's area pictures, the town's
+/// The job pool (`WorkerThreadPool`), whose loads (the ground's area pictures, the town's
 /// streamed meshes) the game makes without it, reading each file when it is due: in a repeatable run its results come
 /// back in fixed frames whatever the threads' timing, but later than those reads (its set-up takes the main scene a
 /// frame, and the yard's first fly-over, which waits for the streamer, about ten more), so plays whose keys are timed
 /// by hand against the world meet it at another moment (the tipper rolls on past the silo's spout). The physics
 /// relays are put on by their owners while the game runs (the jointed parts take the collision stay relay, the impact
-/// sounds the collision enter relay, the cars on the road the collision enter-and-exit relay, the trigger owners the
-/// trigger enter-and-exit relay); the machines' wheeled vehicles take their hits and scrapes from their body's messages
-/// themselves rather than through an enter-and-stay relay, and no owner asks for the other kinds, which are registered
-/// so that an object holding any relay can be copied.
+/// sounds the collision enter relay, the machines' wheeled vehicles the collision enter-and-stay relay, the cars on the
+/// road the collision enter-and-exit relay, the cargo attach and hook triggers, the couplings, the tool coupler and the
+/// machines' spawn zones the trigger enter-and-exit relay); those are all the owners there are, and none wants the
+/// other six kinds (collision stay-and-exit and all three, trigger stay, enter-and-stay, stay-and-exit and all three),
+/// which are registered so that an object holding any relay can be copied.
 ///
 /// With no place in the game yet: the link tile waits for a page that lists links out of the game: the page about the
 /// game is a window of its own, whose two links open the addresses their labels show and stay off while the game has
 /// no web address, and the tile's one kind that leads to another window of the menu is what the home's window tiles
 /// already do; `MenuPlaceholder` does nothing by itself, and no page holds a place that a screen fills later. The
-/// vertex colouring (`VertexColorObject`, `MeshDataSnapshot`, and the manager and link that a preset makes)
-/// waits for objects of the world whose colours are painted or baked: no object of the game is coloured by layers, and
-/// no scene runs their bakes.
+/// vertex colouring (`VertexColorObject`, `MeshDataSnapshot`, and the manager and link that a preset makes) paints
+/// objects' vertex colours in layers and bakes them (fades, transfers, ambient occlusion): the layers and the bakes
+/// serve only each other, and no object, scene or step of the game asks for either; every object takes its colours from
+/// its model, and a prop that comes in several colours is painted when it is set down by its colour variation.
 ///
 /// Two cargo and ground parts have no place on a machine yet. The forks that take a pallet carry no colliders of their
 /// own, so that a pallet slides over them, and hold it by carrying it: there is no blocking collider for a clearance
-/// trigger to keep off while a pallet that was let go leaves (`CargoClearanceTrigger`). A container group refills a
-/// machine's binder tanks as one, and no machine of the game spreads binder yet (`MaterialContainerGroup`).
+/// trigger to keep off while a pallet that was let go leaves (`CargoClearanceTrigger`). A container group presents
+/// several loose-material containers of one machine as one (its one use is the machine menu's refill of a group of
+/// binder tanks): every machine of the game carries one container at most (the tipper's and the hauler's bodies), and
+/// none spreads binder (`MaterialContainerGroup`).
 ///
 /// Of the interface, world and effect parts: a scroll list may carry a page snapper, which it tells of its drags, but
 /// the menus' horizontal strips (the home's tiles, the job categories and offers, the loans, the fleet's and the
@@ -102,25 +104,17 @@ namespace {
 /// dispensers, the tipper's spreading chute and the tank's tap, let their loads out with no belt; the one belt in
 /// content, the milling machine's loading conveyor, feeds no dispenser and carries nothing, since what the drum strips
 /// off a road is loaded into no truck (`TextureScroller`). A switch group moves a dispenser's outlet between two
-/// places, and each of the two pours from one place (`SwitchGroup`). Nothing places a prop through a colour variation
-/// or asks one for a tint: the streamed props take their kinds' tints, and the pooled ones keep their own colours
-/// (`PropColourVariation`). Nothing switches a mesh highlighter on: the highlight key's view draws the places, the
-/// machines and the job's target itself (`MeshHighlighter`). Distance culling switches the fixed mesh renderers outside
-/// the streamed cells that its scan finds once the game scene has loaded: there that is the spoil bay's alone (the
-/// yard's cabin stands only while a job runs there, the ring road's trucks move, and the silo's stream is particles),
-/// small enough that the camera's own culling and the fog leave nothing to save (`DistanceCullingSource`).
+/// places, and each of the two pours from one place (`SwitchGroup`). Nothing switches a mesh highlighter on: the
+/// highlight key's view draws the places, the machines and the job's target itself (`MeshHighlighter`).
 const std::set<std::string> kNotNamedByContent{
     "BusyBroadcaster",
     "CargoClearanceTrigger",
     "CollisionAllHandler",
-    "CollisionEnterStayHandler",
     "CollisionStayExitHandler",
     "ColorMarkerA",
     "ColorMarkerB",
     "ColorMarkerC",
-    "DistanceCullingSource",
     "EmptyLayoutGroup",
-    "FixedJoint",
     "HeadingHold",
     "KeyboardCruiseControl",
     "KindMarker",
@@ -132,7 +126,6 @@ const std::set<std::string> kNotNamedByContent{
     "PageSnapScroller",
     "PlaneMarker",
     "PoseMarker",
-    "PropColourVariation",
     "RoadConnector",
     "RoadConnectorPoint",
     "RoadConnectorRegistry",
