@@ -107,8 +107,20 @@ TEST_F(ContextMenuTest, OpensPausedRunsTheTappedActionAfterClosingAndGivesThePau
     EXPECT_EQ(menu->State(), ContextMenuState::Closed);
 }
 
-TEST_F(ContextMenuTest, TheFingerThatOpenedItRunsTheEntryItLetsGoOverAndNoOther) {
-    for (const bool onEntry : {true, false}) {
+/// The finger that opened the menu runs the entry it lets go over; let go beside the entries, it leaves the menu
+/// open, and then a tap on an entry runs it while a tap beside them closes the menu.
+TEST_F(ContextMenuTest, TheOpeningFingerRunsTheEntryItLetsGoOverElseTheMenuWaitsForATap) {
+    struct Case {
+        const char* what;
+        bool letGoOnEntry;
+        bool tapEntry; // after a release beside: a tap on slot 0, else a tap beside the entries
+        const char* ran;
+    };
+    for (const Case& c : {Case{"let go over slot 2", true, false, "slot 2"},
+                          Case{"let go beside, then a tap on slot 0", false, true, "slot 0"},
+                          Case{"let go beside, then a tap beside", false, false, nullptr}}) {
+        SCOPED_TRACE(c.what);
+        notes.clear();
         MoveTo({500, 300});
         RunFrames();
         Press(); // on the world: the long press opens the menu under the finger
@@ -117,16 +129,36 @@ TEST_F(ContextMenuTest, TheFingerThatOpenedItRunsTheEntryItLetsGoOverAndNoOther)
         PopupManager::OpenContextMenu(crate);
         RunSeconds(0.3);
         ASSERT_EQ(menu->State(), ContextMenuState::Open);
-        MoveTo(onEntry ? CenterOf(RectTransform::Of(Slot(2))) : Vector2{500, 300});
+        MoveTo(c.letGoOnEntry ? CenterOf(RectTransform::Of(Slot(2))) : Vector2{500, 300});
         RunFrames();
         Release();
         RunFrames();
-        EXPECT_EQ(notes.size(), 1u) << (onEntry ? "let go over slot 2" : "let go between the entries");
+        if (!c.letGoOnEntry) {
+            RunSeconds(0.5);
+            EXPECT_TRUE(notes.empty()) << "nothing runs on a release beside the entries";
+            ASSERT_EQ(menu->State(), ContextMenuState::Open) << "the menu waits for a tap";
+            EXPECT_TRUE(host->paused);
+            if (c.tapEntry) {
+                Tap(Slot(0));
+            } else {
+                MoveTo({500, 300});
+                RunFrames();
+                Press();
+                RunFrames();
+                Release();
+                RunFrames();
+            }
+        }
+        if (c.ran) {
+            EXPECT_THAT(notes, ElementsAre(c.ran));
+        } else {
+            EXPECT_TRUE(notes.empty());
+        }
         RunSeconds(0.3);
         EXPECT_EQ(menu->State(), ContextMenuState::Closed);
         EXPECT_FALSE(host->paused);
+        EXPECT_TRUE(host->hudVisible);
     }
-    EXPECT_THAT(notes, ElementsAre("slot 2"));
 }
 
 /// The caption names the entry under the pointer for as long as the pointer rests on it: with the finger that opened
@@ -176,10 +208,10 @@ TEST_F(ContextMenuTest, TheCaptionNamesTheEntryUnderThePointerWhileItRestsThere)
         RunFrames();
         EXPECT_EQ(menu->caption->GetText(), "Gravel crate") << "between the entries";
         if (c.held) {
-            Release();
-        } else {
-            PopupManager::CloseContextMenu();
+            Release(); // beside the entries: the menu stays open
+            RunFrames();
         }
+        PopupManager::CloseContextMenu();
         RunSeconds(0.3);
         ASSERT_EQ(menu->State(), ContextMenuState::Closed);
     }
