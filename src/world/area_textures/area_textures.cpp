@@ -162,7 +162,11 @@ bool AreaTextures::Release(IntPoint cell) {
         }
         state.pendingLoads.erase(pending);
     }
-    AreaTextureArray& textures = Textures();
+    // Without the array no cell holds a slice: making its nine slices only to free none of them cost a frame.
+    if (!state.textures) {
+        return false;
+    }
+    AreaTextureArray& textures = *state.textures;
     const bool released = textures.Release(cell);
     FollowFocus(textures);
     return released;
