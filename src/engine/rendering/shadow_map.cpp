@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <string>
-#include <malloc.h>
-#include <cstdio>
 
 namespace sitework::engine {
 
@@ -66,7 +64,6 @@ void ShadowMap::Release() {
     texture = 0;
     LetDriverGo();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
-    std::fprintf(stderr, "PROBE release %d after mmap %zu\n", size, mallinfo2().hblkhd);
     size = 0;
 }
 
@@ -148,7 +145,6 @@ void ShadowMap::BeginDrawing(int resolution) {
         glBindTexture(GL_TEXTURE_2D, texture);
         GpuTexture::ForgetBindings();
         glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size, size);
-        std::fprintf(stderr, "PROBE made %d mmap %zu\n", size, mallinfo2().hblkhd);
         // Linear filtering of a comparing texture blends four comparisons: soft edges for free.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
