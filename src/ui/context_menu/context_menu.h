@@ -50,6 +50,9 @@ public:
     void OpenAtScreenPosition(Vector2 point);
     void Open(Ref<IContextMenuProvider> provider);
     void Close();
+    /// The finger lets go beside the entries: the one that opened the menu leaves it open for a tap on an entry, any
+    /// other closes it.
+    void ReleasePress(PointerEventData& event);
     void SetHighlightMask(std::int32_t mask) { highlightMask = mask; }
     void ClearHighlightMask(std::int32_t mask);
     std::int32_t HighlightMask() const { return highlightMask; }
@@ -84,7 +87,6 @@ private:
     void ResetButtons();
     void BuildButtons(const std::vector<ContextMenuEntry>& entries);
     void TakeOverPress(PointerEventData& event);
-    void ReleasePress(PointerEventData& event);
 
     ContextMenuState state = ContextMenuState::Closed;
     ContextMenuState targetState = ContextMenuState::Closed;

@@ -2,8 +2,10 @@
 // finger is over.
 #include "ui/context_menu/context_menu_button.h"
 
+#include "engine_api/canvas/events/event_data.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/sprite.h"
+#include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "ui/animation/ui_state_animator.h"
@@ -21,7 +23,16 @@ constexpr const char* kFallbackIcon = "ui/icons/play";
 
 void ContextMenuButton::Initialize(std::int32_t slotIndex) {
     slotBit = slotIndex < kSlotCount ? 1 << slotIndex : 0;
-    button->GetPointerUpEvent().Add({this, [this](PointerEventData&) { menu->Close(); }});
+    // Let go over this entry, the menu closes and the entry's click runs it. The finger that slid onto this entry and
+    // on over a disabled one lets go as it would beside the entries.
+    button->GetPointerUpEvent().Add({this, [this](PointerEventData& event) {
+                                         if (event.pointerOver &&
+                                             event.pointerOver->GetTransform().IsChildOf(button->GetTransform())) {
+                                             menu->Close();
+                                         } else {
+                                             menu->ReleasePress(event);
+                                         }
+                                     }});
     button->GetPointerEnterEvent().Add({this, [this](PointerEventData&) { OnHover(true); }});
     button->GetPointerExitEvent().Add({this, [this](PointerEventData&) { OnHover(false); }});
 }
