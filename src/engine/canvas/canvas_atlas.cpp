@@ -131,16 +131,22 @@ const AtlasEntry& CanvasAtlas::Picture(const std::shared_ptr<const VectorPicture
     const AtlasEntry entry = Add(width + 2 * margin, height + 2 * margin, [picture, width, height, margin] {
         return picture->Rasterize(width, height, margin);
     });
+    if (std::ranges::none_of(pages, [&](const Page& page) { return page.texture == entry.texture; })) {
+        ownTextures.push_back(key);
+    }
     return pictures.emplace(key, std::make_pair(picture, entry)).first->second.second;
 }
 
 void CanvasAtlas::Upload() {
     // A picture too large to pack has a texture of its own, given back once no graphic draws it: one drawn at the
     // size of its rectangle would otherwise hold a texture for every size it was ever drawn at.
-    std::erase_if(pictures, [this](const auto& entry) {
-        const std::shared_ptr<Texture2D>& texture = entry.second.second.texture;
-        return texture.use_count() == 1 &&
-               std::ranges::none_of(pages, [&](const Page& page) { return page.texture == texture; });
+    std::erase_if(ownTextures, [this](const PictureKey& key) {
+        const auto found = pictures.find(key);
+        if (found->second.second.texture.use_count() != 1) {
+            return false;
+        }
+        pictures.erase(found);
+        return true;
     });
     for (Page& page : pages) {
         if (page.changed) {

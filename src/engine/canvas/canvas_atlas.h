@@ -84,9 +84,11 @@ private:
 
     std::vector<Page> pages;
     Vector2 whiteUv;
+    using PictureKey = std::tuple<const VectorPicture*, int, int>;
     /// The pictures are held, so that the address in the key is never reused.
-    std::map<std::tuple<const VectorPicture*, int, int>, std::pair<std::shared_ptr<const VectorPicture>, AtlasEntry>>
-        pictures;
+    std::map<PictureKey, std::pair<std::shared_ptr<const VectorPicture>, AtlasEntry>> pictures;
+    /// The pictures among them that have a texture of their own, the only ones that are ever given back.
+    std::vector<PictureKey> ownTextures;
 };
 
 } // namespace sitework::engine

@@ -97,7 +97,7 @@ void Collect(RectTransform& rect, CanvasWalkState state, Vector2 point, int orde
         }
     }
     for (Transform* child : rect.Children()) {
-        if (auto* childRect = dynamic_cast<RectTransform*>(child)) {
+        if (RectTransform* childRect = engine::ChildRect(child)) {
             Collect(*childRect, state, point, order, distance, depth, hits, false);
         }
     }

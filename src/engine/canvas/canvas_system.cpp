@@ -407,7 +407,7 @@ void CanvasSystem::Walk(Cache& cache, CanvasWalkState entry, float density) {
             }
         }
         for (Transform* child : rect.Children()) {
-            if (auto* childRect = dynamic_cast<RectTransform*>(child)) {
+            if (RectTransform* childRect = ChildRect(child)) {
                 self(self, *childRect, state, false);
             }
         }

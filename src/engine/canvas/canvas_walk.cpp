@@ -4,8 +4,16 @@
 #include "engine_api/canvas/rect_transform.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace sitework::engine {
+
+RectTransform* ChildRect(Transform* child) {
+    if (typeid(*child) == typeid(RectTransform)) {
+        return static_cast<RectTransform*>(child);
+    }
+    return dynamic_cast<RectTransform*>(child);
+}
 
 Affine2 LocalPlacement(const RectTransform& rect) {
     const Matrix4x4 local = Matrix4x4::TRS(rect.LocalPosition(), rect.LocalRotation(), rect.LocalScale());

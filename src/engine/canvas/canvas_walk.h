@@ -8,7 +8,8 @@
 
 namespace sitework {
 class RectTransform;
-}
+class Transform;
+} // namespace sitework
 
 namespace sitework::engine {
 
@@ -20,6 +21,10 @@ struct CanvasWalkState {
     float clipRadius = 0;
     int list = 0; ///< Which draw list of the canvas, when inner canvases sort themselves.
 };
+
+/// A child of a rectangle as a rectangle itself, or null. The walks ask it of every child in every frame: a child is
+/// nearly always a rectangle, which a comparison of its type answers at once, before the search of `dynamic_cast`.
+RectTransform* ChildRect(Transform* child);
 
 /// The placement of a rectangle within its parent, from its local pose.
 Affine2 LocalPlacement(const RectTransform& rect);

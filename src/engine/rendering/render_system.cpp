@@ -413,15 +413,17 @@ void RenderSystem::PrepareCamera(Camera& camera, CameraPass& out, int cubeFace) 
         const auto& material = settings.sky ? settings.sky : OwnMaterial(skyMaterial, "sky");
         out.sky.Add({.mesh = skyQuad.get(), .material = material.get(), .queue = RenderQueue::kBackground});
     }
-    CollectRenderers(camera, out, out.scene, false);
+    // One walk of the renderers fills the scene's list and the shadow casters' alike; each list keeps the order in
+    // which its draws came: renderers, particles, queued draws and debug lines; renderers, queued draws and the
+    // command buffers' draws.
+    CollectRenderers(camera, out);
     CollectParticles(camera, out);
     CollectQueued(camera, out.scene, false, out.frustum);
     CollectDebugLines(camera, out.scene);
-    CollectBuffers(camera, out);
     if (out.shadows) {
-        CollectRenderers(camera, out, out.shadowCasters, true);
         CollectQueued(camera, out.shadowCasters, true, out.shadowFrustum);
     }
+    CollectBuffers(camera, out);
 
     out.sky.Build(instances, true);
     out.scene.Build(instances);
@@ -442,8 +444,7 @@ void RenderSystem::PrepareCamera(Camera& camera, CameraPass& out, int cubeFace) 
     }
 }
 
-void RenderSystem::CollectRenderers(const Camera& camera, CameraPass& out, DrawList& list, bool shadowCasters) {
-    const Frustum& frustum = shadowCasters ? out.shadowFrustum : out.frustum;
+void RenderSystem::CollectRenderers(const Camera& camera, CameraPass& out) {
     for (Renderer* renderer : SceneRegistry::Get().renderers) {
         const Mesh* mesh = renderer->DrawnMesh();
         const GameObject& object = renderer->GetGameObject();
@@ -451,12 +452,16 @@ void RenderSystem::CollectRenderers(const Camera& camera, CameraPass& out, DrawL
             continue;
         }
         const ShadowCastingMode casting = renderer->GetShadowCastingMode();
-        if (shadowCasters ? casting == ShadowCastingMode::Off : casting == ShadowCastingMode::ShadowsOnly) {
+        const bool mayShow = casting != ShadowCastingMode::ShadowsOnly;
+        const bool mayCast = out.shadows && casting != ShadowCastingMode::Off;
+        if (!mayShow && !mayCast) {
             continue;
         }
         const Matrix4x4& matrix = renderer->GetTransform().LocalToWorldMatrix();
         const Bounds bounds = mesh->GetBounds().Transformed(matrix);
-        if (!frustum.Intersects(bounds)) {
+        const bool shows = mayShow && out.frustum.Intersects(bounds);
+        const bool casts = mayCast && out.shadowFrustum.Intersects(bounds);
+        if (!shows && !casts) {
             continue;
         }
         const float distance = std::sqrt(bounds.SqrDistance(out.position));
@@ -473,7 +478,8 @@ void RenderSystem::CollectRenderers(const Camera& camera, CameraPass& out, DrawL
             const Material* material =
                 i < materials.size() && materials[i] ? materials[i].get() : Material::Default().get();
             const int queue = material->GetRenderQueue();
-            if (shadowCasters && queue > RenderQueue::kLastOpaque) {
+            const bool castsThis = casts && queue <= RenderQueue::kLastOpaque;
+            if (!shows && !castsThis) {
                 continue;
             }
             DrawItem item{.mesh = mesh, .material = material, .matrix = matrix};
@@ -482,7 +488,12 @@ void RenderSystem::CollectRenderers(const Camera& camera, CameraPass& out, DrawL
             item.queue = queue;
             item.distance = distance;
             item.receiveShadows = renderer->ReceivesShadows();
-            list.Add(item);
+            if (shows) {
+                out.scene.Add(item);
+            }
+            if (castsThis) {
+                out.shadowCasters.Add(item);
+            }
         }
     }
 }

@@ -100,7 +100,8 @@ private:
     void RefreshParticles();
     void DrawCamera(Camera& camera, bool onDevice, int cubeFace = -1);
     void PrepareCamera(Camera& camera, CameraPass& pass, int cubeFace);
-    void CollectRenderers(const Camera& camera, CameraPass& pass, DrawList& list, bool shadowCasters);
+    /// The scene's renderers into the pass's scene list and, when it has shadows, its shadow casters, in one walk.
+    void CollectRenderers(const Camera& camera, CameraPass& pass);
     void CollectQueued(const Camera& camera, DrawList& list, bool shadowCasters, const Frustum& frustum);
     void CollectParticles(const Camera& camera, CameraPass& pass);
     void CollectBuffers(const Camera& camera, CameraPass& pass);

@@ -49,7 +49,16 @@ TEST(CanvasAtlasTest, APictureWithATextureOfItsOwnIsKeptWhileDrawnAndGivenBackAf
     drawn.reset();
     atlas.Upload();
     EXPECT_TRUE(kept.expired()) << "nothing draws it any more";
-    EXPECT_EQ(atlas.Picture(picture, 1200, 700, 0).texture->Width(), 1200) << "made again when asked for";
+    std::shared_ptr<Texture2D> again = atlas.Picture(picture, 1200, 700, 0).texture;
+    EXPECT_EQ(again->Width(), 1200) << "made again when asked for";
+    const std::weak_ptr<Texture2D> keptAgain = again;
+    again.reset();
+    atlas.Upload();
+    EXPECT_TRUE(keptAgain.expired()) << "and given back again once nothing draws it";
+
+    const Rect packed = atlas.Picture(picture, 40, 40, 0).uv;
+    atlas.Upload();
+    EXPECT_EQ(atlas.Picture(picture, 40, 40, 0).uv, packed) << "a packed picture stays where it was put";
 }
 
 TEST(CanvasAtlasTest, APictureIsDrawnOnlyOnceAPageTakesItsPixels) {
