@@ -75,6 +75,25 @@ TEST_F(WorldMarkerLayerTest, ARefreshedMarkerStaysAndFadesASecondAndAHalfAfterTh
     EXPECT_EQ(layer.FreeCount(), 0u);
 }
 
+// The game's interface steps its widgets on one channel only: there a marker stood still at the middle of the screen,
+// its gauge empty, and never faded.
+TEST_F(WorldMarkerLayerTest, WithoutALateChannelAMarkerStillFollowsItsPointFillsAndFades) {
+    host->offersLateChannel = false;
+    Bucket bucket(point);
+    point.GetTransform().SetPosition({300, 200, 0});
+    const Ref<WorldMarkerWidget> marker = layer.ShowProgressMarker(bucket, point.GetTransform());
+    RunFrames(1);
+    EXPECT_EQ(marker->GetScreenPoint(), Vector2(300, 200));
+    point.GetTransform().SetPosition({500, 120, 0});
+    bucket.fill = 0.5f;
+    RunFrames(1);
+    EXPECT_EQ(marker->GetScreenPoint(), Vector2(500, 120));
+    EXPECT_FLOAT_EQ(marker->GetFillValue(), 0.5f);
+    RunSeconds(2.5);
+    EXPECT_EQ(layer.ShownCount(), 0u);
+    EXPECT_FALSE(marker->GetGameObject().IsActiveSelf());
+}
+
 TEST_F(WorldMarkerLayerTest, AMarkerWhosePointHasGoneGoesBackToThePool) {
     Bucket bucket(point);
     layer.ShowProgressMarker(bucket, point.GetTransform());

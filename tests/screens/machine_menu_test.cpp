@@ -199,6 +199,22 @@ TEST_F(MachineMenuTest, ALockedMachineIsDimmedUnderItsLock) {
     EXPECT_EQ(Dialog("Panel/Frame/Body"), "Needs level 1. ");
 }
 
+// The record's own name is the key of its name's text: a card showed "MobileCrane" under "Mobile crane".
+TEST_F(MachineMenuTest, ACardNamesItsMachineAndItsKindButNotTheKeyOfItsName) {
+    dealer->SetFilter(5, 1, MachineDealerWindow::kAnyState);
+    Open(kDealerWindowId);
+    MachineTile& dozer = Tile(*dealer, "Dozer");
+    std::vector<std::string> shown;
+    for (const Ref<Text>& text : dozer.GetComponentsInChildren<Text>()) {
+        if (!text->GetText().empty()) {
+            shown.push_back(text->GetText());
+        }
+    }
+    EXPECT_THAT(shown, testing::Contains("Crawler dozer"));
+    EXPECT_THAT(shown, testing::Contains("Dozers"));
+    EXPECT_THAT(shown, testing::Not(testing::Contains("Dozer")));
+}
+
 TEST_F(MachineMenuTest, AnUnpaidPurchaseLooksDisabledYetTellsWhatItCosts) {
     ReachLevel(1);
     Profile().AddMoney(-Profile().GetMoney() + 1000);

@@ -23,7 +23,9 @@ namespace sitework::test {
 class TestInterfaceHost : public Manager<TestInterfaceHost>, public IInterfaceHost, public IUISoundPlayer {
 public:
     Ref<IUpdateChannel> GetUpdateChannel() override { return Ref<IUpdateChannel>(this); }
-    Ref<ILateUpdateChannel> GetLateUpdateChannel() override { return Ref<ILateUpdateChannel>(this); }
+    Ref<ILateUpdateChannel> GetLateUpdateChannel() override {
+        return offersLateChannel ? Ref<ILateUpdateChannel>(this) : Ref<ILateUpdateChannel>();
+    }
     std::shared_ptr<Sprite> GetSprite(IconId) override { return nullptr; }
     bool SetGamePaused(bool value) override {
         const bool changed = paused != value;
@@ -44,6 +46,8 @@ public:
     bool hudVisible = true;
     bool cameraControl = true;
     bool daytime = true;
+    /// The game's own interface offers no late channel; a test can take it away in the same way.
+    bool offersLateChannel = true;
     std::vector<bool> covers;
     std::vector<UISoundId> sounds;
 };

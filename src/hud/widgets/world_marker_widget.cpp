@@ -64,7 +64,12 @@ void WorldMarkerWidget::Bind(Transform& at, IconId iconId) {
     fillImage->SetFillAmount(fillValue);
     GetGameObject().SetActive(true);
     bound = true;
-    SubscribeLateUpdate(InterfaceRoot::LateUpdateChannel());
+    // The game's interface has no late channel: there the marker steps in its update, after the camera has moved.
+    if (const Ref<ILateUpdateChannel> late = InterfaceRoot::LateUpdateChannel()) {
+        SubscribeLateUpdate(late);
+    } else {
+        SubscribeUpdate(InterfaceRoot::UpdateChannel());
+    }
     animator->SetState(UIState::Normal);
 }
 
@@ -74,6 +79,11 @@ void WorldMarkerWidget::Release() {
     bound = false;
     GetGameObject().SetActive(false);
     UnsubscribeLateUpdate();
+    UnsubscribeUpdate();
+}
+
+void WorldMarkerWidget::OnManagedUpdate() {
+    Step(Time::UnscaledDeltaTime());
 }
 
 void WorldMarkerWidget::OnManagedLateUpdate() {

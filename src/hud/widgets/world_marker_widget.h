@@ -45,10 +45,12 @@ public:
     float GetFillValue() const { return fillValue; }
     float GetElapsed() const { return elapsed; }
     Vector2 GetScreenPoint() const { return screenPoint; }
-    /// One frame's work with a step of unscaled time; the late update runs it.
+    /// One frame's work with a step of unscaled time; the late update runs it, or the update where the interface
+    /// has no late channel.
     void Step(float dt);
 
 protected:
+    void OnManagedUpdate() override;
     void OnManagedLateUpdate() override;
 
 private:

@@ -165,6 +165,27 @@ TEST_F(CanvasTest, AListIsClippedByItsMaskAndScrolledByCodeAndWheel) {
     EXPECT_NEAR(scroll.VerticalNormalizedPosition(), 80.0f / 700, 1e-3);
 }
 
+constexpr std::string_view kScrollRow = R"([
+  {name: View, RectTransform: {anchor: BottomLeft, size: [300, 200]}, Image: {}, Mask: {},
+   ScrollRect: {content: Content, vertical: false},
+   children: [{name: Content, RectTransform: {anchor: StretchLeft, width: 1000}}]}])";
+
+// A row of cards turned by the wheel goes on as a page does: toward the player to what comes next, on the right, and
+// away from the player back to the start.
+TEST_F(CanvasTest, TheWheelTurnedTowardThePlayerMovesARowOnToItsNextCards) {
+    GameObject& canvas = SpawnCanvas(kScrollRow);
+    ScrollRect& scroll = *Find(canvas, "View").GetComponent<ScrollRect>();
+    EXPECT_FLOAT_EQ(scroll.HorizontalNormalizedPosition(), 0) << "the row starts at its left end";
+
+    MoveTo({150, 100});
+    engine::QueueInput(engine::WheelEvent{{0, -1}});
+    RunFrames();
+    EXPECT_NEAR(scroll.HorizontalNormalizedPosition(), 80.0f / 700, 1e-3);
+    engine::QueueInput(engine::WheelEvent{{0, 1}});
+    RunFrames();
+    EXPECT_NEAR(scroll.HorizontalNormalizedPosition(), 0, 1e-3);
+}
+
 constexpr std::string_view kField = R"([
   {name: Field, RectTransform: {anchor: BottomLeft, position: [50, 50], size: [300, 40]}, Image: {},
    InputField: {textComponent: Area/Text, placeholder: Area/Hint, caret: Area/Text/Caret},

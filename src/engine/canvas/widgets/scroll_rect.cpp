@@ -213,7 +213,8 @@ void ScrollRect::OnScroll(PointerEventData& event) {
     }
     Vector2 notches = event.scrollDelta;
     if (!vertical && horizontal && notches.x == 0) {
-        notches.x = notches.y; // a wheel turns a row
+        // A wheel turns a row as it turns a page: toward the player it moves on to what comes next, on the right.
+        notches.x = -notches.y;
     }
     // Turning the wheel away from the player shows what lies above.
     const Vector2 step{-notches.x * scrollSensitivity, -notches.y * scrollSensitivity};
