@@ -147,20 +147,21 @@ def run(program, pattern):
 
 
 # What a replay of the main road must keep within in an optimised build, by how it was drawn: (figure, unit, target,
-# whether the target is a floor). "headless" draws nothing; "nodraw" opens a window on a device that takes every call
-# and draws nothing, so that the main thread's figures hold the submission and the driver's handling of the calls;
-# "software" and "software-low" draw at 1280 x 720 on the processor's rasteriser, at the default and the lowest quality.
+# whether the target is a floor). "headless" draws nothing, nor builds the lists that it would draw, so the draw calls
+# are counted on "nodraw", which opens a window on a device that takes every call and draws nothing, so that the main
+# thread's figures hold the submission and the driver's handling of the calls; "software" and "software-low" draw at
+# 1280 x 720 on the processor's rasteriser, at the default and the lowest quality.
 REPLAY_TARGETS = {
     "headless": (
         (("frame_ms", "p50"), "ms", 0.7, False),
         (("frame_ms", "p99"), "ms", 8, False),
-        (("draw_calls",), "", 300, False),
         (("peak_rss_mb",), "MB", 300, False),
     ),
     "nodraw": (
         (("main_ms", "p50"), "ms", 1.0, False),
         (("main_ms", "p99"), "ms", 4, False),
         (("device_ms", "p50"), "ms", None, False),
+        (("draw_calls",), "", 300, False),
         (("device_work", "draw_calls_p50"), "", None, False),
         (("device_work", "state_changes_p50"), "", None, False),
         (("device_work", "uploads_p50"), "", None, False),

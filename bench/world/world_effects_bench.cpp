@@ -162,6 +162,8 @@ void PlacedSounds(benchmark::State& state) {
         frames.push_back(ThreadProcessorMilliseconds() - start);
     }
     bench::CountFramePercentiles(state, frames);
+    // Forty sounds in hearing may add half again to the frame of the town without them.
+    state.SetLabel(count == 0 ? "target: under 0.1 ms" : "target: under 0.1 ms, at most 1.5 times PlacedSounds/0");
 }
 BENCHMARK(PlacedSounds)->Arg(0)->Arg(40)->Iterations(300)->Unit(benchmark::kMicrosecond);
 

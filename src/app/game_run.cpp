@@ -39,6 +39,7 @@ engine::RunSettings RunSettingsFor(const AppOptions& options) {
             .seed = options.seed             ? options.seed
                     : options.IsRepeatable() ? defaults.seed
                                              : std::nullopt,
+            .countUndrawnFrames = false,
             .width = options.width,
             .height = options.height,
             .dpi = options.dpi,

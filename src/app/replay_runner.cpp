@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace sitework::app {
@@ -119,6 +120,24 @@ ReplayRunner::Progress ReplayRunner::Run(const HoldKey& hold) {
             if (!shown) {
                 Fail(fmt::format("held the key {:g} s for the text '{}', and it did not come", Seconds(hold.frames),
                                  hold.untilText));
+            }
+            return Progress::Done;
+        }
+        return Progress::Busy;
+    }
+    if (hold.untilAt && stepFrames > 0) {
+        const std::optional<DrivenMachine> machine = services.drivenMachine ? services.drivenMachine() : std::nullopt;
+        const float distance =
+            machine ? std::hypot(hold.untilAt->x - machine->position.x, hold.untilAt->y - machine->position.z)
+                    : std::numeric_limits<float>::infinity();
+        if (distance <= hold.untilRadius || stepFrames >= hold.frames) {
+            services.queueInput(engine::KeyEvent{hold.key, false});
+            if (distance > hold.untilRadius) {
+                Fail(machine ? fmt::format("held the key {:g} s to reach {:g} {:g}, and the machine is still {:.2f} m "
+                                           "away",
+                                           Seconds(hold.frames), hold.untilAt->x, hold.untilAt->y, distance)
+                             : fmt::format("held the key {:g} s to reach {:g} {:g}, and the player drives no machine",
+                                           Seconds(hold.frames), hold.untilAt->x, hold.untilAt->y));
             }
             return Progress::Done;
         }

@@ -189,10 +189,25 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
         HoldKey key{.key = *code};
         key.frames = reader.FramesOr(0, kTime);
         if (reader.HasMore()) {
-            if (reader.Word("'until'") != "until" || reader.Word("'text'") != "text") {
-                reader.Fail("a key held for a time may be let go 'until text' a label shows");
+            constexpr std::string_view kUntil = "a key held for a time may be let go 'until text' a label shows, or "
+                                                "'until at' a point of the ground";
+            if (reader.Word("'until'") != "until") {
+                reader.Fail(kUntil);
             }
-            key.untilText = reader.Word("the text to let the key go at");
+            const std::string what = reader.Word("'text' or 'at'");
+            if (what == "text") {
+                key.untilText = reader.Word("the text to let the key go at");
+            } else if (what == "at") {
+                const float x = reader.Number("the point's x, in metres");
+                const float z = reader.Number("the point's z, in metres");
+                key.untilAt = Vector2(x, z);
+                key.untilRadius = reader.Number("how near the point the key is let go, in metres");
+                if (!(key.untilRadius > 0)) {
+                    reader.Fail(fmt::format("{} is no distance: it is more than 0", key.untilRadius));
+                }
+            } else {
+                reader.Fail(kUntil);
+            }
         }
         return key;
     }

@@ -37,6 +37,11 @@ struct HoldKey {
     /// When set, the key goes up as soon as a label on the screen contains these words, as a player lets go once the
     /// game shows what they held it for; the time is then the most it may take.
     std::string untilText;
+    /// When set, the key goes up as soon as the machine in the player's hands is within `untilRadius` metres of this
+    /// point of the ground (its x and z), as a driver lets go on reaching a mark; the time is then the most it may
+    /// take.
+    std::optional<Vector2> untilAt;
+    float untilRadius = 0;
 };
 
 /// Holds a named axis at a value, then lets it go back to 0.

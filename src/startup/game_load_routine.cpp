@@ -165,9 +165,7 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     owner->gameSceneLoaded = true;
     // The game scene's managers are set up by the run that the first of them started when the scene woke; a second
     // run beside it would set up again each one that the first has not finished yet. A later load finds them ready.
-    while (!ManagerBase::AllInitialized()) {
-        co_await NextFrame();
-    }
+    co_await ManagerBase::WaitForAllInitialized();
     RestoreAchievements();
     // A level gained is kept at once, and goes to the cloud store with the slot.
     *ProfileReporter::autoSaveRequest = Action([] {

@@ -24,81 +24,97 @@ namespace {
 /// a base of a component that is used. Each stands here with its reason. The list only shrinks: a listed component
 /// that comes into use must leave it, and any other new component comes with a use.
 ///
-/// Developer tools that the game does not put on: the colour, kind, plane, pose and value markers, whose data nothing
-/// in play reads; `HeadingHold`, which would take the player's own steering; the wheel probe, which walks a vehicle's
-/// wheel states and does nothing with them, and the busy broadcaster, whose one operation nothing calls: authoring
-/// aids that no entry of the developer menu puts on and that take no part in play; and the surface watcher and its
-/// flag, a developer's check of a route kept to one surface: no job asks a machine to keep to the road, and the
-/// developers' lap course runs through places off the roads.
+/// Developer markers and aids that nothing gives a place. The colour markers (`ColorMarkerA`, `ColorMarkerB`,
+/// `ColorMarkerC`) leave a colour on a scene object for whoever lays the scene out; what the colours mean is settled
+/// nowhere and no code reads one. The kind, plane, value and pose markers (`KindMarker`, `PlaneMarker`, `ValueMarker`,
+/// `PoseMarker`) mark places while a scene is laid out and are plain data in play: the game's scenes and prefabs are
+/// written as text, and the cells' placed props are laid out by the baker from the town's plan (the street lamps'
+/// records come from the roads), so no layout is read back from markers, and nothing compares pose records or asks a
+/// marker for its plane. `HeadingHold` keeps a vehicle on a heading by steering through the vehicle's standard input,
+/// so it has a place only beside a `VehicleStandardInput`, which no vehicle of the game carries (below). The wheel
+/// probe walks its vehicle's wheel states and does nothing with them: the truck's graphs and wheel-force arrows are
+/// developer parts made for vehicle prefabs, and a probe is not. The busy broadcaster has no fields and does nothing
+/// by itself, and no operation of the game calls its one broadcast (`BusyBroadcaster`). The surface watcher raises its
+/// flag when its vehicle leaves a reference surface with three wheels or more, and what reads the flag is settled
+/// nowhere (`SurfaceWatcher`, `SurfaceFlag`): no job asks a machine to keep to the road, and the developers' lap course
+/// starts and ends in the company's yard, off the town's paving, so a machine watched round it would raise the flag
+/// before its first lap began.
 ///
 /// Traffic and roads: no road of the game is put together from pieces while it runs, so no road piece joins its lanes
-/// to its neighbours' through connectors, their points and their registry. The town's lanes are laid by code from its
-/// road plan, each road's speed class given to its lanes as they are laid and slower speeds on the approaches and the
-/// turns, so no road object groups lane nodes under a section; the developer menu's lane bake lays its nodes out from
-/// that network, and a section over them would give the approaches and the turns its road's speed. The signal
-/// controller waits for a road scene that cycles its heads on a clock of its own: the town's heads show the phase of
-/// the lights that traffic obeys, and a controller beside them would light lamps that no car keeps to. A spawn marker
-/// is an authoring mark that the traffic registry lists while traffic runs and whose spawning does nothing: traffic
-/// comes onto the road at lane nodes in a ring about the player, and nothing picks a marker.
+/// to its neighbours' through connectors, their points and their registry: the town's lanes are one network laid whole
+/// from its road plan, each crossing's curves starting and ending on the lanes' own points, so no lane end lies on
+/// another's for connector points to link, and the developer menu's lane bake lays that network out as it is. Each
+/// road's speed class is given to its lanes as they are laid, with slower speeds on the approaches (9 m/s) and the
+/// turns (6 m/s), which are no speed class of a section, so no road object groups lane nodes under a section: a
+/// section over them would give the approaches and the turns its road's speed. The signal controller waits for a road
+/// scene that cycles its heads on a clock of its own: the town's heads show the phase of the lights that traffic
+/// obeys, and a controller beside them would light lamps that no car keeps to. A spawn marker is an authoring mark
+/// that the traffic registry lists while traffic runs and whose spawning does nothing: traffic comes onto the road at
+/// lane nodes in a ring about the player, nothing picks a marker, and the game draws no gizmos, whose sphere is all
+/// that would show one to a developer.
 ///
-/// Ways to drive that bypass the machines: `VehicleStandardInput` and `KeyboardCruiseControl`, `SimpleTrackVehicle`
-/// and `SimpleWheelVehicle` with their input components `TrackInputComponent` and `WheelInputComponent`, drive a
-/// vehicle straight from the keyboard or the engine's axes: every vehicle of the game is a machine, driven through its
-/// `CruiseControl` or its tracks' relay from the axes that the HUD, the keys and a controller all feed, and one of
-/// these on a machine would drive it past the HUD and the machine's own states.
+/// Ways to drive that bypass the machines. The keyboard driver (`VehicleStandardInput`) writes steering, pedals,
+/// clutch, gear and ignition into its vehicle's data bus every physics step: the very slots that each machine's
+/// `CruiseControl` part writes from the axes that the HUD, the keys and a controller feed. Every vehicle of the game
+/// that has a data bus is a machine's (the town's cars follow their lanes by a driving of their own), and the one a
+/// developer drives is the machine in hand, so a keyboard driver on one would drive it a second time, past the HUD and
+/// the machine's states; `KeyboardCruiseControl` works only through a keyboard driver beside it and switches itself off
+/// without one. `SimpleTrackVehicle` and `SimpleWheelVehicle` drive on torque sources in place of an engine and
+/// gearbox, from their input components (`TrackInputComponent`, `WheelInputComponent`), which read the engine's raw
+/// horizontal and vertical axes, the keys that also drive the machine in hand; the game's tracked machines are the
+/// tracked machine of that set, driven through its relay from the machine's input, and no machine is either of these
+/// two.
 ///
-/// Made only by code that nothing reaches: `FixedJoint`, which a crane's hook puts on a piece's tank only when the tank
-/// has a body of its own (the tank pallet's rides on the pallet's body), and with which a piece could be held fast by
-/// what carries it, which nothing asks for; and `WorkerThreadPool`, whose loads (the ground's area pictures, the town's
-/// streamed meshes) the game makes without it, reading each file when it is due: started with the main scene, it
-/// changes how some plays go (the tipper under the silo is never filled), which is not yet understood. The physics
+/// The job pool (`WorkerThreadPool`), whose loads (the ground's area pictures, the town's
+/// streamed meshes) the game makes without it, reading each file when it is due: in a repeatable run its results come
+/// back in fixed frames whatever the threads' timing, but later than those reads (its set-up takes the main scene a
+/// frame, and the yard's first fly-over, which waits for the streamer, about ten more), so plays whose keys are timed
+/// by hand against the world meet it at another moment (the tipper rolls on past the silo's spout). The physics
 /// relays are put on by their owners while the game runs (the jointed parts take the collision stay relay, the impact
-/// sounds the collision enter relay, the cars on the road the collision enter-and-exit relay, the trigger owners the
-/// trigger enter-and-exit relay); the machines' wheeled vehicles take their hits and scrapes from their body's messages
-/// themselves rather than through an enter-and-stay relay, and no owner asks for the other kinds, which are registered
-/// so that an object holding any relay can be copied.
+/// sounds the collision enter relay, the machines' wheeled vehicles the collision enter-and-stay relay, the cars on the
+/// road the collision enter-and-exit relay, the cargo attach and hook triggers, the couplings, the tool coupler and the
+/// machines' spawn zones the trigger enter-and-exit relay); those are all the owners there are, and none wants the
+/// other six kinds (collision stay-and-exit and all three, trigger stay, enter-and-stay, stay-and-exit and all three),
+/// which are registered so that an object holding any relay can be copied.
 ///
-/// With no place in the game yet: the link tile waits for a page that lists links out of the game (its one kind that
-/// leads to another window of the menu is what the menu's window tiles already do); `MenuPlaceholder` does nothing by
-/// itself. The vertex colouring (`VertexColorObject`, `MeshDataSnapshot`, and the manager and link that a preset makes)
-/// waits for objects of the world whose colours are painted or baked: no object of the game is coloured by layers, and
-/// no scene runs their bakes.
+/// With no place in the game yet: the link tile waits for a page that lists links out of the game: the page about the
+/// game is a window of its own, whose two links open the addresses their labels show and stay off while the game has
+/// no web address, and the tile's one kind that leads to another window of the menu is what the home's window tiles
+/// already do; `MenuPlaceholder` does nothing by itself, and no page holds a place that a screen fills later. The
+/// vertex colouring (`VertexColorObject`, `MeshDataSnapshot`, and the manager and link that a preset makes) paints
+/// objects' vertex colours in layers and bakes them (fades, transfers, ambient occlusion): the layers and the bakes
+/// serve only each other, and no object, scene or step of the game asks for either; every object takes its colours from
+/// its model, and a prop that comes in several colours is painted when it is set down by its colour variation.
 ///
 /// Two cargo and ground parts have no place on a machine yet. The forks that take a pallet carry no colliders of their
 /// own, so that a pallet slides over them, and hold it by carrying it: there is no blocking collider for a clearance
-/// trigger to keep off while a pallet that was let go leaves (`CargoClearanceTrigger`). A container group refills a
-/// machine's binder tanks as one, and no machine of the game spreads binder yet (`MaterialContainerGroup`).
+/// trigger to keep off while a pallet that was let go leaves (`CargoClearanceTrigger`). A container group presents
+/// several loose-material containers of one machine as one (its one use is the machine menu's refill of a group of
+/// binder tanks): every machine of the game carries one container at most (the tipper's and the hauler's bodies), and
+/// none spreads binder (`MaterialContainerGroup`).
 ///
-/// Of the interface, world and effect parts: the menus' horizontal strips are snap carousels, which snap their own
-/// cells, and every scroll list scrolls freely, so none carries a page snapper (`PageSnapScroller`); the windows, pages
-/// and notices that come and go, the few that glide in among them, do so through their state animators, and no panel
-/// waits at the side for a button to slide it out (`SlidingPanel`); the pedals and sticks that a finger slides between
-/// are on-screen controls of their own, not buttons, and the finger that slides from a long press onto an entry of the
-/// ring menu is followed by the menu itself, whose backdrop takes the press over and runs the entry let go over
-/// (`AnimatedSlideButton`); and no object sits in a layout while keeping its children's own placement
-/// (`EmptyLayoutGroup`). The one belt in content, the milling machine's loading conveyor, carries nothing, since what
-/// the drum strips off a road is loaded into no truck, and a scrolled belt belongs to the outlet that it feeds
-/// (`TextureScroller`); no outlet has a second place to pour from (`SwitchGroup`): the tipper's tailgate, the tank's
-/// tap and the mixer's chute each pour from one. Nothing places a prop through a colour variation or asks one for a
-/// tint: the streamed props take their kinds' tints, and the pooled ones keep their own colours
-/// (`PropColourVariation`). Nothing switches a mesh highlighter on: the highlight key's view draws the places, the
-/// machines and the job's target itself (`MeshHighlighter`). Distance culling switches the fixed mesh renderers outside
-/// the streamed cells that its scan finds once the game scene has loaded: there that is the spoil bay's alone (the
-/// yard's cabin stands only while a job runs there, the ring road's trucks move, and the silo's stream is particles),
-/// small enough that the camera's own culling and the fog leave nothing to save (`DistanceCullingSource`).
+/// Of the interface, world and effect parts: a scroll list may carry a page snapper, which it tells of its drags, but
+/// the menus' horizontal strips (the home's tiles, the job categories and offers, the loans, the fleet's and the
+/// dealer's rows of cards) are snap carousels, which snap their own cells, and every scroll list runs up and down and
+/// scrolls freely (`PageSnapScroller`); the windows, pages and notices that come and go, the few that glide in among
+/// them, do so through their state animators, and no panel waits at the side for a button to slide it out
+/// (`SlidingPanel`); and no object needs to count as a group in a layout while it places nothing: a rectangle without
+/// a group already keeps its children where they are set, and the layout sizes it by its own set size, layout element
+/// or picture (`EmptyLayoutGroup`). A scrolled belt runs at the pace of the dispenser that it feeds, and the game's two
+/// dispensers, the tipper's spreading chute and the tank's tap, let their loads out with no belt; the one belt in
+/// content, the milling machine's loading conveyor, feeds no dispenser and carries nothing, since what the drum strips
+/// off a road is loaded into no truck (`TextureScroller`). A switch group moves a dispenser's outlet between two
+/// places, and each of the two pours from one place (`SwitchGroup`). Nothing switches a mesh highlighter on: the
+/// highlight key's view draws the places, the machines and the job's target itself (`MeshHighlighter`).
 const std::set<std::string> kNotNamedByContent{
-    "AnimatedSlideButton",
     "BusyBroadcaster",
     "CargoClearanceTrigger",
     "CollisionAllHandler",
-    "CollisionEnterStayHandler",
     "CollisionStayExitHandler",
     "ColorMarkerA",
     "ColorMarkerB",
     "ColorMarkerC",
-    "DistanceCullingSource",
     "EmptyLayoutGroup",
-    "FixedJoint",
     "HeadingHold",
     "KeyboardCruiseControl",
     "KindMarker",
@@ -110,7 +126,6 @@ const std::set<std::string> kNotNamedByContent{
     "PageSnapScroller",
     "PlaneMarker",
     "PoseMarker",
-    "PropColourVariation",
     "RoadConnector",
     "RoadConnectorPoint",
     "RoadConnectorRegistry",

@@ -9,6 +9,7 @@
 #include "engine_api/math/random.h"
 #include "engine_api/objects/behaviour.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/application.h"
 #include "engine_api/system/log.h"
@@ -373,8 +374,33 @@ TEST_F(GameRunTest, TheLastFrameIsDrawnForTheScreenshotWithOrWithoutAWindow) {
     options.headless = !std::getenv("DISPLAY");
     ASSERT_EQ(Run(), kExitSuccess);
     EXPECT_EQ(Report("frames"), "10");
-    EXPECT_EQ(Report("draw_calls"), "1") << "the sky";
+    // Without a window the frames draw nothing and build no lists to count; the picture is drawn all the same.
+    EXPECT_EQ(Report("draw_calls"), options.headless ? "0" : "1") << "the sky";
     EXPECT_EQ(PngSize(options.screenshot), std::pair(640, 360));
+}
+
+/// Headless, and again under xvfb-run in a window of its own: ctest runs both. The game's own main menu, whose
+/// shaders are warmed up while it shows: a window once drew it all white.
+TEST_F(GameRunTest, TheMainMenusSlotsShowInTheScreenshotWithOrWithoutAWindow) {
+    services.lastFrameStats = engine::LastFrameStats;
+    services.saveScreenshot = engine::SaveScreenshot;
+    options.frames = 60;
+    options.width = 640;
+    options.height = 360;
+    options.screenshot = folder.Path() / "shots/menu.png";
+    options.headless = !std::getenv("DISPLAY");
+    ASSERT_EQ(Run(), kExitSuccess);
+    EXPECT_THAT(errors, testing::IsEmpty());
+
+    std::ifstream stream(options.screenshot, std::ios::binary);
+    const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(stream), {}};
+    Texture2D picture(2, 2);
+    ASSERT_TRUE(picture.LoadImage(file));
+    // The middle slot's card above its sign, and the dusk left of the slots (row zero at the bottom): neither white.
+    for (const auto& [x, y] : {std::pair(320, 210), std::pair(100, 245)}) {
+        const Color32 pixel = picture.GetPixel32(x, y);
+        EXPECT_LT(pixel.r + pixel.g + pixel.b, 3 * 128) << x << ", " << y;
+    }
 }
 
 } // namespace

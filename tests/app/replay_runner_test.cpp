@@ -250,6 +250,38 @@ TEST_F(ReplayRunnerTest, AKeyHeldUntilATextShowsGoesUpWhenItDoesAndFailsWhenItDo
     EXPECT_THAT(FailureOf("key D 1s until Hook"), HasSubstr("test.replay:1: a key held for a time may be let go"));
 }
 
+/// A key held until the machine reaches a point goes up in the frame that it is near enough, wherever the machine
+/// started from and however fast it went; it fails at its line when the time runs out first or nothing is driven.
+TEST_F(ReplayRunnerTest, AKeyHeldUntilTheMachineReachesAPointGoesUpThere) {
+    PretendTruck truck;
+    services.drivenMachine = [&] {
+        return DrivenMachine{truck.position, Vector3(std::sin(truck.heading), 0, std::cos(truck.heading)), truck.kmh};
+    };
+    services.queueInput = [&](engine::InputEvent event) {
+        queued.push_back(test::Describe(event));
+        truck.Hear(queued.back());
+    };
+    for (const float start : {0.0f, 2.0f, -3.0f}) {
+        truck = {};
+        truck.position = Vector3(0, 0, start);
+        Start("key W 30s until at 0 10 0.5\nquit\n");
+        while (runner->BeforeFrame() == ReplayRunner::Status::Playing) {
+            truck.Step();
+        }
+        EXPECT_FALSE(truck.held["119"]) << "let go, from " << start;
+        EXPECT_NEAR(truck.position.z, 10.0f, 0.5f) << "where it was let go, from " << start;
+    }
+
+    truck = {};
+    EXPECT_THAT(FailureOf("wait 1s\nkey W 100ms until at 0 50 1"),
+                HasSubstr("test.replay:2: held the key 0.1 s to reach 0 50, and the machine is still 50.00 m away"));
+    EXPECT_FALSE(truck.held["119"]) << "let go all the same";
+    services.drivenMachine = nullptr;
+    EXPECT_THAT(FailureOf("key W 100ms until at 0 50 1"), HasSubstr("and the player drives no machine"));
+    EXPECT_THAT(FailureOf("key W 1s until at 0 50 0"), HasSubstr("test.replay:1: 0 is no distance"));
+    EXPECT_THAT(FailureOf("key W 1s until near 0 50"), HasSubstr("or 'until at' a point of the ground"));
+}
+
 TEST_F(ReplayRunnerTest, AWaitThatTimesOutFailsTheRunAtItsLine) {
     screen.widgets["Covered"] = {.reachable = false};
     const std::pair<const char*, const char*> cases[] = {

@@ -22,6 +22,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -69,13 +70,51 @@ TEST_F(ProfileReporterTest, EachLevelGainedIsReportedSavedAndShownWhilePlaying) 
     EXPECT_FALSE(LevelPopup().IsOpen());
 
     GameFlags::Set(static_cast<std::int32_t>(GameFlag::InGame));
-    profile->AddExperience(2'500); // one gain, two levels: each reported and saved, shown one after the other
+    profile->AddExperience(2'500); // one gain, two levels: each reported and saved, one popup of the level reached
     EXPECT_EQ(Take(), (Events{"design Level:2 = 0", "resource 1 PerkPoints 1 Reward LevelReward", "design Level:3 = 0",
                               "resource 1 PerkPoints 1 Reward LevelReward"}));
     EXPECT_EQ(autoSaves, 3);
     RunSeconds(0.5);
     ASSERT_TRUE(LevelPopup().IsOpen());
-    EXPECT_EQ(LevelPopup().levelText->GetText(), "2");
+    EXPECT_EQ(LevelPopup().levelText->GetText(), "3");
+    profile->AddExperience(2'500); // a level more while it is on screen: the same popup says it
+    RunSeconds(0.5);
+    EXPECT_EQ(LevelPopup().levelText->GetText(), "4");
+    LevelPopup().Hide();
+    RunSeconds(0.5);
+    EXPECT_FALSE(LevelPopup().IsOpen()) << "no popup of a level passed on the way";
+}
+
+/// A large reward passes many levels and then bonus levels at once: every one is reported with its reward, and the
+/// player closes one popup of the last level and one of the last bonus level.
+TEST_F(ProfileReporterTest, ALargeRewardShowsOnePopupOfTheLevelReachedAndOneOfTheBonusLevel) {
+    GameFlags::Set(static_cast<std::int32_t>(GameFlag::InGame));
+    const std::int32_t top = PlayerLevelConfig::Settings().GetMaxLevel();
+    profile->AddExperience(PlayerLevelConfig::Settings().GetMaxExperience() * 4);
+    const Events events = Take();
+    const auto count = [&events](std::string_view prefix) {
+        return std::count_if(events.begin(), events.end(), [&](const std::string& e) { return e.starts_with(prefix); });
+    };
+    EXPECT_EQ(count("design Level:"), top);
+    EXPECT_EQ(count("resource 1 PerkPoints 1 Reward LevelReward"), top) << "each level's reward";
+    const std::int32_t bonus = profile->GetData().bonusLevel;
+    ASSERT_GT(bonus, 1);
+    EXPECT_EQ(count("design BonusLevel:"), bonus);
+
+    RunSeconds(0.5);
+    ASSERT_TRUE(LevelPopup().IsOpen());
+    EXPECT_EQ(LevelPopup().levelText->GetText(), std::to_string(top));
+    EXPECT_EQ(LevelPopup().Queue().size(), 1u);
+    LevelUpView& bonusPopup = *PopupManager::Instance()->bonusLevelView;
+    EXPECT_EQ(bonusPopup.Queue().size(), 1u);
+    LevelPopup().Hide();
+    RunSeconds(0.5);
+    ASSERT_TRUE(bonusPopup.IsOpen());
+    EXPECT_EQ(bonusPopup.levelText->GetText(), std::to_string(bonus));
+    bonusPopup.Hide();
+    RunSeconds(0.5);
+    EXPECT_FALSE(bonusPopup.IsOpen());
+    EXPECT_FALSE(LevelPopup().IsOpen());
 }
 
 TEST_F(ProfileReporterTest, BonusLevelsPerksAndSitesAreReported) {

@@ -26,19 +26,19 @@ TEST_F(SceneMarkersTest, AKindMarkerRecordEqualsOneOfTheSameMarkerUntilTheMarker
     KindMarker& marker = GameObject::Create("Kind").AddComponent<KindMarker>();
     marker.GetTransform().SetPosition({3, 0, 2});
     marker.color = Color::Red();
-    const KindMarkerRecord first(marker);
-    const KindMarkerRecord again(marker);
+    const KindMarkerRecord first = marker.Record();
+    const KindMarkerRecord again = marker.Record();
     EXPECT_TRUE(first.Equals(&again));
     EXPECT_FALSE(first.Equals(nullptr));
     EXPECT_EQ(first.kind, KindMarker::kDefaultKind);
 
     marker.GetTransform().SetEulerAngles({0, 30, 0});
-    const KindMarkerRecord turned(marker);
+    const KindMarkerRecord turned = marker.Record();
     EXPECT_FALSE(first.Equals(&turned));
 
     marker.GetTransform().SetEulerAngles({0, 0, 0});
     marker.recordFlag = true;
-    const KindMarkerRecord flagged(marker);
+    const KindMarkerRecord flagged = marker.Record();
     EXPECT_FALSE(first.Equals(&flagged)) << "the flags must agree";
 }
 

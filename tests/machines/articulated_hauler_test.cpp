@@ -70,6 +70,8 @@ TEST_F(ArticulatedHaulerTest, ItDrivesByItsFrontBodyAndBendsAtThePinRoundABend) 
     ASSERT_EQ(hauler->GetVehicle().Get(), static_cast<IMachineVehicle*>(&drive))
         << "the front body's drivetrain is the hauler's vehicle part, not the tandem that follows it";
     ASSERT_TRUE(tandem.IsInitialised());
+    EXPECT_TRUE(drive.GetKindHandler()) << "the front body hears its hits";
+    EXPECT_FALSE(tandem.GetKindHandler()) << "the tandem that follows it hears none";
     ASSERT_EQ(tandem.GetWheelCount(), 4);
     for (const WheelState& wheel : tandem.GetWheelStates()) {
         EXPECT_TRUE(wheel.grounded);

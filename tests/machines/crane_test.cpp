@@ -20,6 +20,7 @@
 #include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/configurable_joint.h"
+#include "engine_api/physics/fixed_joint.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/time/time.h"
@@ -593,11 +594,24 @@ TEST_F(CraneTest, AHookedTankWorksAsAPartOfTheCraneUntilItIsLetGo) {
     const auto inCrane = [&](const Ref<MachineComponent>& piece) {
         return std::ranges::find(crane->GetParts(), piece) != crane->GetParts().end();
     };
+    // The tank is a light body of its own, carried with the frame until the hook pins it to the frame.
+    const Ref<Rigidbody> tankBody = part->GetComponent<Rigidbody>();
+    ASSERT_TRUE(tankBody);
+    EXPECT_TRUE(tankBody->IsKinematic());
+    const Vector3 seat = tank.GetTransform().InverseTransformPoint(part->GetTransform().Position());
     HookPiece(tank);
     ASSERT_EQ(hook.GetAdoptedParts().size(), 2u) << "the tank and its tap";
     RunFrames(2);
     EXPECT_TRUE(inCrane(part) && inCrane(tap));
     EXPECT_EQ(&part->GetMachine(), crane);
+    const Ref<FixedJoint> pin = part->GetComponent<FixedJoint>();
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(pin->ConnectedBody(), tank.GetRigidbody());
+    EXPECT_FALSE(tankBody->IsKinematic()) << "it swings with the load";
+    // Hanging and swaying on the hook, it stays in its seat on the frame.
+    RunSeconds(2.0);
+    const Vector3 swung = tank.GetTransform().InverseTransformPoint(part->GetTransform().Position());
+    EXPECT_LT(Vector3::Distance(swung, seat), 0.01f);
 
     hook.Remove(tank);
     EXPECT_TRUE(hook.GetAdoptedParts().empty());
@@ -605,6 +619,20 @@ TEST_F(CraneTest, AHookedTankWorksAsAPartOfTheCraneUntilItIsLetGo) {
     EXPECT_FALSE(inCrane(part) || inCrane(tap)) << "handed back with the piece";
     EXPECT_FALSE(part->IsInitialized());
     EXPECT_FLOAT_EQ(tank.GetMaterialAmount(), 0.5f) << "its content stays in it";
+    EXPECT_FALSE(part->GetComponent<FixedJoint>()) << "let go, the pin goes";
+    EXPECT_TRUE(tankBody->IsKinematic());
+}
+
+/// A tank pallet set down by the truck stands still: the tank's own body sits clear of its frame and never pushes it.
+TEST_F(CraneTest, ATankPalletStandingOnTheGroundIsNotPushedByItsOwnTank) {
+    const std::string id = cargo->CreateInstance("TankPallet", {}, {}, {}, {8, 0, 0}, Quaternion::Identity(), 1.0f);
+    CargoComponent& tank = *cargo->SpawnObject(*cargo->FindPiece(id), true);
+    RunSeconds(1.0);
+    const Vector3 settled = tank.GetTransform().Position();
+    RunSeconds(3.0);
+    EXPECT_LT(Vector3::Distance(tank.GetTransform().Position(), settled), 0.005f);
+    EXPECT_LT(tank.GetRigidbody()->Velocity().Magnitude(), 0.01f);
+    EXPECT_NEAR(settled.y, 0.0f, 0.03f) << "on its foot, not lifted by its tank";
 }
 
 TEST_F(CraneTest, AHookedTanksStreamRunsWhileItsTapPoursAndFadesAwayWhenItShuts) {

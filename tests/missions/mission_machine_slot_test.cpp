@@ -1,5 +1,7 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/physics/box_collider.h"
+#include "engine_api/rendering/mesh_filter.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "locations/menu/location_panel.h"
@@ -9,6 +11,7 @@
 #include "missions/cargo_mission_fixture.h"
 #include "missions/runtime/mission.h"
 #include "missions/zones/mission_machine_slot.h"
+#include "ui/context_menu/context_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -134,13 +137,28 @@ TEST_F(MissionMachineSlotTest, WhileItIsOutTheStandHasAPlaceMenuThatOffersTheMis
     ASSERT_EQ(panel->GetLocation(), slot->GetZone());
     EXPECT_EQ(panel->GetLocation()->kind, LocationKind::MissionMachineStand);
     EXPECT_TRUE(panel->IsContextMenuAvailable());
-    EXPECT_FALSE(panel->GetContextColliders().empty()) << "a tap on the stand finds it";
+    ASSERT_FALSE(panel->GetContextColliders().empty()) << "a tap on the stand finds it";
     bool called = false;
     *LocationPanel::missionMachineAction = Action([&called] { called = true; });
     const std::vector<ContextMenuEntry>& entries = panel->GetContextEntries();
     ASSERT_EQ(entries.size(), 1u);
     entries.front().action();
     EXPECT_TRUE(called);
+    // Near its front rail the ray meets the yard's place first: the stand still answers.
+    GameObject& yardBox = GameObject::Create("Yard Panel");
+    yardBox.AddComponent<BoxCollider>().SetTrigger(true);
+    yardBox.AddComponent<MeshFilter>();
+    auto& yard = yardBox.AddComponent<LocationPanel>();
+    yard.locationName = "CompanyYard";
+    yard.Init();
+    ASSERT_FALSE(yard.GetContextColliders().empty());
+    *LocationPanel::hasLocationPage = Delegate<bool(const Location&)>([](const Location&) { return true; });
+    *LocationPanel::openLocationPage = Delegate<void(const Location&)>([](const Location&) {});
+    ASSERT_FALSE(yard.GetContextEntries().empty()) << "the yard offers its page";
+    const std::vector<Ref<Collider>> hits{yard.GetContextColliders().front(), panel->GetContextColliders().front()};
+    EXPECT_EQ(ContextMenu::PickProvider(hits).Get(), static_cast<IContextMenuProvider*>(panel.Get()));
+    *LocationPanel::hasLocationPage = {};
+    *LocationPanel::openLocationPage = {};
     *LocationPanel::missionMachineAction = {};
 
     slot->SetStageActive(1, false);

@@ -2,6 +2,7 @@
 #include "career/save/save_slot_manager.h"
 #include "cargo/manager/cargo_manager.h"
 #include "engine_api/canvas/image.h"
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
@@ -27,6 +28,8 @@
 #include "ui/controls/animated_button.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
+
+#include <optional>
 
 namespace sitework {
 namespace {
@@ -236,6 +239,34 @@ TEST_F(MissionWindowsTest, TheJobsCountDownOnceInThirtyOneFramesAndOnlyWhileOpen
     EXPECT_EQ(offers.reads, 3) << "the training offers do not change with time";
     EXPECT_EQ(panel->titleText->GetText(), "Machine training");
     MissionManager::SetOfferGenerator({});
+}
+
+/// The stage's number stands in a column of its own: a title too long for one line starts its second line where its
+/// first begins, right of the number, not under the number.
+TEST_F(MissionWindowsTest, AStageTitleThatWrapsStartsBothItsLinesRightOfItsNumber) {
+    std::shared_ptr<MissionData> mission = MakeMission("excavator_training", 2, {});
+    for (MissionStageData& stage : mission->stages) {
+        stage.missionName = mission->name;
+    }
+    Brief(mission);
+    const MissionStageRow& row = *briefing->GetRows()[0];
+    ASSERT_TRUE(row.number);
+    EXPECT_EQ(row.number->GetText(), "1.");
+    EXPECT_EQ(briefing->GetRows()[1]->number->GetText(), "2.");
+    const Text& title = *row.title;
+    ASSERT_EQ(title.GetText(), "Bring an excavator onto its stand and put it to work");
+    const Vector2 first = title.CaretPosition(0);
+    std::optional<Vector2> second;
+    for (std::size_t i = 1; i < title.GetText().size() && !second; ++i) {
+        if (const Vector2 at = title.CaretPosition(i); at.y < first.y - 1.0f) {
+            second = at;
+        }
+    }
+    ASSERT_TRUE(second) << "the title wraps at the briefing's width";
+    EXPECT_NEAR(second->x, first.x, 0.5f) << "both lines begin at one edge";
+    const auto numberCorners = RectTransform::Of(*row.number).WorldCorners();
+    const auto titleCorners = RectTransform::Of(title).WorldCorners();
+    EXPECT_LE(numberCorners[2].x, titleCorners[0].x) << "the number stands left of the title";
 }
 
 TEST(MissionStageRowRules, NumbersBelowTenArePaddedToLineUp) {

@@ -1,3 +1,5 @@
+#include "engine/input/input_event.h"
+#include "engine_api/input/key_code.h"
 #include "engine_api/objects/transform.h"
 #include "probe_node.h"
 #include "support/engine_test.h"
@@ -6,12 +8,16 @@
 #include "vehicle/controllers/simple_tracked_machine.h"
 #include "vehicle/controllers/simple_wheel_vehicle.h"
 #include "vehicle/controllers/track_input_component.h"
+#include "vehicle/controllers/wheel_input_component.h"
 #include "vehicle/drivetrain/differential_node.h"
 #include "vehicle/drivetrain/sim_solver.h"
 #include "vehicle/drivetrain/speed_drive_node.h"
 #include "vehicle/drivetrain/wheel_sim_node.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace sitework {
 namespace {
@@ -88,6 +94,20 @@ children:
   - {name: R4, position: [1.2, 0.3, -1.5], VehicleWheelCollider: *w}
 )";
 
+    static constexpr std::string_view kCart = R"(name: Cart
+position: [0, 0.2, 0]
+Rigidbody: {mass: 2}
+BoxCollider: {size: [1.5, 0.4, 2.5], center: [0, 0.6, 0]}
+SimpleWheelVehicle: {stateMask: 2, frontLeftWheel: FL, frontRightWheel: FR, rearLeftWheel: RL, rearRightWheel: RR,
+                     maxRpm: 300}
+children:
+  - {name: FL, position: [-0.7, 0.3, 1], VehicleWheelCollider: &w {radius: 0.3, mass: 20, springRate: 40000,
+     damperRate: 3000}}
+  - {name: FR, position: [0.7, 0.3, 1], VehicleWheelCollider: *w}
+  - {name: RL, position: [-0.7, 0.3, -1], VehicleWheelCollider: *w}
+  - {name: RR, position: [0.7, 0.3, -1], VehicleWheelCollider: *w}
+)";
+
     template <class Vehicle>
     Vehicle& SpawnTracked(std::string_view component) {
         GameObject& object = Spawn(std::string("name: Tracked\nposition: [0, 0.2, 0]\nRigidbody: {mass: 20}\n") +
@@ -157,19 +177,7 @@ TEST_F(SimpleVehiclesTest, TheHighSpeedModeRaisesTheLimitAfterTenSecondsOfBothTr
 }
 
 TEST_F(SimpleVehiclesTest, ASimpleWheelVehicleSteersItsFrontAndDrivesItsRear) {
-    GameObject& object = Spawn(R"(name: Cart
-position: [0, 0.2, 0]
-Rigidbody: {mass: 2}
-BoxCollider: {size: [1.5, 0.4, 2.5], center: [0, 0.6, 0]}
-SimpleWheelVehicle: {stateMask: 2, frontLeftWheel: FL, frontRightWheel: FR, rearLeftWheel: RL, rearRightWheel: RR,
-                     maxRpm: 300}
-children:
-  - {name: FL, position: [-0.7, 0.3, 1], VehicleWheelCollider: &w {radius: 0.3, mass: 20, springRate: 40000,
-     damperRate: 3000}}
-  - {name: FR, position: [0.7, 0.3, 1], VehicleWheelCollider: *w}
-  - {name: RL, position: [-0.7, 0.3, -1], VehicleWheelCollider: *w}
-  - {name: RR, position: [0.7, 0.3, -1], VehicleWheelCollider: *w}
-)");
+    GameObject& object = Spawn(kCart);
     RunFrames(1);
     SimpleWheelVehicle& vehicle = *object.GetComponent<SimpleWheelVehicle>();
     ASSERT_TRUE(vehicle.IsInitialised());
@@ -183,6 +191,35 @@ children:
     vehicle.brake = 1.0f;
     RunFixedSteps(1);
     EXPECT_FLOAT_EQ(vehicle.GetWheelNodes()[3]->brakeTorque, vehicle.maxBrakeTorque);
+}
+
+TEST_F(SimpleVehiclesTest, TheWheelInputBrakesOnTheBackKeyAndDrivesBackwardsOnItWithControlHeld) {
+    GameObject& object = Spawn(std::string(kCart) + "WheelInputComponent: {target: .}\n");
+    RunFrames(1);
+    const SimpleWheelVehicle& vehicle = *object.GetComponent<SimpleWheelVehicle>();
+    struct Row {
+        const char* what;
+        std::vector<KeyCode> keys;
+        float steering, throttle, brake;
+    };
+    for (const Row& r : {
+             Row{"forward and right", {KeyCode::W, KeyCode::D}, 1, 1, 0},
+             Row{"back: the brake", {KeyCode::S, KeyCode::A}, -1, 0, 1},
+             Row{"back with Control: backwards", {KeyCode::S, KeyCode::LeftControl}, 0, -1, 0},
+             Row{"forward with Control: nothing", {KeyCode::W, KeyCode::RightControl}, 0, 0, 0},
+         }) {
+        for (const KeyCode key : r.keys) {
+            engine::QueueInput(engine::KeyEvent{key, true});
+        }
+        RunSeconds(1);
+        EXPECT_FLOAT_EQ(vehicle.steering, r.steering) << r.what;
+        EXPECT_FLOAT_EQ(vehicle.throttle, r.throttle) << r.what;
+        EXPECT_FLOAT_EQ(vehicle.brake, r.brake) << r.what;
+        for (const KeyCode key : r.keys) {
+            engine::QueueInput(engine::KeyEvent{key, false});
+        }
+        RunSeconds(1);
+    }
 }
 
 TEST_F(SimpleVehiclesTest, AnAerodynamicSurfaceDragsAgainstTheVelocityAndPressesDownWithItsSquare) {

@@ -1,6 +1,7 @@
 #include "engine_api/physics/physics.h"
 #include "engine_api/time/time.h"
 #include "foundation/physics/gravity_util.h"
+#include "foundation/physics/kind_handler.h"
 #include "machines/core/i_ground_resistance.h"
 #include "support/engine_test.h"
 #include "vehicle/vehicle_truck_rig.h"
@@ -183,6 +184,32 @@ TEST_F(VehicleControllerTest, ABlowToTheBodyIsReportedOnceWithTheVehicleNamed) {
     EXPECT_EQ(VehicleController::ReportingVehicle, nullptr);
     EXPECT_LT(rig->truck->GetImpactPosition().y, 2.0f);
     EXPECT_LT(rig->truck->GetImpactVelocity().y, 0.0f) << "the crate came down";
+}
+
+/// The body's hits and scrapes reach the vehicle through one relay of enter and stay on its own object, taken at its
+/// set-up; a vehicle taken off its object takes its relay with it at once, and a blow after that reaches nothing.
+TEST_F(VehicleControllerTest, ItHearsItsBodyThroughARelayOfItsOwnThatGoesWithIt) {
+    test::MakeFlatGround();
+    rig.emplace(Vector3{0.0f, 0.1f, 0.0f});
+    GameObject& object = rig->truck->GetGameObject();
+    const Ref<CollisionKindHandler> relay = rig->truck->GetKindHandler();
+    ASSERT_TRUE(relay);
+    EXPECT_TRUE(dynamic_cast<CollisionEnterStayHandler*>(relay.Get())) << "hits and scrapes, not partings";
+    EXPECT_EQ(&relay->GetGameObject(), &object);
+    EXPECT_EQ(relay->owner.Get(), static_cast<ICollisionKindOwner*>(rig->truck));
+    EXPECT_EQ(object.GetComponents<CollisionKindHandler>().size(), 1u);
+    rig->truck->SetKindHandlerActive(true);
+    EXPECT_EQ(object.GetComponents<CollisionKindHandler>().size(), 1u) << "asked again, still one";
+
+    DestroyImmediate(rig->truck);
+    EXPECT_TRUE(object.GetComponents<CollisionKindHandler>().empty());
+    GameObject& crate = GameObject::Create("Crate");
+    crate.GetTransform().SetPosition({0.0f, 5.0f, -2.0f});
+    crate.AddComponent<BoxCollider>();
+    crate.AddComponent<Rigidbody>().SetMass(2.0f);
+    RunSeconds(1.5);
+    EXPECT_LT(crate.GetTransform().Position().y, 3.0f) << "the crate landed on the body";
+    EXPECT_TRUE(TakeErrors().empty());
 }
 
 } // namespace

@@ -74,7 +74,9 @@ TEST_F(VehicleRestWaitTest, AParkedTruckWaitsOutOfTheTicksAndEveryCauseOfAStepWa
          [](DrivetrainVehicle& truck) {
              const Ref<Collider> own = truck.GetGameObject().GetComponent<BoxCollider>();
              const std::array<ContactPoint, 1> points{{{truck.GetBodyPosition(), Vector3::Up(), 0.0f}}};
-             truck.OnCollisionEnter({own, own, {0.0f, -6.0f, 0.0f}, points});
+             // As the engine tells the body's object: its relay hands the hit on.
+             ICollisionListener& relay = *truck.GetKindHandler();
+             relay.OnCollisionEnter({own, own, {0.0f, -6.0f, 0.0f}, points});
          }},
     };
     for (const Cause& cause : causes) {

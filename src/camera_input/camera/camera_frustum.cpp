@@ -11,6 +11,7 @@
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sitework {
@@ -73,6 +74,24 @@ bool CameraFrustum::IsSphereVisibleXyz(float x, float y, float z, float radius) 
         }
     }
     return true;
+}
+
+FrustumClass CameraFrustum::ClassifySpheresWithin(const Vector3& low, const Vector3& high, float radius) const {
+    // A point's own test rounds each product and sum of its plane distance; a ten-thousandth of the sizes involved
+    // lies far beyond what that rounding could move it.
+    const float reach = std::max(
+        {std::abs(low.x), std::abs(low.y), std::abs(low.z), std::abs(high.x), std::abs(high.y), std::abs(high.z)});
+    FrustumClass result = FrustumClass::Inside;
+    for (const PlaneRow& plane : planes) {
+        const float margin = 1e-4f * (1.0f + 3.0f * reach + std::abs(plane.d) + radius);
+        if (VertexDistance(plane, low, high, true) < -radius - margin) {
+            return FrustumClass::Outside;
+        }
+        if (VertexDistance(plane, low, high, false) < -radius + margin) {
+            result = FrustumClass::Crossing;
+        }
+    }
+    return result;
 }
 
 FrustumClass CameraFrustum::ClassifySphere(const Vector3& centre, float radius) const {

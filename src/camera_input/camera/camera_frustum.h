@@ -50,6 +50,10 @@ public:
     /// A sphere touching a plane from outside still counts.
     bool IsSphereVisibleXyz(float x, float y, float z, float radius) const;
     FrustumClass ClassifySphere(const Vector3& centre, float radius) const;
+    /// The spheres of one radius about any points within the box from `low` to `high`, as `IsSphereVisibleXyz` would
+    /// answer them: Inside when it passes every one, Outside when it passes none, and Crossing when each must be
+    /// asked. An answer near a plane is Crossing, so that rounding never tells one apart from its own test.
+    FrustumClass ClassifySpheresWithin(const Vector3& low, const Vector3& high, float radius) const;
     /// Inside every plane by more than the radius.
     bool IsSphereInside(const Vector3& centre, float radius) const;
     /// As the sphere test with the far plane moved to `viewDistance`.

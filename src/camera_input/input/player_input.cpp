@@ -14,7 +14,6 @@
 #include "camera_input/input/tilt_axis_control.h"
 #include "data/config/game_flags.h"
 #include "data/config/game_options.h"
-#include "engine_api/canvas/canvas.h"
 #include "engine_api/canvas/events/event_system.h"
 #include "engine_api/gui/gui.h"
 #include "engine_api/input/input.h"
@@ -173,7 +172,6 @@ Routine PlayerInput::OnPrepare() {
         throw std::logic_error("the player input has no tilt control to set up");
     }
     tiltControl->Init();
-    ComputeContextMenuArea();
     co_await WaitOneFrame();
 }
 
@@ -373,13 +371,11 @@ void PlayerInput::OnLongPress(const LongPressGestureArgs& args) {
     if (!GameFlags::IsInGameOnly()) {
         return;
     }
+    // Anywhere on the screen: near an edge the menu moves in until the whole of it shows, still naming what was
+    // pressed.
     const Vector2 position{args.x, args.y};
-    const bool inside = contextMenuArea.Contains(position);
     switch (static_cast<LongPressGesture::Phase>(args.state)) {
     case LongPressGesture::Phase::Began:
-        if (!inside) {
-            return;
-        }
         longPressTarget = PickAtScreenPoint(position.x, position.y);
         if (longPressTarget) {
             PopupManager::OpenContextMenuAt(position);
@@ -387,7 +383,7 @@ void PlayerInput::OnLongPress(const LongPressGestureArgs& args) {
         return;
     case LongPressGesture::Phase::Recognized: {
         const Ref<IContextMenuProvider> target = PickAtScreenPoint(position.x, position.y);
-        if (target && inside && target == longPressTarget) {
+        if (target && target == longPressTarget) {
             PopupManager::OpenContextMenu(target);
             return;
         }
@@ -416,16 +412,6 @@ Ref<IContextMenuProvider> PlayerInput::PickAtScreenPoint(float x, float y) {
     }
     pickResult = ContextMenu::PickProvider(pickColliders);
     return pickResult;
-}
-
-void PlayerInput::ComputeContextMenuArea() {
-    float scale = 1.0f;
-    if (const Ref<PopupManager> popups = PopupManager::Instance(); popups && popups->canvas) {
-        scale = popups->canvas->ScaleFactor();
-    }
-    const float margin = scale * kContextMenuMargin;
-    contextMenuArea = {margin, margin, static_cast<float>(Screen::Width()) - 2 * margin,
-                       static_cast<float>(Screen::Height()) - 2 * margin};
 }
 
 } // namespace sitework

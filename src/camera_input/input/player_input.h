@@ -7,7 +7,6 @@
 #include "camera_input/camera/gesture_motion.h"
 #include "camera_input/input/input_axis_mapper.h"
 #include "engine_api/math/ray.h"
-#include "engine_api/math/rect.h"
 #include "engine_api/objects/event.h"
 #include "engine_api/objects/subscription.h"
 #include "engine_api/physics/raycast_hit.h"
@@ -42,8 +41,6 @@ public:
     static constexpr float kTiltDegreesPerSensitivity = 2.0f;
     static constexpr std::size_t kPickHitCount = 8;
     static constexpr float kPickDistance = 80.0f; // metres
-    /// Interface units, scaled by the popup layer's canvas: a long press this near an edge opens no context menu.
-    static constexpr float kContextMenuMargin = 256.0f * 0.7f;
 
     PlayerInput();
     ~PlayerInput() override;
@@ -107,15 +104,11 @@ public:
 
     InputAxisMapper& Mapper() { return axisMapper; }
     std::int32_t GetUiLayer() const { return uiLayer; }
-    Rect GetContextMenuArea() const { return contextMenuArea; }
     const Ray& GetLastPickRay() const { return lastPickRay; }
     bool HasTiltSensor() const { return tiltSensorSeen; }
 
     /// One frame of tilt smoothing: the filters take the device's acceleration.
     void UpdateTiltSmoothing();
-    /// The screen less a margin of the popup layer's scale: where a long press may open a context menu. Computed
-    /// when the game starts, not when the screen changes.
-    void ComputeContextMenuArea();
     float GetForwardTiltAngle() const;
     float GetSideTiltAngle() const;
 
@@ -158,7 +151,6 @@ private:
     bool tiltSensorSeen = false;
     SmoothingFilter sideTiltFilter{kTiltTimeConstant};
     SmoothingFilter forwardTiltFilter{kTiltTimeConstant};
-    Rect contextMenuArea;
     Ref<IContextMenuProvider> pickResult;
     Ref<IContextMenuProvider> longPressTarget;
     Ray lastPickRay;

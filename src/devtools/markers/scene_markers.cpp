@@ -81,19 +81,10 @@ void KindMarker::DescribeFields(FieldTable<KindMarker>& fields) {
     fields.Add("color", &KindMarker::color);
 }
 
-KindMarkerRecord::KindMarkerRecord(const KindMarker& marker)
-    : kind(marker.kind), color(marker.color), recordFlag(marker.recordFlag) {
-    const PoseValue pose = PoseValue::FromTransform(marker.GetTransform());
-    position = pose.position;
-    rotation = pose.rotation;
-}
-
-bool KindMarkerRecord::Equals(const KindMarkerRecord* other) const {
-    if (!other) {
-        return false;
-    }
-    return other->color == color && PoseValue{position, rotation} == PoseValue{other->position, other->rotation} &&
-           other->kind == kind && other->recordFlag == recordFlag;
+KindMarkerRecord KindMarker::Record() const {
+    const PoseValue pose = PoseValue::FromTransform(GetTransform());
+    return {
+        .kind = kind, .position = pose.position, .rotation = pose.rotation, .color = color, .recordFlag = recordFlag};
 }
 
 // ---- ValueMarker ---------------------------------------------------------------------------------------------------

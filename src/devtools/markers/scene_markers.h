@@ -1,13 +1,13 @@
 /// Markers that lay out a scene: a collider and a sphere shown in the developer's view, a plane through a marker, a
-/// kind marker with the record that placed markers are compared by, and a value marker. In play they are data; the
+/// kind marker, whose record is that of a placed prop, and a value marker. In play they are data; the
 /// two gizmos draw only while the developer's view shows gizmos.
 #pragma once
 
 #include "engine_api/math/color.h"
-#include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/math/vector4.h"
 #include "engine_api/objects/behaviour.h"
+#include "world/streaming/kind_marker_record.h"
 
 #include <cstdint>
 #include <string>
@@ -74,22 +74,10 @@ public:
     std::int32_t kind = kDefaultKind;
     Color color{0, 0, 0, 0};
 
+    /// The marker as a placed prop's record: its kind, colour and flag, and the pose of its transform now.
+    KindMarkerRecord Record() const;
+
     static void DescribeFields(FieldTable<KindMarker>& fields);
-};
-
-/// The kind, pose, colour and flag of a kind marker when the record was made.
-struct KindMarkerRecord {
-    std::int32_t kind = KindMarker::kDefaultKind;
-    Vector3 position;
-    Quaternion rotation = Quaternion::Identity();
-    Color color{0, 0, 0, 0};
-    bool recordFlag = false;
-
-    KindMarkerRecord() = default;
-    explicit KindMarkerRecord(const KindMarker& marker);
-
-    /// Same colour, pose, kind and flag; never equal to no record.
-    bool Equals(const KindMarkerRecord* other) const;
 };
 
 class ValueMarker final : public Behaviour {

@@ -14,6 +14,8 @@
 #include "engine_api/canvas/text_mesh.h"
 #include "engine_api/rendering/texture2d.h"
 
+#include <algorithm>
+
 namespace sitework::engine {
 namespace {
 
@@ -56,29 +58,52 @@ public:
     void Add(const GraphicMesh& mesh, const Affine2& toRoot, Color tint, const std::shared_ptr<Material>& material,
              const CanvasWalkState& state, const std::shared_ptr<Texture>& whiteTexture) {
         const bool roundClip = state.clip && state.clipRadius > 0;
+        const bool rectangleClip = state.clip && !roundClip;
+        if (mesh.vertices.empty()) {
+            return;
+        }
+        // Each corner is placed and tinted once, however many triangles share it; the corners of a graphic mostly
+        // share one colour, so its tint is worked out again only when the colour changes.
+        const auto base = static_cast<std::uint32_t>(list.vertices.size());
+        std::vector<CanvasVertex>& target = rectangleClip ? placed : list.vertices;
+        const std::size_t start = rectangleClip ? 0 : target.size();
+        target.resize(start + mesh.vertices.size());
+        CanvasVertex* out = target.data() + start;
+        Color32 from = mesh.vertices.front().color;
+        Color32 to = Tinted(from, tint, state.alpha);
+        for (const CanvasVertex& vertex : mesh.vertices) {
+            if (vertex.color != from) {
+                from = vertex.color;
+                to = Tinted(from, tint, state.alpha);
+            }
+            *out++ = {toRoot.Point(vertex.position), vertex.uv, to};
+        }
         for (const GraphicMesh::Section& section : mesh.sections) {
             const std::shared_ptr<Texture>& texture = section.texture ? section.texture : whiteTexture;
             Use(texture, material, roundClip ? state.clip : std::nullopt, roundClip ? state.clipRadius : 0);
-            for (std::uint32_t i = 0; i + 2 < section.indexCount; i += 3) {
-                std::array<CanvasVertex, 3> triangle;
-                for (int corner = 0; corner < 3; ++corner) {
-                    CanvasVertex vertex = mesh.vertices[mesh.indices[section.firstIndex + i + corner]];
-                    vertex.position = toRoot.Point(vertex.position);
-                    Color color = vertex.color.ToColor() * tint;
-                    color.a *= state.alpha;
-                    vertex.color = Color32(color);
-                    triangle[corner] = vertex;
-                }
-                if (state.clip && !roundClip) {
-                    AddClipped(triangle, *state.clip);
-                } else {
-                    AddTriangle(triangle);
-                }
+            const std::uint32_t count = section.indexCount - section.indexCount % 3;
+            const std::uint32_t* first = mesh.indices.data() + section.firstIndex;
+            if (!rectangleClip) {
+                const std::size_t at = list.indices.size();
+                list.indices.resize(at + count);
+                std::transform(first, first + count, list.indices.begin() + static_cast<std::ptrdiff_t>(at),
+                               [base](std::uint32_t index) { return base + index; });
+                list.batches.back().indexCount += count;
+                continue;
+            }
+            for (std::uint32_t i = 0; i < count; i += 3) {
+                AddClipped({placed[first[i]], placed[first[i + 1]], placed[first[i + 2]]}, *state.clip);
             }
         }
     }
 
 private:
+    static Color32 Tinted(Color32 color, Color tint, float alpha) {
+        Color tinted = color.ToColor() * tint;
+        tinted.a *= alpha;
+        return Color32(tinted);
+    }
+
     void Use(const std::shared_ptr<Texture>& texture, const std::shared_ptr<Material>& material,
              std::optional<Rect> clip, float radius) {
         if (!list.batches.empty()) {
@@ -123,6 +148,7 @@ private:
     }
 
     CanvasDrawList& list;
+    std::vector<CanvasVertex> placed; ///< A clipped mesh's corners, placed, before they are cut.
 };
 
 } // namespace
@@ -218,6 +244,14 @@ CanvasSystem::JoinFresh(const std::vector<std::shared_ptr<CanvasDrawList>>& list
         // Lists built in this frame side by side are drawn as the one list they would have been on one canvas, with
         // the batches that meet at their seams joined, so that a page that changes all over costs no more calls.
         auto whole = std::make_shared<CanvasDrawList>();
+        std::size_t vertices = 0;
+        std::size_t indices = 0;
+        for (std::size_t part = i; part < end; ++part) {
+            vertices += lists[part]->vertices.size();
+            indices += lists[part]->indices.size();
+        }
+        whole->vertices.reserve(vertices);
+        whole->indices.reserve(indices);
         for (; i < end; ++i) {
             const CanvasDrawList& part = *lists[i];
             const auto firstVertex = static_cast<std::uint32_t>(whole->vertices.size());

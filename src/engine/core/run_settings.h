@@ -16,6 +16,9 @@ struct RunSettings {
     bool deterministic = true;
     /// For the random source and GUIDs; drawn from the machine when absent.
     std::optional<std::uint64_t> seed = 1;
+    /// A frame that nothing draws still culls, sorts and batches what it would draw, so that it can be counted (as
+    /// the tests of what the cameras draw read it). A game run without a window has no use for the lists.
+    bool countUndrawnFrames = true;
 
     int width = 1280;
     int height = 720;

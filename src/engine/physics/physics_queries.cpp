@@ -4,6 +4,7 @@
 #include "engine/physics/collider_node.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/ray_walk.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/collision.h"
@@ -197,7 +198,7 @@ float CollectRay(const Ray& ray, float maxDistance, const Sight& sight, std::vec
     found.clear();
     hits.nearest.found = std::move(found);
     if (length > 0) {
-        SolverWorld().rayTest(from, to, hits);
+        engine::WalkRay(SolverWorld(), from, to, hits);
     }
     found = std::move(hits.nearest.found);
     // A stable insertion sort: the library's stable sort asks for a buffer.
@@ -233,7 +234,7 @@ std::optional<RaycastHit> CastClosestRay(const Ray& ray, float maxDistance, cons
             layers.HoldAll(sight.filter.layers)) {
             layers.RayTest(sight.filter.layers, from, to, hits);
         } else {
-            world.rayTest(from, to, hits);
+            engine::WalkRay(world, from, to, hits);
         }
     }
     return hits.nearest.Best(length);

@@ -11,7 +11,7 @@ class Texture2D;
 namespace sitework::engine {
 
 struct FrameStats {
-    int drawCalls = 0; ///< Counted also when nothing is really drawn.
+    int drawCalls = 0; ///< Counted also when nothing is really drawn, unless the run leaves such frames uncounted.
     int triangles = 0; ///< Likewise.
     /// What the frame asked of a real device: programs, values, textures, buffers and fixed state set, and bytes
     /// sent as textures and buffers (zero headless, where nothing is sent).

@@ -2,6 +2,7 @@
 // multisampling, then the overlays.
 #include "engine/rendering/render_system.h"
 
+#include "engine/core/engine.h"
 #include "engine/rendering/canvas_drawer.h"
 #include "engine/rendering/debug_line_ribbons.h"
 #include "engine/rendering/draw_submitter.h"
@@ -201,12 +202,28 @@ void RenderSystem::Render() {
         group->Evaluate();
     }
     queues.ForgetIfShown();
-    DrawFrame(DrawsOnDevice());
+    if (const bool onDevice = DrawsOnDevice(); onDevice || Engine::Current().Settings().countUndrawnFrames) {
+        DrawFrame(onDevice);
+    } else {
+        // Nothing is drawn and nothing counted: the cameras' lists are not built. A picture asked for later in the
+        // frame draws the whole frame itself. The particles are still laid out for the main camera, as in a drawn
+        // frame, so that a picture taken without a window shows them as a window would.
+        RefreshParticles();
+        debugLines->MarkShown();
+    }
     queues.MarkShown();
     stats.stateChanges = GpuDevice::stateChanges;
     stats.uploads = GpuDevice::uploads;
     stats.deviceInUse = GpuDevice::Current() != 0;
     lastStats = stats;
+}
+
+void RenderSystem::RefreshParticles() {
+    for (const auto& particles : SceneRegistry::Get().particleRenderers) {
+        if (const Ref<Camera> main = Camera::Main()) {
+            particles->Refresh(*main);
+        }
+    }
 }
 
 void RenderSystem::EndFrame() {
@@ -238,11 +255,7 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    for (const auto& particles : SceneRegistry::Get().particleRenderers) {
-        if (const Ref<Camera> main = Camera::Main()) {
-            particles->Refresh(*main);
-        }
-    }
+    RefreshParticles();
 
     // By depth, and otherwise in order of enabling. An insertion sort, which needs no memory, suits a few cameras.
     cameraOrder = SceneRegistry::Get().cameras;

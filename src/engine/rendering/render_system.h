@@ -97,6 +97,7 @@ private:
     /// One of the renderer's own materials, made at its first use.
     static const std::shared_ptr<Material>& OwnMaterial(std::shared_ptr<Material>& slot, std::string_view shader);
     void DrawFrame(bool onDevice, Camera* alsoDisabled = nullptr);
+    void RefreshParticles();
     void DrawCamera(Camera& camera, bool onDevice, int cubeFace = -1);
     void PrepareCamera(Camera& camera, CameraPass& pass, int cubeFace);
     void CollectRenderers(const Camera& camera, CameraPass& pass, DrawList& list, bool shadowCasters);

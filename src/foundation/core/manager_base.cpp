@@ -15,6 +15,7 @@ namespace {
 struct FrameworkState {
     bool initializationStarted = false;
     bool allInitialized = false;
+    Coroutine initializationRun;
     Event<> onAllInitialized;
     std::vector<Ref<ManagerBase>> managers;
 };
@@ -187,6 +188,17 @@ bool ManagerBase::AllInitialized() {
     return framework->allInitialized;
 }
 
+Routine ManagerBase::WaitForAllInitialized() {
+    while (!framework->allInitialized) {
+        // A run that is stopped, or replaced by a manager that wakes meanwhile, ends the wait for it within a frame.
+        if (const Coroutine run = framework->initializationRun; run.IsRunning()) {
+            co_await run;
+        } else {
+            co_await NextFrame();
+        }
+    }
+}
+
 Event<>& ManagerBase::OnAllInitialized() {
     return framework->onAllInitialized;
 }
@@ -207,7 +219,7 @@ void ManagerBase::StartInitializationOnce() {
         return;
     }
     framework->initializationStarted = true;
-    StartCoroutine(InitializeAll());
+    framework->initializationRun = StartCoroutine(InitializeAll());
 }
 
 Routine ManagerBase::InitializeAll() {

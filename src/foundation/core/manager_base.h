@@ -72,6 +72,9 @@ public:
 
     static bool InitializationStarted();
     static bool AllInitialized();
+    /// Ends in the step in which the last manager of the scene finishes its set-up, so that what waits for it goes
+    /// on in that same frame; at once when that has happened already. Started before the run, it waits for the run.
+    static Routine WaitForAllInitialized();
     /// Raised once when the last manager of the scene has finished its set-up; a manager that wakes drops its
     /// listeners.
     static Event<>& OnAllInitialized();

@@ -57,8 +57,14 @@ public:
     /// The amount by which the periodic site costs rise with the expansion stage.
     static std::int32_t GetStageCostStep(std::int32_t stage);
 
+    /// The pick order of a place's menu. A place that lies inside another, such as a job's machine stand in the
+    /// yard, is picked before the place around it wherever both are under the finger.
+    static constexpr std::int32_t kMenuOrder = 4;
+    static constexpr std::int32_t kInnerMenuOrder = kMenuOrder + 1;
+    std::int32_t pickPriority = kMenuOrder;
+
     // IContextMenuProvider.
-    std::int32_t GetPickPriority() const override { return kMenuOrder; }
+    std::int32_t GetPickPriority() const override { return pickPriority; }
     bool IsContextMenuAvailable() const override;
     std::span<const Ref<Collider>> GetContextColliders() const override { return tapTargets; }
     std::int32_t GetContextKind() const override;
@@ -68,8 +74,6 @@ public:
     void OnContextActionUsed(std::int32_t mask) override;
 
 private:
-    static constexpr std::int32_t kMenuOrder = 4;
-
     void MakeEntries();
     void UpdateMachineEntry();
     void UnlockStage();

@@ -19,6 +19,7 @@
 #include "missions/runtime/mission_stage.h"
 #include "world/highlight/highlight_key.h"
 #include "world/highlight/highlight_view.h"
+#include "world/streaming/prop_colour_variation.h"
 
 namespace sitework {
 
@@ -76,6 +77,11 @@ void SpawnObjectsStep::SpawnEntry(std::size_t entry) {
     const Ref<GameObject> object = SpawnPrefab(path, position, rotation);
     if (!object) {
         return;
+    }
+    // A prop that comes in several colours is placed through its variation, which paints it one of them.
+    if (const Ref<PropColourVariation> variation = object->GetComponent<PropColourVariation>()) {
+        variation->SetPose(position, rotation);
+        variation->ApplyRandomColour();
     }
     object->GetTransform().SetParent(GetTransform(), true);
     if (const Ref<Mission> mission = GetOwner()) {

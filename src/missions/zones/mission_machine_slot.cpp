@@ -255,6 +255,8 @@ void MissionMachineSlot::MakeTrigger() {
     volume.AddComponent<MeshFilter>();
     auto& menu = volume.AddComponent<LocationPanel>();
     menu.locationName = zoneName;
+    // Where the ray meets the yard's place as well, near the stand's front rail, the stand answers.
+    menu.pickPriority = LocationPanel::kInnerMenuOrder;
     if (owner) {
         volume.GetTransform().SetParent(&owner->GetTransform(), true);
     }

@@ -93,8 +93,24 @@ std::string MissionStageRow::BuildTitle(std::int32_t index, std::string_view sta
     return fmt::format("{}{}{}{}", padding, index + 1, kNumberSeparator, stageTitle);
 }
 
+void MissionStageRow::SetTitleColor(Color color) {
+    title->SetColor(color);
+    if (number) {
+        number->SetColor(color);
+    }
+}
+
+std::string MissionStageRow::BuildNumber(std::int32_t index) {
+    return fmt::format("{}.", index + 1);
+}
+
 void MissionStageRow::ShowHeader(const MissionStageData& data, std::int32_t index) {
-    title->SetText(BuildTitle(index, data.GetTitle()));
+    if (number) {
+        number->SetText(BuildNumber(index));
+        title->SetText(data.GetTitle());
+    } else {
+        title->SetText(BuildTitle(index, data.GetTitle()));
+    }
     payment->SetText(Money(data.GetTotalPayment()));
     const std::string text = data.GetDescriptionName().empty()
                                  ? std::string()
@@ -118,7 +134,7 @@ void MissionStageRow::ShowStageData(const MissionStageData& data, std::int32_t i
     if (statusIcon) {
         statusIcon->GetTransform().Parent()->GetGameObject().SetActive(false);
     }
-    title->SetColor(ValueTextFormatter::White.ToColor());
+    SetTitleColor(ValueTextFormatter::White.ToColor());
     canvasGroup->SetAlpha(1.0f);
     // The data is the stage's own definition record, which the listed cache belongs to.
     for (const auto& objective : const_cast<MissionStageData&>(data).GetListedObjectives()) {
@@ -138,7 +154,7 @@ void MissionStageRow::ShowStage(MissionStage& stage, std::int32_t index) {
     const MissionStageState state = stage.GetState();
     if (state == MissionStageState::Running) {
         canvasGroup->SetAlpha(1.0f);
-        title->SetColor(ValueTextFormatter::Amber.ToColor());
+        SetTitleColor(ValueTextFormatter::Amber.ToColor());
         SetShown(actionA, true);
         SetShown(actionB, true);
         if (actionB) {
@@ -149,7 +165,7 @@ void MissionStageRow::ShowStage(MissionStage& stage, std::int32_t index) {
         }
     } else {
         canvasGroup->SetAlpha(kIdleAlpha);
-        title->SetColor(ValueTextFormatter::White.ToColor());
+        SetTitleColor(ValueTextFormatter::White.ToColor());
         SetShown(actionA, false);
         SetShown(actionB, false);
         IconId icon = IconId::None;
@@ -256,6 +272,7 @@ void MissionStageRow::OnObjectiveAction(Ref<MissionObjective> objective) {
 void MissionStageRow::DescribeFields(FieldTable<MissionStageRow>& fields) {
     fields.Inherit<ManagedBehaviour>();
     fields.Require("title", &MissionStageRow::title);
+    fields.Add("number", &MissionStageRow::number);
     fields.Require("payment", &MissionStageRow::payment);
     fields.Require("descriptionRow", &MissionStageRow::descriptionRow);
     fields.Require("description", &MissionStageRow::description);

@@ -3,6 +3,7 @@
 /// the stage's state, what it has earned, and two buttons that start the stage again or end it now.
 #pragma once
 
+#include "engine_api/math/color.h"
 #include "foundation/core/managed_behaviour.h"
 
 #include <cstdint>
@@ -33,6 +34,9 @@ public:
     static constexpr float kIdleAlpha = 0.5f;
 
     Ref<Text> title;
+    /// The stage's number, in a column of its own before the title, so that a title that wraps keeps its lines
+    /// together; when unset the title shows it.
+    Ref<Text> number;
     Ref<Text> payment;
     Ref<GameObject> descriptionRow;
     Ref<Text> description;
@@ -70,11 +74,14 @@ public:
     const std::vector<Ref<ObjectiveRowView>>& GetObjectiveRows() const { return objectiveRows; }
     /// "1. Title" with the padding before numbers below 10.
     static std::string BuildTitle(std::int32_t index, std::string_view stageTitle);
+    /// "1." for the column of the number.
+    static std::string BuildNumber(std::int32_t index);
 
     static void DescribeFields(FieldTable<MissionStageRow>& fields);
 
 private:
     void ShowHeader(const MissionStageData& data, std::int32_t index);
+    void SetTitleColor(Color color);
     ObjectiveRowView& AddObjectiveRow();
     void SendToOwner();
 

@@ -7,6 +7,7 @@
 #include "engine_api/canvas/events/execute_events.h"
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
+#include "engine_api/input/input.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/physics/collider.h"
 #include "engine_api/resources/field_table.h"
@@ -18,7 +19,9 @@
 #include "ui/controls/animated_button.h"
 #include "ui/sound/ui_sound_player.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 namespace sitework {
 
@@ -80,24 +83,15 @@ void ContextMenu::Start() {
     backdrop->GetPointerUpEvent().Add({this, &ContextMenu::ReleasePress});
 }
 
-void ContextMenu::ReleasePress(PointerEventData& event) {
-    // The finger that opened the menu holds it; let go over an entry, it runs that entry, as a tap on it would.
-    Ref<AnimatedButton> chosen;
-    if (state == ContextMenuState::Open && event.pointerOver) {
-        for (const Ref<ContextMenuButton>& slot : buttons) {
-            const Ref<AnimatedButton> button = slot ? slot->button : Ref<AnimatedButton>();
-            if (button && button->IsActiveAndEnabled() && button->IsInteractable() &&
-                event.pointerOver->GetTransform().IsChildOf(button->GetTransform())) {
-                chosen = button;
-                break;
-            }
-        }
+void ContextMenu::ReleasePress(PointerEventData& /*event*/) {
+    // Let go over an entry, the finger clicks that entry, whose slot took the press as the finger slid onto it. The
+    // finger that opened the menu let go anywhere else leaves it open for a tap on an entry; any later tap beside the
+    // entries closes it.
+    const bool openingFinger = std::exchange(openingPressHeld, false);
+    if (openingFinger && targetState == ContextMenuState::Open) {
+        return;
     }
     Close();
-    if (chosen) {
-        PlayUISound(chosen->clickSoundId);
-        chosen->GetClickEvent().Raise();
-    }
 }
 
 void ContextMenu::TakeOverPress(PointerEventData& event) {
@@ -107,8 +101,31 @@ void ContextMenu::TakeOverPress(PointerEventData& event) {
     event.pointerPress = object;
 }
 
+Vector2 ContextMenu::KeptOnScreen(Vector2 point) const {
+    const Ref<RectTransform> area = rectTransform->ParentRect();
+    if (!area) {
+        return point;
+    }
+    // The ring's rectangle and the caption over it, about the menu's pivot; the caption is laid out in the ring's.
+    const Rect ring = rectTransform->GetRect();
+    Vector2 low = ring.Min();
+    Vector2 high = ring.Max();
+    if (captionGroup) {
+        const RectTransform& label = RectTransform::Of(*captionGroup);
+        const Vector2 size = ring.Size();
+        low = Vector2::Min(low, ring.Min() + Vector2::Scale(size, label.AnchorMin()) + label.OffsetMin());
+        high = Vector2::Max(high, ring.Min() + Vector2::Scale(size, label.AnchorMax()) + label.OffsetMax());
+    }
+    // On a screen too small for the whole of it, the side nearest the finger shows.
+    const Vector2 screen = area->Size();
+    const auto keep = [](float at, float below, float above, float length) {
+        return std::max(std::min(at, length - above), -below);
+    };
+    return {keep(point.x, low.x, high.x, screen.x), keep(point.y, low.y, high.y, screen.y)};
+}
+
 void ContextMenu::OpenAtScreenPosition(Vector2 point) {
-    rectTransform->SetAnchoredPosition(point);
+    rectTransform->SetAnchoredPosition(KeptOnScreen(point));
     SetState(ContextMenuState::AtPoint);
     InterfaceRoot::SetHudVisible(false);
 }
@@ -116,6 +133,8 @@ void ContextMenu::OpenAtScreenPosition(Vector2 point) {
 void ContextMenu::Open(Ref<IContextMenuProvider> provider) {
     pausedByMenu = InterfaceRoot::SetGamePaused(true);
     target = provider;
+    // A long press opens the menu while its finger is still down; a menu opened otherwise has no such finger.
+    openingPressHeld = Input::GetMouseButton(MouseButton::Left) || !Input::Touches().empty();
     BuildButtons(target->GetContextEntries());
     SetState(ContextMenuState::Open);
     PlayUISound(UISoundId::ContextMenu);
@@ -126,6 +145,7 @@ void ContextMenu::Close() {
         InterfaceRoot::SetGamePaused(false);
         pausedByMenu = false;
     }
+    openingPressHeld = false;
     SetCaptionVisible(false);
     SetState(ContextMenuState::Closed);
     InterfaceRoot::SetHudVisible(true);

@@ -1,5 +1,6 @@
-/// The action menu of the things in the world. A press and hold on an object shows it at the finger; lifting the
-/// finger over the same object opens it with one button per action, pausing the game and hiding the HUD. It knows no
+/// The action menu of the things in the world. A press and hold on an object shows it at the finger, and then opens
+/// it with one button per action, pausing the game and hiding the HUD: the finger slides onto an entry and lets go to
+/// run it, or lets go anywhere else and taps an entry; a tap beside the entries closes the menu. It knows no
 /// machine or cargo: providers register their colliders with its registry and give it their entries.
 #pragma once
 
@@ -45,6 +46,7 @@ public:
     /// strictly higher priority.
     static Ref<IContextMenuProvider> PickProvider(std::span<const Ref<Collider>> hits);
 
+    /// Stands the menu at a point of the popup layer, moved in from an edge as far as the ring and its caption need.
     void OpenAtScreenPosition(Vector2 point);
     void Open(Ref<IContextMenuProvider> provider);
     void Close();
@@ -75,6 +77,8 @@ protected:
     void Start() override;
 
 private:
+    /// The point moved in until the ring and its caption lie inside the popup layer.
+    Vector2 KeptOnScreen(Vector2 point) const;
     void SetState(ContextMenuState value);
     void OnStateReached();
     void ResetButtons();
@@ -89,6 +93,9 @@ private:
     Ref<IContextMenuProvider> target;
     Ref<ContextMenuButton> hoveredEntry;
     bool pausedByMenu = false;
+    /// The finger of the long press that opened the menu is still down: its release runs the entry under it, if any,
+    /// and otherwise leaves the menu open.
+    bool openingPressHeld = false;
 };
 
 } // namespace sitework

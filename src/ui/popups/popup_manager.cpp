@@ -376,15 +376,25 @@ void PopupManager::ShowQuestion(std::string text, std::vector<std::string> answe
 }
 
 void PopupManager::ShowLevelUp(std::int32_t level, bool bonus) {
-    if (PopupManager* manager = Get()) {
-        LevelUpData data;
-        data.level = level;
-        if (bonus) {
-            manager->bonusLevelView->Enqueue(data);
-        } else {
-            EnqueueOn(manager->levelUpView, data, "level-up");
-        }
+    PopupManager* manager = Get();
+    if (!manager) {
+        return;
     }
+    LevelUpData data;
+    data.level = level;
+    // Levels gained one after another, as a large reward gives many at once, make one popup of the highest: the one
+    // still waiting, or on screen, takes the new level. Each level's reward was booked as it was gained.
+    const auto fold = [](LevelUpData& last, const LevelUpData& next) {
+        last.level = std::max(last.level, next.level);
+        return true;
+    };
+    const Ref<PopupView<LevelUpData>> view = bonus ? Ref<PopupView<LevelUpData>>(manager->bonusLevelView)
+                                                   : manager->levelUpView.As<PopupView<LevelUpData>>();
+    if (!view) {
+        Log::Error("there is no {} view to show a popup on", bonus ? "bonus level" : "level-up");
+        return;
+    }
+    view->EnqueueOrFold(data, fold);
 }
 
 void PopupManager::QueueAchievementPopup(std::string text) {

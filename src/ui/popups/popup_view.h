@@ -6,6 +6,7 @@
 #include "ui/popups/popup_data.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace sitework {
@@ -24,6 +25,19 @@ public:
         }
         queue.push_back(std::move(record));
         StartCoroutine(WaitThenShow(showDelayFrames));
+    }
+
+    /// Folds the record into the last one queued when `fold` (last, record) takes it, and fills the view again when
+    /// that one is on screen; otherwise queues the record as `Enqueue` does.
+    template <class Fold>
+    void EnqueueOrFold(Record record, Fold fold) {
+        if (!queue.empty() && fold(queue.back(), std::as_const(record))) {
+            if (queue.size() == 1 && IsOpen()) {
+                OnShow(queue.back());
+            }
+            return;
+        }
+        Enqueue(std::move(record));
     }
 
     void ClearQueue() override { queue.clear(); }

@@ -32,12 +32,10 @@ public:
     BrakeSystem& GetBrakes() { return brakes; }
     bool FollowsAnotherVehicle() const override { return true; }
 
-    void OnCollisionEnter(const Collision&) override {}
-    void OnCollisionStay(const Collision&) override {}
-
     static void DescribeFields(FieldTable<VehicleControllerVariant>& fields);
 
 protected:
+    bool HearsCollisions() const override { return false; }
     void ConfigureVehicle() override;
     void OnSuspensionUpdated() override;
     void OnBeforeDrivetrain() override;

@@ -87,6 +87,13 @@ void VehicleController::DescribeFields(FieldTable<VehicleController>& fields) {
     fields.Add("maxSpeed", &VehicleController::maxSpeed);
 }
 
+void VehicleController::Awake() {
+    MachineComponent::Awake();
+    if (HearsCollisions()) {
+        SetKindHandlerActive(true);
+    }
+}
+
 void VehicleController::Start() {
     MachineComponent::Start();
     InitialiseVehicle();
@@ -97,12 +104,22 @@ void VehicleController::OnDisable() {
     MachineComponent::OnDisable();
 }
 
-void VehicleController::OnCollisionEnter(const Collision& collision) {
+void VehicleController::OnDestroy() {
+    // The relay goes with the vehicle at once, so that it hands nothing more to a vehicle that is gone.
+    if (const Ref<CollisionKindHandler> relay = kindHandler) {
+        SetKindHandler(nullptr);
+        relay->owner = nullptr;
+        DestroyImmediate(relay);
+    }
+    MachineComponent::OnDestroy();
+}
+
+void VehicleController::HandleEnter(const Collision& collision) {
     StopWaiting();
     impacts.ProcessContacts(collision, true);
 }
 
-void VehicleController::OnCollisionStay(const Collision& collision) {
+void VehicleController::HandleStay(const Collision& collision) {
     StopWaiting();
     impacts.ProcessContacts(collision, false);
 }

@@ -17,6 +17,7 @@
 #include "engine_api/objects/event.h"
 #include "engine_api/objects/ref.h"
 #include "engine_api/physics/collision.h"
+#include "foundation/physics/kind_handler.h"
 #include "machines/core/i_engine_sound_bus.h"
 #include "machines/core/i_ground_resistance.h"
 #include "machines/core/i_machine_vehicle.h"
@@ -45,7 +46,7 @@ class VehicleWheelCollider;
 class WheelSimNode;
 
 class VehicleController : public MachineComponent,
-                          public ICollisionListener,
+                          public ICollisionKindOwner,
                           public IMachineVehicle,
                           public IVehicleSoundSource,
                           public IEngineSoundBus,
@@ -206,8 +207,15 @@ public:
         dataBus.Set(StateSlot::SoundValueB, load);
     }
 
-    void OnCollisionEnter(const Collision& collision) override;
-    void OnCollisionStay(const Collision& collision) override;
+    // ICollisionKindOwner: the hits and the scrapes of the body, through a relay on the vehicle's own object that it
+    // takes at its set-up and keeps for its life: a parked vehicle that is struck wakes, as a driven one feels it.
+    int GetKind() const override { return kPhysicsEnter | kPhysicsStay; }
+    Ref<CollisionKindHandler> GetKindHandler() const override { return kindHandler; }
+    void SetKindHandler(Ref<CollisionKindHandler> handler) override { kindHandler = handler; }
+    GameObject& GetEventSource() override { return GetGameObject(); }
+    void HandleEnter(const Collision& collision) override;
+    void HandleStay(const Collision& collision) override;
+    void HandleExit(const Collision& /*collision*/) override {}
 
     static void DescribeFields(FieldTable<VehicleController>& fields);
 
@@ -234,14 +242,19 @@ protected:
     /// changed: a vehicle that waits at rest takes its steps again, as it does when the bus changes.
     void NoteCommandChange();
 
+    void Awake() override;
     void Start() override;
     void OnDisable() override;
+    void OnDestroy() override;
+    /// The vehicle hears its body's collisions; one that follows another vehicle's body hears none.
+    virtual bool HearsCollisions() const { return true; }
     /// In the engine's step and frame, not the machine's phases: a parked or idle machine still stands on its
     /// suspension and holds its brakes, and one being towed or carried still rolls.
     void FixedUpdate() override { FixedStep(); }
     void Update() override { FrameUpdate(); }
 
     std::vector<std::unique_ptr<WheelSimNode>> wheelNodes;
+    Ref<CollisionKindHandler> kindHandler;
     std::vector<WheelState> wheelStates;
     SimSolver solver;
     float forceScale = 1.0f;

@@ -29,6 +29,10 @@ std::uint16_t CellKey(IntPoint cell) {
     return tile_key::Make(cell.x, cell.y);
 }
 
+Vector3 Translation(const Matrix4x4& matrix) {
+    return {matrix(0, 3), matrix(1, 3), matrix(2, 3)};
+}
+
 } // namespace
 
 InstancedDetailRenderer::InstancedDetailRenderer(bool instancing) {
@@ -153,7 +157,15 @@ void InstancedDetailRenderer::AddCellInstances(const InstancedCellRecord& record
     const std::uint16_t key = CellKey({record.x, record.y});
     for (const InstancedCellPair& pair : record.instances) {
         if (InstancedBatch* batch = FindBatch(pair.typeId)) {
-            batch->instancesByCell[key] = pair.matrices;
+            InstancedCell cell{.matrices = pair.matrices};
+            if (pair.matrices && !pair.matrices->empty()) {
+                cell.low = cell.high = Translation(pair.matrices->front());
+                for (const Matrix4x4& matrix : *pair.matrices) {
+                    cell.low = Vector3::Min(cell.low, Translation(matrix));
+                    cell.high = Vector3::Max(cell.high, Translation(matrix));
+                }
+            }
+            batch->instancesByCell[key] = std::move(cell);
         } else {
             Log::Warning("The ground detail type {} is not defined; its instances are left out", pair.typeId);
         }
@@ -203,11 +215,18 @@ void InstancedDetailRenderer::Render() {
         };
         for (const std::uint16_t key : visibleCells) {
             const auto found = batch->instancesByCell.find(key);
-            if (found == batch->instancesByCell.end() || !found->second) {
+            if (found == batch->instancesByCell.end() || !found->second.matrices) {
                 continue;
             }
-            for (const Matrix4x4& matrix : *found->second) {
-                if (!frustum->IsSphereVisibleXyz(matrix(0, 3), matrix(1, 3), matrix(2, 3), cullRadius)) {
+            const InstancedCell& cell = found->second;
+            const FrustumClass seen = frustum->ClassifySpheresWithin(cell.low, cell.high, cullRadius);
+            if (seen == FrustumClass::Outside) {
+                stats.culled += static_cast<int>(cell.matrices->size());
+                continue;
+            }
+            for (const Matrix4x4& matrix : *cell.matrices) {
+                if (seen == FrustumClass::Crossing &&
+                    !frustum->IsSphereVisibleXyz(matrix(0, 3), matrix(1, 3), matrix(2, 3), cullRadius)) {
                     ++stats.culled;
                     continue;
                 }

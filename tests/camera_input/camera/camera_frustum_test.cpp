@@ -84,6 +84,40 @@ TEST_F(CameraFrustumTest, BoxesAreClassifiedByTheirNearAndFarCorners) {
     EXPECT_TRUE(frustum.IsBoxVisibleAsSphere({13, 0, 10}, {1, 2.5f, 1}));
 }
 
+TEST_F(CameraFrustumTest, SpheresWithinABoxAreJudgedTogetherOnlyWhereEachWouldBeJudgedAlike) {
+    // The right plane runs through (10, 0, 10); a sphere of radius 1 about x = 10 + √2 touches it from outside.
+    const float touching = 10 + std::sqrt(2.0f);
+    struct Case {
+        Vector3 low, high;
+        FrustumClass kind;
+    };
+    const Case cases[] = {
+        {{-5, -1, 40}, {5, 1, 60}, FrustumClass::Inside},
+        {{-5, -1, -20}, {5, 1, -3}, FrustumClass::Outside},             // behind
+        {{-5, -1, 90}, {5, 1, 120}, FrustumClass::Crossing},            // across the far plane
+        {{12, 0, 5}, {20, 0, 8}, FrustumClass::Outside},                // right of the right plane
+        {{touching, 0, 10}, {touching, 0, 10}, FrustumClass::Crossing}, // a point that touches: asked alone
+        {{3, 0, 10}, {touching - 0.5f, 0, 10}, FrustumClass::Inside},   // near the plane, yet every one seen
+        {{0, 0, 50}, {0, 0, 50}, FrustumClass::Inside},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.low.x << " " << c.low.z << " to " << c.high.x << " " << c.high.z);
+        const FrustumClass kind = frustum.ClassifySpheresWithin(c.low, c.high, 1);
+        EXPECT_EQ(kind, c.kind);
+        if (kind == FrustumClass::Crossing) {
+            continue;
+        }
+        // Every sphere about a point of the box answers as the box did.
+        for (int i = 0; i <= 4; ++i) {
+            for (int j = 0; j <= 4; ++j) {
+                const float x = c.low.x + (c.high.x - c.low.x) * static_cast<float>(i) / 4;
+                const float z = c.low.z + (c.high.z - c.low.z) * static_cast<float>(j) / 4;
+                EXPECT_EQ(frustum.IsSphereVisibleXyz(x, c.low.y, z, 1), kind == FrustumClass::Inside);
+            }
+        }
+    }
+}
+
 TEST_F(CameraFrustumTest, MeshesAreTestedByTheirLocalBounds) {
     Mesh mesh;
     mesh.SetVertices(std::vector<Vector3>{{-1, -1, 49}, {1, 1, 51}});

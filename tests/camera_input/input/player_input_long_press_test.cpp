@@ -2,6 +2,8 @@
 #include "camera_input/gestures/long_press_gesture.h"
 #include "camera_input/input/player_input.h"
 #include "data/config/game_flags.h"
+#include "engine_api/canvas/canvas_group.h"
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/box_collider.h"
@@ -52,7 +54,6 @@ protected:
         crate->colliders.push_back(&box.AddComponent<BoxCollider>());
         ContextMenu::RegisterProvider(crate);
         GameFlags::SetInGame(true);
-        input->ComputeContextMenuArea();
         RunFixedSteps();
         centre = {Screen::Width() * 0.5f, Screen::Height() * 0.5f};
     }
@@ -87,7 +88,7 @@ TEST_F(LongPressTest, AHoldOnAThingOpensItsMenuWhenTheSameThingIsStillUnderTheFi
 
 TEST_F(LongPressTest, AFingerThatSlidOffTheThingOrAnUnavailableThingOpensNothing) {
     Press(Phase::Began, centre);
-    Press(Phase::Recognized, {centre.x, 2 * PlayerInput::kContextMenuMargin}); // now over the open ground
+    Press(Phase::Recognized, {centre.x, centre.y * 0.4f}); // now over the open ground
     EXPECT_EQ(Menu().State(), ContextMenuState::Closed);
 
     crate->available = false;
@@ -97,9 +98,37 @@ TEST_F(LongPressTest, AFingerThatSlidOffTheThingOrAnUnavailableThingOpensNothing
     EXPECT_EQ(Menu().State(), ContextMenuState::Closed);
 }
 
-TEST_F(LongPressTest, NearTheEdgeOrInTheMapViewAHoldOpensNothing) {
-    Press(Phase::Began, {PlayerInput::kContextMenuMargin * 0.5f, centre.y});
-    EXPECT_EQ(Menu().State(), ContextMenuState::Closed);
+/// A thing seen at an edge of the screen opens its menu all the same, moved in until the ring and its caption show
+/// whole; the menu still names the thing pressed.
+TEST_F(LongPressTest, AHoldOnAThingAtTheScreensEdgeOpensItsMenuWhollyOnTheScreen) {
+    const Ref<Camera> camera = GameCameraController::GetCamera();
+    const RectTransform& root = *PopupManager::Instance()->rootRect;
+    const RectTransform& caption = RectTransform::Of(*Menu().captionGroup);
+    for (const Vector2 at : {Vector2{centre.x, Screen::Height() - 12.0f}, Vector2{10.0f, 14.0f},
+                             Vector2{Screen::Width() - 8.0f, centre.y}}) {
+        SCOPED_TRACE(fmt::format("at {} {}", at.x, at.y));
+        const Ray ray = camera->ScreenPointToRay(at);
+        crate->GetTransform().SetPosition(ray.origin + ray.direction * 8.0f);
+        RunFixedSteps();
+        Press(Phase::Began, at);
+        Press(Phase::Recognized, at);
+        ASSERT_EQ(Menu().State(), ContextMenuState::Open);
+        EXPECT_EQ(Menu().Target(), Ref<IContextMenuProvider>(crate.Get()));
+        const auto ring = RectTransform::Of(Menu()).WorldCorners();
+        const auto label = caption.WorldCorners();
+        const auto screen = root.WorldCorners();
+        for (const auto* corners : {&ring, &label}) {
+            EXPECT_GE((*corners)[0].x, screen[0].x - 0.5f);
+            EXPECT_GE((*corners)[0].y, screen[0].y - 0.5f);
+            EXPECT_LE((*corners)[2].x, screen[2].x + 0.5f);
+            EXPECT_LE((*corners)[2].y, screen[2].y + 0.5f);
+        }
+        Menu().Close();
+        RunSeconds(1);
+    }
+}
+
+TEST_F(LongPressTest, InTheMapViewAHoldOpensNothing) {
     GameFlags::SetMapViewActive(true);
     Press(Phase::Began, centre);
     Press(Phase::Recognized, centre);

@@ -138,6 +138,23 @@ TEST_F(PictureTest, AnOverlayDrawnUnchangedIsKeptOnTheDeviceAndStillFollowsItsPl
     EXPECT_EQ(engine::RenderSystem::Get().KeptCanvasLists(), 1u) << "the old list was let go";
 }
 
+TEST_F(PictureTest, AnOverlayKeepsItsOwnProgramWhenShadersAreCompiledBetweenItsFrames) {
+    // As on the main menu, where no camera draws before the overlays.
+    DestroyImmediate(&camera->GetGameObject());
+    camera = nullptr;
+    auto list = std::make_shared<engine::CanvasDrawList>();
+    AddQuad(*list, {0, 0, 64, 64}, {255, 0, 0, 255});
+    engine::SubmitOverlay(list);
+    RunFrames(1);
+    EXPECT_EQ(At(*engine::CaptureScreen(), 32, 32), Color32(255, 0, 0, 255));
+
+    // As the main menu warms up the game's shaders while it shows.
+    Shader::WarmupAllShaders();
+    engine::SubmitOverlay(list);
+    RunFrames(1);
+    EXPECT_EQ(At(*engine::CaptureScreen(), 32, 32), Color32(255, 0, 0, 255));
+}
+
 TEST_F(PictureTest, TheCanvasAtlasKeepsItsPixelsOnTheDeviceAndDrawsThemAgainForANewContext) {
     camera->SetBackgroundColor(Color::White());
     engine::CanvasAtlas atlas;

@@ -1,4 +1,5 @@
 #include "engine_api/system/engine_static.h"
+#include "engine_api/time/time.h"
 #include "foundation/core/manager.h"
 #include "support/allocation_counter.h"
 #include "support/engine_test.h"
@@ -197,6 +198,29 @@ TEST_F(ManagerTest, ManagersSetUpOneAfterAnotherByPriorityBeforeAnythingIsDispat
     // The callback subscribed during the set-up runs from the first frame after it.
     ASSERT_GT(notes.size(), 6u);
     EXPECT_THAT(std::vector(notes.begin() + 6, notes.end()), testing::Each(testing::StrEq("Early")));
+}
+
+Routine NoteWhenAllAreSetUp(int* frame) {
+    co_await ManagerBase::WaitForAllInitialized();
+    *frame = Time::FrameCount();
+}
+
+TEST_F(ManagerTest, AWaitForTheSetUpGoesOnInTheFrameInWhichTheLastManagerFinishes) {
+    Site<1>& first = MakeSite<1>("First", 1);
+    MakeSite<2>("Second", 2).setUpFrames = 3;
+    int announced = -1;
+    int woken = -1;
+    Worker listener("Listener");
+    ManagerBase::OnAllInitialized().Add({&listener, [&] { announced = Time::FrameCount(); }});
+    // Waiting from before the run starts, on an object whose routines go before the run's.
+    first.StartCoroutine(NoteWhenAllAreSetUp(&woken));
+    RunFrames(8);
+    ASSERT_NE(announced, -1);
+    EXPECT_EQ(woken, announced);
+
+    int later = -1;
+    first.StartCoroutine(NoteWhenAllAreSetUp(&later));
+    EXPECT_EQ(later, Time::FrameCount()) << "set up already: no wait";
 }
 
 TEST_F(ManagerTest, WithNoManagerStartingNothingIsDispatched) {

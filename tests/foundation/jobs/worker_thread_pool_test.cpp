@@ -1,6 +1,8 @@
+#include "engine_api/time/time.h"
 #include "foundation/jobs/worker_thread_pool.h"
 #include "support/engine_test.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <atomic>
@@ -108,6 +110,59 @@ TEST_F(WorkerThreadPoolTest, ARepeatableRunTakesASlowJobInTheFrameAfterItWasGive
     RunFrames(); // waits for it
     releaser.join();
     EXPECT_THAT(delivered, ElementsAre("read slow"));
+}
+
+/// Reads nothing: it takes as long as it is told, as a file read takes as long as the disk and the other threads let
+/// it.
+template <class Base>
+class TakesItsTime final : public Base {
+public:
+    TakesItsTime(std::string name, std::chrono::microseconds took, WorkerJob::Callback done)
+        : Base(std::move(name), std::move(done)), took(took) {}
+    void Execute() override { std::this_thread::sleep_for(took); }
+
+private:
+    std::chrono::microseconds took;
+};
+
+/// In a repeatable run what the jobs hand back comes in the same frames and the same order however long each took:
+/// exclusive and ordinary jobs queued over several frames, one cancelled while it runs and one before it starts.
+TEST_F(WorkerThreadPoolTest, ARepeatableRunDeliversTheSameJobsInTheSameFramesHoweverLongTheyTake) {
+    pool.waitForJobs = true;
+    std::vector<std::string> log;
+    const auto play = [&](const std::vector<int>& microseconds) {
+        log.clear();
+        const int firstFrame = Time::FrameCount();
+        std::size_t next = 0;
+        const auto queue = [&]<class Base>(std::string name) {
+            const std::chrono::microseconds took(microseconds[next++ % microseconds.size()]);
+            return pool.QueueJob(std::make_shared<TakesItsTime<Base>>(
+                name, took, WorkerJob::Callback(this, [&log, firstFrame](WorkerJob& done) {
+                    log.push_back(fmt::format("{} {}", Time::FrameCount() - firstFrame, done.Argument<std::string>()));
+                })));
+        };
+        queue.operator()<ExclusivePoolJob>("area 1");
+        queue.operator()<WorkerJob>("mesh 1");
+        const std::int32_t cancelledRunning = queue.operator()<WorkerJob>("mesh 2");
+        queue.operator()<ExclusivePoolJob>("area 2");
+        queue.operator()<WorkerJob>("mesh 3");
+        RunFrames();
+        pool.CancelJob(cancelledRunning);
+        queue.operator()<WorkerJob>("mesh 4");
+        const std::int32_t cancelledQueued = queue.operator()<ExclusivePoolJob>("area 3");
+        queue.operator()<ExclusivePoolJob>("area 4");
+        RunFrames();
+        pool.CancelJob(cancelledQueued);
+        RunFrames(8);
+        EXPECT_EQ(pool.QueuedCount(), 0u);
+        return log;
+    };
+    const std::vector<std::string> quick = play({0});
+    EXPECT_EQ(quick.size(), 6u) << testing::PrintToString(quick);
+    EXPECT_THAT(quick, testing::Not(testing::Contains(testing::HasSubstr("mesh 2"))));
+    EXPECT_THAT(quick, testing::Not(testing::Contains(testing::HasSubstr("area 3"))));
+    EXPECT_EQ(play({20'000, 0, 3'000, 9'000, 0, 15'000, 1'000}), quick) << "slow first";
+    EXPECT_EQ(play({0, 15'000, 500, 0, 25'000, 2'000, 7'000}), quick) << "slow later";
 }
 
 TEST_F(WorkerThreadPoolTest, ACancelledJobIsNeverDelivered) {

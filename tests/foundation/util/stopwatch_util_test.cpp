@@ -10,7 +10,8 @@ namespace {
 TEST(StopwatchUtilTest, MeasuresOneRunOfTheActionOnAFreshWatch) {
     Stopwatch watch;
     watch.Start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // Far longer than the action, so that a loaded machine's late wake-ups cannot make the two look alike.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
     int runs = 0;
     const std::int64_t taken = StopwatchUtil::Measure(watch, [&] {
         ++runs;
@@ -18,7 +19,7 @@ TEST(StopwatchUtilTest, MeasuresOneRunOfTheActionOnAFreshWatch) {
     });
     EXPECT_EQ(runs, 1);
     EXPECT_GE(taken, 15);
-    EXPECT_LT(taken, 30) << "the time before the measure is reset away";
+    EXPECT_LT(taken, 250) << "the time before the measure is reset away";
     EXPECT_TRUE(watch.IsRunning()) << "the watch is left running, as it was started";
     EXPECT_EQ(StopwatchUtil::Measure(watch, {}), 0) << "no action takes no time";
 }

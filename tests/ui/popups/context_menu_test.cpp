@@ -12,6 +12,8 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+
 namespace sitework {
 namespace {
 
@@ -107,26 +109,74 @@ TEST_F(ContextMenuTest, OpensPausedRunsTheTappedActionAfterClosingAndGivesThePau
     EXPECT_EQ(menu->State(), ContextMenuState::Closed);
 }
 
-TEST_F(ContextMenuTest, TheFingerThatOpenedItRunsTheEntryItLetsGoOverAndNoOther) {
-    for (const bool onEntry : {true, false}) {
-        MoveTo({500, 300});
+/// The finger that opened the menu slides over its entries: each entry it slides onto takes the press, and letting go
+/// runs the one under it, after the menu began to close. Let go elsewhere, or over a disabled entry, it runs none and
+/// the menu waits: a tap on an entry then runs it, a tap beside the entries closes the menu.
+TEST_F(ContextMenuTest, TheFingerThatOpenedItRunsTheEntryItLetsGoOverElseTheMenuWaitsForATap) {
+    PopupManager::OpenContextMenuAt({500, 300});
+    PopupManager::OpenContextMenu(crate);
+    RunSeconds(0.3);
+    const std::map<int, Vector2> slots{{0, CenterOf(RectTransform::Of(Slot(0)))},
+                                       {2, CenterOf(RectTransform::Of(Slot(2)))},
+                                       {5, CenterOf(RectTransform::Of(Slot(5)))}};
+    PopupManager::CloseContextMenu();
+    RunSeconds(0.3);
+    const Vector2 between{500, 300};
+    enum class Then { Nothing, TapSlot0, TapBeside };
+    struct Case {
+        const char* what;
+        std::vector<Vector2> path;
+        std::vector<std::string> runs;
+        Then then = Then::Nothing; // after a release that leaves the menu open
+    };
+    const std::vector<Case> cases{
+        {"let go over an entry", {slots.at(2)}, {"slot 2"}},
+        {"slid over one entry on to the next", {slots.at(2), slots.at(0)}, {"slot 0"}},
+        {"slid off an entry and back between them, then a tap beside", {slots.at(2), between}, {}, Then::TapBeside},
+        {"let go between the entries, then a tap on one", {between}, {"slot 0"}, Then::TapSlot0},
+        {"slid off an entry, between them and on to it again", {slots.at(2), between, slots.at(2)}, {"slot 2"}},
+        {"let go over a disabled entry, then a tap beside", {slots.at(2), slots.at(5)}, {}, Then::TapBeside},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        notes.clear();
+        MoveTo(between);
         RunFrames();
         Press(); // on the world: the long press opens the menu under the finger
         RunFrames();
-        PopupManager::OpenContextMenuAt({500, 300});
+        PopupManager::OpenContextMenuAt(between);
         PopupManager::OpenContextMenu(crate);
         RunSeconds(0.3);
         ASSERT_EQ(menu->State(), ContextMenuState::Open);
-        MoveTo(onEntry ? CenterOf(RectTransform::Of(Slot(2))) : Vector2{500, 300});
-        RunFrames();
+        for (const Vector2 point : c.path) {
+            MoveTo(point);
+            RunFrames();
+            EXPECT_TRUE(notes.empty()) << "nothing runs while the finger is down";
+        }
         Release();
         RunFrames();
-        EXPECT_EQ(notes.size(), 1u) << (onEntry ? "let go over slot 2" : "let go between the entries");
+        if (c.then != Then::Nothing) {
+            RunSeconds(0.5);
+            EXPECT_TRUE(notes.empty()) << "nothing runs on a release beside the entries";
+            ASSERT_EQ(menu->State(), ContextMenuState::Open) << "the menu waits for a tap";
+            EXPECT_TRUE(host->paused);
+            if (c.then == Then::TapSlot0) {
+                Tap(Slot(0));
+            } else {
+                MoveTo(between);
+                RunFrames();
+                Press();
+                RunFrames();
+                Release();
+                RunFrames();
+            }
+        }
+        EXPECT_EQ(notes, c.runs);
+        EXPECT_FALSE(host->paused);
         RunSeconds(0.3);
         EXPECT_EQ(menu->State(), ContextMenuState::Closed);
-        EXPECT_FALSE(host->paused);
+        EXPECT_TRUE(host->hudVisible);
     }
-    EXPECT_THAT(notes, ElementsAre("slot 2"));
 }
 
 /// The caption names the entry under the pointer for as long as the pointer rests on it: with the finger that opened
@@ -176,10 +226,10 @@ TEST_F(ContextMenuTest, TheCaptionNamesTheEntryUnderThePointerWhileItRestsThere)
         RunFrames();
         EXPECT_EQ(menu->caption->GetText(), "Gravel crate") << "between the entries";
         if (c.held) {
-            Release();
-        } else {
-            PopupManager::CloseContextMenu();
+            Release(); // beside the entries: the menu stays open
+            RunFrames();
         }
+        PopupManager::CloseContextMenu();
         RunSeconds(0.3);
         ASSERT_EQ(menu->State(), ContextMenuState::Closed);
     }

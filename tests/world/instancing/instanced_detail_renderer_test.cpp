@@ -93,6 +93,32 @@ TEST_F(InstancedDetailRendererTest, OnlyNearVisibleCellsAreDrawnAndEachOnce) {
     EXPECT_TRUE(DrawSizes().empty());
 }
 
+TEST_F(InstancedDetailRendererTest, ACellWhollyInViewOrOutOfItIsDrawnOrLeftOutWhole) {
+    GameSettings::SetQualityPreset(1);
+    const auto cell = [](IntPoint at, std::vector<Vector3> positions) {
+        InstancedCellRecord record;
+        record.x = at.x;
+        record.y = at.y;
+        std::vector<Matrix4x4> matrices;
+        for (const Vector3& position : positions) {
+            matrices.push_back(Matrix4x4::Translate(position));
+        }
+        record.Set(kGrass, matrices);
+        return record;
+    };
+    // Ahead, behind, and one cell across the left edge of the view (60 degrees high and 16:9: |x| < 1.03 z).
+    renderer.AddCellInstances(cell({0, 0}, {{0, 2, 10}, {1, 2, 20}, {-1, 2, 30}}));
+    renderer.AddCellInstances(cell({1, 0}, {{0, 2, -10}, {0, 2, -20}}));
+    renderer.AddCellInstances(cell({2, 0}, {{-2, 2, 10}, {-9, 2, 10}, {-30, 2, 10}}));
+    for (const IntPoint at : {IntPoint{0, 0}, IntPoint{1, 0}, IntPoint{2, 0}}) {
+        renderer.OnCellBandChanged(at, Event(true, 0));
+    }
+    renderer.Render();
+    EXPECT_EQ(DrawSizes(), (std::vector<std::size_t>{5}));
+    EXPECT_EQ(renderer.LastStats().drawn, 5);
+    EXPECT_EQ(renderer.LastStats().culled, 3) << "both behind, and the one far to the left";
+}
+
 TEST_F(InstancedDetailRendererTest, ATypeShowsDownToItsQualityLevel) {
     renderer.AddCellInstances(Cell({0, 0}, 5));
     renderer.OnCellBandChanged({0, 0}, Event(true, 0));

@@ -72,6 +72,10 @@ GLuint Compile(GLenum stage, const std::string& preamble, const ShaderSource& so
 void ReadUniforms(GpuProgram& program) {
     GLint count = 0;
     glGetProgramiv(program.name, GL_ACTIVE_UNIFORMS, &count);
+    // The samplers' units are set on the program in use; the one in use before is put back after, since whoever
+    // bound it (a submitter between two lists, a warm-up between two frames) goes on drawing with it.
+    GLint before = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &before);
     glUseProgram(program.name);
     int nextUnit = 0;
     for (GLint i = 0; i < count; ++i) {
@@ -100,6 +104,7 @@ void ReadUniforms(GpuProgram& program) {
         }
         program.uniforms.push_back(uniform);
     }
+    glUseProgram(static_cast<GLuint>(before));
 }
 
 std::unique_ptr<GpuProgram> Link(const ShaderSource& source, std::uint32_t keywordBits) {
