@@ -201,7 +201,9 @@ void OrderedDispatcher::releaseManifold(btPersistentManifold* manifold) {
 SplitSolverWorld::SplitSolverWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                                    btSequentialImpulseConstraintSolver* iterative, btConstraintSolver* direct,
                                    btCollisionConfiguration* configuration)
-    : btDiscreteDynamicsWorld(dispatcher, broadphase, iterative, configuration), iterative(iterative), direct(direct) {}
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, iterative, configuration), iterative(iterative), direct(direct) {
+    UseStepIslands();
+}
 
 void SplitSolverWorld::updateAabbs() {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {

@@ -63,6 +63,9 @@ public:
     void removeCollisionObject(btCollisionObject* object) override;
     void addConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies) override;
     void computeOverlappingPairs() override;
+    /// The step clears the forces of every body, asleep too: a push on a body resting out, as a wheel standing on it
+    /// gives without waking it, comes to nothing there as well.
+    void clearForces() override;
 
 protected:
     void solveConstraints(btContactSolverInfo& info) override;
@@ -77,6 +80,8 @@ private:
     /// Takes out the sleeping bodies whose islands sleep whole with nothing awake beside them, when anything changed
     /// that could let one go.
     void RestSleepers();
+    /// Islands that leave the bodies resting out alone, in place of the solver's own.
+    void UseStepIslands();
     void PutBackNoted();
     /// Marks `body` as back in the step; `Refilter` then puts it into the lists where it stood.
     void Unmark(btRigidBody& body);

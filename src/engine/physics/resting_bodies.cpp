@@ -17,7 +17,10 @@
 #include "engine/physics/collider_node.h"
 #include "engine/physics/physics_world.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
+#include <new>
 #include <utility>
 
 namespace sitework::engine {
@@ -56,7 +59,45 @@ void SwapRemove(btAlignedObjectArray<T*>& items, T* item) {
     }
 }
 
+/// The step's islands. A pair with a body resting out joins none: such a body keeps the island tag of the step it
+/// left, which names nothing among the bodies in the step now, or lies beyond them.
+class StepIslands final : public btSimulationIslandManager {
+public:
+    void updateActivationState(btCollisionWorld* world, btDispatcher*) override {
+        const btCollisionObjectArray& objects = world->getCollisionObjectArray();
+        int index = 0;
+        for (int i = 0; i < objects.size(); ++i) {
+            btCollisionObject& object = *objects[i];
+            if (!object.isStaticOrKinematicObject()) {
+                object.setIslandTag(index++);
+            }
+            object.setCompanionId(-1);
+            object.setHitFraction(1);
+        }
+        initUnionFind(index);
+        btOverlappingPairCache& pairs = *world->getPairCache();
+        for (int i = 0; i < pairs.getNumOverlappingPairs(); ++i) {
+            const btBroadphasePair& pair = pairs.getOverlappingPairArrayPtr()[i];
+            const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (a.mergesSimulationIslands() && b.mergesSimulationIslands() && !SplitSolverWorld::RestsOut(a) &&
+                !SplitSolverWorld::RestsOut(b)) {
+                getUnionFind().unite(a.getIslandTag(), b.getIslandTag());
+            }
+        }
+    }
+};
+
 } // namespace
+
+void SplitSolverWorld::UseStepIslands() {
+    if (m_ownsIslandManager) {
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+    }
+    m_islandManager = new (btAlignedAlloc(sizeof(StepIslands), 16)) StepIslands;
+    m_ownsIslandManager = true;
+}
 
 int SplitSolverWorld::stepSimulation(btScalar timeStep, int maxSubSteps, btScalar fixedTimeStep) {
     PutBackNoted();
@@ -68,6 +109,13 @@ int SplitSolverWorld::stepSimulation(btScalar timeStep, int maxSubSteps, btScala
 void SplitSolverWorld::computeOverlappingPairs() {
     btDiscreteDynamicsWorld::computeOverlappingPairs();
     PutBackNoted(); // before the islands are built from the pairs
+}
+
+void SplitSolverWorld::clearForces() {
+    btDiscreteDynamicsWorld::clearForces();
+    for (btRigidBody* body : resting) {
+        body->clearForces();
+    }
 }
 
 void SplitSolverWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
