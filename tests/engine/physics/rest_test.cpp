@@ -4,6 +4,7 @@
 #include "machine_rig.h"
 #include "support/engine_test.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,6 +81,7 @@ TEST_F(Resting, ABodyRestingOutOfTheStepComesBackForWhateverWouldWakeItAsIfItHad
         {"its wheel driven",
          [](Scene& scene) { scene.machine->GetComponentsInChildren<WheelCollider>().front()->motorTorque = 30; }},
         {"its ground let down", [](Scene& scene) { scene.ground->GetTransform().SetPosition({0, -0.7f, 0}); }},
+        {"its ground taken away", [](Scene& scene) { Destroy(*scene.ground); }},
         {"the gravity turned", [](Scene&) { Physics::SetGravity({0, -9.81f, 1}); }, true},
         {"the crate on it woken, which shares its island", [](Scene& scene) { scene.crate->WakeUp(); }},
         {"struck by a falling crate",
@@ -121,6 +123,13 @@ TEST_F(Resting, ABodyRestingOutOfTheStepComesBackForWhateverWouldWakeItAsIfItHad
             const std::optional<RaycastHit> hit = Physics::Raycast(Ray({40, 10, 0}, Vector3::Down()), 20);
             ASSERT_TRUE(hit);
             EXPECT_EQ(hit->collider->AttachedRigidbody().Get(), scene.bystander);
+            // And by overlaps, each of the bodies that the sphere reaches.
+            std::vector<const Rigidbody*> overlapped;
+            for (const Ref<Collider>& collider : Physics::OverlapSphere(scene.crate->Position(), 0.8f)) {
+                overlapped.push_back(collider->AttachedRigidbody().Get());
+            }
+            EXPECT_TRUE(std::ranges::count(overlapped, scene.crate) == 1 &&
+                        std::ranges::count(overlapped, scene.machine) == 1);
 
             cause.apply(scene);
             bool stirred = false;
