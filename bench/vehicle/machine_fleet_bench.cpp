@@ -1,4 +1,5 @@
 #include "engine/core/engine.h"
+#include "engine/physics/physics_system.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
@@ -76,6 +77,7 @@ void MachinesStanding(benchmark::State& state) {
     state.counters["asleep"] = asleep;
     state.counters["at_rest"] = resting;
     state.counters["waiting"] = waiting;
+    state.counters["out_of_step"] = engine::PhysicsSystem::Get().BodiesRestingOut();
     state.SetLabel(state.range(0) == 1 ? "target: under 100 us" : "target: at most 1.5 times MachinesStanding/1");
 }
 BENCHMARK(MachinesStanding)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);

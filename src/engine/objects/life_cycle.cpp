@@ -292,7 +292,7 @@ void LifeCycle::RunTick(Tick tick) {
 void LifeCycle::SuspendWhileAsleep(Component& component, const Rigidbody& body) {
     component.updatesSuspended = true;
     component.listedTicks |= kWaitsOnBody;
-    const auto sleeper = std::ranges::find(sleepers, &component, &Sleeper::component);
+    const auto sleeper = FindSleeper(component);
     if (sleeper != sleepers.end()) {
         sleeper->body = body;
         sleeper->asleepAt.reset();
@@ -301,8 +301,20 @@ void LifeCycle::SuspendWhileAsleep(Component& component, const Rigidbody& body) 
     }
 }
 
+auto LifeCycle::FindSleeper(const Component& component) -> std::vector<Sleeper>::iterator {
+    const std::size_t count = sleepers.size();
+    for (std::size_t tried = 0; tried < count; ++tried) {
+        const std::size_t index = (sleeperSought + tried) % count;
+        if (sleepers[index].component == &component) {
+            sleeperSought = index + 1;
+            return sleepers.begin() + static_cast<std::ptrdiff_t>(index);
+        }
+    }
+    return sleepers.end();
+}
+
 void LifeCycle::WakeIfBodyAwake(Component& component) {
-    const auto sleeper = std::ranges::find(sleepers, &component, &Sleeper::component);
+    const auto sleeper = FindSleeper(component);
     if (sleeper == sleepers.end()) {
         component.listedTicks &= ~kWaitsOnBody; // resumed and suspended since, as any other
         return;

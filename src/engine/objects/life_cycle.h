@@ -6,9 +6,11 @@
 #include "engine_api/objects/game_object.h"
 
 #include <array>
+#include <cstddef>
 #include <limits>
 #include <list>
 #include <optional>
+#include <vector>
 
 namespace sitework {
 class Rigidbody;
@@ -110,14 +112,17 @@ private:
     std::uint32_t fixedReached = kPastEveryPlace;
     /// A spare bit of `Component::listedTicks`: the component is suspended while a body sleeps.
     static constexpr std::uint8_t kWaitsOnBody = 1 << 7;
-    /// The components suspended while a body sleeps, with the body: few, so a search along them is the quickest.
+    /// The components suspended while a body sleeps, with the body, searched from past the one last found: the ticks
+    /// meet them in the same order each time, so the next one is found at once however many machines stand parked.
     struct Sleeper {
         const Component* component;
         Ref<const Rigidbody> body;
         /// The physics' count of wakes when the body was last found asleep; none at first.
         std::optional<std::uint64_t> asleepAt;
     };
+    std::vector<Sleeper>::iterator FindSleeper(const Component& component);
     std::vector<Sleeper> sleepers;
+    std::size_t sleeperSought = 0;
     std::vector<Doomed> doomed;
     std::vector<std::unique_ptr<Object>> graveyard;
 };

@@ -132,6 +132,7 @@ void PhysicsSystem::Remove(WheelCollider& wheel) {
 }
 
 void PhysicsSystem::Wake(btCollisionObject& object) {
+    world->World().PutBack(object);
     if (!object.isActive()) {
         ++wakes;
     }
@@ -155,6 +156,14 @@ void PhysicsSystem::WakeWheelsReaching(const Vector3& min, const Vector3& max) {
             Wake(BodyNode::Of(*body).Body());
         }
     }
+}
+
+int PhysicsSystem::BodiesRestingOut() const {
+    return world->World().BodiesRestingOut();
+}
+
+void PhysicsSystem::KeepEveryBodyInStep() {
+    world->World().KeepEveryBodyInStep();
 }
 
 void PhysicsSystem::Queue(BodyNode& body) {

@@ -61,6 +61,11 @@ public:
     /// came, went or moved: a sleeping body's wheels keep the ground they found without casting again.
     void WakeWheelsReaching(const Vector3& min, const Vector3& max);
 
+    /// How many bodies rest out of the solver's step (see `SplitSolverWorld::RestsOut`).
+    int BodiesRestingOut() const;
+    /// Leaves every body in the solver's step from now on: the step as the solver has it, to compare with.
+    void KeepEveryBodyInStep();
+
     void Queue(BodyNode& body);
     void Queue(ColliderNode& collider);
     /// Brings the solver up to date with every change of the scene. Queries call it first.

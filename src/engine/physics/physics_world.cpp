@@ -52,15 +52,23 @@ public:
             if (!body || collider.Body() == body) {
                 return false;
             }
-            return collider.IsTrigger() || body->IsDynamic();
+            return Let(*a, *b, collider.IsTrigger() || body->IsDynamic());
         }
         if (!first.body || !second.body || first.body == second.body) {
             return false;
         }
-        return IsDynamicSide(first) || IsDynamicSide(second);
+        return Let(*a, *b, IsDynamicSide(first) || IsDynamicSide(second));
     }
 
 private:
+    /// A body resting out of the step hears of each pair let in with it.
+    static bool Let(const btCollisionObject& a, const btCollisionObject& b, bool let) {
+        if (let && (SplitSolverWorld::RestsOut(a) || SplitSolverWorld::RestsOut(b))) {
+            PhysicsSystem::Get().World().World().NotePair(a, b);
+        }
+        return let;
+    }
+
     static bool CollidersMeet(const ColliderNode& a, const ColliderNode& b) {
         if (!a.IsTrigger() && !b.IsTrigger()) {
             return false; // two static ones
@@ -88,6 +96,9 @@ std::uint64_t LayersRevision() {
 void TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     const auto* first = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* second = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!first->isActive() && !second->isActive()) {
+        return; // two resting objects: the solver's pass would not test them either
+    }
     if (!pair.m_algorithm && TriggerOverlapAlgorithm::Handles(*first, *second) &&
         dispatcher.needsCollision(first, second)) {
         const btCollisionAlgorithmConstructionInfo construction(&dispatcher, 0);
@@ -190,7 +201,9 @@ void OrderedDispatcher::releaseManifold(btPersistentManifold* manifold) {
 SplitSolverWorld::SplitSolverWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                                    btSequentialImpulseConstraintSolver* iterative, btConstraintSolver* direct,
                                    btCollisionConfiguration* configuration)
-    : btDiscreteDynamicsWorld(dispatcher, broadphase, iterative, configuration), iterative(iterative), direct(direct) {}
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, iterative, configuration), iterative(iterative), direct(direct) {
+    UseStepIslands();
+}
 
 void SplitSolverWorld::updateAabbs() {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {

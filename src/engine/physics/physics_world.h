@@ -8,7 +8,9 @@
 #include <BulletDynamics/MLCPSolvers/btMLCPSolver.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace sitework::engine {
 
@@ -28,10 +30,42 @@ public:
     SplitSolverWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                      btSequentialImpulseConstraintSolver* iterative, btConstraintSolver* direct,
                      btCollisionConfiguration* configuration);
+    ~SplitSolverWorld() override;
+    SplitSolverWorld(const SplitSolverWorld&) = delete;
+    SplitSolverWorld& operator=(const SplitSolverWorld&) = delete;
 
     /// The bounds of the moving objects. A standalone collider's are set wherever it moves, so a trigger, which is
     /// kept awake to be tested standing still, is not worked out again each step.
     void updateAabbs() override;
+
+    // A body at rest stands out of the step (see resting_bodies.cpp): asleep, with nothing in the world that could
+    // wake it, it is left out of the lists of bodies and objects that every pass of the step walks, while it stays in
+    // the broad phase, where rays, overlaps, triggers and new neighbours find it as before. Whatever could wake it
+    // puts it back first, so that the step goes on exactly as if it had never been out.
+
+    /// Whether `object` is a body standing out of the step.
+    static bool RestsOut(const btCollisionObject& object) { return object.getUserIndex2() == kOutOfStep; }
+    /// Puts a body that rests out back into the step, with every body resting out that it touches, at once: before
+    /// it is woken, moved or pushed.
+    void PutBack(btCollisionObject& object);
+    /// A pair of `a` and `b` is let into the broad phase: a body resting out in it comes back before the step's
+    /// islands unless the other rests out too.
+    void NotePair(const btCollisionObject& a, const btCollisionObject& b);
+    /// Takes no body out from now on and puts back those that are: the step as the solver has it, to compare with.
+    void KeepEveryBodyInStep();
+    int BodiesRestingOut() const { return static_cast<int>(resting.size()); }
+
+    int stepSimulation(btScalar timeStep, int maxSubSteps, btScalar fixedTimeStep) override;
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+    void removeCollisionObject(btCollisionObject* object) override;
+    void addConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies) override;
+    void computeOverlappingPairs() override;
+    /// The step clears the forces of every body, asleep too: a push on a body resting out, as a wheel standing on it
+    /// gives without waking it, comes to nothing there as well.
+    void clearForces() override;
 
 protected:
     void solveConstraints(btContactSolverInfo& info) override;
@@ -39,9 +73,43 @@ protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
 
 private:
+    /// What a body's second user index holds while it rests out of the step, or for a moment while it is weighed.
+    static constexpr int kOutOfStep = 1;
+    static constexpr int kWeighed = 2;
+
+    /// Takes out the sleeping bodies whose islands sleep whole with nothing awake beside them, when anything changed
+    /// that could let one go.
+    void RestSleepers();
+    /// Islands that leave the bodies resting out alone, in place of the solver's own.
+    void UseStepIslands();
+    void PutBackNoted();
+    /// Marks `body` as back in the step; `Refilter` then puts it into the lists where it stood.
+    void Unmark(btRigidBody& body);
+    /// The step's lists made again from the whole ones, without the bodies resting out, in the same order.
+    void Refilter();
+    /// The whole lists take in what the solver's own adding put at the end of the step's lists.
+    void MirrorAdded();
+
     btSequentialImpulseConstraintSolver* iterative;
     btConstraintSolver* direct;
     btAlignedObjectArray<btTypedConstraint*> sorted;
+    std::vector<btRigidBody*> resting;
+    std::vector<btRigidBody*> noted;
+    btAlignedObjectArray<btRigidBody*> leaving;
+    /// While any body rests out: the lists of objects and bodies as the solver would hold them with every body in
+    /// the step, changed as it changes its own, so that a body comes back to the place it would have had. Their
+    /// order is the order in which the step brings bounds up to date, and so of the broad phase's own work.
+    btAlignedObjectArray<btCollisionObject*> allObjects;
+    btAlignedObjectArray<btRigidBody*> allBodies;
+    /// What the last weighing of the sleepers saw, to weigh them again only when something changed.
+    int sleepersWeighed = 0;
+    std::uintptr_t sleepersWhich = 0;
+    int pairsWeighed = -1;
+    /// How many of the whole lists' entries the step's lists leave out.
+    int objectsOut = 0;
+    int bodiesOut = 0;
+    bool restChanged = false;
+    bool takesOut = true;
 };
 
 /// Keeps its contact manifolds in the order they were made: the stock dispatcher moves its last manifold into the
