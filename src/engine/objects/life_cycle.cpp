@@ -118,6 +118,7 @@ void LifeCycle::Move(Transform& transform, Transform* parent, Scene& scene) {
     if (parent) {
         transform.parent = parent;
         parent->children.push_back(&transform);
+        parent->ForgetStaleBelow();
     } else {
         transform.gameObject->scene = &scene;
         scene.roots.push_back(transform.gameObject);
@@ -238,7 +239,11 @@ void LifeCycle::SendTransformChanged(Transform& transform, const Transform& sour
 
 void LifeCycle::WatchTransform(Component& component) {
     component.watchesTransform = true;
-    component.gameObject->transform->isWatched = true;
+    Transform& transform = *component.gameObject->transform;
+    transform.isWatched = true;
+    if (transform.parent) {
+        transform.parent->ForgetStaleBelow();
+    }
 }
 
 void LifeCycle::RunStarts() {

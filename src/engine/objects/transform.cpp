@@ -185,15 +185,30 @@ void Transform::RefreshWorld() const {
         world.matrix = above.matrix * world.matrix;
         world.rotation = above.rotation * localRotation;
         world.position = above.matrix.MultiplyPoint3x4(localPosition);
+        parent->ForgetStaleBelow();
     }
     worldIsStale = false;
+}
+
+void Transform::ForgetStaleBelow() const {
+    // A transform whose mark is down has it down above too, so the walk up ends at the first.
+    for (const Transform* at = this; at && at->staleBelow; at = at->parent) {
+        at->staleBelow = false;
+    }
 }
 
 void Transform::MarkChanged(const Transform& source) {
     worldIsStale = true;
     ++revision;
-    for (Transform* child : children) {
-        child->MarkChanged(source);
+    // A body written several times a frame, by its solver and its driver, walks its children once: until one of them
+    // works out its pose, they stay stale, and none of them has a watcher to tell.
+    if (!staleBelow) {
+        bool below = true;
+        for (Transform* child : children) {
+            child->MarkChanged(source);
+            below = below && child->staleBelow && !child->isWatched;
+        }
+        staleBelow = below;
     }
     if (isWatched) {
         LifeCycle::SendTransformChanged(*this, source);

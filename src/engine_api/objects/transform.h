@@ -113,12 +113,17 @@ private:
     void RefreshWorld() const;
     void MarkChanged() { MarkChanged(*this); }
     void MarkChanged(const Transform& source);
+    /// Something below may no longer be stale or unwatched: the next change walks down again.
+    void ForgetStaleBelow() const;
 
     Vector3 localPosition;
     Quaternion localRotation;
     Vector3 localScale = Vector3::One();
     mutable WorldState world;
     mutable bool worldIsStale = true;
+    /// Every transform below this one is stale, and none is watched, since this one last walked them: changed again
+    /// before any of them works out its pose, it need not walk them. True here means true for all below.
+    mutable bool staleBelow = false;
     bool isWatched = false;
     std::uint32_t revision = 0;
     Transform* parent = nullptr;

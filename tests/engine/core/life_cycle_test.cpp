@@ -224,6 +224,59 @@ TEST_F(LifeCycleTest, ChangingParentKeepsTheWorldPoseAndFollowsActivity) {
     EXPECT_TRUE(transform.Position() == Vector3(14, 0, 0));
 }
 
+/// Tells of every write of its transform's pose, or of one above it.
+class PoseWatcher : public Behaviour {
+public:
+    int told = 0;
+
+    static void DescribeFields(FieldTable<PoseWatcher>& /*fields*/) {}
+
+private:
+    void Awake() override { WatchTransform(); }
+    void OnTransformChanged(const Transform& /*source*/) override { ++told; }
+};
+SITEWORK_COMPONENT(PoseWatcher);
+
+TEST_F(LifeCycleTest, APoseWrittenAgainBeforeAnyoneLooksStillCarriesEveryTransformBelow) {
+    Transform& deck = GameObject::Create("Deck").GetTransform();
+    Transform& crate = GameObject::Create("Crate", deck).GetTransform();
+    Transform& lid = GameObject::Create("Lid", crate).GetTransform();
+    lid.SetLocalPosition({0, 1, 0});
+    const auto lidAt = [&](float x) { return lid.Position() == Vector3(x, 1, 0); };
+    EXPECT_TRUE(lidAt(0));
+
+    // Written twice unread, then only the middle read: the lid, still stale, follows the next write.
+    deck.SetPosition({1, 0, 0});
+    deck.SetPosition({2, 0, 0});
+    EXPECT_TRUE(crate.Position() == Vector3(2, 0, 0));
+    deck.SetPosition({3, 0, 0});
+    EXPECT_TRUE(lidAt(3));
+    deck.SetPosition({4, 0, 0});
+    EXPECT_TRUE(lidAt(4));
+
+    // A child that joins, and a watcher that starts watching, after the deck's last write are reached by its next.
+    deck.SetPosition({5, 0, 0});
+    Transform& label = GameObject::Create("Label", lid).GetTransform();
+    EXPECT_TRUE(label.Position() == Vector3(5, 1, 0));
+    deck.SetPosition({6, 0, 0});
+    EXPECT_TRUE(label.Position() == Vector3(6, 1, 0));
+    deck.SetPosition({7, 0, 0});
+    PoseWatcher& watcher = crate.GetGameObject().AddComponent<PoseWatcher>();
+    deck.SetPosition({8, 0, 0});
+    deck.SetPosition({9, 0, 0});
+    EXPECT_EQ(watcher.told, 2);
+    EXPECT_TRUE(lidAt(9));
+    EXPECT_TRUE(label.Position() == Vector3(9, 1, 0));
+
+    // Moved under a deck that was written unread, the lid follows that deck.
+    Transform& other = GameObject::Create("Other").GetTransform();
+    GameObject::Create("Pallet", other);
+    other.SetPosition({20, 0, 0});
+    lid.SetParent(other, false);
+    other.SetPosition({30, 0, 0});
+    EXPECT_TRUE(lid.Position() == Vector3(30, 1, 0));
+}
+
 TEST_F(LifeCycleTest, ASecondEngineInheritsNothing) {
     const Ref<Witness> old = Make("Old");
     RunFrames(3);
