@@ -164,6 +164,7 @@ void BodyNode::Refresh() {
     const btVector3 turning = body->getAngularVelocity();
     const btTransform pose = ObjectPose();
     btDynamicsWorld& world = PhysicsSystem::Get().World().World();
+    PhysicsSystem::Get().NoteWorldChange();
     world.removeRigidBody(body.get());
     RebuildShape();
     ApplyKind();
@@ -192,6 +193,7 @@ void BodyNode::Enter() {
     body->setLinearVelocity(btVector3(0, 0, 0));
     body->setAngularVelocity(btVector3(0, 0, 0));
     PhysicsSystem::Get().World().World().addRigidBody(body.get(), -1, -1);
+    PhysicsSystem::Get().NoteWorldChange();
     inWorld = true;
     PhysicsSystem::Get().Wake(*body);
     // The colliders below now belong to this body, unless a nearer one holds them.
@@ -211,6 +213,7 @@ void BodyNode::Leave() {
         joint->Release();
     }
     PhysicsSystem::Get().World().World().removeRigidBody(body.get());
+    PhysicsSystem::Get().NoteWorldChange();
     inWorld = false;
     PhysicsSystem::Get().NoteWake(); // out of the world, it sleeps no more
     for (ColliderNode* collider : std::vector(colliders)) {
@@ -317,6 +320,7 @@ void BodyNode::ApplyKind() {
 void BodyNode::SetWorldPose(const btTransform& objectPose, bool keepMotion) {
     const btTransform pose = objectPose * objectToBody;
     body->setWorldTransform(pose);
+    PhysicsSystem::Get().NoteWorldChange();
     poseAtRest = false;
     if (!keepMotion) {
         body->setInterpolationWorldTransform(pose);
@@ -400,6 +404,7 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
         if (kinematicTarget) {
             body->setWorldTransform(*kinematicTarget);
             PhysicsSystem::Get().World().World().updateSingleAabb(body.get());
+            PhysicsSystem::Get().NoteWorldChange();
             kinematicTarget.reset();
         }
         return;

@@ -200,6 +200,7 @@ void ColliderNode::Refresh() {
 }
 
 void ColliderNode::EnterAsStandalone() {
+    PhysicsSystem::Get().NoteWorldChange();
     if (!standalone) {
         standalone = std::make_unique<btCollisionObject>();
         standalone->setUserIndex(static_cast<int>(WorldObjectKind::Collider));
@@ -238,6 +239,7 @@ void ColliderNode::EnterAsStandalone() {
 
 void ColliderNode::FollowBody() {
     if (standalone && body && body->InWorld()) {
+        PhysicsSystem::Get().NoteWorldChange();
         standalone->setWorldTransform(body->ObjectPose() * fromBodyObject);
         SolverWorld().updateSingleAabb(standalone.get());
     }
@@ -264,6 +266,7 @@ bool ColliderNode::RestWithBody(bool bodyAwake) {
 
 void ColliderNode::LeaveStandalone() {
     if (standalone) {
+        PhysicsSystem::Get().NoteWorldChange();
         WakeAround(*standalone, standalone->getBroadphaseHandle()->m_aabbMin,
                    standalone->getBroadphaseHandle()->m_aabbMax);
         Layers().Remove(layerEntry);

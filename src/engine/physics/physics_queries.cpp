@@ -5,6 +5,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/ray_walk.h"
+#include "engine/physics/suspension.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/collision.h"
@@ -96,6 +97,8 @@ struct Found {
     btVector3 point;
     btVector3 normal;
     int triangle = -1;
+    /// Where this hit came among all that the ray met, first to last.
+    int order = 0;
 };
 
 RaycastHit ToHit(const Found& found, float length) {
@@ -121,6 +124,7 @@ struct Nearest {
     bool keepAll = false;
     std::vector<Found> found;
     std::optional<Found> best; // without `keepAll`, which asks for no memory: particles cast many rays
+    int met = 0;
 
     /// The fraction beyond which nothing more is wanted.
     btScalar Add(const Found& hit) {
@@ -133,9 +137,12 @@ struct Nearest {
         const auto same = std::ranges::find(found, hit.collider, &Found::collider);
         if (same == found.end()) {
             found.push_back(hit);
+            found.back().order = met;
         } else if (hit.fraction < same->fraction) {
             *same = hit;
+            same->order = met;
         }
+        ++met;
         return 1;
     }
 
@@ -601,3 +608,42 @@ Transform& Collision::GetTransform() const {
 }
 
 } // namespace sitework
+
+namespace sitework::engine {
+
+std::optional<RaycastHit> FirstSolidHit(const Ray& ray, float maxDistance, LayerMask layers,
+                                        const Rigidbody& passedOver) {
+    thread_local std::vector<Found> found; // its room kept, as every wheel casts in every step
+    const float length = CollectRay(ray, maxDistance, {QueryFilter::Solid(layers), &BodyNode::Of(passedOver)}, found);
+    return found.empty() ? std::nullopt : std::optional(ToHit(found.front(), length));
+}
+
+SharedRayHits CastSharedRay(const Ray& ray, float maxDistance, LayerMask nearestLayers, LayerMask firstLayers,
+                            const Rigidbody& passedOver) {
+    const QueryFilter nearestFilter = QueryFilter::Solid(nearestLayers);
+    // A ray of layers that the layers' own trees hold whole is cast there, and meets its colliders in another order.
+    if (PhysicsSystem::Get().World().Layers().HoldAll(nearestLayers)) {
+        return {Physics::Raycast(ray, maxDistance, nearestFilter, passedOver),
+                FirstSolidHit(ray, maxDistance, firstLayers, passedOver)};
+    }
+    thread_local std::vector<Found> found;
+    const float length = CollectRay(
+        ray, maxDistance, {QueryFilter::Solid(nearestLayers | firstLayers), &BodyNode::Of(passedOver)}, found);
+    // The hits come nearest first, each collider's nearest; of equally near ones, the collider met first leads.
+    const Found* first = nullptr;
+    const Found* nearest = nullptr;
+    for (const Found& hit : found) {
+        if (!first && firstLayers.Contains(hit.collider->Layer())) {
+            first = &hit;
+        }
+        // The nearest ray keeps the hit it met first of the equally near ones, which may be another collider's.
+        if (nearestLayers.Contains(hit.collider->Layer()) &&
+            (!nearest || (hit.fraction == nearest->fraction && hit.order < nearest->order))) {
+            nearest = &hit;
+        }
+    }
+    const auto hitOf = [length](const Found* hit) { return hit ? std::optional(ToHit(*hit, length)) : std::nullopt; };
+    return {hitOf(nearest), hitOf(first)};
+}
+
+} // namespace sitework::engine

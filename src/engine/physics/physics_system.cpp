@@ -64,6 +64,7 @@ void PhysicsSystem::SetLayersMeet(int a, int b, bool meet) {
     set(meets[static_cast<std::size_t>(a)], b);
     set(meets[static_cast<std::size_t>(b)], a);
     ++layersRevision;
+    NoteWorldChange();
     pairsStale = true;
 }
 
@@ -82,15 +83,18 @@ void PhysicsSystem::DropFilteredPairs() {
 }
 
 void PhysicsSystem::Add(BodyNode& body) {
+    NoteWorldChange();
     bodies.push_back(&body);
 }
 
 void PhysicsSystem::Remove(BodyNode& body) {
+    NoteWorldChange();
     std::erase(bodies, &body);
     std::erase(queuedBodies, &body);
 }
 
 int PhysicsSystem::AddCollider(ColliderNode& collider) {
+    NoteWorldChange();
     if (freeSlots.empty()) {
         slots.push_back(&collider);
         return static_cast<int>(slots.size()) - 1;
@@ -104,6 +108,7 @@ int PhysicsSystem::AddCollider(ColliderNode& collider) {
 }
 
 void PhysicsSystem::RemoveCollider(ColliderNode& collider) {
+    NoteWorldChange();
     const int slot = collider.Slot();
     slots[static_cast<std::size_t>(slot)] = nullptr;
     freeSlots.push_back(slot);
@@ -183,6 +188,7 @@ void PhysicsSystem::FlushQueues() {
         return;
     }
     flushing = true;
+    NoteWorldChange();
     for (int round = 0; round < kFlushRounds && (!queuedBodies.empty() || !queuedColliders.empty()); ++round) {
         // Bodies first, so that colliders find them in the world; then the bodies whose colliders changed.
         for (const std::vector<BodyNode*> due = std::exchange(queuedBodies, {}); BodyNode * body : due) {
@@ -216,6 +222,7 @@ void PhysicsSystem::FixedStep() {
     PrepareStep(seconds);
     const double solverBegun = now();
     world->Step(seconds);
+    NoteWorldChange();
     solverSeconds += now() - solverBegun;
     FinishStep();
     stepSeconds += now() - begun;

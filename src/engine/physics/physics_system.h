@@ -34,6 +34,11 @@ public:
     void SetLayersMeet(int a, int b, bool meet);
     /// Moves on with each change of which layers meet.
     std::uint64_t LayersRevision() const { return layersRevision; }
+    /// Moves on with every change that a ray may meet: a collider or body that comes, goes, moves or takes another
+    /// shape or layer, a step of the solver, and which layers meet. A ray cast again at the same revision finds what
+    /// it found before.
+    std::uint64_t WorldRevision() const { return worldRevision; }
+    void NoteWorldChange() { ++worldRevision; }
 
     // Registration, by the nodes. The lists keep the order of joining, so that runs repeat.
     void Add(BodyNode& body);
@@ -107,6 +112,7 @@ private:
     Vector3 gravity = kDefaultGravity;
     std::array<std::uint32_t, kLayerCount> meets;
     std::uint64_t layersRevision = 0;
+    std::uint64_t worldRevision = 0;
     std::vector<BodyNode*> bodies;
     std::vector<ColliderNode*> slots;
     std::vector<int> freeSlots;

@@ -10,8 +10,22 @@
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/physics/wheel_collider.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <utility>
+
 namespace sitework::engine {
 namespace {
+
+/// Whether two rays are the same to the bit, as a cast sees them: a zero's sign decides where a ray leaves a box.
+bool SameRay(const Ray& a, const Ray& b) {
+    const auto bits = [](const Vector3& v) {
+        return std::array{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                          std::bit_cast<std::uint32_t>(v.z)};
+    };
+    return bits(a.origin) == bits(b.origin) && bits(a.direction) == bits(b.direction);
+}
 
 /// How hard the stop at the end of the travel is: the share of the speed into it that it takes away in one step.
 constexpr float kStopStiffness = 1.0f;
@@ -30,6 +44,7 @@ std::vector<Ref<WheelCollider>> WheelsOf(const Rigidbody& body) {
 
 void Suspension::Clear(WheelCollider& wheel) {
     wheel.groundHit.reset();
+    wheel.castAhead.reset();
 }
 
 float Suspension::SprungMass(const WheelCollider& wheel) {
@@ -96,9 +111,15 @@ void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds
     const Vector3 top = transform.TransformPoint(wheel.center);
     const float reach = wheel.suspensionDistance + wheel.radius;
     const LayerMask layers = PhysicsSystem::Get().LayersMeeting(wheel.GetGameObject().Layer());
-    // The nearest hit on anything but the wheel's own body, which the ray passes over without testing.
-    const std::vector<RaycastHit> hits = Physics::RaycastAll(Ray(top, -up), reach, QueryFilter::Solid(layers), *body);
-    const std::optional<RaycastHit> ground = hits.empty() ? std::nullopt : std::optional(hits.front());
+    // The nearest hit on anything but the wheel's own body, which the ray passes over without testing: cast already
+    // in this step when the vehicle asked along the same ray and nothing has changed since.
+    const Ray ray(top, -up);
+    std::optional<WheelCollider::CastAhead> ahead = std::exchange(wheel.castAhead, std::nullopt);
+    const std::optional<RaycastHit> ground = ahead && SameRay(ahead->ray, ray) && ahead->length == reach &&
+                                                     ahead->layers == layers && ahead->passedOver == body &&
+                                                     ahead->revision == PhysicsSystem::Get().WorldRevision()
+                                                 ? std::move(ahead->first)
+                                                 : FirstSolidHit(ray, reach, layers, *body);
     WheelHit& result = wheel.groundHit.emplace();
     if (!ground) {
         return; // in the air: no collider, no force

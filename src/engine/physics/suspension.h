@@ -2,9 +2,27 @@
 #pragma once
 
 #include "engine/physics/physics_fwd.h"
+#include "engine_api/physics/layer_mask.h"
+#include "engine_api/physics/raycast_hit.h"
 #include "engine_api/physics/wheel_collider.h"
 
+#include <optional>
+
 namespace sitework::engine {
+
+/// The first solid hit of `layers` along the ray, passing over `passedOver`, as `Physics::RaycastAll` gives it first,
+/// with no room asked for the others.
+std::optional<RaycastHit> FirstSolidHit(const Ray& ray, float maxDistance, LayerMask layers,
+                                        const Rigidbody& passedOver);
+
+struct SharedRayHits {
+    std::optional<RaycastHit> nearest;
+    std::optional<RaycastHit> first;
+};
+/// One ray that answers two solid queries passing over `passedOver`: `nearest`, what `Physics::Raycast` finds of
+/// `nearestLayers`, and `first`, what `FirstSolidHit` finds of `firstLayers`.
+SharedRayHits CastSharedRay(const Ray& ray, float maxDistance, LayerMask nearestLayers, LayerMask firstLayers,
+                            const Rigidbody& passedOver);
 
 class Suspension {
 public:

@@ -35,6 +35,15 @@ Ref<Rigidbody> WheelCollider::AttachedRigidbody() const {
     return {};
 }
 
+std::optional<RaycastHit> WheelCollider::CastRay(const Ray& ray, float length, LayerMask layers,
+                                                 const Rigidbody& passedOver) {
+    engine::PhysicsSystem& physics = engine::PhysicsSystem::Get();
+    const LayerMask own = physics.LayersMeeting(GetGameObject().Layer());
+    engine::SharedRayHits hits = engine::CastSharedRay(ray, length, layers, own, passedOver);
+    castAhead = CastAhead{ray, length, own, &passedOver, physics.WorldRevision(), std::move(hits.first)};
+    return std::move(hits.nearest);
+}
+
 float WheelCollider::SprungMass() const {
     return engine::Suspension::SprungMass(*this);
 }

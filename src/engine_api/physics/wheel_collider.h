@@ -1,9 +1,13 @@
 /// A wheel's suspension: a ray that carries the nearest body above it. Tyre forces are the game's.
 #pragma once
 
+#include "engine_api/math/ray.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/component.h"
+#include "engine_api/physics/layer_mask.h"
+#include "engine_api/physics/raycast_hit.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace sitework {
@@ -57,6 +61,10 @@ public:
     /// As of the end of the last physics step.
     std::optional<WheelHit> GetGroundHit() const { return IsGrounded() ? groundHit : std::nullopt; }
     bool IsGrounded() const { return groundHit && groundHit->collider; }
+    /// The nearest solid hit of `layers` along `ray` within `length`, passing over `passedOver`, as
+    /// `Physics::Raycast` finds it. When it is the suspension's own ray the same cast gives the suspension its ground
+    /// in the coming physics step, unless something that a ray may meet changes first.
+    std::optional<RaycastHit> CastRay(const Ray& ray, float length, LayerMask layers, const Rigidbody& passedOver);
 
     static void DescribeFields(FieldTable<WheelCollider>& fields);
 
@@ -67,8 +75,18 @@ protected:
 
 private:
     friend class engine::Suspension;
+    /// What `CastRay` found for the suspension's layers, and of which ray, at which revision of the world.
+    struct CastAhead {
+        Ray ray;
+        float length = 0;
+        LayerMask layers;
+        const Rigidbody* passedOver = nullptr;
+        std::uint64_t revision = 0;
+        std::optional<RaycastHit> first;
+    };
 
     std::optional<WheelHit> groundHit;
+    std::optional<CastAhead> castAhead;
 };
 
 } // namespace sitework

@@ -182,8 +182,12 @@ bool VehicleWheelCollider::GetGroundHit(WheelHit& hit) const {
 }
 
 bool VehicleWheelCollider::RefineContact(WheelHit& hit) const {
+    // Cast by the engine's wheel when it can, whose suspension then takes its ground from the same ray.
+    const float length = suspensionDistance + radius;
     const std::optional<RaycastHit> ray =
-        CastWheelRay(GetWorldCenter(), GetDownDirection(), suspensionDistance + radius, ownBody.Get());
+        engineCollider && ownBody
+            ? engineCollider->CastRay({GetWorldCenter(), GetDownDirection()}, length, WheelRayFilter().layers, *ownBody)
+            : CastWheelRay(GetWorldCenter(), GetDownDirection(), length, ownBody.Get());
     if (!ray) {
         return false;
     }

@@ -121,6 +121,52 @@ TEST_F(World, ASleepingBodysWheelsKeepTheirHitsUntilItWakes) {
     EXPECT_TRUE(standsOn(wheelsB, padB));
 }
 
+TEST_F(World, AWheelsSuspensionTakesTheRayCastAlongItInTheStepUnlessTheWorldChangedSince) {
+    GameObject& ground = test::MakeGround(40);
+    Rigidbody& body = test::MakeWheeledBody({0, 1.3f, 0}, 10);
+    const std::vector<Ref<WheelCollider>> wheels = body.GetComponentsInChildren<WheelCollider>();
+    for (const Ref<WheelCollider>& wheel : wheels) {
+        wheel->motorTorque = 0.00001f; // awake, so that every step casts
+    }
+    RunSeconds(1);
+    // Each step, before the physics, every wheel casts along its suspension's ray as a vehicle does.
+    std::vector<std::optional<RaycastHit>> cast;
+    std::vector<std::optional<RaycastHit>> expected;
+    bool lowerGround = false;
+    GameObject& caster = GameObject::Create("Caster");
+    caster.AddComponent<test::FixedTicker>().tick = [&] {
+        cast.clear();
+        expected.clear();
+        for (const Ref<WheelCollider>& wheel : wheels) {
+            const Transform& at = wheel->GetTransform();
+            const Ray ray(at.TransformPoint(wheel->center), -at.Up());
+            const float length = wheel->suspensionDistance + wheel->radius;
+            cast.push_back(wheel->CastRay(ray, length, LayerMask::DefaultRaycast(), body));
+            expected.push_back(Physics::Raycast(ray, length, QueryFilter::Solid(LayerMask::DefaultRaycast()), body));
+        }
+        if (lowerGround) {
+            ground.GetTransform().SetPosition({0, -0.6f, 0});
+        }
+    };
+    RunFixedSteps(1);
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+        ASSERT_TRUE(cast[i] && expected[i]);
+        EXPECT_EQ(cast[i]->point, expected[i]->point);
+        EXPECT_EQ(cast[i]->normal, expected[i]->normal);
+        const auto hit = wheels[i]->GetGroundHit();
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->point, expected[i]->point);
+    }
+    // The ground moves after the casts: the suspension finds it where it went, not where the casts met it.
+    lowerGround = true;
+    RunFixedSteps(1);
+    for (const Ref<WheelCollider>& wheel : wheels) {
+        const auto hit = wheel->GetGroundHit();
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->point.y, -0.1f, 1e-4f);
+    }
+}
+
 TEST_F(World, SlackRopeDragsALightLoadAfterItsHook) {
     test::MakeGround();
     GameObject& hook = GameObject::Create("Hook");
