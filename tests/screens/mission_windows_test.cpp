@@ -4,6 +4,7 @@
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
+#include "engine_api/canvas/widgets/slider.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
 #include "foundation/io/file_store.h"
@@ -209,6 +210,34 @@ TEST_F(MissionWindowsTest, AnOfferCarriesItsBadgeOnlyTheFirstTimeItIsListedAndAT
     EXPECT_EQ(briefing->GetMission(), manager->GetOffers().front()) << "the offer itself, not a copy";
     EXPECT_EQ(briefing->GetRows().size(), 2u);
     EXPECT_EQ(briefing->titleLabel->GetText(), briefing->GetMission()->GetTitle());
+}
+
+// A caption on the row of a rating bar, to its left: the bar alone told a player nothing.
+void ExpectCaptionedAsDifficulty(const Slider& rating) {
+    const auto bar = RectTransform::Of(rating).WorldCorners();
+    bool captioned = false;
+    for (const Ref<Text>& text : rating.GetTransform().Parent()->GetGameObject().GetComponentsInChildren<Text>()) {
+        const auto at = RectTransform::Of(*text).WorldCorners();
+        const float middle = (at[0].y + at[2].y) / 2;
+        captioned |= text->GetText() == "Difficulty" && at[2].x <= bar[0].x && middle >= bar[0].y && middle <= bar[2].y;
+    }
+    EXPECT_TRUE(captioned);
+}
+
+TEST_F(MissionWindowsTest, AnOffersAndABriefingsRatingBarIsCaptionedAsTheJobsDifficulty) {
+    const Ref<MissionManager> manager = Spawn("MissionManager: {missionNames: []}").GetComponent<MissionManager>();
+    RunFrames(2);
+    manager->GetOffers().push_back(MakeMission("rated", 2, {}));
+    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::MissionList), 0);
+    RunFrames(2);
+    const auto list = panel->GetPage(ToWindowId(CareerWindowId::MissionList)).As<MissionOffersWindow>();
+    ASSERT_EQ(list->carousel->ActiveCells().size(), 1u);
+    ExpectCaptionedAsDifficulty(*list->carousel->ActiveCells().front().As<MissionTile>()->ratingSlider);
+
+    Brief(manager->GetOffers().front());
+    const auto panels = briefing->GetGameObject().GetComponentsInChildren<MissionInfoPanel>();
+    ASSERT_FALSE(panels.empty());
+    ExpectCaptionedAsDifficulty(*panels.front()->ratingSlider);
 }
 
 TEST_F(MissionWindowsTest, TheJobsCountDownOnceInThirtyOneFramesAndOnlyWhileOpen) {
