@@ -65,12 +65,14 @@ Routine GroundTileManager::OnInitialize() {
     // whichever of them was set up first.
     table->RemoveAllTiles();
     table->random.Reinitialise(static_cast<std::int32_t>(Random::NextBits() & 0x7FFFFFFF));
-    co_await WaitOneFrame();
+    co_return;
 }
 
 Routine GroundTileManager::OnPrepare() {
     AddUpdate({this, &GroundTileManager::OnFrame});
     table->slidingEnabled = true;
+    // A frame of the table's own update, sliding on, passes before the managers after it are activated: without it
+    // a load tipped out of a body later comes down about a percent short, for a reason not pinned down yet.
     co_await WaitOneFrame();
 }
 
