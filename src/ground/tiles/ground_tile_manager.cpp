@@ -71,8 +71,8 @@ Routine GroundTileManager::OnInitialize() {
 Routine GroundTileManager::OnPrepare() {
     AddUpdate({this, &GroundTileManager::OnFrame});
     table->slidingEnabled = true;
-    // A frame of the table's own update, sliding on, passes before the managers after it are activated: without it
-    // a load tipped out of a body later comes down about a percent short, for a reason not pinned down yet.
+    // This frame is kept because the tip's dig balance was measured 1.3 % short when it was taken out. That balance
+    // also moves when other frames of the load change, so what, if anything, it needs from this frame is not known.
     co_await WaitOneFrame();
 }
 
