@@ -50,9 +50,6 @@ namespace sitework {
 
 namespace {
 
-/// Frames that the new scene gets to settle before the managers are set up.
-constexpr int kSettleFrames = 4;
-
 void Step(TextId text, float progress) {
     LoadingScreen::SetMessage(Localization::GetText(text));
     LoadingScreen::SetProgress(progress);
@@ -156,9 +153,6 @@ Routine GameLoadRoutine::Run(GameController& controller) {
             LoadingScreen::SetMessage(message);
             co_await NextFrame();
         }
-        for (int frame = 0; frame < kSettleFrames; ++frame) {
-            co_await NextFrame();
-        }
         // The wheels ask what they roll on from the first frame of play.
         GroundKindRegistry::Build();
     }
@@ -219,7 +213,6 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     if (profile.GetEvoStage() > 1) {
         owner->ScheduleRatingPrompt();
     }
-    co_await NextFrame();
 
     Step(text::kLoadRestoreCargo, kCargoProgress);
     co_await RestoreCargoStage();
@@ -278,7 +271,6 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         Log::Info("a new game: it is saved at once");
         owner->RequestSave(false, false);
     }
-    co_await NextFrame();
 }
 
 } // namespace sitework

@@ -60,10 +60,12 @@ children:
                                             capacity, settings));
         machine->Activate();
         EXPECT_TRUE(machine->SetState(Machine::kWorking));
+        // The test carries the tool where it wants it, as an arm would; until then it waits off the tile, since the
+        // machine spawns under the ground and its tool would dig there.
+        body = &PartOf<Rigidbody>(*machine, "Body");
+        PlaceTool({-5, kGround + 5, -5});
         // The machine's update phase, which runs the tool, starts with the next frame.
         RunFrames(1);
-        // The test carries the tool where it wants it, as an arm would.
-        body = &PartOf<Rigidbody>(*machine, "Body");
         body->SetKinematic(true);
         return PartOf<DiggingTool>(*machine, "Body/Tool");
     }

@@ -19,7 +19,7 @@
 namespace sitework {
 namespace {
 
-/// A manager of the game scene whose set-up takes longer than the scene load's settling frames; it counts its hooks.
+/// A manager of the game scene whose set-up spans frames; it counts its hooks.
 class SlowSetUp final : public Manager<SlowSetUp> {
 public:
     static constexpr int kSetUpFrames = 12;
@@ -103,6 +103,23 @@ TEST_F(GameLoadRoutineTest, TheSceneManagersAreSetUpOnceAndActivatedOnEachPlay) 
     PlayUntilInGame();
     EXPECT_EQ(slow->setUps, 1) << "the scene stays, and so do its managers' set-ups";
     EXPECT_EQ(slow->activations, 2);
+    TakeWarnings();
+}
+
+TEST_F(GameLoadRoutineTest, BehindTheOverlayTheLoadWaitsOnlyForTheFramesThatItsWorkTakes) {
+    GameController::LoadGame(*GameController::Instance());
+    for (int frame = 0; frame < 300 && LoadingScreen::State() == LoadingState::FadingIn; ++frame) {
+        RunFrames();
+    }
+    int frames = 0;
+    for (; frames < 300 && !GameFlags::IsInGame(); ++frames) {
+        RunFrames();
+    }
+    ASSERT_TRUE(GameFlags::IsInGame());
+    // The slowest manager's set-up, and besides it a frame each: the overlay's own once it is opaque, the scene's
+    // load, and the fleet's machines starting before the player takes one. Managers that are set up or activated at
+    // once, and the steps between, cost none.
+    EXPECT_LE(frames, SlowSetUp::kSetUpFrames + 3);
     TakeWarnings();
 }
 

@@ -157,7 +157,7 @@ Routine PlayerInput::OnInitialize() {
     SubscribeRelease(true);
     sideTiltFilter = SmoothingFilter(kTiltTimeConstant);
     forwardTiltFilter = SmoothingFilter(kTiltTimeConstant);
-    co_await WaitOneFrame();
+    co_return;
 }
 
 void PlayerInput::OnOptionChanged(GameOption option) {
@@ -172,7 +172,7 @@ Routine PlayerInput::OnPrepare() {
         throw std::logic_error("the player input has no tilt control to set up");
     }
     tiltControl->Init();
-    co_await WaitOneFrame();
+    co_return;
 }
 
 Routine PlayerInput::Deactivate() {

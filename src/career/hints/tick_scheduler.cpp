@@ -51,7 +51,7 @@ Routine TickScheduler::OnInitialize() {
     EventChannelRegistry::LevelChanged.Add({this, &TickScheduler::OnLevelChanged});
     EventChannelRegistry::EvoStageChanged.Add({this, &TickScheduler::OnStageChanged});
     ResetCounters();
-    co_await NextFrame();
+    co_return;
 }
 
 Routine TickScheduler::Deactivate() {

@@ -76,7 +76,7 @@ SITEWORK_COMPONENT(PlayerLevelConfig);
 
 Routine PlayerLevelConfig::ValidateRoutine() {
     settings.Validate();
-    co_await NextFrame();
+    co_return;
 }
 
 Routine PlayerLevelConfig::OnInitialize() {

@@ -117,7 +117,7 @@ Routine CargoManager::OnInitialize() {
     BuildMarkerMeshes();
     AddUpdate({this, &CargoManager::OnUpdate});
     AddLateUpdate({this, &CargoManager::OnLateUpdate});
-    co_await NextFrame();
+    co_return;
 }
 
 Routine CargoManager::Deactivate() {

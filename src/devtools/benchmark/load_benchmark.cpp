@@ -94,7 +94,7 @@ void LoadBenchmark::SetReportSender(ReportSender sender) {
 }
 
 Routine LoadBenchmark::OnInitialize() {
-    co_await NextFrame();
+    co_return;
 }
 
 void LoadBenchmark::Run() {

@@ -247,7 +247,6 @@ Routine ManagerBase::WalkManagers(Routine (ManagerBase::*hook)()) {
 
 Routine ManagerBase::PrepareAll() {
     co_await WalkManagers(&ManagerBase::OnPrepare);
-    co_await NextFrame();
 }
 
 Routine ManagerBase::LateInitializeAll() {

@@ -55,7 +55,7 @@ std::size_t WorkerThreadPool::WorkerCount() const {
 
 Routine WorkerThreadPool::OnInitialize() {
     StartWorkers();
-    co_await NextFrame();
+    co_return;
 }
 
 Routine WorkerThreadPool::OnLateInitialize() {

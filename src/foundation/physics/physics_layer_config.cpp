@@ -32,7 +32,7 @@ void PhysicsLayerConfig::ApplyArmLayerMeets() {
 
 Routine PhysicsLayerConfig::OnInitialize() {
     particleMask = baseMask.Without(kUnprobedLayer, kHookMarkerLayer);
-    co_await NextFrame();
+    co_return;
 }
 
 SITEWORK_COMPONENT(PhysicsLayerConfig);

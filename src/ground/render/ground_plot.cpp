@@ -25,7 +25,7 @@ void GroundPlot::Lay() {
 
 Routine GroundPlot::OnPrepare() {
     Lay();
-    co_await WaitOneFrame();
+    co_return;
 }
 
 Routine GroundPlot::Deactivate() {

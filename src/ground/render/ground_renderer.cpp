@@ -114,7 +114,7 @@ Routine GroundRenderer::OnInitialize() {
     // After the ground manager, whose set-up starts a fresh table.
     ConnectTable();
     AddFixedUpdate({this, &GroundRenderer::OnPhysicsStep});
-    co_await WaitOneFrame();
+    co_return;
 }
 
 Routine GroundRenderer::Deactivate() {

@@ -65,12 +65,14 @@ Routine GroundTileManager::OnInitialize() {
     // whichever of them was set up first.
     table->RemoveAllTiles();
     table->random.Reinitialise(static_cast<std::int32_t>(Random::NextBits() & 0x7FFFFFFF));
-    co_await WaitOneFrame();
+    co_return;
 }
 
 Routine GroundTileManager::OnPrepare() {
     AddUpdate({this, &GroundTileManager::OnFrame});
     table->slidingEnabled = true;
+    // This frame is kept because the tip's dig balance was measured 1.3 % short when it was taken out. That balance
+    // also moves when other frames of the load change, so what, if anything, it needs from this frame is not known.
     co_await WaitOneFrame();
 }
 

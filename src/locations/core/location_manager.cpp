@@ -470,7 +470,6 @@ Routine LocationManager::OnInitialize() {
     collectiblesWriter = SaveSectionWriters::Register(
         SaveSection::Collectibles, [this](DataFileSection& section) { WriteCollectiblesSection(section); });
     collectibles.ResetMapView();
-    co_await NextFrame();
 }
 
 Routine LocationManager::OnPrepare() {
@@ -485,7 +484,7 @@ Routine LocationManager::OnPrepare() {
     EventChannelRegistry::MachineLocationChanged.Remove({this, &LocationManager::OnMachineLocationChanged});
     EventChannelRegistry::MachineLocationChanged.Add({this, &LocationManager::OnMachineLocationChanged});
     PrepareCollectibles(DateTime::Now().Calendar());
-    co_await NextFrame();
+    co_return;
 }
 
 Routine LocationManager::Deactivate() {

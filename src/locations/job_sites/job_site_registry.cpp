@@ -163,12 +163,12 @@ Routine JobSiteRegistry::OnInitialize() {
     });
     saveWriter = SaveSectionWriters::Register(SaveSection::JobSites,
                                               [this](DataFileSection& section) { section.Add(BuildSaveRecords()); });
-    co_await WaitOneFrame();
+    co_return;
 }
 
 Routine JobSiteRegistry::OnPrepare() {
     StartGame();
-    co_await WaitOneFrame();
+    co_return;
 }
 
 void JobSiteRegistry::StartGame() {

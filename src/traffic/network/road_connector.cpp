@@ -28,7 +28,7 @@ void RoadConnectorRegistry::DescribeFields(FieldTable<RoadConnectorRegistry>& fi
 
 Routine RoadConnectorRegistry::OnInitialize() {
     // The lists are there from the start: a piece that came into play in the registry's first frame keeps its points.
-    co_await NextFrame();
+    co_return;
 }
 
 void RoadConnector::DescribeFields(FieldTable<RoadConnector>& fields) {

@@ -118,7 +118,7 @@ Routine EnvironmentController::OnInitialize() {
         stored.weatherBlend = GetWeatherBlend();
         stored.timeToNextWeather = GetTimeToNextWeather();
     });
-    co_await NextFrame();
+    co_return;
 }
 
 void EnvironmentController::OnEnable() {

@@ -86,7 +86,7 @@ Routine LightHaloRenderer::OnInitialize() {
     }
     RebuildElements();
     CreateMeshes();
-    co_await WaitOneFrame();
+    co_return;
 }
 
 Routine LightHaloRenderer::OnLateInitialize() {

@@ -11,7 +11,6 @@
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/log.h"
-#include "foundation/core/manager_base.h"
 #include "world/instancing/instanced_prop_cell_data.h"
 #include "world/instancing/instanced_prop_settings.h"
 #include "world/streaming/asset_streamer.h"
@@ -66,7 +65,6 @@ Routine InstancedPropRenderer::LoadRoutine() {
         co_return;
     }
     const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
-    co_await ManagerBase::WaitOneFrame();
     singleKinds = settingsAsset->singleKinds;
     for (InstancedPropKind& kind : singleKinds) {
         kind.materials.assign(1, nullptr);
@@ -78,7 +76,6 @@ Routine InstancedPropRenderer::LoadRoutine() {
             } else if (i < kind.meshes.size()) {
                 kind.meshes[i].reset(); // only the first mesh is drawn
             }
-            co_await ManagerBase::WaitOneFrame();
         }
     }
     if (supportsInstancing) {

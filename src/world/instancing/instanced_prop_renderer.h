@@ -47,7 +47,7 @@ public:
     InstancedPropRenderer(const InstancedPropRenderer&) = delete;
     InstancedPropRenderer& operator=(const InstancedPropRenderer&) = delete;
 
-    /// Loads the settings and takes the kinds' materials from the asset streamer, a kind each frame.
+    /// Loads the settings and takes the kinds' materials from the asset streamer, all in the frame it starts in.
     Routine LoadRoutine();
     /// Replaces what an earlier call registered for the same cell.
     void RegisterCell(std::shared_ptr<const InstancedPropCellData> data);

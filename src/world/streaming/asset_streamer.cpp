@@ -606,12 +606,12 @@ void AssetStreamer::OnDisable() {
 Routine AssetStreamer::OnInitialize() {
     cullingGroup.reset();
     LoadAssetTable();
-    co_await WaitOneFrame();
+    co_return;
 }
 
 Routine AssetStreamer::OnPrepare() {
     StartStreaming();
-    co_await WaitOneFrame();
+    co_return;
 }
 
 void AssetStreamer::StartStreaming() {

@@ -425,7 +425,7 @@ Routine WorldDetailStreamer::OnInitialize() {
         instancedDetailRenderer = std::make_unique<InstancedDetailRenderer>();
         instancedDetailRenderer->Init();
     }
-    co_await WaitOneFrame();
+    co_return;
 }
 
 Routine WorldDetailStreamer::OnPrepare() {
@@ -452,7 +452,6 @@ Routine WorldDetailStreamer::OnPrepare() {
                 GameSettings::QualityPresetChanged().Subscribe({this, &WorldDetailStreamer::OnQualityChanged});
         }
     }
-    co_await WaitOneFrame();
 }
 
 Routine WorldDetailStreamer::Deactivate() {
