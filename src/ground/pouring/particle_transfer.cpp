@@ -233,7 +233,7 @@ bool ParticleTransfer::DeliverToLoadBed(const Vector3& point) {
     }
     const double cellArea = bed.GetCellArea();
     const double before = source->GetVolume();
-    const double share = TakeShare();
+    const double share = ShareToSpread();
     const double perCell = share / cellArea;
     const int half = spreadSize / 2;
     double sum = 0;
@@ -288,6 +288,15 @@ double ParticleTransfer::TakeShare() {
     return std::max(0.0, before - source->GetVolume());
 }
 
+double ParticleTransfer::ShareToSpread() {
+    if (fromLoadBed) {
+        return TakeShare();
+    }
+    // A bucket keeps its load until what landed is known: emptied first, it would forget its material, and the part
+    // given back would stay in it for good, never to pour.
+    return std::min<double>(flowPerHit, source->GetVolume());
+}
+
 bool ParticleTransfer::DeliverToGround(const Vector3& point) {
     GroundTileTable& table = GroundTileManager::Table();
     const GroundCellCoord cell = table.GetCellAt(point);
@@ -300,7 +309,7 @@ bool ParticleTransfer::DeliverToGround(const Vector3& point) {
     }
     const double cellArea = cell.tile->GetCellArea();
     const double before = source->GetVolume();
-    const double share = TakeShare();
+    const double share = ShareToSpread();
     const double perCell = share / cellArea;
     const float cellSize = GroundTileTable::kCellSize;
     const int half = spreadSize / 2;

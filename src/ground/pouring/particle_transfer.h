@@ -77,6 +77,9 @@ private:
     bool DeliverToPatch(DeformableGround& patch, const Vector3& point);
     /// Takes up to one carrier's amount from the source and returns what it gave.
     double TakeShare();
+    /// The share that a carrier spreads: a load bed's is taken from it at once, any other source's only once it
+    /// has landed.
+    double ShareToSpread();
     void CheckPour();
 
     Ref<IMaterialContainer> source;

@@ -16,14 +16,19 @@
 namespace sitework::test {
 namespace {
 
-/// A bucket's worth of loose material, and nothing else.
+/// A bucket's worth of loose material, and nothing else. Emptied, it forgets its material, as a bucket does.
 class TestSource final : public Behaviour, public IMaterialContainer {
 public:
     double volume = 1.0;
     int material = 2;
 
     double GetVolume() const override { return volume; }
-    void SetVolume(double value) override { volume = std::clamp(value, 0.0, 1.0); }
+    void SetVolume(double value) override {
+        volume = std::clamp(value, 0.0, 1.0);
+        if (volume <= 0) {
+            material = 0;
+        }
+    }
     float GetCapacity() const override { return 1.0f; }
     float GetFillRatio() const override { return static_cast<float>(volume); }
     void SetFillRatio(float ratio) override { volume = ratio; }
@@ -95,6 +100,23 @@ TEST_F(ParticleTransferTest, RefusesWhatCannotLandAndKeepsTheShareOfCappedCells)
     }
     EXPECT_FALSE(transfer->DeliverAt({12.5f, kGround, 12.5f}));
     EXPECT_EQ(source->volume, 1.0) << "nothing is taken for cells that receive nothing";
+}
+
+TEST_F(ParticleTransferTest, TheLastShareKeepsWhatFoundNoRoomPourable) {
+    // The last of the load, less than a carrier's amount, lands half on capped cells: what comes back still pours.
+    source->volume = 0.05;
+    for (int row = 0; row < 128; ++row) {
+        for (int col = 0; col < 64; ++col) {
+            tile->Cells()[static_cast<std::size_t>(col + row * 128)].SetFlags(kCellHeightCap);
+        }
+    }
+    EXPECT_TRUE(transfer->DeliverAt({12.5f, kGround, 12.5f}));
+    ASSERT_GT(source->volume, 0.0);
+    EXPECT_EQ(source->GetLoadState(), 2) << "the bucket still knows what it holds";
+    EXPECT_NEAR(VolumeAdded() + source->volume, 0.05, 1e-5);
+    EXPECT_TRUE(transfer->DeliverAt({14.0f, kGround, 12.5f}));
+    EXPECT_NEAR(source->volume, 0.0, 1e-6);
+    EXPECT_NEAR(VolumeAdded(), 0.05, 1e-5) << "all of it on the ground";
 }
 
 TEST_F(ParticleTransferTest, APlaceThatBuysMaterialTakesOneMaterialOnly) {
