@@ -1,6 +1,8 @@
 // The colliders of their own of each layer in a bounds tree of that layer's, for the rays that look at no body.
 #include "engine/physics/layer_trees.h"
 
+#include "engine/physics/ray_walk.h"
+
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 namespace sitework::engine {
@@ -55,46 +57,22 @@ bool LayerTrees::HoldAll(LayerMask layers) const {
 
 void LayerTrees::RayTest(LayerMask layers, const btVector3& from, const btVector3& to,
                          btCollisionWorld::RayResultCallback& callback) const {
-    // Set up as the world's ray test sets up its walk of the broad phase.
-    btTransform fromPose = btTransform::getIdentity();
-    fromPose.setOrigin(from);
-    btTransform toPose = btTransform::getIdentity();
-    toPose.setOrigin(to);
-    btVector3 direction = to - from;
-    direction.normalize();
-    btVector3 inverse;
-    unsigned int signs[3];
-    for (int axis = 0; axis < 3; ++axis) {
-        inverse[axis] = direction[axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[axis];
-        signs[axis] = inverse[axis] < btScalar(0);
-    }
-    const btScalar reach = direction.dot(to - from);
-
+    TreeRay ray(from, to); // the tree's walk takes the signs as they are, not as constants
     struct Tester final : btDbvt::ICollide {
-        const btTransform& fromPose;
-        const btTransform& toPose;
+        const TreeRay& ray;
         btCollisionWorld::RayResultCallback& callback;
 
-        Tester(const btTransform& fromPose, const btTransform& toPose, btCollisionWorld::RayResultCallback& callback)
-            : fromPose(fromPose), toPose(toPose), callback(callback) {}
+        Tester(const TreeRay& ray, btCollisionWorld::RayResultCallback& callback) : ray(ray), callback(callback) {}
 
         void Process(const btDbvtNode* leaf) override {
-            // A hit at the very start leaves nothing nearer to find.
-            if (callback.m_closestHitFraction == btScalar(0)) {
-                return;
-            }
-            auto* object = static_cast<btCollisionObject*>(leaf->data);
-            if (callback.needsCollision(object->getBroadphaseHandle())) {
-                btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
-                                                object->getWorldTransform(), callback);
-            }
+            ray.Offer(*static_cast<btCollisionObject*>(leaf->data), callback);
         }
-    } tester(fromPose, toPose, callback);
+    } tester(ray, callback);
     const btVector3 none(0, 0, 0);
     for (int layer = 0; layer < kLayerCount; ++layer) {
         if (layers.Contains(layer) && !trees[layer].empty()) {
-            trees[layer].rayTestInternal(trees[layer].m_root, from, to, inverse, signs, reach, none, none, stack,
-                                         tester);
+            trees[layer].rayTestInternal(trees[layer].m_root, from, to, ray.inverse, ray.signs, ray.reach, none, none,
+                                         stack, tester);
         }
     }
 }

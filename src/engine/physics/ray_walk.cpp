@@ -19,6 +19,30 @@ bool Finite(const btVector3& point) {
 
 } // namespace
 
+TreeRay::TreeRay(const btVector3& from, const btVector3& to) {
+    fromPose.setIdentity();
+    fromPose.setOrigin(from);
+    toPose.setIdentity();
+    toPose.setOrigin(to);
+    btVector3 direction = to - from;
+    direction.normalize();
+    for (int axis = 0; axis < 3; ++axis) {
+        inverse[axis] = direction[axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[axis];
+        signs[axis] = inverse[axis] < btScalar(0);
+    }
+    reach = direction.dot(to - from);
+}
+
+void TreeRay::Offer(btCollisionObject& object, btCollisionWorld::RayResultCallback& callback) const {
+    if (callback.m_closestHitFraction == btScalar(0)) {
+        return;
+    }
+    if (callback.needsCollision(object.getBroadphaseHandle())) {
+        btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(),
+                                        object.getWorldTransform(), callback);
+    }
+}
+
 void WalkRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& callback) {
     if (!Finite(from) || !Finite(to) || from == to) {
@@ -27,20 +51,7 @@ void WalkRay(const btCollisionWorld& world, const btVector3& from, const btVecto
         world.rayTest(from, to, callback);
         return;
     }
-    // Set up as the world's ray test sets up its walk of the broad phase.
-    btTransform fromPose = btTransform::getIdentity();
-    fromPose.setOrigin(from);
-    btTransform toPose = btTransform::getIdentity();
-    toPose.setOrigin(to);
-    btVector3 direction = to - from;
-    direction.normalize();
-    btVector3 inverse;
-    unsigned int signs[3];
-    for (int axis = 0; axis < 3; ++axis) {
-        inverse[axis] = direction[axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[axis];
-        signs[axis] = inverse[axis] < btScalar(0);
-    }
-    const btScalar reach = direction.dot(to - from);
+    const TreeRay ray(from, to);
     btVector3 low = from;
     low.setMin(to);
     btVector3 high = from;
@@ -79,17 +90,9 @@ void WalkRay(const btCollisionWorld& world, const btVector3& from, const btVecto
             }
             const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
             btScalar entered = 1;
-            if (!btRayAabb2(from, inverse, signs, bounds, entered, 0, reach)) {
-                continue;
-            }
-            // A hit at the very start leaves nothing nearer to find.
-            if (callback.m_closestHitFraction == btScalar(0)) {
-                continue;
-            }
-            auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
-            if (callback.needsCollision(object->getBroadphaseHandle())) {
-                btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
-                                                object->getWorldTransform(), callback);
+            if (btRayAabb2(from, ray.inverse, ray.signs, bounds, entered, 0, ray.reach)) {
+                ray.Offer(*static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject),
+                          callback);
             }
         }
     }

@@ -5,6 +5,22 @@
 
 namespace sitework::engine {
 
+/// A ray set up as the world's ray test sets up its walk of a bounds tree: its two poses for the test of an object,
+/// and its direction's inverse, signs and reach for the test of a node's bounds.
+struct TreeRay {
+    TreeRay(const btVector3& from, const btVector3& to);
+
+    /// Puts an object whose leaf the ray passes to `callback` as the world's walk does: not once a hit at the very
+    /// start leaves nothing nearer to find, and only if the callback wants it.
+    void Offer(btCollisionObject& object, btCollisionWorld::RayResultCallback& callback) const;
+
+    btTransform fromPose;
+    btTransform toPose;
+    btVector3 inverse;
+    unsigned int signs[3];
+    btScalar reach;
+};
+
 /// Offers `callback` every object of `world` (whose broad phase is a `btDbvtBroadphase`, as the engine's is) whose
 /// bounds the ray from `from` to `to` passes, as `btCollisionWorld::rayTest` does: the same objects, in the same order,
 /// with the same ray. An inner node of a tree is passed over when it lies wholly outside the ray's own box, a few
