@@ -55,6 +55,9 @@ const Mesh& ParticleRenderer::Refresh(const Camera& camera) {
     if (!system) {
         system = GetComponent<ParticleSystem>();
     }
+    if ((!system || system->Particles().empty()) && mesh->VertexCount() == 0) {
+        return *mesh; // nothing to show, as before: the mesh stays as it is and nothing is sent again
+    }
     QuadBuffers& quads = *buffers;
     quads.vertices.clear();
     quads.colors.clear();

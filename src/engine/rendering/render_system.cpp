@@ -219,10 +219,12 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::RefreshParticles() {
+    const Ref<Camera> main = Camera::Main();
+    if (!main) {
+        return;
+    }
     for (const auto& particles : SceneRegistry::Get().particleRenderers) {
-        if (const Ref<Camera> main = Camera::Main()) {
-            particles->Refresh(*main);
-        }
+        particles->Refresh(*main);
     }
 }
 

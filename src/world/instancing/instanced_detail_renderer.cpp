@@ -18,6 +18,8 @@
 #include "world/streaming/asset_streamer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace sitework {
 namespace {
@@ -65,6 +67,7 @@ void InstancedDetailRenderer::Init() {
     settings->onChanged = [this] { RefreshFromSettings(); };
     const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
     batches.clear();
+    ++revision;
     for (const InstancedDetailType& type : settings->types) {
         std::shared_ptr<Material> material = streamer ? streamer->GetMaterial(type.kind) : Material::Default();
         if (!material) {
@@ -111,6 +114,7 @@ void InstancedDetailRenderer::RefreshFromSettings() {
         return;
     }
     cullRadius = settings->cullRadius;
+    ++revision;
     for (const InstancedDetailType& type : settings->types) {
         if (InstancedBatch* batch = FindBatch(type.typeId)) {
             batch->mesh = type.mesh;
@@ -136,6 +140,7 @@ void InstancedDetailRenderer::Detach() {
         return;
     }
     visibleCells.clear();
+    ++revision;
     if (!attached) {
         return;
     }
@@ -166,6 +171,7 @@ void InstancedDetailRenderer::AddCellInstances(const InstancedCellRecord& record
                 }
             }
             batch->instancesByCell[key] = std::move(cell);
+            ++revision;
         } else {
             Log::Warning("The ground detail type {} is not defined; its instances are left out", pair.typeId);
         }
@@ -191,15 +197,40 @@ void InstancedDetailRenderer::Render() {
         return;
     }
     const int quality = GameSettings::GetQualityPreset();
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera) {
+        recorded.reset();
+        for (const auto& [event, buffer] : buffersByEvent) {
+            buffer->Clear();
+        }
+        stats = {};
+        return;
+    }
+    frustum->Update(*camera);
+    // A camera that stands still over the same cells sees what it saw: the buffers already hold it. The planes are
+    // compared bit for bit, so that only a view whose every test would answer the same is kept.
+    std::array<std::uint32_t, 24> planes{};
+    static_assert(sizeof(planes) == sizeof(frustum->Planes()));
+    std::memcpy(planes.data(), frustum->Planes().data(), sizeof(planes));
+    if (recorded && recorded->planes == planes && recorded->quality == quality &&
+        std::bit_cast<std::uint32_t>(recorded->cullRadius) == std::bit_cast<std::uint32_t>(cullRadius) &&
+        recorded->revision == revision && recorded->cells == visibleCells) {
+        return;
+    }
+    View& view = recorded ? *recorded : recorded.emplace();
+    view.planes = planes;
+    view.quality = quality;
+    view.cullRadius = cullRadius;
+    view.revision = revision;
+    view.cells.assign(visibleCells.begin(), visibleCells.end());
+    Record(quality);
+}
+
+void InstancedDetailRenderer::Record(int quality) {
     for (const auto& [event, buffer] : buffersByEvent) {
         buffer->Clear();
     }
     stats = {};
-    const Ref<Camera> camera = Camera::Main();
-    if (!camera) {
-        return;
-    }
-    frustum->Update(*camera);
     for (const auto& batch : batches) {
         if (batch->level < quality || !batch->mesh) {
             continue;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -61,8 +62,19 @@ public:
     const Stats& LastStats() const { return stats; }
 
 private:
+    /// Everything that the recorded draws follow from: while it is the same, the buffers hold what a new recording
+    /// would put there.
+    struct View {
+        std::array<std::uint32_t, 24> planes{}; ///< the bits of the frustum's planes
+        int quality = 0;
+        float cullRadius = 0;
+        unsigned revision = 0;
+        std::vector<std::uint16_t> cells;
+    };
+
     InstancedBatch* FindBatch(std::int32_t typeId) const;
     std::shared_ptr<CommandBuffer> BufferOf(std::int32_t cameraEvent);
+    void Record(int quality);
 
     std::shared_ptr<InstancedDetailSettings> settings;
     std::vector<std::unique_ptr<InstancedBatch>> batches;
@@ -71,6 +83,9 @@ private:
     std::vector<Matrix4x4> matrices;
     std::unique_ptr<CameraFrustum> frustum;
     float cullRadius = 1;
+    /// Moves whenever the batches, their cells or the buffers change otherwise than by a recording.
+    unsigned revision = 0;
+    std::optional<View> recorded;
     bool attached = false;
     bool disabled = false;
     Stats stats;

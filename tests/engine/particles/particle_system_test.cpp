@@ -1,6 +1,9 @@
 #include "engine/particles/particle_obstacles.h"
 #include "engine/particles/particle_world.h"
 #include "engine_api/particles/particle_system.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/mesh.h"
+#include "engine_api/rendering/particle_renderer.h"
 #include "support/allocation_counter.h"
 #include "support/engine_test.h"
 
@@ -122,6 +125,25 @@ TEST_F(Particles, StopLetsParticlesLiveAndClearDoesNot) {
 
     systems[0]->Clear();
     EXPECT_EQ(systems[0]->ParticleCount() + systems[1]->ParticleCount(), 0);
+}
+
+TEST_F(Particles, TheQuadsFollowTheParticlesAndAnEmptySystemSendsNothingAgain) {
+    const Camera& camera = *Spawn("{name: Eye, Camera: {}}").GetComponent<Camera>();
+    ParticleSystem& system = AddSystem("main: {startSpeed: 0}, emission: {rateOverTime: 0}");
+    ParticleRenderer& renderer = system.GetGameObject().AddComponent<ParticleRenderer>();
+    EXPECT_EQ(renderer.Refresh(camera).VertexCount(), 0);
+
+    system.Emit(3, {.position = Vector3{1, 2, 3}});
+    EXPECT_EQ(renderer.Refresh(camera).VertexCount(), 12);
+    EXPECT_EQ(renderer.GetMesh().Triangles(0).size(), 18u);
+
+    system.Clear();
+    const Mesh& emptied = renderer.Refresh(camera);
+    EXPECT_EQ(emptied.VertexCount(), 0) << "the quads of particles that are gone are not shown";
+    EXPECT_TRUE(emptied.Triangles(0).empty());
+    const unsigned revision = emptied.Revision();
+    RunFrames(3);
+    EXPECT_EQ(renderer.Refresh(camera).Revision(), revision) << "an empty mesh is not sent again";
 }
 
 TEST_F(Particles, DistanceEmitsATrailButATeleportDoesNot) {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace sitework {
 namespace {
 
@@ -136,6 +138,42 @@ TEST_F(InstancedDetailRendererTest, MoreThanOneDrawHoldsGoOutInFurtherDraws) {
     renderer.OnCellBandChanged({0, 0}, Event(true, 0));
     renderer.Render();
     EXPECT_EQ(DrawSizes(), (std::vector<std::size_t>{1023, 477, 1023, 477})) << "none of the 1500 is dropped";
+}
+
+TEST_F(InstancedDetailRendererTest, AStillViewKeepsItsDrawsAndAnythingThatChangesThemIsRecordedAgain) {
+    GameSettings::SetQualityPreset(0);
+    renderer.AddCellInstances(Cell({0, 0}, 10));
+    renderer.OnCellBandChanged({0, 0}, Event(true, 0));
+    renderer.Render();
+    const std::vector<std::size_t> first = DrawSizes();
+    ASSERT_EQ(first, (std::vector<std::size_t>{10, 10}));
+    renderer.Render();
+    EXPECT_EQ(DrawSizes(), first) << "a camera standing still over the same cells draws what it drew";
+
+    const std::pair<std::string_view, std::function<void()>> changes[] = {
+        {"more clutter in a cell in view", [&] { renderer.AddCellInstances(Cell({0, 0}, 30)); }},
+        {"a cell coming into the near band",
+         [&] {
+             renderer.AddCellInstances(Cell({1, 0}, 5));
+             renderer.OnCellBandChanged({1, 0}, Event(true, 0));
+         }},
+        {"the camera turned away", [&] { camera->GetTransform().SetEulerAngles({0, 180, 0}); }},
+        {"the camera turned back", [&] { camera->GetTransform().SetEulerAngles({0, 0, 0}); }},
+        {"a lower quality", [&] { GameSettings::SetQualityPreset(1); }},
+        {"the cells leaving the band",
+         [&] {
+             renderer.OnCellBandChanged({0, 0}, Event(true, 1));
+             renderer.OnCellBandChanged({1, 0}, Event(false, 0));
+         }},
+    };
+    // One draw a type for all the cells in view; turned away, only the one of each cell behind is seen; the stones
+    // are left out below the top quality.
+    const std::vector<std::size_t> expected[] = {{30, 30}, {35, 35}, {2, 2}, {35, 35}, {35}, {}};
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i].second();
+        renderer.Render();
+        EXPECT_EQ(DrawSizes(), expected[i]) << changes[i].first;
+    }
 }
 
 TEST_F(InstancedDetailRendererTest, DetachingAndAttachingAgainPutsTheBuffersBack) {
