@@ -17,6 +17,14 @@
 namespace sitework::engine {
 namespace {
 
+/// The broad phase moves a leaf that was not given another box within two steps into its tree of objects standing
+/// still, where the leaf's box becomes the object's own.
+constexpr int kSettlingSteps = 3;
+
+ChangedPlaces& Changes() {
+    return PhysicsSystem::Get().World().World().Changes();
+}
+
 // Slower than this for two seconds, a body sleeps. The solver's own thresholds would put a slow crane to sleep.
 constexpr btScalar kSleepingSpeed = 0.02;
 constexpr btScalar kSleepingTurnRate = 0.02;
@@ -319,14 +327,19 @@ void BodyNode::ApplyKind() {
 
 void BodyNode::SetWorldPose(const btTransform& objectPose, bool keepMotion) {
     const btTransform pose = objectPose * objectToBody;
+    std::optional<ChangedPlaces::Standing> before;
+    if (body->getBroadphaseHandle()) {
+        before = ChangedPlaces::StandingOf(*body);
+    }
     body->setWorldTransform(pose);
     PhysicsSystem::Get().NoteWorldChange();
     poseAtRest = false;
     if (!keepMotion) {
         body->setInterpolationWorldTransform(pose);
     }
-    if (body->getBroadphaseHandle()) {
+    if (before) {
         PhysicsSystem::Get().World().World().updateSingleAabb(body.get());
+        Changes().NoteMove(*before, *body);
         PhysicsSystem::Get().Wake(*body);
     }
 }
@@ -380,6 +393,9 @@ void BodyNode::KeepPreviousPose() {
 
 void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
     sleptBeforeStep = !body->isActive();
+    if (!owner.IsKinematic() && (!sleptBeforeStep || !standing)) {
+        standing = ChangedPlaces::StandingOf(*body);
+    }
     const bool awake = !sleptBeforeStep || kinematicTarget;
     if (triggersAwake != awake) {
         triggersAwake = awake;
@@ -402,8 +418,17 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
     if (owner.IsKinematic()) {
         travelled = std::exchange(travelling, false);
         if (kinematicTarget) {
+            // A kinematic body's box is always made from its pose: set where it stands (riding on a parent at rest),
+            // it changes nothing that a ray finds.
+            std::optional<ChangedPlaces::Standing> before;
+            if (*kinematicTarget != body->getWorldTransform()) {
+                before = ChangedPlaces::StandingOf(*body);
+            }
             body->setWorldTransform(*kinematicTarget);
             PhysicsSystem::Get().World().World().updateSingleAabb(body.get());
+            if (before) {
+                Changes().NoteMove(*before, *body);
+            }
             PhysicsSystem::Get().NoteWorldChange();
             kinematicTarget.reset();
         }
@@ -423,6 +448,9 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
 }
 
 void BodyNode::AfterStep() {
+    if (IsDynamic()) {
+        NoteStepMove();
+    }
     if (!body->isActive()) {
         return;
     }
@@ -431,6 +459,25 @@ void BodyNode::AfterStep() {
     }
     for (ColliderNode* collider : colliders) {
         collider->FollowBody();
+    }
+}
+
+void BodyNode::NoteStepMove() {
+    ChangedPlaces& changes = Changes();
+    const bool asleep = !body->isActive();
+    if (!(sleptBeforeStep && asleep)) { // asleep through the step, it stayed where it was
+        const ChangedPlaces::Standing now = ChangedPlaces::StandingOf(*body);
+        const bool moved = standing ? changes.NoteMove(*standing, now) : (changes.Note(now.place), true);
+        standing = now;
+        if (moved) {
+            // Asleep now, it is given no box again, and the broad phase settles its leaf on the last one.
+            settlingSteps = asleep ? kSettlingSteps : 0;
+            return;
+        }
+    }
+    if (settlingSteps > 0) {
+        --settlingSteps;
+        changes.Note(*body);
     }
 }
 

@@ -2,6 +2,7 @@
 /// the object, down to the next body.
 #pragma once
 
+#include "engine/physics/changed_places.h"
 #include "engine/physics/physics_fwd.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
@@ -80,6 +81,8 @@ public:
     Vector3 VelocityBeforeStep() const { return velocityBeforeStep; }
 
 private:
+    /// Notes where the solver moved the body in the step, and where a body that fell asleep as it moved stands.
+    void NoteStepMove();
     /// Its pose in the world now, kept as the pose before the step; in the world only.
     void KeepPreviousPose();
     void Enter();
@@ -115,6 +118,12 @@ private:
     bool inWorld = false;
     /// The body slept when its step began.
     bool sleptBeforeStep = false;
+    /// How a dynamic body stood when its step began, to note where the solver moved it; while it sleeps, how it
+    /// stood when it fell asleep, as nothing moves it without waking it.
+    std::optional<ChangedPlaces::Standing> standing;
+    /// Steps in which a body that fell asleep as it moved is noted where it stands again, while the broad phase
+    /// settles the box of its leaf, which the walk of a ray tests, on the box that it was last given.
+    int settlingSteps = 0;
     bool shapeChanged = true;
     bool massChanged = true;
     bool kindChanged = true;
