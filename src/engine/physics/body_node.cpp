@@ -71,10 +71,6 @@ BodyNode::~BodyNode() {
     PhysicsSystem::Get().Remove(*this);
 }
 
-bool BodyNode::IsDynamic() const {
-    return inWorld && !owner.IsKinematic();
-}
-
 bool BodyNode::Interpolates() const {
     return inWorld && owner.interpolation == RigidbodyInterpolation::Interpolate;
 }
@@ -198,6 +194,7 @@ void BodyNode::Enter() {
     SetWorldPose(ToBullet(GetTransform().Position(), GetTransform().Rotation()), false);
     previousPosition = GetTransform().Position();
     previousRotation = GetTransform().Rotation();
+    previousKeptFrom.reset();
     body->setLinearVelocity(btVector3(0, 0, 0));
     body->setAngularVelocity(btVector3(0, 0, 0));
     PhysicsSystem::Get().World().World().addRigidBody(body.get(), -1, -1);
@@ -293,6 +290,8 @@ void BodyNode::RebuildShape() {
     const btScalar least = kLeastInertia * std::max<btScalar>(mass, 1e-6);
     principal.setMax(btVector3(least, least, least));
     objectToBody = btTransform(axes, center);
+    bodyToObject = objectToBody.inverse();
+    previousKeptFrom.reset();
     centerOfMass = FromBullet(center);
     inertiaTensor = FromBullet(principal);
 
@@ -353,6 +352,7 @@ void BodyNode::Teleport() {
     SetWorldPose(pose, false);
     previousPosition = GetTransform().Position();
     previousRotation = GetTransform().Rotation();
+    previousKeptFrom.reset();
     for (ColliderNode* collider : colliders) {
         collider->FollowBody();
     }
@@ -386,9 +386,14 @@ Quaternion BodyNode::Rotation() const {
 }
 
 void BodyNode::KeepPreviousPose() {
+    // Worked out again only when the body moved since: most bodies awake in a step are kinematic ones standing still.
+    if (previousKeptFrom && *previousKeptFrom == body->getWorldTransform()) {
+        return;
+    }
     const btTransform pose = ObjectPose(); // worked out once for both
     previousPosition = FromBullet(pose.getOrigin());
     previousRotation = FromBullet(pose.getRotation());
+    previousKeptFrom = body->getWorldTransform();
 }
 
 void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
@@ -458,7 +463,9 @@ void BodyNode::AfterStep() {
         PhysicsSystem::Get().NoteWake(); // woken by the solver's own step
     }
     for (ColliderNode* collider : colliders) {
-        collider->FollowBody();
+        if (collider->Standalone()) { // a trigger; the solid ones move in the body's shape
+            collider->FollowBody();
+        }
     }
 }
 

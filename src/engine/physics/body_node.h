@@ -7,6 +7,7 @@
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
+#include "engine_api/physics/rigidbody.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -29,7 +30,7 @@ public:
     const btRigidBody& Body() const { return *body; }
     bool InWorld() const { return inWorld; }
     /// In the world and moved by the solver.
-    bool IsDynamic() const;
+    bool IsDynamic() const { return inWorld && !owner.IsKinematic(); }
     /// How many bodies lie above this one, for writing poses parents first.
     int Depth() const { return depth; }
 
@@ -64,7 +65,7 @@ public:
     Quaternion Rotation() const;
     /// From the object's unscaled frame to the body's centre of mass and principal axes.
     const btTransform& ObjectToBody() const { return objectToBody; }
-    btTransform ObjectPose() const { return body->getWorldTransform() * objectToBody.inverse(); }
+    btTransform ObjectPose() const { return body->getWorldTransform() * bodyToObject; }
 
     Vector3 CenterOfMass() const { return centerOfMass; }
     Vector3 InertiaTensor() const { return inertiaTensor; }
@@ -99,12 +100,15 @@ private:
     std::vector<ColliderNode*> colliders;
     std::vector<JointNode*> joints;
     btTransform objectToBody = btTransform::getIdentity();
+    btTransform bodyToObject = btTransform::getIdentity(); // its inverse, worked out once
     Vector3 centerOfMass;
     Vector3 inertiaTensor = Vector3::One();
     Vector3 velocityBeforeStep;
     // The object's pose after the last two steps, for interpolation.
     Vector3 previousPosition;
     Quaternion previousRotation;
+    /// The body's pose in the world from which the previous pose was last worked out, unset when it was set otherwise.
+    std::optional<btTransform> previousKeptFrom;
     std::optional<btTransform> kinematicTarget;
     /// Moved by `MoveTo` in this step: its transform follows afterwards.
     bool travelled = false;
