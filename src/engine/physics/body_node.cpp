@@ -17,6 +17,14 @@
 namespace sitework::engine {
 namespace {
 
+/// The broad phase moves a leaf that was not given another box within two steps into its tree of objects standing
+/// still, where the leaf's box becomes the object's own.
+constexpr int kSettlingSteps = 3;
+
+ChangedPlaces& Changes() {
+    return PhysicsSystem::Get().World().World().Changes();
+}
+
 // Slower than this for two seconds, a body sleeps. The solver's own thresholds would put a slow crane to sleep.
 constexpr btScalar kSleepingSpeed = 0.02;
 constexpr btScalar kSleepingTurnRate = 0.02;
@@ -61,10 +69,6 @@ BodyNode::~BodyNode() {
         collider->Detach();
     }
     PhysicsSystem::Get().Remove(*this);
-}
-
-bool BodyNode::IsDynamic() const {
-    return inWorld && !owner.IsKinematic();
 }
 
 bool BodyNode::Interpolates() const {
@@ -190,6 +194,7 @@ void BodyNode::Enter() {
     SetWorldPose(ToBullet(GetTransform().Position(), GetTransform().Rotation()), false);
     previousPosition = GetTransform().Position();
     previousRotation = GetTransform().Rotation();
+    previousKeptFrom.reset();
     body->setLinearVelocity(btVector3(0, 0, 0));
     body->setAngularVelocity(btVector3(0, 0, 0));
     PhysicsSystem::Get().World().World().addRigidBody(body.get(), -1, -1);
@@ -285,6 +290,8 @@ void BodyNode::RebuildShape() {
     const btScalar least = kLeastInertia * std::max<btScalar>(mass, 1e-6);
     principal.setMax(btVector3(least, least, least));
     objectToBody = btTransform(axes, center);
+    bodyToObject = objectToBody.inverse();
+    previousKeptFrom.reset();
     centerOfMass = FromBullet(center);
     inertiaTensor = FromBullet(principal);
 
@@ -319,14 +326,19 @@ void BodyNode::ApplyKind() {
 
 void BodyNode::SetWorldPose(const btTransform& objectPose, bool keepMotion) {
     const btTransform pose = objectPose * objectToBody;
+    std::optional<ChangedPlaces::Standing> before;
+    if (body->getBroadphaseHandle()) {
+        before = ChangedPlaces::StandingOf(*body);
+    }
     body->setWorldTransform(pose);
     PhysicsSystem::Get().NoteWorldChange();
     poseAtRest = false;
     if (!keepMotion) {
         body->setInterpolationWorldTransform(pose);
     }
-    if (body->getBroadphaseHandle()) {
+    if (before) {
         PhysicsSystem::Get().World().World().updateSingleAabb(body.get());
+        Changes().NoteMove(*before, *body);
         PhysicsSystem::Get().Wake(*body);
     }
 }
@@ -340,6 +352,7 @@ void BodyNode::Teleport() {
     SetWorldPose(pose, false);
     previousPosition = GetTransform().Position();
     previousRotation = GetTransform().Rotation();
+    previousKeptFrom.reset();
     for (ColliderNode* collider : colliders) {
         collider->FollowBody();
     }
@@ -373,13 +386,21 @@ Quaternion BodyNode::Rotation() const {
 }
 
 void BodyNode::KeepPreviousPose() {
+    // Worked out again only when the body moved since: most bodies awake in a step are kinematic ones standing still.
+    if (previousKeptFrom && *previousKeptFrom == body->getWorldTransform()) {
+        return;
+    }
     const btTransform pose = ObjectPose(); // worked out once for both
     previousPosition = FromBullet(pose.getOrigin());
     previousRotation = FromBullet(pose.getRotation());
+    previousKeptFrom = body->getWorldTransform();
 }
 
 void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
     sleptBeforeStep = !body->isActive();
+    if (!owner.IsKinematic() && (!sleptBeforeStep || !standing)) {
+        standing = ChangedPlaces::StandingOf(*body);
+    }
     const bool awake = !sleptBeforeStep || kinematicTarget;
     if (triggersAwake != awake) {
         triggersAwake = awake;
@@ -402,8 +423,17 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
     if (owner.IsKinematic()) {
         travelled = std::exchange(travelling, false);
         if (kinematicTarget) {
+            // A kinematic body's box is always made from its pose: set where it stands (riding on a parent at rest),
+            // it changes nothing that a ray finds.
+            std::optional<ChangedPlaces::Standing> before;
+            if (*kinematicTarget != body->getWorldTransform()) {
+                before = ChangedPlaces::StandingOf(*body);
+            }
             body->setWorldTransform(*kinematicTarget);
             PhysicsSystem::Get().World().World().updateSingleAabb(body.get());
+            if (before) {
+                Changes().NoteMove(*before, *body);
+            }
             PhysicsSystem::Get().NoteWorldChange();
             kinematicTarget.reset();
         }
@@ -423,6 +453,9 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
 }
 
 void BodyNode::AfterStep() {
+    if (IsDynamic()) {
+        NoteStepMove();
+    }
     if (!body->isActive()) {
         return;
     }
@@ -430,7 +463,28 @@ void BodyNode::AfterStep() {
         PhysicsSystem::Get().NoteWake(); // woken by the solver's own step
     }
     for (ColliderNode* collider : colliders) {
-        collider->FollowBody();
+        if (collider->Standalone()) { // a trigger; the solid ones move in the body's shape
+            collider->FollowBody();
+        }
+    }
+}
+
+void BodyNode::NoteStepMove() {
+    ChangedPlaces& changes = Changes();
+    const bool asleep = !body->isActive();
+    if (!(sleptBeforeStep && asleep)) { // asleep through the step, it stayed where it was
+        const ChangedPlaces::Standing now = ChangedPlaces::StandingOf(*body);
+        const bool moved = standing ? changes.NoteMove(*standing, now) : (changes.Note(now.place), true);
+        standing = now;
+        if (moved) {
+            // Asleep now, it is given no box again, and the broad phase settles its leaf on the last one.
+            settlingSteps = asleep ? kSettlingSteps : 0;
+            return;
+        }
+    }
+    if (settlingSteps > 0) {
+        --settlingSteps;
+        changes.Note(*body);
     }
 }
 

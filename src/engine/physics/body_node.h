@@ -2,10 +2,12 @@
 /// the object, down to the next body.
 #pragma once
 
+#include "engine/physics/changed_places.h"
 #include "engine/physics/physics_fwd.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
+#include "engine_api/physics/rigidbody.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -28,7 +30,7 @@ public:
     const btRigidBody& Body() const { return *body; }
     bool InWorld() const { return inWorld; }
     /// In the world and moved by the solver.
-    bool IsDynamic() const;
+    bool IsDynamic() const { return inWorld && !owner.IsKinematic(); }
     /// How many bodies lie above this one, for writing poses parents first.
     int Depth() const { return depth; }
 
@@ -63,7 +65,7 @@ public:
     Quaternion Rotation() const;
     /// From the object's unscaled frame to the body's centre of mass and principal axes.
     const btTransform& ObjectToBody() const { return objectToBody; }
-    btTransform ObjectPose() const { return body->getWorldTransform() * objectToBody.inverse(); }
+    btTransform ObjectPose() const { return body->getWorldTransform() * bodyToObject; }
 
     Vector3 CenterOfMass() const { return centerOfMass; }
     Vector3 InertiaTensor() const { return inertiaTensor; }
@@ -80,6 +82,8 @@ public:
     Vector3 VelocityBeforeStep() const { return velocityBeforeStep; }
 
 private:
+    /// Notes where the solver moved the body in the step, and where a body that fell asleep as it moved stands.
+    void NoteStepMove();
     /// Its pose in the world now, kept as the pose before the step; in the world only.
     void KeepPreviousPose();
     void Enter();
@@ -96,12 +100,15 @@ private:
     std::vector<ColliderNode*> colliders;
     std::vector<JointNode*> joints;
     btTransform objectToBody = btTransform::getIdentity();
+    btTransform bodyToObject = btTransform::getIdentity(); // its inverse, worked out once
     Vector3 centerOfMass;
     Vector3 inertiaTensor = Vector3::One();
     Vector3 velocityBeforeStep;
     // The object's pose after the last two steps, for interpolation.
     Vector3 previousPosition;
     Quaternion previousRotation;
+    /// The body's pose in the world from which the previous pose was last worked out, unset when it was set otherwise.
+    std::optional<btTransform> previousKeptFrom;
     std::optional<btTransform> kinematicTarget;
     /// Moved by `MoveTo` in this step: its transform follows afterwards.
     bool travelled = false;
@@ -115,6 +122,12 @@ private:
     bool inWorld = false;
     /// The body slept when its step began.
     bool sleptBeforeStep = false;
+    /// How a dynamic body stood when its step began, to note where the solver moved it; while it sleeps, how it
+    /// stood when it fell asleep, as nothing moves it without waking it.
+    std::optional<ChangedPlaces::Standing> standing;
+    /// Steps in which a body that fell asleep as it moved is noted where it stands again, while the broad phase
+    /// settles the box of its leaf, which the walk of a ray tests, on the box that it was last given.
+    int settlingSteps = 0;
     bool shapeChanged = true;
     bool massChanged = true;
     bool kindChanged = true;

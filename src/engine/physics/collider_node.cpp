@@ -230,14 +230,17 @@ void ColliderNode::EnterAsStandalone() {
     if (!body) {
         const btVector3 oldMin = standalone->getBroadphaseHandle()->m_aabbMin;
         const btVector3 oldMax = standalone->getBroadphaseHandle()->m_aabbMax;
+        const ChangedPlaces::Standing before = ChangedPlaces::StandingOf(*standalone);
         standalone->setWorldTransform(PoseOf(owner.GetTransform()) * shape->Offset());
         SolverWorld().updateSingleAabb(standalone.get());
+        PhysicsSystem::Get().World().World().Changes().NoteMove(before, *standalone);
         Layers().Place(layerEntry, *standalone, layer);
         WakeAround(*standalone, oldMin, oldMax);
     }
 }
 
 void ColliderNode::FollowBody() {
+    // A trigger, which the wheels' solid rays pass through: its moves are not among the world's changed places.
     if (standalone && body && body->InWorld()) {
         PhysicsSystem::Get().NoteWorldChange();
         standalone->setWorldTransform(body->ObjectPose() * fromBodyObject);

@@ -611,11 +611,14 @@ Transform& Collision::GetTransform() const {
 
 namespace sitework::engine {
 
-std::optional<RaycastHit> FirstSolidHit(const Ray& ray, float maxDistance, LayerMask layers,
-                                        const Rigidbody& passedOver) {
+FirstHit FirstSolidHit(const Ray& ray, float maxDistance, LayerMask layers, const Rigidbody& passedOver) {
     thread_local std::vector<Found> found; // its room kept, as every wheel casts in every step
     const float length = CollectRay(ray, maxDistance, {QueryFilter::Solid(layers), &BodyNode::Of(passedOver)}, found);
-    return found.empty() ? std::nullopt : std::optional(ToHit(found.front(), length));
+    if (found.empty()) {
+        return {};
+    }
+    // Each collider is met once: a hit as near as the first is another collider's.
+    return {ToHit(found.front(), length), found.size() > 1 && found[1].fraction == found.front().fraction};
 }
 
 SharedRayHits CastSharedRay(const Ray& ray, float maxDistance, LayerMask nearestLayers, LayerMask firstLayers,
@@ -624,7 +627,7 @@ SharedRayHits CastSharedRay(const Ray& ray, float maxDistance, LayerMask nearest
     // A ray of layers that the layers' own trees hold whole is cast there, and meets its colliders in another order.
     if (PhysicsSystem::Get().World().Layers().HoldAll(nearestLayers)) {
         return {Physics::Raycast(ray, maxDistance, nearestFilter, passedOver),
-                FirstSolidHit(ray, maxDistance, firstLayers, passedOver)};
+                FirstSolidHit(ray, maxDistance, firstLayers, passedOver).hit};
     }
     thread_local std::vector<Found> found;
     const float length = CollectRay(

@@ -129,7 +129,7 @@ void PhysicsSystem::Remove(JointNode& joint) {
 }
 
 void PhysicsSystem::Add(WheelCollider& wheel) {
-    wheels.push_back({wheel, {}});
+    wheels.push_back({wheel, {}, {}});
 }
 
 void PhysicsSystem::Remove(WheelCollider& wheel) {
@@ -259,9 +259,11 @@ void PhysicsSystem::PrepareStep(float seconds) {
         if (runAsleep && Suspension::SleepsWithBody(wheel)) {
             continue; // its ray sleeps with the body, on the ground it found
         }
-        Suspension::Step(wheel, entry.body.Get(), seconds);
+        Suspension::Step(wheel, entry.body.Get(), seconds, entry.lastCast);
         runAsleep = runAsleep && Suspension::Rests(*entry.body);
     }
+    // Every wheel that cast in this step holds its cast as of now: what changes from here on is noted afresh.
+    world->World().Changes().Forget();
 }
 
 void PhysicsSystem::FinishStep() {

@@ -5,6 +5,7 @@
 #include "engine/core/engine_system.h"
 #include "engine/particles/particle_obstacles.h"
 #include "engine/physics/physics_fwd.h"
+#include "engine/physics/suspension.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
 #include "engine_api/physics/layer_mask.h"
@@ -120,6 +121,7 @@ private:
     struct Wheel {
         Ref<WheelCollider> wheel;
         Ref<Rigidbody> body; // found again when it goes, or when the wheel has another parent
+        std::optional<WheelCast> lastCast;
     };
     void FlushQueues();
 

@@ -2,6 +2,7 @@
 /// engine's layers and bodies to them.
 #pragma once
 
+#include "engine/physics/changed_places.h"
 #include "engine/physics/layer_trees.h"
 
 #include <BulletDynamics/MLCPSolvers/btDantzigSolver.h>
@@ -55,6 +56,10 @@ public:
     void KeepEveryBodyInStep();
     int BodiesRestingOut() const { return static_cast<int>(resting.size()); }
 
+    /// Where objects came, went, moved or changed. Objects that come and go are noted here; the nodes note the moves
+    /// that they make, and the moves of the step's own.
+    ChangedPlaces& Changes() { return changes; }
+
     int stepSimulation(btScalar timeStep, int maxSubSteps, btScalar fixedTimeStep) override;
     void addCollisionObject(btCollisionObject* object, int group, int mask) override;
     void addRigidBody(btRigidBody* body) override;
@@ -90,6 +95,7 @@ private:
     /// The whole lists take in what the solver's own adding put at the end of the step's lists.
     void MirrorAdded();
 
+    ChangedPlaces changes;
     btSequentialImpulseConstraintSolver* iterative;
     btConstraintSolver* direct;
     btAlignedObjectArray<btTypedConstraint*> sorted;

@@ -120,16 +120,19 @@ void SplitSolverWorld::clearForces() {
 
 void SplitSolverWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
     btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+    changes.Note(*object);
     MirrorAdded();
 }
 
 void SplitSolverWorld::addRigidBody(btRigidBody* body) {
     btDiscreteDynamicsWorld::addRigidBody(body);
+    changes.Note(*body);
     MirrorAdded();
 }
 
 void SplitSolverWorld::addRigidBody(btRigidBody* body, int group, int mask) {
     btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    changes.Note(*body);
     MirrorAdded();
 }
 
@@ -146,6 +149,9 @@ void SplitSolverWorld::MirrorAdded() {
 }
 
 void SplitSolverWorld::removeRigidBody(btRigidBody* body) {
+    if (body->getBroadphaseHandle()) {
+        changes.Note(*body);
+    }
     std::erase(noted, body);
     if (RestsOut(*body)) {
         Unmark(*body);
@@ -163,6 +169,9 @@ void SplitSolverWorld::removeCollisionObject(btCollisionObject* object) {
     if (btRigidBody* body = btRigidBody::upcast(object)) {
         removeRigidBody(body);
         return;
+    }
+    if (object->getBroadphaseHandle()) {
+        changes.Note(*object);
     }
     btDiscreteDynamicsWorld::removeCollisionObject(object);
     if (!resting.empty()) {

@@ -3,7 +3,9 @@
 
 #include "engine/physics/body_node.h"
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/changed_places.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/physics_world.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/physics.h"
@@ -95,7 +97,34 @@ bool Suspension::Rests(const Rigidbody& body) {
     return node.InWorld() && !node.Body().isActive();
 }
 
-void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds) {
+std::optional<RaycastHit> Suspension::GroundUnder(WheelCollider& wheel, const Rigidbody& body, const Ray& ray,
+                                                  float reach, LayerMask layers, std::optional<WheelCast>& last) {
+    PhysicsSystem& physics = PhysicsSystem::Get();
+    std::optional<WheelCollider::CastAhead> ahead = std::exchange(wheel.castAhead, std::nullopt);
+    if (ahead && SameRay(ahead->ray, ray) && ahead->length == reach && ahead->layers == layers &&
+        ahead->passedOver == &body && ahead->revision == physics.WorldRevision()) {
+        last.reset();
+        return std::move(ahead->first);
+    }
+    physics.Flush(); // as a cast does: the changes waiting come into the world, and into its log, first
+    ChangedPlaces& changes = physics.World().World().Changes();
+    const std::uint64_t now = changes.Now();
+    const ChangedPlaces::Box reached = ChangedPlaces::Box::Between(ToBullet(ray.origin), ToBullet(ray.GetPoint(reach)));
+    if (last && SameRay(last->ray, ray) && last->length == reach && last->layers == layers &&
+        last->passedOver == body.GetTrackingId() && changes.UntouchedSince(last->since, reached)) {
+        last->since = now;
+        return last->ground;
+    }
+    FirstHit found = FirstSolidHit(ray, reach, layers, body);
+    if (found.tied) {
+        last.reset();
+    } else {
+        last = WheelCast{ray, reach, layers, body.GetTrackingId(), now, found.hit};
+    }
+    return std::move(found.hit);
+}
+
+void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds, std::optional<WheelCast>& last) {
     if (!body || !body->IsActiveAndEnabled()) {
         wheel.groundHit.reset();
         return;
@@ -111,15 +140,7 @@ void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds
     const Vector3 top = transform.TransformPoint(wheel.center);
     const float reach = wheel.suspensionDistance + wheel.radius;
     const LayerMask layers = PhysicsSystem::Get().LayersMeeting(wheel.GetGameObject().Layer());
-    // The nearest hit on anything but the wheel's own body, which the ray passes over without testing: cast already
-    // in this step when the vehicle asked along the same ray and nothing has changed since.
-    const Ray ray(top, -up);
-    std::optional<WheelCollider::CastAhead> ahead = std::exchange(wheel.castAhead, std::nullopt);
-    const std::optional<RaycastHit> ground = ahead && SameRay(ahead->ray, ray) && ahead->length == reach &&
-                                                     ahead->layers == layers && ahead->passedOver == body &&
-                                                     ahead->revision == PhysicsSystem::Get().WorldRevision()
-                                                 ? std::move(ahead->first)
-                                                 : FirstSolidHit(ray, reach, layers, *body);
+    const std::optional<RaycastHit> ground = GroundUnder(wheel, *body, Ray(top, -up), reach, layers, last);
     WheelHit& result = wheel.groundHit.emplace();
     if (!ground) {
         return; // in the air: no collider, no force

@@ -2,18 +2,25 @@
 #pragma once
 
 #include "engine/physics/physics_fwd.h"
+#include "engine_api/objects/trackable.h"
 #include "engine_api/physics/layer_mask.h"
 #include "engine_api/physics/raycast_hit.h"
 #include "engine_api/physics/wheel_collider.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace sitework::engine {
 
+struct FirstHit {
+    std::optional<RaycastHit> hit;
+    /// Whether another collider lies as near along the ray: which of the two comes first is then the order in which
+    /// the walk of the broad phase met them, which the broad phase's own work may change without anything moving.
+    bool tied = false;
+};
 /// The first solid hit of `layers` along the ray, passing over `passedOver`, as `Physics::RaycastAll` gives it first,
 /// with no room asked for the others.
-std::optional<RaycastHit> FirstSolidHit(const Ray& ray, float maxDistance, LayerMask layers,
-                                        const Rigidbody& passedOver);
+FirstHit FirstSolidHit(const Ray& ray, float maxDistance, LayerMask layers, const Rigidbody& passedOver);
 
 struct SharedRayHits {
     std::optional<RaycastHit> nearest;
@@ -24,11 +31,25 @@ struct SharedRayHits {
 SharedRayHits CastSharedRay(const Ray& ray, float maxDistance, LayerMask nearestLayers, LayerMask firstLayers,
                             const Rigidbody& passedOver);
 
+/// A wheel's last cast along its own ray, which it takes again while nothing that the ray could meet came, went, moved
+/// or changed within the ray's box (see `ChangedPlaces`), as a wheel of a machine standing still finds: a cast then
+/// finds what this one found.
+struct WheelCast {
+    Ray ray;
+    float length = 0;
+    LayerMask layers;
+    TrackingId passedOver;
+    /// Where the world's log of changed places stood when it was cast.
+    std::uint64_t since = 0;
+    std::optional<RaycastHit> ground;
+};
+
 class Suspension {
 public:
-    /// Casts the wheel's ray, pushes its body off the ground and keeps the hit for `GetGroundHit`.
-    /// `body` is the wheel's attached body, or null.
-    static void Step(WheelCollider& wheel, const Rigidbody* body, float seconds);
+    /// Casts the wheel's ray, or takes its last cast from `last` when that still stands and keeps the cast there,
+    /// pushes its body off the ground and keeps the hit for `GetGroundHit`. `body` is the wheel's attached body, or
+    /// null.
+    static void Step(WheelCollider& wheel, const Rigidbody* body, float seconds, std::optional<WheelCast>& last);
     /// Whether `body`, which is there, sleeps in the world: the wheels that sleep with it then keep their hits.
     static bool Rests(const Rigidbody& body);
     /// Whether the wheel's step under a resting body would leave everything as it is: it has found the ground, and
@@ -36,6 +57,13 @@ public:
     static bool SleepsWithBody(const WheelCollider& wheel) { return wheel.motorTorque == 0 && wheel.groundHit; }
     static float SprungMass(const WheelCollider& wheel);
     static void Clear(WheelCollider& wheel);
+
+private:
+    /// The nearest solid hit along the wheel's ray on anything but its own body, which the ray passes over without
+    /// testing: cast already in this step when the vehicle asked along the same ray and nothing has changed since,
+    /// or in an earlier step along the same ray when nothing that it could meet changed within its box since.
+    static std::optional<RaycastHit> GroundUnder(WheelCollider& wheel, const Rigidbody& body, const Ray& ray,
+                                                 float reach, LayerMask layers, std::optional<WheelCast>& last);
 };
 
 } // namespace sitework::engine

@@ -167,6 +167,120 @@ TEST_F(World, AWheelsSuspensionTakesTheRayCastAlongItInTheStepUnlessTheWorldChan
     }
 }
 
+TEST_F(World, AStandingWheelFindsWhatAFreshCastFindsWhateverComesGoesOrMovesInOrBesideItsRay) {
+    // A kinematic machine on its wheels, as the yard holds one, over the ground and a field of heights; each change
+    // below lands in one wheel's ray, or just beside it, between two steps.
+    GameObject& ground = test::MakeGround(40);
+    Rigidbody& machine = test::MakeWheeledBody({0, 1.2f, 0}, 10);
+    machine.SetKinematic(true);
+    const std::vector<Ref<WheelCollider>> wheels = machine.GetComponentsInChildren<WheelCollider>();
+    const Vector3 under = wheels[0]->GetTransform().TransformPoint(wheels[0]->center) - Vector3{0, 0.5f, 0};
+    GameObject& field = GameObject::Create("Field");
+    field.GetTransform().SetPosition(wheels[1]->GetTransform().TransformPoint(wheels[1]->center) - Vector3{0, 0.8f, 0});
+    HeightfieldCollider& heights = field.AddComponent<HeightfieldCollider>();
+    heights.SetHeights(2, std::vector<float>(4, 0));
+    heights.SetSpacing(2);
+    GameObject& block = GameObject::Create("Block");
+    block.GetTransform().SetPosition(under + Vector3{0.45f, 0, 0}); // beside the ray, whose box it does not meet
+    BoxCollider& blockBox = block.AddComponent<BoxCollider>();
+    blockBox.SetSize({0.8f, 0.4f, 0.8f});
+    GameObject& cart = GameObject::Create("Cart");
+    cart.GetTransform().SetPosition(under + Vector3{0, 0, 3});
+    cart.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+    Rigidbody& cartBody = cart.AddComponent<Rigidbody>();
+    cartBody.SetKinematic(true);
+    constexpr int kElsewhere = 12;
+    const int wheelLayer = wheels[0]->GetGameObject().Layer();
+
+    // Each step, before the physics, a fresh cast along every wheel's ray: what the wheel's own would find.
+    std::vector<std::vector<RaycastHit>> fresh(wheels.size());
+    GameObject::Create("Caster").AddComponent<test::FixedTicker>().tick = [&] {
+        for (std::size_t i = 0; i < wheels.size(); ++i) {
+            const Transform& at = wheels[i]->GetTransform();
+            fresh[i] = Physics::RaycastAll(Ray(at.TransformPoint(wheels[i]->center), -at.Up()),
+                                           wheels[i]->suspensionDistance + wheels[i]->radius,
+                                           QueryFilter::Solid(Physics::LayersCollidingWith(wheelLayer)), machine);
+        }
+    };
+    const auto expectFreshCasts = [&](const std::string& after) {
+        for (std::size_t i = 0; i < wheels.size(); ++i) {
+            const std::optional<WheelHit> hit = wheels[i]->GetGroundHit();
+            ASSERT_EQ(hit.has_value(), !fresh[i].empty()) << after << ", wheel " << i;
+            if (hit) {
+                EXPECT_EQ(hit->collider, fresh[i].front().collider) << after << ", wheel " << i;
+                EXPECT_EQ(hit->point, fresh[i].front().point) << after << ", wheel " << i;
+                EXPECT_EQ(hit->normal, fresh[i].front().normal) << after << ", wheel " << i;
+            }
+        }
+    };
+    const auto groundOfFirst = [&] {
+        const std::optional<WheelHit> hit = wheels[0]->GetGroundHit();
+        return hit ? std::optional(std::pair(&hit->collider->GetGameObject(), hit->point)) : std::nullopt;
+    };
+    RunFixedSteps(2);
+    expectFreshCasts("set up");
+
+    const struct {
+        std::string change;
+        std::function<void()> make;
+        bool movesFirst; // whether the first wheel stands on something else, or elsewhere, afterwards
+        int steps = 1;
+        /// A kinematic body goes where it was sent at the start of the physics step, after the fresh casts: they
+        /// find it there a step later.
+        int unseenSteps = 0;
+    } changes[] = {
+        {"nothing", [] {}, false},
+        {"the block grown up to the ray", [&] { blockBox.SetSize({0.89f, 0.4f, 0.8f}); }, false},
+        {"the block grown into the ray", [&] { blockBox.SetSize({0.92f, 0.4f, 0.8f}); }, true},
+        {"the block moved under the wheel", [&] { block.GetTransform().SetPosition(under); }, false},
+        {"the block turned a quarter about its height",
+         [&] { block.GetTransform().SetRotation(Quaternion::Euler(0, 90, 0)); }, false},
+        {"the block raised", [&] { block.GetTransform().SetPosition(under + Vector3{0, 0.1f, 0}); }, true},
+        {"the block made a trigger", [&] { blockBox.SetTrigger(true); }, true},
+        {"the block solid again", [&] { blockBox.SetTrigger(false); }, true},
+        {"the block on a layer that the wheels do not meet",
+         [&] {
+             block.SetLayer(kElsewhere);
+             Physics::IgnoreLayerCollision(wheelLayer, kElsewhere);
+         },
+         true},
+        {"the layers meeting again", [&] { Physics::IgnoreLayerCollision(wheelLayer, kElsewhere, false); }, true},
+        {"the block switched off", [&] { block.SetActive(false); }, true},
+        {"the block switched on", [&] { block.SetActive(true); }, true},
+        {"the block destroyed", [&] { DestroyImmediate(block); }, true},
+        {"the ground let down", [&] { ground.GetTransform().SetPosition({0, -0.55f, 0}); }, true},
+        {"the field of heights raised under the second wheel",
+         [&] { heights.SetHeights(2, std::vector<float>(4, 0.6f)); }, false},
+        {"the kinematic cart sent under the wheel", [&] { cartBody.MovePosition(under); }, true, 2, 1},
+        {"the cart sent away", [&] { cartBody.MovePosition(under + Vector3{0, 0, 3}); }, true, 2, 1},
+        {"the cart put under the wheel", [&] { cart.GetTransform().SetPosition(under); }, true},
+        {"the cart put away", [&] { cart.GetTransform().SetPosition(under + Vector3{0, 0, 3}); }, true},
+        {"a crate slid through the ray on the ground",
+         [&] {
+             GameObject& crate = GameObject::Create("Crate");
+             crate.GetTransform().SetPosition(under + Vector3{-1, -0.09f, 0});
+             crate.AddComponent<BoxCollider>().SetSize({0.3f, 0.3f, 0.3f});
+             Rigidbody& body = crate.AddComponent<Rigidbody>();
+             body.SetMass(1);
+             body.SetVelocity({5, 0, 0});
+         },
+         true, 60},
+    };
+    for (const auto& [change, make, movesFirst, steps, unseenSteps] : changes) {
+        const auto before = groundOfFirst();
+        make();
+        bool moved = false;
+        for (int step = 0; step < steps; ++step) {
+            RunFixedSteps(1);
+            if (step >= unseenSteps) {
+                expectFreshCasts(change);
+            }
+            moved = moved || groundOfFirst() != before;
+        }
+        EXPECT_EQ(moved, movesFirst) << change;
+    }
+}
+
 TEST_F(World, SlackRopeDragsALightLoadAfterItsHook) {
     test::MakeGround();
     GameObject& hook = GameObject::Create("Hook");

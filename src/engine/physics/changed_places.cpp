@@ -1,0 +1,71 @@
+// The boxes of the world in which something solid, which a wheel's ray may meet, came, went, moved or changed since
+// the wheels last cast.
+#include "engine/physics/changed_places.h"
+
+namespace sitework::engine {
+
+ChangedPlaces::Box ChangedPlaces::Box::Between(const btVector3& a, const btVector3& b) {
+    Box box{a, a};
+    box.min.setMin(b);
+    box.max.setMax(b);
+    return box;
+}
+
+ChangedPlaces::Box ChangedPlaces::Box::Merged(const Box& other) const {
+    Box merged = *this;
+    merged.min.setMin(other.min);
+    merged.max.setMax(other.max);
+    return merged;
+}
+
+bool ChangedPlaces::Box::Meets(const Box& other) const {
+    return min.x() <= other.max.x() && other.min.x() <= max.x() && min.y() <= other.max.y() &&
+           other.min.y() <= max.y() && min.z() <= other.max.z() && other.min.z() <= max.z();
+}
+
+ChangedPlaces::Box ChangedPlaces::PlaceOf(const btCollisionObject& object) {
+    Box place;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), place.min, place.max);
+    if (const btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
+        place = place.Merged({proxy->m_aabbMin, proxy->m_aabbMax});
+    }
+    return place;
+}
+
+void ChangedPlaces::Note(const Box& box) {
+    // A box that is no number would meet nothing: it counts as meeting everything, as a box beyond a full log does.
+    const bool numbers = box.min.x() <= box.max.x() && box.min.y() <= box.max.y() && box.min.z() <= box.max.z();
+    if (!numbers || boxes.size() >= kMostBoxes) {
+        forgotten += boxes.size() + 1;
+        boxes.clear();
+        return;
+    }
+    boxes.push_back(box);
+}
+
+bool ChangedPlaces::NoteMove(const Standing& before, const Standing& after) {
+    if (after.pose == before.pose && after.place.min == before.place.min && after.place.max == before.place.max) {
+        return false;
+    }
+    Note(before.place.Merged(after.place));
+    return true;
+}
+
+bool ChangedPlaces::UntouchedSince(std::uint64_t since, const Box& box) const {
+    if (since < forgotten || since > Now()) {
+        return false;
+    }
+    for (auto at = boxes.begin() + static_cast<std::ptrdiff_t>(since - forgotten); at != boxes.end(); ++at) {
+        if (at->Meets(box)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ChangedPlaces::Forget() {
+    forgotten += boxes.size();
+    boxes.clear();
+}
+
+} // namespace sitework::engine
