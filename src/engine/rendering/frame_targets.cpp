@@ -1,6 +1,7 @@
 // The pictures that the screen's cameras draw into.
 #include "engine/rendering/frame_targets.h"
 
+#include "engine/rendering/gpu/driver_release.h"
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_texture.h"
 
@@ -51,7 +52,12 @@ void FrameTargets::Prepare(Resolution screen, Resolution scene, int samples) {
         scene.height == sceneSize.height && samples == sampleCount) {
         return;
     }
+    const bool remade = sampleCount >= 0;
     Release();
+    if (remade) {
+        // Targets of another size or sample count are megabytes that the driver would hold on to.
+        DriverRelease::Run();
+    }
     screenSize = screen;
     sceneSize = scene;
     sampleCount = samples;
