@@ -701,7 +701,8 @@ void RenderSystem::DrawPostEffects() {
     }
     const Resolution screen = targets->Screen();
     if (!postSource || postSource->Width() != screen.width || postSource->Height() != screen.height) {
-        postSource = std::make_shared<RenderTexture>(screen.width, screen.height);
+        // Only copied into: it needs no depth.
+        postSource = std::make_shared<RenderTexture>(screen.width, screen.height, TextureDimension::Flat, false);
     }
     GpuRenderTarget::Of(*postSource).BindForDrawing();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targets->ScreenFramebuffer());
