@@ -51,9 +51,8 @@ GLuint LinkPoint(const std::string& fragmentCode) {
 struct ReleaseObjects {
     int device = 0;
     int units = 0;
-    GLuint sampleEvery = 0; ///< Samples every unit, each holding nothing.
-    GLuint slow = 0;
-    GLint slowRounds = -1;
+    GLuint program = 0; ///< Samples every unit, each holding nothing, and loops for as many rounds as it is told.
+    GLint rounds = -1;
     GLuint target = 0; ///< One texel.
     GLuint framebuffer = 0;
 };
@@ -69,26 +68,23 @@ ReleaseObjects& Objects() {
     objects.units = std::clamp(objects.units, 1, kMaxUnits);
     // A unit that a draw does not sample keeps what a draw before it sampled there, and a texture sampled by a
     // program of many textures can lie on any unit: this one samples them all.
-    std::string code = "#version 300 es\nprecision mediump float;\nout vec4 color;\n";
-    std::string sum = "0.0";
+    std::string code = "#version 300 es\nprecision highp float;\nuniform int rounds;\nout vec4 color;\n";
+    std::string sum = "0.5";
     for (int unit = 0; unit < objects.units; ++unit) {
         code += fmt::format("uniform sampler2D nothing{};\n", unit);
         sum += fmt::format(" + texture(nothing{}, vec2(0.5)).a", unit);
     }
-    code += fmt::format("void main() {{ color = vec4({}); }}\n", sum);
-    objects.sampleEvery = LinkPoint(code);
-    objects.slow = LinkPoint("#version 300 es\nprecision highp float;\nuniform int rounds;\nout vec4 color;\n"
-                             "void main() { float x = 0.5; for (int i = 0; i < rounds; ++i) { x = fract(x * 1.618 + "
-                             "0.1); } color = vec4(x); }\n");
-    objects.slowRounds = glGetUniformLocation(objects.slow, "rounds");
+    code += fmt::format("void main() {{ float x = {}; for (int i = 0; i < rounds; ++i) {{ x = fract(x * 1.618 + 0.1); "
+                        "}} color = vec4(x); }}\n",
+                        sum);
+    objects.program = LinkPoint(code);
+    objects.rounds = glGetUniformLocation(objects.program, "rounds");
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    glUseProgram(objects.sampleEvery);
+    glUseProgram(objects.program);
     for (int unit = 0; unit < objects.units; ++unit) {
-        glUniform1i(glGetUniformLocation(objects.sampleEvery, fmt::format("nothing{}", unit).c_str()), unit);
+        glUniform1i(glGetUniformLocation(objects.program, fmt::format("nothing{}", unit).c_str()), unit);
     }
-    glUseProgram(objects.slow);
-    glUniform1i(objects.slowRounds, kSlowRounds);
     glUseProgram(static_cast<GLuint>(program));
     glGenRenderbuffers(1, &objects.target);
     glBindRenderbuffer(GL_RENDERBUFFER, objects.target);
@@ -128,13 +124,11 @@ void DriverRelease::Run() {
     GpuTexture::ForgetBindings();
     // The point must fall inside the view, or the driver drops it before it looks at the units; and it must be
     // drawn, for the driver lets go only as the draw runs.
-    glUseProgram(objects.sampleEvery);
+    glUseProgram(objects.program);
+    glUniform1i(objects.rounds, kSlowRounds);
     glDrawArrays(GL_POINTS, 0, 1);
     glFlush();
-    glUseProgram(objects.slow);
-    glDrawArrays(GL_POINTS, 0, 1);
-    glFlush();
-    glUseProgram(objects.sampleEvery);
+    glUniform1i(objects.rounds, 0);
     for (int batch = 0; batch < kBatches; ++batch) {
         glDrawArrays(GL_POINTS, 0, 1);
         glFlush();
