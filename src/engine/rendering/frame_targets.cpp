@@ -47,6 +47,12 @@ void FrameTargets::Release() {
         0;
 }
 
+void FrameTargets::Free() {
+    Release();
+    screenSize = sceneSize = {0, 0};
+    sampleCount = -1;
+}
+
 void FrameTargets::Prepare(Resolution screen, Resolution scene, int samples) {
     if (screen.width == screenSize.width && screen.height == screenSize.height && scene.width == sceneSize.width &&
         scene.height == sceneSize.height && samples == sampleCount) {

@@ -1,6 +1,12 @@
+#include "engine/rendering/frame_capture.h"
 #include "engine/rendering/gpu/driver_release.h"
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
+#include "engine/rendering/render_system.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/render_settings.h"
+#include "engine_api/rendering/texture2d.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +20,10 @@ namespace {
 constexpr int kSide = 2048;
 constexpr std::size_t kTargetBytes = std::size_t{kSide} * kSide * 4;
 
-/// The driver keeps large blocks in memory of their own.
-std::size_t LargeBlocks() {
-    return mallinfo2().hblkhd;
+/// What the process's allocations hold, the driver's among them.
+std::size_t InUse() {
+    const struct mallinfo2 figures = mallinfo2();
+    return figures.uordblks + figures.hblkhd;
 }
 
 GLuint Stage(GLenum stage, const char* code) {
@@ -84,7 +91,7 @@ TEST_F(DeviceMemoryTest, TheDriverLetsGoOfDeletedTargetsThatItsBatchesInFlightDr
         glFlush();
     }
     glFinish();
-    const std::size_t drawn = LargeBlocks();
+    const std::size_t drawn = InUse();
     glDeleteFramebuffers(3, framebuffers.data());
     glDeleteTextures(3, textures.data());
     // Frames of one small target each, finished one by one, as the rest of a run may draw for minutes.
@@ -102,7 +109,7 @@ TEST_F(DeviceMemoryTest, TheDriverLetsGoOfDeletedTargetsThatItsBatchesInFlightDr
     }
 
     engine::DriverRelease::Run();
-    EXPECT_LT(LargeBlocks() + kTargetBytes * 5 / 2, drawn) << "the three targets' memory went back";
+    EXPECT_LT(InUse() + kTargetBytes * 5 / 2, drawn) << "the three targets' memory went back";
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), small) << "the framebuffer is as it was";
@@ -111,6 +118,40 @@ TEST_F(DeviceMemoryTest, TheDriverLetsGoOfDeletedTargetsThatItsBatchesInFlightDr
     EXPECT_EQ(viewport[2], 64);
     glDeleteFramebuffers(1, &small);
     glDeleteRenderbuffers(1, &smallTarget);
+}
+
+constexpr int kScreen = 512;
+
+engine::RunSettings SquareScreen() {
+    engine::RunSettings settings;
+    settings.width = kScreen;
+    settings.height = kScreen;
+    return settings;
+}
+
+/// Without a window, with a camera that clears the screen to a colour of its own at four samples a pixel.
+class PictureMemoryTest : public test::EngineTest {
+protected:
+    PictureMemoryTest() : EngineTest(SquareScreen()) {
+        Camera& camera = GameObject::Create("Camera").AddComponent<Camera>();
+        camera.SetClearFlags(CameraClearFlags::SolidColor);
+        camera.SetBackgroundColor(Color(0.2f, 0.4f, 0.6f, 1));
+        QualitySettings::Current().antiAliasing = 4;
+    }
+};
+
+TEST_F(PictureMemoryTest, TheScreensTargetsGoBackAfterAPictureAndTheNextIsDrawnAsBefore) {
+    RunFrames(1);
+    const std::shared_ptr<Texture2D> first = engine::CaptureScreen();
+    engine::DriverRelease::Run(); // what the release itself draws with is made at its first use
+    const std::size_t pictured = InUse();
+    RunFrames(1);
+    constexpr std::size_t kSamples = std::size_t{kScreen} * kScreen * 4 * 4 * 2; // colour and depth, four samples each
+    EXPECT_LT(InUse() + kSamples * 3 / 4, pictured) << "the four samples' colour and depth went back";
+    EXPECT_EQ(engine::RenderSystem::Get().ShadowMapSize(), 0);
+    const std::shared_ptr<Texture2D> second = engine::CaptureScreen();
+    EXPECT_EQ(second->GetPixel32(kScreen / 2, kScreen / 2), first->GetPixel32(kScreen / 2, kScreen / 2));
+    EXPECT_EQ(second->GetPixels32(), first->GetPixels32()) << "the next picture is drawn as before";
 }
 
 } // namespace
