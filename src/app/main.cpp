@@ -13,6 +13,8 @@
 #include "traffic/vehicles/traffic_vehicle.h"
 #include "world/environment/environment_controller.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -109,6 +111,12 @@ std::optional<sitework::app::DrivenMachine> DrivenMachine() {
 
 int main(int argc, char** argv) {
     using namespace sitework;
+#ifdef __GLIBC__
+    // Blocks of a megabyte and more (textures, targets and the graphics driver's copies of them) go back to the
+    // system as they are freed. Left to itself the allocator raises that bound to the largest block freed, and such
+    // blocks freed and made again then pile up in a heap that cannot shrink.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     auto parsed = app::ParseCommandLine(argc, argv);
     if (const auto* exit = std::get_if<app::CommandLineExit>(&parsed)) {
         std::FILE* stream = exit->exitCode == 0 ? stdout : stderr;

@@ -1,6 +1,7 @@
 // The pictures that the screen's cameras draw into.
 #include "engine/rendering/frame_targets.h"
 
+#include "engine/rendering/gpu/driver_release.h"
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_texture.h"
 
@@ -46,12 +47,23 @@ void FrameTargets::Release() {
         0;
 }
 
+void FrameTargets::Free() {
+    Release();
+    screenSize = sceneSize = {0, 0};
+    sampleCount = -1;
+}
+
 void FrameTargets::Prepare(Resolution screen, Resolution scene, int samples) {
     if (screen.width == screenSize.width && screen.height == screenSize.height && scene.width == sceneSize.width &&
         scene.height == sceneSize.height && samples == sampleCount) {
         return;
     }
+    const bool remade = sampleCount >= 0;
     Release();
+    if (remade) {
+        // Targets of another size or sample count are megabytes that the driver would hold on to.
+        DriverRelease::Run();
+    }
     screenSize = screen;
     sceneSize = scene;
     sampleCount = samples;

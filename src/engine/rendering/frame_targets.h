@@ -16,6 +16,9 @@ public:
 
     /// Remakes what does not fit the sizes and sample count any more.
     void Prepare(Resolution screen, Resolution scene, int samples);
+    /// Gives the targets back; the next `Prepare` makes them again.
+    void Free();
+    bool HoldsMemory() const { return sampleCount >= 0; }
 
     Resolution Screen() const { return screenSize; }
     Resolution Scene() const { return sceneSize; }

@@ -8,6 +8,7 @@
 #include "engine/rendering/draw_submitter.h"
 #include "engine/rendering/frame_targets.h"
 #include "engine/rendering/frustum.h"
+#include "engine/rendering/gpu/driver_release.h"
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/gpu_mesh.h"
@@ -172,6 +173,7 @@ void RenderSystem::BeginFrame() {
     debugLines->ForgetExpired(Time::Now());
     frameDrawn = false;
     FitShadowMap();
+    ReleaseBetweenPictures();
 }
 
 int RenderSystem::ShadowResolution() {
@@ -192,6 +194,19 @@ void RenderSystem::FitShadowMap() {
     }
     GpuDevice::Require();
     shadowMap->Release();
+}
+
+void RenderSystem::ReleaseBetweenPictures() {
+    if (DrawsOnDevice() || !targets || !targets->HoldsMemory()) {
+        return;
+    }
+    GpuDevice::Require();
+    targets->Free();
+    if (ShadowMapSize() != 0) {
+        shadowMap->Release(); // which makes the driver let go of the targets too
+    } else {
+        DriverRelease::Run();
+    }
 }
 
 void RenderSystem::Render() {
@@ -703,7 +718,8 @@ void RenderSystem::DrawPostEffects() {
     }
     const Resolution screen = targets->Screen();
     if (!postSource || postSource->Width() != screen.width || postSource->Height() != screen.height) {
-        postSource = std::make_shared<RenderTexture>(screen.width, screen.height);
+        // Only copied into: it needs no depth.
+        postSource = std::make_shared<RenderTexture>(screen.width, screen.height, TextureDimension::Flat, false);
     }
     GpuRenderTarget::Of(*postSource).BindForDrawing();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targets->ScreenFramebuffer());

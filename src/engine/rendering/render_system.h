@@ -92,6 +92,9 @@ private:
     static int ShadowResolution();
     /// Gives back a shadow map that the quality settings no longer ask for.
     void FitShadowMap();
+    /// Without a window a frame is drawn only for a picture of it: the screen's targets and the shadow map go back
+    /// after it, until the next picture.
+    void ReleaseBetweenPictures();
     /// Makes sure of the context and of what the renderer keeps on it. Throws `WindowError`.
     void PrepareDevice();
     /// One of the renderer's own materials, made at its first use.

@@ -9,9 +9,10 @@ namespace {
 EngineStatic<std::shared_ptr<RenderTexture>> active;
 }
 
-RenderTexture::RenderTexture(int width, int height, TextureDimension dimension)
+RenderTexture::RenderTexture(int width, int height, TextureDimension dimension, bool depth)
     : Texture(dimension == TextureDimension::Cube ? TextureDimension::Cube : TextureDimension::Flat, width, height,
-              dimension == TextureDimension::Cube ? 6 : 1, false) {}
+              dimension == TextureDimension::Cube ? 6 : 1, false),
+      depth(depth) {}
 
 const std::shared_ptr<RenderTexture>& RenderTexture::Active() {
     return *active;

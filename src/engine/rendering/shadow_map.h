@@ -21,14 +21,10 @@ public:
     void Release();
 
 private:
-    /// Draws nothing, so that the driver lets go of what the last draw held.
-    void LetDriverGo();
-
     int size = 0;
     unsigned texture = 0;
     unsigned framebuffer = 0;
     unsigned standIn = 0; ///< A depth texel held by the framebuffer while the map holds no memory.
-    unsigned flushProgram = 0;
 };
 
 } // namespace sitework::engine

@@ -126,6 +126,9 @@ std::unique_ptr<GpuProgram> Link(const ShaderSource& source, std::uint32_t keywo
             glGetProgramInfoLog(program->name, sizeof(log), nullptr, log);
             problem = fmt::format("it does not link: {}", log);
         }
+        // A stage held by its program keeps its compiled form in the driver for as long as the program lives.
+        glDetachShader(program->name, vertex);
+        glDetachShader(program->name, fragment);
     }
     glDeleteShader(vertex);
     glDeleteShader(fragment);

@@ -1,4 +1,5 @@
-// A render texture on the graphics device: its colour, with a framebuffer and a depth buffer beside it.
+// A render texture on the graphics device: its colour, with a framebuffer and, unless it is only copied into, a depth
+// buffer beside it.
 #include "engine/rendering/gpu/gpu_render_target.h"
 
 #include "engine/rendering/gpu/gl.h"
@@ -21,17 +22,19 @@ GpuRenderTarget::GpuRenderTarget(const RenderTexture& texture)
     color.ApplySampling(texture.Sampling(), false);
     color.filled = true;
 
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, texture.Width(), texture.Height());
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (texture.HasDepth()) {
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, texture.Width(), texture.Height());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
     // A new target starts as transparent black.
     for (int face = 0; face < (cube ? kCubeFaces : 1); ++face) {
         BindForDrawing(face);
         glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | (depth != 0 ? GL_DEPTH_BUFFER_BIT : 0));
     }
 }
 

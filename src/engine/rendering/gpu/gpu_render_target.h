@@ -1,4 +1,5 @@
-/// A render texture on the graphics device: its colour, with a framebuffer and a depth buffer beside it.
+/// A render texture on the graphics device: its colour, with a framebuffer and, unless it is only copied into, a depth
+/// buffer beside it.
 #pragma once
 
 #include "engine/rendering/gpu/gpu_texture.h"

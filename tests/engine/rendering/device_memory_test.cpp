@@ -1,0 +1,158 @@
+#include "engine/rendering/frame_capture.h"
+#include "engine/rendering/gpu/driver_release.h"
+#include "engine/rendering/gpu/gl.h"
+#include "engine/rendering/gpu/gpu_device.h"
+#include "engine/rendering/render_system.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/render_settings.h"
+#include "engine_api/rendering/texture2d.h"
+#include "support/engine_test.h"
+
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <array>
+
+namespace sitework {
+namespace {
+
+constexpr int kSide = 2048;
+constexpr std::size_t kTargetBytes = std::size_t{kSide} * kSide * 4;
+
+/// What the process's allocations hold, the driver's among them.
+std::size_t InUse() {
+    const struct mallinfo2 figures = mallinfo2();
+    return figures.uordblks + figures.hblkhd;
+}
+
+GLuint Stage(GLenum stage, const char* code) {
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &code, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+/// A program that fills the view, and three large targets, drawn into one after another so that the driver has
+/// several batches of drawing in flight at once, as a frame with shadows, reflections and the screen's targets has.
+class DeviceMemoryTest : public test::EngineTest {
+protected:
+    DeviceMemoryTest() {
+        engine::GpuDevice::Require();
+        program = glCreateProgram();
+        const GLuint vertex = Stage(GL_VERTEX_SHADER, "#version 300 es\nconst vec2 corners[3] = vec2[3](vec2(-1.0, "
+                                                      "-1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));\nvoid main() { "
+                                                      "gl_Position = vec4(corners[gl_VertexID], 0.0, 1.0); }\n");
+        const GLuint fragment = Stage(GL_FRAGMENT_SHADER, "#version 300 es\nprecision mediump float;\nout vec4 color;\n"
+                                                          "void main() { color = vec4(1.0, 0.5, 0.0, 1.0); }\n");
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glLinkProgram(program);
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        glGenVertexArrays(1, &vertexArray);
+        glGenTextures(3, textures.data());
+        glGenFramebuffers(3, framebuffers.data());
+        for (std::size_t i = 0; i < textures.size(); ++i) {
+            glBindTexture(GL_TEXTURE_2D, textures[i]);
+            glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, kSide, kSide);
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[i]);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures[i], 0);
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+
+    ~DeviceMemoryTest() override {
+        glDeleteProgram(program);
+        glDeleteVertexArrays(1, &vertexArray);
+    }
+
+    void DrawInto(GLuint framebuffer, int side, int times) const {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, side, side);
+        glUseProgram(program);
+        glBindVertexArray(vertexArray);
+        for (int i = 0; i < times; ++i) {
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+    }
+
+    GLuint program = 0;
+    GLuint vertexArray = 0;
+    std::array<GLuint, 3> textures{};
+    std::array<GLuint, 3> framebuffers{};
+};
+
+TEST_F(DeviceMemoryTest, TheDriverLetsGoOfDeletedTargetsThatItsBatchesInFlightDrewInto) {
+    for (int frame = 0; frame < 3; ++frame) {
+        for (const GLuint framebuffer : framebuffers) {
+            DrawInto(framebuffer, kSide, 100);
+        }
+        glFlush();
+    }
+    glFinish();
+    const std::size_t drawn = InUse();
+    glDeleteFramebuffers(3, framebuffers.data());
+    glDeleteTextures(3, textures.data());
+    // Frames of one small target each, finished one by one, as the rest of a run may draw for minutes.
+    GLuint small = 0;
+    GLuint smallTarget = 0;
+    glGenRenderbuffers(1, &smallTarget);
+    glBindRenderbuffer(GL_RENDERBUFFER, smallTarget);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 64, 64);
+    glGenFramebuffers(1, &small);
+    glBindFramebuffer(GL_FRAMEBUFFER, small);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, smallTarget);
+    for (int frame = 0; frame < 10; ++frame) {
+        DrawInto(small, 64, 1);
+        glFinish();
+    }
+
+    engine::DriverRelease::Run();
+    EXPECT_LT(InUse() + kTargetBytes * 5 / 2, drawn) << "the three targets' memory went back";
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), small) << "the framebuffer is as it was";
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 64);
+    glDeleteFramebuffers(1, &small);
+    glDeleteRenderbuffers(1, &smallTarget);
+}
+
+constexpr int kScreen = 512;
+
+engine::RunSettings SquareScreen() {
+    engine::RunSettings settings;
+    settings.width = kScreen;
+    settings.height = kScreen;
+    return settings;
+}
+
+/// Without a window, with a camera that clears the screen to a colour of its own at four samples a pixel.
+class PictureMemoryTest : public test::EngineTest {
+protected:
+    PictureMemoryTest() : EngineTest(SquareScreen()) {
+        Camera& camera = GameObject::Create("Camera").AddComponent<Camera>();
+        camera.SetClearFlags(CameraClearFlags::SolidColor);
+        camera.SetBackgroundColor(Color(0.2f, 0.4f, 0.6f, 1));
+        QualitySettings::Current().antiAliasing = 4;
+    }
+};
+
+TEST_F(PictureMemoryTest, TheScreensTargetsGoBackAfterAPictureAndTheNextIsDrawnAsBefore) {
+    RunFrames(1);
+    const std::shared_ptr<Texture2D> first = engine::CaptureScreen();
+    engine::DriverRelease::Run(); // what the release itself draws with is made at its first use
+    const std::size_t pictured = InUse();
+    RunFrames(1);
+    constexpr std::size_t kSamples = std::size_t{kScreen} * kScreen * 4 * 4 * 2; // colour and depth, four samples each
+    EXPECT_LT(InUse() + kSamples * 3 / 4, pictured) << "the four samples' colour and depth went back";
+    EXPECT_EQ(engine::RenderSystem::Get().ShadowMapSize(), 0);
+    const std::shared_ptr<Texture2D> second = engine::CaptureScreen();
+    EXPECT_EQ(second->GetPixel32(kScreen / 2, kScreen / 2), first->GetPixel32(kScreen / 2, kScreen / 2));
+    EXPECT_EQ(second->GetPixels32(), first->GetPixels32()) << "the next picture is drawn as before";
+}
+
+} // namespace
+} // namespace sitework
