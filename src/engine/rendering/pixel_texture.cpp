@@ -22,6 +22,16 @@ Color32 Stored(Color32 color, TextureFormat format) {
     return color;
 }
 
+/// Leaves copied pixels as `format` stores them. Most textures keep all four channels, and their pictures are copied
+/// as they are: a picture of a megabyte costs a copy, not a pass over each pixel.
+void StoreAs(std::span<Color32> copied, TextureFormat format) {
+    if (format != TextureFormat::RGBA32) {
+        for (Color32& color : copied) {
+            color = Stored(color, format);
+        }
+    }
+}
+
 /// Whether `later` overwrites all of `earlier`, which then need not be sent.
 bool Covers(const PixelBlock& later, const PixelBlock& earlier) {
     return later.slice == earlier.slice && later.x <= earlier.x && later.y <= earlier.y &&
@@ -133,17 +143,16 @@ void PixelTexture::SetPixels32(int x, int y, int blockWidth, int blockHeight, st
         }
         PixelBlock block{x, y, blockWidth, blockHeight, slice, {}};
         std::erase_if(changedBlocks, [&](const PixelBlock& waiting) { return Covers(block, waiting); });
-        block.pixels.resize(static_cast<std::size_t>(blockWidth) * blockHeight);
-        std::transform(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(block.pixels.size()),
-                       block.pixels.begin(), [&](Color32 color) { return Stored(color, format); });
+        block.pixels.assign(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(blockWidth) * blockHeight);
+        StoreAs(block.pixels, format);
         changedBlocks.push_back(std::move(block));
         return;
     }
     const int firstRow = slice * Height() + y;
     for (int row = 0; row < blockHeight; ++row) {
-        const auto source = values.subspan(row * blockWidth, blockWidth);
+        const auto source = values.subspan(static_cast<std::size_t>(row) * blockWidth, blockWidth);
         const auto destination = pixels.begin() + static_cast<std::ptrdiff_t>(firstRow + row) * Width() + x;
-        std::transform(source.begin(), source.end(), destination, [&](Color32 color) { return Stored(color, format); });
+        StoreAs(std::span(destination, std::ranges::copy(source, destination).out), format);
     }
     changedRows.Include({firstRow, firstRow + blockHeight});
 }

@@ -3,6 +3,7 @@
 // map cell, hands the ground types to the ground model, and refits one queued collider per physics step.
 #include "ground/render/ground_renderer.h"
 
+#include "data/config/game_settings.h"
 #include "engine_api/math/bounds.h"
 #include "engine_api/math/vector2.h"
 #include "engine_api/rendering/material.h"
@@ -34,29 +35,10 @@ std::vector<int> SampledCells(int cells, int stride) {
     return sampled;
 }
 
-} // namespace
-
-std::unique_ptr<IGroundLayerView> GroundRenderer::CreateView(GroundTile& layer) {
-    return std::make_unique<GroundLayerRenderer>(*this, layer);
-}
-
-const GroundTypeLook* GroundRenderer::FindLook(int kind) const {
-    const GroundTypeLook* found = nullptr;
-    for (const GroundTypeLook& look : groundTypes) {
-        if (look.Matches(kind)) {
-            found = &look; // the last entry of a type wins, as a later setting should
-        }
-    }
-    return found;
-}
-
-const std::shared_ptr<Mesh>& GroundRenderer::TemplateMesh(int cellsX, int cellsZ, float sizeX, float sizeZ) {
-    std::shared_ptr<Mesh>& mesh = templateMeshes[{cellsX, cellsZ}];
-    if (mesh) {
-        return mesh;
-    }
-    const std::vector<int> columns = SampledCells(cellsX, std::max(meshStride, 1));
-    const std::vector<int> rows = SampledCells(cellsZ, std::max(meshStride, 1));
+/// A flat grid of `cellsX` by `cellsZ` cells over `sizeX` by `sizeZ` metres, with a vertex every `stride` cells.
+void FillGrid(Mesh& mesh, int cellsX, int cellsZ, float sizeX, float sizeZ, int stride) {
+    const std::vector<int> columns = SampledCells(cellsX, stride);
+    const std::vector<int> rows = SampledCells(cellsZ, stride);
     const auto across = static_cast<int>(columns.size());
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;
@@ -77,14 +59,39 @@ const std::shared_ptr<Mesh>& GroundRenderer::TemplateMesh(int cellsX, int cellsZ
             triangles.insert(triangles.end(), {a, b, b + 1, a, b + 1, a + 1});
         }
     }
-    mesh = std::make_shared<Mesh>();
-    mesh->SetVertices(positions);
-    mesh->SetNormals(normals);
-    mesh->SetUvs(0, cells);
-    mesh->SetTriangles(triangles);
+    mesh.Clear();
+    mesh.SetVertices(positions);
+    mesh.SetNormals(normals);
+    mesh.SetUvs(0, cells);
+    mesh.SetTriangles(triangles);
     Bounds bounds;
     bounds.SetMinMax({0, kBoundsBottom, 0}, {sizeX, kBoundsTop, sizeZ});
-    mesh->SetBounds(bounds);
+    mesh.SetBounds(bounds);
+}
+
+} // namespace
+
+std::unique_ptr<IGroundLayerView> GroundRenderer::CreateView(GroundTile& layer) {
+    return std::make_unique<GroundLayerRenderer>(*this, layer);
+}
+
+const GroundTypeLook* GroundRenderer::FindLook(int kind) const {
+    const GroundTypeLook* found = nullptr;
+    for (const GroundTypeLook& look : groundTypes) {
+        if (look.Matches(kind)) {
+            found = &look; // the last entry of a type wins, as a later setting should
+        }
+    }
+    return found;
+}
+
+const std::shared_ptr<Mesh>& GroundRenderer::TemplateMesh(int cellsX, int cellsZ, float sizeX, float sizeZ) {
+    std::shared_ptr<Mesh>& mesh = templateMeshes[{cellsX, cellsZ}];
+    if (!mesh) {
+        gridStride = MeshStride();
+        mesh = std::make_shared<Mesh>();
+        FillGrid(*mesh, cellsX, cellsZ, sizeX, sizeZ, gridStride);
+    }
     return mesh;
 }
 
@@ -114,12 +121,30 @@ Routine GroundRenderer::OnInitialize() {
     // After the ground manager, whose set-up starts a fresh table.
     ConnectTable();
     AddFixedUpdate({this, &GroundRenderer::OnPhysicsStep});
+    graphicsSubscription = GameSettings::Subscribe({this, &GroundRenderer::OnGraphicsSetting});
     co_return;
 }
 
 Routine GroundRenderer::Deactivate() {
+    graphicsSubscription = {};
     RemoveFixedUpdate({this, &GroundRenderer::OnPhysicsStep});
     co_await WaitOneFrame();
+}
+
+int GroundRenderer::MeshStride() const {
+    return std::max(GameSettings::GetAssetDetailLevel() > 0 ? reducedMeshStride : meshStride, 1);
+}
+
+void GroundRenderer::OnGraphicsSetting(GraphicsSetting setting) {
+    if (setting != GraphicsSetting::AssetDetailLevel || templateMeshes.empty() || MeshStride() == gridStride) {
+        return;
+    }
+    // Every layer's filter holds its grid, so the grids change in place.
+    gridStride = MeshStride();
+    for (const auto& [cells, mesh] : templateMeshes) {
+        const Bounds& bounds = mesh->GetBounds();
+        FillGrid(*mesh, cells.first, cells.second, bounds.Max().x, bounds.Max().z, gridStride);
+    }
 }
 
 void GroundRenderer::OnPhysicsStep() {
@@ -135,6 +160,7 @@ void GroundRenderer::DescribeFields(FieldTable<GroundRenderer>& fields) {
     fields.Add("groundTypes", &GroundRenderer::groundTypes);
     fields.Add("colliderLayer", &GroundRenderer::colliderLayer);
     fields.Add("meshStride", &GroundRenderer::meshStride);
+    fields.Add("reducedMeshStride", &GroundRenderer::reducedMeshStride);
 }
 
 SITEWORK_COMPONENT(GroundRenderer);

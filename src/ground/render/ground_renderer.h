@@ -3,6 +3,7 @@
 /// of each map cell, hands the ground types to the ground model, and refits one queued collider per physics step.
 #pragma once
 
+#include "engine_api/objects/subscription.h"
 #include "foundation/core/manager.h"
 #include "ground/render/ground_type_look.h"
 #include "ground/tiles/ground_layer_view.h"
@@ -17,6 +18,7 @@ namespace sitework {
 class Material;
 class Mesh;
 class Texture2D;
+enum class GraphicsSetting;
 
 class GroundRenderer final : public Manager<GroundRenderer>, public IGroundViewFactory {
 public:
@@ -39,12 +41,16 @@ public:
     /// The picture of a world layer has one vertex every this many cells: 1 shows every cell, 2 a quarter as many
     /// triangles.
     int meshStride = 1;
+    /// The same for the reduced detail of the lowest quality, where the grid's vertices are most of a frame's work
+    /// for a processor that draws in software.
+    int reducedMeshStride = 2;
 
     std::unique_ptr<IGroundLayerView> CreateView(GroundTile& layer) override;
 
     /// The look of a ground type or of its loose form; none for an unknown one.
     const GroundTypeLook* FindLook(int kind) const;
-    /// The grid that every layer of that many cells is drawn with.
+    /// The grid that every layer of that many cells is drawn with, at the stride of the asset detail level in force:
+    /// a new level fills the grids already made again.
     const std::shared_ptr<Mesh>& TemplateMesh(int cellsX, int cellsZ, float sizeX, float sizeZ);
     /// The overview texture of the map cell, made black on first use.
     const std::shared_ptr<Texture2D>& MapTexture(int mapCellX, int mapCellZ);
@@ -58,8 +64,13 @@ protected:
 private:
     void OnPhysicsStep();
     void ConnectTable();
+    int MeshStride() const;
+    void OnGraphicsSetting(GraphicsSetting setting);
 
     std::map<std::pair<int, int>, std::shared_ptr<Mesh>> templateMeshes;
+    /// The stride that the grids were filled with.
+    int gridStride = 0;
+    Subscription graphicsSubscription;
     std::map<std::pair<int, int>, std::shared_ptr<Texture2D>> mapTextures;
 };
 

@@ -30,5 +30,28 @@ TEST(Texture2DTest, CoordinatesFollowTheWrapModeButBlocksMustFit) {
     EXPECT_THROW(picture.SetPixels32(std::vector<Color32>(15)), std::invalid_argument);
 }
 
+TEST(Texture2DTest, ABlockKeepsTheChannelsOfTheFormatWhereverThePixelsLive) {
+    const std::vector<Color32> block{{10, 20, 30, 40}, {50, 60, 70, 80}};
+    const struct {
+        TextureFormat format;
+        Color32 second;
+    } cases[] = {{TextureFormat::RGBA32, {50, 60, 70, 80}},
+                 {TextureFormat::RGB24, {50, 60, 70, 255}},
+                 {TextureFormat::Alpha8, {255, 255, 255, 80}}};
+    for (const auto& [format, second] : cases) {
+        Texture2D inMemory(3, 2, format);
+        inMemory.SetPixels32(1, 1, 2, 1, block);
+        EXPECT_EQ(inMemory.GetPixel32(2, 1), second) << static_cast<int>(format);
+        EXPECT_EQ(inMemory.GetPixel32(0, 1), inMemory.GetPixel32(0, 0)) << "the pixel before the block is untouched";
+
+        Texture2D onDevice(3, 2, format, false, PixelHome::DeviceOnly);
+        onDevice.SetPixels32(1, 1, 2, 1, block);
+        onDevice.Apply();
+        const std::vector<PixelBlock> sent = onDevice.TakeAppliedBlocks(false);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].pixels, (std::vector<Color32>{inMemory.GetPixel32(1, 1), second}));
+    }
+}
+
 } // namespace
 } // namespace sitework

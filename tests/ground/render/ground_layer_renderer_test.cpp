@@ -1,7 +1,10 @@
+#include "data/config/game_settings.h"
 #include "engine_api/math/ray.h"
 #include "engine_api/physics/heightfield_collider.h"
 #include "engine_api/physics/physics.h"
 #include "engine_api/rendering/material.h"
+#include "engine_api/rendering/mesh.h"
+#include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/rendering/texture2d.h"
 #include "ground/render/ground_layer_renderer.h"
 #include "ground/render/ground_renderer.h"
@@ -131,6 +134,24 @@ TEST_F(GroundRenderTest, TheColliderFollowsTheTopLayerAndTilesShareTheirMapTextu
     table->RemoveTile(0, 0, false);
     RunFixedSteps(2); // the queued collider of a removed tile refits nothing
     EXPECT_EQ(GroundCollider::PendingCount(), 0u);
+}
+
+TEST_F(GroundRenderTest, TheLowestQualityDrawsEveryLayerOnACoarserGrid) {
+    GroundTile& tile = MakeTile(0, 0);
+    const std::shared_ptr<Mesh>& grid = ViewOf(tile).GetObject()->GetComponent<MeshFilter>()->SharedMesh();
+    const std::size_t fullTriangles = grid->Triangles().size();
+    EXPECT_EQ(fullTriangles, static_cast<std::size_t>(6 * (tile.cellsX - 1) * (tile.cellsZ - 1)));
+
+    GameSettings::SetQualityPreset(2);
+    EXPECT_LT(grid->Triangles().size(), fullTriangles / 3) << "the layer made before the change follows it";
+    const Vector2 corner = grid->Uvs().back();
+    EXPECT_EQ(corner, (Vector2{static_cast<float>(tile.cellsX - 1), static_cast<float>(tile.cellsZ - 1)}))
+        << "the coarser grid still reaches the tile's last cell, so that it meets its neighbour";
+    GroundTile& later = MakeTile(1, 0);
+    EXPECT_EQ(ViewOf(later).GetObject()->GetComponent<MeshFilter>()->SharedMesh(), grid);
+
+    GameSettings::SetQualityPreset(1);
+    EXPECT_EQ(grid->Triangles().size(), fullTriangles) << "the medium quality draws every cell";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace sitework {
@@ -52,6 +53,12 @@ TEST_F(TileFileLoadJobTest, DeliversTheWholeContentAlsoBeyondOneMebibyte) {
     EXPECT_TRUE(errors.empty());
 }
 
+/// The packed bytes with a trailer that claims the most a gzip file can hold.
+Bytes Boasting(Bytes packed) {
+    std::fill(packed.end() - 4, packed.end(), 0xFF);
+    return packed;
+}
+
 TEST_F(TileFileLoadJobTest, DamagedDataFailsAndIsLogged) {
     Bytes packed = Gzip::Compress(Bytes(5000, 42));
     const struct {
@@ -61,6 +68,7 @@ TEST_F(TileFileLoadJobTest, DamagedDataFailsAndIsLogged) {
         {"cut.gz", Bytes(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packed.size() / 2))},
         {"noise.gz", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
         {"bomb.gz", Gzip::Compress(Bytes(TileFileLoadJob::kMaxUnpackedSize + 1, 0))},
+        {"boast.gz", Boasting(packed)},
     };
     for (const auto& c : cases) {
         Write(c.name, c.bytes);
