@@ -9,6 +9,8 @@
 #include "engine_api/canvas/text.h"
 #include "foundation/io/file_store.h"
 #include "hud/controls/on_screen_control.h"
+#include "hud/controls/virtual_input_button.h"
+#include "hud/controls/virtual_joystick.h"
 #include "hud/core/hud_button_control.h"
 #include "hud/core/hud_controller.h"
 #include "hud/pick_lists/selection_list_row.h"
@@ -17,6 +19,7 @@
 #include "machines/controls/control_layout.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
+#include "machines/parts/track_input_relay.h"
 #include "reward_popups.h"
 #include "ui/controls/animated_button.h"
 #include "ui/popups/popup_manager.h"
@@ -111,6 +114,18 @@ TEST_F(HudControllerTest, AWorkingDiggerShowsItsTwoArmSticksAndTheSwitchBack) {
 
     hud->SetupControls(Machine::kDriving, digger);
     EXPECT_EQ(Shown(), (Names{"Track Steering", "Track Brake", "Track Throttle", "Work Mode"}));
+    // On the axes that the tracks mix, not the wheels' pedal and steering, which a tracked drive never reads.
+    for (const Ref<OnScreenControl>& control : hud->GetControls()) {
+        const std::string& name = control->GetGameObject().Name();
+        if (const auto* button = dynamic_cast<const VirtualInputButton*>(control.Get());
+            button && name.starts_with("Track")) {
+            EXPECT_EQ(button->axisName, TrackInputRelay::kPedalAxis) << name;
+        }
+        if (const auto* stick = dynamic_cast<const VirtualJoystick*>(control.Get());
+            stick && name == "Track Steering") {
+            EXPECT_EQ(stick->xAxisName, TrackInputRelay::kSteerAxis);
+        }
+    }
 }
 
 TEST_F(HudControllerTest, ACoupledMachinesControlsComeAndGoOnTopOfTheBaseOnes) {

@@ -99,6 +99,33 @@ TEST_F(NotificationWidgetTest, AMenuOverTheGameHoldsARewardBackUntilItCloses) {
     EXPECT_TRUE(Shown());
 }
 
+TEST_F(NotificationWidgetTest, LeavingTheGameTakesARewardDownUnderItsLoadingScreenAndTheNextGameShowsIt) {
+    GameFlags::SetInGame(true);
+    RewardNotices::ShowRewardPopup(TwoTiers(), 1);
+    RunFrames(2);
+    ASSERT_TRUE(Shown());
+    // As the player leaves: out of the game first, then the loading screen over it.
+    GameFlags::SetInGame(false);
+    GameFlags::SetLeavingGame(true);
+    GameFlags::SetBusy(true);
+    EXPECT_FALSE(Shown());
+    GameFlags::SetLeavingGame(false);
+    RunSeconds(1.0);
+    EXPECT_FALSE(Shown()) << "nothing over the loading screen";
+    GameFlags::SetBusy(false);
+    RunSeconds(1.0);
+    EXPECT_FALSE(Shown()) << "nor over the menu";
+
+    // The next game's loading screen goes, and the achievement is told there, whole.
+    GameFlags::SetBusy(true);
+    GameFlags::SetInGame(true);
+    GameFlags::SetBusy(false);
+    RunFrames(3);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(widget->achievementText->GetText(), "Achievement: Options, tier 1");
+    GameFlags::SetInGame(false);
+}
+
 TEST_F(NotificationWidgetTest, ALevelReachedHoldsAnAchievementBackAndItComesWholeOnceTheLevelIsClosed) {
     GameFlags::SetInGame(true);
     // Reached together, as a job's experience and the achievement that its end advances are; the tier says what it

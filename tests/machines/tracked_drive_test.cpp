@@ -107,6 +107,30 @@ TEST_F(TrackedDriveTest, TheRelayWritesNothingForAnIdleMachineAndTheTracksRunWit
     EXPECT_LT(scroller.GetOffset().x, moved.x) << "backward spin scrolls it back";
 }
 
+TEST_F(TrackedDriveTest, TheScreensPedalsDriveBothTracksAndItsSteeringTurnsThemAgainstEachOther) {
+    struct Case {
+        float pedal;
+        float steer;
+        float left;
+        float right;
+    };
+    RunSeconds(1.0);
+    for (const Case& c : {Case{1, 0, 1, 1}, Case{-1, 0, -1, -1}, Case{1, 1, 1, 0}, Case{0, 1, 1, -1},
+                          Case{0, -1, -1, 1}, Case{0, 0, 0, 0}}) {
+        mapper.SetVirtualAxis(TrackInputRelay::kPedalAxis, c.pedal);
+        mapper.SetVirtualAxis(TrackInputRelay::kSteerAxis, c.steer);
+        RunFrames(1);
+        EXPECT_EQ(drive->leftCommand, c.left) << c.pedal << ", " << c.steer;
+        EXPECT_EQ(drive->rightCommand, c.right) << c.pedal << ", " << c.steer;
+    }
+
+    // Gas held on the screen drives the machine off.
+    const Vector3 start = Position();
+    mapper.SetVirtualAxis(TrackInputRelay::kPedalAxis, 1.0f);
+    RunSeconds(3.0);
+    EXPECT_GT(Vector3::Distance(Position(), start), 2.0f);
+}
+
 TEST_F(TrackedDriveTest, DrivesOffAgainAfterStandingLongEnoughToRest) {
     // A spell of work leaves the machine standing until its vehicle waits at rest; the track commands alone, which
     // do not pass through the bus, must bring it back into its steps.

@@ -50,7 +50,9 @@ void GameFlags::Store(GameFlag flag, bool on) {
 void GameFlags::SetBusy(bool on) {
     Store(GameFlag::Busy, on);
     EventChannelRegistry::BusyChanged.Raise(state->sender, BusyChangedArgs(on));
-    if (IsInGame() || IsHudPanelOpen()) {
+    // The game being left is still on the screen while the loading screen comes up over it: what it shows is taken
+    // down then too, so that nothing of it stands over the loading screen.
+    if (IsInGame() || IsHudPanelOpen() || IsLeavingGame()) {
         Events().popupBlockChanged.Raise(GameFlag::Busy, on);
     }
 }

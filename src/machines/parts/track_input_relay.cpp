@@ -1,5 +1,5 @@
 // Hands the player's two track axes to a tracked machine's drive as its left and right commands, while the machine is
-// the active one.
+// the active one, with the HUD's pedals and steering mixed in as the keys mix them.
 #include "machines/parts/track_input_relay.h"
 
 #include "audio/core/audio_manager.h"
@@ -9,6 +9,8 @@
 #include "machines/core/machine.h"
 #include "machines/core/machine_input.h"
 #include "vehicle/controllers/simple_tracked_machine.h"
+
+#include <algorithm>
 
 namespace sitework {
 
@@ -33,8 +35,14 @@ void TrackInputRelay::OnMachineUpdate() {
         return;
     }
     IMachineInput* mapper = MachineInput::Get().axes;
-    leftValue = mapper ? mapper->GetAxis(leftAxis) : 0.0f;
-    rightValue = mapper ? mapper->GetAxis(rightAxis) : 0.0f;
+    leftValue = 0.0f;
+    rightValue = 0.0f;
+    if (mapper) {
+        const float pedal = mapper->GetAxis(kPedalAxis);
+        const float steer = mapper->GetAxis(kSteerAxis);
+        leftValue = std::clamp(mapper->GetAxis(leftAxis) + pedal + steer, -1.0f, 1.0f);
+        rightValue = std::clamp(mapper->GetAxis(rightAxis) + pedal - steer, -1.0f, 1.0f);
+    }
     target->SetCommands(leftValue, rightValue);
     if (leftValue != 0.0f || rightValue != 0.0f) {
         if (const Ref<AudioManager> audio = AudioManager::Instance()) {

@@ -1,5 +1,6 @@
 /// Hands the player's two track axes to a tracked machine's drive as its left and right commands, while the machine
-/// is the active one.
+/// is the active one. The HUD's pedals and steering stick of a tracked machine join in as the keys do: the pedals
+/// drive both tracks, the steering drives one forward and the other back.
 #pragma once
 
 #include "machines/core/machine_component.h"
@@ -14,6 +15,9 @@ class TrackInputRelay final : public MachineComponent {
 public:
     static constexpr std::string_view kLeftAxis = "LeftTrack";
     static constexpr std::string_view kRightAxis = "RightTrack";
+    /// Written by the HUD's controls alone: no key or stick is bound to them, so the keys are not counted twice.
+    static constexpr std::string_view kPedalAxis = "TrackPedal";
+    static constexpr std::string_view kSteerAxis = "TrackSteer";
 
     std::string leftAxis{kLeftAxis};
     std::string rightAxis{kRightAxis};

@@ -54,6 +54,11 @@ TEST_F(FlagsTest, SettersNotifyOnEveryCallAndOnlyWhereTheStateAsks) {
     EXPECT_EQ(busy, 2);
     EXPECT_TRUE(popupBlocks.empty()) << "outside the game nobody is told";
     EXPECT_EQ(releases, 0);
+    GameFlags::SetLeavingGame(true);
+    GameFlags::SetBusy(true);
+    EXPECT_EQ(popupBlocks, std::vector<GameFlag>{GameFlag::Busy}) << "but the game being left is told of the loading";
+    GameFlags::SetLeavingGame(false);
+    popupBlocks.clear();
 
     GameFlags::Set(static_cast<std::int32_t>(GameFlag::InGame));
     EXPECT_TRUE(GameFlags::IsInGame());
