@@ -331,7 +331,7 @@ std::vector<RaycastHit> Sweep(btConvexShape& shape, const btTransform& start, co
     if (length > 0 && way != Vector3::Zero()) {
         btTransform end = start;
         end.setOrigin(start.getOrigin() + ToBullet(way * length));
-        SolverWorld().convexSweepTest(&shape, start, end, hits, 0);
+        engine::WalkSweep(SolverWorld(), shape, start, end, hits);
     }
     std::vector<RaycastHit> moving = hits.nearest.Hits(length);
     if (!keepAll) {
@@ -399,7 +399,7 @@ std::optional<RaycastHit> SweepNearest(btConvexShape& shape, const btTransform& 
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(start);
     NearestSweepHit hits(sight, probe);
-    SolverWorld().convexSweepTest(&shape, start, end, hits, 0);
+    engine::WalkSweep(SolverWorld(), shape, start, end, hits);
     return hits.best ? std::optional(ToHit(*hits.best, length)) : std::nullopt;
 }
 
