@@ -331,7 +331,7 @@ std::vector<RaycastHit> Sweep(btConvexShape& shape, const btTransform& start, co
     if (length > 0 && way != Vector3::Zero()) {
         btTransform end = start;
         end.setOrigin(start.getOrigin() + ToBullet(way * length));
-        SolverWorld().convexSweepTest(&shape, start, end, hits, 0);
+        engine::WalkSweep(SolverWorld(), shape, start, end, hits);
     }
     std::vector<RaycastHit> moving = hits.nearest.Hits(length);
     if (!keepAll) {
@@ -339,6 +339,13 @@ std::vector<RaycastHit> Sweep(btConvexShape& shape, const btTransform& start, co
     }
     atStart.insert(atStart.end(), moving.begin(), moving.end());
     return atStart;
+}
+
+/// Whether the world's bounds tree keeps `object` within the box from `low` to `high`, as its test of all that a shape
+/// overlaps asks before it looks at the object.
+bool HeldWithin(const btCollisionObject& object, const btVector3& low, const btVector3& high) {
+    const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
+    return proxy && proxy->leaf && Intersect(proxy->leaf->volume, btDbvtVolume::FromMM(low, high));
 }
 
 /// The nearest hit of a sweep that the shape does not overlap at its start, as `Sweep` finds it. Only a hit nearer
@@ -376,8 +383,7 @@ struct NearestSweepHit final : btCollisionWorld::ConvexResultCallback {
     /// The same test as `Overlapping`'s, of this pair alone: an object is looked at only where the world's bounds
     /// tree keeps it within the shape's bounds, as there.
     bool OverlapsAtStart(const ColliderNode& collider, const btCollisionObject& object) const {
-        const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
-        if (!proxy || !proxy->leaf || !Intersect(proxy->leaf->volume, btDbvtVolume::FromMM(probeLow, probeHigh))) {
+        if (!HeldWithin(object, probeLow, probeHigh)) {
             return false;
         }
         Overlaps overlaps(sight, probe);
@@ -399,7 +405,7 @@ std::optional<RaycastHit> SweepNearest(btConvexShape& shape, const btTransform& 
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(start);
     NearestSweepHit hits(sight, probe);
-    SolverWorld().convexSweepTest(&shape, start, end, hits, 0);
+    engine::WalkSweep(SolverWorld(), shape, start, end, hits);
     return hits.best ? std::optional(ToHit(*hits.best, length)) : std::nullopt;
 }
 
@@ -516,6 +522,51 @@ std::vector<Ref<Collider>> Physics::OverlapSphere(const Vector3& center, float r
 std::vector<Ref<Collider>> Physics::OverlapBox(const OrientedBox& box, QueryFilter filter) {
     btBoxShape shape = BoxShape(box);
     return Owners(Overlapping(shape, ToBullet(box.center, box.rotation), {filter}));
+}
+
+bool Physics::OverlapBoxTouches(const OrientedBox& box, const GameObject& object, QueryFilter filter) {
+    btCollisionWorld& world = SolverWorld();
+    btBoxShape shape = BoxShape(box);
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(ToBullet(box.center, box.rotation));
+    btVector3 low;
+    btVector3 high;
+    shape.getAabb(probe.getWorldTransform(), low, high);
+    const Sight sight{filter};
+    // The solver's objects that hold the colliders asked about: the body on the object, and each of the object's own
+    // colliders, on its own or in the body it is part of.
+    std::vector<btCollisionObject*> holders;
+    const auto hold = [&holders](btCollisionObject* holder) {
+        if (holder && std::ranges::find(holders, holder) == holders.end()) {
+            holders.push_back(holder);
+        }
+    };
+    if (const Ref<Rigidbody> body = object.GetComponent<Rigidbody>()) {
+        hold(&BodyNode::Of(*body).Body());
+    }
+    for (const Ref<Collider>& collider : object.GetComponents<Collider>()) {
+        const ColliderNode& node = ColliderNode::Of(*collider);
+        hold(node.Standalone() ? node.Standalone() : node.Body() ? &node.Body()->Body() : nullptr);
+    }
+    const auto belongs = [&object](const ColliderNode* collider) {
+        const Collider& owner = collider->Owner();
+        const Ref<Rigidbody> attached = owner.AttachedRigidbody();
+        return &owner.GetGameObject() == &object || (attached && &attached->GetGameObject() == &object);
+    };
+    // Each as the world's test of all that the box overlaps tests it: only where its bounds tree keeps it within the
+    // box's bounds.
+    for (btCollisionObject* holder : holders) {
+        if (!HeldWithin(*holder, low, high) || !sight.MaySee(*holder)) {
+            continue;
+        }
+        Overlaps overlaps(sight, probe);
+        world.contactPairTest(&probe, holder, overlaps);
+        if (std::ranges::any_of(overlaps.found, belongs)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // One collider

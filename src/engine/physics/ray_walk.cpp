@@ -1,9 +1,15 @@
-// The world's ray test, walking its broad phase with a cheaper test of the tree's inner nodes.
+// The world's ray test and sweep test, walking its broad phase with a cheaper test of the tree's inner nodes.
 #include "engine/physics/ray_walk.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <LinearMath/btTransformUtil.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace sitework::engine {
@@ -13,8 +19,128 @@ namespace {
 /// a leaf that test lets through lies in the box, and so do all the nodes above it.
 constexpr btScalar kBoxMargin = 1e-3;
 
+/// How near (metres) the world's sweep brings a shape to another before it counts the two as touching, and how much
+/// further a shape is kept for the rounding of that sweep's steps, which come far closer.
+constexpr btScalar kTouchReach = 0.001;
+constexpr btScalar kTouchSlack = 1e-4;
+/// A ball whose centre starts at least this far (metres) from the core of a box and sets out, unturned and by at least
+/// the second length, within about 60 degrees of straight away from it is one that the world's sweep gives up on at
+/// once: the way leads off from the nearest point, which it finds far more closely, by far more than the turn that
+/// the rounding of its poses reads into an unturned sweep.
+constexpr btScalar kClearOfCore = 0.01;
+constexpr btScalar kAwayLength = 0.001;
+constexpr btScalar kAwayCosine = 0.5;
+
 bool Finite(const btVector3& point) {
     return std::isfinite(point.x()) && std::isfinite(point.y()) && std::isfinite(point.z());
+}
+
+/// Visits, in the order the broad phase's walk takes them, every leaf of `world`'s two trees that lies in the box from
+/// `low` to `high`: each inner node's children as that walk stacks them, but only those in the box.
+template <typename Visit>
+void WalkLeaves(const btCollisionWorld& world, const btVector3& low, const btVector3& high, Visit&& visit) {
+    const auto inBox = [&low, &high](const btDbvtNode* node) {
+        const btVector3& mins = node->volume.Mins();
+        const btVector3& maxs = node->volume.Maxs();
+        return maxs.x() >= low.x() && mins.x() <= high.x() && maxs.y() >= low.y() && mins.y() <= high.y() &&
+               maxs.z() >= low.z() && mins.z() <= high.z();
+    };
+    thread_local std::vector<const btDbvtNode*> stack;
+    const auto& broadphase = static_cast<const btDbvtBroadphase&>(*world.getBroadphase());
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root || !inBox(tree.m_root)) {
+            continue;
+        }
+        stack.clear();
+        stack.push_back(tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            if (node->isinternal()) {
+                for (const btDbvtNode* child : node->childs) {
+                    if (inBox(child)) {
+                        stack.push_back(child);
+                    }
+                }
+            } else {
+                visit(*node);
+            }
+        }
+    }
+}
+
+/// The half extents of a box about the shape's origin, along its axes, that holds all of a ball or a box.
+std::optional<btVector3> HoldingBox(const btCollisionShape& shape) {
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar radius = static_cast<const btSphereShape&>(shape).getRadius();
+        return btVector3(radius, radius, radius);
+    }
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const auto& box = static_cast<const btBoxShape&>(shape);
+        const btVector3& core = box.getHalfExtentsWithoutMargin();
+        if (core.x() >= 0 && core.y() >= 0 && core.z() >= 0) {
+            return box.getHalfExtentsWithMargin();
+        }
+    }
+    return std::nullopt;
+}
+
+/// Whether the centre of a ball that goes from `from` to `to` starts clear of the core of a box (half extents `core`
+/// about the origin of `pose`) and sets out away from it.
+bool SetsOutAway(const btVector3& core, const btTransform& pose, const btVector3& from, const btVector3& to) {
+    const btVector3 start = pose.invXform(from);
+    const btVector3 way = pose.invXform(to) - start;
+    if (way.length() < kAwayLength) {
+        return false;
+    }
+    btVector3 nearest = start;
+    nearest.setMax(-core);
+    nearest.setMin(core);
+    const btVector3 off = start - nearest;
+    const btScalar apart = off.length();
+    return apart >= kClearOfCore && off.dot(way) >= kAwayCosine * apart * way.length();
+}
+
+/// The radius of a ball about the shape's origin that holds all of it, for a ball or a box.
+std::optional<btScalar> HoldingBall(const btConvexShape& shape) {
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        return static_cast<const btSphereShape&>(shape).getRadius();
+    }
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        if (const auto extents = HoldingBox(shape)) {
+            return extents->length();
+        }
+    }
+    return std::nullopt;
+}
+
+/// Whether the point that goes from `from` to `to` stays outside the box of half extents `extents` about the origin
+/// of `pose` before the fraction `within` of its way.
+bool StaysOutside(const btVector3& extents, const btTransform& pose, const btVector3& from, const btVector3& to,
+                  btScalar within) {
+    const btVector3 start = pose.invXform(from);
+    const btVector3 way = pose.invXform(to) - start;
+    btScalar enters = 0;
+    btScalar leaves = within;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (way[axis] == 0) {
+            if (std::abs(start[axis]) > extents[axis]) {
+                return true;
+            }
+            continue;
+        }
+        btScalar near = (-extents[axis] - start[axis]) / way[axis];
+        btScalar far = (extents[axis] - start[axis]) / way[axis];
+        if (near > far) {
+            std::swap(near, far);
+        }
+        enters = std::max(enters, near);
+        leaves = std::min(leaves, far);
+        if (enters > leaves) {
+            return true;
+        }
+    }
+    return enters >= within;
 }
 
 } // namespace
@@ -60,42 +186,104 @@ void WalkRay(const btCollisionWorld& world, const btVector3& from, const btVecto
     low -= margin;
     high += margin;
 
-    const auto inBox = [&low, &high](const btDbvtNode* node) {
-        const btVector3& mins = node->volume.Mins();
-        const btVector3& maxs = node->volume.Maxs();
-        return maxs.x() >= low.x() && mins.x() <= high.x() && maxs.y() >= low.y() && mins.y() <= high.y() &&
-               maxs.z() >= low.z() && mins.z() <= high.z();
-    };
-
-    thread_local std::vector<const btDbvtNode*> stack;
-    const auto& broadphase = static_cast<const btDbvtBroadphase&>(*world.getBroadphase());
-    // The two trees in the order the broad phase's walk takes them, each node's children as that walk stacks them:
-    // only those in the box are stacked, which leaves the order of the rest as it was.
-    for (const btDbvt& tree : broadphase.m_sets) {
-        if (!tree.m_root || !inBox(tree.m_root)) {
-            continue;
+    WalkLeaves(world, low, high, [&ray, &from, &callback](const btDbvtNode& leaf) {
+        const btVector3 bounds[2] = {leaf.volume.Mins(), leaf.volume.Maxs()};
+        btScalar entered = 1;
+        if (btRayAabb2(from, ray.inverse, ray.signs, bounds, entered, 0, ray.reach)) {
+            ray.Offer(*static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf.data)->m_clientObject),
+                      callback);
         }
-        stack.clear();
-        stack.push_back(tree.m_root);
-        while (!stack.empty()) {
-            const btDbvtNode* node = stack.back();
-            stack.pop_back();
-            if (node->isinternal()) {
-                for (const btDbvtNode* child : node->childs) {
-                    if (inBox(child)) {
-                        stack.push_back(child);
-                    }
-                }
-                continue;
-            }
-            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-            btScalar entered = 1;
-            if (btRayAabb2(from, ray.inverse, ray.signs, bounds, entered, 0, ray.reach)) {
-                ray.Offer(*static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject),
-                          callback);
-            }
+    });
+}
+
+void WalkSweep(const btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
+               const btTransform& to, btCollisionWorld::ConvexResultCallback& callback) {
+    const btVector3& start = from.getOrigin();
+    const btVector3& end = to.getOrigin();
+    // The shape's box about its start, widened by its turn on the way, as the world's sweep works it out.
+    btVector3 shapeLow;
+    btVector3 shapeHigh;
+    {
+        btVector3 linear;
+        btVector3 angular;
+        btTransformUtil::calculateVelocity(from, to, 1, linear, angular);
+        btTransform turned;
+        turned.setIdentity();
+        turned.setRotation(from.getRotation());
+        shape.calculateTemporalAabb(turned, btVector3(0, 0, 0), angular, 1, shapeLow, shapeHigh);
+    }
+    if (!Finite(start) || !Finite(end) || !Finite(shapeLow) || !Finite(shapeHigh)) {
+        world.convexSweepTest(&shape, from, to, callback, 0);
+        return;
+    }
+    // The sweep's way, as the world's sweep sets up its walk.
+    const btVector3 way = end - start;
+    const btVector3 direction = way.fuzzyZero() ? btVector3(0, 0, 0) : way.normalized();
+    btVector3 inverse;
+    unsigned int signs[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        inverse[axis] = direction[axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[axis];
+        signs[axis] = inverse[axis] < btScalar(0);
+    }
+    const btScalar reach = direction.dot(way);
+    btVector3 low = start;
+    low.setMin(end);
+    btVector3 high = start;
+    high.setMax(end);
+    const btVector3 margin(kBoxMargin, kBoxMargin, kBoxMargin);
+    low += shapeLow - margin;
+    high += shapeHigh + margin;
+
+    WalkLeaves(world, low, high, [&](const btDbvtNode& leaf) {
+        const btVector3 bounds[2] = {leaf.volume.Mins() - shapeHigh, leaf.volume.Maxs() - shapeLow};
+        btScalar entered = 1;
+        if (!btRayAabb2(start, inverse, signs, bounds, entered, 0, reach) ||
+            callback.m_closestHitFraction == btScalar(0)) {
+            return;
+        }
+        auto* proxy = static_cast<btBroadphaseProxy*>(leaf.data);
+        auto& object = *static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (callback.needsCollision(object.getBroadphaseHandle()) &&
+            !SweepStaysClear(shape, from, to, object, callback.m_closestHitFraction)) {
+            btCollisionWorld::objectQuerySingle(&shape, from, to, &object, object.getCollisionShape(),
+                                                object.getWorldTransform(), callback, 0);
+        }
+    });
+}
+
+bool SweepStaysClear(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                     const btCollisionObject& object, btScalar within) {
+    const std::optional<btScalar> ball = HoldingBall(shape);
+    if (!ball) {
+        return false;
+    }
+    const btScalar reach = *ball + kTouchReach + kTouchSlack;
+    const bool isBall = shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    const auto clearOf = [&](const btCollisionShape& part, const btTransform& pose) {
+        const std::optional<btVector3> extents = HoldingBox(part);
+        if (!extents) {
+            return false;
+        }
+        if (StaysOutside(*extents + btVector3(reach, reach, reach), pose, from.getOrigin(), to.getOrigin(), within)) {
+            return true;
+        }
+        // A ball that starts against the part, as a car's look ahead starts at its own bonnet, and leaves it.
+        const btVector3 core = part.getShapeType() == BOX_SHAPE_PROXYTYPE
+                                   ? static_cast<const btBoxShape&>(part).getHalfExtentsWithoutMargin()
+                                   : btVector3(0, 0, 0);
+        return isBall && from.getBasis() == to.getBasis() && SetsOutAway(core, pose, from.getOrigin(), to.getOrigin());
+    };
+    const btCollisionShape& whole = *object.getCollisionShape();
+    if (!whole.isCompound()) {
+        return clearOf(whole, object.getWorldTransform());
+    }
+    const auto& compound = static_cast<const btCompoundShape&>(whole);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        if (!clearOf(*compound.getChildShape(i), object.getWorldTransform() * compound.getChildTransform(i))) {
+            return false;
         }
     }
+    return true;
 }
 
 } // namespace sitework::engine

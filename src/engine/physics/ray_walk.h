@@ -1,4 +1,4 @@
-/// The world's ray test, walking its broad phase with a cheaper test of the tree's inner nodes.
+/// The world's ray test and sweep test, walking its broad phase with a cheaper test of the tree's inner nodes.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -30,5 +30,21 @@ struct TreeRay {
 /// world's own walk.
 void WalkRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& callback);
+
+/// Sweeps `shape` from `from` to `to` through `world` as `btCollisionWorld::convexSweepTest` does with no penetration
+/// allowed: `callback` is asked about the same objects in the same order and given the same hits. Its walk passes
+/// over an inner node of a tree that lies wholly outside the sweep's box, and an object that `SweepStaysClear` shows
+/// the shape cannot touch before the nearest hit so far is asked about but not swept against, as that sweep would
+/// have reported nothing. A sweep that is no number in some part is left to the world's own.
+void WalkSweep(const btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
+               const btTransform& to, btCollisionWorld::ConvexResultCallback& callback);
+
+/// Whether the sweep of `shape` (a ball or a box) from `from` to `to` stays clear of `object` (balls and boxes, on
+/// their own or in a compound) before the fraction `within` of its way: the shape, held in a ball about its origin,
+/// comes nowhere within the distance at which the world's sweep counts a touch of the box that holds each of the
+/// object's shapes; or, for a ball, it starts clear of the shape's core and sets out away from it, where the world's
+/// sweep gives up at once. False where it cannot tell: another shape, or a box whose margin reaches beyond it.
+bool SweepStaysClear(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                     const btCollisionObject& object, btScalar within);
 
 } // namespace sitework::engine

@@ -13,6 +13,8 @@
 
 namespace sitework {
 
+class GameObject;
+
 enum class QueryTriggerInteraction { Collide, Ignore };
 
 /// What a query sees: `mask`, or `{mask, QueryTriggerInteraction::Ignore}`.
@@ -73,6 +75,9 @@ public:
     static bool CheckSphere(const Vector3& center, float radius, QueryFilter filter = {});
     static std::vector<Ref<Collider>> OverlapSphere(const Vector3& center, float radius, QueryFilter filter = {});
     static std::vector<Ref<Collider>> OverlapBox(const OrientedBox& box, QueryFilter filter = {});
+    /// Whether `OverlapBox` would find a collider of `object`, or of the body on `object`, among what the box overlaps;
+    /// only the colliders that may be those are tested.
+    static bool OverlapBoxTouches(const OrientedBox& box, const GameObject& object, QueryFilter filter = {});
 };
 
 } // namespace sitework

@@ -95,17 +95,7 @@ bool TrafficVehicleCrash::TouchesWhatItRanInto() const {
     const Vector3 half(shape.Size().x * scale.x / 2 + kClearance, shape.Size().y * scale.y / 2,
                        shape.Size().z * scale.z / 2 + kClearance);
     const OrientedBox box{transform.TransformPoint(shape.Center()), half, transform.Rotation()};
-    for (const Ref<Collider>& hit : Physics::OverlapBox(box, QueryFilter::Solid(LayerMask::All()))) {
-        if (!hit) {
-            continue;
-        }
-        const Ref<Rigidbody> attached = hit->AttachedRigidbody();
-        if (&hit->GetGameObject() == vehicle.crashedInto.Get() ||
-            (attached && &attached->GetGameObject() == vehicle.crashedInto.Get())) {
-            return true;
-        }
-    }
-    return false;
+    return Physics::OverlapBoxTouches(box, *vehicle.crashedInto, QueryFilter::Solid(LayerMask::All()));
 }
 
 namespace {

@@ -313,6 +313,55 @@ TEST_F(Queries, CastsAndOverlapsOfBoxes) {
     EXPECT_FALSE(Physics::CheckSphere({0, 3, 0}, 1));
 }
 
+TEST_F(Queries, ABoxTouchesAnObjectWhereTheOverlapOfAllWouldFindOneOfItsCollidersOrItsBodys) {
+    // A car whose body carries a bumper on a child; a trailer on the car's body with a collider of its own; a kerb
+    // alone; a trigger beside the car.
+    GameObject& car = Box("Car", {0, 0, 0});
+    car.AddComponent<Rigidbody>().useGravity = false;
+    GameObject& bumper = Box("Bumper", {0, 0, 0});
+    bumper.GetTransform().SetParent(car.GetTransform(), false);
+    bumper.GetTransform().SetLocalPosition({0, 0, 1.5f});
+    GameObject& trailer = Box("Trailer", {0, 0, 0});
+    trailer.GetTransform().SetParent(car.GetTransform(), false);
+    trailer.GetTransform().SetLocalPosition({0, 0, -3});
+    GameObject& kerb = Box("Kerb", {4, 0, 0});
+    GameObject& gate = Box("Gate", {-3, 0, 0}, 0, true);
+    RunFrames();
+    const auto foundByAll = [](const OrientedBox& box, const GameObject& object, QueryFilter filter) {
+        return std::ranges::any_of(Physics::OverlapBox(box, filter), [&object](const Ref<Collider>& hit) {
+            const Ref<Rigidbody> attached = hit->AttachedRigidbody();
+            return &hit->GetGameObject() == &object || (attached && &attached->GetGameObject() == &object);
+        });
+    };
+    const QueryFilter solid = QueryFilter::Solid(LayerMask::All());
+    const QueryFilter all(LayerMask::All(), QueryTriggerInteraction::Collide);
+    int touches = 0;
+    int checks = 0;
+    for (float x = -4.5f; x <= 5; x += 0.5f) {
+        for (float z = -4.5f; z <= 3; z += 0.75f) {
+            const OrientedBox box{{x, 0.2f, z}, {0.3f, 0.3f, 0.4f}, Quaternion::Euler(0, x * 20, 0)};
+            for (const GameObject* object : {&car, &bumper, &trailer, &kerb, &gate}) {
+                for (const QueryFilter& filter : {solid, all}) {
+                    const bool touched = Physics::OverlapBoxTouches(box, *object, filter);
+                    ASSERT_EQ(touched, foundByAll(box, *object, filter))
+                        << object->Name() << " at " << x << ", " << z << (&filter == &solid ? " solid" : "");
+                    touches += touched;
+                    ++checks;
+                }
+            }
+        }
+    }
+    EXPECT_GT(touches, 40);
+    EXPECT_LT(touches, checks / 2);
+    const OrientedBox atBumper{{0, 0, 1.9f}, {0.2f, 0.2f, 0.2f}, Quaternion()};
+    EXPECT_TRUE(Physics::OverlapBoxTouches(atBumper, car, solid)) << "the car's body holds the bumper";
+    EXPECT_TRUE(Physics::OverlapBoxTouches(atBumper, bumper, solid));
+    EXPECT_FALSE(Physics::OverlapBoxTouches(atBumper, trailer, solid)) << "the trailer holds only its own";
+    const OrientedBox atGate{{-3, 0, 0}, {0.2f, 0.2f, 0.2f}, Quaternion()};
+    EXPECT_FALSE(Physics::OverlapBoxTouches(atGate, gate, solid));
+    EXPECT_TRUE(Physics::OverlapBoxTouches(atGate, gate, all));
+}
+
 TEST_F(Queries, ASphereCastPassesOverTheCollidersItStartsInAndMeetsTheOthersOfTheirBody) {
     // A car whose cast sets out half in its own boot, the way into it: the boot is passed over, its roof box farther
     // along is met, and past the car a crate of another layer is seen only by a cast that is told of that layer.

@@ -1,6 +1,7 @@
 #include "engine/physics/ray_walk.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,14 +13,24 @@
 namespace sitework::engine {
 namespace {
 
-/// What a ray test offers its callback, in order: each object asked about, and each hit with its fraction and normal.
+/// What a ray test or a sweep offers its callback, in order: each object asked about, and each hit with its fraction
+/// and normal.
 using Offer = std::tuple<const void*, btScalar, btScalar, btScalar, btScalar>;
 
-/// Keeps every question and every hit; turns down the objects of odd index, and either keeps looking along the whole
-/// ray or shortens it to the nearest hit so far.
-class Recorder final : public btCollisionWorld::RayResultCallback {
+const btCollisionObject* HitObject(const btCollisionWorld::LocalRayResult& result) {
+    return result.m_collisionObject;
+}
+
+const btCollisionObject* HitObject(const btCollisionWorld::LocalConvexResult& result) {
+    return result.m_hitCollisionObject;
+}
+
+/// Keeps every question and every hit of a ray test or a sweep; turns down the objects of odd index, and either keeps
+/// looking along the whole way or shortens it to the nearest hit so far.
+template <typename Callback, typename Result>
+class Recording final : public Callback {
 public:
-    explicit Recorder(bool nearestOnly) : nearestOnly(nearestOnly) {}
+    explicit Recording(bool nearestOnly) : nearestOnly(nearestOnly) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -27,13 +38,13 @@ public:
         return object->getUserIndex() % 2 == 0;
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool) override {
+    btScalar addSingleResult(Result& result, bool) override {
         const btVector3& normal = result.m_hitNormalLocal;
-        offers.emplace_back(result.m_collisionObject, result.m_hitFraction, normal.x(), normal.y(), normal.z());
-        if (nearestOnly && result.m_hitFraction < m_closestHitFraction) {
-            m_closestHitFraction = result.m_hitFraction;
+        offers.emplace_back(HitObject(result), result.m_hitFraction, normal.x(), normal.y(), normal.z());
+        if (nearestOnly && result.m_hitFraction < this->m_closestHitFraction) {
+            this->m_closestHitFraction = result.m_hitFraction;
         }
-        return m_closestHitFraction;
+        return this->m_closestHitFraction;
     }
 
     mutable std::vector<Offer> offers;
@@ -42,8 +53,12 @@ private:
     bool nearestOnly;
 };
 
+using Recorder = Recording<btCollisionWorld::RayResultCallback, btCollisionWorld::LocalRayResult>;
+using SweepRecorder = Recording<btCollisionWorld::ConvexResultCallback, btCollisionWorld::LocalConvexResult>;
+
 /// A yard of ground tiles side by side at one height (so that rays down meet two at once on their seams), boxes and
-/// balls at random, some of them moved about so that both of the broad phase's trees hold objects.
+/// balls at random, turned boxes and compounds of a box and a ball like the town's cars, and cylinders, some of them
+/// moved about so that both of the broad phase's trees hold objects.
 class Yard {
 public:
     Yard() : dispatcher(&configuration), world(&dispatcher, &broadphase, &configuration) {
@@ -61,6 +76,25 @@ public:
                 Add(std::make_unique<btSphereShape>(size(random)), at);
             } else {
                 Add(std::make_unique<btBoxShape>(btVector3(size(random), size(random), size(random))), at);
+            }
+        }
+        std::uniform_real_distribution<btScalar> angle(-3.2, 3.2);
+        for (int i = 0; i < 90; ++i) {
+            const btTransform pose(btQuaternion(btVector3(0, 1, 0), angle(random)) *
+                                       btQuaternion(btVector3(1, 0, 0), angle(random) * 0.1),
+                                   btVector3(across(random), size(random), across(random)));
+            if (i % 3 == 0) {
+                auto car = std::make_unique<btCompoundShape>(false);
+                car->addChildShape(
+                    btTransform(btQuaternion::getIdentity(), btVector3(0, 0.875, 0)),
+                    parts.emplace_back(std::make_unique<btBoxShape>(btVector3(0.85, 0.575, 1.95))).get());
+                car->addChildShape(btTransform(btQuaternion(btVector3(0, 1, 0), 0.4), btVector3(0.3, 1.5, -1)),
+                                   parts.emplace_back(std::make_unique<btSphereShape>(size(random) * 0.3)).get());
+                Add(std::move(car), pose);
+            } else if (i % 3 == 1) {
+                Add(std::make_unique<btBoxShape>(btVector3(size(random), size(random), size(random))), pose);
+            } else {
+                Add(std::make_unique<btCylinderShape>(btVector3(size(random), size(random), size(random))), pose);
             }
         }
         // The objects that stay still go over to the broad phase's second tree after a few of its passes.
@@ -88,15 +122,20 @@ public:
 
 private:
     void Add(std::unique_ptr<btCollisionShape> shape, const btVector3& at) {
+        Add(std::move(shape), btTransform(btQuaternion::getIdentity(), at));
+    }
+
+    void Add(std::unique_ptr<btCollisionShape> shape, const btTransform& pose) {
         auto object = std::make_unique<btCollisionObject>();
         object->setCollisionShape(shape.get());
-        object->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        object->setWorldTransform(pose);
         object->setUserIndex(static_cast<int>(objects.size()));
         world.addCollisionObject(object.get());
         shapes.push_back(std::move(shape));
         objects.push_back(std::move(object));
     }
 
+    std::vector<std::unique_ptr<btCollisionShape>> parts; // the compounds' shapes
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
 };
@@ -142,6 +181,134 @@ TEST(RayWalk, OffersTheSameObjectsInTheSameOrderAsTheWorldsOwnWalk) {
         }
     }
     EXPECT_GT(hits, 1000); // the rays met something to compare
+}
+
+TEST(RayWalk, SweepsAskAboutTheSameObjectsInTheSameOrderAndMeetThemAsTheWorldsOwnSweep) {
+    Yard yard;
+    std::mt19937 random(9);
+    std::uniform_real_distribution<btScalar> across(-45, 45);
+    std::uniform_real_distribution<btScalar> up(-1, 6);
+    std::uniform_real_distribution<btScalar> unit(-1, 1);
+    std::uniform_real_distribution<btScalar> size(0.05, 1.5);
+    std::vector<std::tuple<btTransform, btTransform>> sweeps;
+    for (int i = 0; i < 500; ++i) {
+        const btTransform from(btQuaternion(btVector3(0, 1, 0), unit(random) * 3),
+                               btVector3(across(random), up(random), across(random)));
+        btTransform far = from;
+        far.setOrigin(btVector3(across(random), up(random), across(random)));
+        btTransform ahead = from; // a car's look ahead, along the ground
+        ahead.setOrigin(from.getOrigin() + btVector3(unit(random), 0, unit(random)).normalized() * 12);
+        sweeps.emplace_back(from, far);
+        sweeps.emplace_back(from, ahead);
+    }
+    // From against an object, or inside it, away from its middle, and past it.
+    for (int i = 0; i < 300; ++i) {
+        const btCollisionObject& object = *yard.world.getCollisionObjectArray()[64 + (i * 7) % 390];
+        const btVector3 out = btVector3(unit(random), unit(random) * 0.3, unit(random)).normalized();
+        const btTransform from(btQuaternion::getIdentity(),
+                               object.getWorldTransform().getOrigin() + out * (size(random) + 0.5));
+        btTransform away = from;
+        away.setOrigin(from.getOrigin() + (i % 2 == 0 ? out : -out) * 12);
+        sweeps.emplace_back(from, away);
+    }
+    const btTransform still(btQuaternion::getIdentity(), btVector3(3, 1, 3));
+    sweeps.emplace_back(still, still);
+    int hits = 0;
+    for (const bool ball : {true, false}) {
+        for (const bool nearestOnly : {false, true}) {
+            for (const auto& [from, to] : sweeps) {
+                const btScalar radius = size(random);
+                btSphereShape sphere(radius);
+                btBoxShape box(btVector3(radius, radius * 0.5, radius * 2));
+                const btConvexShape& shape = ball ? static_cast<const btConvexShape&>(sphere) : box;
+                SweepRecorder own(nearestOnly);
+                yard.world.convexSweepTest(&shape, from, to, own, 0);
+                SweepRecorder walked(nearestOnly);
+                WalkSweep(yard.world, shape, from, to, walked);
+                const btVector3& a = from.getOrigin();
+                const btVector3& b = to.getOrigin();
+                ASSERT_EQ(walked.offers, own.offers)
+                    << (ball ? "ball " : "box ") << radius << " from " << a.x() << " " << a.y() << " " << a.z()
+                    << " to " << b.x() << " " << b.y() << " " << b.z();
+                hits += static_cast<int>(
+                    std::ranges::count_if(own.offers, [](const Offer& offer) { return std::get<1>(offer) >= 0; }));
+            }
+        }
+    }
+    EXPECT_GT(hits, 1000);
+}
+
+/// A ball of radius 0.5 swept past a box of half extents 1 m about the origin.
+TEST(RayWalk, ASweepStaysClearOnlyOfWhatItPassesBeyondTheReachOfATouch) {
+    struct Case {
+        const char* what;
+        btVector3 start;
+        btVector3 way;
+        btScalar within;
+        bool clear;
+    };
+    const Case cases[] = {
+        {"moving away from its front, just clear of it", {0, 0.5, 1.502}, {0, 0, 10}, 1, true},
+        {"starting within a touch of it, going past it", {0, 0.5, 1.5005}, {10, 0, 0}, 1, false},
+        {"coming at it", {0, 0.5, -12}, {0, 0, 20}, 1, false},
+        {"coming at it, but a nearer hit was found first", {0, 0.5, -12}, {0, 0, 20}, 0.5, true},
+        {"stopping short of it", {0, 0.5, -12}, {0, 0, 10}, 1, true},
+        {"passing beside it beyond a touch", {1.502, 0.5, -5}, {0, 0, 10}, 1, true},
+        {"passing beside it within a touch", {1.5008, 0.5, -5}, {0, 0, 10}, 1, false},
+        {"passing its edge, where the box about the ball reaches it but the ball does not",
+         {1.4, 1.4, -5},
+         {0, 0, 10},
+         1,
+         false},
+        {"going nowhere inside it", {0, 0, 0}, {0, 0, 0}, 1, false},
+        {"starting against its front, as a car's look ahead starts at its bonnet, and leaving",
+         {0, 0.5, 1.3},
+         {0, 0, 10},
+         1,
+         true},
+        {"starting against its front and leaving aslant", {0.3, 0.5, 1.3}, {5, 0, 10}, 1, true},
+        {"starting against its front and going along it", {0, 0.5, 1.3}, {10, 0, 1}, 1, false},
+        {"starting with its centre in it", {0, 0.5, 0.9}, {0, 0, 10}, 1, false},
+        {"starting against its front and leaving by less than a millimetre", {0, 0.5, 1.3}, {0, 0, 0.0005}, 1, false},
+    };
+    btSphereShape ball(0.5);
+    btBoxShape box(btVector3(1, 1, 1));
+    btCompoundShape car(false);
+    car.addChildShape(btTransform::getIdentity(), &box);
+    btCylinderShape drum(btVector3(1, 1, 1));
+    btCompoundShape carWithDrum(false);
+    carWithDrum.addChildShape(btTransform::getIdentity(), &box);
+    carWithDrum.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 20, 0)), &drum);
+    btCollisionObject plain;
+    plain.setCollisionShape(&box);
+    btCollisionObject compound;
+    compound.setCollisionShape(&car);
+    // Turned a quarter about y and moved, with the sweep turned and moved alike: the same cases.
+    const btTransform turn(btQuaternion(btVector3(0, 1, 0), SIMD_HALF_PI), btVector3(7, 0, -3));
+    btCollisionObject turned;
+    turned.setCollisionShape(&car);
+    turned.setWorldTransform(turn);
+    for (const Case& each : cases) {
+        const btTransform from(btQuaternion::getIdentity(), each.start);
+        const btTransform to(btQuaternion::getIdentity(), each.start + each.way);
+        EXPECT_EQ(SweepStaysClear(ball, from, to, plain, each.within), each.clear) << each.what;
+        EXPECT_EQ(SweepStaysClear(ball, from, to, compound, each.within), each.clear) << each.what;
+        EXPECT_EQ(SweepStaysClear(ball, turn * from, turn * to, turned, each.within), each.clear) << each.what;
+    }
+    // What it cannot tell it does not pass over: a compound with a shape other than a box or a ball, however far.
+    btCollisionObject drummed;
+    drummed.setCollisionShape(&carWithDrum);
+    const btTransform from(btQuaternion::getIdentity(), btVector3(0, 0.5, 1.6));
+    const btTransform to(btQuaternion::getIdentity(), btVector3(0, 0.5, 11.6));
+    EXPECT_TRUE(SweepStaysClear(ball, from, to, compound, 1));
+    EXPECT_FALSE(SweepStaysClear(ball, from, to, drummed, 1));
+    // Nor a ball that turns on its way away, which the world's sweep follows as it turns.
+    const btTransform turning(btQuaternion(btVector3(0, 1, 0), 0.3), to.getOrigin());
+    EXPECT_TRUE(SweepStaysClear(ball, btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5, 1.3)), to, plain, 1));
+    EXPECT_FALSE(
+        SweepStaysClear(ball, btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5, 1.3)), turning, plain, 1));
+    btCylinderShape roller(btVector3(0.5, 0.5, 0.5));
+    EXPECT_FALSE(SweepStaysClear(roller, from, to, compound, 1));
 }
 
 } // namespace
