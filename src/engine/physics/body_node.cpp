@@ -453,7 +453,10 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
 }
 
 void BodyNode::AfterStep() {
-    if (IsDynamic()) {
+    if (!inWorld) {
+        return; // out of the world it neither moved nor woke in the step
+    }
+    if (!owner.IsKinematic()) {
         NoteStepMove();
     }
     if (!body->isActive()) {
