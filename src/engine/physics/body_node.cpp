@@ -339,6 +339,7 @@ void BodyNode::SetWorldPose(const btTransform& objectPose, bool keepMotion) {
     if (before) {
         PhysicsSystem::Get().World().World().updateSingleAabb(body.get());
         Changes().NoteMove(*before, *body);
+        standing.reset(); // taken again where it stands now, awake or not, before its next step
         PhysicsSystem::Get().Wake(*body);
     }
 }
