@@ -339,6 +339,7 @@ void BodyNode::SetWorldPose(const btTransform& objectPose, bool keepMotion) {
     if (before) {
         PhysicsSystem::Get().World().World().updateSingleAabb(body.get());
         Changes().NoteMove(*before, *body);
+        standing.reset(); // taken again where it stands now, awake or not, before its next step
         PhysicsSystem::Get().Wake(*body);
     }
 }
@@ -453,7 +454,10 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
 }
 
 void BodyNode::AfterStep() {
-    if (IsDynamic()) {
+    if (!inWorld) {
+        return; // out of the world it neither moved nor woke in the step
+    }
+    if (!owner.IsKinematic()) {
         NoteStepMove();
     }
     if (!body->isActive()) {
