@@ -484,12 +484,24 @@ void VehicleController::WaitAtRest() {
     }
 }
 
+void VehicleController::WaitAlongside(Component& component) {
+    if (waiting) {
+        WithdrawUpdates(component);
+        waitingAlongside.emplace_back(component);
+    }
+}
+
 void VehicleController::StopWaiting() {
     if (!waiting) {
         return;
     }
     waiting = false;
     ResumeWithdrawnUpdates(*this);
+    for (const Ref<Component>& alongside : std::exchange(waitingAlongside, {})) {
+        if (Component* component = alongside.Get()) {
+            ResumeWithdrawnUpdates(*component);
+        }
+    }
     dataBus.WatchChanges(nullptr);
     // Woken before its place in a step, it steps in this one; else this one was still a rest step.
     const std::int64_t now = FixedSteps::Count();
