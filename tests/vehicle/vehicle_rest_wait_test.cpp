@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace sitework {
@@ -116,6 +118,7 @@ TEST_F(VehicleRestWaitTest, TrucksThatWaitOutTheirRestStepsDriveOffStepForStepAs
         RestartEngine();
         SpawnTrucks(3);
         std::vector<std::vector<float>> frames;
+        std::vector<std::uint64_t> hashes;
         int waited = 0;
         for (int frame = 0; frame < 40 * 30; ++frame) {
             switch (frame) {
@@ -129,16 +132,20 @@ TEST_F(VehicleRestWaitTest, TrucksThatWaitOutTheirRestStepsDriveOffStepForStepAs
             RunFrames(1);
             waited += static_cast<int>(std::ranges::count_if(trucks, [](const auto& t) { return t->IsWaiting(); }));
             frames.push_back(Snapshot(trucks));
+            // Everything else too (the poses of every part, the lamps and needles among them): what waits with
+            // the vehicles changes nothing either.
+            hashes.push_back(GetEngine().StateHash());
         }
-        return std::pair{frames, waited};
+        return std::tuple{frames, hashes, waited};
     };
-    const auto [taken, none] = play(false);
-    const auto [waitedOut, waited] = play(true);
+    const auto [taken, takenHashes, none] = play(false);
+    const auto [waitedOut, waitedHashes, waited] = play(true);
     EXPECT_EQ(none, 0);
     EXPECT_GT(waited, 3 * 10 * 30) << "all three waited for a while";
     ASSERT_EQ(taken.size(), waitedOut.size());
     for (std::size_t frame = 0; frame < taken.size(); ++frame) {
         ASSERT_EQ(taken[frame], waitedOut[frame]) << "frame " << frame;
+        ASSERT_EQ(takenHashes[frame], waitedHashes[frame]) << "frame " << frame;
     }
     EXPECT_GT(trucks[1]->GetForwardSpeed(), 3.0f) << "the second drove off";
     EXPECT_GT(trucks[0]->GetForwardSpeed(), 3.0f) << "the first too";

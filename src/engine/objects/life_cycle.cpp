@@ -184,6 +184,7 @@ void LifeCycle::Refresh(Component& component) {
     if (shouldRun == component.running) {
         return;
     }
+    StirWaiting(component);
     component.running = shouldRun;
     if (shouldRun) {
         List(component);
@@ -195,7 +196,9 @@ void LifeCycle::List(Component& component) {
     if (&component == component.gameObject->transform) {
         return;
     }
+    StirWaiting(component);
     component.updatesSuspended = false;
+    component.listedTicks &= ~kWithdrawn;
     if (!component.started) {
         unstarted.push_back(component);
         return;
@@ -203,10 +206,8 @@ void LifeCycle::List(Component& component) {
     for (std::size_t tick = 0; tick < ticking.size(); ++tick) {
         if (!((component.ignoredTicks | component.listedTicks) & 1 << tick)) {
             component.listedTicks |= 1 << tick;
-            ticking[tick].push_back(component);
-            if (tick == static_cast<std::size_t>(Tick::Fixed)) {
-                fixedPlaces.push_back(++fixedListings);
-            }
+            TickList& list = ticking[tick];
+            list.entries.push_back({component, ++list.listings});
         }
     }
 }
@@ -258,49 +259,193 @@ void LifeCycle::RunStarts() {
     unstarted.clear();
 }
 
+bool LifeCycle::WaitingQuiet(const TickList& list, const PhysicsSystem* physics) const {
+    return list.waiting.empty() ||
+           (list.quietAt && list.quietStirs == waitingStirs && physics && physics->NoneWokenSince(*list.quietAt));
+}
+
 void LifeCycle::RunTick(Tick tick) {
     static constexpr std::array kMessages{&Component::FixedUpdate, &Component::Update, &Component::LateUpdate};
     const auto index = static_cast<std::size_t>(tick);
     const int bit = 1 << index;
-    std::vector<Ref<Component>>& list = ticking[index];
+    TickList& list = ticking[index];
+    std::vector<Entry>& entries = list.entries;
+    std::vector<WaitingEntry>& waiting = list.waiting;
+    const auto waitingAfter = [&](std::uint32_t place) {
+        return static_cast<std::size_t>(std::ranges::upper_bound(waiting, place, {}, &WaitingEntry::place) -
+                                        waiting.begin());
+    };
 
     RunStarts();
+    const PhysicsSystem* physics = PhysicsSystem::TryGet();
+    const std::optional<std::uint64_t> wakesAtStart = physics ? std::optional(physics->Wakes()) : std::nullopt;
     std::size_t kept = 0;
-    const std::size_t count = list.size(); // those that join meanwhile wait for the next tick
+    std::size_t count = entries.size(); // those that join meanwhile wait for the next tick
+    // The listed and the waiting entries are met as one list, by their places. While the waiting ones stand quiet
+    // the tick passes them by; once they stir, `waited`, the next of them, is found past the place reached.
+    std::size_t waited = 0;
+    bool stale = false;   // `waited` is to be found again
+    bool skipped = false; // some were passed by
+    bool quiet = WaitingQuiet(list, physics);
+    std::uint32_t reached = 0;
     const bool fixed = tick == Tick::Fixed;
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = list[i].Get();
-        if (component && component->running && !(component->ignoredTicks & bit)) {
-            if (fixed) {
-                fixedPlaces[kept] = fixedPlaces[i];
-                fixedReached = fixedPlaces[i];
+    for (std::size_t i = 0;;) {
+        if (quiet) {
+            if (!waiting.empty()) {
+                stale = true;
+                skipped = true;
             }
-            list[kept++] = list[i];
-            if (component->updatesSuspended && (component->listedTicks & kWaitsOnBody)) {
-                WakeIfBodyAwake(*component);
+        } else {
+            if (std::exchange(stale, false)) {
+                waited = waitingAfter(reached);
             }
-            if (!component->updatesSuspended) {
-                Send(*component, kMessages[index]);
+            if (waited < waiting.size() && (i == count || waiting[waited].place < entries[i].place)) {
+                reached = waiting[waited].place;
+                if (!MeetWaiting(list, index, kMessages[index], waited, kept, i, count)) {
+                    ++waited;
+                }
+                continue;
             }
-        } else if (component) {
-            component->listedTicks &= ~bit;
+        }
+        if (i == count) {
+            break;
+        }
+        Component* component = entries[i].component.Get();
+        if (!component || !component->running || (component->ignoredTicks & bit)) {
+            if (component) {
+                component->listedTicks &= ~bit;
+            }
+            ++i;
+            continue;
+        }
+        reached = entries[i].place;
+        if (fixed) {
+            fixedReached = reached;
+        }
+        if (component->updatesSuspended) {
+            std::optional<std::uint64_t> asleepAt;
+            if (component->listedTicks & kWaitsOnBody) {
+                asleepAt = WakeIfBodyAwake(*component);
+            }
+            if (component->updatesSuspended && (component->listedTicks & kWithdrawn)) {
+                // Set aside among the waiting ones, before those that lie beyond its place.
+                if (std::exchange(stale, false)) {
+                    waited = waitingAfter(reached);
+                }
+                waiting.insert(waiting.begin() + static_cast<std::ptrdiff_t>(waited),
+                               {entries[i].component, reached, asleepAt});
+                ++waited;
+                ++i;
+                list.quietAt.reset(); // it has not waited through a whole tick yet
+                quiet = false;
+                continue;
+            }
+        }
+        entries[kept++] = entries[i++];
+        if (!component->updatesSuspended) {
+            Send(*component, kMessages[index]);
+            // Quiet still while nothing woke or stirred (quiet waiting entries have a count and a physics).
+            quiet = quiet &&
+                    (waiting.empty() || (list.quietStirs == waitingStirs && physics->NoneWokenSince(*list.quietAt)));
         }
     }
-    list.erase(list.begin() + kept, list.begin() + count);
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept),
+                  entries.begin() + static_cast<std::ptrdiff_t>(count));
     if (fixed) {
-        fixedPlaces.erase(fixedPlaces.begin() + kept, fixedPlaces.begin() + count);
         fixedReached = kPastEveryPlace;
+    }
+    // Every waiting entry was met in this tick and waits on, and nothing has woken since the tick began: until
+    // something does, or one of them is resumed or switched, the next ticks may pass them all by.
+    if (!quiet && !skipped && wakesAtStart && physics->NoneWokenSince(*wakesAtStart)) {
+        list.quietAt = wakesAtStart;
+        list.quietStirs = waitingStirs;
     }
     RunStarts();
 }
 
-void LifeCycle::SuspendWhileAsleep(Component& component, const Rigidbody& body) {
+void LifeCycle::StirWaiting(const Component& component) {
+    if (component.listedTicks & kWithdrawn) {
+        ++waitingStirs;
+    }
+}
+
+bool LifeCycle::MeetWaiting(TickList& list, std::size_t tick, void (Component::*message)(), std::size_t waitingIndex,
+                            std::size_t& kept, std::size_t& next, std::size_t& count) {
+    const int bit = 1 << tick;
+    WaitingEntry& entry = list.waiting[waitingIndex];
+    Component* component = entry.component.Get();
+    const auto leave = [&] { list.waiting.erase(list.waiting.begin() + static_cast<std::ptrdiff_t>(waitingIndex)); };
+    if (!component || !component->running || (component->ignoredTicks & bit)) {
+        if (component) {
+            component->listedTicks &= ~bit;
+        }
+        leave();
+        return true;
+    }
+    if (tick == static_cast<std::size_t>(Tick::Fixed)) {
+        fixedReached = entry.place;
+    }
+    if (component->updatesSuspended) {
+        if (!(component->listedTicks & kWaitsOnBody)) {
+            return false;
+        }
+        // Found asleep by this entry, and no body woken since: it sleeps on without being asked.
+        const PhysicsSystem* physics = PhysicsSystem::TryGet();
+        if (entry.asleepAt && physics && physics->NoneWokenSince(*entry.asleepAt)) {
+            return false;
+        }
+        entry.asleepAt = WakeIfBodyAwake(*component);
+        if (component->updatesSuspended) {
+            return false;
+        }
+    }
+    // Resumed: back among the listed ones at its place, in the room left by those that went, or else put in.
+    component->listedTicks &= ~kWithdrawn;
+    Entry back{entry.component, entry.place};
+    leave();
+    std::vector<Entry>& entries = list.entries;
+    if (kept < next) {
+        entries[kept++] = std::move(back);
+    } else {
+        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(next), std::move(back));
+        ++next;
+        ++count;
+        ++kept;
+    }
+    Send(*component, message);
+    return true;
+}
+
+void LifeCycle::Withdraw(Component& component) {
     component.updatesSuspended = true;
+    if (!keepsListed) {
+        component.listedTicks |= kWithdrawn;
+    }
+}
+
+void LifeCycle::ResumeWithdrawn(Component& component) {
+    if (component.updatesSuspended) {
+        StirWaiting(component);
+    }
+    component.updatesSuspended = false;
+}
+
+void LifeCycle::SuspendWhileAsleep(Component& component, const Rigidbody& body) {
+    StirWaiting(component);
+    Withdraw(component);
     component.listedTicks |= kWaitsOnBody;
     const auto sleeper = FindSleeper(component);
     if (sleeper != sleepers.end()) {
         sleeper->body = body;
         sleeper->asleepAt.reset();
+        // Its entries set aside found another body asleep, if any.
+        for (TickList& list : ticking) {
+            for (WaitingEntry& entry : list.waiting) {
+                if (entry.component.Get() == &component) {
+                    entry.asleepAt.reset();
+                }
+            }
+        }
     } else {
         sleepers.push_back({&component, body});
     }
@@ -318,26 +463,27 @@ auto LifeCycle::FindSleeper(const Component& component) -> std::vector<Sleeper>:
     return sleepers.end();
 }
 
-void LifeCycle::WakeIfBodyAwake(Component& component) {
+std::optional<std::uint64_t> LifeCycle::WakeIfBodyAwake(Component& component) {
     const auto sleeper = FindSleeper(component);
     if (sleeper == sleepers.end()) {
         component.listedTicks &= ~kWaitsOnBody; // resumed and suspended since, as any other
-        return;
+        return std::nullopt;
     }
     if (const Rigidbody* body = sleeper->body.Get()) {
         // Found asleep, and no body woken since: it sleeps on without being asked.
         const PhysicsSystem* physics = PhysicsSystem::TryGet();
         if (physics && sleeper->asleepAt && physics->NoneWokenSince(*sleeper->asleepAt)) {
-            return;
+            return sleeper->asleepAt;
         }
         if (body->IsSleeping()) {
             sleeper->asleepAt = physics ? std::optional(physics->Wakes()) : std::nullopt;
-            return;
+            return sleeper->asleepAt;
         }
     }
     component.updatesSuspended = false;
     component.listedTicks &= ~kWaitsOnBody;
     sleepers.erase(sleeper);
+    return std::nullopt;
 }
 
 void LifeCycle::SendApplicationPause(bool paused) {

@@ -18,6 +18,8 @@ class Rigidbody;
 
 namespace sitework::engine {
 
+class PhysicsSystem;
+
 class LifeCycle : public SingleSystem<LifeCycle> {
 public:
     using Tick = Component::Tick;
@@ -66,8 +68,18 @@ public:
     /// keeps its number while it stays listed, suspended or not. Outside the fixed updates, past every number.
     std::uint32_t FixedUpdateReached() const { return fixedReached; }
     /// Suspends the component's updates, and resumes them at its place in a tick at which `body` is found awake or
-    /// gone. The component's own `ResumeUpdates` or its enabling resume them too.
+    /// gone. The component's own `ResumeUpdates` or its enabling resume them too. It waits aside, as `Withdraw` has it.
     void SuspendWhileAsleep(Component& component, const Rigidbody& body);
+    /// Suspends the component's updates, and sets its entries aside among the waiting ones as each tick meets them,
+    /// keeping their places: the ticks walk past them without touching the others' entries. Resumed in any way, it
+    /// comes back among the others at its place, and updates in the tick that reaches that place.
+    void Withdraw(Component& component);
+    /// From now on every waiting component keeps its entries among the others, as if none were withdrawn: the run
+    /// against which the one that sets them aside is measured.
+    void KeepEveryComponentListed() { keepsListed = true; }
+    /// Resumes a component's updates as `Component::ResumeUpdates` does, and brings it back when it waits aside: a
+    /// withdrawn component is resumed so, by its own hand too.
+    void ResumeWithdrawn(Component& component);
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
 
@@ -81,7 +93,9 @@ public:
     void HashState(StateHasher& hasher) const override;
 
 private:
-    void WakeIfBodyAwake(Component& component);
+    /// Resumes a component waiting on a body found awake or gone; else gives the count of wakes at which the body was
+    /// found asleep, when it was asked.
+    std::optional<std::uint64_t> WakeIfBodyAwake(Component& component);
 
     struct Doomed {
         Ref<Object> object;
@@ -104,14 +118,44 @@ private:
     Scene dormant{.isDormant = true};
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Ref<Component>> unstarted;
-    std::array<std::vector<Ref<Component>>, 3> ticking;
-    /// Beside the fixed update's list: each entry's number.
-    std::vector<std::uint32_t> fixedPlaces;
-    std::uint32_t fixedListings = 0;
+    /// One tick's components in the order of their listing, each entry numbered by it. Those withdrawn while they
+    /// wait stand apart, in the same order, and each tick walks the two lists as one by their numbers.
+    struct Entry {
+        Ref<Component> component;
+        std::uint32_t place;
+    };
+    struct WaitingEntry {
+        Ref<Component> component;
+        std::uint32_t place;
+        /// For one that waits on a body: the physics' count of wakes when this entry last found it asleep.
+        std::optional<std::uint64_t> asleepAt;
+    };
+    struct TickList {
+        std::vector<Entry> entries;
+        std::vector<WaitingEntry> waiting;
+        std::uint32_t listings = 0;
+        /// The count of wakes at the start of the last tick that met every waiting entry and left them all waiting,
+        /// with nothing woken till its end, and the count of stirs then.
+        std::optional<std::uint64_t> quietAt;
+        std::uint64_t quietStirs = 0;
+    };
+    /// Whether the list's waiting entries would all wait on if met now: nothing woke or stirred them since they did.
+    bool WaitingQuiet(const TickList& list, const PhysicsSystem* physics) const;
+    /// Counts a change of a waiting component (resumed, switched on or off, or waiting on another body).
+    void StirWaiting(const Component& component);
+    std::uint64_t waitingStirs = 0;
+    bool keepsListed = false;
+    /// Meets a waiting entry at its place in a tick: false when it waits on; true when it left the waiting ones, taken
+    /// off the list or, resumed, back among the listed ones at `kept` and sent `message`. `next` and `count` are the
+    /// tick's next listed entry and the end of those it meets, moved on when the entry has to be put in.
+    bool MeetWaiting(TickList& list, std::size_t tick, void (Component::*message)(), std::size_t waitingIndex,
+                     std::size_t& kept, std::size_t& next, std::size_t& count);
+    std::array<TickList, 3> ticking;
     static constexpr std::uint32_t kPastEveryPlace = std::numeric_limits<std::uint32_t>::max();
     std::uint32_t fixedReached = kPastEveryPlace;
-    /// A spare bit of `Component::listedTicks`: the component is suspended while a body sleeps.
+    /// Spare bits of `Component::listedTicks`: the component is suspended while a body sleeps; it waits aside.
     static constexpr std::uint8_t kWaitsOnBody = 1 << 7;
+    static constexpr std::uint8_t kWithdrawn = 1 << 6;
     /// The components suspended while a body sleeps, with the body, searched from past the one last found: the ticks
     /// meet them in the same order each time, so the next one is found at once however many machines stand parked.
     struct Sleeper {

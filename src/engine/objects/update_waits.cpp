@@ -13,4 +13,12 @@ void SuspendUpdatesWhileAsleep(Component& component, const Rigidbody& body) {
     engine::LifeCycle::Get().SuspendWhileAsleep(component, body);
 }
 
+void WithdrawUpdates(Component& component) {
+    engine::LifeCycle::Get().Withdraw(component);
+}
+
+void ResumeWithdrawnUpdates(Component& component) {
+    engine::LifeCycle::Get().ResumeWithdrawn(component);
+}
+
 } // namespace sitework

@@ -16,6 +16,16 @@ std::uint32_t FixedUpdatePlace();
 
 /// Suspends the component's updates, as `Component::SuspendUpdates` does, and resumes them at its place in a tick
 /// at which `body` is found awake or gone: the question is asked where its update would have run.
+/// While it waits it stands aside, as `WithdrawUpdates` has it.
 void SuspendUpdatesWhileAsleep(Component& component, const Rigidbody& body);
+
+/// Suspends the component's updates, as `Component::SuspendUpdates` does, and sets it aside while it waits, so that
+/// it costs a frame next to nothing: for a kind of which many wait at once, as the wheels of parked machines do. It
+/// must be resumed by `ResumeWithdrawnUpdates` (or its enabling, or the wake of the body it waits on), after which it
+/// updates at its place as if it had stayed listed: in the same tick when the tick has not yet reached it.
+void WithdrawUpdates(Component& component);
+
+/// Resumes the component's updates as `Component::ResumeUpdates` does, whether or not it was withdrawn.
+void ResumeWithdrawnUpdates(Component& component);
 
 } // namespace sitework

@@ -476,6 +476,19 @@ void VehicleController::WaitAtRest() {
     VehicleRestClock::Wait(this, fixedPlace);
     dataBus.WatchChanges([this] { StopWaiting(); });
     SuspendUpdatesWhileAsleep(*this, *body);
+    // Its wheels wait too, for a change of hold or steering: aside, so that a parked fleet's wheels cost no tick.
+    for (const WheelState& wheel : wheelStates) {
+        if (VehicleWheelCollider* collider = wheel.wheelCollider.Get()) {
+            collider->WaitAside();
+        }
+    }
+}
+
+void VehicleController::WaitAlongside(Component& component) {
+    if (waiting) {
+        WithdrawUpdates(component);
+        waitingAlongside.emplace_back(component);
+    }
 }
 
 void VehicleController::StopWaiting() {
@@ -483,7 +496,12 @@ void VehicleController::StopWaiting() {
         return;
     }
     waiting = false;
-    ResumeUpdates();
+    ResumeWithdrawnUpdates(*this);
+    for (const Ref<Component>& alongside : std::exchange(waitingAlongside, {})) {
+        if (Component* component = alongside.Get()) {
+            ResumeWithdrawnUpdates(*component);
+        }
+    }
     dataBus.WatchChanges(nullptr);
     // Woken before its place in a step, it steps in this one; else this one was still a rest step.
     const std::int64_t now = FixedSteps::Count();

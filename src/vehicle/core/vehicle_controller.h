@@ -118,6 +118,9 @@ public:
     bool IsAtRest() const { return restSteps >= kRestSteps; }
     /// At rest and out of the engine's ticks until something that a step reads changes.
     bool IsWaiting() const { return waiting; }
+    /// While it waits: `component`, whose updates change nothing until it stops waiting, waits with it out of the
+    /// engine's ticks, and is resumed as it stops.
+    void WaitAlongside(Component& component);
 
     float GetForwardSpeed() const { return forwardSpeed; }
     float GetDriftAngle() const { return driftAngle; }
@@ -322,6 +325,7 @@ private:
     RestPicture lastPicture;
     int restSteps = 0;
     bool waiting = false;
+    std::vector<Ref<Component>> waitingAlongside;
     /// Its place among the fixed updates, as its last step found it.
     std::uint32_t fixedPlace = 0;
     /// The sounds' listener, called beside `ImpactReported`.

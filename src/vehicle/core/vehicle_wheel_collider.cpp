@@ -5,6 +5,7 @@
 
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/objects/update_waits.h"
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/physics.h"
 #include "engine_api/physics/raycast_hit.h"
@@ -108,7 +109,7 @@ void VehicleWheelCollider::Initialise() {
 }
 
 void VehicleWheelCollider::Reinitialise() {
-    ResumeUpdates();
+    ResumeWithdrawnUpdates(*this);
     Initialise();
     EnsureEngineCollider();
     Configure(true);
@@ -168,6 +169,19 @@ void VehicleWheelCollider::PhysicsStep() {
     }
 }
 
+void VehicleWheelCollider::SetHold(bool value) {
+    if (value != hold) {
+        hold = value;
+        ResumeWithdrawnUpdates(*this);
+    }
+}
+
+void VehicleWheelCollider::WaitAside() {
+    if (UpdatesSuspended()) {
+        WithdrawUpdates(*this);
+    }
+}
+
 bool VehicleWheelCollider::GetGroundHit(WheelHit& hit) const {
     if (!engineCollider) {
         Log::Error(*this, "{} has no engine wheel collider", GetGameObject().Name());
@@ -215,7 +229,7 @@ void VehicleWheelCollider::SetSteering(float angle) {
         engineCollider->steerAngle = UseRawSteerAngle ? angle : CorrectedSteerAngle(angle);
     }
     if (angle != steerAngle) {
-        ResumeUpdates();
+        ResumeWithdrawnUpdates(*this);
     }
     steerAngle = angle;
 }

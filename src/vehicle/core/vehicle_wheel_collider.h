@@ -67,13 +67,10 @@ public:
     void SetSteering(float angle);
     void SetAngularVelocity(float value) { angularVelocity = value; }
     float GetAngularVelocity() const { return angularVelocity; }
-    void SetHold(bool value) {
-        if (value != hold) {
-            hold = value;
-            ResumeUpdates();
-        }
-    }
+    void SetHold(bool value);
     bool GetHold() const { return hold; }
+    /// While its step would write what the last wrote, it waits aside from the engine's ticks (a parked machine's).
+    void WaitAside();
     /// Places, steers and spins the visuals; the vehicle calls it every frame.
     void UpdateVisual();
     /// Sets the engine ray up afresh and takes the spin from the mesh's pose.

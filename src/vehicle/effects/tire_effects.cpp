@@ -72,9 +72,11 @@ void TireEffects::Update() {
     if (wheels.size() != states.size()) {
         wheels.assign(states.size(), Wheel{});
     }
-    // A vehicle at rest leaves no new mark, and once its smoke has died down there is nothing to raise.
+    // A vehicle at rest leaves no new mark, and once its smoke has died down there is nothing to raise: nor will
+    // there be while it waits.
     if (vehicle->IsAtRest() &&
         std::ranges::all_of(wheels, [](const Wheel& wheel) { return wheel.smokeLevel == 0.0f; })) {
+        vehicle->WaitAlongside(*this);
         return;
     }
     const float dt = Time::DeltaTime();

@@ -85,6 +85,15 @@ void VehicleVisualEffects::Sample() {
     rpm.Push(VehicleDataBus::ToPhysical(bus.Get(StateSlot::EngineRpm)));
 }
 
+void VehicleVisualEffects::FixedUpdate() {
+    const std::uint64_t before = samples;
+    Sample();
+    // The same values again: while the vehicle waits they stay so, for a write to its bus ends the wait.
+    if (samples == before && vehicle) {
+        vehicle->WaitAlongside(*this);
+    }
+}
+
 void VehicleVisualEffects::Update() {
     Show(FixedStepValue::GetFraction(), IsDriven() && ReadsLightsKey());
 }

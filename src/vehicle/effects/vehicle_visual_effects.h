@@ -64,7 +64,7 @@ public:
 
 protected:
     void Start() override;
-    void FixedUpdate() override { Sample(); }
+    void FixedUpdate() override;
     void Update() override;
 
 private:

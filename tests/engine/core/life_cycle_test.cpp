@@ -1,6 +1,11 @@
+#include "engine/objects/life_cycle.h"
 #include "engine_api/objects/behaviour.h"
 #include "engine_api/objects/event.h"
 #include "engine_api/objects/instantiate.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/objects/update_waits.h"
+#include "engine_api/physics/box_collider.h"
+#include "engine_api/physics/rigidbody.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/scene_manager.h"
 #include "engine_api/system/engine_static.h"
@@ -9,12 +14,18 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <string>
+
 namespace sitework {
 namespace {
 
+using testing::AnyOf;
+using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::StartsWith;
 
 EngineStatic<std::vector<std::string>> journal;
 
@@ -45,6 +56,28 @@ private:
     void OnDestroy() override { Note("ends"); }
 };
 SITEWORK_COMPONENT(Witness);
+
+/// Notes its steps and updates, and waits out of them as it is told.
+class Waiter : public Behaviour {
+public:
+    /// Done once, in its next step.
+    std::function<void()> inNextStep;
+
+    void Withdraw() { WithdrawUpdates(*this); }
+    void WaitOn(const Rigidbody& body) { SuspendUpdatesWhileAsleep(*this, body); }
+    void Resume() { ResumeWithdrawnUpdates(*this); }
+
+private:
+    void Note(const char* what) { journal->push_back(Name() + " " + what); }
+    void FixedUpdate() override {
+        Note("steps");
+        if (const std::function<void()> act = std::exchange(inNextStep, nullptr)) {
+            act();
+        }
+    }
+    void Update() override { Note("updates"); }
+};
+SITEWORK_COMPONENT(Waiter);
 
 class LifeCycleTest : public test::EngineTest {
 protected:
@@ -127,6 +160,82 @@ TEST_F(LifeCycleTest, ASuspendedComponentWaitsInItsPlaceUntilResumedOrEnabledAga
     waiter.SetEnabled(true);
     RunFrames();
     EXPECT_THAT(TakeJournal(), ElementsAre("Waiter off", "Waiter on", "First rings", "Waiter rings", "Last rings"));
+}
+
+TEST_F(LifeCycleTest, AWithdrawnComponentComesBackAtItsPlaceAsIfItHadStayedListed) {
+    // Between a first and a last that update, one waits on a sleeping body and one waits for its resumption.
+    struct Scene {
+        Waiter* first = nullptr;
+        Waiter* onBody = nullptr;
+        Waiter* plain = nullptr;
+        Waiter* last = nullptr;
+        Rigidbody* body = nullptr;
+    };
+    struct Cause {
+        std::string name;
+        std::function<void(Scene&)> apply;
+        std::function<void(Scene&)> later = [](Scene&) {};
+    };
+    const std::vector<Cause> causes{
+        {"resumed by one before it", [](Scene& s) { s.first->inNextStep = [&s] { s.plain->Resume(); }; }},
+        {"resumed by one after it", [](Scene& s) { s.last->inNextStep = [&s] { s.plain->Resume(); }; }},
+        {"resumed between frames", [](Scene& s) { s.plain->Resume(); }},
+        {"its body woken by one before it", [](Scene& s) { s.first->inNextStep = [&s] { s.body->WakeUp(); }; }},
+        {"its body woken by one after it", [](Scene& s) { s.last->inNextStep = [&s] { s.body->WakeUp(); }; }},
+        {"its body pushed between frames", [](Scene& s) { s.body->AddForce({0, 0, 5}, ForceMode::Impulse); }},
+        {"its body destroyed", [](Scene& s) { Destroy(s.body->GetGameObject()); }},
+        {"switched off, then on again",
+         [](Scene& s) {
+             s.onBody->SetEnabled(false);
+             s.plain->SetEnabled(false);
+         },
+         [](Scene& s) {
+             s.onBody->SetEnabled(true);
+             s.plain->SetEnabled(true);
+         }},
+        {"destroyed", [](Scene& s) { Destroy(s.plain->GetGameObject()); }},
+        {"another waits behind it", [](Scene& s) { s.last->Withdraw(); }, [](Scene& s) { s.last->Resume(); }},
+    };
+    const auto play = [&](const Cause& cause, bool keepListed) {
+        RestartEngine();
+        if (keepListed) {
+            engine::LifeCycle::Get().KeepEveryComponentListed();
+        }
+        GameObject& ground = GameObject::Create("Ground");
+        ground.GetTransform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+        GameObject& crate = GameObject::Create("Crate");
+        crate.GetTransform().SetPosition({0, 0.5f, 0});
+        crate.AddComponent<BoxCollider>();
+        Scene scene{.body = &crate.AddComponent<Rigidbody>()};
+        scene.first = &GameObject::Create("First").AddComponent<Waiter>();
+        scene.onBody = &GameObject::Create("OnBody").AddComponent<Waiter>();
+        scene.plain = &GameObject::Create("Plain").AddComponent<Waiter>();
+        scene.last = &GameObject::Create("Last").AddComponent<Waiter>();
+        RunFixedSteps(300);
+        EXPECT_TRUE(scene.body->IsSleeping());
+        TakeJournal();
+        scene.onBody->WaitOn(*scene.body);
+        scene.plain->Withdraw();
+        RunFrames(4);
+        std::vector<std::string> track = TakeJournal();
+        cause.apply(scene);
+        RunFrames(4);
+        cause.later(scene);
+        RunFrames(4);
+        const std::vector<std::string> after = TakeJournal();
+        track.push_back("--");
+        track.insert(track.end(), after.begin(), after.end());
+        return track;
+    };
+    for (const Cause& cause : causes) {
+        SCOPED_TRACE(cause.name);
+        const std::vector<std::string> listed = play(cause, true);
+        const std::vector<std::string> aside = play(cause, false);
+        EXPECT_EQ(aside, listed);
+        const std::vector<std::string> waiting(listed.begin(), std::ranges::find(listed, "--"));
+        EXPECT_THAT(waiting, Each(AnyOf(StartsWith("First"), StartsWith("Last")))) << "both wait";
+    }
 }
 
 TEST_F(LifeCycleTest, AnObjectMayDestroyItselfAtOnceAndSwitchingTwiceUpdatesOnce) {
