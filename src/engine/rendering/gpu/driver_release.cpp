@@ -17,9 +17,9 @@ namespace {
 
 /// The most texture units that the release samples; no program of ours samples nearly as many.
 constexpr int kMaxUnits = 32;
-/// More batches than a frame ever has in flight: each one sent while the ones before it still draw takes the next
-/// kept batch in turn.
-constexpr int kBatches = 32;
+/// As many batches as the software rasteriser keeps at most: each one sent while the ones before it still draw takes
+/// the next kept batch in turn. A loaded processor has many in flight, and keeps as many.
+constexpr int kBatches = 64;
 /// Rounds of the first batch's loop: it keeps that batch drawing while the others are sent behind it.
 constexpr int kSlowRounds = 20000;
 
