@@ -142,10 +142,9 @@ void PixelTexture::SetPixels32(int x, int y, int blockWidth, int blockHeight, st
             return;
         }
         PixelBlock block{x, y, blockWidth, blockHeight, slice, {}};
-        std::erase_if(changedBlocks, [&](const PixelBlock& waiting) { return Covers(block, waiting); });
         block.pixels.assign(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(blockWidth) * blockHeight);
         StoreAs(block.pixels, format);
-        changedBlocks.push_back(std::move(block));
+        QueueBlock(std::move(block));
         return;
     }
     const int firstRow = slice * Height() + y;
@@ -155,6 +154,22 @@ void PixelTexture::SetPixels32(int x, int y, int blockWidth, int blockHeight, st
         StoreAs(std::span(destination, std::ranges::copy(source, destination).out), format);
     }
     changedRows.Include({firstRow, firstRow + blockHeight});
+}
+
+void PixelTexture::SetPixels32(std::vector<Color32>&& values, int slice) {
+    const bool keptAsTheyCome = deviceOnly && format == TextureFormat::RGBA32 && !(redraw && !sentOnce) &&
+                                values.size() == static_cast<std::size_t>(Width()) * Height();
+    if (!keptAsTheyCome) {
+        SetPixels32(std::span<const Color32>(values), slice);
+        return;
+    }
+    CheckBlock(0, 0, Width(), Height(), slice);
+    QueueBlock({0, 0, Width(), Height(), slice, std::move(values)});
+}
+
+void PixelTexture::QueueBlock(PixelBlock block) {
+    std::erase_if(changedBlocks, [&](const PixelBlock& waiting) { return Covers(block, waiting); });
+    changedBlocks.push_back(std::move(block));
 }
 
 void PixelTexture::SetPixels(std::span<const Color> values) {

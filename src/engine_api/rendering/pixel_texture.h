@@ -49,6 +49,9 @@ public:
     void SetPixels32(std::span<const Color32> values);
     void SetPixels32(std::span<const Color32> values, int slice);
     void SetPixels32(int x, int y, int blockWidth, int blockHeight, std::span<const Color32> values, int slice = 0);
+    /// A whole slice that the caller gives up: a texture of four channels whose pixels live on the device keeps them
+    /// as they come, without a copy.
+    void SetPixels32(std::vector<Color32>&& values, int slice);
     void SetPixels(std::span<const Color> values);
     void SetPixels(std::span<const Color> values, int slice);
 
@@ -79,6 +82,8 @@ protected:
     static std::vector<Color> ToColors(std::span<const Color32> bytes);
 
 private:
+    /// Sends `block` with the next copy, in place of the waiting blocks that it covers.
+    void QueueBlock(PixelBlock block);
     void CheckBlock(int x, int y, int blockWidth, int blockHeight, int slice) const;
     void CheckReadable() const;
 

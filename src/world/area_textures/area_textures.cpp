@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 namespace sitework {
 
@@ -91,7 +92,7 @@ void OnLoaded(WorkerJob& finished) {
     std::vector<Color32> pixels(expected / sizeof(Color32));
     std::memcpy(pixels.data(), job.result.buffer.data(), expected);
     FollowFocus(textures);
-    if (textures.Assign(cell, pixels) == AreaTextureArray::kNoSlot) {
+    if (textures.Assign(cell, std::move(pixels)) == AreaTextureArray::kNoSlot) {
         return;
     }
     textures.Apply();

@@ -7,6 +7,7 @@
 #include "engine_api/rendering/shader.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace sitework {
 
@@ -39,7 +40,7 @@ int AreaTextureArray::FindSlot(IntPoint cell) const {
     return kNoSlot;
 }
 
-int AreaTextureArray::Assign(IntPoint cell, std::span<const Color32> pixels) {
+int AreaTextureArray::Assign(IntPoint cell, std::vector<Color32> pixels) {
     if (const int held = FindSlot(cell); held != kNoSlot) {
         return held;
     }
@@ -53,7 +54,7 @@ int AreaTextureArray::Assign(IntPoint cell, std::span<const Color32> pixels) {
             continue;
         }
         slot = cell;
-        texture->SetPixels32(pixels, i);
+        texture->SetPixels32(std::move(pixels), i);
         UpdateMatrix();
         return i;
     }

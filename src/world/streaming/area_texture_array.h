@@ -8,7 +8,7 @@
 
 #include <array>
 #include <memory>
-#include <span>
+#include <vector>
 
 namespace sitework {
 
@@ -37,7 +37,7 @@ public:
     bool HasSlot(IntPoint cell) const { return FindSlot(cell) != kNoSlot; }
     /// The slice of the cell: the one it has, else a free one that takes the pixels; `kNoSlot` when all are taken or
     /// the cell lies more than one cell from the focus.
-    int Assign(IntPoint cell, std::span<const Color32> pixels);
+    int Assign(IntPoint cell, std::vector<Color32> pixels);
     void Apply();
     bool Release(IntPoint cell);
     void ReleaseAll();

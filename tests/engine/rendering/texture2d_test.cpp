@@ -53,5 +53,19 @@ TEST(Texture2DTest, ABlockKeepsTheChannelsOfTheFormatWhereverThePixelsLive) {
     }
 }
 
+TEST(Texture2DTest, AWholeSliceGivenUpIsSentAsItCame) {
+    Texture2D onDevice(2, 2, TextureFormat::RGBA32, false, PixelHome::DeviceOnly);
+    std::vector<Color32> slice(4, Color32{1, 2, 3, 4});
+    const Color32* const given = slice.data();
+    onDevice.SetPixels32(std::move(slice), 0);
+    onDevice.Apply();
+    const std::vector<PixelBlock> sent = onDevice.TakeAppliedBlocks(false);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].pixels.data(), given) << "no copy";
+    EXPECT_EQ(sent[0].width, 2);
+    EXPECT_EQ(sent[0].height, 2);
+    EXPECT_THROW(onDevice.SetPixels32(std::vector<Color32>(3), 0), std::invalid_argument) << "too few for the slice";
+}
+
 } // namespace
 } // namespace sitework
