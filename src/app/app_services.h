@@ -46,6 +46,8 @@ struct AppServices {
     std::function<bool(const Vector3& point, float radius)> trafficGivingWay;
     /// The machine that the player drives; none while the player drives none.
     std::function<std::optional<DrivenMachine>()> drivenMachine;
+    /// Where the hook of the machine in the player's hands hangs, whether it drives or works; none while it has none.
+    std::function<std::optional<Vector3>()> heldHook;
     /// Either may be empty while nothing draws: a frame then makes no draw calls and no picture.
     std::function<engine::FrameStats()> lastFrameStats;
     std::function<void(const std::filesystem::path& file)> saveScreenshot;

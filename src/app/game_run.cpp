@@ -20,6 +20,7 @@
 #include "engine_api/resources/scene_manager.h"
 #include "engine_api/system/application.h"
 #include "engine_api/time/thread_clock.h"
+#include "traffic/fines/speed_camera_network.h"
 #include "traffic/manager/traffic_manager.h"
 
 #include <chrono>
@@ -202,8 +203,12 @@ public:
         report.SetPhysicsSeconds(physics.step, physics.solver);
         report.SetCompany(ReportCompany());
         const TrafficFaultCounts& traffic = TrafficManager::FaultCounts();
-        report.SetTraffic(
-            {traffic.throughBuildings, traffic.throughCars, traffic.leftStuck, traffic.longestStandSeconds});
+        TrafficReport trafficReport{
+            traffic.throughBuildings, traffic.throughCars, traffic.leftStuck, traffic.longestStandSeconds, {}};
+        for (const SpeedCameraPhoto& photo : SpeedCameraNetwork::Photographs()) {
+            trafficReport.speeding.push_back({photo.kmh, photo.limit});
+        }
+        report.SetTraffic(std::move(trafficReport));
         report.NoteNonFinite(engine.NonFiniteStateValues());
         engine.SendApplicationQuit();
     }

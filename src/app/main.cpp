@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/game_run.h"
 #include "camera_input/camera/game_camera_controller.h"
+#include "cargo/hook/crane_hook.h"
 #include "engine/input/widget_locator.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/system/screen.h"
@@ -107,6 +108,19 @@ std::optional<sitework::app::DrivenMachine> DrivenMachine() {
     return app::DrivenMachine{.position = body.Position(), .forward = body.Forward(), .kmh = machine->GetSpeedKmh()};
 }
 
+/// The hook of the machine in the player's hands, driven or at work.
+std::optional<sitework::Vector3> HeldHook() {
+    using namespace sitework;
+    const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
+    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    const Ref<CraneHook> hook =
+        machine ? machine->GetGameObject().GetComponentInChildren<CraneHook>() : Ref<CraneHook>();
+    if (!hook) {
+        return std::nullopt;
+    }
+    return hook->GetTransform().Position();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -132,6 +146,7 @@ int main(int argc, char** argv) {
                                     .rainFalling = RainFalling,
                                     .trafficGivingWay = TrafficGivingWay,
                                     .drivenMachine = DrivenMachine,
+                                    .heldHook = HeldHook,
                                     .lastFrameStats = engine::LastFrameStats,
                                     .saveScreenshot = engine::SaveScreenshot};
     return app::RunGame(std::get<app::AppOptions>(parsed), services);

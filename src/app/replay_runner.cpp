@@ -29,6 +29,18 @@ double Seconds(int frames) {
     return frames * engine::Engine::kFixedFrameSeconds;
 }
 
+/// How far a point of the ground lies from a point to reach, or, seen from another, from the line that runs from that
+/// one through it and on; behind the one that it is seen from, the distance to that one.
+float DistanceToMark(const Vector2& point, const Vector2& target, const std::optional<Vector2>& from) {
+    if (!from) {
+        return (target - point).Magnitude();
+    }
+    const Vector2 way = target - *from;
+    const Vector2 offset = point - *from;
+    const float along = Vector2::Dot(offset, way) / way.SqrMagnitude();
+    return along <= 0 ? offset.Magnitude() : (offset - way * along).Magnitude();
+}
+
 } // namespace
 
 ReplayRunner::ReplayRunner(ReplayScript replayScript, const AppServices& appServices)
@@ -126,18 +138,30 @@ ReplayRunner::Progress ReplayRunner::Run(const HoldKey& hold) {
         return Progress::Busy;
     }
     if (hold.untilAt && stepFrames > 0) {
-        const std::optional<DrivenMachine> machine = services.drivenMachine ? services.drivenMachine() : std::nullopt;
-        const float distance =
-            machine ? std::hypot(hold.untilAt->x - machine->position.x, hold.untilAt->y - machine->position.z)
-                    : std::numeric_limits<float>::infinity();
+        const bool byHook = hold.untilMark == HoldKey::Mark::Hook;
+        std::optional<Vector3> mark;
+        if (byHook) {
+            mark = services.heldHook ? services.heldHook() : std::nullopt;
+        } else if (const std::optional<DrivenMachine> machine =
+                       services.drivenMachine ? services.drivenMachine() : std::nullopt) {
+            mark = machine->position;
+        }
+        const float distance = mark ? DistanceToMark(Vector2(mark->x, mark->z), *hold.untilAt, hold.untilFrom)
+                                    : std::numeric_limits<float>::infinity();
         if (distance <= hold.untilRadius || stepFrames >= hold.frames) {
             services.queueInput(engine::KeyEvent{hold.key, false});
             if (distance > hold.untilRadius) {
-                Fail(machine ? fmt::format("held the key {:g} s to reach {:g} {:g}, and the machine is still {:.2f} m "
-                                           "away",
-                                           Seconds(hold.frames), hold.untilAt->x, hold.untilAt->y, distance)
-                             : fmt::format("held the key {:g} s to reach {:g} {:g}, and the player drives no machine",
-                                           Seconds(hold.frames), hold.untilAt->x, hold.untilAt->y));
+                const std::string_view what = byHook ? "the hook" : "the machine";
+                const std::string seen = hold.untilFrom
+                                             ? fmt::format(" seen from {:g} {:g}", hold.untilFrom->x, hold.untilFrom->y)
+                                             : std::string();
+                Fail(mark ? fmt::format("held the key {:g} s to reach {:g} {:g}{}, and {} is still {:.2f} m {}",
+                                        Seconds(hold.frames), hold.untilAt->x, hold.untilAt->y, seen, what, distance,
+                                        hold.untilFrom ? "off the line" : "away")
+                          : fmt::format("held the key {:g} s to reach {:g} {:g}, and {}", Seconds(hold.frames),
+                                        hold.untilAt->x, hold.untilAt->y,
+                                        byHook ? "the machine in the player's hands has no hook"
+                                               : "the player drives no machine"));
             }
             return Progress::Done;
         }

@@ -189,21 +189,33 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
         HoldKey key{.key = *code};
         key.frames = reader.FramesOr(0, kTime);
         if (reader.HasMore()) {
-            constexpr std::string_view kUntil = "a key held for a time may be let go 'until text' a label shows, or "
-                                                "'until at' a point of the ground";
+            constexpr std::string_view kUntil = "a key held for a time may be let go 'until text' a label shows, "
+                                                "'until at' a point of the ground or 'until hook' over one";
             if (reader.Word("'until'") != "until") {
                 reader.Fail(kUntil);
             }
-            const std::string what = reader.Word("'text' or 'at'");
+            const std::string what = reader.Word("'text', 'at' or 'hook'");
             if (what == "text") {
                 key.untilText = reader.Word("the text to let the key go at");
-            } else if (what == "at") {
+            } else if (what == "at" || what == "hook") {
+                key.untilMark = what == "hook" ? HoldKey::Mark::Hook : HoldKey::Mark::Machine;
                 const float x = reader.Number("the point's x, in metres");
                 const float z = reader.Number("the point's z, in metres");
                 key.untilAt = Vector2(x, z);
                 key.untilRadius = reader.Number("how near the point the key is let go, in metres");
                 if (!(key.untilRadius > 0)) {
                     reader.Fail(fmt::format("{} is no distance: it is more than 0", key.untilRadius));
+                }
+                if (reader.HasMore()) {
+                    if (reader.Word("'from'") != "from") {
+                        reader.Fail("a point to reach may be seen 'from' another, and nothing else follows it");
+                    }
+                    const float fromX = reader.Number("the x of the point that it is seen from, in metres");
+                    const float fromZ = reader.Number("the z of the point that it is seen from, in metres");
+                    key.untilFrom = Vector2(fromX, fromZ);
+                    if (*key.untilFrom == *key.untilAt) {
+                        reader.Fail("a point seen from itself shows no way to look");
+                    }
                 }
             } else {
                 reader.Fail(kUntil);

@@ -37,11 +37,18 @@ struct HoldKey {
     /// When set, the key goes up as soon as a label on the screen contains these words, as a player lets go once the
     /// game shows what they held it for; the time is then the most it may take.
     std::string untilText;
-    /// When set, the key goes up as soon as the machine in the player's hands is within `untilRadius` metres of this
-    /// point of the ground (its x and z), as a driver lets go on reaching a mark; the time is then the most it may
-    /// take.
+    /// What has to come near `untilAt`: the machine in the player's hands, or the hook that it carries.
+    enum class Mark { Machine, Hook };
+    /// When set, the key goes up as soon as the machine in the player's hands (or its hook, seen from above) is within
+    /// `untilRadius` metres of this point of the ground (its x and z), as a driver lets go on reaching a mark and an
+    /// operator on swinging the hook over one; the time is then the most it may take.
     std::optional<Vector2> untilAt;
+    Mark untilMark = Mark::Machine;
     float untilRadius = 0;
+    /// When set, what counts is the way to `untilAt` as seen from this point: the key goes up as soon as the mark is
+    /// within `untilRadius` metres of the line from here through `untilAt` and on, however far along it lies, as an
+    /// operator slews until the hook is in line with a spot, seen from the slewing ring, and runs the boom out after.
+    std::optional<Vector2> untilFrom;
 };
 
 /// Holds a named axis at a value, then lets it go back to 0.

@@ -105,6 +105,10 @@ double RunReport::Percentile(const std::vector<double>& milliseconds, double sha
 }
 
 std::string RunReport::ToJson() const {
+    std::vector<std::string> speeding;
+    for (const TrafficReport::Speeding& photo : traffic.speeding) {
+        speeding.push_back(fmt::format(R"({{"kmh": {:.6f}, "limit": {:.6f}}})", photo.kmh, photo.limit));
+    }
     std::vector<std::string> waits;
     for (const PlayWatch::Wait& wait : playWaits) {
         waits.push_back(fmt::format(R"({{"frames": {}, "game_s": {:.3f}, "processor_s": {:.3f}}})", wait.frames,
@@ -129,7 +133,8 @@ std::string RunReport::ToJson() const {
   "play_to_playable": [{}],
   "map": {{"frames": {}, "max_ms": {:.3f}}},
   "company": {},
-  "traffic": {{"through_buildings": {}, "through_cars": {}, "left_stuck": {}, "longest_stand_s": {:.1f}}}
+  "traffic": {{"through_buildings": {}, "through_cars": {}, "left_stuck": {}, "longest_stand_s": {:.1f},
+              "speeding": [{}]}}
 }}
 )",
         Frames(), Errors(), Percentile(frameMilliseconds, 0.5), Percentile(frameMilliseconds, 0.99),
@@ -140,7 +145,7 @@ std::string RunReport::ToJson() const {
         mostNonFinite, fmt::join(residentMegabytes, ", "),
         deviceFirstFrame ? std::to_string(*deviceFirstFrame) : std::string("null"), fmt::join(waits, ", "), mapFrames,
         longestMapFrame, CompanyJson(company), traffic.throughBuildings, traffic.throughCars, traffic.leftStuck,
-        traffic.longestStandSeconds);
+        traffic.longestStandSeconds, fmt::join(speeding, ", "));
 }
 
 void RunReport::Write(const std::filesystem::path& file) const {

@@ -32,12 +32,19 @@ struct CompanyReport {
     std::vector<Booking> bookings;
 };
 
-/// What the town's traffic found wrong with itself over the run.
+/// What the town's traffic found wrong with itself over the run, and the speeds its cameras photographed.
 struct TrafficReport {
+    /// A machine of the player's photographed too fast, and the limit there, in km/h.
+    struct Speeding {
+        float kmh = 0;
+        float limit = 0;
+    };
     std::int32_t throughBuildings = 0;
     std::int32_t throughCars = 0;
     std::int32_t leftStuck = 0;
     float longestStandSeconds = 0;
+    /// In the order photographed.
+    std::vector<Speeding> speeding;
 };
 
 /// Counts the errors and caught exceptions of the log from the moment it is made.
@@ -68,7 +75,7 @@ public:
     void SetPlayWaits(std::vector<PlayWatch::Wait> waits) { playWaits = std::move(waits); }
     /// None when the run ends with no company open.
     void SetCompany(std::optional<CompanyReport> report) { company = std::move(report); }
-    void SetTraffic(TrafficReport report) { traffic = report; }
+    void SetTraffic(TrafficReport report) { traffic = std::move(report); }
     /// From a look at the whole state: keeps the most numbers that were ever found infinite or not a number.
     void NoteNonFinite(int values) { mostNonFinite = std::max(mostNonFinite, values); }
 

@@ -65,17 +65,12 @@ namespace {
 /// tracked machine of that set, driven through its relay from the machine's input, and no machine is either of these
 /// two.
 ///
-/// The job pool (`WorkerThreadPool`), whose loads (the ground's area pictures, the town's
-/// streamed meshes) the game makes without it, reading each file when it is due: in a repeatable run its results come
-/// back in fixed frames whatever the threads' timing, but later than those reads (its set-up takes the main scene a
-/// frame, and the yard's first fly-over, which waits for the streamer, about ten more), so plays whose keys are timed
-/// by hand against the world meet it at another moment (the tipper rolls on past the silo's spout). The physics
-/// relays are put on by their owners while the game runs (the jointed parts take the collision stay relay, the impact
-/// sounds the collision enter relay, the machines' wheeled vehicles the collision enter-and-stay relay, the cars on the
-/// road the collision enter-and-exit relay, the cargo attach and hook triggers, the couplings, the tool coupler and the
-/// machines' spawn zones the trigger enter-and-exit relay); those are all the owners there are, and none wants the
-/// other six kinds (collision stay-and-exit and all three, trigger stay, enter-and-stay, stay-and-exit and all three),
-/// which are registered so that an object holding any relay can be copied.
+/// The physics relays are put on by their owners while the game runs (the jointed parts take the collision stay
+/// relay, the impact sounds the collision enter relay, the machines' wheeled vehicles the collision enter-and-stay
+/// relay, the cars on the road the collision enter-and-exit relay, the cargo attach and hook triggers, the couplings,
+/// the tool coupler and the machines' spawn zones the trigger enter-and-exit relay); those are all the owners there
+/// are, and none wants the other six kinds (collision stay-and-exit and all three, trigger stay, enter-and-stay,
+/// stay-and-exit and all three), which are registered so that an object holding any relay can be copied.
 ///
 /// With no place in the game yet: the link tile waits for a page that lists links out of the game: the page about the
 /// game is a window of its own, whose two links open the addresses their labels show and stay off while the game has
@@ -151,7 +146,6 @@ const std::set<std::string> kNotNamedByContent{
     "VertexColorPresetLink",
     "WheelInputComponent",
     "WheelProbe",
-    "WorkerThreadPool",
 };
 
 /// Every component name that a content file uses as a key: `Name:` or `Name label:`, in the content or in what the

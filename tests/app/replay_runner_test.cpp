@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 
 namespace sitework::app {
 namespace {
@@ -279,7 +280,52 @@ TEST_F(ReplayRunnerTest, AKeyHeldUntilTheMachineReachesAPointGoesUpThere) {
     services.drivenMachine = nullptr;
     EXPECT_THAT(FailureOf("key W 100ms until at 0 50 1"), HasSubstr("and the player drives no machine"));
     EXPECT_THAT(FailureOf("key W 1s until at 0 50 0"), HasSubstr("test.replay:1: 0 is no distance"));
-    EXPECT_THAT(FailureOf("key W 1s until near 0 50"), HasSubstr("or 'until at' a point of the ground"));
+    EXPECT_THAT(FailureOf("key W 1s until near 0 50"), HasSubstr("'until at' a point of the ground or 'until hook'"));
+}
+
+/// A key held until the hook hangs over a point goes up in the frame that the hook is near enough, seen from above,
+/// whatever its height and wherever the slew started; the machine's own place does not count, and a machine with no
+/// hook fails at the line.
+TEST_F(ReplayRunnerTest, AKeyHeldUntilTheHookHangsOverAPointGoesUpThere) {
+    // A crane at the origin whose hook hangs 8 m out and 5 m up, slewing right while D is held.
+    PretendTruck crane;
+    services.drivenMachine = [&] { return DrivenMachine{crane.position, Vector3(0, 0, 1), 0}; };
+    services.heldHook = [&] { return Vector3(8 * std::sin(crane.heading), 5, 8 * std::cos(crane.heading)); };
+    services.queueInput = [&](engine::InputEvent event) {
+        queued.push_back(test::Describe(event));
+        crane.Hear(queued.back());
+    };
+    for (const float start : {0.0f, 0.5f, -1.0f}) {
+        crane = {};
+        crane.heading = start;
+        Start("key D 30s until hook 8 0 0.5\nquit\n");
+        while (runner->BeforeFrame() == ReplayRunner::Status::Playing) {
+            crane.Step();
+        }
+        EXPECT_FALSE(crane.held["100"]) << "let go, from " << start;
+        EXPECT_NEAR(crane.heading, std::numbers::pi_v<float> / 2, 0.5f / 8) << "over the point, from " << start;
+    }
+    // In line with a spot beyond the hook's reach, seen from the slewing ring: it stops on the way there.
+    crane = {};
+    Start("key D 30s until hook 16 0 0.5 from 0 0\nquit\n");
+    while (runner->BeforeFrame() == ReplayRunner::Status::Playing) {
+        crane.Step();
+    }
+    EXPECT_NEAR(crane.heading, std::numbers::pi_v<float> / 2, 0.5f / 8) << "in line with the spot";
+    EXPECT_THAT(FailureOf("key D 100ms until hook 0 -16 0.5 from 0 0"),
+                HasSubstr("to reach 0 -16 seen from 0 0, and the hook is still 8.00 m off the line"))
+        << "behind the ring, as far as the ring";
+    EXPECT_THAT(FailureOf("key D 1s until hook 8 0 1 from 8 0"), HasSubstr("test.replay:1: a point seen from itself"));
+    EXPECT_THAT(FailureOf("key D 1s until hook 8 0 1 to 0 0"), HasSubstr("test.replay:1: a point to reach may be"));
+
+    crane = {};
+    crane.position = Vector3(8, 0, 0);
+    EXPECT_THAT(FailureOf("wait 1s\nkey D 100ms until hook 8 0 1"),
+                HasSubstr("test.replay:2: held the key 0.1 s to reach 8 0, and the hook is still 11.31 m away"))
+        << "the hook is slewed, not the machine";
+    services.heldHook = nullptr;
+    EXPECT_THAT(FailureOf("key D 100ms until hook 8 0 1"),
+                HasSubstr("and the machine in the player's hands has no hook"));
 }
 
 TEST_F(ReplayRunnerTest, AWaitThatTimesOutFailsTheRunAtItsLine) {

@@ -12,6 +12,7 @@
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/system/engine_static.h"
 #include "engine_api/system/guid.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/pools/prefab_pool.h"
@@ -30,6 +31,8 @@
 
 namespace sitework {
 namespace {
+
+EngineStatic<std::vector<SpeedCameraPhoto>> photographs;
 
 constexpr float kKmhToMph = 0.621371f;
 constexpr std::int32_t kCameraSound = 19;
@@ -106,6 +109,10 @@ std::array<Vector3, 4> SpeedCameraNetwork::GetZoneCorners(const SpeedCameraZone&
     return MakeSquare(zone.zoneCentre.x, zone.zoneCentre.y, zone.zoneCentre.z, zone.halfSize);
 }
 
+const std::vector<SpeedCameraPhoto>& SpeedCameraNetwork::Photographs() {
+    return *photographs;
+}
+
 std::optional<float> SpeedCameraNetwork::FineFor(float speed, float limit, std::int32_t finePerKmh) {
     if (speed <= limit + kTolerance) {
         return std::nullopt;
@@ -130,6 +137,7 @@ void SpeedCameraNetwork::OnAreaEvent(const MachineLocationChangedArgs& args) {
     if (!fine) {
         return;
     }
+    photographs->push_back({speed, zone->speedLimit});
     const bool imperial = GameOptions::GetUnitSystem() == 1;
     const int excess = Mathf::CeilToInt((speed - zone->speedLimit) * (imperial ? kKmhToMph : 1.0f));
     const std::string unit = Localization::GetText(imperial ? text::kTrafficSpeedUnitMph : text::kTrafficSpeedUnitKmh);

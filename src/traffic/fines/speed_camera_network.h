@@ -15,6 +15,12 @@
 
 namespace sitework {
 
+/// A machine of the player's that a camera photographed too fast: its speed and the limit there, in km/h.
+struct SpeedCameraPhoto {
+    float kmh = 0;
+    float limit = 0;
+};
+
 struct SpeedCameraZone {
     /// Made anew at every start: the name of the zone's place.
     std::string id;
@@ -42,6 +48,8 @@ public:
     static std::array<Vector3, 4> GetZoneCorners(const SpeedCameraZone& zone);
     /// The fine for `speed` (km/h) through a zone of `limit`: none within the tolerance.
     static std::optional<float> FineFor(float speed, float limit, std::int32_t finePerKmh);
+    /// Every photograph that a camera took since the engine started, in the order taken, whatever became of its fine.
+    static const std::vector<SpeedCameraPhoto>& Photographs();
 
     static void DescribeFields(FieldTable<SpeedCameraNetwork>& fields);
 
