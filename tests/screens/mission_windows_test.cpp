@@ -27,6 +27,7 @@
 #include "support/temporary_directory.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/controls/animated_button.h"
+#include "ui/popups/dialog_view.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
 
@@ -222,6 +223,40 @@ void ExpectCaptionedAsDifficulty(const Slider& rating) {
         captioned |= text->GetText() == "Difficulty" && at[2].x <= bar[0].x && middle >= bar[0].y && middle <= bar[2].y;
     }
     EXPECT_TRUE(captioned);
+}
+
+// A training held back by a kind of machine that the fleet lacks has no owned machines short of a number: its tap
+// told "You need 0 more". It counts the kinds it lacks; a number of machines short is told as it stands.
+TEST_F(MissionWindowsTest, ATapOnALockedTrainingTellsHowManyMachinesItStillNeeds) {
+    const Ref<MissionManager> manager = Spawn("MissionManager: {missionNames: []}").GetComponent<MissionManager>();
+    RunFrames(2);
+    const auto list = panel->GetPage(ToWindowId(CareerWindowId::MissionList)).As<MissionOffersWindow>();
+    list->SetCategoryFilter(MissionOffersWindow::kTraining);
+    struct Case {
+        std::vector<std::int32_t> machineTypes;
+        std::int32_t requiredMachineCount;
+        const char* told;
+    };
+    for (const Case& c : {Case{{6, 22}, 0, "You need 2 more of"}, Case{{6}, 0, "You need 1 more of"},
+                          Case{{6}, 3, "You need 3 more of"}}) {
+        const std::shared_ptr<MissionData> training = MakeMission("training", 1, {}, 0);
+        training->stages.front().objectives.front()->machineTypes = c.machineTypes;
+        training->requiredMachineCount = c.requiredMachineCount;
+        manager->GetOffers() = {training};
+        UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::MissionList), 0);
+        list->Reload(true);
+        RunFrames(2);
+        ASSERT_EQ(list->carousel->ActiveCells().size(), 1u);
+        const Ref<MissionTile> tile = list->carousel->ActiveCells().front().As<MissionTile>();
+        ASSERT_FALSE(tile->IsStartable());
+        tile->OnClick();
+        RunFrames();
+        const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
+        ASSERT_TRUE(dialog->IsOpen()) << c.told;
+        EXPECT_TRUE(dialog->bodyText->GetText().starts_with(c.told)) << dialog->bodyText->GetText();
+        PopupManager::CloseDialog();
+        RunFrames(2);
+    }
 }
 
 TEST_F(MissionWindowsTest, AnOffersAndABriefingsRatingBarIsCaptionedAsTheJobsDifficulty) {

@@ -14,6 +14,7 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 #include "hud/interface/ui_manager.h"
+#include "missions/data/mission_availability.h"
 #include "missions/data/mission_data.h"
 #include "screens/missions/mission_category.h"
 #include "screens/missions/mission_info_panel.h"
@@ -100,7 +101,18 @@ void MissionTile::OnClick() {
     } else {
         return;
     }
-    const std::int32_t missing = mission->GetAvailability().missingMachineCount;
+    // The owned machines short of the mission's number; one held back by a kind of machine or equipment that the
+    // fleet lacks has none short, and counts what it lacks instead, which the dealer sells too. With nothing of the
+    // fleet missing the text would tell of none, and no message comes.
+    const MissionAvailability availability = mission->GetAvailability();
+    std::int32_t missing = availability.missingMachineCount;
+    if (missing == 0) {
+        missing =
+            static_cast<std::int32_t>(availability.missingMachineTypes.size() + availability.missingFeatures.size());
+    }
+    if (missing == 0) {
+        return;
+    }
     const Ref<UIWindow> window = Owner().As<UIWindow>();
     PopupManager::ShowMessage(Localization::GetText(text::kMissionLockedTitle), Localization::Format(format, missing),
                               {this, [window] {
