@@ -378,6 +378,14 @@ void BodyNode::KeepPreviousPose() {
     previousRotation = FromBullet(pose.getRotation());
 }
 
+void BodyNode::NudgeTriggers() {
+    triggersAwake.reset();
+    PhysicsSystem* physics = PhysicsSystem::TryGet();
+    if (physics && SplitSolverWorld::RestsOut(*body)) {
+        physics->NoteBodyStirred(); // its next step asks its triggers again
+    }
+}
+
 void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
     sleptBeforeStep = !body->isActive();
     const bool awake = !sleptBeforeStep || kinematicTarget;
