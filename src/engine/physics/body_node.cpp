@@ -397,6 +397,14 @@ void BodyNode::KeepPreviousPose() {
     previousKeptFrom = body->getWorldTransform();
 }
 
+void BodyNode::NudgeTriggers() {
+    triggersAwake.reset();
+    PhysicsSystem* physics = PhysicsSystem::TryGet();
+    if (physics && SplitSolverWorld::RestsOut(*body)) {
+        physics->NoteBodyStirred(); // its next step asks its triggers again
+    }
+}
+
 void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
     sleptBeforeStep = !body->isActive();
     if (!owner.IsKinematic() && (!sleptBeforeStep || !standing)) {

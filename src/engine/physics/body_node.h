@@ -54,7 +54,7 @@ public:
     /// The object's transform was written: the body goes there at once and keeps its velocity.
     void Teleport();
     /// A trigger of this body was nudged: its triggers are set again before the next step.
-    void NudgeTriggers() { triggersAwake.reset(); }
+    void NudgeTriggers();
     /// A kinematic body travels there in the next step; a dynamic one is teleported.
     void MoveTo(const Vector3& position, const Quaternion& rotation);
     /// A body above this one was moved by the solver: a kinematic one follows in the next step.
@@ -77,6 +77,11 @@ public:
     void WritePose(float blend);
     bool Interpolates() const;
     bool PoseAtRest() const { return poseAtRest; }
+    /// Asleep before the last step, and every pass of a step would leave it as it is while it sleeps on.
+    bool StepLeavesAsIs() const {
+        return sleptBeforeStep && poseAtRest && triggersAwake == false && !kinematicTarget &&
+               velocityBeforeStep == Vector3();
+    }
     /// A kinematic body that `MoveTo` sent on, whose transform must follow after the step.
     bool Travelled() const { return travelled; }
     Vector3 VelocityBeforeStep() const { return velocityBeforeStep; }

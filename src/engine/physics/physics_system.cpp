@@ -85,11 +85,14 @@ void PhysicsSystem::DropFilteredPairs() {
 void PhysicsSystem::Add(BodyNode& body) {
     NoteWorldChange();
     bodies.push_back(&body);
+    steppingAt.reset();
 }
 
 void PhysicsSystem::Remove(BodyNode& body) {
     NoteWorldChange();
     std::erase(bodies, &body);
+    std::erase(stepping, &body);
+    steppingAt.reset();
     std::erase(queuedBodies, &body);
 }
 
@@ -233,7 +236,7 @@ void PhysicsSystem::PrepareStep(float seconds) {
     if (pairsStale) {
         DropFilteredPairs();
     }
-    for (BodyNode* body : bodies) {
+    for (BodyNode* body : SteppingBodies()) {
         if (body->InWorld()) {
             body->BeforeStep(seconds, gravity);
         }
@@ -268,7 +271,7 @@ void PhysicsSystem::PrepareStep(float seconds) {
 
 void PhysicsSystem::FinishStep() {
     WritePoses(1);
-    for (BodyNode* body : bodies) {
+    for (BodyNode* body : SteppingBodies()) {
         body->AfterStep();
     }
     contacts->Report(*world->World().getDispatcher());
@@ -277,7 +280,7 @@ void PhysicsSystem::FinishStep() {
 void PhysicsSystem::WritePoses(float blend) {
     std::vector<BodyNode*> moving = std::move(movingBodies); // its room kept between calls
     moving.clear();
-    for (BodyNode* body : bodies) {
+    for (BodyNode* body : SteppingBodies()) {
         const bool moved = body->IsDynamic() ? body->Body().isActive() || (blend < 1 && !body->PoseAtRest())
                                              : blend == 1 && body->Travelled();
         if (body->InWorld() && moved && (blend == 1 || body->Interpolates())) {
@@ -294,11 +297,31 @@ void PhysicsSystem::WritePoses(float blend) {
     }
     writingPoses = false;
     movingBodies = std::move(moving);
-    for (BodyNode* body : bodies) {
+    for (BodyNode* body : SteppingBodies()) {
         if (body->InWorld() && body->Depth() > 0 && body->Owner().IsKinematic()) {
             body->FollowParent();
         }
     }
+}
+
+const std::vector<BodyNode*>& PhysicsSystem::SteppingBodies() {
+    const std::uint64_t changes = world->World().RestChanges();
+    if (steppingAt == changes) {
+        return stepping;
+    }
+    // Made again after a change of the bodies resting out, and until each of them has stood through a pass.
+    stepping.clear();
+    bool settling = false;
+    for (BodyNode* body : bodies) {
+        if (!body->InWorld() || !SplitSolverWorld::RestsOut(body->Body())) {
+            stepping.push_back(body);
+        } else if (!body->StepLeavesAsIs()) {
+            stepping.push_back(body);
+            settling = true;
+        }
+    }
+    steppingAt = settling ? std::nullopt : std::optional(changes);
+    return stepping;
 }
 
 void PhysicsSystem::BeforeUpdate() {

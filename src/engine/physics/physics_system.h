@@ -56,6 +56,8 @@ public:
     void Wake(btCollisionObject& object);
     /// Counts a body that may have been woken, or that left the world, without `Wake`.
     void NoteWake() { ++wakes; }
+    /// A body's next step is to be taken in full, though it rests out of the solver's.
+    void NoteBodyStirred() { steppingAt.reset(); }
     /// How many sleeping bodies were woken so far. When the count is `count` still and nothing waits to be brought
     /// into the world, every body found asleep at `count` sleeps on: a component that waits on a sleeping body asks
     /// its body again only after a wake.
@@ -105,6 +107,9 @@ public:
 private:
     void PrepareStep(float seconds);
     void FinishStep();
+    /// The bodies that the passes of a step walk, in their order: all but those resting out of the solver's step
+    /// that every pass would leave as they are.
+    const std::vector<BodyNode*>& SteppingBodies();
     void WritePoses(float blend);
     void DropFilteredPairs();
 
@@ -115,6 +120,9 @@ private:
     std::uint64_t layersRevision = 0;
     std::uint64_t worldRevision = 0;
     std::vector<BodyNode*> bodies;
+    std::vector<BodyNode*> stepping;
+    /// The world's count of rest changes when `stepping` was made; none when it is to be made again.
+    std::optional<std::uint64_t> steppingAt;
     std::vector<ColliderNode*> slots;
     std::vector<int> freeSlots;
     std::vector<JointNode*> joints;

@@ -55,6 +55,8 @@ public:
     /// Takes no body out from now on and puts back those that are: the step as the solver has it, to compare with.
     void KeepEveryBodyInStep();
     int BodiesRestingOut() const { return static_cast<int>(resting.size()); }
+    /// Counts every change of the bodies resting out.
+    std::uint64_t RestChanges() const { return restChanges; }
 
     /// Where objects came, went, moved or changed. Objects that come and go are noted here; the nodes note the moves
     /// that they make, and the moves of the step's own.
@@ -116,6 +118,7 @@ private:
     int bodiesOut = 0;
     bool restChanged = false;
     bool takesOut = true;
+    std::uint64_t restChanges = 0;
 };
 
 /// Keeps its contact manifolds in the order they were made: the stock dispatcher moves its last manifold into the

@@ -245,6 +245,7 @@ void SplitSolverWorld::Unmark(btRigidBody& body) {
 }
 
 void SplitSolverWorld::Refilter() {
+    ++restChanges;
     if (resting.empty()) {
         // Every body is back: the whole lists are the step's again.
         m_collisionObjects = allObjects;
