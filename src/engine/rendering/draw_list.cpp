@@ -28,6 +28,23 @@ bool DrawList::CanJoin(const DrawBatch& batch, const DrawItem& item) const {
            first.receiveShadows == item.receiveShadows && batch.instanceCount < kMaxInstances;
 }
 
+void DrawList::Sort() {
+    for (const SortedKeys& earlier : kept) {
+        if (earlier.given == keys) {
+            keys = earlier.sorted;
+            return;
+        }
+    }
+    SortedKeys& slot = kept[nextKept];
+    nextKept = (nextKept + 1) % kKeptOrders;
+    slot.given = keys;
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        return std::tie(a.queue, a.order, a.shader, a.material, a.mesh, a.subMesh, a.index) <
+               std::tie(b.queue, b.order, b.shader, b.material, b.mesh, b.subMesh, b.index);
+    });
+    slot.sorted = keys;
+}
+
 void DrawList::Build(std::vector<InstanceData>& instances, bool keepOrder) {
     keys.clear();
     batches.clear();
@@ -39,10 +56,7 @@ void DrawList::Build(std::vector<InstanceData>& instances, bool keepOrder) {
                         item.material, item.mesh, item.subMesh, i});
     }
     if (!keepOrder) {
-        std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-            return std::tie(a.queue, a.order, a.shader, a.material, a.mesh, a.subMesh, a.index) <
-                   std::tie(b.queue, b.order, b.shader, b.material, b.mesh, b.subMesh, b.index);
-        });
+        Sort();
     }
 
     for (const SortKey& key : keys) {

@@ -5,6 +5,7 @@
 #include "engine/rendering/gpu/vertex_layout.h"
 #include "engine_api/math/matrix4x4.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -65,12 +66,27 @@ private:
         const void* mesh;
         int subMesh;
         std::uint32_t index;
+
+        bool operator==(const SortKey&) const = default;
     };
 
+    /// The keys of an earlier build as they came and as they were sorted. The keys order every draw apart from any
+    /// other, so the same keys in the same order always sort the same way: a camera that sees what it saw in an earlier
+    /// frame takes that order again without sorting.
+    struct SortedKeys {
+        std::vector<SortKey> given;
+        std::vector<SortKey> sorted;
+    };
+    /// As many as the cameras that take turns with one list in a frame.
+    static constexpr std::size_t kKeptOrders = 4;
+
     bool CanJoin(const DrawBatch& batch, const DrawItem& item) const;
+    void Sort();
 
     std::vector<DrawItem> items;
     std::vector<SortKey> keys;
+    std::array<SortedKeys, kKeptOrders> kept;
+    std::size_t nextKept = 0; ///< The kept order to give up for the next sort
     std::vector<DrawBatch> batches;
     int triangles = 0;
 };

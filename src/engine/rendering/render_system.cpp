@@ -463,9 +463,12 @@ void RenderSystem::PrepareCamera(Camera& camera, CameraPass& out, int cubeFace) 
 
 void RenderSystem::CollectRenderers(const Camera& camera, CameraPass& out) {
     for (Renderer* renderer : SceneRegistry::Get().renderers) {
+        // The layer first: a camera that sees a few layers passes most renderers by before asking for their meshes.
+        if (!Sees(camera, renderer->GetGameObject().Layer())) {
+            continue;
+        }
         const Mesh* mesh = renderer->DrawnMesh();
-        const GameObject& object = renderer->GetGameObject();
-        if (!mesh || mesh->VertexCount() == 0 || !Sees(camera, object.Layer())) {
+        if (!mesh || mesh->VertexCount() == 0) {
             continue;
         }
         const ShadowCastingMode casting = renderer->GetShadowCastingMode();

@@ -1,0 +1,82 @@
+#include "engine/rendering/draw_list.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/primitives.h"
+#include "engine_api/rendering/shader.h"
+#include "support/engine_test.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace sitework {
+namespace {
+
+using engine::DrawItem;
+using engine::DrawList;
+using engine::InstanceData;
+
+/// A draw as the device would get it: mesh, material and where each copy stands along x.
+using Drawn = std::tuple<const Mesh*, const Material*, std::vector<float>>;
+
+std::vector<Drawn> Build(DrawList& list, const std::vector<DrawItem>& items) {
+    list.Clear();
+    for (const DrawItem& item : items) {
+        list.Add(item);
+    }
+    std::vector<InstanceData> instances;
+    list.Build(instances);
+    std::vector<Drawn> drawn;
+    for (const engine::DrawBatch& batch : list.Batches()) {
+        std::vector<float> places;
+        for (std::uint32_t i = 0; i < batch.instanceCount; ++i) {
+            places.push_back(instances[batch.firstInstance + i].modelX.w);
+        }
+        drawn.emplace_back(batch.item->mesh, batch.item->material, places);
+    }
+    return drawn;
+}
+
+class DrawListTest : public test::EngineTest {
+protected:
+    DrawItem Item(int mesh, int material, float x, int queue = RenderQueue::kGeometry) const {
+        DrawItem item{.mesh = meshes[mesh].get(), .material = materials[material].get()};
+        item.matrix = Matrix4x4::Translate({x, 0, 0});
+        item.queue = queue;
+        item.distance = x;
+        return item;
+    }
+
+    std::vector<std::shared_ptr<Mesh>> meshes{PrimitiveMesh(PrimitiveType::Cube), PrimitiveMesh(PrimitiveType::Sphere)};
+    std::vector<std::shared_ptr<Material>> materials{std::make_shared<Material>(Shader::Find("unlit")),
+                                                     std::make_shared<Material>(Shader::Find("unlit")),
+                                                     std::make_shared<Material>(Shader::Find("unlit"))};
+};
+
+// One list serves every camera of a frame in turn, and a camera that stands still gives it the same draws again:
+// each build must come out as a list that never built anything before would give it, whatever it built earlier.
+TEST_F(DrawListTest, ABuildOrdersItsDrawsAsAFreshListWouldWhateverItBuiltBefore) {
+    const int seeThrough = RenderQueue::kLastOpaque + 1;
+    const std::vector<std::vector<DrawItem>> views{
+        {Item(0, 0, 1), Item(1, 1, 2), Item(0, 0, 3), Item(1, 2, 4), Item(0, 1, 5)},
+        {Item(1, 2, 7), Item(0, 0, 8)},
+        // the first view with two materials swapped: as many draws, each key but one the same
+        {Item(0, 0, 1), Item(1, 2, 2), Item(0, 0, 3), Item(1, 1, 4), Item(0, 1, 5)},
+        // the first view with the camera moved: what is seen through goes far to near
+        {Item(0, 0, 1), Item(1, 1, 2, seeThrough), Item(0, 0, 3), Item(1, 2, 4, seeThrough), Item(0, 1, 5)},
+        {Item(0, 0, 1), Item(1, 1, 6, seeThrough), Item(0, 0, 3), Item(1, 2, 4, seeThrough), Item(0, 1, 5)},
+        {Item(0, 2, 9)},
+        {},
+    };
+    DrawList list;
+    // Round the views several times, more of them than the list keeps orders for, and back and forth.
+    const int rounds[] = {0, 1, 0, 2, 0, 3, 4, 3, 5, 6, 1, 2, 4, 0, 0, 1, 1, 5, 2, 3, 0};
+    for (const int view : rounds) {
+        DrawList fresh;
+        EXPECT_EQ(Build(list, views[view]), Build(fresh, views[view])) << "view " << view;
+    }
+}
+
+} // namespace
+} // namespace sitework
