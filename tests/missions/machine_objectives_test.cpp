@@ -13,6 +13,7 @@
 #include "missions/objectives/coupling_objective.h"
 #include "missions/objectives/hook_load_objective.h"
 #include "missions/objectives/machine_part_value_objective.h"
+#include "missions/objectives/surface_cover_objective.h"
 #include "missions/objectives/use_machine_objective.h"
 #include "missions/objectives/zone_reach_objective.h"
 #include "support/engine_test.h"
@@ -26,13 +27,14 @@
 namespace sitework::test {
 namespace {
 
-/// A fleet of records only: a truck (1) and a crane truck (3) owned and in the world, nothing spawned. A place
-/// manager for the zones that objectives build.
+/// A fleet of records only: a truck (1) and a crane truck (3) owned and in the world, and the milling machine (22)
+/// that the dealer has; nothing spawned. A place manager for the zones that objectives build.
 constexpr std::string_view kFleet = R"(name: Fleet
 FleetManager:
   records:
     - {id: 1, kindFlags: 1}
     - {id: 3, kindFlags: 1, features: [{id: 2, level: 2}]}
+    - {id: 22}
 )";
 
 class MachineObjectiveTest : public EngineTest {
@@ -123,6 +125,16 @@ TEST_F(MachineObjectiveTest, AZoneGoalNamesItsMachineAsPartOfTheSentence) {
     const auto plain = [](const std::string& text) { return std::regex_replace(text, std::regex("<[^>]*>"), ""); };
     EXPECT_EQ(plain(describe(3)), "Bring the tracked excavator into the zone.");
     EXPECT_EQ(plain(describe(0)), "Bring a machine into the zone.");
+}
+
+// The machine's label brings its own article: the milling sentence read "with the the SW200 Stripwell mill".
+TEST_F(MachineObjectiveTest, ARoadSurfaceGoalNamesTheMillingMachineOnce) {
+    Record(SurfaceCoverObjective::kMillingMachineId)->modelName = "Mill"; // "SW200 Stripwell mill"
+    const auto plain = [](const std::string& text) { return std::regex_replace(text, std::regex("<[^>]*>"), ""); };
+    const std::string milling = plain(SurfaceCoverObjective::FormatDescription(SurfaceCoverObjective::kMilling));
+    EXPECT_TRUE(milling.starts_with("Strip the old surface off the zone at ")) << milling;
+    EXPECT_TRUE(milling.ends_with(" with the SW200 Stripwell mill.")) << milling;
+    EXPECT_EQ(milling.find("the the"), std::string::npos) << milling;
 }
 
 TEST_F(MachineObjectiveTest, APartValueGoalWritesItsTargetAsAPercentLikeTheRestOfTheGame) {
