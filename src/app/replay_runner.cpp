@@ -137,6 +137,21 @@ ReplayRunner::Progress ReplayRunner::Run(const HoldKey& hold) {
         }
         return Progress::Busy;
     }
+    if (hold.untilKmh && stepFrames > 0) {
+        const std::optional<DrivenMachine> machine = services.drivenMachine ? services.drivenMachine() : std::nullopt;
+        const bool slowEnough = machine && std::abs(machine->kmh) <= *hold.untilKmh;
+        if (slowEnough || stepFrames >= hold.frames) {
+            services.queueInput(engine::KeyEvent{hold.key, false});
+            if (!slowEnough) {
+                Fail(machine ? fmt::format("held the key {:g} s to go {:g} km/h, and the machine still goes {:.1f}",
+                                           Seconds(hold.frames), *hold.untilKmh, machine->kmh)
+                             : fmt::format("held the key {:g} s to go {:g} km/h, and the player drives no machine",
+                                           Seconds(hold.frames), *hold.untilKmh));
+            }
+            return Progress::Done;
+        }
+        return Progress::Busy;
+    }
     if (hold.untilAt && stepFrames > 0) {
         const bool byHook = hold.untilMark == HoldKey::Mark::Hook;
         std::optional<Vector3> mark;

@@ -190,12 +190,18 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
         key.frames = reader.FramesOr(0, kTime);
         if (reader.HasMore()) {
             constexpr std::string_view kUntil = "a key held for a time may be let go 'until text' a label shows, "
-                                                "'until at' a point of the ground or 'until hook' over one";
+                                                "'until at' a point of the ground, 'until hook' over one or "
+                                                "'until speed' a pace";
             if (reader.Word("'until'") != "until") {
                 reader.Fail(kUntil);
             }
-            const std::string what = reader.Word("'text', 'at' or 'hook'");
-            if (what == "text") {
+            const std::string what = reader.Word("'text', 'at', 'hook' or 'speed'");
+            if (what == "speed") {
+                key.untilKmh = reader.Number("the speed to let the key go at, in km/h");
+                if (!(*key.untilKmh >= 0)) {
+                    reader.Fail(fmt::format("{} is no speed: it is 0 or more", *key.untilKmh));
+                }
+            } else if (what == "text") {
                 key.untilText = reader.Word("the text to let the key go at");
             } else if (what == "at" || what == "hook") {
                 key.untilMark = what == "hook" ? HoldKey::Mark::Hook : HoldKey::Mark::Machine;

@@ -49,6 +49,9 @@ struct HoldKey {
     /// within `untilRadius` metres of the line from here through `untilAt` and on, however far along it lies, as an
     /// operator slews until the hook is in line with a spot, seen from the slewing ring, and runs the boom out after.
     std::optional<Vector2> untilFrom;
+    /// When set, the key goes up as soon as the machine in the player's hands goes no faster than this, forwards or
+    /// back, in km/h, as a driver brakes until it stands rather than for a time after which it would back away.
+    std::optional<float> untilKmh;
 };
 
 /// Holds a named axis at a value, then lets it go back to 0.

@@ -280,7 +280,30 @@ TEST_F(ReplayRunnerTest, AKeyHeldUntilTheMachineReachesAPointGoesUpThere) {
     services.drivenMachine = nullptr;
     EXPECT_THAT(FailureOf("key W 100ms until at 0 50 1"), HasSubstr("and the player drives no machine"));
     EXPECT_THAT(FailureOf("key W 1s until at 0 50 0"), HasSubstr("test.replay:1: 0 is no distance"));
-    EXPECT_THAT(FailureOf("key W 1s until near 0 50"), HasSubstr("'until at' a point of the ground or 'until hook'"));
+    EXPECT_THAT(FailureOf("key W 1s until near 0 50"), HasSubstr("'until at' a point of the ground, 'until hook'"));
+}
+
+/// A brake held until the machine stands goes up in the frame that it is slow enough, before it would back away, and
+/// fails at its line when the time runs out first.
+TEST_F(ReplayRunnerTest, AKeyHeldUntilTheMachineIsSlowEnoughGoesUpThen) {
+    PretendTruck truck;
+    truck.kmh = 20;
+    services.drivenMachine = [&] { return DrivenMachine{truck.position, Vector3(0, 0, 1), truck.kmh}; };
+    services.queueInput = [&](engine::InputEvent event) {
+        queued.push_back(test::Describe(event));
+        truck.Hear(queued.back());
+    };
+    Start("key S 10s until speed 0.5\nquit\n");
+    while (runner->BeforeFrame() == ReplayRunner::Status::Playing) {
+        truck.Step();
+    }
+    EXPECT_FALSE(truck.held["115"]) << "let go";
+    EXPECT_NEAR(truck.kmh, 0.0f, 2.5f) << "stood, not backing away";
+
+    truck.kmh = 20;
+    EXPECT_THAT(FailureOf("wait 1s\nkey S 100ms until speed 0.5"),
+                HasSubstr("test.replay:2: held the key 0.1 s to go 0.5 km/h, and the machine still goes 20.0"));
+    EXPECT_THAT(FailureOf("key S 1s until speed -1"), HasSubstr("test.replay:1: -1 is no speed"));
 }
 
 /// A key held until the hook hangs over a point goes up in the frame that the hook is near enough, seen from above,
