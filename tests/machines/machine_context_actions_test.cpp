@@ -68,7 +68,7 @@ TEST_F(MachineContextActionsTest, TheControlledTruckOffersRecoverCouplingLightsS
     Machine& truck = SpawnMachine("name: Truck\nprefab: machines/flatbed_truck\n");
     truck.GetRecord()->state = MachineRecord::kInUse;
     auto& actions = *truck.GetGameObject().GetComponentInChildren<MachineContextActions>();
-    EXPECT_EQ(actions.GetContextCaption(), "Flatbed truck") << "the model as the player reads it";
+    EXPECT_EQ(actions.GetContextCaption(), "FT3 Carrow flatbed truck") << "the model as the player reads it";
     EXPECT_FALSE(actions.GetContextColliders().empty()) << "a touch on the truck finds it";
 
     // Not in the player's hands: take it over, or send it to the depot.

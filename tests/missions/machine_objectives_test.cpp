@@ -116,14 +116,14 @@ TEST_F(MachineObjectiveTest, AZoneGoalEndedByItsStageBeforeItFoundItsZonePutsNoM
 }
 
 TEST_F(MachineObjectiveTest, AZoneGoalNamesItsMachineAsPartOfTheSentence) {
-    Record(3)->modelName = "Excavator"; // "Tracked excavator" in the text table
+    Record(3)->modelName = "Excavator"; // "EX20 Delver excavator" in the text table
     const auto describe = [](std::int32_t machineTypeId) {
         return ZoneReachObjective::FormatDescription(static_cast<std::int32_t>(ZoneReachObjective::ReachMode::Enter),
                                                      static_cast<std::int32_t>(ZoneReachObjective::ZoneSource::Points),
                                                      0, machineTypeId, 0, 0, "");
     };
     const auto plain = [](const std::string& text) { return std::regex_replace(text, std::regex("<[^>]*>"), ""); };
-    EXPECT_EQ(plain(describe(3)), "Bring the tracked excavator into the zone.");
+    EXPECT_EQ(plain(describe(3)), "Bring the EX20 Delver excavator into the zone.");
     EXPECT_EQ(plain(describe(0)), "Bring a machine into the zone.");
 }
 
@@ -143,7 +143,7 @@ TEST_F(MachineObjectiveTest, APartValueGoalWritesItsTargetAsAPercentLikeTheRestO
     constexpr std::int32_t kRising = 1;
     EXPECT_EQ(plain(MachinePartValueObjective::FormatDescription(3, true, kRising, 0.12f, MachineValueKind::AnyValue,
                                                                  "", false)),
-              "Bring the tracked excavator up to 12%.");
+              "Bring the EX20 Delver excavator up to 12%.");
 }
 
 TEST_F(MachineObjectiveTest, HookGoalsWatchTheirMachineAndLoad) {
@@ -241,7 +241,7 @@ TEST_F(MachineObjectiveTest, ACouplingGoalTellsWhatGoesOntoWhatInItsPopup) {
     const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
     ASSERT_TRUE(dialog->IsOpen()) << "a tap on Job, or the step that tells the task, shows it";
     EXPECT_EQ(std::regex_replace(dialog->bodyText->GetText(), std::regex("<[^>]*>"), ""),
-              "Load the tracked excavator onto the flatbed truck.");
+              "Load the EX20 Delver excavator onto the FT3 Carrow flatbed truck.");
     dialog->OnConfirmClicked();
     RunFrames(2);
     EXPECT_FALSE(dialog->IsOpen());

@@ -199,7 +199,7 @@ TEST_F(MachineMenuTest, ALockedMachineIsDimmedUnderItsLock) {
     EXPECT_EQ(Dialog("Panel/Frame/Body"), "Needs level 1. ");
 }
 
-// The record's own name is the key of its name's text: a card showed "MobileCrane" under "Mobile crane".
+// The record's own name is the key of its name's text: the mobile crane's card showed "MobileCrane" under its name.
 TEST_F(MachineMenuTest, ACardNamesItsMachineAndItsKindButNotTheKeyOfItsName) {
     dealer->SetFilter(5, 1, MachineDealerWindow::kAnyState);
     Open(kDealerWindowId);
@@ -210,7 +210,7 @@ TEST_F(MachineMenuTest, ACardNamesItsMachineAndItsKindButNotTheKeyOfItsName) {
             shown.push_back(text->GetText());
         }
     }
-    EXPECT_THAT(shown, testing::Contains("Crawler dozer"));
+    EXPECT_THAT(shown, testing::Contains("CD8 Holmer dozer"));
     EXPECT_THAT(shown, testing::Contains("Dozers"));
     EXPECT_THAT(shown, testing::Not(testing::Contains("Dozer")));
 }
@@ -252,7 +252,7 @@ TEST_F(MachineMenuTest, ATapOnACardsButtonActsAtOnceAndChoosesThatCardAlone) {
     Tap(loader.buttonC->GetGameObject());
     RunSeconds(0.5);
     ASSERT_TRUE(DialogShown());
-    EXPECT_EQ(Dialog("Panel/Frame/Body"), "Sell the Wheel loader for $112,500? It leaves your fleet for good.");
+    EXPECT_EQ(Dialog("Panel/Frame/Body"), "Sell the WL5 Brackon wheel loader for $112,500? It leaves your fleet for good.");
     EXPECT_FALSE(flatbed.tabToggle->IsOn()) << "the card chosen before lets go";
     Tap(Find(*popups, "Panel/Frame/Buttons/Cancel"));
     RunSeconds(0.5);
@@ -324,7 +324,7 @@ TEST_F(MachineMenuTest, AWornMachineSellsForWhatItsCardSaysAndTheCardThenNamesTh
     const std::int32_t before = Profile().GetMoney();
     Tap(loader.buttonC->GetGameObject());
     RunSeconds(0.5);
-    EXPECT_EQ(Dialog("Panel/Frame/Body"), "Sell the Wheel loader for " + worn + "? It leaves your fleet for good.");
+    EXPECT_EQ(Dialog("Panel/Frame/Body"), "Sell the WL5 Brackon wheel loader for " + worn + "? It leaves your fleet for good.");
     Tap(Find(*popups, "Panel/Frame/Buttons/Confirm"));
     RunSeconds(0.5);
     ASSERT_EQ(Record(3).state, MachineRecord::kNotOwned);
@@ -371,7 +371,7 @@ TEST_F(MachineMenuTest, TheOffersNameTheirAmounts) {
     dealer->OfferRent(Entry(5));
     RunSeconds(0.5);
     EXPECT_EQ(Dialog("Panel/Frame/Body"),
-              "Rent the Crawler dozer? The rent is $21,000 a period, charged for the time you keep it.");
+              "Rent the CD8 Holmer dozer? The rent is $21,000 a period, charged for the time you keep it.");
     Tap(Find(*popups, "Panel/Frame/Buttons/Cancel"));
     RunSeconds(0.5);
     // The owned excavator sells for three quarters of its price when new.
@@ -379,7 +379,7 @@ TEST_F(MachineMenuTest, TheOffersNameTheirAmounts) {
               "Sell: " + ValueTextFormatter::Colorize("$135,000", ValueTextFormatter::Green));
     dealer->OfferPurchase(Entry(2));
     RunSeconds(0.5);
-    EXPECT_EQ(Dialog("Panel/Frame/Body"), "Sell the Tracked excavator for $135,000? It leaves your fleet for good.");
+    EXPECT_EQ(Dialog("Panel/Frame/Body"), "Sell the EX20 Delver excavator for $135,000? It leaves your fleet for good.");
 }
 
 TEST_F(MachineMenuTest, FleetTilesShowTheDepotAndTheWear) {

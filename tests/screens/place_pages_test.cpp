@@ -179,7 +179,7 @@ TEST_P(PlacePagesTest, TheFillingStationIsBoughtOnItsPageAndThenFillsTheTankOfTh
     // The flatbed comes with its tank half full; filling it costs what the missing half of the fuel is worth.
     FillContainer& tank = *truck->GetGameObject().GetComponentInChildren<FillContainer>();
     EXPECT_EQ(tank.GetFillLevel(), 0.5f);
-    EXPECT_EQ(Status(), "The tank of the Flatbed truck is 50% full.");
+    EXPECT_EQ(Status(), "The tank of the FT3 Carrow flatbed truck is 50% full.");
     ASSERT_TRUE(ActionShown());
     EXPECT_EQ(view->actionButton->label->GetText(), "Refuel");
     Picture("gas_station_owned");
@@ -191,7 +191,7 @@ TEST_P(PlacePagesTest, TheFillingStationIsBoughtOnItsPageAndThenFillsTheTankOfTh
     EXPECT_EQ(tank.GetFillLevel(), 1.0f);
     EXPECT_EQ(Profile().GetMoney(), 400000 - price - fuel);
     EXPECT_FALSE(ActionShown()) << "a full tank needs nothing";
-    EXPECT_EQ(Status(), "The tank of the Flatbed truck is full.");
+    EXPECT_EQ(Status(), "The tank of the FT3 Carrow flatbed truck is full.");
 
     // The company's save keeps the station, and the truck's the full tank.
     BinaryWriter writer;

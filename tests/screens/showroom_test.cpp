@@ -167,7 +167,7 @@ TEST_F(ShowroomTest, TheScreenPausesTheGameAndOffersOnlyWhatTheMachineShownNeeds
     EXPECT_TRUE(host->paused);
     EXPECT_TRUE(screen->nextButton->IsEnabled()) << "three machines wait at the depot";
     EXPECT_FALSE(screen->repairButton->IsEnabled()) << "nothing to repair";
-    EXPECT_EQ(screen->machineEntry->nameText->GetText(), "Tracked excavator");
+    EXPECT_EQ(screen->machineEntry->nameText->GetText(), "EX20 Delver excavator");
     EXPECT_EQ(screen->machineEntry->conditionText->GetText(), "100%");
 
     // The condition bar follows the machine shown.
