@@ -252,7 +252,8 @@ TEST_F(MachineMenuTest, ATapOnACardsButtonActsAtOnceAndChoosesThatCardAlone) {
     Tap(loader.buttonC->GetGameObject());
     RunSeconds(0.5);
     ASSERT_TRUE(DialogShown());
-    EXPECT_EQ(Dialog("Panel/Frame/Body"), "Sell the WL5 Brackon wheel loader for $112,500? It leaves your fleet for good.");
+    EXPECT_EQ(Dialog("Panel/Frame/Body"),
+              "Sell the WL5 Brackon wheel loader for $112,500? It leaves your fleet for good.");
     EXPECT_FALSE(flatbed.tabToggle->IsOn()) << "the card chosen before lets go";
     Tap(Find(*popups, "Panel/Frame/Buttons/Cancel"));
     RunSeconds(0.5);
@@ -324,7 +325,8 @@ TEST_F(MachineMenuTest, AWornMachineSellsForWhatItsCardSaysAndTheCardThenNamesTh
     const std::int32_t before = Profile().GetMoney();
     Tap(loader.buttonC->GetGameObject());
     RunSeconds(0.5);
-    EXPECT_EQ(Dialog("Panel/Frame/Body"), "Sell the WL5 Brackon wheel loader for " + worn + "? It leaves your fleet for good.");
+    EXPECT_EQ(Dialog("Panel/Frame/Body"),
+              "Sell the WL5 Brackon wheel loader for " + worn + "? It leaves your fleet for good.");
     Tap(Find(*popups, "Panel/Frame/Buttons/Confirm"));
     RunSeconds(0.5);
     ASSERT_EQ(Record(3).state, MachineRecord::kNotOwned);
@@ -379,7 +381,8 @@ TEST_F(MachineMenuTest, TheOffersNameTheirAmounts) {
               "Sell: " + ValueTextFormatter::Colorize("$135,000", ValueTextFormatter::Green));
     dealer->OfferPurchase(Entry(2));
     RunSeconds(0.5);
-    EXPECT_EQ(Dialog("Panel/Frame/Body"), "Sell the EX20 Delver excavator for $135,000? It leaves your fleet for good.");
+    EXPECT_EQ(Dialog("Panel/Frame/Body"),
+              "Sell the EX20 Delver excavator for $135,000? It leaves your fleet for good.");
 }
 
 TEST_F(MachineMenuTest, FleetTilesShowTheDepotAndTheWear) {
