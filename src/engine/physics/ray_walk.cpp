@@ -35,6 +35,28 @@ bool Finite(const btVector3& point) {
     return std::isfinite(point.x()) && std::isfinite(point.y()) && std::isfinite(point.z());
 }
 
+/// The inverse and signs of a direction for the slab test of a node's bounds; an axis the direction does not move
+/// along gets a large inverse.
+void SlabOf(const btVector3& direction, btVector3& inverse, unsigned int (&signs)[3]) {
+    for (int axis = 0; axis < 3; ++axis) {
+        inverse[axis] = direction[axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[axis];
+        signs[axis] = inverse[axis] < btScalar(0);
+    }
+}
+
+/// The box of the way from `start` to `end`, widened by a shape's box about its start (`shapeLow`, `shapeHigh`; none
+/// for a ray) and by the margin that the walk's box test leaves.
+void WayBox(const btVector3& start, const btVector3& end, const btVector3& shapeLow, const btVector3& shapeHigh,
+            btVector3& low, btVector3& high) {
+    const btVector3 margin(kBoxMargin, kBoxMargin, kBoxMargin);
+    low = start;
+    low.setMin(end);
+    low += shapeLow - margin;
+    high = start;
+    high.setMax(end);
+    high += shapeHigh + margin;
+}
+
 /// Visits, in the order the broad phase's walk takes them, every leaf of `world`'s two trees that lies in the box from
 /// `low` to `high`: each inner node's children as that walk stacks them, but only those in the box.
 template <typename Visit>
@@ -152,10 +174,7 @@ TreeRay::TreeRay(const btVector3& from, const btVector3& to) {
     toPose.setOrigin(to);
     btVector3 direction = to - from;
     direction.normalize();
-    for (int axis = 0; axis < 3; ++axis) {
-        inverse[axis] = direction[axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[axis];
-        signs[axis] = inverse[axis] < btScalar(0);
-    }
+    SlabOf(direction, inverse, signs);
     reach = direction.dot(to - from);
 }
 
@@ -178,13 +197,9 @@ void WalkRay(const btCollisionWorld& world, const btVector3& from, const btVecto
         return;
     }
     const TreeRay ray(from, to);
-    btVector3 low = from;
-    low.setMin(to);
-    btVector3 high = from;
-    high.setMax(to);
-    const btVector3 margin(kBoxMargin, kBoxMargin, kBoxMargin);
-    low -= margin;
-    high += margin;
+    btVector3 low;
+    btVector3 high;
+    WayBox(from, to, btVector3(0, 0, 0), btVector3(0, 0, 0), low, high);
 
     WalkLeaves(world, low, high, [&ray, &from, &callback](const btDbvtNode& leaf) {
         const btVector3 bounds[2] = {leaf.volume.Mins(), leaf.volume.Maxs()};
@@ -221,18 +236,11 @@ void WalkSweep(const btCollisionWorld& world, const btConvexShape& shape, const 
     const btVector3 direction = way.fuzzyZero() ? btVector3(0, 0, 0) : way.normalized();
     btVector3 inverse;
     unsigned int signs[3];
-    for (int axis = 0; axis < 3; ++axis) {
-        inverse[axis] = direction[axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[axis];
-        signs[axis] = inverse[axis] < btScalar(0);
-    }
+    SlabOf(direction, inverse, signs);
     const btScalar reach = direction.dot(way);
-    btVector3 low = start;
-    low.setMin(end);
-    btVector3 high = start;
-    high.setMax(end);
-    const btVector3 margin(kBoxMargin, kBoxMargin, kBoxMargin);
-    low += shapeLow - margin;
-    high += shapeHigh + margin;
+    btVector3 low;
+    btVector3 high;
+    WayBox(start, end, shapeLow, shapeHigh, low, high);
 
     WalkLeaves(world, low, high, [&](const btDbvtNode& leaf) {
         const btVector3 bounds[2] = {leaf.volume.Mins() - shapeHigh, leaf.volume.Maxs() - shapeLow};
