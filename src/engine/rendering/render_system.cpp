@@ -172,8 +172,10 @@ bool RenderSystem::DrawsOnDevice() const {
 void RenderSystem::BeginFrame() {
     debugLines->ForgetExpired(Time::Now());
     frameDrawn = false;
-    FitShadowMap();
+    // Between pictures the map goes back with the targets, in one release of the driver's memory; the fit has nothing
+    // left to do then.
     ReleaseBetweenPictures();
+    FitShadowMap();
 }
 
 int RenderSystem::ShadowResolution() {
