@@ -125,32 +125,32 @@ std::optional<Vector2> ReplayRunner::FindWorldPoint(const Vector3& point) const 
 }
 
 ReplayRunner::Progress ReplayRunner::Run(const HoldKey& hold) {
-    if (!hold.untilText.empty() && stepFrames > 0) {
-        const bool shown = Locator().FindText(hold.untilText).has_value();
-        if (shown || stepFrames >= hold.frames) {
-            services.queueInput(engine::KeyEvent{hold.key, false});
-            if (!shown) {
-                Fail(fmt::format("held the key {:g} s for the text '{}', and it did not come", Seconds(hold.frames),
-                                 hold.untilText));
-            }
-            return Progress::Done;
+    // A hold that waits for something lets its key go once it is there or the time is up; the time up first fails
+    // with what was seen.
+    const auto letGoOnceMet = [this, &hold](bool met, const auto& describeFailure) {
+        if (!met && stepFrames < hold.frames) {
+            return Progress::Busy;
         }
-        return Progress::Busy;
+        services.queueInput(engine::KeyEvent{hold.key, false});
+        if (!met) {
+            Fail(describeFailure());
+        }
+        return Progress::Done;
+    };
+    if (!hold.untilText.empty() && stepFrames > 0) {
+        return letGoOnceMet(Locator().FindText(hold.untilText).has_value(), [&] {
+            return fmt::format("held the key {:g} s for the text '{}', and it did not come", Seconds(hold.frames),
+                               hold.untilText);
+        });
     }
     if (hold.untilKmh && stepFrames > 0) {
         const std::optional<DrivenMachine> machine = services.drivenMachine ? services.drivenMachine() : std::nullopt;
-        const bool slowEnough = machine && std::abs(machine->kmh) <= *hold.untilKmh;
-        if (slowEnough || stepFrames >= hold.frames) {
-            services.queueInput(engine::KeyEvent{hold.key, false});
-            if (!slowEnough) {
-                Fail(machine ? fmt::format("held the key {:g} s to go {:g} km/h, and the machine still goes {:.1f}",
-                                           Seconds(hold.frames), *hold.untilKmh, machine->kmh)
-                             : fmt::format("held the key {:g} s to go {:g} km/h, and the player drives no machine",
-                                           Seconds(hold.frames), *hold.untilKmh));
-            }
-            return Progress::Done;
-        }
-        return Progress::Busy;
+        return letGoOnceMet(machine && std::abs(machine->kmh) <= *hold.untilKmh, [&] {
+            return machine ? fmt::format("held the key {:g} s to go {:g} km/h, and the machine still goes {:.1f}",
+                                         Seconds(hold.frames), *hold.untilKmh, machine->kmh)
+                           : fmt::format("held the key {:g} s to go {:g} km/h, and the player drives no machine",
+                                         Seconds(hold.frames), *hold.untilKmh);
+        });
     }
     if (hold.untilAt && stepFrames > 0) {
         const bool byHook = hold.untilMark == HoldKey::Mark::Hook;
@@ -163,24 +163,19 @@ ReplayRunner::Progress ReplayRunner::Run(const HoldKey& hold) {
         }
         const float distance = mark ? DistanceToMark(Vector2(mark->x, mark->z), *hold.untilAt, hold.untilFrom)
                                     : std::numeric_limits<float>::infinity();
-        if (distance <= hold.untilRadius || stepFrames >= hold.frames) {
-            services.queueInput(engine::KeyEvent{hold.key, false});
-            if (distance > hold.untilRadius) {
-                const std::string_view what = byHook ? "the hook" : "the machine";
-                const std::string seen = hold.untilFrom
-                                             ? fmt::format(" seen from {:g} {:g}", hold.untilFrom->x, hold.untilFrom->y)
-                                             : std::string();
-                Fail(mark ? fmt::format("held the key {:g} s to reach {:g} {:g}{}, and {} is still {:.2f} m {}",
-                                        Seconds(hold.frames), hold.untilAt->x, hold.untilAt->y, seen, what, distance,
-                                        hold.untilFrom ? "off the line" : "away")
-                          : fmt::format("held the key {:g} s to reach {:g} {:g}, and {}", Seconds(hold.frames),
-                                        hold.untilAt->x, hold.untilAt->y,
-                                        byHook ? "the machine in the player's hands has no hook"
-                                               : "the player drives no machine"));
-            }
-            return Progress::Done;
-        }
-        return Progress::Busy;
+        return letGoOnceMet(distance <= hold.untilRadius, [&] {
+            const std::string_view what = byHook ? "the hook" : "the machine";
+            const std::string seen = hold.untilFrom
+                                         ? fmt::format(" seen from {:g} {:g}", hold.untilFrom->x, hold.untilFrom->y)
+                                         : std::string();
+            return mark ? fmt::format("held the key {:g} s to reach {:g} {:g}{}, and {} is still {:.2f} m {}",
+                                      Seconds(hold.frames), hold.untilAt->x, hold.untilAt->y, seen, what, distance,
+                                      hold.untilFrom ? "off the line" : "away")
+                        : fmt::format("held the key {:g} s to reach {:g} {:g}, and {}", Seconds(hold.frames),
+                                      hold.untilAt->x, hold.untilAt->y,
+                                      byHook ? "the machine in the player's hands has no hook"
+                                             : "the player drives no machine");
+        });
     }
     if (stepFrames > hold.frames) {
         return Progress::Done;
