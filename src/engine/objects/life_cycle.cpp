@@ -344,9 +344,8 @@ void LifeCycle::RunTick(Tick tick) {
         entries[kept++] = entries[i++];
         if (!component->updatesSuspended) {
             Send(*component, kMessages[index]);
-            // Quiet still while nothing woke or stirred (quiet waiting entries have a count and a physics).
-            quiet = quiet &&
-                    (waiting.empty() || (list.quietStirs == waitingStirs && physics->NoneWokenSince(*list.quietAt)));
+            // Quiet still while nothing woke or stirred.
+            quiet = quiet && WaitingQuiet(list, physics);
         }
     }
     entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept),
