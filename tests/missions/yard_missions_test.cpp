@@ -419,10 +419,14 @@ protected:
               "mobile_crane_training, mixer_training, north_plot_slab, flatbed_training, tipper_training, "
               "low_loader_training, tool_loader_training, tandem_roller_convoy, "
               "steered_low_bed_training, tower_crane_training, west_plot_gravel_pad, yard_roller_fuel, "
-              "west_plot_site_road]",
+              "west_plot_site_road, east_plot_beams, east_plot_blocks, far_north_pipes]",
               R"(      - {name: W, position: [-137.5, 32, 137.5], JobSite: {name: WestJobSite, category: 5, areaId: 2}}
       - {name: N, position: [162.5, 32, 137.5], JobSite: {name: NorthJobSite, category: 5, areaId: 2}}
       - {name: S, position: [-187.5, 32, -162.5], JobSite: {name: SouthJobSite, category: 5, areaId: 3}}
+      - {name: E, position: [362.5, 37.36, 87.5],
+         JobSite: {name: EastJobSite, category: 5, areaId: 3, preparesGround: false}}
+      - {name: FN, position: [162.5, 37.36, 362.5],
+         JobSite: {name: FarNorthJobSite, category: 5, areaId: 4, preparesGround: false}}
 )") {}
 };
 
@@ -463,6 +467,9 @@ TEST_F(TownMissionTest, EveryTownJobIsPlayedOnItsSiteToItsEndAndPaid) {
         {"west_plot_gravel_pad", ""},
         {"yard_roller_fuel", ""},
         {"west_plot_site_road", "WestJobSite"},
+        {"east_plot_beams", "EastJobSite"},
+        {"east_plot_blocks", "EastJobSite"},
+        {"far_north_pipes", "FarNorthJobSite"},
     };
     for (const auto& [name, siteName] : jobs) {
         SCOPED_TRACE(name);
@@ -473,7 +480,8 @@ TEST_F(TownMissionTest, EveryTownJobIsPlayedOnItsSiteToItsEndAndPaid) {
             const Ref<JobSite> site = mission->GetJobSite();
             ASSERT_TRUE(site);
             EXPECT_EQ(site->name, siteName);
-            EXPECT_EQ(mission->GetSiteTiles().size(), 1u);
+            // The sites on the land's rise lay no ground of their own.
+            EXPECT_EQ(mission->GetSiteTiles().size(), site->preparesGround ? 1u : 0u);
         }
         for (std::size_t stage = 0; mission && stage < mission->stages.size(); ++stage) {
             PlayStage(mission, 0.95f);
