@@ -32,12 +32,13 @@ namespace {
 /// records come from the roads), so no layout is read back from markers, and nothing compares pose records or asks a
 /// marker for its plane. `HeadingHold` keeps a vehicle on a heading by steering through the vehicle's standard input,
 /// so it has a place only beside a `VehicleStandardInput`, which no vehicle of the game carries (below). The wheel
-/// probe is an authoring piece that walks its vehicle's wheel states and does nothing with them (`WheelProbe`). The
-/// busy broadcaster has no fields and does nothing by itself, and no operation of the game calls its one broadcast
-/// (`BusyBroadcaster`). The surface watcher raises its flag when its vehicle leaves a reference surface with three
-/// wheels or more, and what reads the flag is settled nowhere (`SurfaceWatcher`, `SurfaceFlag`): no job asks a machine
-/// to keep to the road, and the developers' lap course starts and ends in the company's yard, off the town's paving, so
-/// a machine watched round it would raise the flag before its first lap began.
+/// probe is an authoring piece that walks its vehicle's wheel states and does nothing with them, so that no vehicle of
+/// the game gains by carrying one (`WheelProbe`). The busy broadcaster has no fields and does nothing
+/// by itself, and no operation of the game calls its one broadcast (`BusyBroadcaster`). The surface watcher raises its
+/// flag when its vehicle leaves a reference surface with three wheels or more, and what reads the flag is settled
+/// nowhere (`SurfaceWatcher`, `SurfaceFlag`): no job asks a machine to keep to the road, and the developers' lap course
+/// starts and ends in the company's yard, off the town's paving, so a machine watched round it would raise the flag
+/// before its first lap began.
 ///
 /// Traffic and roads: no road of the game is put together from pieces while it runs, so no road piece joins its lanes
 /// to its neighbours' through connectors, their points and their registry: the town's lanes are one network laid whole
