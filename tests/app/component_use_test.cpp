@@ -32,8 +32,8 @@ namespace {
 /// records come from the roads), so no layout is read back from markers, and nothing compares pose records or asks a
 /// marker for its plane. `HeadingHold` keeps a vehicle on a heading by steering through the vehicle's standard input,
 /// so it has a place only beside a `VehicleStandardInput`, which no vehicle of the game carries (below). The wheel
-/// probe walks its vehicle's wheel states and does nothing with them: the truck's graphs and wheel-force arrows are
-/// developer parts made for vehicle prefabs, and a probe is not. The busy broadcaster has no fields and does nothing
+/// probe is an authoring piece that walks its vehicle's wheel states and does nothing with them, so that no vehicle of
+/// the game gains by carrying one (`WheelProbe`). The busy broadcaster has no fields and does nothing
 /// by itself, and no operation of the game calls its one broadcast (`BusyBroadcaster`). The surface watcher raises its
 /// flag when its vehicle leaves a reference surface with three wheels or more, and what reads the flag is settled
 /// nowhere (`SurfaceWatcher`, `SurfaceFlag`): no job asks a machine to keep to the road, and the developers' lap course
@@ -81,12 +81,9 @@ namespace {
 /// serve only each other, and no object, scene or step of the game asks for either; every object takes its colours from
 /// its model, and a prop that comes in several colours is painted when it is set down by its colour variation.
 ///
-/// Two cargo and ground parts have no place on a machine yet. The forks that take a pallet carry no colliders of their
-/// own, so that a pallet slides over them, and hold it by carrying it: there is no blocking collider for a clearance
-/// trigger to keep off while a pallet that was let go leaves (`CargoClearanceTrigger`). A container group presents
-/// several loose-material containers of one machine as one (its one use is the machine menu's refill of a group of
-/// binder tanks): every machine of the game carries one container at most (the tipper's and the hauler's bodies), and
-/// none spreads binder (`MaterialContainerGroup`).
+/// A container group presents several loose-material containers of one machine as one (its one use is the machine
+/// menu's refill of a group of binder tanks): every machine of the game carries one container at most (the tipper's
+/// and the hauler's bodies), and none spreads binder (`MaterialContainerGroup`).
 ///
 /// Of the interface, world and effect parts: a scroll list may carry a page snapper, which it tells of its drags, but
 /// the menus' horizontal strips (the home's tiles, the job categories and offers, the loans, the fleet's and the
@@ -103,7 +100,6 @@ namespace {
 /// highlight key's view draws the places, the machines and the job's target itself (`MeshHighlighter`).
 const std::set<std::string> kNotNamedByContent{
     "BusyBroadcaster",
-    "CargoClearanceTrigger",
     "CollisionAllHandler",
     "CollisionStayExitHandler",
     "ColorMarkerA",
