@@ -9,6 +9,7 @@
 #include "engine_api/resources/resources.h"
 #include "foundation/io/file_store.h"
 #include "hud/interface/ui_manager.h"
+#include "hud/map/map_panel.h"
 #include "missions/data/i_mission_offers.h"
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_manager.h"
@@ -254,6 +255,49 @@ TEST_F(MissionWindowsTest, ATapOnALockedTrainingTellsHowManyMachinesItStillNeeds
         const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
         ASSERT_TRUE(dialog->IsOpen()) << c.told;
         EXPECT_TRUE(dialog->bodyText->GetText().starts_with(c.told)) << dialog->bodyText->GetText();
+        PopupManager::CloseDialog();
+        RunFrames(2);
+    }
+}
+
+// The map's mark of a locked project and the career menu's tile of it tell the same count: the map counted only the
+// kinds of machine that the fleet lacks, and told "You need 0 more" for a project short of a number of machines or
+// held back by equipment alone.
+TEST_F(MissionWindowsTest, TheMapAndTheTileOfALockedProjectTellTheSameMachinesStillNeeded) {
+    const Ref<MissionManager> manager = Spawn("MissionManager: {missionNames: []}").GetComponent<MissionManager>();
+    RunFrames(2);
+    const auto list = panel->GetPage(ToWindowId(CareerWindowId::MissionList)).As<MissionOffersWindow>();
+    list->SetCategoryFilter(MissionOffersWindow::kProjects);
+    struct Case {
+        std::vector<std::int32_t> machineTypes;
+        std::vector<MachineRequirement> features;
+        std::int32_t requiredMachineCount;
+        const char* told;
+    };
+    for (const Case& c : {Case{{}, {}, 3, "You need 3 more machines"}, Case{{}, {{4, 1, 0.0f}}, 0, "You need 1 more"},
+                          Case{{6, 22}, {}, 0, "You need 2 more machines"}}) {
+        const std::shared_ptr<MissionData> project = MakeMission("project", 1, {}, 2);
+        project->needsUnlock = true;
+        project->stages.front().objectives.front()->machineTypes = c.machineTypes;
+        project->stages.front().objectives.front()->requiredFeatures = c.features;
+        project->requiredMachineCount = c.requiredMachineCount;
+        manager->GetOffers() = {project};
+        UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::MissionList), 0);
+        list->Reload(true);
+        RunFrames(2);
+        ASSERT_EQ(list->carousel->ActiveCells().size(), 1u);
+        const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
+        list->carousel->ActiveCells().front().As<MissionTile>()->OnClick();
+        RunFrames();
+        ASSERT_TRUE(dialog->IsOpen()) << c.told;
+        const std::string fromTile = dialog->bodyText->GetText();
+        EXPECT_TRUE(fromTile.starts_with(c.told)) << fromTile;
+        PopupManager::CloseDialog();
+        RunFrames(2);
+        MapPanel::OpenMissionBriefing(project);
+        RunFrames();
+        ASSERT_TRUE(dialog->IsOpen()) << c.told;
+        EXPECT_EQ(dialog->bodyText->GetText(), fromTile);
         PopupManager::CloseDialog();
         RunFrames(2);
     }
