@@ -32,7 +32,9 @@
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
 
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace sitework {
 namespace {
@@ -94,6 +96,33 @@ protected:
         briefing->SetMission(std::move(mission));
         UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::MissionDetails), 0);
         RunFrames(2);
+    }
+
+    /// The tile of the one offer, shown in its category on the career menu's page of offers; none when no tile shows.
+    Ref<MissionTile> ShowOnlyOffer(MissionManager& manager, std::shared_ptr<MissionData> mission,
+                                   std::int32_t category) {
+        const auto list = panel->GetPage(ToWindowId(CareerWindowId::MissionList)).As<MissionOffersWindow>();
+        list->SetCategoryFilter(category);
+        manager.GetOffers() = {std::move(mission)};
+        UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::MissionList), 0);
+        list->Reload(true);
+        RunFrames(2);
+        const auto& cells = list->carousel->ActiveCells();
+        return cells.size() == 1 ? cells.front().As<MissionTile>() : Ref<MissionTile>();
+    }
+
+    /// The text of the message that the action brings up, which is closed again; empty when none comes.
+    std::string MessageAfter(const std::function<void()>& action) {
+        action();
+        RunFrames();
+        const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
+        if (!dialog->IsOpen()) {
+            return {};
+        }
+        std::string text = dialog->bodyText->GetText();
+        PopupManager::CloseDialog();
+        RunFrames(2);
+        return text;
     }
 
     test::TemporaryDirectory folder;
@@ -231,8 +260,6 @@ void ExpectCaptionedAsDifficulty(const Slider& rating) {
 TEST_F(MissionWindowsTest, ATapOnALockedTrainingTellsHowManyMachinesItStillNeeds) {
     const Ref<MissionManager> manager = Spawn("MissionManager: {missionNames: []}").GetComponent<MissionManager>();
     RunFrames(2);
-    const auto list = panel->GetPage(ToWindowId(CareerWindowId::MissionList)).As<MissionOffersWindow>();
-    list->SetCategoryFilter(MissionOffersWindow::kTraining);
     struct Case {
         std::vector<std::int32_t> machineTypes;
         std::int32_t requiredMachineCount;
@@ -243,20 +270,11 @@ TEST_F(MissionWindowsTest, ATapOnALockedTrainingTellsHowManyMachinesItStillNeeds
         const std::shared_ptr<MissionData> training = MakeMission("training", 1, {}, 0);
         training->stages.front().objectives.front()->machineTypes = c.machineTypes;
         training->requiredMachineCount = c.requiredMachineCount;
-        manager->GetOffers() = {training};
-        UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::MissionList), 0);
-        list->Reload(true);
-        RunFrames(2);
-        ASSERT_EQ(list->carousel->ActiveCells().size(), 1u);
-        const Ref<MissionTile> tile = list->carousel->ActiveCells().front().As<MissionTile>();
+        const Ref<MissionTile> tile = ShowOnlyOffer(*manager, training, MissionOffersWindow::kTraining);
+        ASSERT_TRUE(tile);
         ASSERT_FALSE(tile->IsStartable());
-        tile->OnClick();
-        RunFrames();
-        const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
-        ASSERT_TRUE(dialog->IsOpen()) << c.told;
-        EXPECT_TRUE(dialog->bodyText->GetText().starts_with(c.told)) << dialog->bodyText->GetText();
-        PopupManager::CloseDialog();
-        RunFrames(2);
+        const std::string told = MessageAfter([&] { tile->OnClick(); });
+        EXPECT_TRUE(told.starts_with(c.told)) << told;
     }
 }
 
@@ -266,8 +284,6 @@ TEST_F(MissionWindowsTest, ATapOnALockedTrainingTellsHowManyMachinesItStillNeeds
 TEST_F(MissionWindowsTest, TheMapAndTheTileOfALockedProjectTellTheSameMachinesStillNeeded) {
     const Ref<MissionManager> manager = Spawn("MissionManager: {missionNames: []}").GetComponent<MissionManager>();
     RunFrames(2);
-    const auto list = panel->GetPage(ToWindowId(CareerWindowId::MissionList)).As<MissionOffersWindow>();
-    list->SetCategoryFilter(MissionOffersWindow::kProjects);
     struct Case {
         std::vector<std::int32_t> machineTypes;
         std::vector<MachineRequirement> features;
@@ -281,25 +297,11 @@ TEST_F(MissionWindowsTest, TheMapAndTheTileOfALockedProjectTellTheSameMachinesSt
         project->stages.front().objectives.front()->machineTypes = c.machineTypes;
         project->stages.front().objectives.front()->requiredFeatures = c.features;
         project->requiredMachineCount = c.requiredMachineCount;
-        manager->GetOffers() = {project};
-        UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::MissionList), 0);
-        list->Reload(true);
-        RunFrames(2);
-        ASSERT_EQ(list->carousel->ActiveCells().size(), 1u);
-        const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
-        list->carousel->ActiveCells().front().As<MissionTile>()->OnClick();
-        RunFrames();
-        ASSERT_TRUE(dialog->IsOpen()) << c.told;
-        const std::string fromTile = dialog->bodyText->GetText();
+        const Ref<MissionTile> tile = ShowOnlyOffer(*manager, project, MissionOffersWindow::kProjects);
+        ASSERT_TRUE(tile);
+        const std::string fromTile = MessageAfter([&] { tile->OnClick(); });
         EXPECT_TRUE(fromTile.starts_with(c.told)) << fromTile;
-        PopupManager::CloseDialog();
-        RunFrames(2);
-        MapPanel::OpenMissionBriefing(project);
-        RunFrames();
-        ASSERT_TRUE(dialog->IsOpen()) << c.told;
-        EXPECT_EQ(dialog->bodyText->GetText(), fromTile);
-        PopupManager::CloseDialog();
-        RunFrames(2);
+        EXPECT_EQ(MessageAfter([&] { MapPanel::OpenMissionBriefing(project); }), fromTile);
     }
 }
 
