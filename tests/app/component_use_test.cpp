@@ -25,33 +25,27 @@ namespace {
 /// that comes into use must leave it, and any other new component comes with a use.
 ///
 /// Developer markers and aids that nothing gives a place. The colour markers (`ColorMarkerA`, `ColorMarkerB`,
-/// `ColorMarkerC`) leave a colour on a scene object for whoever lays the scene out; what the colours mean is settled
-/// nowhere and no code reads one. The kind, plane, value and pose markers (`KindMarker`, `PlaneMarker`, `ValueMarker`,
-/// `PoseMarker`) mark places while a scene is laid out and are plain data in play: the game's scenes and prefabs are
-/// written as text, and the cells' placed props are laid out by the baker from the town's plan (the street lamps'
-/// records come from the roads), so no layout is read back from markers, and nothing compares pose records or asks a
-/// marker for its plane. `HeadingHold` keeps a vehicle on a heading by steering through the vehicle's standard input,
-/// so it has a place only beside a `VehicleStandardInput`, which no vehicle of the game carries (below). The wheel
-/// probe is an authoring piece that walks its vehicle's wheel states and does nothing with them, so that no vehicle of
-/// the game gains by carrying one (`WheelProbe`). The busy broadcaster has no fields and does nothing
-/// by itself, and no operation of the game calls its one broadcast (`BusyBroadcaster`). The surface watcher raises its
-/// flag when its vehicle leaves a reference surface with three wheels or more, and what reads the flag is settled
-/// nowhere (`SurfaceWatcher`, `SurfaceFlag`): no job asks a machine to keep to the road, and the developers' lap course
-/// starts and ends in the company's yard, off the town's paving, so a machine watched round it would raise the flag
-/// before its first lap began.
+/// `ColorMarkerC`) hold a colour each and do nothing, and no code reads one. The kind, plane, value and pose markers
+/// (`KindMarker`, `PlaneMarker`, `ValueMarker`, `PoseMarker`) mark places for a scene editor and are plain data in
+/// play: the game's scenes and prefabs are text and the baker lays the cells' props out from the town's plan, so no
+/// marker is read back, no pose record compared and no plane asked for. `HeadingHold` keeps a vehicle on a heading by
+/// steering through the vehicle's standard input, so it has a place only beside a `VehicleStandardInput`, which no
+/// vehicle of the game carries (below). The wheel probe is an authoring piece that walks its vehicle's wheel states
+/// and does nothing with them, so that no vehicle of the game gains by carrying one (`WheelProbe`).
+/// `BusyBroadcaster` does nothing by itself, and no operation of the game calls its one static broadcast. The surface
+/// watcher raises its flag when its vehicle leaves a reference surface with three wheels or more, and what reads the
+/// flag is settled nowhere (`SurfaceWatcher`, `SurfaceFlag`): no job asks a machine to keep to the road, and the
+/// developers' lap course starts and ends in the company's yard, off the town's paving, so a machine watched round it
+/// would raise the flag before its first lap began.
 ///
-/// Traffic and roads: no road of the game is put together from pieces while it runs, so no road piece joins its lanes
-/// to its neighbours' through connectors, their points and their registry: the town's lanes are one network laid whole
-/// from its road plan, each crossing's curves starting and ending on the lanes' own points, so no lane end lies on
-/// another's for connector points to link, and the developer menu's lane bake lays that network out as it is. Each
-/// road's speed class is given to its lanes as they are laid, with slower speeds on the approaches (9 m/s) and the
-/// turns (6 m/s), which are no speed class of a section, so no road object groups lane nodes under a section: a
-/// section over them would give the approaches and the turns its road's speed. The signal controller waits for a road
-/// scene that cycles its heads on a clock of its own: the town's heads show the phase of the lights that traffic
-/// obeys, and a controller beside them would light lamps that no car keeps to. A spawn marker is an authoring mark
-/// that the traffic registry lists while traffic runs and whose spawning does nothing: traffic comes onto the road at
-/// lane nodes in a ring about the player, nothing picks a marker, and the game draws no gizmos, whose sphere is all
-/// that would show one to a developer.
+/// Traffic and roads. Connectors, their points and their registry (`RoadConnector`, `RoadConnectorPoint`,
+/// `RoadConnectorRegistry`) join the lanes of road pieces put together while the game runs, and no road of the game is:
+/// the town's lanes are one network laid whole from its road plan, whose crossings' curves start and end on the lanes'
+/// own points. A `RoadSection` gives every lane below it its road's speed class, and the network gives the approaches
+/// (9 m/s) and the turns (6 m/s) speeds that no class has. A `SignalController` cycles its heads on a clock of its own,
+/// and the town's heads show the phase of the lights that traffic obeys: one beside them would light lamps that no car
+/// keeps to. A `TrafficSpawnMarker` is listed by the traffic registry and spawns nothing: cars come on at lane nodes in
+/// a ring about the player, and its editor sphere is all that would show one.
 ///
 /// Ways to drive that bypass the machines. The keyboard driver (`VehicleStandardInput`) writes steering, pedals,
 /// clutch, gear and ignition into its vehicle's data bus every physics step: the very slots that each machine's
@@ -72,27 +66,26 @@ namespace {
 /// are, and none wants the other six kinds (collision stay-and-exit and all three, trigger stay, enter-and-stay,
 /// stay-and-exit and all three), which are registered so that an object holding any relay can be copied.
 ///
-/// With no place in the game yet: the link tile waits for a page that lists links out of the game: the page about the
-/// game is a window of its own, whose two links open the addresses their labels show and stay off while the game has
-/// no web address, and the tile's one kind that leads to another window of the menu is what the home's window tiles
-/// already do; `MenuPlaceholder` does nothing by itself, and no page holds a place that a screen fills later. The
-/// vertex colouring (`VertexColorObject`, `MeshDataSnapshot`, and the manager and link that a preset makes) paints
-/// objects' vertex colours in layers and bakes them (fades, transfers, ambient occlusion): the layers and the bakes
-/// serve only each other, and no object, scene or step of the game asks for either; every object takes its colours from
-/// its model, and a prop that comes in several colours is painted when it is set down by its colour variation.
+/// With no place in the game yet. Five of the link tile's six kinds open web addresses on the link settings' prefixes,
+/// which the game leaves empty (no web page of its own), and the sixth opens a window of the menu, as the home's window
+/// tiles do; the page about the game is a window of its own, whose two links stay off for the same want (`LinkTile`).
+/// `MenuPlaceholder` does nothing, and no page holds a place that a screen fills later. The vertex colouring
+/// (`VertexColorObject`, `MeshDataSnapshot`, and the `VertexColorManager` and `VertexColorPresetLink` that a preset
+/// makes) paints vertex colours in layers that only its own bakes (fades, transfers, ambient occlusion) read or write,
+/// and nothing of the game asks for either: every object takes its colours from its model, and a prop of several
+/// colours is painted by its colour variation as it is set down.
 ///
 /// A container group presents several loose-material containers of one machine as one (its one use is the machine
 /// menu's refill of a group of binder tanks): every machine of the game carries one container at most (the tipper's
 /// and the hauler's bodies), and none spreads binder (`MaterialContainerGroup`).
 ///
-/// Of the interface, world and effect parts: a scroll list may carry a page snapper, which it tells of its drags, but
-/// the menus' horizontal strips (the home's tiles, the job categories and offers, the loans, the fleet's and the
-/// dealer's rows of cards) are snap carousels, which snap their own cells, and every scroll list runs up and down and
-/// scrolls freely (`PageSnapScroller`); the windows, pages and notices that come and go, the few that glide in among
-/// them, do so through their state animators, and no panel waits at the side for a button to slide it out
-/// (`SlidingPanel`); and no object needs to count as a group in a layout while it places nothing: a rectangle without
-/// a group already keeps its children where they are set, and the layout sizes it by its own set size, layout element
-/// or picture (`EmptyLayoutGroup`). A scrolled belt runs at the pace of the dispenser that it feeds, and the game's two
+/// Of the interface, world and effect parts. A page snapper glides a horizontal strip of pages of a scroll list to the
+/// nearest page: every scroll list of the game runs up and down, and the menus' horizontal strips (the home's tiles,
+/// the job categories and offers, the loans, the fleet's and the dealer's cards) are snap carousels, which snap their
+/// own cells (`PageSnapScroller`). The windows, pages and notices that come and go do so through their state animators,
+/// and no panel waits at the side for a button to slide it out (`SlidingPanel`). No object needs to count as a layout
+/// group while it places nothing: a rectangle without a group keeps its children where they are set
+/// (`EmptyLayoutGroup`). A scrolled belt runs at the pace of the dispenser that it feeds, and the game's two
 /// dispensers, the tipper's spreading chute and the tank's tap, let their loads out with no belt; the one belt in
 /// content, the milling machine's loading conveyor, feeds no dispenser and carries nothing, since what the drum strips
 /// off a road is loaded into no truck (`TextureScroller`). A switch group moves a dispenser's outlet between two

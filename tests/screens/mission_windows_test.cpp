@@ -9,6 +9,7 @@
 #include "engine_api/resources/resources.h"
 #include "foundation/io/file_store.h"
 #include "hud/interface/ui_manager.h"
+#include "hud/map/map_panel.h"
 #include "missions/data/i_mission_offers.h"
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_manager.h"
@@ -31,7 +32,9 @@
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
 
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace sitework {
 namespace {
@@ -93,6 +96,33 @@ protected:
         briefing->SetMission(std::move(mission));
         UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::MissionDetails), 0);
         RunFrames(2);
+    }
+
+    /// The tile of the one offer, shown in its category on the career menu's page of offers; none when no tile shows.
+    Ref<MissionTile> ShowOnlyOffer(MissionManager& manager, std::shared_ptr<MissionData> mission,
+                                   std::int32_t category) {
+        const auto list = panel->GetPage(ToWindowId(CareerWindowId::MissionList)).As<MissionOffersWindow>();
+        list->SetCategoryFilter(category);
+        manager.GetOffers() = {std::move(mission)};
+        UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::MissionList), 0);
+        list->Reload(true);
+        RunFrames(2);
+        const auto& cells = list->carousel->ActiveCells();
+        return cells.size() == 1 ? cells.front().As<MissionTile>() : Ref<MissionTile>();
+    }
+
+    /// The text of the message that the action brings up, which is closed again; empty when none comes.
+    std::string MessageAfter(const std::function<void()>& action) {
+        action();
+        RunFrames();
+        const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
+        if (!dialog->IsOpen()) {
+            return {};
+        }
+        std::string text = dialog->bodyText->GetText();
+        PopupManager::CloseDialog();
+        RunFrames(2);
+        return text;
     }
 
     test::TemporaryDirectory folder;
@@ -230,8 +260,6 @@ void ExpectCaptionedAsDifficulty(const Slider& rating) {
 TEST_F(MissionWindowsTest, ATapOnALockedTrainingTellsHowManyMachinesItStillNeeds) {
     const Ref<MissionManager> manager = Spawn("MissionManager: {missionNames: []}").GetComponent<MissionManager>();
     RunFrames(2);
-    const auto list = panel->GetPage(ToWindowId(CareerWindowId::MissionList)).As<MissionOffersWindow>();
-    list->SetCategoryFilter(MissionOffersWindow::kTraining);
     struct Case {
         std::vector<std::int32_t> machineTypes;
         std::int32_t requiredMachineCount;
@@ -242,20 +270,38 @@ TEST_F(MissionWindowsTest, ATapOnALockedTrainingTellsHowManyMachinesItStillNeeds
         const std::shared_ptr<MissionData> training = MakeMission("training", 1, {}, 0);
         training->stages.front().objectives.front()->machineTypes = c.machineTypes;
         training->requiredMachineCount = c.requiredMachineCount;
-        manager->GetOffers() = {training};
-        UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::MissionList), 0);
-        list->Reload(true);
-        RunFrames(2);
-        ASSERT_EQ(list->carousel->ActiveCells().size(), 1u);
-        const Ref<MissionTile> tile = list->carousel->ActiveCells().front().As<MissionTile>();
+        const Ref<MissionTile> tile = ShowOnlyOffer(*manager, training, MissionOffersWindow::kTraining);
+        ASSERT_TRUE(tile);
         ASSERT_FALSE(tile->IsStartable());
-        tile->OnClick();
-        RunFrames();
-        const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
-        ASSERT_TRUE(dialog->IsOpen()) << c.told;
-        EXPECT_TRUE(dialog->bodyText->GetText().starts_with(c.told)) << dialog->bodyText->GetText();
-        PopupManager::CloseDialog();
-        RunFrames(2);
+        const std::string told = MessageAfter([&] { tile->OnClick(); });
+        EXPECT_TRUE(told.starts_with(c.told)) << told;
+    }
+}
+
+// The map's mark of a locked project and the career menu's tile of it tell the same count: the map counted only the
+// kinds of machine that the fleet lacks, and told "You need 0 more" for a project short of a number of machines or
+// held back by equipment alone.
+TEST_F(MissionWindowsTest, TheMapAndTheTileOfALockedProjectTellTheSameMachinesStillNeeded) {
+    const Ref<MissionManager> manager = Spawn("MissionManager: {missionNames: []}").GetComponent<MissionManager>();
+    RunFrames(2);
+    struct Case {
+        std::vector<std::int32_t> machineTypes;
+        std::vector<MachineRequirement> features;
+        std::int32_t requiredMachineCount;
+        const char* told;
+    };
+    for (const Case& c : {Case{{}, {}, 3, "You need 3 more machines"}, Case{{}, {{4, 1, 0.0f}}, 0, "You need 1 more"},
+                          Case{{6, 22}, {}, 0, "You need 2 more machines"}}) {
+        const std::shared_ptr<MissionData> project = MakeMission("project", 1, {}, 2);
+        project->needsUnlock = true;
+        project->stages.front().objectives.front()->machineTypes = c.machineTypes;
+        project->stages.front().objectives.front()->requiredFeatures = c.features;
+        project->requiredMachineCount = c.requiredMachineCount;
+        const Ref<MissionTile> tile = ShowOnlyOffer(*manager, project, MissionOffersWindow::kProjects);
+        ASSERT_TRUE(tile);
+        const std::string fromTile = MessageAfter([&] { tile->OnClick(); });
+        EXPECT_TRUE(fromTile.starts_with(c.told)) << fromTile;
+        EXPECT_EQ(MessageAfter([&] { MapPanel::OpenMissionBriefing(project); }), fromTile);
     }
 }
 

@@ -789,11 +789,12 @@ void MapPanel::OpenMissionBriefing(std::shared_ptr<MissionData> mission) {
         }
         return;
     }
+    // The count that the career menu's tile tells for the same project, and no message when the fleet lacks nothing.
     if (mission->missionKind == 2) {
-        const MissionAvailability availability = mission->GetAvailability();
-        PopupManager::ShowMessage(
-            Localization::GetText(text::kMissionLockedTitle),
-            Localization::Format(text::kMissionLockedProject, availability.missingMachineTypes.size()));
+        if (const std::int32_t missing = mission->GetAvailability().MachinesStillNeeded(); missing > 0) {
+            PopupManager::ShowMessage(Localization::GetText(text::kMissionLockedTitle),
+                                      Localization::Format(text::kMissionLockedProject, missing));
+        }
     }
 }
 

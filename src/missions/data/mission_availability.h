@@ -27,6 +27,16 @@ struct MissionAvailability {
     bool alreadyDone = false;
     std::int32_t requiredExactEvoStage = 0;
     bool copiedFlag = false;
+
+    /// How many machines a locked job's message tells the player to get: the owned machines short of the mission's
+    /// number, or, with none short, the kinds of machine and the equipment that the fleet lacks, which the dealer
+    /// sells too. 0 when the fleet lacks nothing, and then no such message is true.
+    std::int32_t MachinesStillNeeded() const {
+        if (missingMachineCount > 0) {
+            return missingMachineCount;
+        }
+        return static_cast<std::int32_t>(missingMachineTypes.size() + missingFeatures.size());
+    }
 };
 
 } // namespace sitework

@@ -101,15 +101,8 @@ void MissionTile::OnClick() {
     } else {
         return;
     }
-    // The owned machines short of the mission's number; one held back by a kind of machine or equipment that the
-    // fleet lacks has none short, and counts what it lacks instead, which the dealer sells too. With nothing of the
-    // fleet missing the text would tell of none, and no message comes.
-    const MissionAvailability availability = mission->GetAvailability();
-    std::int32_t missing = availability.missingMachineCount;
-    if (missing == 0) {
-        missing =
-            static_cast<std::int32_t>(availability.missingMachineTypes.size() + availability.missingFeatures.size());
-    }
+    // With nothing of the fleet missing the text would tell of none, and no message comes.
+    const std::int32_t missing = mission->GetAvailability().MachinesStillNeeded();
     if (missing == 0) {
         return;
     }
