@@ -1,7 +1,9 @@
 // The game's Leave button: once the player confirms, it saves the game and returns to the menu.
 #include "startup/leave_game_button.h"
 
+#include "camera_input/camera/game_camera_controller.h"
 #include "data/config/game_flags.h"
+#include "engine_api/canvas/canvas_group.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 #include "foundation/events/event_channel_registry.h"
@@ -23,6 +25,19 @@ void LeaveGameButton::Awake() {
 
 void LeaveGameButton::OnDestroy() {
     EventChannelRegistry::InGameChanged.Remove({this, &LeaveGameButton::OnInGameChanged});
+}
+
+void LeaveGameButton::Update() {
+    // The shot has the screen to itself, as it has without the HUD: the way out comes back with the HUD.
+    const Ref<GameCameraController> camera = GameCameraController::Instance();
+    const bool hidden = camera && camera->HoldsHudHidden();
+    if (!group || hidden == hiddenByShot) {
+        return;
+    }
+    hiddenByShot = hidden;
+    group->SetAlpha(hidden ? 0.0f : 1.0f);
+    group->SetInteractable(!hidden);
+    group->SetBlocksRaycasts(!hidden);
 }
 
 void LeaveGameButton::OnInGameChanged(const InGameChangedArgs& args) {
@@ -50,6 +65,7 @@ void LeaveGameButton::DescribeFields(FieldTable<LeaveGameButton>& fields) {
     fields.Inherit<Behaviour>();
     fields.Require("button", &LeaveGameButton::button);
     fields.Add("panel", &LeaveGameButton::panel);
+    fields.Add("group", &LeaveGameButton::group);
 }
 
 SITEWORK_COMPONENT(LeaveGameButton);

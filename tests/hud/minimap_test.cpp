@@ -116,6 +116,27 @@ TEST_F(MinimapTest, PlacesWithinRangeGetMarkersPlacedByDistance) {
     EXPECT_EQ(map->GetMarkers()[1].first.Get(), &Place("Far"));
 }
 
+TEST_F(MinimapTest, TheMapGoesWithTheMachinesBodyAndNotWithWhereItWasPutDown) {
+    // A machine is put down at its object's place and drives off with its body, which the object does not follow.
+    Machine& paver = *Spawn(R"(name: Paver
+InertiaTunedMachine: {machineKind: 1, mainPart: Body, allowedStates: 6, record: {id: 21}}
+children:
+  - name: Body
+    Rigidbody: {mass: 40, isKinematic: true}
+    MachineComponent: {stateMask: 6, id: 1, order: 0}
+)")
+                          .GetComponent<Machine>();
+    paver.Setup(nullptr);
+    paver.GetTransform().Find("Body")->SetPosition({0, 0, 48});
+    TakeErrors();
+    fleet->GetFleetList().current = &paver;
+    map->SetEnabled(true);
+    map->SetTarget(Ref<Location>(Place("Near")));
+    RunFrames();
+    EXPECT_NEAR(map->targetMarker->pin->LocalPosition().y, 0.056f, 1e-3f) << "2 m ahead: 140 x 4 / 10000";
+    EXPECT_EQ(map->mapContent->AnchoredPosition(), Vector2(0, -48));
+}
+
 TEST_F(MinimapTest, ALocationTargetIsForcedAvailableUntilAMachineReachesIt) {
     Location& far = Place("Far");
     far.Lock();

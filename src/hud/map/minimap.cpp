@@ -222,7 +222,8 @@ bool Minimap::FindMachinePosition(Vector3& position) const {
     if (!machine) {
         return false;
     }
-    position = machine->GetTransform().Position();
+    // Where its body is: the machine's own object stays where it was put down while its body drives off.
+    position = machine->GetPosition();
     return true;
 }
 

@@ -1,0 +1,61 @@
+#include "camera_input/camera/game_camera_controller.h"
+#include "data/config/game_flags.h"
+#include "engine_api/canvas/canvas_group.h"
+#include "startup/leave_game_button.h"
+#include "ui/ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework {
+namespace {
+
+/// The game's interface with its Leave button, in game, and the camera that plays the shots.
+class LeaveGameButtonTest : public test::UITest {
+protected:
+    LeaveGameButtonTest() {
+        GameFlags::SetInGame(true);
+        GameObject& interface = SpawnCanvas(R"(
+  - name: Leave
+    RectTransform: {size: [180, 64]}
+    Image: {}
+    AnimatedButton: {}
+    CanvasGroup: {}
+    LeaveGameButton: {button: ., panel: .., group: .}
+)");
+        group = interface.GetTransform().Find("Leave")->GetGameObject().GetComponent<CanvasGroup>();
+        camera = GameObject::Create("Camera").AddComponent<GameCameraController>();
+        RunFrames();
+    }
+
+    ~LeaveGameButtonTest() override { GameFlags::Set(0); }
+
+    bool Shown() const { return group->Alpha() == 1.0f && group->BlocksRaycasts() && group->IsInteractable(); }
+    bool Hidden() const { return group->Alpha() == 0.0f && !group->BlocksRaycasts() && !group->IsInteractable(); }
+
+    Ref<CanvasGroup> group;
+    Ref<GameCameraController> camera;
+};
+
+TEST_F(LeaveGameButtonTest, AShotThatHidesTheHudTakesTheButtonAwayUntilTheCameraIsGivenBack) {
+    ASSERT_TRUE(Shown());
+    // A fly-over: the HUD goes, and the way out with it, through the chained shots of the run.
+    camera->PushCameraMode([](float) {}, true, false, true);
+    RunFrames();
+    EXPECT_TRUE(Hidden());
+    camera->SetOverrideLock(true);
+    camera->PushCameraMode([](float) {}, false, false, true);
+    RunFrames();
+    EXPECT_TRUE(Hidden()) << "the second flight of the run still holds the HUD hidden";
+    camera->SetOverrideLock(false);
+    RunFrames();
+    EXPECT_TRUE(Shown());
+
+    // A pushed mode that leaves the HUD on the screen leaves the button too.
+    camera->PushCameraMode([](float) {}, false, true, false);
+    RunFrames();
+    EXPECT_TRUE(Shown());
+    camera->SetOverrideLock(false);
+}
+
+} // namespace
+} // namespace sitework
