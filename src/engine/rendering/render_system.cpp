@@ -479,8 +479,8 @@ void RenderSystem::CollectRenderers(const Camera& camera, CameraPass& out) {
         if (!mayShow && !mayCast) {
             continue;
         }
+        const Bounds& bounds = renderer->WorldBounds(*mesh);
         const Matrix4x4& matrix = renderer->GetTransform().LocalToWorldMatrix();
-        const Bounds bounds = mesh->GetBounds().Transformed(matrix);
         const bool shows = mayShow && out.frustum.Intersects(bounds);
         const bool casts = mayCast && out.shadowFrustum.Intersects(bounds);
         if (!shows && !casts) {
