@@ -59,15 +59,17 @@ void DrawList::Build(std::vector<InstanceData>& instances, bool keepOrder) {
         Sort();
     }
 
+    // A draw that joins a batch has the batch's mesh and sub-mesh, and so its triangles.
+    int itemTriangles = 0;
     for (const SortKey& key : keys) {
         const DrawItem& item = items[key.index];
-        const int itemTriangles = static_cast<int>(item.mesh->Triangles(item.subMesh).size() / 3);
         if (!batches.empty() && CanJoin(batches.back(), item)) {
             ++batches.back().instanceCount;
             instances.push_back(ToInstance(item.matrix, item.instance));
             triangles += itemTriangles;
             continue;
         }
+        itemTriangles = static_cast<int>(item.mesh->Triangles(item.subMesh).size() / 3);
         if (item.copies.empty()) {
             batches.push_back({&item, static_cast<std::uint32_t>(instances.size()), 1});
             instances.push_back(ToInstance(item.matrix, item.instance));

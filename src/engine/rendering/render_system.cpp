@@ -479,8 +479,8 @@ void RenderSystem::CollectRenderers(const Camera& camera, CameraPass& out) {
         if (!mayShow && !mayCast) {
             continue;
         }
+        const Bounds& bounds = renderer->WorldBounds(*mesh);
         const Matrix4x4& matrix = renderer->GetTransform().LocalToWorldMatrix();
-        const Bounds bounds = mesh->GetBounds().Transformed(matrix);
         const bool shows = mayShow && out.frustum.Intersects(bounds);
         const bool casts = mayCast && out.shadowFrustum.Intersects(bounds);
         if (!shows && !casts) {
@@ -619,7 +619,9 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
     gpu.Reset();
     gpu.UploadInstances(instances);
 
-    if (in.shadows) {
+    // Without casters the map would be left clear; a pass that draws nothing reads it not at all, and the next pass
+    // with shadows draws the map afresh.
+    if (in.shadows && (!in.shadowCasters.IsEmpty() || Draws(camera, in))) {
         FrameUniforms shadowFrame = in.frame;
         shadowFrame.viewProjection = in.shadowView;
         gpu.SetFrame(shadowFrame);
@@ -686,6 +688,13 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
     DrawWorldCanvases(camera);
     glDisable(GL_SCISSOR_TEST);
     glFrontFace(GL_CW);
+}
+
+bool RenderSystem::Draws(const Camera& camera, const CameraPass& in) {
+    const auto filled = [](const DrawList& list) { return !list.IsEmpty(); };
+    const auto seen = [&](const FrameQueues::QueuedCanvas& canvas) { return Sees(camera, canvas.layer); };
+    return filled(in.sky) || filled(in.scene) || std::any_of(std::begin(in.events), std::end(in.events), filled) ||
+           renderObjectCallback || std::any_of(queues.WorldCanvases().begin(), queues.WorldCanvases().end(), seen);
 }
 
 void RenderSystem::DrawWorldCanvases(const Camera& camera) {

@@ -111,6 +111,8 @@ private:
     void CollectDebugLines(const Camera& camera, DrawList& list);
     void SubmitCamera(Camera& camera, CameraPass& pass, int cubeFace);
     void DrawSky(const Camera& camera);
+    /// Whether the pass draws anything at all: its lists, the components that draw by hand or a world canvas.
+    bool Draws(const Camera& camera, const CameraPass& in);
     void DrawWorldCanvases(const Camera& camera);
     void CountOverlays();
     void DrawOverlays();

@@ -60,7 +60,22 @@ Bounds Renderer::GetBounds() const {
     return (mesh ? mesh->GetBounds() : Bounds()).Transformed(GetTransform().LocalToWorldMatrix());
 }
 
+const Bounds& Renderer::WorldBounds(const Mesh& mesh) const {
+    const Transform& transform = GetTransform();
+    // The matrix before the revision: working it out makes the next change above this transform reach it, and so
+    // move its revision.
+    const Matrix4x4& matrix = transform.LocalToWorldMatrix();
+    if (!keepsBounds || keptRevision != transform.Revision() || keptMeshBounds != mesh.GetBounds()) {
+        keptMeshBounds = mesh.GetBounds();
+        keptWorldBounds = keptMeshBounds.Transformed(matrix);
+        keptRevision = transform.Revision();
+        keepsBounds = true;
+    }
+    return keptWorldBounds;
+}
+
 void Renderer::OnEnable() {
+    keepsBounds = false;
     engine::SceneRegistry::Get().renderers.push_back(this);
 }
 

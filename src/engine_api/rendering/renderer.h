@@ -6,6 +6,7 @@
 #include "engine_api/rendering/material_property_block.h"
 #include "engine_api/rendering/shadow_casting_mode.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
 
     /// The box around the mesh, in world space.
     Bounds GetBounds() const;
+    /// The box around `mesh`, the one drawn, in world space: kept until the transform moves or the mesh's own box
+    /// changes.
+    const Bounds& WorldBounds(const Mesh& mesh) const;
 
     /// What there is to draw; may be null.
     virtual const Mesh* DrawnMesh() const = 0;
@@ -65,6 +69,11 @@ private:
     ShadowCastingMode shadowCasting = ShadowCastingMode::On;
     bool receiveShadows = true;
     Ref<LODGroup> group;
+    /// The world box as last worked out, the mesh's box and the transform's revision it came from.
+    mutable Bounds keptWorldBounds;
+    mutable Bounds keptMeshBounds;
+    mutable std::uint32_t keptRevision = 0;
+    mutable bool keepsBounds = false;
 };
 
 } // namespace sitework

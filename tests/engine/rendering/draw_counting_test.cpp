@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace sitework {
 namespace {
 
@@ -98,6 +100,45 @@ TEST_F(DrawCountingTest, OneFrameDrawsLastOneFrameAndTheFrameAllocatesNothing) {
     const test::AllocationCounter allocations;
     RunFrames(3);
     EXPECT_EQ(allocations.Count(), 0u);
+}
+
+TEST_F(DrawCountingTest, ARendererIsCulledWhereItIsNowWhateverMovedItOrItsMesh) {
+    // The cube hangs below a parent, which moves it twice a frame: the second move does not walk down to it again.
+    GameObject& parent = GameObject::Create("Parent");
+    GameObject& cube = CreatePrimitive(PrimitiveType::Cube);
+    cube.GetTransform().SetParent(parent.GetTransform());
+    const auto mesh = std::make_shared<Mesh>(*PrimitiveMesh(PrimitiveType::Cube));
+    cube.GetComponent<MeshFilter>()->SetSharedMesh(mesh);
+    const Bounds box = mesh->GetBounds();
+    const Bounds behind({0, 0, -60}, box.Size());
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] {
+            parent.GetTransform().SetPosition({0, 0, -39});
+            parent.GetTransform().SetPosition({0, 0, -40});
+        },
+        [&] {
+            parent.GetTransform().SetPosition({0, 0, 1});
+            parent.GetTransform().SetPosition({0, 0, 0});
+        },
+        [&] { cube.GetTransform().SetLocalScale({2, 2, 2}); },
+        [&] { mesh->SetBounds(behind); },
+        [&] { mesh->SetBounds(box); },
+        [&] {
+            cube.SetActive(false);
+            cube.GetTransform().SetLocalPosition({0, 0, -40});
+            cube.SetActive(true);
+        },
+    };
+    const int expected[] = {1, 0, 1, 1, 0, 1, 0};
+    const Renderer& renderer = *cube.GetComponent<Renderer>();
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        RunFrames(1);
+        EXPECT_EQ(DrawCalls(), expected[i]) << "change " << i;
+        EXPECT_EQ(renderer.WorldBounds(*mesh), mesh->GetBounds().Transformed(cube.GetTransform().LocalToWorldMatrix()))
+            << "change " << i;
+    }
 }
 
 TEST_F(DrawCountingTest, ALevelOfDetailShowsWhileTheObjectFillsItsShareOfTheView) {

@@ -8,6 +8,7 @@
 #include "engine_api/rendering/command_buffer.h"
 #include "engine_api/rendering/debug_draw.h"
 #include "engine_api/rendering/graphics.h"
+#include "engine_api/rendering/light.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/mesh_filter.h"
@@ -265,6 +266,40 @@ TEST_F(PictureTest, CopiesTakeTheirOwnInstanceVectorAndWorldCanvasesStandInTheSc
     EXPECT_EQ(at({-1, -1, 5}), Color32(255, 0, 0, 255));
     EXPECT_EQ(at({1, -1, 5}), Color32(0, 255, 0, 255));
     EXPECT_EQ(at({0, 1, 5}), Color32(0, 0, 255, 255));
+}
+
+TEST_F(PictureTest, ACameraWithoutShadowCastersOfItsOwnShowsNoneOfAnotherCamerasShadows) {
+    // A slanting sun, and a cube a metre over a floor, seen from above; a second camera in the same place sees only a
+    // second floor, on a layer of its own, which casts no shadow, and draws it over the first.
+    GameObject::Create("Sun").AddComponent<Light>().GetTransform().SetRotation(Quaternion::Euler(60, 0, 0));
+    camera->GetTransform().SetPosition({0, 10, 0});
+    camera->GetTransform().LookAt({0, 0, 0}, Vector3::Forward());
+    camera->SetCullingMask(1);
+    CreatePrimitive(PrimitiveType::Plane);
+    CreatePrimitive(PrimitiveType::Cube).GetTransform().SetPosition({0, 1.5f, 0});
+    GameObject& over = GameObject::Create("Over");
+    over.GetTransform().SetPosition({0, 10, 0});
+    over.GetTransform().LookAt({0, 0, 0}, Vector3::Forward());
+    Camera& second = over.AddComponent<Camera>();
+    second.SetClearFlags(CameraClearFlags::Depth);
+    second.SetDepth(1);
+    second.SetCullingMask(1 << 3);
+    GameObject& secondFloor = CreatePrimitive(PrimitiveType::Plane);
+    secondFloor.SetLayer(3);
+    secondFloor.GetComponent<Renderer>()->SetShadowCastingMode(ShadowCastingMode::Off);
+
+    const auto red = [&](const Vector3& world) {
+        const Vector3 screen = camera->WorldToScreenPoint(world);
+        return engine::CaptureScreen()->GetPixel32(static_cast<int>(screen.x), static_cast<int>(screen.y)).r;
+    };
+    const Vector3 shaded{0, 0, 1.2f};
+    const Vector3 lit{0, 0, -1.2f};
+    second.SetEnabled(false);
+    RunFrames(1);
+    ASSERT_LT(red(shaded) + 40, red(lit)) << "the cube's shadow";
+    second.SetEnabled(true);
+    RunFrames(1);
+    EXPECT_EQ(red(shaded), red(lit)) << "the second floor has nothing over it";
 }
 
 TEST_F(PictureTest, GlobalValuesAndKeywordsReachTheShader) {
