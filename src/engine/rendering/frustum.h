@@ -4,6 +4,7 @@
 #include "engine_api/math/bounds.h"
 #include "engine_api/math/matrix4x4.h"
 
+#include <algorithm>
 #include <array>
 
 namespace sitework::engine {
@@ -30,6 +31,19 @@ struct Frustum {
         for (const Vector4& plane : planes) {
             const Vector3 normal = plane.XYZ();
             const float reach = Vector3::Dot(Vector3::Abs(normal), box.extents);
+            if (Vector3::Dot(normal, box.center) + plane.w < -reach) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /// Whether a place within `margin` of the box, as it moves along `sweep` from where it is, may be inside.
+    bool IntersectsSwept(const Bounds& box, const Vector3& sweep, float margin) const {
+        for (const Vector4& plane : planes) {
+            const Vector3 normal = plane.XYZ();
+            const float reach = Vector3::Dot(Vector3::Abs(normal), box.extents) +
+                                std::max(Vector3::Dot(normal, sweep), 0.0f) + margin;
             if (Vector3::Dot(normal, box.center) + plane.w < -reach) {
                 return false;
             }

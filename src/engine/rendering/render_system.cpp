@@ -99,6 +99,8 @@ const MaterialPropertyBlock* SplitInstance(const Material& material, const Mater
 }
 
 constexpr int kCubeFaces = 6;
+/// Texels around a surface's own place in the shadow map that its look-up may read, with room to spare.
+constexpr float kShadowReadTexels = 8;
 constexpr float kDebugLinePixels = 2;
 
 } // namespace
@@ -115,6 +117,9 @@ struct RenderSystem::CameraPass {
     bool shadows = false;
     int shadowResolution = 0;
     Matrix4x4 shadowView;
+    /// How far a caster's shadow can fall, along the light, and how much further its filtered edge can reach across.
+    Vector3 shadowSweep;
+    float shadowMargin = 0;
     DrawList sky;
     DrawList scene;
     DrawList shadowCasters;
@@ -423,6 +428,11 @@ void RenderSystem::PrepareCamera(Camera& camera, CameraPass& out, int cubeFace) 
                              sun->ShadowBias() / shadow.depthRange};
         out.shadowFrustum = Frustum::FromViewProjection(shadow.viewProjection);
         out.shadowView = shadow.viewProjection;
+        // A surface looks up the map a texel and a half along its normal, with four filtered taps around that: a
+        // few texels more, and the bias, is as far across the light as a caster's texels are ever read from.
+        const float texel = frame.shadowShape.z;
+        out.shadowMargin = kShadowReadTexels * texel + sun->ShadowBias();
+        out.shadowSweep = sun->GetTransform().Forward() * shadow.depthRange;
     }
 
     instances.clear();
@@ -482,7 +492,9 @@ void RenderSystem::CollectRenderers(const Camera& camera, CameraPass& out) {
         const Bounds& bounds = renderer->WorldBounds(*mesh);
         const Matrix4x4& matrix = renderer->GetTransform().LocalToWorldMatrix();
         const bool shows = mayShow && out.frustum.Intersects(bounds);
-        const bool casts = mayCast && out.shadowFrustum.Intersects(bounds);
+        // One that is not seen casts only when its shadow can fall on something that is.
+        const bool casts = mayCast && out.shadowFrustum.Intersects(bounds) &&
+                           (shows || out.frustum.IntersectsSwept(bounds, out.shadowSweep, out.shadowMargin));
         if (!shows && !casts) {
             continue;
         }

@@ -13,12 +13,30 @@
 #include <malloc.h>
 
 #include <array>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+#include <vector>
 
 namespace sitework {
 namespace {
 
 constexpr int kSide = 2048;
 constexpr std::size_t kTargetBytes = std::size_t{kSide} * kSide * 4;
+
+/// The process's pages in memory, in bytes.
+std::size_t Resident() {
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* file = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(file);
+    }
+    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
 
 /// What the process's allocations hold, the driver's among them.
 std::size_t InUse() {
@@ -118,6 +136,28 @@ TEST_F(DeviceMemoryTest, TheDriverLetsGoOfDeletedTargetsThatItsBatchesInFlightDr
     EXPECT_EQ(viewport[2], 64);
     glDeleteFramebuffers(1, &small);
     glDeleteRenderbuffers(1, &smallTarget);
+}
+
+TEST_F(DeviceMemoryTest, TheHeapsFreePagesBetweenLiveBlocksGoBackToTheSystem) {
+    // Blocks as small as the driver's batch data, each sixteenth kept, so that the heap's top cannot simply shrink.
+    constexpr std::size_t kBlock = 32 * 1024;
+    constexpr std::size_t kBlocks = 2048;
+    std::vector<std::unique_ptr<char[]>> blocks(kBlocks);
+    for (auto& block : blocks) {
+        block = std::make_unique<char[]>(kBlock);
+        std::memset(block.get(), 1, kBlock);
+    }
+    for (std::size_t i = 0; i < kBlocks; ++i) {
+        if (i % 16 != 0) {
+            blocks[i].reset();
+        }
+    }
+    const std::size_t before = Resident();
+    engine::DriverRelease::Run();
+    EXPECT_LT(Resident() + kBlock * kBlocks / 2, before) << "the freed blocks' pages went back";
+    for (std::size_t i = 0; i < kBlocks; i += 16) {
+        EXPECT_EQ(blocks[i][kBlock - 1], 1) << "a kept block keeps its contents";
+    }
 }
 
 constexpr int kScreen = 512;

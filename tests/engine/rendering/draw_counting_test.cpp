@@ -1,9 +1,11 @@
 #include "engine/rendering/frame_capture.h"
+#include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/command_buffer.h"
 #include "engine_api/rendering/culling_group.h"
 #include "engine_api/rendering/graphics.h"
+#include "engine_api/rendering/light.h"
 #include "engine_api/rendering/lod_group.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace sitework {
@@ -64,6 +67,31 @@ TEST_F(DrawCountingTest, RenderersThatShareMeshAndMaterialGoInOneCallAndUnseenOn
     camera->SetCullingMask(~1);
     RunFrames(1);
     EXPECT_EQ(DrawCalls(), 0) << "the camera no longer sees layer 0";
+}
+
+TEST_F(DrawCountingTest, AnUnseenRendererCastsOnlyWhereItsShadowCanFallIntoTheView) {
+    GameObject& sun = GameObject::Create("Sun");
+    sun.GetTransform().SetEulerAngles({90, 0, 0}); // straight down
+    sun.AddComponent<Light>();
+    AddCube({0, 30, 0});
+    Transform& cube = GameObject::Find("Cube")->GetTransform();
+    // Where the view's side passes the cube's far face, 20.5 m ahead of the camera, and half the cube beyond.
+    const float side = 20.5f * std::tan(camera->FieldOfView() * 0.5f * Mathf::kDeg2Rad) * camera->Aspect() + 0.5f;
+    struct Case {
+        Vector3 position;
+        int triangles;
+        const char* why;
+    };
+    for (const Case& example : {Case{{0, 30, 0}, 12, "above the view: its shadow falls through it"},
+                                Case{{0, 0, -25}, 0, "behind the camera: its shadow falls there too"},
+                                Case{{0, 0, 0}, 24, "seen, and casting"},
+                                Case{{side + 3, 0, 0}, 0, "beside the view: its shadow falls beside it"},
+                                Case{{side + 0.1f, 0, 0}, 12, "just beside it: the edge of its shadow may be read"}}) {
+        SCOPED_TRACE(example.why);
+        cube.SetPosition(example.position);
+        RunFrames(1);
+        EXPECT_EQ(engine::LastFrameStats().triangles, example.triangles);
+    }
 }
 
 TEST_F(DrawCountingTest, CommandBuffersAreRetainedAttachedOnceAndInstanceUpTo1023) {

@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <string>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace sitework::engine {
 
 namespace {
@@ -146,6 +150,12 @@ void DriverRelease::Run() {
     if (depthTest == GL_TRUE) {
         glEnable(GL_DEPTH_TEST);
     }
+#ifdef __GLIBC__
+    // What the driver let go of in small blocks (its batches' data, the programs of deleted targets) stays in the
+    // heap as free pages between live ones, which the allocator keeps: they go back to the system too, so that the
+    // next big piece (a finer shadow map for a bake, the targets of the next picture) does not come on top of them.
+    malloc_trim(0);
+#endif
 }
 
 } // namespace sitework::engine
