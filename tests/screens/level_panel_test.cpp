@@ -2,13 +2,17 @@
 #include "career/profile/game_state_data.h"
 #include "career/profile/player_level_config.h"
 #include "career/save/save_slot_manager.h"
+#include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
 #include "foundation/io/file_store.h"
 #include "screens/career/level_panel.h"
+#include "screens/career/profile_summary_panel.h"
 #include "support/temporary_directory.h"
+#include "ui/popups/rank_up_view.h"
 #include "ui/ui_test_support.h"
 
 namespace sitework {
@@ -63,6 +67,17 @@ TEST_F(LevelPanelTest, ReachedRowsAreFullTheNextShowsItsShareAndLaterOnesHaveNot
         EXPECT_EQ(Row(last, PlayerLevelConfig::Settings().GetMaxExperience(), level).first, 1.0f) << level;
         EXPECT_EQ(row->titleText->GetText().find("[missing"), std::string::npos) << "level " << level << " has a title";
         EXPECT_EQ(row->descriptionText->GetText().find("[missing"), std::string::npos) << level;
+    }
+}
+
+TEST_F(LevelPanelTest, ALevelHasOneNameInTheListInTheLevelUpPopupAndUnderTheCompanysName) {
+    const std::int32_t last = PlayerLevelConfig::Settings().GetMaxLevel();
+    for (std::int32_t level = 1; level <= last; ++level) {
+        row->SetLevel(level);
+        const std::string title = row->titleText->GetText();
+        EXPECT_EQ(Localization::GetText(RankUpView::GetRankTextId(level)), title) << "the level-up popup, " << level;
+        EXPECT_EQ(LocalizationManager::GetTextByName(ProfileSummaryPanel::RankTextName(level)), title)
+            << "the company's summary, " << level;
     }
 }
 
