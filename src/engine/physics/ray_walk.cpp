@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace sitework::engine {
@@ -30,6 +31,13 @@ constexpr btScalar kTouchSlack = 1e-4;
 constexpr btScalar kClearOfCore = 0.01;
 constexpr btScalar kAwayLength = 0.001;
 constexpr btScalar kAwayCosine = 0.5;
+/// A sure touch: the ball starts at least `kClearOfCore` clear of the box, and comes at it within about 60 degrees of
+/// straight on. The touch is sought to within these halvings of the way to where the ball is deepest in the box.
+constexpr btScalar kOnCosine = 0.5;
+constexpr int kTouchHalvings = 11;
+/// A way whose centre passes beside the core, and ends clear of the box, is searched in these steps for where it
+/// comes nearest.
+constexpr int kNearestSteps = 30;
 
 bool Finite(const btVector3& point) {
     return std::isfinite(point.x()) && std::isfinite(point.y()) && std::isfinite(point.z());
@@ -136,18 +144,16 @@ std::optional<btScalar> HoldingBall(const btConvexShape& shape) {
     return std::nullopt;
 }
 
-/// Whether the point that goes from `from` to `to` stays outside the box of half extents `extents` about the origin
-/// of `pose` before the fraction `within` of its way.
-bool StaysOutside(const btVector3& extents, const btTransform& pose, const btVector3& from, const btVector3& to,
-                  btScalar within) {
-    const btVector3 start = pose.invXform(from);
-    const btVector3 way = pose.invXform(to) - start;
+/// The fractions of the way from `start` along `way` (in the frame of a box of half extents `extents` about its
+/// origin), up to `within`, between which a point that goes along it is inside the box; none where it never is.
+std::optional<std::pair<btScalar, btScalar>> InsideSpan(const btVector3& extents, const btVector3& start,
+                                                        const btVector3& way, btScalar within) {
     btScalar enters = 0;
     btScalar leaves = within;
     for (int axis = 0; axis < 3; ++axis) {
         if (way[axis] == 0) {
             if (std::abs(start[axis]) > extents[axis]) {
-                return true;
+                return std::nullopt;
             }
             continue;
         }
@@ -159,10 +165,19 @@ bool StaysOutside(const btVector3& extents, const btTransform& pose, const btVec
         enters = std::max(enters, near);
         leaves = std::min(leaves, far);
         if (enters > leaves) {
-            return true;
+            return std::nullopt;
         }
     }
-    return enters >= within;
+    return std::pair(enters, leaves);
+}
+
+/// Whether the point that goes from `from` to `to` stays outside the box of half extents `extents` about the origin
+/// of `pose` before the fraction `within` of its way.
+bool StaysOutside(const btVector3& extents, const btTransform& pose, const btVector3& from, const btVector3& to,
+                  btScalar within) {
+    const btVector3 start = pose.invXform(from);
+    const auto inside = InsideSpan(extents, start, pose.invXform(to) - start, within);
+    return !inside || inside->first >= within;
 }
 
 } // namespace
@@ -212,7 +227,7 @@ void WalkRay(const btCollisionWorld& world, const btVector3& from, const btVecto
 }
 
 void WalkSweep(const btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
-               const btTransform& to, btCollisionWorld::ConvexResultCallback& callback) {
+               const btTransform& to, btCollisionWorld::ConvexResultCallback& callback, SweepSettler* settler) {
     const btVector3& start = from.getOrigin();
     const btVector3& end = to.getOrigin();
     // The shape's box about its start, widened by its turn on the way, as the world's sweep works it out.
@@ -252,7 +267,8 @@ void WalkSweep(const btCollisionWorld& world, const btConvexShape& shape, const 
         auto* proxy = static_cast<btBroadphaseProxy*>(leaf.data);
         auto& object = *static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (callback.needsCollision(object.getBroadphaseHandle()) &&
-            !SweepStaysClear(shape, from, to, object, callback.m_closestHitFraction)) {
+            !SweepStaysClear(shape, from, to, object, callback.m_closestHitFraction) &&
+            !(settler && settler->Settle(object))) {
             btCollisionWorld::objectQuerySingle(&shape, from, to, &object, object.getCollisionShape(),
                                                 object.getWorldTransform(), callback, 0);
         }
@@ -292,6 +308,113 @@ bool SweepStaysClear(const btConvexShape& shape, const btTransform& from, const 
         }
     }
     return true;
+}
+
+bool BallStartsDeepIn(const btSphereShape& ball, const btTransform& from, const btBoxShape& box,
+                      const btTransform& pose) {
+    const btVector3& core = box.getHalfExtentsWithoutMargin();
+    if (!(core.x() >= 0 && core.y() >= 0 && core.z() >= 0)) {
+        return false;
+    }
+    const btVector3 centre = pose.invXform(from.getOrigin());
+    btVector3 nearest = centre;
+    nearest.setMax(-core);
+    nearest.setMin(core);
+    return (centre - nearest).length() - ball.getMargin() - box.getMargin() <= -kClearOfCore;
+}
+
+std::optional<SureTouch> SweepSurelyTouches(const btSphereShape& ball, const btTransform& from, const btTransform& to,
+                                            const btBoxShape& box, const btTransform& pose) {
+    const btVector3& core = box.getHalfExtentsWithoutMargin();
+    if (!(from.getBasis() == to.getBasis()) || !(core.x() >= 0 && core.y() >= 0 && core.z() >= 0)) {
+        return std::nullopt;
+    }
+    // The sweep measures the gap between the ball's centre and the box's core, less both margins (the ball's is its
+    // radius).
+    const btScalar reach = ball.getMargin() + box.getMargin();
+    if (!(reach > kClearOfCore)) {
+        return std::nullopt;
+    }
+    const btVector3 start = pose.invXform(from.getOrigin());
+    const btVector3 way = pose.invXform(to.getOrigin()) - start;
+    const btScalar length = way.length();
+    if (!(length >= kAwayLength) || !Finite(start) || !Finite(way)) {
+        return std::nullopt;
+    }
+    const auto offCore = [&](btScalar fraction) {
+        const btVector3 centre = start + way * fraction;
+        btVector3 nearest = centre;
+        nearest.setMax(-core);
+        nearest.setMin(core);
+        return centre - nearest;
+    };
+    // Whether the gap at a fraction is wider than `level`; the square of the centre's distance from the core.
+    const auto wider = [&](btScalar fraction, btScalar level) {
+        return offCore(fraction).length2() > (reach + level) * (reach + level);
+    };
+    const auto apartSquared = [&](btScalar fraction) { return offCore(fraction).length2(); };
+    if (!wider(0, kClearOfCore)) {
+        return std::nullopt;
+    }
+    // A fraction of the way at which the ball is deep in the box: where its centre goes into the core, its end, or
+    // else the nearest it comes to the core. The gap to a box along a straight way is convex, so it falls all the way
+    // to there from the start.
+    const btScalar deepLevel = -2 * kTouchSlack;
+    const auto inCore = InsideSpan(core, start, way, 1);
+    btScalar deepest = inCore ? inCore->first : 1;
+    if (!(deepest < 1) && wider(deepest, deepLevel)) {
+        // A golden section search for the nearest, which stops at the first fraction found deep in the box.
+        constexpr btScalar kGolden = 0.6180339887498949;
+        const btScalar deepSquared = (reach + deepLevel) * (reach + deepLevel);
+        btScalar before = 0;
+        btScalar after = 1;
+        btScalar early = after - kGolden;
+        btScalar late = before + kGolden;
+        btScalar atEarly = apartSquared(early);
+        btScalar atLate = apartSquared(late);
+        for (int i = 0; i < kNearestSteps && atEarly > deepSquared && atLate > deepSquared; ++i) {
+            if (atEarly < atLate) {
+                after = late;
+                late = early;
+                atLate = atEarly;
+                early = after - kGolden * (after - before);
+                atEarly = apartSquared(early);
+            } else {
+                before = early;
+                early = late;
+                atEarly = atLate;
+                late = before + kGolden * (after - before);
+                atLate = apartSquared(late);
+            }
+        }
+        deepest = atEarly < atLate ? early : late;
+        if (wider(deepest, deepLevel)) {
+            return std::nullopt;
+        }
+    }
+    // The last fraction found where the gap is still wider than `level`, and the first where it is no wider.
+    const auto crossing = [&](btScalar level) {
+        btScalar before = 0;
+        btScalar after = deepest;
+        for (int i = 0; i < kTouchHalvings; ++i) {
+            const btScalar middle = (before + after) / 2;
+            (wider(middle, level) ? before : after) = middle;
+        }
+        return std::pair(before, after);
+    };
+    // The sweep's steps never pass the touch and stop within its reach; it reports a fraction at which the gap has
+    // come within that reach (where it is still wider than that with some slack, the sweep has not stopped), and not
+    // beyond the touch (the gap a little below nothing).
+    const btScalar low = crossing(kTouchReach + 2 * kTouchSlack).first;
+    const btScalar high = crossing(-kTouchSlack).second;
+    // Straight enough on at the touch that each step closes at least half the way to it: the steps never come in more
+    // steeply than there, as the gap is convex.
+    const btVector3 off = offCore(high);
+    const btScalar apart = off.length();
+    if (!(apart > 0) || !(-off.dot(way) >= kOnCosine * apart * length)) {
+        return std::nullopt;
+    }
+    return SureTouch{low, high};
 }
 
 } // namespace sitework::engine
