@@ -32,12 +32,9 @@ constexpr btScalar kClearOfCore = 0.01;
 constexpr btScalar kAwayLength = 0.001;
 constexpr btScalar kAwayCosine = 0.5;
 /// A sure touch: the ball starts at least `kClearOfCore` clear of the box, and comes at it within about 60 degrees of
-/// straight on. The touch is sought to within these halvings of the way to where the ball is deepest in the box.
+/// straight on. The touch is closed in on in at most these steps.
 constexpr btScalar kOnCosine = 0.5;
-constexpr int kTouchHalvings = 11;
-/// A way whose centre passes beside the core, and ends clear of the box, is searched in these steps for where it
-/// comes nearest.
-constexpr int kNearestSteps = 30;
+constexpr int kTouchSteps = 16;
 
 bool Finite(const btVector3& point) {
     return std::isfinite(point.x()) && std::isfinite(point.y()) && std::isfinite(point.z());
@@ -144,16 +141,18 @@ std::optional<btScalar> HoldingBall(const btConvexShape& shape) {
     return std::nullopt;
 }
 
-/// The fractions of the way from `start` along `way` (in the frame of a box of half extents `extents` about its
-/// origin), up to `within`, between which a point that goes along it is inside the box; none where it never is.
-std::optional<std::pair<btScalar, btScalar>> InsideSpan(const btVector3& extents, const btVector3& start,
-                                                        const btVector3& way, btScalar within) {
+/// Whether the point that goes from `from` to `to` stays outside the box of half extents `extents` about the origin
+/// of `pose` before the fraction `within` of its way.
+bool StaysOutside(const btVector3& extents, const btTransform& pose, const btVector3& from, const btVector3& to,
+                  btScalar within) {
+    const btVector3 start = pose.invXform(from);
+    const btVector3 way = pose.invXform(to) - start;
     btScalar enters = 0;
     btScalar leaves = within;
     for (int axis = 0; axis < 3; ++axis) {
         if (way[axis] == 0) {
             if (std::abs(start[axis]) > extents[axis]) {
-                return std::nullopt;
+                return true;
             }
             continue;
         }
@@ -165,19 +164,10 @@ std::optional<std::pair<btScalar, btScalar>> InsideSpan(const btVector3& extents
         enters = std::max(enters, near);
         leaves = std::min(leaves, far);
         if (enters > leaves) {
-            return std::nullopt;
+            return true;
         }
     }
-    return std::pair(enters, leaves);
-}
-
-/// Whether the point that goes from `from` to `to` stays outside the box of half extents `extents` about the origin
-/// of `pose` before the fraction `within` of its way.
-bool StaysOutside(const btVector3& extents, const btTransform& pose, const btVector3& from, const btVector3& to,
-                  btScalar within) {
-    const btVector3 start = pose.invXform(from);
-    const auto inside = InsideSpan(extents, start, pose.invXform(to) - start, within);
-    return !inside || inside->first >= within;
+    return enters >= within;
 }
 
 } // namespace
@@ -341,6 +331,7 @@ std::optional<SureTouch> SweepSurelyTouches(const btSphereShape& ball, const btT
     if (!(length >= kAwayLength) || !Finite(start) || !Finite(way)) {
         return std::nullopt;
     }
+    // How far the ball's centre is off the box's core at a fraction of the way.
     const auto offCore = [&](btScalar fraction) {
         const btVector3 centre = start + way * fraction;
         btVector3 nearest = centre;
@@ -348,72 +339,44 @@ std::optional<SureTouch> SweepSurelyTouches(const btSphereShape& ball, const btT
         nearest.setMin(core);
         return centre - nearest;
     };
-    // Whether the gap at a fraction is wider than `level`; the square of the centre's distance from the core.
-    const auto wider = [&](btScalar fraction, btScalar level) {
-        return offCore(fraction).length2() > (reach + level) * (reach + level);
-    };
-    const auto apartSquared = [&](btScalar fraction) { return offCore(fraction).length2(); };
-    if (!wider(0, kClearOfCore)) {
-        return std::nullopt;
-    }
-    // A fraction of the way at which the ball is deep in the box: where its centre goes into the core, its end, or
-    // else the nearest it comes to the core. The gap to a box along a straight way is convex, so it falls all the way
-    // to there from the start.
-    const btScalar deepLevel = -2 * kTouchSlack;
-    const auto inCore = InsideSpan(core, start, way, 1);
-    btScalar deepest = inCore ? inCore->first : 1;
-    if (!(deepest < 1) && wider(deepest, deepLevel)) {
-        // A golden section search for the nearest, which stops at the first fraction found deep in the box.
-        constexpr btScalar kGolden = 0.6180339887498949;
-        const btScalar deepSquared = (reach + deepLevel) * (reach + deepLevel);
-        btScalar before = 0;
-        btScalar after = 1;
-        btScalar early = after - kGolden;
-        btScalar late = before + kGolden;
-        btScalar atEarly = apartSquared(early);
-        btScalar atLate = apartSquared(late);
-        for (int i = 0; i < kNearestSteps && atEarly > deepSquared && atLate > deepSquared; ++i) {
-            if (atEarly < atLate) {
-                after = late;
-                late = early;
-                atLate = atEarly;
-                early = after - kGolden * (after - before);
-                atEarly = apartSquared(early);
-            } else {
-                before = early;
-                early = late;
-                atEarly = atLate;
-                late = before + kGolden * (after - before);
-                atLate = apartSquared(late);
-            }
+    // Closes in on the touch as the sweep's steps do, from the start: each step goes as far as the gap would take to
+    // close at the rate at which it closes where the step starts, which never passes the touch, as the gap to a box
+    // along a straight way is convex.
+    btScalar at = 0;
+    btScalar gap = 0;
+    btScalar closing = 0;
+    for (int step = 0;; ++step) {
+        const btVector3 off = offCore(at);
+        const btScalar apart = off.length();
+        gap = apart - reach;
+        closing = apart > 0 ? -off.dot(way) / apart : 0;
+        if ((step == 0 && !(gap >= kClearOfCore)) || !(closing > 0) || step == kTouchSteps) {
+            return std::nullopt;
         }
-        deepest = atEarly < atLate ? early : late;
-        if (wider(deepest, deepLevel)) {
+        if (gap <= kTouchSlack) {
+            break;
+        }
+        at += gap / closing;
+        if (!(at < 1)) {
             return std::nullopt;
         }
     }
-    // The last fraction found where the gap is still wider than `level`, and the first where it is no wider.
-    const auto crossing = [&](btScalar level) {
-        btScalar before = 0;
-        btScalar after = deepest;
-        for (int i = 0; i < kTouchHalvings; ++i) {
-            const btScalar middle = (before + after) / 2;
-            (wider(middle, level) ? before : after) = middle;
-        }
-        return std::pair(before, after);
-    };
-    // The sweep's steps never pass the touch and stop within its reach; it reports a fraction at which the gap has
-    // come within that reach (where it is still wider than that with some slack, the sweep has not stopped), and not
-    // beyond the touch (the gap a little below nothing).
-    const btScalar low = crossing(kTouchReach + 2 * kTouchSlack).first;
-    const btScalar high = crossing(-kTouchSlack).second;
-    // Straight enough on at the touch that each step closes at least half the way to it: the steps never come in more
-    // steeply than there, as the gap is convex.
+    // A little beyond the touch, before the end of the way, the gap is below nothing: the sweep's steps stop by there.
+    const btScalar high = std::min(at + (gap + 2 * kTouchSlack) / closing, btScalar(1));
     const btVector3 off = offCore(high);
     const btScalar apart = off.length();
-    if (!(apart > 0) || !(-off.dot(way) >= kOnCosine * apart * length)) {
+    if (!(apart - reach <= -kTouchSlack) || !(apart > 0)) {
         return std::nullopt;
     }
+    // Straight enough on there that each of the sweep's steps closes at least half the way to the touch: they never
+    // come in more steeply than there.
+    const btScalar closingThere = -off.dot(way) / apart;
+    if (!(closingThere >= kOnCosine * length)) {
+        return std::nullopt;
+    }
+    // Before `at` the gap lies above its tangent there, which falls at least as fast as it closes beyond: so this far
+    // back it is still wider than the reach of a touch, with slack, and the sweep has not stopped yet.
+    const btScalar low = std::max(at - (kTouchReach + 3 * kTouchSlack) / closingThere, btScalar(0));
     return SureTouch{low, high};
 }
 

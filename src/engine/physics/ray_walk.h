@@ -67,10 +67,10 @@ struct SureTouch {
 };
 
 /// Where the world's sweep of the unturned ball `ball` from `from` to `to` is sure to report that it touches the box
-/// `box` at `pose` when swept against it alone: the ball starts clear of the box, its centre goes into the box's core
-/// before the end of the way, and it comes at the box no more than 60 degrees off straight on, so that the sweep's
-/// steps, which close in on the touch from before it, come within the reach of a touch in a few steps. Gives the
-/// fractions of the way between which that touch is reported, or none where it cannot be sure of it.
+/// `box` at `pose` when swept against it alone: the ball starts clear of the box, goes into it before the end of the
+/// way, and comes at it no more than 60 degrees off straight on, so that the sweep's steps, which close in on the
+/// touch from before it, come within the reach of a touch in a few steps. Gives the fractions of the way between which
+/// that touch is reported, or none where it cannot be sure of it.
 std::optional<SureTouch> SweepSurelyTouches(const btSphereShape& ball, const btTransform& from, const btTransform& to,
                                             const btBoxShape& box, const btTransform& pose);
 
