@@ -30,16 +30,26 @@ void TrafficVehicleSensors::CastAhead(const Vector3& origin, const Vector3& dire
     }
     const Ref<Rigidbody> attached = met->AttachedRigidbody();
     if (attached) {
-        if (const Ref<TrafficVehicle> other = attached->GetComponent<TrafficVehicle>();
-            other && other.Get() != &vehicle) {
-            vehicle.vehicleAhead = other;
-            return;
-        }
-        if (attached->GetComponent<TrafficVehicle>()) {
+        if (const Ref<TrafficVehicle> other = VehicleOn(*attached)) {
+            if (other.Get() != &vehicle) {
+                vehicle.vehicleAhead = other;
+            }
             return;
         }
     }
     vehicle.obstacleAhead = attached ? &attached->GetTransform() : &met->GetTransform();
+}
+
+Ref<TrafficVehicle> TrafficVehicleSensors::VehicleOn(Rigidbody& body) {
+    if (metBody.Get() == &body && metVehicle) {
+        return metVehicle;
+    }
+    const Ref<TrafficVehicle> found = body.GetComponent<TrafficVehicle>();
+    if (found) {
+        metBody = &body;
+        metVehicle = found;
+    }
+    return found;
 }
 
 Ref<TrafficLight> TrafficVehicleSensors::FindSignalAhead() {
