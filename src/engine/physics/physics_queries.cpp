@@ -15,6 +15,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -392,21 +393,140 @@ struct NearestSweepHit final : btCollisionWorld::ConvexResultCallback {
     }
 };
 
-std::optional<RaycastHit> SweepNearest(btConvexShape& shape, const btTransform& start, const Vector3& direction,
-                                       float maxDistance, const Sight& sight) {
-    const float length = Reach(maxDistance);
+/// Where a sweep from `start` along `direction` ends; none for one that goes nowhere.
+std::optional<btTransform> SweepEnd(const btTransform& start, const Vector3& direction, float length) {
     const Vector3 way = direction.Normalized();
     if (!(length > 0) || way == Vector3::Zero()) {
         return std::nullopt;
     }
     btTransform end = start;
     end.setOrigin(start.getOrigin() + ToBullet(way * length));
+    return end;
+}
+
+std::optional<RaycastHit> SweepNearest(btConvexShape& shape, const btTransform& start, const Vector3& direction,
+                                       float maxDistance, const Sight& sight) {
+    const float length = Reach(maxDistance);
+    const std::optional<btTransform> end = SweepEnd(start, direction, length);
+    if (!end) {
+        return std::nullopt;
+    }
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(start);
     NearestSweepHit hits(sight, probe);
-    engine::WalkSweep(SolverWorld(), shape, start, end, hits);
+    engine::WalkSweep(SolverWorld(), shape, start, *end, hits);
     return hits.best ? std::optional(ToHit(*hits.best, length)) : std::nullopt;
+}
+
+/// A box that a swept ball surely touches, and between which fractions of its way.
+struct Touch {
+    const ColliderNode* collider;
+    engine::SureTouch when;
+};
+/// The sure touches of a sweep, and those of the object in hand; kept from sweep to sweep for their room.
+thread_local std::vector<Touch> sureTouches;
+thread_local std::vector<Touch> partTouches;
+
+/// The collider that `SweepNearest` meets with a ball, found without working out where it meets those boxes that the
+/// ball surely touches: where the nearest such touch, or the nearest other hit, comes clearly before all the rest; else
+/// by `SweepNearest` itself.
+const ColliderNode* BallSweepNearestCollider(btSphereShape& ball, const btTransform& start, const Vector3& direction,
+                                             float maxDistance, const Sight& sight) {
+    const std::optional<btTransform> end = SweepEnd(start, direction, Reach(maxDistance));
+    if (!end) {
+        return nullptr;
+    }
+    btCollisionObject probe;
+    probe.setCollisionShape(&ball);
+    probe.setWorldTransform(start);
+    NearestSweepHit hits(sight, probe);
+    sureTouches.clear();
+    // Settles an object of boxes that the ball either surely touches, starts deep in, or passes clear of before the
+    // nearest touch so far, keeping its touches; any other is swept against, with nothing wanted beyond the nearest
+    // sure touch.
+    struct Settler final : engine::SweepSettler {
+        const btSphereShape& ball;
+        const btTransform& start;
+        const btTransform& end;
+        const Sight& sight;
+        NearestSweepHit& hits;
+
+        Settler(const btSphereShape& ball, const btTransform& start, const btTransform& end, const Sight& sight,
+                NearestSweepHit& hits)
+            : ball(ball), start(start), end(end), sight(sight), hits(hits) {}
+
+        bool Settle(btCollisionObject& object) override {
+            const btCollisionShape& whole = *object.getCollisionShape();
+            const ColliderNode* standalone = engine::StandaloneColliderOf(object);
+            const BodyNode* body = standalone ? nullptr : engine::BodyOf(object);
+            if (!standalone && !(body && whole.isCompound())) {
+                return false;
+            }
+            partTouches.clear();
+            if (!whole.isCompound()) {
+                if (!Part(object, whole, object.getWorldTransform(), standalone)) {
+                    return false;
+                }
+            } else {
+                const auto& compound = static_cast<const btCompoundShape&>(whole);
+                for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+                    if (!Part(object, *compound.getChildShape(i),
+                              object.getWorldTransform() * compound.getChildTransform(i),
+                              standalone ? standalone : body->ChildCollider(i))) {
+                        return false;
+                    }
+                }
+            }
+            for (const Touch& touch : partTouches) {
+                sureTouches.push_back(touch);
+                hits.m_closestHitFraction = std::min(hits.m_closestHitFraction, touch.when.high);
+            }
+            return true;
+        }
+
+        /// Whether the part is settled: unseen, a box that the ball starts deep in, or one that it surely touches.
+        bool Part(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose,
+                  const ColliderNode* collider) {
+            if (!collider || !sight.Sees(*collider)) {
+                return true;
+            }
+            if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) {
+                return false;
+            }
+            const auto& box = static_cast<const btBoxShape&>(shape);
+            // What the ball starts deep in is one that a sweep leaves out, if it meets it at all.
+            if (HeldWithin(object, hits.probeLow, hits.probeHigh) && engine::BallStartsDeepIn(ball, start, box, pose)) {
+                return true;
+            }
+            if (const auto touch = engine::SweepSurelyTouches(ball, start, end, box, pose)) {
+                partTouches.push_back({collider, *touch});
+                return true;
+            }
+            return false;
+        }
+    };
+    Settler settler(ball, start, *end, sight, hits);
+    engine::WalkSweep(SolverWorld(), ball, start, *end, hits, &settler);
+    if (sureTouches.empty()) {
+        return hits.best ? hits.best->collider : nullptr;
+    }
+    const auto nearest = std::ranges::min_element(sureTouches, {}, [](const Touch& touch) { return touch.when.high; });
+    btScalar othersFrom = hits.best ? hits.best->fraction : btScalar(2);
+    for (const Touch& touch : sureTouches) {
+        if (&touch != &*nearest) {
+            othersFrom = std::min(othersFrom, touch.when.low);
+        }
+    }
+    if (nearest->when.high < othersFrom) {
+        return nearest->collider;
+    }
+    if (hits.best &&
+        std::ranges::all_of(sureTouches, [&](const Touch& touch) { return hits.best->fraction < touch.when.low; })) {
+        return hits.best->collider;
+    }
+    const auto hit = SweepNearest(ball, start, direction, maxDistance, sight);
+    return hit ? &ColliderNode::Of(*hit->collider) : nullptr;
 }
 
 std::optional<RaycastHit> First(std::vector<RaycastHit> hits) {
@@ -491,6 +611,13 @@ std::span<RaycastHit> Physics::RaycastNonAlloc(const Ray& ray, std::span<Raycast
 std::optional<RaycastHit> Physics::SphereCast(const Ray& ray, float radius, float maxDistance, QueryFilter filter) {
     btSphereShape sphere(std::max(radius, 1e-4f));
     return SweepNearest(sphere, ToBullet(ray.origin, Quaternion()), ray.direction, maxDistance, {filter});
+}
+
+Ref<Collider> Physics::SphereCastCollider(const Ray& ray, float radius, float maxDistance, QueryFilter filter) {
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    const ColliderNode* collider =
+        BallSweepNearestCollider(sphere, ToBullet(ray.origin, Quaternion()), ray.direction, maxDistance, {filter});
+    return collider ? Ref<Collider>(&collider->Owner()) : Ref<Collider>();
 }
 
 std::optional<RaycastHit> Physics::BoxCast(const OrientedBox& box, const Vector3& direction, float maxDistance,

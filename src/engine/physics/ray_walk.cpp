@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace sitework::engine {
@@ -30,6 +31,10 @@ constexpr btScalar kTouchSlack = 1e-4;
 constexpr btScalar kClearOfCore = 0.01;
 constexpr btScalar kAwayLength = 0.001;
 constexpr btScalar kAwayCosine = 0.5;
+/// A sure touch: the ball starts at least `kClearOfCore` clear of the box, and comes at it within about 60 degrees of
+/// straight on. The touch is closed in on in at most these steps.
+constexpr btScalar kOnCosine = 0.5;
+constexpr int kTouchSteps = 16;
 
 bool Finite(const btVector3& point) {
     return std::isfinite(point.x()) && std::isfinite(point.y()) && std::isfinite(point.z());
@@ -212,7 +217,7 @@ void WalkRay(const btCollisionWorld& world, const btVector3& from, const btVecto
 }
 
 void WalkSweep(const btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
-               const btTransform& to, btCollisionWorld::ConvexResultCallback& callback) {
+               const btTransform& to, btCollisionWorld::ConvexResultCallback& callback, SweepSettler* settler) {
     const btVector3& start = from.getOrigin();
     const btVector3& end = to.getOrigin();
     // The shape's box about its start, widened by its turn on the way, as the world's sweep works it out.
@@ -252,7 +257,8 @@ void WalkSweep(const btCollisionWorld& world, const btConvexShape& shape, const 
         auto* proxy = static_cast<btBroadphaseProxy*>(leaf.data);
         auto& object = *static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (callback.needsCollision(object.getBroadphaseHandle()) &&
-            !SweepStaysClear(shape, from, to, object, callback.m_closestHitFraction)) {
+            !SweepStaysClear(shape, from, to, object, callback.m_closestHitFraction) &&
+            !(settler && settler->Settle(object))) {
             btCollisionWorld::objectQuerySingle(&shape, from, to, &object, object.getCollisionShape(),
                                                 object.getWorldTransform(), callback, 0);
         }
@@ -292,6 +298,86 @@ bool SweepStaysClear(const btConvexShape& shape, const btTransform& from, const 
         }
     }
     return true;
+}
+
+bool BallStartsDeepIn(const btSphereShape& ball, const btTransform& from, const btBoxShape& box,
+                      const btTransform& pose) {
+    const btVector3& core = box.getHalfExtentsWithoutMargin();
+    if (!(core.x() >= 0 && core.y() >= 0 && core.z() >= 0)) {
+        return false;
+    }
+    const btVector3 centre = pose.invXform(from.getOrigin());
+    btVector3 nearest = centre;
+    nearest.setMax(-core);
+    nearest.setMin(core);
+    return (centre - nearest).length() - ball.getMargin() - box.getMargin() <= -kClearOfCore;
+}
+
+std::optional<SureTouch> SweepSurelyTouches(const btSphereShape& ball, const btTransform& from, const btTransform& to,
+                                            const btBoxShape& box, const btTransform& pose) {
+    const btVector3& core = box.getHalfExtentsWithoutMargin();
+    if (!(from.getBasis() == to.getBasis()) || !(core.x() >= 0 && core.y() >= 0 && core.z() >= 0)) {
+        return std::nullopt;
+    }
+    // The sweep measures the gap between the ball's centre and the box's core, less both margins (the ball's is its
+    // radius).
+    const btScalar reach = ball.getMargin() + box.getMargin();
+    if (!(reach > kClearOfCore)) {
+        return std::nullopt;
+    }
+    const btVector3 start = pose.invXform(from.getOrigin());
+    const btVector3 way = pose.invXform(to.getOrigin()) - start;
+    const btScalar length = way.length();
+    if (!(length >= kAwayLength) || !Finite(start) || !Finite(way)) {
+        return std::nullopt;
+    }
+    // How far the ball's centre is off the box's core at a fraction of the way.
+    const auto offCore = [&](btScalar fraction) {
+        const btVector3 centre = start + way * fraction;
+        btVector3 nearest = centre;
+        nearest.setMax(-core);
+        nearest.setMin(core);
+        return centre - nearest;
+    };
+    // Closes in on the touch as the sweep's steps do, from the start: each step goes as far as the gap would take to
+    // close at the rate at which it closes where the step starts, which never passes the touch, as the gap to a box
+    // along a straight way is convex.
+    btScalar at = 0;
+    btScalar gap = 0;
+    btScalar closing = 0;
+    for (int step = 0;; ++step) {
+        const btVector3 off = offCore(at);
+        const btScalar apart = off.length();
+        gap = apart - reach;
+        closing = apart > 0 ? -off.dot(way) / apart : 0;
+        if ((step == 0 && !(gap >= kClearOfCore)) || !(closing > 0) || step == kTouchSteps) {
+            return std::nullopt;
+        }
+        if (gap <= kTouchSlack) {
+            break;
+        }
+        at += gap / closing;
+        if (!(at < 1)) {
+            return std::nullopt;
+        }
+    }
+    // A little beyond the touch, before the end of the way, the gap is below nothing: the sweep's steps stop by there.
+    const btScalar high = std::min(at + (gap + 2 * kTouchSlack) / closing, btScalar(1));
+    const btVector3 off = offCore(high);
+    const btScalar apart = off.length();
+    if (!(apart - reach <= -kTouchSlack) || !(apart > 0)) {
+        return std::nullopt;
+    }
+    // Straight enough on there that each of the sweep's steps closes at least half the way to the touch: they never
+    // come in more steeply than there.
+    const btScalar closingThere = -off.dot(way) / apart;
+    if (!(closingThere >= kOnCosine * length)) {
+        return std::nullopt;
+    }
+    // Before `at` the gap lies above its tangent there, which falls at least as fast as it closes beyond: so this far
+    // back it is still wider than the reach of a touch, with slack, and the sweep has not stopped yet.
+    const btScalar low = std::max(at - (kTouchReach + 3 * kTouchSlack) / closingThere, btScalar(0));
+    return SureTouch{low, high};
 }
 
 } // namespace sitework::engine

@@ -3,6 +3,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <optional>
+
 namespace sitework::engine {
 
 /// A ray set up as the world's ray test sets up its walk of a bounds tree: its two poses for the test of an object,
@@ -31,13 +33,24 @@ struct TreeRay {
 void WalkRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& callback);
 
+/// What takes over a sweep's test of an object: true where it has settled what the object adds to the sweep.
+class SweepSettler {
+public:
+    virtual bool Settle(btCollisionObject& object) = 0;
+
+protected:
+    ~SweepSettler() = default;
+};
+
 /// Sweeps `shape` from `from` to `to` through `world` as `btCollisionWorld::convexSweepTest` does with no penetration
 /// allowed: `callback` is asked about the same objects in the same order and given the same hits. Its walk passes
 /// over an inner node of a tree that lies wholly outside the sweep's box, and an object that `SweepStaysClear` shows
 /// the shape cannot touch before the nearest hit so far is asked about but not swept against, as that sweep would
-/// have reported nothing. A sweep that is no number in some part is left to the world's own.
+/// have reported nothing. A sweep that is no number in some part is left to the world's own. Where `settler` is given,
+/// each object that would be swept against is put to it first, and is swept against only where it is not settled.
 void WalkSweep(const btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
-               const btTransform& to, btCollisionWorld::ConvexResultCallback& callback);
+               const btTransform& to, btCollisionWorld::ConvexResultCallback& callback,
+               SweepSettler* settler = nullptr);
 
 /// Whether the sweep of `shape` (a ball or a box) from `from` to `to` stays clear of `object` (balls and boxes, on
 /// their own or in a compound) before the fraction `within` of its way: the shape, held in a ball about its origin,
@@ -46,5 +59,24 @@ void WalkSweep(const btCollisionWorld& world, const btConvexShape& shape, const 
 /// sweep gives up at once. False where it cannot tell: another shape, or a box whose margin reaches beyond it.
 bool SweepStaysClear(const btConvexShape& shape, const btTransform& from, const btTransform& to,
                      const btCollisionObject& object, btScalar within);
+
+/// The fractions of its way between which the world's sweep of a ball reports that it touches a box.
+struct SureTouch {
+    btScalar low = 0;
+    btScalar high = 0;
+};
+
+/// Where the world's sweep of the unturned ball `ball` from `from` to `to` is sure to report that it touches the box
+/// `box` at `pose` when swept against it alone: the ball starts clear of the box, goes into it before the end of the
+/// way, and comes at it no more than 60 degrees off straight on, so that the sweep's steps, which close in on the
+/// touch from before it, come within the reach of a touch in a few steps. Gives the fractions of the way between which
+/// that touch is reported, or none where it cannot be sure of it.
+std::optional<SureTouch> SweepSurelyTouches(const btSphereShape& ball, const btTransform& from, const btTransform& to,
+                                            const btBoxShape& box, const btTransform& pose);
+
+/// Whether the ball at `from` reaches at least a centimetre into the box `box` at `pose`, by the world's own measure
+/// of the gap, in which the box's edges are rounded by its margin.
+bool BallStartsDeepIn(const btSphereShape& ball, const btTransform& from, const btBoxShape& box,
+                      const btTransform& pose);
 
 } // namespace sitework::engine

@@ -64,6 +64,10 @@ public:
 
     static std::optional<RaycastHit> SphereCast(const Ray& ray, float radius, float maxDistance = kUnlimited,
                                                 QueryFilter filter = {});
+    /// The collider that `SphereCast` meets, or none: the same answer, found without working out where it meets a
+    /// box that it surely runs into, when that comes clearly before or after every other hit.
+    static Ref<Collider> SphereCastCollider(const Ray& ray, float radius, float maxDistance = kUnlimited,
+                                            QueryFilter filter = {});
     static std::optional<RaycastHit> BoxCast(const OrientedBox& box, const Vector3& direction,
                                              float maxDistance = kUnlimited, QueryFilter filter = {});
     static std::vector<RaycastHit> BoxCastAll(const OrientedBox& box, const Vector3& direction,

@@ -22,24 +22,34 @@ void TrafficVehicleSensors::CastAhead(const Vector3& origin, const Vector3& dire
     // The sphere sets out from the front of the body, not from inside it, and reaches as far as from the middle.
     const Vector3 along = direction.Normalized();
     const float start = std::max(vehicle.sensorOffset.z + std::max(radius, 0.05f) + 0.05f, 0.0f);
-    const auto hit = Physics::SphereCast(Ray(origin + along * start, along), std::max(radius, 0.05f),
-                                         std::max(vehicle.castDistance * factor - start, 0.1f),
-                                         QueryFilter::Solid(traffic->trafficLayerMask));
-    if (!hit || !hit->collider) {
+    const Ref<Collider> met = Physics::SphereCastCollider(Ray(origin + along * start, along), std::max(radius, 0.05f),
+                                                          std::max(vehicle.castDistance * factor - start, 0.1f),
+                                                          QueryFilter::Solid(traffic->trafficLayerMask));
+    if (!met) {
         return;
     }
-    const Ref<Rigidbody> attached = hit->collider->AttachedRigidbody();
+    const Ref<Rigidbody> attached = met->AttachedRigidbody();
     if (attached) {
-        if (const Ref<TrafficVehicle> other = attached->GetComponent<TrafficVehicle>();
-            other && other.Get() != &vehicle) {
-            vehicle.vehicleAhead = other;
-            return;
-        }
-        if (attached->GetComponent<TrafficVehicle>()) {
+        if (const Ref<TrafficVehicle> other = VehicleOn(*attached)) {
+            if (other.Get() != &vehicle) {
+                vehicle.vehicleAhead = other;
+            }
             return;
         }
     }
-    vehicle.obstacleAhead = attached ? &attached->GetTransform() : &hit->collider->GetTransform();
+    vehicle.obstacleAhead = attached ? &attached->GetTransform() : &met->GetTransform();
+}
+
+Ref<TrafficVehicle> TrafficVehicleSensors::VehicleOn(Rigidbody& body) {
+    if (metBody.Get() == &body && metVehicle) {
+        return metVehicle;
+    }
+    const Ref<TrafficVehicle> found = body.GetComponent<TrafficVehicle>();
+    if (found) {
+        metBody = &body;
+        metVehicle = found;
+    }
+    return found;
 }
 
 Ref<TrafficLight> TrafficVehicleSensors::FindSignalAhead() {

@@ -9,6 +9,7 @@ namespace sitework {
 
 class Collider;
 class JunctionArm;
+class Rigidbody;
 class TrafficLight;
 class TrafficVehicle;
 
@@ -26,7 +27,13 @@ public:
     void ForgetJunction() { junctionCollider = {}; }
 
 private:
+    /// The traffic vehicle on a body, if any. The one met last is remembered: a car in a queue meets the same one
+    /// pass after pass.
+    Ref<TrafficVehicle> VehicleOn(Rigidbody& body);
+
     TrafficVehicle& vehicle;
+    Ref<Rigidbody> metBody;
+    Ref<TrafficVehicle> metVehicle;
     Ref<Collider> signalCollider;
     Ref<Collider> junctionCollider;
 };

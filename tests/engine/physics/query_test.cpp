@@ -10,7 +10,10 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <random>
+#include <vector>
 
 namespace sitework {
 namespace {
@@ -395,6 +398,85 @@ TEST_F(Queries, ASphereCastPassesOverTheCollidersItStartsInAndMeetsTheOthersOfTh
             EXPECT_NEAR(hit->distance, each.distance, 0.01f) << each.met;
         }
     }
+}
+
+TEST_F(Queries, TheColliderThatASphereCastMeetsIsTheOneItsWholeCastMeets) {
+    // Two lanes of queued cars, a little turned, some with a roof box, a trigger or a part on another layer; kerbs and
+    // a bollard on the lanes' layer beside them; twin boxes away from them. Cast from each car's bonnet ahead, a little
+    // off its way, and from anywhere, some starting inside a car.
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    std::uniform_real_distribution<float> gap(0.02f, 6);
+    std::vector<Ref<GameObject>> cars;
+    for (int lane = 0; lane < 2; ++lane) {
+        float z = 0;
+        for (int i = 0; i < 15; ++i) {
+            GameObject& car = GameObject::Create("Car");
+            car.SetLayer(4);
+            car.GetTransform().SetPositionAndRotation({lane * 3.4f + unit(random) * 0.3f, 0, z},
+                                                      Quaternion::Euler({0, unit(random) * 12, 0}));
+            BoxCollider& shell = car.AddComponent<BoxCollider>();
+            shell.SetSize({1.7f, 1.15f, 3.9f});
+            shell.SetCenter({0, 0.875f, 0});
+            car.AddComponent<Rigidbody>().useGravity = false;
+            if (i % 3 == 1) {
+                GameObject& roof = Box("Roof", {0, 0, 0}, i % 2 == 0 ? 4 : 6, i % 4 == 1);
+                roof.GetTransform().SetParent(car.GetTransform(), false);
+                roof.GetTransform().SetLocalPosition({0, 1.6f, -0.4f});
+            }
+            cars.emplace_back(&car);
+            z += 3.9f + gap(random);
+        }
+    }
+    for (int i = 0; i < 8; ++i) {
+        Box("Kerb", {-1.9f + (i % 2) * 7.2f, 0, i * 11.0f}, 4).GetComponent<BoxCollider>()->SetSize({0.3f, 0.3f, 8});
+    }
+    GameObject& bollard = GameObject::Create("Bollard");
+    bollard.SetLayer(4);
+    bollard.GetTransform().SetPosition({1.7f, 0.5f, 30});
+    bollard.AddComponent<SphereCollider>().SetRadius(0.3f);
+    // Twins side by side, which a ball between them meets at once.
+    Box("Left twin", {29.4f, 0.5f, 10}, 4);
+    Box("Right twin", {30.6f, 0.5f, 10}, 4);
+    RunFrames();
+    struct Cast {
+        Ray ray;
+        float radius;
+        float distance;
+    };
+    std::vector<Cast> casts{{Ray({30, 0.5f, 0}, Vector3::Forward()), 1, 20},
+                            {Ray({30.01f, 0.5f, 0}, Vector3::Forward()), 1, 20}};
+    for (const Ref<GameObject>& car : cars) {
+        const Transform& transform = car->GetTransform();
+        for (int i = 0; i < 12; ++i) {
+            const float radius = 0.85f * (1 + std::abs(unit(random)));
+            const Vector3 along = (transform.Forward() + transform.Right() * (unit(random) * 0.3f) +
+                                   Vector3::Up() * (unit(random) * 0.05f))
+                                      .Normalized();
+            casts.push_back({Ray(transform.Position() + Vector3::Up() * (0.6f + unit(random) * 0.3f) +
+                                     transform.Forward() * (1.95f + radius * (i % 4 == 0 ? 0.2f : 1.0f) + 0.05f),
+                                 along),
+                             radius, 2 + 28 * std::abs(unit(random))});
+        }
+    }
+    for (int i = 0; i < 400; ++i) {
+        casts.push_back({Ray({unit(random) * 6 + 1.7f, unit(random) + 1, unit(random) * 40 + 40},
+                             Vector3(unit(random), unit(random) * 0.2f, unit(random)).Normalized()),
+                         0.05f + std::abs(unit(random)), 30 * std::abs(unit(random))});
+    }
+    int met = 0;
+    for (const LayerMask layers : {LayerMask::Of(4), LayerMask::Of(4) | LayerMask::Of(6)}) {
+        for (const Cast& cast : casts) {
+            const auto hit = Physics::SphereCast(cast.ray, cast.radius, cast.distance, QueryFilter::Solid(layers));
+            const Ref<Collider> collider =
+                Physics::SphereCastCollider(cast.ray, cast.radius, cast.distance, QueryFilter::Solid(layers));
+            ASSERT_EQ(collider.Get(), hit ? hit->collider.Get() : nullptr)
+                << "from " << cast.ray.origin.x << " " << cast.ray.origin.y << " " << cast.ray.origin.z << " along "
+                << cast.ray.direction.x << " " << cast.ray.direction.y << " " << cast.ray.direction.z;
+            met += hit.has_value();
+        }
+    }
+    EXPECT_GT(met, 500);
 }
 
 TEST_F(Queries, BodySweepsObeyTheLayerMatrixAndSeeNewColliders) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -309,6 +310,76 @@ TEST(RayWalk, ASweepStaysClearOnlyOfWhatItPassesBeyondTheReachOfATouch) {
         SweepStaysClear(ball, btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5, 1.3)), turning, plain, 1));
     btCylinderShape roller(btVector3(0.5, 0.5, 0.5));
     EXPECT_FALSE(SweepStaysClear(roller, from, to, compound, 1));
+}
+
+/// A ball swept at boxes of many sizes and poses, aimed at points in them and about them: wherever a sure touch is
+/// given, the world's sweep of the ball against that box meets it, within the touch's fractions.
+TEST(RayWalk, TheWorldsSweepMeetsABoxWhereATouchIsSureAndWithinItsFractions) {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world(&dispatcher, &broadphase, &configuration);
+    std::mt19937 random(31);
+    std::uniform_real_distribution<btScalar> unit(-1, 1);
+    std::uniform_real_distribution<btScalar> size(0.02, 2.5);
+    std::uniform_real_distribution<btScalar> radius(0.05, 1.5);
+    std::uniform_real_distribution<btScalar> reach(0.5, 30);
+    int sure = 0;
+    int met = 0;
+    for (int i = 0; i < 4000; ++i) {
+        btBoxShape box(btVector3(size(random), size(random), size(random)));
+        const btTransform pose(
+            btQuaternion(btVector3(unit(random), unit(random), unit(random)).normalized(), unit(random) * 3),
+            btVector3(unit(random), unit(random), unit(random)) * 20);
+        btCollisionObject object;
+        object.setCollisionShape(&box);
+        object.setWorldTransform(pose);
+        btSphereShape ball(radius(random));
+        // Aimed at a point in the box, on its skin or just outside it; from close by or from afar; ending short of
+        // it, in it or beyond it.
+        const btVector3 aim =
+            pose * (box.getHalfExtentsWithMargin() * btVector3(unit(random), unit(random), unit(random)) * 1.3);
+        const btVector3 start = aim + btVector3(unit(random), unit(random), unit(random)).normalized() *
+                                          (i % 4 == 0 ? ball.getRadius() + size(random) * 0.1 : reach(random));
+        const btVector3 way = (aim - start) * (i % 3 == 0 ? 0.6 : 1.0 + size(random));
+        const btTransform from(btQuaternion::getIdentity(), start);
+        const btTransform to(btQuaternion::getIdentity(), start + way);
+        const std::optional<SureTouch> touch = SweepSurelyTouches(ball, from, to, box, pose);
+        btCollisionWorld::ClosestConvexResultCallback result(from.getOrigin(), to.getOrigin());
+        btCollisionWorld::objectQuerySingle(&ball, from, to, &object, &box, pose, result, 0);
+        met += result.hasHit();
+        if (!touch) {
+            continue;
+        }
+        ++sure;
+        ASSERT_TRUE(result.hasHit()) << i;
+        EXPECT_LE(touch->low, result.m_closestHitFraction) << i;
+        EXPECT_LT(result.m_closestHitFraction, touch->high) << i;
+    }
+    EXPECT_GT(sure, 1000);
+    EXPECT_GT(met, sure);
+
+    // Sure where the ball comes at it, straight on or aslant, its centre going into the box's core (0.96 m about its
+    // middle, within its margin) or passing beside it with the ball deep in the box; not sure where it starts within a
+    // centimetre of it, stops or passes within a touch of it, leaves, or turns.
+    btBoxShape box(btVector3(1, 1, 1));
+    btSphereShape ball(0.5);
+    const btTransform at = btTransform::getIdentity();
+    const auto sureOf = [&](const btVector3& start, const btVector3& way, const btQuaternion& turn) {
+        return SweepSurelyTouches(ball, btTransform(btQuaternion::getIdentity(), start), btTransform(turn, start + way),
+                                  box, at)
+            .has_value();
+    };
+    const btQuaternion none = btQuaternion::getIdentity();
+    EXPECT_TRUE(sureOf({0, 0, -12}, {0, 0, 20}, none));
+    EXPECT_TRUE(sureOf({-3, 0, -12}, {6, 0, 20}, none)) << "aslant, but steeply enough";
+    EXPECT_FALSE(sureOf({0, 0, -1.505}, {0, 0, 20}, none)) << "starting within a centimetre of it";
+    EXPECT_TRUE(sureOf({1.2, 0, -12}, {0, 0, 20}, none)) << "its centre passing beside the core";
+    EXPECT_TRUE(sureOf({0, 0, -12}, {0, 0, 10.6}, none)) << "stopping before its centre reaches the core";
+    EXPECT_FALSE(sureOf({0, 0, -12}, {0, 0, 10.4995}, none)) << "stopping within a touch of it";
+    EXPECT_FALSE(sureOf({1.5005, 0, -12}, {0, 0, 20}, none)) << "passing beside it within a touch";
+    EXPECT_FALSE(sureOf({0, 0, -12}, {0, 0, -20}, none)) << "leaving";
+    EXPECT_FALSE(sureOf({0, 0, -12}, {0, 0, 20}, btQuaternion(btVector3(0, 1, 0), 0.2))) << "turning";
 }
 
 } // namespace
