@@ -42,8 +42,8 @@ struct Frustum {
     bool IntersectsSwept(const Bounds& box, const Vector3& sweep, float margin) const {
         for (const Vector4& plane : planes) {
             const Vector3 normal = plane.XYZ();
-            const float reach = Vector3::Dot(Vector3::Abs(normal), box.extents) +
-                                std::max(Vector3::Dot(normal, sweep), 0.0f) + margin;
+            const float reach =
+                Vector3::Dot(Vector3::Abs(normal), box.extents) + std::max(Vector3::Dot(normal, sweep), 0.0f) + margin;
             if (Vector3::Dot(normal, box.center) + plane.w < -reach) {
                 return false;
             }
