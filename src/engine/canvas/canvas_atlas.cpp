@@ -27,6 +27,14 @@ void CopyFlipped(Texture2D& texture, const Bitmap& bitmap, int x, int yFromTop) 
     texture.SetPixels32(x, texture.Height() - yFromTop - bitmap.height, bitmap.width, bitmap.height, rows);
 }
 
+/// Gives a bitmap that covers the whole texture to it, turned upside down where it lies, without a copy.
+void GiveFlipped(Texture2D& texture, Bitmap bitmap) {
+    for (int top = 0, bottom = bitmap.height - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(&bitmap.At(0, top), &bitmap.At(0, top) + bitmap.width, &bitmap.At(0, bottom));
+    }
+    texture.SetPixels32(std::move(bitmap.pixels), 0);
+}
+
 /// What makes a picture again: its source, or else a copy of it.
 std::function<Bitmap()> RedrawOf(const Bitmap& bitmap, std::function<Bitmap()> redraw) {
     if (redraw) {
@@ -98,7 +106,7 @@ AtlasEntry CanvasAtlas::Insert(int width, int height, const Bitmap* ready, std::
         const std::weak_ptr<Texture2D> self = texture;
         texture->SetRedraw([self, again = std::move(redraw)] {
             if (const auto texture = self.lock()) {
-                CopyFlipped(*texture, again(), 0, 0);
+                GiveFlipped(*texture, again());
             }
         });
         return {texture, {0, 0, 1, 1}, width, height};

@@ -153,6 +153,10 @@ void Graphic::OnDisable() {
         GetRectTransform().Parts().graphic = nullptr;
     }
     tintFade.Stop();
+    // Built again when it shows, as its content may have changed meanwhile; until then a picture too large to pack
+    // goes back to the atlas, which gives its texture back.
+    cachedMesh.reset();
+    meshDirty = true;
     GetRectTransform().MarkPictureDirty();
     GetRectTransform().MarkLayoutDirty();
 }

@@ -84,6 +84,35 @@ TEST_F(GraphicsTest, ASlicedPictureKeepsItsBorders) {
     EXPECT_NEAR(CoveredArea(OnlyList()), 150 * 100, 0.5);
 }
 
+TEST_F(GraphicsTest, AHiddenPictureGivesBackItsOwnTextureAndIsDrawnAgainWhenShown) {
+    WriteContent("backdrop.icon.yaml", "size: [32, 32]\nshapes: [{rect: [0, 0, 32, 32], radius: 8}]\n");
+    GameObject& canvas = SpawnCanvas(R"([
+  {name: Label, RectTransform: {anchor: Top, size: [300, 40]}, Text: {text: "Hello"}},
+  {name: Backdrop, RectTransform: {anchor: BottomLeft, size: [600, 400]}, Image: {sprite: backdrop}}])");
+    const auto ownTexture = [this]() -> std::shared_ptr<Texture> {
+        for (const engine::CanvasBatch& batch : OnlyList().batches) {
+            if (batch.texture && batch.texture->Width() == 600) {
+                return batch.texture;
+            }
+        }
+        return nullptr;
+    };
+    const std::weak_ptr<Texture> shown = ownTexture();
+    ASSERT_FALSE(shown.expired()) << "too large to pack: a texture of its own";
+
+    GameObject& backdrop = Find(canvas, "Backdrop").GetGameObject();
+    backdrop.SetActive(false);
+    RunFrames(2);
+    EXPECT_TRUE(shown.expired()) << "nothing hidden holds a picture's texture";
+    EXPECT_EQ(ownTexture(), nullptr);
+
+    backdrop.SetActive(true);
+    RunFrames();
+    const std::shared_ptr<Texture> again = ownTexture();
+    ASSERT_NE(again, nullptr) << "shown again, it is drawn again";
+    EXPECT_EQ(again->Height(), 400);
+}
+
 TEST_F(GraphicsTest, APageOfMixedGraphicsIsOneBatchAndOnlyChangesRebuildIt) {
     GameObject& canvas = SpawnCanvas(R"([
   {name: Back, RectTransform: {}, Image: {color: '#20262E'}},
