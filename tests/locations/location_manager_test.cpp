@@ -232,6 +232,12 @@ TEST_F(LocationManagerTest, TheTapMenuOfAPlotOffersItsStageOnlyWhenItIsNext) {
     EXPECT_FALSE(panel->IsContextMenuAvailable());
     EXPECT_EQ(LocationPanel::GetStageCostStep(4), 3 * LocationPanel::GetStageCostStep(2));
 
+    // The building gone on past the plot's stage before the company expanded: the plot still offers its stage.
+    SaveSlotManager::GetCurrentGameState().SetEvoStage(2);
+    SaveSlotManager::GetCurrentGameState().SetSiteStage(4);
+    EXPECT_TRUE(panel->IsContextMenuAvailable()) << "a company that built on first could never expand";
+    EXPECT_THAT(labels(), ElementsAre(std::pair(unlock, true)));
+
     // Leaving the game tears the panels down; the next game, in the same scene, sets them up again.
     panel->TearDown();
     EXPECT_TRUE(panel->IsTornDown());
