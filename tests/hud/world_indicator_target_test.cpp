@@ -6,6 +6,7 @@
 #include "hud/map/map_stage_area.h"
 #include "hud/map/world_indicator_target.h"
 #include "locations/job_sites/job_site_registry.h"
+#include "machines/core/machine.h"
 #include "missions/data/mission_data.h"
 #include "support/engine_test.h"
 #include "support/temporary_directory.h"
@@ -212,6 +213,36 @@ TEST_F(OfferMarkTest, AnOfferStandsOnItsJobSiteAndOneWithoutAFreeSiteSaysSo) {
     EXPECT_EQ(MarkOf("YardDigWest", false), Vector3::Zero()) << "a site that another job holds is no place for it";
     EXPECT_EQ(MarkOf("Nowhere", true), Vector3::Zero());
     EXPECT_EQ(TakeErrors().size(), 2u);
+}
+
+/// A company's slot, which a machine's record asks for.
+class MachineMarkTest : public test::EngineTest {
+protected:
+    MachineMarkTest() {
+        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
+        SaveSlotManager::SelectSlot(1);
+    }
+
+    test::TemporaryDirectory folder;
+};
+
+TEST_F(MachineMarkTest, AMachinesMarkStandsWhereItsBodyHasDrivenAndNotWhereItWasPutDown) {
+    // A machine is put down at its object's place and drives off with its body, which the object does not follow.
+    Machine& paver = *Spawn(R"(name: Paver
+InertiaTunedMachine: {machineKind: 1, mainPart: Body, allowedStates: 6, record: {id: 21}}
+children:
+  - name: Body
+    Rigidbody: {mass: 40, isKinematic: true}
+    MachineComponent: {stateMask: 6, id: 1, order: 0}
+)")
+                          .GetComponent<Machine>();
+    paver.Setup(nullptr);
+    paver.GetTransform().Find("Body")->SetPosition({30, 32, 48});
+    TakeErrors();
+    FlatLayer layer;
+    WorldIndicatorTarget target(layer);
+    target.SetMachine(Ref<Machine>(&paver));
+    EXPECT_EQ(target.WorldPosition(), (Vector3{30, 32, 48}));
 }
 
 } // namespace

@@ -58,7 +58,8 @@ void WorldIndicatorTarget::SetMachine(const Ref<Machine>& machine) {
     kind = IndicatorKind::Machine;
     iconId = IconId::MapMachine;
     isCurrent = keepSeparate = machine->IsActive();
-    SetPosition(machine->GetTransform().Position());
+    // Where the machine has gone: its own object stays where it was put down while its body drives off.
+    SetPosition(machine->GetPosition());
 }
 
 void WorldIndicatorTarget::SetMission(const std::shared_ptr<MissionData>& mission, bool running) {
