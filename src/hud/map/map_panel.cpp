@@ -44,6 +44,7 @@
 #include "missions/runtime/mission.h"
 #include "missions/runtime/mission_interface.h"
 #include "screens/career/career_window_id.h"
+#include "screens/missions/mission_category.h"
 #include "texts/career_menu.h"
 #include "texts/common.h"
 #include "texts/fleet.h"
@@ -790,7 +791,7 @@ void MapPanel::OpenMissionBriefing(std::shared_ptr<MissionData> mission) {
         return;
     }
     // The count that the career menu's tile tells for the same project, and no message when the fleet lacks nothing.
-    if (mission->missionKind == 2) {
+    if (mission->missionKind == static_cast<std::int32_t>(MissionCategory::Project)) {
         if (const std::int32_t missing = mission->GetAvailability().MachinesStillNeeded(); missing > 0) {
             PopupManager::ShowMessage(Localization::GetText(text::kMissionLockedTitle),
                                       Localization::Format(text::kMissionLockedProject, missing));
