@@ -7,14 +7,14 @@
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/render_settings.h"
 #include "engine_api/rendering/texture2d.h"
+#include "engine_api/system/system_info.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <array>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -24,19 +24,6 @@ namespace {
 
 constexpr int kSide = 2048;
 constexpr std::size_t kTargetBytes = std::size_t{kSide} * kSide * 4;
-
-/// The process's pages in memory, in bytes.
-std::size_t Resident() {
-    long pages = 0;
-    long resident = 0;
-    if (std::FILE* file = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2) {
-            resident = 0;
-        }
-        std::fclose(file);
-    }
-    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
 
 /// What the process's allocations hold, the driver's among them.
 std::size_t InUse() {
@@ -152,9 +139,10 @@ TEST_F(DeviceMemoryTest, TheHeapsFreePagesBetweenLiveBlocksGoBackToTheSystem) {
             blocks[i].reset();
         }
     }
-    const std::size_t before = Resident();
+    const std::int64_t before = MemoryInfo::Resident();
     engine::DriverRelease::Run();
-    EXPECT_LT(Resident() + kBlock * kBlocks / 2, before) << "the freed blocks' pages went back";
+    EXPECT_LT(MemoryInfo::Resident() + static_cast<std::int64_t>(kBlock * kBlocks / 2), before)
+        << "the freed blocks' pages went back";
     for (std::size_t i = 0; i < kBlocks; i += 16) {
         EXPECT_EQ(blocks[i][kBlock - 1], 1) << "a kept block keeps its contents";
     }

@@ -5,15 +5,12 @@
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/gpu_texture.h"
+#include "engine_api/system/system_info.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <string>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace sitework::engine {
 
@@ -150,12 +147,10 @@ void DriverRelease::Run() {
     if (depthTest == GL_TRUE) {
         glEnable(GL_DEPTH_TEST);
     }
-#ifdef __GLIBC__
     // What the driver let go of in small blocks (its batches' data, the programs of deleted targets) stays in the
     // heap as free pages between live ones, which the allocator keeps: they go back to the system too, so that the
     // next big piece (a finer shadow map for a bake, the targets of the next picture) does not come on top of them.
-    malloc_trim(0);
-#endif
+    MemoryInfo::ReleaseUnused();
 }
 
 } // namespace sitework::engine
