@@ -312,6 +312,17 @@ struct SweepHits final : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+/// Where a sweep from `start` along `direction` ends; none for one that goes nowhere.
+std::optional<btTransform> SweepEnd(const btTransform& start, const Vector3& direction, float length) {
+    const Vector3 way = direction.Normalized();
+    if (!(length > 0) || way == Vector3::Zero()) {
+        return std::nullopt;
+    }
+    btTransform end = start;
+    end.setOrigin(start.getOrigin() + ToBullet(way * length));
+    return end;
+}
+
 /// Sweeps a convex shape; what it overlaps at the start is left out, or reported at distance 0 at `center`.
 std::vector<RaycastHit> Sweep(btConvexShape& shape, const btTransform& start, const Vector3& direction,
                               float maxDistance, Sight sight, bool keepAll, bool reportStart) {
@@ -329,10 +340,8 @@ std::vector<RaycastHit> Sweep(btConvexShape& shape, const btTransform& start, co
         }
     }
     SweepHits hits(sight, keepAll);
-    if (length > 0 && way != Vector3::Zero()) {
-        btTransform end = start;
-        end.setOrigin(start.getOrigin() + ToBullet(way * length));
-        engine::WalkSweep(SolverWorld(), shape, start, end, hits);
+    if (const std::optional<btTransform> end = SweepEnd(start, direction, length)) {
+        engine::WalkSweep(SolverWorld(), shape, start, *end, hits);
     }
     std::vector<RaycastHit> moving = hits.nearest.Hits(length);
     if (!keepAll) {
@@ -392,17 +401,6 @@ struct NearestSweepHit final : btCollisionWorld::ConvexResultCallback {
         return std::ranges::find(overlaps.found, &collider) != overlaps.found.end();
     }
 };
-
-/// Where a sweep from `start` along `direction` ends; none for one that goes nowhere.
-std::optional<btTransform> SweepEnd(const btTransform& start, const Vector3& direction, float length) {
-    const Vector3 way = direction.Normalized();
-    if (!(length > 0) || way == Vector3::Zero()) {
-        return std::nullopt;
-    }
-    btTransform end = start;
-    end.setOrigin(start.getOrigin() + ToBullet(way * length));
-    return end;
-}
 
 std::optional<RaycastHit> SweepNearest(btConvexShape& shape, const btTransform& start, const Vector3& direction,
                                        float maxDistance, const Sight& sight) {

@@ -57,7 +57,7 @@ void Renderer::SetMaterial(std::shared_ptr<Material> material) {
 
 Bounds Renderer::GetBounds() const {
     const Mesh* mesh = DrawnMesh();
-    return (mesh ? mesh->GetBounds() : Bounds()).Transformed(GetTransform().LocalToWorldMatrix());
+    return mesh ? WorldBounds(*mesh) : Bounds().Transformed(GetTransform().LocalToWorldMatrix());
 }
 
 const Bounds& Renderer::WorldBounds(const Mesh& mesh) const {
