@@ -108,8 +108,9 @@ void ContactReporter::Forget(int slot) {
 
 void ContactReporter::Gather(btDispatcher& dispatcher) {
     current.clear();
-    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
-        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+    btPersistentManifold* const* const manifolds = dispatcher.getInternalManifoldPointer();
+    for (int m = 0, count = dispatcher.getNumManifolds(); m < count; ++m) {
+        const btPersistentManifold& manifold = *manifolds[m];
         const btCollisionObject& objectA = *manifold.getBody0();
         const btCollisionObject& objectB = *manifold.getBody1();
         const bool resting = IsResting(objectA) && IsResting(objectB);
