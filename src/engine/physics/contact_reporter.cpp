@@ -55,6 +55,13 @@ Vector3 BodyVelocity(const ColliderNode& node) {
     return body && body->IsActiveAndEnabled() ? BodyNode::Of(*body).VelocityBeforeStep() : Vector3();
 }
 
+/// Whether a trigger message about the collider of `node` reaches a listener: on its own object, or on its body's.
+bool TriggerHeard(const ColliderNode& node) {
+    const GameObject& own = node.Owner().GetGameObject();
+    const Rigidbody* body = AttachedBody(node);
+    return !own.TriggerListeners().empty() || (body && !body->GetGameObject().TriggerListeners().empty());
+}
+
 /// Calls each listener of `object`, by index, since a listener may add components or destroy its object.
 template <class Listener, class Call>
 void Tell(GameObject& object, std::span<const ContactListener<Listener>> (GameObject::*listeners)() const,
@@ -210,11 +217,18 @@ void ContactReporter::Send(const Pair& pair, int phase) const {
     if (!firstNode || !secondNode || firstNode != pair.firstNode || secondNode != pair.secondNode) {
         return;
     }
-    const Ref<Collider> first(firstNode->Owner());
-    const Ref<Collider> second(secondNode->Owner());
-    if (!first->IsActiveAndEnabled() || !second->IsActiveAndEnabled()) {
+    if (!firstNode->Owner().IsActiveAndEnabled() || !secondNode->Owner().IsActiveAndEnabled()) {
         return; // switched off: no exit
     }
+    if (pair.isTrigger && phase == kStay) {
+        // Most trigger pairs stay for many steps with nobody listening on either side: told nothing, they are done.
+        system.Flush();
+        if (!TriggerHeard(*firstNode) && !TriggerHeard(*secondNode)) {
+            return;
+        }
+    }
+    const Ref<Collider> first(firstNode->Owner());
+    const Ref<Collider> second(secondNode->Owner());
     if (pair.isTrigger) {
         const auto tell = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
             if (!self) {

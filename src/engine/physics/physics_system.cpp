@@ -233,6 +233,9 @@ void PhysicsSystem::FixedStep() {
 
 void PhysicsSystem::PrepareStep(float seconds) {
     Flush();
+    if (steppingSettles) {
+        steppingAt.reset();
+    }
     if (pairsStale) {
         DropFilteredPairs();
     }
@@ -322,7 +325,9 @@ const std::vector<BodyNode*>& PhysicsSystem::SteppingBodies() {
     if (steppingAt == changes) {
         return stepping;
     }
-    // Made again after a change of the bodies resting out, and until each of them has stood through a pass.
+    // Made again after a change of the bodies resting out, and at each step until each of them has stood through a
+    // pass. Within a step it stands: a body that settles in one of its passes is walked by the others too, which
+    // leave it as they find it.
     stepping.clear();
     bool settling = false;
     for (BodyNode* body : bodies) {
@@ -333,7 +338,8 @@ const std::vector<BodyNode*>& PhysicsSystem::SteppingBodies() {
             settling = true;
         }
     }
-    steppingAt = settling ? std::nullopt : std::optional(changes);
+    steppingAt = changes;
+    steppingSettles = settling;
     return stepping;
 }
 

@@ -123,6 +123,8 @@ private:
     std::vector<BodyNode*> stepping;
     /// The world's count of rest changes when `stepping` was made; none when it is to be made again.
     std::optional<std::uint64_t> steppingAt;
+    /// Whether `stepping` holds bodies resting out that have not stood through a pass: it is made again next step.
+    bool steppingSettles = false;
     std::vector<ColliderNode*> slots;
     std::vector<int> freeSlots;
     std::vector<JointNode*> joints;
