@@ -56,10 +56,6 @@ BodyNode::BodyNode(Rigidbody& owner) : owner(owner), compound(std::make_unique<b
     PhysicsSystem::Get().Add(*this);
 }
 
-BodyNode& BodyNode::Of(const Rigidbody& body) {
-    return *body.node;
-}
-
 BodyNode::~BodyNode() {
     if (!PhysicsSystem::TryGet()) {
         return; // the world is gone already, and there is nothing left to leave
