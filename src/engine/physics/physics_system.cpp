@@ -331,7 +331,10 @@ const std::vector<BodyNode*>& PhysicsSystem::SteppingBodies() {
     stepping.clear();
     bool settling = false;
     for (BodyNode* body : bodies) {
-        if (!body->InWorld() || !SplitSolverWorld::RestsOut(body->Body())) {
+        if (!body->InWorld()) {
+            continue; // every pass passes a body out of the world by
+        }
+        if (!SplitSolverWorld::RestsOut(body->Body())) {
             stepping.push_back(body);
         } else if (!body->StepLeavesAsIs()) {
             stepping.push_back(body);
