@@ -62,6 +62,11 @@ bool TriggerHeard(const ColliderNode& node) {
     return !own.TriggerListeners().empty() || (body && !body->GetGameObject().TriggerListeners().empty());
 }
 
+/// Whether a collision message about the collider of `node` reaches a listener, on the object that hears of it.
+bool CollisionHeard(const ColliderNode& node) {
+    return !ReceiverOf(node).CollisionListeners().empty();
+}
+
 /// Calls each listener of `object`, by index, since a listener may add components or destroy its object.
 template <class Listener, class Call>
 void Tell(GameObject& object, std::span<const ContactListener<Listener>> (GameObject::*listeners)() const,
@@ -220,10 +225,11 @@ void ContactReporter::Send(const Pair& pair, int phase) const {
     if (!firstNode->Owner().IsActiveAndEnabled() || !secondNode->Owner().IsActiveAndEnabled()) {
         return; // switched off: no exit
     }
-    if (pair.isTrigger && phase == kStay) {
-        // Most trigger pairs stay for many steps with nobody listening on either side: told nothing, they are done.
+    if (phase == kStay) {
+        // Most pairs stay for many steps with nobody listening on either side: told nothing, they are done.
         system.Flush();
-        if (!TriggerHeard(*firstNode) && !TriggerHeard(*secondNode)) {
+        const auto heard = pair.isTrigger ? &TriggerHeard : &CollisionHeard;
+        if (!heard(*firstNode) && !heard(*secondNode)) {
             return;
         }
     }
