@@ -56,10 +56,6 @@ BodyNode::BodyNode(Rigidbody& owner) : owner(owner), compound(std::make_unique<b
     PhysicsSystem::Get().Add(*this);
 }
 
-BodyNode& BodyNode::Of(const Rigidbody& body) {
-    return *body.node;
-}
-
 BodyNode::~BodyNode() {
     if (!PhysicsSystem::TryGet()) {
         return; // the world is gone already, and there is nothing left to leave
@@ -200,6 +196,7 @@ void BodyNode::Enter() {
     PhysicsSystem::Get().World().World().addRigidBody(body.get(), -1, -1);
     PhysicsSystem::Get().NoteWorldChange();
     inWorld = true;
+    PhysicsSystem::Get().NoteBodyCameOrWent();
     PhysicsSystem::Get().Wake(*body);
     // The colliders below now belong to this body, unless a nearer one holds them.
     for (const Ref<Collider>& collider : owner.GetComponentsInChildren<Collider>()) {
@@ -220,6 +217,7 @@ void BodyNode::Leave() {
     PhysicsSystem::Get().World().World().removeRigidBody(body.get());
     PhysicsSystem::Get().NoteWorldChange();
     inWorld = false;
+    PhysicsSystem::Get().NoteBodyCameOrWent();
     PhysicsSystem::Get().NoteWake(); // out of the world, it sleeps no more
     for (ColliderNode* collider : std::vector(colliders)) {
         collider->Detach();

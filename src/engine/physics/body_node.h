@@ -20,7 +20,7 @@ namespace sitework::engine {
 class BodyNode {
 public:
     explicit BodyNode(Rigidbody& owner);
-    static BodyNode& Of(const Rigidbody& body);
+    static BodyNode& Of(const Rigidbody& body) { return *body.node; }
     ~BodyNode();
     BodyNode(const BodyNode&) = delete;
     BodyNode& operator=(const BodyNode&) = delete;

@@ -55,6 +55,18 @@ Vector3 BodyVelocity(const ColliderNode& node) {
     return body && body->IsActiveAndEnabled() ? BodyNode::Of(*body).VelocityBeforeStep() : Vector3();
 }
 
+/// Whether a trigger message about the collider of `node` reaches a listener: on its own object, or on its body's.
+bool TriggerHeard(const ColliderNode& node) {
+    const GameObject& own = node.Owner().GetGameObject();
+    const Rigidbody* body = AttachedBody(node);
+    return !own.TriggerListeners().empty() || (body && !body->GetGameObject().TriggerListeners().empty());
+}
+
+/// Whether a collision message about the collider of `node` reaches a listener, on the object that hears of it.
+bool CollisionHeard(const ColliderNode& node) {
+    return !ReceiverOf(node).CollisionListeners().empty();
+}
+
 /// Calls each listener of `object`, by index, since a listener may add components or destroy its object.
 template <class Listener, class Call>
 void Tell(GameObject& object, std::span<const ContactListener<Listener>> (GameObject::*listeners)() const,
@@ -108,8 +120,9 @@ void ContactReporter::Forget(int slot) {
 
 void ContactReporter::Gather(btDispatcher& dispatcher) {
     current.clear();
-    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
-        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+    btPersistentManifold* const* const manifolds = dispatcher.getInternalManifoldPointer();
+    for (int m = 0, count = dispatcher.getNumManifolds(); m < count; ++m) {
+        const btPersistentManifold& manifold = *manifolds[m];
         const btCollisionObject& objectA = *manifold.getBody0();
         const btCollisionObject& objectB = *manifold.getBody1();
         const bool resting = IsResting(objectA) && IsResting(objectB);
@@ -209,11 +222,19 @@ void ContactReporter::Send(const Pair& pair, int phase) const {
     if (!firstNode || !secondNode || firstNode != pair.firstNode || secondNode != pair.secondNode) {
         return;
     }
-    const Ref<Collider> first(firstNode->Owner());
-    const Ref<Collider> second(secondNode->Owner());
-    if (!first->IsActiveAndEnabled() || !second->IsActiveAndEnabled()) {
+    if (!firstNode->Owner().IsActiveAndEnabled() || !secondNode->Owner().IsActiveAndEnabled()) {
         return; // switched off: no exit
     }
+    if (phase == kStay) {
+        // Most pairs stay for many steps with nobody listening on either side: told nothing, they are done.
+        system.Flush();
+        const auto heard = pair.isTrigger ? &TriggerHeard : &CollisionHeard;
+        if (!heard(*firstNode) && !heard(*secondNode)) {
+            return;
+        }
+    }
+    const Ref<Collider> first(firstNode->Owner());
+    const Ref<Collider> second(secondNode->Owner());
     if (pair.isTrigger) {
         const auto tell = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
             if (!self) {

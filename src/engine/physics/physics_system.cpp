@@ -233,6 +233,9 @@ void PhysicsSystem::FixedStep() {
 
 void PhysicsSystem::PrepareStep(float seconds) {
     Flush();
+    if (steppingSettles) {
+        steppingAt.reset();
+    }
     if (pairsStale) {
         DropFilteredPairs();
     }
@@ -244,26 +247,39 @@ void PhysicsSystem::PrepareStep(float seconds) {
     for (JointNode* joint : std::vector(joints)) {
         joint->BeforeStep(seconds);
     }
-    std::erase_if(wheels, [](const Wheel& entry) { return !entry.wheel; });
     // A machine's wheels stand side by side in the list: its body is asked once for the run of them, whether it is
-    // there and whether it sleeps. Only a wheel's own step can wake it, so the answer stands until one steps.
-    TrackingId runBody;
-    bool runAsleep = false;
-    for (std::size_t index = 0; index < wheels.size(); ++index) {
-        Wheel& entry = wheels[index];
-        WheelCollider& wheel = *entry.wheel.Get();
-        if (!runBody.IsSet() || entry.body.Id() != runBody) {
-            if (!entry.body || !entry.body->IsActiveAndEnabled()) {
-                entry.body = wheel.AttachedRigidbody();
-            }
-            runBody = entry.body.Id();
-            runAsleep = entry.body && Suspension::Rests(*entry.body);
+    // there and whether it sleeps. Only a wheel's own step can wake it, so the answer stands until one steps. A wheel
+    // that is gone is passed by and dropped after the loop; nothing in a wheel's step adds or takes away a wheel, so
+    // the list holds still while it is walked.
+    bool anyGone = false;
+    Wheel* entry = wheels.data();
+    Wheel* const end = entry + wheels.size();
+    while (entry != end) {
+        WheelCollider* const first = entry->wheel.Get();
+        if (!first) [[unlikely]] {
+            anyGone = true;
+            ++entry;
+            continue;
         }
-        if (runAsleep && Suspension::SleepsWithBody(wheel)) {
-            continue; // its ray sleeps with the body, on the ground it found
+        if (!entry->body || !entry->body->IsActiveAndEnabled()) {
+            entry->body = first->AttachedRigidbody();
         }
-        Suspension::Step(wheel, entry.body.Get(), seconds, entry.lastCast);
-        runAsleep = runAsleep && Suspension::Rests(*entry.body);
+        const TrackingId runBody = entry->body.Id();
+        bool runAsleep = entry->body && Suspension::Rests(*entry->body);
+        // The run: this wheel and those after it that hold the same body, with any gone among them.
+        do {
+            WheelCollider* const wheel = entry->wheel.Get();
+            if (!wheel) [[unlikely]] {
+                anyGone = true;
+            } else if (!runAsleep || !Suspension::SleepsWithBody(*wheel)) {
+                Suspension::Step(*wheel, entry->body.Get(), seconds, entry->lastCast);
+                runAsleep = runAsleep && Suspension::Rests(*entry->body);
+            } // else its ray sleeps with the body, on the ground it found
+            ++entry;
+        } while (entry != end && runBody.IsSet() && (entry->body.Id() == runBody || !entry->wheel));
+    }
+    if (anyGone) [[unlikely]] {
+        std::erase_if(wheels, [](const Wheel& entry) { return !entry.wheel; });
     }
     // Every wheel that cast in this step holds its cast as of now: what changes from here on is noted afresh.
     world->World().Changes().Forget();
@@ -309,18 +325,24 @@ const std::vector<BodyNode*>& PhysicsSystem::SteppingBodies() {
     if (steppingAt == changes) {
         return stepping;
     }
-    // Made again after a change of the bodies resting out, and until each of them has stood through a pass.
+    // Made again after a change of the bodies resting out, and at each step until each of them has stood through a
+    // pass. Within a step it stands: a body that settles in one of its passes is walked by the others too, which
+    // leave it as they find it.
     stepping.clear();
     bool settling = false;
     for (BodyNode* body : bodies) {
-        if (!body->InWorld() || !SplitSolverWorld::RestsOut(body->Body())) {
+        if (!body->InWorld()) {
+            continue; // every pass passes a body out of the world by
+        }
+        if (!SplitSolverWorld::RestsOut(body->Body())) {
             stepping.push_back(body);
         } else if (!body->StepLeavesAsIs()) {
             stepping.push_back(body);
             settling = true;
         }
     }
-    steppingAt = settling ? std::nullopt : std::optional(changes);
+    steppingAt = changes;
+    steppingSettles = settling;
     return stepping;
 }
 

@@ -58,6 +58,8 @@ public:
     void NoteWake() { ++wakes; }
     /// A body's next step is to be taken in full, though it rests out of the solver's.
     void NoteBodyStirred() { steppingAt.reset(); }
+    /// A body came into the world or left it: the passes of a step walk only those in it.
+    void NoteBodyCameOrWent() { steppingAt.reset(); }
     /// How many sleeping bodies were woken so far. When the count is `count` still and nothing waits to be brought
     /// into the world, every body found asleep at `count` sleeps on: a component that waits on a sleeping body asks
     /// its body again only after a wake.
@@ -107,8 +109,8 @@ public:
 private:
     void PrepareStep(float seconds);
     void FinishStep();
-    /// The bodies that the passes of a step walk, in their order: all but those resting out of the solver's step
-    /// that every pass would leave as they are.
+    /// The bodies that the passes of a step walk, in their order: those in the world but those resting out of the
+    /// solver's step that every pass would leave as they are.
     const std::vector<BodyNode*>& SteppingBodies();
     void WritePoses(float blend);
     void DropFilteredPairs();
@@ -123,6 +125,8 @@ private:
     std::vector<BodyNode*> stepping;
     /// The world's count of rest changes when `stepping` was made; none when it is to be made again.
     std::optional<std::uint64_t> steppingAt;
+    /// Whether `stepping` holds bodies resting out that have not stood through a pass: it is made again next step.
+    bool steppingSettles = false;
     std::vector<ColliderNode*> slots;
     std::vector<int> freeSlots;
     std::vector<JointNode*> joints;

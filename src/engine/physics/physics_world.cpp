@@ -90,15 +90,13 @@ std::uint64_t LayersRevision() {
     return PhysicsSystem::Get().LayersRevision();
 }
 
-/// The solver's own pass over a pair, except that a pair with a trigger in it gets the cheaper test that is all a
-/// trigger needs: the solver's test would work out how deep every triangle of a heap of dirt lies in a machine's
-/// bounds, every step.
+/// The solver's own pass over a pair of objects of which one at least is awake (see
+/// `OrderedDispatcher::dispatchAllCollisionPairs`), except that a pair with a trigger in it gets the cheaper test that
+/// is all a trigger needs: the solver's test would work out how deep every triangle of a heap of dirt lies in a
+/// machine's bounds, every step.
 void TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     const auto* first = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* second = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (!first->isActive() && !second->isActive()) {
-        return; // two resting objects: the solver's pass would not test them either
-    }
     if (!pair.m_algorithm && TriggerOverlapAlgorithm::Handles(*first, *second) &&
         dispatcher.needsCollision(first, second)) {
         const btCollisionAlgorithmConstructionInfo construction(&dispatcher, 0);
@@ -196,6 +194,25 @@ void OrderedDispatcher::releaseManifold(btPersistentManifold* manifold) {
     m_manifoldsPtr[last] = manifold;
     manifold->m_index1a = last;
     btCollisionDispatcher::releaseManifold(manifold);
+}
+
+void OrderedDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                                  btDispatcher* dispatcher) {
+    if (info.m_deterministicOverlappingPairs) {
+        btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+        return;
+    }
+    // The stock pass walks every pair in the cache's order through two calls each; testing a pair adds or takes away
+    // none. A pair of two resting objects is passed by, as the solver's own test of a pair would pass it by.
+    btBroadphasePair* const array = pairs->getOverlappingPairArrayPtr();
+    const btNearCallback test = getNearCallback();
+    for (int i = 0, count = pairs->getNumOverlappingPairs(); i < count; ++i) {
+        btBroadphasePair& pair = array[i];
+        if (static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)->isActive() ||
+            static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)->isActive()) {
+            test(pair, *this, info);
+        }
+    }
 }
 
 SplitSolverWorld::SplitSolverWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,

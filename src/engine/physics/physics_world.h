@@ -128,6 +128,9 @@ public:
     using btCollisionDispatcher::btCollisionDispatcher;
 
     void releaseManifold(btPersistentManifold* manifold) override;
+    /// Tests the pairs in the cache's order, leaving out those of two resting objects.
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override;
 };
 
 class PhysicsWorld {

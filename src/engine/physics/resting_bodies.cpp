@@ -76,8 +76,9 @@ public:
         }
         initUnionFind(index);
         btOverlappingPairCache& pairs = *world->getPairCache();
-        for (int i = 0; i < pairs.getNumOverlappingPairs(); ++i) {
-            const btBroadphasePair& pair = pairs.getOverlappingPairArrayPtr()[i];
+        const btBroadphasePair* const pairArray = pairs.getOverlappingPairArrayPtr();
+        for (int i = 0, count = pairs.getNumOverlappingPairs(); i < count; ++i) {
+            const btBroadphasePair& pair = pairArray[i];
             const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
             const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
             if (a.mergesSimulationIslands() && b.mergesSimulationIslands() && !SplitSolverWorld::RestsOut(a) &&
