@@ -81,12 +81,9 @@ namespace {
 /// serve only each other, and no object, scene or step of the game asks for either; every object takes its colours from
 /// its model, and a prop that comes in several colours is painted when it is set down by its colour variation.
 ///
-/// Two cargo and ground parts have no place on a machine yet. The forks that take a pallet carry no colliders of their
-/// own, so that a pallet slides over them, and hold it by carrying it: there is no blocking collider for a clearance
-/// trigger to keep off while a pallet that was let go leaves (`CargoClearanceTrigger`). A container group presents
-/// several loose-material containers of one machine as one (its one use is the machine menu's refill of a group of
-/// binder tanks): every machine of the game carries one container at most (the tipper's and the hauler's bodies), and
-/// none spreads binder (`MaterialContainerGroup`).
+/// One cargo part has no place on a machine yet. The forks that take a pallet carry no colliders of their own, so that
+/// a pallet slides over them, and hold it by carrying it: there is no blocking collider for a clearance trigger to keep
+/// off while a pallet that was let go leaves (`CargoClearanceTrigger`).
 ///
 /// Of the interface, world and effect parts: a scroll list may carry a page snapper, which it tells of its drags, but
 /// the menus' horizontal strips (the home's tiles, the job categories and offers, the loans, the fleet's and the
@@ -114,7 +111,6 @@ const std::set<std::string> kNotNamedByContent{
     "KeyboardCruiseControl",
     "KindMarker",
     "LinkTile",
-    "MaterialContainerGroup",
     "MenuPlaceholder",
     "MeshDataSnapshot",
     "MeshHighlighter",
