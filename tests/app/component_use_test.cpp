@@ -75,10 +75,6 @@ namespace {
 /// and nothing of the game asks for either: every object takes its colours from its model, and a prop of several
 /// colours is painted by its colour variation as it is set down.
 ///
-/// A container group presents several loose-material containers of one machine as one (its one use is the machine
-/// menu's refill of a group of binder tanks): every machine of the game carries one container at most (the tipper's
-/// and the hauler's bodies), and none spreads binder (`MaterialContainerGroup`).
-///
 /// Of the interface, world and effect parts. A page snapper glides a horizontal strip of pages of a scroll list to the
 /// nearest page: every scroll list of the game runs up and down, and the menus' horizontal strips (the home's tiles,
 /// the job categories and offers, the loans, the fleet's and the dealer's cards) are snap carousels, which snap their
@@ -103,7 +99,6 @@ const std::set<std::string> kNotNamedByContent{
     "KeyboardCruiseControl",
     "KindMarker",
     "LinkTile",
-    "MaterialContainerGroup",
     "MenuPlaceholder",
     "MeshDataSnapshot",
     "MeshHighlighter",

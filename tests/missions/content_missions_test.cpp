@@ -7,6 +7,7 @@
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/resources/content_node.h"
+#include "ground/containers/material_container_group.h"
 #include "ground/patches/deformable_ground.h"
 #include "ground/work/work_area_mesh.h"
 #include "machines/core/machine.h"
@@ -35,6 +36,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <regex>
 #include <set>
@@ -59,6 +61,8 @@ struct MachineAbilities {
     /// A road tool: the state it gives a road's points, and the metres across that its nozzles cover.
     std::int32_t roadState = 0;
     float roadWidth = 0;
+    /// Cubic metres that the road tool's material source holds when full; a tool without a source works for free.
+    float roadMaterial = std::numeric_limits<float>::infinity();
 };
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -115,6 +119,14 @@ protected:
                 const auto [least, most] = std::ranges::minmax_element(
                     tool->nozzlePoints, [](const Vector3& a, const Vector3& b) { return a.x < b.x; });
                 abilities.roadWidth = tool->nozzlePoints.empty() ? 0.0f : most->x - least->x;
+                if (const Ref<GameObject> source = tool->materialSourceObject) {
+                    // A group's capacity is its containers' average.
+                    const Ref<MaterialContainerGroup> group = source->GetComponent<MaterialContainerGroup>();
+                    const Ref<IMaterialContainer> container = source->GetComponent<IMaterialContainer>();
+                    abilities.roadMaterial = group ? group->GetCapacity() * static_cast<float>(group->containers.size())
+                                             : container ? container->GetCapacity()
+                                                         : 0.0f;
+                }
             }
         }
         for (const auto& entry :
@@ -246,13 +258,26 @@ TEST_F(ContentMissionsTest, EveryMissionCanBeFinishedWithTheMachinesItOffers) {
                 const auto [least, most] =
                     std::ranges::minmax_element(points, [](const Vector3& a, const Vector3& b) { return a.z < b.z; });
                 const float width = most->z - least->z;
+                // What the tool takes for the share of the road that is done: the layer over the mesh's plan.
+                const std::vector<int>& triangles = filter->SharedMesh()->Triangles();
+                float plan = 0;
+                for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+                    const Vector3& a = points[static_cast<std::size_t>(triangles[t])];
+                    const Vector3& b = points[static_cast<std::size_t>(triangles[t + 1])];
+                    const Vector3& c = points[static_cast<std::size_t>(triangles[t + 2])];
+                    plan += std::fabs((b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z)) * 0.5f;
+                }
+                const float material =
+                    plan * road->coverTolerance * WorkAreaMesh::kMaterialPerCubicMetre * road->completionThreshold;
                 EXPECT_TRUE(std::ranges::any_of(machines,
                                                 [&](const auto& machine) {
                                                     return offered.contains(machine.first) &&
                                                            machine.second.roadState == surface->targetState &&
-                                                           machine.second.roadWidth >= width;
+                                                           machine.second.roadWidth >= width &&
+                                                           machine.second.roadMaterial >= material;
                                                 }))
-                    << "no machine of the mission works the " << width << " m of the road";
+                    << "no machine of the mission works the " << width << " m of the road with the " << material
+                    << " m3 that it takes";
                 EXPECT_FALSE(road->finishedPath.empty() || !Resources::LoadPrefab(road->finishedPath));
             }
             if (const auto* fill = dynamic_cast<const FillGroundPatchObjective*>(objective.Get())) {

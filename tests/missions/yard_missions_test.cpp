@@ -8,6 +8,7 @@
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
 #include "ground/work/ground_work_area.h"
+#include "ground/work/work_area_mesh.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "locations/job_sites/job_site.h"
@@ -19,6 +20,7 @@
 #include "missions/mission_fixture.h"
 #include "missions/objectives/ground_work_objective.h"
 #include "missions/objectives/mission_objective.h"
+#include "missions/objectives/surface_cover_objective.h"
 #include "missions/offers/mission_offer_generator.h"
 #include "missions/runtime/mission.h"
 #include "missions/runtime/mission_interface.h"
@@ -88,7 +90,8 @@ children:
     }
 
     /// Plays the stage: every goal about machines is met at once, every ground goal has `share` of its cells worked
-    /// as its machine would work them; repeated until the stage changes or nothing is left to do.
+    /// and every road goal `share` of its surface's points, as its machine would work them; repeated until the stage
+    /// changes or nothing is left to do.
     void PlayStage(const Ref<Mission>& mission, float share) {
         const std::int32_t stageIndex = mission->GetCurrentStageIndex();
         for (int round = 0; round < 10 && mission && mission->GetCurrentStageIndex() == stageIndex; ++round) {
@@ -97,6 +100,8 @@ children:
                     Work(*ground, share);
                     // The ground's own updates run once a game is loaded; here the test runs them.
                     GroundTileManager::Table().Update(kFrameSeconds, false);
+                } else if (const auto* road = dynamic_cast<const SurfaceCoverObjective*>(objective.Get())) {
+                    WorkSurface(*mission, *road, share);
                 } else {
                     objective->CompleteNow();
                 }
@@ -122,6 +127,19 @@ children:
                     top.SetHeight(col, row, 1, true, entry.area->GetWorkTarget(col, row));
                 }
             }
+        }
+    }
+
+    /// Moves the first `share` of the road's points to the state that its tool gives them: each move must be one
+    /// that the surface allows from the state in which the job lays it.
+    static void WorkSurface(const Mission& mission, const SurfaceCoverObjective& road, float share) {
+        const Ref<GameObject> object = mission.FindObject(road.objectKey);
+        ASSERT_TRUE(object) << road.objectKey;
+        const Ref<WorkAreaMesh> surface = object->GetComponent<WorkAreaMesh>();
+        ASSERT_TRUE(surface && surface->IsPrepared());
+        const auto count = static_cast<std::int32_t>(std::ceil(share * surface->GetStates().size()));
+        for (std::int32_t vertex = 0; vertex < count; ++vertex) {
+            ASSERT_TRUE(surface->SetVertexState(vertex, surface->targetState)) << "point " << vertex;
         }
     }
 
@@ -416,7 +434,8 @@ protected:
               "forklift_training, special_bridge, south_plot_fill, south_plot_footing, south_plot_pipes, "
               "excavator_haul, loader_training, special_tower, far_south_supplies, far_south_water, dozer_haul, "
               "roller_training, special_harbour, special_stadium, north_plot_level, crane_training, south_plot_grade, "
-              "mobile_crane_training, mixer_training, north_plot_slab, flatbed_training, tipper_training, "
+              "mobile_crane_training, main_street_milling, main_street_base, main_street_paving, mixer_training, "
+              "north_plot_slab, flatbed_training, tipper_training, "
               "low_loader_training, tool_loader_training, tandem_roller_convoy, "
               "steered_low_bed_training, tower_crane_training, west_plot_gravel_pad, yard_roller_fuel, "
               "west_plot_site_road, east_plot_beams, east_plot_blocks, far_north_pipes, south_plot_block_store]",
@@ -427,6 +446,8 @@ protected:
          JobSite: {name: EastJobSite, category: 5, areaId: 3, preparesGround: false}}
       - {name: FN, position: [162.5, 37.36, 362.5],
          JobSite: {name: FarNorthJobSite, category: 5, areaId: 4, preparesGround: false}}
+      - {name: MS, position: [-205, 32, 20],
+         JobSite: {name: MainStreetWest, category: 5, areaId: 3, width: 50, length: 25, preparesGround: false}}
 )") {}
 };
 
@@ -455,6 +476,9 @@ TEST_F(TownMissionTest, EveryTownJobIsPlayedOnItsSiteToItsEndAndPaid) {
         {"crane_training", ""},
         {"south_plot_grade", "SouthJobSite"},
         {"mobile_crane_training", ""},
+        {"main_street_milling", "MainStreetWest"},
+        {"main_street_base", "MainStreetWest"},
+        {"main_street_paving", "MainStreetWest"},
         {"mixer_training", ""},
         {"north_plot_slab", "NorthJobSite"},
         {"flatbed_training", ""},
