@@ -48,10 +48,13 @@ void UIWindow::SendToOwner(std::int32_t command) {
 }
 
 void UIWindow::Reload(bool instant) {
+    // A reload asked for while an earlier one waits for its frame takes its place: both would fill the window, each
+    // with the whole of its content, as a filter typed faster than the frames come would.
+    pendingReload.Stop();
     if (instant) {
         ReloadNow();
     } else {
-        StartCoroutine(ReloadRoutine());
+        pendingReload = StartCoroutine(ReloadRoutine());
     }
 }
 

@@ -55,6 +55,8 @@ private:
     Ref<UIWindow> backWindow;
     bool hasBackWindow = false;
     bool isOpen = false;
+    /// The reload that waits for its frame to fill the window, if any.
+    Coroutine pendingReload;
 };
 
 } // namespace sitework

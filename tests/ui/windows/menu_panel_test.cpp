@@ -129,5 +129,21 @@ TEST_F(MenuPanelTest, DeferredReloadFillsAFrameLater) {
     EXPECT_THAT(notes, ElementsAre("1 clear", "1 fill"));
 }
 
+TEST_F(MenuPanelTest, AReloadAskedForWhileAnotherWaitsTakesItsPlaceSoTheWindowIsFilledOnce) {
+    panel->Open(0);
+    panel->ShowPage(1);
+    UIWindow& main = *panel->GetPage(1);
+    notes.clear();
+    main.Reload(false);
+    main.Reload(false);
+    RunFrames(3);
+    EXPECT_THAT(notes, ElementsAre("1 clear", "1 clear", "1 fill")) << "two deferred reloads in one frame";
+    notes.clear();
+    main.Reload(false);
+    main.Reload(true);
+    RunFrames(3);
+    EXPECT_THAT(notes, ElementsAre("1 clear", "1 clear", "1 fill")) << "a deferred reload, then an instant one";
+}
+
 } // namespace
 } // namespace sitework
