@@ -28,32 +28,34 @@ struct Frustum {
     }
 
     bool Intersects(const Bounds& box) const {
-        for (const Vector4& plane : planes) {
-            const Vector3 normal = plane.XYZ();
-            const float reach = Vector3::Dot(Vector3::Abs(normal), box.extents);
-            if (Vector3::Dot(normal, box.center) + plane.w < -reach) {
-                return false;
-            }
-        }
-        return true;
+        return IntersectsReaching(
+            box, [&](const Vector3& normal) { return Vector3::Dot(Vector3::Abs(normal), box.extents); });
     }
 
     /// Whether a place within `margin` of the box, as it moves along `sweep` from where it is, may be inside.
     bool IntersectsSwept(const Bounds& box, const Vector3& sweep, float margin) const {
-        for (const Vector4& plane : planes) {
-            const Vector3 normal = plane.XYZ();
-            const float reach =
-                Vector3::Dot(Vector3::Abs(normal), box.extents) + std::max(Vector3::Dot(normal, sweep), 0.0f) + margin;
-            if (Vector3::Dot(normal, box.center) + plane.w < -reach) {
-                return false;
-            }
-        }
-        return true;
+        return IntersectsReaching(box, [&](const Vector3& normal) {
+            return Vector3::Dot(Vector3::Abs(normal), box.extents) + std::max(Vector3::Dot(normal, sweep), 0.0f) +
+                   margin;
+        });
     }
 
     bool Intersects(const Vector3& center, float radius) const {
         for (const Vector4& plane : planes) {
             if (Vector3::Dot(plane.XYZ(), center) + plane.w < -radius) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /// Whether the box may be inside: its centre within `reach` (of a plane's normal) of every plane's inner side.
+    template <class Reach>
+    bool IntersectsReaching(const Bounds& box, const Reach& reachAlong) const {
+        for (const Vector4& plane : planes) {
+            const Vector3 normal = plane.XYZ();
+            const float reach = reachAlong(normal);
+            if (Vector3::Dot(normal, box.center) + plane.w < -reach) {
                 return false;
             }
         }
