@@ -58,7 +58,7 @@ void FrameTargets::Prepare(Resolution screen, Resolution scene, int samples) {
         scene.height == sceneSize.height && samples == sampleCount) {
         return;
     }
-    const bool remade = sampleCount >= 0;
+    const bool remade = HoldsMemory();
     Release();
     if (remade) {
         // Targets of another size or sample count are megabytes that the driver would hold on to.

@@ -80,13 +80,11 @@ ReleaseObjects& Objects() {
                         sum);
     objects.program = LinkPoint(code);
     objects.rounds = glGetUniformLocation(objects.program, "rounds");
-    GLint program = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    // The release that asks for these puts back the program in use when it is done.
     glUseProgram(objects.program);
     for (int unit = 0; unit < objects.units; ++unit) {
         glUniform1i(glGetUniformLocation(objects.program, fmt::format("nothing{}", unit).c_str()), unit);
     }
-    glUseProgram(static_cast<GLuint>(program));
     glGenRenderbuffers(1, &objects.target);
     glBindRenderbuffer(GL_RENDERBUFFER, objects.target);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1, 1);
