@@ -63,9 +63,8 @@ public:
     ChangedPlaces& Changes() { return changes; }
 
     int stepSimulation(btScalar timeStep, int maxSubSteps, btScalar fixedTimeStep) override;
+    /// Also where a rigid body comes: the library's adding of one ends here, its lists already holding it.
     void addCollisionObject(btCollisionObject* object, int group, int mask) override;
-    void addRigidBody(btRigidBody* body) override;
-    void addRigidBody(btRigidBody* body, int group, int mask) override;
     void removeRigidBody(btRigidBody* body) override;
     void removeCollisionObject(btCollisionObject* object) override;
     void addConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies) override;

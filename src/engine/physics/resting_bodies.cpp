@@ -125,18 +125,6 @@ void SplitSolverWorld::addCollisionObject(btCollisionObject* object, int group, 
     MirrorAdded();
 }
 
-void SplitSolverWorld::addRigidBody(btRigidBody* body) {
-    btDiscreteDynamicsWorld::addRigidBody(body);
-    changes.Note(*body);
-    MirrorAdded();
-}
-
-void SplitSolverWorld::addRigidBody(btRigidBody* body, int group, int mask) {
-    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
-    changes.Note(*body);
-    MirrorAdded();
-}
-
 void SplitSolverWorld::MirrorAdded() {
     if (resting.empty()) {
         return; // the step's lists are the whole ones
