@@ -659,21 +659,6 @@ bool Physics::OverlapBoxTouches(const OrientedBox& box, const GameObject& object
     btVector3 high;
     shape.getAabb(probe.getWorldTransform(), low, high);
     const Sight sight{filter};
-    // The solver's objects that hold the colliders asked about: the body on the object, and each of the object's own
-    // colliders, on its own or in the body it is part of.
-    std::vector<btCollisionObject*> holders;
-    const auto hold = [&holders](btCollisionObject* holder) {
-        if (holder && std::ranges::find(holders, holder) == holders.end()) {
-            holders.push_back(holder);
-        }
-    };
-    if (const Ref<Rigidbody> body = object.GetComponent<Rigidbody>()) {
-        hold(&BodyNode::Of(*body).Body());
-    }
-    for (const Ref<Collider>& collider : object.GetComponents<Collider>()) {
-        const ColliderNode& node = ColliderNode::Of(*collider);
-        hold(node.Standalone() ? node.Standalone() : node.Body() ? &node.Body()->Body() : nullptr);
-    }
     const auto belongs = [&object](const ColliderNode* collider) {
         const Collider& owner = collider->Owner();
         const Ref<Rigidbody> attached = owner.AttachedRigidbody();
@@ -681,17 +666,33 @@ bool Physics::OverlapBoxTouches(const OrientedBox& box, const GameObject& object
     };
     // Each as the world's test of all that the box overlaps tests it: only where its bounds tree keeps it within the
     // box's bounds.
-    for (btCollisionObject* holder : holders) {
-        if (!HeldWithin(*holder, low, high) || !sight.MaySee(*holder)) {
-            continue;
+    const auto touches = [&](btCollisionObject& holder) {
+        if (!HeldWithin(holder, low, high) || !sight.MaySee(holder)) {
+            return false;
         }
         Overlaps overlaps(sight, probe);
-        world.contactPairTest(&probe, holder, overlaps);
-        if (std::ranges::any_of(overlaps.found, belongs)) {
-            return true;
+        world.contactPairTest(&probe, &holder, overlaps);
+        return std::ranges::any_of(overlaps.found, belongs);
+    };
+    // The solver's objects that hold the colliders asked about: the body on the object, and each of the object's own
+    // colliders, on its own or in the body it is part of. The body first, and the colliders looked for only where it
+    // is not touched.
+    const Ref<Rigidbody> rigidbody = object.GetComponent<Rigidbody>();
+    btCollisionObject* const body = rigidbody ? &BodyNode::Of(*rigidbody).Body() : nullptr;
+    if (body && touches(*body)) {
+        return true;
+    }
+    std::vector<btCollisionObject*> holders;
+    for (const Ref<Collider>& collider : object.GetComponents<Collider>()) {
+        const ColliderNode& node = ColliderNode::Of(*collider);
+        btCollisionObject* const holder = node.Standalone() ? node.Standalone()
+                                          : node.Body()     ? &node.Body()->Body()
+                                                            : nullptr;
+        if (holder && holder != body && std::ranges::find(holders, holder) == holders.end()) {
+            holders.push_back(holder);
         }
     }
-    return false;
+    return std::ranges::any_of(holders, [&](btCollisionObject* holder) { return touches(*holder); });
 }
 
 // One collider

@@ -5,6 +5,7 @@
 #include "engine/physics/body_node.h"
 #include "engine/physics/collider_node.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/tree_walk.h"
 #include "engine/physics/trigger_overlap_algorithm.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -182,6 +183,33 @@ ColliderNode* StandaloneColliderOf(const btCollisionObject& object) {
     return object.getUserIndex() == static_cast<int>(WorldObjectKind::Collider)
                ? static_cast<ColliderNode*>(object.getUserPointer())
                : nullptr;
+}
+
+void LeafWalkBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                                 btDispatcher* dispatcher) {
+    // The stock update moves the leaf and counts an update done wherever it then looks for the leaf's pairs, or moves
+    // the leaf from the set of still ones into the moving set, where it looks as well; the looking is left to here.
+    auto& moved = *static_cast<btDbvtProxy*>(proxy);
+    const bool wasStill = moved.stage == STAGECOUNT;
+    const unsigned updatesDone = m_updates_done;
+    const bool deferred = m_deferedcollide;
+    m_deferedcollide = true;
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    m_deferedcollide = deferred;
+    if (!deferred && ((wasStill && moved.stage != STAGECOUNT) || m_updates_done != updatesDone)) {
+        PairWith(m_sets[1], *moved.leaf);
+        PairWith(m_sets[0], *moved.leaf);
+    }
+}
+
+void LeafWalkBroadphase::PairWith(const btDbvt& tree, const btDbvtNode& leaf) {
+    WalkTreeLeaves(
+        tree, stack, [&leaf](const btDbvtNode* node) { return node != &leaf && Intersect(node->volume, leaf.volume); },
+        [this, &leaf](const btDbvtNode& node) {
+            m_paircache->addOverlappingPair(static_cast<btBroadphaseProxy*>(node.data),
+                                            static_cast<btBroadphaseProxy*>(leaf.data));
+            ++m_newpairs;
+        });
 }
 
 void OrderedDispatcher::releaseManifold(btPersistentManifold* manifold) {

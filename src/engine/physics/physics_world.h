@@ -132,6 +132,21 @@ public:
                                    btDispatcher* dispatcher) override;
 };
 
+/// Finds the pairs of a leaf whose bounds have moved as the stock broad phase does, the same pairs in the same order,
+/// with a walk of each tree that tests a node's bounds before it stacks the node, where the stock walk stacks both
+/// children of every node it meets and tests them as it takes them off.
+class LeafWalkBroadphase final : public btDbvtBroadphase {
+public:
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+
+private:
+    /// Puts to the pair cache every leaf of `tree` but `leaf` itself whose bounds meet `leaf`'s.
+    void PairWith(const btDbvt& tree, const btDbvtNode& leaf);
+
+    std::vector<const btDbvtNode*> stack;
+};
+
 class PhysicsWorld {
 public:
     PhysicsWorld();
@@ -151,7 +166,7 @@ private:
     LayerTrees layers;
     btDefaultCollisionConfiguration configuration;
     OrderedDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    LeafWalkBroadphase broadphase;
     btSequentialImpulseConstraintSolver iterative;
     btDantzigSolver dantzig;
     btMLCPSolver direct{&dantzig};

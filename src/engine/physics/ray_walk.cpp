@@ -1,6 +1,8 @@
 // The world's ray test and sweep test, walking its broad phase with a cheaper test of the tree's inner nodes.
 #include "engine/physics/ray_walk.h"
 
+#include "engine/physics/tree_walk.h"
+
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
@@ -75,24 +77,7 @@ void WalkLeaves(const btCollisionWorld& world, const btVector3& low, const btVec
     thread_local std::vector<const btDbvtNode*> stack;
     const auto& broadphase = static_cast<const btDbvtBroadphase&>(*world.getBroadphase());
     for (const btDbvt& tree : broadphase.m_sets) {
-        if (!tree.m_root || !inBox(tree.m_root)) {
-            continue;
-        }
-        stack.clear();
-        stack.push_back(tree.m_root);
-        while (!stack.empty()) {
-            const btDbvtNode* node = stack.back();
-            stack.pop_back();
-            if (node->isinternal()) {
-                for (const btDbvtNode* child : node->childs) {
-                    if (inBox(child)) {
-                        stack.push_back(child);
-                    }
-                }
-            } else {
-                visit(*node);
-            }
-        }
+        WalkTreeLeaves(tree, stack, inBox, visit);
     }
 }
 
