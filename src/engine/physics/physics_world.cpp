@@ -204,7 +204,14 @@ void LeafWalkBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabb
 
 void LeafWalkBroadphase::PairWith(const btDbvt& tree, const btDbvtNode& leaf) {
     WalkTreeLeaves(
-        tree, stack, [&leaf](const btDbvtNode* node) { return node != &leaf && Intersect(node->volume, leaf.volume); },
+        tree, stack,
+        [&leaf, low = leaf.volume.Mins(), high = leaf.volume.Maxs()](const btDbvtNode* node) {
+            // The stock test of two boxes, its sides asked across the ground first, where boxes mostly part.
+            const btVector3& mins = node->volume.Mins();
+            const btVector3& maxs = node->volume.Maxs();
+            return node != &leaf && mins.x() <= high.x() && maxs.x() >= low.x() && mins.z() <= high.z() &&
+                   maxs.z() >= low.z() && mins.y() <= high.y() && maxs.y() >= low.y();
+        },
         [this, &leaf](const btDbvtNode& node) {
             m_paircache->addOverlappingPair(static_cast<btBroadphaseProxy*>(node.data),
                                             static_cast<btBroadphaseProxy*>(leaf.data));

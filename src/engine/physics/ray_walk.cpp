@@ -71,8 +71,9 @@ void WalkLeaves(const btCollisionWorld& world, const btVector3& low, const btVec
     const auto inBox = [&low, &high](const btDbvtNode* node) {
         const btVector3& mins = node->volume.Mins();
         const btVector3& maxs = node->volume.Maxs();
-        return maxs.x() >= low.x() && mins.x() <= high.x() && maxs.y() >= low.y() && mins.y() <= high.y() &&
-               maxs.z() >= low.z() && mins.z() <= high.z();
+        // Across the ground first, where a sweep's box and a node's mostly part.
+        return maxs.x() >= low.x() && mins.x() <= high.x() && maxs.z() >= low.z() && mins.z() <= high.z() &&
+               maxs.y() >= low.y() && mins.y() <= high.y();
     };
     thread_local std::vector<const btDbvtNode*> stack;
     const auto& broadphase = static_cast<const btDbvtBroadphase&>(*world.getBroadphase());

@@ -3,6 +3,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace sitework::engine {
@@ -16,19 +17,29 @@ void WalkTreeLeaves(const btDbvt& tree, std::vector<const btDbvtNode*>& stack, M
     if (!tree.m_root || !meets(tree.m_root)) {
         return;
     }
-    stack.clear();
-    stack.push_back(tree.m_root);
-    while (!stack.empty()) {
-        const btDbvtNode* node = stack.back();
-        stack.pop_back();
-        if (node->isinternal()) {
-            for (const btDbvtNode* child : node->childs) {
-                if (meets(child)) {
-                    stack.push_back(child);
-                }
-            }
-        } else {
+    // Used as an array: a node taken off leaves room for its two children, so the size is looked at once a node.
+    constexpr std::size_t kFirstSize = 64;
+    if (stack.size() < kFirstSize) {
+        stack.resize(kFirstSize);
+    }
+    std::size_t top = 0;
+    stack[top++] = tree.m_root;
+    while (top > 0) {
+        const btDbvtNode* node = stack[--top];
+        if (!node->isinternal()) {
             visit(*node);
+            continue;
+        }
+        if (top + 2 > stack.size()) {
+            stack.resize(stack.size() * 2);
+        }
+        const btDbvtNode* const first = node->childs[0];
+        const btDbvtNode* const second = node->childs[1];
+        if (meets(first)) {
+            stack[top++] = first;
+        }
+        if (meets(second)) {
+            stack[top++] = second;
         }
     }
 }
