@@ -216,6 +216,15 @@ void RenderSystem::ReleaseBetweenPictures() {
     }
 }
 
+void RenderSystem::ReleaseSceneForOverlays() {
+    targets->FreeScene();
+    if (ShadowMapSize() != 0) {
+        shadowMap->Release(); // which makes the driver let go of the scene's targets too
+    } else {
+        DriverRelease::Run();
+    }
+}
+
 void RenderSystem::Render() {
     stats = {};
     GpuDevice::stateChanges = 0;
@@ -300,6 +309,9 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
         const DeviceTime time(stats.glSeconds);
         targets->ResolveScene();
         DrawPostEffects();
+        if (!DrawsOnDevice()) {
+            ReleaseSceneForOverlays();
+        }
         DrawOverlays();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         submitter->EndFrame();

@@ -95,6 +95,9 @@ private:
     /// Without a window a frame is drawn only for a picture of it: the screen's targets and the shadow map go back
     /// after it, until the next picture.
     void ReleaseBetweenPictures();
+    /// Without a window, once the scene is resolved into the screen's picture: its samples and the shadow map go
+    /// back before the overlays make and send their pictures, so that the two never hold memory at once.
+    void ReleaseSceneForOverlays();
     /// Makes sure of the context and of what the renderer keeps on it. Throws `WindowError`.
     void PrepareDevice();
     /// One of the renderer's own materials, made at its first use.
