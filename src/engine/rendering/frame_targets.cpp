@@ -36,15 +36,11 @@ FrameTargets::~FrameTargets() {
 }
 
 void FrameTargets::Release() {
-    const unsigned framebuffers[] = {sceneFramebuffer, resolvedFramebuffer, screenFramebuffer};
-    glDeleteFramebuffers(3, framebuffers);
-    const unsigned renderbuffers[] = {sceneColor, sceneDepth};
-    glDeleteRenderbuffers(2, renderbuffers);
-    const unsigned textures[] = {resolvedColor, screenColor};
-    glDeleteTextures(2, textures);
+    FreeScene();
+    glDeleteFramebuffers(1, &screenFramebuffer);
+    glDeleteTextures(1, &screenColor);
     GpuTexture::ForgetBindings();
-    sceneFramebuffer = sceneColor = sceneDepth = resolvedFramebuffer = resolvedColor = screenFramebuffer = screenColor =
-        0;
+    screenFramebuffer = screenColor = 0;
 }
 
 void FrameTargets::Free() {
