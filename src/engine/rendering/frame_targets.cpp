@@ -36,15 +36,11 @@ FrameTargets::~FrameTargets() {
 }
 
 void FrameTargets::Release() {
-    const unsigned framebuffers[] = {sceneFramebuffer, resolvedFramebuffer, screenFramebuffer};
-    glDeleteFramebuffers(3, framebuffers);
-    const unsigned renderbuffers[] = {sceneColor, sceneDepth};
-    glDeleteRenderbuffers(2, renderbuffers);
-    const unsigned textures[] = {resolvedColor, screenColor};
-    glDeleteTextures(2, textures);
+    FreeScene();
+    glDeleteFramebuffers(1, &screenFramebuffer);
+    glDeleteTextures(1, &screenColor);
     GpuTexture::ForgetBindings();
-    sceneFramebuffer = sceneColor = sceneDepth = resolvedFramebuffer = resolvedColor = screenFramebuffer = screenColor =
-        0;
+    screenFramebuffer = screenColor = 0;
 }
 
 void FrameTargets::Free() {
@@ -53,9 +49,19 @@ void FrameTargets::Free() {
     sampleCount = -1;
 }
 
+void FrameTargets::FreeScene() {
+    const unsigned framebuffers[] = {sceneFramebuffer, resolvedFramebuffer};
+    glDeleteFramebuffers(2, framebuffers);
+    const unsigned renderbuffers[] = {sceneColor, sceneDepth};
+    glDeleteRenderbuffers(2, renderbuffers);
+    glDeleteTextures(1, &resolvedColor);
+    GpuTexture::ForgetBindings();
+    sceneFramebuffer = sceneColor = sceneDepth = resolvedFramebuffer = resolvedColor = 0;
+}
+
 void FrameTargets::Prepare(Resolution screen, Resolution scene, int samples) {
     if (screen.width == screenSize.width && screen.height == screenSize.height && scene.width == sceneSize.width &&
-        scene.height == sceneSize.height && samples == sampleCount) {
+        scene.height == sceneSize.height && samples == sampleCount && sceneFramebuffer != 0) {
         return;
     }
     const bool remade = HoldsMemory();

@@ -18,6 +18,9 @@ public:
     void Prepare(Resolution screen, Resolution scene, int samples);
     /// Gives the targets back; the next `Prepare` makes them again.
     void Free();
+    /// Gives back what the scene was drawn into, once it is resolved: the screen's picture stays for the overlays and
+    /// for reading back. The next `Prepare` makes all again.
+    void FreeScene();
     bool HoldsMemory() const { return sampleCount >= 0; }
 
     Resolution Screen() const { return screenSize; }

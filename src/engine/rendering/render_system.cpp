@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace sitework::engine {
 
@@ -216,6 +217,15 @@ void RenderSystem::ReleaseBetweenPictures() {
     }
 }
 
+void RenderSystem::ReleaseSceneForOverlays() {
+    targets->FreeScene();
+    if (ShadowMapSize() != 0) {
+        shadowMap->Release(); // which makes the driver let go of the scene's targets too
+    } else {
+        DriverRelease::Run();
+    }
+}
+
 void RenderSystem::Render() {
     stats = {};
     GpuDevice::stateChanges = 0;
@@ -300,6 +310,9 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
         const DeviceTime time(stats.glSeconds);
         targets->ResolveScene();
         DrawPostEffects();
+        if (!DrawsOnDevice()) {
+            ReleaseSceneForOverlays();
+        }
         DrawOverlays();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         submitter->EndFrame();
@@ -473,12 +486,25 @@ void RenderSystem::PrepareCamera(Camera& camera, CameraPass& out, int cubeFace) 
     }
 }
 
+const std::vector<Renderer*>& RenderSystem::RenderersSeenBy(const Camera& camera) {
+    const SceneRegistry& registry = SceneRegistry::Get();
+    const int layers = camera.CullingMask();
+    auto seen = std::ranges::find(seenRenderers, layers, &SeenRenderers::layers);
+    if (seen == seenRenderers.end()) {
+        seen = seenRenderers.insert(seenRenderers.end(), {layers, registry.renderersRevision - 1, {}});
+    }
+    if (seen->revision != registry.renderersRevision) {
+        seen->revision = registry.renderersRevision;
+        seen->renderers.clear();
+        std::ranges::copy_if(registry.renderers, std::back_inserter(seen->renderers),
+                             [&](const Renderer* renderer) { return Sees(camera, renderer->GetGameObject().Layer()); });
+    }
+    return seen->renderers;
+}
+
 void RenderSystem::CollectRenderers(const Camera& camera, CameraPass& out) {
-    for (Renderer* renderer : SceneRegistry::Get().renderers) {
-        // The layer first: a camera that sees a few layers passes most renderers by before asking for their meshes.
-        if (!Sees(camera, renderer->GetGameObject().Layer())) {
-            continue;
-        }
+    // By layer first: a camera that sees a few layers passes most renderers by before asking for their meshes.
+    for (Renderer* renderer : RenderersSeenBy(camera)) {
         const Mesh* mesh = renderer->DrawnMesh();
         if (!mesh || mesh->VertexCount() == 0) {
             continue;

@@ -23,6 +23,7 @@ class Camera;
 class Material;
 class Mesh;
 class RenderTexture;
+class Renderer;
 class Texture2D;
 struct DrawOptions;
 } // namespace sitework
@@ -95,6 +96,9 @@ private:
     /// Without a window a frame is drawn only for a picture of it: the screen's targets and the shadow map go back
     /// after it, until the next picture.
     void ReleaseBetweenPictures();
+    /// Without a window, once the scene is resolved into the screen's picture: its samples and the shadow map go
+    /// back before the overlays make and send their pictures, so that the two never hold memory at once.
+    void ReleaseSceneForOverlays();
     /// Makes sure of the context and of what the renderer keeps on it. Throws `WindowError`.
     void PrepareDevice();
     /// One of the renderer's own materials, made at its first use.
@@ -105,6 +109,8 @@ private:
     void PrepareCamera(Camera& camera, CameraPass& pass, int cubeFace);
     /// The scene's renderers into the pass's scene list and, when it has shadows, its shadow casters, in one walk.
     void CollectRenderers(const Camera& camera, CameraPass& pass);
+    /// The enabled renderers on the layers that a camera sees, in order of enabling.
+    const std::vector<Renderer*>& RenderersSeenBy(const Camera& camera);
     void CollectQueued(const Camera& camera, DrawList& list, bool shadowCasters, const Frustum& frustum);
     void CollectParticles(const Camera& camera, CameraPass& pass);
     void CollectBuffers(const Camera& camera, CameraPass& pass);
@@ -126,6 +132,14 @@ private:
     std::unique_ptr<CameraPass> pass;
     std::vector<InstanceData> instances;
     std::vector<Camera*> cameraOrder;
+    /// The renderers on the layers of each set of layers that a camera sees, kept until a renderer or a layer changes:
+    /// a camera that sees a few layers passes by the others without a walk over all of them.
+    struct SeenRenderers {
+        int layers = 0;
+        std::uint64_t revision = 0;
+        std::vector<Renderer*> renderers;
+    };
+    std::vector<SeenRenderers> seenRenderers;
     /// Cube faces asked for while there was no device, by cube; drawn before the next frame on one.
     struct WaitingCube {
         Ref<Camera> camera;

@@ -76,11 +76,15 @@ const Bounds& Renderer::WorldBounds(const Mesh& mesh) const {
 
 void Renderer::OnEnable() {
     keepsBounds = false;
-    engine::SceneRegistry::Get().renderers.push_back(this);
+    engine::SceneRegistry& registry = engine::SceneRegistry::Get();
+    registry.renderers.push_back(this);
+    ++registry.renderersRevision;
 }
 
 void Renderer::OnDisable() {
-    std::erase(engine::SceneRegistry::Get().renderers, this);
+    engine::SceneRegistry& registry = engine::SceneRegistry::Get();
+    std::erase(registry.renderers, this);
+    ++registry.renderersRevision;
 }
 
 } // namespace sitework

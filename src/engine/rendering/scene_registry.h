@@ -1,6 +1,7 @@
 /// The enabled components that take part in the picture, each list in order of enabling.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace sitework {
@@ -19,6 +20,9 @@ struct SceneRegistry {
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
     std::vector<Renderer*> renderers;
+    /// Moves on with every change of `renderers` and of any object's layer: what is kept from a walk of the renderers
+    /// by layer holds while it stands.
+    std::uint64_t renderersRevision = 0;
     std::vector<ParticleRenderer*> particleRenderers;
     /// All that exist: a group needs no object.
     std::vector<CullingGroup*> cullingGroups;

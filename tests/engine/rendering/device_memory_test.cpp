@@ -5,6 +5,8 @@
 #include "engine/rendering/render_system.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/light.h"
+#include "engine_api/rendering/primitives.h"
 #include "engine_api/rendering/render_settings.h"
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/system/system_info.h"
@@ -160,26 +162,37 @@ engine::RunSettings SquareScreen() {
 /// Without a window, with a camera that clears the screen to a colour of its own at four samples a pixel.
 class PictureMemoryTest : public test::EngineTest {
 protected:
-    PictureMemoryTest() : EngineTest(SquareScreen()) {
-        Camera& camera = GameObject::Create("Camera").AddComponent<Camera>();
+    PictureMemoryTest() : EngineTest(SquareScreen()), camera(GameObject::Create("Camera").AddComponent<Camera>()) {
         camera.SetClearFlags(CameraClearFlags::SolidColor);
         camera.SetBackgroundColor(Color(0.2f, 0.4f, 0.6f, 1));
         QualitySettings::Current().antiAliasing = 4;
     }
+
+    Camera& camera;
 };
 
 TEST_F(PictureMemoryTest, TheScreensTargetsGoBackAfterAPictureAndTheNextIsDrawnAsBefore) {
+    // A cube under a slanting sun, so that the picture has a shadow map too.
+    GameObject::Create("Sun").AddComponent<Light>().GetTransform().SetRotation(Quaternion::Euler(60, 0, 0));
+    camera.GetTransform().SetPosition({0, 10, 0});
+    camera.GetTransform().LookAt({0, 0, 0}, Vector3::Forward());
+    CreatePrimitive(PrimitiveType::Cube);
     RunFrames(1);
-    const std::shared_ptr<Texture2D> first = engine::CaptureScreen();
-    engine::DriverRelease::Run(); // what the release itself draws with is made at its first use
-    const std::size_t pictured = InUse();
+    const std::shared_ptr<Texture2D> first = engine::CaptureScreen(); // makes the programs and the release's own
     RunFrames(1);
-    constexpr std::size_t kSamples = std::size_t{kScreen} * kScreen * 4 * 4 * 2; // colour and depth, four samples each
-    EXPECT_LT(InUse() + kSamples * 3 / 4, pictured) << "the four samples' colour and depth went back";
-    EXPECT_EQ(engine::RenderSystem::Get().ShadowMapSize(), 0);
+    const std::size_t between = InUse();
     const std::shared_ptr<Texture2D> second = engine::CaptureScreen();
-    EXPECT_EQ(second->GetPixel32(kScreen / 2, kScreen / 2), first->GetPixel32(kScreen / 2, kScreen / 2));
-    EXPECT_EQ(second->GetPixels32(), first->GetPixels32()) << "the next picture is drawn as before";
+    constexpr std::size_t kSamples = std::size_t{kScreen} * kScreen * 4 * 4 * 2; // colour and depth, four samples each
+    constexpr std::size_t kPicture = std::size_t{kScreen} * kScreen * 4;
+    const std::size_t pictured = InUse();
+    EXPECT_LT(pictured, between + kSamples / 2)
+        << "the four samples' colour and depth went back once the scene was in the screen's picture";
+    EXPECT_EQ(engine::RenderSystem::Get().ShadowMapSize(), 0) << "and so did the shadow map";
+    RunFrames(1);
+    EXPECT_LT(InUse() + kPicture * 3 / 4, pictured) << "the screen's picture went back after it was read";
+    const std::shared_ptr<Texture2D> third = engine::CaptureScreen();
+    EXPECT_EQ(third->GetPixels32(), second->GetPixels32()) << "the next picture is drawn as before";
+    EXPECT_EQ(second->GetPixels32(), first->GetPixels32());
 }
 
 } // namespace

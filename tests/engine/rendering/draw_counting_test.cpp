@@ -169,6 +169,36 @@ TEST_F(DrawCountingTest, ARendererIsCulledWhereItIsNowWhateverMovedItOrItsMesh) 
     }
 }
 
+TEST_F(DrawCountingTest, ACameraSeesTheRenderersOnItsLayersAsTheyComeGoAndChangeLayers) {
+    // Two cubes of their own meshes, so that each seen one is a draw call of its own; the camera sees layers 0 and 3.
+    const auto own = [](GameObject& cube) {
+        cube.GetComponent<MeshFilter>()->SetSharedMesh(std::make_shared<Mesh>(*PrimitiveMesh(PrimitiveType::Cube)));
+        return &cube;
+    };
+    GameObject* first = own(CreatePrimitive(PrimitiveType::Cube));
+    GameObject* second = own(CreatePrimitive(PrimitiveType::Cube));
+    first->SetLayer(5);
+    camera->SetCullingMask(1 | 1 << 3);
+    GameObject* third = nullptr;
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { first->SetLayer(3); },
+        [&] { second->SetLayer(6); },
+        [&] { first->GetComponent<Renderer>()->SetEnabled(false); },
+        [&] { first->GetComponent<Renderer>()->SetEnabled(true); },
+        [&] { third = own(CreatePrimitive(PrimitiveType::Cube)); },
+        [&] { DestroyImmediate(*third); },
+        [&] { camera->SetCullingMask(1 << 6); },
+        [&] { camera->SetCullingMask(1 << 3); },
+    };
+    const int expected[] = {1, 2, 1, 0, 1, 2, 1, 1, 1};
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        RunFrames(1);
+        EXPECT_EQ(DrawCalls(), expected[i]) << "change " << i;
+    }
+}
+
 TEST_F(DrawCountingTest, ALevelOfDetailShowsWhileTheObjectFillsItsShareOfTheView) {
     GameObject& detailed = CreatePrimitive(PrimitiveType::Sphere);
     GameObject& plain = CreatePrimitive(PrimitiveType::Cube);
