@@ -2,8 +2,11 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "hud/interface/icon_table.h"
+#include "machines/tools/road_work_tool.h"
+#include "screens/fleet/machine_filter_window.h"
 #include "support/engine_test.h"
 #include "ui/icons/icon_id.h"
+#include "ui/widgets/value_list_item.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -38,11 +41,8 @@ TEST_F(IconTableTest, AKeyThatIsNeitherNameNorNumberFailsWithItsLine) {
     EXPECT_THROW(ContentNode::Parse("{Drive: ui/icons/nothing}", "table.yaml").As<IconTable>(), ContentError);
 }
 
-// Every icon the main scene names is there and draws.
-TEST_F(IconTableTest, TheMainSceneTableLoadsWhole) {
-    const auto scene = Resources::FindFile("scenes/main.scene.yaml");
-    ASSERT_TRUE(scene);
-    const ContentNode root = ContentNode::ParseFile(*scene);
+/// The interface's table of icons, as the main scene gives it; none when the scene names none.
+const ContentNode* MainSceneTable(const ContentNode& root) {
     const ContentNode* found = nullptr;
     const auto search = [&](const auto& self, const ContentNode& node) -> void {
         if (found || node.IsScalar() || node.IsEmpty()) {
@@ -59,6 +59,18 @@ TEST_F(IconTableTest, TheMainSceneTableLoadsWhole) {
         }
     };
     search(search, root);
+    return found;
+}
+
+ContentNode ParseMainScene() {
+    const auto scene = Resources::FindFile("scenes/main.scene.yaml");
+    return scene ? ContentNode::ParseFile(*scene) : ContentNode();
+}
+
+// Every icon the main scene names is there and draws.
+TEST_F(IconTableTest, TheMainSceneTableLoadsWhole) {
+    const ContentNode root = ParseMainScene();
+    const ContentNode* found = MainSceneTable(root);
     ASSERT_TRUE(found);
     const auto table = found->As<IconTable>();
     EXPECT_GE(table.Size(), 20u);
@@ -67,6 +79,29 @@ TEST_F(IconTableTest, TheMainSceneTableLoadsWhole) {
         ASSERT_TRUE(id) << entry.Key() << " is written as a name";
         const auto sprite = table.Find(*id);
         ASSERT_TRUE(sprite && sprite->Picture()) << entry.Key();
+    }
+}
+
+// The dealer's filter and a job's machine list show what a machine does by the picture of its feature bit: a road
+// tool's feature, the bit of its kind, shows the picture of the tool's switch in the machine's menu, and no other bit
+// shows it (the spreading bit showed the crane once).
+TEST_F(IconTableTest, ARoadToolsFeatureShowsThePictureOfItsSwitchAndNoOtherBitDoes) {
+    const ContentNode root = ParseMainScene();
+    const ContentNode* found = MainSceneTable(root);
+    ASSERT_TRUE(found);
+    const auto table = found->As<IconTable>();
+    const std::pair<std::int32_t, IconId> tools[] = {{RoadWorkTool::kPaving, IconId::Pave},
+                                                     {RoadWorkTool::kMilling, IconId::Mill},
+                                                     {RoadWorkTool::kSpreading, IconId::Spread}};
+    for (const auto& [kind, entry] : tools) {
+        const auto picture = table.Find(ValueListItem::CategoryIconId(kind));
+        ASSERT_TRUE(picture) << kind;
+        EXPECT_EQ(picture, table.Find(entry)) << kind;
+        for (std::int32_t bit = 2; bit <= MachineFilterWindow::kLastFeature; bit *= 2) {
+            if (bit != kind) {
+                EXPECT_NE(table.Find(ValueListItem::CategoryIconId(bit)), picture) << kind << " and " << bit;
+            }
+        }
     }
 }
 

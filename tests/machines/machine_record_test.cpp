@@ -1,6 +1,9 @@
+#include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace sitework {
 namespace {
@@ -24,8 +27,22 @@ TEST(MachineRecordTest, FeaturesAnswerByIdLevelAndValue) {
     EXPECT_EQ(record.features[0].amount, 0.0f);
     record.SetFeatureLevel(16, 1);
     EXPECT_EQ(record.features.size(), 2u);
-    EXPECT_EQ(MachineRecord::GetFeatureTextId(131072), 3424);
-    EXPECT_EQ(MachineRecord::GetFeatureTextId(3), 0);
+}
+
+// A feature says what a machine does for a job and a state what it is doing: each feature bit has a name of its own,
+// none of them a state's (bit 2 carries cargo, where state 2 is "Driving"; bit 8192 spreads, where state 8192 is
+// named "Rolling").
+TEST(MachineRecordTest, EveryFeatureBitHasANameOfItsOwn) {
+    std::set<int> names;
+    for (std::int32_t bit = 2; bit <= 131072; bit *= 2) {
+        const int name = MachineRecord::GetFeatureTextId(bit);
+        EXPECT_NE(name, 0) << bit;
+        EXPECT_NE(name, Machine::GetStateTextId(bit)) << bit;
+        EXPECT_TRUE(names.insert(name).second) << bit << " shares its name with a lower bit";
+    }
+    for (const std::int32_t notOne : {-2, 0, 1, 3, 262144}) {
+        EXPECT_EQ(MachineRecord::GetFeatureTextId(notOne), 0) << notOne;
+    }
 }
 
 TEST(MachineRecordTest, StatesTellWhereTheMachineIs) {

@@ -378,6 +378,43 @@ TEST_F(ContentMissionsTest, EveryJobOnOfferHasATaskThePlayerCanDoInEachStage) {
     }
 }
 
+// A delivery whose load a crane of the job has lifted onto a bed in an earlier stage tells the player to drive it,
+// not that it waits at the supplier to be loaded by a long press, as a delivery's own sentence says.
+TEST_F(ContentMissionsTest, ADeliveryOfWhatTheJobsCraneLoadedDoesNotTellToLoadItByHand) {
+    std::size_t craneDeliveries = 0;
+    for (const std::string& name : MissionNames()) {
+        SCOPED_TRACE(name);
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        ASSERT_TRUE(mission);
+        std::set<std::string> hooked;
+        for (const Ref<MissionStage>& stage : mission->stages) {
+            std::vector<Ref<MissionObjective>> objectives;
+            for (const Ref<MissionObjective>& top : stage->topObjectives) {
+                CollectObjectives(top, objectives);
+            }
+            for (const Ref<MissionObjective>& objective : objectives) {
+                auto* const delivery = dynamic_cast<DeliverCargoObjective*>(objective.Get());
+                if (!delivery || delivery->cargoNames.empty() ||
+                    !std::ranges::all_of(delivery->cargoNames,
+                                         [&](const std::string& cargo) { return hooked.contains(cargo); })) {
+                    continue;
+                }
+                ++craneDeliveries;
+                const std::string title = delivery->GetTitle();
+                EXPECT_NE(title, delivery->GetDefaultText()) << objective->GetGameObject().Name();
+                EXPECT_EQ(title.find("[missing"), std::string::npos) << title;
+            }
+            for (const Ref<MissionObjective>& objective : objectives) {
+                if (const auto* hook = dynamic_cast<const HookLoadObjective*>(objective.Get())) {
+                    hooked.insert(hook->loadName);
+                }
+            }
+        }
+        Destroy(&mission->GetGameObject());
+    }
+    EXPECT_GE(craneDeliveries, 4u) << "the crane jobs that load their own bed";
+}
+
 // A task that waits for others names them by their records' names: one that names no task of its stage waits for
 // ever, and the stage never ends.
 TEST_F(ContentMissionsTest, EveryLinkedTaskNamesTasksOfItsOwnStage) {

@@ -438,7 +438,8 @@ protected:
               "north_plot_slab, flatbed_training, tipper_training, "
               "low_loader_training, tool_loader_training, tandem_roller_convoy, "
               "steered_low_bed_training, tower_crane_training, west_plot_gravel_pad, yard_roller_fuel, "
-              "west_plot_site_road, east_plot_beams, east_plot_blocks, far_north_pipes, south_plot_block_store]",
+              "west_plot_site_road, east_plot_beams, east_plot_blocks, far_north_pipes, south_plot_block_store, "
+              "yard_sacks, yard_beams]",
               R"(      - {name: W, position: [-137.5, 32, 137.5], JobSite: {name: WestJobSite, category: 5, areaId: 2}}
       - {name: N, position: [162.5, 32, 137.5], JobSite: {name: NorthJobSite, category: 5, areaId: 2}}
       - {name: S, position: [-187.5, 32, -162.5], JobSite: {name: SouthJobSite, category: 5, areaId: 3}}
@@ -495,6 +496,8 @@ TEST_F(TownMissionTest, EveryTownJobIsPlayedOnItsSiteToItsEndAndPaid) {
         {"east_plot_blocks", "EastJobSite"},
         {"far_north_pipes", "FarNorthJobSite"},
         {"south_plot_block_store", "SouthJobSite"},
+        {"yard_sacks", ""},
+        {"yard_beams", ""},
     };
     for (const auto& [name, siteName] : jobs) {
         SCOPED_TRACE(name);

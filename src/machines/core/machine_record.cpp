@@ -15,6 +15,8 @@
 #include "texts/machines.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 namespace sitework {
@@ -140,8 +142,20 @@ void MachineRecord::SetFeatureLevel(std::int32_t featureId, std::int32_t level) 
     }
 }
 
+// Each feature bit has a name of its own, apart from the names of the machine states: a feature says what a machine
+// does for a job (2 carries cargo), where the state of the same bit would say "Driving".
 int MachineRecord::GetFeatureTextId(std::int32_t featureId) {
-    return Machine::GetStateTextId(featureId);
+    static constexpr std::array kNames{text::kFeatureCarrying,  text::kFeatureLoading,      text::kFeatureDigging,
+                                       text::kFeatureLevelling, text::kFeatureLoadingLoose, text::kFeaturePaving,
+                                       text::kFeatureFilling,   text::kFeatureDrilling,     text::kFeatureSweeping,
+                                       text::kFeatureRolling,   text::kFeatureMilling,      text::kFeaturePouring,
+                                       text::kFeatureSpreading, text::kFeatureSurveying,    text::kFeatureCrushing,
+                                       text::kFeatureScreening, text::kFeatureMixing};
+    if (featureId < 2 || (featureId & (featureId - 1)) != 0) {
+        return 0;
+    }
+    const auto index = static_cast<std::size_t>(std::countr_zero(static_cast<std::uint32_t>(featureId)) - 1);
+    return index < kNames.size() ? static_cast<int>(kNames[index]) : 0;
 }
 
 bool MachineRecord::HasTag(const std::string& text) const {

@@ -39,7 +39,7 @@ std::string ObjectiveLabels::MachineType(std::int32_t machineTypeId, std::int32_
 }
 
 std::string ObjectiveLabels::Feature(std::int32_t featureId, std::int32_t level) {
-    const std::string feature = Localization::GetText(TextId{Machine::GetStateTextId(featureId)});
+    const std::string feature = Localization::GetText(TextId{MachineRecord::GetFeatureTextId(featureId)});
     return ValueTextFormatter::Colorize(Localization::Format(text::kFeatureMachine, feature, level),
                                         ValueTextFormatter::PaletteColor(kFeaturePalette));
 }

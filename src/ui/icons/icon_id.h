@@ -161,7 +161,7 @@ enum class IconId : std::int32_t {
     CargoOther = 318,
     // What machines do for a job, by their feature bit; the bits with no picture of their own show the gear.
     FeatureLevels = 380,
-    Feature2048 = 381,
+    FeatureMills = 381,
     FeatureRolls = 382,
     Feature32768 = 383,
     FeatureOther = 384,
@@ -169,10 +169,10 @@ enum class IconId : std::int32_t {
     Feature131072 = 386,
     FeatureLoadsLoose = 387,
     FeatureCarriesCargo = 388,
-    FeatureLifts = 389,
-    FeatureSpreads = 390,
+    FeatureSpreads = 389,
+    FeaturePaves = 390,
     FeaturePours = 391,
-    Feature16384 = 393,
+    FeatureSurveys = 393,
     Feature256 = 394,
     Feature512 = 395,
     FeatureLoadsCargo = 396,
@@ -218,12 +218,12 @@ SITEWORK_ENUM_NAMES(IconId, None, HintPinPlace, ChecklistDone, ChecklistOpen, Pl
                     BadgeRented, BadgeAtDepot, BadgeOwned, BadgeLowCondition, BadgeInHand, BadgeOnMission, SecondLink,
                     FirstLink, CargoAttach, HookAttach, MedalFirstTier, MedalSecondTier, MedalThirdTier, MedalSingle,
                     PerkRewards, PerkTrade, PerkCapacity, PerkKnowHow, PerkUpkeep, CargoBricks, CargoBlocks, CargoSacks,
-                    CargoOil, CargoPipes, CargoBeams, CargoOther, FeatureLevels, Feature2048, FeatureRolls,
+                    CargoOil, CargoPipes, CargoBeams, CargoOther, FeatureLevels, FeatureMills, FeatureRolls,
                     Feature32768, FeatureOther, FeatureDigs, Feature131072, FeatureLoadsLoose, FeatureCarriesCargo,
-                    FeatureLifts, FeatureSpreads, FeaturePours, Feature16384, Feature256, Feature512, FeatureLoadsCargo,
-                    Feature65536, FeatureFills, ValueKindOther, ValueKind2, ValueKind4, ValueKind8, MachinePaver,
-                    MachineFlatbed, MachineExcavator, MachineWheelLoader, MachineLowLoader, MachineDozer, MachineRoller,
-                    MachineTipper, MachineCraneTruck, MachineMobileCrane, MachineMixer, MachineToolLoader,
-                    MachineTowerCrane, MachineMill, MachineForklift, MachineUnknown, JointHint);
+                    FeatureSpreads, FeaturePaves, FeaturePours, FeatureSurveys, Feature256, Feature512,
+                    FeatureLoadsCargo, Feature65536, FeatureFills, ValueKindOther, ValueKind2, ValueKind4, ValueKind8,
+                    MachinePaver, MachineFlatbed, MachineExcavator, MachineWheelLoader, MachineLowLoader, MachineDozer,
+                    MachineRoller, MachineTipper, MachineCraneTruck, MachineMobileCrane, MachineMixer,
+                    MachineToolLoader, MachineTowerCrane, MachineMill, MachineForklift, MachineUnknown, JointHint);
 
 } // namespace sitework
