@@ -1,12 +1,18 @@
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/mesh_filter.h"
 #include "ground/work/work_area_mesh.h"
+#include "machines/core/machine_record.h"
 #include "machines/machine_fixture.h"
+#include "machines/save/game_state_record.h"
+#include "machines/save/machine_save_state.h"
 #include "machines/tools/road_work_tool.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace sitework::test {
@@ -65,7 +71,7 @@ WorkAreaMesh: {layerThickness: 0.05})");
         area = road.GetComponent<WorkAreaMesh>();
     }
 
-    RoadWorkTool& SpawnPaver(std::string_view extra = "") {
+    RoadWorkTool& SpawnPaver(std::string_view extra = "", MachineSaveState* saved = nullptr) {
         Machine& spawned = SpawnMachine(fmt::format(R"(name: Paver
 InertiaTunedMachine: {{machineKind: 2, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6}}
 children:
@@ -84,9 +90,11 @@ children:
           nozzlePoints: [[0.5, 0, 0.5], [3.5, 0, 0.5], [3.5, 0, 3.5], [0.5, 0, 3.5]]
 {}
 )",
-                                                    extra));
+                                                    extra),
+                                        saved);
         spawned.Activate();
-        EXPECT_TRUE(spawned.SetState(Machine::kWorking));
+        spawned.SetState(Machine::kWorking);
+        EXPECT_EQ(spawned.GetState(), Machine::kWorking) << "at work, as it comes or as it was saved";
         machine = &spawned;
         vehicle = &PartOf<HeldBackVehicle>(spawned, "Body");
         hopper = &PartOf<TestHopper>(spawned, "Body/Hopper");
@@ -187,6 +195,52 @@ TEST_F(RoadWorkToolTest, ASpreadingToolCollectsWhatItSpreadsUpToItsCapacity) {
     ASSERT_GT(perVertex * 9, 0.02f);
     EXPECT_FLOAT_EQ(tool.GetCollectedFill(), 0.02f) << "nine vertices' worth, held at the capacity";
     EXPECT_FLOAT_EQ(tool.GetFillRatio(), 0.02f / RoadWorkTool::kCollectedCapacity);
+}
+
+/// Saved through the record's bytes while it paves, the paver comes back with its screed on, held to the working
+/// speed, and paves on where it is driven; a record from before the tool kept its switch brings it back off.
+TEST_F(RoadWorkToolTest, ASaveMidWorkComesBackWorking) {
+    const auto saveAndLoad = [this](const MachineSaveState& record) {
+        BinaryWriter writer;
+        record.Write(writer);
+        const Bytes bytes = writer.TakeBytes();
+        BinaryReader reader(bytes);
+        MachineSaveState loaded;
+        loaded.Read(reader);
+        return loaded;
+    };
+    RoadWorkTool& tool = SpawnPaver("          id: 3");
+    area->Init(std::nullopt);
+    tool.ToggleWorking(false);
+    RunFrames(1);
+    ASSERT_EQ(area->GetDoneCount(), 9);
+    machine->SaveToRecord();
+    // A machine in play, as the company's save keeps it.
+    machine->GetRecord()->saveRecord.state = MachineRecord::kInUse;
+    MachineSaveState loaded = saveAndLoad(machine->GetRecord()->saveRecord);
+    Destroy(machine->GetGameObject());
+    RunFrames(1);
+
+    area->Init(std::nullopt);
+    RoadWorkTool& again = SpawnPaver("          id: 3", &loaded);
+    EXPECT_TRUE(again.IsWorking());
+    RunFrames(1);
+    EXPECT_EQ(area->GetDoneCount(), 9) << "it paves on without being switched on again";
+    EXPECT_FLOAT_EQ(machine->GetSpeedLimit(), 6.0f) << "at the working speed";
+
+    // The plain record of an older save.
+    auto plain = std::make_shared<GameStateRecord>();
+    plain->id = 3;
+    loaded.partStates.Clear();
+    loaded.partStates.Add(3, plain);
+    Destroy(machine->GetGameObject());
+    RunFrames(1);
+    area->Init(std::nullopt);
+    RoadWorkTool& older = SpawnPaver("          id: 3", &loaded);
+    RunFrames(1);
+    EXPECT_FALSE(older.IsWorking());
+    EXPECT_EQ(area->GetDoneCount(), 0);
+    EXPECT_TRUE(TakeErrors().empty());
 }
 
 TEST_F(RoadWorkToolTest, TheToolKindFollowsTheStateItGives) {

@@ -1,5 +1,8 @@
 #include "data/serializer/binary_serializer.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/resources/field_table.h"
+#include "foundation/core/managed_behaviour.h"
 #include "ground/work/work_area_mesh.h"
 #include "locations/core/location_manager.h"
 #include "missions/data/mission_progress_record.h"
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace sitework::test {
 namespace {
@@ -23,6 +27,7 @@ layer: 2
 MeshFilter: {mesh: models/test_road}
 MeshRenderer: {materials: [materials/lit]}
 BoxCollider: {size: [4, 0.2, 4], center: [0, -0.1, 0], isTrigger: true}
+PlaceProbe: {}
 )";
 constexpr std::string_view kFinishedRoad = R"(name: Finished Road
 BoxCollider: {size: [4, 0.2, 4], center: [0, -0.1, 0]}
@@ -52,6 +57,21 @@ children:
       - name: Wait
         PlaceholderObjective: {data: {name: obj_wait}}
 )";
+
+/// Notes where its object stands as it comes into the world, as the town's traffic blocker on a road area does.
+class PlaceProbe final : public ManagedBehaviour {
+public:
+    std::optional<Vector3> enabledAt;
+
+    static void DescribeFields(FieldTable<PlaceProbe>& fields) { fields.Inherit<ManagedBehaviour>(); }
+
+protected:
+    void OnEnable() override {
+        ManagedBehaviour::OnEnable();
+        enabledAt = GetTransform().Position();
+    }
+};
+SITEWORK_COMPONENT(PlaceProbe);
 
 class SurfaceCoverObjectiveTest : public MissionTest {
 protected:
@@ -86,6 +106,9 @@ TEST_F(SurfaceCoverObjectiveTest, ThePavedShareCountsAndTheRoadComesBackFromASav
     ASSERT_TRUE(road);
     EXPECT_TRUE(road->IsPrepared());
     EXPECT_EQ(road->GetTransform().Position(), (Vector3{0, 0, 5})) << "laid at the objective's offset";
+    const Ref<PlaceProbe> probe = road->GetComponent<PlaceProbe>();
+    ASSERT_TRUE(probe && probe->enabledAt);
+    EXPECT_EQ(*probe->enabledAt, (Vector3{0, 0, 5})) << "and made there, so that it closes the road where it lies";
     EXPECT_EQ(mission->FindObject("test_road"), pave->GetWorkObject());
 
     EXPECT_EQ(pave->GetRequiredFeatures(),

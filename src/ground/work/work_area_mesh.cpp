@@ -95,7 +95,8 @@ float WorkAreaMesh::Init(std::optional<std::span<const std::int32_t>> savedState
         meshFilter = GetComponent<MeshFilter>();
         // A mesh without a filter is a mistake of the prefab: the dereference throws and is logged.
         mesh = meshFilter->GetMesh();
-        currentVertices = mesh->Vertices();
+        meshVertices = mesh->Vertices();
+        currentVertices = meshVertices;
         std::vector<Vector3> world = currentVertices;
         for (Vector3& point : world) {
             point = GetTransform().TransformPoint(point);
@@ -119,12 +120,13 @@ float WorkAreaMesh::Init(std::optional<std::span<const std::int32_t>> savedState
     for (const std::int32_t edge : edgeVertices) {
         isEdge[static_cast<std::size_t>(edge)] = true;
     }
-    const std::vector<Vector3> base = mesh ? mesh->Vertices() : currentVertices;
+    // From the mesh as it was made, not as it is shown: an area prepared again would sink or rise further each time.
     for (auto& grid : templates) {
-        grid = base;
+        grid = meshVertices;
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (!isEdge[i]) {
+            templates[0][i].y -= kState1Drop;
             templates[1][i].y -= kState2Drop;
             templates[2][i].y += kState3Rise;
         }

@@ -29,9 +29,13 @@ class WorkAreaMesh final : public ManagedBehaviour {
 public:
     /// The three work states a vertex can be in.
     static constexpr std::int32_t kStateCount = 3;
-    /// Metres that a vertex in state 2 lies below the mesh, and one in state 3 above it.
+    /// Metres that a vertex in state 2 lies below the mesh, and one in state 3 above it: a lane's base course waits
+    /// under the edges and its asphalt stands a little over them.
     static constexpr float kState2Drop = 0.1f;
     static constexpr float kState3Rise = 0.04f;
+    /// Metres that a vertex in state 1, a milled floor, lies below the mesh: under the base course that is spread
+    /// onto it, so that the lane rises as the base course goes down and again as it is paved.
+    static constexpr float kState1Drop = 0.12f;
     /// Within this of the mesh's outer x or z a vertex is on the edge, which never moves.
     static constexpr float kEdgeTolerance = 0.001f;
     /// Cubic metres of material for a square metre of a layer one metre thick.
@@ -111,6 +115,8 @@ private:
     SpatialTree vertexTree;
     Ref<MeshFilter> meshFilter;
     std::shared_ptr<Mesh> mesh;
+    /// The mesh's own points, taken at the first preparation; the states' templates are made from them.
+    std::vector<Vector3> meshVertices;
     std::vector<Vector3> currentVertices;
     std::vector<Color32> colours;
     std::vector<std::int32_t> edgeVertices;

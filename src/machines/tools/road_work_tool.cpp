@@ -22,6 +22,7 @@
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "machines/joints/jointed_machine_part.h"
+#include "machines/save/flag_state_record.h"
 #include "machines/tools/material_dump.h"
 #include "texts/machines.h"
 #include "ui/popups/popup_manager.h"
@@ -91,6 +92,10 @@ void RoadWorkTool::UpdateWork() {
 
     bool changed = false;
     if (working) {
+        // The machine's limit goes whenever it leaves play or comes back into it; the work keeps it while it runs.
+        if (GetMachine().GetSpeedLimit() != workSpeedLimit) {
+            GetMachine().SetSpeedLimit(workSpeedLimit);
+        }
         if (SourceIsLow()) {
             // Switched off, but this frame's work still runs to its end.
             ToggleWorking(false);
@@ -273,8 +278,22 @@ void RoadWorkTool::OnDisable() {
     RefreshStowObjects();
 }
 
+void RoadWorkTool::WriteSaveState() {
+    auto record = std::make_shared<FlagStateRecord>();
+    saveState = record;
+    MachineComponent::WriteSaveState();
+    record->flag = working;
+}
+
 void RoadWorkTool::ReadSaveState() {
     MachineComponent::ReadSaveState();
+    // Switched on again as it was saved, without the notice of a switch the player made before: the toggle parts
+    // come back where their own saved positions put them, and the work puts the machine's limit back once it is in
+    // play. A save from before the tool kept its switch holds a plain record, and the tool comes back off.
+    const auto* record = dynamic_cast<const FlagStateRecord*>(saveState.get());
+    if (record && record->flag) {
+        working = true;
+    }
     if (IsStowReady()) {
         for (std::size_t i = 0; i < stowParts.size(); ++i) {
             ShowStowObject(static_cast<int>(i));

@@ -111,6 +111,8 @@ public:
     void OnMachineFixedUpdate() override { UpdateSound(); }
     void OnMachineStateChanged(int oldState, int newState) override;
     void OnDisable() override;
+    /// Whether the tool is switched on goes with the machine's save: a lane saved half worked goes on being worked.
+    void WriteSaveState() override;
     void ReadSaveState() override;
 
     /// The frame's work.

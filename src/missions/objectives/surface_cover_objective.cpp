@@ -137,7 +137,10 @@ bool SurfaceCoverObjective::OnActivate(const ObjectiveState* savedState) {
             Log::Error("The road surface objective '{}' finds no work area at '{}'", GetDebugText(), objectPath);
             return true;
         }
-        workObject = Instantiate(prefab);
+        // Made where it lies, not moved there: what the work area sets up as it comes into the world belongs to its
+        // place, such as the town's traffic kept off the lane.
+        const Transform& frame = GetTransform();
+        workObject = Instantiate(prefab, frame.TransformPoint(objectOffset), frame.Rotation() * objectRotation);
         if (mission) {
             mission->RegisterObject(workObject, objectKey);
         }

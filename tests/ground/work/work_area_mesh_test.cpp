@@ -92,7 +92,7 @@ TEST_F(WorkAreaMeshTest, SavedStatesComeBackAsTheyWereWhenTheyFitAndAreIgnoredOt
     EXPECT_EQ(area->GetDoneCount(), 2);
     EXPECT_FLOAT_EQ(area->GetProgress(), 2.0f / 9.0f);
     RunFrames(1);
-    EXPECT_FLOAT_EQ(MiddleHeight(), 0.0f) << "a milled vertex lies at the mesh";
+    EXPECT_FLOAT_EQ(MiddleHeight(), -0.12f) << "a milled vertex lies under the mesh";
     EXPECT_EQ(area->GetColours()[4], Color32(Color{0, 1, 0, 1}));
 
     // Prepared again, the area counts its vertices once and starts fresh when the saved states do not fit.
@@ -101,6 +101,28 @@ TEST_F(WorkAreaMeshTest, SavedStatesComeBackAsTheyWereWhenTheyFitAndAreIgnoredOt
     EXPECT_EQ(area->GetDoneCount(), 0);
     EXPECT_TRUE(area->SetVertexState(4, 3));
     EXPECT_FLOAT_EQ(area->GetProgress(), 1.0f / 9.0f);
+}
+
+TEST_F(WorkAreaMeshTest, EachToolLeavesTheLaneWhereItsLayerPutsIt) {
+    // The road is built in this order: the mill takes the worn top off, the spreader lets the base course down onto
+    // the milled floor, the paver lays the asphalt over the base. Material that goes down raises the lane.
+    struct Case {
+        const char* tool;
+        std::int32_t from;
+        std::int32_t to;
+        float before;
+        float after;
+    };
+    for (const Case c : {Case{"mill", 3, 1, 0.04f, -0.12f}, Case{"spreader", 1, 2, -0.12f, -0.1f},
+                         Case{"paver", 2, 3, -0.1f, 0.04f}}) {
+        area->initialState = c.from;
+        area->Init(std::nullopt);
+        EXPECT_FLOAT_EQ(MiddleHeight(), c.before) << c.tool;
+        EXPECT_TRUE(area->SetVertexState(4, c.to)) << c.tool;
+        RunFrames(1);
+        EXPECT_FLOAT_EQ(MiddleHeight(), c.after) << c.tool;
+        EXPECT_FLOAT_EQ(filter->GetMesh()->Vertices()[0].y, 0.0f) << c.tool << ": the edges stay";
+    }
 }
 
 TEST_F(WorkAreaMeshTest, WorkOnSingleVerticesLeavesTheWholeAreaLooksAlone) {
