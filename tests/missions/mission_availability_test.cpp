@@ -2,6 +2,7 @@
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_document.h"
 #include "missions/data/mission_manager.h"
+#include "missions/data/mission_objective_data.h"
 #include "missions/mission_fixture.h"
 #include "texts/mission_basics.h"
 
@@ -78,6 +79,45 @@ TEST_F(MissionAvailabilityTest, TheRequirementTextStopsAtTheFirstFailureWithoutT
 
     MissionData open = Named("small_job");
     EXPECT_EQ(open.BuildRequirementText(false, true), (std::pair<bool, std::string>{true, ""}));
+}
+
+TEST_F(MissionAvailabilityTest, AMachineThatTheJobLendsIsNoMachineTheCompanyLacks) {
+    // A company that owns no machine, and a job whose tasks are done with a mixer (type 11).
+    const auto jobWith = [](std::string name, std::vector<std::int32_t> lent) {
+        MissionData job = Named(std::move(name));
+        auto task = std::make_shared<MissionObjectiveData>();
+        task->machineTypes = {11};
+        job.stages.emplace_back().objectives.push_back(task);
+        job.lentMachineTypes = std::move(lent);
+        return job;
+    };
+    MissionData owned = jobWith("pour_with_your_own", {});
+    EXPECT_EQ(owned.GetAvailability().missingMachineTypes, std::vector<std::int32_t>{11});
+    EXPECT_FALSE(owned.BuildRequirementText(false, true).first);
+
+    // The same job lending its mixer can be taken, names the mixer still, and the definition file keeps the loan.
+    MissionData lent = jobWith("pour_with_a_lent_one", {11});
+    const MissionAvailability open = lent.GetAvailability();
+    EXPECT_TRUE(open.missingMachineTypes.empty());
+    EXPECT_TRUE(open.missingReadyMachineTypes.empty());
+    EXPECT_TRUE(lent.BuildRequirementText(false, true).first);
+    EXPECT_EQ(lent.GetRequiredMachineTypes(), std::vector<std::int32_t>{11});
+    WriteDefinition(lent);
+    Spawn("MissionManager: {missionNames: [pour_with_a_lent_one]}");
+    RunFrames(2);
+    const std::shared_ptr<MissionData> read = MissionManager::GetMissionInfo("pour_with_a_lent_one");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->lentMachineTypes, std::vector<std::int32_t>{11});
+    EXPECT_TRUE(read->BuildRequirementText(false, true).first);
+}
+
+TEST_F(MissionAvailabilityTest, TheSlabOfTheCompanysBuildingIsOpenToACompanyWithoutAMixer) {
+    // Offered from level 2, the slab is the building's first work; the mixer stands in the dealer from level 4.
+    const std::shared_ptr<MissionData> baked = BakeDefinition("missions/building_foundations");
+    MissionData& slab = *baked;
+    EXPECT_EQ(slab.lentMachineTypes, std::vector<std::int32_t>{11});
+    EXPECT_EQ(slab.GetRequiredMachineTypes(), std::vector<std::int32_t>{11});
+    EXPECT_TRUE(slab.GetAvailability().missingMachineTypes.empty());
 }
 
 TEST_F(MissionAvailabilityTest, AMachinesOwnJobAlwaysTellsTheSame) {

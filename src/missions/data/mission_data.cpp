@@ -27,6 +27,7 @@ namespace {
 constexpr FormatVersion kMachineCountGate{1, 4};
 constexpr FormatVersion kOneTimeStageGate{1, 9};
 constexpr FormatVersion kExtrasGate{2, 0};
+constexpr FormatVersion kLentMachinesGate{2, 1};
 
 /// The least a stored stage takes: two empty names, a flag and three numbers.
 constexpr std::size_t kStageBytes = 4 + 4 + 1 + 4 + 4 + 4;
@@ -215,6 +216,10 @@ void MissionData::CheckAvailability() {
         }
     }
     for (const std::int32_t type : GetRequiredMachineTypes()) {
+        // A machine that the mission lends to a company without one is needed only when the company has one.
+        if (!AnyOfType(fleet.owned, type) && std::ranges::find(lentMachineTypes, type) != lentMachineTypes.end()) {
+            continue;
+        }
         if (!AnyOfType(fleet.owned, type)) {
             result.missingMachineTypes.push_back(type);
         }
@@ -483,6 +488,12 @@ void MissionData::Read(BinaryReader& reader) {
     if (fileVersion > kExtrasGate) {
         extraValue3 = reader.ReadInt32();
     }
+    lentMachineTypes.clear();
+    if (fileVersion > kLentMachinesGate) {
+        for (std::size_t left = reader.ReadLength(sizeof(std::int32_t)); left > 0; --left) {
+            lentMachineTypes.push_back(reader.ReadInt32());
+        }
+    }
     stages.clear();
     for (std::size_t left = reader.ReadLength(kStageBytes); left > 0; --left) {
         MissionStageData& stage = stages.emplace_back();
@@ -542,6 +553,10 @@ void MissionData::Write(BinaryWriter& writer) const {
     writer.WriteBoolean(oneTime);
     writer.WriteBoolean(extraFlag3);
     writer.WriteInt32(extraValue3);
+    writer.WriteLength(lentMachineTypes.size());
+    for (const std::int32_t type : lentMachineTypes) {
+        writer.WriteInt32(type);
+    }
     writer.WriteLength(stages.size());
     for (const MissionStageData& stage : stages) {
         stage.Write(writer);

@@ -66,6 +66,8 @@ public:
     std::int32_t requiredMachineCount = 0;
     bool oneTime = false;
     bool extraFlag3 = false;
+    /// The machine types that the mission's steps lend to a company that has none; gathered from the prefab.
+    std::vector<std::int32_t> lentMachineTypes;
     /// The last availability check; not stored.
     std::optional<MissionAvailability> availability;
     std::int32_t machineType = 0; // stored only for kind 0

@@ -20,6 +20,7 @@
 #include "missions/objectives/mission_objective.h"
 #include "missions/runtime/mission_interface.h"
 #include "missions/runtime/mission_stage.h"
+#include "missions/steps/mission_action.h"
 #include "missions/zones/mission_machine_slot.h"
 #include "services/analytics/analytics_events.h"
 #include "ui/loading/loading_screen.h"
@@ -471,6 +472,26 @@ void Mission::PrepareData() {
         stage->SetOwner(this);
         stage->PrepareData();
         data->stages.push_back(*stage->data);
+    }
+    data->lentMachineTypes.clear();
+    std::vector<Ref<MissionObjective>> objectives;
+    for (const Ref<MissionStage>& stage : stages) {
+        for (const Ref<MissionObjective>& objective : stage->topObjectives) {
+            if (objective) {
+                objective->CollectInto(objectives, true);
+            }
+        }
+    }
+    for (const Ref<MissionObjective>& objective : objectives) {
+        for (const auto* steps : {&objective->startSteps, &objective->endSteps}) {
+            for (const Ref<MissionAction>& step : *steps) {
+                for (const std::int32_t type : step ? step->GetLentMachines() : std::vector<std::int32_t>{}) {
+                    if (std::ranges::find(data->lentMachineTypes, type) == data->lentMachineTypes.end()) {
+                        data->lentMachineTypes.push_back(type);
+                    }
+                }
+            }
+        }
     }
     data->ComputeTotalReward();
 }

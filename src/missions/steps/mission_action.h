@@ -62,6 +62,8 @@ public:
     virtual bool RunsWhilePausedByDefault() const { return false; }
     /// Machine ids the step needs; the objective adds them to its record's machine types.
     virtual std::vector<std::int32_t> GetMarkedMachines() { return {}; }
+    /// Machine ids the step lends for the mission when the company has none: no requirement of the mission.
+    virtual std::vector<std::int32_t> GetLentMachines() { return {}; }
     /// The step's work.
     virtual Routine Execute() = 0;
     virtual void OnStarted() {}

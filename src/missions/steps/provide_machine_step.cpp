@@ -48,6 +48,10 @@ std::vector<std::int32_t> ProvideMachineStep::GetMarkedMachines() {
     return RequiredTypeList(lendIfNotOwned ? 0 : machineId);
 }
 
+std::vector<std::int32_t> ProvideMachineStep::GetLentMachines() {
+    return RequiredTypeList(lendIfNotOwned ? machineId : 0);
+}
+
 Ref<Machine> ProvideMachineStep::ObtainMachine() {
     const Ref<FleetManager> fleet = FleetManager::Instance();
     if (!fleet) {

@@ -45,6 +45,7 @@ public:
     void OnMissionEnd(EndKind kind) override;
     Routine RestoreRoutine() override;
     std::vector<std::int32_t> GetMarkedMachines() override;
+    std::vector<std::int32_t> GetLentMachines() override;
 
     /// Takes the player off the machine when needed and returns it to the fleet.
     void GiveBack();

@@ -50,6 +50,7 @@ void EnvironmentController::DescribeFields(FieldTable<EnvironmentController>& fi
     fields.Add("overcastNightColor", &EnvironmentController::overcastNightColor);
     fields.Add("overcastHorizonTint", &EnvironmentController::overcastHorizonTint);
     fields.Add("showroomAmbientColor", &EnvironmentController::showroomAmbientColor);
+    fields.Add("mapDaylight", &EnvironmentController::mapDaylight);
     fields.Require("daylightCurve", &EnvironmentController::daylightCurve);
     fields.Add("clearFogDensity", &EnvironmentController::clearFogDensity);
     fields.Add("fullFogDensity", &EnvironmentController::fullFogDensity);
@@ -104,10 +105,13 @@ void EnvironmentController::UpdateFrame() {
     }
 
     UpdateSkyLayers(dt);
-    if (!GameFlags::IsMapViewActive() && !GameFlags::IsShowroomActive()) {
+    const bool map = GameFlags::IsMapViewActive();
+    if (map) {
+        ApplyMapLook();
+    } else if (!GameFlags::IsShowroomActive()) {
         ApplyTimeOfDay(daylight);
     }
-    grading.Apply(daylight);
+    grading.Apply(map ? mapDaylight : daylight);
     if (GameFlags::IsShowroomActive()) {
         ambientColor = Color32(showroomAmbientColor);
     }

@@ -84,6 +84,9 @@ public:
     void UpdateFrame();
     /// Blends the keyframes around `daylight` onto the sun, the sky, the fog and the ambient light.
     void ApplyTimeOfDay(float daylight);
+    /// The map is a plan of the town, read at any hour: while it is up the town wears the look of `mapDaylight`,
+    /// and the hour's own look comes back with the first frame after it.
+    void ApplyMapLook() { ApplyTimeOfDay(mapDaylight); }
     static void Desaturate(Color& color, float amount);
 
     // The weather. The save keeps the index, the blend and the countdown beside the time of day.
@@ -207,6 +210,8 @@ private:
     Color overcastNightColor{0.08f, 0.09f, 0.11f, 1};
     Color overcastHorizonTint{0.6f, 0.62f, 0.66f, 1};
     Color showroomAmbientColor{0.5f, 0.5f, 0.5f, 1};
+    /// The daylight value whose look the map view shows, noon by default.
+    float mapDaylight = 0.5f;
 
     // The clock.
     bool ready = false;

@@ -91,6 +91,10 @@ void SceneModeSwitch::SetMode(Mode value, bool playSound) {
         }
     }
     if (const Ref<EnvironmentController> environment = EnvironmentController::Instance()) {
+        // The map shows the town in its own daylight, whatever the hour; its light takes the sun's colour of it.
+        if (map) {
+            environment->ApplyMapLook();
+        }
         if (const Ref<Light> sun = environment->GetSunLight()) {
             sun->SetEnabled(!map);
             if (mapLight) {

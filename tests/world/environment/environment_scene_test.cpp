@@ -1,3 +1,4 @@
+#include "data/config/game_flags.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/rendering/camera.h"
@@ -59,6 +60,21 @@ TEST_F(EnvironmentSceneTest, NoonDuskAndNightEachLookTheirPart) {
     EXPECT_GT(sky[2].b, sky[2].r) << "a blue night";
     EXPECT_LT(Brightness(sky[2]), Brightness(sky[0]) * 0.4f);
     EXPECT_GT(Brightness(PixelAt(*night, ground)), 0.02f) << "the moon still shows the site";
+}
+
+TEST_F(EnvironmentSceneTest, TheMapShowsTheTownAtMidnightAsAtNoonAndTheNightComesBackAfter) {
+    const Vector3 ground{5.5f, 0, 3.5f};
+    const float noon = Brightness(PixelAt(*Picture(0.5f, "map_noon"), ground));
+    const float night = Brightness(PixelAt(*Picture(0.0f, "map_night_world"), ground));
+    ASSERT_LT(night, noon * 0.5f);
+
+    GameFlags::SetMapViewActive(true);
+    const float onTheMap = Brightness(PixelAt(*Picture(0.0f, "map_midnight"), ground));
+    EXPECT_NEAR(onTheMap, noon, noon * 0.05f);
+    EXPECT_EQ(environment->GetDayPhase(), DayPhase::Night) << "the hour itself stays";
+
+    GameFlags::SetMapViewActive(false);
+    EXPECT_NEAR(Brightness(PixelAt(*Picture(0.0f, "map_closed"), ground)), night, night * 0.05f + 0.01f);
 }
 
 TEST_F(EnvironmentSceneTest, AStageCelebrationFiresTwelveRocketsAtMidnightAndClearsUpAfter) {
