@@ -92,6 +92,7 @@ void PhysicsSystem::Remove(BodyNode& body) {
     NoteWorldChange();
     std::erase(bodies, &body);
     std::erase(stepping, &body);
+    std::erase(restingUnblended, &body);
     steppingAt.reset();
     std::erase(queuedBodies, &body);
 }
@@ -358,6 +359,7 @@ const std::vector<BodyNode*>& PhysicsSystem::SteppingBodies() {
     // pass. Within a step it stands: a body that settles in one of its passes is walked by the others too, which
     // leave it as they find it.
     stepping.clear();
+    restingUnblended.clear();
     bool settling = false;
     for (BodyNode* body : bodies) {
         if (!body->InWorld()) {
@@ -368,6 +370,8 @@ const std::vector<BodyNode*>& PhysicsSystem::SteppingBodies() {
         } else if (!body->StepLeavesAsIs()) {
             stepping.push_back(body);
             settling = true;
+        } else if (!body->PoseAtRest()) {
+            restingUnblended.push_back(body);
         }
     }
     steppingAt = changes;
@@ -378,6 +382,10 @@ const std::vector<BodyNode*>& PhysicsSystem::SteppingBodies() {
 void PhysicsSystem::BeforeUpdate() {
     const float sinceStep = Time::Now() - Time::FixedTime();
     const float blend = std::clamp(sinceStep / Time::FixedDeltaTime(), 0.0f, 1.0f);
+    // A body left out while it did not interpolate, whose pose was never written at rest, is blended once it does.
+    if (std::ranges::any_of(restingUnblended, &BodyNode::Interpolates)) {
+        steppingAt.reset();
+    }
     if (blend < 1 && std::ranges::any_of(bodies, &BodyNode::Interpolates)) {
         WritePoses(blend);
         posesBlended = true;

@@ -135,6 +135,9 @@ private:
     std::uint64_t worldRevision = 0;
     std::vector<BodyNode*> bodies;
     std::vector<BodyNode*> stepping;
+    /// The bodies that `stepping` leaves out though their poses were never written at rest, since they do not
+    /// interpolate: the list is made again when one of them comes to.
+    std::vector<BodyNode*> restingUnblended;
     /// The world's count of rest changes when `stepping` was made; none when it is to be made again.
     std::optional<std::uint64_t> steppingAt;
     /// Whether `stepping` holds bodies resting out that have not stood through a pass: it is made again next step.
