@@ -116,7 +116,7 @@ TEST_F(VehicleWheelColliderTest, AWaitingWheelWakesWhenItsHoldChanges) {
     for (const bool hold : {true, false, true, false}) {
         wheel.SetHold(hold);
         RunFixedSteps(3);
-        EXPECT_EQ(engine.motorTorque > 0.0f, !hold) << "held " << hold;
+        EXPECT_EQ(engine.MotorTorque() > 0.0f, !hold) << "held " << hold;
     }
 }
 

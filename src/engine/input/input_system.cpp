@@ -2,6 +2,7 @@
 #include "engine/input/input_system.h"
 
 #include "engine_api/input/input.h"
+#include "engine_api/objects/update_waits.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
@@ -65,8 +66,28 @@ void InputSystem::BeginFrame() {
     while (!queue.empty() && Apply(queue.front())) {
         queue.pop_front();
     }
+    if (!keyWaiters.empty() && wentDown.any()) {
+        std::erase_if(keyWaiters, [this](const KeyWaiter& waiter) {
+            Component* component = waiter.component.Get();
+            if (component && WentDown(waiter.key)) {
+                ResumeWithdrawnUpdates(*component);
+                return true;
+            }
+            return !component;
+        });
+    }
     UpdateFingers();
     UpdateAxes(Time::UnscaledDeltaTime());
+}
+
+void InputSystem::ResumeOnKeyDown(Component& component, KeyCode key) {
+    const auto same =
+        std::ranges::find_if(keyWaiters, [&](const KeyWaiter& waiter) { return waiter.component.Get() == &component; });
+    if (same != keyWaiters.end()) {
+        same->key = key;
+    } else {
+        keyWaiters.push_back({component, key});
+    }
 }
 
 void InputSystem::StartFrame() {

@@ -3,6 +3,8 @@
 
 #include "engine/core/engine_system.h"
 #include "engine/input/input_bindings.h"
+#include "engine_api/objects/component.h"
+#include "engine_api/objects/ref.h"
 
 #include <bitset>
 #include <deque>
@@ -48,6 +50,9 @@ public:
 
     bool textEntryActive = false;
 
+    /// Resumes the withdrawn updates of `component` as the next frame in which `key` goes down begins.
+    void ResumeOnKeyDown(Component& component, KeyCode key);
+
 private:
     static std::size_t Index(KeyCode key) { return static_cast<std::size_t>(key); }
 
@@ -66,6 +71,11 @@ private:
     std::bitset<kKeyCodeCount> wentDown;
     std::bitset<kKeyCodeCount> wentUp;
     std::bitset<kKeyCodeCount> repeated;
+    struct KeyWaiter {
+        Ref<Component> component;
+        KeyCode key;
+    };
+    std::vector<KeyWaiter> keyWaiters;
     std::string typed;
     Vector2 mousePosition;
     Vector2 wheel;

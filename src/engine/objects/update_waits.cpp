@@ -1,6 +1,7 @@
 // Where a component that waits out of the updates stands among the others.
 #include "engine_api/objects/update_waits.h"
 
+#include "engine/input/input_system.h"
 #include "engine/objects/life_cycle.h"
 
 namespace sitework {
@@ -15,6 +16,13 @@ void SuspendUpdatesWhileAsleep(Component& component, const Rigidbody& body) {
 
 void WithdrawUpdates(Component& component) {
     engine::LifeCycle::Get().Withdraw(component);
+}
+
+void WithdrawUpdatesUntilKeyDown(Component& component, KeyCode key) {
+    engine::LifeCycle::Get().Withdraw(component);
+    if (engine::InputSystem* input = engine::InputSystem::TryGet()) {
+        input->ResumeOnKeyDown(component, key);
+    } // with no input, no key goes down
 }
 
 void ResumeWithdrawnUpdates(Component& component) {

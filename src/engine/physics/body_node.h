@@ -77,9 +77,11 @@ public:
     void WritePose(float blend);
     bool Interpolates() const;
     bool PoseAtRest() const { return poseAtRest; }
-    /// Asleep before the last step, and every pass of a step would leave it as it is while it sleeps on.
+    /// Asleep before the last step, and every pass of a step would leave it as it is while it sleeps on. A body that
+    /// is not drawn between steps is never written asleep, so its pose counts as at rest there too, while it does not
+    /// interpolate.
     bool StepLeavesAsIs() const {
-        return sleptBeforeStep && poseAtRest && triggersAwake == false && !kinematicTarget &&
+        return sleptBeforeStep && (poseAtRest || !Interpolates()) && triggersAwake == false && !kinematicTarget &&
                velocityBeforeStep == Vector3();
     }
     /// A kinematic body that `MoveTo` sent on, whose transform must follow after the step.

@@ -92,6 +92,7 @@ void PhysicsSystem::Remove(BodyNode& body) {
     NoteWorldChange();
     std::erase(bodies, &body);
     std::erase(stepping, &body);
+    std::erase(restingUnblended, &body);
     steppingAt.reset();
     std::erase(queuedBodies, &body);
 }
@@ -133,10 +134,12 @@ void PhysicsSystem::Remove(JointNode& joint) {
 
 void PhysicsSystem::Add(WheelCollider& wheel) {
     wheels.push_back({wheel, {}, {}});
+    NoteWheelChange();
 }
 
 void PhysicsSystem::Remove(WheelCollider& wheel) {
     std::erase_if(wheels, [&](const Wheel& entry) { return entry.wheel.Get() == &wheel; });
+    NoteWheelChange();
 }
 
 void PhysicsSystem::Wake(btCollisionObject& object) {
@@ -250,39 +253,66 @@ void PhysicsSystem::PrepareStep(float seconds) {
     // A machine's wheels stand side by side in the list: its body is asked once for the run of them, whether it is
     // there and whether it sleeps. Only a wheel's own step can wake it, so the answer stands until one steps. A wheel
     // that is gone is passed by and dropped after the loop; nothing in a wheel's step adds or takes away a wheel, so
-    // the list holds still while it is walked.
+    // the list holds still while it is walked. The runs of a body resting out whose wheels all sleep with it are
+    // passed by without a look while no body's rest and no wheel changed: only those could stir them.
     bool anyGone = false;
-    Wheel* entry = wheels.data();
-    Wheel* const end = entry + wheels.size();
-    while (entry != end) {
-        WheelCollider* const first = entry->wheel.Get();
-        if (!first) [[unlikely]] {
-            anyGone = true;
-            ++entry;
-            continue;
+    Wheel* const first = wheels.data();
+    Wheel* const end = first + wheels.size();
+    const auto now = [this] { return std::pair(world->World().RestChanges(), wheelChanges); };
+    if (wakefulAt == now()) {
+        for (const std::size_t start : wakefulRuns) {
+            Wheel* entry = first + start;
+            StepWheelRun(entry, end, seconds, anyGone);
         }
-        if (!entry->body || !entry->body->IsActiveAndEnabled()) {
-            entry->body = first->AttachedRigidbody();
+    } else {
+        const auto sorted = now();
+        wakefulRuns.clear();
+        for (Wheel* entry = first; entry != end;) {
+            const auto start = static_cast<std::size_t>(entry - first);
+            if (!StepWheelRun(entry, end, seconds, anyGone)) {
+                wakefulRuns.push_back(start);
+            }
         }
-        const TrackingId runBody = entry->body.Id();
-        bool runAsleep = entry->body && Suspension::Rests(*entry->body);
-        // The run: this wheel and those after it that hold the same body, with any gone among them.
-        do {
-            WheelCollider* const wheel = entry->wheel.Get();
-            if (!wheel) [[unlikely]] {
-                anyGone = true;
-            } else if (!runAsleep || !Suspension::SleepsWithBody(*wheel)) {
-                Suspension::Step(*wheel, entry->body.Get(), seconds, entry->lastCast);
-                runAsleep = runAsleep && Suspension::Rests(*entry->body);
-            } // else its ray sleeps with the body, on the ground it found
-            ++entry;
-        } while (entry != end && runBody.IsSet() && (entry->body.Id() == runBody || !entry->wheel));
+        // A wheel's step that woke a body resting out leaves the runs to be sorted again.
+        wakefulAt = now() == sorted ? std::optional(sorted) : std::nullopt;
     }
     if (anyGone) [[unlikely]] {
         std::erase_if(wheels, [](const Wheel& entry) { return !entry.wheel; });
+        wakefulAt.reset();
     }
     // Every wheel that cast in this step holds its cast as of now: what changes from here on is noted afresh.
     world->World().Changes().Forget();
+}
+
+bool PhysicsSystem::StepWheelRun(Wheel*& entry, const Wheel* end, float seconds, bool& anyGone) {
+    WheelCollider* const first = entry->wheel.Get();
+    if (!first) [[unlikely]] {
+        anyGone = true;
+        ++entry;
+        return false;
+    }
+    if (!entry->body || !entry->body->IsActiveAndEnabled()) {
+        if (Ref<Rigidbody> found = first->AttachedRigidbody(); found.Id() != entry->body.Id()) {
+            entry->body = std::move(found);
+            NoteWheelChange(); // the runs, which follow the bodies, are sorted again
+        }
+    }
+    const TrackingId runBody = entry->body.Id();
+    bool runAsleep = entry->body && Suspension::Rests(*entry->body);
+    bool sleeps = runAsleep && SplitSolverWorld::RestsOut(BodyNode::Of(*entry->body).Body());
+    // The run: this wheel and those after it that hold the same body, with any gone among them.
+    do {
+        WheelCollider* const wheel = entry->wheel.Get();
+        if (!wheel) [[unlikely]] {
+            anyGone = true;
+        } else if (!runAsleep || !Suspension::SleepsWithBody(*wheel)) {
+            Suspension::Step(*wheel, entry->body.Get(), seconds, entry->lastCast);
+            runAsleep = runAsleep && Suspension::Rests(*entry->body);
+            sleeps = false;
+        } // else its ray sleeps with the body, on the ground it found
+        ++entry;
+    } while (entry != end && runBody.IsSet() && (entry->body.Id() == runBody || !entry->wheel));
+    return sleeps;
 }
 
 void PhysicsSystem::FinishStep() {
@@ -329,6 +359,7 @@ const std::vector<BodyNode*>& PhysicsSystem::SteppingBodies() {
     // pass. Within a step it stands: a body that settles in one of its passes is walked by the others too, which
     // leave it as they find it.
     stepping.clear();
+    restingUnblended.clear();
     bool settling = false;
     for (BodyNode* body : bodies) {
         if (!body->InWorld()) {
@@ -339,6 +370,8 @@ const std::vector<BodyNode*>& PhysicsSystem::SteppingBodies() {
         } else if (!body->StepLeavesAsIs()) {
             stepping.push_back(body);
             settling = true;
+        } else if (!body->PoseAtRest()) {
+            restingUnblended.push_back(body);
         }
     }
     steppingAt = changes;
@@ -349,6 +382,10 @@ const std::vector<BodyNode*>& PhysicsSystem::SteppingBodies() {
 void PhysicsSystem::BeforeUpdate() {
     const float sinceStep = Time::Now() - Time::FixedTime();
     const float blend = std::clamp(sinceStep / Time::FixedDeltaTime(), 0.0f, 1.0f);
+    // A body left out while it did not interpolate, whose pose was never written at rest, is blended once it does.
+    if (std::ranges::any_of(restingUnblended, &BodyNode::Interpolates)) {
+        steppingAt.reset();
+    }
     if (blend < 1 && std::ranges::any_of(bodies, &BodyNode::Interpolates)) {
         WritePoses(blend);
         posesBlended = true;

@@ -11,7 +11,11 @@
 #include "engine_api/physics/layer_mask.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace sitework::engine {
@@ -51,6 +55,9 @@ public:
     void Remove(JointNode& joint);
     void Add(WheelCollider& wheel);
     void Remove(WheelCollider& wheel);
+    /// A wheel changed in a way that may keep its resting body from sleeping on (its torque): the wheels that sleep
+    /// with their bodies are looked at again in the next step.
+    void NoteWheelChange() { ++wheelChanges; }
 
     /// Wakes `object` as the solver's own call does, and counts the wake when it slept.
     void Wake(btCollisionObject& object);
@@ -108,6 +115,11 @@ public:
 
 private:
     void PrepareStep(float seconds);
+    struct Wheel;
+    /// Steps the run of wheels from `entry` on that hold the same body, and moves `entry` past it. True when the
+    /// body rests out of the solver's step and every wheel of the run sleeps with it: nothing was done, and nothing
+    /// will be until the bodies resting out or the wheels change.
+    bool StepWheelRun(Wheel*& entry, const Wheel* end, float seconds, bool& anyGone);
     void FinishStep();
     /// The bodies that the passes of a step walk, in their order: those in the world but those resting out of the
     /// solver's step that every pass would leave as they are.
@@ -123,6 +135,9 @@ private:
     std::uint64_t worldRevision = 0;
     std::vector<BodyNode*> bodies;
     std::vector<BodyNode*> stepping;
+    /// The bodies that `stepping` leaves out though their poses were never written at rest, since they do not
+    /// interpolate: the list is made again when one of them comes to.
+    std::vector<BodyNode*> restingUnblended;
     /// The world's count of rest changes when `stepping` was made; none when it is to be made again.
     std::optional<std::uint64_t> steppingAt;
     /// Whether `stepping` holds bodies resting out that have not stood through a pass: it is made again next step.
@@ -138,6 +153,11 @@ private:
     void FlushQueues();
 
     std::vector<Wheel> wheels;
+    /// Where the runs of `wheels` begin that a step must walk while the bodies resting out and the wheels stand as
+    /// they stood when the runs were sorted (`wakefulAt`: the world's count of rest changes, and `wheelChanges`).
+    std::vector<std::size_t> wakefulRuns;
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> wakefulAt;
+    std::uint64_t wheelChanges = 0;
     std::vector<BodyNode*> movingBodies;
     std::vector<BodyNode*> queuedBodies;
     std::vector<ColliderNode*> queuedColliders;

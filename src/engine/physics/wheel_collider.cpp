@@ -44,6 +44,15 @@ std::optional<RaycastHit> WheelCollider::CastRay(const Ray& ray, float length, L
     return std::move(hits.nearest);
 }
 
+void WheelCollider::SetMotorTorque(float torque) {
+    if (torque != motorTorque) {
+        motorTorque = torque;
+        if (engine::PhysicsSystem* physics = engine::PhysicsSystem::TryGet()) {
+            physics->NoteWheelChange(); // a wheel sleeping with its body may have to step again
+        }
+    }
+}
+
 float WheelCollider::SprungMass() const {
     return engine::Suspension::SprungMass(*this);
 }

@@ -2,6 +2,8 @@
 /// among the others' fixed updates.
 #pragma once
 
+#include "engine_api/input/key_code.h"
+
 #include <cstdint>
 
 namespace sitework {
@@ -24,6 +26,11 @@ void SuspendUpdatesWhileAsleep(Component& component, const Rigidbody& body);
 /// must be resumed by `ResumeWithdrawnUpdates` (or its enabling, or the wake of the body it waits on), after which it
 /// updates at its place as if it had stayed listed: in the same tick when the tick has not yet reached it.
 void WithdrawUpdates(Component& component);
+
+/// Withdraws the component's updates as `WithdrawUpdates` does until `key` goes down: it is resumed as that frame
+/// begins, before any update, and so updates in it at its place. For a component whose updates do nothing but wait
+/// for the key.
+void WithdrawUpdatesUntilKeyDown(Component& component, KeyCode key);
 
 /// Resumes the component's updates as `Component::ResumeUpdates` does, whether or not it was withdrawn.
 void ResumeWithdrawnUpdates(Component& component);

@@ -51,8 +51,10 @@ public:
     float forceAppPointDistance = 0.0f;
     /// Degrees.
     float steerAngle = 0.0f;
+
     /// Drives nothing, but any other value than 0 keeps the body awake.
-    float motorTorque = 0.0f;
+    float MotorTorque() const { return motorTorque; }
+    void SetMotorTorque(float torque);
 
     Ref<Rigidbody> AttachedRigidbody() const;
     /// The share of the body's mass that rests on this wheel, by where the centre of mass lies among the wheels.
@@ -85,6 +87,7 @@ private:
         std::optional<RaycastHit> first;
     };
 
+    float motorTorque = 0.0f;
     std::optional<WheelHit> groundHit;
     std::optional<CastAhead> castAhead;
 };

@@ -136,7 +136,7 @@ void VehicleWheelCollider::SetSuspension(float distance, float spring, float dam
 
 void VehicleWheelCollider::Configure(bool full) {
     WheelCollider& engine = *engineCollider;
-    engine.motorTorque = hold ? 0.0f : kWakeTorque;
+    engine.SetMotorTorque(hold ? 0.0f : kWakeTorque);
     if (!full) {
         return;
     }

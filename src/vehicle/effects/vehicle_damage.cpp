@@ -7,6 +7,7 @@
 #include "engine_api/math/mathf.h"
 #include "engine_api/math/random.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/objects/update_waits.h"
 #include "engine_api/physics/mesh_collider.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/rendering/mesh.h"
@@ -228,6 +229,12 @@ float VehicleDamage::DeformNode(std::size_t index, const Vector3& at, const Vect
 void VehicleDamage::Update() {
     if (repairKeyEnabled && Input::GetKeyDown(repairKey)) {
         repairing = true;
+    }
+    if (!repairing) {
+        // Nothing to do until the key goes down, whether or not it is heard then: out of the frames' updates till
+        // then, as a parked fleet's machines are.
+        WithdrawUpdatesUntilKeyDown(*this, repairKey);
+        return;
     }
     if (repairing && RepairStep(Time::DeltaTime())) {
         repairing = false;

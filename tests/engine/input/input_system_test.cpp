@@ -1,12 +1,41 @@
 #include "engine/input/input_event.h"
 #include "engine_api/input/input.h"
+#include "engine_api/objects/behaviour.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/update_waits.h"
+#include "engine_api/resources/field_table.h"
+#include "engine_api/time/time.h"
 #include "support/engine_test.h"
+
+#include <vector>
 
 namespace sitework {
 namespace {
 
 using engine::KeyEvent;
 using engine::QueueInput;
+
+/// Notes each frame in which its update sees R go down; told to, it waits out of the updates for R between them.
+class KeyWatcher : public Behaviour {
+public:
+    bool waits = false;
+    std::vector<int> seen;
+    int updates = 0;
+
+    static void DescribeFields(FieldTable<KeyWatcher>& /*fields*/) {}
+
+private:
+    void Update() override {
+        ++updates;
+        if (Input::GetKeyDown(KeyCode::R)) {
+            seen.push_back(Time::FrameCount());
+        }
+        if (waits) {
+            WithdrawUpdatesUntilKeyDown(*this, KeyCode::R);
+        }
+    }
+};
+SITEWORK_COMPONENT(KeyWatcher);
 
 class InputSystemTest : public test::EngineTest {
 protected:
@@ -27,6 +56,27 @@ TEST_F(InputSystemTest, PressAndReleaseInOneFrameAreSeenInTwo) {
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::Return));
     RunFrames();
     EXPECT_FALSE(Input::GetKeyUp(KeyCode::Return));
+}
+
+TEST_F(InputSystemTest, AComponentWaitingForAKeyUpdatesInEachFrameInWhichItGoesDownAsOneThatNeverWaits) {
+    KeyWatcher& listed = GameObject::Create("Listed").AddComponent<KeyWatcher>();
+    KeyWatcher& waiting = GameObject::Create("Waiting").AddComponent<KeyWatcher>();
+    waiting.waits = true;
+    const auto tap = [this](KeyCode key) {
+        Press(key);
+        Release(key);
+    };
+    RunFrames(3);
+    tap(KeyCode::R);
+    RunFrames(4);
+    tap(KeyCode::T); // another key leaves it waiting
+    RunFrames(2);
+    tap(KeyCode::R);
+    Press(KeyCode::R); // held down again at once: a second going down, two frames on
+    RunFrames(5);
+    ASSERT_EQ(listed.seen.size(), 3U);
+    EXPECT_EQ(waiting.seen, listed.seen);
+    EXPECT_EQ(waiting.updates, 1 + 3) << "its first update, then one in each frame in which R went down";
 }
 
 TEST_F(InputSystemTest, ASecondDownIsARepeat) {

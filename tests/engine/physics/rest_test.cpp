@@ -79,7 +79,7 @@ TEST_F(Resting, ABodyRestingOutOfTheStepComesBackForWhateverWouldWakeItAsIfItHad
         {"its mass changed", [](Scene& scene) { scene.machine->SetMass(14); }},
         {"switched off", [](Scene& scene) { scene.machine->SetEnabled(false); }},
         {"its wheel driven",
-         [](Scene& scene) { scene.machine->GetComponentsInChildren<WheelCollider>().front()->motorTorque = 30; }},
+         [](Scene& scene) { scene.machine->GetComponentsInChildren<WheelCollider>().front()->SetMotorTorque(30); }},
         {"its ground let down", [](Scene& scene) { scene.ground->GetTransform().SetPosition({0, -0.7f, 0}); }},
         {"its ground taken away", [](Scene& scene) { Destroy(*scene.ground); }},
         {"the gravity turned", [](Scene&) { Physics::SetGravity({0, -9.81f, 1}); }, true},

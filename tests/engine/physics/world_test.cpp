@@ -115,7 +115,7 @@ TEST_F(World, ASleepingBodysWheelsKeepTheirHitsUntilItWakes) {
     ASSERT_TRUE(b.IsSleeping());
 
     // A wheel that asks its body to stay awake wakes it, however it stands in the list.
-    wheelsB.back()->motorTorque = 0.00001f;
+    wheelsB.back()->SetMotorTorque(0.00001f);
     RunFixedSteps(1);
     EXPECT_FALSE(b.IsSleeping());
     EXPECT_TRUE(standsOn(wheelsB, padB));
@@ -126,7 +126,7 @@ TEST_F(World, AWheelsSuspensionTakesTheRayCastAlongItInTheStepUnlessTheWorldChan
     Rigidbody& body = test::MakeWheeledBody({0, 1.3f, 0}, 10);
     const std::vector<Ref<WheelCollider>> wheels = body.GetComponentsInChildren<WheelCollider>();
     for (const Ref<WheelCollider>& wheel : wheels) {
-        wheel->motorTorque = 0.00001f; // awake, so that every step casts
+        wheel->SetMotorTorque(0.00001f); // awake, so that every step casts
     }
     RunSeconds(1);
     // Each step, before the physics, every wheel casts along its suspension's ray as a vehicle does.
