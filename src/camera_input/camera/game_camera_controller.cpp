@@ -345,7 +345,7 @@ void GameCameraController::ResetOrbitToView() {
         distanceTarget = targetView->maxDistance * 0.5f;
         distance = targetView->maxDistance;
         if (const Ref<Machine> machine = ControlledMachine()) {
-            yawTarget = machine->GetTransform().EulerAngles().y;
+            yawTarget = machine->GetBodyTransform().EulerAngles().y;
         }
         pitchTarget = targetView->pitchCurve.Evaluate((targetView->minDistance + targetView->maxDistance) / 2);
     }
