@@ -18,26 +18,27 @@ namespace sitework {
 void LeaveGameButton::Awake() {
     button->GetClickEvent().Add({this, &LeaveGameButton::OnClicked});
     EventChannelRegistry::InGameChanged.Add({this, &LeaveGameButton::OnInGameChanged});
+    GameCameraController::HudHoldChanged().Add({this, &LeaveGameButton::OnHudHoldChanged});
     if (panel) {
         panel->SetActive(GameFlags::IsInGame());
+    }
+    if (const Ref<GameCameraController> camera = GameCameraController::Instance(); camera && camera->HoldsHudHidden()) {
+        OnHudHoldChanged(true);
     }
 }
 
 void LeaveGameButton::OnDestroy() {
     EventChannelRegistry::InGameChanged.Remove({this, &LeaveGameButton::OnInGameChanged});
+    GameCameraController::HudHoldChanged().Remove({this, &LeaveGameButton::OnHudHoldChanged});
 }
 
-void LeaveGameButton::Update() {
+void LeaveGameButton::OnHudHoldChanged(bool held) {
     // The shot has the screen to itself, as it has without the HUD: the way out comes back with the HUD.
-    const Ref<GameCameraController> camera = GameCameraController::Instance();
-    const bool hidden = camera && camera->HoldsHudHidden();
-    if (!group || hidden == hiddenByShot) {
-        return;
+    if (group) {
+        group->SetAlpha(held ? 0.0f : 1.0f);
+        group->SetInteractable(!held);
+        group->SetBlocksRaycasts(!held);
     }
-    hiddenByShot = hidden;
-    group->SetAlpha(hidden ? 0.0f : 1.0f);
-    group->SetInteractable(!hidden);
-    group->SetBlocksRaycasts(!hidden);
 }
 
 void LeaveGameButton::OnInGameChanged(const InGameChangedArgs& args) {

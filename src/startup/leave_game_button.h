@@ -26,14 +26,12 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
-    void Update() override;
 
 private:
     void OnClicked();
     void Leave();
     void OnInGameChanged(const InGameChangedArgs& args);
-
-    bool hiddenByShot = false;
+    void OnHudHoldChanged(bool held);
 };
 
 } // namespace sitework

@@ -219,6 +219,22 @@ TEST_F(FleetManagerTest, SendingAwayTheControlledMachineSwitchesFirstAnOtherOneJ
     EXPECT_FALSE(TakeWarnings().empty());
 }
 
+TEST_F(FleetManagerTest, TheSwitchDistanceIsTakenFromWhereTheMachinesHaveDrivenNotWhereTheyWerePutDown) {
+    SpawnFleet();
+    fleet->SetCurrentMachine(fleet->GetMachineInstance(1));
+    TestHud& hud = *fleet->GetGameObject().GetComponent<TestHud>();
+    // Put down 20 m apart, the second truck has driven 400 m off with its body, which its object does not follow.
+    Transform& body = MachineOf(2).GetBodyTransform();
+    ASSERT_NE(&body, &MachineOf(2).GetTransform());
+    body.SetPosition(body.Position() + Vector3{400, 0, 0});
+
+    bool farSwitch = false;
+    EXPECT_TRUE(fleet->SendAway(1, FleetList::kToDepot, farSwitch));
+    EXPECT_TRUE(farSwitch);
+    EXPECT_EQ(hud.loadingScreens, 1) << "a switch that far goes behind the loading screen";
+    EXPECT_EQ(fleet->GetCurrentMachineTypeId(), 2);
+}
+
 TEST_F(FleetManagerTest, GrantingPutsMachinesOfTheStageAtTheDepot) {
     SpawnFleet();
     fleet->ReleaseMachine(2);

@@ -63,7 +63,10 @@ public:
     void ShowMachineIndicator(Machine&, Transform&) override {}
     void ShowWorldIndicator(IMaterialContainer&, Transform&) override {}
     void RemoveIndicators(Machine&) override {}
-    void RunBehindLoadingScreen(Routine job, int, int) override { StartCoroutine(std::move(job)); }
+    void RunBehindLoadingScreen(Routine job, int, int) override {
+        ++loadingScreens;
+        StartCoroutine(std::move(job));
+    }
     void ShowAttachButton(bool visible, bool, std::int32_t kind) override {
         attachShown = visible;
         attachKind = kind;
@@ -72,6 +75,7 @@ public:
     void SetAttachHolding(bool holding) override { attachHolding = holding; }
     void ShowReleaseButton(bool visible, bool) override { turnShown = visible; }
 
+    int loadingScreens = 0;
     bool attachShown = false;
     std::int32_t attachKind = 0;
     bool attachHolding = false;

@@ -14,6 +14,14 @@ class LeaveGameButtonTest : public test::UITest {
 protected:
     LeaveGameButtonTest() {
         GameFlags::SetInGame(true);
+        group = SpawnButton();
+        camera = GameObject::Create("Camera").AddComponent<GameCameraController>();
+        RunFrames();
+    }
+
+    ~LeaveGameButtonTest() override { GameFlags::Set(0); }
+
+    Ref<CanvasGroup> SpawnButton() {
         GameObject& interface = SpawnCanvas(R"(
   - name: Leave
     RectTransform: {size: [180, 64]}
@@ -22,15 +30,17 @@ protected:
     CanvasGroup: {}
     LeaveGameButton: {button: ., panel: .., group: .}
 )");
-        group = interface.GetTransform().Find("Leave")->GetGameObject().GetComponent<CanvasGroup>();
-        camera = GameObject::Create("Camera").AddComponent<GameCameraController>();
-        RunFrames();
+        return interface.GetTransform().Find("Leave")->GetGameObject().GetComponent<CanvasGroup>();
     }
 
-    ~LeaveGameButtonTest() override { GameFlags::Set(0); }
-
-    bool Shown() const { return group->Alpha() == 1.0f && group->BlocksRaycasts() && group->IsInteractable(); }
-    bool Hidden() const { return group->Alpha() == 0.0f && !group->BlocksRaycasts() && !group->IsInteractable(); }
+    static bool Shown(const CanvasGroup& group) {
+        return group.Alpha() == 1.0f && group.BlocksRaycasts() && group.IsInteractable();
+    }
+    static bool Hidden(const CanvasGroup& group) {
+        return group.Alpha() == 0.0f && !group.BlocksRaycasts() && !group.IsInteractable();
+    }
+    bool Shown() const { return Shown(*group); }
+    bool Hidden() const { return Hidden(*group); }
 
     Ref<CanvasGroup> group;
     Ref<GameCameraController> camera;
@@ -55,6 +65,17 @@ TEST_F(LeaveGameButtonTest, AShotThatHidesTheHudTakesTheButtonAwayUntilTheCamera
     RunFrames();
     EXPECT_TRUE(Shown());
     camera->SetOverrideLock(false);
+}
+
+TEST_F(LeaveGameButtonTest, AButtonMadeDuringAShotComesHiddenAndTheCamerasGoingGivesItBack) {
+    camera->PushCameraMode([](float) {}, true, false, true);
+    const Ref<CanvasGroup> later = SpawnButton();
+    RunFrames();
+    EXPECT_TRUE(Hidden(*later));
+    Destroy(&camera->GetGameObject());
+    RunFrames();
+    EXPECT_TRUE(Shown(*later));
+    EXPECT_TRUE(Shown());
 }
 
 } // namespace

@@ -143,6 +143,9 @@ void GameCameraController::OnDestroy() {
     if (MachineServices::Get().camera.Get() == this) {
         MachineServices::Get().camera = {};
     }
+    if (HoldsHudHidden()) {
+        HudHoldChanged().Raise(false);
+    }
     if (ticking) {
         RemoveUpdate({this, &GameCameraController::UpdateSteeringSmoothing});
         RemoveLateUpdate({this, &GameCameraController::LateTick});
@@ -265,11 +268,17 @@ void GameCameraController::SetTarget(const Ref<MachineCameraView>& view) {
     hasTarget = static_cast<bool>(view);
 }
 
+Event<bool>& GameCameraController::HudHoldChanged() {
+    static Event<bool> changed;
+    return changed;
+}
+
 void GameCameraController::PushCameraMode(CameraMode newMode, bool hideHud, bool useUnscaledTime, bool focus) {
     if (modePushed && !overrideLock) {
         Log::Error(*this, "a camera mode was pushed while another still runs");
         return;
     }
+    const bool heldBefore = HoldsHudHidden();
     if (focus) {
         GameFlags::SetCameraFocusActive(true);
         PopupManager::CloseOpenDialog();
@@ -282,6 +291,9 @@ void GameCameraController::PushCameraMode(CameraMode newMode, bool hideHud, bool
     pushedUsesUnscaledTime = useUnscaledTime;
     pushedHidesHud = hideHud || (overrideLock && pushedHidesHud);
     modePushed = true;
+    if (HoldsHudHidden() != heldBefore) {
+        HudHoldChanged().Raise(true);
+    }
     if (!overrideLock) {
         savedMode = std::move(mode);
         savedFieldOfView = mainCamera ? mainCamera->FieldOfView() : savedFieldOfView;
@@ -294,9 +306,13 @@ void GameCameraController::SetOverrideLock(bool locked) {
     if (locked) {
         return;
     }
+    const bool heldBefore = HoldsHudHidden();
     modePushed = false;
     pushedUsesUnscaledTime = false;
     pushedHidesHud = false;
+    if (heldBefore) {
+        HudHoldChanged().Raise(false);
+    }
     if (const Ref<IInterfaceHost> host = InterfaceRoot::Host()) {
         host->SetHudVisible(true);
     }
@@ -345,7 +361,7 @@ void GameCameraController::ResetOrbitToView() {
         distanceTarget = targetView->maxDistance * 0.5f;
         distance = targetView->maxDistance;
         if (const Ref<Machine> machine = ControlledMachine()) {
-            yawTarget = machine->GetTransform().EulerAngles().y;
+            yawTarget = machine->GetBodyTransform().EulerAngles().y;
         }
         pitchTarget = targetView->pitchCurve.Evaluate((targetView->minDistance + targetView->maxDistance) / 2);
     }

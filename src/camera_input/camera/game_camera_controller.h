@@ -106,6 +106,8 @@ public:
     bool IsModePushed() const { return modePushed; }
     /// A pushed shot that hid the HUD keeps it hidden until the camera is given back, whatever closes meanwhile.
     bool HoldsHudHidden() const { return modePushed && pushedHidesHud; }
+    /// Raised with the new answer of `HoldsHudHidden` each time it changes, for what goes away with the HUD.
+    static Event<bool>& HudHoldChanged();
     bool HasMode() const { return static_cast<bool>(mode); }
     /// True when the interface camera's state changed.
     bool SetUiCameraEnabled(bool enabled);

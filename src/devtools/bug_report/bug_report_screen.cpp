@@ -75,7 +75,7 @@ void SetActive(const Ref<GameObject>& object, bool active) {
 std::optional<Vector3> PlayerPosition() {
     if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
         if (const Ref<Machine> machine = fleet->GetCurrentMachine()) {
-            return machine->GetTransform().Position();
+            return machine->GetPosition();
         }
     }
     if (const Ref<GameCameraController> camera = GameCameraController::Instance()) {

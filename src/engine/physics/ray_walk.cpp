@@ -42,6 +42,15 @@ bool Finite(const btVector3& point) {
     return std::isfinite(point.x()) && std::isfinite(point.y()) && std::isfinite(point.z());
 }
 
+/// How far `point` lies off the core of a box (half extents `core` about the origin, along its axes): from the
+/// core's nearest point to it, and nothing inside.
+btVector3 OffCore(const btVector3& core, const btVector3& point) {
+    btVector3 nearest = point;
+    nearest.setMax(-core);
+    nearest.setMin(core);
+    return point - nearest;
+}
+
 /// The inverse and signs of a direction for the slab test of a node's bounds; an axis the direction does not move
 /// along gets a large inverse.
 void SlabOf(const btVector3& direction, btVector3& inverse, unsigned int (&signs)[3]) {
@@ -106,10 +115,7 @@ bool SetsOutAway(const btVector3& core, const btTransform& pose, const btVector3
     if (way.length() < kAwayLength) {
         return false;
     }
-    btVector3 nearest = start;
-    nearest.setMax(-core);
-    nearest.setMin(core);
-    const btVector3 off = start - nearest;
+    const btVector3 off = OffCore(core, start);
     const btScalar apart = off.length();
     return apart >= kClearOfCore && off.dot(way) >= kAwayCosine * apart * way.length();
 }
@@ -293,10 +299,7 @@ bool BallStartsDeepIn(const btSphereShape& ball, const btTransform& from, const 
         return false;
     }
     const btVector3 centre = pose.invXform(from.getOrigin());
-    btVector3 nearest = centre;
-    nearest.setMax(-core);
-    nearest.setMin(core);
-    return (centre - nearest).length() - ball.getMargin() - box.getMargin() <= -kClearOfCore;
+    return OffCore(core, centre).length() - ball.getMargin() - box.getMargin() <= -kClearOfCore;
 }
 
 std::optional<SureTouch> SweepSurelyTouches(const btSphereShape& ball, const btTransform& from, const btTransform& to,
@@ -318,13 +321,7 @@ std::optional<SureTouch> SweepSurelyTouches(const btSphereShape& ball, const btT
         return std::nullopt;
     }
     // How far the ball's centre is off the box's core at a fraction of the way.
-    const auto offCore = [&](btScalar fraction) {
-        const btVector3 centre = start + way * fraction;
-        btVector3 nearest = centre;
-        nearest.setMax(-core);
-        nearest.setMin(core);
-        return centre - nearest;
-    };
+    const auto offCore = [&](btScalar fraction) { return OffCore(core, start + way * fraction); };
     // Closes in on the touch as the sweep's steps do, from the start: each step goes as far as the gap would take to
     // close at the rate at which it closes where the step starts, which never passes the touch, as the gap to a box
     // along a straight way is convex.

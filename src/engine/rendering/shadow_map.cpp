@@ -19,18 +19,6 @@ void ShadowMap::Release() {
     if (size == 0) {
         return;
     }
-    GLint units = 0;
-    glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
-    for (GLint unit = 0; unit < units; ++unit) {
-        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-        GLint bound = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-        if (static_cast<unsigned>(bound) == texture) {
-            glBindTexture(GL_TEXTURE_2D, 0);
-        }
-    }
-    glActiveTexture(GL_TEXTURE0);
-    GpuTexture::ForgetBindings();
     GLint drawing = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawing);
     if (standIn == 0) {
@@ -43,6 +31,7 @@ void ShadowMap::Release() {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, standIn);
     glDeleteTextures(1, &texture);
     texture = 0;
+    // The release empties every texture unit that a program of ours samples, which the map may still be bound to.
     DriverRelease::Run();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
     size = 0;

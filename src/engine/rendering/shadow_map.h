@@ -16,8 +16,9 @@ public:
     unsigned Texture() const { return texture; }
     /// Texels along a side; 0 while the map holds no memory.
     int Size() const { return size; }
-    /// Gives the map's memory back; the next drawing makes it again. The map is let go of by every texture unit and
-    /// by its framebuffer first: the driver keeps a texture that something still holds, deleted or not.
+    /// Gives the map's memory back; the next drawing makes it again. The map is let go of by its framebuffer, and by
+    /// every texture unit in the driver's release: the driver keeps a texture that something still holds, deleted or
+    /// not.
     void Release();
 
 private:

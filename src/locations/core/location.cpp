@@ -115,6 +115,10 @@ bool Location::IsAvailable() const {
     if (unlocked || selected || kind == LocationKind::OpenArea) {
         return true;
     }
+    return IsPlotReached();
+}
+
+bool Location::IsPlotReached() const {
     return kind == LocationKind::StageYard && Profile().GetSiteStage() >= requiredStage;
 }
 

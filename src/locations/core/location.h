@@ -83,6 +83,8 @@ public:
     bool IsSelected() const { return selected; }
     void SetSelected(bool value) { selected = value; }
     bool IsAvailable() const;
+    /// A plot that the company's building has reached: a stage yard whose stage the site stage has come to or passed.
+    bool IsPlotReached() const;
     bool IsAwaitingSiteUnlock() const;
     bool ShowsUnlockNotice() const;
     /// Kind equal, and `stage` 0 or the required stage.

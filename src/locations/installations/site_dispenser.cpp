@@ -233,7 +233,7 @@ void SiteDispenser::SetActive(bool on) {
         // The machine is set so that its tank stands right under the outlet.
         const Ref<Machine> machine = ControlledMachine();
         if (machine) {
-            Transform& body = machine->GetTransform();
+            Transform& body = machine->GetBodyTransform();
             const Vector3 local = body.InverseTransformPoint(container->GetContainerObject().GetTransform().Position());
             Vector3 forward = GetTransform().Forward();
             if (Vector3::Dot(body.Forward(), forward) <= 0) {

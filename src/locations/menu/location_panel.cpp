@@ -188,7 +188,7 @@ bool LocationPanel::IsContextMenuAvailable() const {
     }
     // A plot opens to its menu once the company's building has reached the plot's stage, and stays open after the
     // building has gone on: a company that built on before it expanded could otherwise never expand at all.
-    return location->kind == LocationKind::StageYard && location->requiredStage <= Profile().GetSiteStage();
+    return location->IsPlotReached();
 }
 
 std::int32_t LocationPanel::GetContextKind() const {

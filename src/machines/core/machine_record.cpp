@@ -192,7 +192,7 @@ void MachineRecord::ChangeCondition(float delta) {
                                 (old > kThirdConditionMark && changed <= kThirdConditionMark);
         if (passedMark || std::fabs(delta) >= kNoticeableChange) {
             if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-                hud->ShowMachineIndicator(*machine, machine->GetTransform());
+                hud->ShowMachineIndicator(*machine, machine->GetBodyTransform());
             }
         }
     }

@@ -519,7 +519,7 @@ bool FleetManager::SwitchToMachine(Ref<Machine> target, bool force, bool skipDis
         }
     }
     if (!skipDistanceCheck && current) {
-        const Vector3 offset = current->GetTransform().Position() - target->GetTransform().Position();
+        const Vector3 offset = current->GetPosition() - target->GetPosition();
         const float squared = offset.x * offset.x + offset.y * offset.y + offset.z * offset.z;
         // Also NaN goes the long way.
         if (!(squared < kSwitchDistance * kSwitchDistance)) {
@@ -673,12 +673,12 @@ bool FleetManager::SendAway(std::int32_t id, std::int32_t mode, bool& farSwitch,
     if (record->IsInWorld() && machine && machine == fleetList.current) {
         Ref<Machine> nearest;
         float nearestDistance = std::numeric_limits<float>::infinity();
-        const Vector3 from = machine->GetTransform().Position();
+        const Vector3 from = machine->GetPosition();
         for (const Ref<MachineRecord>& other : fleetList.inWorld) {
             if (!other || other == record || !other->machine || !IsOtherUsable(*other)) {
                 continue;
             }
-            const Vector3 offset = other->machine->GetTransform().Position() - from;
+            const Vector3 offset = other->machine->GetPosition() - from;
             const float distance = std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
             if (!nearest || distance < nearestDistance) {
                 nearest = other->machine;

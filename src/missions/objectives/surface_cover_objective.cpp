@@ -200,7 +200,7 @@ void SurfaceCoverObjective::SetMachinesOnFinished() {
         if (!machine) {
             continue;
         }
-        const Transform& pose = machine->GetTransform();
+        const Transform& pose = machine->GetBodyTransform();
         const Ray down{pose.Position() + Vector3{0, kSetDownLift, 0}, Vector3::Down()};
         if (const std::optional<RaycastHit> hit = ground->Raycast(down, kSetDownLength)) {
             machine->Teleport(Machine::kExactPosition, Machine::kMove, hit->point, pose.Rotation());

@@ -353,7 +353,7 @@ void WheelGroundEffects::DriveFixedEmitters() {
 }
 
 void WheelGroundEffects::UpdateJump(bool anyGrounded, bool allAirborne) {
-    const Vector3 position = GetMachine().GetTransform().Position();
+    const Vector3 position = GetMachine().GetPosition();
     if (!airborne) {
         if (allAirborne) {
             airborne = true;

@@ -95,6 +95,8 @@ public:
     void OnMachineUpdate() override;
     void OnMachineStateChanged(int oldState, int newState) override;
     void OnResetPlacement() override { ResetTracks(); }
+    /// A machine put somewhere else has not jumped there: a flight under way ends without pay.
+    void OnTeleported(int, int) override { airborne = false; }
     void ResetTracks();
 
     /// The map cell of a world point and its pixel in that cell's map texture.
