@@ -101,8 +101,9 @@ std::optional<RaycastHit> Suspension::GroundUnder(WheelCollider& wheel, const Ri
                                                   float reach, LayerMask layers, std::optional<WheelCast>& last) {
     PhysicsSystem& physics = PhysicsSystem::Get();
     std::optional<WheelCollider::CastAhead> ahead = std::exchange(wheel.castAhead, std::nullopt);
-    if (ahead && SameRay(ahead->ray, ray) && ahead->length == reach && ahead->layers == layers &&
-        ahead->passedOver == &body && ahead->revision == physics.WorldRevision()) {
+    const bool aheadAlong = ahead && SameRay(ahead->ray, ray) && ahead->length == reach && ahead->layers == layers &&
+                            ahead->passedOver == &body;
+    if (aheadAlong && ahead->revision == physics.WorldRevision()) {
         last.reset();
         return std::move(ahead->first);
     }
@@ -110,6 +111,13 @@ std::optional<RaycastHit> Suspension::GroundUnder(WheelCollider& wheel, const Ri
     ChangedPlaces& changes = physics.World().World().Changes();
     const std::uint64_t now = changes.Now();
     const ChangedPlaces::Box reached = ChangedPlaces::Box::Between(ToBullet(ray.origin), ToBullet(ray.GetPoint(reach)));
+    // Things moved since the vehicle's cast (traffic on its way, a machine's arm), but none within the ray's box: the
+    // ray meets what it met, and with no tie the order of the broad phase's walk, which their moves may change, chose
+    // nothing.
+    if (aheadAlong && !ahead->tied && changes.UntouchedSince(ahead->since, reached)) {
+        last.reset();
+        return std::move(ahead->first);
+    }
     if (last && SameRay(last->ray, ray) && last->length == reach && last->layers == layers &&
         last->passedOver == body.GetTrackingId() && changes.UntouchedSince(last->since, reached)) {
         last->since = now;

@@ -25,6 +25,8 @@ FirstHit FirstSolidHit(const Ray& ray, float maxDistance, LayerMask layers, cons
 struct SharedRayHits {
     std::optional<RaycastHit> nearest;
     std::optional<RaycastHit> first;
+    /// Whether another collider of `first`'s layers lies as near as `first` (see `FirstHit::tied`).
+    bool firstTied = false;
 };
 /// One ray that answers two solid queries passing over `passedOver`: `nearest`, what `Physics::Raycast` finds of
 /// `nearestLayers`, and `first`, what `FirstSolidHit` finds of `firstLayers`.
