@@ -6,6 +6,7 @@
 #include "engine/particles/particle_world.h"
 #include "engine/physics/body_node.h"
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/changed_places.h"
 #include "engine/physics/collider_node.h"
 #include "engine/physics/contact_reporter.h"
 #include "engine/physics/joint_node.h"
@@ -267,22 +268,43 @@ void PhysicsSystem::PrepareStep(float seconds) {
         const TrackingId runBody = entry->body.Id();
         bool runAsleep = entry->body && Suspension::Rests(*entry->body);
         // The run: this wheel and those after it that hold the same body, with any gone among them.
-        do {
+        Wheel* runEnd = entry + 1;
+        while (runEnd != end && runBody.IsSet() && (runEnd->body.Id() == runBody || !runEnd->wheel)) {
+            ++runEnd;
+        }
+        // Awake, its wheels ask the log of changed places once for them all whether their last casts stand.
+        const WheelsUntouched together = runAsleep ? WheelsUntouched{} : LastCastsUntouched(entry, runEnd);
+        for (; entry != runEnd; ++entry) {
             WheelCollider* const wheel = entry->wheel.Get();
             if (!wheel) [[unlikely]] {
                 anyGone = true;
             } else if (!runAsleep || !Suspension::SleepsWithBody(*wheel)) {
-                Suspension::Step(*wheel, entry->body.Get(), seconds, entry->lastCast);
+                Suspension::Step(*wheel, entry->body.Get(), seconds, entry->lastCast, together);
                 runAsleep = runAsleep && Suspension::Rests(*entry->body);
             } // else its ray sleeps with the body, on the ground it found
-            ++entry;
-        } while (entry != end && runBody.IsSet() && (entry->body.Id() == runBody || !entry->wheel));
+        }
     }
     if (anyGone) [[unlikely]] {
         std::erase_if(wheels, [](const Wheel& entry) { return !entry.wheel; });
     }
     // Every wheel that cast in this step holds its cast as of now: what changes from here on is noted afresh.
     world->World().Changes().Forget();
+}
+
+WheelsUntouched PhysicsSystem::LastCastsUntouched(const Wheel* first, const Wheel* end) const {
+    const ChangedPlaces& changes = world->World().Changes();
+    std::optional<std::uint64_t> since;
+    ChangedPlaces::Box reached;
+    for (const Wheel* entry = first; entry != end; ++entry) {
+        if (const std::optional<WheelCast>& last = entry->lastCast) {
+            // The box that the wheel's own step asks about, of the same ray.
+            const ChangedPlaces::Box box =
+                ChangedPlaces::Box::Between(ToBullet(last->ray.origin), ToBullet(last->ray.GetPoint(last->length)));
+            reached = since ? reached.Merged(box) : box;
+            since = since ? std::min(*since, last->since) : last->since;
+        }
+    }
+    return {since && changes.UntouchedSince(*since, reached), changes.Now()};
 }
 
 void PhysicsSystem::FinishStep() {

@@ -136,6 +136,8 @@ private:
         std::optional<WheelCast> lastCast;
     };
     void FlushQueues();
+    /// Asks the world's log of changed places once for the wheels from `first` to `end`, of one body.
+    WheelsUntouched LastCastsUntouched(const Wheel* first, const Wheel* end) const;
 
     std::vector<Wheel> wheels;
     std::vector<BodyNode*> movingBodies;

@@ -98,7 +98,8 @@ bool Suspension::Rests(const Rigidbody& body) {
 }
 
 std::optional<RaycastHit> Suspension::GroundUnder(WheelCollider& wheel, const Rigidbody& body, const Ray& ray,
-                                                  float reach, LayerMask layers, std::optional<WheelCast>& last) {
+                                                  float reach, LayerMask layers, std::optional<WheelCast>& last,
+                                                  const WheelsUntouched& together) {
     PhysicsSystem& physics = PhysicsSystem::Get();
     std::optional<WheelCollider::CastAhead> ahead = std::exchange(wheel.castAhead, std::nullopt);
     const bool aheadAlong = ahead && SameRay(ahead->ray, ray) && ahead->length == reach && ahead->layers == layers &&
@@ -119,7 +120,8 @@ std::optional<RaycastHit> Suspension::GroundUnder(WheelCollider& wheel, const Ri
         return std::move(ahead->first);
     }
     if (last && SameRay(last->ray, ray) && last->length == reach && last->layers == layers &&
-        last->passedOver == body.GetTrackingId() && changes.UntouchedSince(last->since, reached)) {
+        last->passedOver == body.GetTrackingId() &&
+        ((together.untouched && together.asOf == now) || changes.UntouchedSince(last->since, reached))) {
         last->since = now;
         return last->ground;
     }
@@ -132,7 +134,8 @@ std::optional<RaycastHit> Suspension::GroundUnder(WheelCollider& wheel, const Ri
     return std::move(found.hit);
 }
 
-void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds, std::optional<WheelCast>& last) {
+void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds, std::optional<WheelCast>& last,
+                      const WheelsUntouched& together) {
     if (!body || !body->IsActiveAndEnabled()) {
         wheel.groundHit.reset();
         return;
@@ -148,7 +151,7 @@ void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds
     const Vector3 top = transform.TransformPoint(wheel.center);
     const float reach = wheel.suspensionDistance + wheel.radius;
     const LayerMask layers = PhysicsSystem::Get().LayersMeeting(wheel.GetGameObject().Layer());
-    const std::optional<RaycastHit> ground = GroundUnder(wheel, *body, Ray(top, -up), reach, layers, last);
+    const std::optional<RaycastHit> ground = GroundUnder(wheel, *body, Ray(top, -up), reach, layers, last, together);
     WheelHit& result = wheel.groundHit.emplace();
     if (!ground) {
         return; // in the air: no collider, no force
