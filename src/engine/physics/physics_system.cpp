@@ -297,9 +297,8 @@ WheelsUntouched PhysicsSystem::LastCastsUntouched(const Wheel* first, const Whee
     ChangedPlaces::Box reached;
     for (const Wheel* entry = first; entry != end; ++entry) {
         if (const std::optional<WheelCast>& last = entry->lastCast) {
-            // The box that the wheel's own step asks about, of the same ray.
-            const ChangedPlaces::Box box =
-                ChangedPlaces::Box::Between(ToBullet(last->ray.origin), ToBullet(last->ray.GetPoint(last->length)));
+            // The box that the wheel's own step asks about, of the same ray: its corners are the ray's own numbers.
+            const ChangedPlaces::Box box{ToBullet(last->low), ToBullet(last->high)};
             reached = since ? reached.Merged(box) : box;
             since = since ? std::min(*since, last->since) : last->since;
         }

@@ -129,7 +129,8 @@ std::optional<RaycastHit> Suspension::GroundUnder(WheelCollider& wheel, const Ri
     if (found.tied) {
         last.reset();
     } else {
-        last = WheelCast{ray, reach, layers, body.GetTrackingId(), now, found.hit};
+        last = WheelCast{
+            ray, reach, layers, body.GetTrackingId(), now, found.hit, FromBullet(reached.min), FromBullet(reached.max)};
     }
     return std::move(found.hit);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/physics/physics_fwd.h"
+#include "engine_api/math/vector3.h"
 #include "engine_api/objects/trackable.h"
 #include "engine_api/physics/layer_mask.h"
 #include "engine_api/physics/raycast_hit.h"
@@ -44,6 +45,9 @@ struct WheelCast {
     /// Where the world's log of changed places stood when it was cast.
     std::uint64_t since = 0;
     std::optional<RaycastHit> ground;
+    /// The corners of the ray's box, as the log is asked about it.
+    Vector3 low;
+    Vector3 high;
 };
 
 /// Whether nothing noted in the world's log since the oldest of the last casts of one body's wheels meets the box of
