@@ -432,16 +432,21 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
         if (kinematicTarget) {
             // A kinematic body's box is always made from its pose: set where it stands (riding on a parent at rest),
             // it changes nothing that a ray finds.
+            const bool moves = *kinematicTarget != body->getWorldTransform();
             std::optional<ChangedPlaces::Standing> before;
-            if (*kinematicTarget != body->getWorldTransform()) {
+            if (moves) {
                 before = ChangedPlaces::StandingOf(*body);
             }
             body->setWorldTransform(*kinematicTarget);
-            PhysicsSystem::Get().World().World().updateSingleAabb(body.get());
-            if (before) {
-                Changes().NoteMove(*before, *body);
+            // Set where it stands, awake and in the step, its box is what the broad phase holds, which the step's own
+            // pass over the awake bodies brings up to date after this one: nothing changes before that pass.
+            if (moves || !body->isActive() || SplitSolverWorld::RestsOut(*body)) {
+                PhysicsSystem::Get().World().World().updateSingleAabb(body.get());
+                if (before) {
+                    Changes().NoteMove(*before, *body);
+                }
+                PhysicsSystem::Get().NoteWorldChange();
             }
-            PhysicsSystem::Get().NoteWorldChange();
             kinematicTarget.reset();
         }
         return;

@@ -803,18 +803,23 @@ SharedRayHits CastSharedRay(const Ray& ray, float maxDistance, LayerMask nearest
     const QueryFilter nearestFilter = QueryFilter::Solid(nearestLayers);
     // A ray of layers that the layers' own trees hold whole is cast there, and meets its colliders in another order.
     if (PhysicsSystem::Get().World().Layers().HoldAll(nearestLayers)) {
-        return {Physics::Raycast(ray, maxDistance, nearestFilter, passedOver),
-                FirstSolidHit(ray, maxDistance, firstLayers, passedOver).hit};
+        FirstHit first = FirstSolidHit(ray, maxDistance, firstLayers, passedOver);
+        return {Physics::Raycast(ray, maxDistance, nearestFilter, passedOver), std::move(first.hit), first.tied};
     }
     thread_local std::vector<Found> found;
     const float length = CollectRay(
         ray, maxDistance, {QueryFilter::Solid(nearestLayers | firstLayers), &BodyNode::Of(passedOver)}, found);
     // The hits come nearest first, each collider's nearest; of equally near ones, the collider met first leads.
     const Found* first = nullptr;
+    bool firstTied = false;
     const Found* nearest = nullptr;
     for (const Found& hit : found) {
-        if (!first && firstLayers.Contains(hit.collider->Layer())) {
-            first = &hit;
+        if (firstLayers.Contains(hit.collider->Layer())) {
+            if (!first) {
+                first = &hit;
+            } else if (hit.fraction == first->fraction) {
+                firstTied = true;
+            }
         }
         // The nearest ray keeps the hit it met first of the equally near ones, which may be another collider's.
         if (nearestLayers.Contains(hit.collider->Layer()) &&
@@ -823,7 +828,7 @@ SharedRayHits CastSharedRay(const Ray& ray, float maxDistance, LayerMask nearest
         }
     }
     const auto hitOf = [length](const Found* hit) { return hit ? std::optional(ToHit(*hit, length)) : std::nullopt; };
-    return {hitOf(nearest), hitOf(first)};
+    return {hitOf(nearest), hitOf(first), firstTied};
 }
 
 } // namespace sitework::engine

@@ -6,6 +6,7 @@
 #include "engine/particles/particle_world.h"
 #include "engine/physics/body_node.h"
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/changed_places.h"
 #include "engine/physics/collider_node.h"
 #include "engine/physics/contact_reporter.h"
 #include "engine/physics/joint_node.h"
@@ -301,18 +302,38 @@ bool PhysicsSystem::StepWheelRun(Wheel*& entry, const Wheel* end, float seconds,
     bool runAsleep = entry->body && Suspension::Rests(*entry->body);
     bool sleeps = runAsleep && SplitSolverWorld::RestsOut(BodyNode::Of(*entry->body).Body());
     // The run: this wheel and those after it that hold the same body, with any gone among them.
-    do {
+    Wheel* runEnd = entry + 1;
+    while (runEnd != end && runBody.IsSet() && (runEnd->body.Id() == runBody || !runEnd->wheel)) {
+        ++runEnd;
+    }
+    // Awake, its wheels ask the log of changed places once for them all whether their last casts stand.
+    const WheelsUntouched together = runAsleep ? WheelsUntouched{} : LastCastsUntouched(entry, runEnd);
+    for (; entry != runEnd; ++entry) {
         WheelCollider* const wheel = entry->wheel.Get();
         if (!wheel) [[unlikely]] {
             anyGone = true;
         } else if (!runAsleep || !Suspension::SleepsWithBody(*wheel)) {
-            Suspension::Step(*wheel, entry->body.Get(), seconds, entry->lastCast);
+            Suspension::Step(*wheel, entry->body.Get(), seconds, entry->lastCast, together);
             runAsleep = runAsleep && Suspension::Rests(*entry->body);
             sleeps = false;
         } // else its ray sleeps with the body, on the ground it found
-        ++entry;
-    } while (entry != end && runBody.IsSet() && (entry->body.Id() == runBody || !entry->wheel));
+    }
     return sleeps;
+}
+
+WheelsUntouched PhysicsSystem::LastCastsUntouched(const Wheel* first, const Wheel* end) const {
+    const ChangedPlaces& changes = world->World().Changes();
+    std::optional<std::uint64_t> since;
+    ChangedPlaces::Box reached;
+    for (const Wheel* entry = first; entry != end; ++entry) {
+        if (const std::optional<WheelCast>& last = entry->lastCast) {
+            // The box that the wheel's own step asks about, of the same ray: its corners are the ray's own numbers.
+            const ChangedPlaces::Box box{ToBullet(last->low), ToBullet(last->high)};
+            reached = since ? reached.Merged(box) : box;
+            since = since ? std::min(*since, last->since) : last->since;
+        }
+    }
+    return {since && changes.UntouchedSince(*since, reached), changes.Now()};
 }
 
 void PhysicsSystem::FinishStep() {

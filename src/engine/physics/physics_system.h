@@ -151,6 +151,8 @@ private:
         std::optional<WheelCast> lastCast;
     };
     void FlushQueues();
+    /// Asks the world's log of changed places once for the wheels from `first` to `end`, of one body.
+    WheelsUntouched LastCastsUntouched(const Wheel* first, const Wheel* end) const;
 
     std::vector<Wheel> wheels;
     /// Where the runs of `wheels` begin that a step must walk while the bodies resting out and the wheels stand as

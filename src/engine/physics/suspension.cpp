@@ -98,11 +98,13 @@ bool Suspension::Rests(const Rigidbody& body) {
 }
 
 std::optional<RaycastHit> Suspension::GroundUnder(WheelCollider& wheel, const Rigidbody& body, const Ray& ray,
-                                                  float reach, LayerMask layers, std::optional<WheelCast>& last) {
+                                                  float reach, LayerMask layers, std::optional<WheelCast>& last,
+                                                  const WheelsUntouched& together) {
     PhysicsSystem& physics = PhysicsSystem::Get();
     std::optional<WheelCollider::CastAhead> ahead = std::exchange(wheel.castAhead, std::nullopt);
-    if (ahead && SameRay(ahead->ray, ray) && ahead->length == reach && ahead->layers == layers &&
-        ahead->passedOver == &body && ahead->revision == physics.WorldRevision()) {
+    const bool aheadAlong = ahead && SameRay(ahead->ray, ray) && ahead->length == reach && ahead->layers == layers &&
+                            ahead->passedOver == &body;
+    if (aheadAlong && ahead->revision == physics.WorldRevision()) {
         last.reset();
         return std::move(ahead->first);
     }
@@ -110,8 +112,16 @@ std::optional<RaycastHit> Suspension::GroundUnder(WheelCollider& wheel, const Ri
     ChangedPlaces& changes = physics.World().World().Changes();
     const std::uint64_t now = changes.Now();
     const ChangedPlaces::Box reached = ChangedPlaces::Box::Between(ToBullet(ray.origin), ToBullet(ray.GetPoint(reach)));
+    // Things moved since the vehicle's cast (traffic on its way, a machine's arm), but none within the ray's box: the
+    // ray meets what it met, and with no tie the order of the broad phase's walk, which their moves may change, chose
+    // nothing.
+    if (aheadAlong && !ahead->tied && changes.UntouchedSince(ahead->since, reached)) {
+        last.reset();
+        return std::move(ahead->first);
+    }
     if (last && SameRay(last->ray, ray) && last->length == reach && last->layers == layers &&
-        last->passedOver == body.GetTrackingId() && changes.UntouchedSince(last->since, reached)) {
+        last->passedOver == body.GetTrackingId() &&
+        ((together.untouched && together.asOf == now) || changes.UntouchedSince(last->since, reached))) {
         last->since = now;
         return last->ground;
     }
@@ -119,12 +129,14 @@ std::optional<RaycastHit> Suspension::GroundUnder(WheelCollider& wheel, const Ri
     if (found.tied) {
         last.reset();
     } else {
-        last = WheelCast{ray, reach, layers, body.GetTrackingId(), now, found.hit};
+        last = WheelCast{
+            ray, reach, layers, body.GetTrackingId(), now, found.hit, FromBullet(reached.min), FromBullet(reached.max)};
     }
     return std::move(found.hit);
 }
 
-void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds, std::optional<WheelCast>& last) {
+void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds, std::optional<WheelCast>& last,
+                      const WheelsUntouched& together) {
     if (!body || !body->IsActiveAndEnabled()) {
         wheel.groundHit.reset();
         return;
@@ -140,7 +152,7 @@ void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds
     const Vector3 top = transform.TransformPoint(wheel.center);
     const float reach = wheel.suspensionDistance + wheel.radius;
     const LayerMask layers = PhysicsSystem::Get().LayersMeeting(wheel.GetGameObject().Layer());
-    const std::optional<RaycastHit> ground = GroundUnder(wheel, *body, Ray(top, -up), reach, layers, last);
+    const std::optional<RaycastHit> ground = GroundUnder(wheel, *body, Ray(top, -up), reach, layers, last, together);
     WheelHit& result = wheel.groundHit.emplace();
     if (!ground) {
         return; // in the air: no collider, no force

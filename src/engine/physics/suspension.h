@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/physics/physics_fwd.h"
+#include "engine_api/math/vector3.h"
 #include "engine_api/objects/trackable.h"
 #include "engine_api/physics/layer_mask.h"
 #include "engine_api/physics/raycast_hit.h"
@@ -25,6 +26,8 @@ FirstHit FirstSolidHit(const Ray& ray, float maxDistance, LayerMask layers, cons
 struct SharedRayHits {
     std::optional<RaycastHit> nearest;
     std::optional<RaycastHit> first;
+    /// Whether another collider of `first`'s layers lies as near as `first` (see `FirstHit::tied`).
+    bool firstTied = false;
 };
 /// One ray that answers two solid queries passing over `passedOver`: `nearest`, what `Physics::Raycast` finds of
 /// `nearestLayers`, and `first`, what `FirstSolidHit` finds of `firstLayers`.
@@ -42,14 +45,27 @@ struct WheelCast {
     /// Where the world's log of changed places stood when it was cast.
     std::uint64_t since = 0;
     std::optional<RaycastHit> ground;
+    /// The corners of the ray's box, as the log is asked about it.
+    Vector3 low;
+    Vector3 high;
+};
+
+/// Whether nothing noted in the world's log since the oldest of the last casts of one body's wheels meets the box of
+/// all their rays, asked once for the wheels together: each of them whose ray stands as it stood then takes its last
+/// cast without asking of its own box.
+struct WheelsUntouched {
+    bool untouched = false;
+    /// Where the log stood when it was asked: what comes into it after that was not asked about.
+    std::uint64_t asOf = 0;
 };
 
 class Suspension {
 public:
     /// Casts the wheel's ray, or takes its last cast from `last` when that still stands and keeps the cast there,
     /// pushes its body off the ground and keeps the hit for `GetGroundHit`. `body` is the wheel's attached body, or
-    /// null.
-    static void Step(WheelCollider& wheel, const Rigidbody* body, float seconds, std::optional<WheelCast>& last);
+    /// null; `together` what was asked of the last casts of its body's wheels, this one's among them.
+    static void Step(WheelCollider& wheel, const Rigidbody* body, float seconds, std::optional<WheelCast>& last,
+                     const WheelsUntouched& together = {});
     /// Whether `body`, which is there, sleeps in the world: the wheels that sleep with it then keep their hits.
     static bool Rests(const Rigidbody& body);
     /// Whether the wheel's step under a resting body would leave everything as it is: it has found the ground, and
@@ -63,7 +79,8 @@ private:
     /// testing: cast already in this step when the vehicle asked along the same ray and nothing has changed since,
     /// or in an earlier step along the same ray when nothing that it could meet changed within its box since.
     static std::optional<RaycastHit> GroundUnder(WheelCollider& wheel, const Rigidbody& body, const Ray& ray,
-                                                 float reach, LayerMask layers, std::optional<WheelCast>& last);
+                                                 float reach, LayerMask layers, std::optional<WheelCast>& last,
+                                                 const WheelsUntouched& together);
 };
 
 } // namespace sitework::engine

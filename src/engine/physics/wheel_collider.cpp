@@ -1,7 +1,9 @@
 // A wheel's suspension: a ray that carries the nearest body above it.
 #include "engine_api/physics/wheel_collider.h"
 
+#include "engine/physics/changed_places.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/suspension.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/physics/rigidbody.h"
@@ -40,7 +42,14 @@ std::optional<RaycastHit> WheelCollider::CastRay(const Ray& ray, float length, L
     engine::PhysicsSystem& physics = engine::PhysicsSystem::Get();
     const LayerMask own = physics.LayersMeeting(GetGameObject().Layer());
     engine::SharedRayHits hits = engine::CastSharedRay(ray, length, layers, own, passedOver);
-    castAhead = CastAhead{ray, length, own, &passedOver, physics.WorldRevision(), std::move(hits.first)};
+    castAhead = CastAhead{ray,
+                          length,
+                          own,
+                          &passedOver,
+                          physics.WorldRevision(),
+                          physics.World().World().Changes().Now(),
+                          std::move(hits.first),
+                          hits.firstTied};
     return std::move(hits.nearest);
 }
 

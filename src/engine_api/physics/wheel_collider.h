@@ -77,14 +77,18 @@ protected:
 
 private:
     friend class engine::Suspension;
-    /// What `CastRay` found for the suspension's layers, and of which ray, at which revision of the world.
+    /// What `CastRay` found for the suspension's layers, and of which ray, at which revision of the world and where
+    /// the world's log of changed places stood.
     struct CastAhead {
         Ray ray;
         float length = 0;
         LayerMask layers;
         const Rigidbody* passedOver = nullptr;
         std::uint64_t revision = 0;
+        std::uint64_t since = 0;
         std::optional<RaycastHit> first;
+        /// Whether another collider lay as near as `first`, which the order of the broad phase's walk then chose.
+        bool tied = false;
     };
 
     float motorTorque = 0.0f;

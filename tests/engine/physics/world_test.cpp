@@ -121,9 +121,17 @@ TEST_F(World, ASleepingBodysWheelsKeepTheirHitsUntilItWakes) {
     EXPECT_TRUE(standsOn(wheelsB, padB));
 }
 
-TEST_F(World, AWheelsSuspensionTakesTheRayCastAlongItInTheStepUnlessTheWorldChangedSince) {
+TEST_F(World, AWheelsSuspensionTakesTheRayCastAlongItInTheStepUnlessSomethingChangedAlongTheRaySince) {
     GameObject& ground = test::MakeGround(40);
     Rigidbody& body = test::MakeWheeledBody({0, 1.3f, 0}, 10);
+    // A kinematic cart that drives on far away, between the casts and the step: the world changes in every step,
+    // but nowhere near the wheels' rays.
+    GameObject& cart = GameObject::Create("Cart");
+    cart.GetTransform().SetPosition({15, 0.5f, 15});
+    cart.AddComponent<BoxCollider>();
+    Rigidbody& cartBody = cart.AddComponent<Rigidbody>();
+    cartBody.SetKinematic(true);
+    float cartAlong = 0;
     const std::vector<Ref<WheelCollider>> wheels = body.GetComponentsInChildren<WheelCollider>();
     for (const Ref<WheelCollider>& wheel : wheels) {
         wheel->SetMotorTorque(0.00001f); // awake, so that every step casts
@@ -144,6 +152,8 @@ TEST_F(World, AWheelsSuspensionTakesTheRayCastAlongItInTheStepUnlessTheWorldChan
             cast.push_back(wheel->CastRay(ray, length, LayerMask::DefaultRaycast(), body));
             expected.push_back(Physics::Raycast(ray, length, QueryFilter::Solid(LayerMask::DefaultRaycast()), body));
         }
+        cartAlong += 0.1f;
+        cartBody.MovePosition({15, 0.5f, 15 - cartAlong});
         if (lowerGround) {
             ground.GetTransform().SetPosition({0, -0.6f, 0});
         }
