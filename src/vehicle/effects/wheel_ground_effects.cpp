@@ -203,7 +203,7 @@ void WheelGroundEffects::OnMachineStateChanged(int oldState, int newState) {
 }
 
 void WheelGroundEffects::PublishSpheres() {
-    const Transform& body = GetMachine().GetTransform();
+    const Transform& body = GetMachine().GetBodyTransform();
     pushSpheres.worldA = body.TransformPoint(pushSpheres.pointA);
     pushSpheres.worldB = body.TransformPoint(pushSpheres.pointB);
     const Vector3 last = GetMachine().GetLastPosition();
