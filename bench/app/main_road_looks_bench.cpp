@@ -77,7 +77,7 @@ void MainRoadLooks(benchmark::State& state) {
             options.height = 640;
             options.dpi = 326;
             options.dataDirectory = data.Path();
-            options.seed = 2;
+            options.seed = 8;
             options.replay = engine::build_info::SourceDirectory() / "tests/replays/main_road.replay";
             options.report = data.Path() / "main_road.json";
             const app::AppServices services{.queueInput = engine::QueueInput,
