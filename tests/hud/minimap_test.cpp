@@ -12,6 +12,7 @@
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
 #include "missions/runtime/mission_interface.h"
+#include "support/driven_machine.h"
 #include "ui/ui_test_support.h"
 
 namespace sitework {
@@ -117,15 +118,7 @@ TEST_F(MinimapTest, PlacesWithinRangeGetMarkersPlacedByDistance) {
 }
 
 TEST_F(MinimapTest, TheMapGoesWithTheMachinesBodyAndNotWithWhereItWasPutDown) {
-    // A machine is put down at its object's place and drives off with its body, which the object does not follow.
-    Machine& paver = *Spawn(R"(name: Paver
-InertiaTunedMachine: {machineKind: 1, mainPart: Body, allowedStates: 6, record: {id: 21}}
-children:
-  - name: Body
-    Rigidbody: {mass: 40, isKinematic: true}
-    MachineComponent: {stateMask: 6, id: 1, order: 0}
-)")
-                          .GetComponent<Machine>();
+    Machine& paver = *Spawn(test::kDrivenMachineYaml).GetComponent<Machine>();
     paver.Setup(nullptr);
     paver.GetTransform().Find("Body")->SetPosition({0, 0, 48});
     TakeErrors();

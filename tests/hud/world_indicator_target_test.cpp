@@ -8,6 +8,7 @@
 #include "locations/job_sites/job_site_registry.h"
 #include "machines/core/machine.h"
 #include "missions/data/mission_data.h"
+#include "support/driven_machine.h"
 #include "support/engine_test.h"
 #include "support/temporary_directory.h"
 
@@ -227,15 +228,7 @@ protected:
 };
 
 TEST_F(MachineMarkTest, AMachinesMarkStandsWhereItsBodyHasDrivenAndNotWhereItWasPutDown) {
-    // A machine is put down at its object's place and drives off with its body, which the object does not follow.
-    Machine& paver = *Spawn(R"(name: Paver
-InertiaTunedMachine: {machineKind: 1, mainPart: Body, allowedStates: 6, record: {id: 21}}
-children:
-  - name: Body
-    Rigidbody: {mass: 40, isKinematic: true}
-    MachineComponent: {stateMask: 6, id: 1, order: 0}
-)")
-                          .GetComponent<Machine>();
+    Machine& paver = *Spawn(test::kDrivenMachineYaml).GetComponent<Machine>();
     paver.Setup(nullptr);
     paver.GetTransform().Find("Body")->SetPosition({30, 32, 48});
     TakeErrors();

@@ -35,7 +35,7 @@ Vector3 ColliderProxyPool::FocusPoint() const {
     Vector3 point = focus ? focus->Position() : Vector3();
     if (const Ref<IMachineFleet> fleet = MachineServices::Get().fleet) {
         if (const Ref<Machine> machine = fleet->GetCurrentMachine()) {
-            point = machine->GetTransform().Position();
+            point = machine->GetPosition();
         }
     }
     return point;

@@ -6,13 +6,11 @@
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/texture.h"
-#include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
-#include "foundation/core/manager.h"
-#include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "support/engine_test.h"
+#include "world/current_machine_fleet.h"
 #include "world/environment/environment_controller.h"
 
 #include <gtest/gtest.h>
@@ -38,30 +36,13 @@ children:
     Light: {}
 )";
 
-/// Hands the environment the one truck in play.
-class ReflectionFleet final : public Manager<ReflectionFleet>, public IMachineFleet {
-public:
-    Ref<Machine> current;
-
-    Ref<MachineRecord> GetMachineRecord(int) override { return {}; }
-    Ref<Machine> GetCurrentMachine() override { return current; }
-    int GetCurrentMachineTypeId() override { return 0; }
-    Ref<Transform> GetMachineRoot() override { return {}; }
-    Ref<ManagerBase> GetUpdateHost() override { return this; }
-    bool IsPresetMachine(int) override { return false; }
-    void UseMachine(int) override {}
-
-    static void DescribeFields(FieldTable<ReflectionFleet>& fields) { fields.Inherit<ManagerBase>(); }
-};
-SITEWORK_COMPONENT(ReflectionFleet);
-
 class EnvironmentReflectionTest : public test::EngineTest {
 protected:
     EnvironmentReflectionTest() {
         GameSettings::SetRealtimeReflections(true);
         LocalizationManager::LoadTexts(true);
         SaveSlotManager::SelectSlot(1);
-        fleet = &GameObject::Create("Fleet").AddComponent<ReflectionFleet>();
+        fleet = &GameObject::Create("Fleet").AddComponent<test::CurrentMachineFleet>();
         fleet->current = Instantiate(Resources::LoadPrefab("machines/flatbed_truck"))->GetComponent<Machine>();
         fleet->current->Setup(nullptr);
         MachineServices::Get().fleet = Ref<IMachineFleet>(fleet.Get());
@@ -81,7 +62,7 @@ protected:
         ASSERT_FALSE(environment->Reflections().IsRefreshRunning());
     }
 
-    Ref<ReflectionFleet> fleet;
+    Ref<test::CurrentMachineFleet> fleet;
     Ref<EnvironmentController> environment;
 };
 

@@ -1,8 +1,15 @@
+#include "career/save/save_slot_manager.h"
 #include "engine_api/math/ray.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/physics.h"
+#include "foundation/io/file_store.h"
+#include "machines/core/machine.h"
+#include "machines/core/machine_services.h"
+#include "support/driven_machine.h"
 #include "support/engine_test.h"
+#include "support/temporary_directory.h"
+#include "world/current_machine_fleet.h"
 #include "world/streaming/collider_proxy_pool.h"
 #include "world/streaming/collider_proxy_record.h"
 
@@ -154,6 +161,53 @@ TEST_F(ColliderProxyPoolTest, LayersFollowTheRecordAndTheFootprint) {
         EXPECT_TRUE(record.proxy->IsActiveSelf());
         pool->Release(record.proxy);
     }
+}
+
+/// The pool without a focus of its own, as the streamed scenery has it: it asks the fleet for the machine.
+class ColliderProxyFleetTest : public test::EngineTest {
+protected:
+    ColliderProxyFleetTest() {
+        // A company's slot, which a machine's record asks for.
+        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
+        SaveSlotManager::SelectSlot(1);
+        root = &GameObject::Create("Detail");
+        pool.emplace(&root->GetTransform(), Ref<Transform>(), 4, 4);
+        pool->radius = 50;
+        fleet = &GameObject::Create("Fleet").AddComponent<test::CurrentMachineFleet>();
+        MachineServices::Get().fleet = Ref<IMachineFleet>(fleet.Get());
+    }
+    ~ColliderProxyFleetTest() override { MachineServices::Get().fleet = {}; }
+
+    test::TemporaryDirectory folder;
+    Ref<GameObject> root;
+    std::optional<ColliderProxyPool> pool;
+    Ref<test::CurrentMachineFleet> fleet;
+};
+
+TEST_F(ColliderProxyFleetTest, TheCollidersFollowTheMachineThatDrivesOffFromWhereItWasPutDown) {
+    Machine& truck = *Spawn(test::kDrivenMachineYaml).GetComponent<Machine>();
+    truck.Setup(nullptr);
+    TakeErrors();
+    fleet->current = &truck;
+    auto record = [this](float x) {
+        auto made = std::make_shared<ColliderProxyRecord>(Vector3(x, 0, 0), Quaternion::Identity(), Vector3(0, 2, 0),
+                                                          Vector3(4, 4, 4));
+        made->layer = 9;
+        pool->AddRecord(made);
+        return made;
+    };
+    const auto yard = record(10);
+    const auto house = record(400);
+    pool->Update();
+    EXPECT_TRUE(yard->active);
+    EXPECT_FALSE(house->active);
+
+    truck.GetTransform().Find("Body")->SetPosition({395, 1, 0});
+    pool->Update();
+    RunFixedSteps();
+    EXPECT_TRUE(house->active) << "the house the machine has driven to is solid";
+    EXPECT_TRUE(Physics::Raycast(Ray({400, 50, 0}, {0, -1, 0}), 100).has_value());
+    EXPECT_FALSE(yard->active) << "the yard it left is not";
 }
 
 } // namespace
