@@ -89,5 +89,17 @@ TEST_F(BodyDentTest, TheDentSurvivesASaveAndALoad) {
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+TEST_F(BodyDentTest, ARepairStartedWhileTheDamageWaitsForItsKeyRunsToTheEnd) {
+    GameOptions::SetSpeedLimitWarnings(true);
+    VehicleDamage& damage = DamageOf(SpawnTruck());
+    RunFrames(2); // the damage has gone out of the updates to wait for its key
+    HitTheWall(damage);
+    ASSERT_GT(damage.GetMeshDamage(), 0);
+    damage.StartRepair();
+    RunFrames(600);
+    EXPECT_FALSE(damage.IsRepairing());
+    EXPECT_EQ(damage.GetMeshDamage(), 0) << "the repair ran without its key";
+}
+
 } // namespace
 } // namespace sitework::test

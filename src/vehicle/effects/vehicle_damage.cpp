@@ -248,6 +248,11 @@ void VehicleDamage::Update() {
     }
 }
 
+void VehicleDamage::StartRepair() {
+    repairing = true;
+    ResumeWithdrawnUpdates(*this);
+}
+
 bool VehicleDamage::RepairStep(float dt) {
     const float step = dt * repairSpeed;
     bool done = true;

@@ -39,7 +39,8 @@ public:
     float GetMeshDamage() const { return meshDamage; }
     float GetColliderDamage() const { return colliderDamage; }
     float GetNodeDamage() const { return nodeDamage; }
-    void StartRepair() { repairing = true; }
+    /// Starts the repair as the key does; a damage waiting out of the updates for the key comes back into them.
+    void StartRepair();
     void RestoreNow();
 
     /// One impact at a point of the vehicle's frame with a velocity there, as the vehicle reports it.
