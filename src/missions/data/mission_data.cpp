@@ -216,11 +216,12 @@ void MissionData::CheckAvailability() {
         }
     }
     for (const std::int32_t type : GetRequiredMachineTypes()) {
-        // A machine that the mission lends to a company without one is needed only when the company has one.
-        if (!AnyOfType(fleet.owned, type) && std::ranges::find(lentMachineTypes, type) != lentMachineTypes.end()) {
+        const bool owned = AnyOfType(fleet.owned, type);
+        // A machine that the mission lends to a company without one is missing neither way.
+        if (!owned && std::ranges::find(lentMachineTypes, type) != lentMachineTypes.end()) {
             continue;
         }
-        if (!AnyOfType(fleet.owned, type)) {
+        if (!owned) {
             result.missingMachineTypes.push_back(type);
         }
         if (!AnyOfType(fleet.ready, type)) {
