@@ -1,5 +1,4 @@
-#include "data/serializer/binary_reader.h"
-#include "data/serializer/binary_writer.h"
+#include "cargo/record_bytes.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/mesh_filter.h"
@@ -200,15 +199,6 @@ TEST_F(RoadWorkToolTest, ASpreadingToolCollectsWhatItSpreadsUpToItsCapacity) {
 /// Saved through the record's bytes while it paves, the paver comes back with its screed on, held to the working
 /// speed, and paves on where it is driven; a record from before the tool kept its switch brings it back off.
 TEST_F(RoadWorkToolTest, ASaveMidWorkComesBackWorking) {
-    const auto saveAndLoad = [this](const MachineSaveState& record) {
-        BinaryWriter writer;
-        record.Write(writer);
-        const Bytes bytes = writer.TakeBytes();
-        BinaryReader reader(bytes);
-        MachineSaveState loaded;
-        loaded.Read(reader);
-        return loaded;
-    };
     RoadWorkTool& tool = SpawnPaver("          id: 3");
     area->Init(std::nullopt);
     tool.ToggleWorking(false);
@@ -217,7 +207,7 @@ TEST_F(RoadWorkToolTest, ASaveMidWorkComesBackWorking) {
     machine->SaveToRecord();
     // A machine in play, as the company's save keeps it.
     machine->GetRecord()->saveRecord.state = MachineRecord::kInUse;
-    MachineSaveState loaded = saveAndLoad(machine->GetRecord()->saveRecord);
+    MachineSaveState loaded = ReadBack<MachineSaveState>(BytesOf(machine->GetRecord()->saveRecord));
     Destroy(machine->GetGameObject());
     RunFrames(1);
 

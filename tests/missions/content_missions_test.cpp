@@ -259,14 +259,7 @@ TEST_F(ContentMissionsTest, EveryMissionCanBeFinishedWithTheMachinesItOffers) {
                     std::ranges::minmax_element(points, [](const Vector3& a, const Vector3& b) { return a.z < b.z; });
                 const float width = most->z - least->z;
                 // What the tool takes for the share of the road that is done: the layer over the mesh's plan.
-                const std::vector<int>& triangles = filter->SharedMesh()->Triangles();
-                float plan = 0;
-                for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
-                    const Vector3& a = points[static_cast<std::size_t>(triangles[t])];
-                    const Vector3& b = points[static_cast<std::size_t>(triangles[t + 1])];
-                    const Vector3& c = points[static_cast<std::size_t>(triangles[t + 2])];
-                    plan += std::fabs((b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z)) * 0.5f;
-                }
+                const float plan = WorkAreaMesh::PlanArea(*filter->SharedMesh());
                 const float material =
                     plan * road->coverTolerance * WorkAreaMesh::kMaterialPerCubicMetre * road->completionThreshold;
                 EXPECT_TRUE(std::ranges::any_of(machines,

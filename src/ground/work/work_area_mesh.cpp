@@ -199,11 +199,12 @@ Vector3 WorkAreaMesh::GetVertexWorldPosition(std::int32_t index) const {
 }
 
 float WorkAreaMesh::ComputeArea() const {
-    if (!mesh) {
-        return 0;
-    }
-    const std::vector<Vector3>& points = mesh->Vertices();
-    const std::vector<int>& triangles = mesh->Triangles();
+    return mesh ? PlanArea(*mesh) : 0;
+}
+
+float WorkAreaMesh::PlanArea(const Mesh& mesh) {
+    const std::vector<Vector3>& points = mesh.Vertices();
+    const std::vector<int>& triangles = mesh.Triangles();
     float sum = 0;
     for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
         const Vector3& a = points[static_cast<std::size_t>(triangles[t])];

@@ -72,6 +72,8 @@ public:
     Vector3 GetVertexWorldPosition(std::int32_t index) const;
     /// Square metres of the mesh's triangles seen from above.
     float ComputeArea() const;
+    /// Square metres of a mesh's triangles seen from above.
+    static float PlanArea(const Mesh& mesh);
     void RecomputeVolume() { volume = layerThickness * kMaterialPerCubicMetre * area; }
     void RecomputeVolumePerVertex();
     float ScaleAmount(float amount) const;
