@@ -3,7 +3,6 @@
 
 #include "engine/core/state_hasher.h"
 #include "engine/physics/physics_system.h"
-#include "engine/rendering/scene_registry.h"
 #include "engine/resources/type_registry.h"
 #include "engine/time/frame_clock.h"
 #include "engine_api/physics/collision.h"
@@ -224,7 +223,6 @@ void LifeCycle::SendChildrenChanged(Transform* parent) {
 }
 
 void LifeCycle::SendLayerChanged(GameObject& object) {
-    ++SceneRegistry::Get().renderersRevision; // the cameras' renderers by layer are walked afresh
     ForEachComponent(object, [](Component& component) {
         if (component.awake) {
             Send(component, &Component::OnLayerChanged);

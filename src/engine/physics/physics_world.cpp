@@ -206,11 +206,7 @@ void LeafWalkBroadphase::PairWith(const btDbvt& tree, const btDbvtNode& leaf) {
     WalkTreeLeaves(
         tree, stack,
         [&leaf, low = leaf.volume.Mins(), high = leaf.volume.Maxs()](const btDbvtNode* node) {
-            // The stock test of two boxes, its sides asked across the ground first, where boxes mostly part.
-            const btVector3& mins = node->volume.Mins();
-            const btVector3& maxs = node->volume.Maxs();
-            return node != &leaf && mins.x() <= high.x() && maxs.x() >= low.x() && mins.z() <= high.z() &&
-                   maxs.z() >= low.z() && mins.y() <= high.y() && maxs.y() >= low.y();
+            return node != &leaf && NodeMeetsBox(*node, low, high);
         },
         [this, &leaf](const btDbvtNode& node) {
             m_paircache->addOverlappingPair(static_cast<btBroadphaseProxy*>(node.data),

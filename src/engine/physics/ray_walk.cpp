@@ -77,13 +77,7 @@ void WayBox(const btVector3& start, const btVector3& end, const btVector3& shape
 /// `low` to `high`: each inner node's children as that walk stacks them, but only those in the box.
 template <typename Visit>
 void WalkLeaves(const btCollisionWorld& world, const btVector3& low, const btVector3& high, Visit&& visit) {
-    const auto inBox = [&low, &high](const btDbvtNode* node) {
-        const btVector3& mins = node->volume.Mins();
-        const btVector3& maxs = node->volume.Maxs();
-        // Across the ground first, where a sweep's box and a node's mostly part.
-        return maxs.x() >= low.x() && mins.x() <= high.x() && maxs.z() >= low.z() && mins.z() <= high.z() &&
-               maxs.y() >= low.y() && mins.y() <= high.y();
-    };
+    const auto inBox = [&low, &high](const btDbvtNode* node) { return NodeMeetsBox(*node, low, high); };
     thread_local std::vector<const btDbvtNode*> stack;
     const auto& broadphase = static_cast<const btDbvtBroadphase&>(*world.getBroadphase());
     for (const btDbvt& tree : broadphase.m_sets) {

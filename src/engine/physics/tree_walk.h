@@ -8,6 +8,15 @@
 
 namespace sitework::engine {
 
+/// Whether `node`'s box meets the box from `low` to `high`, as the broad phase's own test of two boxes: its sides asked
+/// across the ground first, where boxes mostly part.
+inline bool NodeMeetsBox(const btDbvtNode& node, const btVector3& low, const btVector3& high) {
+    const btVector3& mins = node.volume.Mins();
+    const btVector3& maxs = node.volume.Maxs();
+    return mins.x() <= high.x() && maxs.x() >= low.x() && mins.z() <= high.z() && maxs.z() >= low.z() &&
+           mins.y() <= high.y() && maxs.y() >= low.y();
+}
+
 /// Visits every leaf of `tree` that `meets` lets through, with every inner node above it, in the order of the broad
 /// phase's own stacked walk: depth first, a node's second child with all below it before its first. A node is asked
 /// before it is stacked, where that walk stacks both children of every node it meets and asks as it takes them off.

@@ -210,17 +210,17 @@ void RenderSystem::ReleaseBetweenPictures() {
     }
     GpuDevice::Require();
     targets->Free();
-    if (ShadowMapSize() != 0) {
-        shadowMap->Release(); // which makes the driver let go of the targets too
-    } else {
-        DriverRelease::Run();
-    }
+    ReleaseShadowsAndDriver();
 }
 
 void RenderSystem::ReleaseSceneForOverlays() {
     targets->FreeScene();
+    ReleaseShadowsAndDriver();
+}
+
+void RenderSystem::ReleaseShadowsAndDriver() {
     if (ShadowMapSize() != 0) {
-        shadowMap->Release(); // which makes the driver let go of the scene's targets too
+        shadowMap->Release(); // which makes the driver let go of the freed targets too
     } else {
         DriverRelease::Run();
     }

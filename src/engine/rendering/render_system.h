@@ -99,6 +99,8 @@ private:
     /// Without a window, once the scene is resolved into the screen's picture: its samples and the shadow map go
     /// back before the overlays make and send their pictures, so that the two never hold memory at once.
     void ReleaseSceneForOverlays();
+    /// After targets were freed: the shadow map goes back, and the driver lets go of what it kept for them.
+    void ReleaseShadowsAndDriver();
     /// Makes sure of the context and of what the renderer keeps on it. Throws `WindowError`.
     void PrepareDevice();
     /// One of the renderer's own materials, made at its first use.

@@ -87,4 +87,8 @@ void Renderer::OnDisable() {
     ++registry.renderersRevision;
 }
 
+void Renderer::OnLayerChanged() {
+    ++engine::SceneRegistry::Get().renderersRevision;
+}
+
 } // namespace sitework

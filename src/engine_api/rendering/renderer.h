@@ -59,6 +59,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    /// The cameras' renderers by layer are walked afresh.
+    void OnLayerChanged() override;
 
 private:
     friend class LODGroup;
