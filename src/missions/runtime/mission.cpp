@@ -485,7 +485,10 @@ void Mission::PrepareData() {
     for (const Ref<MissionObjective>& objective : objectives) {
         for (const auto* steps : {&objective->startSteps, &objective->endSteps}) {
             for (const Ref<MissionAction>& step : *steps) {
-                for (const std::int32_t type : step ? step->GetLentMachines() : std::vector<std::int32_t>{}) {
+                if (!step) {
+                    continue;
+                }
+                for (const std::int32_t type : step->GetLentMachines()) {
                     if (std::ranges::find(data->lentMachineTypes, type) == data->lentMachineTypes.end()) {
                         data->lentMachineTypes.push_back(type);
                     }

@@ -236,7 +236,7 @@ void VehicleDamage::Update() {
         WithdrawUpdatesUntilKeyDown(*this, repairKey);
         return;
     }
-    if (repairing && RepairStep(Time::DeltaTime())) {
+    if (RepairStep(Time::DeltaTime())) {
         repairing = false;
         meshDamage = colliderDamage = nodeDamage = 0;
         for (std::size_t i = 0; i < nodes.size(); ++i) {
