@@ -33,10 +33,11 @@ namespace {
 /// vehicle of the game carries (below). The wheel probe is an authoring piece that walks its vehicle's wheel states
 /// and does nothing with them, so that no vehicle of the game gains by carrying one (`WheelProbe`).
 /// `BusyBroadcaster` does nothing by itself, and no operation of the game calls its one static broadcast. The surface
-/// watcher raises its flag when its vehicle leaves a reference surface with three wheels or more, and what reads the
-/// flag is settled nowhere (`SurfaceWatcher`, `SurfaceFlag`): no job asks a machine to keep to the road, and the
-/// developers' lap course starts and ends in the company's yard, off the town's paving, so a machine watched round it
-/// would raise the flag before its first lap began.
+/// watcher raises its flag when its vehicle leaves a reference surface with three wheels or more, and nothing of the
+/// game reads the flag (`SurfaceWatcher`, `SurfaceFlag`): no job asks a machine to keep to the road, and no surface is
+/// a road's alone, since the town's roads and the ground between them are one paved plain, so that a watcher could
+/// tell only the plain from the yard's gravel and the rising land; the developers' lap course starts and ends in the
+/// yard, so a machine watched round it would raise the flag before its first lap began.
 ///
 /// Traffic and roads. Connectors, their points and their registry (`RoadConnector`, `RoadConnectorPoint`,
 /// `RoadConnectorRegistry`) join the lanes of road pieces put together while the game runs, and no road of the game is:
@@ -57,7 +58,8 @@ namespace {
 /// gearbox, from their input components (`TrackInputComponent`, `WheelInputComponent`), which read the engine's raw
 /// horizontal and vertical axes, the keys that also drive the machine in hand; the game's tracked machines are the
 /// tracked machine of that set, driven through its relay from the machine's input, and no machine is either of these
-/// two.
+/// two. The developers' lap course times whatever drives through its gates, the machine in hand too, and wants no
+/// test vehicle.
 ///
 /// The physics relays are put on by their owners while the game runs (the jointed parts take the collision stay
 /// relay, the impact sounds the collision enter relay, the machines' wheeled vehicles the collision enter-and-stay
@@ -83,10 +85,11 @@ namespace {
 /// group while it places nothing: a rectangle without a group keeps its children where they are set
 /// (`EmptyLayoutGroup`). A scrolled belt runs at the pace of the dispenser that it feeds, and the game's two
 /// dispensers, the tipper's spreading chute and the tank's tap, let their loads out with no belt; the one belt in
-/// content, the milling machine's loading conveyor, feeds no dispenser and carries nothing, since what the drum strips
-/// off a road is loaded into no truck (`TextureScroller`). A switch group moves a dispenser's outlet between two
-/// places, and each of the two pours from one place (`SwitchGroup`). Nothing switches a mesh highlighter on: the
-/// highlight key's view draws the places, the machines and the job's target itself (`MeshHighlighter`).
+/// content, the milling machine's loading conveyor, a band of one colour in its body's model, feeds no dispenser and
+/// carries nothing, since what the drum strips off a road is loaded into no truck (`TextureScroller`). A switch group
+/// moves a dispenser's outlet between two places, and each of the two pours from one place (`SwitchGroup`). Nothing
+/// switches a mesh highlighter on: the highlight key's view draws the places, the machines and the job's target itself
+/// (`MeshHighlighter`).
 const std::set<std::string> kNotNamedByContent{
     "BusyBroadcaster",
     "CollisionAllHandler",
