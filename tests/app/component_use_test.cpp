@@ -49,17 +49,17 @@ namespace {
 /// a ring about the player, and its editor sphere is all that would show one.
 ///
 /// Ways to drive that bypass the machines. The keyboard driver (`VehicleStandardInput`) writes steering, pedals,
-/// clutch, gear and ignition into its vehicle's data bus every physics step: the very slots that each machine's
-/// `CruiseControl` part writes from the axes that the HUD, the keys and a controller feed. Every vehicle of the game
-/// that has a data bus is a machine's (the town's cars follow their lanes by a driving of their own), and the one a
-/// developer drives is the machine in hand, so a keyboard driver on one would drive it a second time, past the HUD and
-/// the machine's states; `KeyboardCruiseControl` works only through a keyboard driver beside it and switches itself off
-/// without one. `SimpleTrackVehicle` and `SimpleWheelVehicle` drive on torque sources in place of an engine and
-/// gearbox, from their input components (`TrackInputComponent`, `WheelInputComponent`), which read the engine's raw
-/// horizontal and vertical axes, the keys that also drive the machine in hand; the game's tracked machines are the
-/// tracked machine of that set, driven through its relay from the machine's input, and no machine is either of these
-/// two. The developers' lap course times whatever drives through its gates, the machine in hand too, and wants no
-/// test vehicle.
+/// clutch and gear into its vehicle's data bus every physics step, the very slots that each machine's `CruiseControl`
+/// part writes from the axes that the HUD, the keys and a controller feed, and the ignition key, which no part of a
+/// machine turns. Every vehicle of the game that has a data bus is a machine's (the town's cars follow their lanes by
+/// a driving of their own), and the one a developer drives is the machine in hand, so a keyboard driver on one would
+/// drive it a second time, past the HUD and the machine's states; `KeyboardCruiseControl` works only through a
+/// keyboard driver beside it and switches itself off without one. `SimpleTrackVehicle` and `SimpleWheelVehicle` drive
+/// on torque sources in place of an engine and gearbox, from their input components (`TrackInputComponent`,
+/// `WheelInputComponent`), which read the engine's raw horizontal and vertical axes, the keys that also drive the
+/// machine in hand; the game's tracked machines are the tracked machine of that set, driven through its relay from the
+/// machine's input, and no machine is either of these two. The developers' lap course times whatever drives through
+/// its gates, the machine in hand too, and wants no test vehicle.
 ///
 /// The physics relays are put on by their owners while the game runs (the jointed parts take the collision stay
 /// relay, the impact sounds the collision enter relay, the machines' wheeled vehicles the collision enter-and-stay
