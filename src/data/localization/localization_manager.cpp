@@ -2,6 +2,7 @@
 #include "data/localization/localization_manager.h"
 
 #include "data/localization/localization_document.h"
+#include "data/localization/text_row_index.h"
 #include "data/localization/text_table_import.h"
 #include "data/localization/text_tag_expander.h"
 #include "engine_api/system/application.h"
@@ -33,7 +34,7 @@ struct TextState {
     std::vector<std::string> texts;
     bool textsPresent = false;
     /// The first row of each id, for look-ups in constant time.
-    std::unordered_map<std::int32_t, std::size_t> firstRow;
+    TextRowIndex firstRow;
     /// The markers made for missing texts since the last load, so that a reference to one stays good.
     std::unordered_map<std::int32_t, std::string> markers;
     std::string notLoaded{kNotLoaded};
@@ -65,10 +66,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kMarkup 
 }};
 
 void Install(std::vector<TextId> ids, std::vector<std::string> texts) {
-    state->firstRow.clear();
-    for (std::size_t row = 0; row < ids.size(); ++row) {
-        state->firstRow.try_emplace(static_cast<std::int32_t>(ids[row]), row);
-    }
+    state->firstRow.Build(ids);
     state->ids = std::move(ids);
     state->texts = std::move(texts);
     state->textsPresent = true;
@@ -112,20 +110,21 @@ std::optional<DateTime> DateOf(const LocalizationDocument& document, bool& reada
 } // namespace
 
 const std::string& LocalizationManager::GetText(TextId id) {
-    if (!state->textsPresent) {
+    // The state once: each use of `state` asks again whether it is made yet.
+    TextState& texts = *state;
+    if (!texts.textsPresent) {
         Log::Error("The text {} was asked for before the texts were loaded", NameOfText(id));
-        return state->notLoaded;
+        return texts.notLoaded;
     }
-    const bool fallback = state->fallbackAllowed && id != kFallbackText;
-    const auto found = state->firstRow.find(static_cast<std::int32_t>(id));
-    if (found != state->firstRow.end() && found->second < state->texts.size()) {
-        const std::string& text = state->texts[found->second];
-        if (!text.empty()) {
-            return text;
-        }
-        return fallback ? GetText(kFallbackText) : Marker(id, true);
+    const std::optional<std::size_t> row = texts.firstRow.Find(id);
+    const bool hasRow = row && *row < texts.texts.size();
+    if (hasRow && !texts.texts[*row].empty()) {
+        return texts.texts[*row];
     }
-    return fallback ? GetText(kFallbackText) : Marker(id, false);
+    if (texts.fallbackAllowed && id != kFallbackText) {
+        return GetText(kFallbackText);
+    }
+    return Marker(id, hasRow);
 }
 
 std::string LocalizationManager::GetTextByName(std::string_view name) {

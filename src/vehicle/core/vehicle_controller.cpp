@@ -462,8 +462,15 @@ bool VehicleController::StaysAtRest() {
 }
 
 void VehicleController::CountRestStep() {
+    if (!body->IsSleeping()) {
+        // Awake, no step counts: the count starts again from the first picture taken asleep, which meets none.
+        restSteps = 0;
+        restPicture.commands.clear();
+        restPicture.figures.clear();
+        return;
+    }
     lastPicture.Take(*this);
-    restSteps = body->IsSleeping() && lastPicture == restPicture ? restSteps + 1 : 0;
+    restSteps = lastPicture == restPicture ? restSteps + 1 : 0;
     std::swap(restPicture, lastPicture);
 }
 
