@@ -7,9 +7,11 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/engine_static.h"
 #include "ground/tiles/ground_tile.h"
+#include "ground/tiles/ground_tile_sampling.h"
 #include "ground/tiles/load_bed.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace sitework {
 
@@ -66,12 +68,17 @@ void GroundCollider::Refit() {
     const Vector3 local = tile->isAttached ? transform.LocalPosition() : transform.Position();
     const float halfWidth = spacing * static_cast<float>(columns - 1) * 0.5f;
     const float halfDepth = spacing * static_cast<float>(rows - 1) * 0.5f;
+    std::vector<float> xs(static_cast<std::size_t>(columns));
+    std::vector<float> zs(static_cast<std::size_t>(rows));
+    for (int col = 0; col < columns; ++col) {
+        xs[static_cast<std::size_t>(col)] = local.x - halfWidth + spacing * static_cast<float>(col);
+    }
     for (int row = 0; row < rows; ++row) {
-        const float z = local.z - halfDepth + spacing * static_cast<float>(row);
-        for (int col = 0; col < columns; ++col) {
-            const float x = local.x - halfWidth + spacing * static_cast<float>(col);
-            heights[static_cast<std::size_t>(row * columns + col)] = top.GetInterpolatedHeightAt(x, z) - local.y;
-        }
+        zs[static_cast<std::size_t>(row)] = local.z - halfDepth + spacing * static_cast<float>(row);
+    }
+    GroundTileSampling::GetInterpolatedHeightsAt(top, xs, zs, heights);
+    for (float& height : heights) {
+        height -= local.y;
     }
     field->SetHeights(columns, heights);
     refitted = true;
