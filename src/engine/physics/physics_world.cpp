@@ -287,6 +287,14 @@ void SplitSolverWorld::solveConstraints(btContactSolverInfo& info) {
     m_islandManager->buildAndProcessIslands(getDispatcher(), getCollisionWorld(), &islands);
 }
 
+btDefaultCollisionConstructionInfo PhysicsWorld::PoolSizes() {
+    constexpr int kPooled = 1024;
+    btDefaultCollisionConstructionInfo sizes;
+    sizes.m_defaultMaxPersistentManifoldPoolSize = kPooled;
+    sizes.m_defaultMaxCollisionAlgorithmPoolSize = kPooled;
+    return sizes;
+}
+
 PhysicsWorld::PhysicsWorld() : filter(std::make_unique<PairFilter>()) {
     world = std::make_unique<SplitSolverWorld>(&dispatcher, &broadphase, &iterative, &direct, &configuration);
     world->getPairCache()->setOverlapFilterCallback(filter.get());

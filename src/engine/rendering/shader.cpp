@@ -4,6 +4,7 @@
 #include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/gpu_program.h"
 #include "engine/rendering/shader_source.h"
+#include "engine_api/rendering/render_settings.h"
 #include "engine_api/resources/asset_loader.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/engine_static.h"
@@ -58,18 +59,23 @@ void Shader::WarmUp() const {
     if (engine::GpuDevice::Current() == 0) {
         return;
     }
-    // The variants that every surface needs: with and without the sun's shadow, and plain.
-    std::uint32_t shadowBits = 0;
+    // The variant that a surface in the sun's shadow draws with at the present quality, with the keywords that are on
+    // for every shader: a variant of another quality is never drawn, and would only hold the device's memory.
+    const ShadowQuality shadows = QualitySettings::Current().shadows;
+    std::uint32_t bits = 0;
     for (std::size_t i = 0; i < source->keywords.size() && i < 32; ++i) {
-        const std::string& name = source->keywords[i].name.Name();
-        if (name == "SHADOWS" || name == "SOFT_SHADOWS") {
-            shadowBits |= 1u << i;
+        const PropertyId keyword = source->keywords[i].name;
+        bool on = false;
+        if (keyword.Name() == "SHADOWS") {
+            on = shadows != ShadowQuality::Off;
+        } else if (keyword.Name() == "SOFT_SHADOWS") {
+            on = shadows == ShadowQuality::Soft;
+        } else {
+            on = IsKeywordEnabled(keyword);
         }
+        bits |= on ? 1u << i : 0u;
     }
-    engine::GpuShader::Program(*this, 0);
-    if (shadowBits != 0) {
-        engine::GpuShader::Program(*this, shadowBits);
-    }
+    engine::GpuShader::Program(*this, bits);
 }
 
 void Shader::WarmupAllShaders() {

@@ -44,7 +44,10 @@ void ShadowMap::BeginDrawing(int resolution) {
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
         GpuTexture::ForgetBindings();
-        glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size, size);
+        // Sixteen bits of depth, half of what 24 take (a device keeps them in four bytes): a step is the map's depth
+        // range over 65,535, a few millimetres, where the sun's bias that keeps a surface out of its own shadow is
+        // centimetres, so a comparison can only come out otherwise for a surface within a step of the bias.
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, size, size);
         // Linear filtering of a comparing texture blends four comparisons: soft edges for free.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

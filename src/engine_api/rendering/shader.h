@@ -34,7 +34,8 @@ public:
     /// The shader of `content/shaders/<name>.shader`, or none.
     static std::shared_ptr<Shader> Find(std::string_view name);
 
-    /// Compiles what would otherwise be compiled at the first draw. Does nothing while there is no graphics device.
+    /// Compiles what a surface in the sun's shadow would otherwise compile at its first draw, at the present quality
+    /// and with the keywords that are on for every shader. Does nothing while there is no graphics device.
     void WarmUp() const;
     /// Warms up the shaders that every scene draws with, and keeps them loaded: a later scene's warm-up finds them
     /// compiled.

@@ -2,13 +2,17 @@
 #include "engine/rendering/gpu/gpu_program.h"
 #include "engine/rendering/shader_source.h"
 #include "engine/system/build_info.h"
+#include "engine_api/rendering/render_settings.h"
 #include "engine_api/rendering/shader.h"
 #include "engine_api/resources/resources.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 namespace sitework {
 namespace {
@@ -38,11 +42,39 @@ TEST_F(ShaderCompileTest, AWarmedShaderStaysCompiledWhenTheSceneThatUsedItLetsGo
     engine::GpuDevice::Require();
     Shader::WarmupAllShaders();
     const Shader* warmed = Shader::Find("lit").get();
-    const engine::GpuProgram* program = engine::GpuShader::Program(*warmed, 0);
+    const std::size_t variants = engine::GpuShader::Variants(*warmed);
     Resources::UnloadUnusedAssets();
     Shader::WarmupAllShaders();
     EXPECT_EQ(Shader::Find("lit").get(), warmed) << "still loaded, not read again";
-    EXPECT_EQ(engine::GpuShader::Program(*Shader::Find("lit"), 0), program) << "and not compiled again";
+    EXPECT_EQ(engine::GpuShader::Variants(*warmed), variants) << "and not compiled again";
+}
+
+TEST_F(ShaderCompileTest, AWarmUpCompilesTheOneVariantThatAShadowedSurfaceDrawsWithAtThePresentQuality) {
+    engine::GpuDevice::Require();
+    const QualitySettings before = QualitySettings::Current();
+    const PropertyId reflection("REFLECTION");
+    Shader::EnableKeyword(reflection);
+    struct Case {
+        ShadowQuality shadows;
+        std::vector<std::string_view> keywords;
+    };
+    for (const auto& [shadows, keywords] :
+         {Case{ShadowQuality::Soft, {"SHADOWS", "SOFT_SHADOWS", "REFLECTION"}},
+          Case{ShadowQuality::Hard, {"SHADOWS", "REFLECTION"}}, Case{ShadowQuality::Off, {"REFLECTION"}}}) {
+        QualitySettings::Current().shadows = shadows;
+        const Shader surface("lit surface", "#include \"include/lit_surface.glsl\"\n");
+        std::uint32_t drawn = 0;
+        const auto& declared = surface.Source().keywords;
+        for (std::size_t i = 0; i < declared.size(); ++i) {
+            drawn |= std::ranges::find(keywords, declared[i].name.Name()) != keywords.end() ? 1u << i : 0u;
+        }
+        surface.WarmUp();
+        EXPECT_EQ(engine::GpuShader::Variants(surface), 1u) << static_cast<int>(shadows);
+        EXPECT_NE(engine::GpuShader::Program(surface, drawn), nullptr);
+        EXPECT_EQ(engine::GpuShader::Variants(surface), 1u) << static_cast<int>(shadows) << ": the one drawn";
+    }
+    Shader::DisableKeyword(reflection);
+    QualitySettings::Current() = before;
 }
 
 } // namespace

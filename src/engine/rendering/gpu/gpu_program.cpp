@@ -169,4 +169,8 @@ const GpuProgram* GpuShader::Program(const Shader& shader, std::uint32_t keyword
     return copy.variants.emplace_back(Variant{keywordBits, Link(shader.Source(), keywordBits)}).program.get();
 }
 
+std::size_t GpuShader::Variants(const Shader& shader) {
+    return shader.Gpu().On<GpuShader>(GpuDevice::Current()).variants.size();
+}
+
 } // namespace sitework::engine

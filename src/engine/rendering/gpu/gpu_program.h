@@ -5,6 +5,7 @@
 #include "engine_api/rendering/property_id.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,6 +47,8 @@ public:
     /// The program for the keywords whose bits are set, in the order of the shader's list; null if it does not
     /// compile, which is logged once with the file and line.
     static const GpuProgram* Program(const Shader& shader, std::uint32_t keywordBits);
+    /// How many sets of keywords of `shader` were compiled for the present device, those that failed too.
+    static std::size_t Variants(const Shader& shader);
 
 private:
     struct Variant {
