@@ -1,5 +1,11 @@
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
+#include "data/localization/localization.h"
 #include "data/serializer/binary_serializer.h"
+#include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
@@ -9,6 +15,9 @@
 #include "locations/job_sites/job_site_registry.h"
 #include "locations/location_fixture.h"
 #include "locations/stages/construction_stages.h"
+#include "texts/locations.h"
+#include "ui/popups/dialog_view.h"
+#include "ui/popups/popup_manager.h"
 #include "world/area_textures/area_baker.h"
 
 #include <gtest/gtest.h>
@@ -338,6 +347,31 @@ TEST_F(SiteStageTest, ANewSiteStageCompletesTheSitesOfTheStepsBeforeItAndTheBake
     RunFrames(5);
     EXPECT_EQ(SceneryOf({0, 0}).size(), 3u) << "the building stands whole";
     EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(SiteStageTest, EachNewStageOfTheBuildingIsToldByTheWorkJustFinished) {
+    Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+    RunFrames();
+    const DialogView* dialog = PopupManager::Instance()->dialogView.Get();
+    const Ref<LocationManager> locations = LocationManager::Instance();
+    GameState& profile = SaveSlotManager::GetCurrentGameState();
+    profile.SetSiteStage(1);
+    for (const auto& [stage, title] :
+         {std::pair(2, text::kFoundationsDone), std::pair(3, text::kShellDone), std::pair(4, text::kRoofDone)}) {
+        locations->SetSiteStage(stage, true);
+        RunFrames();
+        ASSERT_TRUE(dialog->IsOpen()) << stage;
+        const std::string shown = dialog->titleFirst->GetText() + " " + dialog->titleRest->GetText();
+        EXPECT_EQ(shown, Localization::GetText(title)) << stage;
+        EXPECT_EQ(profile.GetSiteStage(), stage);
+        PopupManager::CloseDialog();
+        RunFrames(2);
+    }
+    // Laid again at the stage it has, as a load does, the building tells nothing.
+    locations->SetSiteStage(4, true);
+    RunFrames();
+    EXPECT_FALSE(dialog->IsOpen());
+    TakeErrors();
 }
 
 TEST(SiteStageOfFinishedWorkTest, AStoredStageMovesOnForEachStepWhoseWorkIsAmongTheCompletedJobs) {

@@ -91,10 +91,11 @@ children:
 
     /// Plays the stage: every goal about machines is met at once, every ground goal has `share` of its cells worked
     /// and every road goal `share` of its surface's points, as its machine would work them; repeated until the stage
-    /// changes or nothing is left to do.
+    /// changes or nothing is left to do: long enough for a camera's flight over the site, which holds the steps after
+    /// it for some seconds.
     void PlayStage(const Ref<Mission>& mission, float share) {
         const std::int32_t stageIndex = mission->GetCurrentStageIndex();
-        for (int round = 0; round < 10 && mission && mission->GetCurrentStageIndex() == stageIndex; ++round) {
+        for (int round = 0; round < 40 && mission && mission->GetCurrentStageIndex() == stageIndex; ++round) {
             for (const Ref<MissionObjective>& objective : Active(mission)) {
                 if (auto* ground = dynamic_cast<GroundWorkObjective*>(objective.Get())) {
                     Work(*ground, share);
@@ -439,7 +440,7 @@ protected:
               "low_loader_training, tool_loader_training, tandem_roller_convoy, "
               "steered_low_bed_training, tower_crane_training, west_plot_gravel_pad, yard_roller_fuel, "
               "west_plot_site_road, east_plot_beams, east_plot_blocks, far_north_pipes, south_plot_block_store, "
-              "yard_sacks, yard_beams]",
+              "yard_sacks, yard_beams, far_north_trench, far_north_pad, far_north_handover]",
               R"(      - {name: W, position: [-137.5, 32, 137.5], JobSite: {name: WestJobSite, category: 5, areaId: 2}}
       - {name: N, position: [162.5, 32, 137.5], JobSite: {name: NorthJobSite, category: 5, areaId: 2}}
       - {name: S, position: [-187.5, 32, -162.5], JobSite: {name: SouthJobSite, category: 5, areaId: 3}}
@@ -447,6 +448,7 @@ protected:
          JobSite: {name: EastJobSite, category: 5, areaId: 3, preparesGround: false}}
       - {name: FN, position: [162.5, 37.36, 362.5],
          JobSite: {name: FarNorthJobSite, category: 5, areaId: 4, preparesGround: false}}
+      - {name: FNG, position: [137.5, 37.19, 362.5], JobSite: {name: FarNorthGround, category: 5, areaId: 4}}
       - {name: MS, position: [-205, 32, 20],
          JobSite: {name: MainStreetWest, category: 5, areaId: 3, width: 50, length: 25, preparesGround: false}}
 )") {}
@@ -498,6 +500,9 @@ TEST_F(TownMissionTest, EveryTownJobIsPlayedOnItsSiteToItsEndAndPaid) {
         {"south_plot_block_store", "SouthJobSite"},
         {"yard_sacks", ""},
         {"yard_beams", ""},
+        {"far_north_trench", "FarNorthGround"},
+        {"far_north_pad", "FarNorthGround"},
+        {"far_north_handover", "FarNorthGround"},
     };
     for (const auto& [name, siteName] : jobs) {
         SCOPED_TRACE(name);
@@ -508,7 +513,7 @@ TEST_F(TownMissionTest, EveryTownJobIsPlayedOnItsSiteToItsEndAndPaid) {
             const Ref<JobSite> site = mission->GetJobSite();
             ASSERT_TRUE(site);
             EXPECT_EQ(site->name, siteName);
-            // The sites on the land's rise lay no ground of their own.
+            // A site that lays no ground of its own, as the job sites on the land's rise, has no tile.
             EXPECT_EQ(mission->GetSiteTiles().size(), site->preparesGround ? 1u : 0u);
         }
         for (std::size_t stage = 0; mission && stage < mission->stages.size(); ++stage) {

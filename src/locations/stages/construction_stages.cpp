@@ -9,7 +9,6 @@
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
-#include "data/localization/localization_manager.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
@@ -20,7 +19,6 @@
 #include "locations/core/location_manager.h"
 #include "locations/job_sites/job_site.h"
 #include "locations/job_sites/job_site_registry.h"
-#include "locations/stages/site_stage.h"
 #include "machines/core/i_gate_marker.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
@@ -40,16 +38,18 @@ constexpr std::int32_t kStageUnlockSound = 35;
 constexpr float kCelebrationSeconds = 18.5f;
 constexpr int kSpotQuery = BoxProbeQueries::kFootprintFlag | BoxProbeQueries::kRemoveTrafficFlag;
 
-/// The site stages' steps: the job site on the company's building plot that shows a step's finished work, and the
-/// name of that work, which picks the site's result scenery.
+/// The site stages' steps: the job site on the company's building plot that shows a step's finished work, the name
+/// of that work, which picks the site's result scenery, and the title of the message that the step's end shows (the
+/// stage reached is named after the work still to do, which would read as if it were done).
 struct SiteStep {
     std::string_view jobSite;
     std::string_view resultName;
+    TextId doneTitle;
 };
 constexpr std::array<SiteStep, ConstructionStages::kSiteStepCount> kSiteSteps{{
-    {"BuildingFoundations", "building_foundations"},
-    {"BuildingShell", "building_shell"},
-    {"BuildingRoof", "building_roof"},
+    {"BuildingFoundations", "building_foundations", text::kFoundationsDone},
+    {"BuildingShell", "building_shell", text::kShellDone},
+    {"BuildingRoof", "building_roof", text::kRoofDone},
 }};
 
 GameState& Profile() {
@@ -190,8 +190,8 @@ void ConstructionStages::SetSiteStage(std::int32_t stage, bool store) {
         }
     }
     Log::Info("site stage {}", stage);
-    if (stage == Profile().GetSiteStage() + 1) {
-        PopupManager::ShowMessage(LocalizationManager::GetTextForEnum(static_cast<SiteStage>(stage)),
+    if (stage == Profile().GetSiteStage() + 1 && stage > 1 && stage <= kSiteStepCount + 1) {
+        PopupManager::ShowMessage(Localization::GetText(kSiteSteps[static_cast<std::size_t>(stage - 2)].doneTitle),
                                   Localization::GetText(text::kSiteStageReached));
     }
     if (store) {
