@@ -41,14 +41,11 @@ private:
 
     /// Where the id's probe starts: the ids are near one another, so they are spread by Fibonacci hashing first.
     std::size_t SlotOf(TextId id) const { return ((static_cast<std::uint32_t>(id) * 0x9E3779B9u) >> shift) & mask; }
-    /// Room for `count` ids at most half full, so that a probe meets an empty slot soon.
-    void Reserve(std::size_t count);
-    bool Insert(TextId id, std::uint32_t row);
+    void Insert(TextId id, std::uint32_t row);
 
     std::vector<Slot> slots;
     std::size_t mask = 0;
     int shift = 0;
-    std::size_t used = 0;
 };
 
 } // namespace sitework

@@ -21,9 +21,6 @@ namespace sitework::engine {
 
 namespace {
 
-const PropertyId kShadowsKeyword("SHADOWS");
-const PropertyId kSoftShadowsKeyword("SOFT_SHADOWS");
-
 const PropertyValue* FindValue(PropertyId id, const MaterialPropertyBlock* properties, const Material& material) {
     const PropertyValue* value = properties ? properties->Find(id) : nullptr;
     if (!value) {
@@ -222,22 +219,11 @@ void DrawSubmitter::SetShadowMap(unsigned texture, bool soft) {
 
 std::uint32_t DrawSubmitter::KeywordBits(const Shader& shader, const Material& material,
                                          const MaterialPropertyBlock* properties, bool receiveShadows) const {
-    std::uint32_t bits = 0;
-    const auto& keywords = shader.Source().keywords;
-    for (std::size_t i = 0; i < keywords.size() && i < 32; ++i) {
-        const ShaderSource::Keyword& keyword = keywords[i];
-        bool on = false;
-        if (keyword.name == kShadowsKeyword) {
-            on = shadowMap != 0 && receiveShadows;
-        } else if (keyword.name == kSoftShadowsKeyword) {
-            on = shadowMap != 0 && softShadows;
-        } else {
-            on = material.IsKeywordEnabled(keyword.name) || Shader::IsKeywordEnabled(keyword.name) ||
-                 (keyword.property.Value() != 0 && IsSet(FindValue(keyword.property, properties, material)));
-        }
-        bits |= on ? 1u << i : 0u;
-    }
-    return bits;
+    return shader.Source().VariantBits(
+        shadowMap != 0 && receiveShadows, shadowMap != 0 && softShadows, [&](const ShaderSource::Keyword& keyword) {
+            return material.IsKeywordEnabled(keyword.name) || Shader::IsKeywordEnabled(keyword.name) ||
+                   (keyword.property.Value() != 0 && IsSet(FindValue(keyword.property, properties, material)));
+        });
 }
 
 bool DrawSubmitter::UseMaterial(const Material& material, const MaterialPropertyBlock* properties, bool receiveShadows,

@@ -62,19 +62,9 @@ void Shader::WarmUp() const {
     // The variant that a surface in the sun's shadow draws with at the present quality, with the keywords that are on
     // for every shader: a variant of another quality is never drawn, and would only hold the device's memory.
     const ShadowQuality shadows = QualitySettings::Current().shadows;
-    std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < source->keywords.size() && i < 32; ++i) {
-        const PropertyId keyword = source->keywords[i].name;
-        bool on = false;
-        if (keyword.Name() == "SHADOWS") {
-            on = shadows != ShadowQuality::Off;
-        } else if (keyword.Name() == "SOFT_SHADOWS") {
-            on = shadows == ShadowQuality::Soft;
-        } else {
-            on = IsKeywordEnabled(keyword);
-        }
-        bits |= on ? 1u << i : 0u;
-    }
+    const std::uint32_t bits = source->VariantBits(
+        shadows != ShadowQuality::Off, shadows == ShadowQuality::Soft,
+        [](const engine::ShaderSource::Keyword& keyword) { return IsKeywordEnabled(keyword.name); });
     engine::GpuShader::Program(*this, bits);
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine_api/rendering/shader.h"
 
+#include <cstdint>
 #include <filesystem>
 
 namespace sitework::engine {
@@ -33,6 +34,30 @@ struct ShaderSource {
     std::vector<Keyword> keywords;
     PropertyId instanceVector;
     MaterialPropertyBlock defaults;
+
+    /// The keywords that the sun's shadow map switches, whatever the material says.
+    inline static const PropertyId kShadowsKeyword{"SHADOWS"};
+    inline static const PropertyId kSoftShadowsKeyword{"SOFT_SHADOWS"};
+
+    /// The bits of the variant with each keyword on or off: the two shadow keywords by `shadows` and `softShadows`,
+    /// every other by `otherOn(keyword)`. Only the first 32 keywords tell variants apart.
+    template <class OtherOn>
+    std::uint32_t VariantBits(bool shadows, bool softShadows, OtherOn otherOn) const {
+        std::uint32_t bits = 0;
+        for (std::size_t i = 0; i < keywords.size() && i < 32; ++i) {
+            const Keyword& keyword = keywords[i];
+            bool on = false;
+            if (keyword.name == kShadowsKeyword) {
+                on = shadows;
+            } else if (keyword.name == kSoftShadowsKeyword) {
+                on = softShadows;
+            } else {
+                on = otherOn(keyword);
+            }
+            bits |= on ? 1u << i : 0u;
+        }
+        return bits;
+    }
 };
 
 /// Throws when the file cannot be opened.

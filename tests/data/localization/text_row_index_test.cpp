@@ -28,7 +28,7 @@ TEST(TextRowIndex, FindsEachIdsFirstRowAndNothingForAnIdWithoutOne) {
     EXPECT_FALSE(index.Find(TextId{139})) << "a new build replaces the old rows";
 }
 
-TEST(TextRowIndex, KeepsEveryRowAsItGrowsWithIdsThatShareTheirLowBits) {
+TEST(TextRowIndex, KeepsEveryRowOfManyIdsThatShareTheirLowBits) {
     // Ids a power of two apart, whose low bits are all the same, beside a run of neighbours, each given twice.
     std::vector<TextId> ids;
     for (int i = 0; i < 5000; ++i) {
