@@ -25,6 +25,16 @@ public:
     BodyNode(const BodyNode&) = delete;
     BodyNode& operator=(const BodyNode&) = delete;
 
+    /// What the solver's save of a kinematic body standing where it stood wrote last: its pose and velocities, and
+    /// the step's length. Saved again from there, it would write the same.
+    struct StillSave {
+        btTransform pose;
+        btVector3 velocity;
+        btVector3 turning;
+        btScalar seconds = 0;
+    };
+    std::optional<StillSave>& LastStillSave() { return lastStillSave; }
+
     Rigidbody& Owner() const { return owner; }
     btRigidBody& Body() { return *body; }
     const btRigidBody& Body() const { return *body; }
@@ -102,6 +112,7 @@ private:
     Transform& GetTransform() const;
 
     Rigidbody& owner;
+    std::optional<StillSave> lastStillSave;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderNode*> colliders;

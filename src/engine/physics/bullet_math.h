@@ -7,6 +7,8 @@
 
 #include <LinearMath/btTransform.h>
 
+#include <cstring>
+
 namespace sitework::engine {
 
 inline btVector3 ToBullet(const Vector3& v) {
@@ -27,6 +29,16 @@ inline Vector3 FromBullet(const btVector3& v) {
 
 inline Quaternion FromBullet(const btQuaternion& q) {
     return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()), static_cast<float>(q.w())};
+}
+
+/// Bit for bit, so that values told apart by nothing but the sign of a zero count as different too.
+inline bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+}
+
+inline bool SameBits(const btTransform& a, const btTransform& b) {
+    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis()[0], b.getBasis()[0]) &&
+           SameBits(a.getBasis()[1], b.getBasis()[1]) && SameBits(a.getBasis()[2], b.getBasis()[2]);
 }
 
 } // namespace sitework::engine

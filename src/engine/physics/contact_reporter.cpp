@@ -159,12 +159,17 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
     }
     // One pair may come from several manifolds: merge them, in the order of their slots and, within a pair, of
     // their manifolds. Sorted as small records of key and place, which are cheaper to move than the pairs.
+    // Most steps meet the pairs in the order of the step before, which sorts the same way.
     if (!std::ranges::is_sorted(current, {}, &Pair::key)) {
-        order.clear();
-        for (std::size_t i = 0; i < current.size(); ++i) {
-            order.emplace_back(current[i].key, i);
+        if (!std::ranges::equal(current, orderedKeys, {}, &Pair::key)) {
+            orderedKeys.clear();
+            order.clear();
+            for (std::size_t i = 0; i < current.size(); ++i) {
+                orderedKeys.push_back(current[i].key);
+                order.emplace_back(current[i].key, i);
+            }
+            std::ranges::sort(order);
         }
-        std::ranges::sort(order);
         sorted.clear();
         for (const auto& [key, index] : order) {
             sorted.push_back(std::move(current[index]));

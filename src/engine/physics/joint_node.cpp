@@ -184,8 +184,10 @@ void JointNode::WakeFollower() {
     // winch's hook block) would stay asleep where it lies. A body whose pose changed since the last step wakes the
     // other; bodies at rest stay asleep.
     const auto moved = [](const btTransform& now, const btTransform& before) {
-        return (now.getOrigin() - before.getOrigin()).length2() > kWakeDistance * kWakeDistance ||
-               now.getRotation().angleShortestPath(before.getRotation()) > kWakeAngle;
+        // A pose the same to the bit has not moved (its turn from itself is rounding, far below the least that counts).
+        return !SameBits(now, before) &&
+               ((now.getOrigin() - before.getOrigin()).length2() > kWakeDistance * kWakeDistance ||
+                now.getRotation().angleShortestPath(before.getRotation()) > kWakeAngle);
     };
     const btTransform ownNow = own->Body().getWorldTransform();
     const btTransform connectedNow = connected ? connected->Body().getWorldTransform() : btTransform::getIdentity();

@@ -3,6 +3,7 @@
 #include "engine/physics/physics_world.h"
 
 #include "engine/physics/body_node.h"
+#include "engine/physics/bullet_math.h"
 #include "engine/physics/collider_node.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/tree_walk.h"
@@ -268,6 +269,34 @@ void SplitSolverWorld::predictUnconstraintMotion(btScalar timeStep) {
         if (!body->isStaticOrKinematicObject() && body->isActive()) {
             body->applyDamping(timeStep);
             body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+}
+
+void SplitSolverWorld::saveKinematicState(btScalar timeStep) {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) {
+            continue;
+        }
+        BodyNode* node = BodyOf(*body);
+        const btTransform& pose = body->getWorldTransform();
+        const bool still = SameBits(body->getInterpolationWorldTransform(), pose) && !body->getMotionState();
+        if (node && still) {
+            const std::optional<BodyNode::StillSave>& last = node->LastStillSave();
+            if (last && last->seconds == timeStep && SameBits(last->pose, pose) &&
+                SameBits(body->getLinearVelocity(), last->velocity) &&
+                SameBits(body->getAngularVelocity(), last->turning) &&
+                SameBits(body->getInterpolationLinearVelocity(), last->velocity) &&
+                SameBits(body->getInterpolationAngularVelocity(), last->turning)) {
+                continue;
+            }
+        }
+        body->saveKinematicState(timeStep);
+        if (node) {
+            node->LastStillSave() = still ? std::optional(BodyNode::StillSave{pose, body->getLinearVelocity(),
+                                                                              body->getAngularVelocity(), timeStep})
+                                          : std::nullopt;
         }
     }
 }

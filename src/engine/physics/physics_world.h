@@ -72,6 +72,9 @@ public:
     /// The step clears the forces of every body, asleep too: a push on a body resting out, as a wheel standing on it
     /// gives without waking it, comes to nothing there as well.
     void clearForces() override;
+    /// As the solver's own, but a kinematic body standing where it stood, with the velocities that its last save
+    /// gave it, is passed by: saved again, it would get the same.
+    void saveKinematicState(btScalar timeStep) override;
 
 protected:
     void solveConstraints(btContactSolverInfo& info) override;

@@ -4,6 +4,7 @@
 #include "engine/physics/body_node.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/physics_world.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
@@ -60,7 +61,7 @@ void Rigidbody::MassChanged() {
 }
 
 void Rigidbody::SetMass(float value) {
-    if (Accept(std::isfinite(value) && value > 0, "a mass that is not positive")) {
+    if (Accept(std::isfinite(value) && value > 0, "a mass that is not positive") && value != mass) {
         mass = value;
         MassChanged();
     }
@@ -230,6 +231,28 @@ void Rigidbody::WakeUp() {
     PhysicsSystem::Get().Flush();
     if (node->InWorld()) {
         PhysicsSystem::Get().Wake(node->Body());
+    }
+}
+
+void Rigidbody::ForgetContactImpulses() {
+    PhysicsSystem::Get().Flush();
+    if (!node->InWorld()) {
+        return;
+    }
+    const btCollisionObject* const own = &node->Body();
+    btDispatcher& dispatcher = *PhysicsSystem::Get().World().World().getDispatcher();
+    btPersistentManifold* const* const manifolds = dispatcher.getInternalManifoldPointer();
+    for (int m = 0, count = dispatcher.getNumManifolds(); m < count; ++m) {
+        btPersistentManifold& manifold = *manifolds[m];
+        if (manifold.getBody0() != own && manifold.getBody1() != own) {
+            continue;
+        }
+        for (int p = 0; p < manifold.getNumContacts(); ++p) {
+            btManifoldPoint& point = manifold.getContactPoint(p);
+            point.m_appliedImpulse = 0;
+            point.m_appliedImpulseLateral1 = 0;
+            point.m_appliedImpulseLateral2 = 0;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // solver that never sees them.
 #include "engine/physics/trigger_overlap_algorithm.h"
 
+#include "engine/physics/bullet_math.h"
 #include "engine/physics/contact_reporter.h"
 #include "engine/physics/ground_field.h"
 
@@ -19,7 +20,6 @@
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 
 namespace sitework::engine {
@@ -130,16 +130,6 @@ std::optional<ShapeContact> ConcaveTouch(const btConvexShape& convex, const btTr
     touch.normal = concaveWorld.getBasis() * touch.normal;
     touch.point = concaveWorld * touch.point;
     return touch;
-}
-
-/// Bit for bit, so that a pose told apart by nothing but the sign of a zero is tested again too.
-bool SameBits(const btVector3& a, const btVector3& b) {
-    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
-}
-
-bool SameBits(const btTransform& a, const btTransform& b) {
-    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis()[0], b.getBasis()[0]) &&
-           SameBits(a.getBasis()[1], b.getBasis()[1]) && SameBits(a.getBasis()[2], b.getBasis()[2]);
 }
 
 int ChildrenRevision(const btCollisionShape& shape) {

@@ -74,6 +74,9 @@ public:
 
     bool IsSleeping() const;
     void WakeUp();
+    /// The solver starts each contact from the push it needed in the last step; after this, the body's contacts
+    /// start the next step from none, as new ones do.
+    void ForgetContactImpulses();
 
     /// Sweeps the body's solid colliders from where it stands now. Each sees the layers that its own meets, and no
     /// triggers. What they overlap at the start is left out of `SweepTest`, and lies at distance 0 in `SweepTestAll`.

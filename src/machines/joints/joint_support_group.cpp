@@ -79,6 +79,9 @@ void JointSupportGroup::Update() {
     }
     if (owner.body) {
         owner.body->SetMass(owner.initialMass);
+        // The leg carries the machine: the push its ground contacts held in the last step, given again to the light
+        // leg as its drive lets go or takes it up, would throw it off. Each step its contacts start from none.
+        owner.body->ForgetContactImpulses();
     }
     if (!locked) {
         return;

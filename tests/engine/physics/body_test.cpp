@@ -76,6 +76,23 @@ TEST_F(Bodies, WhatWaitsOnASleepingBodyComesBackWhateverWakesIt) {
     }
 }
 
+/// Setting the mass that a body has is no change: a sleeping body sleeps on, where a new mass wakes it.
+TEST_F(Bodies, AMassSetToWhatItIsChangesNothing) {
+    test::MakeGround();
+    Rigidbody& body = Crate("Crate", {0, 0.5f, 0}).AddComponent<Rigidbody>();
+    body.SetMass(4);
+    RunSeconds(3);
+    ASSERT_TRUE(body.IsSleeping());
+    body.SetMass(4);
+    body.ForgetContactImpulses();
+    RunFixedSteps(2);
+    EXPECT_TRUE(body.IsSleeping());
+    body.SetMass(5);
+    RunFixedSteps(1);
+    EXPECT_FALSE(body.IsSleeping());
+    EXPECT_EQ(body.Mass(), 5);
+}
+
 TEST_F(Bodies, ComeAndGoAtRunTime) {
     test::MakeGround();
     GameObject& crate = Crate("Crate", {0, 3, 0});
