@@ -1,5 +1,9 @@
+#include "career/profile/game_state.h"
+#include "data/localization/localization.h"
 #include "data/serializer/binary_serializer.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
@@ -9,6 +13,9 @@
 #include "locations/job_sites/job_site_registry.h"
 #include "locations/location_fixture.h"
 #include "locations/stages/construction_stages.h"
+#include "texts/locations.h"
+#include "ui/popups/dialog_view.h"
+#include "ui/popups/popup_manager.h"
 #include "world/area_textures/area_baker.h"
 
 #include <gtest/gtest.h>
@@ -337,6 +344,34 @@ TEST_F(SiteStageTest, ANewSiteStageCompletesTheSitesOfTheStepsBeforeItAndTheBake
     locations->SetSiteStage(4, false);
     RunFrames(5);
     EXPECT_EQ(SceneryOf({0, 0}).size(), 3u) << "the building stands whole";
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(SiteStageTest, TheNewStagesMessageSendsThePlayerToExpandOnlyWhileTheCompanyHasNotExpandedThere) {
+    Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+    RunFrames(1);
+    const auto messages = [] {
+        std::vector<std::string> texts;
+        for (const DialogData& dialog : PopupManager::Instance()->dialogView->Queue()) {
+            texts.push_back(dialog.text);
+        }
+        return texts;
+    };
+    GameState& profile = SaveSlotManager::GetCurrentGameState();
+    const Ref<LocationManager> locations = LocationManager::Instance();
+    profile.SetEvoStage(1);
+    profile.SetSiteStage(1);
+    locations->SetSiteStage(2, true);
+    EXPECT_EQ(messages(), std::vector<std::string>{Localization::GetText(text::kSiteStageReached)})
+        << "the plot of stage 2 waits to be bought";
+    PopupManager::Instance()->dialogView->ClearQueue();
+
+    // The developer menu's stage expands to the plot first, then moves the building on.
+    profile.SetEvoStage(3);
+    locations->SetSiteStage(3, true);
+    EXPECT_TRUE(messages().empty()) << "the plot is the company's already: its menu opens it, there is no expanding";
+    EXPECT_EQ(profile.GetSiteStage(), 3);
+    EXPECT_EQ(JobSiteRegistry::FindSite("BuildingShell", true)->state, JobSiteState::Completed);
     EXPECT_TRUE(TakeErrors().empty());
 }
 
