@@ -172,6 +172,23 @@ TEST_F(CraneTest, TheBoomComesDownForTheRoadOverEveryLoadThatTheCraneJobsPutOnTh
         }
         RunSeconds(0.5);
     }
+    // Steel beams are longer than the bed's grid: the hook sets them down loose along the deck, side by side.
+    const Transform& deck = Bed().GetTransform();
+    std::vector<Ref<CargoComponent>> beams;
+    for (const float side : {-0.5f, 0.5f}) {
+        const std::string id = cargo->CreateInstance("SteelBeam", {}, {}, {}, deck.TransformPoint({side, 0.5f, -1.95f}),
+                                                     deck.Rotation(), 0.0f);
+        beams.push_back(cargo->SpawnObject(*cargo->FindPiece(id), true));
+    }
+    RunSeconds(2);
+    for (const Ref<CargoComponent>& beam : beams) {
+        ASSERT_GT(deck.InverseTransformPoint(beam->GetTransform().Position()).y, 0.0f) << "lying on the deck";
+    }
+    Axis("Boom", 1, 1.5);
+    Axis("Boom", -1, 8);
+    RunSeconds(0.5);
+    EXPECT_TRUE(crane->CheckStateChange(Machine::kDriving)) << "over two steel beams";
+    EXPECT_GT(Vector3::Dot(crane->GetBodyTransform().Up(), Vector3::Up()), 0.99f);
 }
 
 /// A crane saved with its boom up comes back free to slew and run out its jib: the boom is off its rest.
