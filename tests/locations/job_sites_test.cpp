@@ -374,6 +374,34 @@ TEST_F(SiteStageTest, EachNewStageOfTheBuildingIsToldByTheWorkJustFinished) {
     TakeErrors();
 }
 
+TEST_F(SiteStageTest, TheNewStagesMessageSendsThePlayerToExpandOnlyWhileTheCompanyHasNotExpandedThere) {
+    Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+    RunFrames(1);
+    const auto messages = [] {
+        std::vector<std::string> texts;
+        for (const DialogData& dialog : PopupManager::Instance()->dialogView->Queue()) {
+            texts.push_back(dialog.text);
+        }
+        return texts;
+    };
+    GameState& profile = SaveSlotManager::GetCurrentGameState();
+    const Ref<LocationManager> locations = LocationManager::Instance();
+    profile.SetEvoStage(1);
+    profile.SetSiteStage(1);
+    locations->SetSiteStage(2, true);
+    EXPECT_EQ(messages(), std::vector<std::string>{Localization::GetText(text::kSiteStageReached)})
+        << "the plot of stage 2 waits to be bought";
+    PopupManager::Instance()->dialogView->ClearQueue();
+
+    // The developer menu's stage expands to the plot first, then moves the building on.
+    profile.SetEvoStage(3);
+    locations->SetSiteStage(3, true);
+    EXPECT_TRUE(messages().empty()) << "the plot is the company's already: its menu opens it, there is no expanding";
+    EXPECT_EQ(profile.GetSiteStage(), 3);
+    EXPECT_EQ(JobSiteRegistry::FindSite("BuildingShell", true)->state, JobSiteState::Completed);
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
 TEST(SiteStageOfFinishedWorkTest, AStoredStageMovesOnForEachStepWhoseWorkIsAmongTheCompletedJobs) {
     const std::string slab = "building_foundations";
     const std::string walls = "building_shell";

@@ -127,6 +127,70 @@ TEST_F(CraneTest, TheColumnSlewsAndTheJibRunsOutOnlyOnceTheBoomIsLiftedOffItsRes
     PartUnlockSequenceHooks::Get().setAxisControlHighlight = {};
 }
 
+/// For the road the boom is down, anywhere from its lowest up to just over its rest, and the jib in: with the boom up
+/// or the jib out the truck refuses to drive, as it comes it drives.
+TEST_F(CraneTest, TheTruckDrivesOnlyWithItsBoomDownAndItsJibIn) {
+    const auto drives = [this] {
+        RunSeconds(0.5); // come to rest
+        return crane->CheckStateChange(Machine::kDriving);
+    };
+    EXPECT_TRUE(drives()) << "as it comes, the boom on its rest";
+    Axis("Boom", 1, 1.5);
+    EXPECT_FALSE(drives()) << "the boom up";
+    Axis("Boom", -1, 6);
+    EXPECT_TRUE(drives()) << "the boom at its lowest";
+    Axis("Boom", 1, 1.5);
+    Axis("Stick", 1, 1.5);
+    Axis("Boom", -1, 6);
+    EXPECT_FALSE(drives()) << "the boom down, the jib held out";
+    Axis("Boom", 1, 1.5);
+    Axis("Stick", -1, 4);
+    Axis("Boom", -1, 6);
+    EXPECT_TRUE(drives()) << "the jib in first, then the boom down";
+}
+
+/// Whatever a crane job loads onto the bed, the boom still comes down far enough over it to drive, and held down on
+/// the load it leaves the truck standing on its wheels.
+TEST_F(CraneTest, TheBoomComesDownForTheRoadOverEveryLoadThatTheCraneJobsPutOnTheBed) {
+    struct Load {
+        const char* cargo;
+        int count;
+    };
+    for (const Load& load :
+         {Load{"PipeBundle", 2}, Load{"BrickPallet", 3}, Load{"TankPallet", 2}, Load{"SackPallet", 2}}) {
+        CargoHolder& bed = Bed();
+        const SpawnResult bought = cargo->Trade().SpawnCargo(load.cargo, load.count, CargoDestination::IntoHolder, {},
+                                                             &bed, {}, {}, Vector3(), Quaternion::Identity(), false);
+        ASSERT_GT(bought.spawned, 0) << load.cargo;
+        Axis("Boom", 1, 1.5);
+        Axis("Boom", -1, 8);
+        RunSeconds(0.5);
+        EXPECT_TRUE(crane->CheckStateChange(Machine::kDriving)) << load.cargo;
+        EXPECT_GT(Vector3::Dot(crane->GetBodyTransform().Up(), Vector3::Up()), 0.99f) << load.cargo;
+        for (const Ref<CargoComponent>& piece : bed.GetLoadedPieces()) {
+            cargo->DestroyPiece(piece->GetId());
+        }
+        RunSeconds(0.5);
+    }
+    // Steel beams are longer than the bed's grid: the hook sets them down loose along the deck, side by side.
+    const Transform& deck = Bed().GetTransform();
+    std::vector<Ref<CargoComponent>> beams;
+    for (const float side : {-0.5f, 0.5f}) {
+        const std::string id = cargo->CreateInstance("SteelBeam", {}, {}, {}, deck.TransformPoint({side, 0.5f, -1.95f}),
+                                                     deck.Rotation(), 0.0f);
+        beams.push_back(cargo->SpawnObject(*cargo->FindPiece(id), true));
+    }
+    RunSeconds(2);
+    for (const Ref<CargoComponent>& beam : beams) {
+        ASSERT_GT(deck.InverseTransformPoint(beam->GetTransform().Position()).y, 0.0f) << "lying on the deck";
+    }
+    Axis("Boom", 1, 1.5);
+    Axis("Boom", -1, 8);
+    RunSeconds(0.5);
+    EXPECT_TRUE(crane->CheckStateChange(Machine::kDriving)) << "over two steel beams";
+    EXPECT_GT(Vector3::Dot(crane->GetBodyTransform().Up(), Vector3::Up()), 0.99f);
+}
+
 /// A crane saved with its boom up comes back free to slew and run out its jib: the boom is off its rest.
 TEST_F(CraneTest, ACraneSavedWithItsBoomUpComesBackFreeToSlew) {
     Axis("Boom", 1, 2);

@@ -190,7 +190,11 @@ void ConstructionStages::SetSiteStage(std::int32_t stage, bool store) {
         }
     }
     Log::Info("site stage {}", stage);
-    if (stage == Profile().GetSiteStage() + 1 && stage > 1 && stage <= kSiteStepCount + 1) {
+    // The message sends the player to the plot that the new stage opens, to expand there: a company that has
+    // already expanded to it (the developer menu's stages move both at once) is told nothing, as its plot's menu
+    // offers no expansion any more.
+    if (stage == Profile().GetSiteStage() + 1 && stage > 1 && stage <= kSiteStepCount + 1 &&
+        Profile().GetEvoStage() < stage) {
         PopupManager::ShowMessage(Localization::GetText(kSiteSteps[static_cast<std::size_t>(stage - 2)].doneTitle),
                                   Localization::GetText(text::kSiteStageReached));
     }

@@ -224,6 +224,7 @@ Routine LoadingScreen::ShowRoutine(bool showInstantly) {
 
 Routine LoadingScreen::FadeIn() {
     canvasGroup->GetGameObject().SetActive(true);
+    canvasGroup->SetBlocksRaycasts(true);
     if (!isShown) {
         float elapsed = 0.0f;
         if (!Has(kLoadingPlainBackground)) {
@@ -247,6 +248,9 @@ Routine LoadingScreen::FadeIn() {
 }
 
 Routine LoadingScreen::FadeOut() {
+    // The work behind the overlay is done and its callers are told: while it fades, the overlay is only drawn, and
+    // a tap on the interface that shows through it reaches that interface.
+    canvasGroup->SetBlocksRaycasts(false);
     ActivityIndicator::Hide();
     ShowElements(false);
     ClearRequests();
@@ -272,6 +276,7 @@ Routine LoadingScreen::FadeOut() {
 
 void LoadingScreen::ShowImmediate() {
     canvasGroup->GetGameObject().SetActive(true);
+    canvasGroup->SetBlocksRaycasts(true);
     if (Has(kLoadingPlainBackground)) {
         TintPlain();
     } else {

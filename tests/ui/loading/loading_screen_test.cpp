@@ -6,6 +6,7 @@
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/time/time.h"
+#include "ui/controls/animated_button.h"
 #include "ui/loading/activity_indicator.h"
 #include "ui/loading/activity_indicator_view.h"
 #include "ui/loading/loading_screen.h"
@@ -140,6 +141,36 @@ TEST_F(LoadingScreenTest, StreamingWaitShowsTheBarHoldsTheMachineAndEndsWhenTheW
     RunSeconds(3);
     EXPECT_FALSE(world->frozen);
     EXPECT_THAT(notes, ElementsAre("work", "done"));
+}
+
+TEST_F(LoadingScreenTest, TakesTapsWhileItHidesTheWorkAndLetsThemThroughToTheInterfaceAsItFadesOut) {
+    GameObject& canvas = SpawnCanvas(R"(
+  - name: Button
+    RectTransform: {size: [200, 80]}
+    Image: {}
+    AnimatedButton: {}
+)");
+    GameObject& button = Find(canvas, "Button");
+    button.GetComponent<AnimatedButton>()->GetClickEvent().Add({[this] { notes.push_back("click"); }});
+    for (const bool instantly : {false, true}) {
+        notes.clear();
+        LoadingScreen::Show(Work(&notes, "work", 1), {}, {}, false, 0, instantly);
+        RunSeconds(instantly ? 0.2 : 0.5);
+        Tap(button); // fading in, or up at once
+        RunSeconds(instantly ? 0.0 : 0.5);
+        ASSERT_EQ(LoadingScreen::State(), LoadingState::Finishing);
+        Tap(button); // in front of the interface, the work not yet done
+        EXPECT_THAT(notes, ElementsAre("work")) << "the overlay takes the taps while the interface is hidden";
+        for (int frame = 0; frame < 120 && screen->canvasGroup->Alpha() == 1.0f; ++frame) {
+            RunFrames();
+        }
+        ASSERT_EQ(LoadingScreen::State(), LoadingState::Finishing);
+        ASSERT_GT(screen->canvasGroup->Alpha(), 0.5f);
+        Tap(button);
+        EXPECT_THAT(notes, ElementsAre("work", "click")) << "fading out, it lets the tap through";
+        RunSeconds(2);
+        EXPECT_EQ(LoadingScreen::State(), LoadingState::Idle);
+    }
 }
 
 TEST_F(LoadingScreenTest, HintsDrawFromTheInterfaceSequenceAndLeaveTheGameSequenceWhereItWas) {
