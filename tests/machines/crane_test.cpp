@@ -182,7 +182,8 @@ TEST_F(CraneTest, TheBoomComesDownForTheRoadOverEveryLoadThatTheCraneJobsPutOnTh
     }
     RunSeconds(2);
     for (const Ref<CargoComponent>& beam : beams) {
-        ASSERT_GT(deck.InverseTransformPoint(beam->GetTransform().Position()).y, 0.0f) << "lying on the deck";
+        // A beam's origin is its underside: lying on the deck it is at the deck's height, to a rounding.
+        ASSERT_GT(deck.InverseTransformPoint(beam->GetTransform().Position()).y, -0.01f) << "lying on the deck";
     }
     Axis("Boom", 1, 1.5);
     Axis("Boom", -1, 8);
