@@ -74,6 +74,8 @@ constexpr int kStonesPerCell = 45;
 constexpr float kRoadLift = 0.12f;
 constexpr float kPadLift = 0.06f;
 constexpr Color32 kFarWall{226, 216, 196, 255};
+/// A site's gravel drive from the road to its gate is this wide; nothing the town strews stands on it.
+constexpr float kDriveWidth = 8;
 
 /// What of a model stands on the ground, where its bounds reach past it: a machine that drives up to it meets the
 /// lamp's pole, not the box of the arm and lamp head over the road, and a house's walls, not the eaves of its roof.
@@ -269,6 +271,26 @@ float DistanceToRoad(const Road& road, Vector2 p) {
     const float t = std::clamp(Vector2::Dot(p - road.from, d) / Vector2::Dot(d, d), 0.0f, 1.0f);
     return (p - (road.from + d * t)).Magnitude();
 }
+
+/// A rectangle on the ground: its middle, the unit direction of its length, and its half length and half width.
+struct GroundRectangle {
+    Vector2 middle;
+    Vector2 along;
+    Vector2 half;
+
+    /// Whether the two overlap, by the separating axes of their sides.
+    bool Overlaps(const GroundRectangle& other) const {
+        const Vector2 axes[] = {along, Vector2::Perpendicular(along), other.along, Vector2::Perpendicular(other.along)};
+        const Vector2 apart = other.middle - middle;
+        auto reach = [](const GroundRectangle& rectangle, Vector2 axis) {
+            return rectangle.half.x * std::abs(Vector2::Dot(rectangle.along, axis)) +
+                   rectangle.half.y * std::abs(Vector2::Dot(Vector2::Perpendicular(rectangle.along), axis));
+        };
+        return std::all_of(std::begin(axes), std::end(axes), [&](Vector2 axis) {
+            return std::abs(Vector2::Dot(apart, axis)) < reach(*this, axis) + reach(other, axis);
+        });
+    }
+};
 
 Color32 Shade(Color32 color, float amount) {
     auto channel = [amount](std::uint8_t value) {
@@ -540,9 +562,19 @@ private:
         CellBuild& build = CellAt(gate.x, gate.y);
         for (engine::MeshBuilder* builder : {&build.ground, &build.far}) {
             builder->SetColor({150, 142, 128, 255});
-            Strip(*builder, nearest, gate, 8, kPadLift);
+            Strip(*builder, nearest, gate, kDriveWidth, kPadLift);
         }
+        drives.push_back({(nearest + gate) * 0.5f, (gate - nearest).Normalized(), {best / 2, kDriveWidth / 2}});
     }
+
+    /// Whether a rectangle on the ground reaches onto a site's drive.
+    bool AcrossAnyDrive(const GroundRectangle& rectangle) const {
+        return std::any_of(drives.begin(), drives.end(),
+                           [&](const GroundRectangle& drive) { return drive.Overlaps(rectangle); });
+    }
+
+    /// Whether a point lies on a site's drive or within `margin` of it.
+    bool OnAnyDrive(Vector2 p, float margin) const { return AcrossAnyDrive({p, {1, 0}, {margin, margin}}); }
 
     /// Whether the rectangle from `min` to `max` lies wholly inside a site of diggable ground.
     bool InDigSite(Vector2 min, Vector2 max) const {
@@ -695,9 +727,15 @@ private:
                     const Vector2 face = normal * -sideSign;
                     const float yaw = std::atan2(face.x, face.y) * 180.0f / 3.1415927f;
                     const bool gable = dice.Next() < 0.6f;
-                    Place(gable ? "house_gable" : "house_flat", p.x, p.y, yaw, true,
-                          gable ? Color32{200, 120, 90, 255} : Color32{205, 212, 216, 255});
-                    if (gable && smoke.Next() < town.smokingShare) {
+                    const char* model = gable ? "house_gable" : "house_flat";
+                    const bool smokes = gable && smoke.Next() < town.smokingShare;
+                    // A house across a site's drive is left out, its place kept as a garden with its dice thrown,
+                    // so that every other house, tree and shrub stands where it stood.
+                    if (AcrossAnyDrive(Footprint(model, p, yaw))) {
+                        continue;
+                    }
+                    Place(model, p.x, p.y, yaw, true, gable ? Color32{200, 120, 90, 255} : Color32{205, 212, 216, 255});
+                    if (smokes) {
                         const Vector3 base(p.x, GroundHeight(town, p.x, p.y), p.y);
                         // The cone of the smoke points up out of the chimney's top.
                         CellAt(p.x, p.y).effects.push_back(
@@ -710,6 +748,17 @@ private:
         }
     }
 
+    /// The ground that a model's standing part covers, placed at `p` and turned by `yaw` degrees.
+    static GroundRectangle Footprint(const std::string& model, Vector2 p, float yaw) {
+        const StandingPart& standing = kStandingParts.at(model);
+        const Quaternion turn = Quaternion::Euler(0, yaw, 0);
+        const Vector3 middle = turn * standing.center;
+        const Vector3 side = turn * Vector3(1, 0, 0);
+        return {p + Vector2(middle.x, middle.z),
+                Vector2(side.x, side.z).Normalized(),
+                {standing.size.x / 2, standing.size.z / 2}};
+    }
+
     void BuildLamps() {
         for (std::size_t r = 0; r < std::min<std::size_t>(2, town.roads.size()); ++r) {
             const Road& road = town.roads[r];
@@ -718,7 +767,7 @@ private:
             const float length = (road.to - road.from).Magnitude();
             for (float t = town.lampSpacing / 2; t < length; t += town.lampSpacing) {
                 const Vector2 p = road.from + dir * t + normal * (road.width / 2 + 1.2f);
-                if (!Inside(p, 5) || InAnySite(p, 2) || NearOtherRoad(road, p, 6)) {
+                if (!Inside(p, 5) || InAnySite(p, 2) || NearOtherRoad(road, p, 6) || OnAnyDrive(p, 0.5f)) {
                     continue;
                 }
                 const float yaw = std::atan2(-normal.x, -normal.y) * 180.0f / 3.1415927f;
@@ -747,6 +796,12 @@ private:
             const float scale = dice.Range(0.8f, 1.25f);
             // A little lighter or darker each, so that a wood is not one colour.
             const float tint = dice.Range(0.86f, 1.08f);
+            // A tree that falls on a drive is counted and left out, after its dice, so that the trees after it
+            // stand where they stood and none is added.
+            if (OnAnyDrive(p, 1.5f)) {
+                ++placed;
+                continue;
+            }
             const Vector3 base(p.x, GroundHeight(town, p.x, p.y), p.y);
             AddSingle(pine ? "tree_pine" : "tree_round", pine ? kPineKind : kRoundTreeKind, base, yaw, scale,
                       {tint, tint, tint, 1}, kTrunkBox);
@@ -819,7 +874,7 @@ private:
             const float length = (road.to - road.from).Magnitude();
             for (float t = town.lampSpacing * 1.5f; t < length; t += town.lampSpacing * 2) {
                 const Vector2 p = road.from + dir * t - normal * (road.width / 2 + 1.4f);
-                if (!Inside(p, 5) || InAnySite(p, 2) || NearOtherRoad(road, p, 6)) {
+                if (!Inside(p, 5) || InAnySite(p, 2) || NearOtherRoad(road, p, 6) || OnAnyDrive(p, 0.5f)) {
                     continue;
                 }
                 AddSingle("litter_bin", kBinKind, {p.x, GroundHeight(town, p.x, p.y), p.y}, 0, 1, {1, 1, 1, 1},
@@ -848,7 +903,7 @@ private:
                 };
                 for (float t = kPostSpacing / 2; t < length; t += kPostSpacing) {
                     const Vector2 p = road.from + dir * t + normal * ((road.width / 2 + 0.8f) * side);
-                    if (!Inside(p, 3) || InAnySite(p, 2) || NearOtherRoad(road, p, 5)) {
+                    if (!Inside(p, 3) || InAnySite(p, 2) || NearOtherRoad(road, p, 5) || OnAnyDrive(p, 0)) {
                         close();
                         continue;
                     }
@@ -888,10 +943,13 @@ private:
                 }
                 const float scale = dice.Range(0.7f, 1.3f);
                 const float tint = dice.Range(0.85f, 1.1f);
+                const float yaw = dice.Range(0, 360);
+                if (OnAnyDrive(p, 1)) {
+                    continue; // after its dice, so that the shrubs after it stand where they stood
+                }
                 group.kinds.push_back(kShrubGroupKind);
                 group.matrices.push_back(Matrix4x4::TRS({p.x, GroundHeight(town, p.x, p.y), p.y},
-                                                        Quaternion::Euler(0, dice.Range(0, 360), 0),
-                                                        Vector3(scale, scale, scale)));
+                                                        Quaternion::Euler(0, yaw, 0), Vector3(scale, scale, scale)));
                 group.instanceVectors.emplace_back(tint, tint, tint, 1);
             }
             AddGroup(CellAt(at.x, at.y), std::move(group));
@@ -908,26 +966,42 @@ private:
                 return Inside(p, 2) && !InAnySite(p, 1) &&
                        std::none_of(houses.begin(), houses.end(), [&](Vector2 h) { return (h - p).Magnitude() < 7; });
             };
-            for (int i = 0; i < kGrassPerCell * 3 && static_cast<int>(build.grass.size()) < kGrassPerCell; ++i) {
+            // A tuft or stone that falls on a drive is counted and left out, so that those after it, in this cell and
+            // the next, stand where they stood.
+            int tufts = 0;
+            for (int i = 0; i < kGrassPerCell * 3 && tufts < kGrassPerCell; ++i) {
                 const Vector2 p(x0 + dice.Range(0, kCellSize), z0 + dice.Range(0, kCellSize));
                 if (!clear(p) || OnAnyRoad(p, 1.5f)) {
                     continue;
                 }
                 const float scale = dice.Range(0.7f, 1.4f);
+                const float yaw = dice.Range(0, 360);
+                ++tufts;
+                if (OnAnyDrive(p, 0.5f)) {
+                    continue;
+                }
                 build.grass.push_back(Matrix4x4::TRS({p.x, GroundHeight(town, p.x, p.y), p.y},
-                                                     Quaternion::Euler(0, dice.Range(0, 360), 0),
-                                                     Vector3(scale, scale, scale)));
+                                                     Quaternion::Euler(0, yaw, 0), Vector3(scale, scale, scale)));
             }
-            for (int i = 0; i < kStonesPerCell * 20 && static_cast<int>(build.stones.size()) < kStonesPerCell; ++i) {
+            int stones = 0;
+            for (int i = 0; i < kStonesPerCell * 20 && stones < kStonesPerCell; ++i) {
                 const Vector2 p(x0 + dice.Range(0, kCellSize), z0 + dice.Range(0, kCellSize));
                 // On the verges: beside a road, off its surface.
                 if (!clear(p) || OnAnyRoad(p, 0.5f) || !OnAnyRoad(p, 4)) {
                     continue;
                 }
                 const float scale = dice.Range(0.5f, 1.3f);
+                // In the order the stones have always thrown them, when one call took them last argument first.
+                const float height = dice.Range(0.7f, 1.1f);
+                const float yaw = dice.Range(0, 360);
+                const float tilt = dice.Range(-10, 10);
+                ++stones;
+                if (OnAnyDrive(p, 0.5f)) {
+                    continue;
+                }
                 build.stones.push_back(Matrix4x4::TRS({p.x, GroundHeight(town, p.x, p.y), p.y},
-                                                      Quaternion::Euler(dice.Range(-10, 10), dice.Range(0, 360), 0),
-                                                      Vector3(scale, scale * dice.Range(0.7f, 1.1f), scale)));
+                                                      Quaternion::Euler(tilt, yaw, 0),
+                                                      Vector3(scale, scale * height, scale)));
             }
         }
     }
@@ -973,6 +1047,8 @@ private:
     Town town;
     std::map<std::string, std::shared_ptr<Mesh>> models;
     std::vector<Vector2> houses;
+    /// The sites' drives, from the middle of the road to the gate.
+    std::vector<GroundRectangle> drives;
 };
 
 /// The sun of the area pictures: high in the south-west, as the site's afternoon.

@@ -1,0 +1,139 @@
+#include "engine_api/math/quaternion.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
+#include "support/engine_test.h"
+#include "support/outdoor_scene.h"
+#include "world/streaming/asset_streamer.h"
+#include "world/streaming/collider_proxy_pool.h"
+#include "world/streaming/collider_proxy_record.h"
+#include "world/streaming/grid_streaming_manager.h"
+#include "world/streaming/world_detail_streamer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace sitework::test {
+namespace {
+
+constexpr std::string_view kTownScene = R"(
+name: Town View
+children:
+  - name: Sun
+    rotation: [50, -30, 0]
+    Light: {color: "#FFE9C7", intensity: 1.05, shadowStrength: 0.85}
+  - name: Camera
+    tag: MainCamera
+    position: [0, 80, -200]
+    rotation: [25, 0, 0]
+    Camera: {fieldOfView: 50, farClipPlane: 900}
+  - name: Jobs
+    WorkerThreadPool: {}
+  - name: Town
+    prefab: world/town
+)";
+
+/// A site's gravel drive in the town (content/world/town.world.yaml): from the middle of its road to its gate, 8 m
+/// wide, and what the owned company sites show on their ground.
+struct Drive {
+    const char* name;
+    Vector2 road;
+    Vector2 gate;
+    int companySite = 0; ///< The workshop's or filling station's site number, whose buildings are shown.
+};
+constexpr float kDriveWidth = 8;
+const Drive kDrives[] = {
+    {"yard", {45, 20}, {45, 40}},
+    {"depot", {-105, 20}, {-105, -30}},
+    {"supplier", {180, -220}, {180, -205}},
+    {"workshop", {300, -95}, {360, -95}, 1},
+    {"filling_station", {300, -35}, {348, -35}, 1},
+};
+
+/// How far the box's ground footprint and the drive's strip overlap along `axis`, by the separating axes: negative
+/// when they stand apart along it.
+float Overlap(Vector2 axis, Vector2 apart, const std::array<Vector2, 2>& boxHalves,
+              const std::array<Vector2, 2>& driveHalves) {
+    float reach = 0;
+    for (const auto& halves : {boxHalves, driveHalves}) {
+        for (const Vector2 half : halves) {
+            reach += std::abs(Vector2::Dot(half, axis));
+        }
+    }
+    return reach - std::abs(Vector2::Dot(apart, axis));
+}
+
+/// Whether the ground under a solid box of the town reaches onto the drive.
+bool StandsOn(const ColliderProxyRecord& record, const Drive& drive) {
+    const Vector3 middle = record.position + record.rotation * Vector3::Scale(record.center, record.scale);
+    const Vector3 x = record.rotation * Vector3(record.size.x * record.scale.x / 2, 0, 0);
+    const Vector3 z = record.rotation * Vector3(0, 0, record.size.z * record.scale.z / 2);
+    const std::array<Vector2, 2> boxHalves{Vector2(x.x, x.z), Vector2(z.x, z.z)};
+    const Vector2 along = (drive.gate - drive.road).Normalized();
+    const std::array<Vector2, 2> driveHalves{along * ((drive.gate - drive.road).Magnitude() / 2),
+                                             Vector2::Perpendicular(along) * (kDriveWidth / 2)};
+    const Vector2 apart = Vector2(middle.x, middle.z) - (drive.road + drive.gate) * 0.5f;
+    for (const Vector2 axis : {boxHalves[0], boxHalves[1], driveHalves[0], driveHalves[1]}) {
+        if (axis.Magnitude() > 1e-4f && Overlap(axis.Normalized(), apart, boxHalves, driveHalves) <= 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class TownDrivesTest : public EngineTest {
+protected:
+    TownDrivesTest() {
+        Spawn(kTownScene);
+        RunFrames(3);
+        camera = GameObject::Find("Town View/Camera");
+        const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
+        streamer->StartCoroutine(streamer->PrepareAll());
+        RunFrames(3);
+        const Ref<GridStreamingManager> grid = GridStreamingManager::Instance();
+        grid->gridFocus = &camera->GetTransform();
+        grid->StartStreaming();
+        WorldDetailStreamer::Instance()->SetWorkshopContent(2, true);
+        WorldDetailStreamer::Instance()->SetGasStationContent(2, true);
+    }
+
+    /// The camera over the point, until the town round it has come in and its boxes stand.
+    void LookFrom(Vector3 eye, Vector3 target) {
+        camera->GetTransform().SetPosition(eye);
+        camera->GetTransform().LookAt(target);
+        const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
+        for (int frame = 0; frame < 600 && !(streamer->IsIdle() && frame > 60); ++frame) {
+            RunFrames(1);
+        }
+        RunFixedSteps();
+    }
+
+    Ref<GameObject> camera;
+};
+
+TEST_F(TownDrivesTest, NothingSolidStandsOnASitesDrive) {
+    for (const Drive& drive : kDrives) {
+        const Vector2 middle = (drive.road + drive.gate) * 0.5f;
+        const Vector2 along = (drive.gate - drive.road).Normalized();
+        // From above, and from the road at the drive's mouth up it to the gate; the pictures are kept beside the
+        // baked content.
+        LookFrom({middle.x, 95, middle.y - 30}, {middle.x, 32, middle.y});
+        CapturePicture(std::string("town_drive_") + drive.name + "_above");
+        int near = 0;
+        for (const auto& record : WorldDetailStreamer::Instance()->GetColliderProxyPool().GetRecords()) {
+            near += (Vector2(record->position.x, record->position.z) - middle).Magnitude() < 60;
+            EXPECT_FALSE(StandsOn(*record, drive))
+                << "a box of " << record->size.x << " x " << record->size.z << " m at " << record->position.x << ", "
+                << record->position.z << " on the " << drive.name << "'s drive";
+        }
+        EXPECT_GT(near, 0) << "the town round the " << drive.name << "'s drive has come in";
+        const Vector2 eye = drive.road - along * 2;
+        LookFrom({eye.x, 35, eye.y}, {drive.gate.x, 34, drive.gate.y});
+        CapturePicture(std::string("town_drive_") + drive.name + "_road");
+    }
+}
+
+} // namespace
+} // namespace sitework::test
