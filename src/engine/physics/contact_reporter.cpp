@@ -161,11 +161,12 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
     // their manifolds. Sorted as small records of key and place, which are cheaper to move than the pairs.
     // Most steps meet the pairs in the order of the step before, which sorts the same way.
     if (!std::ranges::is_sorted(current, {}, &Pair::key)) {
-        if (!std::ranges::equal(current, orderedKeys, {}, &Pair::key)) {
-            orderedKeys.clear();
+        const bool sameKeys = order.size() == current.size() && std::ranges::all_of(order, [&](const auto& entry) {
+                                  return current[entry.second].key == entry.first;
+                              });
+        if (!sameKeys) {
             order.clear();
             for (std::size_t i = 0; i < current.size(); ++i) {
-                orderedKeys.push_back(current[i].key);
                 order.emplace_back(current[i].key, i);
             }
             std::ranges::sort(order);

@@ -41,10 +41,9 @@ private:
 
     std::vector<Pair> previous;
     std::vector<Pair> current;
-    /// The pairs of a step by key and by their place among its manifolds, and in that order: kept for their room.
+    /// The pairs of the last step that needed a sort, by key and by their place among its manifolds, and in that
+    /// order: the sort of a later step that meets the same keys in the same places.
     std::vector<std::pair<std::uint64_t, std::size_t>> order;
-    /// The keys of the pairs that `order` sorted, in the order in which the step met them.
-    std::vector<std::uint64_t> orderedKeys;
     std::vector<Pair> sorted;
     /// Colliders that went while messages were out; their pairs are dropped when the messages are done.
     std::vector<int> forgotten;
