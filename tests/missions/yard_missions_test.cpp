@@ -440,15 +440,18 @@ protected:
               "low_loader_training, tool_loader_training, tandem_roller_convoy, "
               "steered_low_bed_training, tower_crane_training, west_plot_gravel_pad, yard_roller_fuel, "
               "west_plot_site_road, east_plot_beams, east_plot_blocks, far_north_pipes, south_plot_block_store, "
-              "yard_sacks, yard_beams, far_north_trench, far_north_pad, far_north_handover]",
+              "yard_sacks, yard_beams, far_north_trench, far_north_pad, far_north_handover, east_plot_floor, "
+              "far_south_drain]",
               R"(      - {name: W, position: [-137.5, 32, 137.5], JobSite: {name: WestJobSite, category: 5, areaId: 2}}
       - {name: N, position: [162.5, 32, 137.5], JobSite: {name: NorthJobSite, category: 5, areaId: 2}}
       - {name: S, position: [-187.5, 32, -162.5], JobSite: {name: SouthJobSite, category: 5, areaId: 3}}
       - {name: E, position: [362.5, 37.36, 87.5],
          JobSite: {name: EastJobSite, category: 5, areaId: 3, preparesGround: false}}
+      - {name: EG, position: [387.5, 38.52, 87.5], JobSite: {name: EastGround, category: 5, areaId: 3}}
       - {name: FN, position: [162.5, 37.36, 362.5],
          JobSite: {name: FarNorthJobSite, category: 5, areaId: 4, preparesGround: false}}
       - {name: FNG, position: [137.5, 37.19, 362.5], JobSite: {name: FarNorthGround, category: 5, areaId: 4}}
+      - {name: FSG, position: [-387.5, 37.84, -337.5], JobSite: {name: FarSouthGround, category: 5, areaId: 4}}
       - {name: MS, position: [-205, 32, 20],
          JobSite: {name: MainStreetWest, category: 5, areaId: 3, width: 50, length: 25, preparesGround: false}}
 )") {}
@@ -503,6 +506,8 @@ TEST_F(TownMissionTest, EveryTownJobIsPlayedOnItsSiteToItsEndAndPaid) {
         {"far_north_trench", "FarNorthGround"},
         {"far_north_pad", "FarNorthGround"},
         {"far_north_handover", "FarNorthGround"},
+        {"east_plot_floor", "EastGround"},
+        {"far_south_drain", "FarSouthGround"},
     };
     for (const auto& [name, siteName] : jobs) {
         SCOPED_TRACE(name);
