@@ -371,6 +371,14 @@ TEST_F(ContentMissionsTest, EveryJobOnOfferHasATaskThePlayerCanDoInEachStage) {
     }
 }
 
+// The cement for the yard's store is brought on the flatbed: the briefing's machine line names it, and the job hands
+// it to the player.
+TEST_F(ContentMissionsTest, TheYardsCementNamesTheFlatbedThatBringsIt) {
+    const std::shared_ptr<MissionData> definition = MissionManager::LoadMissionInfo("yard_sacks");
+    ASSERT_TRUE(definition);
+    EXPECT_EQ(definition->GetRequiredMachineTypes(), std::vector<std::int32_t>{1});
+}
+
 // A delivery whose load a crane of the job has lifted onto a bed in an earlier stage tells the player to drive it,
 // not that it waits at the supplier to be loaded by a long press, as a delivery's own sentence says.
 TEST_F(ContentMissionsTest, ADeliveryOfWhatTheJobsCraneLoadedDoesNotTellToLoadItByHand) {
