@@ -49,6 +49,7 @@ std::vector<Ref<GameObject>> GameObject::FindAllWithTag(std::string_view tag) {
 GameObject::~GameObject() {
     collisionListeners.clear();
     triggerListeners.clear();
+    ++listenersRevision;
     while (!components.empty()) {
         components.pop_back(); // the transform last
     }

@@ -90,9 +90,11 @@ Component& LifeCycle::Attach(GameObject& object, std::unique_ptr<Component> comp
     }
     if (auto* listener = dynamic_cast<ICollisionListener*>(component.get())) {
         object.collisionListeners.push_back({component.get(), listener});
+        ++GameObject::listenersRevision;
     }
     if (auto* listener = dynamic_cast<ITriggerListener*>(component.get())) {
         object.triggerListeners.push_back({component.get(), listener});
+        ++GameObject::listenersRevision;
     }
     return *object.components.emplace_back(std::move(component));
 }
@@ -587,6 +589,7 @@ void LifeCycle::DestroyComponent(Component& component) {
     component.Expire();
     std::erase_if(object.collisionListeners, [&](const auto& entry) { return entry.component == &component; });
     std::erase_if(object.triggerListeners, [&](const auto& entry) { return entry.component == &component; });
+    ++GameObject::listenersRevision;
     const auto owner = std::ranges::find(object.components, &component, &std::unique_ptr<Component>::get);
     graveyard.push_back(std::move(*owner));
     object.components.erase(owner);

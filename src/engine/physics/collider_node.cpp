@@ -173,6 +173,7 @@ void ColliderNode::Refresh() {
     if (found != body) {
         LeaveBody();
         body = found;
+        PhysicsSystem::Get().NoteColliderBodyChange();
         if (body) {
             body->AddCollider(*this);
         }
@@ -285,6 +286,7 @@ void ColliderNode::LeaveBody() {
         }
         body->RemoveCollider(*this);
         body = nullptr;
+        PhysicsSystem::Get().NoteColliderBodyChange();
         Layers().CountBodyCollider(layerCountedInBody, -1);
     }
 }

@@ -196,22 +196,27 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
 void ContactReporter::Report(btDispatcher& dispatcher) {
     Gather(dispatcher);
     reporting = true;
-    const std::vector<Pair>& before = previous;
-    const std::vector<Pair>& now = current;
-    auto old = before.begin();
-    for (const Pair& pair : now) {
-        while (old != before.end() && old->key < pair.key) {
+    auto old = previous.begin();
+    for (Pair& pair : current) {
+        while (old != previous.end() && old->key < pair.key) {
             Send(*old++, kExit);
         }
-        const bool known = old != before.end() && old->key == pair.key;
+        const bool known = old != previous.end() && old->key == pair.key;
         if (!known) {
             Send(pair, kEnter);
         } else if (!pair.resting || pair.isTrigger) {
-            Send(pair, kStay);
+            if (old->firstNode == pair.firstNode && old->secondNode == pair.secondNode) {
+                pair.unheard = old->unheard;
+                pair.unheardListeners = old->unheardListeners;
+                pair.unheardBodies = old->unheardBodies;
+            }
+            if (!StaysUnheard(pair)) {
+                Send(pair, kStay);
+            }
         }
         old += known ? 1 : 0;
     }
-    while (old != before.end()) {
+    while (old != previous.end()) {
         Send(*old++, kExit);
     }
     reporting = false;
@@ -221,7 +226,14 @@ void ContactReporter::Report(btDispatcher& dispatcher) {
     }
 }
 
-void ContactReporter::Send(const Pair& pair, int phase) const {
+bool ContactReporter::StaysUnheard(const Pair& pair) {
+    // With no change waiting, telling of the stay would read the scene only: what it hears is what it heard.
+    const PhysicsSystem& system = PhysicsSystem::Get();
+    return pair.unheard && !system.HasQueuedChanges() && pair.unheardListeners == GameObject::ListenersRevision() &&
+           pair.unheardBodies == system.ColliderBodiesRevision();
+}
+
+void ContactReporter::Send(Pair& pair, int phase) const {
     PhysicsSystem& system = PhysicsSystem::Get();
     ColliderNode* firstNode = system.ColliderInSlot(pair.first);
     ColliderNode* secondNode = system.ColliderInSlot(pair.second);
@@ -235,7 +247,10 @@ void ContactReporter::Send(const Pair& pair, int phase) const {
         // Most pairs stay for many steps with nobody listening on either side: told nothing, they are done.
         system.Flush();
         const auto heard = pair.isTrigger ? &TriggerHeard : &CollisionHeard;
-        if (!heard(*firstNode) && !heard(*secondNode)) {
+        pair.unheard = !heard(*firstNode) && !heard(*secondNode);
+        if (pair.unheard) {
+            pair.unheardListeners = GameObject::ListenersRevision();
+            pair.unheardBodies = system.ColliderBodiesRevision();
             return;
         }
     }

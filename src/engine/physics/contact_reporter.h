@@ -34,10 +34,16 @@ private:
         bool isTrigger = false;
         bool resting = false;             // both sides sleep or never move
         std::vector<ContactPoint> points; // normals point at `first`
+        // Nobody heard of the pair's stay while the listeners and the colliders' bodies stood at these revisions.
+        bool unheard = false;
+        std::uint64_t unheardListeners = 0;
+        std::uint64_t unheardBodies = 0;
     };
 
     void Gather(btDispatcher& dispatcher);
-    void Send(const Pair& pair, int phase) const;
+    /// Whether telling of the pair's stay would do nothing, as it did when last told and nothing it hangs on moved.
+    static bool StaysUnheard(const Pair& pair);
+    void Send(Pair& pair, int phase) const;
 
     std::vector<Pair> previous;
     std::vector<Pair> current;

@@ -44,6 +44,9 @@ public:
     /// it found before.
     std::uint64_t WorldRevision() const { return worldRevision; }
     void NoteWorldChange() { ++worldRevision; }
+    /// Counts the changes of which body a collider belongs to, which is whose listeners hear of it.
+    std::uint64_t ColliderBodiesRevision() const { return colliderBodiesRevision; }
+    void NoteColliderBodyChange() { ++colliderBodiesRevision; }
 
     // Registration, by the nodes. The lists keep the order of joining, so that runs repeat.
     void Add(BodyNode& body);
@@ -85,6 +88,8 @@ public:
 
     void Queue(BodyNode& body);
     void Queue(ColliderNode& collider);
+    /// Whether a change of the scene waits for `Flush`.
+    bool HasQueuedChanges() const { return !queuedBodies.empty() || !queuedColliders.empty(); }
     /// Brings the solver up to date with every change of the scene. Queries call it first.
     void Flush() {
         if (!queuedBodies.empty() || !queuedColliders.empty()) {
@@ -133,6 +138,7 @@ private:
     std::array<std::uint32_t, kLayerCount> meets;
     std::uint64_t layersRevision = 0;
     std::uint64_t worldRevision = 0;
+    std::uint64_t colliderBodiesRevision = 0;
     std::vector<BodyNode*> bodies;
     std::vector<BodyNode*> stepping;
     /// The bodies that `stepping` leaves out though their poses were never written at rest, since they do not

@@ -4,6 +4,7 @@
 #include "engine_api/objects/component.h"
 #include "engine_api/objects/transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -143,6 +144,8 @@ public:
     /// when it is added, so that the physics tells them without searching. Valid until one is added or destroyed.
     std::span<const ContactListener<ICollisionListener>> CollisionListeners() const { return collisionListeners; }
     std::span<const ContactListener<ITriggerListener>> TriggerListeners() const { return triggerListeners; }
+    /// Counts the changes of any object's listeners, so that whoever learnt that nobody hears knows when to look again.
+    static std::uint64_t ListenersRevision() { return listenersRevision; }
 
     std::string Describe() const override;
 
@@ -152,6 +155,8 @@ private:
     explicit GameObject(std::string name) : name(std::move(name)) {}
     static GameObject& Create(std::string name, std::unique_ptr<Transform> transform, Transform* parent);
     Component& Add(std::unique_ptr<Component> component);
+
+    static inline std::uint64_t listenersRevision = 0;
 
     std::string name;
     std::string tag;

@@ -351,6 +351,31 @@ TEST_F(World, ListenersAddedLaterHearAndDestroyedOnesNoLonger) {
     EXPECT_THAT(wallEars.heard, ElementsAre("enter Crate"));
 }
 
+TEST_F(World, ATriggerStayNobodyHeardIsHeardOnceAListenerOrABodyWithOneTakesIt) {
+    Physics::SetGravity({});
+    GameObject& post = GameObject::Create("Post");
+    post.AddComponent<BoxCollider>();
+    GameObject& cart = GameObject::Create("Cart");
+    cart.AddComponent<Rigidbody>().SetKinematic(true);
+    GameObject& sensor = GameObject::Create("Sensor", cart.GetTransform());
+    sensor.AddComponent<SphereCollider>().SetTrigger(true);
+    RunFixedSteps(5); // inside the post, with nobody to hear
+    Recorder& cartEars = cart.AddComponent<Recorder>();
+    RunFixedSteps(3);
+    EXPECT_EQ(cartEars.stays, 3) << "the body's object gains its listener";
+    DestroyImmediate(cartEars);
+    RunFixedSteps(3);
+    // The trigger moves to another body, whose object listens, and stays inside the post.
+    GameObject& truck = GameObject::Create("Truck");
+    truck.AddComponent<Rigidbody>().SetKinematic(true);
+    Recorder& truckEars = truck.AddComponent<Recorder>();
+    RunFixedSteps(2);
+    sensor.GetTransform().SetParent(truck.GetTransform());
+    RunFixedSteps(3);
+    EXPECT_EQ(truckEars.stays, 3) << "the trigger's new body hears it";
+    EXPECT_THAT(truckEars.heard, testing::IsEmpty());
+}
+
 TEST_F(World, TriggersMeetTriggersAndReportToTheirBody) {
     Physics::SetGravity({});
     GameObject& hook = GameObject::Create("Hook");
