@@ -16,6 +16,7 @@
 
 #include <array>
 #include <regex>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -30,7 +31,6 @@ struct TextState {
     EditorLanguage editorLanguage = EditorLanguage::English;
     bool editorTextsLoaded = false;
     std::optional<Culture> current;
-    std::vector<TextId> ids;
     std::vector<std::string> texts;
     bool textsPresent = false;
     /// The first row of each id, for look-ups in constant time.
@@ -65,9 +65,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kMarkup 
     {"</>", "</color>"},
 }};
 
-void Install(std::vector<TextId> ids, std::vector<std::string> texts) {
+void Install(std::span<const TextId> ids, std::vector<std::string> texts) {
     state->firstRow.Build(ids);
-    state->ids = std::move(ids);
     state->texts = std::move(texts);
     state->textsPresent = true;
     state->markers.clear();
@@ -305,7 +304,7 @@ bool LocalizationManager::LoadCultureTextsFrom(const std::filesystem::path& path
             text = ApplyMarkup(std::move(text));
         }
         // Ids and texts change together, so that no id is ever paired with another key's text.
-        Install(std::move(ids), std::move(texts));
+        Install(ids, std::move(texts));
         const TextTagExpander expander(state->current ? state->current->LanguageKey() : culture.LanguageKey());
         for (std::string& text : state->texts) {
             text = expander.ExpandAll(text);
