@@ -55,18 +55,19 @@ TEST_F(MissionResultViewTest, TheRecordSumsTheStagesAndPicksItsTextsByTheEnd) {
         {MissionResultState::Completed,
          {Stage(Completed, 60.5f, 1'000, 50), Stage(Completed, 61.5f, 2'000, 70)},
          true,
-         "You finished The pit and every stage of it."},
+         "Dig the pit: done, and every stage went to plan."},
         {MissionResultState::Completed,
          {Stage(Completed, 60.5f, 1'000, 50), Stage(PartlyCompleted, 61.5f, 2'000, 70)},
          false,
-         "You finished The pit, though not every stage went to plan."},
+         "Dig the pit: done, though not every stage went to plan."},
         {MissionResultState::Aborted,
          {Stage(Completed, 60.5f, 1'000, 50), Stage(Failed, 61.5f, 2'000, 70)},
          false,
-         "You called off The pit. What was paid stays paid."},
+         "Dig the pit: called off. What was paid stays paid."},
     };
+    // A job's title is an order ("Dig the pit") or a name ("Blocks for the depot"): the result leads with it.
     for (const Case& c : cases) {
-        const MissionResultData data = MissionResultData::Make("pit", "The pit", c.state, c.rows);
+        const MissionResultData data = MissionResultData::Make("pit", "Dig the pit", c.state, c.rows);
         EXPECT_EQ(data.seconds, 60 + 62) << "halves to the even neighbour";
         EXPECT_EQ(data.money, 3'000);
         EXPECT_EQ(data.experience, 120);
