@@ -137,6 +137,8 @@ TEST_F(CraneTest, TheTruckDrivesOnlyWithItsBoomDownAndItsJibIn) {
     EXPECT_TRUE(drives()) << "as it comes, the boom on its rest";
     Axis("Boom", 1, 1.5);
     EXPECT_FALSE(drives()) << "the boom up";
+    // The ghost of the boom shows where it goes; the words say why.
+    EXPECT_EQ(crane->States().RefusalReason(), "Stow the machine for the road first.");
     Axis("Boom", -1, 6);
     EXPECT_TRUE(drives()) << "the boom at its lowest";
     Axis("Boom", 1, 1.5);
