@@ -11,6 +11,7 @@
 #include "ground/patches/deformable_ground.h"
 #include "ground/work/work_area_mesh.h"
 #include "machines/core/machine.h"
+#include "machines/tools/digging_tool.h"
 #include "machines/tools/material_dump.h"
 #include "machines/tools/road_work_tool.h"
 #include "missions/data/mission_data.h"
@@ -18,6 +19,7 @@
 #include "missions/mission_fixture.h"
 #include "missions/objectives/deliver_cargo_objective.h"
 #include "missions/objectives/fill_ground_patch_objective.h"
+#include "missions/objectives/ground_dig_objective.h"
 #include "missions/objectives/ground_work_objective.h"
 #include "missions/objectives/hook_load_objective.h"
 #include "missions/objectives/linked_objectives_objective.h"
@@ -38,6 +40,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <span>
@@ -58,6 +61,7 @@ struct MachineAbilities {
     bool carries = false; // a bed or forks
     bool hooks = false;   // a crane's hook
     bool dumps = false;   // an outlet that lets its load out onto a fill patch
+    bool bucket = false;  // a bucket on a jointed arm
     /// A road tool: the state it gives a road's points, and the metres across that its nozzles cover.
     std::int32_t roadState = 0;
     float roadWidth = 0;
@@ -114,6 +118,8 @@ protected:
                                 !prefab->GetComponentsInChildren<CargoAttachPoint>(true).empty();
             abilities.hooks = !prefab->GetComponentsInChildren<CraneHook>(true).empty();
             abilities.dumps = !prefab->GetComponentsInChildren<MaterialDump>(true).empty();
+            const Ref<DiggingTool> digger = prefab->GetComponentInChildren<DiggingTool>(true);
+            abilities.bucket = digger && digger->arm;
             if (const Ref<RoadWorkTool> tool = prefab->GetComponentInChildren<RoadWorkTool>(true)) {
                 abilities.roadState = tool->targetState;
                 const auto [least, most] = std::ranges::minmax_element(
@@ -306,6 +312,96 @@ TEST_F(ContentMissionsTest, EveryMissionCanBeFinishedWithTheMachinesItOffers) {
         }
         Destroy(&mission->GetGameObject());
     }
+}
+
+/// Where the game scene puts the job site of that name, or none.
+std::optional<Vector3> JobSitePosition(const ContentNode& node, std::string_view siteName) {
+    if (const ContentNode* site = node.IsMap() ? node.Find("JobSite") : nullptr;
+        site && site->Get<std::string>("name", "") == siteName) {
+        const std::span<const ContentNode> xyz = node["position"].Items();
+        return Vector3{xyz[0].As<float>(), xyz[1].As<float>(), xyz[2].As<float>()};
+    }
+    for (const ContentNode& child : node.IsMap() ? node.Entries() : node.Items()) {
+        if (!child.IsScalar()) {
+            if (const std::optional<Vector3> found = JobSitePosition(child, siteName)) {
+                return found;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// An excavator's stand that holds the whole machine puts its dig within the bucket's reach from the stand's middle,
+// where the player stops on it: the machine's outline runs 4.75 m ahead of its centre and 2.75 m behind, and with the
+// boom down the bucket's edge meets the ground from 2.7 to 7.8 m ahead of the centre. A dig that lay beyond the reach
+// would have the player stop short of it, as a stand that only had to be touched once did.
+TEST_F(ContentMissionsTest, AnExcavatorsDigLiesWithinItsBucketsReachFromItsStand) {
+    constexpr float kAhead = 4.75f;
+    constexpr float kBehind = 2.75f;
+    constexpr float kNearest = 2.7f;
+    constexpr float kFarthest = 7.8f;
+    const ContentNode* scene = engine::ResourceStore::Get().FindDocument("scenes/game.scene.yaml");
+    ASSERT_TRUE(scene);
+    std::size_t stands = 0;
+    for (const std::string& name : MissionNames()) {
+        SCOPED_TRACE(name);
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        ASSERT_TRUE(mission);
+        const std::optional<Vector3> site = mission->GetData()->useFixedLocation
+                                                ? JobSitePosition(*scene, mission->GetData()->fixedLocationName)
+                                                : std::nullopt;
+        std::vector<Ref<MissionObjective>> objectives;
+        for (const Ref<MissionStage>& stage : mission->stages) {
+            for (const Ref<MissionObjective>& top : stage->topObjectives) {
+                CollectObjectives(top, objectives);
+            }
+        }
+        for (const Ref<MissionObjective>& standObjective : objectives) {
+            const auto* stand = dynamic_cast<const ZoneReachObjective*>(standObjective.Get());
+            if (!site || !stand || !stand->pointsInWorld || !stand->wholeMachineInside || stand->points.empty() ||
+                !machines[stand->machineTypeId].bucket) {
+                continue;
+            }
+            Vector3 middle;
+            for (const Vector3& corner : stand->points) {
+                middle += corner / static_cast<float>(stand->points.size());
+            }
+            for (const Ref<MissionObjective>& digObjective : objectives) {
+                const auto* dig = dynamic_cast<const GroundDigObjective*>(digObjective.Get());
+                if (!dig || dig->points.empty()) {
+                    continue;
+                }
+                ++stands;
+                // The machine faces the dig along the stand's long side.
+                Vector3 digMiddle;
+                for (const Vector3& point : dig->points) {
+                    digMiddle += (*site + point) / static_cast<float>(dig->points.size());
+                }
+                Vector3 toDig = digMiddle - middle;
+                toDig.y = 0;
+                const Vector3 forward = std::abs(toDig.x) > std::abs(toDig.z)
+                                            ? Vector3{toDig.x > 0 ? 1.0f : -1.0f, 0, 0}
+                                            : Vector3{0, 0, toDig.z > 0 ? 1.0f : -1.0f};
+                float front = -std::numeric_limits<float>::infinity();
+                float back = std::numeric_limits<float>::infinity();
+                for (const Vector3& corner : stand->points) {
+                    front = std::max(front, Vector3::Dot(corner - middle, forward));
+                    back = std::min(back, Vector3::Dot(corner - middle, forward));
+                }
+                // The middle of where the machine's centre may stand, wholly on the stand.
+                const Vector3 centre = middle + forward * ((front - kAhead + back + kBehind) / 2);
+                for (const Vector3& point : dig->points) {
+                    Vector3 offset = *site + point - centre;
+                    offset.y = 0;
+                    EXPECT_GE(Vector3::Dot(offset, forward), kNearest)
+                        << "under the arm: " << point.x << ", " << point.z;
+                    EXPECT_LE(offset.Magnitude(), kFarthest) << "out of reach: " << point.x << ", " << point.z;
+                }
+            }
+        }
+        Destroy(&mission->GetGameObject());
+    }
+    EXPECT_GE(stands, 4u) << "the yard's pit, the west plot's and the far north's trenches, the far south's drain";
 }
 
 // A job tells each stage's first task as the stage starts: the first top task carries the telling step, or, where it
