@@ -359,7 +359,7 @@ TEST_F(ContentMissionsTest, AnExcavatorsDigLiesWithinItsBucketsReachFromItsStand
         for (const Ref<MissionObjective>& standObjective : objectives) {
             const auto* stand = dynamic_cast<const ZoneReachObjective*>(standObjective.Get());
             if (!site || !stand || !stand->pointsInWorld || !stand->wholeMachineInside || stand->points.empty() ||
-                !machines[stand->machineTypeId].bucket) {
+                !machines.contains(stand->machineTypeId) || !machines.at(stand->machineTypeId).bucket) {
                 continue;
             }
             Vector3 middle;
@@ -372,7 +372,7 @@ TEST_F(ContentMissionsTest, AnExcavatorsDigLiesWithinItsBucketsReachFromItsStand
                     continue;
                 }
                 ++stands;
-                // The machine faces the dig along the stand's long side.
+                // The machine faces the dig, along the stand's axis that points nearest to it.
                 Vector3 digMiddle;
                 for (const Vector3& point : dig->points) {
                     digMiddle += (*site + point) / static_cast<float>(dig->points.size());
