@@ -1013,6 +1013,30 @@ TEST_F(CraneTest, TheWorkSwitchPutsTheTruckOnItsOutriggersAndLiftsThemAgain) {
     EXPECT_LT(PartOf<JointedMachinePart>(*crane, "Body/Left Outrigger").GetPosition(), 0.05f);
 }
 
+/// Held down on its own load while the truck stands on its outriggers, the boom stops on the load as on anything else,
+/// and the truck stays on its wheels as the legs come up.
+TEST_F(CraneTest, TheBoomHeldDownOnTheLoadLeavesTheTruckOnItsWheelsAsItsLegsComeUp) {
+    const SpawnResult bought = cargo->Trade().SpawnCargo("BrickPallet", 3, CargoDestination::IntoHolder, {}, &Bed(), {},
+                                                         {}, Vector3(), Quaternion::Identity(), false);
+    ASSERT_EQ(bought.spawned, 3);
+    GameFlags::SetInGame(true);
+    ASSERT_TRUE(crane->SetState(Machine::kDriving));
+    RunSeconds(1);
+    ASSERT_TRUE(crane->ToggleWorkMode());
+    RunSeconds(4);
+    ASSERT_TRUE(crane->IsSupportDeployed());
+    Axis("Boom", -1, 5);
+    ASSERT_TRUE(crane->ToggleWorkMode());
+    float lowest = 1;
+    for (int i = 0; i < 12; ++i) {
+        RunSeconds(0.5);
+        lowest = std::min(lowest, Vector3::Dot(crane->GetBodyTransform().Up(), Vector3::Up()));
+    }
+    EXPECT_EQ(crane->GetState(), Machine::kDriving);
+    EXPECT_GT(lowest, 0.98f) << "the truck tips as its legs let go";
+    GameFlags::SetInGame(false);
+}
+
 TEST(CraneHookMarkerTest, TheEmptyHooksMarkerSnapsToEighthsOfATurnTiesToEven) {
     const std::pair<float, float> cases[] = {{22.5f, 0}, {67.5f, 90}, {112.5f, 90}, {10, 0}, {30, 45}, {350, 360}};
     for (const auto& [yaw, snapped] : cases) {
