@@ -97,6 +97,7 @@ void JointPartDrive::Step() {
         DriveRotary();
     }
     owner.contactThisStep = false;
+    touchingOwnBody = false;
     owner.support.ClearBlocked();
 }
 
@@ -293,6 +294,10 @@ void JointPartDrive::DriveRotary() {
         owner.SetDriveMode(DriveMode::Velocity, owner.velocityDamper, owner.velocityMaxForce);
     } else {
         owner.joint->targetAngularVelocity = {Brake(g, limit), 0, 0};
+        if (touchingOwnBody) {
+            owner.joint->targetAngularVelocity = {};
+            HoldOnOwnBody();
+        }
     }
     TellWhenHeldAgainstOwnBody(input, kRotaryInputThreshold);
     owner.blockedForward = false;
@@ -363,10 +368,21 @@ void JointPartDrive::DriveLinear() {
         owner.SetDriveMode(DriveMode::Velocity, owner.velocityDamper, owner.velocityMaxForce);
     } else {
         owner.joint->targetVelocity = {Brake(g, limit), 0, 0};
+        if (touchingOwnBody) {
+            owner.joint->targetVelocity = {};
+            HoldOnOwnBody();
+        }
     }
     TellWhenHeldAgainstOwnBody(input, kLinearInputThreshold);
     owner.blockedForward = false;
     owner.blockedBackward = false;
+}
+
+void JointPartDrive::HoldOnOwnBody() {
+    // The part, its joints and the body it touches are one chain: the stiff hold would pull it into the touch as hard
+    // as the contact pushes it out, and what the two leave over kicks the part off its joint and the machine with it.
+    // It stands on the soft drive at rest instead, which the contact carries.
+    owner.SetDriveMode(DriveMode::Velocity, owner.velocityDamper, owner.velocityMaxForce);
 }
 
 void JointPartDrive::TellWhenHeldAgainstOwnBody(float input, float threshold) {
@@ -406,12 +422,14 @@ void JointPartDrive::HandleStay(const Collision& collision) {
     // The engine's normal points at this body, away from what it touches: an obstacle ahead pushes back against the
     // motion, which the blocking test reads as a front contact.
     const ContactPoint& contact = collision.contacts.front();
-    // The machine's own body in the way (a boom slewed low over the cab) stops the chain like anything else; the
-    // parts it stops say so once their input has pushed into it for a moment.
+    // The machine's own body in the way (a boom slewed low over the cab, or let down on the load on its bed) stops
+    // the chain like anything else; the parts it stops say so once their input has pushed into it for a moment, and
+    // the part that touches it holds softly on it.
     if (collision.collider && collision.collider->GetComponentInParent<Machine>().Get() == &owner.GetMachine()) {
         for (JointedMachinePart* part = &owner; part; part = part->parentPart.Get()) {
             part->drive.againstOwnBody = true;
         }
+        touchingOwnBody = true;
     }
     HandleContact(false, contact.point, contact.normal, contact.normal, kContactThreshold);
 }

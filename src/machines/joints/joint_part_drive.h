@@ -1,7 +1,7 @@
 /// The drive of a jointed part, one physics step at a time: the player's input (or the part's own target) becomes
 /// the joint's target velocity, within the slow zones, the interlocks with the linked parts, the boost and the tip's
 /// speed limit; when the input stops it brakes, and the hold drive takes over. Contacts block the direction they push
-/// against.
+/// against; one with the machine's own body leaves the part on its soft drive at rest.
 #pragma once
 
 #include "engine_api/math/vector3.h"
@@ -51,12 +51,17 @@ private:
     void LimitTipSpeed(float input);
     void DriveRotary();
     void DriveLinear();
+    /// A part that stands touching its machine's own body (its cab, or a load held on its bed) holds on the soft
+    /// drive at rest, not on the stiff hold.
+    void HoldOnOwnBody();
     /// A notice when the player's input has pushed into the machine's own body for a moment.
     void TellWhenHeldAgainstOwnBody(float input, float threshold);
 
     JointedMachinePart& owner;
     bool isDriving = false;
     bool againstOwnBody = false;
+    /// This part's own body touched the machine's in the last step.
+    bool touchingOwnBody = false;
     float ownBodyBlockTime = 0;
     float ownBodyBlockStart = 0;
     float nextOwnBodyNoticeTime = 0;
