@@ -1015,6 +1015,50 @@ TEST_F(CraneTest, TheWorkSwitchPutsTheTruckOnItsOutriggersAndLiftsThemAgain) {
     EXPECT_LT(PartOf<JointedMachinePart>(*crane, "Body/Left Outrigger").GetPosition(), 0.05f);
 }
 
+/// Held down on its own load while the truck stands on its outriggers, the boom stops on the load as on anything else
+/// and lies still on it; the truck stays on its wheels as the legs come up, and drives off with the load.
+TEST_F(CraneTest, TheBoomHeldDownOnTheLoadLiesStillOnItAndTheTruckDrivesOffOnItsWheels) {
+    const SpawnResult bought = cargo->Trade().SpawnCargo("BrickPallet", 3, CargoDestination::IntoHolder, {}, &Bed(), {},
+                                                         {}, Vector3(), Quaternion::Identity(), false);
+    ASSERT_EQ(bought.spawned, 3); // two in the front row, one behind under the boom's lowest
+    GameFlags::SetInGame(true);
+    ASSERT_TRUE(crane->SetState(Machine::kDriving));
+    RunSeconds(1);
+    ASSERT_TRUE(crane->ToggleWorkMode());
+    RunSeconds(4);
+    ASSERT_TRUE(crane->IsSupportDeployed());
+    Axis("Boom", -1, 3); // down onto the load
+    const Rigidbody& boom =
+        *PartOf<JointedMachinePart>(*crane, "Body/Crane/Boom").GetGameObject().GetComponent<Rigidbody>();
+    float fastest = 0;
+    mapper.SetVirtualAxis("Boom", -1);
+    for (int i = 0; i < 90; ++i) {
+        RunFrames(1);
+        fastest = std::max(fastest, boom.Velocity().Magnitude());
+    }
+    mapper.SetVirtualAxis("Boom", 0);
+    EXPECT_LT(fastest, 0.05f) << "the boom held down on the load is knocked about on its hinge";
+
+    ASSERT_TRUE(crane->ToggleWorkMode());
+    float lowest = 1;
+    for (int i = 0; i < 8; ++i) {
+        RunSeconds(0.5);
+        lowest = std::min(lowest, Vector3::Dot(crane->GetBodyTransform().Up(), Vector3::Up()));
+    }
+    ASSERT_EQ(crane->GetState(), Machine::kDriving);
+    const Vector3 stood = crane->GetPosition();
+    mapper.SetVirtualAxis("Pedal", 1);
+    for (int i = 0; i < 8; ++i) {
+        RunSeconds(0.5);
+        lowest = std::min(lowest, Vector3::Dot(crane->GetBodyTransform().Up(), Vector3::Up()));
+    }
+    mapper.SetVirtualAxis("Pedal", 0);
+    EXPECT_GT(lowest, 0.98f) << "the truck tips as its legs let go or as it drives off";
+    EXPECT_GT(Vector3::Distance(crane->GetPosition(), stood), 3.0f) << "it drove off";
+    EXPECT_EQ(Bed().GetLoadedPieces().size(), 3u);
+    GameFlags::SetInGame(false);
+}
+
 TEST(CraneHookMarkerTest, TheEmptyHooksMarkerSnapsToEighthsOfATurnTiesToEven) {
     const std::pair<float, float> cases[] = {{22.5f, 0}, {67.5f, 90}, {112.5f, 90}, {10, 0}, {30, 45}, {350, 360}};
     for (const auto& [yaw, snapped] : cases) {

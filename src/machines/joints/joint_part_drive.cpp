@@ -97,6 +97,7 @@ void JointPartDrive::Step() {
         DriveRotary();
     }
     owner.contactThisStep = false;
+    touchingOwnBody = false;
     owner.support.ClearBlocked();
 }
 
@@ -293,6 +294,10 @@ void JointPartDrive::DriveRotary() {
         owner.SetDriveMode(DriveMode::Velocity, owner.velocityDamper, owner.velocityMaxForce);
     } else {
         owner.joint->targetAngularVelocity = {Brake(g, limit), 0, 0};
+        if (touchingOwnBody && !IsCarriedByItsChain()) {
+            owner.joint->targetAngularVelocity = {};
+            HoldOnOwnBody();
+        }
     }
     TellWhenHeldAgainstOwnBody(input, kRotaryInputThreshold);
     owner.blockedForward = false;
@@ -363,10 +368,35 @@ void JointPartDrive::DriveLinear() {
         owner.SetDriveMode(DriveMode::Velocity, owner.velocityDamper, owner.velocityMaxForce);
     } else {
         owner.joint->targetVelocity = {Brake(g, limit), 0, 0};
+        if (touchingOwnBody && !IsCarriedByItsChain()) {
+            owner.joint->targetVelocity = {};
+            HoldOnOwnBody();
+        }
     }
     TellWhenHeldAgainstOwnBody(input, kLinearInputThreshold);
     owner.blockedForward = false;
     owner.blockedBackward = false;
+}
+
+Vector3 JointPartDrive::MotionDirection() const {
+    return JointedMachinePart::WorldDirection(owner.GetTransform(),
+                                              owner.IsLinear() ? owner.joint->Axis() : owner.joint->SecondaryAxis());
+}
+
+bool JointPartDrive::IsCarriedByItsChain() const {
+    for (const JointedMachinePart* part = owner.parentPart.Get(); part; part = part->parentPart.Get()) {
+        if (part->drive.isDriving) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void JointPartDrive::HoldOnOwnBody() {
+    // The part, its joints and the body it touches are one chain: the stiff hold would pull it into the touch as hard
+    // as the contact pushes it out, and what the two leave over kicks the part off its joint and the machine with it.
+    // It stands on the soft drive at rest instead, which the contact carries.
+    owner.SetDriveMode(DriveMode::Velocity, owner.velocityDamper, owner.velocityMaxForce);
 }
 
 void JointPartDrive::TellWhenHeldAgainstOwnBody(float input, float threshold) {
@@ -406,12 +436,17 @@ void JointPartDrive::HandleStay(const Collision& collision) {
     // The engine's normal points at this body, away from what it touches: an obstacle ahead pushes back against the
     // motion, which the blocking test reads as a front contact.
     const ContactPoint& contact = collision.contacts.front();
-    // The machine's own body in the way (a boom slewed low over the cab) stops the chain like anything else; the
-    // parts it stops say so once their input has pushed into it for a moment.
+    // The machine's own body in the way (a boom slewed low over the cab, or let down on the load on its bed) stops
+    // the chain like anything else; the parts it stops say so once their input has pushed into it for a moment. A
+    // part that it stops in its own motion, as a boom let down onto the load, holds softly on it; one that the parts
+    // it hangs on carry into it, as a boom slewed into the cab, keeps its stiff hold, so that they stop there.
     if (collision.collider && collision.collider->GetComponentInParent<Machine>().Get() == &owner.GetMachine()) {
         for (JointedMachinePart* part = &owner; part; part = part->parentPart.Get()) {
             part->drive.againstOwnBody = true;
         }
+        touchingOwnBody =
+            touchingOwnBody || (owner.setupValid && owner.joint &&
+                                std::abs(Vector3::Dot(contact.normal, MotionDirection())) > kContactThreshold);
     }
     HandleContact(false, contact.point, contact.normal, contact.normal, kContactThreshold);
 }
@@ -423,9 +458,7 @@ void JointPartDrive::HandleContact(bool fromTool, const Vector3& point, const Ve
         return;
     }
     const Transform& own = owner.GetTransform();
-    const Vector3 motion =
-        JointedMachinePart::WorldDirection(own, owner.IsLinear() ? owner.joint->Axis() : owner.joint->SecondaryAxis());
-    const float across = Vector3::Dot(normal, motion);
+    const float across = Vector3::Dot(normal, MotionDirection());
     const float along = Vector3::Dot(direction, normal);
     bool front = false;
     bool back = false;

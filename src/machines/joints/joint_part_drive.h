@@ -1,7 +1,7 @@
 /// The drive of a jointed part, one physics step at a time: the player's input (or the part's own target) becomes
 /// the joint's target velocity, within the slow zones, the interlocks with the linked parts, the boost and the tip's
 /// speed limit; when the input stops it brakes, and the hold drive takes over. Contacts block the direction they push
-/// against.
+/// against; the machine's own body in the way of the part's own motion leaves it resting there on its soft drive.
 #pragma once
 
 #include "engine_api/math/vector3.h"
@@ -51,12 +51,22 @@ private:
     void LimitTipSpeed(float input);
     void DriveRotary();
     void DriveLinear();
+    /// The world direction in which the part moves: along a linear joint's axis, round a rotary joint's (its
+    /// secondary axis, at the part's end).
+    Vector3 MotionDirection() const;
+    /// A part up the chain that this one hangs on is driven in this step, and carries it along.
+    bool IsCarriedByItsChain() const;
+    /// A part that its machine's own body (its cab, or a load held on its bed) stopped in its own motion holds on the
+    /// soft drive at rest, not on the stiff hold.
+    void HoldOnOwnBody();
     /// A notice when the player's input has pushed into the machine's own body for a moment.
     void TellWhenHeldAgainstOwnBody(float input, float threshold);
 
     JointedMachinePart& owner;
     bool isDriving = false;
     bool againstOwnBody = false;
+    /// In the last step this part touched its machine's own body in the way of its motion.
+    bool touchingOwnBody = false;
     float ownBodyBlockTime = 0;
     float ownBodyBlockStart = 0;
     float nextOwnBodyNoticeTime = 0;
