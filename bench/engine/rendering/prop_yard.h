@@ -3,6 +3,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/rendering/frame_capture.h"
+#include "engine/rendering/gpu/gpu_device.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/light.h"
@@ -54,18 +55,31 @@ inline void BuildYard(bool plain) {
 }
 
 /// Times the main camera's whole picture of the yard, `plain` as the benchmark's argument, into a picture of that
-/// size: the main thread's processor time, and the draw calls of the last frame.
-inline void TimeYardPictures(benchmark::State& state, int width, int height, const char* label) {
+/// size: the main thread's processor time, and the draw calls of the last frame. With `drawingApart` the device's
+/// draw calls are timed on their own too, as a picture's mean: `device_ms` inside them and `game_ms` the rest.
+inline void TimeYardPictures(benchmark::State& state, int width, int height, const char* label,
+                             bool drawingApart = false) {
     engine::Engine engine;
     BuildYard(state.range(0) != 0);
     engine.RunFrame();
     const Ref<Camera> camera = Camera::Main();
     camera->SetTargetTexture(std::make_shared<RenderTexture>(width, height));
     camera->Render();
+    engine::GpuDevice::timeDraws = drawingApart;
+    engine::GpuDevice::drawSeconds = 0;
+    double total = 0;
     for (auto _ : state) {
         const double start = ThreadProcessorSeconds();
         camera->Render();
-        state.SetIterationTime(ThreadProcessorSeconds() - start);
+        const double spent = ThreadProcessorSeconds() - start;
+        state.SetIterationTime(spent);
+        total += spent;
+    }
+    engine::GpuDevice::timeDraws = false;
+    if (drawingApart && state.iterations() > 0) {
+        const double pictures = static_cast<double>(state.iterations());
+        state.counters["game_ms"] = (total - engine::GpuDevice::drawSeconds) * 1e3 / pictures;
+        state.counters["device_ms"] = engine::GpuDevice::drawSeconds * 1e3 / pictures;
     }
     state.counters["draw_calls"] = engine::LastFrameStats().drawCalls;
     state.SetLabel(label);

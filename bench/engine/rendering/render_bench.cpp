@@ -32,12 +32,15 @@ void CullSortBatch2000Renderers(benchmark::State& state) {
 BENCHMARK(CullSortBatch2000Renderers)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 /// The same, sent to the device: the shadow map, then a small picture, so that little time goes to filling pixels.
-/// The time is the main thread's processor time; on a software device it includes the device's vertex work.
+/// The time is the main thread's processor time. Inside the device's draw calls it holds, on a software device, the
+/// device's vertex work on the yard's triangles, which a graphics card takes off the processor: that is given apart,
+/// and the target is for the rest, the game's culling, sorting and submission with the driver's handling of its calls.
 void CullSortSubmit2000Renderers(benchmark::State& state) {
     constexpr int kPictureWidth = 320;
     constexpr int kPictureHeight = 180;
     bench::TimeYardPictures(state, kPictureWidth, kPictureHeight,
-                            "with the software device's own drawing; target: under 10 ms");
+                            "game_ms without the device's draw calls, device_ms in them; target: game_ms under 10",
+                            true);
 }
 BENCHMARK(CullSortSubmit2000Renderers)
     ->Arg(0)

@@ -67,31 +67,27 @@ void CameraFrustum::SetFromMatrix(const Matrix4x4& m) {
     planes[kFar] = Normalised(r3 - r2);
 }
 
-bool CameraFrustum::IsSphereVisibleXyz(float x, float y, float z, float radius) const {
-    for (const PlaneRow& plane : planes) {
-        if (Distance(plane, x, y, z) < -radius) {
-            return false;
-        }
-    }
-    return true;
-}
-
-FrustumClass CameraFrustum::ClassifySpheresWithin(const Vector3& low, const Vector3& high, float radius) const {
+FrustumClass CameraFrustum::ClassifySpheresWithin(const Vector3& low, const Vector3& high, float radius,
+                                                  std::uint32_t* crossing) const {
     // A point's own test rounds each product and sum of its plane distance; a ten-thousandth of the sizes involved
     // lies far beyond what that rounding could move it.
     const float reach = std::max(
         {std::abs(low.x), std::abs(low.y), std::abs(low.z), std::abs(high.x), std::abs(high.y), std::abs(high.z)});
-    FrustumClass result = FrustumClass::Inside;
-    for (const PlaneRow& plane : planes) {
+    std::uint32_t crossed = 0;
+    for (std::size_t row = 0; row < planes.size(); ++row) {
+        const PlaneRow& plane = planes[row];
         const float margin = 1e-4f * (1.0f + 3.0f * reach + std::abs(plane.d) + radius);
         if (VertexDistance(plane, low, high, true) < -radius - margin) {
             return FrustumClass::Outside;
         }
         if (VertexDistance(plane, low, high, false) < -radius + margin) {
-            result = FrustumClass::Crossing;
+            crossed |= 1u << row;
         }
     }
-    return result;
+    if (crossing) {
+        *crossing = crossed;
+    }
+    return crossed != 0 ? FrustumClass::Crossing : FrustumClass::Inside;
 }
 
 FrustumClass CameraFrustum::ClassifySphere(const Vector3& centre, float radius) const {

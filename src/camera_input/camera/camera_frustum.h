@@ -8,6 +8,9 @@
 #include "engine_api/math/vector3.h"
 
 #include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 
 namespace sitework {
 
@@ -47,13 +50,33 @@ public:
     bool IsSphereVisibleVec(const Vector3& centre, float radius) const {
         return IsSphereVisibleXyz(centre.x, centre.y, centre.z, radius);
     }
-    /// A sphere touching a plane from outside still counts.
-    bool IsSphereVisibleXyz(float x, float y, float z, float radius) const;
+    /// A sphere touching a plane from outside still counts. Inline: the culling of instances asks it of each one.
+    bool IsSphereVisibleXyz(float x, float y, float z, float radius) const {
+        for (const PlaneRow& plane : planes) {
+            if (plane.a * x + plane.b * y + plane.c * z + plane.d < -radius) {
+                return false;
+            }
+        }
+        return true;
+    }
     FrustumClass ClassifySphere(const Vector3& centre, float radius) const;
+    /// As `IsSphereVisibleXyz`, asking only the planes whose bits (1 << `Plane`) `planeBits` holds.
+    bool IsSphereVisibleXyz(float x, float y, float z, float radius, std::uint32_t planeBits) const {
+        for (std::uint32_t bits = planeBits; bits != 0; bits &= bits - 1) {
+            const PlaneRow& plane = planes[static_cast<std::size_t>(std::countr_zero(bits))];
+            if (plane.a * x + plane.b * y + plane.c * z + plane.d < -radius) {
+                return false;
+            }
+        }
+        return true;
+    }
     /// The spheres of one radius about any points within the box from `low` to `high`, as `IsSphereVisibleXyz` would
     /// answer them: Inside when it passes every one, Outside when it passes none, and Crossing when each must be
-    /// asked. An answer near a plane is Crossing, so that rounding never tells one apart from its own test.
-    FrustumClass ClassifySpheresWithin(const Vector3& low, const Vector3& high, float radius) const;
+    /// asked. An answer near a plane is Crossing, so that rounding never tells one apart from its own test. For
+    /// Crossing, `crossing` (when given) gets the bits of the planes that each must still be asked: every sphere
+    /// passes the others, as the box does.
+    FrustumClass ClassifySpheresWithin(const Vector3& low, const Vector3& high, float radius,
+                                       std::uint32_t* crossing = nullptr) const;
     /// Inside every plane by more than the radius.
     bool IsSphereInside(const Vector3& centre, float radius) const;
     /// As the sphere test with the far plane moved to `viewDistance`.

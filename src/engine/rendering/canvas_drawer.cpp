@@ -197,6 +197,7 @@ void CanvasDrawer::Draw(const std::shared_ptr<const CanvasDrawList>& drawn, cons
         if (!submitter.UseMaterial(material, &values, false)) {
             continue;
         }
+        const DrawTime timed;
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(indexAt + batch.firstIndex * sizeof(std::uint32_t)), 1);
     }

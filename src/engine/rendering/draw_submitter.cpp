@@ -323,6 +323,7 @@ void DrawSubmitter::DrawImmediately(const DrawItem& item) {
     mesh.Bind(immediates.Name(), instanceAt);
     const std::size_t offset =
         mesh.IndexBase() + static_cast<std::size_t>(indices.data() - item.mesh->Triangles().data()) * sizeof(int);
+    const DrawTime timed;
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(offset), 1);
     glBindVertexArray(0);
@@ -344,6 +345,7 @@ void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
         const std::size_t firstCopy = instanceBase / sizeof(InstanceData) + batch.firstInstance;
         if (drawFromCopy) {
             mesh.Bind(instances.Name(), 0);
+            const DrawTime timed;
             reinterpret_cast<DrawFromCopy>(drawFromCopy)(GL_TRIANGLES, static_cast<GLsizei>(indices.size()),
                                                          GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset),
                                                          static_cast<GLsizei>(batch.instanceCount),
@@ -351,6 +353,7 @@ void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
             continue;
         }
         mesh.Bind(instances.Name(), firstCopy * sizeof(InstanceData));
+        const DrawTime timed;
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(offset), static_cast<GLsizei>(batch.instanceCount));
     }

@@ -157,10 +157,12 @@ void ParticleTransfer::Update() {
 void ParticleTransfer::CheckPour() {
     const Vector3 position = GetTransform().Position();
     const GroundTileTable& table = GroundTileManager::Table();
-    const bool overWorld =
-        PhysicsLayerConfig::Instance() &&
-        Physics::Raycast(Ray(position, Vector3::Down()), kPourRayLength, PhysicsLayerConfig::GetWorldCollisionMask());
-    if (!overWorld && !table.FindTileAt(position)) {
+    // A tile under the stream is enough: the ray down to the world is cast only where there is none.
+    const bool overGround =
+        table.FindTileAt(position) != nullptr ||
+        (PhysicsLayerConfig::Instance() &&
+         Physics::Raycast(Ray(position, Vector3::Down()), kPourRayLength, PhysicsLayerConfig::GetWorldCollisionMask()));
+    if (!overGround) {
         canPour = false;
         return;
     }

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace sitework {
@@ -250,14 +251,15 @@ void InstancedDetailRenderer::Record(int quality) {
                 continue;
             }
             const InstancedCell& cell = found->second;
-            const FrustumClass seen = frustum->ClassifySpheresWithin(cell.low, cell.high, cullRadius);
+            std::uint32_t crossing = 0;
+            const FrustumClass seen = frustum->ClassifySpheresWithin(cell.low, cell.high, cullRadius, &crossing);
             if (seen == FrustumClass::Outside) {
                 stats.culled += static_cast<int>(cell.matrices->size());
                 continue;
             }
             for (const Matrix4x4& matrix : *cell.matrices) {
                 if (seen == FrustumClass::Crossing &&
-                    !frustum->IsSphereVisibleXyz(matrix(0, 3), matrix(1, 3), matrix(2, 3), cullRadius)) {
+                    !frustum->IsSphereVisibleXyz(matrix(0, 3), matrix(1, 3), matrix(2, 3), cullRadius, crossing)) {
                     ++stats.culled;
                     continue;
                 }

@@ -36,9 +36,8 @@ bool Contains(const std::array<int, N>& set, int value) {
     return std::find(set.begin(), set.end(), value) != set.end();
 }
 
-/// Whether a box in world space lies at least partly inside the camera's view volume.
-bool IsInView(const Camera& camera, const Bounds& bounds) {
-    const Matrix4x4 clip = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+/// Whether a box in world space lies at least partly inside the view volume of a camera's `ViewClip`.
+bool IsInView(const Matrix4x4& clip, const Bounds& bounds) {
     const Vector4 w = clip.Row(3);
     const std::array planes{w + clip.Row(0), w - clip.Row(0), w + clip.Row(1),
                             w - clip.Row(1), w + clip.Row(2), w - clip.Row(2)};
@@ -111,7 +110,12 @@ bool CommandBufferEffect::HasKindTexture() {
     return material->GetTexture(PropertyId(textureProperty.empty() ? "mainTexture" : textureProperty)) != nullptr;
 }
 
-void CommandBufferEffect::UpdateView(const Vector3& cameraPosition, const Vector3& cameraForward) {
+Matrix4x4 CommandBufferEffect::ViewClip(const Camera& camera) {
+    return camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+}
+
+void CommandBufferEffect::UpdateView(const Vector3& cameraPosition, const Vector3& cameraForward,
+                                     const Matrix4x4* viewClip) {
     if (!assetKnown) {
         return;
     }
@@ -162,7 +166,7 @@ void CommandBufferEffect::UpdateView(const Vector3& cameraPosition, const Vector
         Detach();
     }
     if (kind == kUntexturedKind || HasKindTexture()) {
-        Attach();
+        Attach(viewClip);
     }
 }
 
@@ -181,7 +185,7 @@ bool CommandBufferEffect::IsAhead(const Vector3& cameraPosition, const Vector3& 
     return Vector3::Dot(d, cameraForward) > 0;
 }
 
-void CommandBufferEffect::Attach() {
+void CommandBufferEffect::Attach(const Matrix4x4* viewClip) {
     const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
     const Ref<Camera> camera = Camera::Main();
     if (!streamer || !camera) {
@@ -193,7 +197,7 @@ void CommandBufferEffect::Attach() {
     StreamedAsset* entry = streamer->FindAsset(assetId);
     bool visible = streamer->IsCellVisible(cellIndex);
     if (visible && owner.empty() && entry && entry->mesh) {
-        visible = IsInView(*camera, entry->mesh->GetBounds());
+        visible = IsInView(viewClip ? *viewClip : ViewClip(*camera), entry->mesh->GetBounds());
     }
     if (visible && IsCellMeshKind()) {
         SetCellMeshNeeded(false);

@@ -17,6 +17,7 @@ namespace sitework {
 
 class BinaryReader;
 class BinaryWriter;
+class Camera;
 class CommandBuffer;
 class Material;
 
@@ -57,10 +58,14 @@ public:
     static std::shared_ptr<CommandBufferEffect> Create() { return std::make_shared<CommandBufferEffect>(); }
     ~CommandBufferEffect();
 
-    void UpdateView(const Vector3& cameraPosition, const Vector3& cameraForward);
+    /// `viewClip`, where given, is the main camera's `ViewClip`, worked out once for all the effects of a pass;
+    /// otherwise the view test works it out itself.
+    void UpdateView(const Vector3& cameraPosition, const Vector3& cameraForward, const Matrix4x4* viewClip = nullptr);
     /// Whether any of the mesh lies ahead of the camera.
     bool IsAhead(const Vector3& cameraPosition, const Vector3& cameraForward) const;
-    void Attach();
+    void Attach(const Matrix4x4* viewClip = nullptr);
+    /// The camera's projection times its world-to-camera matrix, whose rows give the planes of its view.
+    static Matrix4x4 ViewClip(const Camera& camera);
     void Detach();
     void Release(bool releaseAsset);
     void Refresh();

@@ -4,6 +4,7 @@
 
 #include "engine_api/coroutines/routine.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/graphics.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh.h"
@@ -13,6 +14,7 @@
 #include "world/streaming/world_detail_streamer.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace sitework {
 namespace {
@@ -44,8 +46,12 @@ void CommandBufferEffectSet::Update() {
         return;
     }
     SnapshotCamera();
+    // Nothing moves the main camera while its effects are looked at: its view is worked out once for them all.
+    const Ref<Camera> camera = Camera::Main();
+    const std::optional<Matrix4x4> viewClip =
+        camera ? std::optional(CommandBufferEffect::ViewClip(*camera)) : std::nullopt;
     for (const std::shared_ptr<CommandBufferEffect>& effect : effects) {
-        effect->UpdateView(cameraPosition, cameraForward);
+        effect->UpdateView(cameraPosition, cameraForward, viewClip ? &*viewClip : nullptr);
     }
 }
 

@@ -5,6 +5,8 @@
 #include "engine_api/rendering/mesh.h"
 #include "support/engine_test.h"
 
+#include <cstdint>
+
 namespace sitework {
 namespace {
 
@@ -102,20 +104,27 @@ TEST_F(CameraFrustumTest, SpheresWithinABoxAreJudgedTogetherOnlyWhereEachWouldBe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.low.x << " " << c.low.z << " to " << c.high.x << " " << c.high.z);
-        const FrustumClass kind = frustum.ClassifySpheresWithin(c.low, c.high, 1);
+        std::uint32_t crossing = 0;
+        const FrustumClass kind = frustum.ClassifySpheresWithin(c.low, c.high, 1, &crossing);
         EXPECT_EQ(kind, c.kind);
-        if (kind == FrustumClass::Crossing) {
-            continue;
-        }
-        // Every sphere about a point of the box answers as the box did.
+        EXPECT_EQ(kind, frustum.ClassifySpheresWithin(c.low, c.high, 1));
+        // Every sphere about a point of the box answers as the box did; across a plane, as the planes it crosses do.
         for (int i = 0; i <= 4; ++i) {
             for (int j = 0; j <= 4; ++j) {
                 const float x = c.low.x + (c.high.x - c.low.x) * static_cast<float>(i) / 4;
                 const float z = c.low.z + (c.high.z - c.low.z) * static_cast<float>(j) / 4;
-                EXPECT_EQ(frustum.IsSphereVisibleXyz(x, c.low.y, z, 1), kind == FrustumClass::Inside);
+                const bool seen = frustum.IsSphereVisibleXyz(x, c.low.y, z, 1);
+                if (kind == FrustumClass::Crossing) {
+                    EXPECT_EQ(frustum.IsSphereVisibleXyz(x, c.low.y, z, 1, crossing), seen);
+                } else {
+                    EXPECT_EQ(seen, kind == FrustumClass::Inside);
+                }
             }
         }
     }
+    std::uint32_t crossing = 0;
+    frustum.ClassifySpheresWithin({-5, -1, 90}, {5, 1, 120}, 1, &crossing);
+    EXPECT_EQ(crossing, 1u << CameraFrustum::kFar) << "a box across the far plane is asked of that plane alone";
 }
 
 TEST_F(CameraFrustumTest, MeshesAreTestedByTheirLocalBounds) {

@@ -119,6 +119,24 @@ TEST_F(ParticleTransferTest, TheLastShareKeepsWhatFoundNoRoomPourable) {
     EXPECT_NEAR(VolumeAdded(), 0.05, 1e-5) << "all of it on the ground";
 }
 
+TEST_F(ParticleTransferTest, CanPourOverAFreeCellOfATileOrOverTheWorldWithinTheRay) {
+    Spawn("PhysicsLayerConfig: {}");
+    Spawn("name: Ground\nBoxCollider: {size: [20, 1, 20], center: [-50, 0, 0]}");
+    const auto pours = [&](Vector3 at) {
+        transfer->GetTransform().SetPosition(at);
+        RunFrames(1);
+        return transfer->CanPour();
+    };
+    EXPECT_TRUE(pours({12.5f, kGround + 2, 12.5f})) << "over a tile, with no world under it";
+    EXPECT_TRUE(pours({-50, 5, 0})) << "over the world, off every tile";
+    EXPECT_FALSE(pours({-50, 60, 0})) << "the world lies beyond the ray";
+    EXPECT_FALSE(pours({200, 5, 200})) << "over neither";
+    for (GroundCell& cell : tile->Cells()) {
+        cell.SetFlags(kCellHeightCap);
+    }
+    EXPECT_FALSE(pours({12.5f, kGround + 2, 12.5f})) << "over a capped cell";
+}
+
 TEST_F(ParticleTransferTest, APlaceThatBuysMaterialTakesOneMaterialOnly) {
     Spawn("LocationManager: {}");
     const Ref<MaterialDeposit> deposit = Spawn("MaterialDeposit: {}").GetComponent<MaterialDeposit>();

@@ -1,6 +1,8 @@
 /// The graphics device as the renderer sees it: whether there is one, and which one it is.
 #pragma once
 
+#include "engine_api/time/thread_clock.h"
+
 #include <string_view>
 
 namespace sitework::engine {
@@ -27,6 +29,29 @@ public:
     static inline int uploads = 0;
     static void CountChange(int count = 1) { stateChanges += count; }
     static void CountUpload() { ++uploads; }
+
+    /// Processor time that the main thread spent inside the device's draw calls, added up only while `timeDraws` is
+    /// set: a measure sets it, as each draw then reads the thread's clock twice. On a software device this is the
+    /// device's own vertex work, which a graphics card takes off the processor.
+    static inline bool timeDraws = false;
+    static inline double drawSeconds = 0;
+};
+
+/// Adds the processor time of its scope, one draw call, to `GpuDevice::drawSeconds` while draws are timed.
+class DrawTime {
+public:
+    DrawTime() : timed(GpuDevice::timeDraws), start(timed ? ThreadProcessorSeconds() : 0) {}
+    ~DrawTime() {
+        if (timed) {
+            GpuDevice::drawSeconds += ThreadProcessorSeconds() - start;
+        }
+    }
+    DrawTime(const DrawTime&) = delete;
+    DrawTime& operator=(const DrawTime&) = delete;
+
+private:
+    bool timed;
+    double start;
 };
 
 } // namespace sitework::engine
