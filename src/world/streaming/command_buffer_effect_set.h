@@ -4,6 +4,7 @@
 
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
+#include "world/meshes/merged_meshes.h"
 
 #include <memory>
 #include <string_view>
@@ -14,6 +15,7 @@ namespace sitework {
 class CommandBufferEffect;
 class Material;
 class MaterialPropertyBlock;
+class Mesh;
 class Transform;
 
 class CommandBufferEffectSet {
@@ -52,6 +54,9 @@ private:
     EffectList effects;
     std::shared_ptr<Material> effectMaterial;
     std::unique_ptr<MaterialPropertyBlock> propertyBlock;
+    /// The far meshes of one `DrawMeshes`, drawn as one.
+    std::vector<std::shared_ptr<const Mesh>> drawnMeshes;
+    MergedMeshes mergedMeshes;
     int drawnCellMeshes = 0;
 };
 
