@@ -28,29 +28,44 @@ unsigned Streams(const Mesh& mesh) {
 
 } // namespace
 
-bool MergedMeshes::Holds(std::span<const std::shared_ptr<const Mesh>> meshes) const {
-    return merged && sources.size() == meshes.size() &&
+bool MergedMeshes::Same(const std::vector<Source>& sources, std::span<const std::shared_ptr<const Mesh>> meshes) {
+    return sources.size() == meshes.size() &&
            std::equal(meshes.begin(), meshes.end(), sources.begin(), [](const auto& mesh, const Source& source) {
                // A mesh freed since is never taken for another made where it lay.
                return source.mesh.lock() == mesh && source.revision == mesh->Revision();
            });
 }
 
+void MergedMeshes::Keep(std::vector<Source>& sources, std::span<const std::shared_ptr<const Mesh>> meshes) {
+    sources.clear();
+    for (const std::shared_ptr<const Mesh>& mesh : meshes) {
+        sources.push_back({mesh, mesh->Revision()});
+    }
+}
+
 std::shared_ptr<const Mesh> MergedMeshes::Merge(std::span<const std::shared_ptr<const Mesh>> meshes) {
     if (meshes.size() < 2) {
+        asked.clear();
         return nullptr;
     }
-    if (Holds(meshes)) {
+    if (merged && Same(sources, meshes)) {
+        asked.clear(); // another list has to stand afresh
         return merged;
+    }
+    if (Same(asked, meshes)) {
+        ++askedCalls;
+    } else {
+        Keep(asked, meshes);
+        askedCalls = 1;
+    }
+    if (askedCalls < steadyCalls) {
+        return nullptr;
     }
     const unsigned streams = Streams(*meshes.front());
     if (!std::all_of(meshes.begin(), meshes.end(), [&](const auto& mesh) { return Streams(*mesh) == streams; })) {
         return nullptr;
     }
-    sources.clear();
-    for (const std::shared_ptr<const Mesh>& mesh : meshes) {
-        sources.push_back({mesh, mesh->Revision()});
-    }
+    Keep(sources, meshes);
     // Refilled in place, so that the device keeps its buffers for it and only their contents change.
     if (!merged) {
         merged = std::make_shared<Mesh>();

@@ -17,9 +17,23 @@ class Mesh;
 
 class MergedMeshes {
 public:
+    /// A list that changes is merged once it has been asked for `steadyCalls` times in a row: a list that changes in
+    /// frames in a row (the cells in front of a turning camera) is drawn mesh by mesh meanwhile, so that the device
+    /// is not sent a new merge every frame.
+    explicit MergedMeshes(int steadyCalls = 1) : steadyCalls(steadyCalls) {}
+    /// A copy starts empty: a merged mesh that is filled in place is never another's.
+    MergedMeshes(const MergedMeshes& other) : steadyCalls(other.steadyCalls) {}
+    MergedMeshes& operator=(const MergedMeshes& other) {
+        *this = MergedMeshes(other.steadyCalls);
+        return *this;
+    }
+    MergedMeshes(MergedMeshes&&) = default;
+    MergedMeshes& operator=(MergedMeshes&&) = default;
+
     /// One mesh with the vertices and first sub-mesh's triangles of `meshes` in order, bit for bit as they stand, which
-    /// one draw shows as the draws of the meshes one by one would. None for fewer than two meshes, or for meshes that
-    /// do not all have the same streams (a stream that one lacks would be read otherwise once filled in).
+    /// one draw shows as the draws of the meshes one by one would. None for fewer than two meshes, for meshes that do
+    /// not all have the same streams (a stream that one lacks would be read otherwise once filled in), or for a list
+    /// that has not stood long enough.
     std::shared_ptr<const Mesh> Merge(std::span<const std::shared_ptr<const Mesh>> meshes);
 
 private:
@@ -28,8 +42,13 @@ private:
         unsigned revision = 0;
     };
 
-    bool Holds(std::span<const std::shared_ptr<const Mesh>> meshes) const;
+    static bool Same(const std::vector<Source>& sources, std::span<const std::shared_ptr<const Mesh>> meshes);
+    static void Keep(std::vector<Source>& sources, std::span<const std::shared_ptr<const Mesh>> meshes);
 
+    int steadyCalls = 1;
+    /// The list asked for last that differs from the merged one, and how many times in a row.
+    std::vector<Source> asked;
+    int askedCalls = 0;
     std::vector<Source> sources;
     std::shared_ptr<Mesh> merged;
     // The streams as they are gathered, kept for the next merge.

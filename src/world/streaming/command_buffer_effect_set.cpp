@@ -79,7 +79,8 @@ void CommandBufferEffectSet::DrawMeshes() {
         drawnMeshes.push_back(mesh);
     }
     drawnCellMeshes = static_cast<int>(drawnMeshes.size());
-    // They share material and values and stand where they are drawn: one draw shows them all.
+    // They share material and values and stand where they are drawn: one draw shows them all. While the camera turns
+    // the list changes from frame to frame, and they are drawn one by one.
     DrawOptions options;
     options.properties = propertyBlock.get();
     if (std::shared_ptr<const Mesh> merged = mergedMeshes.Merge(drawnMeshes)) {

@@ -54,9 +54,10 @@ private:
     EffectList effects;
     std::shared_ptr<Material> effectMaterial;
     std::unique_ptr<MaterialPropertyBlock> propertyBlock;
-    /// The far meshes of one `DrawMeshes`, drawn as one.
+    /// The far meshes of one `DrawMeshes`, drawn as one once the same have been in front for a few frames.
+    static constexpr int kSteadyFrames = 10;
     std::vector<std::shared_ptr<const Mesh>> drawnMeshes;
-    MergedMeshes mergedMeshes;
+    MergedMeshes mergedMeshes{kSteadyFrames};
     int drawnCellMeshes = 0;
 };
 

@@ -95,6 +95,31 @@ TEST(MergedMeshesTest, TheMergeIsFilledAgainOnlyWhenTheListOrOneOfItsMeshesChang
     }
 }
 
+TEST(MergedMeshesTest, AListThatChangesIsMergedOnceItHasStood) {
+    const std::vector a{Quad(0, {255, 0, 0, 255}), Quad(5, {0, 255, 0, 255})};
+    const std::vector b{a[0], a[1], Quad(9, {9, 9, 9, 255})};
+    MergedMeshes merged(3);
+    EXPECT_FALSE(merged.Merge(a));
+    EXPECT_FALSE(merged.Merge(a));
+    const std::shared_ptr<const Mesh> mesh = merged.Merge(a);
+    ASSERT_TRUE(mesh) << "asked for three times in a row";
+    const unsigned revision = mesh->Revision();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(merged.Merge(b)) << "turning between lists";
+        EXPECT_EQ(merged.Merge(a), mesh) << "the merged list comes back at once";
+    }
+    EXPECT_EQ(mesh->Revision(), revision);
+    EXPECT_FALSE(merged.Merge(b));
+    EXPECT_FALSE(merged.Merge(b));
+    ASSERT_EQ(merged.Merge(b), mesh);
+    EXPECT_EQ(mesh->VertexCount(), 12);
+
+    const MergedMeshes copy = merged;
+    MergedMeshes other(1);
+    EXPECT_NE(other.Merge(b), mesh) << "a copy, and another, have merges of their own";
+    EXPECT_FALSE(MergedMeshes(copy).Merge(a)) << "and the copy keeps the steady calls";
+}
+
 TEST(MergedMeshesTest, FewerThanTwoMeshesOrMeshesWithOtherStreamsAreNotMerged) {
     const std::shared_ptr<const Mesh> quad = Quad(0, {255, 0, 0, 255});
     auto plain = std::make_shared<Mesh>(); // no colours: one draw would read white where its own draw reads none
