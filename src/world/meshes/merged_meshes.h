@@ -1,5 +1,6 @@
 /// Meshes that one material draws where they stand, one after another, as one mesh for one draw: the streamed cells'
-/// far meshes and far stand-ins. The merged mesh is filled again only when the list, or one of its meshes, changes.
+/// far meshes and far stand-ins, a bench's seat and frame. The merged mesh is filled again only when the list, or one
+/// of its meshes, changes.
 #pragma once
 
 #include "engine_api/math/color.h"
