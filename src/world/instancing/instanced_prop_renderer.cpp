@@ -164,15 +164,13 @@ void InstancedPropRenderer::Render() {
     for (const std::shared_ptr<CommandBuffer>& buffer : commandBufferList) {
         buffer->Clear();
     }
+    DrawCellMeshes();
     for (const VisibleCell& visible : visibleCells) {
         const auto found = cells.find(visible.cell);
         if (found == cells.end() || !found->second->enabled) {
             continue;
         }
         const InstancedPropCellData& data = *found->second;
-        if (data.cellMesh) {
-            DrawCellMesh(data);
-        }
         if (visible.band > 1) {
             continue;
         }
@@ -332,11 +330,27 @@ void InstancedPropRenderer::Flush(InstancedPropBatch& batch) {
     }
 }
 
-void InstancedPropRenderer::DrawCellMesh(const InstancedPropCellData& data) {
+void InstancedPropRenderer::DrawCellMeshes() {
     if (!cellMeshMaterial) {
         return;
     }
-    GetCommandBuffer(cellMeshEvent)->DrawMesh(data.cellMesh, Matrix4x4::Identity(), cellMeshMaterial);
+    drawnCellMeshes.clear();
+    for (const VisibleCell& visible : visibleCells) {
+        const auto found = cells.find(visible.cell);
+        if (found != cells.end() && found->second->enabled && found->second->cellMesh) {
+            drawnCellMeshes.push_back(found->second->cellMesh);
+        }
+    }
+    // All in world space with one material: one draw shows them all.
+    CommandBuffer& buffer = *GetCommandBuffer(cellMeshEvent);
+    if (std::shared_ptr<const Mesh> merged = mergedCellMeshes.Merge(drawnCellMeshes)) {
+        buffer.DrawMesh(std::move(merged), Matrix4x4::Identity(), cellMeshMaterial);
+    } else {
+        for (const std::shared_ptr<const Mesh>& mesh : drawnCellMeshes) {
+            buffer.DrawMesh(mesh, Matrix4x4::Identity(), cellMeshMaterial);
+        }
+    }
+    drawnCellMeshes.clear();
 }
 
 std::shared_ptr<CommandBuffer> InstancedPropRenderer::GetCommandBuffer(std::int32_t cameraEvent) {

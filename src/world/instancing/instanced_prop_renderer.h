@@ -9,6 +9,7 @@
 #include "engine_api/rendering/property_id.h"
 #include "foundation/containers/int_point.h"
 #include "world/instancing/instanced_prop_batch.h"
+#include "world/meshes/merged_meshes.h"
 
 #include <array>
 #include <memory>
@@ -20,6 +21,7 @@ namespace sitework {
 class CameraFrustum;
 class CommandBuffer;
 class Material;
+class Mesh;
 struct CullingGroupEvent;
 struct InstancedGroupKind;
 struct InstancedPropCellData;
@@ -86,7 +88,8 @@ private:
     void Flush(InstancedPropBatch& batch);
     /// Adds one instance to the batch, drawing what the batch holds first when it is full.
     void Append(InstancedPropBatch& batch, const Matrix4x4& matrix, const Vector4& instanceVector);
-    void DrawCellMesh(const InstancedPropCellData& data);
+    /// The cell meshes of the visible cells, in their order, before any of their instances.
+    void DrawCellMeshes();
     void ReleaseBuffers();
 
     std::array<float, 2> singlesDistance{};
@@ -112,6 +115,8 @@ private:
     PropertyId instanceVectorPropertyId;
     MaterialPropertyBlock properties;
     std::unique_ptr<CameraFrustum> frustum;
+    std::vector<std::shared_ptr<const Mesh>> drawnCellMeshes;
+    MergedMeshes mergedCellMeshes;
     bool enabled = false;
     bool ready = false;
 };

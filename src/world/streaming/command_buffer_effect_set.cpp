@@ -76,16 +76,27 @@ void CommandBufferEffectSet::DrawMeshes() {
         return;
     }
     const std::vector<IntPoint>& wanted = AssetStreamer::CellMeshCells();
-    DrawOptions options;
-    options.properties = propertyBlock.get();
+    drawnMeshes.clear();
     for (const auto& [cell, mesh] : streamer->CellMeshes()) {
         if (!mesh || !IsInFront(mesh->GetBounds().center, cameraPosition, cameraForward) ||
             std::find(wanted.begin(), wanted.end(), cell) == wanted.end()) {
             continue;
         }
-        Graphics::DrawMesh(mesh, Matrix4x4::Identity(), effectMaterial, options);
-        ++drawnCellMeshes;
+        drawnMeshes.push_back(mesh);
     }
+    drawnCellMeshes = static_cast<int>(drawnMeshes.size());
+    // They share material and values and stand where they are drawn: one draw shows them all. While the camera turns
+    // the list changes from frame to frame, and they are drawn one by one.
+    DrawOptions options;
+    options.properties = propertyBlock.get();
+    if (std::shared_ptr<const Mesh> merged = mergedMeshes.Merge(drawnMeshes)) {
+        Graphics::DrawMesh(std::move(merged), Matrix4x4::Identity(), effectMaterial, options);
+    } else {
+        for (const std::shared_ptr<const Mesh>& mesh : drawnMeshes) {
+            Graphics::DrawMesh(mesh, Matrix4x4::Identity(), effectMaterial, options);
+        }
+    }
+    drawnMeshes.clear();
 }
 
 void CommandBufferEffectSet::RemoveCell(int x, int z) {

@@ -4,6 +4,7 @@
 
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
+#include "world/meshes/merged_meshes.h"
 
 #include <memory>
 #include <string_view>
@@ -14,6 +15,7 @@ namespace sitework {
 class CommandBufferEffect;
 class Material;
 class MaterialPropertyBlock;
+class Mesh;
 class Transform;
 
 class CommandBufferEffectSet {
@@ -52,6 +54,10 @@ private:
     EffectList effects;
     std::shared_ptr<Material> effectMaterial;
     std::unique_ptr<MaterialPropertyBlock> propertyBlock;
+    /// The far meshes of one `DrawMeshes`, drawn as one once the same have been in front for a few frames.
+    static constexpr int kSteadyFrames = 10;
+    std::vector<std::shared_ptr<const Mesh>> drawnMeshes;
+    MergedMeshes mergedMeshes{kSteadyFrames};
     int drawnCellMeshes = 0;
 };
 

@@ -14,6 +14,8 @@
 #include "engine_api/time/time.h"
 #include "world/streaming/prop_tint_palette.h"
 
+#include <algorithm>
+
 namespace sitework {
 namespace {
 
@@ -45,15 +47,28 @@ std::shared_ptr<CommandBuffer> PlacedPropKind::Attach(const Vector3& position, c
     MaterialPropertyBlock properties;
     properties.SetFloat(kTintAmountProperty, 1.0f);
     const Matrix4x4 matrix = Matrix4x4::TRS(position, rotation, Vector3(1, 1, 1));
+    std::vector<std::shared_ptr<const Mesh>> meshes;
+    std::vector<std::shared_ptr<Material>> materials;
     if (drawMainMesh && mainMesh) {
         properties.SetColor(kTintProperty, tint);
-        buffer->DrawMesh(mainMesh, matrix, mainMaterial ? mainMaterial : Material::Default(), 0, &properties);
+        meshes.push_back(mainMesh);
+        materials.push_back(mainMaterial ? mainMaterial : Material::Default());
     }
     for (std::size_t i = 0; i < extraMeshes.size(); ++i) {
-        const std::shared_ptr<Material> material =
-            i < extraMaterials.size() && extraMaterials[i] ? extraMaterials[i] : Material::Default();
         if (extraMeshes[i]) {
-            buffer->DrawMesh(extraMeshes[i], matrix, material, 0, &properties);
+            meshes.push_back(extraMeshes[i]);
+            materials.push_back(i < extraMaterials.size() && extraMaterials[i] ? extraMaterials[i]
+                                                                               : Material::Default());
+        }
+    }
+    // Meshes of one material, drawn one after another with the same values and matrix, are one draw.
+    const bool oneMaterial = std::all_of(materials.begin(), materials.end(),
+                                         [&](const auto& material) { return material == materials.front(); });
+    if (const std::shared_ptr<const Mesh> merged = oneMaterial ? mergedMeshes.Merge(meshes) : nullptr) {
+        buffer->DrawMesh(merged, matrix, materials.front(), 0, &properties);
+    } else {
+        for (std::size_t i = 0; i < meshes.size(); ++i) {
+            buffer->DrawMesh(meshes[i], matrix, materials[i], 0, &properties);
         }
     }
     if (const Ref<Camera> camera = Camera::Main()) {

@@ -1,11 +1,12 @@
 /// How one kind of placed prop (a bench, a bus shelter) is drawn and collided: its meshes and materials, drawn
 /// through a command buffer of its own for each shown placement, a tint from the prop palette shared by all
-/// placements of the kind, and the collider box of each placement.
+/// placements of the kind, and the collider box of each placement. Meshes of one material are drawn as one.
 #pragma once
 
 #include "engine_api/math/color.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
+#include "world/meshes/merged_meshes.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,7 @@ public:
     int LastDetachFrame() const { return lastDetachFrame; }
 
 private:
+    MergedMeshes mergedMeshes;
     int lastDetachFrame = kNeverDetached;
     Color tint = Color::White();
 };

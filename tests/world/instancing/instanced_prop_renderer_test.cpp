@@ -5,6 +5,7 @@
 #include "engine_api/rendering/command_buffer.h"
 #include "engine_api/rendering/culling_group.h"
 #include "engine_api/rendering/material.h"
+#include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/primitives.h"
 #include "support/engine_test.h"
 #include "world/instancing/instanced_prop_cell_data.h"
@@ -167,6 +168,42 @@ TEST_F(InstancedPropRendererTest, ManySinglesSplitIntoDrawsOf1023) {
 
     renderer.Render();
     EXPECT_EQ(DrawSizes().size(), 2u) << "a camera that stands still keeps what was drawn";
+}
+
+TEST_F(InstancedPropRendererTest, TheVisibleCellsMeshesAreDrawnAsOneBeforeTheirInstances) {
+    std::vector<std::shared_ptr<const Mesh>> meshes;
+    for (int x = 0; x < 3; ++x) {
+        auto data = std::make_shared<InstancedPropCellData>();
+        data->cellX = x;
+        data->bounds = Bounds({0, 0, 60}, {100, 20, 100});
+        auto mesh = PrimitiveMesh(PrimitiveType::Cube);
+        mesh->SetVertices(std::vector(mesh->Vertices().size(), Vector3(static_cast<float>(x), 0, 60)));
+        data->cellMesh = mesh;
+        data->singles = {Single(20)};
+        renderer.RegisterCell(data);
+        CullingGroupEvent event;
+        event.isVisible = true;
+        renderer.OnAssetBandChanged({x, 0}, event);
+        meshes.push_back(mesh);
+    }
+    renderer.Render();
+    EXPECT_EQ(DrawSizes(), (std::vector<std::size_t>{1, 3})) << "one cell mesh, then the three cells' singles";
+    const auto& draws = camera->CommandBuffers()[0].buffer->Draws().Draws();
+    const std::shared_ptr<const Mesh> merged = draws[0].mesh;
+    ASSERT_EQ(merged->VertexCount(), 3 * meshes[0]->VertexCount());
+    EXPECT_EQ(merged->Vertices().back(), Vector3(2, 0, 60)) << "in the cells' order";
+
+    Nudge();
+    renderer.Render();
+    EXPECT_EQ(camera->CommandBuffers()[0].buffer->Draws().Draws()[0].mesh, merged) << "kept while the cells stay";
+
+    CullingGroupEvent gone;
+    gone.wasVisible = true;
+    renderer.OnAssetBandChanged({0, 0}, gone);
+    renderer.OnAssetBandChanged({1, 0}, gone);
+    Nudge();
+    renderer.Render();
+    EXPECT_EQ(camera->CommandBuffers()[0].buffer->Draws().Draws()[0].mesh, meshes[2]) << "one left: drawn as it is";
 }
 
 TEST_F(InstancedPropRendererTest, SwitchingOffAndOnDrawsIntoNewBuffers) {

@@ -5,6 +5,8 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/command_buffer.h"
+#include "engine_api/rendering/material.h"
+#include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/rendering/primitives.h"
 #include "support/engine_test.h"
@@ -114,6 +116,24 @@ TEST_F(PropStreamerTest, AKindKeepsItsTintWhenShownAgainSoonAndDrawsWhatItHas) {
     const std::shared_ptr<CommandBuffer> extras = bench.Attach({}, Quaternion::Identity());
     ASSERT_EQ(extras->DrawCount(), 1);
     EXPECT_FALSE(extras->Draws().Draws()[0].properties.Find("color")) << "only the main mesh takes the tint";
+}
+
+TEST_F(PropStreamerTest, AKindsMeshesOfOneMaterialAreOneDrawWithTheTint) {
+    PlacedPropKind& bench = kinds.front();
+    bench.mainMaterial = Material::Default();
+    bench.extraMeshes = {PrimitiveMesh(PrimitiveType::Sphere), PrimitiveMesh(PrimitiveType::Cube)};
+    bench.extraMaterials = {Material::Default()}; // the second extra takes the default too
+    const std::shared_ptr<CommandBuffer> buffer = bench.Attach({1, 0, 0}, Quaternion::Identity());
+    ASSERT_EQ(buffer->DrawCount(), 1);
+    const engine::RecordedDraw& draw = buffer->Draws().Draws()[0];
+    EXPECT_EQ(draw.mesh->VertexCount(), bench.mainMesh->VertexCount() + bench.extraMeshes[0]->VertexCount() +
+                                            bench.extraMeshes[1]->VertexCount());
+    EXPECT_TRUE(draw.properties.Find("color"));
+    EXPECT_EQ(buffer->Draws().Matrices()[0], Matrix4x4::Translate({1, 0, 0}));
+    EXPECT_EQ(bench.Attach({}, Quaternion::Identity())->Draws().Draws()[0].mesh, draw.mesh) << "merged once";
+
+    bench.extraMaterials = {std::make_shared<Material>(*Material::Default())};
+    EXPECT_EQ(bench.Attach({}, Quaternion::Identity())->DrawCount(), 3) << "another material: one by one";
 }
 
 TEST_F(PropStreamerTest, TintsLeaveTheGameAndTheTrafficSequencesWhereTheyWere) {
