@@ -60,7 +60,7 @@ protected:
         nodes.push_back(std::make_unique<WaypointNode>());
         nodes.back()->position = out * 10.0f;
         TrafficVehicle& car = Car(heading * -10.0f);
-        car.steeringTarget = std::make_unique<TrafficSteeringTarget>(car);
+        car.steeringTarget.emplace(car);
         car.SetCurrentNode(nodes.back().get());
         arms[side]->queue.push_back(&car);
         return car;

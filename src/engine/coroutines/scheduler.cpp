@@ -18,19 +18,21 @@ Coroutine Scheduler::Add(Routine routine, const Object& host) {
     if (freeSlots.empty()) {
         freeSlots.push_back(static_cast<std::uint32_t>(tasks.size()));
         tasks.emplace_back();
+        states.emplace_back();
     }
     const Coroutine coroutine(freeSlots.back(), ++lastSerial);
     freeSlots.pop_back();
     const std::coroutine_handle<> frame = routine.Frame();
-    tasks[coroutine.Slot()] = {coroutine.Serial(), std::move(routine), frame};
+    tasks[coroutine.Slot()] = {coroutine.Slot(), std::move(routine), frame};
     tasks[coroutine.Slot()].host = host;
+    states[coroutine.Slot()] = {coroutine.Serial(), tasks[coroutine.Slot()].wait.kind};
     order.push_back(coroutine);
     return coroutine;
 }
 
 bool Scheduler::IsRunning(Coroutine coroutine) const {
-    return coroutine.Serial() != 0 && coroutine.Slot() < tasks.size() &&
-           tasks[coroutine.Slot()].serial == coroutine.Serial();
+    return coroutine.Serial() != 0 && coroutine.Slot() < states.size() &&
+           states[coroutine.Slot()].serial == coroutine.Serial();
 }
 
 void Scheduler::Resume(Coroutine coroutine) {
@@ -51,7 +53,7 @@ void Scheduler::Resume(Coroutine coroutine) {
     if (finished) {
         RunGuarded([&] { task.routine.await_resume(); }, task.host.Get());
     }
-    if (finished || task.serial == 0) {
+    if (finished || states[coroutine.Slot()].serial == 0) {
         const bool isAwaited = task.isAwaited;
         Release(coroutine.Slot());
         if (finished && isAwaited) {
@@ -73,14 +75,14 @@ void Scheduler::Stop(Coroutine coroutine) {
     if (!IsRunning(coroutine)) {
         return;
     }
-    tasks[coroutine.Slot()].serial = 0;
+    states[coroutine.Slot()].serial = 0;
     if (!tasks[coroutine.Slot()].executing) {
         Release(coroutine.Slot());
     }
 }
 
 void Scheduler::Release(std::uint32_t slot) {
-    tasks[slot].serial = 0;
+    states[slot].serial = 0;
     const Routine routine = std::move(tasks[slot].routine); // its locals end last: they may start or stop others
     freeSlots.push_back(slot);
 }
@@ -101,11 +103,21 @@ bool Scheduler::IsDue(const Task& task, Phase phase) const {
 
 void Scheduler::RunPhase(Phase phase) {
     bool anyEnded = false;
+    // Only the fixed steps meet a routine waiting for one, and only the frame's end one that waits for it; the frame
+    // meets all others.
+    const auto mayBeDue = [phase](Wait::Kind kind) {
+        switch (phase) {
+        case Phase::Fixed: return kind == Wait::Kind::FixedUpdate;
+        case Phase::EndOfFrame: return kind == Wait::Kind::EndOfFrame;
+        case Phase::Update: return kind != Wait::Kind::FixedUpdate && kind != Wait::Kind::EndOfFrame;
+        }
+        return true;
+    };
     for (std::size_t i = 0, count = order.size(); i < count; ++i) {
-        const Task& task = tasks[order[i].Slot()];
-        if (task.serial != order[i].Serial()) {
+        const SlotState& state = states[order[i].Slot()];
+        if (state.serial != order[i].Serial()) {
             anyEnded = true;
-        } else if (IsDue(task, phase)) {
+        } else if (mayBeDue(state.waitsFor) && IsDue(tasks[order[i].Slot()], phase)) {
             Resume(order[i]);
         }
     }
@@ -117,6 +129,7 @@ void Scheduler::RunPhase(Phase phase) {
 void Scheduler::Suspend(const Wait& wait) {
     const FrameClock& clock = FrameClock::Get();
     current->wait = wait;
+    states[current->slot].waitsFor = wait.kind;
     current->waitFrame = clock.FrameCount();
     current->wakeTime = (wait.kind == Wait::Kind::RealSeconds ? clock.UnscaledTime() : clock.Now()) + wait.seconds;
     if (wait.kind == Wait::Kind::Coroutine) {

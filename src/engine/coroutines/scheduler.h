@@ -29,7 +29,7 @@ public:
 
 private:
     struct Task {
-        std::uint64_t serial = 0; // 0 once it has ended or been stopped
+        std::uint32_t slot = 0;
         Routine routine;
         std::coroutine_handle<> innermost;
         Wait wait;
@@ -46,6 +46,14 @@ private:
     void ResumeWaiters(Coroutine ended);
 
     std::deque<Task> tasks; // a task stays in place while others are added
+    /// By slot, beside the tasks, what each phase's walk asks first: which start holds the slot (0 once it has ended
+    /// or been stopped) and what it waits for. The fixed steps and the frame's end pass by the many routines that wait
+    /// for a frame or for seconds without reading their tasks.
+    struct SlotState {
+        std::uint64_t serial = 0;
+        Wait::Kind waitsFor = Wait::Kind::NextFrame;
+    };
+    std::vector<SlotState> states;
     std::vector<std::uint32_t> freeSlots;
     std::vector<Coroutine> order;
     Task* current = nullptr;

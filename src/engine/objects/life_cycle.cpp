@@ -75,6 +75,7 @@ GameObject& LifeCycle::CreateDormant(std::string name, std::unique_ptr<Transform
                                      const ComponentType* transformType) {
     GameObject& object = *objects.emplace_back(new GameObject(std::move(name)));
     object.storeIndex = objects.size() - 1;
+    watchers.emplace_back();
     object.transform = transform.get();
     object.components.reserve(4);
     Attach(object, std::move(transform), transformType);
@@ -233,16 +234,26 @@ void LifeCycle::SendLayerChanged(GameObject& object) {
 }
 
 void LifeCycle::SendTransformChanged(Transform& transform, const Transform& source) {
-    ForEachComponent(*transform.gameObject, [&](Component& component) {
-        if (component.watchesTransform) {
-            Send(component, &Component::OnTransformChanged, source);
-        }
-    });
+    // By index, since a receiver may add a watcher or objects.
+    const GameObject& object = *transform.gameObject;
+    const auto& watchers = Get().watchers;
+    for (std::size_t i = 0; object.storeIndex < watchers.size() && i < watchers[object.storeIndex].size(); ++i) {
+        Send(*watchers[object.storeIndex][i], &Component::OnTransformChanged, source);
+    }
 }
 
 void LifeCycle::WatchTransform(Component& component) {
-    component.watchesTransform = true;
-    Transform& transform = *component.gameObject->transform;
+    GameObject& object = *component.gameObject;
+    if (!std::exchange(component.watchesTransform, true) && object.storeIndex < Get().watchers.size()) {
+        std::vector<Component*>& watchers = Get().watchers[object.storeIndex];
+        watchers.clear();
+        ForEachComponent(object, [&](Component& each) {
+            if (each.watchesTransform) {
+                watchers.push_back(&each);
+            }
+        });
+    }
+    Transform& transform = *object.transform;
     transform.isWatched = true;
     if (transform.parent) {
         transform.parent->ForgetStaleBelow();
@@ -530,7 +541,9 @@ void LifeCycle::SendEnd(Component& component) {
     if (component.listedTicks & kWaitsOnBody) {
         std::erase_if(sleepers, [&](const Sleeper& sleeper) { return sleeper.component == &component; });
     }
-    component.watchesTransform = false;
+    if (std::exchange(component.watchesTransform, false) && component.gameObject->storeIndex < watchers.size()) {
+        std::erase(watchers[component.gameObject->storeIndex], &component);
+    }
     component.StopHostedWork();
 }
 
@@ -571,8 +584,11 @@ void LifeCycle::Bury(GameObject& object) {
     const std::size_t index = object.storeIndex;
     objects.back()->storeIndex = index;
     std::swap(objects[index], objects.back());
+    std::swap(watchers[index], watchers.back());
     graveyard.push_back(std::move(objects.back()));
     objects.pop_back();
+    watchers.pop_back();
+    object.storeIndex = kBuried;
 }
 
 void LifeCycle::DestroyComponent(Component& component) {

@@ -117,6 +117,10 @@ private:
     Scene persistent;
     Scene dormant{.isDormant = true};
     std::vector<std::unique_ptr<GameObject>> objects;
+    /// The components that watch each object's transform, by the object's place among `objects`, in the order of its
+    /// components: a change of its pose tells them without looking at the others. A buried object has no place.
+    std::vector<std::vector<Component*>> watchers;
+    static constexpr std::size_t kBuried = std::numeric_limits<std::size_t>::max();
     std::vector<Ref<Component>> unstarted;
     /// One tick's components in the order of their listing, each entry numbered by it. Those withdrawn while they
     /// wait stand apart, in the same order, and each tick walks the two lists as one by their numbers.

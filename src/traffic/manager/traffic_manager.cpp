@@ -589,7 +589,7 @@ Ref<TrafficVehicle> TrafficManager::CreateVehicle(int area) {
     vehicle->GetGameObject().SetActive(false);
     vehicle->idText = Guid::NewGuid().ToString();
     vehicle->RandomizeColour();
-    vehicle->steeringTarget = std::make_unique<TrafficSteeringTarget>(*vehicle);
+    vehicle->steeringTarget.emplace(*vehicle);
     return vehicle;
 }
 

@@ -23,7 +23,6 @@
 #include "traffic/vehicles/traffic_vehicle_sensors.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -149,7 +148,8 @@ public:
     Ref<JunctionArm> junction;
     Ref<JunctionArm> junctionAhead;
     std::int32_t junctionValue = 0;
-    std::unique_ptr<TrafficSteeringTarget> steeringTarget;
+    /// Held in the vehicle, which reads it in each of its steps.
+    std::optional<TrafficSteeringTarget> steeringTarget;
 
     /// Runs once each time the manager puts the vehicle on the road, after its node and steering target are set.
     void Init() override;

@@ -21,10 +21,12 @@ namespace sitework {
 namespace {
 
 using testing::AnyOf;
+using testing::Contains;
 using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::StartsWith;
 
 EngineStatic<std::vector<std::string>> journal;
@@ -37,6 +39,7 @@ class Witness : public Behaviour {
 public:
     Ref<Witness> partner;
     Action onUpdate;
+    Action onDestroy;
     std::vector<float> fixedDeltas;
 
     using Component::ResumeUpdates;
@@ -53,7 +56,12 @@ private:
     void Update() override { onUpdate(); }
     void FixedUpdate() override { fixedDeltas.push_back(Time::DeltaTime()); }
     void OnDisable() override { Note("off"); }
-    void OnDestroy() override { Note("ends"); }
+    void OnDestroy() override {
+        Note("ends");
+        if (onDestroy) {
+            onDestroy();
+        }
+    }
 };
 SITEWORK_COMPONENT(Witness);
 
@@ -342,9 +350,58 @@ public:
 
 private:
     void Awake() override { WatchTransform(); }
-    void OnTransformChanged(const Transform& /*source*/) override { ++told; }
+    void OnTransformChanged(const Transform& /*source*/) override {
+        ++told;
+        journal->push_back(Name() + " told");
+    }
 };
 SITEWORK_COMPONENT(PoseWatcher);
+
+TEST_F(LifeCycleTest, APoseWriteTellsItsObjectsWatchersInTheirOrderWhateverIsDestroyedAroundThem) {
+    const auto make = [](const char* name) -> GameObject& {
+        GameObject& object = GameObject::Create(name);
+        object.AddComponent<PoseWatcher>();
+        object.AddComponent<Witness>();
+        object.AddComponent<PoseWatcher>();
+        return object;
+    };
+    GameObject& first = make("First");
+    GameObject& middle = make("Middle");
+    GameObject& last = make("Last");
+    GameObject& child = make("Child");
+    child.GetTransform().SetParent(middle.GetTransform(), false);
+    TakeJournal();
+
+    // The place of the object destroyed goes to the one made last: each keeps its own watchers.
+    DestroyImmediate(first);
+    TakeJournal();
+    last.GetTransform().SetPosition({1, 0, 0});
+    middle.GetTransform().SetPosition({2, 0, 0});
+    EXPECT_THAT(TakeJournal(),
+                ElementsAre("Last told", "Last told", "Child told", "Child told", "Middle told", "Middle told"));
+
+    // One added is told with the others; one destroyed is told no more.
+    middle.AddComponent<Witness>();
+    PoseWatcher& added = middle.AddComponent<PoseWatcher>();
+    const Ref<PoseWatcher> gone = middle.GetComponents<PoseWatcher>().front();
+    DestroyImmediate(gone);
+    TakeJournal();
+    middle.GetTransform().SetPosition({3, 0, 0});
+    EXPECT_THAT(TakeJournal(), ElementsAre("Child told", "Child told", "Middle told", "Middle told"));
+    EXPECT_EQ(added.told, 1);
+    DestroyImmediate(child);
+    TakeJournal();
+    middle.GetTransform().SetPosition({4, 0, 0});
+    last.GetTransform().SetPosition({5, 0, 0});
+    EXPECT_THAT(TakeJournal(), ElementsAre("Middle told", "Middle told", "Last told", "Last told"));
+
+    // An object being destroyed tells no watcher that has ended of a pose that a later last message writes.
+    GameObject& doomed = make("Doomed");
+    doomed.AddComponent<Witness>().onDestroy = [&] { doomed.GetTransform().SetPosition({6, 0, 0}); };
+    TakeJournal();
+    DestroyImmediate(doomed);
+    EXPECT_THAT(TakeJournal(), Not(Contains("Doomed told")));
+}
 
 TEST_F(LifeCycleTest, APoseWrittenAgainBeforeAnyoneLooksStillCarriesEveryTransformBelow) {
     Transform& deck = GameObject::Create("Deck").GetTransform();
