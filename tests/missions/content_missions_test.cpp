@@ -331,18 +331,18 @@ std::optional<Vector3> JobSitePosition(const ContentNode& node, std::string_view
     return std::nullopt;
 }
 
-// An excavator's stand that holds the whole machine puts its dig within the bucket's reach from the stand's middle,
-// where the player stops on it: the machine's outline runs 4.75 m ahead of its centre and 2.75 m behind, and with the
-// boom down the bucket's edge meets the ground from 2.7 to 7.8 m ahead of the centre. A dig that lay beyond the reach
-// would have the player stop short of it, as a stand that only had to be touched once did.
-TEST_F(ContentMissionsTest, AnExcavatorsDigLiesWithinItsBucketsReachFromItsStand) {
+// Every excavator's dig has a stand that holds the whole machine, and wherever on it the player stops, the dig lies
+// within the bucket's reach: the machine's outline runs 4.75 m ahead of its centre and 2.75 m behind, and with the
+// boom down the bucket's edge meets the ground from 2.7 to 7.8 m ahead of the centre. A stand that only had to be
+// touched once had the player stop short of the dig; one too long let the machine stop with the far edge out of reach.
+TEST_F(ContentMissionsTest, AnExcavatorsDigLiesWithinItsBucketsReachFromAnywhereOnItsStand) {
     constexpr float kAhead = 4.75f;
     constexpr float kBehind = 2.75f;
     constexpr float kNearest = 2.7f;
     constexpr float kFarthest = 7.8f;
     const ContentNode* scene = engine::ResourceStore::Get().FindDocument("scenes/game.scene.yaml");
     ASSERT_TRUE(scene);
-    std::size_t stands = 0;
+    std::size_t digs = 0;
     for (const std::string& name : MissionNames()) {
         SCOPED_TRACE(name);
         const Ref<Mission> mission = LoadMission("missions/" + name);
@@ -356,40 +356,46 @@ TEST_F(ContentMissionsTest, AnExcavatorsDigLiesWithinItsBucketsReachFromItsStand
                 CollectObjectives(top, objectives);
             }
         }
-        for (const Ref<MissionObjective>& standObjective : objectives) {
-            const auto* stand = dynamic_cast<const ZoneReachObjective*>(standObjective.Get());
-            if (!site || !stand || !stand->pointsInWorld || !stand->wholeMachineInside || stand->points.empty() ||
-                !machines.contains(stand->machineTypeId) || !machines.at(stand->machineTypeId).bucket) {
+        const auto isStand = [&](const Ref<MissionObjective>& objective) {
+            const auto* stand = dynamic_cast<const ZoneReachObjective*>(objective.Get());
+            return stand && stand->pointsInWorld && stand->wholeMachineInside && !stand->points.empty() &&
+                   machines.contains(stand->machineTypeId) && machines.at(stand->machineTypeId).bucket;
+        };
+        const auto standAt = std::ranges::find_if(objectives, isStand);
+        for (const Ref<MissionObjective>& digObjective : objectives) {
+            const auto* dig = dynamic_cast<const GroundDigObjective*>(digObjective.Get());
+            if (!dig || dig->points.empty()) {
                 continue;
             }
+            ++digs;
+            ASSERT_TRUE(site) << "a dig away from a job site";
+            ASSERT_NE(standAt, objectives.end()) << "a dig without a stand that holds the whole excavator";
+            const auto& stand = static_cast<const ZoneReachObjective&>(**standAt);
             Vector3 middle;
-            for (const Vector3& corner : stand->points) {
-                middle += corner / static_cast<float>(stand->points.size());
+            for (const Vector3& corner : stand.points) {
+                middle += corner / static_cast<float>(stand.points.size());
             }
-            for (const Ref<MissionObjective>& digObjective : objectives) {
-                const auto* dig = dynamic_cast<const GroundDigObjective*>(digObjective.Get());
-                if (!dig || dig->points.empty()) {
-                    continue;
-                }
-                ++stands;
-                // The machine faces the dig, along the stand's axis that points nearest to it.
-                Vector3 digMiddle;
-                for (const Vector3& point : dig->points) {
-                    digMiddle += (*site + point) / static_cast<float>(dig->points.size());
-                }
-                Vector3 toDig = digMiddle - middle;
-                toDig.y = 0;
-                const Vector3 forward = std::abs(toDig.x) > std::abs(toDig.z)
-                                            ? Vector3{toDig.x > 0 ? 1.0f : -1.0f, 0, 0}
-                                            : Vector3{0, 0, toDig.z > 0 ? 1.0f : -1.0f};
-                float front = -std::numeric_limits<float>::infinity();
-                float back = std::numeric_limits<float>::infinity();
-                for (const Vector3& corner : stand->points) {
-                    front = std::max(front, Vector3::Dot(corner - middle, forward));
-                    back = std::min(back, Vector3::Dot(corner - middle, forward));
-                }
-                // The middle of where the machine's centre may stand, wholly on the stand.
-                const Vector3 centre = middle + forward * ((front - kAhead + back + kBehind) / 2);
+            // The machine faces the dig, along the stand's axis that points nearest to it.
+            Vector3 digMiddle;
+            for (const Vector3& point : dig->points) {
+                digMiddle += (*site + point) / static_cast<float>(dig->points.size());
+            }
+            Vector3 toDig = digMiddle - middle;
+            toDig.y = 0;
+            const Vector3 forward = std::abs(toDig.x) > std::abs(toDig.z) ? Vector3{toDig.x > 0 ? 1.0f : -1.0f, 0, 0}
+                                                                          : Vector3{0, 0, toDig.z > 0 ? 1.0f : -1.0f};
+            float front = -std::numeric_limits<float>::infinity();
+            float back = std::numeric_limits<float>::infinity();
+            for (const Vector3& corner : stand.points) {
+                front = std::max(front, Vector3::Dot(corner - middle, forward));
+                back = std::min(back, Vector3::Dot(corner - middle, forward));
+            }
+            // Where the machine's centre may stand, wholly on the stand: its front at the stand's front edge, or its
+            // back at the back edge.
+            ASSERT_GE(front - kAhead, back + kBehind) << "the stand is shorter than the machine";
+            for (const float along : {front - kAhead, back + kBehind}) {
+                SCOPED_TRACE("the centre " + std::to_string(along) + " m along the stand");
+                const Vector3 centre = middle + forward * along;
                 for (const Vector3& point : dig->points) {
                     Vector3 offset = *site + point - centre;
                     offset.y = 0;
@@ -401,7 +407,7 @@ TEST_F(ContentMissionsTest, AnExcavatorsDigLiesWithinItsBucketsReachFromItsStand
         }
         Destroy(&mission->GetGameObject());
     }
-    EXPECT_GE(stands, 4u) << "the yard's pit, the west plot's and the far north's trenches, the far south's drain";
+    EXPECT_GE(digs, 6u) << "the yard's pit and drain, the west, south, far north and far south plots' digs";
 }
 
 // A job tells each stage's first task as the stage starts: the first top task carries the telling step, or, where it
