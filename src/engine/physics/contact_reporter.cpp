@@ -23,12 +23,12 @@ enum Phase { kEnter, kStay, kExit };
 /// What the contact callback writes into a point's part number when it has named the colliders by slot.
 constexpr int kNamedBySlot = -77;
 
-ColliderNode* ColliderAt(const btCollisionObject& object, int part, int index) {
+ColliderNode* ColliderAt(const PhysicsSystem& system, const btCollisionObject& object, int part, int index) {
     if (ColliderNode* standalone = StandaloneColliderOf(object)) {
         return standalone;
     }
     if (part == kNamedBySlot) {
-        return PhysicsSystem::Get().ColliderInSlot(index);
+        return system.ColliderInSlot(index);
     }
     const BodyNode* body = BodyOf(object);
     return body ? body->ChildCollider(std::max(index, 0)) : nullptr;
@@ -120,6 +120,7 @@ void ContactReporter::Forget(int slot) {
 
 void ContactReporter::Gather(btDispatcher& dispatcher) {
     current.clear();
+    const PhysicsSystem& system = PhysicsSystem::Get();
     btPersistentManifold* const* const manifolds = dispatcher.getInternalManifoldPointer();
     for (int m = 0, count = dispatcher.getNumManifolds(); m < count; ++m) {
         const btPersistentManifold& manifold = *manifolds[m];
@@ -131,16 +132,14 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
             if (point.getDistance() > kTouching) {
                 continue;
             }
-            ColliderNode* a = ColliderAt(objectA, point.m_partId0, point.m_index0);
-            ColliderNode* b = ColliderAt(objectB, point.m_partId1, point.m_index1);
+            ColliderNode* a = ColliderAt(system, objectA, point.m_partId0, point.m_index0);
+            ColliderNode* b = ColliderAt(system, objectB, point.m_partId1, point.m_index1);
             if (!a || !b || a == b) {
                 continue;
             }
-            // Bullet's normal lies on B and points at A.
-            Vector3 normal = FromBullet(point.m_normalWorldOnB);
-            if (a->Slot() > b->Slot()) {
+            const bool turned = a->Slot() > b->Slot();
+            if (turned) {
                 std::swap(a, b);
-                normal = -normal;
             }
             const std::uint64_t key =
                 static_cast<std::uint64_t>(a->Slot()) << 32 | static_cast<std::uint32_t>(b->Slot());
@@ -152,8 +151,11 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
                 break; // nobody hears of the points of a resting pair
             }
             if (!pair.isTrigger) {
+                // Bullet's normal lies on B and points at A.
+                const Vector3 normal = FromBullet(point.m_normalWorldOnB);
                 const btVector3 at = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) / 2;
-                pair.points.push_back({FromBullet(at), normal, static_cast<float>(point.getDistance())});
+                pair.points.push_back(
+                    {FromBullet(at), turned ? -normal : normal, static_cast<float>(point.getDistance())});
             }
         }
     }

@@ -12,7 +12,9 @@
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
 
+#include <cstring>
 #include <numbers>
+#include <type_traits>
 
 namespace sitework::engine {
 namespace {
@@ -98,6 +100,7 @@ void JointNode::SetActive(bool value) {
 }
 
 void JointNode::Release() {
+    stillStep.reset();
     btDynamicsWorld& world = PhysicsSystem::Get().World().World();
     for (auto* made : {constraint.get(), rope.get()}) {
         if (made) {
@@ -117,7 +120,7 @@ void JointNode::Release() {
 }
 
 bool JointNode::Build() {
-    Release();
+    Release(); // forgets the last still step too: its constraint is gone
     changed = false;
     const Ref<Rigidbody> ownBody = owner.GetComponent<Rigidbody>();
     if (!ownBody || !BodyNode::Of(*ownBody).InWorld()) {
@@ -231,15 +234,26 @@ void JointNode::BeforeStep(float seconds) {
         (!connected || !connected->Body().isActive())) {
         return;
     }
+    // Most awake joints hold parts that stand still (a machine held in the yard): read as before, the step would set
+    // the limits and motors it set, and the bodies standing as they stood, their partners need no wake.
+    if (!changed && constraint && RepeatsStillStep(settings, seconds)) {
+        if (stillStep->wantsMotion) {
+            WakeBodies();
+        }
+        return;
+    }
     if (constraint && !changed) {
         WakeFollower();
     }
     if (constraint && (std::abs(XCenterOf(settings) - xCenter) > 1e-9 || (LimitedLinearAxes(settings) > 1) != !!rope)) {
         changed = true;
     }
-    if ((changed || !constraint) && !Build()) {
+    const bool built = changed || !constraint;
+    if (built && !Build()) {
         return;
     }
+    const std::array measuredAngles = angles;
+    const std::array measuredPrevious = previous;
     appliedPosition = settings.targetPosition;
     appliedRotation = settings.targetRotation;
     ApplyLimits(settings);
@@ -247,7 +261,36 @@ void JointNode::BeforeStep(float seconds) {
         AimRope(settings);
     }
     constraint->calculateTransforms();
-    ApplyDrives(settings, seconds);
+    const bool wantsMotion = ApplyDrives(settings, seconds);
+    if (wantsMotion) {
+        WakeBodies();
+    }
+    // Its measures as they were, the step is one that the same reading repeats exactly. A rope is aimed afresh each
+    // step, which a repeat would leave out.
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(a.data(), b.data(), sizeof(a)) == 0; };
+    if (!built && !rope && same(measuredAngles, angles) && same(measuredPrevious, previous)) {
+        stillStep = StillStep{settings, own->Body().getWorldTransform(), SolverBody(connected).getWorldTransform(),
+                              seconds,  Time::FixedDeltaTime(),          wantsMotion};
+    } else {
+        stillStep.reset();
+    }
+}
+
+bool JointNode::RepeatsStillStep(const JointSettings& settings, float seconds) const {
+    static_assert(std::is_trivially_copyable_v<JointSettings>);
+    const auto sameBits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    return stillStep && !rope && sameBits(stillStep->seconds, seconds) &&
+           sameBits(stillStep->fixedSeconds, Time::FixedDeltaTime()) &&
+           SameBits(stillStep->ownPose, own->Body().getWorldTransform()) &&
+           SameBits(stillStep->connectedPose, SolverBody(connected).getWorldTransform()) &&
+           sameBits(stillStep->settings, settings);
+}
+
+void JointNode::WakeBodies() {
+    PhysicsSystem::Get().Wake(own->Body());
+    if (connected) {
+        PhysicsSystem::Get().Wake(connected->Body());
+    }
 }
 
 void JointNode::ApplyLimits(const JointSettings& settings) {
@@ -323,7 +366,7 @@ double JointNode::Measure(int axis) {
     return Unwrapped(index, -constraint->getAngle(index) + (index == 0 ? xCenter : 0));
 }
 
-void JointNode::ApplyDrives(const JointSettings& settings, float seconds) {
+bool JointNode::ApplyDrives(const JointSettings& settings, float seconds) {
     bool wantsMotion = false;
     // A drive pulls with spring x error + damper x speed error. As a motor it asks for the speed at which that pull
     // would vanish after the step, with up to the drive's maximum force: the solver then holds a stiff drive as
@@ -380,12 +423,7 @@ void JointNode::ApplyDrives(const JointSettings& settings, float seconds) {
         // The target turn rate is the own body's against the connected one: the opposite of the joint's angle.
         drive(axis + 3, angular[index], chosen, target, -settings.targetAngularVelocity[axis]);
     }
-    if (wantsMotion) {
-        PhysicsSystem::Get().Wake(own->Body());
-        if (connected) {
-            PhysicsSystem::Get().Wake(connected->Body());
-        }
-    }
+    return wantsMotion;
 }
 
 } // namespace sitework::engine

@@ -5,12 +5,14 @@
 #include "engine/physics/physics_fwd.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
+#include "engine_api/physics/joint_settings.h"
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace sitework::engine {
 
@@ -33,16 +35,32 @@ public:
 private:
     bool Build();
     void ApplyLimits(const JointSettings& settings);
-    void ApplyDrives(const JointSettings& settings, float seconds);
+    /// True when a drive asks for motion, which wakes the bodies.
+    bool ApplyDrives(const JointSettings& settings, float seconds);
     void AimRope(const JointSettings& settings);
     /// Wakes a sleeping body whose partner was moved since the last step.
     void WakeFollower();
+    void WakeBodies();
     /// Keeps an angle continuous from step to step.
     double Unwrapped(int axis, double raw);
     /// The joint's coordinate along or about `axis` (0 to 5), in its own sense.
     double Measure(int axis);
 
+    /// What a step of the joint read when it left its measures as they were: the constraint then holds what that step
+    /// set, and a step that reads the same again would set the same, so it only wakes the bodies as that one did.
+    struct StillStep {
+        JointSettings settings;
+        btTransform ownPose;
+        btTransform connectedPose;
+        float seconds = 0;
+        float fixedSeconds = 0;
+        bool wantsMotion = false;
+    };
+    /// Whether this step reads what the last still step read.
+    bool RepeatsStillStep(const JointSettings& settings, float seconds) const;
+
     Joint& owner;
+    std::optional<StillStep> stillStep;
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
     std::unique_ptr<btGeneric6DofSpring2Constraint> rope;
     BodyNode* own = nullptr;

@@ -121,10 +121,6 @@ void PhysicsSystem::RemoveCollider(ColliderNode& collider) {
     contacts->Forget(slot);
 }
 
-ColliderNode* PhysicsSystem::ColliderInSlot(int slot) const {
-    return slot >= 0 && static_cast<std::size_t>(slot) < slots.size() ? slots[static_cast<std::size_t>(slot)] : nullptr;
-}
-
 void PhysicsSystem::Add(JointNode& joint) {
     joints.push_back(&joint);
 }

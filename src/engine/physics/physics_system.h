@@ -53,7 +53,10 @@ public:
     void Remove(BodyNode& body);
     int AddCollider(ColliderNode& collider);
     void RemoveCollider(ColliderNode& collider);
-    ColliderNode* ColliderInSlot(int slot) const;
+    ColliderNode* ColliderInSlot(int slot) const {
+        return slot >= 0 && static_cast<std::size_t>(slot) < slots.size() ? slots[static_cast<std::size_t>(slot)]
+                                                                          : nullptr;
+    }
     void Add(JointNode& joint);
     void Remove(JointNode& joint);
     void Add(WheelCollider& wheel);

@@ -174,18 +174,6 @@ private:
 
 } // namespace
 
-BodyNode* BodyOf(const btCollisionObject& object) {
-    return object.getUserIndex() == static_cast<int>(WorldObjectKind::Body)
-               ? static_cast<BodyNode*>(object.getUserPointer())
-               : nullptr;
-}
-
-ColliderNode* StandaloneColliderOf(const btCollisionObject& object) {
-    return object.getUserIndex() == static_cast<int>(WorldObjectKind::Collider)
-               ? static_cast<ColliderNode*>(object.getUserPointer())
-               : nullptr;
-}
-
 void LeafWalkBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                                  btDispatcher* dispatcher) {
     // The stock update moves the leaf and counts an update done wherever it then looks for the leaf's pairs, or moves

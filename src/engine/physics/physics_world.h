@@ -21,8 +21,17 @@ class ColliderNode;
 /// What a collision object of the world stands for: its user index says which, its user pointer points at it.
 enum class WorldObjectKind { None = 0, Body = 1, Collider = 2 };
 
-BodyNode* BodyOf(const btCollisionObject& object);
-ColliderNode* StandaloneColliderOf(const btCollisionObject& object);
+inline BodyNode* BodyOf(const btCollisionObject& object) {
+    return object.getUserIndex() == static_cast<int>(WorldObjectKind::Body)
+               ? static_cast<BodyNode*>(object.getUserPointer())
+               : nullptr;
+}
+
+inline ColliderNode* StandaloneColliderOf(const btCollisionObject& object) {
+    return object.getUserIndex() == static_cast<int>(WorldObjectKind::Collider)
+               ? static_cast<ColliderNode*>(object.getUserPointer())
+               : nullptr;
+}
 
 /// Islands that hold joints are solved directly, which keeps long arms from sagging; the others iteratively, which
 /// stays cheap with many contacts.

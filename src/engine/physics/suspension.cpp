@@ -15,6 +15,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace sitework::engine {
@@ -27,6 +28,39 @@ bool SameRay(const Ray& a, const Ray& b) {
                           std::bit_cast<std::uint32_t>(v.z)};
     };
     return bits(a.origin) == bits(b.origin) && bits(a.direction) == bits(b.direction);
+}
+
+/// The wheel's settings that its step reads, bit for bit.
+std::array<float, 10> SettingsOf(const WheelCollider& wheel) {
+    return {wheel.center.x,
+            wheel.center.y,
+            wheel.center.z,
+            wheel.radius,
+            wheel.suspensionDistance,
+            wheel.suspensionSpring.spring,
+            wheel.suspensionSpring.damper,
+            wheel.suspensionSpring.targetPosition,
+            wheel.forceAppPointDistance,
+            wheel.steerAngle};
+}
+
+/// The body's pose and velocities as the solver holds them, bit for bit.
+std::array<double, 18> MotionOf(const btRigidBody& body) {
+    static_assert(sizeof(btScalar) == sizeof(double));
+    std::array<double, 18> motion;
+    const btTransform& pose = body.getWorldTransform();
+    std::memcpy(&motion[0], pose.getOrigin().m_floats, 3 * sizeof(double));
+    for (int row = 0; row < 3; ++row) {
+        std::memcpy(&motion[3 + 3 * row], pose.getBasis()[row].m_floats, 3 * sizeof(double));
+    }
+    std::memcpy(&motion[12], body.getLinearVelocity().m_floats, 3 * sizeof(double));
+    std::memcpy(&motion[15], body.getAngularVelocity().m_floats, 3 * sizeof(double));
+    return motion;
+}
+
+template <class T, std::size_t N>
+bool SameBits(const std::array<T, N>& a, const std::array<T, N>& b) {
+    return std::memcmp(a.data(), b.data(), sizeof(a)) == 0;
 }
 
 /// How hard the stop at the end of the travel is: the share of the speed into it that it takes away in one step.
@@ -99,7 +133,8 @@ bool Suspension::Rests(const Rigidbody& body) {
 
 std::optional<RaycastHit> Suspension::GroundUnder(WheelCollider& wheel, const Rigidbody& body, const Ray& ray,
                                                   float reach, LayerMask layers, std::optional<WheelCast>& last,
-                                                  const WheelsUntouched& together) {
+                                                  const WheelsUntouched& together, bool& kept) {
+    kept = false;
     PhysicsSystem& physics = PhysicsSystem::Get();
     std::optional<WheelCollider::CastAhead> ahead = std::exchange(wheel.castAhead, std::nullopt);
     const bool aheadAlong = ahead && SameRay(ahead->ray, ray) && ahead->length == reach && ahead->layers == layers &&
@@ -123,6 +158,7 @@ std::optional<RaycastHit> Suspension::GroundUnder(WheelCollider& wheel, const Ri
         last->passedOver == body.GetTrackingId() &&
         ((together.untouched && together.asOf == now) || changes.UntouchedSince(last->since, reached))) {
         last->since = now;
+        kept = true;
         return last->ground;
     }
     FirstHit found = FirstSolidHit(ray, reach, layers, body);
@@ -135,10 +171,40 @@ std::optional<RaycastHit> Suspension::GroundUnder(WheelCollider& wheel, const Ri
     return std::move(found.hit);
 }
 
+bool Suspension::RepeatsStillStep(const WheelCollider& wheel, const Rigidbody& body, LayerMask layers, WheelCast& last,
+                                  const WheelsUntouched& together) {
+    // A vehicle's cast along the ray in this step is taken as ever.
+    if (!last.still || wheel.castAhead || !wheel.groundHit || last.layers != layers ||
+        last.passedOver != body.GetTrackingId()) {
+        return false;
+    }
+    PhysicsSystem& physics = PhysicsSystem::Get();
+    physics.Flush(); // as the cast's own question does
+    const BodyNode& node = BodyNode::Of(body);
+    const WheelCast::StillStep& still = *last.still;
+    // The same pose of the wheel's transform casts the same ray, which the last step took again.
+    if (!body.IsKinematic() || !node.InWorld() || wheel.GetTransform().Revision() != still.poseRevision ||
+        physics.ColliderBodiesRevision() != still.colliderBodies || !SameBits(SettingsOf(wheel), still.settings) ||
+        !SameBits(MotionOf(node.Body()), still.bodyMotion)) {
+        return false;
+    }
+    const ChangedPlaces& changes = physics.World().World().Changes();
+    const std::uint64_t now = changes.Now();
+    if (!(together.untouched && together.asOf == now) &&
+        !changes.UntouchedSince(last.since, {ToBullet(last.low), ToBullet(last.high)})) {
+        return false;
+    }
+    last.since = now;
+    return true;
+}
+
 void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds, std::optional<WheelCast>& last,
                       const WheelsUntouched& together) {
     if (!body || !body->IsActiveAndEnabled()) {
         wheel.groundHit.reset();
+        if (last) {
+            last->still.reset(); // the hit it kept is gone
+        }
         return;
     }
     BodyNode& node = BodyNode::Of(*body);
@@ -147,14 +213,36 @@ void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds
     } else if (SleepsWithBody(wheel) && Rests(*body)) {
         return; // at rest nothing changes under it
     }
+    const LayerMask layers = PhysicsSystem::Get().LayersMeeting(wheel.GetGameObject().Layer());
+    // The wheels of a machine held still in the yard find what they found: they keep the hit that they set.
+    if (last && RepeatsStillStep(wheel, *body, layers, *last, together)) {
+        return;
+    }
     const Transform& transform = wheel.GetTransform();
     const Vector3 up = transform.Up();
     const Vector3 top = transform.TransformPoint(wheel.center);
     const float reach = wheel.suspensionDistance + wheel.radius;
-    const LayerMask layers = PhysicsSystem::Get().LayersMeeting(wheel.GetGameObject().Layer());
-    const std::optional<RaycastHit> ground = GroundUnder(wheel, *body, Ray(top, -up), reach, layers, last, together);
+    bool kept = false;
+    const std::optional<RaycastHit> ground =
+        GroundUnder(wheel, *body, Ray(top, -up), reach, layers, last, together, kept);
+    // Kept again under a kinematic body, with no other body under it to push, the step reads nothing else but the
+    // wheel's pose and settings and the body's motion.
+    const auto keepStill = [&] {
+        if (!last) {
+            return;
+        }
+        last->still = WheelCast::StillStep{transform.Revision(), PhysicsSystem::Get().ColliderBodiesRevision(),
+                                           SettingsOf(wheel), MotionOf(node.Body())};
+    };
+    if (last) {
+        last->still.reset();
+    }
+    const bool pushesNothing = body->IsKinematic() && node.InWorld();
     WheelHit& result = wheel.groundHit.emplace();
     if (!ground) {
+        if (kept && pushesNothing) {
+            keepStill();
+        }
         return; // in the air: no collider, no force
     }
     const float compression = reach - ground->distance;
@@ -170,9 +258,12 @@ void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds
     const float closing = Vector3::Dot(body->GetPointVelocity(ground->point) - groundVelocity, up);
     const float travel = std::min(compression, wheel.suspensionDistance);
     float force = wheel.suspensionSpring.spring * travel - wheel.suspensionSpring.damper * closing;
-    if (compression > wheel.suspensionDistance && closing < 0) {
+    const bool onStop = compression > wheel.suspensionDistance && closing < 0;
+    if (onStop) {
         // Beyond the travel the wheel stands on its stop, which takes the speed into it.
         force += kStopStiffness * SprungMass(wheel) * -closing / seconds;
+    } else if (kept && pushesNothing && !other) {
+        keepStill(); // the stop's share would read the other wheels too
     }
     force = std::max(force, 0.0f);
     result.force = force;

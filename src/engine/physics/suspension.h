@@ -8,6 +8,7 @@
 #include "engine_api/physics/raycast_hit.h"
 #include "engine_api/physics/wheel_collider.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -48,6 +49,18 @@ struct WheelCast {
     /// The corners of the ray's box, as the log is asked about it.
     Vector3 low;
     Vector3 high;
+
+    /// What the wheel's step read when it took this cast again under a kinematic body, with nothing to push: while
+    /// the wheel's pose and settings and the body's motion stand so, the same step would set the same hit.
+    struct StillStep {
+        std::uint32_t poseRevision = 0;
+        /// Which body each collider belonged to, as the ground's body is pushed.
+        std::uint64_t colliderBodies = 0;
+        std::array<float, 10> settings{};
+        /// The body's pose in the solver and its two velocities, as the solver's numbers.
+        std::array<double, 18> bodyMotion{};
+    };
+    std::optional<StillStep> still;
 };
 
 /// Whether nothing noted in the world's log since the oldest of the last casts of one body's wheels meets the box of
@@ -78,9 +91,14 @@ private:
     /// The nearest solid hit along the wheel's ray on anything but its own body, which the ray passes over without
     /// testing: cast already in this step when the vehicle asked along the same ray and nothing has changed since,
     /// or in an earlier step along the same ray when nothing that it could meet changed within its box since.
+    /// `kept` tells whether it took the last cast again.
     static std::optional<RaycastHit> GroundUnder(WheelCollider& wheel, const Rigidbody& body, const Ray& ray,
                                                  float reach, LayerMask layers, std::optional<WheelCast>& last,
-                                                 const WheelsUntouched& together);
+                                                 const WheelsUntouched& together, bool& kept);
+    /// Whether the step would set what the last one set, as `last.still` tells; when it would, it keeps the cast as
+    /// of now as that step did.
+    static bool RepeatsStillStep(const WheelCollider& wheel, const Rigidbody& body, LayerMask layers, WheelCast& last,
+                                 const WheelsUntouched& together);
 };
 
 } // namespace sitework::engine

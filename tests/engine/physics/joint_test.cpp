@@ -4,6 +4,9 @@
 #include "engine_api/physics/rigidbody.h"
 #include "support/engine_test.h"
 
+#include <functional>
+#include <string>
+
 namespace sitework {
 namespace {
 
@@ -57,6 +60,58 @@ TEST_F(Joints, DrivesRunAgainstTheOwnBody) {
     joint.targetVelocity = {-1, 0, 0};
     RunFixedSteps(25);
     EXPECT_NEAR(part.Position().x, 1.0f, 0.02f) << "a negative target velocity moves the body along the axis";
+}
+
+TEST_F(Joints, AJointStandingStillOnAKinematicBodyTakesEachNewTargetAtOnce) {
+    // A part of a machine held in the yard: its base never sleeps, and the part stands still on its hold.
+    Physics::SetGravity({});
+    GameObject& base = GameObject::Create("Base");
+    base.GetTransform().SetPosition({0, 2, -3});
+    base.AddComponent<BoxCollider>();
+    Rigidbody& held = base.AddComponent<Rigidbody>();
+    held.SetKinematic(true);
+    ConfigurableJoint& joint = Slider();
+    joint.SetConnectedBody(held);
+    joint.xMotion = ConfigurableJointMotion::Free;
+    joint.xDrive = kHold;
+    joint.angularXMotion = ConfigurableJointMotion::Free;
+    joint.angularXDrive = kHold;
+    Transform& part = joint.GetTransform();
+    RunFixedSteps(60);
+    const struct {
+        std::string change;
+        std::function<void()> make;
+        float x;
+        float turn;
+        bool held = true;
+    } changes[] = {
+        {"a target along the axis", [&] { joint.targetPosition = {-0.5f, 0, 0}; }, 0.5f, 0},
+        {"a target turn", [&] { joint.targetRotation = Quaternion::Euler(-30, 0, 0); }, 0.5f, 30},
+        {"a weaker hold that keeps the same place", [&] { joint.xDrive.maximumForce = 1e6f; }, 0.5f, 30},
+        {"a speed along the axis",
+         [&] {
+             joint.xDrive = kMove;
+             joint.targetVelocity = {-1, 0, 0};
+         },
+         1.0f, 30, false},
+        {"held where it came",
+         [&] {
+             joint.xDrive = kHold;
+             joint.targetVelocity = {};
+             joint.targetPosition = {-1.25f, 0, 0};
+         },
+         1.25f, 30},
+    };
+    for (const auto& [change, make, x, turn, held] : changes) {
+        make();
+        RunFixedSteps(25);
+        EXPECT_NEAR(part.Position().x, x, 0.02f) << change;
+        EXPECT_NEAR(TurnAboutX(part), turn, 0.1f) << change;
+        if (held) {
+            RunFixedSteps(25); // standing still on it
+            EXPECT_NEAR(part.Position().x, x, 0.02f) << change << ", held";
+        }
+    }
 }
 
 TEST_F(Joints, AHoldAtEitherLimitOfAHingeStaysThere) {

@@ -291,6 +291,62 @@ TEST_F(World, AStandingWheelFindsWhatAFreshCastFindsWhateverComesGoesOrMovesInOr
     }
 }
 
+TEST_F(World, AStillKinematicMachinesWheelFindsWhatAFreshStepFindsAfterEachChangeOfItsOwn) {
+    // A machine held in the yard: its wheels keep what their steps set while nothing they read changes.
+    test::MakeGround(40);
+    Rigidbody& machine = test::MakeWheeledBody({0, 1.2f, 0}, 10);
+    machine.SetKinematic(true);
+    WheelCollider& wheel = *machine.GetComponentsInChildren<WheelCollider>().front();
+    Transform& pivot = wheel.GetTransform();
+    // A step after a step with another radius works everything out afresh.
+    const auto freshHit = [&] {
+        const float radius = wheel.radius;
+        wheel.radius = radius + 1;
+        RunFixedSteps(1);
+        wheel.radius = radius;
+        RunFixedSteps(1);
+        return wheel.GetGroundHit();
+    };
+    const auto expectSame = [](const std::optional<WheelHit>& hit, const std::optional<WheelHit>& fresh,
+                               const std::string& after) {
+        ASSERT_EQ(hit.has_value(), fresh.has_value()) << after;
+        if (hit) {
+            EXPECT_EQ(hit->collider, fresh->collider) << after;
+            EXPECT_EQ(hit->point, fresh->point) << after;
+            EXPECT_EQ(hit->normal, fresh->normal) << after;
+            EXPECT_EQ(hit->forwardDir, fresh->forwardDir) << after;
+            EXPECT_EQ(hit->sidewaysDir, fresh->sidewaysDir) << after;
+            EXPECT_EQ(hit->force, fresh->force) << after;
+        }
+    };
+    RunFixedSteps(3);
+    ASSERT_TRUE(wheel.GetGroundHit());
+    const struct {
+        std::string change;
+        std::function<void()> make;
+    } changes[] = {
+        {"steered", [&] { wheel.steerAngle = 30; }},
+        {"a longer travel", [&] { wheel.suspensionDistance += 0.15f; }},
+        {"a stiffer spring", [&] { wheel.suspensionSpring.spring *= 2; }},
+        {"a larger wheel", [&] { wheel.radius += 0.05f; }},
+        {"its centre raised", [&] { wheel.center.y += 0.05f; }},
+        {"its pivot moved along the chassis",
+         [&] { pivot.SetLocalPosition(pivot.LocalPosition() + Vector3{0, 0, 1}); }},
+        {"the machine turned", [&] { machine.GetTransform().SetRotation(Quaternion::Euler(0, 10, 0)); }},
+        {"the machine lifted off the ground", [&] { machine.GetTransform().SetPosition({0, 3, 0}); }},
+        {"the machine let down again", [&] { machine.GetTransform().SetPosition({0, 1.2f, 0}); }},
+    };
+    for (const auto& [change, make] : changes) {
+        const std::optional<WheelHit> before = wheel.GetGroundHit();
+        RunFixedSteps(2); // standing as it stood, with nothing changed
+        expectSame(wheel.GetGroundHit(), before, change + ": standing before it");
+        make();
+        RunFixedSteps(1);
+        const std::optional<WheelHit> hit = wheel.GetGroundHit();
+        expectSame(hit, freshHit(), change);
+    }
+}
+
 TEST_F(World, SlackRopeDragsALightLoadAfterItsHook) {
     test::MakeGround();
     GameObject& hook = GameObject::Create("Hook");
