@@ -31,6 +31,10 @@ void Graphics::DrawViewportQuadNow(const Rect& area) {
     engine::RenderSystem::Get().DrawViewportQuadNow(area);
 }
 
+void Graphics::FitShadowsToQuality() {
+    engine::RenderSystem::Get().FitShadowMap();
+}
+
 void Graphics::CopyTexture(const Texture& source, const TextureRegion& region, PixelTexture& destination, int x, int y,
                            int slice) {
     if (region.width <= 0 || region.height <= 0 || x < 0 || y < 0 || x + region.width > destination.Width() ||

@@ -80,6 +80,8 @@ public:
     std::size_t KeptCanvasLists() const;
     /// Texels along a side of the sun's shadow map on the device, 0 while it holds no memory.
     int ShadowMapSize() const;
+    /// Gives back a shadow map that the quality settings no longer ask for.
+    void FitShadowMap();
     /// The screen's picture of the last frame, drawn now in a headless run. Throws `WindowError`.
     std::shared_ptr<Texture2D> CaptureScreen();
     /// Binds the framebuffer that holds the screen's picture for reading, drawing the frame first if need be.
@@ -91,8 +93,6 @@ private:
     bool DrawsOnDevice() const;
     /// The shadow map's side that the quality settings ask for now.
     static int ShadowResolution();
-    /// Gives back a shadow map that the quality settings no longer ask for.
-    void FitShadowMap();
     /// Without a window a frame is drawn only for a picture of it: the screen's targets and the shadow map go back
     /// after it, until the next picture.
     void ReleaseBetweenPictures();

@@ -53,6 +53,10 @@ public:
     /// Likewise, a rectangle of the viewport, which runs from (0, 0) at the bottom left to (1, 1).
     static void DrawViewportQuadNow(const Rect& area = {0, 0, 1, 1});
 
+    /// Gives back at once a shadow map that the present quality settings do not ask for, as one that a render of
+    /// its own drew at another size, where the next frame would give it back only as it begins.
+    static void FitShadowsToQuality();
+
     /// Copies pixels, also out of a render texture. They show without `Apply`, and a later one does not undo them.
     static void CopyTexture(const Texture& source, const TextureRegion& region, PixelTexture& destination, int x = 0,
                             int y = 0, int slice = 0);

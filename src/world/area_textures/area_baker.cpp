@@ -215,8 +215,10 @@ void AreaBaker::Bake(IntPoint cell, int slice, const std::vector<BakeLamp>& lamp
     }
     AreaTextures::Apply();
     ++bakesDone;
-    // The player's own shadow settings come back: the bake asks for its own only for the one render.
+    // The player's own shadow settings come back: the bake asks for its own only for the one render, and its finer
+    // map goes back with it, where it would be held until the next frame began.
     quality = found;
+    Graphics::FitShadowsToQuality();
 }
 
 void AreaBaker::DrawScenery(const GameObject& root, const DrawOptions& receiver) const {

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <span>
 #include <tuple>
 
@@ -188,13 +189,15 @@ TEST_F(AreaTexturesTest, QueuedCellsBakeOneAFrameOnceResidentAndTheShadowSetting
     quality.shadows = ShadowQuality::Hard;
     quality.shadowResolution = 1024;
     quality.antiAliasing = 2;
-    // The driver keeps large blocks in memory of their own, so what the bake's shadow map took shows there.
+    // The driver keeps large blocks in memory of their own, so what the bake's shadow map took would show there.
     const std::size_t before = mallinfo2().hblkhd;
-    std::size_t baking = before;
+    std::optional<int> mapAfterBake;
+    std::size_t afterBake = before;
     for (int frame = 0; frame < 8; ++frame) {
         RunFrames(1);
-        if (baker.GetBakesDone() == 1 && engine::RenderSystem::Get().ShadowMapSize() != 0) {
-            baking = mallinfo2().hblkhd;
+        if (baker.GetBakesDone() == 1 && !mapAfterBake) {
+            mapAfterBake = engine::RenderSystem::Get().ShadowMapSize();
+            afterBake = mallinfo2().hblkhd;
         }
     }
     EXPECT_EQ(baker.GetBakesDone(), 1);
@@ -202,12 +205,11 @@ TEST_F(AreaTexturesTest, QueuedCellsBakeOneAFrameOnceResidentAndTheShadowSetting
     EXPECT_EQ(quality.shadows, ShadowQuality::Hard) << "the player's shadows are as they were";
     EXPECT_EQ(quality.shadowResolution, 1024);
     EXPECT_EQ(quality.antiAliasing, 2);
-    EXPECT_EQ(engine::RenderSystem::Get().ShadowMapSize(), 0)
-        << "the bake's finer shadow map is given back; the next frame with shadows makes the player's own";
+    EXPECT_EQ(mapAfterBake, 0) << "the bake's finer shadow map goes back with the bake, not held into the next frame; "
+                                  "the next frame with shadows makes the player's own";
+    EXPECT_EQ(engine::RenderSystem::Get().ShadowMapSize(), 0);
     constexpr std::size_t kMap = std::size_t{4096} * 4096 * 4;
-    if (baking >= before + kMap) {
-        EXPECT_LT(mallinfo2().hblkhd, baking - kMap + kMap / 4) << "the driver let the map's memory go";
-    }
+    EXPECT_LT(afterBake, before + kMap / 4) << "and the driver let the map's memory go";
 }
 
 TEST_F(AreaTexturesTest, WhatTheCellsSitesShowThrowsItsShadowIntoTheBake) {
