@@ -8,6 +8,7 @@
 #include <LinearMath/btTransform.h>
 
 #include <cstring>
+#include <type_traits>
 
 namespace sitework::engine {
 
@@ -39,6 +40,13 @@ inline bool SameBits(const btVector3& a, const btVector3& b) {
 inline bool SameBits(const btTransform& a, const btTransform& b) {
     return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis()[0], b.getBasis()[0]) &&
            SameBits(a.getBasis()[1], b.getBasis()[1]) && SameBits(a.getBasis()[2], b.getBasis()[2]);
+}
+
+/// The same for a plain value (a number, an array of numbers, a record of settings): every byte of it.
+template <class T>
+    requires std::is_trivially_copyable_v<T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 } // namespace sitework::engine

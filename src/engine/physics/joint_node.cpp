@@ -12,9 +12,7 @@
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
 
-#include <cstring>
 #include <numbers>
-#include <type_traits>
 
 namespace sitework::engine {
 namespace {
@@ -267,8 +265,7 @@ void JointNode::BeforeStep(float seconds) {
     }
     // Its measures as they were, the step is one that the same reading repeats exactly. A rope is aimed afresh each
     // step, which a repeat would leave out.
-    const auto same = [](const auto& a, const auto& b) { return std::memcmp(a.data(), b.data(), sizeof(a)) == 0; };
-    if (!built && !rope && same(measuredAngles, angles) && same(measuredPrevious, previous)) {
+    if (!built && !rope && SameBits(measuredAngles, angles) && SameBits(measuredPrevious, previous)) {
         stillStep = StillStep{settings, own->Body().getWorldTransform(), SolverBody(connected).getWorldTransform(),
                               seconds,  Time::FixedDeltaTime(),          wantsMotion};
     } else {
@@ -277,13 +274,11 @@ void JointNode::BeforeStep(float seconds) {
 }
 
 bool JointNode::RepeatsStillStep(const JointSettings& settings, float seconds) const {
-    static_assert(std::is_trivially_copyable_v<JointSettings>);
-    const auto sameBits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
-    return stillStep && !rope && sameBits(stillStep->seconds, seconds) &&
-           sameBits(stillStep->fixedSeconds, Time::FixedDeltaTime()) &&
+    return stillStep && !rope && SameBits(stillStep->seconds, seconds) &&
+           SameBits(stillStep->fixedSeconds, Time::FixedDeltaTime()) &&
            SameBits(stillStep->ownPose, own->Body().getWorldTransform()) &&
            SameBits(stillStep->connectedPose, SolverBody(connected).getWorldTransform()) &&
-           sameBits(stillStep->settings, settings);
+           SameBits(stillStep->settings, settings);
 }
 
 void JointNode::WakeBodies() {

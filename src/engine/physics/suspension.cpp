@@ -58,11 +58,6 @@ std::array<double, 18> MotionOf(const btRigidBody& body) {
     return motion;
 }
 
-template <class T, std::size_t N>
-bool SameBits(const std::array<T, N>& a, const std::array<T, N>& b) {
-    return std::memcmp(a.data(), b.data(), sizeof(a)) == 0;
-}
-
 /// How hard the stop at the end of the travel is: the share of the speed into it that it takes away in one step.
 constexpr float kStopStiffness = 1.0f;
 
