@@ -343,13 +343,9 @@ void InstancedPropRenderer::DrawCellMeshes() {
     }
     // All in world space with one material: one draw shows them all.
     CommandBuffer& buffer = *GetCommandBuffer(cellMeshEvent);
-    if (std::shared_ptr<const Mesh> merged = mergedCellMeshes.Merge(drawnCellMeshes)) {
-        buffer.DrawMesh(std::move(merged), Matrix4x4::Identity(), cellMeshMaterial);
-    } else {
-        for (const std::shared_ptr<const Mesh>& mesh : drawnCellMeshes) {
-            buffer.DrawMesh(mesh, Matrix4x4::Identity(), cellMeshMaterial);
-        }
-    }
+    mergedCellMeshes.Draw(drawnCellMeshes, [&](std::shared_ptr<const Mesh> mesh) {
+        buffer.DrawMesh(std::move(mesh), Matrix4x4::Identity(), cellMeshMaterial);
+    });
     drawnCellMeshes.clear();
 }
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace sitework {
@@ -36,6 +37,18 @@ public:
     /// not all have the same streams (a stream that one lacks would be read otherwise once filled in), or for a list
     /// that has not stood long enough.
     std::shared_ptr<const Mesh> Merge(std::span<const std::shared_ptr<const Mesh>> meshes);
+
+    /// Hands `drawOne` the merged mesh where there is one, and otherwise each of `meshes` in order.
+    template <class DrawOne>
+    void Draw(std::span<const std::shared_ptr<const Mesh>> meshes, DrawOne drawOne) {
+        if (std::shared_ptr<const Mesh> one = Merge(meshes)) {
+            drawOne(std::move(one));
+            return;
+        }
+        for (const std::shared_ptr<const Mesh>& mesh : meshes) {
+            drawOne(mesh);
+        }
+    }
 
 private:
     struct Source {

@@ -89,13 +89,9 @@ void CommandBufferEffectSet::DrawMeshes() {
     // the list changes from frame to frame, and they are drawn one by one.
     DrawOptions options;
     options.properties = propertyBlock.get();
-    if (std::shared_ptr<const Mesh> merged = mergedMeshes.Merge(drawnMeshes)) {
-        Graphics::DrawMesh(std::move(merged), Matrix4x4::Identity(), effectMaterial, options);
-    } else {
-        for (const std::shared_ptr<const Mesh>& mesh : drawnMeshes) {
-            Graphics::DrawMesh(mesh, Matrix4x4::Identity(), effectMaterial, options);
-        }
-    }
+    mergedMeshes.Draw(drawnMeshes, [&](std::shared_ptr<const Mesh> mesh) {
+        Graphics::DrawMesh(std::move(mesh), Matrix4x4::Identity(), effectMaterial, options);
+    });
     drawnMeshes.clear();
 }
 
