@@ -37,6 +37,12 @@ bool IsSet(const PropertyValue* value) {
     return !texture || *texture;
 }
 
+// The fixed state as bits, a field for each of its parts.
+constexpr int kBlendBits = 0b11;
+constexpr int kCullBits = 0b11 << 2;
+constexpr int kDepthWriteBit = 1 << 4;
+constexpr int kDepthTestBit = 1 << 5;
+
 int StateBits(const RenderState& state) {
     return static_cast<int>(state.blend) | static_cast<int>(state.cull) << 2 | int{state.depthWrite} << 4 |
            int{state.depthTest} << 5;
@@ -211,7 +217,8 @@ void DrawSubmitter::EndFrame() {
 
 void DrawSubmitter::SetShadowMap(unsigned texture, bool soft) {
     if (texture != shadowMap || soft != softShadows) {
-        chosen = {};
+        // The programs that sample the map bind it with the material's values.
+        ForgetValues();
     }
     shadowMap = texture;
     softShadows = soft;
@@ -281,31 +288,44 @@ void DrawSubmitter::ApplyState(const RenderState& state) {
     if (bits == stateBits) {
         return;
     }
+    // Only the parts that differ from what the device holds are sent; all of them when that is not known.
+    const int changed = stateBits < 0 ? ~0 : bits ^ stateBits;
     stateBits = bits;
-    GpuDevice::CountChange(4);
-    switch (state.blend) {
-    case BlendMode::Off: glDisable(GL_BLEND); break;
-    case BlendMode::Alpha:
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case BlendMode::Additive:
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        break;
+    if (changed & kBlendBits) {
+        GpuDevice::CountChange();
+        switch (state.blend) {
+        case BlendMode::Off: glDisable(GL_BLEND); break;
+        case BlendMode::Alpha:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+        }
     }
-    if (state.cull == CullMode::Off) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(state.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+    if (changed & kCullBits) {
+        GpuDevice::CountChange();
+        if (state.cull == CullMode::Off) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(state.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+        }
     }
-    glDepthMask(state.depthWrite ? GL_TRUE : GL_FALSE);
-    if (state.depthTest) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-    } else {
-        glDisable(GL_DEPTH_TEST);
+    if (changed & kDepthWriteBit) {
+        GpuDevice::CountChange();
+        glDepthMask(state.depthWrite ? GL_TRUE : GL_FALSE);
+    }
+    if (changed & kDepthTestBit) {
+        GpuDevice::CountChange();
+        if (state.depthTest) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
     }
 }
 
@@ -330,6 +350,9 @@ void DrawSubmitter::DrawImmediately(const DrawItem& item) {
 }
 
 void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
+    if (list.Batches().empty()) {
+        return;
+    }
     for (const DrawBatch& batch : list.Batches()) {
         const DrawItem& item = *batch.item;
         if (!UseMaterial(*item.material, item.properties, item.receiveShadows, onlyShader)) {

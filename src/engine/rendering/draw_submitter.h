@@ -31,6 +31,9 @@ public:
 
     /// Forgets what it knows of the device's state, which others may have changed.
     void Reset();
+    /// Forgets only the fixed state (blending, culling, depth), which a clear or a pass of its own set directly; the
+    /// program and its values stay as they are.
+    void ForgetState() { stateBits = -1; }
     /// Forgets only which material's values are set, for values that change in place between two draws.
     void ForgetValues() {
         currentMaterial = nullptr;
@@ -45,7 +48,12 @@ public:
     void SetReplacementShader(const Shader* shader) { replacement = shader; }
     /// The texture being drawn into, if any: a material that samples it reads black instead, as a device may not
     /// read and write one texture in a draw.
-    void SetDrawTarget(const Texture* texture) { drawTarget = texture; }
+    void SetDrawTarget(const Texture* texture) {
+        if (texture != drawTarget) {
+            ForgetValues();
+        }
+        drawTarget = texture;
+    }
 
     /// Draws the list's batches with their own materials, or all with `onlyShader` (for the shadow map).
     void Draw(const DrawList& list, const Shader* onlyShader = nullptr);

@@ -654,12 +654,16 @@ void RenderSystem::CollectDebugLines(const Camera& camera, DrawList& list) {
 
 void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
     DrawSubmitter& gpu = *submitter;
-    gpu.Reset();
-    gpu.UploadInstances(instances);
-
+    // A pass with nothing to draw only clears: its values and copies are not sent.
+    const bool draws = Draws(camera, in);
     // Without casters the map would be left clear; a pass that draws nothing reads it not at all, and the next pass
     // with shadows draws the map afresh.
-    if (in.shadows && (!in.shadowCasters.IsEmpty() || Draws(camera, in))) {
+    const bool drawsShadows = in.shadows && (!in.shadowCasters.IsEmpty() || draws);
+    if (draws || drawsShadows) {
+        gpu.Reset();
+        gpu.UploadInstances(instances);
+    }
+    if (drawsShadows) {
         FrameUniforms shadowFrame = in.frame;
         shadowFrame.viewProjection = in.shadowView;
         gpu.SetFrame(shadowFrame);
@@ -669,12 +673,13 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
         gpu.SetShadowMap(0, false);
         gpu.Draw(in.shadowCasters, OwnMaterial(shadowCaster, "shadow_caster")->GetShader().get());
         glDisable(GL_POLYGON_OFFSET_FILL);
-        gpu.Reset();
     }
     gpu.SetShadowMap(in.shadows ? shadowMap->Texture() : 0, QualitySettings::Current().shadows == ShadowQuality::Soft);
     gpu.SetReplacementShader(camera.ReplacementShader().get());
     gpu.SetDrawTarget(camera.TargetTexture().get());
-    gpu.SetFrame(in.frame);
+    if (draws) {
+        gpu.SetFrame(in.frame);
+    }
 
     Rect pixels = camera.PixelRect();
     if (const auto& target = camera.TargetTexture()) {
@@ -709,21 +714,25 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
     case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
     case CameraClearFlags::Nothing: break;
     }
-    gpu.Reset();
+    // The clear and the shadow pass set the depth writes themselves; the program and its values stay.
+    gpu.ForgetState();
 
-    gpu.SetReplacementShader(nullptr);
-    gpu.Draw(in.sky);
-    gpu.SetReplacementShader(camera.ReplacementShader().get());
-    gpu.Draw(in.events[0]);
-    gpu.Draw(in.scene);
-    gpu.Draw(in.events[1]);
-    gpu.Draw(in.events[2]);
-    gpu.SetReplacementShader(nullptr);
-    if (renderObjectCallback) {
-        renderObjectCallback(camera);
-        gpu.Reset();
+    if (draws) {
+        gpu.SetReplacementShader(nullptr);
+        gpu.Draw(in.sky);
+        gpu.SetReplacementShader(camera.ReplacementShader().get());
+        gpu.Draw(in.events[0]);
+        gpu.Draw(in.scene);
+        gpu.Draw(in.events[1]);
+        gpu.Draw(in.events[2]);
+        gpu.SetReplacementShader(nullptr);
+        if (renderObjectCallback) {
+            renderObjectCallback(camera);
+            gpu.Reset();
+        }
+        DrawWorldCanvases(camera);
     }
-    DrawWorldCanvases(camera);
+    gpu.SetReplacementShader(nullptr);
     glDisable(GL_SCISSOR_TEST);
     glFrontFace(GL_CW);
 }

@@ -485,6 +485,97 @@ TEST_F(PictureTest, AMeshThatChangesEveryFrameShowsItsLatestShapeAndKeepsItOnceI
     EXPECT_EQ(at(-1.5f), black);
 }
 
+TEST_F(PictureTest, TwoMeshesThatTakeTurnsShowTheirLatestShapeAndAreStreamedOnceEachChangesEveryTimeItShows) {
+    camera->SetBackgroundColor(Color::Black());
+    // A quad with normals and a texture's corners: three streams, which its own storage takes one upload each for,
+    // and its indices a fourth; a streamed mesh is one write of all its streams and one of its indices.
+    const auto quadAt = [](Mesh& mesh, float x) {
+        const Vector3 corners[] = {
+            {x - 0.25f, -0.5f, 0}, {x + 0.25f, -0.5f, 0}, {x - 0.25f, 0.5f, 0}, {x + 0.25f, 0.5f, 0}};
+        const Vector3 normals[] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+        const Vector2 uvs[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        mesh.SetVertices(corners);
+        mesh.SetNormals(normals);
+        mesh.SetUvs(0, uvs);
+        mesh.RecalculateBounds();
+    };
+    const int both[] = {0, 2, 1, 1, 2, 3, 0, 1, 2, 1, 3, 2}; // seen from either side
+    const std::shared_ptr<Mesh> meshes[] = {std::make_shared<Mesh>(), std::make_shared<Mesh>()};
+    for (const auto& mesh : meshes) {
+        quadAt(*mesh, 0);
+        mesh->SetTriangles(both);
+    }
+    auto material = std::make_shared<Material>(Shader::Find("unlit"));
+    material->SetColor(Color::Red());
+    GameObject& object = GameObject::Create("Board");
+    object.GetTransform().SetPosition({0, 0, 3});
+    auto& filter = object.AddComponent<MeshFilter>();
+    object.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+    std::shared_ptr<Texture2D> picture;
+    const auto at = [&](float x) {
+        const Vector3 screen = camera->WorldToScreenPoint({x, 0, 3});
+        return picture->GetPixel32(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    };
+    // Each picture taken is a frame drawn on the device; what it sent is counted as it draws.
+    const auto draw = [&] {
+        RunFrames(1);
+        const int before = engine::GpuDevice::uploads;
+        picture = engine::CaptureScreen();
+        return engine::GpuDevice::uploads - before;
+    };
+    const Color32 red(255, 0, 0, 255);
+    const Color32 black(0, 0, 0, 255);
+
+    // The mesh that is not shown is filled for the next frame, as the halos' renderer does.
+    constexpr int kFrames = 8;
+    int sent[kFrames] = {};
+    for (int frame = 0; frame < kFrames; ++frame) {
+        const float x = -1.4f + 0.4f * static_cast<float>(frame);
+        quadAt(*meshes[frame % 2], x);
+        filter.SetSharedMesh(meshes[frame % 2]);
+        sent[frame] = draw();
+        EXPECT_EQ(at(x), red) << "frame " << frame << ": where it is now";
+        EXPECT_EQ(at(x - 0.4f), black) << "frame " << frame << ": not where the other mesh was";
+    }
+    // Shown unchanged, the last one takes storage of its own again; then a frame sends nothing of it.
+    draw();
+    EXPECT_EQ(at(1.4f), red) << "it keeps its last shape once it stops changing";
+    const int unchanged = draw();
+    EXPECT_EQ(at(1.4f), red);
+    for (int frame = 2; frame < kFrames; ++frame) {
+        EXPECT_EQ(sent[frame], unchanged + 2)
+            << "frame " << frame << ": a stream of its vertices and one of its indices";
+    }
+}
+
+TEST_F(PictureTest, ACameraThatSeesNothingOnlyClearsAndSendsTheDeviceNoValuesNorCopies) {
+    camera->SetBackgroundColor(Color::Black());
+    GameObject& cube = CreatePrimitive(PrimitiveType::Cube);
+    cube.GetTransform().SetPosition({0, 0, 3});
+    // Drawn after the first, on a layer that nothing is on, as the interface's camera is while no world canvas shows.
+    GameObject& holder = GameObject::Create("Second");
+    holder.GetTransform().SetPosition({0, 1, -1});
+    Camera& second = holder.AddComponent<Camera>();
+    second.SetClearFlags(CameraClearFlags::Depth);
+    second.SetCullingMask(1 << 29);
+    second.SetDepth(5);
+    std::shared_ptr<Texture2D> picture;
+    const auto draw = [&] {
+        RunFrames(1);
+        const int before = engine::GpuDevice::uploads;
+        picture = engine::CaptureScreen();
+        return engine::GpuDevice::uploads - before;
+    };
+    draw();
+    const int withSecond = draw();
+    const Color32 middle = At(*picture, kSize / 2, kSize / 2);
+    EXPECT_NE(middle, Color32(0, 0, 0, 255)) << "the cube shows";
+    second.SetEnabled(false);
+    draw();
+    EXPECT_EQ(withSecond, draw());
+    EXPECT_EQ(At(*picture, kSize / 2, kSize / 2), middle);
+}
+
 TEST_F(PictureTest, EachBatchOfAMeshReadsItsOwnCopiesFrameAfterFrameAndAfterTheSameMeshWasDrawnByHand) {
     camera->SetBackgroundColor(Color::Black());
     // One mesh in two batches, two copies each, so that the second batch's copies start within the frame's.

@@ -63,8 +63,11 @@ void MeshStreams::EndFrame() {
 GpuMesh& GpuMesh::Of(const Mesh& mesh, MeshStreams& streams) {
     GpuMesh& copy = mesh.Gpu().On<GpuMesh>(GpuDevice::Current());
     if (copy.revision != mesh.Revision()) {
-        // Changed again by the frame after its last upload: it is likely to change every frame.
-        if (copy.uploadedFrame + 1 >= streams.frame) {
+        // Changed again by the frame after its last upload, it is likely to change every frame; by the frame after
+        // that, with no draw between, it is one of two meshes that take turns, each filled while the other shows.
+        const bool changesEachDraw = copy.uploadedFrame + 1 >= streams.frame ||
+                                     (copy.uploadedFrame + 2 == streams.frame && copy.drawnFrame == copy.uploadedFrame);
+        if (changesEachDraw) {
             copy.Stream(mesh, streams);
         } else {
             copy.Upload(mesh);
@@ -75,6 +78,7 @@ GpuMesh& GpuMesh::Of(const Mesh& mesh, MeshStreams& streams) {
         // own again.
         copy.Upload(mesh);
     }
+    copy.drawnFrame = streams.frame;
     return copy;
 }
 

@@ -56,8 +56,9 @@ private:
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
     std::size_t indexBase = 0;
-    /// The frame of the last upload, streamed or not.
+    /// The frame of the last upload, streamed or not, and of the last draw (none yet: not the upload's either).
     std::int64_t uploadedFrame = -2;
+    std::int64_t drawnFrame = -1;
     bool streamed = false;
     unsigned vertexGeneration = 0;
     unsigned indexGeneration = 0;
