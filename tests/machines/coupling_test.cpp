@@ -171,6 +171,50 @@ TEST_F(CouplingTest, TheTrailersWheelsRollOnTheirAxlesPinsAsItIsTowed) {
     }
 }
 
+/// Parked, the trailer's frame is held still: its bogie and wheels are held with it, since on their locked pins they
+/// could give way to nothing. Pressed between the frame and ground that rises a little under them, as a trailer
+/// standing on its own presses its front wheels once its frame has tipped onto them, they were flung off.
+TEST_F(CouplingTest, AParkedTrailersWheelsStayOnTheirPinsWhenTheGroundRisesUnderThem) {
+    const Transform& body = Trailer().GetBodyTransform();
+    const auto wheelsOnPins = [&](const char* when) {
+        for (const char* wheel : {"Front Left", "Front Right", "Rear Left", "Rear Right"}) {
+            const Transform& at = *body.Find(fmt::format("{} Wheel", wheel));
+            const Transform& pin = *body.Find(fmt::format("Bogie/{}", wheel));
+            EXPECT_LT(Vector3::Distance(at.Position(), pin.Position()), 0.02f) << wheel << " " << when;
+        }
+    };
+    for (const bool tipped : {false, true}) {
+        SCOPED_TRACE(tipped ? "tipped onto its front wheels" : "level, as it was placed");
+        if (tipped) {
+            fleet->SetCurrentMachine(&Trailer()); // taken alone, without its leg down, it tips onto its front wheels
+            RunSeconds(5);
+            fleet->SetCurrentMachine(&Truck());
+        }
+        ASSERT_TRUE(Trailer().GetBody()->IsKinematic());
+        RunFixedSteps(1);
+        const Vector3 standing = Trailer().GetPosition();
+        GameObject::Find("Ground")->GetTransform().SetPosition({0, tipped ? 0.02f : 0.01f, 0});
+        RunSeconds(1);
+        wheelsOnPins("while parked");
+        for (const char* part : {"Bogie", "Front Left Wheel", "Rear Right Wheel"}) {
+            const Rigidbody& held = *body.Find(part)->GetGameObject().GetComponent<Rigidbody>();
+            EXPECT_TRUE(held.IsKinematic()) << part;
+            EXPECT_EQ(held.interpolation, RigidbodyInterpolation::None) << part << " as the frame shows";
+        }
+
+        fleet->SetCurrentMachine(&Trailer()); // taken again, all of it moves, and the wheels settle on the ground
+        RunSeconds(2);
+        wheelsOnPins("taken again");
+        const Rigidbody& wheel = *body.Find("Front Left Wheel")->GetGameObject().GetComponent<Rigidbody>();
+        EXPECT_FALSE(wheel.IsKinematic());
+        EXPECT_EQ(wheel.interpolation, RigidbodyInterpolation::Interpolate);
+        EXPECT_LT(Vector3::Distance(Trailer().GetPosition(), standing), 0.5f);
+        fleet->SetCurrentMachine(&Truck());
+        GameObject::Find("Ground")->GetTransform().SetPosition({0, 0, 0});
+        RunSeconds(1);
+    }
+}
+
 TEST_F(CouplingTest, ACoupledPointRefusesASecondPartner) {
     Hitch().ToggleCoupling();
     ASSERT_TRUE(Hitch().IsCoupled());

@@ -112,6 +112,32 @@ TEST_F(HitchJointTest, LockedTheTrailerHangsFromTheBallAndASprungAxisTakesItsDri
     EXPECT_EQ(joint->angularXDrive, (JointDrive{300, 30, 1000}));
 }
 
+TEST_F(HitchJointTest, RestingWithItsTargetTheBodyIsHeldWhileTheTargetIsAndLetGoWithIt) {
+    HitchJoint& hitch = Hitch(HitchAxisMode::Locked);
+    hitch.restsWithTarget = true;
+    Rigidbody& trailer = *GameObject::Find("Trailer")->GetComponent<Rigidbody>();
+    trailer.interpolation = RigidbodyInterpolation::Interpolate;
+    RunFixedSteps(2);
+    EXPECT_TRUE(trailer.IsKinematic()) << "the post is held still";
+    EXPECT_EQ(trailer.interpolation, RigidbodyInterpolation::None) << "shown as the post is";
+
+    post->SetKinematic(false);
+    post->SetVelocity({0, 0, 3});
+    RunFixedSteps(1);
+    EXPECT_FALSE(trailer.IsKinematic());
+    EXPECT_EQ(trailer.interpolation, RigidbodyInterpolation::Interpolate);
+    RunSeconds(0.5);
+    EXPECT_GT(trailer.GetTransform().Position().z, -1.5f) << "it goes where the post goes";
+
+    // A body that something else holds is left to it, held or not.
+    trailer.SetKinematic(true);
+    post->SetKinematic(true);
+    RunFixedSteps(1);
+    post->SetKinematic(false);
+    RunFixedSteps(1);
+    EXPECT_TRUE(trailer.IsKinematic());
+}
+
 TEST_F(HitchJointTest, WithoutATargetNothingIsMadeAndWithoutABodyItWarnsAndSwitchesOff) {
     HitchJoint& loose = GameObject::Create("Loose").AddComponent<HitchJoint>();
     GameObject& ball = GameObject::Create("Ball");

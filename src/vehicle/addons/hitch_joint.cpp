@@ -45,6 +45,7 @@ void HitchJoint::DescribeFields(FieldTable<HitchJoint>& fields) {
     fields.Add("angularX", &HitchJoint::angularX);
     fields.Add("angularY", &HitchJoint::angularY);
     fields.Add("angularZ", &HitchJoint::angularZ);
+    fields.Add("restsWithTarget", &HitchJoint::restsWithTarget);
 }
 SITEWORK_COMPONENT(HitchJoint);
 
@@ -95,6 +96,35 @@ void HitchJoint::FixedUpdate() {
     if (ReconfiguresEveryStep(updateMode)) {
         Configure();
     }
+    if (restsWithTarget) {
+        RestWithTarget();
+    }
+}
+
+void HitchJoint::RestWithTarget() {
+    if (!body || !targetBody) {
+        return;
+    }
+    const bool held = targetBody->IsKinematic();
+    if (held == holding) {
+        return;
+    }
+    if (held) {
+        if (body->IsKinematic()) {
+            return; // held by something else already: that lets it go
+        }
+        body->SetVelocity(Vector3::Zero());
+        body->SetAngularVelocity(Vector3::Zero());
+        body->SetKinematic(true);
+        ownInterpolation = body->interpolation;
+        body->interpolation = targetBody->interpolation;
+    } else {
+        body->SetKinematic(false);
+        body->interpolation = ownInterpolation;
+        body->SetVelocity(Vector3::Zero());
+        body->SetAngularVelocity(Vector3::Zero());
+    }
+    holding = held;
 }
 
 void HitchJoint::OnDisable() {

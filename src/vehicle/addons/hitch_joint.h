@@ -1,5 +1,6 @@
 /// Joins the body that carries this object to the body that carries a target, at a point on each side, through a
-/// joint whose six axes are each locked, free, or free and sprung back to where they stood.
+/// joint whose six axes are each locked, free, or free and sprung back to where they stood. With `restsWithTarget`,
+/// the body is held still (kinematic, at rest) for as long as the target's body is.
 #pragma once
 
 #include "engine_api/objects/behaviour.h"
@@ -15,6 +16,7 @@ namespace sitework {
 class ConfigurableJoint;
 class Rigidbody;
 class Transform;
+enum class RigidbodyInterpolation;
 
 /// When an added joint takes its settings.
 enum class JointUpdateMode : std::int32_t {
@@ -58,6 +60,10 @@ public:
     HitchAxisSettings angularX;
     HitchAxisSettings angularY;
     HitchAxisSettings angularZ;
+    /// For a light part of a machine that is held still while parked, such as a wheel on its axle's pin: on locked
+    /// axes against a body that cannot move, the part could give way to nothing, and whatever pressed on it (the
+    /// ground under a wheel, the frame resting on one) would fling it off.
+    bool restsWithTarget = false;
 
     Ref<ConfigurableJoint> GetJoint() const { return joint; }
     Ref<Rigidbody> GetBody() const { return body; }
@@ -71,9 +77,15 @@ protected:
     void OnDisable() override;
 
 private:
+    /// Holds the body while the target's is held, and lets it go with it.
+    void RestWithTarget();
+
     Ref<Rigidbody> body;
     Ref<Rigidbody> targetBody;
     Ref<ConfigurableJoint> joint;
+    /// Set while this hitch holds the body; its own interpolation, given back when it lets go.
+    bool holding = false;
+    RigidbodyInterpolation ownInterpolation{};
 };
 
 } // namespace sitework
