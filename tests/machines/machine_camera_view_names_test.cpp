@@ -3,8 +3,8 @@
 #include "camera_input/camera/machine_camera_view.h"
 #include "camera_input/camera/orbit_camera_view.h"
 #include "data/localization/localization_manager.h"
-#include "machine_fixture.h"
 #include "engine_api/objects/transform.h"
+#include "machine_fixture.h"
 #include "machines/core/machine.h"
 
 #include <string>
@@ -33,11 +33,12 @@ TEST_F(MachineCameraViewNamesTest, EveryMachineNamesItsCameraViewsWithAText) {
 // A view starts from the heading of its reference, or follows it: that must be a part that turns with the machine's
 // body, or a machine that a job puts down facing another way is looked at from in front.
 TEST_F(MachineCameraViewNamesTest, EveryMachinesViewsTakeTheirHeadingFromWhatTurnsWithTheBody) {
-    const char* const prefabs[] = {"articulated_hauler", "asphalt_paver",  "base_course_spreader", "cold_milling_machine",
-                                   "concrete_mixer",     "crane_truck",    "crawler_dozer",        "flatbed_truck",
-                                   "forklift",           "mobile_crane",   "motor_grader",         "road_roller",
-                                   "tandem_roller",      "tipper_truck",   "tool_loader",          "tracked_excavator",
-                                   "wheel_loader"};
+    const char* const prefabs[] = {"articulated_hauler",   "asphalt_paver",  "base_course_spreader",
+                                   "cold_milling_machine", "concrete_mixer", "crane_truck",
+                                   "crawler_dozer",        "flatbed_truck",  "forklift",
+                                   "mobile_crane",         "motor_grader",   "road_roller",
+                                   "tandem_roller",        "tipper_truck",   "tool_loader",
+                                   "tracked_excavator",    "wheel_loader"};
     for (const char* prefab : prefabs) {
         Machine& machine = SpawnMachine(std::string("name: ") + prefab + "\nprefab: machines/" + prefab + "\n");
         const Transform& body = machine.GetBodyTransform();
