@@ -342,6 +342,20 @@ TEST_F(GameCameraControllerTest, ANewMachineWithNoMarkedViewStartsAtItsDefault) 
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+TEST_F(GameCameraControllerTest, AnOrbitTakenUpAfterATeleportStartsBehindTheMachineAsItWasPutDown) {
+    // A job puts the truck down facing the other way; its orbit view, taken up afresh, starts behind the cab as it
+    // now stands, not as the truck first stood.
+    controller->StartCoroutine(
+        GameCameraController::TeleportMachineRoutine(0, Machine::kMove, {0, 0, 40}, Quaternion::Euler(0, 180, 0)));
+    RunFrames();
+    orbit->SetCurrent(false);
+    controller->SetTarget({});
+    GameCameraController::SetCameraViews({{Machine::kDriving, {orbit}}});
+    ASSERT_EQ(controller->GetTarget(), orbit);
+    EXPECT_NEAR(Mathf::DeltaAngle(controller->GetYawTarget(), 180), 0, 1);
+    EXPECT_NEAR(Mathf::DeltaAngle(controller->GetYaw(), 180), 0, 1);
+}
+
 TEST_F(GameCameraControllerTest, EachViewStartsItsOrbitItsOwnWay) {
     // The orbit view comes back where it was left, its distance within its range.
     controller->SetDistance(45);
