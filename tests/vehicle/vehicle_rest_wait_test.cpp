@@ -5,15 +5,21 @@
 #include "engine_api/physics/rigidbody.h"
 #include "support/engine_test.h"
 #include "vehicle/controllers/drivetrain_vehicle.h"
+#include "vehicle/core/vehicle_wheel_collider.h"
+#include "vehicle/drivetrain/engine_settings.h"
 #include "vehicle/drivetrain/transmission_node.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace sitework {
@@ -25,7 +31,10 @@ constexpr int kRestFrames = 60 * 30;
 class VehicleRestWaitTest : public test::EngineTest {
 protected:
     void SetUp() override { VehicleController::WaitsAtRest = true; }
-    void TearDown() override { VehicleController::WaitsAtRest = true; }
+    void TearDown() override {
+        VehicleController::WaitsAtRest = true;
+        VehicleController::RepeatsStillSteps = true;
+    }
 
     void SpawnTrucks(int count) {
         Spawn("name: Ground\nposition: [0, -0.5, 0]\nBoxCollider: {size: [2000, 1, 2000]}");
@@ -149,6 +158,74 @@ TEST_F(VehicleRestWaitTest, TrucksThatWaitOutTheirRestStepsDriveOffStepForStepAs
     }
     EXPECT_GT(trucks[1]->GetForwardSpeed(), 3.0f) << "the second drove off";
     EXPECT_GT(trucks[0]->GetForwardSpeed(), 3.0f) << "the first too";
+}
+
+/// Each frame: every truck's bus, and every wheel's spin, force and hold, bit for bit.
+std::vector<std::int32_t> Figures(const std::vector<Ref<DrivetrainVehicle>>& trucks) {
+    std::vector<std::int32_t> values;
+    for (const Ref<DrivetrainVehicle>& truck : trucks) {
+        for (int channel = 0; channel < 3; ++channel) {
+            const std::span<const std::int32_t> bus = std::as_const(truck->dataBus).GetChannel(channel);
+            values.insert(values.end(), bus.begin(), bus.end());
+        }
+        for (const WheelState& wheel : truck->GetWheelStates()) {
+            for (const float value : {wheel.angularVelocity, wheel.tireForce.x, wheel.tireForce.y, wheel.driveTorque,
+                                      wheel.brakeTorque, wheel.reactionTorque}) {
+                values.push_back(std::bit_cast<std::int32_t>(value));
+            }
+            values.push_back(wheel.wheelCollider->GetHold() ? 1 : 0);
+        }
+    }
+    return values;
+}
+
+TEST_F(VehicleRestWaitTest, KinematicTrucksThatLeaveOutTheirStillStepsComeStepForStepToWhatTheFullStepsComeTo) {
+    // Held in the air or on the ground by kinematic bodies, as the yard holds its machines: each change of what a
+    // step reads (the key, the pedals, the selector, the settings lent to the nodes, the ground under the wheels)
+    // must be taken at once, as a full step takes it.
+    const auto play = [&](bool repeats) {
+        VehicleController::RepeatsStillSteps = repeats;
+        RestartEngine();
+        SpawnTrucks(3);
+        for (const Ref<DrivetrainVehicle>& truck : trucks) {
+            truck->GetBody()->SetKinematic(true);
+        }
+        trucks[2]->GetTransform().SetPosition({40.0f, 3.0f, 0.0f});
+        std::vector<std::vector<std::int32_t>> frames;
+        std::vector<std::uint64_t> hashes;
+        int repeated = 0;
+        for (int frame = 0; frame < 30 * 30; ++frame) {
+            switch (frame) {
+            case 5 * 30: trucks[0]->dataBus.Set(InputSlot::Key, -1); break;
+            case 6 * 30: trucks[0]->dataBus.Set(InputSlot::Key, 0); break;
+            case 8 * 30: Drive(*trucks[1], 0.0f, 1.0f); break;
+            case 9 * 30: Drive(*trucks[1], 0.2f, 0.0f); break;
+            case 10 * 30: trucks[0]->engineSettings.idleRpm += 150.0f; break;
+            case 14 * 30: trucks[2]->GetTransform().SetPosition({40.0f, 0.3f, 0.0f}); break;
+            case 17 * 30: trucks[2]->GetTransform().SetPosition({40.0f, 3.0f, 0.0f}); break;
+            case 19 * 30: trucks[0]->brakeSettings.maxHandbrakeTorque *= 0.5f; break;
+            case 20 * 30: trucks[1]->dataBus.Set(InputSlot::Handbrake, VehicleDataBus::FromAnalogue(1.0f)); break;
+            case 22 * 30: Drive(*trucks[2], 0.3f, 0.0f); break;
+            case 24 * 30: Drive(*trucks[2], 0.0f, 0.0f); break;
+            default: break;
+            }
+            RunFrames(1);
+            repeated += static_cast<int>(
+                std::ranges::count_if(trucks, [](const auto& truck) { return truck->RepeatedLastStep(); }));
+            frames.push_back(Figures(trucks));
+            hashes.push_back(GetEngine().StateHash());
+        }
+        return std::tuple{frames, hashes, repeated};
+    };
+    const auto [full, fullHashes, none] = play(false);
+    const auto [leftOut, leftOutHashes, repeated] = play(true);
+    EXPECT_EQ(none, 0);
+    EXPECT_GT(repeated, 3 * 10 * 30) << "all three left steps out for a while";
+    ASSERT_EQ(full.size(), leftOut.size());
+    for (std::size_t frame = 0; frame < full.size(); ++frame) {
+        ASSERT_EQ(full[frame], leftOut[frame]) << "frame " << frame;
+        ASSERT_EQ(fullHashes[frame], leftOutHashes[frame]) << "frame " << frame;
+    }
 }
 
 } // namespace

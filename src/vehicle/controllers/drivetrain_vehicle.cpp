@@ -437,6 +437,17 @@ bool DrivetrainVehicle::CanWaitAtRest() const {
     return !transmission || transmission->Idles();
 }
 
+bool DrivetrainVehicle::TakeStill(StillPicture& picture, float time) const {
+    // What it writes back from the engine, the box and the retarder is in the picture only while they are stepped.
+    const bool antiLock = brakes.IsRecent(time + Time::FixedDeltaTime());
+    if (!solver.Steps(engine.get()) || !solver.Steps(transmission.get()) || !solver.Steps(retarder.get()) ||
+        dataBus.Get(StateSlot::AntiLock) != (antiLock ? 1 : 0)) {
+        return false;
+    }
+    picture.Add(steerInput);
+    return VehicleController::TakeStill(picture, time);
+}
+
 void DrivetrainVehicle::OnAfterForces() {
     dataBus.Set(StateSlot::Speed, VehicleDataBus::FromPhysical(GetForwardSpeed()));
     if (engine) {

@@ -142,6 +142,8 @@ protected:
     void OnAfterForces() override;
     void OnRestStep() override;
     bool CanWaitAtRest() const override;
+    /// Adds the steering it writes back; false while the anti-lock's hold runs out by the step's end.
+    bool TakeStill(StillPicture& picture, float time) const override;
 
 private:
     bool IsWheel(int wheel) const { return wheel >= 0 && wheel < GetWheelCount(); }

@@ -235,6 +235,18 @@ void SimpleTrackedMachine::OnAfterForces() {
     dataBus.Set(StateSlot::Gear, a < 0.0f && b < 0.0f ? -1 : 0);
 }
 
+bool SimpleTrackedMachine::TakeStill(StillPicture& picture, float time) const {
+    // The load it shows is read from the drives' connections, which are in the picture only while they are stepped.
+    if (!solver.Steps(leftDrive.get()) || !solver.Steps(rightDrive.get())) {
+        return false;
+    }
+    for (const float value :
+         {leftCommand, rightCommand, shownLoad, shownRpm, torquePerSide, loadRate, idleRpm, maxRpm, rpmRate}) {
+        picture.Add(value);
+    }
+    return VehicleController::TakeStill(picture, time);
+}
+
 void SimpleTrackedMachine::SetCommands(float left, float right) {
     if (left == leftCommand && right == rightCommand) {
         return;

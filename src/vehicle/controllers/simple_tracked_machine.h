@@ -78,6 +78,8 @@ protected:
     void OnSuspensionUpdated() override;
     void OnBeforeDrivetrain() override;
     void OnAfterForces() override;
+    /// Adds the commands and the shown load and rpm that it writes back.
+    bool TakeStill(StillPicture& picture, float time) const override;
 
 private:
     void BuildSide(SpeedDriveNode& drive, int firstWheel);

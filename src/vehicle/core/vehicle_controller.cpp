@@ -348,6 +348,7 @@ void VehicleController::FixedStep() {
 
     const float weightShare =
         body->Mass() * kStandardGravity / static_cast<float>(std::max<std::size_t>(wheelStates.size(), 1));
+    wheelsOnBodies = 0;
     for (WheelState& wheel : wheelStates) {
         UpdateLoadAndContact(wheel, weightShare, step);
     }
@@ -365,6 +366,22 @@ void VehicleController::FixedStep() {
     }
 
     OnBeforeDrivetrain();
+    repeatedStep = RepeatsLastStep();
+    if (repeatedStep) {
+        // It leaves the drivetrains' clock as the left-out solve would have left it.
+        SimSolver::SetTime(Time::Now() + step);
+        SimSolver::SetDeltaTime(step);
+    } else {
+        StepDrivetrain(step);
+        NoteStillStep();
+    }
+    if (!disableContactReports) {
+        impacts.Report();
+    }
+    CountRestStep();
+}
+
+void VehicleController::StepDrivetrain(float step) {
     solver.Solve(solverSubsteps, useRungeKutta, Time::Now(), step);
 
     int heldCount = 0;
@@ -373,6 +390,7 @@ void VehicleController::FixedStep() {
     }
     const int count = GetWheelCount();
     const bool vehicleBlocked = strictHoldMajority != 0 ? heldCount > count / 2 : heldCount >= count / 2;
+    finiteForces = true;
 
     for (std::size_t i = 0; i < wheelStates.size(); ++i) {
         WheelState& wheel = wheelStates[i];
@@ -395,10 +413,75 @@ void VehicleController::FixedStep() {
     }
 
     OnAfterForces();
-    if (!disableContactReports) {
-        impacts.Report();
+}
+
+bool VehicleController::RepeatsLastStep() {
+    // A kinematic body takes no push from its wheels, nor does static ground.
+    bool pictured = false;
+    bool same = false;
+    if (RepeatsStillSteps && body->IsKinematic() && wheelsOnBodies == 0) {
+        stillPicture.Retake();
+        pictured = TakeStill(stillPicture, Time::Now());
+        same = pictured && stillPicture.Finish();
     }
-    CountRestStep();
+    if (same && stillRepeats && finiteForces) {
+        return true;
+    }
+    stillRepeats = pictured;
+    return false;
+}
+
+void VehicleController::NoteStillStep() {
+    if (stillRepeats) {
+        stillPicture.Retake();
+        stillRepeats = TakeStill(stillPicture, Time::Now()) && stillPicture.Finish();
+    }
+}
+
+bool VehicleController::TakeStill(StillPicture& picture, float time) const {
+    for (const float value : {Time::FixedDeltaTime(), Time::DeltaTime(), forceScale, holdSpeed,
+                              lateralForceSmoothingRate, counterForceMinSpeed, counterForceFactor,
+                              customCounterForceFactor, forceClampMin, forceClampMax, forwardSpeed}) {
+        picture.Add(value);
+    }
+    for (const int value : {solverSubsteps, strictHoldMajority}) {
+        picture.Add(value);
+    }
+    for (const bool value :
+         {useRungeKutta, smoothLateralForce, counterForceActive, useCustomCounterForceFactor, clampForces}) {
+        picture.Add(value);
+    }
+    picture.Add(localVelocity);
+    for (const WheelState& wheel : wheelStates) {
+        const VehicleWheelCollider* collider = wheel.wheelCollider.Get();
+        picture.Add(collider);
+        picture.Add(collider && collider->GetHold());
+        const WheelHit& hit = wheel.groundHit;
+        picture.Add(hit.collider.Get());
+        for (const Vector3& value : {hit.point, hit.normal, hit.forwardDir, hit.sidewaysDir, wheel.externalForce,
+                                     wheel.contactVelocity, wheel.slopeForce}) {
+            picture.Add(value);
+        }
+        for (const Vector2& value :
+             {wheel.localVelocity, wheel.slopeHold, wheel.holdForce, wheel.tireForce, wheel.appliedForce}) {
+            picture.Add(value);
+        }
+        for (const float value :
+             {hit.force, wheel.steerAngle, wheel.extraLoad, wheel.extraLoadMaxFraction, wheel.compression,
+              wheel.compressionRatio, wheel.load, wheel.normalizedLoad, wheel.extraLoadApplied, wheel.angularVelocity,
+              wheel.reactionTorque, wheel.lateralSlipVelocity, wheel.longitudinalSlipVelocity, wheel.combinedSlip,
+              wheel.driveTorque, wheel.brakeTorque}) {
+            picture.Add(value);
+        }
+        picture.Add(wheel.wheelTag);
+        picture.Add(wheel.grounded);
+        picture.Add(wheel.groundMaterial);
+        picture.Add(wheel.lastPhysicMaterial);
+    }
+    for (int channel = 0; channel < 3; ++channel) {
+        picture.AddAll(dataBus.GetChannel(channel));
+    }
+    return solver.TakeStill(picture, time);
 }
 
 void VehicleController::RestPicture::TakeCommands(const VehicleController& vehicle) {
@@ -573,6 +656,7 @@ void VehicleController::UpdateLoadAndContact(WheelState& wheel, float weightShar
     if (hit.collider) {
         if (const Ref<Rigidbody> other = hit.collider->AttachedRigidbody()) {
             pointVelocity -= other->GetPointVelocity(hit.point);
+            ++wheelsOnBodies;
         }
     }
     wheel.contactVelocity = Vector3::ProjectOnPlane(pointVelocity, hit.normal);
@@ -639,6 +723,7 @@ void VehicleController::ApplyWheelForces(WheelState& wheel, float step) {
         force.x = std::clamp(force.x, forceClampMin, forceClampMax);
         force.z = std::clamp(force.z, forceClampMin, forceClampMax);
     }
+    finiteForces = finiteForces && force.IsFinite() && wheel.externalForce.IsFinite();
     if (body->IsSleeping()) {
         return; // standing: the ground holds it until something wakes it
     }

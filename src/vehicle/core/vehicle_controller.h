@@ -27,6 +27,7 @@
 #include "vehicle/core/vehicle_impacts.h"
 #include "vehicle/core/wheel_state.h"
 #include "vehicle/drivetrain/sim_solver.h"
+#include "vehicle/drivetrain/still_picture.h"
 
 #include <functional>
 #include <memory>
@@ -94,6 +95,9 @@ public:
     /// Off, every vehicle takes its rest steps in the engine's ticks instead of waiting them out: the two must come
     /// to the same, step by step.
     static inline bool WaitsAtRest = true;
+    /// Off, a vehicle whose body takes no push steps its drivetrain in full even where the step would repeat the
+    /// last one bit for bit: the two must come to the same, step by step.
+    static inline bool RepeatsStillSteps = true;
 
     /// Raised from the physics step with `ReportingVehicle` set to the vehicle: where dents in the body plug in. The
     /// vehicle's sounds hear it through `impactListener`.
@@ -118,6 +122,8 @@ public:
     bool IsAtRest() const { return restSteps >= kRestSteps; }
     /// At rest and out of the engine's ticks until something that a step reads changes.
     bool IsWaiting() const { return waiting; }
+    /// Its last step left the drivetrain out, as a repeat of the one before (`TakeStill`).
+    bool RepeatedLastStep() const { return repeatedStep; }
     /// While it waits: `component`, whose updates change nothing until it stops waiting, waits with it out of the
     /// engine's ticks, and is resumed as it stops.
     void WaitAlongside(Component& component);
@@ -238,6 +244,11 @@ protected:
     /// The rest step changes nothing but what it stamps with the drivetrains' clock, so that the vehicle may wait out
     /// of the engine's ticks until something that a step reads changes.
     virtual bool CanWaitAtRest() const { return true; }
+    /// Adds everything that the drivetrain's solve, the wheels' share of its result and `OnAfterForces` read and
+    /// leave, for a step from `time`: the step length, the force settings, the wheels, the bus and the drivetrain's
+    /// nodes. A vehicle whose `OnAfterForces` reads more adds it. False when such a step would read the clock in a
+    /// way that a step from the same values at another time may not repeat.
+    virtual bool TakeStill(StillPicture& picture, float time) const;
     /// For a vehicle that holds still while its machine works: in a state of this part other than driving, the
     /// brake is on in full.
     void HoldBrakeWhileWorking(int newState);
@@ -272,7 +283,14 @@ private:
 
     void UpdateSuspension(WheelState& wheel);
     void UpdateLoadAndContact(WheelState& wheel, float weightShare, float step);
+    /// The solve, the wheels' forces and holds from its result, and `OnAfterForces`.
+    void StepDrivetrain(float step);
     void ApplyWheelForces(WheelState& wheel, float step);
+    /// Under a body that takes no push: whether this step reads what the last one read, when the last full one left
+    /// that as it found it, so that the step would change nothing. The picture it takes is the next step's to meet.
+    bool RepeatsLastStep();
+    /// After a full step that took its picture: whether it left the picture as it found it.
+    void NoteStillStep();
     /// Everything a step reads and leaves beyond the body: the commands and requests, what the drivetrain made of
     /// them on the bus and at the wheels, and the drivetrain's own states. Filled in place, so that it allocates
     /// nothing once it has its size.
@@ -324,6 +342,15 @@ private:
     RestPicture restPicture;
     RestPicture lastPicture;
     int restSteps = 0;
+    /// What the last step read under a body that takes no push, and whether the last full step left it as it found
+    /// it.
+    StillPicture stillPicture;
+    bool stillRepeats = false;
+    bool repeatedStep = false;
+    /// Of this step's wheels, those on another body's ground, which their forces push.
+    int wheelsOnBodies = 0;
+    /// The last full step's wheel forces were all finite: the body refuses and reports any other.
+    bool finiteForces = false;
     bool waiting = false;
     std::vector<Ref<Component>> waitingAlongside;
     /// Its place among the fixed updates, as its last step found it.

@@ -5,6 +5,7 @@
 #include "engine_api/math/mathf.h"
 #include "vehicle/drivetrain/coupling_settings.h"
 #include "vehicle/drivetrain/sim_solver.h"
+#include "vehicle/drivetrain/still_picture.h"
 
 #include <cmath>
 
@@ -39,6 +40,12 @@ void CouplingNode::PropagateTorque() {
     const float c = Mathf::Clamp(l, -bound, bound);
     output0->driveTorque += c;
     output1->driveTorque = -c;
+}
+
+bool CouplingNode::TakeStill(StillPicture& picture, float /*time*/) const {
+    picture.Add(*settings);
+    picture.Add(loadTorqueFactor);
+    return true;
 }
 
 } // namespace sitework

@@ -22,6 +22,7 @@ public:
     std::string_view Name() const override { return "coupling"; }
     void PropagateLoad() override;
     void PropagateTorque() override;
+    bool TakeStill(StillPicture& picture, float time) const override;
 };
 
 } // namespace sitework

@@ -5,6 +5,7 @@
 #include "engine_api/math/mathf.h"
 #include "vehicle/drivetrain/diff_settings.h"
 #include "vehicle/drivetrain/sim_solver.h"
+#include "vehicle/drivetrain/still_picture.h"
 
 #include <cmath>
 
@@ -70,6 +71,12 @@ void DiffNode::PropagateTorque() {
     }
     output0->driveTorque += e;
     output1->driveTorque -= e;
+}
+
+bool DiffNode::TakeStill(StillPicture& picture, float /*time*/) const {
+    picture.Add(*settings);
+    picture.Add(loadTorqueFactor);
+    return true;
 }
 
 } // namespace sitework

@@ -22,6 +22,7 @@ public:
     std::string_view Name() const override { return "differential"; }
     void PropagateLoad() override;
     void PropagateTorque() override;
+    bool TakeStill(StillPicture& picture, float time) const override;
 
 private:
     /// The torque that, added to output 0 and taken from output 1, makes both turn at one speed after `s` seconds.

@@ -4,6 +4,7 @@
 
 #include "engine_api/math/mathf.h"
 #include "vehicle/drivetrain/sim_solver.h"
+#include "vehicle/drivetrain/still_picture.h"
 
 namespace sitework {
 
@@ -33,6 +34,13 @@ void DifferentialNode::PropagateTorque() {
                     (dt * (a.loadInertia + b.loadInertia));
     a.driveTorque += g;
     b.driveTorque -= g;
+}
+
+bool DifferentialNode::TakeStill(StillPicture& picture, float /*time*/) const {
+    for (const float value : {split, lock, lockGain}) {
+        picture.Add(value);
+    }
+    return true;
 }
 
 } // namespace sitework

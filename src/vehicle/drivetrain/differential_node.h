@@ -18,6 +18,7 @@ public:
     std::string_view Name() const override { return "split differential"; }
     void PropagateLoad() override;
     void PropagateTorque() override;
+    bool TakeStill(StillPicture& picture, float time) const override;
 };
 
 } // namespace sitework

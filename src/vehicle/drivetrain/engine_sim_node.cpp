@@ -9,6 +9,7 @@
 #include "vehicle/drivetrain/engine_settings.h"
 #include "vehicle/drivetrain/sim_solver.h"
 #include "vehicle/drivetrain/sim_state.h"
+#include "vehicle/drivetrain/still_picture.h"
 
 #include <cmath>
 
@@ -288,6 +289,27 @@ void EngineSimNode::PropagateTorque() {
 void EngineSimNode::GetDerivative(SimState& derivative) {
     derivative.momentum = netTorque;
     derivative.loadImpulse = resistanceTorque;
+}
+
+bool EngineSimNode::TakeStill(StillPicture& picture, float time) const {
+    if (revCut || ignition >= 1 || governed != (time - governorTime < kGovernedHoldTime)) {
+        return false;
+    }
+    picture.Add(*settings);
+    picture.Add(*clutchSettings);
+    for (const float value : {throttle,          clutchPedal,       torqueScale,     governorTargetRpm,
+                              governorBlend,     loadTorqueFactor,  angularMomentum, netTorque,
+                              resistanceTorque,  averageResistance, torque,          load,
+                              powerKw,           clutchLock,        fuelRate,        governorTime,
+                              effectiveThrottle, revCutStart,       loadRpm,         slipRpm}) {
+        picture.Add(value);
+    }
+    picture.Add(ignition);
+    picture.Add(curveCache);
+    for (const bool value : {stalled, governed, revCut}) {
+        picture.Add(value);
+    }
+    return true;
 }
 
 } // namespace sitework

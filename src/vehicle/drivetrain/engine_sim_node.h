@@ -69,6 +69,9 @@ public:
     void PropagateTorque() override;
     void GetDerivative(SimState& derivative) override;
     void ApplyState(const SimState& state) override;
+    /// False while the rev limiter cuts, the starter cranks, or the governor's hold runs out by `time`: each of them
+    /// follows the clock.
+    bool TakeStill(StillPicture& picture, float time) const override;
 
 private:
     void TakeMomentum(float momentum);

@@ -6,6 +6,7 @@
 #include "foundation/math/math_ex.h"
 #include "vehicle/drivetrain/ratio_conversion.h"
 #include "vehicle/drivetrain/retarder_settings.h"
+#include "vehicle/drivetrain/still_picture.h"
 
 namespace sitework {
 
@@ -76,6 +77,15 @@ void RetarderNode::PropagateTorque() {
     } else {
         retarderTorque = 0.0f;
     }
+}
+
+bool RetarderNode::TakeStill(StillPicture& picture, float /*time*/) const {
+    picture.Add(*settings);
+    picture.Add(level);
+    picture.Add(loadRpm);
+    picture.Add(retarderTorque);
+    picture.Add(curveCache);
+    return true;
 }
 
 } // namespace sitework

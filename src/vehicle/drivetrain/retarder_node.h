@@ -33,6 +33,7 @@ public:
     void BeginStep() override;
     void PropagateLoad() override;
     void PropagateTorque() override;
+    bool TakeStill(StillPicture& picture, float time) const override;
 
 private:
     float loadRpm = 0.0f;

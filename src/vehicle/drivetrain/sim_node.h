@@ -11,6 +11,7 @@
 
 namespace sitework {
 
+class StillPicture;
 struct SimState;
 class WheelSimNode;
 
@@ -60,6 +61,11 @@ public:
     virtual void GetDerivative(SimState&) {}
     /// Once at the end of a step, and by the solver's reset.
     virtual void ApplyState(const SimState&) {}
+
+    /// Adds every value of its own that a step reads or leaves, its settings among them, to `picture`; the solver
+    /// adds the connections and the states. False when a step from `time` would read the clock in a way that a step
+    /// from the same values at another time may not repeat, and for a kind that keeps no picture.
+    virtual bool TakeStill(StillPicture& /*picture*/, float /*time*/) const { return false; }
 
 protected:
     /// Replaces the ports by max(n, 0) free ones; connections held are dropped without telling the other end.

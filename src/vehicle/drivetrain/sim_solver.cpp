@@ -4,6 +4,7 @@
 
 #include "engine_api/math/mathf.h"
 #include "vehicle/drivetrain/sim_node.h"
+#include "vehicle/drivetrain/still_picture.h"
 
 #include <fmt/format.h>
 
@@ -196,6 +197,33 @@ void SimSolver::Reset() {
         elements[i]->SetState(zero);
         elements[i]->ApplyState(zero);
     }
+}
+
+bool SimSolver::Steps(const SimNode* node) const {
+    return !node || std::ranges::find(elements, node) != elements.end();
+}
+
+bool SimSolver::TakeStill(StillPicture& picture, float time) const {
+    picture.Add(elements.size());
+    picture.Add(givenCount);
+    picture.Add(rungeKuttaReady);
+    for (const SimNode* node : elements) {
+        if (!node->TakeStill(picture, time)) {
+            return false;
+        }
+        // Every connection in the graph feeds one node's input.
+        for (const auto& input : node->GetInputs()) {
+            if (input) {
+                picture.Add(input.get());
+                for (const float value :
+                     {input->loadMomentum, input->loadInertia, input->loadTorque, input->driveTorque}) {
+                    picture.Add(value);
+                }
+            }
+        }
+    }
+    picture.AddAll(GetStates());
+    return true;
 }
 
 float SimSolver::GetCouplingStep(float engagement) {

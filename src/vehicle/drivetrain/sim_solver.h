@@ -12,6 +12,7 @@
 namespace sitework {
 
 class SimNode;
+class StillPicture;
 
 class SimSolver {
 public:
@@ -31,8 +32,13 @@ public:
     void Solve(int substeps, bool useRungeKutta, float time, float step);
     /// Zeroes every state and derivative and pushes the zero state into every node; the time stays.
     void Reset();
+    /// Adds what a step from `time` reads and leaves, every node's picture, their connections and the states, to
+    /// `picture`. False when a node keeps none or reads the clock (`SimNode::TakeStill`).
+    bool TakeStill(StillPicture& picture, float time) const;
 
     std::span<SimNode* const> GetElements() const { return elements; }
+    /// `node` is one of the elements, or none.
+    bool Steps(const SimNode* node) const;
     /// The elements' states as the last step left them, in the order of `GetElements`.
     std::span<const SimState> GetStates() const {
         return stateBuffers.empty() ? std::span<const SimState>() : std::span<const SimState>(stateBuffers[0]);

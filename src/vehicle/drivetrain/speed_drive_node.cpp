@@ -4,6 +4,7 @@
 
 #include "engine_api/math/mathf.h"
 #include "vehicle/drivetrain/sim_solver.h"
+#include "vehicle/drivetrain/still_picture.h"
 
 namespace sitework {
 namespace {
@@ -27,6 +28,16 @@ void SpeedDriveNode::PropagateTorque() {
     const float upper = (reach - output->loadMomentum) / dt - external;
     const float lower = (-reach - output->loadMomentum) / dt - external;
     output->driveTorque = Mathf::Abs(command) * Mathf::Clamp(commandedTorque, lower, upper);
+}
+
+bool SpeedDriveNode::TakeStill(StillPicture& picture, float /*time*/) const {
+    for (const float value :
+         {command, maxTorque, maxRpm, commandTarget, commandRate, torqueRate, loadTorqueFactor, commandedTorque}) {
+        picture.Add(value);
+    }
+    picture.Add(lowRange);
+    picture.Add(smoothTorque);
+    return true;
 }
 
 } // namespace sitework

@@ -28,6 +28,7 @@ public:
 
     std::string_view Name() const override { return "speed drive"; }
     void PropagateTorque() override;
+    bool TakeStill(StillPicture& picture, float time) const override;
 
 private:
     float commandedTorque = 0.0f;

@@ -6,6 +6,7 @@
 #include "engine_api/math/mathf.h"
 #include "vehicle/drivetrain/sim_solver.h"
 #include "vehicle/drivetrain/sim_state.h"
+#include "vehicle/drivetrain/still_picture.h"
 #include "vehicle/drivetrain/transmission_settings.h"
 
 #include <algorithm>
@@ -436,6 +437,55 @@ void TransmissionNode::PropagateTorque() {
 void TransmissionNode::GetDerivative(SimState& derivative) {
     derivative.momentum = freeTorque;
     derivative.loadImpulse = 0.0f;
+}
+
+bool TransmissionNode::TakeStill(StillPicture& picture, float /*time*/) const {
+    const TransmissionSettings& s = *settings;
+    if (s.automatic && shifting) {
+        return false;
+    }
+    // The stamps of its shift clock are read by `Update` alone, which runs before the step: in park it stamps the
+    // clock at every one.
+    picture.AddAll(std::span<const float>(s.forwardRatios));
+    picture.AddAll(std::span<const float>(s.reverseRatios));
+    for (const bool value : {s.automatic, s.parkNeedsBrake, s.hasPark, s.shiftAssist, s.holdTopGear, s.topGearAllowed,
+                             manualOverride, holdGearOnce, engaged, shifting}) {
+        picture.Add(value);
+    }
+    for (const float value : {s.lowSpeedLimit,
+                              s.clutchTime,
+                              s.stallRpm,
+                              s.launchRpm,
+                              s.downshiftRpm,
+                              s.upshiftRpm,
+                              s.upshiftInterval,
+                              s.downshiftInterval,
+                              s.shiftDuration,
+                              s.shiftDelay,
+                              s.autoDownshiftRpm,
+                              s.autoUpshiftRpm,
+                              speed,
+                              brake,
+                              throttle,
+                              inputThreshold,
+                              parkBrakeThreshold,
+                              creepSpeed,
+                              parkHold,
+                              freeMomentum,
+                              freeInertia,
+                              freeTorque,
+                              engagedRatio,
+                              gearRatio,
+                              fromRatio,
+                              toRatio,
+                              blendRatio}) {
+        picture.Add(value);
+    }
+    for (const int value : {s.lowSpeedGear, requestedGear, requestedMode, shiftDelta, engagedGear, gear, fromGear,
+                            toGear, static_cast<int>(mode)}) {
+        picture.Add(value);
+    }
+    return true;
 }
 
 } // namespace sitework

@@ -77,6 +77,8 @@ public:
     void PropagateTorque() override;
     void GetDerivative(SimState& derivative) override;
     void ApplyState(const SimState& state) override;
+    /// False while an automatic box shifts: the blend of its ratios follows the clock.
+    bool TakeStill(StillPicture& picture, float time) const override;
 
 private:
     /// How the two sides are joined during this evaluation: up to two geared couplings weighted against the free

@@ -4,6 +4,7 @@
 #include "engine_api/math/mathf.h"
 #include "vehicle/drivetrain/sim_solver.h"
 #include "vehicle/drivetrain/sim_state.h"
+#include "vehicle/drivetrain/still_picture.h"
 #include "vehicle/tires/tire_friction.h"
 
 #include <cmath>
@@ -139,6 +140,28 @@ void WheelSimNode::ApplyState(const SimState& state) {
     tireForce = state.forceImpulse / dt;
     reactionTorque = state.loadImpulse / dt;
     angularVelocity = angularMomentum * inverseInertia;
+}
+
+bool WheelSimNode::TakeStill(StillPicture& picture, float /*time*/) const {
+    picture.Add(friction.get());
+    if (friction) {
+        picture.Add(friction->modelType);
+        picture.Add(friction->settings);
+        picture.Add(friction->Model());
+    }
+    for (const float value :
+         {radius, mass, normalLoad, grip, brakeTorque, loadTorqueEstimate, reactionTorque, inertia, inverseInertia,
+          angularMomentum, angularVelocity, netTorque, slipVelocity, tireTorque, driveTorque, brakeMagnitude}) {
+        picture.Add(value);
+    }
+    for (const Vector2& value :
+         {contactVelocity, holdForce, tireForce, trialImpulse, frictionForce, circleSlip, circleForce}) {
+        picture.Add(value);
+    }
+    picture.Add(contact);
+    picture.Add(held);
+    picture.Add(gripping);
+    return true;
 }
 
 } // namespace sitework

@@ -66,6 +66,7 @@ public:
     void PropagateTorque() override;
     void GetDerivative(SimState& derivative) override;
     void ApplyState(const SimState& state) override;
+    bool TakeStill(StillPicture& picture, float time) const override;
 
 private:
     TireContact contact;
