@@ -48,13 +48,28 @@ public:
     /// The 22 colours traffic is painted in.
     static const Color32 kPaintPalette[22];
 
-    // What a car reads in each of its fixed steps, its frames and its indicator pass comes first, the fixed step's
-    // before the frame's, so that a pass over many cars reads a few of each car's cache lines and not all of them.
-    // What it reads only when it is put on the road, pooled or crashes comes after.
+    // What a car reads in each of its fixed steps, its frames and its indicator pass comes first: the lamp flags at
+    // the end of their set, what the indicator pass reads beside them, the steering point, the fixed step's, then the
+    // frame's own, so that a pass over many cars reads a few of each car's cache lines and not all of them. What it
+    // reads only when it is put on the road, pooled or crashes comes after.
 
-    // Driving, each fixed step.
+private:
+    std::optional<FlagSet> lampFlags;
+
+public:
+    // The indicator pass.
+    std::int32_t driveMode = 0;
+    float indicatorInterval = 0.2f;
+    bool hazardFlashing = false;
+    bool turnLeft = false;
+    bool turnRight = false;
+    bool steerLeft = false;
+    bool steerRight = false;
+    /// Held in the vehicle, which reads it in each of its steps.
+    std::optional<TrafficSteeringTarget> steeringTarget;
+
+    // Driving, each fixed step; the engine sound's pass reads the first two.
     Ref<TrafficVehicleSound> sound;
-    Ref<Rigidbody> body;
     float speed = 0;
     float targetSpeed = 5;
     float minSpeed = 0;
@@ -72,7 +87,6 @@ public:
     float heldAgainstCrash = 0;
     static constexpr float kCrashHoldLimit = 5;
     float brakeLightOffTime = 0;
-    std::int32_t driveMode = 0;
     std::int32_t wheelAxis = 0;
     bool blocked = false;
     bool stopAtSignal = false;
@@ -90,30 +104,19 @@ public:
     float rayBaseLength = 10;
     float rayLength = 10;
     float brakeDistanceFactor = 150;
+    Ref<Rigidbody> body;
     Ref<TrafficVehicle> vehicleAhead;
     Ref<Transform> obstacleAhead;
     Ref<TrafficLight> signalAhead;
     Ref<TrafficLight> lastSignal;
-    /// Held in the vehicle, which reads it in each of its steps.
-    std::optional<TrafficSteeringTarget> steeringTarget;
     std::vector<Ref<Transform>> wheelsFront;
     std::vector<Ref<Transform>> wheelsRear;
 
-private:
-    std::optional<FlagSet> lampFlags;
-
-public:
-    // The frame's sensing and the indicator pass.
+    // The frame's sensing.
     std::int32_t angleToNode = 0;
     std::int32_t senseInterval = 2;
     float cruiseSpeed = 0;
-    float indicatorInterval = 0.2f;
     bool mustWait = false;
-    bool hazardFlashing = false;
-    bool turnLeft = false;
-    bool turnRight = false;
-    bool steerLeft = false;
-    bool steerRight = false;
     /// The approach of a crossing without lights that the vehicle is queued in, and the one its ray sees ahead.
     Ref<JunctionArm> junction;
     Ref<JunctionArm> junctionAhead;
