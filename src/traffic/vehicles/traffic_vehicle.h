@@ -48,10 +48,10 @@ public:
     /// The 22 colours traffic is painted in.
     static const Color32 kPaintPalette[22];
 
-    // What a car reads in each of its fixed steps, its frames and its indicator pass comes first: the lamp flags at
-    // the end of their set, what the indicator pass reads beside them, the steering point, the fixed step's, then the
-    // frame's own, so that a pass over many cars reads a few of each car's cache lines and not all of them. What it
-    // reads only when it is put on the road, pooled or crashes comes after.
+    // What a car reads in each of its fixed steps, its frames and its indicator and visibility passes comes first: the
+    // lamp flags at the end of their set, what the indicator and visibility passes read beside them, the steering
+    // point, the fixed step's, then the frame's own, so that a pass over many cars reads a few of each car's cache
+    // lines and not all of them. What it reads only when it is put on the road, pooled or crashes comes after.
 
 private:
     std::optional<FlagSet> lampFlags;
@@ -65,6 +65,13 @@ public:
     bool turnRight = false;
     bool steerLeft = false;
     bool steerRight = false;
+
+private:
+    // The visibility pass.
+    bool renderersShown = true;
+    float boundingRadius = -1;
+
+public:
     /// Held in the vehicle, which reads it in each of its steps.
     std::optional<TrafficSteeringTarget> steeringTarget;
 
@@ -82,8 +89,9 @@ public:
     float collisionCooldown = 0;
     float timeSinceSignal = 0;
     float stuckTimer = 0;
-    /// Seconds it has stood since, against what it ran into with that on its way; at the limit it leaves the road,
-    /// as one of cars that wait for each other in a ring does.
+    float stuckDespawnTime = 30;
+    /// Seconds it has stood, recovered from a crash, against what it ran into (`crashedInto`) with that on its way; at
+    /// the limit it leaves the road, as one of cars that wait for each other in a ring does.
     float heldAgainstCrash = 0;
     static constexpr float kCrashHoldLimit = 5;
     float brakeLightOffTime = 0;
@@ -149,7 +157,6 @@ public:
     // Crashes and waiting.
     float crashRecoveryTime = 4;
     float signalHoldTime = 3;
-    float stuckDespawnTime = 30;
     bool hornOnCollision = true;
     bool flashOnCollision = true;
 
@@ -234,8 +241,6 @@ private:
 
     TrafficLampHalos halos;
     std::vector<Ref<Renderer>> renderers;
-    bool renderersShown = true;
-    float boundingRadius = -1;
     TrafficVehicleCrash crash{*this};
     Ref<CollisionKindHandler> kindHandler;
 };
