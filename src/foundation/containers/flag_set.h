@@ -38,8 +38,9 @@ private:
     void WriteMaterials() const;
 
     std::vector<Ref<Renderer>> renderers;
-    std::int32_t flags = 0;
     Delegate<void(std::int32_t)> listener;
+    /// Last, where an owner that reads them often finds them beside what follows the set.
+    std::int32_t flags = 0;
     bool hasListener = false;
 };
 

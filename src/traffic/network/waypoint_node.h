@@ -39,19 +39,20 @@ class WaypointNode {
 public:
     static constexpr int kNone = -1;
 
-    std::int32_t index = kNone;
-    /// The traffic area, 0 none or 1 to 4.
-    std::int32_t sourceValue = 0;
+    // What the cars on the node read in each of their steps first, together.
+    Vector3 position;
+    bool blocked = false;
     WaypointKind kind = WaypointKind::Road;
     /// Target speed on this node (m/s).
     float speed = 0;
     std::int32_t laneId = 0;
+    std::int32_t index = kNone;
+    /// The traffic area, 0 none or 1 to 4.
+    std::int32_t sourceValue = 0;
     std::int32_t preferredNext = kNone;
     std::vector<std::int32_t> next;
     std::vector<std::int32_t> branches;
     std::vector<std::int32_t> incoming;
-    bool blocked = false;
-    Vector3 position;
 
     /// The node array, loaded from the baked graph on first use.
     static std::span<WaypointNode> GetAllNodes();

@@ -48,37 +48,62 @@ public:
     /// The 22 colours traffic is painted in.
     static const Color32 kPaintPalette[22];
 
-    // Driving.
-    float steeringRate = 35;
-    float minSpeed = 0;
-    float targetSpeed = 5;
-    float cruiseSpeed = 0;
+    // What a car reads in each of its fixed steps, its frames and its indicator and visibility passes comes first: the
+    // lamp flags at the end of their set, what the indicator and visibility passes read beside them, the steering
+    // point, the fixed step's, then the frame's own, so that a pass over many cars reads a few of each car's cache
+    // lines and not all of them. What it reads only when it is put on the road, pooled or crashes comes after.
+
+private:
+    std::optional<FlagSet> lampFlags;
+
+public:
+    // The indicator pass.
+    std::int32_t driveMode = 0;
+    float indicatorInterval = 0.2f;
+    bool hazardFlashing = false;
+    bool turnLeft = false;
+    bool turnRight = false;
+    bool steerLeft = false;
+    bool steerRight = false;
+
+private:
+    // The visibility pass.
+    bool renderersShown = true;
+    float boundingRadius = -1;
+
+public:
+    /// Held in the vehicle, which reads it in each of its steps.
+    std::optional<TrafficSteeringTarget> steeringTarget;
+
+    // Driving, each fixed step; the engine sound's pass reads the first two.
+    Ref<TrafficVehicleSound> sound;
     float speed = 0;
+    float targetSpeed = 5;
+    float minSpeed = 0;
     float acceleration = 10;
     float drag = 0.4f;
+    float steeringRate = 35;
+    float curvature = 1;
+    float lateralJitter = 0;
     float lookAheadDistance = 0;
-    float laneChangeProbability = 0.2f;
-    bool laneChangeAllowed = true;
-    std::int32_t sameLaneLimit = 10;
-    std::int32_t sameLaneCount = 0;
-    float branchProbability = 0.2f;
-
-    // Parts.
-    Ref<Rigidbody> body;
-    Ref<BoxCollider> bodyCollider;
-    Ref<Collider> crashCollider;
-    Ref<Renderer> bodyRenderer;
-    /// The renderers whose lamp shader reads the lamp code.
-    Ref<Renderer> lampRenderer;
-    std::vector<Ref<Transform>> headlightAnchors;
-    std::vector<Ref<Transform>> taillightAnchors;
-    std::vector<Ref<Transform>> wheelsFront;
-    std::vector<Ref<Transform>> wheelsRear;
+    float collisionCooldown = 0;
+    float timeSinceSignal = 0;
+    float stuckTimer = 0;
+    float stuckDespawnTime = 30;
+    /// Seconds it has stood, recovered from a crash, against what it ran into (`crashedInto`) with that on its way; at
+    /// the limit it leaves the road, as one of cars that wait for each other in a ring does.
+    float heldAgainstCrash = 0;
+    static constexpr float kCrashHoldLimit = 5;
+    float brakeLightOffTime = 0;
     std::int32_t wheelAxis = 0;
-    float wheelSpinFactor = 4;
-    Ref<TrafficVehicleSound> sound;
-
-    // Sensing.
+    bool blocked = false;
+    bool stopAtSignal = false;
+    bool crashed = false;
+    bool approaching = false;
+    bool clearingCrash = false;
+    bool despawnWhenStuck = true;
+    bool lampsInitialised = false;
+    // Sensing, whose reach each fixed step sets.
     Vector3 sensorOffset;
     float castRadius = 0;
     float halfWidth = 0;
@@ -87,34 +112,56 @@ public:
     float rayBaseLength = 10;
     float rayLength = 10;
     float brakeDistanceFactor = 150;
+    Ref<Rigidbody> body;
+    Ref<TrafficVehicle> vehicleAhead;
+    Ref<Transform> obstacleAhead;
+    Ref<TrafficLight> signalAhead;
+    Ref<TrafficLight> lastSignal;
+    std::vector<Ref<Transform>> wheelsFront;
+    std::vector<Ref<Transform>> wheelsRear;
+
+    // The frame's sensing.
+    std::int32_t angleToNode = 0;
     std::int32_t senseInterval = 2;
+    float cruiseSpeed = 0;
+    bool mustWait = false;
+    /// The approach of a crossing without lights that the vehicle is queued in, and the one its ray sees ahead.
+    Ref<JunctionArm> junction;
+    Ref<JunctionArm> junctionAhead;
+
+private:
+    TrafficVehicleSensors sensors{*this};
+    Coroutine deadlockRoutine;
+
+public:
+    // Driving, read when the vehicle is put on the road or chooses its next lane.
+    float laneChangeProbability = 0.2f;
+    bool laneChangeAllowed = true;
+    std::int32_t sameLaneLimit = 10;
+    std::int32_t sameLaneCount = 0;
+    float branchProbability = 0.2f;
+
+    // Parts.
+    Ref<BoxCollider> bodyCollider;
+    Ref<Collider> crashCollider;
+    Ref<Renderer> bodyRenderer;
+    /// The renderers whose lamp shader reads the lamp code.
+    Ref<Renderer> lampRenderer;
+    std::vector<Ref<Transform>> headlightAnchors;
+    std::vector<Ref<Transform>> taillightAnchors;
+    float wheelSpinFactor = 4;
 
     // Lamps.
-    float indicatorInterval = 0.2f;
-    float brakeLightOffTime = 0;
-    bool lampsInitialised = false;
     bool lightsRemembered = false;
 
     // Crashes and waiting.
     float crashRecoveryTime = 4;
     float signalHoldTime = 3;
-    bool despawnWhenStuck = true;
-    float stuckDespawnTime = 30;
     bool hornOnCollision = true;
     bool flashOnCollision = true;
 
     // State, written while it drives.
-    bool blocked = false;
-    bool stopAtSignal = false;
-    bool crashed = false;
-    bool approaching = false;
-    bool mustWait = false;
-    bool hazardFlashing = false;
     bool inGiveWayZone = false;
-    bool turnLeft = false;
-    bool turnRight = false;
-    bool steerLeft = false;
-    bool steerRight = false;
     bool reused = false;
     /// Found inside a building or another car by the traffic's last check.
     bool insideBuilding = false;
@@ -122,34 +169,13 @@ public:
     /// Taken from the manager and not yet given back.
     bool onRoad = false;
     std::int32_t area = 0;
-    std::int32_t driveMode = 0;
-    std::int32_t angleToNode = 0;
     float crashTimer = 0;
     /// What the vehicle last ran into. Recovered from the crash, it keeps to its crash collider until its body is
     /// clear of that, so that the two are not made to crash again by the body that comes back inside the other.
     Ref<GameObject> crashedInto;
-    bool clearingCrash = false;
-    /// Seconds it has stood since, against what it ran into with that on its way; at the limit it leaves the road,
-    /// as one of cars that wait for each other in a ring does.
-    float heldAgainstCrash = 0;
-    static constexpr float kCrashHoldLimit = 5;
-    float stuckTimer = 0;
-    float timeSinceSignal = 0;
-    float collisionCooldown = 0;
     float speedOffset = 0;
-    float lateralJitter = 0;
-    float curvature = 1;
     std::string idText;
-    Ref<TrafficVehicle> vehicleAhead;
-    Ref<Transform> obstacleAhead;
-    Ref<TrafficLight> signalAhead;
-    Ref<TrafficLight> lastSignal;
-    /// The approach of a crossing without lights that the vehicle is queued in, and the one its ray sees ahead.
-    Ref<JunctionArm> junction;
-    Ref<JunctionArm> junctionAhead;
     std::int32_t junctionValue = 0;
-    /// Held in the vehicle, which reads it in each of its steps.
-    std::optional<TrafficSteeringTarget> steeringTarget;
 
     /// Runs once each time the manager puts the vehicle on the road, after its node and steering target are set.
     void Init() override;
@@ -213,13 +239,8 @@ private:
     Routine HazardRoutine();
     Routine DeadlockRoutine();
 
-    std::optional<FlagSet> lampFlags;
     TrafficLampHalos halos;
     std::vector<Ref<Renderer>> renderers;
-    bool renderersShown = true;
-    float boundingRadius = -1;
-    Coroutine deadlockRoutine;
-    TrafficVehicleSensors sensors{*this};
     TrafficVehicleCrash crash{*this};
     Ref<CollisionKindHandler> kindHandler;
 };
