@@ -1038,6 +1038,10 @@ TEST_F(CraneTest, TheBoomHeldDownOnTheLoadLiesStillOnItAndTheTruckDrivesOffOnIts
     }
     mapper.SetVirtualAxis("Boom", 0);
     EXPECT_LT(fastest, 0.05f) << "the boom held down on the load is knocked about on its hinge";
+    // Held down on the load, the boom can only come up again: the notice does not send it round as for the cab.
+    const std::string down = Localization::GetText(text::kPartDownOnOwnBody);
+    EXPECT_GE(std::count(hud->toasts.begin(), hud->toasts.end(), down), 1);
+    EXPECT_EQ(std::count(hud->toasts.begin(), hud->toasts.end(), Localization::GetText(text::kPartAgainstOwnBody)), 0);
 
     ASSERT_TRUE(crane->ToggleWorkMode());
     float lowest = 1;

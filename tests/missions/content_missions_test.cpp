@@ -518,6 +518,54 @@ TEST_F(ContentMissionsTest, ADeliveryOfWhatTheJobsCraneLoadedDoesNotTellToLoadIt
     EXPECT_GE(craneDeliveries, 4u) << "the crane jobs that load their own bed";
 }
 
+// The beams of the yard and of the east plot wait at the supplier, far from the truck's bay, and nothing else shows
+// the way there: the crane's task says where; once a beam is on the hook the delivery still asks for both on the bed,
+// not as if they were there. The crane tasks that set a load on marked spots say where those are rather than "at the
+// zone".
+TEST_F(ContentMissionsTest, TheCraneJobsTasksSayWhereTheLoadWaitsAndWhereItGoes) {
+    const auto titlesOf = [&](const std::string& name) {
+        std::vector<std::string> titles;
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        EXPECT_TRUE(mission);
+        if (!mission) {
+            return titles;
+        }
+        for (const Ref<MissionStage>& stage : mission->stages) {
+            std::vector<Ref<MissionObjective>> objectives;
+            for (const Ref<MissionObjective>& top : stage->topObjectives) {
+                CollectObjectives(top, objectives);
+            }
+            for (const Ref<MissionObjective>& objective : objectives) {
+                if (dynamic_cast<HookLoadObjective*>(objective.Get()) ||
+                    dynamic_cast<DeliverCargoObjective*>(objective.Get())) {
+                    titles.push_back(objective->GetTitle());
+                }
+            }
+        }
+        Destroy(&mission->GetGameObject());
+        return titles;
+    };
+    const auto contains = [](const std::string& text, std::string_view words) {
+        return text.find(words) != std::string::npos;
+    };
+    for (const std::string name : {"yard_beams", "east_plot_beams"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> beams = titlesOf(name);
+        ASSERT_EQ(beams.size(), 2u);
+        EXPECT_TRUE(contains(beams[0], "GravelSupplier") || contains(beams[0], "Building supplier")) << beams[0];
+        EXPECT_TRUE(contains(beams[1], "both beams onto")) << beams[1];
+    }
+    for (const std::string name : {"building_shell", "building_roof"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> titles = titlesOf(name);
+        ASSERT_EQ(titles.size(), 2u);
+        EXPECT_TRUE(contains(titles[1], "marked spot on the slab") || contains(titles[1], "marked spot along the slab"))
+            << titles[1];
+        EXPECT_FALSE(contains(titles[1], "zone")) << titles[1];
+        EXPECT_FALSE(contains(titles[1], "[unknown text")) << titles[1];
+    }
+}
+
 // A task that waits for others names them by their records' names: one that names no task of its stage waits for
 // ever, and the stage never ends.
 TEST_F(ContentMissionsTest, EveryLinkedTaskNamesTasksOfItsOwnStage) {

@@ -424,8 +424,10 @@ void JointPartDrive::TellWhenHeldAgainstOwnBody(float input, float threshold) {
     }
     nextOwnBodyNoticeTime = Time::Now() + kOwnBodyNoticeSeconds;
     if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-        hud->ShowToast(Localization::GetText(text::kPartAgainstOwnBody), kOwnBodyToastKind, kToastStyle,
-                       kOwnBodyNoticeSeconds);
+        // A part stopped in its own motion, as a boom let down onto the load on its bed, can only go back the way it
+        // came; one that its chain has carried into the cab can also go round.
+        hud->ShowToast(Localization::GetText(touchingOwnBody ? text::kPartDownOnOwnBody : text::kPartAgainstOwnBody),
+                       kOwnBodyToastKind, kToastStyle, kOwnBodyNoticeSeconds);
     }
 }
 
