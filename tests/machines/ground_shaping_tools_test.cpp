@@ -476,6 +476,44 @@ TEST_F(GroundSmootherTest, TheContactGridIsSampledInsideTheDrum) {
     EXPECT_LT(HeightAt(12.5f, 12.5f), kGround + 0.3f);
 }
 
+/// The content's rollers standing on level ground with their drums on: every cell under a drum's width is marked.
+TEST_F(GroundSmootherTest, AContentRollersDrumMarksTheLevelGroundAcrossItsWholeWidth) {
+    const struct {
+        std::string_view prefab;
+        std::string_view drum;
+        float halfWidth;
+        float radius;
+        float x;
+    } rollers[] = {
+        {"machines/road_roller", "Body/Drum", 1.05f, 0.8f, 6.5f},
+        {"machines/tandem_roller", "Body/Front Drum", 0.65f, 0.5f, 18.5f},
+    };
+    // The tile's level ground, as the rollers' wheels find it.
+    Spawn(fmt::format("name: Floor\nBoxCollider: {{size: [25, 1, 25], center: [12.5, {}, 12.5]}}", kGround - 0.5f));
+    for (const auto& roller : rollers) {
+        SCOPED_TRACE(roller.prefab);
+        Machine& spawned = SpawnMachine(
+            fmt::format("name: Roller\nprefab: {}\nposition: [{}, {}, 12.5]\n", roller.prefab, roller.x, kGround));
+        spawned.Activate();
+        RunSeconds(1); // settled on its drums and wheels
+        GroundSmoother& drum = PartOf<GroundSmoother>(spawned, roller.drum);
+        ASSERT_TRUE(spawned.SetState(Machine::kWorking));
+        drum.SetActive(true);
+        RunFrames(3);
+        const Vector3 centre = drum.GetTransform().Position();
+        int marked = 0;
+        int cells = 0;
+        // The cells under the drum's rim, a little inside either end.
+        for (float x = -roller.halfWidth + kCell; x <= roller.halfWidth - kCell; x += kCell) {
+            const Vector3 under = drum.GetTransform().TransformPoint({x, 0, 0});
+            ++cells;
+            marked += (FlagsAt(under.x, under.z) & kCellMarkGreen) != 0 ? 1 : 0;
+        }
+        EXPECT_NEAR(centre.y, kGround + roller.radius, 0.1f) << "it stands on the ground";
+        EXPECT_EQ(marked, cells) << "drum at " << centre.y - kGround << " m over the ground";
+    }
+}
+
 TEST_F(GroundSmootherTest, TheSwitchIsSavedWithTheMachine) {
     GroundSmoother& drum = SpawnDrum();
     drum.SetActive(true);
