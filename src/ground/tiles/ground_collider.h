@@ -1,7 +1,9 @@
 /// The physics of one ground stack: a height field on its own object whose heights follow the stack's surface, its
 /// top layer included, so that wheels and tools meet heaps and loads as well as the dug ground. A stack whose surface
 /// changed queues its collider; the ground's physics step refits one queued collider at a time, since rebuilding the
-/// collision data of a field costs far more than the edit that caused it.
+/// collision data of a field costs far more than the edit that caused it. A stack laid over the land's own height
+/// field (a plot on the rising land) has the land's field sink under it while it lies there, so that a pit dug in
+/// the stack is a pit for the wheels too.
 #pragma once
 
 #include "engine_api/objects/behaviour.h"
@@ -37,6 +39,9 @@ public:
     bool IsRefitted() const { return refitted; }
     bool IsQueued() const { return queued; }
 
+    /// How far the land's field sinks under a stack laid over it (m): deeper than any dig.
+    static constexpr float kLandSinkDepth = 10.0f;
+
     /// Refits the collider that has waited longest, if any; dead or unbound ones are dropped. True when one refitted.
     static bool RefitNext();
     static std::size_t PendingCount();
@@ -45,6 +50,9 @@ public:
 
 private:
     void OnDestroy() override;
+    /// The land's fields under the stack sink there; `Unbind` gives them back their heights.
+    void SinkLand();
+    void RestoreLand();
 
     Ref<HeightfieldCollider> field;
     GroundTile* tile = nullptr;

@@ -14,7 +14,11 @@
 #include "ground/tiles/ground_tile_manager.h"
 #include "support/engine_test.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace sitework::test {
 namespace {
@@ -152,6 +156,64 @@ TEST_F(GroundRenderTest, TheLowestQualityDrawsEveryLayerOnACoarserGrid) {
 
     GameSettings::SetQualityPreset(1);
     EXPECT_EQ(grid->Triangles().size(), fullTriangles) << "the medium quality draws every cell";
+}
+
+TEST_F(GroundRenderTest, TheLandsFieldSinksUnderATileLaidOverItAndComesBackAfter) {
+    // The land on a coarser grid than the tile's edges, curved so that a finer grid must follow its triangles, and
+    // over the tile's flat ground: as the rising land is over a plot laid from it.
+    constexpr int kColumns = 11;
+    constexpr float kSpacing = 15.0f;
+    std::string heights;
+    for (int row = 0; row < kColumns; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            heights +=
+                fmt::format("{}{}", heights.empty() ? "" : ", ",
+                            kBase + 0.5f + 0.02f * static_cast<float>(row * column) + 0.1f * static_cast<float>(row));
+        }
+    }
+    // Centred on (25, 25): its grid runs from -50 to 100, and the tile from 0 to 25 lies across its squares.
+    const GameObject& land =
+        Spawn(fmt::format("position: [25, 0, 25]\nHeightfieldCollider: {{columns: {}, spacing: {}, "
+                          "heights: [{}]}}",
+                          kColumns, kSpacing, heights));
+    RunFixedSteps(1);
+    const auto heightAt = [](float x, float z) {
+        const auto hit = Physics::Raycast(Ray({x, kBase + 50, z}, Vector3::Down()), 100);
+        return hit ? hit->point.y : -1000.0f;
+    };
+    const std::vector<Vector3> beside = {{-3, 0, 12.5f}, {28, 0, 12.5f}, {12.5f, 0, -4}, {12.5f, 0, 29}, {-12, 0, 40}};
+    std::vector<float> landBeside;
+    for (const Vector3& point : beside) {
+        landBeside.push_back(heightAt(point.x, point.z));
+    }
+    ASSERT_GT(heightAt(12.5f, 12.5f), kBase + 0.4f) << "the land lies over the tile's ground";
+    const std::vector<float> own(land.GetComponent<HeightfieldCollider>()->Heights().begin(),
+                                 land.GetComponent<HeightfieldCollider>()->Heights().end());
+
+    MakeTile(0, 0);
+    const Vector3 middle{12.5f, 0, 12.5f};
+    for (int i = -3; i <= 3; ++i) {
+        for (int j = -3; j <= 3; ++j) { // a pit dug in the tile
+            table->AddHeightAt(
+                1, true, middle + Vector3{0.19f * static_cast<float>(i), 0, 0.19f * static_cast<float>(j)}, -1.0f);
+        }
+    }
+    table->Update(1.0f / 30, false);
+    table->Update(1.0f / 30, false);
+    RunFixedSteps(3);
+    EXPECT_LT(heightAt(middle.x, middle.z), kBase - 0.9f) << "the pit is a pit for the wheels";
+    EXPECT_NEAR(heightAt(20, 5), kBase, 0.01f) << "the tile's ground carries the wheels all over it";
+    for (std::size_t i = 0; i < beside.size(); ++i) {
+        EXPECT_NEAR(heightAt(beside[i].x, beside[i].z), landBeside[i], 1e-3f)
+            << "the land beside the tile keeps its surface at " << beside[i].x << ", " << beside[i].z;
+    }
+
+    table->RemoveTile(0, 0, false);
+    RunFixedSteps(1);
+    const std::span<const float> after = land.GetComponent<HeightfieldCollider>()->Heights();
+    EXPECT_EQ(std::vector<float>(after.begin(), after.end()), own) << "the land has its own grid back";
+    EXPECT_EQ(land.GetComponent<HeightfieldCollider>()->Spacing(), kSpacing);
+    EXPECT_GT(heightAt(middle.x, middle.z), kBase + 0.4f);
 }
 
 } // namespace
