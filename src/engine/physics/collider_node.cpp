@@ -222,6 +222,8 @@ void ColliderNode::EnterAsStandalone() {
         SolverWorld().addCollisionObject(standalone.get(), -1, -1);
         if (!body) {
             Layers().Place(layerEntry, *standalone, layer);
+        } else {
+            body->Stir(); // a trigger of its own, which follows it after each step
         }
         WakeAround(*standalone, standalone->getBroadphaseHandle()->m_aabbMin,
                    standalone->getBroadphaseHandle()->m_aabbMax);

@@ -347,6 +347,51 @@ TEST_F(World, AStillKinematicMachinesWheelFindsWhatAFreshStepFindsAfterEachChang
     }
 }
 
+TEST_F(World, AKinematicBodyStandingStillTakesEachChangeAtTheNextStep) {
+    // A machine held in the yard: once it has stood still for a few steps, the passes of a step go by it until
+    // something stirs it.
+    GameObject& platform = GameObject::Create("Platform");
+    platform.AddComponent<BoxCollider>().SetSize({2, 0.5f, 2});
+    Rigidbody& body = platform.AddComponent<Rigidbody>();
+    body.SetKinematic(true);
+    const Recorder& recorder = platform.AddComponent<Recorder>();
+    GameObject& post = GameObject::Create("Post");
+    post.GetTransform().SetPosition({6, 0, 0});
+    post.AddComponent<BoxCollider>();
+    const struct {
+        std::string change;
+        std::function<void()> make;
+        std::function<void()> check;
+        int steps = 1; // a trigger follows its body after the step, and is tested in the next
+    } changes[] = {
+        {"sent on", [&] { body.MovePosition({1, 0, 0}); },
+         [&] {
+             EXPECT_EQ(platform.GetTransform().Position(), Vector3(1, 0, 0));
+             EXPECT_NEAR(body.Velocity().x, 50, 1e-3f);
+         }},
+        {"written", [&] { platform.GetTransform().SetPosition({3, 0, 0}); },
+         [&] { EXPECT_EQ(body.Position(), Vector3(3, 0, 0)); }},
+        {"given a trigger, then sent onto the post",
+         [&] {
+             GameObject& marker = GameObject::Create("Marker", platform.GetTransform());
+             marker.AddComponent<SphereCollider>().SetTrigger(true);
+             body.MovePosition({6, 0, 0});
+         },
+         [&] { EXPECT_THAT(recorder.heard, testing::Contains("trigger enter Post")); }, 2},
+        {"sent back off the post", [&] { body.MovePosition({3, 0, 0}); },
+         [&] { EXPECT_THAT(recorder.heard, testing::Contains("trigger exit Post")); }, 2},
+        {"made dynamic", [&] { body.SetKinematic(false); }, [&] { EXPECT_LT(body.Position().y, 0); }},
+    };
+    for (const auto& [change, make, check, steps] : changes) {
+        RunFixedSteps(5); // standing as it stood
+        EXPECT_EQ(body.Velocity(), Vector3()) << change << ": standing before it";
+        make();
+        RunFixedSteps(steps);
+        SCOPED_TRACE(change);
+        check();
+    }
+}
+
 TEST_F(World, SlackRopeDragsALightLoadAfterItsHook) {
     test::MakeGround();
     GameObject& hook = GameObject::Create("Hook");
