@@ -179,6 +179,7 @@ void ColliderNode::Refresh() {
         }
     }
     Layers().CountBodyCollider(layerCountedInBody, body ? layer : -1);
+    followed.reset();
     if (body) {
         const Transform& bodyTransform = body->Owner().GetTransform();
         fromBodyObject = PoseOf(bodyTransform).inverse() * PoseOf(owner.GetTransform()) * shape->Offset();
@@ -203,6 +204,7 @@ void ColliderNode::Refresh() {
 void ColliderNode::EnterAsStandalone() {
     PhysicsSystem::Get().NoteWorldChange();
     if (!standalone) {
+        followed.reset();
         standalone = std::make_unique<btCollisionObject>();
         standalone->setUserIndex(static_cast<int>(WorldObjectKind::Collider));
         standalone->setUserPointer(this);
@@ -244,11 +246,25 @@ void ColliderNode::EnterAsStandalone() {
 
 void ColliderNode::FollowBody() {
     // A trigger, which the wheels' solid rays pass through: its moves are not among the world's changed places.
-    if (standalone && body && body->InWorld()) {
-        PhysicsSystem::Get().NoteWorldChange();
-        standalone->setWorldTransform(body->ObjectPose() * fromBodyObject);
-        SolverWorld().updateSingleAabb(standalone.get());
+    if (!standalone || !body || !body->InWorld()) {
+        return;
     }
+    PhysicsSystem::Get().NoteWorldChange();
+    btDynamicsWorld& world = SolverWorld();
+    const btTransform& bodyPose = body->Body().getWorldTransform();
+    if (followed && SameBits(followed->bodyPose, bodyPose) && SameBits(followed->objectToBody, body->ObjectToBody()) &&
+        SameBits(followed->pose, standalone->getWorldTransform())) {
+        // Its body stands where it stood: set there again, it gives the broad phase the same bounds as each step does.
+        standalone->setWorldTransform(followed->pose);
+        world.getBroadphase()->setAabb(standalone->getBroadphaseHandle(), followed->min, followed->max,
+                                       world.getDispatcher());
+        return;
+    }
+    standalone->setWorldTransform(body->ObjectPose() * fromBodyObject);
+    world.updateSingleAabb(standalone.get());
+    const btBroadphaseProxy& proxy = *standalone->getBroadphaseHandle();
+    followed =
+        Followed{bodyPose, body->ObjectToBody(), standalone->getWorldTransform(), proxy.m_aabbMin, proxy.m_aabbMax};
 }
 
 void ColliderNode::Nudge() {

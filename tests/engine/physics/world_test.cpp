@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace sitework {
 namespace {
 
@@ -358,6 +360,8 @@ TEST_F(World, AKinematicBodyStandingStillTakesEachChangeAtTheNextStep) {
     GameObject& post = GameObject::Create("Post");
     post.GetTransform().SetPosition({6, 0, 0});
     post.AddComponent<BoxCollider>();
+    Ref<GameObject> marker;
+    const auto enters = [&] { return std::ranges::count(recorder.heard, std::string("trigger enter Post")); };
     const struct {
         std::string change;
         std::function<void()> make;
@@ -373,13 +377,15 @@ TEST_F(World, AKinematicBodyStandingStillTakesEachChangeAtTheNextStep) {
          [&] { EXPECT_EQ(body.Position(), Vector3(3, 0, 0)); }},
         {"given a trigger, then sent onto the post",
          [&] {
-             GameObject& marker = GameObject::Create("Marker", platform.GetTransform());
-             marker.AddComponent<SphereCollider>().SetTrigger(true);
+             marker = GameObject::Create("Marker", platform.GetTransform());
+             marker->AddComponent<SphereCollider>().SetTrigger(true);
              body.MovePosition({6, 0, 0});
          },
-         [&] { EXPECT_THAT(recorder.heard, testing::Contains("trigger enter Post")); }, 2},
+         [&] { EXPECT_EQ(enters(), 1); }, 2},
         {"sent back off the post", [&] { body.MovePosition({3, 0, 0}); },
          [&] { EXPECT_THAT(recorder.heard, testing::Contains("trigger exit Post")); }, 2},
+        {"its trigger moved along it onto the post", [&] { marker->GetTransform().SetLocalPosition({3, 0, 0}); },
+         [&] { EXPECT_EQ(enters(), 2); }, 2},
         {"made dynamic", [&] { body.SetKinematic(false); }, [&] { EXPECT_LT(body.Position().y, 0); }},
     };
     for (const auto& [change, make, check, steps] : changes) {
