@@ -23,15 +23,27 @@ enum Phase { kEnter, kStay, kExit };
 /// What the contact callback writes into a point's part number when it has named the colliders by slot.
 constexpr int kNamedBySlot = -77;
 
-ColliderNode* ColliderAt(const PhysicsSystem& system, const btCollisionObject& object, int part, int index) {
+/// The collider on one side of a contact point, with its slot and whether it is a trigger.
+struct Side {
+    ColliderNode* node = nullptr;
+    int slot = -1;
+    bool isTrigger = false;
+};
+
+Side ColliderAt(const PhysicsSystem& system, const btCollisionObject& object, int part, int index) {
     if (ColliderNode* standalone = StandaloneColliderOf(object)) {
-        return standalone;
+        return {standalone, standalone->Slot(), standalone->IsTrigger()};
     }
     if (part == kNamedBySlot) {
-        return system.ColliderInSlot(index);
+        // A part of a body's shape, named by its slot: never a trigger, as triggers stand on their own. A collider
+        // that leaves the shape or becomes a trigger has the body built again, which drops its points, before the
+        // next step.
+        ColliderNode* node = system.ColliderInSlot(index);
+        return {node, index, false};
     }
     const BodyNode* body = BodyOf(object);
-    return body ? body->ChildCollider(std::max(index, 0)) : nullptr;
+    ColliderNode* node = body ? body->ChildCollider(std::max(index, 0)) : nullptr;
+    return node ? Side{node, node->Slot(), node->IsTrigger()} : Side{};
 }
 
 bool IsResting(const btCollisionObject& object) {
@@ -132,19 +144,18 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
             if (point.getDistance() > kTouching) {
                 continue;
             }
-            ColliderNode* a = ColliderAt(system, objectA, point.m_partId0, point.m_index0);
-            ColliderNode* b = ColliderAt(system, objectB, point.m_partId1, point.m_index1);
-            if (!a || !b || a == b) {
+            Side a = ColliderAt(system, objectA, point.m_partId0, point.m_index0);
+            Side b = ColliderAt(system, objectB, point.m_partId1, point.m_index1);
+            if (!a.node || !b.node || a.node == b.node) {
                 continue;
             }
-            const bool turned = a->Slot() > b->Slot();
+            const bool turned = a.slot > b.slot;
             if (turned) {
                 std::swap(a, b);
             }
-            const std::uint64_t key =
-                static_cast<std::uint64_t>(a->Slot()) << 32 | static_cast<std::uint32_t>(b->Slot());
+            const std::uint64_t key = static_cast<std::uint64_t>(a.slot) << 32 | static_cast<std::uint32_t>(b.slot);
             if (current.empty() || current.back().key != key) {
-                current.push_back({key, a->Slot(), b->Slot(), a, b, a->IsTrigger() || b->IsTrigger(), resting, {}});
+                current.push_back({key, a.slot, b.slot, a.node, b.node, a.isTrigger || b.isTrigger, resting, {}});
             }
             Pair& pair = current.back();
             if (resting) {
