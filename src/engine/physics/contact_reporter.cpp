@@ -32,7 +32,9 @@ struct Side {
 
 Side ColliderAt(const PhysicsSystem& system, const btCollisionObject& object, int part, int index) {
     if (ColliderNode* standalone = StandaloneColliderOf(object)) {
-        return {standalone, standalone->Slot(), standalone->IsTrigger()};
+        // Its object carries both, which the gathering reads already.
+        return {standalone, object.getUserIndex3(),
+                (object.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0};
     }
     if (part == kNamedBySlot) {
         // A part of a body's shape, named by its slot: never a trigger, as triggers stand on their own. A collider
