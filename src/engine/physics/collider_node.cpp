@@ -208,7 +208,6 @@ void ColliderNode::EnterAsStandalone() {
         standalone = std::make_unique<btCollisionObject>();
         standalone->setUserIndex(static_cast<int>(WorldObjectKind::Collider));
         standalone->setUserPointer(this);
-        standalone->setUserIndex3(slot); // for the contacts' gathering, with the flag that says it is a trigger
         standalone->setCollisionShape(&shape->Shape());
         int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK | btCollisionObject::CF_STATIC_OBJECT;
         if (isTrigger) {

@@ -23,29 +23,15 @@ enum Phase { kEnter, kStay, kExit };
 /// What the contact callback writes into a point's part number when it has named the colliders by slot.
 constexpr int kNamedBySlot = -77;
 
-/// The collider on one side of a contact point, with its slot and whether it is a trigger.
-struct Side {
-    ColliderNode* node = nullptr;
-    int slot = -1;
-    bool isTrigger = false;
-};
-
-Side ColliderAt(const PhysicsSystem& system, const btCollisionObject& object, int part, int index) {
+ColliderNode* ColliderAt(const PhysicsSystem& system, const btCollisionObject& object, int part, int index) {
     if (ColliderNode* standalone = StandaloneColliderOf(object)) {
-        // Its object carries both, which the gathering reads already.
-        return {standalone, object.getUserIndex3(),
-                (object.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0};
+        return standalone;
     }
     if (part == kNamedBySlot) {
-        // A part of a body's shape, named by its slot: never a trigger, as triggers stand on their own. A collider
-        // that leaves the shape or becomes a trigger has the body built again, which drops its points, before the
-        // next step.
-        ColliderNode* node = system.ColliderInSlot(index);
-        return {node, index, false};
+        return system.ColliderInSlot(index);
     }
     const BodyNode* body = BodyOf(object);
-    ColliderNode* node = body ? body->ChildCollider(std::max(index, 0)) : nullptr;
-    return node ? Side{node, node->Slot(), node->IsTrigger()} : Side{};
+    return body ? body->ChildCollider(std::max(index, 0)) : nullptr;
 }
 
 bool IsResting(const btCollisionObject& object) {
@@ -146,18 +132,19 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
             if (point.getDistance() > kTouching) {
                 continue;
             }
-            Side a = ColliderAt(system, objectA, point.m_partId0, point.m_index0);
-            Side b = ColliderAt(system, objectB, point.m_partId1, point.m_index1);
-            if (!a.node || !b.node || a.node == b.node) {
+            ColliderNode* a = ColliderAt(system, objectA, point.m_partId0, point.m_index0);
+            ColliderNode* b = ColliderAt(system, objectB, point.m_partId1, point.m_index1);
+            if (!a || !b || a == b) {
                 continue;
             }
-            const bool turned = a.slot > b.slot;
+            const bool turned = a->Slot() > b->Slot();
             if (turned) {
                 std::swap(a, b);
             }
-            const std::uint64_t key = static_cast<std::uint64_t>(a.slot) << 32 | static_cast<std::uint32_t>(b.slot);
+            const std::uint64_t key =
+                static_cast<std::uint64_t>(a->Slot()) << 32 | static_cast<std::uint32_t>(b->Slot());
             if (current.empty() || current.back().key != key) {
-                current.push_back({key, a.slot, b.slot, a.node, b.node, a.isTrigger || b.isTrigger, resting, {}});
+                current.push_back({key, a->Slot(), b->Slot(), a, b, a->IsTrigger() || b->IsTrigger(), resting, {}});
             }
             Pair& pair = current.back();
             if (resting) {

@@ -18,8 +18,7 @@ namespace sitework::engine {
 class BodyNode;
 class ColliderNode;
 
-/// What a collision object of the world stands for: its user index says which, its user pointer points at it. A
-/// collider's own object carries its slot as its third user index.
+/// What a collision object of the world stands for: its user index says which, its user pointer points at it.
 enum class WorldObjectKind { None = 0, Body = 1, Collider = 2 };
 
 inline BodyNode* BodyOf(const btCollisionObject& object) {
