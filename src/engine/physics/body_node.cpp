@@ -80,6 +80,7 @@ void BodyNode::AddCollider(ColliderNode& collider) {
         colliders.push_back(&collider);
         std::ranges::sort(colliders, {}, &ColliderNode::Slot);
         triggersAwake.reset();
+        Stir();
         MarkShapeChanged();
     }
 }
@@ -181,6 +182,7 @@ void BodyNode::Refresh() {
 }
 
 void BodyNode::Enter() {
+    Stir();
     depth = 0;
     for (Ref<Transform> above = GetTransform().Parent(); above; above = above->Parent()) {
         depth += above->GetComponent<Rigidbody>() ? 1 : 0;
@@ -225,6 +227,7 @@ void BodyNode::Leave() {
 }
 
 void BodyNode::RebuildShape() {
+    Stir();
     shapeChanged = false;
     massChanged = false;
     struct Part {
@@ -304,6 +307,7 @@ void BodyNode::RebuildShape() {
 }
 
 void BodyNode::ApplyKind() {
+    Stir();
     kindChanged = false;
     int flags = body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (owner.IsKinematic()) {
@@ -323,6 +327,7 @@ void BodyNode::ApplyKind() {
 }
 
 void BodyNode::SetWorldPose(const btTransform& objectPose, bool keepMotion) {
+    Stir();
     const btTransform pose = objectPose * objectToBody;
     std::optional<ChangedPlaces::Standing> before;
     if (body->getBroadphaseHandle()) {
@@ -367,12 +372,14 @@ void BodyNode::MoveTo(const Vector3& position, const Quaternion& rotation) {
     }
     kinematicTarget = ToBullet(position, rotation.Normalized()) * objectToBody;
     travelling = true;
+    Stir();
     PhysicsSystem::Get().Wake(*body);
 }
 
 void BodyNode::FollowParent() {
     if (inWorld && owner.IsKinematic() && !travelling) {
         kinematicTarget = ToBullet(GetTransform().Position(), GetTransform().Rotation()) * objectToBody;
+        Stir();
     }
 }
 
@@ -384,19 +391,46 @@ Quaternion BodyNode::Rotation() const {
     return inWorld ? FromBullet(ObjectPose().getRotation()) : GetTransform().Rotation();
 }
 
-void BodyNode::KeepPreviousPose() {
+bool BodyNode::KeepPreviousPose() {
     // Worked out again only when the body moved since: most bodies awake in a step are kinematic ones standing still.
     if (previousKeptFrom && *previousKeptFrom == body->getWorldTransform()) {
-        return;
+        return false;
     }
     const btTransform pose = ObjectPose(); // worked out once for both
     previousPosition = FromBullet(pose.getOrigin());
     previousRotation = FromBullet(pose.getRotation());
     previousKeptFrom = body->getWorldTransform();
+    return true;
+}
+
+void BodyNode::Stir() {
+    stillSteps = 0;
+    if (std::exchange(leftOut, false)) {
+        if (PhysicsSystem* physics = PhysicsSystem::TryGet()) {
+            physics->NoteBodyStirred();
+        }
+    }
+}
+
+void BodyNode::CountStillStep(bool stood) {
+    if (!stood) {
+        stillSteps = 0;
+        return;
+    }
+    if (stillSteps < kStillSteps) {
+        // Its triggers follow it after every step: a body with one of its own is walked by the passes.
+        if (std::ranges::any_of(colliders, &ColliderNode::Standalone)) {
+            return;
+        }
+        if (++stillSteps == kStillSteps) {
+            PhysicsSystem::Get().NoteBodyStandingStill();
+        }
+    }
 }
 
 void BodyNode::NudgeTriggers() {
     triggersAwake.reset();
+    Stir();
     PhysicsSystem* physics = PhysicsSystem::TryGet();
     if (physics && SplitSolverWorld::RestsOut(*body)) {
         physics->NoteBodyStirred(); // its next step asks its triggers again
@@ -404,11 +438,15 @@ void BodyNode::NudgeTriggers() {
 }
 
 void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
+    const bool sleptBefore = sleptBeforeStep;
     sleptBeforeStep = !body->isActive();
     if (!owner.IsKinematic() && (!sleptBeforeStep || !standing)) {
         standing = ChangedPlaces::StandingOf(*body);
     }
     const bool awake = !sleptBeforeStep || kinematicTarget;
+    // Whether this pass leaves a kinematic body as it found it, which it tells when it is done.
+    bool stood = owner.IsKinematic() && depth == 0 && sleptBeforeStep == sleptBefore && !sleptBeforeStep &&
+                 !kinematicTarget && !travelling && !travelled && triggersAwake == awake;
     if (triggersAwake != awake) {
         triggersAwake = awake;
         for (ColliderNode* collider : colliders) {
@@ -418,6 +456,7 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
         }
     }
     if (!awake) {
+        stillSteps = 0;
         velocityBeforeStep = Vector3();
         // Asleep, it stands where its last step left it: drawn between steps it stands there too.
         if (!poseAtRest) {
@@ -425,9 +464,12 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
         }
         return;
     }
-    KeepPreviousPose();
-    velocityBeforeStep = FromBullet(body->getLinearVelocity());
+    stood = !KeepPreviousPose() && stood;
+    const Vector3 velocity = FromBullet(body->getLinearVelocity());
+    stood = stood && SameBits(velocity, velocityBeforeStep);
+    velocityBeforeStep = velocity;
     if (owner.IsKinematic()) {
+        CountStillStep(stood);
         travelled = std::exchange(travelling, false);
         if (kinematicTarget) {
             // A kinematic body's box is always made from its pose: set where it stands (riding on a parent at rest),

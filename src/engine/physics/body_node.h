@@ -96,13 +96,29 @@ public:
     }
     /// A kinematic body that `MoveTo` sent on, whose transform must follow after the step.
     bool Travelled() const { return travelled; }
+    /// A kinematic body at the top, with no trigger of its own, whose last two steps' passes found it as they left it:
+    /// standing where it stood, sent nowhere, its velocity the same to the bit. Every pass of a step leaves it as it
+    /// is until something moves it, sends it on or gives it a trigger, which stirs it.
+    bool StandsStill() const { return stillSteps >= kStillSteps; }
+    /// Whether the passes of the steps leave it out while it stands still (see `PhysicsSystem::SteppingBodies`).
+    void SetLeftOut(bool out) { leftOut = out; }
+    /// Something may have moved it, sent it on or given it a trigger: it counts its still steps from none, and the
+    /// passes walk it again in the next step if they left it out.
+    void Stir();
     Vector3 VelocityBeforeStep() const { return velocityBeforeStep; }
 
 private:
+    /// Steps that a body must stand through before the passes leave it out: the first after a move gives it its
+    /// velocity at rest, which the second finds again.
+    static constexpr int kStillSteps = 2;
+
     /// Notes where the solver moved the body in the step, and where a body that fell asleep as it moved stands.
     void NoteStepMove();
-    /// Its pose in the world now, kept as the pose before the step; in the world only.
-    void KeepPreviousPose();
+    /// Its pose in the world now, kept as the pose before the step; in the world only. False when the kept pose
+    /// was already that.
+    bool KeepPreviousPose();
+    /// Counts a kinematic body's step in whose pass it found itself as it left itself, or starts again from none.
+    void CountStillStep(bool stood);
     void Enter();
     void Leave();
     void RebuildShape();
@@ -140,6 +156,9 @@ private:
     bool inWorld = false;
     /// The body slept when its step began.
     bool sleptBeforeStep = false;
+    /// How many steps in a row its passes found it standing still (see `StandsStill`).
+    int stillSteps = 0;
+    bool leftOut = false;
     /// How a dynamic body stood when its step began, to note where the solver moved it; while it sleeps, how it
     /// stood when it fell asleep, as nothing moves it without waking it.
     std::optional<ChangedPlaces::Standing> standing;

@@ -179,6 +179,7 @@ void ColliderNode::Refresh() {
         }
     }
     Layers().CountBodyCollider(layerCountedInBody, body ? layer : -1);
+    followed.reset();
     if (body) {
         const Transform& bodyTransform = body->Owner().GetTransform();
         fromBodyObject = PoseOf(bodyTransform).inverse() * PoseOf(owner.GetTransform()) * shape->Offset();
@@ -203,6 +204,7 @@ void ColliderNode::Refresh() {
 void ColliderNode::EnterAsStandalone() {
     PhysicsSystem::Get().NoteWorldChange();
     if (!standalone) {
+        followed.reset();
         standalone = std::make_unique<btCollisionObject>();
         standalone->setUserIndex(static_cast<int>(WorldObjectKind::Collider));
         standalone->setUserPointer(this);
@@ -222,6 +224,8 @@ void ColliderNode::EnterAsStandalone() {
         SolverWorld().addCollisionObject(standalone.get(), -1, -1);
         if (!body) {
             Layers().Place(layerEntry, *standalone, layer);
+        } else {
+            body->Stir(); // a trigger of its own, which follows it after each step
         }
         WakeAround(*standalone, standalone->getBroadphaseHandle()->m_aabbMin,
                    standalone->getBroadphaseHandle()->m_aabbMax);
@@ -242,11 +246,25 @@ void ColliderNode::EnterAsStandalone() {
 
 void ColliderNode::FollowBody() {
     // A trigger, which the wheels' solid rays pass through: its moves are not among the world's changed places.
-    if (standalone && body && body->InWorld()) {
-        PhysicsSystem::Get().NoteWorldChange();
-        standalone->setWorldTransform(body->ObjectPose() * fromBodyObject);
-        SolverWorld().updateSingleAabb(standalone.get());
+    if (!standalone || !body || !body->InWorld()) {
+        return;
     }
+    PhysicsSystem::Get().NoteWorldChange();
+    btDynamicsWorld& world = SolverWorld();
+    const btTransform& bodyPose = body->Body().getWorldTransform();
+    if (followed && SameBits(followed->bodyPose, bodyPose) && SameBits(followed->objectToBody, body->ObjectToBody()) &&
+        SameBits(followed->pose, standalone->getWorldTransform())) {
+        // Its body stands where it stood: set there again, it gives the broad phase the same bounds as each step does.
+        standalone->setWorldTransform(followed->pose);
+        world.getBroadphase()->setAabb(standalone->getBroadphaseHandle(), followed->min, followed->max,
+                                       world.getDispatcher());
+        return;
+    }
+    standalone->setWorldTransform(body->ObjectPose() * fromBodyObject);
+    world.updateSingleAabb(standalone.get());
+    const btBroadphaseProxy& proxy = *standalone->getBroadphaseHandle();
+    followed =
+        Followed{bodyPose, body->ObjectToBody(), standalone->getWorldTransform(), proxy.m_aabbMin, proxy.m_aabbMax};
 }
 
 void ColliderNode::Nudge() {

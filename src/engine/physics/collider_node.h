@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <optional>
 
 namespace sitework::engine {
 
@@ -67,7 +68,18 @@ private:
     void LeaveBody();
     void Queue();
 
+    /// Where a trigger of a body last followed it from (the body's pose in the world and its frame), where that put
+    /// it and the bounds that its broad phase was given: following from there again gives the same.
+    struct Followed {
+        btTransform bodyPose;
+        btTransform objectToBody;
+        btTransform pose;
+        btVector3 min;
+        btVector3 max;
+    };
+
     Collider& owner;
+    std::optional<Followed> followed;
     std::unique_ptr<ColliderShape> shape;
     std::unique_ptr<btCollisionObject> standalone;
     LayerTrees::Entry layerEntry; // where `standalone` stands in its layer's tree

@@ -233,7 +233,7 @@ void PhysicsSystem::FixedStep() {
 
 void PhysicsSystem::PrepareStep(float seconds) {
     Flush();
-    if (steppingSettles) {
+    if (steppingSettles || std::exchange(bodiesCameToStand, false)) {
         steppingAt.reset();
     }
     if (pairsStale) {
@@ -381,6 +381,10 @@ const std::vector<BodyNode*>& PhysicsSystem::SteppingBodies() {
     for (BodyNode* body : bodies) {
         if (!body->InWorld()) {
             continue; // every pass passes a body out of the world by
+        }
+        body->SetLeftOut(body->StandsStill());
+        if (body->StandsStill()) {
+            continue; // until it is stirred
         }
         if (!SplitSolverWorld::RestsOut(body->Body())) {
             stepping.push_back(body);

@@ -73,6 +73,8 @@ public:
     void NoteBodyStirred() { steppingAt.reset(); }
     /// A body came into the world or left it: the passes of a step walk only those in it.
     void NoteBodyCameOrWent() { steppingAt.reset(); }
+    /// A kinematic body came to stand still (`BodyNode::StandsStill`): the passes leave it out from the next step.
+    void NoteBodyStandingStill() { bodiesCameToStand = true; }
     /// How many sleeping bodies were woken so far. When the count is `count` still and nothing waits to be brought
     /// into the world, every body found asleep at `count` sleeps on: a component that waits on a sleeping body asks
     /// its body again only after a wake.
@@ -151,6 +153,8 @@ private:
     std::optional<std::uint64_t> steppingAt;
     /// Whether `stepping` holds bodies resting out that have not stood through a pass: it is made again next step.
     bool steppingSettles = false;
+    /// Whether a body came to stand still since `stepping` was made: it is made again before the next step.
+    bool bodiesCameToStand = false;
     std::vector<ColliderNode*> slots;
     std::vector<int> freeSlots;
     std::vector<JointNode*> joints;

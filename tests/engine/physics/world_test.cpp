@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace sitework {
 namespace {
 
@@ -344,6 +346,55 @@ TEST_F(World, AStillKinematicMachinesWheelFindsWhatAFreshStepFindsAfterEachChang
         RunFixedSteps(1);
         const std::optional<WheelHit> hit = wheel.GetGroundHit();
         expectSame(hit, freshHit(), change);
+    }
+}
+
+TEST_F(World, AKinematicBodyStandingStillTakesEachChangeAtTheNextStep) {
+    // A machine held in the yard: once it has stood still for a few steps, the passes of a step go by it until
+    // something stirs it.
+    GameObject& platform = GameObject::Create("Platform");
+    platform.AddComponent<BoxCollider>().SetSize({2, 0.5f, 2});
+    Rigidbody& body = platform.AddComponent<Rigidbody>();
+    body.SetKinematic(true);
+    const Recorder& recorder = platform.AddComponent<Recorder>();
+    GameObject& post = GameObject::Create("Post");
+    post.GetTransform().SetPosition({6, 0, 0});
+    post.AddComponent<BoxCollider>();
+    Ref<GameObject> marker;
+    const auto enters = [&] { return std::ranges::count(recorder.heard, std::string("trigger enter Post")); };
+    const struct {
+        std::string change;
+        std::function<void()> make;
+        std::function<void()> check;
+        int steps = 1; // a trigger follows its body after the step, and is tested in the next
+    } changes[] = {
+        {"sent on", [&] { body.MovePosition({1, 0, 0}); },
+         [&] {
+             EXPECT_EQ(platform.GetTransform().Position(), Vector3(1, 0, 0));
+             EXPECT_NEAR(body.Velocity().x, 50, 1e-3f);
+         }},
+        {"written", [&] { platform.GetTransform().SetPosition({3, 0, 0}); },
+         [&] { EXPECT_EQ(body.Position(), Vector3(3, 0, 0)); }},
+        {"given a trigger, then sent onto the post",
+         [&] {
+             marker = GameObject::Create("Marker", platform.GetTransform());
+             marker->AddComponent<SphereCollider>().SetTrigger(true);
+             body.MovePosition({6, 0, 0});
+         },
+         [&] { EXPECT_EQ(enters(), 1); }, 2},
+        {"sent back off the post", [&] { body.MovePosition({3, 0, 0}); },
+         [&] { EXPECT_THAT(recorder.heard, testing::Contains("trigger exit Post")); }, 2},
+        {"its trigger moved along it onto the post", [&] { marker->GetTransform().SetLocalPosition({3, 0, 0}); },
+         [&] { EXPECT_EQ(enters(), 2); }, 2},
+        {"made dynamic", [&] { body.SetKinematic(false); }, [&] { EXPECT_LT(body.Position().y, 0); }},
+    };
+    for (const auto& [change, make, check, steps] : changes) {
+        RunFixedSteps(5); // standing as it stood
+        EXPECT_EQ(body.Velocity(), Vector3()) << change << ": standing before it";
+        make();
+        RunFixedSteps(steps);
+        SCOPED_TRACE(change);
+        check();
     }
 }
 
