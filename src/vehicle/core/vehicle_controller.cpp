@@ -452,32 +452,8 @@ bool VehicleController::TakeStill(StillPicture& picture, float time) const {
         picture.Add(value);
     }
     picture.Add(localVelocity);
-    for (const WheelState& wheel : wheelStates) {
-        const VehicleWheelCollider* collider = wheel.wheelCollider.Get();
-        picture.Add(collider);
-        picture.Add(collider && collider->GetHold());
-        const WheelHit& hit = wheel.groundHit;
-        picture.Add(hit.collider.Get());
-        for (const Vector3& value : {hit.point, hit.normal, hit.forwardDir, hit.sidewaysDir, wheel.externalForce,
-                                     wheel.contactVelocity, wheel.slopeForce}) {
-            picture.Add(value);
-        }
-        for (const Vector2& value :
-             {wheel.localVelocity, wheel.slopeHold, wheel.holdForce, wheel.tireForce, wheel.appliedForce}) {
-            picture.Add(value);
-        }
-        for (const float value :
-             {hit.force, wheel.steerAngle, wheel.extraLoad, wheel.extraLoadMaxFraction, wheel.compression,
-              wheel.compressionRatio, wheel.load, wheel.normalizedLoad, wheel.extraLoadApplied, wheel.angularVelocity,
-              wheel.reactionTorque, wheel.lateralSlipVelocity, wheel.longitudinalSlipVelocity, wheel.combinedSlip,
-              wheel.driveTorque, wheel.brakeTorque}) {
-            picture.Add(value);
-        }
-        picture.Add(wheel.wheelTag);
-        picture.Add(wheel.grounded);
-        picture.Add(wheel.groundMaterial);
-        picture.Add(wheel.lastPhysicMaterial);
-    }
+    // The wheels' holds are set by the step alone, from what it reads.
+    picture.AddAll(std::span<const WheelState>(wheelStates));
     for (int channel = 0; channel < 3; ++channel) {
         picture.AddAll(dataBus.GetChannel(channel));
     }

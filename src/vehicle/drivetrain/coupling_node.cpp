@@ -43,8 +43,8 @@ void CouplingNode::PropagateTorque() {
 }
 
 bool CouplingNode::TakeStill(StillPicture& picture, float /*time*/) const {
+    picture.AddObject(*this);
     picture.Add(*settings);
-    picture.Add(loadTorqueFactor);
     return true;
 }
 

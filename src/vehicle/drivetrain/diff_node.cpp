@@ -74,8 +74,8 @@ void DiffNode::PropagateTorque() {
 }
 
 bool DiffNode::TakeStill(StillPicture& picture, float /*time*/) const {
+    picture.AddObject(*this);
     picture.Add(*settings);
-    picture.Add(loadTorqueFactor);
     return true;
 }
 

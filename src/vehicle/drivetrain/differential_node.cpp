@@ -37,9 +37,7 @@ void DifferentialNode::PropagateTorque() {
 }
 
 bool DifferentialNode::TakeStill(StillPicture& picture, float /*time*/) const {
-    for (const float value : {split, lock, lockGain}) {
-        picture.Add(value);
-    }
+    picture.AddObject(*this);
     return true;
 }
 

@@ -295,20 +295,9 @@ bool EngineSimNode::TakeStill(StillPicture& picture, float time) const {
     if (revCut || ignition >= 1 || governed != (time - governorTime < kGovernedHoldTime)) {
         return false;
     }
+    picture.AddObject(*this);
     picture.Add(*settings);
     picture.Add(*clutchSettings);
-    for (const float value : {throttle,          clutchPedal,       torqueScale,     governorTargetRpm,
-                              governorBlend,     loadTorqueFactor,  angularMomentum, netTorque,
-                              resistanceTorque,  averageResistance, torque,          load,
-                              powerKw,           clutchLock,        fuelRate,        governorTime,
-                              effectiveThrottle, revCutStart,       loadRpm,         slipRpm}) {
-        picture.Add(value);
-    }
-    picture.Add(ignition);
-    picture.Add(curveCache);
-    for (const bool value : {stalled, governed, revCut}) {
-        picture.Add(value);
-    }
     return true;
 }
 

@@ -80,11 +80,8 @@ void RetarderNode::PropagateTorque() {
 }
 
 bool RetarderNode::TakeStill(StillPicture& picture, float /*time*/) const {
+    picture.AddObject(*this);
     picture.Add(*settings);
-    picture.Add(level);
-    picture.Add(loadRpm);
-    picture.Add(retarderTorque);
-    picture.Add(curveCache);
     return true;
 }
 

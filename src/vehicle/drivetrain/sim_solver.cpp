@@ -214,11 +214,7 @@ bool SimSolver::TakeStill(StillPicture& picture, float time) const {
         // Every connection in the graph feeds one node's input.
         for (const auto& input : node->GetInputs()) {
             if (input) {
-                picture.Add(input.get());
-                for (const float value :
-                     {input->loadMomentum, input->loadInertia, input->loadTorque, input->driveTorque}) {
-                    picture.Add(value);
-                }
+                picture.Add(*input);
             }
         }
     }

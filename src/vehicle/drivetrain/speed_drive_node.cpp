@@ -31,12 +31,7 @@ void SpeedDriveNode::PropagateTorque() {
 }
 
 bool SpeedDriveNode::TakeStill(StillPicture& picture, float /*time*/) const {
-    for (const float value :
-         {command, maxTorque, maxRpm, commandTarget, commandRate, torqueRate, loadTorqueFactor, commandedTorque}) {
-        picture.Add(value);
-    }
-    picture.Add(lowRange);
-    picture.Add(smoothTorque);
+    picture.AddObject(*this);
     return true;
 }
 

@@ -27,6 +27,14 @@ public:
         Write(&value, sizeof(T));
     }
 
+    /// Every byte of an object that is never copied, such as a drivetrain node: its values, its pointers and the
+    /// gaps between them, which nothing but its own construction writes.
+    template <class T>
+        requires(!std::is_copy_constructible_v<T>)
+    void AddObject(const T& object) {
+        Write(&object, sizeof(T));
+    }
+
     template <class T>
         requires std::is_trivially_copyable_v<T>
     void AddAll(std::span<const T> values) {

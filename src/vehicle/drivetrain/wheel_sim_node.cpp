@@ -143,24 +143,12 @@ void WheelSimNode::ApplyState(const SimState& state) {
 }
 
 bool WheelSimNode::TakeStill(StillPicture& picture, float /*time*/) const {
-    picture.Add(friction.get());
+    picture.AddObject(*this);
     if (friction) {
         picture.Add(friction->modelType);
         picture.Add(friction->settings);
         picture.Add(friction->Model());
     }
-    for (const float value :
-         {radius, mass, normalLoad, grip, brakeTorque, loadTorqueEstimate, reactionTorque, inertia, inverseInertia,
-          angularMomentum, angularVelocity, netTorque, slipVelocity, tireTorque, driveTorque, brakeMagnitude}) {
-        picture.Add(value);
-    }
-    for (const Vector2& value :
-         {contactVelocity, holdForce, tireForce, trialImpulse, frictionForce, circleSlip, circleForce}) {
-        picture.Add(value);
-    }
-    picture.Add(contact);
-    picture.Add(held);
-    picture.Add(gripping);
     return true;
 }
 
