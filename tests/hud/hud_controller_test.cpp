@@ -7,6 +7,8 @@
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/text.h"
+#include "foundation/events/event_channel_registry.h"
+#include "foundation/events/machine_events.h"
 #include "foundation/io/file_store.h"
 #include "hud/controls/on_screen_control.h"
 #include "hud/controls/virtual_input_button.h"
@@ -276,6 +278,39 @@ TEST_F(HudControllerTest, TheAttachButtonSaysReleaseWhileItsPartHoldsAPiece) {
     hud->ShowAttachButton(false, false, 2);
     hud->ShowAttachButton(true, true, HudController::kCargoAttachKind);
     EXPECT_EQ(caption(), "Hook");
+}
+
+TEST_F(HudControllerTest, ALoadOnTheHookKeepsItsReleaseAndTurnButtonsWhenTheControlsAreLaidOutAnew) {
+    // A crane at work holding a piece, as its hook asked; the controls then laid out again, as the HUD does when it
+    // comes back after a menu or a message.
+    const ControlLayout crane = Layout(MachineKind::Road, Machine::kDriving | Machine::kWorking, 2 | 4 | 16,
+                                       256 | 512 | ControlLayout::kStateToggleBit);
+    hud->SetupControls(Machine::kWorking, crane);
+    hud->ShowAttachButton(true, true, 2);
+    hud->SetAttachHolding(true);
+    hud->ShowReleaseButton(true, true);
+    auto* attach = dynamic_cast<HudButtonControl*>(hud->attachButton.Get());
+    ASSERT_TRUE(attach && attach->button && attach->button->label);
+
+    hud->SetupControls(Machine::kWorking, crane);
+    EXPECT_TRUE(Shown().contains("Attach")) << "the load still hangs: the button lets it go";
+    EXPECT_TRUE(Shown().contains("Release"));
+    EXPECT_EQ(attach->button->label->GetText(), "Release");
+
+    // Let go, the hook takes its buttons away, and a new layout leaves them away.
+    hud->ShowAttachButton(false, false, 2);
+    hud->ShowReleaseButton(false, false);
+    hud->SetupControls(Machine::kWorking, crane);
+    EXPECT_FALSE(Shown().contains("Attach"));
+    EXPECT_FALSE(Shown().contains("Release"));
+
+    // Idle, nothing shows; another machine in hand starts without them until its own parts ask.
+    hud->ShowAttachButton(true, true, 2);
+    hud->SetupControls(Machine::kIdle, crane);
+    EXPECT_TRUE(Shown().empty());
+    EventChannelRegistry::CurrentMachineChanged.Raise(nullptr, CurrentMachineChangedArgs{});
+    hud->SetupControls(Machine::kWorking, crane);
+    EXPECT_FALSE(Shown().contains("Attach"));
 }
 
 TEST_F(HudControllerTest, ALongPressOnTheCameraButtonSavesAPictureAmongThePlayersFiles) {

@@ -390,6 +390,7 @@ void HudController::ToggleCruise(bool forceOff) {
 // ---- The parts' calls, kept on the HUD for its callers and its handlers --------------------------------------------
 
 void HudController::OnCurrentMachineChanged(const CurrentMachineChangedArgs& /*args*/) {
+    machineControls.ForgetPartButtons();
     RefreshControls();
 }
 

@@ -122,6 +122,7 @@ void HudMachineControls::SetupControls(std::int32_t state, const ControlLayout& 
         return;
     }
     ApplyControlSet(layout.GetGroup(state));
+    ShowPartButtons();
     if (hud.stateButton && (controlMask & ControlLayout::kStateToggleBit) != 0) {
         // The switch names the state it leads to.
         hud.stateButton->button->SetLabel(
@@ -217,7 +218,31 @@ void HudMachineControls::ShowViewControls() {
     SetVisibleMatching(controlMask, true);
 }
 
+void HudMachineControls::ShowPartButtons() {
+    // The machine's layout knows nothing of the attach and turn buttons: they show what the machine's parts last
+    // asked, so that a piece held on a hook keeps its Release however often the controls are laid out anew.
+    if (hud.attachButton && attachShown) {
+        ApplyAttachLook();
+        hud.attachButton->SetVisible(true, false);
+        hud.attachButton->SetActive(attachEnabled);
+    }
+    if (hud.releaseButton && releaseShown) {
+        hud.releaseButton->SetVisible(true, false);
+        hud.releaseButton->SetActive(releaseEnabled);
+    }
+}
+
+void HudMachineControls::ForgetPartButtons() {
+    attachShown = false;
+    attachEnabled = false;
+    attachHolding = false;
+    releaseShown = false;
+    releaseEnabled = false;
+}
+
 void HudMachineControls::ShowAttachButton(bool visible, bool enabled, std::int32_t kind) {
+    attachShown = visible;
+    attachEnabled = enabled;
     if (!hud.attachButton) {
         return;
     }
@@ -276,6 +301,8 @@ void HudMachineControls::PressAttachKey() {
 }
 
 void HudMachineControls::ShowReleaseButton(bool visible, bool enabled) {
+    releaseShown = visible;
+    releaseEnabled = enabled;
     if (!hud.releaseButton) {
         return;
     }

@@ -38,6 +38,8 @@ public:
     void ShowAttachButton(bool visible, bool enabled, std::int32_t kind);
     void SetAttachHolding(bool holding);
     void ShowReleaseButton(bool visible, bool enabled);
+    /// Another machine comes into the player's hands: the attach and turn buttons wait for its parts to ask for them.
+    void ForgetPartButtons();
     /// The attach button's tap: the key that hooks, attaches and lets go.
     void PressAttachKey();
     /// Lights the arrows of the stick axis of that name.
@@ -55,6 +57,8 @@ private:
     void ShowCoupledControls(Machine& machine, std::int32_t state);
     /// Gives the attach button the icon and caption of what a press does now.
     void ApplyAttachLook();
+    /// Shows the attach and turn buttons again as the machine's parts last asked for them.
+    void ShowPartButtons();
 
     HudController& hud;
     std::vector<Ref<OnScreenControl>> controls;
@@ -62,6 +66,11 @@ private:
     /// The action of the part whose attach button shows, and whether that part holds a piece.
     std::int32_t attachKind = 0;
     bool attachHolding = false;
+    /// What the parts last asked of the attach and turn buttons.
+    bool attachShown = false;
+    bool attachEnabled = false;
+    bool releaseShown = false;
+    bool releaseEnabled = false;
 };
 
 } // namespace sitework
