@@ -17,8 +17,8 @@ using MachineStowGhostTest = test::MachineTest;
 // highlight mesh, or the player cannot tell which part is still out.
 TEST_F(MachineStowGhostTest, EveryPartThatCanRefuseTheRoadShowsItselfWithAGhost) {
     std::set<std::string> prefabs;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(engine::build_info::ContentDirectory()) / "machines")) {
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(engine::build_info::ContentDirectory()) / "machines")) {
         const std::string file = entry.path().filename().string();
         if (const std::size_t end = file.find(".prefab.yaml"); end != std::string::npos) {
             prefabs.insert(file.substr(0, end));
