@@ -221,14 +221,11 @@ void HudMachineControls::ShowViewControls() {
 void HudMachineControls::ShowPartButtons() {
     // The machine's layout knows nothing of the attach and turn buttons: they show what the machine's parts last
     // asked, so that a piece held on a hook keeps its Release however often the controls are laid out anew.
-    if (hud.attachButton && attachShown) {
-        ApplyAttachLook();
-        hud.attachButton->SetVisible(true, false);
-        hud.attachButton->SetActive(attachEnabled);
+    if (attachShown) {
+        ShowAttachButton(true, attachEnabled, attachKind);
     }
-    if (hud.releaseButton && releaseShown) {
-        hud.releaseButton->SetVisible(true, false);
-        hud.releaseButton->SetActive(releaseEnabled);
+    if (releaseShown) {
+        ShowReleaseButton(true, releaseEnabled);
     }
 }
 
