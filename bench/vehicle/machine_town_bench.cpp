@@ -43,6 +43,7 @@ double TimedFrame(engine::Engine& engine) {
 /// The same flatbed trucks as `MachinesDriving`, in a column on the opened town's plain (the slab of paving that the
 /// game lays under it) with the town's streaming, scenery and colliders at work around them: what driving machines
 /// add to a frame of the town. `town_p50_ms` is the town's own frame before the trucks came, measured in the same run.
+/// A frame with one truck driving is held to the headless game's frame.
 void MachinesDrivingInTown(benchmark::State& state) {
     engine::Engine engine;
     GameObject& camera = bench::OpenTown(engine, 900);
@@ -89,7 +90,7 @@ void MachinesDrivingInTown(benchmark::State& state) {
     bench::CountFramePercentiles(state, frames);
     std::sort(town.begin(), town.end());
     state.counters["town_p50_ms"] = town[town.size() / 2];
-    state.SetLabel(state.range(0) == 1 ? "target: under 400 us" : "target: at most 6 times MachinesDrivingInTown/1");
+    state.SetLabel(state.range(0) == 1 ? "target: under 700 us" : "target: at most 6 times MachinesDrivingInTown/1");
 }
 // Ten seconds of driving: the column stays on the plain.
 BENCHMARK(MachinesDrivingInTown)->Arg(1)->Arg(16)->Iterations(300)->Unit(benchmark::kMicrosecond);
