@@ -155,7 +155,10 @@ void RectTransform::DescribeFields(FieldTable<RectTransform>& fields) {
     });
 }
 SITEWORK_REGISTER(detail::RegisterComponent(ComponentType{
-    {"RectTransform", typeid(RectTransform), &engine::RectContent::CreateFilling, &FieldsOf<RectTransform>}, true}));
+    {"RectTransform", typeid(RectTransform), &engine::RectContent::CreateFilling, &FieldsOf<RectTransform>},
+    true,
+    false,
+    false}));
 
 RectTransform& RectTransform::Of(const GameObject& object) {
     auto* rect = dynamic_cast<RectTransform*>(&object.GetTransform());

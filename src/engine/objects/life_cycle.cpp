@@ -86,15 +86,16 @@ GameObject& LifeCycle::CreateDormant(std::string name, std::unique_ptr<Transform
 Component& LifeCycle::Attach(GameObject& object, std::unique_ptr<Component> component, const ComponentType* type) {
     component->gameObject = &object;
     component->type = type;
-    if (const ComponentType* kind = component->Type()) {
+    const ComponentType* kind = component->Type();
+    if (kind) {
         ComponentTypes().NoteCreated(*kind);
     }
     if (auto* listener = dynamic_cast<ICollisionListener*>(component.get())) {
-        object.collisionListeners.push_back({component.get(), listener});
+        object.collisionListeners.push_back({component.get(), listener, !kind || kind->hearsCollisionStays});
         ++GameObject::listenersRevision;
     }
     if (auto* listener = dynamic_cast<ITriggerListener*>(component.get())) {
-        object.triggerListeners.push_back({component.get(), listener});
+        object.triggerListeners.push_back({component.get(), listener, !kind || kind->hearsTriggerStays});
         ++GameObject::listenersRevision;
     }
     return *object.components.emplace_back(std::move(component));

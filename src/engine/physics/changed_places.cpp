@@ -4,25 +4,6 @@
 
 namespace sitework::engine {
 
-ChangedPlaces::Box ChangedPlaces::Box::Between(const btVector3& a, const btVector3& b) {
-    Box box{a, a};
-    box.min.setMin(b);
-    box.max.setMax(b);
-    return box;
-}
-
-ChangedPlaces::Box ChangedPlaces::Box::Merged(const Box& other) const {
-    Box merged = *this;
-    merged.min.setMin(other.min);
-    merged.max.setMax(other.max);
-    return merged;
-}
-
-bool ChangedPlaces::Box::Meets(const Box& other) const {
-    return min.x() <= other.max.x() && other.min.x() <= max.x() && min.y() <= other.max.y() &&
-           other.min.y() <= max.y() && min.z() <= other.max.z() && other.min.z() <= max.z();
-}
-
 ChangedPlaces::Box ChangedPlaces::PlaceOf(const btCollisionObject& object) {
     Box place;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), place.min, place.max);

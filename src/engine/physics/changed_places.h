@@ -16,9 +16,22 @@ public:
         btVector3 max;
 
         /// The box of the line from `a` to `b`.
-        static Box Between(const btVector3& a, const btVector3& b);
-        Box Merged(const Box& other) const;
-        bool Meets(const Box& other) const;
+        static Box Between(const btVector3& a, const btVector3& b) {
+            Box box{a, a};
+            box.min.setMin(b);
+            box.max.setMax(b);
+            return box;
+        }
+        Box Merged(const Box& other) const {
+            Box merged = *this;
+            merged.min.setMin(other.min);
+            merged.max.setMax(other.max);
+            return merged;
+        }
+        bool Meets(const Box& other) const {
+            return min.x() <= other.max.x() && other.min.x() <= max.x() && min.y() <= other.max.y() &&
+                   other.min.y() <= max.y() && min.z() <= other.max.z() && other.min.z() <= max.z();
+        }
     };
 
     /// Where the object's shape stands, with its box in the broad phase, whose walk decides which objects a ray tests:

@@ -55,16 +55,24 @@ Vector3 BodyVelocity(const ColliderNode& node) {
     return body && body->IsActiveAndEnabled() ? BodyNode::Of(*body).VelocityBeforeStep() : Vector3();
 }
 
-/// Whether a trigger message about the collider of `node` reaches a listener: on its own object, or on its body's.
-bool TriggerHeard(const ColliderNode& node) {
-    const GameObject& own = node.Owner().GetGameObject();
-    const Rigidbody* body = AttachedBody(node);
-    return !own.TriggerListeners().empty() || (body && !body->GetGameObject().TriggerListeners().empty());
+/// Whether any of `listeners` does something with a stay: told to the others, it does nothing.
+template <class Listener>
+bool HearsStays(std::span<const ContactListener<Listener>> listeners) {
+    return std::ranges::any_of(listeners, &ContactListener<Listener>::hearsStays);
 }
 
-/// Whether a collision message about the collider of `node` reaches a listener, on the object that hears of it.
-bool CollisionHeard(const ColliderNode& node) {
-    return !ReceiverOf(node).CollisionListeners().empty();
+/// Whether a trigger's stay about the collider of `node` reaches a listener that hears it: on its own object, or on
+/// its body's.
+bool TriggerStayHeard(const ColliderNode& node) {
+    const GameObject& own = node.Owner().GetGameObject();
+    const Rigidbody* body = AttachedBody(node);
+    return HearsStays(own.TriggerListeners()) || (body && HearsStays(body->GetGameObject().TriggerListeners()));
+}
+
+/// Whether a collision's stay about the collider of `node` reaches a listener that hears it, on the object that
+/// hears of it.
+bool CollisionStayHeard(const ColliderNode& node) {
+    return HearsStays(ReceiverOf(node).CollisionListeners());
 }
 
 /// Calls each listener of `object`, by index, since a listener may add components or destroy its object.
@@ -246,9 +254,9 @@ void ContactReporter::Send(Pair& pair, int phase) const {
         return; // switched off: no exit
     }
     if (phase == kStay) {
-        // Most pairs stay for many steps with nobody listening on either side: told nothing, they are done.
+        // Most pairs stay for many steps with nobody on either side who hears a stay: told nothing, they are done.
         system.Flush();
-        const auto heard = pair.isTrigger ? &TriggerHeard : &CollisionHeard;
+        const auto heard = pair.isTrigger ? &TriggerStayHeard : &CollisionStayHeard;
         pair.unheard = !heard(*firstNode) && !heard(*secondNode);
         if (pair.unheard) {
             pair.unheardListeners = GameObject::ListenersRevision();

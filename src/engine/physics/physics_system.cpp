@@ -350,9 +350,24 @@ void PhysicsSystem::WritePoses(float blend) {
             moving.push_back(body);
         }
     }
-    // Parents before children, since a child's pose is stored relative to its parent's. Most scenes hold only roots.
+    // Parents before children, since a child's pose is stored relative to its parent's: sorted stably by depth. Most
+    // bodies are roots, which keep their order in front; the few below them are sorted apart, in room kept between
+    // calls, and follow.
     if (!std::ranges::is_sorted(moving, {}, &BodyNode::Depth)) {
-        std::ranges::stable_sort(moving, {}, &BodyNode::Depth);
+        std::vector<BodyNode*>& below = movingBelow;
+        below.clear();
+        auto roots = moving.begin();
+        for (BodyNode* body : moving) {
+            if (body->Depth() == 0) {
+                *roots++ = body;
+            } else {
+                below.push_back(body);
+            }
+        }
+        if (!std::ranges::is_sorted(below, {}, &BodyNode::Depth)) {
+            std::ranges::stable_sort(below, {}, &BodyNode::Depth);
+        }
+        std::ranges::copy(below, roots);
     }
     writingPoses = true;
     for (BodyNode* body : moving) {

@@ -174,6 +174,8 @@ private:
     std::optional<std::pair<std::uint64_t, std::uint64_t>> wakefulAt;
     std::uint64_t wheelChanges = 0;
     std::vector<BodyNode*> movingBodies;
+    /// The moving bodies below another body, sorted apart by depth.
+    std::vector<BodyNode*> movingBelow;
     std::vector<BodyNode*> queuedBodies;
     std::vector<ColliderNode*> queuedColliders;
     std::uint64_t wakes = 0;

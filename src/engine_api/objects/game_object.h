@@ -25,6 +25,8 @@ template <class Listener>
 struct ContactListener {
     Component* component = nullptr;
     Listener* listener = nullptr;
+    /// Whether a stay does anything to it (see `ComponentType`).
+    bool hearsStays = true;
 };
 
 class GameObject final : public Object {

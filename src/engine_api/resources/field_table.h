@@ -136,12 +136,44 @@ struct ContentType {
     }
 };
 
+class ICollisionListener;
+class ITriggerListener;
+
+namespace detail {
+/// The class that declares the member function that `Member` points at; none that it can tell when it is another kind.
+template <class Member>
+struct DeclaringClass {
+    using type = void;
+};
+template <class Class, class Result, class... Arguments>
+struct DeclaringClass<Result (Class::*)(Arguments...)> {
+    using type = Class;
+};
+} // namespace detail
+
 struct ComponentType : ContentType<Component> {
     bool isTransform;
+    /// Whether a trigger's or a collision's stay does anything to the class: a class of its own overrides the
+    /// listener's call, which does nothing as the listener has it. The contacts tell of a stay only where one does.
+    bool hearsTriggerStays = true;
+    bool hearsCollisionStays = true;
 
     template <class T>
     static ComponentType Of(std::string_view name) {
-        return {ContentType::Of<T>(name), std::is_base_of_v<Transform, T>};
+        return {ContentType::Of<T>(name), std::is_base_of_v<Transform, T>, HearsStays<T, ITriggerListener>(),
+                HearsStays<T, ICollisionListener>()};
+    }
+
+private:
+    template <class T, class Listener>
+    static constexpr bool HearsStays() {
+        if constexpr (std::is_same_v<Listener, ITriggerListener> && requires { &T::OnTriggerStay; }) {
+            return !std::is_same_v<typename detail::DeclaringClass<decltype(&T::OnTriggerStay)>::type, Listener>;
+        } else if constexpr (std::is_same_v<Listener, ICollisionListener> && requires { &T::OnCollisionStay; }) {
+            return !std::is_same_v<typename detail::DeclaringClass<decltype(&T::OnCollisionStay)>::type, Listener>;
+        } else {
+            return true; // no listener, or none whose call it can name
+        }
     }
 };
 

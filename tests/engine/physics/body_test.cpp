@@ -177,18 +177,24 @@ TEST_F(Bodies, KinematicBodiesTravelAndCarryWhatLiesOnThem) {
 
 TEST_F(Bodies, ABodyBelowAnotherIsWrittenAfterItWhicheverCameFirst) {
     Physics::SetGravity({});
-    // The lower body is made first, so that it comes before its parent's among the bodies.
+    // The lowest body is made first and the top one last, so that each comes before its parent's among the bodies.
     GameObject& deck = Crate("Deck", {0, 0, 0});
     GameObject& loose = Crate("Loose", {0, 2, 0}, deck.GetTransform());
+    GameObject& pebble = Crate("Pebble", {0, 4, 0}, loose.GetTransform());
+    Rigidbody& pebbleBody = pebble.AddComponent<Rigidbody>();
     Rigidbody& looseBody = loose.AddComponent<Rigidbody>();
     Rigidbody& deckBody = deck.AddComponent<Rigidbody>();
     deckBody.SetVelocity({3, 0, 0});
     looseBody.SetVelocity({0, 0, 1});
+    pebbleBody.SetVelocity({0, 0, -1});
     RunSeconds(1);
     EXPECT_NEAR(deck.GetTransform().Position().x, 3, 1e-3f);
     EXPECT_LT(Vector3::Distance(loose.GetTransform().Position(), looseBody.Position()), 1e-4f)
         << "the lower body's pose is written once its parent's is, not against where the parent was";
     EXPECT_NEAR(loose.GetTransform().Position().z, 1, 1e-3f);
+    EXPECT_LT(Vector3::Distance(pebble.GetTransform().Position(), pebbleBody.Position()), 1e-4f)
+        << "the lowest body's pose is written last";
+    EXPECT_NEAR(pebble.GetTransform().Position().z, -1, 1e-3f);
 }
 
 TEST_F(Bodies, InterpolateBetweenStepsButNotInFixedUpdate) {

@@ -2,6 +2,7 @@
 #include "engine_api/physics/heightfield_collider.h"
 #include "engine_api/physics/sphere_collider.h"
 #include "engine_api/physics/wheel_collider.h"
+#include "engine_api/resources/field_table.h"
 #include "machine_rig.h"
 #include "support/engine_test.h"
 
@@ -481,6 +482,49 @@ TEST_F(World, ATriggerStayNobodyHeardIsHeardOnceAListenerOrABodyWithOneTakesIt) 
     RunFixedSteps(3);
     EXPECT_EQ(truckEars.stays, 3) << "the trigger's new body hears it";
     EXPECT_THAT(truckEars.heard, testing::IsEmpty());
+}
+
+/// Hears a trigger's comings and goings only; `StayCounter` hears its stays through the class it comes from.
+class GateWatcher : public Component, public ITriggerListener {
+public:
+    std::vector<std::string> heard;
+    void OnTriggerEnter(Collider& other) override { heard.push_back("enter " + other.Name()); }
+    void OnTriggerExit(Collider& other) override { heard.push_back("exit " + other.Name()); }
+};
+class CountsStays : public Component, public ITriggerListener, public ICollisionListener {
+public:
+    int stays = 0;
+    void OnTriggerStay(Collider&) override { ++stays; }
+};
+class StayCounter final : public CountsStays {};
+SITEWORK_COMPONENT(GateWatcher);
+SITEWORK_COMPONENT(StayCounter);
+
+TEST_F(World, AStayIsToldWhereAListenerOrAClassItComesFromOverridesIt) {
+    EXPECT_FALSE(ComponentType::Of<GateWatcher>("GateWatcher").hearsTriggerStays);
+    EXPECT_TRUE(ComponentType::Of<StayCounter>("StayCounter").hearsTriggerStays) << "overridden in its base";
+    EXPECT_FALSE(ComponentType::Of<StayCounter>("StayCounter").hearsCollisionStays);
+    EXPECT_TRUE(ComponentType::Of<Recorder>("Recorder").hearsCollisionStays);
+
+    // A gate whose own listener hears no stays, in a cart's trigger; the cart's object counts them.
+    Physics::SetGravity({});
+    GameObject& gate = GameObject::Create("Gate");
+    gate.AddComponent<BoxCollider>();
+    GateWatcher& gateEars = gate.AddComponent<GateWatcher>();
+    GameObject& cart = GameObject::Create("Cart");
+    cart.GetTransform().SetPosition({3, 0, 0});
+    cart.AddComponent<Rigidbody>().SetKinematic(true);
+    cart.AddComponent<SphereCollider>().SetTrigger(true);
+    RunFixedSteps(2);
+    cart.GetTransform().SetPosition({0, 0, 0});
+    RunFixedSteps(3);
+    EXPECT_THAT(gateEars.heard, ElementsAre("enter Cart"));
+    StayCounter& cartEars = cart.AddComponent<StayCounter>();
+    RunFixedSteps(4);
+    EXPECT_EQ(cartEars.stays, 4) << "a listener that joins a pair nobody heard the stays of hears each step";
+    cart.GetTransform().SetPosition({3, 0, 0});
+    RunFixedSteps(2);
+    EXPECT_THAT(gateEars.heard, ElementsAre("enter Cart", "exit Cart"));
 }
 
 TEST_F(World, TriggersMeetTriggersAndReportToTheirBody) {
