@@ -96,12 +96,12 @@ void FrameTargets::BindScene() const {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
 }
 
-void FrameTargets::ResolveScene() const {
+void FrameTargets::ResolveSceneInto(unsigned framebuffer) const {
     if (resolvedFramebuffer != 0) {
         Blit(sceneFramebuffer, sceneSize, resolvedFramebuffer, sceneSize);
-        Blit(resolvedFramebuffer, sceneSize, screenFramebuffer, screenSize);
+        Blit(resolvedFramebuffer, sceneSize, framebuffer, screenSize);
     } else {
-        Blit(sceneFramebuffer, sceneSize, screenFramebuffer, screenSize);
+        Blit(sceneFramebuffer, sceneSize, framebuffer, screenSize);
     }
     BindScreen();
 }

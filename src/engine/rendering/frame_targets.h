@@ -28,7 +28,10 @@ public:
 
     void BindScene() const;
     /// Resolves the samples and scales the scene into the screen's picture, which is then bound.
-    void ResolveScene() const;
+    void ResolveScene() const { ResolveSceneInto(screenFramebuffer); }
+    /// The same into another picture of the screen's size and format, in place of the screen's own; the screen's
+    /// picture is then bound.
+    void ResolveSceneInto(unsigned framebuffer) const;
     void BindScreen() const;
     /// Stretches the screen's picture over the window's framebuffer.
     void PresentTo(Resolution window) const;

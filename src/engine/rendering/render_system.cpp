@@ -282,11 +282,8 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
         if (!waitingCubes.empty()) {
             DrawWaitingCubes();
         }
-        targets->BindScene();
-        glViewport(0, 0, scene.width, scene.height);
-        glDepthMask(GL_TRUE);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The scene starts black, cleared by the first camera that draws into it.
+        sceneUncleared = true;
     }
 
     RefreshParticles();
@@ -308,8 +305,15 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
 
     if (onDevice) {
         const DeviceTime time(stats.glSeconds);
-        targets->ResolveScene();
-        DrawPostEffects();
+        if (sceneUncleared) {
+            targets->BindScene();
+            ClearScene();
+        }
+        if (Material* effects = ShownPostEffects()) {
+            DrawPostEffects(*effects);
+        } else {
+            targets->ResolveScene();
+        }
         if (!DrawsOnDevice()) {
             ReleaseSceneForOverlays();
         }
@@ -682,10 +686,8 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
     }
 
     Rect pixels = camera.PixelRect();
-    if (const auto& target = camera.TargetTexture()) {
-        GpuRenderTarget::Of(*target).BindForDrawing(std::max(cubeFace, 0));
-    } else {
-        targets->BindScene();
+    const auto& target = camera.TargetTexture();
+    if (!target) {
         const float scale = static_cast<float>(targets->Scene().width) / static_cast<float>(Screen::Width());
         pixels = {pixels.x * scale, pixels.y * scale, pixels.width * scale, pixels.height * scale};
     }
@@ -693,6 +695,21 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
     const int y = static_cast<int>(std::lround(pixels.y));
     const int width = static_cast<int>(std::lround(pixels.width));
     const int height = static_cast<int>(std::lround(pixels.height));
+    if (target) {
+        GpuRenderTarget::Of(*target).BindForDrawing(std::max(cubeFace, 0));
+    } else {
+        // A camera that clears colour and depth over the whole scene leaves nothing of the black to show: its clear
+        // stands for the scene's own, which would otherwise go to the device alone, as a pass of its own.
+        const Resolution scene = targets->Scene();
+        const bool clearsAll =
+            (camera.ClearFlags() == CameraClearFlags::Sky || camera.ClearFlags() == CameraClearFlags::SolidColor) &&
+            x <= 0 && y <= 0 && x + width >= scene.width && y + height >= scene.height;
+        if (clearsAll) {
+            sceneUncleared = false;
+        }
+        targets->BindScene();
+        ClearScene();
+    }
     glViewport(x, y, width, height);
     glFrontFace(in.mirrored ? GL_CCW : GL_CW);
     glEnable(GL_SCISSOR_TEST);
@@ -757,6 +774,18 @@ void RenderSystem::DrawWorldCanvases(const Camera& camera) {
     }
 }
 
+void RenderSystem::ClearScene() {
+    if (!sceneUncleared) {
+        return;
+    }
+    sceneUncleared = false;
+    const Resolution scene = targets->Scene();
+    glViewport(0, 0, scene.width, scene.height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void RenderSystem::CountOverlays() {
     for (const FrameQueues::QueuedCanvas& overlay : queues.Overlays()) {
         stats.drawCalls += static_cast<int>(overlay.list->batches.size());
@@ -764,34 +793,33 @@ void RenderSystem::CountOverlays() {
     }
 }
 
-void RenderSystem::DrawPostEffects() {
+Material* RenderSystem::ShownPostEffects() const {
     const std::shared_ptr<Material>& effects = RenderSettings::Current().postEffects;
     if (!effects) {
-        return;
+        return nullptr;
     }
-    // A pass over the whole screen and a copy of it: left out when it would change nothing, or when the quality leaves
-    // out the grade and no fade is showing.
+    // A pass over the whole screen: left out when it would change nothing, or when the quality leaves out the grade
+    // and no fade is showing.
     static const PropertyId strengthId("colorLookupStrength");
     static const PropertyId fadeId("fadeColor");
     const bool grades = QualitySettings::Current().colorGrading && effects->GetFloat(strengthId) > 0;
-    if (!grades && effects->GetColor(fadeId).a <= 0) {
-        return;
-    }
+    return grades || effects->GetColor(fadeId).a > 0 ? effects.get() : nullptr;
+}
+
+void RenderSystem::DrawPostEffects(Material& effects) {
     const Resolution screen = targets->Screen();
     if (!postSource || postSource->Width() != screen.width || postSource->Height() != screen.height) {
-        // Only copied into: it needs no depth.
+        // Only resolved into: it needs no depth.
         postSource = std::make_shared<RenderTexture>(screen.width, screen.height, TextureDimension::Flat, false);
     }
-    GpuRenderTarget::Of(*postSource).BindForDrawing();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets->ScreenFramebuffer());
-    glBlitFramebuffer(0, 0, screen.width, screen.height, 0, 0, screen.width, screen.height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    targets->BindScreen();
+    // The pass writes every pixel of the screen, opaque, so the scene goes straight into what the pass reads: the
+    // same pixels as a copy of the screen's, without the copy.
+    targets->ResolveSceneInto(GpuRenderTarget::Of(*postSource).Framebuffer());
     glViewport(0, 0, screen.width, screen.height);
     static const PropertyId sceneColorId("sceneColor");
-    effects->SetTexture(sceneColorId, postSource);
+    effects.SetTexture(sceneColorId, postSource);
     submitter->Reset();
-    submitter->DrawImmediately({.mesh = skyQuad.get(), .material = effects.get(), .queue = RenderQueue::kOverlay});
+    submitter->DrawImmediately({.mesh = skyQuad.get(), .material = &effects, .queue = RenderQueue::kOverlay});
     submitter->Reset();
     ++stats.drawCalls;
 }

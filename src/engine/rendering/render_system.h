@@ -125,7 +125,12 @@ private:
     void CountOverlays();
     void DrawOverlays();
     /// The render settings' post effects over the resolved picture of the screen, when they are set.
-    void DrawPostEffects();
+    /// The post effects when they would change the picture this frame: the grade that the quality keeps, or a fade.
+    Material* ShownPostEffects() const;
+    /// Clears the bound scene's picture to black while that is still to be done.
+    void ClearScene();
+    /// Resolves the scene into the copy that the effects read, and draws them over the whole screen.
+    void DrawPostEffects(Material& effects);
 
     std::unique_ptr<DrawSubmitter> submitter;
     std::unique_ptr<FrameTargets> targets;
@@ -157,7 +162,7 @@ private:
     std::shared_ptr<Material> skyMaterial;
     std::shared_ptr<Material> debugMaterial;
     std::shared_ptr<Material> shadowCaster;
-    /// A copy of the screen's picture, which the post effects read while they draw over it.
+    /// The scene's picture, resolved here in place of the screen's when the post effects read it and draw over it.
     std::shared_ptr<RenderTexture> postSource;
     const Material* passMaterial = nullptr;
     std::function<void(Camera&)> renderObjectCallback;
@@ -166,6 +171,8 @@ private:
     FrameStats stats;
     FrameStats lastStats;
     bool frameDrawn = false;
+    /// The frame's scene is still to be cleared to black.
+    bool sceneUncleared = false;
     bool deviceErrorReported = false;
 };
 

@@ -16,12 +16,15 @@
 #include "engine_api/rendering/particle_renderer.h"
 #include "engine_api/rendering/pixel_texture.h"
 #include "engine_api/rendering/primitives.h"
+#include "engine_api/rendering/render_settings.h"
 #include "engine_api/rendering/render_texture.h"
 #include "engine_api/rendering/shader.h"
 #include "engine_api/rendering/texture2d.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace sitework {
 namespace {
@@ -239,6 +242,66 @@ TEST_F(PictureTest, ACameraDrawsIntoItsTargetAndReadingBackKeepsRowZeroAtTheBott
     RenderTexture::SetActive(nullptr);
     EXPECT_EQ(copy.GetPixel32(3, 0), Color32(255, 0, 0, 255)) << "the lower half is the camera's";
     EXPECT_EQ(copy.GetPixel32(3, 7), Color32(0, 0, 0, 0)) << "the upper half is as new";
+}
+
+TEST_F(PictureTest, TheScreenIsBlackWhereNoCameraClearsItAndTheFadeCoversThePictureOfItsOwnFrame) {
+    WriteContent("shaders/fade.shader", R"(// The scene's picture under the fade colour.
+#pragma queue overlay
+#pragma depth_write off
+#pragma depth_test off
+#pragma cull off
+#pragma default fadeColor 0 0 0 0
+#include "include/common.glsl"
+VARYING vec2 uv;
+#ifdef VERTEX
+void main() {
+    uv = inUv0;
+    gl_Position = vec4(inUv0 * 2.0 - 1.0, 0.0, 1.0);
+}
+#else
+uniform sampler2D sceneColor;
+uniform vec4 fadeColor;
+void main() { outColor = vec4(mix(texture(sceneColor, uv).rgb, fadeColor.rgb, fadeColor.a), 1.0); }
+#endif
+)");
+    const auto fade = std::make_shared<Material>(Shader::Find("fade"));
+    RenderSettings::Current().postEffects = fade;
+    // Each frame: the camera's colour over a share of the screen from `x`, under a blue fade of `fade`.
+    constexpr CameraClearFlags kColor = CameraClearFlags::SolidColor;
+    const struct {
+        const char* what;
+        Color background;
+        float x;
+        float width;
+        CameraClearFlags clear;
+        float fade;
+        Color32 left;
+        Color32 right;
+    } frames[] = {
+        {"all red", Color::Red(), 0, 1, kColor, 0, {255, 0, 0}, {255, 0, 0}},
+        {"green on the left half, black beside it", Color::Green(), 0, 0.5f, kColor, 0, {0, 255, 0}, {0, 0, 0}},
+        {"only depth cleared, black", Color::Green(), 0, 1, CameraClearFlags::Depth, 0, {0, 0, 0}, {0, 0, 0}},
+        {"all green, half faded to blue", Color::Green(), 0, 1, kColor, 0.5f, {0, 128, 128}, {0, 128, 128}},
+        {"the next frame's red under the same fade", Color::Red(), 0, 1, kColor, 0.5f, {128, 0, 128}, {128, 0, 128}},
+        {"red on the right half, faded", Color::Red(), 0.5f, 0.5f, kColor, 0.5f, {0, 0, 128}, {128, 0, 128}},
+    };
+    for (const auto& frame : frames) {
+        camera->SetBackgroundColor(frame.background);
+        camera->SetViewportRect({frame.x, 0, frame.width, 1});
+        camera->SetClearFlags(frame.clear);
+        fade->SetColor("fadeColor", {0, 0, 1, frame.fade});
+        RunFrames(1);
+        const std::shared_ptr<Texture2D> picture = engine::CaptureScreen();
+        for (const auto& [x, expected] : {std::pair{kSize / 4, frame.left}, std::pair{kSize * 3 / 4, frame.right}}) {
+            const Color32 seen = At(*picture, x, kSize / 2);
+            const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+            EXPECT_TRUE(near(seen.r, expected.r) && near(seen.g, expected.g) && near(seen.b, expected.b) &&
+                        near(seen.a, expected.a))
+                << frame.what << ", at x " << x << ": " << int{seen.r} << " " << int{seen.g} << " " << int{seen.b}
+                << " " << int{seen.a};
+        }
+    }
+    RenderSettings::Current().postEffects = nullptr;
 }
 
 TEST_F(PictureTest, CopiesTakeTheirOwnInstanceVectorAndWorldCanvasesStandInTheScene) {
