@@ -200,6 +200,9 @@ TEST_F(MobileCraneTest, ItWorksInAViewThatLooksDownOnTheHookPastTheBoomWhereverI
     const Transform& block = PartOf<HookWinch>(*crane, kBlock).GetTransform();
     EXPECT_TRUE(view->GetTransform().IsChildOf(block)) << "it follows the hook";
     const Transform& superstructure = *crane->GetTransform().Find("Body/Superstructure");
+    RunSeconds(1);
+    EXPECT_GT((GameCameraController::GetCameraPosition() - view->GetTransform().Position()).Magnitude(), 15.0f)
+        << "with the boom at rest the camera stands back from the hook, not pulled in against the crane";
 
     // The boom up and out, the hook let down, and then swung round a step at a time.
     Axis("Boom", 1, 6);
