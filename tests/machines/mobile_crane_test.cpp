@@ -1,9 +1,15 @@
+#include "camera_input/camera/game_camera_controller.h"
+#include "camera_input/camera/heading_camera_view.h"
 #include "cargo/hook/hook_winch.h"
 #include "cargo/manager/cargo_manager.h"
 #include "data/config/game_flags.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/physics/collider.h"
+#include "engine_api/physics/physics.h"
+#include "engine_api/resources/resources.h"
 #include "machines/content_machine_fixture.h"
 #include "machines/core/machine.h"
 #include "machines/drive/cruise_control.h"
@@ -172,6 +178,48 @@ TEST_F(MobileCraneTest, TheBoomAngleIndicatorsPointerHangsPlumbAsTheBoomRises) {
     camera.LookAt(dial + Vector3{0, -0.3f, 0});
     RunFrames(2);
     CapturePicture("mobile_crane_boom_angle_indicator");
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+/// The crane works in the view over its hook: the camera looks down on the hook from over the cab's side of the boom
+/// and turns with the slew, so that wherever the boom is swung nothing of the crane stands between the camera and the
+/// hook, and what hangs on it is seen in the middle of the picture.
+TEST_F(MobileCraneTest, ItWorksInAViewThatLooksDownOnTheHookPastTheBoomWhereverItSlews) {
+    const Ref<GameCameraController> camera =
+        Instantiate(Resources::LoadPrefab("camera/game_camera"))->GetComponent<GameCameraController>();
+    RunFrames();
+    camera->SetCameraPoints(*crane, crane->Parts().CameraPoints()); // as the crane's activation hands them over
+    GameFlags::SetInGame(true);
+    crane->SetState(Machine::kDriving);
+    ASSERT_TRUE(crane->ToggleWorkMode());
+    RunSeconds(5);
+    ASSERT_EQ(crane->GetState(), Machine::kWorking);
+    GameCameraController::ChooseView(true, 0); // what the fleet's notice of the new state does in the game
+    const auto* view = dynamic_cast<const HeadingCameraView*>(camera->GetTarget().Get());
+    ASSERT_NE(view, nullptr) << "the view over the hook is the one that the crane works in";
+    const Transform& block = PartOf<HookWinch>(*crane, kBlock).GetTransform();
+    EXPECT_TRUE(view->GetTransform().IsChildOf(block)) << "it follows the hook";
+    const Transform& superstructure = *crane->GetTransform().Find("Body/Superstructure");
+    RunSeconds(1);
+    EXPECT_GT((GameCameraController::GetCameraPosition() - view->GetTransform().Position()).Magnitude(), 15.0f)
+        << "with the boom at rest the camera stands back from the hook, not pulled in against the crane";
+
+    // The boom up and out, the hook let down, and then swung round a step at a time.
+    Axis("Boom", 1, 6);
+    Axis("Stick", 1, 6);
+    Axis("Extend", -1, 4);
+    for (int step = 0; step < 4; ++step) {
+        Axis("Swing", 1, 2.5);
+        RunSeconds(1);
+        const float heading = superstructure.EulerAngles().y;
+        EXPECT_NEAR(Mathf::DeltaAngle(heading, camera->GetYaw()), 60, 2) << "step " << step << ": it turns along";
+        const Vector3 from = GameCameraController::GetCameraPosition();
+        const Vector3 hook = view->GetTransform().Position();
+        EXPECT_GT(from.y - hook.y, 10.0f) << "step " << step << ": it looks down on the hook";
+        const auto hit = Physics::Linecast(from, hook, QueryFilter::Solid(LayerMask::DefaultRaycast()));
+        EXPECT_FALSE(hit) << "step " << step << ": " << hit->collider->GetGameObject().Name()
+                          << " stands before the hook";
+    }
     EXPECT_TRUE(TakeErrors().empty());
 }
 
