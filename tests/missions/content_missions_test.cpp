@@ -20,7 +20,9 @@
 #include "missions/objectives/deliver_cargo_objective.h"
 #include "missions/objectives/fill_ground_patch_objective.h"
 #include "missions/objectives/ground_dig_objective.h"
+#include "missions/objectives/ground_mark_objective.h"
 #include "missions/objectives/ground_work_objective.h"
+#include "missions/objectives/ground_work_texts.h"
 #include "missions/objectives/hook_load_objective.h"
 #include "missions/objectives/linked_objectives_objective.h"
 #include "missions/objectives/mission_objective.h"
@@ -88,6 +90,27 @@ std::set<std::int32_t> CatalogueIds() {
         }
     }
     return ids;
+}
+
+/// The features of the game's fleet catalogue's record of the id, empty for an id that it has not.
+std::set<std::int32_t> CatalogueFeatures(std::int32_t id) {
+    std::set<std::int32_t> features;
+    const ContentNode* scene = engine::ResourceStore::Get().FindDocument("scenes/game.scene.yaml");
+    for (const ContentNode& object : scene ? (*scene)["objects"].Items() : std::span<const ContentNode>()) {
+        if (const ContentNode* fleet = object.Find("FleetManager")) {
+            for (const ContentNode& record : (*fleet)["records"].Items()) {
+                if (record.Get<std::int32_t>("id", 0) != id) {
+                    continue;
+                }
+                if (const ContentNode* listed = record.Find("features")) {
+                    for (const ContentNode& feature : listed->Items()) {
+                        features.insert(feature.Get<std::int32_t>("id", 0));
+                    }
+                }
+            }
+        }
+    }
+    return features;
 }
 
 /// Every mission of the content folder, loaded as the game loads it, checked against the machines of the catalogue
@@ -471,6 +494,14 @@ TEST_F(ContentMissionsTest, EveryJobOnOfferHasATaskThePlayerCanDoInEachStage) {
         }
         Destroy(&mission->GetGameObject());
     }
+}
+
+// A rolling task tells the player to take the machine that rolls: the marking sentence names a machine of the
+// catalogue whose feature is the one that the task asks for.
+TEST_F(ContentMissionsTest, TheRollingTaskNamesTheMachineThatRolls) {
+    const std::set<std::int32_t> features = CatalogueFeatures(GroundWorkTexts::kMarkingMachineType);
+    EXPECT_TRUE(features.contains(GroundMarkObjective::kMarkFeature))
+        << "machine " << GroundWorkTexts::kMarkingMachineType << " of the catalogue does not roll";
 }
 
 // The cement for the yard's store is brought on the flatbed: the briefing's machine line names it, and the job hands

@@ -10,8 +10,8 @@ class GroundWorkTexts {
 public:
     GroundWorkTexts() = delete;
 
-    /// The machine type named in the marking sentence.
-    static constexpr std::int32_t kMarkingMachineType = 8;
+    /// The machine type named in the marking sentence: the catalogue's roller, whose drum gives the mark.
+    static constexpr std::int32_t kMarkingMachineType = 6;
 
     /// The zone and the mission's own site put into one of the plain ground work sentences.
     static std::string ZoneSentence(std::int32_t textId);
