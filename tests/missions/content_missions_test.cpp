@@ -522,10 +522,10 @@ TEST_F(ContentMissionsTest, ADeliveryOfWhatTheJobsCraneLoadedDoesNotTellToLoadIt
     EXPECT_GE(craneDeliveries, 4u) << "the crane jobs that load their own bed";
 }
 
-// The beams of the yard and of the east plot wait at the supplier, far from the truck's bay, and nothing else shows
-// the way there: the crane's task says where; once a beam is on the hook the delivery still asks for both on the bed,
-// not as if they were there. The crane tasks that set a load on marked spots say where those are rather than "at the
-// zone".
+// The beams and the pipe bundles of the crane jobs wait at the supplier, far from the truck's bay, and nothing else
+// shows the way there: the crane's task says where; once a load is on the hook the delivery still asks for both on the
+// bed, not as if they were there. The crane tasks that set a load on marked spots say where those are rather than "at
+// the zone".
 TEST_F(ContentMissionsTest, TheCraneJobsTasksSayWhereTheLoadWaitsAndWhereItGoes) {
     const auto titlesOf = [&](const std::string& name) {
         std::vector<std::string> titles;
@@ -558,6 +558,13 @@ TEST_F(ContentMissionsTest, TheCraneJobsTasksSayWhereTheLoadWaitsAndWhereItGoes)
         ASSERT_EQ(beams.size(), 2u);
         EXPECT_TRUE(contains(beams[0], "GravelSupplier") || contains(beams[0], "Building supplier")) << beams[0];
         EXPECT_TRUE(contains(beams[1], "both beams onto")) << beams[1];
+    }
+    for (const std::string name : {"south_plot_pipes", "far_north_pipes"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> pipes = titlesOf(name);
+        ASSERT_EQ(pipes.size(), 2u);
+        EXPECT_TRUE(contains(pipes[0], "GravelSupplier") || contains(pipes[0], "Building supplier")) << pipes[0];
+        EXPECT_TRUE(contains(pipes[1], "both bundles onto")) << pipes[1];
     }
     for (const std::string name : {"building_shell", "building_roof"}) {
         SCOPED_TRACE(name);
