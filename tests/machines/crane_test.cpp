@@ -174,18 +174,19 @@ TEST_F(CraneTest, TheBoomComesDownForTheRoadOverEveryLoadThatTheCraneJobsPutOnTh
         }
         RunSeconds(0.5);
     }
-    // Steel beams are longer than the bed's grid: the hook sets them down loose along the deck, side by side.
-    const Transform& deck = Bed().GetTransform();
-    std::vector<Ref<CargoComponent>> beams;
-    for (const float side : {-0.5f, 0.5f}) {
-        const std::string id = cargo->CreateInstance("SteelBeam", {}, {}, {}, deck.TransformPoint({side, 0.5f, -1.95f}),
-                                                     deck.Rotation(), 0.0f);
-        beams.push_back(cargo->SpawnObject(*cargo->FindPiece(id), true));
-    }
-    RunSeconds(2);
-    for (const Ref<CargoComponent>& beam : beams) {
-        // A beam's origin is its underside: lying on the deck it is at the deck's height, to a rounding.
-        ASSERT_GT(deck.InverseTransformPoint(beam->GetTransform().Position()).y, -0.01f) << "lying on the deck";
+}
+
+/// The beam jobs load two steel beams onto the crane truck's own bed: four cells long, each takes a whole column,
+/// over the tail, and the boom still comes down over them for the road. A bed too short for a beam offers itself to
+/// the hooked beam and then cannot take it, and the hook cannot let it go there.
+TEST_F(CraneTest, TheBedTakesBothBeamsOfABeamJob) {
+    CargoHolder& bed = Bed();
+    const SpawnResult bought = cargo->Trade().SpawnCargo("SteelBeam", 2, CargoDestination::IntoHolder, {}, &bed, {}, {},
+                                                         Vector3(), Quaternion::Identity(), false);
+    ASSERT_EQ(bought.spawned, 2);
+    const Transform& deck = bed.GetTransform();
+    for (const Ref<CargoComponent>& beam : bed.GetLoadedPieces()) {
+        EXPECT_NEAR(deck.InverseTransformPoint(beam->GetTransform().Position()).y, 0.0f, 0.01f) << "on the deck";
     }
     Axis("Boom", 1, 1.5);
     Axis("Boom", -1, 8);

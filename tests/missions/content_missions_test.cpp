@@ -34,7 +34,11 @@
 #include "missions/steps/mission_action.h"
 #include "missions/steps/objective_info_step.h"
 #include "missions/steps/provide_machine_step.h"
+#include "missions/steps/spawn_objects_step.h"
+#include "world/streaming/collider_proxy_record.h"
+#include "world/streaming/world_tile_asset.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -549,10 +553,10 @@ TEST_F(ContentMissionsTest, ADeliveryOfWhatTheJobsCraneLoadedDoesNotTellToLoadIt
     EXPECT_GE(craneDeliveries, 4u) << "the crane jobs that load their own bed";
 }
 
-// The beams of the yard and of the east plot wait at the supplier, far from the truck's bay, and nothing else shows
-// the way there: the crane's task says where; once a beam is on the hook the delivery still asks for both on the bed,
-// not as if they were there. The crane tasks that set a load on marked spots say where those are rather than "at the
-// zone".
+// The beams and the pipe bundles of the crane jobs wait at the supplier, far from the truck's bay, and nothing else
+// shows the way there: the crane's task says where; once a load is on the hook the delivery still asks for both on the
+// bed, not as if they were there. The crane tasks that set a load on marked spots say where those are rather than "at
+// the zone".
 TEST_F(ContentMissionsTest, TheCraneJobsTasksSayWhereTheLoadWaitsAndWhereItGoes) {
     const auto titlesOf = [&](const std::string& name) {
         std::vector<std::string> titles;
@@ -586,6 +590,13 @@ TEST_F(ContentMissionsTest, TheCraneJobsTasksSayWhereTheLoadWaitsAndWhereItGoes)
         EXPECT_TRUE(contains(beams[0], "GravelSupplier") || contains(beams[0], "Building supplier")) << beams[0];
         EXPECT_TRUE(contains(beams[1], "both beams onto")) << beams[1];
     }
+    for (const std::string name : {"south_plot_pipes", "far_north_pipes"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> pipes = titlesOf(name);
+        ASSERT_EQ(pipes.size(), 2u);
+        EXPECT_TRUE(contains(pipes[0], "GravelSupplier") || contains(pipes[0], "Building supplier")) << pipes[0];
+        EXPECT_TRUE(contains(pipes[1], "both bundles onto")) << pipes[1];
+    }
     for (const std::string name : {"building_shell", "building_roof"}) {
         SCOPED_TRACE(name);
         const std::vector<std::string> titles = titlesOf(name);
@@ -595,6 +606,111 @@ TEST_F(ContentMissionsTest, TheCraneJobsTasksSayWhereTheLoadWaitsAndWhereItGoes)
         EXPECT_FALSE(contains(titles[1], "zone")) << titles[1];
         EXPECT_FALSE(contains(titles[1], "[unknown text")) << titles[1];
     }
+}
+
+// What a job sets out in the town lies on open ground: a piece put down through a silo's leg or a wall is pushed
+// about by it when it appears, and a crane's hook cannot be let down beside it.
+TEST_F(ContentMissionsTest, TheCargoThatAJobSetsOutStandsClearOfTheTownsSolidProps) {
+    std::map<std::string, Vector3> sizes;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::build_info::ContentDirectory() / "cargo")) {
+        const std::string file = entry.path().filename().string();
+        if (file.ends_with(".prefab.yaml")) {
+            const Ref<GameObject> prefab =
+                Resources::LoadPrefab("cargo/" + file.substr(0, file.size() - std::string(".prefab.yaml").size()));
+            if (const Ref<CargoComponent> piece = prefab->GetComponent<CargoComponent>()) {
+                sizes[piece->cargoName] = piece->size;
+            }
+        }
+    }
+    // Seen from above, as the least and most x and z of a box's corners: the props and the pieces stand upright.
+    struct Footprint {
+        float minX, maxX, minZ, maxZ, minY, maxY;
+    };
+    const auto footprintOf = [](const Vector3& position, const Quaternion& rotation, const Vector3& scale,
+                                const Vector3& center, const Vector3& size) {
+        Footprint box{1e9f, -1e9f, 1e9f, -1e9f, 1e9f, -1e9f};
+        for (const float x : {-0.5f, 0.5f}) {
+            for (const float y : {-0.5f, 0.5f}) {
+                for (const float z : {-0.5f, 0.5f}) {
+                    const Vector3 local = center + Vector3(size.x * x, size.y * y, size.z * z);
+                    const Vector3 corner =
+                        position + rotation * Vector3(local.x * scale.x, local.y * scale.y, local.z * scale.z);
+                    box = {std::min(box.minX, corner.x), std::max(box.maxX, corner.x), std::min(box.minZ, corner.z),
+                           std::max(box.maxZ, corner.z), std::min(box.minY, corner.y), std::max(box.maxY, corner.y)};
+                }
+            }
+        }
+        return box;
+    };
+    std::map<std::pair<int, int>, std::vector<ColliderProxyRecord>> cells;
+    const auto propsOf = [&](int x, int z) -> const std::vector<ColliderProxyRecord>& {
+        auto [cell, added] = cells.try_emplace({x, z});
+        if (added) {
+            const std::shared_ptr<WorldTileAsset> tile =
+                Resources::Load<WorldTileAsset>(fmt::format("world/cells/content_{}_{}", x, z));
+            if (tile && tile->HasColliderRecords()) {
+                cell->second = *tile->GetColliderRecords();
+            }
+        }
+        return cell->second;
+    };
+    ASSERT_FALSE(propsOf(1, -2).empty()) << "the supplier's cell has its silos' legs";
+    // A few centimetres into a prop only nudge a piece as it appears.
+    constexpr float kTouch = 0.05f;
+    int pieces = 0;
+    for (const std::string& name : MissionNames()) {
+        SCOPED_TRACE(name);
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        ASSERT_TRUE(mission);
+        for (const Ref<MissionStage>& stage : mission->stages) {
+            std::vector<Ref<MissionObjective>> objectives;
+            for (const Ref<MissionObjective>& top : stage->topObjectives) {
+                CollectObjectives(top, objectives);
+            }
+            for (const Ref<MissionObjective>& objective : objectives) {
+                for (const Ref<MissionAction>& action : objective->startSteps) {
+                    const auto* spawn = dynamic_cast<const SpawnObjectsStep*>(action.Get());
+                    if (!spawn || !spawn->asCargo || !spawn->worldCoordinates) {
+                        continue;
+                    }
+                    for (std::size_t entry = 0; entry < spawn->resourceNames.size(); ++entry) {
+                        const std::string& path = spawn->resourceNames[entry];
+                        const auto size = sizes.find(path.substr(path.rfind('/') + 1));
+                        ASSERT_NE(size, sizes.end()) << path;
+                        const Vector3 at = entry < spawn->positions.size() ? spawn->positions[entry] : Vector3();
+                        const Quaternion turn =
+                            entry < spawn->rotations.size() ? spawn->rotations[entry] : Quaternion::Identity();
+                        // A piece's origin is its underside.
+                        const Footprint piece =
+                            footprintOf(at, turn, Vector3::One(), Vector3(0, size->second.y / 2, 0), size->second);
+                        ++pieces;
+                        const auto cellOf = [](float metres) {
+                            return static_cast<int>(std::floor(metres / ColliderProxyRecord::kCellSize));
+                        };
+                        for (int x = cellOf(piece.minX); x <= cellOf(piece.maxX); ++x) {
+                            for (int z = cellOf(piece.minZ); z <= cellOf(piece.maxZ); ++z) {
+                                for (const ColliderProxyRecord& prop : propsOf(x, z)) {
+                                    const Footprint solid =
+                                        footprintOf(prop.position, prop.rotation, prop.scale, prop.center, prop.size);
+                                    const auto overlap = [](float min, float max, float otherMin, float otherMax) {
+                                        return std::min(max, otherMax) - std::max(min, otherMin) > kTouch;
+                                    };
+                                    EXPECT_FALSE(overlap(piece.minX, piece.maxX, solid.minX, solid.maxX) &&
+                                                 overlap(piece.minZ, piece.maxZ, solid.minZ, solid.maxZ) &&
+                                                 overlap(piece.minY, piece.maxY, solid.minY, solid.maxY))
+                                        << path << " " << entry << " at " << at.x << ", " << at.z
+                                        << " stands in a prop at " << prop.position.x + prop.center.x << ", "
+                                        << prop.position.z + prop.center.z;
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        Destroy(&mission->GetGameObject());
+    }
+    EXPECT_GT(pieces, 10);
 }
 
 // A task that waits for others names them by their records' names: one that names no task of its stage waits for
