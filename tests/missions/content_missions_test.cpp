@@ -638,5 +638,29 @@ TEST_F(ContentMissionsTest, APartToMoveTheWayTheArrowsShowHasArrows) {
     EXPECT_GT(checked, 0u);
 }
 
+// Every task that a job tells in a popup has a heading over its sentence: a popup with none opens on a bare line.
+TEST_F(ContentMissionsTest, EveryTaskToldAsItStartsHasAHeading) {
+    for (const std::string& name : MissionNames()) {
+        SCOPED_TRACE(name);
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        ASSERT_TRUE(mission);
+        std::vector<Ref<MissionObjective>> objectives;
+        for (const Ref<MissionStage>& stage : mission->stages) {
+            for (const Ref<MissionObjective>& top : stage->topObjectives) {
+                CollectObjectives(top, objectives);
+            }
+        }
+        for (const Ref<MissionObjective>& objective : objectives) {
+            const bool told = std::ranges::any_of(objective->startSteps, [](const Ref<MissionAction>& step) {
+                return dynamic_cast<const ObjectiveInfoStep*>(step.Get()) != nullptr;
+            });
+            if (told) {
+                EXPECT_FALSE(objective->GetHeading().empty()) << objective->GetGameObject().Name() << ": no heading";
+            }
+        }
+        Destroy(&mission->GetGameObject());
+    }
+}
+
 } // namespace
 } // namespace sitework::test
