@@ -11,6 +11,7 @@
 #include "ground/patches/deformable_ground.h"
 #include "ground/work/work_area_mesh.h"
 #include "machines/core/machine.h"
+#include "machines/joints/jointed_machine_part.h"
 #include "machines/tools/digging_tool.h"
 #include "machines/tools/material_dump.h"
 #include "machines/tools/road_work_tool.h"
@@ -24,6 +25,7 @@
 #include "missions/objectives/ground_work_objective.h"
 #include "missions/objectives/ground_work_texts.h"
 #include "missions/objectives/hook_load_objective.h"
+#include "missions/objectives/joint_range_objective.h"
 #include "missions/objectives/linked_objectives_objective.h"
 #include "missions/objectives/mission_objective.h"
 #include "missions/objectives/placeholder_objective.h"
@@ -733,6 +735,74 @@ TEST_F(ContentMissionsTest, EveryLinkedTaskNamesTasksOfItsOwnStage) {
                 for (const std::string& target : linked->targetNames) {
                     EXPECT_TRUE(stage->FindObjectiveByName(target)) << "no task named " << target << " in its stage";
                 }
+            }
+        }
+        Destroy(&mission->GetGameObject());
+    }
+}
+
+// A task to move a part that tells only "the way the arrows show" has arrows to show: its part carries the highlight
+// mesh that they stand on. Without one the player is told of arrows that never come and is left to guess the lever.
+TEST_F(ContentMissionsTest, APartToMoveTheWayTheArrowsShowHasArrows) {
+    std::map<std::int32_t, Ref<GameObject>> prefabs;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::build_info::ContentDirectory() / "machines")) {
+        const std::string file = entry.path().filename().string();
+        if (file.ends_with(".prefab.yaml")) {
+            const Ref<GameObject> prefab =
+                Resources::LoadPrefab("machines/" + file.substr(0, file.size() - std::string(".prefab.yaml").size()));
+            if (const Ref<Machine> machine = prefab->GetComponent<Machine>()) {
+                prefabs[machine->prefabRecord.id] = prefab;
+            }
+        }
+    }
+    std::size_t checked = 0;
+    for (const std::string& name : MissionNames()) {
+        SCOPED_TRACE(name);
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        ASSERT_TRUE(mission);
+        std::vector<Ref<MissionObjective>> objectives;
+        for (const Ref<MissionStage>& stage : mission->stages) {
+            for (const Ref<MissionObjective>& top : stage->topObjectives) {
+                CollectObjectives(top, objectives);
+            }
+        }
+        for (const Ref<MissionObjective>& objective : objectives) {
+            const auto* goal = dynamic_cast<const JointRangeObjective*>(objective.Get());
+            if (!goal || goal->previewMode || (goal->data && goal->data->hasTitleId)) {
+                continue;
+            }
+            SCOPED_TRACE(objective->GetGameObject().Name());
+            ASSERT_TRUE(prefabs.contains(goal->machineTypeId)) << "machine type " << goal->machineTypeId;
+            const auto parts = prefabs[goal->machineTypeId]->GetComponentsInChildren<JointedMachinePart>(true);
+            const auto part = std::ranges::find_if(
+                parts, [&](const Ref<JointedMachinePart>& candidate) { return candidate->id == goal->partId; });
+            ASSERT_NE(part, parts.end()) << "no jointed part " << goal->partId;
+            EXPECT_TRUE((*part)->Hints().highlightMesh) << "part " << goal->partId << " shows no arrows";
+            ++checked;
+        }
+        Destroy(&mission->GetGameObject());
+    }
+    EXPECT_GT(checked, 0u);
+}
+
+// Every task that a job tells in a popup has a heading over its sentence: a popup with none opens on a bare line.
+TEST_F(ContentMissionsTest, EveryTaskToldAsItStartsHasAHeading) {
+    for (const std::string& name : MissionNames()) {
+        SCOPED_TRACE(name);
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        ASSERT_TRUE(mission);
+        std::vector<Ref<MissionObjective>> objectives;
+        for (const Ref<MissionStage>& stage : mission->stages) {
+            for (const Ref<MissionObjective>& top : stage->topObjectives) {
+                CollectObjectives(top, objectives);
+            }
+        }
+        for (const Ref<MissionObjective>& objective : objectives) {
+            const bool told = std::ranges::any_of(objective->startSteps, [](const Ref<MissionAction>& step) {
+                return dynamic_cast<const ObjectiveInfoStep*>(step.Get()) != nullptr;
+            });
+            if (told) {
+                EXPECT_FALSE(objective->GetHeading().empty()) << objective->GetGameObject().Name() << ": no heading";
             }
         }
         Destroy(&mission->GetGameObject());
