@@ -1,4 +1,5 @@
 #include "data/localization/localization.h"
+#include "foundation/containers/machine_requirement.h"
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_document.h"
 #include "missions/data/mission_manager.h"
@@ -109,6 +110,33 @@ TEST_F(MissionAvailabilityTest, AMachineThatTheJobLendsIsNoMachineTheCompanyLack
     ASSERT_TRUE(read);
     EXPECT_EQ(read->lentMachineTypes, std::vector<std::int32_t>{11});
     EXPECT_TRUE(read->BuildRequirementText(false, true).first);
+}
+
+TEST_F(MissionAvailabilityTest, WhatALentMachineBringsIsNoEquipmentTheCompanyLacks) {
+    // The dealer's milling machine (22) brings the milling equipment (feature 9); the company owns none.
+    Spawn("FleetManager: {records: [{id: 22, features: [{id: 9, level: 1}]}]}");
+    RunFrames(2);
+    const auto millingJob = [](std::string name, std::vector<std::int32_t> lent) {
+        MissionData job = Named(std::move(name));
+        auto task = std::make_shared<MissionObjectiveData>();
+        task->machineTypes = {22};
+        task->requiredFeatures = {MachineRequirement{9, 1, 0.0f}};
+        job.stages.emplace_back().objectives.push_back(task);
+        job.lentMachineTypes = std::move(lent);
+        return job;
+    };
+    MissionData lent = millingJob("mill_with_a_lent_one", {22});
+    const MissionAvailability open = lent.GetAvailability();
+    EXPECT_TRUE(open.missingFeatures.empty());
+    EXPECT_TRUE(open.missingReadyFeatures.empty());
+    EXPECT_EQ(lent.BuildInfoText(), Localization::GetText(text::kMissionFleetReady));
+
+    // Without the loan the machine is what is missing, named once, and not its equipment besides.
+    MissionData owned = millingJob("mill_with_your_own", {});
+    const MissionAvailability lacking = owned.GetAvailability();
+    EXPECT_EQ(lacking.missingMachineTypes, std::vector<std::int32_t>{22});
+    EXPECT_TRUE(lacking.missingFeatures.empty());
+    EXPECT_NE(owned.BuildInfoText(), Localization::GetText(text::kMissionFleetReady));
 }
 
 TEST_F(MissionAvailabilityTest, TheSlabOfTheCompanysBuildingIsOpenToACompanyWithoutAMixer) {

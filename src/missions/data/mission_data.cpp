@@ -215,10 +215,12 @@ void MissionData::CheckAvailability() {
             result.missingReadyFeatures.push_back(feature);
         }
     }
+    std::vector<std::int32_t> lentInstead;
     for (const std::int32_t type : GetRequiredMachineTypes()) {
         const bool owned = AnyOfType(fleet.owned, type);
-        // A machine that the mission lends to a company without one is missing neither way.
+        // A machine that the mission lends to a company without one is missing neither way, nor is what it brings.
         if (!owned && std::ranges::find(lentMachineTypes, type) != lentMachineTypes.end()) {
+            lentInstead.push_back(type);
             continue;
         }
         if (!owned) {
@@ -230,6 +232,8 @@ void MissionData::CheckAvailability() {
     }
     ReconcileFeatures(result.missingFeatures, result.missingMachineTypes);
     ReconcileFeatures(result.missingReadyFeatures, result.missingReadyMachineTypes);
+    ReconcileFeatures(result.missingFeatures, lentInstead);
+    ReconcileFeatures(result.missingReadyFeatures, lentInstead);
 
     if (!evoStages.empty() &&
         std::all_of(evoStages.begin(), evoStages.end(), [&](std::int32_t stage) { return stage > evoStage; })) {
