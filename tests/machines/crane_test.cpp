@@ -542,8 +542,9 @@ TEST_F(TruckDeckTest, EverythingNearIsLoadedWhereNothingOfTheTruckReachesAndTheT
         int pallets;
         std::size_t loaded;
     };
-    // The crane truck's bed takes one layer under the boom; the flatbed's stacks two.
-    for (const Case& c : {Case{"machines/crane_truck", 8, 6}, Case{"machines/flatbed_truck", 10, 10}}) {
+    // The crane truck's bed takes its eight cells on the deck and, over the tail where the boom at rest does not
+    // reach, two on top of them; the flatbed's stacks two.
+    for (const Case& c : {Case{"machines/crane_truck", 12, 10}, Case{"machines/flatbed_truck", 10, 10}}) {
         Machine& truck = SpawnOnGround("Truck", c.prefab, 80);
         CargoHolder& bed = *truck.GetComponentInChildren<CargoHolder>();
         std::vector<std::string> ids;
