@@ -124,12 +124,12 @@ private:
     void DrawWorldCanvases(const Camera& camera);
     void CountOverlays();
     void DrawOverlays();
-    /// The render settings' post effects over the resolved picture of the screen, when they are set.
-    /// The post effects when they would change the picture this frame: the grade that the quality keeps, or a fade.
+    /// The render settings' post effects when they would change the picture this frame: the grade that the quality
+    /// keeps, or a fade.
     Material* ShownPostEffects() const;
     /// Clears the bound scene's picture to black while that is still to be done.
     void ClearScene();
-    /// Resolves the scene into the copy that the effects read, and draws them over the whole screen.
+    /// Resolves the scene into the picture that the effects read, and draws them over the whole screen.
     void DrawPostEffects(Material& effects);
 
     std::unique_ptr<DrawSubmitter> submitter;

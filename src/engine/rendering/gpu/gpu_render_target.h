@@ -23,7 +23,7 @@ public:
     /// Binds the framebuffer for drawing into `face` of a cube, or the only face.
     void BindForDrawing(int face = 0) const;
     const GpuTexture& Color() const { return color; }
-    /// Its framebuffer, which holds the only face of a flat target from the start: what a copy is made into.
+    /// Its framebuffer, which holds the only face of a flat target from the start: what a resolve is made into.
     unsigned Framebuffer() const { return framebuffer; }
 
 private:
