@@ -566,6 +566,34 @@ TEST_F(ContentMissionsTest, TheCraneJobsTasksSayWhereTheLoadWaitsAndWhereItGoes)
     }
 }
 
+// A road job starts behind the loading screen, which takes down any toast raised under it: the road task itself says
+// which key switches the machine's tool on, and how to find the lane after dark.
+TEST_F(ContentMissionsTest, EveryRoadTaskSaysHowItsToolGoesOnAndHowToFindTheLane) {
+    std::size_t roadTasks = 0;
+    for (const std::string& name : MissionNames()) {
+        SCOPED_TRACE(name);
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        ASSERT_TRUE(mission);
+        for (const Ref<MissionStage>& stage : mission->stages) {
+            std::vector<Ref<MissionObjective>> objectives;
+            for (const Ref<MissionObjective>& top : stage->topObjectives) {
+                CollectObjectives(top, objectives);
+            }
+            for (const Ref<MissionObjective>& objective : objectives) {
+                if (!dynamic_cast<SurfaceCoverObjective*>(objective.Get())) {
+                    continue;
+                }
+                ++roadTasks;
+                const std::string title = objective->GetTitle();
+                EXPECT_NE(title.find(">T</color> or "), std::string::npos) << title;
+                EXPECT_NE(title.find(">H</color> shows it after dark"), std::string::npos) << title;
+            }
+        }
+        Destroy(&mission->GetGameObject());
+    }
+    EXPECT_GE(roadTasks, 3u) << "the main street's milling, base course and paving";
+}
+
 // A task that waits for others names them by their records' names: one that names no task of its stage waits for
 // ever, and the stage never ends.
 TEST_F(ContentMissionsTest, EveryLinkedTaskNamesTasksOfItsOwnStage) {
