@@ -176,6 +176,17 @@ void CollectObjectives(const Ref<MissionObjective>& objective, std::vector<Ref<M
     }
 }
 
+/// Every task of every stage of the mission, each once.
+std::vector<Ref<MissionObjective>> AllTasks(const Mission& mission) {
+    std::vector<Ref<MissionObjective>> tasks;
+    for (const Ref<MissionStage>& stage : mission.stages) {
+        for (const Ref<MissionObjective>& top : stage->topObjectives) {
+            CollectObjectives(top, tasks);
+        }
+    }
+    return tasks;
+}
+
 bool InTown(const Vector3& point) {
     return std::abs(point.x) < kTownHalfSize && std::abs(point.z) < kTownHalfSize;
 }
@@ -574,17 +585,10 @@ TEST_F(ContentMissionsTest, EveryRoadTaskSaysHowItsToolGoesOnAndHowToFindTheLane
         SCOPED_TRACE(name);
         const Ref<Mission> mission = LoadMission("missions/" + name);
         ASSERT_TRUE(mission);
-        for (const Ref<MissionStage>& stage : mission->stages) {
-            std::vector<Ref<MissionObjective>> objectives;
-            for (const Ref<MissionObjective>& top : stage->topObjectives) {
-                CollectObjectives(top, objectives);
-            }
-            for (const Ref<MissionObjective>& objective : objectives) {
-                if (!dynamic_cast<SurfaceCoverObjective*>(objective.Get())) {
-                    continue;
-                }
+        for (const Ref<MissionObjective>& task : AllTasks(*mission)) {
+            if (dynamic_cast<SurfaceCoverObjective*>(task.Get())) {
                 ++roadTasks;
-                const std::string title = objective->GetTitle();
+                const std::string title = task->GetTitle();
                 EXPECT_NE(title.find(">T</color> or "), std::string::npos) << title;
                 EXPECT_NE(title.find(">H</color> shows it after dark"), std::string::npos) << title;
             }
