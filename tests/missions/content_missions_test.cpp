@@ -205,6 +205,17 @@ void CollectObjectives(const Ref<MissionObjective>& objective, std::vector<Ref<M
     }
 }
 
+/// Every task of every stage of the mission, each once.
+std::vector<Ref<MissionObjective>> AllTasks(const Mission& mission) {
+    std::vector<Ref<MissionObjective>> tasks;
+    for (const Ref<MissionStage>& stage : mission.stages) {
+        for (const Ref<MissionObjective>& top : stage->topObjectives) {
+            CollectObjectives(top, tasks);
+        }
+    }
+    return tasks;
+}
+
 bool InTown(const Vector3& point) {
     return std::abs(point.x) < kTownHalfSize && std::abs(point.z) < kTownHalfSize;
 }
@@ -664,46 +675,40 @@ TEST_F(ContentMissionsTest, TheCargoThatAJobSetsOutStandsClearOfTheTownsSolidPro
         SCOPED_TRACE(name);
         const Ref<Mission> mission = LoadMission("missions/" + name);
         ASSERT_TRUE(mission);
-        for (const Ref<MissionStage>& stage : mission->stages) {
-            std::vector<Ref<MissionObjective>> objectives;
-            for (const Ref<MissionObjective>& top : stage->topObjectives) {
-                CollectObjectives(top, objectives);
-            }
-            for (const Ref<MissionObjective>& objective : objectives) {
-                for (const Ref<MissionAction>& action : objective->startSteps) {
-                    const auto* spawn = dynamic_cast<const SpawnObjectsStep*>(action.Get());
-                    if (!spawn || !spawn->asCargo || !spawn->worldCoordinates) {
-                        continue;
-                    }
-                    for (std::size_t entry = 0; entry < spawn->resourceNames.size(); ++entry) {
-                        const std::string& path = spawn->resourceNames[entry];
-                        const auto size = sizes.find(path.substr(path.rfind('/') + 1));
-                        ASSERT_NE(size, sizes.end()) << path;
-                        const Vector3 at = entry < spawn->positions.size() ? spawn->positions[entry] : Vector3();
-                        const Quaternion turn =
-                            entry < spawn->rotations.size() ? spawn->rotations[entry] : Quaternion::Identity();
-                        // A piece's origin is its underside.
-                        const Footprint piece =
-                            footprintOf(at, turn, Vector3::One(), Vector3(0, size->second.y / 2, 0), size->second);
-                        ++pieces;
-                        const auto cellOf = [](float metres) {
-                            return static_cast<int>(std::floor(metres / ColliderProxyRecord::kCellSize));
-                        };
-                        for (int x = cellOf(piece.minX); x <= cellOf(piece.maxX); ++x) {
-                            for (int z = cellOf(piece.minZ); z <= cellOf(piece.maxZ); ++z) {
-                                for (const ColliderProxyRecord& prop : propsOf(x, z)) {
-                                    const Footprint solid =
-                                        footprintOf(prop.position, prop.rotation, prop.scale, prop.center, prop.size);
-                                    const auto overlap = [](float min, float max, float otherMin, float otherMax) {
-                                        return std::min(max, otherMax) - std::max(min, otherMin) > kTouch;
-                                    };
-                                    EXPECT_FALSE(overlap(piece.minX, piece.maxX, solid.minX, solid.maxX) &&
-                                                 overlap(piece.minZ, piece.maxZ, solid.minZ, solid.maxZ) &&
-                                                 overlap(piece.minY, piece.maxY, solid.minY, solid.maxY))
-                                        << path << " " << entry << " at " << at.x << ", " << at.z
-                                        << " stands in a prop at " << prop.position.x + prop.center.x << ", "
-                                        << prop.position.z + prop.center.z;
-                                }
+        for (const Ref<MissionObjective>& objective : AllTasks(*mission)) {
+            for (const Ref<MissionAction>& action : objective->startSteps) {
+                const auto* spawn = dynamic_cast<const SpawnObjectsStep*>(action.Get());
+                if (!spawn || !spawn->asCargo || !spawn->worldCoordinates) {
+                    continue;
+                }
+                for (std::size_t entry = 0; entry < spawn->resourceNames.size(); ++entry) {
+                    const std::string& path = spawn->resourceNames[entry];
+                    const auto size = sizes.find(path.substr(path.rfind('/') + 1));
+                    ASSERT_NE(size, sizes.end()) << path;
+                    const Vector3 at = entry < spawn->positions.size() ? spawn->positions[entry] : Vector3();
+                    const Quaternion turn =
+                        entry < spawn->rotations.size() ? spawn->rotations[entry] : Quaternion::Identity();
+                    // A piece's origin is its underside.
+                    const Footprint piece =
+                        footprintOf(at, turn, Vector3::One(), Vector3(0, size->second.y / 2, 0), size->second);
+                    ++pieces;
+                    const auto cellOf = [](float metres) {
+                        return static_cast<int>(std::floor(metres / ColliderProxyRecord::kCellSize));
+                    };
+                    for (int x = cellOf(piece.minX); x <= cellOf(piece.maxX); ++x) {
+                        for (int z = cellOf(piece.minZ); z <= cellOf(piece.maxZ); ++z) {
+                            for (const ColliderProxyRecord& prop : propsOf(x, z)) {
+                                const Footprint solid =
+                                    footprintOf(prop.position, prop.rotation, prop.scale, prop.center, prop.size);
+                                const auto overlap = [](float min, float max, float otherMin, float otherMax) {
+                                    return std::min(max, otherMax) - std::max(min, otherMin) > kTouch;
+                                };
+                                EXPECT_FALSE(overlap(piece.minX, piece.maxX, solid.minX, solid.maxX) &&
+                                             overlap(piece.minZ, piece.maxZ, solid.minZ, solid.maxZ) &&
+                                             overlap(piece.minY, piece.maxY, solid.minY, solid.maxY))
+                                    << path << " " << entry << " at " << at.x << ", " << at.z
+                                    << " stands in a prop at " << prop.position.x + prop.center.x << ", "
+                                    << prop.position.z + prop.center.z;
                             }
                         }
                     }
@@ -713,6 +718,27 @@ TEST_F(ContentMissionsTest, TheCargoThatAJobSetsOutStandsClearOfTheTownsSolidPro
         Destroy(&mission->GetGameObject());
     }
     EXPECT_GT(pieces, 10);
+}
+
+// A road job starts behind the loading screen, which takes down any toast raised under it: the road task itself says
+// which key switches the machine's tool on, and how to find the lane after dark.
+TEST_F(ContentMissionsTest, EveryRoadTaskSaysHowItsToolGoesOnAndHowToFindTheLane) {
+    std::size_t roadTasks = 0;
+    for (const std::string& name : MissionNames()) {
+        SCOPED_TRACE(name);
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        ASSERT_TRUE(mission);
+        for (const Ref<MissionObjective>& task : AllTasks(*mission)) {
+            if (dynamic_cast<SurfaceCoverObjective*>(task.Get())) {
+                ++roadTasks;
+                const std::string title = task->GetTitle();
+                EXPECT_NE(title.find(">T</color> or "), std::string::npos) << title;
+                EXPECT_NE(title.find(">H</color> shows it after dark"), std::string::npos) << title;
+            }
+        }
+        Destroy(&mission->GetGameObject());
+    }
+    EXPECT_GE(roadTasks, 3u) << "the main street's milling, base course and paving";
 }
 
 // A task that waits for others names them by their records' names: one that names no task of its stage waits for
