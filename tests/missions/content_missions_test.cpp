@@ -706,9 +706,8 @@ TEST_F(ContentMissionsTest, TheCargoThatAJobSetsOutStandsClearOfTheTownsSolidPro
                                 EXPECT_FALSE(overlap(piece.minX, piece.maxX, solid.minX, solid.maxX) &&
                                              overlap(piece.minZ, piece.maxZ, solid.minZ, solid.maxZ) &&
                                              overlap(piece.minY, piece.maxY, solid.minY, solid.maxY))
-                                    << path << " " << entry << " at " << at.x << ", " << at.z
-                                    << " stands in a prop at " << prop.position.x + prop.center.x << ", "
-                                    << prop.position.z + prop.center.z;
+                                    << path << " " << entry << " at " << at.x << ", " << at.z << " stands in a prop at "
+                                    << prop.position.x + prop.center.x << ", " << prop.position.z + prop.center.z;
                             }
                         }
                     }
