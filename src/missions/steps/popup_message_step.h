@@ -1,5 +1,6 @@
 /// A mission step that shows a popup and goes straight on: a toast for some seconds, or a message box with one
-/// button. Its delay after holds the next step if the popup should be read first.
+/// button. Its delay after holds the next step if the popup should be read first. A toast raised behind the loading
+/// screen comes once the screen has lifted, behind the task's popup that opens then.
 #pragma once
 
 #include "missions/steps/mission_action.h"
@@ -38,6 +39,8 @@ public:
 
 private:
     void OnPopupClosed() { closed = true; }
+    Routine ShowOnceLoaded();
+    void Show();
 
     float showTime = 0;
     bool closed = false;

@@ -130,5 +130,30 @@ TEST_F(MessageAndHintStepsTest, AQuestionWaitsForAnyAnswerAndIsAskedAgainAfterAR
     EXPECT_FALSE(question->IsAnswered());
 }
 
+// A job starts behind the loading screen, and its hint toast with its first task: the task opens as the screen lifts,
+// and would take a toast already on screen down for good, so the hint shows once the task has been read.
+TEST_F(MessageAndHintStepsTest, AHintRaisedBehindTheLoadingScreenShowsOnceTheTaskOpenedWithItIsRead) {
+    const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
+    const Ref<ToastView> toast = PopupManager::Instance()->toastView;
+    GameFlags::SetInGame(true);
+    GameFlags::SetBusy(true);
+    const Ref<Mission> mission = StartMission(R"([
+  {name: Hint, PopupMessageStep: {literalText: Switch it on, toastSeconds: 10}},
+  {name: Tell, ObjectiveInfoStep: {}}])",
+                                              "[../Steps/Hint, ../Steps/Tell]");
+    PlayFrames(mission, 3);
+    EXPECT_FALSE(toast->IsOpen());
+    EXPECT_FALSE(dialog->IsOpen());
+    GameFlags::SetBusy(false);
+    PlayFrames(mission, 3);
+    ASSERT_TRUE(dialog->IsOpen()) << "the task opens over the site";
+    EXPECT_FALSE(toast->IsOpen()) << "the hint waits behind the task";
+    dialog->OnConfirmClicked();
+    PlaySeconds(mission, 1);
+    ASSERT_TRUE(toast->IsOpen()) << "the hint is lost";
+    EXPECT_EQ(toast->label->GetText(), "Switch it on");
+    EXPECT_GT(StepNamed<PopupMessageStep>(mission, "Hint")->GetShowTime(), 0.0f);
+}
+
 } // namespace
 } // namespace sitework::test
