@@ -11,6 +11,7 @@
 #include "ground/patches/deformable_ground.h"
 #include "ground/work/work_area_mesh.h"
 #include "machines/core/machine.h"
+#include "machines/coupling/machine_spawn_zone.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/tools/digging_tool.h"
 #include "machines/tools/material_dump.h"
@@ -18,6 +19,7 @@
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_manager.h"
 #include "missions/mission_fixture.h"
+#include "missions/objectives/coupling_objective.h"
 #include "missions/objectives/deliver_cargo_objective.h"
 #include "missions/objectives/fill_ground_patch_objective.h"
 #include "missions/objectives/ground_dig_objective.h"
@@ -75,6 +77,8 @@ struct MachineAbilities {
     float roadWidth = 0;
     /// Cubic metres that the road tool's material source holds when full; a tool without a source works for free.
     float roadMaterial = std::numeric_limits<float>::infinity();
+    /// The machine ids for which its deck has a bay.
+    std::set<std::int32_t> bays;
 };
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -149,6 +153,11 @@ protected:
             abilities.dumps = !prefab->GetComponentsInChildren<MaterialDump>(true).empty();
             const Ref<DiggingTool> digger = prefab->GetComponentInChildren<DiggingTool>(true);
             abilities.bucket = digger && digger->arm;
+            for (const Ref<MachineSpawnZone>& deck : prefab->GetComponentsInChildren<MachineSpawnZone>(true)) {
+                for (const ParkingSpot& spot : deck->spots) {
+                    abilities.bays.insert(spot.machineId);
+                }
+            }
             if (const Ref<RoadWorkTool> tool = prefab->GetComponentInChildren<RoadWorkTool>(true)) {
                 abilities.roadState = tool->targetState;
                 const auto [least, most] = std::ranges::minmax_element(
@@ -318,6 +327,17 @@ TEST_F(ContentMissionsTest, EveryMissionCanBeFinishedWithTheMachinesItOffers) {
                     << "no machine of the mission works the " << width << " m of the road with the " << material
                     << " m3 that it takes";
                 EXPECT_FALSE(road->finishedPath.empty() || !Resources::LoadPrefab(road->finishedPath));
+            }
+            if (const auto* coupling = dynamic_cast<const CouplingObjective*>(objective.Get());
+                coupling && coupling->carrierFilter.kind == MachineFilterKind::ByType &&
+                coupling->attachedFilter.kind == MachineFilterKind::ByType) {
+                // The machine to load has a bay on the carrier's deck, where it is parked: a deck without one
+                // refuses it, and the task is never done.
+                const std::int32_t carrier = coupling->carrierFilter.machineTypeId;
+                ASSERT_TRUE(machines.contains(carrier)) << "machine type " << carrier;
+                EXPECT_TRUE(machines[carrier].bays.contains(coupling->attachedFilter.machineTypeId))
+                    << "the deck of machine type " << carrier << " has no bay for machine type "
+                    << coupling->attachedFilter.machineTypeId;
             }
             if (const auto* fill = dynamic_cast<const FillGroundPatchObjective*>(objective.Get())) {
                 // The patches are there to be filled, and a machine of the mission pours onto them.
