@@ -169,11 +169,51 @@ TEST_F(CraneTest, TheBoomComesDownForTheRoadOverEveryLoadThatTheCraneJobsPutOnTh
         RunSeconds(0.5);
         EXPECT_TRUE(crane->CheckStateChange(Machine::kDriving)) << load.cargo;
         EXPECT_GT(Vector3::Dot(crane->GetBodyTransform().Up(), Vector3::Up()), 0.99f) << load.cargo;
-        for (const Ref<CargoComponent>& piece : bed.GetLoadedPieces()) {
+        // A copy: each piece that goes leaves the bed's own list.
+        for (const Ref<CargoComponent>& piece : std::vector(bed.GetLoadedPieces())) {
             cargo->DestroyPiece(piece->GetId());
         }
+        ASSERT_TRUE(bed.GetLoadedPieces().empty()) << load.cargo;
         RunSeconds(0.5);
     }
+}
+
+/// However a loaded piece leaves the world, its cells on the bed are free again: a full bed emptied takes as many.
+TEST_F(CraneTest, APieceThatLeavesTheWorldFreesItsCellsOnTheBed) {
+    struct Case {
+        const char* what;
+        void (*remove)(CargoManager&, CargoComponent&);
+    };
+    const Case cases[] = {
+        {"destroyed", [](CargoManager& manager, CargoComponent& piece) { manager.DestroyPiece(piece.GetId()); }},
+        {"scrapped from its menu", [](CargoManager&, CargoComponent& piece) { piece.DestroyAction(); }},
+        {"put in the store", [](CargoManager&, CargoComponent& piece) { piece.StoreAction(); }},
+        {"cleared away with its mission",
+         [](CargoManager& manager, CargoComponent&) { manager.DestroyPiecesByTag("Harbour"); }},
+    };
+    CargoHolder& bed = Bed();
+    const auto fill = [&] {
+        return cargo->Trade()
+            .SpawnCargo("BrickPallet", 20, CargoDestination::IntoHolder, {}, &bed, "Harbour", "step-1", Vector3(),
+                        Quaternion::Identity(), false)
+            .spawned;
+    };
+    const std::int32_t full = fill();
+    ASSERT_GT(full, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bed.ToggleActive(); // strapped down, as a load on the road is
+        for (const Ref<CargoComponent>& piece : std::vector(bed.GetLoadedPieces())) {
+            if (piece) {
+                c.remove(*cargo, *piece);
+            }
+        }
+        RunFrames(2);
+        EXPECT_TRUE(bed.GetLoadedPieces().empty());
+        EXPECT_EQ(bed.FindFirstFit({1, 1, 1}), std::optional(IntPoint3{0, 0, 0}));
+        EXPECT_EQ(fill(), full) << "the emptied bed takes a full load again";
+    }
+    cargo->Trade().SellFromStore("BrickPallet", cargo->CountCargo("BrickPallet", true));
 }
 
 /// The beam jobs load two steel beams onto the crane truck's own bed: four cells long, each takes a whole column,

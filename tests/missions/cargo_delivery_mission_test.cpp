@@ -1,6 +1,8 @@
 #include "data/config/game_flags.h"
 #include "data/serializer/binary_serializer.h"
 #include "engine_api/canvas/text.h"
+#include "machines/core/machine.h"
+#include "machines/fleet/fleet_manager.h"
 #include "missions/cargo_mission_fixture.h"
 #include "missions/data/mission_progress_record.h"
 #include "missions/objectives/deliver_cargo_objective.h"
@@ -9,6 +11,9 @@
 #include "ui/popups/popup_manager.h"
 
 #include <gtest/gtest.h>
+
+#include <string_view>
+#include <utility>
 
 namespace sitework::test {
 namespace {
@@ -71,6 +76,77 @@ TEST_F(CargoDeliveryMissionTest, ItsQuestionWaitsForTheLoadingScreenToLift) {
     PlayUntil(mission, [&] { return !mission; });
     TakeErrors();
     TakeWarnings();
+}
+
+// Where a pallet is on the hook or on a bed already, fetching it first is no question: the way goes to the depot.
+TEST_F(CargoDeliveryMissionTest, ItDoesNotAskToFetchCargoThatThePlayerHoldsAlready) {
+    struct Case {
+        const char* what;
+        void (*hold)(CargoInstance&, bool);
+        bool asked;
+    };
+    const Case cases[] = {
+        {"both pallets loose at the supplier", [](CargoInstance&, bool) {}, true},
+        {"one on the hook", [](CargoInstance& piece, bool on) { piece.SetHooked(on); }, false},
+        {"one on a bed", [](CargoInstance& piece, bool on) { piece.SetLoaded(on); }, false},
+        {"one attached", [](CargoInstance& piece, bool on) { piece.SetAttached(on); }, false},
+    };
+    const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFlags::SetBusy(true);
+        const Ref<Mission> mission = Start();
+        CargoInstance& pallet = *cargo->FindPiece("cargo_delivery_pallet_1");
+        c.hold(pallet, true);
+        GameFlags::SetBusy(false);
+        PlayFrames(mission, 3);
+        EXPECT_EQ(dialog->IsOpen(), c.asked);
+        if (dialog->IsOpen()) {
+            dialog->OnConfirmClicked();
+        }
+        c.hold(pallet, false);
+        mission->StartCoroutine(mission->CreateAbortRoutine(true, {}));
+        PlayUntil(mission, [&] { return !mission; });
+        TakeErrors();
+        TakeWarnings();
+    }
+}
+
+/// Two trucks of the company: one in its yard, one at the building supplier beside the pallets.
+constexpr std::string_view kTwoTrucks = R"(name: Fleet
+FleetManager:
+  prefabFolder: ""
+  machineIdNames: [{id: 1, name: machines/flatbed_truck}, {id: 2, name: machines/flatbed_truck}]
+  records:
+    - {id: 1, machineType: 2, kindFlags: 1, footprintSize: [2.5, 3.2, 7.5]}
+    - {id: 2, machineType: 2, kindFlags: 1, footprintSize: [2.5, 3.2, 7.5]}
+  startFleet:
+    - {id: 1, position: [20, 32, 90]}
+    - {id: 2, position: [160, 32, -180]}
+)";
+
+// Standing at the supplier, the player is asked nothing either; from the yard the way may still go there first.
+TEST_F(CargoDeliveryMissionTest, ItDoesNotAskToFetchTheCargoWhereThePlayerStands) {
+    Profile().SetEvoStage(1);
+    const Ref<FleetManager> fleet = Spawn(kTwoTrucks).GetComponent<FleetManager>();
+    RunFrames(2);
+    fleet->StartCoroutine(fleet->CreateSpawnRoutine());
+    RunFrames(3);
+    const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
+    for (const auto& [truck, asked] : {std::pair{1, true}, std::pair{2, false}}) {
+        SCOPED_TRACE(truck);
+        ASSERT_TRUE(fleet->GetMachineInstance(truck));
+        fleet->SetCurrentMachine(fleet->GetMachineInstance(truck));
+        const Ref<Mission> mission = Start();
+        EXPECT_EQ(dialog->IsOpen(), asked);
+        if (dialog->IsOpen()) {
+            dialog->OnConfirmClicked();
+        }
+        mission->StartCoroutine(mission->CreateAbortRoutine(true, {}));
+        PlayUntil(mission, [&] { return !mission; });
+        TakeErrors();
+        TakeWarnings();
+    }
 }
 
 TEST_F(CargoDeliveryMissionTest, AbortingLeavesNoPalletNorListenerAndTheJobCanBeTakenAgain) {

@@ -19,6 +19,8 @@
 #include "foundation/events/site_events.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
+#include "machines/core/machine.h"
+#include "machines/fleet/fleet_manager.h"
 #include "missions/data/objective_flag_list_state.h"
 #include "missions/delivery/cargo_piece.h"
 #include "missions/helpers/mission_helpers.h"
@@ -724,9 +726,27 @@ void DeliverCargoObjective::ShowInformation() {
                               Localization::GetText(text::kOk), Localization::GetText(text::kShowTheWay));
 }
 
+bool DeliverCargoObjective::IsPickUpBehind(const Location& source) {
+    // The player stands at the pick-up place already.
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    if (const Ref<Machine> current = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+        current && source.ContainsPoint(current->GetBodyTransform().Position())) {
+        return true;
+    }
+    // Or has some of the cargo in hand: on the hook, on a bed or attached.
+    const Ref<CargoManager> manager = CargoManager::Instance();
+    if (!manager) {
+        return false;
+    }
+    return std::ranges::any_of(manager->GetPiecesByTag(GetMissionName()), [this](const Ref<CargoInstance>& piece) {
+        return piece && !piece->IsLoose() && std::ranges::find(cargoNames, piece->GetName()) != cargoNames.end();
+    });
+}
+
 void DeliverCargoObjective::ShowTarget() {
     const Ref<Location> source = FindSourceLocation();
-    if (source && source != targetLocation) {
+    // Fetching first is asked only while there is still something to fetch.
+    if (source && source != targetLocation && !IsPickUpBehind(*source)) {
         PopupManager::ShowConfirm(
             Localization::GetText(text::kDeliveryWhereTitle),
             Localization::Format(text::kDeliveryWhereText, ValueTextFormatter::NameLabelOrDefault(sourceLocationName),

@@ -138,6 +138,8 @@ private:
     std::int32_t SpawnMissing(const std::string& cargoName, std::int32_t count, std::int32_t destination,
                               const std::string& where);
     Ref<Location> FindSourceLocation() const;
+    /// The player stands at the pick-up place or holds some of the cargo already: the fetching is done.
+    bool IsPickUpBehind(const Location& source);
     std::int32_t CountWaitingTargets() const;
 
     /// A counted piece's mark from before it was counted, which it gets back when it leaves again.
