@@ -805,13 +805,7 @@ TEST_F(ContentMissionsTest, APartToMoveTheWayTheArrowsShowHasArrows) {
         SCOPED_TRACE(name);
         const Ref<Mission> mission = LoadMission("missions/" + name);
         ASSERT_TRUE(mission);
-        std::vector<Ref<MissionObjective>> objectives;
-        for (const Ref<MissionStage>& stage : mission->stages) {
-            for (const Ref<MissionObjective>& top : stage->topObjectives) {
-                CollectObjectives(top, objectives);
-            }
-        }
-        for (const Ref<MissionObjective>& objective : objectives) {
+        for (const Ref<MissionObjective>& objective : AllTasks(*mission)) {
             const auto* goal = dynamic_cast<const JointRangeObjective*>(objective.Get());
             if (!goal || goal->previewMode || (goal->data && goal->data->hasTitleId)) {
                 continue;
@@ -836,13 +830,7 @@ TEST_F(ContentMissionsTest, EveryTaskToldAsItStartsHasAHeading) {
         SCOPED_TRACE(name);
         const Ref<Mission> mission = LoadMission("missions/" + name);
         ASSERT_TRUE(mission);
-        std::vector<Ref<MissionObjective>> objectives;
-        for (const Ref<MissionStage>& stage : mission->stages) {
-            for (const Ref<MissionObjective>& top : stage->topObjectives) {
-                CollectObjectives(top, objectives);
-            }
-        }
-        for (const Ref<MissionObjective>& objective : objectives) {
+        for (const Ref<MissionObjective>& objective : AllTasks(*mission)) {
             const bool told = std::ranges::any_of(objective->startSteps, [](const Ref<MissionAction>& step) {
                 return dynamic_cast<const ObjectiveInfoStep*>(step.Get()) != nullptr;
             });
