@@ -638,7 +638,8 @@ private:
             Driveway(site, 0);
             Place("office", back.x - 14, back.y, 0, true, {242, 178, 51, 255});
             Place("office", back.x + 2, back.y - 1, 0, true, {242, 178, 51, 255});
-            Place("gravel_pile", site.at.x + 20, site.at.y + 8, 20, false, {160, 150, 130, 255}, 2.2f);
+            // In the north-west corner, clear of the low-loader's stand and of the ways round to its ramps.
+            Place("gravel_pile", site.at.x - 29, site.at.y + 25, 20, false, {160, 150, 130, 255}, 1.4f);
             Place("gravel_pile", site.at.x + 24, site.at.y - 6, 75, false, {160, 150, 130, 255}, 1.6f);
             Place("earth_mound", site.at.x - 22, site.at.y + 18, 0, false, {0, 0, 0, 0}, 0.12f);
             for (int i = 0; i < 3; ++i) {
