@@ -1,5 +1,8 @@
 #include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
 #include "foundation/containers/machine_requirement.h"
+#include "machines/core/machine_record.h"
+#include "machines/fleet/fleet_manager.h"
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_document.h"
 #include "missions/data/mission_manager.h"
@@ -114,7 +117,7 @@ TEST_F(MissionAvailabilityTest, AMachineThatTheJobLendsIsNoMachineTheCompanyLack
 
 TEST_F(MissionAvailabilityTest, WhatALentMachineBringsIsNoEquipmentTheCompanyLacks) {
     // The dealer's milling machine (22) brings the milling equipment (feature 9); the company owns none.
-    Spawn("FleetManager: {records: [{id: 22, features: [{id: 9, level: 1}]}]}");
+    Spawn("FleetManager: {records: [{id: 22, modelName: Mill, features: [{id: 9, level: 1}]}]}");
     RunFrames(2);
     const auto millingJob = [](std::string name, std::vector<std::int32_t> lent) {
         MissionData job = Named(std::move(name));
@@ -129,7 +132,11 @@ TEST_F(MissionAvailabilityTest, WhatALentMachineBringsIsNoEquipmentTheCompanyLac
     const MissionAvailability open = lent.GetAvailability();
     EXPECT_TRUE(open.missingFeatures.empty());
     EXPECT_TRUE(open.missingReadyFeatures.empty());
-    EXPECT_EQ(lent.BuildInfoText(), Localization::GetText(text::kMissionFleetReady));
+    // Taken, the job tells that it lends the machine, not that the fleet has everything.
+    const std::string told = lent.BuildInfoText();
+    EXPECT_NE(told, Localization::GetText(text::kMissionFleetReady));
+    EXPECT_NE(told.find(Localization::Format(text::kMissionLendsMachines, "")), std::string::npos) << told;
+    EXPECT_NE(told.find(LocalizationManager::GetTextByName("Mill")), std::string::npos) << told;
 
     // Without the loan the machine is what is missing, named once, and not its equipment besides.
     MissionData owned = millingJob("mill_with_your_own", {});
@@ -137,6 +144,10 @@ TEST_F(MissionAvailabilityTest, WhatALentMachineBringsIsNoEquipmentTheCompanyLac
     EXPECT_EQ(lacking.missingMachineTypes, std::vector<std::int32_t>{22});
     EXPECT_TRUE(lacking.missingFeatures.empty());
     EXPECT_NE(owned.BuildInfoText(), Localization::GetText(text::kMissionFleetReady));
+
+    // Once the company has a mill of its own, the job lends none and the fleet has everything.
+    FleetManager::Instance()->records.front().state = MachineRecord::kInUse;
+    EXPECT_EQ(lent.BuildInfoText(), Localization::GetText(text::kMissionFleetReady));
 }
 
 TEST_F(MissionAvailabilityTest, TheSlabOfTheCompanysBuildingIsOpenToACompanyWithoutAMixer) {

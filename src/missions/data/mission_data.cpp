@@ -398,7 +398,16 @@ std::string MissionData::BuildInfoText() {
     }
     const MissionAvailability check = GetAvailability();
     if (check.missingReadyMachineTypes.empty() && check.missingReadyFeatures.empty()) {
-        return Localization::GetText(text::kMissionFleetReady);
+        // Ready only through a machine that the job lends: the fleet lacks it, and the job says so.
+        const FleetView fleet = ViewFleet();
+        std::vector<std::string> lentLines;
+        for (const std::int32_t type : GetRequiredMachineTypes()) {
+            if (!AnyOfType(fleet.owned, type) && std::ranges::find(lentMachineTypes, type) != lentMachineTypes.end()) {
+                lentLines.push_back(fmt::format("{}{}", kInfoBullet, MachineName(type)));
+            }
+        }
+        return lentLines.empty() ? Localization::GetText(text::kMissionFleetReady)
+                                 : Localization::Format(text::kMissionLendsMachines, JoinLines(lentLines));
     }
     std::vector<std::string> machineLines;
     for (const std::int32_t type : check.missingReadyMachineTypes) {
