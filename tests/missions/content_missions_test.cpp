@@ -23,6 +23,9 @@
 #include "missions/objectives/deliver_cargo_objective.h"
 #include "missions/objectives/fill_ground_patch_objective.h"
 #include "missions/objectives/ground_dig_objective.h"
+#include "missions/objectives/ground_fill_objective.h"
+#include "missions/objectives/ground_flag_objective.h"
+#include "missions/objectives/ground_level_objective.h"
 #include "missions/objectives/ground_mark_objective.h"
 #include "missions/objectives/ground_work_objective.h"
 #include "missions/objectives/ground_work_texts.h"
@@ -56,6 +59,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 
 namespace sitework::test {
 namespace {
@@ -758,6 +762,57 @@ TEST_F(ContentMissionsTest, EveryRoadTaskSaysHowItsToolGoesOnAndHowToFindTheLane
         Destroy(&mission->GetGameObject());
     }
     EXPECT_GE(roadTasks, 3u) << "the main street's milling, base course and paving";
+}
+
+// A blade cuts the ground down to the plan and no lower, and what it carries goes on ahead of it: it never lays
+// ground up to a plan above the plot. A grade to a level above the ground is only finished on fill that the job has
+// brought first (the shed plot's low end); the north plot's hut yard asked one over bare ground, and a dozer's passes
+// there moved its progress by a few hundredths.
+TEST_F(ContentMissionsTest, AGradeAboveTheGroundComesWithTheFillThatRaisesIt) {
+    std::size_t raised = 0;
+    for (const std::string& name : MissionNames()) {
+        SCOPED_TRACE(name);
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        ASSERT_TRUE(mission);
+        bool fills = false;
+        bool gradesAbove = false;
+        for (const Ref<MissionObjective>& task : AllTasks(*mission)) {
+            fills = fills || dynamic_cast<GroundFillObjective*>(task.Get()) != nullptr;
+            if (const auto* grade = dynamic_cast<GroundLevelObjective*>(task.Get())) {
+                for (const TileWorkEntry& entry : grade->tileWork) {
+                    gradesAbove = gradesAbove || entry.flatTarget > 0.0f;
+                }
+            }
+        }
+        if (gradesAbove) {
+            ++raised;
+            EXPECT_TRUE(fills) << "a grade above the ground with no fill to raise it";
+        }
+        Destroy(&mission->GetGameObject());
+    }
+    EXPECT_GE(raised, 1u) << "the shed plot, graded on the fill tipped on its low end";
+}
+
+// The grader's task says which key lowers its blade, as the road tasks say which key switches their tools on: the
+// briefing and the task are all that a player reads before the strip.
+TEST_F(ContentMissionsTest, EveryGradersTaskSaysHowItsBladeGoesDown) {
+    std::size_t gradeTasks = 0;
+    for (const std::string& name : MissionNames()) {
+        SCOPED_TRACE(name);
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        ASSERT_TRUE(mission);
+        for (const Ref<MissionObjective>& task : AllTasks(*mission)) {
+            // The roller's marking task is a kind of it, and has no blade.
+            if (task && typeid(*task) == typeid(GroundFlagObjective)) {
+                ++gradeTasks;
+                const std::string title = task->GetTitle();
+                EXPECT_NE(title.find(">F</color> or "), std::string::npos) << title;
+                EXPECT_NE(title.find("Raise or lower the blade"), std::string::npos) << title;
+            }
+        }
+        Destroy(&mission->GetGameObject());
+    }
+    EXPECT_GE(gradeTasks, 1u) << "the west plot's site road";
 }
 
 // A task that waits for others names them by their records' names: one that names no task of its stage waits for

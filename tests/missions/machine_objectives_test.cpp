@@ -27,14 +27,17 @@
 namespace sitework::test {
 namespace {
 
-/// A fleet of records only: a truck (1) and a crane truck (3) owned and in the world, and the milling machine (22)
-/// that the dealer has; nothing spawned. A place manager for the zones that objectives build.
+/// A fleet of records only: a truck (1) and a crane truck (3) owned and in the world, and the paver (21), the
+/// milling machine (22) and the spreader (23) that the dealer has; nothing spawned. A place manager for the zones
+/// that objectives build.
 constexpr std::string_view kFleet = R"(name: Fleet
 FleetManager:
   records:
     - {id: 1, kindFlags: 1}
     - {id: 3, kindFlags: 1, features: [{id: 2, level: 2}]}
+    - {id: 21}
     - {id: 22}
+    - {id: 23}
 )";
 
 class MachineObjectiveTest : public EngineTest {
@@ -127,14 +130,32 @@ TEST_F(MachineObjectiveTest, AZoneGoalNamesItsMachineAsPartOfTheSentence) {
     EXPECT_EQ(plain(describe(0)), "Bring a machine into the zone.");
 }
 
-// The machine's label brings its own article: the milling sentence read "with the the SW200 Stripwell mill".
-TEST_F(MachineObjectiveTest, ARoadSurfaceGoalNamesTheMillingMachineOnce) {
-    Record(SurfaceCoverObjective::kMillingMachineId)->modelName = "Mill"; // "SW200 Stripwell mill"
+// Each road tool's sentence names the machine that works it, once: the milling sentence read "with the the SW200
+// Stripwell mill", and the paving and spreading ones named no machine at all.
+TEST_F(MachineObjectiveTest, ARoadSurfaceGoalNamesItsMachineOnce) {
+    struct Case {
+        std::int32_t kind;
+        std::int32_t machineId;
+        const char* modelName;
+        const char* opening;
+        const char* ending;
+    };
+    const Case cases[] = {
+        {SurfaceCoverObjective::kMilling, SurfaceCoverObjective::kMillingMachineId, "Mill",
+         "Strip the old surface off the zone at ", " with the SW200 Stripwell mill."},
+        {SurfaceCoverObjective::kPaving, SurfaceCoverObjective::kPaverMachineId, "Paver", "Pave the zone at ",
+         " with the TV30 Tarvane paver."},
+        {SurfaceCoverObjective::kSpreading, SurfaceCoverObjective::kSpreaderMachineId, "Spreader",
+         "Spread the base course over the zone at ", " with the BS27 Gritlow spreader."},
+    };
     const auto plain = [](const std::string& text) { return std::regex_replace(text, std::regex("<[^>]*>"), ""); };
-    const std::string milling = plain(SurfaceCoverObjective::FormatDescription(SurfaceCoverObjective::kMilling));
-    EXPECT_TRUE(milling.starts_with("Strip the old surface off the zone at ")) << milling;
-    EXPECT_TRUE(milling.ends_with(" with the SW200 Stripwell mill.")) << milling;
-    EXPECT_EQ(milling.find("the the"), std::string::npos) << milling;
+    for (const Case& c : cases) {
+        Record(c.machineId)->modelName = c.modelName;
+        const std::string sentence = plain(SurfaceCoverObjective::FormatDescription(c.kind));
+        EXPECT_TRUE(sentence.starts_with(c.opening)) << sentence;
+        EXPECT_TRUE(sentence.ends_with(c.ending)) << sentence;
+        EXPECT_EQ(sentence.find("the the"), std::string::npos) << sentence;
+    }
 }
 
 TEST_F(MachineObjectiveTest, APartValueGoalWritesItsTargetAsAPercentLikeTheRestOfTheGame) {

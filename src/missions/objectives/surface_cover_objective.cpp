@@ -82,12 +82,13 @@ std::int32_t SurfaceCoverObjective::FeatureFor(std::int32_t kind) {
 std::string SurfaceCoverObjective::FormatDescription(std::int32_t kind) {
     const std::string zone = ValueTextFormatter::ZoneLabel();
     const std::string site = ValueTextFormatter::NameLabelOrDefault(MissionHelpers::kOwnAreaName);
+    const auto machine = [](std::int32_t machineId) {
+        return ObjectiveLabels::MachineType(machineId, static_cast<int>(text::kAMachine));
+    };
     switch (kind) {
-    case kSpreading: return Localization::Format(text::kSurfaceSpreadTitle, zone, site);
-    case kPaving: return Localization::Format(text::kSurfacePaveTitle, zone, site);
-    default:
-        return Localization::Format(text::kSurfaceWorkTitle, zone, site,
-                                    ObjectiveLabels::MachineType(kMillingMachineId, static_cast<int>(text::kAMachine)));
+    case kSpreading: return Localization::Format(text::kSurfaceSpreadTitle, zone, site, machine(kSpreaderMachineId));
+    case kPaving: return Localization::Format(text::kSurfacePaveTitle, zone, site, machine(kPaverMachineId));
+    default: return Localization::Format(text::kSurfaceWorkTitle, zone, site, machine(kMillingMachineId));
     }
 }
 

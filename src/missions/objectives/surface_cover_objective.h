@@ -31,7 +31,9 @@ public:
     static constexpr std::int32_t kPaveFeature = 64;
     static constexpr std::int32_t kMillFeature = 2048;
     static constexpr std::int32_t kOtherFeature = 1;
-    /// The machine whose name the sentence of a milling job gives: the catalogue's milling machine.
+    /// The machines whose names the sentences of the three tools give: the catalogue's spreader, paver and mill.
+    static constexpr std::int32_t kSpreaderMachineId = 23;
+    static constexpr std::int32_t kPaverMachineId = 21;
     static constexpr std::int32_t kMillingMachineId = 22;
     /// Metres: how far above a machine its downward ray to the finished road starts, and how long it is.
     static constexpr float kSetDownLift = 1.0f;
