@@ -395,7 +395,11 @@ std::optional<Vector3> JobSitePosition(const ContentNode& node, std::string_view
 // within the bucket's reach: the machine's outline runs 4.75 m ahead of its centre and 2.75 m behind, and with the
 // boom down the bucket's edge meets the ground from 2.7 to 7.8 m ahead of the centre. A stand that only had to be
 // touched once had the player stop short of the dig; one too long let the machine stop with the far edge out of reach.
+// Half a metre down and more, the bucket cuts only from 6.3 to 7.6 m ahead (measured on the far north trench): a dig
+// that deep and longer along the stroke has its near end under the arm, and its task tells the player to back up.
 TEST_F(ContentMissionsTest, AnExcavatorsDigLiesWithinItsBucketsReachFromAnywhereOnItsStand) {
+    constexpr float kTrenchDepth = 0.5f;
+    constexpr float kBandAtDepth = 1.3f;
     constexpr float kAhead = 4.75f;
     constexpr float kBehind = 2.75f;
     constexpr float kNearest = 2.7f;
@@ -463,6 +467,18 @@ TEST_F(ContentMissionsTest, AnExcavatorsDigLiesWithinItsBucketsReachFromAnywhere
                         << "under the arm: " << point.x << ", " << point.z;
                     EXPECT_LE(offset.Magnitude(), kFarthest) << "out of reach: " << point.x << ", " << point.z;
                 }
+            }
+            float nearest = std::numeric_limits<float>::infinity();
+            float farthest = -std::numeric_limits<float>::infinity();
+            for (const Vector3& point : dig->points) {
+                nearest = std::min(nearest, Vector3::Dot(point, forward));
+                farthest = std::max(farthest, Vector3::Dot(point, forward));
+            }
+            const bool deep = std::ranges::any_of(
+                dig->tileWork, [&](const TileWorkEntry& work) { return work.flatTarget <= -kTrenchDepth; });
+            if (deep && farthest - nearest > kBandAtDepth) {
+                const std::string title = digObjective->GetTitle();
+                EXPECT_NE(title.find("back the excavator a metre"), std::string::npos) << title;
             }
         }
         Destroy(&mission->GetGameObject());
