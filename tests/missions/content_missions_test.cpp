@@ -858,5 +858,35 @@ TEST_F(ContentMissionsTest, EveryTaskToldAsItStartsHasAHeading) {
     }
 }
 
+// A machine training goes on as soon as the machine is in the player's hands: the task that follows the taking is
+// told as it starts, so that the player is not left at the machine to find the next step on the job's page (the
+// cranes' outriggers were set down by a Work that nothing named).
+TEST_F(ContentMissionsTest, EveryTrainingTellsTheTaskThatFollowsTakingTheMachine) {
+    std::size_t told = 0;
+    for (const std::string& name : MissionNames()) {
+        SCOPED_TRACE(name);
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        ASSERT_TRUE(mission);
+        if (mission->GetData()->missionKind != 0) {
+            Destroy(&mission->GetGameObject());
+            continue;
+        }
+        for (const Ref<MissionObjective>& task : AllTasks(*mission)) {
+            if (!dynamic_cast<const UseMachineObjective*>(task.Get())) {
+                continue;
+            }
+            for (const Ref<MissionObjective>& next : task->children) {
+                const bool tells = std::ranges::any_of(next->startSteps, [](const Ref<MissionAction>& step) {
+                    return dynamic_cast<const ObjectiveInfoStep*>(step.Get()) != nullptr;
+                });
+                EXPECT_TRUE(tells) << next->GetGameObject().Name() << ": " << next->GetTitle();
+                told += tells ? 1 : 0;
+            }
+        }
+        Destroy(&mission->GetGameObject());
+    }
+    EXPECT_GE(told, 5u) << "the cranes', the dozer's, the mixer's and the tipper's trainings";
+}
+
 } // namespace
 } // namespace sitework::test
