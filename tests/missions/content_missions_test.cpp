@@ -19,6 +19,7 @@
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_manager.h"
 #include "missions/mission_fixture.h"
+#include "missions/objectives/action_objective.h"
 #include "missions/objectives/coupling_objective.h"
 #include "missions/objectives/deliver_cargo_objective.h"
 #include "missions/objectives/fill_ground_patch_objective.h"
@@ -886,6 +887,40 @@ TEST_F(ContentMissionsTest, EveryTrainingTellsTheTaskThatFollowsTakingTheMachine
         Destroy(&mission->GetGameObject());
     }
     EXPECT_GE(told, 5u) << "the cranes', the dozer's, the mixer's and the tipper's trainings";
+}
+
+// A training teaches the levers by name: each part that it asks the player to move comes with its stick and its key,
+// since no one at the keyboard guesses that the mixer's chute folds on the Down arrow. A part that a menu's entry
+// moved in the task before needs none.
+TEST_F(ContentMissionsTest, EveryTrainingNamesTheKeyForEachPartToMove) {
+    std::size_t named = 0;
+    for (const std::string& name : MissionNames()) {
+        SCOPED_TRACE(name);
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        ASSERT_TRUE(mission);
+        if (mission->GetData()->missionKind != 0) {
+            Destroy(&mission->GetGameObject());
+            continue;
+        }
+        const std::vector<Ref<MissionObjective>> tasks = AllTasks(*mission);
+        std::set<const MissionObjective*> movedByMenu;
+        for (const Ref<MissionObjective>& task : tasks) {
+            if (dynamic_cast<const ActionObjective*>(task.Get())) {
+                for (const Ref<MissionObjective>& next : task->children) {
+                    movedByMenu.insert(next.Get());
+                }
+            }
+        }
+        for (const Ref<MissionObjective>& task : tasks) {
+            if (dynamic_cast<const JointRangeObjective*>(task.Get()) && !movedByMenu.contains(task.Get())) {
+                const std::string title = task->GetTitle();
+                EXPECT_NE(title.find("key"), std::string::npos) << task->GetGameObject().Name() << ": " << title;
+                ++named;
+            }
+        }
+        Destroy(&mission->GetGameObject());
+    }
+    EXPECT_GE(named, 8u);
 }
 
 } // namespace
