@@ -126,6 +126,11 @@ std::set<std::int32_t> CatalogueFeatures(std::int32_t id) {
 
 /// Every mission of the content folder, loaded as the game loads it, checked against the machines of the catalogue
 /// and the cargo that exists.
+std::vector<Ref<MissionObjective>> AllTasks(const Mission& mission);
+
+/// The mission kind of the machine trainings.
+constexpr std::int32_t kTrainingKind = 0;
+
 class ContentMissionsTest : public MissionTest {
 protected:
     ContentMissionsTest() {
@@ -199,6 +204,20 @@ protected:
         }
         std::ranges::sort(names);
         return names;
+    }
+
+    /// Calls `check` with the tasks of each machine training of the content folder, the training's name traced.
+    template <typename Check>
+    void ForEachTraining(Check&& check) {
+        for (const std::string& name : MissionNames()) {
+            SCOPED_TRACE(name);
+            const Ref<Mission> mission = LoadMission("missions/" + name);
+            ASSERT_TRUE(mission);
+            if (mission->GetData()->missionKind == kTrainingKind) {
+                check(AllTasks(*mission));
+            }
+            Destroy(&mission->GetGameObject());
+        }
     }
 
     std::map<std::int32_t, MachineAbilities> machines;
@@ -864,15 +883,8 @@ TEST_F(ContentMissionsTest, EveryTaskToldAsItStartsHasAHeading) {
 // cranes' outriggers were set down by a Work that nothing named).
 TEST_F(ContentMissionsTest, EveryTrainingTellsTheTaskThatFollowsTakingTheMachine) {
     std::size_t told = 0;
-    for (const std::string& name : MissionNames()) {
-        SCOPED_TRACE(name);
-        const Ref<Mission> mission = LoadMission("missions/" + name);
-        ASSERT_TRUE(mission);
-        if (mission->GetData()->missionKind != 0) {
-            Destroy(&mission->GetGameObject());
-            continue;
-        }
-        for (const Ref<MissionObjective>& task : AllTasks(*mission)) {
+    ForEachTraining([&](const std::vector<Ref<MissionObjective>>& tasks) {
+        for (const Ref<MissionObjective>& task : tasks) {
             if (!dynamic_cast<const UseMachineObjective*>(task.Get())) {
                 continue;
             }
@@ -884,8 +896,7 @@ TEST_F(ContentMissionsTest, EveryTrainingTellsTheTaskThatFollowsTakingTheMachine
                 told += tells ? 1 : 0;
             }
         }
-        Destroy(&mission->GetGameObject());
-    }
+    });
     EXPECT_GE(told, 5u) << "the cranes', the dozer's, the mixer's and the tipper's trainings";
 }
 
@@ -894,15 +905,7 @@ TEST_F(ContentMissionsTest, EveryTrainingTellsTheTaskThatFollowsTakingTheMachine
 // moved in the task before needs none.
 TEST_F(ContentMissionsTest, EveryTrainingNamesTheKeyForEachPartToMove) {
     std::size_t named = 0;
-    for (const std::string& name : MissionNames()) {
-        SCOPED_TRACE(name);
-        const Ref<Mission> mission = LoadMission("missions/" + name);
-        ASSERT_TRUE(mission);
-        if (mission->GetData()->missionKind != 0) {
-            Destroy(&mission->GetGameObject());
-            continue;
-        }
-        const std::vector<Ref<MissionObjective>> tasks = AllTasks(*mission);
+    ForEachTraining([&](const std::vector<Ref<MissionObjective>>& tasks) {
         std::set<const MissionObjective*> movedByMenu;
         for (const Ref<MissionObjective>& task : tasks) {
             if (dynamic_cast<const ActionObjective*>(task.Get())) {
@@ -918,8 +921,7 @@ TEST_F(ContentMissionsTest, EveryTrainingNamesTheKeyForEachPartToMove) {
                 ++named;
             }
         }
-        Destroy(&mission->GetGameObject());
-    }
+    });
     EXPECT_GE(named, 8u);
 }
 
