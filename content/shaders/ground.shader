@@ -87,8 +87,10 @@ void main() {
     albedo *= ToLinear(texel);
 #endif
 #ifdef MARKED
-    vec3 marks = texture(mapTexture, mapUv).rgb;
-    albedo = mix(albedo, albedo * 0.5 + marks * 0.5, markStrength * max(marks.r, max(marks.g, marks.b)));
+    // Rolled ground carries the map's full green (a wheel's tracks stay below 0.9, and digging marks only red and
+    // blue): pressed flat and dark, its clods rolled out, so that the strips still to roll stand out beside it.
+    float rolled = markStrength * smoothstep(0.85, 0.95, texture(mapTexture, mapUv).g);
+    albedo *= mix(1.0, 0.62 / (0.82 + 0.36 * grain) * (0.94 + 0.12 * grain), rolled);
 #endif
     albedo *= Projected(projectorMatrixA, world) * Projected(projectorMatrixB, world);
 #ifndef SHADOWS

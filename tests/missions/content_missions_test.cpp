@@ -19,6 +19,7 @@
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_manager.h"
 #include "missions/mission_fixture.h"
+#include "missions/objectives/action_objective.h"
 #include "missions/objectives/coupling_objective.h"
 #include "missions/objectives/deliver_cargo_objective.h"
 #include "missions/objectives/fill_ground_patch_objective.h"
@@ -129,6 +130,11 @@ std::set<std::int32_t> CatalogueFeatures(std::int32_t id) {
 
 /// Every mission of the content folder, loaded as the game loads it, checked against the machines of the catalogue
 /// and the cargo that exists.
+std::vector<Ref<MissionObjective>> AllTasks(const Mission& mission);
+
+/// The mission kind of the machine trainings.
+constexpr std::int32_t kTrainingKind = 0;
+
 class ContentMissionsTest : public MissionTest {
 protected:
     ContentMissionsTest() {
@@ -202,6 +208,20 @@ protected:
         }
         std::ranges::sort(names);
         return names;
+    }
+
+    /// Calls `check` with the tasks of each machine training of the content folder, the training's name traced.
+    template <typename Check>
+    void ForEachTraining(Check&& check) {
+        for (const std::string& name : MissionNames()) {
+            SCOPED_TRACE(name);
+            const Ref<Mission> mission = LoadMission("missions/" + name);
+            ASSERT_TRUE(mission);
+            if (mission->GetData()->missionKind == kTrainingKind) {
+                check(AllTasks(*mission));
+            }
+            Destroy(&mission->GetGameObject());
+        }
     }
 
     std::map<std::int32_t, MachineAbilities> machines;
@@ -399,7 +419,11 @@ std::optional<Vector3> JobSitePosition(const ContentNode& node, std::string_view
 // within the bucket's reach: the machine's outline runs 4.75 m ahead of its centre and 2.75 m behind, and with the
 // boom down the bucket's edge meets the ground from 2.7 to 7.8 m ahead of the centre. A stand that only had to be
 // touched once had the player stop short of the dig; one too long let the machine stop with the far edge out of reach.
+// Half a metre down and more, the bucket cuts only from 6.3 to 7.6 m ahead (measured on the far north trench): a dig
+// that deep and longer along the stroke has its near end under the arm, and its task tells the player to back up.
 TEST_F(ContentMissionsTest, AnExcavatorsDigLiesWithinItsBucketsReachFromAnywhereOnItsStand) {
+    constexpr float kTrenchDepth = 0.5f;
+    constexpr float kBandAtDepth = 1.3f;
     constexpr float kAhead = 4.75f;
     constexpr float kBehind = 2.75f;
     constexpr float kNearest = 2.7f;
@@ -467,6 +491,18 @@ TEST_F(ContentMissionsTest, AnExcavatorsDigLiesWithinItsBucketsReachFromAnywhere
                         << "under the arm: " << point.x << ", " << point.z;
                     EXPECT_LE(offset.Magnitude(), kFarthest) << "out of reach: " << point.x << ", " << point.z;
                 }
+            }
+            float nearest = std::numeric_limits<float>::infinity();
+            float farthest = -std::numeric_limits<float>::infinity();
+            for (const Vector3& point : dig->points) {
+                nearest = std::min(nearest, Vector3::Dot(point, forward));
+                farthest = std::max(farthest, Vector3::Dot(point, forward));
+            }
+            const bool deep = std::ranges::any_of(
+                dig->tileWork, [&](const TileWorkEntry& work) { return work.flatTarget <= -kTrenchDepth; });
+            if (deep && farthest - nearest > kBandAtDepth) {
+                const std::string title = digObjective->GetTitle();
+                EXPECT_NE(title.find("back the excavator a metre"), std::string::npos) << title;
             }
         }
         Destroy(&mission->GetGameObject());
@@ -895,6 +931,53 @@ TEST_F(ContentMissionsTest, EveryTaskToldAsItStartsHasAHeading) {
         }
         Destroy(&mission->GetGameObject());
     }
+}
+
+// A machine training goes on as soon as the machine is in the player's hands: the task that follows the taking is
+// told as it starts, so that the player is not left at the machine to find the next step on the job's page (the
+// cranes' outriggers were set down by a Work that nothing named).
+TEST_F(ContentMissionsTest, EveryTrainingTellsTheTaskThatFollowsTakingTheMachine) {
+    std::size_t told = 0;
+    ForEachTraining([&](const std::vector<Ref<MissionObjective>>& tasks) {
+        for (const Ref<MissionObjective>& task : tasks) {
+            if (!dynamic_cast<const UseMachineObjective*>(task.Get())) {
+                continue;
+            }
+            for (const Ref<MissionObjective>& next : task->children) {
+                const bool tells = std::ranges::any_of(next->startSteps, [](const Ref<MissionAction>& step) {
+                    return dynamic_cast<const ObjectiveInfoStep*>(step.Get()) != nullptr;
+                });
+                EXPECT_TRUE(tells) << next->GetGameObject().Name() << ": " << next->GetTitle();
+                told += tells ? 1 : 0;
+            }
+        }
+    });
+    EXPECT_GE(told, 5u) << "the cranes', the dozer's, the mixer's and the tipper's trainings";
+}
+
+// A training teaches the levers by name: each part that it asks the player to move comes with its stick and its key,
+// since no one at the keyboard guesses that the mixer's chute folds on the Down arrow. A part that a menu's entry
+// moved in the task before needs none.
+TEST_F(ContentMissionsTest, EveryTrainingNamesTheKeyForEachPartToMove) {
+    std::size_t named = 0;
+    ForEachTraining([&](const std::vector<Ref<MissionObjective>>& tasks) {
+        std::set<const MissionObjective*> movedByMenu;
+        for (const Ref<MissionObjective>& task : tasks) {
+            if (dynamic_cast<const ActionObjective*>(task.Get())) {
+                for (const Ref<MissionObjective>& next : task->children) {
+                    movedByMenu.insert(next.Get());
+                }
+            }
+        }
+        for (const Ref<MissionObjective>& task : tasks) {
+            if (dynamic_cast<const JointRangeObjective*>(task.Get()) && !movedByMenu.contains(task.Get())) {
+                const std::string title = task->GetTitle();
+                EXPECT_NE(title.find("key"), std::string::npos) << task->GetGameObject().Name() << ": " << title;
+                ++named;
+            }
+        }
+    });
+    EXPECT_GE(named, 8u);
 }
 
 } // namespace
