@@ -639,6 +639,38 @@ TEST_F(PictureTest, ACameraThatSeesNothingOnlyClearsAndSendsTheDeviceNoValuesNor
     EXPECT_EQ(At(*picture, kSize / 2, kSize / 2), middle);
 }
 
+TEST_F(PictureTest, TheDepthThatACameraWhichDrawsNothingClearsIsClearedForTheCameraThatDrawsAfterIt) {
+    camera->SetBackgroundColor(Color::Black());
+    const auto cube = [](const Color& color, float distance, float size, int layer) {
+        GameObject& object = CreatePrimitive(PrimitiveType::Cube);
+        object.GetTransform().SetPosition({0, 0, distance});
+        object.GetTransform().SetLocalScale(Vector3::One() * size);
+        object.SetLayer(layer);
+        auto material = std::make_shared<Material>(Shader::Find("unlit"));
+        material->SetColor(color);
+        object.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    };
+    cube(Color::Red(), 3, 1, 0);
+    // After the first camera, one that clears the depth and sees nothing, as the interface's does; then one that clears
+    // nothing and draws a larger cube behind the first one's.
+    const auto add = [](const char* name, CameraClearFlags clear, int layer, float depth) -> Camera& {
+        Camera& added = GameObject::Create(name).AddComponent<Camera>();
+        added.SetClearFlags(clear);
+        added.SetCullingMask(1 << layer);
+        added.SetDepth(depth);
+        return added;
+    };
+    Camera& clearing = add("Clearing", CameraClearFlags::Depth, 29, 5);
+    add("Behind", CameraClearFlags::Nothing, 3, 6);
+    cube(Color::Green(), 8, 4, 3);
+    for (const bool clears : {true, false, true}) {
+        clearing.SetEnabled(clears);
+        RunFrames(1);
+        const Color32 middle = At(*engine::CaptureScreen(), kSize / 2, kSize / 2);
+        EXPECT_EQ(middle, clears ? Color32(0, 255, 0, 255) : Color32(255, 0, 0, 255)) << "with the clear: " << clears;
+    }
+}
+
 TEST_F(PictureTest, EachBatchOfAMeshReadsItsOwnCopiesFrameAfterFrameAndAfterTheSameMeshWasDrawnByHand) {
     camera->SetBackgroundColor(Color::Black());
     // One mesh in two batches, two copies each, so that the second batch's copies start within the frame's.
