@@ -2,6 +2,7 @@
 #include "engine/rendering/canvas_draw_list.h"
 #include "engine/rendering/frame_capture.h"
 #include "engine/rendering/gpu/gpu_device.h"
+#include "engine/rendering/gpu/gpu_program.h"
 #include "engine/rendering/render_system.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/camera.h"
@@ -363,6 +364,29 @@ TEST_F(PictureTest, ACameraWithoutShadowCastersOfItsOwnShowsNoneOfAnotherCameras
     second.SetEnabled(true);
     RunFrames(1);
     EXPECT_EQ(red(shaded), red(lit)) << "the second floor has nothing over it";
+}
+
+TEST_F(PictureTest, ADrawThatLooksUpNoShadowTakesOneVariantHoweverSoftTheSunsShadowsAre) {
+    const QualitySettings before = QualitySettings::Current();
+    QualitySettings::Current().shadows = ShadowQuality::Soft;
+    GameObject::Create("Sun").AddComponent<Light>().GetTransform().SetRotation(Quaternion::Euler(60, 0, 0));
+    const auto shader = std::make_shared<Shader>("lit surface", "#include \"include/lit_surface.glsl\"\n");
+    const auto material = std::make_shared<Material>(shader);
+    // A cube that takes the sun's shadow and one that does not, seen by a camera with shadows and by one without.
+    for (const bool receives : {true, false}) {
+        GameObject& cube = CreatePrimitive(PrimitiveType::Cube);
+        cube.GetTransform().SetPosition({receives ? -1.0f : 1.0f, 0, 4});
+        cube.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+        cube.GetComponent<Renderer>()->SetReceiveShadows(receives);
+    }
+    Camera& plain = GameObject::Create("Plain").AddComponent<Camera>();
+    plain.SetRendersShadows(false);
+    plain.SetClearFlags(CameraClearFlags::Depth);
+    plain.SetDepth(1);
+    RunFrames(1);
+    engine::CaptureScreen();
+    EXPECT_EQ(engine::GpuShader::Variants(*shader), 2u) << "the shadowed draw's, and one for every draw without";
+    QualitySettings::Current() = before;
 }
 
 TEST_F(PictureTest, GlobalValuesAndKeywordsReachTheShader) {
